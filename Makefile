@@ -1,0 +1,32 @@
+# The two entry points: `make run` and `make test`. Both install what is
+# missing first (tools/install-deps is quick when nothing is).
+
+JOBS    ?= $(shell nproc)
+BUILD   ?= build
+TESTDIR ?= build-test
+CMAKE_GEN := -G Ninja
+
+.PHONY: run test deps build build-test clean
+
+deps:
+	@tools/install-deps
+
+build: deps
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target velmora
+
+run: build
+	./$(BUILD)/velmora --bundle bundle $(ARGS)
+
+build-test: deps
+	cmake -S . -B $(TESTDIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON
+	cmake --build $(TESTDIR) -j $(JOBS)
+
+test: build-test
+	cd $(TESTDIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS) --timeout 300
+
+clean:
+	rm -rf $(BUILD) $(TESTDIR)

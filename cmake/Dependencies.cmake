@@ -1,0 +1,11 @@
+# Third-party libraries, all from Debian packages (tools/install-deps).
+find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(PNG REQUIRED)
+find_package(PkgConfig REQUIRED)
+if(VELMORA_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(VELMORA_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

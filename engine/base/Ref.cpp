@@ -1,0 +1,29 @@
+#include "engine/base/Ref.h"
+
+#include "engine/base/AutoreleasePool.h"
+
+namespace engine {
+
+namespace {
+uint32_t lastObjectId = 0;
+}
+
+Ref::Ref() : referenceCount_(1), objectId_(++lastObjectId) {}
+
+Ref::~Ref() = default;
+
+void Ref::retain() { ++referenceCount_; }
+
+void Ref::release() {
+    --referenceCount_;
+    if (referenceCount_ == 0) {
+        delete this;
+    }
+}
+
+Ref* Ref::autorelease() {
+    PoolManager::getInstance()->getCurrentPool()->addObject(this);
+    return this;
+}
+
+}  // namespace engine

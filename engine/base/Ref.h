@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// Base of every reference-counted engine and game object. An object starts
+// with a count of 1 and deletes itself when a release brings the count to 0.
+// Counts are not atomic: objects are retained and released on the main
+// thread only.
+class Ref {
+public:
+    virtual ~Ref();
+
+    void retain();
+    void release();
+    // Parks the caller's reference in the current autorelease pool, which
+    // gives it back once when the pool is next cleared.
+    Ref* autorelease();
+
+    uint32_t getReferenceCount() const { return referenceCount_; }
+    uint32_t getObjectId() const { return objectId_; }
+
+protected:
+    Ref();
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+
+private:
+    uint32_t referenceCount_;
+    uint32_t objectId_;
+};
+
+// Releases `ref` when it is not null.
+inline void safeRelease(Ref* ref) {
+    if (ref) ref->release();
+}
+inline void safeRetain(Ref* ref) {
+    if (ref) ref->retain();
+}
+
+}  // namespace engine

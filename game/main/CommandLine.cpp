@@ -1,0 +1,58 @@
+#include "game/main/CommandLine.h"
+
+#include <charconv>
+
+namespace velmora {
+
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
+                                            std::string& error) {
+    CommandLine line;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](const char* name) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = std::string(name) + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            line.help = true;
+        } else if (arg == "--headless") {
+            line.headless = true;
+        } else if (arg == "--bundle") {
+            const std::string* v = value("--bundle");
+            if (!v) return std::nullopt;
+            line.bundle = *v;
+        } else if (arg == "--screenshot") {
+            const std::string* v = value("--screenshot");
+            if (!v) return std::nullopt;
+            line.screenshot = *v;
+        } else if (arg == "--frames") {
+            const std::string* v = value("--frames");
+            if (!v) return std::nullopt;
+            int frames = 0;
+            auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), frames);
+            if (ec != std::errc() || end != v->data() + v->size() || frames < 0) {
+                error = "--frames needs a non-negative number, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            line.frames = frames;
+        } else {
+            error = "unknown argument \"" + arg + "\"";
+            return std::nullopt;
+        }
+    }
+    return line;
+}
+
+std::string usage() {
+    return "usage: velmora [--bundle DIR] [--headless] [--frames N] [--screenshot FILE] [--help]\n"
+           "  --bundle DIR       game data to run on (default: the sample bundle)\n"
+           "  --headless         run without a window\n"
+           "  --frames N         stop after N frames\n"
+           "  --screenshot FILE  write the last frame to FILE as PNG\n"
+           "  --help             print this text\n";
+}
+
+}  // namespace velmora

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+struct CommandLine {
+    std::string bundle;          // directory of the game data
+    bool headless = false;       // run without a window
+    int frames = -1;             // stop after this many frames; -1 runs until quit
+    std::string screenshot;      // write the last frame as PNG here
+    bool help = false;
+};
+
+// Parses the program's arguments. Answers nothing and fills `error` when an
+// argument is unknown or malformed.
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
+                                            std::string& error);
+
+std::string usage();
+
+}  // namespace velmora

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "game/main/CommandLine.h"
+
+namespace {
+
+using velmora::parseCommandLine;
+
+TEST(CommandLineTest, ReadsEveryOption) {
+    std::string error;
+    auto line = parseCommandLine(
+        {"--bundle", "data", "--headless", "--frames", "12", "--screenshot", "out.png"}, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_EQ(line->bundle, "data");
+    EXPECT_TRUE(line->headless);
+    EXPECT_EQ(line->frames, 12);
+    EXPECT_EQ(line->screenshot, "out.png");
+    EXPECT_FALSE(line->help);
+}
+
+TEST(CommandLineTest, DefaultsRunUntilQuitInAWindow) {
+    std::string error;
+    auto line = parseCommandLine({}, error);
+    ASSERT_TRUE(line);
+    EXPECT_FALSE(line->headless);
+    EXPECT_EQ(line->frames, -1);
+}
+
+TEST(CommandLineTest, RejectsMalformedArguments) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--frames"}, {"--frames", "ten"}, {"--frames", "-3"}, {"--frames", "5x"},
+        {"--bundle"}, {"--fullscreen"},
+    };
+    for (const auto& args : cases) {
+        std::string error;
+        EXPECT_FALSE(parseCommandLine(args, error)) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace
