@@ -8,7 +8,9 @@
 
 namespace engine {
 
-const char* engineVersion() { return "engine-4.0"; }
+const char* engineVersion() {
+    return "engine-4.0";
+}
 
 namespace utils {
 
@@ -60,15 +62,15 @@ LanguageType getLanguageTypeByISO2(const char* code) {
         LanguageType language;
     };
     static constexpr Entry kLanguages[] = {
-        {"zh", LanguageType::CHINESE},   {"ja", LanguageType::JAPANESE},
-        {"fr", LanguageType::FRENCH},    {"it", LanguageType::ITALIAN},
-        {"de", LanguageType::GERMAN},    {"es", LanguageType::SPANISH},
-        {"nl", LanguageType::DUTCH},     {"ru", LanguageType::RUSSIAN},
-        {"hu", LanguageType::HUNGARIAN}, {"pt", LanguageType::PORTUGUESE},
-        {"ko", LanguageType::KOREAN},    {"ar", LanguageType::ARABIC},
-        {"nb", LanguageType::NORWEGIAN}, {"pl", LanguageType::POLISH},
-        {"tr", LanguageType::TURKISH},   {"uk", LanguageType::UKRAINIAN},
-        {"ro", LanguageType::ROMANIAN},  {"bg", LanguageType::BULGARIAN},
+        {"zh", LanguageType::CHINESE},    {"ja", LanguageType::JAPANESE},
+        {"fr", LanguageType::FRENCH},     {"it", LanguageType::ITALIAN},
+        {"de", LanguageType::GERMAN},     {"es", LanguageType::SPANISH},
+        {"nl", LanguageType::DUTCH},      {"ru", LanguageType::RUSSIAN},
+        {"hu", LanguageType::HUNGARIAN},  {"pt", LanguageType::PORTUGUESE},
+        {"ko", LanguageType::KOREAN},     {"ar", LanguageType::ARABIC},
+        {"nb", LanguageType::NORWEGIAN},  {"pl", LanguageType::POLISH},
+        {"tr", LanguageType::TURKISH},    {"uk", LanguageType::UKRAINIAN},
+        {"ro", LanguageType::ROMANIAN},   {"bg", LanguageType::BULGARIAN},
         {"be", LanguageType::BELARUSIAN},
     };
     for (const Entry& entry : kLanguages) {

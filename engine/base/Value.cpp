@@ -60,10 +60,16 @@ bool mapsEqual(const Map& a, const Map& b) {
     return true;
 }
 
-void appendTabs(std::string& out, int depth) { out.append(static_cast<size_t>(depth), '\t'); }
+void appendTabs(std::string& out, int depth) {
+    out.append(static_cast<size_t>(depth), '\t');
+}
 
-void appendKey(std::string& out, const std::string& key) { out += key; }
-void appendKey(std::string& out, int key) { out += std::to_string(key); }
+void appendKey(std::string& out, const std::string& key) {
+    out += key;
+}
+void appendKey(std::string& out, int key) {
+    out += std::to_string(key);
+}
 
 }  // namespace
 
@@ -112,7 +118,9 @@ void Value::visit(const Value& value, std::string& out, int depth) {
     }
 }
 
-Value::Value() : type_(Type::NONE) { std::memset(&field_, 0, sizeof(field_)); }
+Value::Value() : type_(Type::NONE) {
+    std::memset(&field_, 0, sizeof(field_));
+}
 
 Value::Value(int v) : Value() {
     type_ = Type::INTEGER;
@@ -139,24 +147,38 @@ Value::Value(bool v) : Value() {
     field_.boolVal = v;
 }
 
-Value::Value(const char* v) : Value() { setString(v ? std::string(v) : std::string()); }
+Value::Value(const char* v) : Value() {
+    setString(v ? std::string(v) : std::string());
+}
 
-Value::Value(const std::string& v) : Value() { setString(std::string(v)); }
+Value::Value(const std::string& v) : Value() {
+    setString(std::string(v));
+}
 
-Value::Value(const ValueVector& v) : Value() { setVector(ValueVector(v)); }
+Value::Value(const ValueVector& v) : Value() {
+    setVector(ValueVector(v));
+}
 
-Value::Value(const ValueMap& v) : Value() { setMap(ValueMap(v)); }
+Value::Value(const ValueMap& v) : Value() {
+    setMap(ValueMap(v));
+}
 
-Value::Value(ValueMap&& v) : Value() { setMap(std::move(v)); }
+Value::Value(ValueMap&& v) : Value() {
+    setMap(std::move(v));
+}
 
-Value::Value(const Value& other) : Value() { *this = other; }
+Value::Value(const Value& other) : Value() {
+    *this = other;
+}
 
 Value::Value(Value&& other) noexcept : field_(other.field_), type_(other.type_) {
     std::memset(&other.field_, 0, sizeof(other.field_));
     other.type_ = Type::NONE;
 }
 
-Value::~Value() { clear(); }
+Value::~Value() {
+    clear();
+}
 
 Value& Value::operator=(const Value& other) {
     if (this == &other) return *this;
@@ -456,7 +478,9 @@ std::string Value::getDescription() const {
     return out;
 }
 
-void Value::clear() { reset(Type::NONE); }
+void Value::clear() {
+    reset(Type::NONE);
+}
 
 void Value::reset(Type type) {
     switch (type_) {

@@ -109,7 +109,7 @@ TEST(ValueTest, IntegersAndBooleansConvert) {
 
 TEST(ValueTest, StringAsBoolIsFalseOnlyForZeroAndFalse) {
     const std::pair<const char*, bool> cases[] = {
-        {"false", false}, {"0", false}, {"", true},       {"no", true},
+        {"false", false}, {"0", false},   {"", true},      {"no", true},
         {"00", true},     {"true", true}, {"FALSE", true}, {"1", true},
     };
     for (const auto& [text, expected] : cases) {
@@ -259,8 +259,8 @@ TEST(ValueTest, DescriptionOfNestedContainers) {
     const Value scalar(true);
     EXPECT_EQ(scalar.getDescription(), "\ntrue\n");
 
-    const Value nested(ValueVector{Value("x"), Value(ValueVector{Value(2)}),
-                                   Value(ValueMap{{"k", Value(3u)}})});
+    const Value nested(
+        ValueVector{Value("x"), Value(ValueVector{Value(2)}), Value(ValueMap{{"k", Value(3u)}})});
     EXPECT_EQ(nested.getDescription(),
               "\n[\n"
               "\t0: x\n"
