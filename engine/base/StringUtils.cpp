@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #include "engine/base/Log.h"
-#include "engine/text/ConvertUTF.h"
+#include "engine/text/utf/ConvertUTF.h"
 
 namespace engine::StringUtils {
 

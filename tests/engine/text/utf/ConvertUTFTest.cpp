@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/text/ConvertUTF.h"
+#include "engine/text/utf/ConvertUTF.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/text/ConvertUTF.h"
+#include "engine/text/utf/ConvertUTF.h"
 
 #include <cstddef>
 
