@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/XmlSaxScanner.h"
 
 namespace engine {
@@ -31,6 +32,16 @@ private:
 }  // namespace
 
 bool SAXParser::init(const char*) { return true; }
+
+bool SAXParser::parse(const std::string& fileName) {
+    Data data = FileUtils::getInstance()->getDataFromFile(fileName);
+    if (data.isNull()) return false;
+    // A terminator after the document, so the scanner has one even when the
+    // file itself has none.
+    std::vector<char> text(data.getBytes(), data.getBytes() + data.getSize());
+    text.push_back('\0');
+    return parse(text.data(), static_cast<long>(data.getSize()));
+}
 
 bool SAXParser::parse(char* text, long length) {
     if (text == nullptr) return false;
