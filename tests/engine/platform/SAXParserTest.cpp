@@ -5,6 +5,7 @@
 
 #include "engine/platform/SAXParser.h"
 #include "engine/platform/XmlSaxScanner.h"
+#include "tests/engine/platform/FileUtilsFixture.h"
 
 namespace {
 
@@ -157,6 +158,31 @@ TEST(SAXParserTest, LengthBelowOneReadsToTheTerminator) {
     parser.setDelegator(&recorder);
     EXPECT_TRUE(parser.parse(document.data(), 0));
     EXPECT_EQ(recorder.events, (Events{"start a", "text [t] 1", "end a"}));
+}
+
+class SAXParserFileTest : public test::FileUtilsTest {};
+
+TEST_F(SAXParserFileTest, ParsesFilesFoundThroughTheSearchPaths) {
+    bundle.write("maps/plain.tmx", "<map w='2'><data>1,2</data></map>");
+    bundle.write("maps/bom.tmx", "\xEF\xBB\xBF<map w='2'><data>1,2</data></map>");
+    bundle.write("maps/empty.tmx", "");
+    bundle.write("maps/cut.tmx", "<map w='2'><data>1,");
+    utils->setSearchPaths({"maps"});
+
+    const Events expected{"start map w=2", "start data", "text [1,2] 3", "end data", "end map"};
+    for (const char* name : {"plain.tmx", "bom.tmx"}) {
+        Recorder recorder;
+        engine::SAXParser parser;
+        parser.setDelegator(&recorder);
+        EXPECT_TRUE(parser.parse(std::string(name))) << name;
+        EXPECT_EQ(recorder.events, expected) << name;
+    }
+    for (const char* name : {"empty.tmx", "cut.tmx", "missing.tmx"}) {
+        Recorder recorder;
+        engine::SAXParser parser;
+        parser.setDelegator(&recorder);
+        EXPECT_FALSE(parser.parse(std::string(name))) << name;
+    }
 }
 
 }  // namespace
