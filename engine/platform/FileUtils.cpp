@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <ftw.h>
+#include <minizip/unzip.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,9 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
-
-#include <minizip/unzip.h>
+#include <stdexcept>
 
 #include "system/foundation/AtomicFile.h"
 
@@ -23,7 +22,9 @@ bool FileUtils::s_popupNotify = true;
 
 namespace {
 
-bool endsWithSlash(const std::string& s) { return !s.empty() && s.back() == '/'; }
+bool endsWithSlash(const std::string& s) {
+    return !s.empty() && s.back() == '/';
+}
 
 // Reads one directory, entry by entry, giving each entry's full path and kind.
 class DirectoryReader {
@@ -234,7 +235,10 @@ void FileUtils::setFilenameLookup(const ValueMap& filenameLookupDict) {
     std::lock_guard lock(mutex_);
     fullPathCache_.clear();
     fullPathCacheDir_.clear();
-    if (&filenameLookupDict != &filenameLookupDict_) filenameLookupDict_ = filenameLookupDict;
+    if (&filenameLookupDict != &filenameLookupDict_) {
+        filenameLookupDict_ = filenameLookupDict;
+        filenameLookupDict_.max_load_factor(filenameLookupDict.max_load_factor());
+    }
 }
 
 void FileUtils::loadFilenameLookupFile(const std::string& filename) {
@@ -343,9 +347,13 @@ void FileUtils::setWritablePath(const std::string& writablePath) {
     writablePath_ = writablePath;
 }
 
-void FileUtils::setMissingFileNotify(bool notify) { s_popupNotify = notify; }
+void FileUtils::setMissingFileNotify(bool notify) {
+    s_popupNotify = notify;
+}
 
-bool FileUtils::isMissingFileNotify() const { return s_popupNotify; }
+bool FileUtils::isMissingFileNotify() const {
+    return s_popupNotify;
+}
 
 bool FileUtils::isAbsolutePath(const std::string& path) const {
     return !path.empty() && path[0] == '/';
@@ -371,7 +379,7 @@ FileUtils::Status FileUtils::readFileContents(const std::string& filename,
     const size_t size = static_cast<size_t>(info.st_size);
     try {
         buffer.resize(size);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {  // no memory for a file this size
         std::fclose(fp);
         return Status::ReadFailed;
     }
@@ -442,13 +450,21 @@ unsigned char* FileUtils::readFileFromZip(const std::string& zipFilePath,
 // ---------------------------------------------------------------------------
 // Property lists: only the platform back end reads and writes them.
 
-ValueMap FileUtils::getValueMapFromFile(const std::string&) const { return ValueMap(); }
+ValueMap FileUtils::getValueMapFromFile(const std::string&) const {
+    return ValueMap();
+}
 
-ValueMap FileUtils::getValueMapFromData(const char*, int) const { return ValueMap(); }
+ValueMap FileUtils::getValueMapFromData(const char*, int) const {
+    return ValueMap();
+}
 
-ValueVector FileUtils::getValueVectorFromFile(const std::string&) const { return ValueVector(); }
+ValueVector FileUtils::getValueVectorFromFile(const std::string&) const {
+    return ValueVector();
+}
 
-bool FileUtils::writeToFile(ValueMap&, const std::string&) const { return false; }
+bool FileUtils::writeToFile(ValueMap&, const std::string&) const {
+    return false;
+}
 
 void FileUtils::compactValueMap(ValueMap&) const {}
 
@@ -602,7 +618,9 @@ void FileUtils::listFilesRecursively(const std::string& dirPath,
 void FileUtils::getStringFromFile(const std::string& path,
                                   std::function<void(std::string)> callback) const {
     performOperationOffthread<std::string>(
-        [fullPath = fullPathForFilename(path)] { return getInstance()->getStringFromFile(fullPath); },
+        [fullPath = fullPathForFilename(path)] {
+            return getInstance()->getStringFromFile(fullPath);
+        },
         std::move(callback));
 }
 
@@ -645,8 +663,7 @@ void FileUtils::writeDataToFile(Data data, const std::string& fullPath,
         std::move(callback), std::move(data));
 }
 
-void FileUtils::isFileExist(const std::string& filename,
-                            std::function<void(bool)> callback) const {
+void FileUtils::isFileExist(const std::string& filename, std::function<void(bool)> callback) const {
     performOperationOffthread<bool>(
         [fullPath = fullPathForFilename(filename)] { return getInstance()->isFileExist(fullPath); },
         std::move(callback));
@@ -660,14 +677,14 @@ void FileUtils::isDirectoryExist(const std::string& fullPath,
 
 void FileUtils::createDirectory(const std::string& dirPath,
                                 std::function<void(bool)> callback) const {
-    performOperationOffthread<bool>(
-        [dirPath] { return getInstance()->createDirectory(dirPath); }, std::move(callback));
+    performOperationOffthread<bool>([dirPath] { return getInstance()->createDirectory(dirPath); },
+                                    std::move(callback));
 }
 
 void FileUtils::removeDirectory(const std::string& dirPath,
                                 std::function<void(bool)> callback) const {
-    performOperationOffthread<bool>(
-        [dirPath] { return getInstance()->removeDirectory(dirPath); }, std::move(callback));
+    performOperationOffthread<bool>([dirPath] { return getInstance()->removeDirectory(dirPath); },
+                                    std::move(callback));
 }
 
 void FileUtils::removeFile(const std::string& filepath, std::function<void(bool)> callback) const {

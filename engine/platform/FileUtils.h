@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -140,8 +140,7 @@ public:
     // File-system operations.
     virtual std::string getPathForFOpen(const std::string& filenameUtf8) const;
     virtual bool isFileExist(const std::string& filename) const;
-    virtual void isFileExist(const std::string& filename,
-                             std::function<void(bool)> callback) const;
+    virtual void isFileExist(const std::string& filename, std::function<void(bool)> callback) const;
     virtual std::string getFileExtension(const std::string& filePath) const;
     virtual bool isDirectoryExist(const std::string& dirPath) const;
     virtual void isDirectoryExist(const std::string& fullPath,
@@ -153,8 +152,7 @@ public:
     virtual void removeDirectory(const std::string& dirPath,
                                  std::function<void(bool)> callback) const;
     virtual bool removeFile(const std::string& filepath) const;
-    virtual void removeFile(const std::string& filepath,
-                            std::function<void(bool)> callback) const;
+    virtual void removeFile(const std::string& filepath, std::function<void(bool)> callback) const;
     virtual bool renameFile(const std::string& path, const std::string& oldname,
                             const std::string& name) const;
     virtual void renameFile(const std::string& path, const std::string& oldname,

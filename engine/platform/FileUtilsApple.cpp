@@ -22,7 +22,9 @@ int removeEntryLogged(const char* path, const struct stat*, int, FTW*) {
 }
 
 // Strings and keys end at their first NUL byte, as C strings do.
-std::string untilNul(const std::string& text) { return std::string(text.c_str()); }
+std::string untilNul(const std::string& text) {
+    return std::string(text.c_str());
+}
 
 }  // namespace
 

@@ -31,7 +31,9 @@ private:
 
 }  // namespace
 
-bool SAXParser::init(const char*) { return true; }
+bool SAXParser::init(const char*) {
+    return true;
+}
 
 bool SAXParser::parse(const std::string& fileName) {
     Data data = FileUtils::getInstance()->getDataFromFile(fileName);

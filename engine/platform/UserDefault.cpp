@@ -20,9 +20,13 @@ std::string UserDefault::legacyFilePath;
 
 namespace {
 
-fnd::UserDefaults& store() { return fnd::UserDefaults::standardUserDefaults(); }
+fnd::UserDefaults& store() {
+    return fnd::UserDefaults::standardUserDefaults();
+}
 
-bool storeObject(const char* key, const fnd::Object& value) { return store().setObject(value, key); }
+bool storeObject(const char* key, const fnd::Object& value) {
+    return store().setObject(value, key);
+}
 
 // Writes the legacy document back in its indented form, atomically: it still
 // holds the player's other settings.
@@ -30,7 +34,8 @@ void saveLegacyDocument(tinyxml2::XMLDocument& document) {
     tinyxml2::XMLPrinter printer(nullptr, false);
     document.Print(&printer);
     const std::string& path = UserDefault::getLegacyFilePath();
-    if (!fnd::writeFileAtomically(path, printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1))) {
+    if (!fnd::writeFileAtomically(path, printer.CStr(),
+                                  static_cast<size_t>(printer.CStrSize() - 1))) {
         log("UserDefault: cannot save %s", path.c_str());
     }
 }
@@ -116,7 +121,8 @@ tinyxml2::XMLElement* UserDefault::getLegacyXMLNodeForKey(
 bool UserDefault::getBoolForKey(const char* key, bool defaultValue) {
     if (key == nullptr) return defaultValue;
     if (auto migrated = migrateLegacyValue<bool>(
-            key, [](const char* text) { return std::optional<bool>(std::strcmp(text, "true") == 0); },
+            key,
+            [](const char* text) { return std::optional<bool>(std::strcmp(text, "true") == 0); },
             [key](bool v) { return storeObject(key, fnd::Object::boolean(v)); })) {
         return *migrated;
     }
@@ -139,7 +145,9 @@ float UserDefault::getFloatForKey(const char* key, float defaultValue) {
     if (key == nullptr) return defaultValue;
     if (auto migrated = migrateLegacyValue<float>(
             key,
-            [](const char* text) { return std::optional<float>(static_cast<float>(std::atof(text))); },
+            [](const char* text) {
+                return std::optional<float>(static_cast<float>(std::atof(text)));
+            },
             [key](float v) { return storeObject(key, fnd::Object::realFromFloat(v)); })) {
         return *migrated;
     }
@@ -158,7 +166,9 @@ double UserDefault::getDoubleForKey(const char* key, double defaultValue) {
     return object ? object->doubleValue() : defaultValue;
 }
 
-std::string UserDefault::getStringForKey(const char* key) { return getStringForKey(key, ""); }
+std::string UserDefault::getStringForKey(const char* key) {
+    return getStringForKey(key, "");
+}
 
 std::string UserDefault::getStringForKey(const char* key, const std::string& defaultValue) {
     if (key == nullptr) return defaultValue;
@@ -175,9 +185,9 @@ Data UserDefault::getDataForKey(const char* key, const Data& defaultValue) {
     using Bytes = fnd::Object::Bytes;
     const auto decode = [](const char* text) -> std::optional<Bytes> {
         unsigned char* decoded = nullptr;
-        const int length = base64DecodeAllocating(reinterpret_cast<const unsigned char*>(text),
-                                                  static_cast<unsigned>(std::strlen(text)),
-                                                  &decoded);
+        const int length =
+            base64DecodeAllocating(reinterpret_cast<const unsigned char*>(text),
+                                   static_cast<unsigned>(std::strlen(text)), &decoded);
         // Text that yields nothing is not base64 either.
         if (decoded == nullptr || length <= 0) {
             std::free(decoded);
@@ -234,7 +244,9 @@ void UserDefault::setDataForKey(const char* key, const Data& value) {
     storeObject(key, fnd::Object::data(fnd::Object::Bytes(bytes, bytes + size)));
 }
 
-void UserDefault::flush() { store().synchronize(); }
+void UserDefault::flush() {
+    store().synchronize();
+}
 
 void UserDefault::deleteValueForKey(const char* key) {
     if (key == nullptr) return;

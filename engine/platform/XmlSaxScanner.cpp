@@ -26,9 +26,13 @@ void xml_sax2_handler::onAttributesEnd() {
     attributes_.clear();
 }
 
-void xml_sax2_handler::onElementEnd(const char* name, size_t length) { endElement(name, length); }
+void xml_sax2_handler::onElementEnd(const char* name, size_t length) {
+    endElement(name, length);
+}
 
-void xml_sax2_handler::onText(const char* text, size_t length) { textHandler(text, length); }
+void xml_sax2_handler::onText(const char* text, size_t length) {
+    textHandler(text, length);
+}
 
 namespace {
 
@@ -41,7 +45,9 @@ unsigned char digitValue(char c) {
     return kNoDigit;
 }
 
-bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isWhite(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 bool isElementNameChar(char c) {
     return c != '\0' && !isWhite(c) && c != '/' && c != '>' && c != '?';
@@ -59,7 +65,8 @@ public:
 
     void document() {
         if (available() >= 3 && static_cast<unsigned char>(p_[0]) == 0xEF &&
-            static_cast<unsigned char>(p_[1]) == 0xBB && static_cast<unsigned char>(p_[2]) == 0xBF) {
+            static_cast<unsigned char>(p_[1]) == 0xBB &&
+            static_cast<unsigned char>(p_[2]) == 0xBF) {
             p_ += 3;
         }
         for (;;) {
@@ -250,7 +257,8 @@ private:
         static const struct {
             const char* name;
             char replacement;
-        } named[] = {{"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'}, {"&lt;", '<'}, {"&gt;", '>'}};
+        } named[] = {
+            {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'}, {"&lt;", '<'}, {"&gt;", '>'}};
         for (const auto& e : named) {
             if (startsWith(e.name)) {
                 *out++ = e.replacement;

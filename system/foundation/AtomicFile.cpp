@@ -12,7 +12,9 @@ namespace fnd {
 
 namespace {
 
-FileSystemCalls realCalls() { return {&::write, &::fsync, &::close, &::rename}; }
+FileSystemCalls realCalls() {
+    return {&::write, &::fsync, &::close, &::rename};
+}
 
 FileSystemCalls calls = realCalls();
 
@@ -49,9 +51,13 @@ void syncDirectory(const std::string& directory) {
 
 }  // namespace
 
-FileSystemCalls& fileSystemCalls() { return calls; }
+FileSystemCalls& fileSystemCalls() {
+    return calls;
+}
 
-void resetFileSystemCalls() { calls = realCalls(); }
+void resetFileSystemCalls() {
+    calls = realCalls();
+}
 
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t size) {
     if (path.empty() || path.back() == '/') return false;

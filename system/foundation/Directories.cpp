@@ -40,9 +40,13 @@ std::string xdgDirectory(const char* variable, const char* fallback) {
 
 }  // namespace
 
-std::string documentsDirectory() { return xdgDirectory("XDG_DATA_HOME", ".local/share"); }
+std::string documentsDirectory() {
+    return xdgDirectory("XDG_DATA_HOME", ".local/share");
+}
 
-std::string cachesDirectory() { return xdgDirectory("XDG_CACHE_HOME", ".cache") + "/velmora"; }
+std::string cachesDirectory() {
+    return xdgDirectory("XDG_CACHE_HOME", ".cache") + "/velmora";
+}
 
 std::string userDefaultsDirectory() {
     const std::string overridden = environment("VELMORA_CONFIG_DIR");

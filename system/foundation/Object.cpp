@@ -180,7 +180,9 @@ double Object::doubleValue() const {
     }
 }
 
-float Object::floatValue() const { return static_cast<float>(doubleValue()); }
+float Object::floatValue() const {
+    return static_cast<float>(doubleValue());
+}
 
 bool Object::operator==(const Object& other) const {
     return type_ == other.type_ && payload_ == other.payload_;

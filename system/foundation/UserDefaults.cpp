@@ -26,7 +26,8 @@ std::string numberText(const Object& number) {
 UserDefaults& UserDefaults::standardUserDefaults() {
     std::lock_guard lock(standardMutex);
     if (!standardStore) {
-        standardStore = std::make_unique<UserDefaults>(userDefaultsDirectory() + "/UserDefaults.plist");
+        standardStore =
+            std::make_unique<UserDefaults>(userDefaultsDirectory() + "/UserDefaults.plist");
     }
     return *standardStore;
 }

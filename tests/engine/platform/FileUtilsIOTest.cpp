@@ -44,7 +44,7 @@ TEST_F(FileUtilsIOTest, ReadsWholeFiles) {
         const char* name;
         Status status;
     } cases[] = {
-        {"bin.dat", Status::OK},       {"empty.txt", Status::OK},
+        {"bin.dat", Status::OK},         {"empty.txt", Status::OK},
         {"dir", Status::NotRegularFile}, {"missing.txt", Status::NotFound},
         {"", Status::NotFound},
     };
@@ -115,7 +115,10 @@ TEST_F(FileUtilsIOTest, SizesAndExtensions) {
         const char* path;
         const char* extension;
     } cases[] = {
-        {"a/b.PNG", ".png"}, {"noext", ""}, {"dir.v2/file", ".v2/file"}, {"x.tar.GZ", ".gz"},
+        {"a/b.PNG", ".png"},
+        {"noext", ""},
+        {"dir.v2/file", ".v2/file"},
+        {"x.tar.GZ", ".gz"},
     };
     for (const auto& c : cases) EXPECT_EQ(utils->getFileExtension(c.path), c.extension) << c.path;
 }

@@ -184,18 +184,22 @@ TEST_F(FileUtilsOffthreadTest, DirectoryOperations) {
     std::vector<std::string> steps;
     std::vector<std::string> listed;
     std::optional<std::vector<std::string>> missingListing;
-    utils->createDirectory(base + "a/b", [&](bool ok) { steps.push_back(ok ? "mkdir" : "!mkdir"); });
-    utils->isDirectoryExist(base + "a/b", [&](bool ok) { steps.push_back(ok ? "isdir" : "!isdir"); });
-    utils->writeStringToFile("x", base + "a/b/f", [&](bool ok) { steps.push_back(ok ? "w" : "!w"); });
-    utils->renameFile(base + "a/b/", "f", "g", [&](bool ok) { steps.push_back(ok ? "mv" : "!mv"); });
+    utils->createDirectory(base + "a/b",
+                           [&](bool ok) { steps.push_back(ok ? "mkdir" : "!mkdir"); });
+    utils->isDirectoryExist(base + "a/b",
+                            [&](bool ok) { steps.push_back(ok ? "isdir" : "!isdir"); });
+    utils->writeStringToFile("x", base + "a/b/f",
+                             [&](bool ok) { steps.push_back(ok ? "w" : "!w"); });
+    utils->renameFile(base + "a/b/", "f", "g",
+                      [&](bool ok) { steps.push_back(ok ? "mv" : "!mv"); });
     utils->listFilesRecursivelyAsync(base + "a", [&](std::vector<std::string> l) {
         listed = std::move(l);
         steps.push_back("ls");
     });
-    utils->listFilesRecursivelyAsync(base + "none", [&](std::vector<std::string> l) {
-        missingListing = std::move(l);
-    });
-    utils->renameFile(base + "a/b/g", base + "a/h", [&](bool ok) { steps.push_back(ok ? "mv2" : "!mv2"); });
+    utils->listFilesRecursivelyAsync(
+        base + "none", [&](std::vector<std::string> l) { missingListing = std::move(l); });
+    utils->renameFile(base + "a/b/g", base + "a/h",
+                      [&](bool ok) { steps.push_back(ok ? "mv2" : "!mv2"); });
     utils->removeDirectory(base + "a", [&](bool ok) { steps.push_back(ok ? "rm" : "!rm"); });
     pool.pumpUntil([&] { return steps.size() == 7 && missingListing; });
     EXPECT_EQ(steps, (std::vector<std::string>{"mkdir", "isdir", "w", "mv", "ls", "mv2", "rm"}));

@@ -43,8 +43,8 @@ TEST_F(FileUtilsPlistTest, XmlAndBinaryPlistsReadAsEqualMaps) {
 }
 
 TEST_F(FileUtilsPlistTest, WrittenMapsReadBack) {
-    ValueMap tower{{"hp", Value(100)}, {"speed", Value(1.5f)}, {"armor", Value(0.25)},
-                   {"boss", Value(false)}, {"id", Value("t1")}, {"big", Value(4000000000u)}};
+    ValueMap tower{{"hp", Value(100)},     {"speed", Value(1.5f)}, {"armor", Value(0.25)},
+                   {"boss", Value(false)}, {"id", Value("t1")},    {"big", Value(4000000000u)}};
     ValueVector path{Value(1), Value("two"), Value(tower)};
     ValueMap save{{"tower", Value(tower)}, {"path", Value(path)}};
     const std::string file = writable.str() + "slot_1.plist";

@@ -53,18 +53,23 @@ TEST(SAXParserTest, ReportsDocumentsInOrder) {
         const char* document;
         Events events;
     } cases[] = {
-        {"attributes with entities", "<a x=\"1 &lt; 2\" y='it&apos;s'/>",
+        {"attributes with entities",
+         "<a x=\"1 &lt; 2\" y='it&apos;s'/>",
          {"start a x=1 < 2 y=it's", "end a"}},
         {"white space only", "<a>  \n\t</a>", {"start a", "end a"}},
         {"text keeps its spaces", "<a> hi </a>", {"start a", "text [ hi ] 4", "end a"}},
-        {"mixed content", "<a>x<b/>y</a>",
+        {"mixed content",
+         "<a>x<b/>y</a>",
          {"start a", "text [x] 1", "start b", "end b", "text [y] 1", "end a"}},
         {"cdata is not reported", "<a><![CDATA[<not> & text]]></a>", {"start a", "end a"}},
-        {"numeric entities", "<a>&#x41;&#65;&#xE9;&#x1F600;</a>",
+        {"numeric entities",
+         "<a>&#x41;&#65;&#xE9;&#x1F600;</a>",
          {"start a", "text [AA\xC3\xA9\xF0\x9F\x98\x80] 8", "end a"}},
-        {"all named entities", "<a>&amp;&apos;&quot;&lt;&gt;&other;</a>",
+        {"all named entities",
+         "<a>&amp;&apos;&quot;&lt;&gt;&other;</a>",
          {"start a", "text [&'\"<>&other;] 12", "end a"}},
-        {"closing name is not compared", "<a><b></c></a>",
+        {"closing name is not compared",
+         "<a><b></c></a>",
          {"start a", "start b", "end b", "end a"}},
         {"prolog, comments and doctype are skipped",
          "<?XML version=\"1.0\"?><!DOCTYPE map [<!ELEMENT map ANY>]><!-- c --><?pi x?>"
@@ -72,9 +77,10 @@ TEST(SAXParserTest, ReportsDocumentsInOrder) {
          {"start map v=1", "end map"}},
         {"byte-order mark", "\xEF\xBB\xBF<a/>", {"start a", "end a"}},
         {"spaces around equals", "<a  k = \"v\"  >t</a >", {"start a k=v", "text [t] 1", "end a"}},
-        {"nested", "<map><layer name=\"g\"><data>1,2</data></layer></map>",
-         {"start map", "start layer name=g", "start data", "text [1,2] 3", "end data",
-          "end layer", "end map"}},
+        {"nested",
+         "<map><layer name=\"g\"><data>1,2</data></layer></map>",
+         {"start map", "start layer name=g", "start data", "text [1,2] 3", "end data", "end layer",
+          "end map"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,16 +106,19 @@ TEST(SAXParserTest, MalformedDocumentsFail) {
         {"unclosed value", "<a x='1/>", "expected ' or \"", {}},
         {"bad end of tag", "<a/x>", "expected >", {"start a"}},
         {"entity without semicolon", "<a>&#65x</a>", "expected ;", {"start a"}},
-        {"code point too large", "<a>&#x110000;</a>", "invalid numeric character entity",
+        {"code point too large",
+         "<a>&#x110000;</a>",
+         "invalid numeric character entity",
          {"start a"}},
-        {"truncated inside an element", "<map><layer name='g'>text",
-         "unexpected end of data", {"start map", "start layer name=g"}},
+        {"truncated inside an element",
+         "<map><layer name='g'>text",
+         "unexpected end of data",
+         {"start map", "start layer name=g"}},
         {"truncated inside a tag", "<map><lay", "unexpected end of data", {"start map"}},
         {"truncated after the name", "<a", "unexpected end of data", {}},
         {"truncated comment", "<a/><!-- x", "unexpected end of data", {"start a", "end a"}},
         {"truncated doctype", "<!DOCTYPE x [ <a>", "unexpected end of data", {}},
-        {"NUL inside content", std::string("<a>x\0</a>", 9), "unexpected end of data",
-         {"start a"}},
+        {"NUL inside content", std::string("<a>x\0</a>", 9), "unexpected end of data", {"start a"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -17,7 +17,9 @@ using engine::Data;
 using engine::UserDefault;
 
 std::string logged;
-void captureLog(const char* line) { logged += line; }
+void captureLog(const char* line) {
+    logged += line;
+}
 
 Data dataOf(const std::string& text) {
     Data data;

@@ -81,7 +81,9 @@ const Failure failures[] = {
          };
      }},
     {"WriteOfNothing",
-     [](fnd::FileSystemCalls& c) { c.write = [](int, const void*, size_t) -> ssize_t { return 0; }; }},
+     [](fnd::FileSystemCalls& c) {
+         c.write = [](int, const void*, size_t) -> ssize_t { return 0; };
+     }},
     {"SyncError",
      [](fnd::FileSystemCalls& c) {
          c.fsync = [](int) {
@@ -105,6 +107,10 @@ const Failure failures[] = {
          };
      }},
 };
+
+void PrintTo(const Failure& failure, std::ostream* out) {
+    *out << failure.name;
+}
 
 class AtomicFileFailureTest : public AtomicFileTest,
                               public ::testing::WithParamInterface<Failure> {};

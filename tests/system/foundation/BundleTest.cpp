@@ -33,7 +33,8 @@ TEST(BundleTest, MainBundleIsChosenByOptionThenEnvironment) {
     EXPECT_EQ(fnd::Bundle::mainBundle().resourcePath(), option.path().string());
     fnd::Bundle::setMainBundlePath("");
     ::unsetenv("VELMORA_BUNDLE");
-    EXPECT_EQ(fnd::Bundle::mainBundle().resourcePath(), std::string(VELMORA_SOURCE_DIR) + "/bundle");
+    EXPECT_EQ(fnd::Bundle::mainBundle().resourcePath(),
+              std::string(VELMORA_SOURCE_DIR) + "/bundle");
 }
 
 TEST(DirectoriesTest, EnvironmentChoosesTheDirectories) {
@@ -55,8 +56,8 @@ TEST(DirectoriesTest, EnvironmentChoosesTheDirectories) {
     EXPECT_EQ(fnd::userDefaultsDirectory(), "/tmp/c");
     ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(fnd::documentsDirectory(), "/home/player/.local/share");
-    for (const char* name : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "VELMORA_WRITABLE_DIR",
-                             "VELMORA_CONFIG_DIR"}) {
+    for (const char* name :
+         {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "VELMORA_WRITABLE_DIR", "VELMORA_CONFIG_DIR"}) {
         ::unsetenv(name);
     }
     ::setenv("HOME", savedHome.c_str(), 1);

@@ -90,7 +90,8 @@ TEST(PropertyListTest, TruncatedOrCorruptInputIsNoPropertyList) {
         EXPECT_FALSE(fnd::propertyListFromData(xml.data(), length)) << "XML cut at " << length;
     }
     for (size_t length = 0; length < binary.size(); ++length) {
-        EXPECT_FALSE(fnd::propertyListFromData(binary.data(), length)) << "binary cut at " << length;
+        EXPECT_FALSE(fnd::propertyListFromData(binary.data(), length))
+            << "binary cut at " << length;
     }
     std::string flipped = binary;
     for (size_t i = 8; i < flipped.size(); i += 3) {
