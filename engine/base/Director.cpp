@@ -194,12 +194,13 @@ void Director::setDefaultValues() {
 
     const std::string projection =
         configuration->getValue("engine.gl.projection", Value("3d")).asString();
-    if (projection == "3d") {
-        projection_ = Projection::_3D;
-    } else if (projection == "2d") {
+    if (projection == "2d") {
         projection_ = Projection::_2D;
     } else if (projection == "custom") {
         projection_ = Projection::CUSTOM;
+    } else {
+        // "3d", and any text that names no projection.
+        projection_ = Projection::DEFAULT;
     }
 
     // "engine.texture.pixel_format_for_png" and
