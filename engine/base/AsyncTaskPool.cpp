@@ -14,8 +14,7 @@ AsyncTaskPool* sharedPool = nullptr;
 
 }  // namespace
 
-AsyncTaskPool::ThreadTasks::ThreadTasks(
-    const std::function<void(std::function<void()>)>& poster)
+AsyncTaskPool::ThreadTasks::ThreadTasks(const std::function<void(std::function<void()>)>& poster)
     : poster_(poster) {
     worker_ = std::thread([this] { workerLoop(); });
 }
@@ -76,9 +75,13 @@ void AsyncTaskPool::destroyInstance() {
     delete pool;
 }
 
-AsyncTaskPool::SchedulerHold::SchedulerHold(Scheduler* s) : scheduler(s) { safeRetain(s); }
+AsyncTaskPool::SchedulerHold::SchedulerHold(Scheduler* s) : scheduler(s) {
+    safeRetain(s);
+}
 
-AsyncTaskPool::SchedulerHold::~SchedulerHold() { safeRelease(scheduler); }
+AsyncTaskPool::SchedulerHold::~SchedulerHold() {
+    safeRelease(scheduler);
+}
 
 AsyncTaskPool::AsyncTaskPool(Scheduler* scheduler)
     : hold_(scheduler),

@@ -76,7 +76,8 @@ void Configuration::gatherGPUInfo() {
          &Configuration::supportsShareableVAO_},
         {backend::FeatureType::MAP_BUFFER, "supports_OES_map_buffer",
          &Configuration::supportsMapBuffer_},
-        {backend::FeatureType::DEPTH24, "supports_OES_depth24", &Configuration::supportsOESDepth24_},
+        {backend::FeatureType::DEPTH24, "supports_OES_depth24",
+         &Configuration::supportsOESDepth24_},
     };
     for (const Feature& feature : kFeatures) {
         const bool supported = info->checkForFeatureSupported(feature.type);

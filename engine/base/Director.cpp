@@ -371,7 +371,9 @@ void Director::replaceScene(Scene* scene) {
 
 // --- Animation ---
 
-void Director::startAnimation() { startAnimation(REASON_START); }
+void Director::startAnimation() {
+    startAnimation(REASON_START);
+}
 
 void Director::startAnimation(int /*reason*/) {
     lastUpdate_ = std::chrono::steady_clock::now();
@@ -382,7 +384,9 @@ void Director::startAnimation(int /*reason*/) {
     nextDeltaTimeZero_ = true;
 }
 
-void Director::stopAnimation() { invalid_ = true; }
+void Director::stopAnimation() {
+    invalid_ = true;
+}
 
 void Director::setAnimationInterval(float interval) {
     setAnimationInterval(interval, REASON_SET_INTERVAL);
@@ -413,7 +417,9 @@ void Director::resume() {
 
 // --- Shutting down ---
 
-void Director::end() { purgeDirectorInNextLoop_ = true; }
+void Director::end() {
+    purgeDirectorInNextLoop_ = true;
+}
 
 void Director::purgeDirector() {
     if (runningScene_) {
@@ -549,8 +555,8 @@ void Director::setProjection(Projection projection) {
             const float zEye = getZEye();
             Mat4 perspective;
             Mat4 lookAt;
-            Mat4::createPerspective(60.0f, size.width / size.height, 10.0f, zEye + size.height / 2.0f,
-                                    &perspective);
+            Mat4::createPerspective(60.0f, size.width / size.height, 10.0f,
+                                    zEye + size.height / 2.0f, &perspective);
             const Vec3 eye(size.width / 2.0f, size.height / 2.0f, zEye);
             const Vec3 center(size.width / 2.0f, size.height / 2.0f, 0.0f);
             const Vec3 up(0.0f, 1.0f, 0.0f);
@@ -575,7 +581,9 @@ void Director::setProjection(Projection projection) {
     eventDispatcher_->dispatchEvent(eventProjectionChanged_);
 }
 
-float Director::getZEye() const { return winSizeInPoints_.height / kZEyeRatio; }
+float Director::getZEye() const {
+    return winSizeInPoints_.height / kZEyeRatio;
+}
 
 std::deque<Mat4>* Director::stackFor(MatrixStackType type) {
     switch (type) {
@@ -653,7 +661,8 @@ Vec2 Director::convertToUI(const Vec2& point) const {
     clipCoord.y *= factor;
 
     const Size& size = openGLView_->getDesignResolutionSize();
-    return Vec2(size.width * (clipCoord.x * 0.5f + 0.5f), size.height * (-clipCoord.y * 0.5f + 0.5f));
+    return Vec2(size.width * (clipCoord.x * 0.5f + 0.5f),
+                size.height * (-clipCoord.y * 0.5f + 0.5f));
 }
 
 }  // namespace engine

@@ -19,9 +19,13 @@ void GLView::setFrameSize(float width, float height) {
     }
 }
 
-Size GLView::getVisibleSize() const { return designResolutionSize_; }
+Size GLView::getVisibleSize() const {
+    return designResolutionSize_;
+}
 
-Vec2 GLView::getVisibleOrigin() const { return Vec2(0.0f, 0.0f); }
+Vec2 GLView::getVisibleOrigin() const {
+    return Vec2(0.0f, 0.0f);
+}
 
 Rect GLView::getVisibleRect() const {
     const Vec2 origin = getVisibleOrigin();
@@ -29,7 +33,9 @@ Rect GLView::getVisibleRect() const {
     return Rect(origin.x, origin.y, size.width, size.height);
 }
 
-Rect GLView::getSafeAreaRect() const { return getVisibleRect(); }
+Rect GLView::getSafeAreaRect() const {
+    return getVisibleRect();
+}
 
 void GLView::setViewPortInPoints(float x, float y, float w, float h) {
     Viewport viewport;

@@ -17,7 +17,9 @@ constexpr float kFrameDelta = 1.0f / 60.0f;
 
 volatile std::sig_atomic_t stopRequested = 0;
 
-void requestStop(int) { stopRequested = 1; }
+void requestStop(int) {
+    stopRequested = 1;
+}
 
 // Drives the Director's main loop without a window: `frames` frames back to
 // back, or, with -1, one frame per animation interval until SIGINT or

@@ -116,10 +116,10 @@ TEST_F(ConfigurationTest, InfoListsEveryKeyOnItsOwnLine) {
     configuration->setValue("engine.fps", Value(24));
     const std::string info = configuration->getInfo();
     ASSERT_EQ(info.rfind("\n{\n", 0), 0u) << info;
-    for (const char* line : {"\tengine.version: engine-4.0\n", "\tengine.build_type: RELEASE\n",
-                             "\tengine.compiled_with_profiler: false\n",
-                             "\tengine.compiled_with_gl_state_cache: true\n",
-                             "\tengine.fps: 24\n"}) {
+    for (const char* line :
+         {"\tengine.version: engine-4.0\n", "\tengine.build_type: RELEASE\n",
+          "\tengine.compiled_with_profiler: false\n",
+          "\tengine.compiled_with_gl_state_cache: true\n", "\tengine.fps: 24\n"}) {
         EXPECT_NE(info.find(line), std::string::npos) << line << " in " << info;
     }
     EXPECT_EQ(info.find("engine.fps: 30"), std::string::npos);

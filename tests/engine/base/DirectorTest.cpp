@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <future>
-#include <thread>
 #include <cstdio>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/2d/Camera.h"
@@ -37,14 +36,20 @@ constexpr float kHeight = 600.0f;
 constexpr float kFrame = 1.0f / 60.0f;
 
 const char* const kFrameEvents[] = {
-    Director::EVENT_BEFORE_UPDATE,         Director::EVENT_AFTER_UPDATE,
-    Director::EVENT_BEFORE_DRAW,           Director::EVENT_AFTER_VISIT,
-    Director::EVENT_AFTER_DRAW,            Director::EVENT_BEFORE_SET_NEXT_SCENE,
-    Director::EVENT_AFTER_SET_NEXT_SCENE,  Director::EVENT_PROJECTION_CHANGED,
+    Director::EVENT_BEFORE_UPDATE,
+    Director::EVENT_AFTER_UPDATE,
+    Director::EVENT_BEFORE_DRAW,
+    Director::EVENT_AFTER_VISIT,
+    Director::EVENT_AFTER_DRAW,
+    Director::EVENT_BEFORE_SET_NEXT_SCENE,
+    Director::EVENT_AFTER_SET_NEXT_SCENE,
+    Director::EVENT_PROJECTION_CHANGED,
     Director::EVENT_RESET,
 };
 
-bool same(const Mat4& a, const Mat4& b) { return std::equal(a.m, a.m + 16, b.m); }
+bool same(const Mat4& a, const Mat4& b) {
+    return std::equal(a.m, a.m + 16, b.m);
+}
 
 // Counts its destruction; used to see when the autorelease pool lets go.
 class Probe : public engine::Ref {
@@ -99,7 +104,9 @@ protected:
             this, 0, false);
     }
 
-    test::RecordingScene* scene(const char* name) { return test::RecordingScene::create(name, &log); }
+    test::RecordingScene* scene(const char* name) {
+        return test::RecordingScene::create(name, &log);
+    }
 
     Director* director = nullptr;
     test::CountingView* view = nullptr;
@@ -450,8 +457,8 @@ void endTheDirector() {
     // A listener that survives the purge goes only with the dispatcher,
     // which the Director's destructor releases.
     auto witness = std::make_shared<TeardownWitness>();
-    director->getEventDispatcher()->addCustomEventListener(
-        "event_come_to_background", [witness](engine::EventCustom*) {});
+    director->getEventDispatcher()->addCustomEventListener("event_come_to_background",
+                                                           [witness](engine::EventCustom*) {});
     witness.reset();
     director->mainLoop(kFrame);
 

@@ -68,8 +68,7 @@ public:
         record("cleanup");
         engine::Scene::cleanup();
     }
-    void visit(engine::Renderer* renderer, const engine::Mat4& transform,
-               uint32_t flags) override {
+    void visit(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags) override {
         record("visit");
         engine::Scene::visit(renderer, transform, flags);
     }
