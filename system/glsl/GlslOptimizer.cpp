@@ -18,7 +18,8 @@ namespace {
 void describe(const std::vector<xlat::VariableDesc>& list, int index, const char** outName,
               glslopt_basic_type* outType, glslopt_precision* outPrec, int* outVecSize,
               int* outMatSize, int* outArraySize, int* outLocation) {
-    static const xlat::VariableDesc none{"", xlat::BasicType::Other, xlat::Precision::High, 0, 0, 0, -1};
+    static const xlat::VariableDesc none{"", xlat::BasicType::Other, xlat::Precision::High, 0, 0, 0,
+                                         -1};
     const bool valid = index >= 0 && static_cast<size_t>(index) < list.size();
     const xlat::VariableDesc& desc = valid ? list[static_cast<size_t>(index)] : none;
     if (outName) *outName = desc.name.c_str();
@@ -37,7 +38,9 @@ glslopt_ctx* glslopt_initialize(glslopt_target target) {
     return new glslopt_ctx;
 }
 
-void glslopt_cleanup(glslopt_ctx* ctx) { delete ctx; }
+void glslopt_cleanup(glslopt_ctx* ctx) {
+    delete ctx;
+}
 
 glslopt_shader* glslopt_optimize(glslopt_ctx* ctx, glslopt_shader_type type,
                                  const char* shaderSource, unsigned /*options*/) {
@@ -47,7 +50,8 @@ glslopt_shader* glslopt_optimize(glslopt_ctx* ctx, glslopt_shader_type type,
         return nullptr;
     }
     if (type != kGlslOptShaderVertex && type != kGlslOptShaderFragment) {
-        ctx->lastLog = "ERROR: unknown shader type " + std::to_string(static_cast<int>(type)) + "\n";
+        ctx->lastLog =
+            "ERROR: unknown shader type " + std::to_string(static_cast<int>(type)) + "\n";
         return nullptr;
     }
     const auto stage = type == kGlslOptShaderVertex ? xlat::Stage::Vertex : xlat::Stage::Fragment;
@@ -56,9 +60,13 @@ glslopt_shader* glslopt_optimize(glslopt_ctx* ctx, glslopt_shader_type type,
     return new glslopt_shader{std::move(*translation)};
 }
 
-const char* glslopt_get_last_log(glslopt_ctx* ctx) { return ctx ? ctx->lastLog.c_str() : ""; }
+const char* glslopt_get_last_log(glslopt_ctx* ctx) {
+    return ctx ? ctx->lastLog.c_str() : "";
+}
 
-bool glslopt_get_status(glslopt_shader* shader) { return shader != nullptr; }
+bool glslopt_get_status(glslopt_shader* shader) {
+    return shader != nullptr;
+}
 
 const char* glslopt_get_output(glslopt_shader* shader) {
     return shader ? shader->translation.output.c_str() : nullptr;
@@ -68,7 +76,9 @@ const char* glslopt_get_log(glslopt_shader* shader) {
     return shader ? shader->translation.log.c_str() : "";
 }
 
-void glslopt_shader_delete(glslopt_shader* shader) { delete shader; }
+void glslopt_shader_delete(glslopt_shader* shader) {
+    delete shader;
+}
 
 int glslopt_shader_get_input_count(glslopt_shader* shader) {
     return shader ? static_cast<int>(shader->translation.inputs.size()) : 0;

@@ -20,8 +20,14 @@ void appendLog(std::string& log, const char* text) {
 
 }  // namespace
 
-GlslangFrontEnd::GlslangFrontEnd() { glslang::InitializeProcess(); }
-GlslangFrontEnd::~GlslangFrontEnd() { glslang::FinalizeProcess(); }
+GlslangFrontEnd::GlslangFrontEnd() {
+    // glslang builds its tables of built-in functions on first use and drops
+    // them when its last user finalises. Callers make a context per shader,
+    // so one reference held for the rest of the process keeps each shader
+    // from paying for the tables again (several times the cost of a
+    // translation).
+    [[maybe_unused]] static const bool initialised = glslang::InitializeProcess();
+}
 
 bool GlslangFrontEnd::preprocess(Stage stage, const std::string& text, std::string& output,
                                  std::string& log) const {
@@ -51,7 +57,8 @@ std::optional<Reflection> GlslangFrontEnd::reflect(Stage stage, const std::strin
     appendLog(log, program.getInfoLog());
     // Without a vertex stage in the program, glslang reflects a fragment
     // shader's inputs only when asked for intermediate inputs.
-    const int options = stage == Stage::Fragment ? EShReflectionIntermediateIO : EShReflectionDefault;
+    const int options =
+        stage == Stage::Fragment ? EShReflectionIntermediateIO : EShReflectionDefault;
     if (!linked || !program.buildReflection(options)) return std::nullopt;
 
     // glslang reports an array's highest used index + 1 as its size; the

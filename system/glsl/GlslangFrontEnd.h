@@ -19,14 +19,11 @@ struct Reflection {
 };
 
 // The parts of glslang the translator uses: its preprocessor, and parsing,
-// validation and reflection of GLSL 330 core text. Glslang's process-wide
-// tables stay initialised while a front end exists.
+// validation and reflection of GLSL 330 core text. The first front end
+// initialises glslang for the rest of the process.
 class GlslangFrontEnd {
 public:
     GlslangFrontEnd();
-    ~GlslangFrontEnd();
-    GlslangFrontEnd(const GlslangFrontEnd&) = delete;
-    GlslangFrontEnd& operator=(const GlslangFrontEnd&) = delete;
 
     // Expands macros and conditionals and drops comments. The text must start
     // with its #version line. Returns false with the messages in `log`.
@@ -35,8 +32,7 @@ public:
 
     // Parses and links `text` as a one-stage program and reflects it. Returns
     // nothing when the text does not compile; errors and warnings go to `log`.
-    std::optional<Reflection> reflect(Stage stage, const std::string& text,
-                                      std::string& log) const;
+    std::optional<Reflection> reflect(Stage stage, const std::string& text, std::string& log) const;
 };
 
 }  // namespace xlat

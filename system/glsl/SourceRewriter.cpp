@@ -38,30 +38,32 @@ const std::map<std::string_view, std::string_view>& textureFunctions() {
 // Keywords, reserved words and built-in functions of GLSL 330 (and the
 // nearest later versions) that are ordinary identifiers in GLSL ES 1.0.
 const std::set<std::string_view>& reservedIn330() {
+    // clang-format off
     static const std::set<std::string_view> names = {
         // keywords
-        "uint", "uvec2", "uvec3", "uvec4", "layout", "centroid", "smooth", "noperspective",
-        "case", "mat2x2", "mat2x3", "mat2x4", "mat3x2", "mat3x3", "mat3x4", "mat4x2", "mat4x3",
-        "mat4x4", "sampler1DArray", "sampler2DArray", "sampler1DArrayShadow",
-        "sampler2DArrayShadow", "samplerCubeShadow", "samplerBuffer", "sampler2DMS",
-        "sampler2DMSArray", "isampler1D", "isampler2D", "isampler3D", "isamplerCube",
-        "isampler1DArray", "isampler2DArray", "isampler2DRect", "isamplerBuffer",
-        "isampler2DMS", "isampler2DMSArray", "usampler1D", "usampler2D", "usampler3D",
-        "usamplerCube", "usampler1DArray", "usampler2DArray", "usampler2DRect",
-        "usamplerBuffer", "usampler2DMS", "usampler2DMSArray", "patch", "sample", "subroutine",
-        "precise", "buffer", "shared", "coherent", "restrict", "readonly", "writeonly",
+        "uint", "uvec2", "uvec3", "uvec4", "layout", "centroid", "smooth", "noperspective", "case",
+        "mat2x2", "mat2x3", "mat2x4", "mat3x2", "mat3x3", "mat3x4", "mat4x2", "mat4x3", "mat4x4",
+        "sampler1DArray", "sampler2DArray", "sampler1DArrayShadow", "sampler2DArrayShadow",
+        "samplerCubeShadow", "samplerBuffer", "sampler2DMS", "sampler2DMSArray", "isampler1D",
+        "isampler2D", "isampler3D", "isamplerCube", "isampler1DArray", "isampler2DArray",
+        "isampler2DRect", "isamplerBuffer", "isampler2DMS", "isampler2DMSArray", "usampler1D",
+        "usampler2D", "usampler3D", "usamplerCube", "usampler1DArray", "usampler2DArray",
+        "usampler2DRect", "usamplerBuffer", "usampler2DMS", "usampler2DMSArray", "patch", "sample",
+        "subroutine", "precise", "buffer", "shared", "coherent", "restrict", "readonly",
+        "writeonly",
         // reserved for future use
-        "common", "partition", "active", "filter", "resource", "row_major", "image1D",
-        "image2D", "image3D", "imageCube", "imageBuffer",
+        "common", "partition", "active", "filter", "resource", "row_major", "image1D", "image2D",
+        "image3D", "imageCube", "imageBuffer",
         // built-in functions
         "texture", "textureProj", "textureLod", "textureOffset", "textureProjOffset",
         "textureLodOffset", "textureProjLod", "textureProjLodOffset", "textureGrad",
         "textureGradOffset", "textureProjGrad", "textureProjGradOffset", "texelFetch",
         "texelFetchOffset", "textureSize", "round", "roundEven", "trunc", "modf", "sinh", "cosh",
-        "tanh", "asinh", "acosh", "atanh", "isnan", "isinf", "floatBitsToInt",
-        "floatBitsToUint", "intBitsToFloat", "uintBitsToFloat", "outerProduct", "transpose",
-        "determinant", "inverse", "noise1", "noise2", "noise3", "noise4",
+        "tanh", "asinh", "acosh", "atanh", "isnan", "isinf", "floatBitsToInt", "floatBitsToUint",
+        "intBitsToFloat", "uintBitsToFloat", "outerProduct", "transpose", "determinant", "inverse",
+        "noise1", "noise2", "noise3", "noise4",
     };
+    // clang-format on
     return names;
 }
 
@@ -94,10 +96,16 @@ struct DefaultPrecisions {
     Precision of(const GlslType& type) const {
         std::string family;
         switch (type.basic) {
-            case BasicType::Float: family = "float"; break;
-            case BasicType::Int: family = "int"; break;
-            case BasicType::Bool: return Precision::High;
-            default: family = std::string(type.name);
+            case BasicType::Float:
+                family = "float";
+                break;
+            case BasicType::Int:
+                family = "int";
+                break;
+            case BasicType::Bool:
+                return Precision::High;
+            default:
+                family = std::string(type.name);
         }
         auto it = byType.find(family);
         return it == byType.end() ? Precision::Low : it->second;
@@ -211,7 +219,8 @@ size_t SourceRewriter::parseDeclaration(size_t first, Declaration::Kind kind) {
         ++n;
     }
     const Token* typeName = word(n++);
-    if (!typeName || typeName->text == "struct" || (last < tokens_.size() && tokens_[last].isPunct('{'))) {
+    if (!typeName || typeName->text == "struct" ||
+        (last < tokens_.size() && tokens_[last].isPunct('{'))) {
         return fail(std::string(what) + " structures are not supported");
     }
     declaration.type = findGlslType(typeName->text);
@@ -340,7 +349,8 @@ std::string SourceRewriter::text(
         for (; next < declaration.firstToken; ++next) out += mapped_[next];
         out += write(declaration);
         for (; next <= declaration.lastToken; ++next) {
-            out.append(std::count(tokens_[next].text.begin(), tokens_[next].text.end(), '\n'), '\n');
+            out.append(std::count(tokens_[next].text.begin(), tokens_[next].text.end(), '\n'),
+                       '\n');
         }
     }
     for (; next < tokens_.size(); ++next) out += mapped_[next];

@@ -14,8 +14,8 @@ namespace xlat {
 
 // One name of a global uniform, attribute or varying declaration.
 struct Declarator {
-    std::string name;    // as declared
-    std::string glName;  // as written in the translated text
+    std::string name;         // as declared
+    std::string glName;       // as written in the translated text
     std::string arraySuffix;  // "[...]" as written (identifiers renamed), or empty
     size_t arrayFirst = 0;    // tokens of the suffix, when there is one
     size_t arrayLast = 0;
@@ -26,7 +26,7 @@ struct Declarator {
 struct Declaration {
     enum class Kind { Uniform, Attribute, Varying };
     Kind kind = Kind::Uniform;
-    std::string precisionQualifier;  // "lowp", "mediump", "highp" or empty
+    std::string precisionQualifier;         // "lowp", "mediump", "highp" or empty
     Precision precision = Precision::High;  // the qualifier, or the default in effect
     const GlslType* type = nullptr;
     std::vector<Declarator> declarators;

@@ -7,9 +7,15 @@ namespace {
 bool isIdentStart(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isIdentChar(char c) { return isIdentStart(c) || isDigit(c); }
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isIdentChar(char c) {
+    return isIdentStart(c) || isDigit(c);
+}
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 }  // namespace
 
@@ -53,7 +59,8 @@ std::vector<Token> tokenize(std::string_view text) {
                 const char d = text[i];
                 if (isIdentChar(d) || d == '.') {
                     ++i;
-                } else if (!hex && (d == '+' || d == '-') && (text[i - 1] == 'e' || text[i - 1] == 'E')) {
+                } else if (!hex && (d == '+' || d == '-') &&
+                           (text[i - 1] == 'e' || text[i - 1] == 'E')) {
                     ++i;
                 } else {
                     break;

@@ -38,15 +38,24 @@ std::string withoutVersionAndExtensions(std::string_view source) {
 
 const char* basicTypeName(BasicType type) {
     switch (type) {
-        case BasicType::Float: return "float";
-        case BasicType::Int: return "int";
-        case BasicType::Bool: return "bool";
-        case BasicType::Tex2D: return "2d";
-        case BasicType::Tex3D: return "3d";
-        case BasicType::TexCube: return "cube";
-        case BasicType::Tex2DShadow: return "2dshadow";
-        case BasicType::Tex2DArray: return "2darray";
-        default: return "other";
+        case BasicType::Float:
+            return "float";
+        case BasicType::Int:
+            return "int";
+        case BasicType::Bool:
+            return "bool";
+        case BasicType::Tex2D:
+            return "2d";
+        case BasicType::Tex3D:
+            return "3d";
+        case BasicType::TexCube:
+            return "cube";
+        case BasicType::Tex2DShadow:
+            return "2dshadow";
+        case BasicType::Tex2DArray:
+            return "2darray";
+        default:
+            return "other";
     }
 }
 
@@ -87,17 +96,20 @@ std::string header(Stage stage, const Translation& translation, const UniformLay
     }
     auto shape = [](const VariableDesc& desc) {
         return std::string(" type=") + basicTypeName(desc.type) +
-               " vec=" + std::to_string(desc.vectorSize) + " mat=" + std::to_string(desc.matrixSize) +
+               " vec=" + std::to_string(desc.vectorSize) +
+               " mat=" + std::to_string(desc.matrixSize) +
                " count=" + std::to_string(desc.arraySize);
     };
     for (const VariableDesc& input : translation.inputs) {
-        text += "//@input " + input.name + " loc=" + std::to_string(input.location) + shape(input) + "\n";
+        text += "//@input " + input.name + " loc=" + std::to_string(input.location) + shape(input) +
+                "\n";
     }
     // The layout holds the uniforms in the order of the reported list.
     for (size_t i = 0; i < layout.uniforms().size(); ++i) {
         const PlacedUniform& uniform = layout.uniforms()[i];
-        text += "//@uniform " + uniform.name + shape(translation.uniforms[i]) + " offset=" +
-                std::to_string(uniform.offset) + " size=" + std::to_string(uniform.size) + "\n";
+        text += "//@uniform " + uniform.name + shape(translation.uniforms[i]) +
+                " offset=" + std::to_string(uniform.offset) +
+                " size=" + std::to_string(uniform.size) + "\n";
     }
     for (const VariableDesc& texture : translation.textures) {
         text += "//@texture " + texture.name + " binding=" + std::to_string(texture.location) +
@@ -180,9 +192,9 @@ std::optional<Translation> Translator::translate(Stage stage, std::string_view s
                     binding += live->second > 0 ? live->second : 1;
                 } else {
                     layout.add(declarator.name, declarator.glName, *declaration.type, live->second);
-                    translation.uniforms.push_back(describe(
-                        declarator.name, declaration, live->second,
-                        static_cast<int>(layout.uniforms().back().offset)));
+                    translation.uniforms.push_back(
+                        describe(declarator.name, declaration, live->second,
+                                 static_cast<int>(layout.uniforms().back().offset)));
                 }
             } else if (declaration.kind == inputKind) {
                 const auto live = reflection->inputs.find(declarator.glName);
@@ -196,7 +208,8 @@ std::optional<Translation> Translator::translate(Stage stage, std::string_view s
     translation.uniformTotalSize = static_cast<int>(layout.totalSize());
 
     std::map<std::string, bool> inBlock;  // by GL name
-    for (const PlacedUniform& uniform : layout.uniforms()) inBlock[uniform.glName] = uniform.inBlock;
+    for (const PlacedUniform& uniform : layout.uniforms())
+        inBlock[uniform.glName] = uniform.inBlock;
     const std::string body330 = rewriter.text([&](const Declaration& d) {
         std::string text;
         for (const Declarator& declarator : d.declarators) {

@@ -4,7 +4,9 @@ namespace xlat {
 
 namespace {
 
-uint32_t roundUp(uint32_t value, uint32_t align) { return (value + align - 1) / align * align; }
+uint32_t roundUp(uint32_t value, uint32_t align) {
+    return (value + align - 1) / align * align;
+}
 
 // Whether std140 puts the uniform at the same offsets as our layout, given
 // that its offset is already aligned for its type.
@@ -26,8 +28,7 @@ uint32_t std140Size(const PlacedUniform& uniform) {
 
 }  // namespace
 
-void UniformLayout::add(std::string name, std::string glName, const GlslType& type,
-                        int arraySize) {
+void UniformLayout::add(std::string name, std::string glName, const GlslType& type, int arraySize) {
     PlacedUniform placed;
     placed.name = std::move(name);
     placed.glName = std::move(glName);
@@ -41,7 +42,9 @@ void UniformLayout::add(std::string name, std::string glName, const GlslType& ty
     uniforms_.push_back(std::move(placed));
 }
 
-uint32_t UniformLayout::totalSize() const { return roundUp(end_, maxAlign_); }
+uint32_t UniformLayout::totalSize() const {
+    return roundUp(end_, maxAlign_);
+}
 
 std::string UniformLayout::word(uint32_t byteOffset) const {
     return wordPrefix_ + std::to_string(byteOffset / 4);
@@ -56,7 +59,8 @@ std::string UniformLayout::component(const PlacedUniform& uniform, uint32_t byte
             return "int(" + w + ")";
         default: {
             const uint32_t shift = (byteOffset % 4) * 8;
-            const std::string shifted = shift == 0 ? w : "(" + w + " >> " + std::to_string(shift) + "u)";
+            const std::string shifted =
+                shift == 0 ? w : "(" + w + " >> " + std::to_string(shift) + "u)";
             return "((" + shifted + " & 255u) != 0u)";
         }
     }

@@ -1,10 +1,9 @@
-#include "system/glsl/GlslOptimizer.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "system/glsl/GlslOptimizer.h"
 #include "tests/system/glsl/ShaderCheck.h"
 #include "tests/system/glsl/TestShaders.h"
 
@@ -189,12 +188,22 @@ void main()
     auto shader = translator.fragment(source);
     ASSERT_TRUE(shader) << translator.lastLog();
     const std::vector<Desc> expected = {
-        {"a", F, High, 1, 1, 1, 0},   {"b", F, High, 3, 1, 1, 16},  {"c", F, High, 1, 1, 1, 32},
-        {"d", B, High, 1, 1, 1, 36},  {"e", B, High, 1, 1, 1, 37},  {"f", B, High, 3, 1, 1, 40},
-        {"g", F, High, 2, 1, 1, 48},  {"h", F, High, 2, 2, 1, 56},  {"i", F, High, 3, 3, 1, 80},
-        {"j", F, High, 1, 1, 3, 128}, {"k", F, High, 3, 1, 2, 144}, {"l", I, kGlslPrecMedium, 1, 1, 1, 176},
-        {"m", I, kGlslPrecMedium, 2, 1, 1, 184}, {"n", B, High, 2, 1, 1, 192},
-        {"o", F, High, 4, 4, 1, 208}, {"p", I, kGlslPrecMedium, 3, 1, 1, 272},
+        {"a", F, High, 1, 1, 1, 0},
+        {"b", F, High, 3, 1, 1, 16},
+        {"c", F, High, 1, 1, 1, 32},
+        {"d", B, High, 1, 1, 1, 36},
+        {"e", B, High, 1, 1, 1, 37},
+        {"f", B, High, 3, 1, 1, 40},
+        {"g", F, High, 2, 1, 1, 48},
+        {"h", F, High, 2, 2, 1, 56},
+        {"i", F, High, 3, 3, 1, 80},
+        {"j", F, High, 1, 1, 3, 128},
+        {"k", F, High, 3, 1, 2, 144},
+        {"l", I, kGlslPrecMedium, 1, 1, 1, 176},
+        {"m", I, kGlslPrecMedium, 2, 1, 1, 184},
+        {"n", B, High, 2, 1, 1, 192},
+        {"o", F, High, 4, 4, 1, 208},
+        {"p", I, kGlslPrecMedium, 3, 1, 1, 272},
     };
     EXPECT_EQ(shader_check::uniforms(shader.get()), expected);
     EXPECT_EQ(glslopt_shader_get_uniform_total_size(shader.get()), 288);
@@ -251,8 +260,8 @@ TEST(GlslOptimizerTest, RejectsShadersThatDoNotTranslate) {
         {"#error", "#error stop here\nvoid main() {}\n", "stop here"},
         {"uniform structure", "struct L { vec4 c; };\nuniform L u_light;\nvoid main() {}\n",
          "unsupported uniform type 'L'"},
-        {"initialised uniform", "uniform float u_x = 1.0;\nvoid main() { gl_FragColor = vec4(u_x); }\n",
-         "u_x"},
+        {"initialised uniform",
+         "uniform float u_x = 1.0;\nvoid main() { gl_FragColor = vec4(u_x); }\n", "u_x"},
         {"empty", "", "ERROR"},
     };
     Translator translator;

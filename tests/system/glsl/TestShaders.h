@@ -191,4 +191,18 @@ void main()
 }
 )";
 
+inline constexpr const char* kRoundEdgeFrag = R"(
+#ifdef GL_ES
+precision lowp float;
+#endif
+
+varying vec4 v_color;
+varying vec2 v_texcoord;
+
+void main()
+{
+    gl_FragColor = v_color * step(0.0, 1.0 - length(v_texcoord));
+}
+)";
+
 }  // namespace test_shaders
