@@ -235,13 +235,17 @@ size_t SourceRewriter::parseDeclaration(size_t first, Declaration::Kind kind) {
         Declarator declarator;
         declarator.name = name->text;
         if (word(n) && word(n)->isPunct('[')) {
+            if (kind == Declaration::Kind::Attribute) {
+                return fail("attribute arrays are not supported ('" + declarator.name + "')");
+            }
             int brackets = 0;
             const size_t open = words[n];
             size_t close = open;
-            for (; close < tokens_.size(); ++close) {
+            for (; close < last; ++close) {
                 if (tokens_[close].isPunct('[')) ++brackets;
                 if (tokens_[close].isPunct(']') && --brackets == 0) break;
             }
+            if (close >= last) return fail(std::string("malformed ") + what + " declaration");
             while (n < words.size() && words[n] <= close) ++n;
             declarator.arrayFirst = open;
             declarator.arrayLast = close;

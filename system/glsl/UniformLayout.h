@@ -33,6 +33,11 @@ struct PlacedUniform {
 // 32-bit words, and loader statements rebuild those values from the words.
 class UniformLayout {
 public:
+    // The largest uniform buffer a stage may have: the uniform block size
+    // limit of Mesa's drivers (GL guarantees only 16 KB; Metal's
+    // setVertexBytes/setFragmentBytes take at most 4 KB).
+    static constexpr uint32_t kMaxSize = 65536;
+
     // `wordPrefix` names the raw words ("xlat_vw" gives xlat_vw0, xlat_vw1, ...).
     explicit UniformLayout(std::string wordPrefix) : wordPrefix_(std::move(wordPrefix)) {}
 

@@ -263,6 +263,14 @@ TEST(GlslOptimizerTest, RejectsShadersThatDoNotTranslate) {
         {"initialised uniform",
          "uniform float u_x = 1.0;\nvoid main() { gl_FragColor = vec4(u_x); }\n", "u_x"},
         {"empty", "", "ERROR"},
+        {"unclosed array size", "uniform float u_x[2;\nvoid main() {}\n", "ERROR"},
+        {"uniforms beyond 64 KB",
+         "uniform vec4 u_a[4000];\nuniform vec4 u_b[200];\n"
+         "void main() { gl_FragColor = u_a[1] + u_b[1]; }\n",
+         "more than 65536 bytes ('u_b')"},
+        {"oversized array",
+         "uniform vec4 u_a[100000000];\nvoid main() { gl_FragColor = u_a[1]; }\n",
+         "more than 65536 bytes"},
     };
     Translator translator;
     for (const Case& c : cases) {
@@ -270,6 +278,8 @@ TEST(GlslOptimizerTest, RejectsShadersThatDoNotTranslate) {
         EXPECT_FALSE(translator.fragment(c.source));
         EXPECT_TRUE(contains(translator.lastLog(), c.logPart)) << translator.lastLog();
     }
+    EXPECT_FALSE(translator.vertex("attribute vec4 a_position[2];\nvoid main() {}\n"));
+    EXPECT_TRUE(contains(translator.lastLog(), "attribute arrays")) << translator.lastLog();
     EXPECT_FALSE(translator.fragment(nullptr));
     EXPECT_FALSE(translator.lastLog().empty());
 }
