@@ -35,6 +35,8 @@ struct TimerCase {
     std::vector<Firing> expected;
 };
 
+void PrintTo(const TimerCase& c, std::ostream* os) { *os << c.name; }
+
 class SchedulerTimerTest : public ::testing::TestWithParam<TimerCase> {};
 
 TEST_P(SchedulerTimerTest, FiresAtTheExpectedFramesWithTheExpectedDeltas) {
