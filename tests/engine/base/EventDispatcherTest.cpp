@@ -13,6 +13,12 @@
 #include "engine/base/EventListenerController.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/EventListenerKeyboard.h"
+#include "engine/base/EventListenerMouse.h"
+#include "engine/base/EventListenerTouchAllAtOnce.h"
+#include "engine/base/EventListenerTouchOneByOne.h"
+#include "engine/base/EventMouse.h"
+#include "engine/base/EventTouch.h"
+#include "engine/base/Touch.h"
 
 namespace {
 
@@ -294,6 +300,122 @@ TEST_F(EventDispatcherTest, DisabledListenerIsSkipped) {
     listener->setEnabled(false);
     dispatcher->dispatchCustomEvent("e");
     EXPECT_TRUE(log.empty());
+}
+
+// Touches go to one-by-one listeners finger by finger, then what is left to
+// the all-at-once listeners.
+class TouchDispatchTest : public EventDispatcherTest {
+protected:
+    void SetUp() override {
+        EventDispatcherTest::SetUp();
+        first.setTouchInfo(0, 1, 1);
+        second.setTouchInfo(1, 2, 2);
+    }
+
+    // A one-by-one listener that logs "<name> <phase> <touch id>" and claims
+    // the touches `claims` answers true for.
+    engine::EventListenerTouchOneByOne* addOneByOne(const std::string& name, int priority,
+                                                     bool swallow,
+                                                     std::function<bool(engine::Touch*)> claims) {
+        auto* listener = engine::EventListenerTouchOneByOne::create();
+        auto record = [this, name](const char* phase, engine::Touch* touch) {
+            log.push_back(name + " " + phase + " " + std::to_string(touch->getID()));
+        };
+        listener->onTouchBegan = [record, claims](engine::Touch* touch, Event*) {
+            record("began", touch);
+            return claims(touch);
+        };
+        listener->onTouchMoved = [record](engine::Touch* touch, Event*) { record("moved", touch); };
+        listener->onTouchEnded = [record](engine::Touch* touch, Event*) { record("ended", touch); };
+        listener->setSwallowTouches(swallow);
+        dispatcher->addEventListenerWithFixedPriority(listener, priority);
+        return listener;
+    }
+    void addAllAtOnce(int priority) {
+        auto* listener = engine::EventListenerTouchAllAtOnce::create();
+        auto record = [this](const char* phase, const std::vector<engine::Touch*>& touches) {
+            std::string entry = std::string("all ") + phase;
+            for (engine::Touch* touch : touches) entry += " " + std::to_string(touch->getID());
+            log.push_back(entry);
+        };
+        listener->onTouchesBegan = [record](const auto& t, Event*) { record("began", t); };
+        listener->onTouchesMoved = [record](const auto& t, Event*) { record("moved", t); };
+        listener->onTouchesEnded = [record](const auto& t, Event*) { record("ended", t); };
+        dispatcher->addEventListenerWithFixedPriority(listener, priority);
+    }
+    void send(engine::EventTouch::EventCode code, std::vector<engine::Touch*> touches) {
+        engine::EventTouch event;
+        event.setEventCode(code);
+        event.setTouches(touches);
+        dispatcher->dispatchEvent(&event);
+    }
+
+    engine::Touch first;
+    engine::Touch second;
+};
+
+using Code = engine::EventTouch::EventCode;
+
+TEST_F(TouchDispatchTest, OnlyClaimedTouchesReachOneByOneListenersAfterTheyBegin) {
+    addOneByOne("a", 1, false, [this](engine::Touch* t) { return t == &first; });
+    addAllAtOnce(2);
+    send(Code::BEGAN, {&first, &second});
+    send(Code::MOVED, {&first, &second});
+    send(Code::ENDED, {&first, &second});
+    send(Code::MOVED, {&first});  // no longer claimed once ended
+    EXPECT_EQ(log, (Log{"a began 0", "a began 1", "all began 0 1", "a moved 0", "all moved 0 1",
+                        "a ended 0", "all ended 0 1", "all moved 0"}));
+}
+
+TEST_F(TouchDispatchTest, SwallowedTouchesAreHiddenFromLaterListeners) {
+    addOneByOne("swallower", -1, true, [this](engine::Touch* t) { return t == &first; });
+    addOneByOne("below", 1, false, [](engine::Touch*) { return true; });
+    addAllAtOnce(2);
+    send(Code::BEGAN, {&first, &second});
+    send(Code::MOVED, {&first, &second});
+    send(Code::MOVED, {&first});
+    EXPECT_EQ(log, (Log{"swallower began 0", "swallower began 1", "below began 1", "all began 1",
+                        "swallower moved 0", "below moved 1", "all moved 1",
+                        "swallower moved 0"}))
+        << "with every touch swallowed the all-at-once listeners are not called";
+}
+
+TEST_F(TouchDispatchTest, StoppingInAOneByOneCallbackEndsTheWholeTouchDispatch) {
+    auto* stopper = engine::EventListenerTouchOneByOne::create();
+    stopper->onTouchBegan = [this](engine::Touch*, Event* e) {
+        log.push_back("stopper");
+        e->stopPropagation();
+        return false;
+    };
+    dispatcher->addEventListenerWithFixedPriority(stopper, -1);
+    addOneByOne("later", 1, false, [](engine::Touch*) { return true; });
+    addAllAtOnce(2);
+    send(Code::BEGAN, {&first, &second});
+    EXPECT_EQ(log, Log{"stopper"});
+}
+
+TEST_F(EventDispatcherTest, WithoutARunningSceneTouchAndMouseReachOnlyFixedListeners) {
+    auto* onNode = engine::EventListenerMouse::create();
+    onNode->onMouseDown = [this](engine::EventMouse*) { log.push_back("node"); };
+    dispatcher->addEventListenerWithSceneGraphPriority(onNode, fakeNode(0));
+    auto* fixed = engine::EventListenerMouse::create();
+    fixed->onMouseDown = [this](engine::EventMouse*) { log.push_back("fixed"); };
+    dispatcher->addEventListenerWithFixedPriority(fixed, 1);
+    auto* touchOnNode = engine::EventListenerTouchOneByOne::create();
+    touchOnNode->onTouchBegan = [this](engine::Touch*, Event*) {
+        log.push_back("touch node");
+        return true;
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(touchOnNode, fakeNode(0));
+
+    engine::EventMouse down(engine::EventMouse::MouseEventType::MOUSE_DOWN);
+    dispatcher->dispatchEvent(&down);
+    engine::Touch touch;
+    engine::EventTouch began;
+    began.setEventCode(Code::BEGAN);
+    began.setTouches({&touch});
+    dispatcher->dispatchEvent(&began);
+    EXPECT_EQ(log, Log{"fixed"});
 }
 
 // Senders keep some events and dispatch them again. A stop or a target left

@@ -11,6 +11,8 @@
 #include "engine/base/EventListenerController.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/EventListenerKeyboard.h"
+#include "engine/base/EventListenerMouse.h"
+#include "engine/base/EventMouse.h"
 #include "engine/base/EventListenerTouchAllAtOnce.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
 
@@ -142,6 +144,33 @@ TEST_F(EventListenerTest, ClonesCopyCallbacksAndTouchState) {
     engine::EventCustom event("named");
     customCopy->getOnEvent()(&event);
     EXPECT_EQ(log, Log{"named"});
+}
+
+TEST_F(EventListenerTest, MouseListenerCallsTheCallbackOfTheEventKind) {
+    using Kind = engine::EventMouse::MouseEventType;
+    auto* listener = engine::EventListenerMouse::create();
+    Log log;
+    listener->onMouseDown = [&](engine::EventMouse*) { log.push_back("down"); };
+    listener->onMouseUp = [&](engine::EventMouse*) { log.push_back("up"); };
+    listener->onMouseMove = [&](engine::EventMouse*) { log.push_back("move"); };
+    listener->onMouseScroll = [&](engine::EventMouse*) { log.push_back("scroll"); };
+    for (int kind = 0; kind <= 5; ++kind) {
+        engine::EventMouse event(static_cast<Kind>(kind));
+        listener->getOnEvent()(&event);
+    }
+    EXPECT_EQ(log, (Log{"down", "up", "move", "scroll"}));
+}
+
+TEST_F(EventListenerTest, MouseEventKeepsTheFirstPointAsStart) {
+    engine::EventMouse event(engine::EventMouse::MouseEventType::MOUSE_MOVE);
+    EXPECT_EQ(event.getMouseButton(), -1);
+    event.setCursorPosition(1, 2);
+    event.setCursorPosition(3, 4);
+    event.setCursorPosition(5, 6);
+    EXPECT_FLOAT_EQ(event.getStartLocation().x, 1);
+    EXPECT_FLOAT_EQ(event.getPreviousLocation().x, 3);
+    EXPECT_FLOAT_EQ(event.getLocation().y, 6);
+    EXPECT_FLOAT_EQ(event.getCursorX(), 5);
 }
 
 TEST_F(EventListenerTest, FocusEventTakesTheLosingWidgetFirst) {
