@@ -9,8 +9,7 @@ EventController::EventController(ControllerEventType type, Controller* controlle
       keyCode_(keyCode),
       isConnected_(true) {}
 
-EventController::EventController(ControllerEventType type, Controller* controller,
-                                 bool isConnected)
+EventController::EventController(ControllerEventType type, Controller* controller, bool isConnected)
     : Event(Type::GAME_CONTROLLER),
       controllerEventType_(type),
       controller_(controller),

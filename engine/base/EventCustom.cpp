@@ -2,6 +2,7 @@
 
 namespace engine {
 
-EventCustom::EventCustom(const std::string& eventName) : Event(Type::CUSTOM), eventName_(eventName) {}
+EventCustom::EventCustom(const std::string& eventName)
+    : Event(Type::CUSTOM), eventName_(eventName) {}
 
 }  // namespace engine

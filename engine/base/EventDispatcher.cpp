@@ -71,7 +71,9 @@ void EventDispatcher::ListenerLists::push_back(EventListener* listener) {
     list->push_back(listener);
 }
 
-void EventDispatcher::ListenerLists::clearSceneGraphListeners() { sceneGraphListeners_.reset(); }
+void EventDispatcher::ListenerLists::clearSceneGraphListeners() {
+    sceneGraphListeners_.reset();
+}
 
 void EventDispatcher::ListenerLists::clearFixedListeners() {
     fixedListeners_.reset();
@@ -818,11 +820,15 @@ void EventDispatcher::flushPendingRemovals() {
 // scene), are never paused because of their node, and touch and mouse events
 // reach only fixed-priority listeners.
 
-bool EventDispatcher::isNodeRunning(Node* /*node*/) { return true; }
+bool EventDispatcher::isNodeRunning(Node* /*node*/) {
+    return true;
+}
 
 void EventDispatcher::forEachChild(Node* /*node*/, const std::function<void(Node*)>& /*visit*/) {}
 
-Node* EventDispatcher::runningScene() { return nullptr; }
+Node* EventDispatcher::runningScene() {
+    return nullptr;
+}
 
 void EventDispatcher::computeNodePriorities(Node* /*node*/, bool /*isRoot*/) {}
 

@@ -77,7 +77,9 @@ public:
         void clearFixedListeners();
         void clear();
 
-        std::vector<EventListener*>* getFixedPriorityListeners() const { return fixedListeners_.get(); }
+        std::vector<EventListener*>* getFixedPriorityListeners() const {
+            return fixedListeners_.get();
+        }
         std::vector<EventListener*>* getSceneGraphPriorityListeners() const {
             return sceneGraphListeners_.get();
         }

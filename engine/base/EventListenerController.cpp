@@ -19,7 +19,9 @@ struct ButtonStates {
 //
 // Controllers are not part of the engine yet, so there is no state to read
 // and every button change reads as released in both, which calls nothing.
-ButtonStates readButtonStates(Controller* /*controller*/, int /*keyCode*/) { return {}; }
+ButtonStates readButtonStates(Controller* /*controller*/, int /*keyCode*/) {
+    return {};
+}
 
 }  // namespace
 
@@ -71,8 +73,12 @@ EventListenerController* EventListenerController::create() {
     return listener;
 }
 
-bool EventListenerController::checkAvailable() { return true; }
+bool EventListenerController::checkAvailable() {
+    return true;
+}
 
-EventListenerController* EventListenerController::clone() { return nullptr; }
+EventListenerController* EventListenerController::clone() {
+    return nullptr;
+}
 
 }  // namespace engine

@@ -20,8 +20,8 @@ bool EventListenerCustom::init(const std::string& listenerId,
     return EventListener::init(Type::CUSTOM, listenerId, listener);
 }
 
-EventListenerCustom* EventListenerCustom::create(const std::string& eventName,
-                                                 const std::function<void(EventCustom*)>& callback) {
+EventListenerCustom* EventListenerCustom::create(
+    const std::string& eventName, const std::function<void(EventCustom*)>& callback) {
     auto* listener = new (std::nothrow) EventListenerCustom();
     if (listener == nullptr) return nullptr;
     if (!listener->init(eventName, callback)) {

@@ -31,7 +31,9 @@ EventListenerKeyboard* EventListenerKeyboard::create() {
     return listener;
 }
 
-bool EventListenerKeyboard::checkAvailable() { return onKeyPressed || onKeyReleased; }
+bool EventListenerKeyboard::checkAvailable() {
+    return onKeyPressed || onKeyReleased;
+}
 
 EventListenerKeyboard* EventListenerKeyboard::clone() {
     EventListenerKeyboard* copy = create();

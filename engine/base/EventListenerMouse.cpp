@@ -43,7 +43,9 @@ EventListenerMouse* EventListenerMouse::create() {
     return listener;
 }
 
-bool EventListenerMouse::checkAvailable() { return true; }
+bool EventListenerMouse::checkAvailable() {
+    return true;
+}
 
 EventListenerMouse* EventListenerMouse::clone() {
     EventListenerMouse* copy = create();

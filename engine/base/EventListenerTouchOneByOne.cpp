@@ -22,7 +22,9 @@ EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
     return listener;
 }
 
-bool EventListenerTouchOneByOne::checkAvailable() { return static_cast<bool>(onTouchBegan); }
+bool EventListenerTouchOneByOne::checkAvailable() {
+    return static_cast<bool>(onTouchBegan);
+}
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::clone() {
     EventListenerTouchOneByOne* copy = create();

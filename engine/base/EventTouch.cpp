@@ -2,6 +2,8 @@
 
 namespace engine {
 
-EventTouch::EventTouch() : Event(Type::TOUCH) { touches_.reserve(MAX_TOUCHES); }
+EventTouch::EventTouch() : Event(Type::TOUCH) {
+    touches_.reserve(MAX_TOUCHES);
+}
 
 }  // namespace engine

@@ -6,7 +6,9 @@ namespace engine {
 
 namespace {
 
-float toFloat(const std::string& piece) { return static_cast<float>(utils::atof(piece.c_str())); }
+float toFloat(const std::string& piece) {
+    return static_cast<float>(utils::atof(piece.c_str()));
+}
 
 }  // namespace
 

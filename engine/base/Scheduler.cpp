@@ -114,7 +114,9 @@ void TimerTargetSelector::trigger(float dt) {
     if (target_ != nullptr && selector_ != nullptr) (target_->*selector_)(dt);
 }
 
-void TimerTargetSelector::cancel() { scheduler_->unschedule(selector_, target_); }
+void TimerTargetSelector::cancel() {
+    scheduler_->unschedule(selector_, target_);
+}
 
 TimerTargetCallback::TimerTargetCallback() = default;
 
@@ -133,12 +135,16 @@ void TimerTargetCallback::trigger(float dt) {
     if (callback_) callback_(dt);
 }
 
-void TimerTargetCallback::cancel() { scheduler_->unschedule(key_, target_); }
+void TimerTargetCallback::cancel() {
+    scheduler_->unschedule(key_, target_);
+}
 
 // ---------------------------------------------------------------------------
 // Scheduler: construction
 
-Scheduler::Scheduler() { functionsToPerform_.reserve(kPostedFunctionsCapacity); }
+Scheduler::Scheduler() {
+    functionsToPerform_.reserve(kPostedFunctionsCapacity);
+}
 
 Scheduler::~Scheduler() {
     unscheduleAllWithMinPriority(INT_MIN);
@@ -446,7 +452,9 @@ void Scheduler::unscheduleAllForTarget(void* target) {
     unscheduleUpdate(target);
 }
 
-void Scheduler::unscheduleAll() { unscheduleAllWithMinPriority(INT_MIN); }
+void Scheduler::unscheduleAll() {
+    unscheduleAllWithMinPriority(INT_MIN);
+}
 
 void Scheduler::unscheduleAllWithMinPriority(int minPriority) {
     HashTimerEntry* element = hashForTimers_;
@@ -465,7 +473,9 @@ void Scheduler::unscheduleAllWithMinPriority(int minPriority) {
         }
     }
     if (minPriority <= 0) {
-        DL_FOREACH_SAFE(updates0List_, entry, tmp) { unscheduleUpdate(entry->target); }
+        DL_FOREACH_SAFE(updates0List_, entry, tmp) {
+            unscheduleUpdate(entry->target);
+        }
     }
     DL_FOREACH_SAFE(updatesPosList_, entry, tmp) {
         if (entry->priority >= minPriority) unscheduleUpdate(entry->target);
@@ -525,7 +535,8 @@ void Scheduler::update(float dt) {
             // and remove timers of this very target.
             for (element->timerIndex = 0; element->timerIndex < element->timers->num;
                  ++element->timerIndex) {
-                element->currentTimer = static_cast<Timer*>(element->timers->arr[element->timerIndex]);
+                element->currentTimer =
+                    static_cast<Timer*>(element->timers->arr[element->timerIndex]);
                 element->currentTimer->update(dt);
                 if (element->currentTimer->isAborted()) {
                     element->currentTimer->release();

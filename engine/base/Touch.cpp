@@ -8,7 +8,9 @@ namespace {
 //
 // There is no Director yet, so there is no view to convert through; the point
 // is answered as it is.
-Vec2 convertToGL(const Vec2& point) { return point; }
+Vec2 convertToGL(const Vec2& point) {
+    return point;
+}
 
 }  // namespace
 
@@ -27,10 +29,16 @@ void Touch::setTouchInfo(int id, float x, float y, float force, float maxForce) 
     }
 }
 
-Vec2 Touch::getLocation() const { return convertToGL(point_); }
+Vec2 Touch::getLocation() const {
+    return convertToGL(point_);
+}
 
-Vec2 Touch::getPreviousLocation() const { return convertToGL(prevPoint_); }
+Vec2 Touch::getPreviousLocation() const {
+    return convertToGL(prevPoint_);
+}
 
-Vec2 Touch::getStartLocation() const { return convertToGL(startPoint_); }
+Vec2 Touch::getStartLocation() const {
+    return convertToGL(startPoint_);
+}
 
 }  // namespace engine

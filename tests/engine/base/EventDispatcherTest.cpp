@@ -53,11 +53,11 @@ protected:
     // `alive_` for as long as it exists.
     EventListenerCustom* makeListener(const std::string& event, const std::string& name,
                                       std::function<void(EventCustom*)> extra = nullptr) {
-        return EventListenerCustom::create(
-            event, [this, name, extra, token = alive_](EventCustom* e) {
-                log.push_back(name);
-                if (extra) extra(e);
-            });
+        return EventListenerCustom::create(event,
+                                           [this, name, extra, token = alive_](EventCustom* e) {
+                                               log.push_back(name);
+                                               if (extra) extra(e);
+                                           });
     }
     EventListenerCustom* addFixed(const std::string& event, const std::string& name, int priority,
                                   std::function<void(EventCustom*)> extra = nullptr) {
@@ -105,7 +105,8 @@ TEST_F(EventDispatcherTest, CallbacksGetTheUserDataAndTheListenersNode) {
         seenData = e->getUserData();
         seenTarget = e->getCurrentTarget();
     });
-    addOnNode("e", "node", fakeNode(2), [&](EventCustom* e) { nodeTarget = e->getCurrentTarget(); });
+    addOnNode("e", "node", fakeNode(2),
+              [&](EventCustom* e) { nodeTarget = e->getCurrentTarget(); });
     dispatcher->dispatchCustomEvent("e", &payload);
     EXPECT_EQ(seenData, &payload);
     EXPECT_EQ(seenTarget, nullptr);
@@ -197,18 +198,16 @@ TEST_F(EventDispatcherTest, ListenersRemovedByNameDuringADispatchGoAtTheNextDisp
 }
 
 TEST_F(EventDispatcherTest, RemoveAllKeepsTheApplicationNoticesAndTheDestructorDropsThem) {
-    for (const char* name :
-         {"event_come_to_foreground", "event_come_to_background", "event_renderer_recreated",
-          "game_event"}) {
+    for (const char* name : {"event_come_to_foreground", "event_come_to_background",
+                             "event_renderer_recreated", "game_event"}) {
         addFixed(name, name, 1);
     }
     addOnNode("game_event", "node", fakeNode(0));
     endFrame();
     dispatcher->removeAllEventListeners();
     EXPECT_EQ(liveListeners(), 3);
-    for (const char* name :
-         {"event_come_to_foreground", "event_come_to_background", "event_renderer_recreated",
-          "game_event"}) {
+    for (const char* name : {"event_come_to_foreground", "event_come_to_background",
+                             "event_renderer_recreated", "game_event"}) {
         dispatcher->dispatchCustomEvent(name);
     }
     EXPECT_EQ(log, (Log{"event_come_to_foreground", "event_come_to_background",
@@ -315,8 +314,8 @@ protected:
     // A one-by-one listener that logs "<name> <phase> <touch id>" and claims
     // the touches `claims` answers true for.
     engine::EventListenerTouchOneByOne* addOneByOne(const std::string& name, int priority,
-                                                     bool swallow,
-                                                     std::function<bool(engine::Touch*)> claims) {
+                                                    bool swallow,
+                                                    std::function<bool(engine::Touch*)> claims) {
         auto* listener = engine::EventListenerTouchOneByOne::create();
         auto record = [this, name](const char* phase, engine::Touch* touch) {
             log.push_back(name + " " + phase + " " + std::to_string(touch->getID()));
@@ -375,8 +374,7 @@ TEST_F(TouchDispatchTest, SwallowedTouchesAreHiddenFromLaterListeners) {
     send(Code::MOVED, {&first, &second});
     send(Code::MOVED, {&first});
     EXPECT_EQ(log, (Log{"swallower began 0", "swallower began 1", "below began 1", "all began 1",
-                        "swallower moved 0", "below moved 1", "all moved 1",
-                        "swallower moved 0"}))
+                        "swallower moved 0", "below moved 1", "all moved 1", "swallower moved 0"}))
         << "with every touch swallowed the all-at-once listeners are not called";
 }
 
@@ -426,7 +424,9 @@ struct ReusedEventCase {
     std::function<EventListener*(std::function<void(Event*)>)> listen;
 };
 
-void PrintTo(const ReusedEventCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReusedEventCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReusedEventTest : public ::testing::TestWithParam<ReusedEventCase> {
 protected:
@@ -476,27 +476,23 @@ EventListener* controllerListener(std::function<void(Event*)> record) {
 INSTANTIATE_TEST_SUITE_P(
     Events, ReusedEventTest,
     ::testing::Values(
-        ReusedEventCase{"ControllerConnection",
-                        [] { return new EventController(ControllerType::CONNECTION, nullptr, true); },
-                        controllerListener},
-        ReusedEventCase{"ControllerAxis",
-                        [] {
-                            return new EventController(ControllerType::AXIS_STATUS_CHANGED,
-                                                       nullptr, 1000);
-                        },
-                        controllerListener},
-        ReusedEventCase{"Keyboard",
-                        [] {
-                            return new engine::EventKeyboard(engine::EventKeyboard::KEY_ESCAPE,
-                                                             true);
-                        },
-                        [](std::function<void(Event*)> record) -> EventListener* {
-                            auto* listener = engine::EventListenerKeyboard::create();
-                            listener->onKeyPressed = [record](int, Event* e) { record(e); };
-                            return listener;
-                        }},
-        ReusedEventCase{"FrameNotice",
-                        [] { return new EventCustom("director_after_update"); },
+        ReusedEventCase{
+            "ControllerConnection",
+            [] { return new EventController(ControllerType::CONNECTION, nullptr, true); },
+            controllerListener},
+        ReusedEventCase{
+            "ControllerAxis",
+            [] { return new EventController(ControllerType::AXIS_STATUS_CHANGED, nullptr, 1000); },
+            controllerListener},
+        ReusedEventCase{
+            "Keyboard",
+            [] { return new engine::EventKeyboard(engine::EventKeyboard::KEY_ESCAPE, true); },
+            [](std::function<void(Event*)> record) -> EventListener* {
+                auto* listener = engine::EventListenerKeyboard::create();
+                listener->onKeyPressed = [record](int, Event* e) { record(e); };
+                return listener;
+            }},
+        ReusedEventCase{"FrameNotice", [] { return new EventCustom("director_after_update"); },
                         [](std::function<void(Event*)> record) -> EventListener* {
                             return EventListenerCustom::create(
                                 "director_after_update", [record](EventCustom* e) { record(e); });

@@ -12,9 +12,9 @@
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/EventListenerKeyboard.h"
 #include "engine/base/EventListenerMouse.h"
-#include "engine/base/EventMouse.h"
 #include "engine/base/EventListenerTouchAllAtOnce.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
+#include "engine/base/EventMouse.h"
 
 namespace {
 

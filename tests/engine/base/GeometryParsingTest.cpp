@@ -25,21 +25,15 @@ TEST_P(ParsePointTest, ReadsTheBracedPairOrGivesZero) {
     EXPECT_FLOAT_EQ(size.height, c.y) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ParsePointTest,
-                         ::testing::Values(PointCase{"{3.5,-2}", 3.5f, -2.0f},
-                                           PointCase{"{ 10 , 20 }", 10.0f, 20.0f},
-                                           PointCase{"  {1,2} and more", 1.0f, 2.0f},
-                                           PointCase{"{a,b}", 0.0f, 0.0f},
-                                           PointCase{"{7,x}", 7.0f, 0.0f},
-                                           PointCase{"{1,2,3}", 0.0f, 0.0f},
-                                           PointCase{"{1,}", 0.0f, 0.0f},
-                                           PointCase{"{,2}", 0.0f, 0.0f},
-                                           PointCase{"{}", 0.0f, 0.0f},
-                                           PointCase{"1,2", 0.0f, 0.0f},
-                                           PointCase{"}1,2{", 0.0f, 0.0f},
-                                           PointCase{"{{1,2}", 0.0f, 0.0f},
-                                           PointCase{"", 0.0f, 0.0f},
-                                           PointCase{"{0.123456789,1}", 0.1234567f, 1.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ParsePointTest,
+    ::testing::Values(PointCase{"{3.5,-2}", 3.5f, -2.0f}, PointCase{"{ 10 , 20 }", 10.0f, 20.0f},
+                      PointCase{"  {1,2} and more", 1.0f, 2.0f}, PointCase{"{a,b}", 0.0f, 0.0f},
+                      PointCase{"{7,x}", 7.0f, 0.0f}, PointCase{"{1,2,3}", 0.0f, 0.0f},
+                      PointCase{"{1,}", 0.0f, 0.0f}, PointCase{"{,2}", 0.0f, 0.0f},
+                      PointCase{"{}", 0.0f, 0.0f}, PointCase{"1,2", 0.0f, 0.0f},
+                      PointCase{"}1,2{", 0.0f, 0.0f}, PointCase{"{{1,2}", 0.0f, 0.0f},
+                      PointCase{"", 0.0f, 0.0f}, PointCase{"{0.123456789,1}", 0.1234567f, 1.0f}));
 
 struct RectCase {
     const char* text;
@@ -57,16 +51,13 @@ TEST_P(ParseRectTest, ReadsOriginAndSizeOrGivesZero) {
     EXPECT_FLOAT_EQ(rect.size.height, c.h) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ParseRectTest,
-                         ::testing::Values(RectCase{"{{1,2},{3,4}}", 1, 2, 3, 4},
-                                           RectCase{"{{1,2},{3,4}}}", 1, 2, 3, 4},
-                                           RectCase{"{{-1.5, 2}, {30, 40.25}}", -1.5f, 2, 30, 40.25f},
-                                           RectCase{"{1,2},{3,4}", 0, 0, 0, 0},
-                                           RectCase{"{{1,2}{3,4}}", 0, 0, 0, 0},
-                                           RectCase{"{{1,2},{3}}", 0, 0, 0, 0},
-                                           RectCase{"{{1,2,5},{3,4}}", 0, 0, 0, 0},
-                                           RectCase{"}}}{", 0, 0, 0, 0},
-                                           RectCase{"", 0, 0, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ParseRectTest,
+    ::testing::Values(RectCase{"{{1,2},{3,4}}", 1, 2, 3, 4}, RectCase{"{{1,2},{3,4}}}", 1, 2, 3, 4},
+                      RectCase{"{{-1.5, 2}, {30, 40.25}}", -1.5f, 2, 30, 40.25f},
+                      RectCase{"{1,2},{3,4}", 0, 0, 0, 0}, RectCase{"{{1,2}{3,4}}", 0, 0, 0, 0},
+                      RectCase{"{{1,2},{3}}", 0, 0, 0, 0}, RectCase{"{{1,2,5},{3,4}}", 0, 0, 0, 0},
+                      RectCase{"}}}{", 0, 0, 0, 0}, RectCase{"", 0, 0, 0, 0}));
 
 TEST(SplitBracedPairTest, GivesBothPiecesUntrimmedOrAnEmptyList) {
     std::vector<std::string> pieces;

@@ -24,7 +24,9 @@ struct Firing {
     }
 };
 
-void PrintTo(const Firing& f, std::ostream* os) { *os << "{frame " << f.frame << ", dt " << f.dt << "}"; }
+void PrintTo(const Firing& f, std::ostream* os) {
+    *os << "{frame " << f.frame << ", dt " << f.dt << "}";
+}
 
 struct TimerCase {
     const char* name;
@@ -35,7 +37,9 @@ struct TimerCase {
     std::vector<Firing> expected;
 };
 
-void PrintTo(const TimerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TimerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SchedulerTimerTest : public ::testing::TestWithParam<TimerCase> {};
 
@@ -47,8 +51,11 @@ TEST_P(SchedulerTimerTest, FiresAtTheExpectedFramesWithTheExpectedDeltas) {
     std::vector<Firing> fired;
     // The timer's callback holds `alive`; the count drops when the timer is deleted.
     auto alive = std::make_shared<int>(0);
-    scheduler.schedule([&, alive](float dt) { fired.push_back({frame, dt}); }, &target, c.interval,
-                       c.repeat, c.delay, false, "timer");
+    scheduler.schedule(
+        [&, alive](float dt) {
+            fired.push_back({frame, dt});
+        },
+        &target, c.interval, c.repeat, c.delay, false, "timer");
     for (frame = 0; frame < static_cast<int>(c.frames.size()); ++frame) {
         scheduler.update(c.frames[frame]);
     }
@@ -57,26 +64,53 @@ TEST_P(SchedulerTimerTest, FiresAtTheExpectedFramesWithTheExpectedDeltas) {
     EXPECT_EQ(alive.use_count(), finite ? 1 : 2) << "a finished timer is deleted, a live one kept";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Timers, SchedulerTimerTest,
-    ::testing::Values(
-        // Elapsed goes 0.4, 0.8, 1.2: fires in the 4th update and keeps 0.2, so
-        // 0.75 more is not enough but 0.1 after that is.
-        TimerCase{"OneSecondWithShortFrames", 1.0f, kRepeatForever, 0.0f,
-                  {0.4f, 0.4f, 0.4f, 0.4f, 0.75f, 0.1f}, {{3, 1.0f}, {5, 1.0f}}},
-        TimerCase{"LongFrameFiresOncePerInterval", 1.0f, kRepeatForever, 0.0f,
-                  {0.0f, 3.5f, 0.4f, 0.2f}, {{1, 1.0f}, {1, 1.0f}, {1, 1.0f}, {3, 1.0f}}},
-        TimerCase{"DelayWithRepeatZeroFiresOnceWithTheDelay", 1.0f, 0, 2.0f,
-                  {0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 5.0f}, {{2, 2.0f}}},
-        TimerCase{"RepeatTwoFiresThreeTimes", 1.0f, 2, 0.0f,
-                  {0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}, {{1, 1.0f}, {2, 1.0f}, {3, 1.0f}}},
-        TimerCase{"IntervalZeroFiresEveryFrameWithTheWholeTime", 0.0f, kRepeatForever, 0.0f,
-                  {0.3f, 0.25f, 0.5f}, {{1, 0.25f}, {2, 0.5f}}},
-        TimerCase{"DelayThenIntervalsInOneLongFrame", 0.5f, kRepeatForever, 1.0f,
-                  {0.0f, 2.2f}, {{1, 1.0f}, {1, 0.5f}, {1, 0.5f}}},
-        TimerCase{"RepeatCountsTheDelayedFiring", 1.0f, 1, 0.5f,
-                  {0.0f, 0.5f, 1.0f, 1.0f}, {{1, 0.5f}, {2, 1.0f}}}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Timers, SchedulerTimerTest,
+                         ::testing::Values(
+                             // Elapsed goes 0.4, 0.8, 1.2: fires in the 4th update and keeps 0.2,
+                             // so 0.75 more is not enough but 0.1 after that is.
+                             TimerCase{"OneSecondWithShortFrames",
+                                       1.0f,
+                                       kRepeatForever,
+                                       0.0f,
+                                       {0.4f, 0.4f, 0.4f, 0.4f, 0.75f, 0.1f},
+                                       {{3, 1.0f}, {5, 1.0f}}},
+                             TimerCase{"LongFrameFiresOncePerInterval",
+                                       1.0f,
+                                       kRepeatForever,
+                                       0.0f,
+                                       {0.0f, 3.5f, 0.4f, 0.2f},
+                                       {{1, 1.0f}, {1, 1.0f}, {1, 1.0f}, {3, 1.0f}}},
+                             TimerCase{"DelayWithRepeatZeroFiresOnceWithTheDelay",
+                                       1.0f,
+                                       0,
+                                       2.0f,
+                                       {0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 5.0f},
+                                       {{2, 2.0f}}},
+                             TimerCase{"RepeatTwoFiresThreeTimes",
+                                       1.0f,
+                                       2,
+                                       0.0f,
+                                       {0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f},
+                                       {{1, 1.0f}, {2, 1.0f}, {3, 1.0f}}},
+                             TimerCase{"IntervalZeroFiresEveryFrameWithTheWholeTime",
+                                       0.0f,
+                                       kRepeatForever,
+                                       0.0f,
+                                       {0.3f, 0.25f, 0.5f},
+                                       {{1, 0.25f}, {2, 0.5f}}},
+                             TimerCase{"DelayThenIntervalsInOneLongFrame",
+                                       0.5f,
+                                       kRepeatForever,
+                                       1.0f,
+                                       {0.0f, 2.2f},
+                                       {{1, 1.0f}, {1, 0.5f}, {1, 0.5f}}},
+                             TimerCase{"RepeatCountsTheDelayedFiring",
+                                       1.0f,
+                                       1,
+                                       0.5f,
+                                       {0.0f, 0.5f, 1.0f, 1.0f},
+                                       {{1, 0.5f}, {2, 1.0f}}}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(SchedulerTest, RepeatForeverIsOneBelowTheLargestCount) {
     EXPECT_EQ(kRepeatForever, 0xFFFFFFFEu);
@@ -184,8 +218,12 @@ TEST(SchedulerTest, TimerRemovingALaterTimerOfItsTargetStopsItThisFrame) {
     Scheduler scheduler;
     int target = 0;
     std::string log;
-    scheduler.schedule([&](float) { log += "a"; scheduler.unschedule("b", &target); }, &target,
-                       0.0f, false, "a");
+    scheduler.schedule(
+        [&](float) {
+            log += "a";
+            scheduler.unschedule("b", &target);
+        },
+        &target, 0.0f, false, "a");
     scheduler.schedule([&](float) { log += "b"; }, &target, 0.0f, false, "b");
     scheduler.schedule([&](float) { log += "c"; }, &target, 0.0f, false, "c");
     scheduler.update(0.0f);
@@ -197,8 +235,12 @@ TEST(SchedulerTest, TimerRemovingAllOfItsTargetEndsItsTurnSafely) {
     Scheduler scheduler;
     int target = 0, other = 0;
     std::string log;
-    scheduler.schedule([&](float) { log += "a"; scheduler.unscheduleAllForTarget(&target); },
-                       &target, 0.0f, false, "a");
+    scheduler.schedule(
+        [&](float) {
+            log += "a";
+            scheduler.unscheduleAllForTarget(&target);
+        },
+        &target, 0.0f, false, "a");
     scheduler.schedule([&](float) { log += "b"; }, &target, 0.0f, false, "b");
     scheduler.schedule([&](float) { log += "o"; }, &other, 0.0f, false, "o");
     scheduler.update(0.0f);
@@ -211,11 +253,19 @@ TEST(SchedulerTest, CallbackRemovingAnEntryThatHasNotRunYetSkipsIt) {
     Scheduler scheduler;
     int a = 0, b = 0, c = 0;
     std::string log;
-    scheduler.schedulePerFrame([&](float) { log += "a"; scheduler.unscheduleUpdate(&b); }, &a, 0,
-                               false);
+    scheduler.schedulePerFrame(
+        [&](float) {
+            log += "a";
+            scheduler.unscheduleUpdate(&b);
+        },
+        &a, 0, false);
     scheduler.schedulePerFrame([&](float) { log += "b"; }, &b, 0, false);
-    scheduler.schedulePerFrame([&](float) { log += "c"; scheduler.unscheduleUpdate(&c); }, &c, 0,
-                               false);
+    scheduler.schedulePerFrame(
+        [&](float) {
+            log += "c";
+            scheduler.unscheduleUpdate(&c);
+        },
+        &c, 0, false);
     scheduler.update(0.1f);
     scheduler.update(0.1f);
     EXPECT_EQ(log, "aca");
@@ -270,8 +320,8 @@ TEST(SchedulerTest, UnscheduleAllWithMinPriorityKeepsLowerPriorities) {
         int minPriority;
         std::string survivors;
     };
-    for (const Case& c : {Case{INT_MIN, ""}, Case{-5, "m"}, Case{-1, "mn"}, Case{0, "mn"}, Case{1, "mnz"},
-                          Case{6, "mnzp"}}) {
+    for (const Case& c : {Case{INT_MIN, ""}, Case{-5, "m"}, Case{-1, "mn"}, Case{0, "mn"},
+                          Case{1, "mnz"}, Case{6, "mnzp"}}) {
         Scheduler scheduler;
         int m = 0, n = 0, z = 0, p = 0, t = 0;
         std::string log;
