@@ -193,16 +193,20 @@ std::optional<Translation> Translator::translate(Stage stage, std::string_view s
                     textureGlNames[declarator.name] = declarator.glName;
                     binding += live->second > 0 ? live->second : 1;
                 } else {
+                    // Checked before adding too, so that sizes cannot overflow.
                     const uint64_t bytes = uint64_t{declaration.type->stride()} *
                                            static_cast<uint64_t>(std::max(live->second, 1));
+                    if (bytes <= UniformLayout::kMaxSize) {
+                        layout.add(declarator.name, declarator.glName, *declaration.type,
+                                   live->second);
+                    }
                     if (bytes > UniformLayout::kMaxSize ||
-                        layout.totalSize() + bytes > UniformLayout::kMaxSize) {
+                        layout.totalSize() > UniformLayout::kMaxSize) {
                         log += "ERROR: the uniforms take more than " +
                                std::to_string(UniformLayout::kMaxSize) + " bytes ('" +
                                declarator.name + "')\n";
                         return std::nullopt;
                     }
-                    layout.add(declarator.name, declarator.glName, *declaration.type, live->second);
                     translation.uniforms.push_back(
                         describe(declarator.name, declaration, live->second,
                                  static_cast<int>(layout.uniforms().back().offset)));
