@@ -386,6 +386,29 @@ TEST_F(DirectorTest, ContentScaleFactorScalesTheWindowInPixels) {
     EXPECT_EQ(director->getWinSizeInPixels().height, kHeight);
 }
 
+// The Director sends the file utilities' off-thread work to the task pool
+// and brings the answers back through its scheduler.
+TEST_F(DirectorTest, OffThreadFileWorkRunsOnTheTaskPoolAndAnswersOnTheMainThread) {
+    const std::thread::id mainThread = std::this_thread::get_id();
+    bool answered = false;
+    bool exists = false;
+    std::thread::id answerThread;
+    engine::FileUtils::getInstance()->isFileExist(VELMORA_SOURCE_DIR "/CMakeLists.txt",
+                                                  [&](bool found) {
+                                                      answered = true;
+                                                      exists = found;
+                                                      answerThread = std::this_thread::get_id();
+                                                  });
+    EXPECT_FALSE(answered) << "the answer waits for a scheduler update";
+    for (int i = 0; i < 10000 && !answered; ++i) {
+        director->getScheduler()->update(0.0f);
+        if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(exists);
+    EXPECT_EQ(answerThread, mainThread);
+}
+
 // A file task that is running when the Director is purged finishes before
 // the file utilities it works through are destroyed.
 TEST_F(DirectorTest, PurgeWaitsForARunningFileTaskBeforeDestroyingTheFileUtilities) {
@@ -413,11 +436,14 @@ TEST_F(DirectorTest, PurgeWaitsForARunningFileTaskBeforeDestroyingTheFileUtiliti
 TEST_F(DirectorTest, LogLinesReachTheConsoleWhileItForwards) {
     engine::Console* console = director->getConsole();
     ASSERT_NE(console, nullptr);
+    const std::vector<std::string> earlier = console->getDebugStrings();
     console->setForwardingDebugStrings(true);
     engine::log("to the console %d", 7);
     console->setForwardingDebugStrings(false);
     engine::log("not queued");
-    EXPECT_EQ(console->getDebugStrings(), std::vector<std::string>{"to the console 7\n"});
+    std::vector<std::string> expected = earlier;
+    expected.push_back("to the console 7\n");
+    EXPECT_EQ(console->getDebugStrings(), expected);
 }
 
 // --- Shutting down ---
