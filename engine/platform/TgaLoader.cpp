@@ -97,6 +97,13 @@ std::unique_ptr<TgaImage> tgaLoadBuffer(const unsigned char* buffer, size_t size
         image->status = TGA_ERROR_READING_FILE;
         return image;
     }
+    // Every packet takes at least a header byte and one pixel and gives at
+    // most 128 pixels; an image larger than that cannot be in the input, so
+    // it fails before its pixels are allocated.
+    if (image->type == kTypeRleRGB && pixelCount / 128 > available / (1 + pixelSize)) {
+        image->status = TGA_ERROR_READING_FILE;
+        return image;
+    }
     image->imageData = total == 0 ? nullptr : static_cast<unsigned char*>(std::malloc(total));
     if (image->imageData == nullptr) {
         image->status = TGA_ERROR_MEMORY;

@@ -213,6 +213,10 @@ TEST(ImageTest, TgaKindsMapToPixelFormats) {
         {"zero depth", fixtures::makeTga(2, 0, 2, 2, 0, Bytes(16, 0)), false, PixelFormat::NONE,
          {}},
         {"empty image", fixtures::makeTga(2, 24, 0, 0, 0, {}), false, PixelFormat::NONE, {}},
+        // Five bytes cannot hold 65535 x 65535 pixels: refused before allocating.
+        {"run-length image larger than its input",
+         fixtures::makeTga(10, 32, 0xFFFF, 0xFFFF, 0, {0xFF, 1, 2, 3, 4}), false,
+         PixelFormat::NONE, {}},
     };
     for (const auto& c : cases) {
         Image image;
