@@ -12,9 +12,11 @@
 #include <memory>
 #include <new>
 
+#include "engine/base/Data.h"
 #include "engine/base/ZipUtils.h"
 #include "engine/platform/AtitcDecoder.h"
 #include "engine/platform/Etc1Decoder.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/ImageDeviceSupport.h"
 #include "engine/platform/PvrtcDecoder.h"
 #include "engine/platform/S3tcDecoder.h"
@@ -291,6 +293,25 @@ void Image::setPVRImagesHavePremultipliedAlpha(bool haveAlphaPremultiplied) {
 bool Image::isCompressed() const {
     const backend::PixelFormatInfo* info = backend::pixelFormatInfo(_renderFormat);
     return info != nullptr && info->compressed;
+}
+
+bool Image::initWithImageFile(const std::string& path) {
+    FileUtils* fileUtils = FileUtils::getInstance();
+    _filePath = fileUtils->fullPathForFilename(path);
+    const Data data = fileUtils->getDataFromFile(_filePath);
+    if (data.isNull()) {
+        return false;
+    }
+    return initWithImageData(data.getBytes(), data.getSize());
+}
+
+bool Image::initWithFullPath(const std::string& fullPath) {
+    _filePath = fullPath;
+    const Data data = FileUtils::getInstance()->getDataFromFile(_filePath);
+    if (data.isNull()) {
+        return false;
+    }
+    return initWithImageData(data.getBytes(), data.getSize());
 }
 
 bool Image::initWithImageData(const unsigned char* data, int64_t dataLen) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/2d/Plane.h"
 #include "engine/2d/TweenFunction.h"
 
 namespace {
@@ -61,6 +62,12 @@ TEST(TweenFunctionTest, RateCurvesMatchKnownValues) {
         EXPECT_FLOAT_EQ(engine::easeIn(t, 1.0f), t);
         EXPECT_FLOAT_EQ(engine::easeOut(t, 1.0f), t);
     }
+}
+
+TEST(PlaneTest, DefaultFacesAlongZThroughTheOrigin) {
+    const engine::Plane plane;
+    EXPECT_EQ(plane.normal, engine::Vec3(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(plane.distance, 0.0f);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "FileUtilsFixture.h"
 #include "ImageFixtures.h"
 
 namespace {
@@ -266,6 +267,32 @@ TEST(ImageTest, PremultipliedFlagOfVersion2PvrIsProcessWide) {
         ASSERT_TRUE(decode(image, file));
         EXPECT_EQ(image.hasPremultipliedAlpha(), premultiplied);
     }
+}
+
+// ---- files ----
+
+using ImageFileTest = test::FileUtilsTest;
+
+TEST_F(ImageFileTest, FilesAreResolvedReadAndDecoded) {
+    const Bytes png = fixtures::makePng(1, 1, PNG_COLOR_TYPE_GRAY, 8, {42});
+    bundle.write("grey.png", std::string(png.begin(), png.end()));
+    bundle.write("empty.png", "");
+
+    Image image;
+    ASSERT_TRUE(image.initWithImageFile("grey.png"));
+    EXPECT_EQ(image.getFilePath(), root() + "/grey.png");
+    EXPECT_EQ(pixelsOf(image), Bytes{42});
+
+    Image direct;
+    ASSERT_TRUE(direct.initWithFullPath(root() + "/grey.png"));
+    EXPECT_EQ(direct.getFilePath(), root() + "/grey.png");
+    EXPECT_EQ(pixelsOf(direct), Bytes{42});
+
+    Image missing;
+    EXPECT_FALSE(missing.initWithImageFile("absent.png"));
+    Image empty;
+    EXPECT_FALSE(empty.initWithImageFile("empty.png"));
+    EXPECT_FALSE(empty.initWithImageFileThreadSafe(root() + "/empty.png"));
 }
 
 }  // namespace
