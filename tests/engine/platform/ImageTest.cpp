@@ -269,6 +269,31 @@ TEST(ImageTest, PremultipliedFlagOfVersion2PvrIsProcessWide) {
     }
 }
 
+TEST(ImageTest, BuiltinStatsImageHoldsTheCharacterCells) {
+    ASSERT_EQ(Image::getBuiltinStatsImageLength(), 28127);
+    Image image;
+    ASSERT_TRUE(image.initWithImageData(Image::getBuiltinStatsImage(),
+                                        Image::getBuiltinStatsImageLength()));
+    EXPECT_EQ(image.getFileType(), Image::Format::PNG);
+    EXPECT_EQ(image.getPixelFormat(), PixelFormat::RGBA8888);
+    ASSERT_EQ(image.getWidth(), 999);
+    ASSERT_EQ(image.getHeight(), 54);
+    // Alpha covered by each 12 x 32 cell; nothing is drawn below the cells.
+    auto coverage = [&](int x0, int y0, int w, int h) {
+        int sum = 0;
+        for (int y = y0; y < y0 + h; ++y) {
+            for (int x = x0; x < x0 + w; ++x) {
+                sum += image.getData()[(y * 999 + x) * 4 + 3];
+            }
+        }
+        return sum;
+    };
+    for (char c : std::string("./0123456789:GLaclrstv")) {
+        EXPECT_GT(coverage((c - '.') * 12, 0, 12, 32), 0) << c;
+    }
+    EXPECT_EQ(coverage(0, 32, 999, 22), 0);
+}
+
 // ---- files ----
 
 using ImageFileTest = test::FileUtilsTest;
