@@ -9,14 +9,20 @@ namespace engine {
 
 namespace {
 
-uint16_t readLE16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t readLE16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 uint32_t readLE32(const unsigned char* p) {
     return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
 }
 
-int widen5(unsigned c) { return static_cast<int>((c << 3) | (c >> 2)); }
-int widen6(unsigned c) { return static_cast<int>((c << 2) | (c >> 4)); }
+int widen5(unsigned c) {
+    return static_cast<int>((c << 3) | (c >> 2));
+}
+int widen6(unsigned c) {
+    return static_cast<int>((c << 2) | (c >> 4));
+}
 
 // The colour half of an ATC block. The first colour is 5-5-5 with the mode in
 // its top bit, the second 5-6-5. Mode 0 blends the two at 3/8 and 5/8; mode 1
@@ -54,7 +60,9 @@ void decodeColourBlock(const unsigned char* block, unsigned char* rgba) {
 
 }  // namespace
 
-int atitcBlockSize(ATITCDecodeFlag kind) { return kind == ATITCDecodeFlag::ATC_RGB ? 8 : 16; }
+int atitcBlockSize(ATITCDecodeFlag kind) {
+    return kind == ATITCDecodeFlag::ATC_RGB ? 8 : 16;
+}
 
 void atitcDecode(const unsigned char* src, unsigned char* dst, int width, int height,
                  ATITCDecodeFlag kind) {

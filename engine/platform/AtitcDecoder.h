@@ -5,7 +5,11 @@
 // Software decoding of ATC (ATITC) blocks into RGBA8888.
 namespace engine {
 
-enum class ATITCDecodeFlag : int32_t { ATC_RGB = 1, ATC_EXPLICIT_ALPHA = 3, ATC_INTERPOLATED_ALPHA = 5 };
+enum class ATITCDecodeFlag : int32_t {
+    ATC_RGB = 1,
+    ATC_EXPLICIT_ALPHA = 3,
+    ATC_INTERPOLATED_ALPHA = 5
+};
 
 // Bytes of one 4 x 4 block: 8 for ATC_RGB, 16 for the two alpha kinds.
 int atitcBlockSize(ATITCDecodeFlag kind);

@@ -8,22 +8,32 @@ namespace engine {
 namespace {
 
 // Modifier magnitudes per table code word: the small and the large step.
-constexpr int kModifiers[8][2] = {{2, 8},   {5, 17},  {9, 29},  {13, 42},
+constexpr int kModifiers[8][2] = {{2, 8},   {5, 17},  {9, 29},   {13, 42},
                                   {18, 60}, {24, 80}, {33, 106}, {47, 183}};
 
 uint32_t readBig32(const unsigned char* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
 }
 
-uint16_t readBig16(const unsigned char* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+uint16_t readBig16(const unsigned char* p) {
+    return static_cast<uint16_t>((p[0] << 8) | p[1]);
+}
 
-int expand4(uint32_t c) { return static_cast<int>((c << 4) | c); }
-int expand5(uint32_t c) { return static_cast<int>((c << 3) | (c >> 2)); }
+int expand4(uint32_t c) {
+    return static_cast<int>((c << 4) | c);
+}
+int expand5(uint32_t c) {
+    return static_cast<int>((c << 3) | (c >> 2));
+}
 
 // A 3-bit two's-complement delta.
-int delta3(uint32_t d) { return d >= 4 ? static_cast<int>(d) - 8 : static_cast<int>(d); }
+int delta3(uint32_t d) {
+    return d >= 4 ? static_cast<int>(d) - 8 : static_cast<int>(d);
+}
 
-unsigned char clampByte(int v) { return static_cast<unsigned char>(std::clamp(v, 0, 255)); }
+unsigned char clampByte(int v) {
+    return static_cast<unsigned char>(std::clamp(v, 0, 255));
+}
 
 }  // namespace
 
@@ -42,9 +52,13 @@ bool etc1PkmIsValid(const unsigned char* header, size_t length) {
            encodedHeight - height < 4;
 }
 
-uint32_t etc1PkmGetWidth(const unsigned char* header) { return readBig16(header + 12); }
+uint32_t etc1PkmGetWidth(const unsigned char* header) {
+    return readBig16(header + 12);
+}
 
-uint32_t etc1PkmGetHeight(const unsigned char* header) { return readBig16(header + 14); }
+uint32_t etc1PkmGetHeight(const unsigned char* header) {
+    return readBig16(header + 14);
+}
 
 uint64_t etc1DataSize(uint32_t width, uint32_t height) {
     return ((uint64_t{width} + 3) / 4) * ((uint64_t{height} + 3) / 4) * 8;

@@ -13,6 +13,7 @@
 #include <new>
 
 #include "engine/base/Data.h"
+#include "engine/base/Utils.h"
 #include "engine/base/ZipUtils.h"
 #include "engine/platform/AtitcDecoder.h"
 #include "engine/platform/Etc1Decoder.h"
@@ -42,8 +43,6 @@ uint32_t readLE32(const unsigned char* p) {
 uint64_t readLE64(const unsigned char* p) {
     return uint64_t{readLE32(p)} | (uint64_t{readLE32(p + 4)} << 32);
 }
-
-bool isPowerOfTwo(uint32_t v) { return (v & (v - 1)) == 0; }
 
 // Both sides positive and the first level small enough that its RGBA8888 form,
 // width x height x 4 bytes, fits a level's signed 32-bit length.
@@ -105,7 +104,9 @@ bool isPvrtc(PixelFormat f) {
            f == PixelFormat::PVRTC4A;
 }
 
-bool isPvrtc2(PixelFormat f) { return f == PixelFormat::PVRTC2 || f == PixelFormat::PVRTC2A; }
+bool isPvrtc2(PixelFormat f) {
+    return f == PixelFormat::PVRTC2 || f == PixelFormat::PVRTC2A;
+}
 
 // The format handed to the texture: compressed formats the device lacks are
 // decoded in software.
@@ -192,7 +193,9 @@ void pngReadCallback(png_structp png, png_bytep out, png_size_t length) {
 }
 
 // Decoders report failure by their result only; libpng's messages are dropped.
-void pngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
 void pngWarning(png_structp, png_const_charp) {}
 
 struct PngResult {
@@ -264,7 +267,9 @@ bool readPng(png_structp png, png_infop info, PngSource* source, PngResult* resu
 
 Image::Image() = default;
 
-Image::~Image() { releaseData(); }
+Image::~Image() {
+    releaseData();
+}
 
 void Image::releaseData() {
     if (_unpack) {
@@ -445,7 +450,7 @@ bool Image::initWithPVRv2Data(const unsigned char* data, int64_t dataLen) {
     const uint64_t declaredLength = readLE32(data + 20);
 
     if (!imageDeviceSupports(ImageDeviceFeature::NPOT) &&
-        (!isPowerOfTwo(width) || !isPowerOfTwo(height))) {
+        (utils::nextPOT(width) != width || utils::nextPOT(height) != height)) {
         return false;
     }
     const auto found = pvr2Formats().find(formatCode);
@@ -480,8 +485,9 @@ bool Image::initWithPVRv2Data(const unsigned char* data, int64_t dataLen) {
         if (builder.full()) {
             return false;
         }
-        const uint64_t levelSize = pvrtc ? pvrtcDataSize(w, h, twoBit)
-                                         : uint64_t{w} * h * static_cast<uint64_t>(info->bitsPerPixel) / 8;
+        const uint64_t levelSize =
+            pvrtc ? pvrtcDataSize(w, h, twoBit)
+                  : uint64_t{w} * h * static_cast<uint64_t>(info->bitsPerPixel) / 8;
         if (levelSize > declaredLength - offset) {
             return false;
         }
@@ -715,14 +721,15 @@ bool Image::initWithS3TCData(const unsigned char* data, int64_t dataLen) {
     uint32_t w = width, h = height;
     for (int i = 0; i < levelCount; ++i, w >>= 1, h >>= 1) {
         const uint32_t lw = std::max<uint32_t>(1, w), lh = std::max<uint32_t>(1, h);
-        const uint64_t encodedSize = ((uint64_t{lw} + 3) / 4) * ((uint64_t{lh} + 3) / 4) * blockSize;
+        const uint64_t encodedSize =
+            ((uint64_t{lw} + 3) / 4) * ((uint64_t{lh} + 3) / 4) * blockSize;
         if (native) {
             _mipmaps[i] = {bytes.get() + encodedOffset, static_cast<int32_t>(encodedSize)};
         } else {
             const uint64_t decodedSize = uint64_t{lw} * lh * 4;
             unsigned char* pixels = bytes.get() + decodedOffset;
-            s3tcDecode(blocks + encodedOffset, pixels, static_cast<int>(lw),
-                       static_cast<int>(lh), kind);
+            s3tcDecode(blocks + encodedOffset, pixels, static_cast<int>(lw), static_cast<int>(lh),
+                       kind);
             _mipmaps[i] = {pixels, static_cast<int32_t>(decodedSize)};
             decodedOffset += decodedSize;
         }
@@ -806,7 +813,8 @@ bool Image::initWithATITCData(const unsigned char* data, int64_t dataLen) {
     uint32_t w = width, h = height;
     for (int i = 0; i < levelCount; ++i, w >>= 1, h >>= 1) {
         const uint32_t lw = std::max<uint32_t>(1, w), lh = std::max<uint32_t>(1, h);
-        const uint64_t encodedSize = ((uint64_t{lw} + 3) / 4) * ((uint64_t{lh} + 3) / 4) * blockSize;
+        const uint64_t encodedSize =
+            ((uint64_t{lw} + 3) / 4) * ((uint64_t{lh} + 3) / 4) * blockSize;
         if (native) {
             _mipmaps[i] = {bytes.get() + encodedOffset, static_cast<int32_t>(encodedSize)};
         } else {
@@ -862,8 +870,8 @@ bool Image::initWithTGAData(TgaImage* tga) {
 bool Image::initWithRawData(const unsigned char* data, int64_t dataLen, int width, int height,
                             int /*bitsPerComponent*/, bool preMulti) {
     releaseData();
-    if (width <= 0 || height <= 0 || !sizeFits(static_cast<uint32_t>(width),
-                                                static_cast<uint32_t>(height))) {
+    if (width <= 0 || height <= 0 ||
+        !sizeFits(static_cast<uint32_t>(width), static_cast<uint32_t>(height))) {
         return false;
     }
     const int64_t size = int64_t{width} * height * 4;

@@ -6,7 +6,7 @@
 namespace engine {
 
 enum class ImageDeviceFeature {
-    NPOT,      // textures whose sides are not powers of two
+    NPOT,  // textures whose sides are not powers of two
     PVRTC,
     ETC1,
     S3TC,

@@ -72,8 +72,8 @@ NinePatchImageParser::Run NinePatchImageParser::scan(int x, int y, int dx, int d
     if ((dx == 0 && (x < 0 || x >= width)) || (dy == 0 && (y < 0 || y >= height))) {
         return {0, 0};
     }
-    const int64_t first = dx != 0 ? std::max<int64_t>(0, -int64_t{x})
-                                  : std::max<int64_t>(0, -int64_t{y});
+    const int64_t first =
+        dx != 0 ? std::max<int64_t>(0, -int64_t{x}) : std::max<int64_t>(0, -int64_t{y});
     int previous = alphaAt(x, y);
     int start = 0;
     for (int64_t i = first; i <= n; ++i) {

@@ -9,7 +9,9 @@ namespace {
 
 constexpr uint32_t kBlockHeight = 4;
 
-uint32_t blockWidth(bool twoBitMode) { return twoBitMode ? 8 : 4; }
+uint32_t blockWidth(bool twoBitMode) {
+    return twoBitMode ? 8 : 4;
+}
 
 uint32_t roundUpPowerOfTwo(uint32_t v) {
     uint32_t p = 1;
@@ -51,9 +53,15 @@ struct Colour {
     int c[4];  // r, g, b, a at 8 bits
 };
 
-int widen3To5(uint32_t v) { return static_cast<int>((v << 2) | (v >> 1)); }
-int widen4To5(uint32_t v) { return static_cast<int>((v << 1) | (v >> 3)); }
-int widen5To8(int v) { return (v << 3) | (v >> 2); }
+int widen3To5(uint32_t v) {
+    return static_cast<int>((v << 2) | (v >> 1));
+}
+int widen4To5(uint32_t v) {
+    return static_cast<int>((v << 1) | (v >> 3));
+}
+int widen5To8(int v) {
+    return (v << 3) | (v >> 2);
+}
 
 Colour makeColour(int r5, int g5, int b5, int a4) {
     return {{widen5To8(r5), widen5To8(g5), widen5To8(b5), a4 * 17}};

@@ -6,7 +6,9 @@ namespace engine {
 
 namespace {
 
-uint16_t readLE16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t readLE16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 uint32_t readLE32(const unsigned char* p) {
     return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
@@ -59,7 +61,9 @@ void decodeColourBlock(const unsigned char* block, unsigned char* rgba, bool dxt
 
 }  // namespace
 
-int s3tcBlockSize(S3TCDecodeFlag kind) { return kind == S3TCDecodeFlag::DXT1 ? 8 : 16; }
+int s3tcBlockSize(S3TCDecodeFlag kind) {
+    return kind == S3TCDecodeFlag::DXT1 ? 8 : 16;
+}
 
 void decodeExplicitAlphaBlock(const unsigned char* block, unsigned char* rgba) {
     const uint64_t bits = readLE64(block);

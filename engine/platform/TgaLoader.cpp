@@ -12,7 +12,9 @@ constexpr size_t kHeaderSize = 18;
 
 enum : uint8_t { kTypeIndexed = 1, kTypeRGB = 2, kTypeGrey = 3, kTypeRleRGB = 10 };
 
-uint16_t readLE16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t readLE16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 // Decodes run-length packets until `out` is full. Packets that reach past the
 // end of the image are cut at its end; input that ends first is an error.
@@ -55,7 +57,9 @@ void reverseRows(unsigned char* pixels, size_t rowBytes, size_t rows) {
 
 }  // namespace
 
-TgaImage::~TgaImage() { std::free(imageData); }
+TgaImage::~TgaImage() {
+    std::free(imageData);
+}
 
 unsigned char* TgaImage::releaseImageData() {
     unsigned char* pixels = imageData;

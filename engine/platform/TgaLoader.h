@@ -9,9 +9,9 @@ namespace engine {
 
 enum TgaStatus : int32_t {
     TGA_OK = 0,
-    TGA_ERROR_READING_FILE = 2,    // the pixels the header announces are not all there
-    TGA_ERROR_INDEXED_COLOR = 3,   // colour-mapped images are not read
-    TGA_ERROR_MEMORY = 4,          // no header, or the pixels cannot be allocated
+    TGA_ERROR_READING_FILE = 2,   // the pixels the header announces are not all there
+    TGA_ERROR_INDEXED_COLOR = 3,  // colour-mapped images are not read
+    TGA_ERROR_MEMORY = 4,         // no header, or the pixels cannot be allocated
     TGA_ERROR_UNSUPPORTED_TYPE = 5,
 };
 
@@ -23,7 +23,7 @@ struct TgaImage {
     uint8_t pixelDepth = 0;
     uint16_t width = 0;
     uint16_t height = 0;
-    bool flipped = false;  // rows still stored top to bottom; cleared once reversed
+    bool flipped = false;                // rows still stored top to bottom; cleared once reversed
     unsigned char* imageData = nullptr;  // width x height x pixelDepth / 8 bytes, from malloc
 
     TgaImage() = default;

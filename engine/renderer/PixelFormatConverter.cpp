@@ -17,7 +17,9 @@ PixelFormat keep(unsigned char* data, size_t dataLen, PixelFormat format, unsign
     return format;
 }
 
-uint16_t word(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t word(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 void putWord(unsigned char* p, unsigned value) {
     p[0] = static_cast<unsigned char>(value & 0xFF);
@@ -31,9 +33,9 @@ unsigned luminance(unsigned r, unsigned g, unsigned b) {
 // One pass over the whole pixels of the source: `pixel` reads srcSize bytes
 // and writes dstSize bytes. A trailing partial pixel is ignored.
 template <typename PixelFn>
-PixelFormat convert(unsigned char* data, size_t dataLen, PixelFormat sourceFormat,
-                    size_t srcSize, size_t dstSize, PixelFormat target, unsigned char** outData,
-                    size_t* outDataLen, PixelFn pixel) {
+PixelFormat convert(unsigned char* data, size_t dataLen, PixelFormat sourceFormat, size_t srcSize,
+                    size_t dstSize, PixelFormat target, unsigned char** outData, size_t* outDataLen,
+                    PixelFn pixel) {
     const size_t count = dataLen / srcSize;
     const size_t length = count * dstSize;
     // A zero-length result still gets a real (one-byte) block so that callers

@@ -59,22 +59,14 @@ using PixelFormatInfoMap = std::map<PixelFormat, PixelFormatInfo>;
 // use, read-only afterwards, so any thread may read it.
 inline const PixelFormatInfoMap& getPixelFormatInfoMap() {
     static const PixelFormatInfoMap table = {
-        {PixelFormat::BGRA8888, {32, false, true}},
-        {PixelFormat::RGBA8888, {32, false, true}},
-        {PixelFormat::RGB888, {24, false, false}},
-        {PixelFormat::RGB565, {16, false, false}},
-        {PixelFormat::A8, {8, false, false}},
-        {PixelFormat::I8, {8, false, false}},
-        {PixelFormat::AI88, {16, false, true}},
-        {PixelFormat::RGBA4444, {16, false, true}},
-        {PixelFormat::RGB5A1, {16, false, true}},
-        {PixelFormat::PVRTC4, {4, true, false}},
-        {PixelFormat::PVRTC4A, {4, true, true}},
-        {PixelFormat::PVRTC2, {2, true, false}},
-        {PixelFormat::PVRTC2A, {2, true, true}},
-        {PixelFormat::ETC1, {4, true, false}},
-        {PixelFormat::MTL_B5G6R5, {16, false, false}},
-        {PixelFormat::MTL_BGR5A1, {16, false, true}},
+        {PixelFormat::BGRA8888, {32, false, true}},    {PixelFormat::RGBA8888, {32, false, true}},
+        {PixelFormat::RGB888, {24, false, false}},     {PixelFormat::RGB565, {16, false, false}},
+        {PixelFormat::A8, {8, false, false}},          {PixelFormat::I8, {8, false, false}},
+        {PixelFormat::AI88, {16, false, true}},        {PixelFormat::RGBA4444, {16, false, true}},
+        {PixelFormat::RGB5A1, {16, false, true}},      {PixelFormat::PVRTC4, {4, true, false}},
+        {PixelFormat::PVRTC4A, {4, true, true}},       {PixelFormat::PVRTC2, {2, true, false}},
+        {PixelFormat::PVRTC2A, {2, true, true}},       {PixelFormat::ETC1, {4, true, false}},
+        {PixelFormat::MTL_B5G6R5, {16, false, false}}, {PixelFormat::MTL_BGR5A1, {16, false, true}},
         {PixelFormat::MTL_ABGR4, {16, false, true}},
     };
     return table;

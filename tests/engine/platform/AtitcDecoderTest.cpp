@@ -1,8 +1,8 @@
-#include "engine/platform/AtitcDecoder.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "engine/platform/AtitcDecoder.h"
 
 namespace {
 
@@ -37,13 +37,16 @@ TEST(AtitcDecoderTest, ColourModes) {
     const uint32_t ramp = 0xE4E4E4E4;
     const Case cases[] = {
         // Mode 0: red (5-5-5) to blue (5-6-5) at 3/8 and 5/8.
-        {"blend", colourBlock(0x7C00, 0x001F, ramp),
+        {"blend",
+         colourBlock(0x7C00, 0x001F, ramp),
          {255, 0, 0, 255, 159, 0, 95, 255, 95, 0, 159, 255, 0, 0, 255, 255}},
         // Mode 1: black, red less a quarter of white, red, white.
-        {"mode bit", colourBlock(0xFC00, 0xFFFF, ramp),
+        {"mode bit",
+         colourBlock(0xFC00, 0xFFFF, ramp),
          {0, 0, 0, 255, 192, 0, 0, 255, 255, 0, 0, 255, 255, 255, 255, 255}},
         // The first colour's 5-bit green widens like the others.
-        {"green", colourBlock(0x03E0, 0, 0),
+        {"green",
+         colourBlock(0x03E0, 0, 0),
          {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255}},
     };
     for (const auto& c : cases) {

@@ -1,8 +1,8 @@
-#include "engine/platform/Etc1Decoder.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "engine/platform/Etc1Decoder.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ TEST(Etc1DecoderTest, DifferentialFlippedBlock) {
 
 TEST(Etc1DecoderTest, ImageWritesOnlyItsOwnPixelsInEitherPixelSize) {
     // A 5 x 1 image spans two blocks; the second contributes one pixel.
-    const Bytes blocks = {0xF0, 0x00, 0x00, 0x00, 0, 0, 0, 0,  // red 255 (+2 clamps)
+    const Bytes blocks = {0xF0, 0x00, 0x00, 0x00, 0, 0, 0, 0,   // red 255 (+2 clamps)
                           0x00, 0x00, 0xF0, 0x00, 0, 0, 0, 0};  // blue 255
     Bytes rgb(5 * 3 + 3, 0xAA);
     ASSERT_EQ(engine::etc1DecodeImage(blocks.data(), rgb.data(), 5, 1, 3, 15), 0);
@@ -61,7 +61,10 @@ TEST(Etc1DecoderTest, PkmHeaderValidity) {
         unsigned char value;
     };
     const Case broken[] = {
-        {"magic", 0, 'Q'}, {"version", 5, '1'}, {"format", 7, 1}, {"encoded height", 11, 8},
+        {"magic", 0, 'Q'},
+        {"version", 5, '1'},
+        {"format", 7, 1},
+        {"encoded height", 11, 8},
     };
     for (const auto& c : broken) {
         Bytes header = good;

@@ -152,7 +152,7 @@ Bytes makeDds(const char* fourCC, uint32_t width, uint32_t height, uint32_t mipm
 
 Bytes makeKtx(uint32_t glInternalFormat, uint32_t width, uint32_t height,
               const std::vector<Bytes>& levels, const Bytes& keyValueData) {
-    static const unsigned char kIdentifier[12] = {0xAB, 'K', 'T', 'X', ' ', '1',
+    static const unsigned char kIdentifier[12] = {0xAB, 'K',  'T',  'X',  ' ',  '1',
                                                   '1',  0xBB, '\r', '\n', 0x1A, '\n'};
     Bytes out(64, 0);
     std::memcpy(out.data(), kIdentifier, 12);
@@ -219,6 +219,8 @@ DeviceSupport::DeviceSupport(std::initializer_list<engine::ImageDeviceFeature> s
     engine::setImageDeviceSupportQuery(query);
 }
 
-DeviceSupport::~DeviceSupport() { engine::setImageDeviceSupportQuery(nullptr); }
+DeviceSupport::~DeviceSupport() {
+    engine::setImageDeviceSupportQuery(nullptr);
+}
 
 }  // namespace fixtures

@@ -131,8 +131,7 @@ TEST(ImageGpuFormatsTest, Pvr2RejectsInconsistentHeaders) {
     const Case cases[] = {
         {"sixteen 1 x 1 levels", fixtures::makePvr2(18, 1, 1, Bytes(16 * 4, 0)), true},
         {"seventeen levels", fixtures::makePvr2(18, 1, 1, Bytes(17 * 4, 0)), false},
-        {"declared length beyond the file", fixtures::makePvr2(18, 2, 2, Bytes(16, 0), 20),
-         false},
+        {"declared length beyond the file", fixtures::makePvr2(18, 2, 2, Bytes(16, 0), 20), false},
         {"last level cut short", fixtures::makePvr2(18, 2, 2, Bytes(18, 0)), false},
         {"no pixel data", fixtures::makePvr2(18, 2, 2, {}), false},
         {"unknown format code", fixtures::makePvr2(20, 1, 1, Bytes(4, 0)), false},
@@ -151,8 +150,8 @@ TEST(ImageGpuFormatsTest, Pvr3SkipsMetadataAndReadsThePremultipliedFlag) {
     const Bytes data = sequence(16);
     for (uint32_t flags : {0u, 2u}) {
         Image image;
-        ASSERT_TRUE(decode(image, fixtures::makePvr3(kPvr3RGBA8888, 2, 2, 1, flags,
-                                                     Bytes(12, 0xEE), data)));
+        ASSERT_TRUE(decode(
+            image, fixtures::makePvr3(kPvr3RGBA8888, 2, 2, 1, flags, Bytes(12, 0xEE), data)));
         EXPECT_EQ(image.getPixelFormat(), PixelFormat::RGBA8888);
         EXPECT_EQ(image.hasPremultipliedAlpha(), flags == 2);
         EXPECT_EQ(image.getNumberOfMipmaps(), 1);
@@ -195,7 +194,8 @@ TEST(ImageGpuFormatsTest, Pvr3RejectsInconsistentHeaders) {
     };
     const Case cases[] = {
         {"DXT1 code", fixtures::makePvr3(7, 4, 4, 1, 0, {}, Bytes(8, 0))},
-        {"unknown channels", fixtures::makePvr3(0x0808080861626773ULL, 1, 1, 1, 0, {}, Bytes(4, 0))},
+        {"unknown channels",
+         fixtures::makePvr3(0x0808080861626773ULL, 1, 1, 1, 0, {}, Bytes(4, 0))},
         {"seventeen levels", fixtures::makePvr3(kPvr3RGBA8888, 1, 1, 17, 0, {}, Bytes(17 * 4, 0))},
         {"no levels", fixtures::makePvr3(kPvr3RGBA8888, 1, 1, 0, 0, {}, Bytes(4, 0))},
         {"level beyond the data", fixtures::makePvr3(kPvr3RGBA8888, 2, 2, 2, 0, {}, Bytes(16, 0))},
@@ -251,8 +251,7 @@ TEST(ImageGpuFormatsTest, PkmHeaderMustMatchItsData) {
     const Case cases[] = {
         {"encoded width 4 larger", fixtures::makePkm(4, 4, kEtcBlock, 8, 4),
          Image::Format::UNKNOWN},
-        {"encoded width smaller", fixtures::makePkm(4, 4, kEtcBlock, 3, 4),
-         Image::Format::UNKNOWN},
+        {"encoded width smaller", fixtures::makePkm(4, 4, kEtcBlock, 3, 4), Image::Format::UNKNOWN},
         {"blocks missing", fixtures::makePkm(8, 4, kEtcBlock), Image::Format::ETC},
         {"zero width", fixtures::makePkm(0, 4, kEtcBlock, 0, 4), Image::Format::ETC},
     };
@@ -283,10 +282,9 @@ Bytes row4(const Bytes& a, const Bytes& b, const Bytes& c, const Bytes& d) {
 }
 
 TEST(ImageGpuFormatsTest, DdsDecodedInSoftwareMatchesHandComputedPixels) {
-    const Bytes four = row4({248, 0, 0, 255}, {0, 0, 248, 255}, {162, 0, 81, 255},
-                            {81, 0, 162, 255});
-    const Bytes three = row4({0, 0, 248, 255}, {248, 0, 0, 255}, {124, 0, 124, 255},
-                             {0, 0, 0, 0});
+    const Bytes four =
+        row4({248, 0, 0, 255}, {0, 0, 248, 255}, {162, 0, 81, 255}, {81, 0, 162, 255});
+    const Bytes three = row4({0, 0, 248, 255}, {248, 0, 0, 255}, {124, 0, 124, 255}, {0, 0, 0, 0});
     // DXT3: alpha nibbles 0..15 in pixel order.
     Bytes explicitAlpha;
     for (int i = 0; i < 8; ++i) {
@@ -322,12 +320,11 @@ TEST(ImageGpuFormatsTest, DdsDecodedInSoftwareMatchesHandComputedPixels) {
         {"DXT1 three colours and transparent",
          fixtures::makeDds("DXT1", 4, 4, 1, colourBlock(kBlue, kRed, kRamp)),
          fixtures::repeat(three, 4)},
-        {"DXT1 green widens to 255",
-         fixtures::makeDds("DXT1", 4, 4, 1, colourBlock(0x07E0, 0, 0)),
+        {"DXT1 green widens to 255", fixtures::makeDds("DXT1", 4, 4, 1, colourBlock(0x07E0, 0, 0)),
          fixtures::repeat(Bytes{0, 255, 0, 255}, 16)},
-        {"DXT3", fixtures::makeDds("DXT3", 4, 4, 1,
-                                   fixtures::concat({explicitAlpha,
-                                                     colourBlock(kRed, kBlue, kRamp)})),
+        {"DXT3",
+         fixtures::makeDds("DXT3", 4, 4, 1,
+                           fixtures::concat({explicitAlpha, colourBlock(kRed, kBlue, kRamp)})),
          withAlpha(fourRows, [](int i) { return i * 17; })},
         {"DXT3 uses four colours whatever the order",
          fixtures::makeDds("DXT3", 4, 4, 1,
@@ -426,8 +423,8 @@ TEST(ImageGpuFormatsTest, KtxLevelsAreWalkedPastTheirSizeFields) {
     // ATC blocks: the first colour (5-5-5) everywhere.
     const Bytes red = colourBlock(0x7C00, 0, 0);
     const Bytes blue = colourBlock(0x001F, 0, 0);
-    const Bytes file = fixtures::makeKtx(kAtcRgb, 8, 4, {fixtures::concat({red, blue}), blue},
-                                         Bytes(8, 0x77));
+    const Bytes file =
+        fixtures::makeKtx(kAtcRgb, 8, 4, {fixtures::concat({red, blue}), blue}, Bytes(8, 0x77));
     {
         Image image;
         ASSERT_TRUE(decode(image, file));

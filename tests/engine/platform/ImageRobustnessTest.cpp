@@ -37,16 +37,17 @@ std::vector<Sample> samples() {
     for (size_t i = 0; i < rgba.size(); ++i) {
         rgba[i] = static_cast<unsigned char>(i * 7);
     }
-    const Bytes pvr3 = fixtures::makePvr3(0x0808080861626772ULL, 4, 4, 3, 0, Bytes(8, 1),
-                                          filled(64 + 16 + 4, 1));
+    const Bytes pvr3 =
+        fixtures::makePvr3(0x0808080861626772ULL, 4, 4, 3, 0, Bytes(8, 1), filled(64 + 16 + 4, 1));
     const Bytes atcLevels = filled(16 * 4, 9);
     return {
         {"png rgba", fixtures::makePng(8, 8, PNG_COLOR_TYPE_RGBA, 8, rgba)},
         {"png palette", fixtures::makePng(4, 2, PNG_COLOR_TYPE_PALETTE, 4, {0x01, 0x10, 0x11, 0x00},
                                           {1, 2, 3, 4, 5, 6}, {0x80})},
         {"tga", fixtures::makeTga(2, 32, 3, 2, 0x20, filled(24, 2))},
-        {"tga rle", fixtures::makeTga(10, 24, 4, 2, 0, {0x83, 1, 2, 3, 0x03, 1, 2, 3, 4, 5, 6, 7,
-                                                          8, 9, 10, 11, 12})},
+        {"tga rle",
+         fixtures::makeTga(10, 24, 4, 2, 0,
+                           {0x83, 1, 2, 3, 0x03, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})},
         {"pvr2 rgba levels", fixtures::makePvr2(18, 4, 2, filled(44, 3))},
         {"pvr2 pvrtc4", fixtures::makePvr2(25, 16, 8, filled(64 + 32 + 32 + 32 + 32, 4))},
         {"pvr2 pvrtc2", fixtures::makePvr2(24, 16, 8, filled(32 + 32 + 32 + 32 + 32, 5))},
@@ -57,7 +58,8 @@ std::vector<Sample> samples() {
         {"dds dxt1", fixtures::makeDds("DXT1", 8, 8, 4, filled(32 + 8 + 8 + 8, 10))},
         {"dds dxt3", fixtures::makeDds("DXT3", 8, 4, 1, filled(32, 11))},
         {"dds dxt5", fixtures::makeDds("DXT5", 4, 4, 3, filled(48, 12))},
-        {"ktx atc explicit", fixtures::makeKtx(0x8C93, 8, 8, {atcLevels, Bytes(16, 1)}, Bytes(4, 0))},
+        {"ktx atc explicit",
+         fixtures::makeKtx(0x8C93, 8, 8, {atcLevels, Bytes(16, 1)}, Bytes(4, 0))},
         {"ktx atc interpolated", fixtures::makeKtx(0x87EE, 4, 4, {filled(16, 13)})},
         {"gzip pvr3", fixtures::gzip(pvr3)},
         {"czb pvr3", fixtures::czb(pvr3)},
@@ -97,7 +99,8 @@ void expectConsistent(const Image& image, const std::string& what) {
     for (int i = 0; i < image.getNumberOfMipmaps(); ++i) {
         const engine::MipmapInfo& level = image.getMipmaps()[i];
         ASSERT_NE(level.address, nullptr) << what << " level " << i;
-        EXPECT_GE(static_cast<uint64_t>(level.len), w * h * bytesPerPixel) << what << " level " << i;
+        EXPECT_GE(static_cast<uint64_t>(level.len), w * h * bytesPerPixel)
+            << what << " level " << i;
         if (!image.isUnpacked()) {
             EXPECT_GE(level.address, image.getData()) << what << " level " << i;
             EXPECT_LE(level.address + level.len, image.getData() + image.getDataLen())
@@ -145,8 +148,7 @@ TEST(ImageRobustnessTest, CorruptedHeadersAreSurvived) {
                     Bytes file = s.file;
                     file[at] = value;
                     Image image;
-                    const std::string what =
-                        s.name + " byte " + std::to_string(at) + " " + device;
+                    const std::string what = s.name + " byte " + std::to_string(at) + " " + device;
                     if (image.initWithImageData(file.data(), int64_t(file.size()))) {
                         expectConsistent(image, what);
                     }
@@ -184,8 +186,7 @@ TEST(ImageRobustnessTest, RandomMutationsAreSurvived) {
                     }
                 }
                 Image image;
-                const std::string what =
-                    s.name + " round " + std::to_string(round) + " " + device;
+                const std::string what = s.name + " round " + std::to_string(round) + " " + device;
                 if (image.initWithImageData(file.data(), int64_t(file.size()))) {
                     expectConsistent(image, what);
                 }

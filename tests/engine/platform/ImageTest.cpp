@@ -1,5 +1,3 @@
-#include "engine/platform/Image.h"
-
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -7,6 +5,7 @@
 
 #include "FileUtilsFixture.h"
 #include "ImageFixtures.h"
+#include "engine/platform/Image.h"
 
 namespace {
 
@@ -48,22 +47,35 @@ TEST(ImageTest, PngColourTypesMapToPixelFormats) {
     };
     const Bytes palette = {255, 0, 0, 0, 0, 255};
     const Case cases[] = {
-        {"grey 8", fixtures::makePng(2, 1, PNG_COLOR_TYPE_GRAY, 8, {7, 200}), PixelFormat::I8,
+        {"grey 8",
+         fixtures::makePng(2, 1, PNG_COLOR_TYPE_GRAY, 8, {7, 200}),
+         PixelFormat::I8,
          {7, 200}},
         // Two 4-bit samples, 0xF and 0x1, widen to one byte each.
-        {"grey 4", fixtures::makePng(2, 1, PNG_COLOR_TYPE_GRAY, 4, {0xF1}), PixelFormat::I8,
+        {"grey 4",
+         fixtures::makePng(2, 1, PNG_COLOR_TYPE_GRAY, 4, {0xF1}),
+         PixelFormat::I8,
          {255, 17}},
-        {"rgb", fixtures::makePng(1, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3}), PixelFormat::RGB888,
+        {"rgb",
+         fixtures::makePng(1, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3}),
+         PixelFormat::RGB888,
          {1, 2, 3}},
-        {"grey alpha", fixtures::makePng(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {9, 99}),
-         PixelFormat::AI88, {9, 99}},
-        {"rgba 16", fixtures::makePng(1, 1, PNG_COLOR_TYPE_RGBA, 16, {1, 2, 3, 4, 5, 6, 7, 8}),
-         PixelFormat::RGBA8888, {1, 3, 5, 7}},
-        {"palette", fixtures::makePng(2, 1, PNG_COLOR_TYPE_PALETTE, 8, {1, 0}, palette),
-         PixelFormat::RGB888, {0, 0, 255, 255, 0, 0}},
+        {"grey alpha",
+         fixtures::makePng(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {9, 99}),
+         PixelFormat::AI88,
+         {9, 99}},
+        {"rgba 16",
+         fixtures::makePng(1, 1, PNG_COLOR_TYPE_RGBA, 16, {1, 2, 3, 4, 5, 6, 7, 8}),
+         PixelFormat::RGBA8888,
+         {1, 3, 5, 7}},
+        {"palette",
+         fixtures::makePng(2, 1, PNG_COLOR_TYPE_PALETTE, 8, {1, 0}, palette),
+         PixelFormat::RGB888,
+         {0, 0, 255, 255, 0, 0}},
         {"palette with transparency",
          fixtures::makePng(2, 1, PNG_COLOR_TYPE_PALETTE, 8, {1, 0}, palette, {0}),
-         PixelFormat::RGBA8888, {0, 0, 255, 255, 255, 0, 0, 0}},
+         PixelFormat::RGBA8888,
+         {0, 0, 255, 255, 255, 0, 0, 0}},
     };
     for (const auto& c : cases) {
         Image image;
@@ -164,10 +176,10 @@ TEST(ImageTest, TgaRowsComeOutBottomUpWhateverTheStoredOrder) {
     // stored top to bottom (origin bit set) are reversed, so both give the
     // same pixels, blue and red swapped into RGB order.
     const Bytes expected = {3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10};
-    const Bytes bottomUp = fixtures::makeTga(2, 24, 2, 2, 0x00,
-                                             fixtures::concat({kTgaBottomRow, kTgaTopRow}));
-    const Bytes topDown = fixtures::makeTga(2, 24, 2, 2, 0x20,
-                                            fixtures::concat({kTgaTopRow, kTgaBottomRow}));
+    const Bytes bottomUp =
+        fixtures::makeTga(2, 24, 2, 2, 0x00, fixtures::concat({kTgaBottomRow, kTgaTopRow}));
+    const Bytes topDown =
+        fixtures::makeTga(2, 24, 2, 2, 0x20, fixtures::concat({kTgaTopRow, kTgaBottomRow}));
     for (const Bytes& file : {bottomUp, topDown}) {
         Image image;
         ASSERT_TRUE(decode(image, file));
@@ -188,36 +200,65 @@ TEST(ImageTest, TgaKindsMapToPixelFormats) {
         Bytes pixels;
     };
     const Case cases[] = {
-        {"32-bit", fixtures::makeTga(2, 32, 1, 1, 0, {1, 2, 3, 4}), true, PixelFormat::RGBA8888,
+        {"32-bit",
+         fixtures::makeTga(2, 32, 1, 1, 0, {1, 2, 3, 4}),
+         true,
+         PixelFormat::RGBA8888,
          {3, 2, 1, 4}},
-        {"16-bit", fixtures::makeTga(2, 16, 1, 1, 0, {0x34, 0x12}), true, PixelFormat::RGB5A1,
+        {"16-bit",
+         fixtures::makeTga(2, 16, 1, 1, 0, {0x34, 0x12}),
+         true,
+         PixelFormat::RGB5A1,
          {0x34, 0x12}},
         {"grey", fixtures::makeTga(3, 8, 2, 1, 0, {5, 6}), true, PixelFormat::I8, {5, 6}},
         // Run of 3 then 2 literal pixels.
-        {"run-length", fixtures::makeTga(10, 24, 5, 1, 0, {0x82, 1, 2, 3, 0x01, 4, 5, 6, 7, 8, 9}),
-         true, PixelFormat::RGB888, {3, 2, 1, 3, 2, 1, 3, 2, 1, 6, 5, 4, 9, 8, 7}},
+        {"run-length",
+         fixtures::makeTga(10, 24, 5, 1, 0, {0x82, 1, 2, 3, 0x01, 4, 5, 6, 7, 8, 9}),
+         true,
+         PixelFormat::RGB888,
+         {3, 2, 1, 3, 2, 1, 3, 2, 1, 6, 5, 4, 9, 8, 7}},
         // A run of 128 into an image of 2 pixels is cut at the image's end.
-        {"run past the end", fixtures::makeTga(10, 24, 2, 1, 0, {0xFF, 1, 2, 3}), true,
-         PixelFormat::RGB888, {3, 2, 1, 3, 2, 1}},
+        {"run past the end",
+         fixtures::makeTga(10, 24, 2, 1, 0, {0xFF, 1, 2, 3}),
+         true,
+         PixelFormat::RGB888,
+         {3, 2, 1, 3, 2, 1}},
         // A literal packet of 5 pixels into an image of 2 is cut likewise.
-        {"literal past the end", fixtures::makeTga(10, 24, 2, 1, 0, {0x04, 1, 2, 3, 4, 5, 6}),
-         true, PixelFormat::RGB888, {3, 2, 1, 6, 5, 4}},
-        {"run-length input ends early", fixtures::makeTga(10, 24, 5, 1, 0, {0x82, 1, 2, 3}),
-         false, PixelFormat::NONE, {}},
+        {"literal past the end",
+         fixtures::makeTga(10, 24, 2, 1, 0, {0x04, 1, 2, 3, 4, 5, 6}),
+         true,
+         PixelFormat::RGB888,
+         {3, 2, 1, 6, 5, 4}},
+        {"run-length input ends early",
+         fixtures::makeTga(10, 24, 5, 1, 0, {0x82, 1, 2, 3}),
+         false,
+         PixelFormat::NONE,
+         {}},
         {"colour-mapped", fixtures::makeTga(1, 8, 1, 1, 0, {0}), false, PixelFormat::NONE, {}},
         {"unknown type", fixtures::makeTga(4, 8, 1, 1, 0, {0}), false, PixelFormat::NONE, {}},
-        {"grey at 16 bits", fixtures::makeTga(3, 16, 1, 1, 0, {0, 0}), false, PixelFormat::NONE,
+        {"grey at 16 bits",
+         fixtures::makeTga(3, 16, 1, 1, 0, {0, 0}),
+         false,
+         PixelFormat::NONE,
          {}},
         {"colour at 8 bits", fixtures::makeTga(2, 8, 1, 1, 0, {0}), false, PixelFormat::NONE, {}},
-        {"pixels missing", fixtures::makeTga(2, 24, 2, 2, 0, Bytes(11, 0)), false,
-         PixelFormat::NONE, {}},
-        {"zero depth", fixtures::makeTga(2, 0, 2, 2, 0, Bytes(16, 0)), false, PixelFormat::NONE,
+        {"pixels missing",
+         fixtures::makeTga(2, 24, 2, 2, 0, Bytes(11, 0)),
+         false,
+         PixelFormat::NONE,
+         {}},
+        {"zero depth",
+         fixtures::makeTga(2, 0, 2, 2, 0, Bytes(16, 0)),
+         false,
+         PixelFormat::NONE,
          {}},
         {"empty image", fixtures::makeTga(2, 24, 0, 0, 0, {}), false, PixelFormat::NONE, {}},
         // Five bytes cannot hold 65535 x 65535 pixels: refused before allocating.
         {"run-length image larger than its input",
-         fixtures::makeTga(10, 32, 0xFFFF, 0xFFFF, 0, {0xFF, 1, 2, 3, 4}), false,
-         PixelFormat::NONE, {}},
+         fixtures::makeTga(10, 32, 0xFFFF, 0xFFFF, 0, {0xFF, 1, 2, 3, 4}),
+         false,
+         PixelFormat::NONE,
+         {}},
     };
     for (const auto& c : cases) {
         Image image;

@@ -1,10 +1,9 @@
-#include "engine/platform/NinePatchImageParser.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/platform/Image.h"
+#include "engine/platform/NinePatchImageParser.h"
 
 namespace {
 
@@ -65,8 +64,7 @@ TEST_F(NinePatchImageParserTest, RunsAtTheEdgesAndMissingRuns) {
     const Case cases[] = {
         // The run reaches the line's last pixel: the pixel after it, outside
         // the image, ends it.
-        {"run to the edge", Canvas(10, 10).opaque(5, 0, 9, 0).opaque(0, 1, 0, 9),
-         Rect(5, 1, 5, 9)},
+        {"run to the edge", Canvas(10, 10).opaque(5, 0, 9, 0).opaque(0, 1, 0, 9), Rect(5, 1, 5, 9)},
         {"no vertical run", Canvas(10, 10).opaque(3, 0, 6, 0), Rect(3, 0, 4, 0)},
         {"no marks", Canvas(10, 10), Rect(0, 0, 0, 0)},
     };
@@ -122,9 +120,8 @@ TEST_F(NinePatchImageParserTest, NinePatchNames) {
         bool expected;
     };
     const Case cases[] = {
-        {"a.9.png", true},   {"button.9.png", true}, {".9.png", false},
-        {"a.9.PNG", false},  {"a.png", false},       {"a.9.png.bak", false},
-        {"dir.9.png/a", false},
+        {"a.9.png", true}, {"button.9.png", true}, {".9.png", false},      {"a.9.PNG", false},
+        {"a.png", false},  {"a.9.png.bak", false}, {"dir.9.png/a", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(NinePatchImageParser::isNinePatchImage(c.name), c.expected) << c.name;

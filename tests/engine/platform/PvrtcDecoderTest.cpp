@@ -1,8 +1,8 @@
-#include "engine/platform/PvrtcDecoder.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "engine/platform/PvrtcDecoder.h"
 
 namespace {
 

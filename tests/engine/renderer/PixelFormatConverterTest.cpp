@@ -1,9 +1,9 @@
-#include "engine/renderer/PixelFormatConverter.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
+
+#include "engine/renderer/PixelFormatConverter.h"
 
 namespace {
 
@@ -63,10 +63,8 @@ TEST(PixelFormatConverterTest, ConvertsEachPairWithItsArithmetic) {
         {"rgb->a8 is luminance", PixelFormat::RGB888, {255, 0, 0}, PixelFormat::A8, {76}},
         {"rgb->ai88", PixelFormat::RGB888, {255, 0, 0}, PixelFormat::AI88, {76, 255}},
         {"rgb->rgba", PixelFormat::RGB888, {1, 2, 3}, PixelFormat::RGBA8888, {1, 2, 3, 255}},
-        {"rgb->5a1", PixelFormat::RGB888, {0xFF, 0, 0x08}, PixelFormat::RGB5A1,
-         words({0xF803})},
-        {"rgb->bgr5a1", PixelFormat::RGB888, {0, 0, 0}, PixelFormat::MTL_BGR5A1,
-         words({0x8000})},
+        {"rgb->5a1", PixelFormat::RGB888, {0xFF, 0, 0x08}, PixelFormat::RGB5A1, words({0xF803})},
+        {"rgb->bgr5a1", PixelFormat::RGB888, {0, 0, 0}, PixelFormat::MTL_BGR5A1, words({0x8000})},
         {"i8->rgba", PixelFormat::I8, {0x80}, PixelFormat::RGBA8888, {0x80, 0x80, 0x80, 255}},
         {"i8->4444", PixelFormat::I8, {0xFF}, PixelFormat::RGBA4444, words({0xFFFF})},
         {"i8->565", PixelFormat::I8, {0xFF}, PixelFormat::RGB565, words({0xFFFF})},
@@ -75,20 +73,31 @@ TEST(PixelFormatConverterTest, ConvertsEachPairWithItsArithmetic) {
         {"ai88->a8", PixelFormat::AI88, {9, 200}, PixelFormat::A8, {200}},
         {"ai88->i8", PixelFormat::AI88, {9, 200}, PixelFormat::I8, {9}},
         {"ai88->5a1 alpha bit", PixelFormat::AI88, {0, 0x7F}, PixelFormat::RGB5A1, words({0})},
-        {"ai88->bgr5a1", PixelFormat::AI88, {0xFF, 0x80}, PixelFormat::MTL_BGR5A1,
-         words({0xFFFF})},
-        {"565->rgba", PixelFormat::RGB565, words({0xFFFF}), PixelFormat::RGBA8888,
+        {"ai88->bgr5a1", PixelFormat::AI88, {0xFF, 0x80}, PixelFormat::MTL_BGR5A1, words({0xFFFF})},
+        {"565->rgba",
+         PixelFormat::RGB565,
+         words({0xFFFF}),
+         PixelFormat::RGBA8888,
          {248, 252, 248, 255}},
         {"a8->rgba", PixelFormat::A8, {0x42}, PixelFormat::RGBA8888, {0, 0, 0, 0x42}},
-        {"4444->rgba", PixelFormat::RGBA4444, words({0xF0F0}), PixelFormat::RGBA8888,
+        {"4444->rgba",
+         PixelFormat::RGBA4444,
+         words({0xF0F0}),
+         PixelFormat::RGBA8888,
          {255, 0, 255, 0}},
-        {"5a1->rgba", PixelFormat::RGB5A1, words({0xF801}), PixelFormat::RGBA8888,
+        {"5a1->rgba",
+         PixelFormat::RGB5A1,
+         words({0xF801}),
+         PixelFormat::RGBA8888,
          {248, 0, 0, 255}},
         {"5a1->bgr5a1 low bit", PixelFormat::RGB5A1, words({0x0001}), PixelFormat::MTL_BGR5A1,
          words({0x8000})},
         {"5a1->bgr5a1 red", PixelFormat::RGB5A1, words({0xF800}), PixelFormat::MTL_BGR5A1,
          words({0x7C00})},
-        {"bgra->rgba", PixelFormat::BGRA8888, {1, 2, 3, 4, 5, 6, 7, 8}, PixelFormat::RGBA8888,
+        {"bgra->rgba",
+         PixelFormat::BGRA8888,
+         {1, 2, 3, 4, 5, 6, 7, 8},
+         PixelFormat::RGBA8888,
          {3, 2, 1, 4, 7, 6, 5, 8}},
         {"two pixels", PixelFormat::I8, {0, 255}, PixelFormat::RGB888, {0, 0, 0, 255, 255, 255}},
     };
@@ -110,8 +119,7 @@ TEST(PixelFormatConverterTest, PairsWithoutConversionHandBackTheSource) {
     const Keep cases[] = {
         {"i8->a8 reinterprets", PixelFormat::I8, PixelFormat::A8, PixelFormat::A8},
         {"i8->bgra unsupported", PixelFormat::I8, PixelFormat::BGRA8888, PixelFormat::I8},
-        {"565->rgb888 unsupported", PixelFormat::RGB565, PixelFormat::RGB888,
-         PixelFormat::RGB565},
+        {"565->rgb888 unsupported", PixelFormat::RGB565, PixelFormat::RGB888, PixelFormat::RGB565},
         {"565->b5g6r5 reinterprets", PixelFormat::RGB565, PixelFormat::MTL_B5G6R5,
          PixelFormat::MTL_B5G6R5},
         {"4444->abgr4 reinterprets", PixelFormat::RGBA4444, PixelFormat::MTL_ABGR4,

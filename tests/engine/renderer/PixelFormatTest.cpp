@@ -1,8 +1,8 @@
-#include "engine/renderer/backend/PixelFormat.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "engine/renderer/backend/PixelFormat.h"
 
 namespace {
 
@@ -17,11 +17,10 @@ TEST(PixelFormatTest, TableHoldsTheUploadableFormatsOnly) {
     }
     const std::vector<int> expected = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 21, 22, 23};
     EXPECT_EQ(codes, expected);
-    for (PixelFormat missing : {PixelFormat::NONE, PixelFormat::AUTO, PixelFormat::DXT1,
-                                PixelFormat::DXT5, PixelFormat::ATC_INTERPOLATED_ALPHA,
-                                PixelFormat::D24S8}) {
-        EXPECT_EQ(engine::backend::pixelFormatInfo(missing), nullptr)
-            << static_cast<int>(missing);
+    for (PixelFormat missing :
+         {PixelFormat::NONE, PixelFormat::AUTO, PixelFormat::DXT1, PixelFormat::DXT5,
+          PixelFormat::ATC_INTERPOLATED_ALPHA, PixelFormat::D24S8}) {
+        EXPECT_EQ(engine::backend::pixelFormatInfo(missing), nullptr) << static_cast<int>(missing);
     }
 }
 
