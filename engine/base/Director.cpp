@@ -25,6 +25,7 @@
 #include "engine/platform/FileTaskHooks.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/Image.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
@@ -203,9 +204,13 @@ void Director::setDefaultValues() {
         projection_ = Projection::DEFAULT;
     }
 
-    // "engine.texture.pixel_format_for_png" and
-    // "engine.texture.pvrv2_has_alpha_premultiplied" choose how images become
-    // textures; they take effect once textures are made from images.
+    // "engine.texture.pixel_format_for_png" chooses the pixel format of
+    // textures made from images with alpha; it takes effect once textures are
+    // made from images.
+
+    Image::setPVRImagesHavePremultipliedAlpha(
+        configuration->getValue("engine.texture.pvrv2_has_alpha_premultiplied", Value(false))
+            .asBool());
 }
 
 // --- Frame loop ---
