@@ -17,7 +17,11 @@ Scheduler* scheduler() {
 }
 
 EventDispatcher* eventDispatcher() {
-    static EventDispatcher* instance = new EventDispatcher();
+    static EventDispatcher* instance = [] {
+        auto* dispatcher = new EventDispatcher();
+        dispatcher->setEnabled(true);
+        return dispatcher;
+    }();
     return instance;
 }
 
