@@ -63,7 +63,9 @@ int sendText(int fd, const std::string& text) {
     return sendAll(fd, text.data(), text.size());
 }
 
-void sendPrompt(int fd) { sendAll(fd, Console::prompt().data(), Console::prompt().size()); }
+void sendPrompt(int fd) {
+    sendAll(fd, Console::prompt().data(), Console::prompt().size());
+}
 
 bool isForbiddenInFileName(unsigned char c) {
     switch (c) {
@@ -104,7 +106,8 @@ void sendUnavailable(int fd, const char* command, const char* service) {
 void sendFileUtilsInfo(int fd) {
     FileUtils* files = FileUtils::getInstance();
     sendText(fd, "\nSearch Paths:\n");
-    for (const std::string& path : files->getSearchPaths()) Console::sendFormatted(fd, "%s\n", path.c_str());
+    for (const std::string& path : files->getSearchPaths())
+        Console::sendFormatted(fd, "%s\n", path.c_str());
     sendText(fd, "\nResolution Order:\n");
     for (const std::string& dir : files->getResolutionDirectories())
         Console::sendFormatted(fd, "%s\n", dir.c_str());
@@ -269,7 +272,8 @@ bool Console::isFloat(const std::string& text) {
 // ---- Commands ----
 
 void Console::createCommandAllocator() {
-    addCommand({"allocator", "Display allocator diagnostics for all allocators. Args: [-h | help | ]",
+    addCommand({"allocator",
+                "Display allocator diagnostics for all allocators. Args: [-h | help | ]",
                 [](int fd, const std::string&) {
                     sendFormatted(fd,
                                   "allocator diagnostics not available. "
@@ -279,10 +283,9 @@ void Console::createCommandAllocator() {
 }
 
 void Console::createCommandConfig() {
-    addCommand({"config", "Print the Configuration object. Args: [-h | help | ]",
-                [](int fd, const std::string&) {
-                    sendUnavailable(fd, "config", "configuration");
-                }});
+    addCommand(
+        {"config", "Print the Configuration object. Args: [-h | help | ]",
+         [](int fd, const std::string&) { sendUnavailable(fd, "config", "configuration"); }});
 }
 
 void Console::createCommandDebugMsg() {
@@ -332,12 +335,14 @@ void Console::commandExit(int fd) {
 }
 
 void Console::createCommandFileUtils() {
-    Command fileUtils("fileutils", "Flush or print the FileUtils info. Args: [-h | help | flush | ]",
+    Command fileUtils("fileutils",
+                      "Flush or print the FileUtils info. Args: [-h | help | flush | ]",
                       [](int fd, const std::string&) {
                           services::postToMainThread([fd] { sendFileUtilsInfo(fd); });
                       });
-    fileUtils.addSubCommand({"flush", "Purges the file searching cache.",
-                             [](int, const std::string&) { FileUtils::getInstance()->clearPathCaches(); }});
+    fileUtils.addSubCommand(
+        {"flush", "Purges the file searching cache.",
+         [](int, const std::string&) { FileUtils::getInstance()->clearPathCaches(); }});
     addCommand(fileUtils);
 }
 
@@ -387,14 +392,12 @@ void Console::createCommandSceneGraph() {
 }
 
 void Console::createCommandTexture() {
-    Command texture("texture", "Flush or print the TextureCache info. Args: [-h | help | flush | ] ",
-                    [](int fd, const std::string&) {
-                        sendUnavailable(fd, "texture", "texture cache");
-                    });
-    texture.addSubCommand({"flush", "Purges the dictionary of loaded textures.",
-                           [](int fd, const std::string&) {
-                               sendUnavailable(fd, "texture", "texture cache");
-                           }});
+    Command texture(
+        "texture", "Flush or print the TextureCache info. Args: [-h | help | flush | ] ",
+        [](int fd, const std::string&) { sendUnavailable(fd, "texture", "texture cache"); });
+    texture.addSubCommand(
+        {"flush", "Purges the dictionary of loaded textures.",
+         [](int fd, const std::string&) { sendUnavailable(fd, "texture", "texture cache"); }});
     addCommand(texture);
 }
 
@@ -402,10 +405,9 @@ void Console::createCommandTouch() {
     Command touch("touch",
                   "simulate touch event via console, type -h or [touch help] to list supported "
                   "directives");
-    touch.addSubCommand({"tap", "touch tap x y: simulate touch tap at (x,y).",
-                         [this](int fd, const std::string& args) {
-                             commandTouchSubCommandTap(fd, args);
-                         }});
+    touch.addSubCommand(
+        {"tap", "touch tap x y: simulate touch tap at (x,y).",
+         [this](int fd, const std::string& args) { commandTouchSubCommandTap(fd, args); }});
     touch.addSubCommand(
         {"swipe", "touch swipe x1 y1 x2 y2: simulate touch swipe from (x1,y1) to (x2,y2).",
          [this](int fd, const std::string& args) { commandTouchSubCommandSwipe(fd, args); }});
@@ -554,9 +556,8 @@ void Console::commandUpload(int fd) {
 }
 
 void Console::createCommandVersion() {
-    addCommand({"version", "print version string ", [](int fd, const std::string&) {
-                    sendFormatted(fd, "%s\n", engineVersion());
-                }});
+    addCommand({"version", "print version string ",
+                [](int fd, const std::string&) { sendFormatted(fd, "%s\n", engineVersion()); }});
 }
 
 }  // namespace engine

@@ -42,10 +42,9 @@ public:
         // Observing again replaces the earlier registration rather than
         // doubling every notice.
         center.removeObserver(this);
-        center.addObserver(this, gc::Notification::ControllerDidConnect,
-                           [this](gc::Controller* c) {
-                               if (connectionBlock_) connectionBlock_(c);
-                           });
+        center.addObserver(this, gc::Notification::ControllerDidConnect, [this](gc::Controller* c) {
+            if (connectionBlock_) connectionBlock_(c);
+        });
         center.addObserver(this, gc::Notification::ControllerDidDisconnect,
                            [this](gc::Controller* c) {
                                if (disconnectionBlock_) disconnectionBlock_(c);
@@ -84,7 +83,9 @@ const std::vector<Controller*>& Controller::getConnectedControllers() {
     return connectedControllers;
 }
 
-Controller::Controller() : link_(std::make_unique<PlatformLink>(PlatformLink{this})) { init(); }
+Controller::Controller() : link_(std::make_unique<PlatformLink>(PlatformLink{this})) {
+    init();
+}
 
 Controller::~Controller() {
     unregisterListeners();
@@ -99,8 +100,8 @@ void Controller::init() {
         allKeyPrevStatus_[code] = KeyStatus{};
     }
     eventDispatcher_ = services::eventDispatcher();
-    connectEvent_ = new EventController(EventController::ControllerEventType::CONNECTION, this,
-                                        false);
+    connectEvent_ =
+        new EventController(EventController::ControllerEventType::CONNECTION, this, false);
     keyEvent_ =
         new EventController(EventController::ControllerEventType::BUTTON_STATUS_CHANGED, this, 0);
     axisEvent_ =

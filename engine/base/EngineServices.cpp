@@ -29,8 +29,12 @@ void postToMainThread(std::function<void()> function) {
     scheduler()->performFunctionInMainThread(std::move(function));
 }
 
-TouchReceiver* touchReceiver() { return receiver; }
+TouchReceiver* touchReceiver() {
+    return receiver;
+}
 
-void setTouchReceiver(TouchReceiver* r) { receiver = r; }
+void setTouchReceiver(TouchReceiver* r) {
+    receiver = r;
+}
 
 }  // namespace engine::services

@@ -211,8 +211,8 @@ bool HttpClient::configureTransfer(void* rawHandle, HttpResponse* response, void
         std::lock_guard<std::mutex> lock(cookieFileMutex_);
         cookieFile = cookieFile_;
     }
-    if (!cookieFile.empty() &&
-        (!set(CURLOPT_COOKIEFILE, cookieFile.c_str()) || !set(CURLOPT_COOKIEJAR, cookieFile.c_str())))
+    if (!cookieFile.empty() && (!set(CURLOPT_COOKIEFILE, cookieFile.c_str()) ||
+                                !set(CURLOPT_COOKIEJAR, cookieFile.c_str())))
         return false;
 
     if (!set(CURLOPT_URL, request->getUrl().c_str())) return false;

@@ -4,7 +4,9 @@ namespace engine::network {
 
 HttpRequest::HttpRequest() = default;
 
-HttpRequest::~HttpRequest() { safeRelease(target_); }
+HttpRequest::~HttpRequest() {
+    safeRelease(target_);
+}
 
 void HttpRequest::setRequestData(const char* buffer, size_t length) {
     if (buffer == nullptr) length = 0;

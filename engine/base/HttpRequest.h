@@ -41,7 +41,9 @@ public:
 
     // The body sent with POST and PUT.
     void setRequestData(const char* buffer, size_t length);
-    const char* getRequestData() const { return requestData_.empty() ? nullptr : requestData_.data(); }
+    const char* getRequestData() const {
+        return requestData_.empty() ? nullptr : requestData_.data();
+    }
     size_t getRequestDataSize() const { return requestData_.size(); }
 
     void setTag(const std::string& tag) { tag_ = tag; }

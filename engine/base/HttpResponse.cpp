@@ -6,6 +6,8 @@ namespace engine::network {
 
 HttpResponse::HttpResponse(HttpRequest* request) : request_(request) {}
 
-HttpResponse::~HttpResponse() { safeRelease(request_); }
+HttpResponse::~HttpResponse() {
+    safeRelease(request_);
+}
 
 }  // namespace engine::network

@@ -23,6 +23,8 @@ void Controller::startWirelessControllerDiscovery(const std::function<void()>& c
     if (completion) completion();
 }
 
-void Controller::pumpEvents() { SdlBackend::instance().pump(); }
+void Controller::pumpEvents() {
+    SdlBackend::instance().pump();
+}
 
 }  // namespace gc

@@ -4,6 +4,8 @@
 
 namespace gc {
 
-void Profile::adopt(ControllerElement& element) { element.profile_ = this; }
+void Profile::adopt(ControllerElement& element) {
+    element.profile_ = this;
+}
 
 }  // namespace gc

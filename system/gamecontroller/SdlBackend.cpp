@@ -14,7 +14,9 @@ namespace gc {
 
 namespace {
 
-float axisValue(int16_t raw) { return std::clamp(raw / 32767.0f, -1.0f, 1.0f); }
+float axisValue(int16_t raw) {
+    return std::clamp(raw / 32767.0f, -1.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -22,7 +24,6 @@ SdlBackend& SdlBackend::instance() {
     static SdlBackend* backend = new SdlBackend();
     return *backend;
 }
-
 
 void SdlBackend::start() {
     if (started_) return;
@@ -61,8 +62,7 @@ void SdlBackend::handle(const SDL_Event& event) {
         case SDL_CONTROLLERBUTTONUP: {
             auto found = devices_.find(event.cbutton.which);
             if (found != devices_.end()) {
-                button(found->second, event.cbutton.button,
-                       event.type == SDL_CONTROLLERBUTTONDOWN);
+                button(found->second, event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
             }
             return;
         }
@@ -98,8 +98,8 @@ void SdlBackend::added(int deviceIndex) {
     Device& device = devices_[id];
     device.handle = handle;
     device.controller = std::make_unique<Controller>(
-        name ? name : "", extended ? Controller::ProfileKind::Extended
-                                   : Controller::ProfileKind::Standard);
+        name ? name : "",
+        extended ? Controller::ProfileKind::Extended : Controller::ProfileKind::Standard);
     NotificationCenter::defaultCenter().post(Notification::ControllerDidConnect,
                                              device.controller.get());
 }
@@ -125,27 +125,59 @@ void SdlBackend::button(Device& device, uint8_t sdlButton, bool down) {
     if (ExtendedGamepad* pad = controller.extendedGamepad()) {
         dpad = &pad->dpad();
         switch (sdlButton) {
-            case SDL_CONTROLLER_BUTTON_A: target = &pad->buttonA(); break;
-            case SDL_CONTROLLER_BUTTON_B: target = &pad->buttonB(); break;
-            case SDL_CONTROLLER_BUTTON_X: target = &pad->buttonX(); break;
-            case SDL_CONTROLLER_BUTTON_Y: target = &pad->buttonY(); break;
-            case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: target = &pad->leftShoulder(); break;
-            case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: target = &pad->rightShoulder(); break;
-            case SDL_CONTROLLER_BUTTON_LEFTSTICK: target = &pad->leftThumbstickButton(); break;
-            case SDL_CONTROLLER_BUTTON_RIGHTSTICK: target = &pad->rightThumbstickButton(); break;
-            case SDL_CONTROLLER_BUTTON_BACK: target = &pad->buttonOptions(); break;
-            default: break;
+            case SDL_CONTROLLER_BUTTON_A:
+                target = &pad->buttonA();
+                break;
+            case SDL_CONTROLLER_BUTTON_B:
+                target = &pad->buttonB();
+                break;
+            case SDL_CONTROLLER_BUTTON_X:
+                target = &pad->buttonX();
+                break;
+            case SDL_CONTROLLER_BUTTON_Y:
+                target = &pad->buttonY();
+                break;
+            case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+                target = &pad->leftShoulder();
+                break;
+            case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+                target = &pad->rightShoulder();
+                break;
+            case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+                target = &pad->leftThumbstickButton();
+                break;
+            case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+                target = &pad->rightThumbstickButton();
+                break;
+            case SDL_CONTROLLER_BUTTON_BACK:
+                target = &pad->buttonOptions();
+                break;
+            default:
+                break;
         }
     } else if (Gamepad* pad = controller.gamepad()) {
         dpad = &pad->dpad();
         switch (sdlButton) {
-            case SDL_CONTROLLER_BUTTON_A: target = &pad->buttonA(); break;
-            case SDL_CONTROLLER_BUTTON_B: target = &pad->buttonB(); break;
-            case SDL_CONTROLLER_BUTTON_X: target = &pad->buttonX(); break;
-            case SDL_CONTROLLER_BUTTON_Y: target = &pad->buttonY(); break;
-            case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: target = &pad->leftShoulder(); break;
-            case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: target = &pad->rightShoulder(); break;
-            default: break;
+            case SDL_CONTROLLER_BUTTON_A:
+                target = &pad->buttonA();
+                break;
+            case SDL_CONTROLLER_BUTTON_B:
+                target = &pad->buttonB();
+                break;
+            case SDL_CONTROLLER_BUTTON_X:
+                target = &pad->buttonX();
+                break;
+            case SDL_CONTROLLER_BUTTON_Y:
+                target = &pad->buttonY();
+                break;
+            case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+                target = &pad->leftShoulder();
+                break;
+            case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+                target = &pad->rightShoulder();
+                break;
+            default:
+                break;
         }
     }
     if (target != nullptr) {
@@ -155,11 +187,20 @@ void SdlBackend::button(Device& device, uint8_t sdlButton, bool down) {
 
     int held = -1;
     switch (sdlButton) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: held = 0; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: held = 1; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: held = 2; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: held = 3; break;
-        default: return;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            held = 0;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            held = 1;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            held = 2;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            held = 3;
+            break;
+        default:
+            return;
     }
     device.dpad[held] = down;
     if (dpad != nullptr) {

@@ -124,10 +124,10 @@ TEST_F(ConsoleTest, HelpListsEveryCommandInAlignedColumns) {
         names.push_back(name);
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"allocator", "config", "debugmsg", "director",
-                                               "exit", "fileutils", "fps", "help", "projection",
-                                               "resolution", "scenegraph", "texture", "touch",
-                                               "upload", "version"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"allocator", "config", "debugmsg", "director", "exit",
+                                        "fileutils", "fps", "help", "projection", "resolution",
+                                        "scenegraph", "texture", "touch", "upload", "version"}));
 }
 
 TEST_F(ConsoleTest, HelpPadsNamesByLengthAndSkipsEmptyHelp) {
@@ -182,9 +182,9 @@ TEST_F(ConsoleTest, TapPostsOneBeganAndOneEndedTouch) {
 }
 
 TEST_F(ConsoleTest, TouchWithBadArgumentsPostsNothing) {
-    for (const char* line : {"touch tap 10", "touch tap 10 x", "touch tap 10  20",
-                             "touch tap 10 20 30", "touch tap  10 20", "touch swipe 1 2 3",
-                             "touch swipe 1 2 3 4e"}) {
+    for (const char* line :
+         {"touch tap 10", "touch tap 10 x", "touch tap 10  20", "touch tap 10 20 30",
+          "touch tap  10 20", "touch swipe 1 2 3", "touch swipe 1 2 3 4e"}) {
         SCOPED_TRACE(line);
         run(line);
         EXPECT_EQ(replies(), "touch: invalid arguments.\n");
@@ -201,12 +201,14 @@ struct SwipeCase {
 
 TEST_F(ConsoleTest, SwipeMovesAlongTheStraightLineBetweenItsEnds) {
     const SwipeCase cases[] = {
-        {"along x", "touch swipe 0 0 10 0",
+        {"along x",
+         "touch swipe 0 0 10 0",
          {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}}},
         {"shorter than one step", "touch swipe 0 0 0.5 0", {}},
         {"diagonal: y is major", "touch swipe 0 0 4 4", {{1, 1}, {2, 2}, {3, 3}}},
-        {"shallow, backwards", "touch swipe 8 4 0 0", {{7, 3.5f}, {6, 3}, {5, 2.5f}, {4, 2},
-                                                       {3, 1.5f}, {2, 1}, {1, 0.5f}}},
+        {"shallow, backwards",
+         "touch swipe 8 4 0 0",
+         {{7, 3.5f}, {6, 3}, {5, 2.5f}, {4, 2}, {3, 1.5f}, {2, 1}, {1, 0.5f}}},
     };
     for (const SwipeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,9 +328,8 @@ TEST(ConsoleTextTest, SplitAndIsFloat) {
         const char* text;
         bool isFloat;
     };
-    const FloatCase floats[] = {{"1", true},     {"-2.5", true}, {"1e3", true},
-                                {"", false},     {" 1", false},  {"1 ", false},
-                                {"1x", false},   {"x", false}};
+    const FloatCase floats[] = {{"1", true},   {"-2.5", true}, {"1e3", true}, {"", false},
+                                {" 1", false}, {"1 ", false},  {"1x", false}, {"x", false}};
     for (const FloatCase& c : floats) EXPECT_EQ(Console::isFloat(c.text), c.isFloat) << c.text;
 }
 

@@ -60,7 +60,8 @@ protected:
         return pads.back().get();
     }
     void disconnect(gc::Controller* pad) {
-        gc::NotificationCenter::defaultCenter().post(gc::Notification::ControllerDidDisconnect, pad);
+        gc::NotificationCenter::defaultCenter().post(gc::Notification::ControllerDidDisconnect,
+                                                     pad);
     }
 
     engine::EventListenerController* listener = nullptr;
@@ -88,10 +89,10 @@ TEST_F(ControllerTest, IdsCountEveryConnectionAndTheListFollowsConnections) {
 
     const std::string a = std::to_string(firstId);
     const std::string b = std::to_string(firstId + 1);
-    EXPECT_EQ(log, (std::vector<std::string>{"connected " + a, "connected " + b,
-                                             "disconnected " + a + " listed",
-                                             "disconnected " + b + " listed",
-                                             "connected " + std::to_string(firstId + 2)}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{
+                  "connected " + a, "connected " + b, "disconnected " + a + " listed",
+                  "disconnected " + b + " listed", "connected " + std::to_string(firstId + 2)}));
 }
 
 TEST_F(ControllerTest, ElementsBecomeKeyAndAxisEvents) {

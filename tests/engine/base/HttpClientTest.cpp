@@ -129,9 +129,9 @@ private:
         } else if (request.path == "/echo") {
             body = request.method + " " + std::to_string(request.body.size()) + " " + request.body;
         }
-        const std::string reply = "HTTP/1.1 " + status + "\r\nContent-Length: " +
-                                  std::to_string(body.size()) + "\r\n" + extra +
-                                  "Connection: close\r\n\r\n" + body;
+        const std::string reply = "HTTP/1.1 " + status +
+                                  "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" +
+                                  extra + "Connection: close\r\n\r\n" + body;
         size_t sent = 0;
         while (sent < reply.size()) {
             const ssize_t n = ::send(fd, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
@@ -168,7 +168,8 @@ protected:
             const auto& body = *response->getResponseData();
             const auto& header = *response->getResponseHeader();
             deliveries.push_back({response->getHttpRequest()->getUrl(), response->isSucceed(),
-                                  response->getResponseCode(), std::string(body.begin(), body.end()),
+                                  response->getResponseCode(),
+                                  std::string(body.begin(), body.end()),
                                   std::string(header.begin(), header.end()),
                                   response->getErrorBuffer(), std::this_thread::get_id()});
         });
@@ -226,7 +227,8 @@ TEST_F(HttpClientTest, FailureTextBelongsToItsOwnTransfer) {
     socklen_t length = sizeof(address);
     ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
     ::close(probe);
-    const std::string closedUrl = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+    const std::string closedUrl =
+        "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
 
     LoopbackServer server(2);
     sendAll({makeRequest(HttpRequest::Type::GET, closedUrl),
@@ -304,8 +306,8 @@ TEST_F(HttpClientTest, SelectorCallbackOnARetainedTarget) {
     auto* request = new HttpRequest();
     request->setRequestType(HttpRequest::Type::GET);
     request->setUrl(server.url("/ok"));
-    request->setResponseCallback(receiver,
-                                 static_cast<engine::network::SEL_HttpResponse>(&Receiver::onResponse));
+    request->setResponseCallback(
+        receiver, static_cast<engine::network::SEL_HttpResponse>(&Receiver::onResponse));
     EXPECT_EQ(receiver->getReferenceCount(), 2u);
     request->retain();  // kept by the test to look at it afterwards
     sendAll({request});

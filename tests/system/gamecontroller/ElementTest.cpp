@@ -58,8 +58,8 @@ TEST(ElementTest, HandlersRunOncePerChangeAndTheProfileSeesTheTopLevelElement) {
     pad.buttonA().setValue(1.0f);
     pad.buttonA().setValue(0.0f);
 
-    EXPECT_EQ(calls, (std::vector<std::string>{"y 0.500000", "profile", "A down", "profile",
-                                                "A up", "profile"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"y 0.500000", "profile", "A down", "profile", "A up",
+                                               "profile"}));
     ASSERT_EQ(profileElements.size(), 3u);
     EXPECT_EQ(profileElements[0], &pad.leftThumbstick());
     EXPECT_EQ(profileElements[1], &pad.buttonA());
