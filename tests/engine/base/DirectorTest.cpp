@@ -51,6 +51,12 @@ bool same(const Mat4& a, const Mat4& b) {
     return std::equal(a.m, a.m + 16, b.m);
 }
 
+// Switches the console's log forwarding as its "debugmsg" command does.
+void setForwarding(engine::Console* console, bool on) {
+    const char* word = on ? "on" : "off";
+    console->getCommand("debugmsg")->getSubCommand(word)->getCallback()(-1, word);
+}
+
 // Counts its destruction; used to see when the autorelease pool lets go.
 class Probe : public engine::Ref {
 public:
@@ -437,9 +443,9 @@ TEST_F(DirectorTest, LogLinesReachTheConsoleWhileItForwards) {
     engine::Console* console = director->getConsole();
     ASSERT_NE(console, nullptr);
     const std::vector<std::string> earlier = console->getDebugStrings();
-    console->setForwardingDebugStrings(true);
+    setForwarding(console, true);
     engine::log("to the console %d", 7);
-    console->setForwardingDebugStrings(false);
+    setForwarding(console, false);
     engine::log("not queued");
     std::vector<std::string> expected = earlier;
     expected.push_back("to the console 7\n");
@@ -476,7 +482,7 @@ void endTheDirector() {
     Director* director = Director::getInstance();
     test::CountingView* view = test::CountingView::create(kWidth, kHeight);
     director->setOpenGLView(view);
-    director->getConsole()->setForwardingDebugStrings(true);
+    setForwarding(director->getConsole(), true);
     director->runWithScene(test::RecordingScene::create("s", &log));
     director->mainLoop(kFrame);
 
