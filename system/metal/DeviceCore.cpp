@@ -17,12 +17,12 @@ namespace mtl::detail {
 
 namespace {
 
-// One EGL display for the process: eglTerminate would end it for every
-// device, so it is terminated only when the last headless device goes.
+// One EGL display for the process, initialised with the first headless
+// device and kept to the end: eglTerminate would end it for every device, and
+// unloading the driver would only for it to be loaded again by the next one.
 struct SharedDisplay {
     std::mutex mutex;
     EGLDisplay display = EGL_NO_DISPLAY;
-    int users = 0;
 };
 
 SharedDisplay& sharedDisplay() {
@@ -33,7 +33,7 @@ SharedDisplay& sharedDisplay() {
 EGLDisplay acquireDisplay() {
     auto& shared = sharedDisplay();
     std::lock_guard lock(shared.mutex);
-    if (shared.users == 0) {
+    if (shared.display == EGL_NO_DISPLAY) {
         if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_platform_base") ||
             !epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless")) {
             report("EGL has no surfaceless platform (Mesa's EGL is needed)");
@@ -48,17 +48,7 @@ EGLDisplay acquireDisplay() {
         }
         shared.display = display;
     }
-    ++shared.users;
     return shared.display;
-}
-
-void releaseDisplay() {
-    auto& shared = sharedDisplay();
-    std::lock_guard lock(shared.mutex);
-    if (--shared.users == 0) {
-        eglTerminate(shared.display);
-        shared.display = EGL_NO_DISPLAY;
-    }
 }
 
 EGLContext createContext(EGLDisplay display) {
@@ -94,13 +84,11 @@ std::unique_ptr<DeviceCore> DeviceCore::createHeadless() {
     EGLContext context = createContext(display);
     if (context == EGL_NO_CONTEXT) {
         reportf("cannot create an OpenGL 3.3 core context (EGL error 0x%x)", eglGetError());
-        releaseDisplay();
         return nullptr;
     }
     if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
         reportf("cannot make the OpenGL context current (EGL error 0x%x)", eglGetError());
         eglDestroyContext(display, context);
-        releaseDisplay();
         return nullptr;
     }
     std::unique_ptr<DeviceCore> core(new DeviceCore());
@@ -152,7 +140,6 @@ DeviceCore::~DeviceCore() {
             eglMakeCurrent(eglDisplay_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         }
         eglDestroyContext(eglDisplay_, eglContext_);
-        releaseDisplay();
         if (onGLThread) eglReleaseThread();
     }
 }
