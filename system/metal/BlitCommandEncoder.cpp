@@ -51,8 +51,7 @@ bool fits(const Texture& t, std::size_t slice, std::size_t level, Origin origin,
 void BlitCommandEncoder::copyFromTexture(const Ptr<Texture>& source, std::size_t sourceSlice,
                                          std::size_t sourceLevel, Origin sourceOrigin,
                                          Size sourceSize, const Ptr<Texture>& destination,
-                                         std::size_t destinationSlice,
-                                         std::size_t destinationLevel,
+                                         std::size_t destinationSlice, std::size_t destinationLevel,
                                          Origin destinationOrigin) {
     if (!usable("copyFromTexture")) return;
     auto& core = commandBuffer_->device()->core();
@@ -76,8 +75,8 @@ void BlitCommandEncoder::copyFromTexture(const Ptr<Texture>& source, std::size_t
     }
     if (sourceSize.width == 0 || sourceSize.height == 0) return;
     commandBuffer_->commands().commands.push_back(
-        detail::CopyCommand{source, sourceSlice, sourceLevel, sourceOrigin, sourceSize,
-                            destination, destinationSlice, destinationLevel, destinationOrigin});
+        detail::CopyCommand{source, sourceSlice, sourceLevel, sourceOrigin, sourceSize, destination,
+                            destinationSlice, destinationLevel, destinationOrigin});
 }
 
 void BlitCommandEncoder::generateMipmapsForTexture(const Ptr<Texture>& texture) {

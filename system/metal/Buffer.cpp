@@ -11,6 +11,8 @@ Buffer::Buffer(Ptr<Device> device, std::size_t length, ResourceOptions options)
       length_(length),
       options_(options) {}
 
-Buffer::~Buffer() { device_->core().deleteLater(detail::GLObjectKind::Buffer, glName_); }
+Buffer::~Buffer() {
+    device_->core().deleteLater(detail::GLObjectKind::Buffer, glName_);
+}
 
 }  // namespace mtl

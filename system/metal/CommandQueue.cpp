@@ -7,6 +7,8 @@ namespace mtl {
 
 CommandQueue::CommandQueue(Ptr<Device> device) : device_(std::move(device)) {}
 
-Ptr<CommandBuffer> CommandQueue::commandBuffer() { return makePtr<CommandBuffer>(device_); }
+Ptr<CommandBuffer> CommandQueue::commandBuffer() {
+    return makePtr<CommandBuffer>(device_);
+}
 
 }  // namespace mtl

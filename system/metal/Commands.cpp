@@ -17,7 +17,9 @@ struct Applier {
     void operator()(const SetScissor& op) { s.scissor = op.rect; }
     void operator()(const SetCullMode& op) { s.cullMode = op.mode; }
     void operator()(const SetWinding& op) { s.winding = op.winding; }
-    void operator()(const SetVertexBuffer& op) { s.vertexBuffers[op.index] = {op.buffer, op.offset}; }
+    void operator()(const SetVertexBuffer& op) {
+        s.vertexBuffers[op.index] = {op.buffer, op.offset};
+    }
     void operator()(const SetUniforms& op) { s.uniforms[op.stage] = op.bytes; }
     void operator()(const SetTexture& op) { s.textures[op.stage][op.index] = op.texture; }
     void operator()(const SetSampler& op) { s.samplers[op.stage][op.index] = op.sampler; }
@@ -32,6 +34,8 @@ struct Applier {
 
 }  // namespace
 
-void apply(RenderState& state, const RenderOp& op) { std::visit(Applier{state}, op); }
+void apply(RenderState& state, const RenderOp& op) {
+    std::visit(Applier{state}, op);
+}
 
 }  // namespace mtl::detail

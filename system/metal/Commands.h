@@ -55,18 +55,52 @@ struct RenderState {
     void reset(std::size_t width, std::size_t height);
 };
 
-struct SetPipeline { Ptr<RenderPipelineState> state; };
-struct SetViewport { Viewport viewport; };
-struct SetScissor { ScissorRect rect; };
-struct SetCullMode { CullMode mode; };
-struct SetWinding { Winding winding; };
-struct SetVertexBuffer { Ptr<Buffer> buffer; std::size_t offset; std::size_t index; };
-struct SetUniforms { Stage stage; Bytes bytes; };
-struct SetTexture { Stage stage; std::size_t index; Ptr<Texture> texture; };
-struct SetSampler { Stage stage; std::size_t index; Ptr<SamplerState> sampler; };
-struct SetDepthStencil { Ptr<DepthStencilState> state; };
-struct SetStencilReference { uint32_t front; uint32_t back; };
-struct Draw { PrimitiveType type; std::size_t start; std::size_t count; };
+struct SetPipeline {
+    Ptr<RenderPipelineState> state;
+};
+struct SetViewport {
+    Viewport viewport;
+};
+struct SetScissor {
+    ScissorRect rect;
+};
+struct SetCullMode {
+    CullMode mode;
+};
+struct SetWinding {
+    Winding winding;
+};
+struct SetVertexBuffer {
+    Ptr<Buffer> buffer;
+    std::size_t offset;
+    std::size_t index;
+};
+struct SetUniforms {
+    Stage stage;
+    Bytes bytes;
+};
+struct SetTexture {
+    Stage stage;
+    std::size_t index;
+    Ptr<Texture> texture;
+};
+struct SetSampler {
+    Stage stage;
+    std::size_t index;
+    Ptr<SamplerState> sampler;
+};
+struct SetDepthStencil {
+    Ptr<DepthStencilState> state;
+};
+struct SetStencilReference {
+    uint32_t front;
+    uint32_t back;
+};
+struct Draw {
+    PrimitiveType type;
+    std::size_t start;
+    std::size_t count;
+};
 struct DrawIndexed {
     PrimitiveType type;
     std::size_t count;
@@ -76,8 +110,8 @@ struct DrawIndexed {
 };
 
 using RenderOp = std::variant<SetPipeline, SetViewport, SetScissor, SetCullMode, SetWinding,
-                              SetVertexBuffer, SetUniforms, SetTexture, SetSampler,
-                              SetDepthStencil, SetStencilReference, Draw, DrawIndexed>;
+                              SetVertexBuffer, SetUniforms, SetTexture, SetSampler, SetDepthStencil,
+                              SetStencilReference, Draw, DrawIndexed>;
 
 // Applies a state-setting op; draws leave the state as it is.
 void apply(RenderState& state, const RenderOp& op);
@@ -102,7 +136,9 @@ struct CopyCommand {
     Origin destinationOrigin;
 };
 
-struct MipmapCommand { Ptr<Texture> texture; };
+struct MipmapCommand {
+    Ptr<Texture> texture;
+};
 
 using Command = std::variant<RenderPassCommand, CopyCommand, MipmapCommand>;
 

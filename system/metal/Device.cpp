@@ -5,6 +5,7 @@
 
 #include "system/metal/Buffer.h"
 #include "system/metal/CommandQueue.h"
+#include "system/metal/Commands.h"
 #include "system/metal/DepthStencilState.h"
 #include "system/metal/DeviceCore.h"
 #include "system/metal/Function.h"
@@ -25,7 +26,9 @@ Device::Device(std::unique_ptr<detail::DeviceCore> core) : core_(std::move(core)
 
 Device::~Device() = default;
 
-const std::string& Device::name() const { return core_->name(); }
+const std::string& Device::name() const {
+    return core_->name();
+}
 
 bool Device::supportsFeatureSet(FeatureSet featureSet) const {
     const int code = int(featureSet);
@@ -33,15 +36,31 @@ bool Device::supportsFeatureSet(FeatureSet featureSet) const {
     return code >= 0 && code <= last && code <= core_->maxFeatureSet;
 }
 
-void Device::setMaxFeatureSet(int code) { core_->maxFeatureSet = code; }
-int Device::maxFeatureSet() const { return core_->maxFeatureSet; }
-void Device::setValidationEnabled(bool enabled) { core_->setValidation(enabled); }
-bool Device::validationEnabled() const { return core_->validation(); }
-bool Device::isGLThread() const { return core_->isGLThread(); }
-void Device::pump() { core_->pump(); }
-void Device::waitIdle() { core_->waitIdle(); }
+void Device::setMaxFeatureSet(int code) {
+    core_->maxFeatureSet = code;
+}
+int Device::maxFeatureSet() const {
+    return core_->maxFeatureSet;
+}
+void Device::setValidationEnabled(bool enabled) {
+    core_->setValidation(enabled);
+}
+bool Device::validationEnabled() const {
+    return core_->validation();
+}
+bool Device::isGLThread() const {
+    return core_->isGLThread();
+}
+void Device::pump() {
+    core_->pump();
+}
+void Device::waitIdle() {
+    core_->waitIdle();
+}
 
-Ptr<CommandQueue> Device::newCommandQueue() { return makePtr<CommandQueue>(Ptr<Device>(this)); }
+Ptr<CommandQueue> Device::newCommandQueue() {
+    return makePtr<CommandQueue>(Ptr<Device>(this));
+}
 
 Ptr<Buffer> Device::newBufferWithLength(std::size_t length, ResourceOptions options) {
     if (length == 0) {
@@ -139,10 +158,18 @@ Ptr<RenderPipelineState> Device::newRenderPipelineStateWithDescriptor(
             return fail("vertex attribute " + std::to_string(i) + " is beyond the device's " +
                         std::to_string(core_->maxVertexAttributes()) + " attributes");
         }
-        if (a.bufferIndex >= kMaxBufferArguments ||
-            a.bufferIndex == 1 /* the uniform block */) {
+        if (a.bufferIndex >= kMaxBufferArguments || a.bufferIndex == 1 /* the uniform block */) {
             return fail("vertex attribute " + std::to_string(i) + " reads buffer index " +
                         std::to_string(a.bufferIndex) + ", which cannot hold vertices");
+        }
+    }
+    for (const Function* function : {d.vertexFunction.get(), d.fragmentFunction.get()}) {
+        if (!function) continue;
+        for (const detail::TextureDecl& t : function->shader().interface.textures) {
+            if (std::size_t(t.binding + t.count) > detail::kMaxTextureBindings) {
+                return fail("texture " + t.name + " uses a binding beyond " +
+                            std::to_string(detail::kMaxTextureBindings - 1));
+            }
         }
     }
     const detail::CompiledShader& vertex = d.vertexFunction->shader();

@@ -224,13 +224,19 @@ void DeviceCore::drainDeletions() {
                 executor_->forgetTexture(name);
                 glDeleteTextures(1, &name);
                 break;
-            case GLObjectKind::Buffer: glDeleteBuffers(1, &name); break;
-            case GLObjectKind::Sampler: glDeleteSamplers(1, &name); break;
+            case GLObjectKind::Buffer:
+                glDeleteBuffers(1, &name);
+                break;
+            case GLObjectKind::Sampler:
+                glDeleteSamplers(1, &name);
+                break;
             case GLObjectKind::Program:
                 executor_->forgetProgram(name);
                 glDeleteProgram(name);
                 break;
-            case GLObjectKind::Shader: glDeleteShader(name); break;
+            case GLObjectKind::Shader:
+                glDeleteShader(name);
+                break;
         }
     }
 }

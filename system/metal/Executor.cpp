@@ -15,66 +15,102 @@ namespace {
 
 GLenum compareFunction(CompareFunction f) {
     switch (f) {
-        case CompareFunction::Never: return GL_NEVER;
-        case CompareFunction::Less: return GL_LESS;
-        case CompareFunction::Equal: return GL_EQUAL;
-        case CompareFunction::LessEqual: return GL_LEQUAL;
-        case CompareFunction::Greater: return GL_GREATER;
-        case CompareFunction::NotEqual: return GL_NOTEQUAL;
-        case CompareFunction::GreaterEqual: return GL_GEQUAL;
-        case CompareFunction::Always: return GL_ALWAYS;
+        case CompareFunction::Never:
+            return GL_NEVER;
+        case CompareFunction::Less:
+            return GL_LESS;
+        case CompareFunction::Equal:
+            return GL_EQUAL;
+        case CompareFunction::LessEqual:
+            return GL_LEQUAL;
+        case CompareFunction::Greater:
+            return GL_GREATER;
+        case CompareFunction::NotEqual:
+            return GL_NOTEQUAL;
+        case CompareFunction::GreaterEqual:
+            return GL_GEQUAL;
+        case CompareFunction::Always:
+            return GL_ALWAYS;
     }
     return GL_ALWAYS;
 }
 
 GLenum stencilOperation(StencilOperation op) {
     switch (op) {
-        case StencilOperation::Keep: return GL_KEEP;
-        case StencilOperation::Zero: return GL_ZERO;
-        case StencilOperation::Replace: return GL_REPLACE;
-        case StencilOperation::IncrementClamp: return GL_INCR;
-        case StencilOperation::DecrementClamp: return GL_DECR;
-        case StencilOperation::Invert: return GL_INVERT;
-        case StencilOperation::IncrementWrap: return GL_INCR_WRAP;
-        case StencilOperation::DecrementWrap: return GL_DECR_WRAP;
+        case StencilOperation::Keep:
+            return GL_KEEP;
+        case StencilOperation::Zero:
+            return GL_ZERO;
+        case StencilOperation::Replace:
+            return GL_REPLACE;
+        case StencilOperation::IncrementClamp:
+            return GL_INCR;
+        case StencilOperation::DecrementClamp:
+            return GL_DECR;
+        case StencilOperation::Invert:
+            return GL_INVERT;
+        case StencilOperation::IncrementWrap:
+            return GL_INCR_WRAP;
+        case StencilOperation::DecrementWrap:
+            return GL_DECR_WRAP;
     }
     return GL_KEEP;
 }
 
 GLenum blendFactor(BlendFactor f) {
     switch (f) {
-        case BlendFactor::Zero: return GL_ZERO;
-        case BlendFactor::One: return GL_ONE;
-        case BlendFactor::SourceColor: return GL_SRC_COLOR;
-        case BlendFactor::OneMinusSourceColor: return GL_ONE_MINUS_SRC_COLOR;
-        case BlendFactor::SourceAlpha: return GL_SRC_ALPHA;
-        case BlendFactor::OneMinusSourceAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-        case BlendFactor::DestinationColor: return GL_DST_COLOR;
-        case BlendFactor::OneMinusDestinationColor: return GL_ONE_MINUS_DST_COLOR;
-        case BlendFactor::DestinationAlpha: return GL_DST_ALPHA;
-        case BlendFactor::OneMinusDestinationAlpha: return GL_ONE_MINUS_DST_ALPHA;
-        case BlendFactor::SourceAlphaSaturated: return GL_SRC_ALPHA_SATURATE;
-        case BlendFactor::BlendColor: return GL_CONSTANT_COLOR;
+        case BlendFactor::Zero:
+            return GL_ZERO;
+        case BlendFactor::One:
+            return GL_ONE;
+        case BlendFactor::SourceColor:
+            return GL_SRC_COLOR;
+        case BlendFactor::OneMinusSourceColor:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case BlendFactor::SourceAlpha:
+            return GL_SRC_ALPHA;
+        case BlendFactor::OneMinusSourceAlpha:
+            return GL_ONE_MINUS_SRC_ALPHA;
+        case BlendFactor::DestinationColor:
+            return GL_DST_COLOR;
+        case BlendFactor::OneMinusDestinationColor:
+            return GL_ONE_MINUS_DST_COLOR;
+        case BlendFactor::DestinationAlpha:
+            return GL_DST_ALPHA;
+        case BlendFactor::OneMinusDestinationAlpha:
+            return GL_ONE_MINUS_DST_ALPHA;
+        case BlendFactor::SourceAlphaSaturated:
+            return GL_SRC_ALPHA_SATURATE;
+        case BlendFactor::BlendColor:
+            return GL_CONSTANT_COLOR;
     }
     return GL_ZERO;
 }
 
 GLenum blendEquation(BlendOperation op) {
     switch (op) {
-        case BlendOperation::Add: return GL_FUNC_ADD;
-        case BlendOperation::Subtract: return GL_FUNC_SUBTRACT;
-        case BlendOperation::ReverseSubtract: return GL_FUNC_REVERSE_SUBTRACT;
+        case BlendOperation::Add:
+            return GL_FUNC_ADD;
+        case BlendOperation::Subtract:
+            return GL_FUNC_SUBTRACT;
+        case BlendOperation::ReverseSubtract:
+            return GL_FUNC_REVERSE_SUBTRACT;
     }
     return GL_FUNC_ADD;
 }
 
 GLenum primitiveMode(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Point: return GL_POINTS;
-        case PrimitiveType::Line: return GL_LINES;
-        case PrimitiveType::LineStrip: return GL_LINE_STRIP;
-        case PrimitiveType::Triangle: return GL_TRIANGLES;
-        case PrimitiveType::TriangleStrip: return GL_TRIANGLE_STRIP;
+        case PrimitiveType::Point:
+            return GL_POINTS;
+        case PrimitiveType::Line:
+            return GL_LINES;
+        case PrimitiveType::LineStrip:
+            return GL_LINE_STRIP;
+        case PrimitiveType::Triangle:
+            return GL_TRIANGLES;
+        case PrimitiveType::TriangleStrip:
+            return GL_TRIANGLE_STRIP;
     }
     return GL_TRIANGLES;
 }
@@ -90,19 +126,32 @@ struct VertexFormatInfo {
 // formats are converted to float, as Metal does for float inputs.
 VertexFormatInfo vertexFormat(VertexFormat format) {
     switch (format) {
-        case VertexFormat::Float: return {1, GL_FLOAT, GL_FALSE, 4};
-        case VertexFormat::Float2: return {2, GL_FLOAT, GL_FALSE, 8};
-        case VertexFormat::Float3: return {3, GL_FLOAT, GL_FALSE, 12};
-        case VertexFormat::Float4: return {4, GL_FLOAT, GL_FALSE, 16};
-        case VertexFormat::Int: return {1, GL_INT, GL_FALSE, 4};
-        case VertexFormat::Int2: return {2, GL_INT, GL_FALSE, 8};
-        case VertexFormat::Int3: return {3, GL_INT, GL_FALSE, 12};
-        case VertexFormat::Int4: return {4, GL_INT, GL_FALSE, 16};
-        case VertexFormat::UShort2: return {2, GL_UNSIGNED_SHORT, GL_FALSE, 4};
-        case VertexFormat::UShort4: return {4, GL_UNSIGNED_SHORT, GL_FALSE, 8};
-        case VertexFormat::UChar4: return {4, GL_UNSIGNED_BYTE, GL_FALSE, 4};
-        case VertexFormat::UChar4Normalized: return {4, GL_UNSIGNED_BYTE, GL_TRUE, 4};
-        case VertexFormat::Invalid: break;
+        case VertexFormat::Float:
+            return {1, GL_FLOAT, GL_FALSE, 4};
+        case VertexFormat::Float2:
+            return {2, GL_FLOAT, GL_FALSE, 8};
+        case VertexFormat::Float3:
+            return {3, GL_FLOAT, GL_FALSE, 12};
+        case VertexFormat::Float4:
+            return {4, GL_FLOAT, GL_FALSE, 16};
+        case VertexFormat::Int:
+            return {1, GL_INT, GL_FALSE, 4};
+        case VertexFormat::Int2:
+            return {2, GL_INT, GL_FALSE, 8};
+        case VertexFormat::Int3:
+            return {3, GL_INT, GL_FALSE, 12};
+        case VertexFormat::Int4:
+            return {4, GL_INT, GL_FALSE, 16};
+        case VertexFormat::UShort2:
+            return {2, GL_UNSIGNED_SHORT, GL_FALSE, 4};
+        case VertexFormat::UShort4:
+            return {4, GL_UNSIGNED_SHORT, GL_FALSE, 8};
+        case VertexFormat::UChar4:
+            return {4, GL_UNSIGNED_BYTE, GL_FALSE, 4};
+        case VertexFormat::UChar4Normalized:
+            return {4, GL_UNSIGNED_BYTE, GL_TRUE, 4};
+        case VertexFormat::Invalid:
+            break;
     }
     return {0, GL_FLOAT, GL_FALSE, 0};
 }
@@ -177,16 +226,16 @@ GLuint Executor::framebufferFor(Texture* color, Texture* depth, Texture* stencil
                                colorName, 0);
     }
     if (depth && depth == stencil) {
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT,
-                               depth->glFaceTarget(0), depthName, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, depth->glFaceTarget(0),
+                               depthName, 0);
     } else {
         if (depth) {
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, depth->glFaceTarget(0),
                                    depthName, 0);
         }
         if (stencil) {
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT,
-                                   stencil->glFaceTarget(0), stencilName, 0);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, stencil->glFaceTarget(0),
+                                   stencilName, 0);
         }
     }
     const GLenum drawBuffer = color ? GL_COLOR_ATTACHMENT0 : GL_NONE;
@@ -226,6 +275,11 @@ void Executor::blitToDefaultFramebuffer(Texture& texture) {
     const GLint h = GLint(texture.height());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        report("present: the context has no window framebuffer to show the drawable in");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // GL shows row 0 at the bottom; the texture's row 0 is the top.
@@ -292,8 +346,7 @@ void Executor::runCopy(const CopyCommand& c) {
     const std::size_t rowBytes = c.source->levelWidth(c.sourceLevel) * bpp;
     const uint8_t* first = level.data() + c.sourceOrigin.y * rowBytes + c.sourceOrigin.x * bpp;
     c.destination->writePixels(c.destinationLevel, c.destinationSlice, c.destinationOrigin.x,
-                               c.destinationOrigin.y, c.size.width, c.size.height, first,
-                               rowBytes);
+                               c.destinationOrigin.y, c.size.width, c.size.height, first, rowBytes);
     if (c.destinationLevel == 0 && c.destinationSlice == 0 && c.destination->keepsCpuCopy()) {
         c.destination->updateCpuCopy(c.destinationOrigin.x, c.destinationOrigin.y, c.size.width,
                                      c.size.height, first, rowBytes, true);
@@ -342,9 +395,8 @@ bool Executor::checkVertexRanges(const RenderState& state, std::size_t maxVertex
         const std::size_t end =
             binding.offset + a.offset + last * layout.stride + vertexFormat(a.format).size;
         if (end > binding.buffer->length()) {
-            core_.misuse(
-                "draw: attribute %zu reads up to byte %zu of a vertex buffer of %zu bytes", i,
-                end, binding.buffer->length());
+            core_.misuse("draw: attribute %zu reads up to byte %zu of a vertex buffer of %zu bytes",
+                         i, end, binding.buffer->length());
             return false;
         }
     }
@@ -372,9 +424,9 @@ void Executor::applyBlend(const RenderPipelineState& pipeline) {
     glBlendFuncSeparate(group.sourceRGB, group.destinationRGB, group.sourceAlpha,
                         group.destinationAlpha);
     const uint32_t m = group.writeMask;
-    glColorMask((m & uint32_t(ColorWriteMask::Red)) != 0, (m & uint32_t(ColorWriteMask::Green)) != 0,
-                (m & uint32_t(ColorWriteMask::Blue)) != 0,
-                (m & uint32_t(ColorWriteMask::Alpha)) != 0);
+    glColorMask(
+        (m & uint32_t(ColorWriteMask::Red)) != 0, (m & uint32_t(ColorWriteMask::Green)) != 0,
+        (m & uint32_t(ColorWriteMask::Blue)) != 0, (m & uint32_t(ColorWriteMask::Alpha)) != 0);
 }
 
 void Executor::applyDepthStencil(const RenderState& state) {
@@ -405,7 +457,8 @@ void Executor::applyDepthStencil(const RenderState& state) {
         return;
     }
     glEnable(GL_STENCIL_TEST);
-    for (auto [glFace, f] : {std::pair{GLenum(GL_FRONT), group.front}, {GLenum(GL_BACK), group.back}}) {
+    for (auto [glFace, f] :
+         {std::pair{GLenum(GL_FRONT), group.front}, {GLenum(GL_BACK), group.back}}) {
         glStencilFuncSeparate(glFace, f.function, f.reference, f.readMask);
         glStencilOpSeparate(glFace, f.fail, f.depthFail, f.pass);
         glStencilMaskSeparate(glFace, f.writeMask);
@@ -418,8 +471,8 @@ void Executor::applyRaster(const RenderState& state) {
     // Vertex shaders mirror y, so GL's window rows count from the top like
     // Metal's and both rectangles pass through unchanged.
     const RasterGroup group{
-        {GLint(std::lround(v.originX)), GLint(std::lround(v.originY)),
-         GLint(std::lround(v.width)), GLint(std::lround(v.height))},
+        {GLint(std::lround(v.originX)), GLint(std::lround(v.originY)), GLint(std::lround(v.width)),
+         GLint(std::lround(v.height))},
         {GLint(s.x), GLint(s.y), GLint(s.width), GLint(s.height)},
         state.cullMode,
         // The mirror also turns clockwise on screen into counter-clockwise in GL.

@@ -38,8 +38,7 @@ public:
 private:
     struct BlendGroup {
         bool enabled;
-        GLenum rgbEquation, alphaEquation, sourceRGB, destinationRGB, sourceAlpha,
-            destinationAlpha;
+        GLenum rgbEquation, alphaEquation, sourceRGB, destinationRGB, sourceAlpha, destinationAlpha;
         uint32_t writeMask;
         bool operator==(const BlendGroup&) const = default;
     };

@@ -10,8 +10,12 @@ Function::Function(Ptr<Device> device, std::shared_ptr<const detail::CompiledSha
 
 Function::~Function() = default;
 
-const std::string& Function::name() const { return shader_->interface.entry; }
+const std::string& Function::name() const {
+    return shader_->interface.entry;
+}
 
-FunctionType Function::functionType() const { return shader_->interface.stage; }
+FunctionType Function::functionType() const {
+    return shader_->interface.stage;
+}
 
 }  // namespace mtl

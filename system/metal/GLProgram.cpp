@@ -146,7 +146,8 @@ std::shared_ptr<GLProgram> linkProgram(DeviceCore& core, const CompiledShader& v
             GLint location = glGetUniformLocation(program, t.name.c_str());
             if (location < 0) continue;
             std::vector<GLint> units;
-            for (int i = 0; i < t.count; ++i) units.push_back(kTextureUnitBase[stage] + t.binding + i);
+            for (int i = 0; i < t.count; ++i)
+                units.push_back(kTextureUnitBase[stage] + t.binding + i);
             glUniform1iv(location, t.count, units.data());
         }
     }

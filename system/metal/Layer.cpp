@@ -9,11 +9,15 @@
 
 namespace mtl {
 
-Ptr<Layer> Layer::layer() { return Ptr<Layer>(new Layer()); }
+Ptr<Layer> Layer::layer() {
+    return Ptr<Layer>(new Layer());
+}
 
 Layer::~Layer() = default;
 
-void Layer::setDevice(Ptr<Device> device) { device_ = std::move(device); }
+void Layer::setDevice(Ptr<Device> device) {
+    device_ = std::move(device);
+}
 
 void Layer::setPixelFormat(PixelFormat format) {
     if (format != PixelFormat::BGRA8Unorm) {

@@ -16,7 +16,9 @@ using detail::kVertexStage;
 
 namespace {
 
-const char* stageName(int stage) { return stage == kVertexStage ? "vertex" : "fragment"; }
+const char* stageName(int stage) {
+    return stage == kVertexStage ? "vertex" : "fragment";
+}
 
 }  // namespace
 
@@ -49,12 +51,17 @@ bool RenderCommandEncoder::usable(const char* call) {
     return true;
 }
 
-#define RECORD(call, op)                  \
-    do {                                  \
-        if (!usable(call)) return;        \
-        detail::RenderOp recorded{op};    \
-        detail::apply(*state_, recorded); \
-        pass_->ops.push_back(std::move(recorded)); \
+template <class Op>
+void RenderCommandEncoder::record(Op op) {
+    detail::RenderOp recorded{std::move(op)};
+    detail::apply(*state_, recorded);
+    pass_->ops.push_back(std::move(recorded));
+}
+
+#define RECORD(call, op)           \
+    do {                           \
+        if (!usable(call)) return; \
+        record(op);                \
     } while (0)
 
 void RenderCommandEncoder::setRenderPipelineState(const Ptr<RenderPipelineState>& state) {
@@ -66,6 +73,7 @@ void RenderCommandEncoder::setViewport(const Viewport& viewport) {
 }
 
 void RenderCommandEncoder::setScissorRect(const ScissorRect& rect) {
+    if (!usable("setScissorRect")) return;
     if (rect.x > pass_->width || rect.y > pass_->height || rect.width > pass_->width - rect.x ||
         rect.height > pass_->height - rect.y) {
         if (commandBuffer_->device()->core().misuse(
@@ -74,7 +82,7 @@ void RenderCommandEncoder::setScissorRect(const ScissorRect& rect) {
             return;
         }
     }
-    RECORD("setScissorRect", detail::SetScissor{rect});
+    record(detail::SetScissor{rect});
 }
 
 void RenderCommandEncoder::setCullMode(CullMode mode) {
@@ -175,7 +183,9 @@ bool RenderCommandEncoder::validDraw(const char* call) {
     }
     const RenderPipelineDescriptor& pipeline = s.pipeline->descriptor();
     const RenderPassDescriptor& pass = pass_->descriptor;
-    auto formatOf = [](const Ptr<Texture>& t) { return t ? t->pixelFormat() : PixelFormat::Invalid; };
+    auto formatOf = [](const Ptr<Texture>& t) {
+        return t ? t->pixelFormat() : PixelFormat::Invalid;
+    };
     const struct {
         const char* name;
         PixelFormat pipelineFormat;
@@ -200,8 +210,8 @@ bool RenderCommandEncoder::validDraw(const char* call) {
         if (!table.present) continue;
         const std::size_t have = s.uniforms[stage] ? s.uniforms[stage]->size() : 0;
         if (have < table.total &&
-            core.misuse("%s: the %s function needs %u uniform bytes at index 1, %zu are set",
-                        call, stageName(stage), table.total, have)) {
+            core.misuse("%s: the %s function needs %u uniform bytes at index 1, %zu are set", call,
+                        stageName(stage), table.total, have)) {
             return false;
         }
         for (const detail::TextureDecl& t : table.textures) {

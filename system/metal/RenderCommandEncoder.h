@@ -61,6 +61,9 @@ public:
 private:
     bool usable(const char* call);
     bool validDraw(const char* call);
+    // Applies a state op to the tracked state and appends it to the pass.
+    template <class Op>
+    void record(Op op);
 
     Ptr<CommandBuffer> commandBuffer_;
     detail::RenderPassCommand* pass_;

@@ -11,7 +11,7 @@ namespace mtl {
 
 struct RenderPassAttachmentDescriptor {
     Ptr<Texture> texture;
-    LoadAction loadAction = LoadAction::DontCare;  // DontCare keeps the contents, as Load
+    LoadAction loadAction = LoadAction::DontCare;     // DontCare keeps the contents, as Load
     StoreAction storeAction = StoreAction::DontCare;  // contents are always kept
 };
 

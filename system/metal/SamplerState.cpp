@@ -9,9 +9,12 @@ namespace {
 
 GLint addressMode(SamplerAddressMode mode) {
     switch (mode) {
-        case SamplerAddressMode::Repeat: return GL_REPEAT;
-        case SamplerAddressMode::MirrorRepeat: return GL_MIRRORED_REPEAT;
-        case SamplerAddressMode::ClampToEdge: break;
+        case SamplerAddressMode::Repeat:
+            return GL_REPEAT;
+        case SamplerAddressMode::MirrorRepeat:
+            return GL_MIRRORED_REPEAT;
+        case SamplerAddressMode::ClampToEdge:
+            break;
     }
     return GL_CLAMP_TO_EDGE;
 }
@@ -23,7 +26,8 @@ GLint minFilter(SamplerMinMagFilter filter, SamplerMipFilter mip) {
             return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
         case SamplerMipFilter::Linear:
             return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
-        case SamplerMipFilter::NotMipmapped: break;
+        case SamplerMipFilter::NotMipmapped:
+            break;
     }
     return linear ? GL_LINEAR : GL_NEAREST;
 }

@@ -15,11 +15,13 @@ using detail::GLObjectKind;
 Texture::Texture(Ptr<Device> device, const TextureDescriptor& descriptor, bool framebufferOnly)
     : device_(std::move(device)), descriptor_(descriptor), framebufferOnly_(framebufferOnly) {}
 
-Texture::~Texture() { device_->core().deleteLater(GLObjectKind::Texture, glName_); }
+Texture::~Texture() {
+    device_->core().deleteLater(GLObjectKind::Texture, glName_);
+}
 
 StorageMode Texture::storageMode() const {
-    const bool privateOption =
-        (uint32_t(descriptor_.resourceOptions) & uint32_t(ResourceOptions::StorageModePrivate)) != 0;
+    const bool privateOption = (uint32_t(descriptor_.resourceOptions) &
+                                uint32_t(ResourceOptions::StorageModePrivate)) != 0;
     return privateOption || descriptor_.storageMode == StorageMode::Private ? StorageMode::Private
                                                                             : StorageMode::Shared;
 }
@@ -130,8 +132,8 @@ void Texture::updateCpuCopy(std::size_t x, std::size_t y, std::size_t width, std
     std::lock_guard lock(cpuCopyMutex_);
     if (cpuCopy_.empty()) {
         if (!create) return;
-        const bool whole = x == 0 && y == 0 && width == descriptor_.width &&
-                           height == descriptor_.height;
+        const bool whole =
+            x == 0 && y == 0 && width == descriptor_.width && height == descriptor_.height;
         cpuCopy_ = whole ? std::vector<uint8_t>(rowBytes * descriptor_.height) : readLevel(0, 0);
     }
     for (std::size_t row = 0; row < height; ++row) {

@@ -71,7 +71,6 @@ public:
                        const void* bytes, std::size_t bytesPerRow, bool create);
 
 private:
-
     Ptr<Device> device_;
     TextureDescriptor descriptor_;
     std::atomic<bool> framebufferOnly_;

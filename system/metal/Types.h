@@ -225,8 +225,12 @@ struct Region {
     Origin origin;
     Size size;
 };
-inline Origin OriginMake(std::size_t x, std::size_t y, std::size_t z) { return {x, y, z}; }
-inline Size SizeMake(std::size_t w, std::size_t h, std::size_t d) { return {w, h, d}; }
+inline Origin OriginMake(std::size_t x, std::size_t y, std::size_t z) {
+    return {x, y, z};
+}
+inline Size SizeMake(std::size_t w, std::size_t h, std::size_t d) {
+    return {w, h, d};
+}
 inline Region RegionMake2D(std::size_t x, std::size_t y, std::size_t w, std::size_t h) {
     return {{x, y, 0}, {w, h, 1}};
 }
@@ -243,7 +247,9 @@ struct ScissorRect {
 struct ClearColor {
     double red = 0, green = 0, blue = 0, alpha = 1;
 };
-inline ClearColor ClearColorMake(double r, double g, double b, double a) { return {r, g, b, a}; }
+inline ClearColor ClearColorMake(double r, double g, double b, double a) {
+    return {r, g, b, a};
+}
 
 // The layer's drawable size, in pixels.
 struct CGSize {

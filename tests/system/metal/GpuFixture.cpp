@@ -36,9 +36,9 @@ testing::AssertionResult near(const Pixel& actual, const Pixel& expected, int to
         if (std::abs(int(actual[i]) - int(expected[i])) > tolerance) {
             return testing::AssertionFailure()
                    << "pixel (" << int(actual[0]) << ", " << int(actual[1]) << ", "
-                   << int(actual[2]) << ", " << int(actual[3]) << ") is not ("
-                   << int(expected[0]) << ", " << int(expected[1]) << ", " << int(expected[2])
-                   << ", " << int(expected[3]) << ")";
+                   << int(actual[2]) << ", " << int(actual[3]) << ") is not (" << int(expected[0])
+                   << ", " << int(expected[1]) << ", " << int(expected[2]) << ", "
+                   << int(expected[3]) << ")";
         }
     }
     return testing::AssertionSuccess();
@@ -77,7 +77,7 @@ std::vector<std::string> GpuFixture::takeMessages() {
 }
 
 mtl::Ptr<mtl::Texture> GpuFixture::makeTarget(std::size_t width, std::size_t height,
-                                               mtl::PixelFormat format) {
+                                              mtl::PixelFormat format) {
     auto d = mtl::TextureDescriptor::texture2DDescriptor(format, width, height, false);
     d.usage = mtl::TextureUsage::ShaderRead | mtl::TextureUsage::RenderTarget;
     return device->newTextureWithDescriptor(d);

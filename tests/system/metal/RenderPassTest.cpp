@@ -23,8 +23,8 @@ TEST_F(RenderPassTest, ClearCopiedToSharedTextureReadsBackAsBGRA) {
         mtl::TextureDescriptor::texture2DDescriptor(mtl::PixelFormat::BGRA8Unorm, 64, 64, false));
     auto commandBuffer = queue->commandBuffer();
     auto blit = commandBuffer->blitCommandEncoder();
-    blit->copyFromTexture(target, 0, 0, mtl::OriginMake(0, 0, 0), mtl::SizeMake(64, 64, 1), copy,
-                          0, 0, mtl::OriginMake(0, 0, 0));
+    blit->copyFromTexture(target, 0, 0, mtl::OriginMake(0, 0, 0), mtl::SizeMake(64, 64, 1), copy, 0,
+                          0, mtl::OriginMake(0, 0, 0));
     blit->endEncoding();
     // Read where the engine reads: on the completion thread, from the copy.
     std::vector<uint8_t> bytes(64 * 64 * 4);
@@ -97,15 +97,21 @@ TEST_P(ConfineTest, DrawsOnlyInsideTheTopLeftRectangle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rectangles, ConfineTest,
-    testing::Values(ConfineCase{"Default", false, {}, false, {}, 0, 0, 64, 32},
-                    ConfineCase{"ViewportTopLeft", true, {0, 0, 32, 16, -1, 1}, false, {}, 0, 0,
-                                32, 16},
-                    ConfineCase{"ViewportBottomRight", true, {48, 24, 16, 8, 0, 1}, false, {}, 48,
-                                24, 16, 8},
-                    ConfineCase{"Scissor", false, {}, true, {40, 20, 8, 4}, 40, 20, 8, 4},
-                    ConfineCase{"ScissorInsideViewport", true, {0, 0, 32, 32, 0, 1}, true,
-                                {16, 2, 32, 4}, 16, 2, 16, 4},
-                    ConfineCase{"EmptyScissor", false, {}, true, {10, 10, 0, 0}, 0, 0, 0, 0}),
+    testing::Values(
+        ConfineCase{"Default", false, {}, false, {}, 0, 0, 64, 32},
+        ConfineCase{"ViewportTopLeft", true, {0, 0, 32, 16, -1, 1}, false, {}, 0, 0, 32, 16},
+        ConfineCase{"ViewportBottomRight", true, {48, 24, 16, 8, 0, 1}, false, {}, 48, 24, 16, 8},
+        ConfineCase{"Scissor", false, {}, true, {40, 20, 8, 4}, 40, 20, 8, 4},
+        ConfineCase{"ScissorInsideViewport",
+                    true,
+                    {0, 0, 32, 32, 0, 1},
+                    true,
+                    {16, 2, 32, 4},
+                    16,
+                    2,
+                    16,
+                    4},
+        ConfineCase{"EmptyScissor", false, {}, true, {10, 10, 0, 0}, 0, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RenderPassTest, ClearIgnoresScissorAndWriteMaskOfEarlierPasses) {
@@ -180,16 +186,16 @@ TEST_P(WindingTest, CullsLikeMetal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faces, WindingTest,
-    testing::Values(
-        WindingCase{"NoCulling", mtl::CullMode::None, mtl::Winding::Clockwise, false, true},
-        WindingCase{"BackCullKeepsClockwiseFront", mtl::CullMode::Back, mtl::Winding::Clockwise,
-                    true, true},
-        WindingCase{"BackCullDropsCounterClockwise", mtl::CullMode::Back,
-                    mtl::Winding::Clockwise, false, false},
-        WindingCase{"FrontCullDropsClockwiseFront", mtl::CullMode::Front,
-                    mtl::Winding::Clockwise, true, false},
-        WindingCase{"CounterClockwiseFront", mtl::CullMode::Back,
-                    mtl::Winding::CounterClockwise, false, true}),
+    testing::Values(WindingCase{"NoCulling", mtl::CullMode::None, mtl::Winding::Clockwise, false,
+                                true},
+                    WindingCase{"BackCullKeepsClockwiseFront", mtl::CullMode::Back,
+                                mtl::Winding::Clockwise, true, true},
+                    WindingCase{"BackCullDropsCounterClockwise", mtl::CullMode::Back,
+                                mtl::Winding::Clockwise, false, false},
+                    WindingCase{"FrontCullDropsClockwiseFront", mtl::CullMode::Front,
+                                mtl::Winding::Clockwise, true, false},
+                    WindingCase{"CounterClockwiseFront", mtl::CullMode::Back,
+                                mtl::Winding::CounterClockwise, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BlendCase {
@@ -217,33 +223,35 @@ TEST_P(BlendTest, CombinesWithTheTarget) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, BlendTest,
-    testing::Values(
-        BlendCase{"Off", [](auto&) {}, {1, 0, 0, 0.5f}, {0, 0, 255, 128}},
-        BlendCase{"SourceOver",
-                  [](auto& c) {
-                      c.blendingEnabled = true;
-                      c.sourceRGBBlendFactor = mtl::BlendFactor::SourceAlpha;
-                      c.destinationRGBBlendFactor = mtl::BlendFactor::OneMinusSourceAlpha;
-                      c.sourceAlphaBlendFactor = mtl::BlendFactor::One;
-                      c.destinationAlphaBlendFactor = mtl::BlendFactor::OneMinusSourceAlpha;
-                  },
-                  {1, 0, 0, 0.5f},
-                  {128, 0, 128, 255}},
-        BlendCase{"ReverseSubtract",
-                  [](auto& c) {
-                      c.blendingEnabled = true;
-                      c.rgbBlendOperation = mtl::BlendOperation::ReverseSubtract;
-                      c.destinationRGBBlendFactor = mtl::BlendFactor::One;
-                  },
-                  {0, 0, 0.25f, 1},
-                  {191, 0, 0, 255}},
-        BlendCase{"WriteMaskGreenOnly",
-                  [](auto& c) { c.writeMask = mtl::ColorWriteMask::Green; },
-                  {1, 1, 1, 0},
-                  {255, 255, 0, 255}},
-        BlendCase{"WriteMaskNone", [](auto& c) { c.writeMask = mtl::ColorWriteMask::None; },
-                  {1, 1, 1, 1},
-                  {255, 0, 0, 255}}),
+    testing::Values(BlendCase{"Off", [](auto&) {}, {1, 0, 0, 0.5f}, {0, 0, 255, 128}},
+                    BlendCase{"SourceOver",
+                              [](auto& c) {
+                                  c.blendingEnabled = true;
+                                  c.sourceRGBBlendFactor = mtl::BlendFactor::SourceAlpha;
+                                  c.destinationRGBBlendFactor =
+                                      mtl::BlendFactor::OneMinusSourceAlpha;
+                                  c.sourceAlphaBlendFactor = mtl::BlendFactor::One;
+                                  c.destinationAlphaBlendFactor =
+                                      mtl::BlendFactor::OneMinusSourceAlpha;
+                              },
+                              {1, 0, 0, 0.5f},
+                              {128, 0, 128, 255}},
+                    BlendCase{"ReverseSubtract",
+                              [](auto& c) {
+                                  c.blendingEnabled = true;
+                                  c.rgbBlendOperation = mtl::BlendOperation::ReverseSubtract;
+                                  c.destinationRGBBlendFactor = mtl::BlendFactor::One;
+                              },
+                              {0, 0, 0.25f, 1},
+                              {191, 0, 0, 255}},
+                    BlendCase{"WriteMaskGreenOnly",
+                              [](auto& c) { c.writeMask = mtl::ColorWriteMask::Green; },
+                              {1, 1, 1, 0},
+                              {255, 255, 0, 255}},
+                    BlendCase{"WriteMaskNone",
+                              [](auto& c) { c.writeMask = mtl::ColorWriteMask::None; },
+                              {1, 1, 1, 1},
+                              {255, 0, 0, 255}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
