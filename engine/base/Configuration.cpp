@@ -1,6 +1,10 @@
 #include "engine/base/Configuration.h"
 
+#include <atomic>
+#include <cstdint>
+
 #include "engine/base/Utils.h"
+#include "engine/platform/ImageDeviceSupport.h"
 #include "engine/renderer/backend/Device.h"
 
 namespace engine {
@@ -8,6 +12,19 @@ namespace engine {
 namespace {
 
 Configuration* sharedConfiguration = nullptr;
+
+// The device's answers for the image decoder, one bit per ImageDeviceFeature.
+// Images are decoded on the texture cache's loader thread too, so the answers
+// live in an atomic rather than in the configuration object.
+std::atomic<uint32_t> imageFeatureBits{0};
+
+constexpr uint32_t bitOf(ImageDeviceFeature feature) {
+    return 1u << static_cast<uint32_t>(feature);
+}
+
+bool answerImageDeviceSupport(ImageDeviceFeature feature) {
+    return (imageFeatureBits.load(std::memory_order_acquire) & bitOf(feature)) != 0;
+}
 
 }  // namespace
 
@@ -25,6 +42,8 @@ void Configuration::destroyInstance() {
     Configuration* configuration = sharedConfiguration;
     sharedConfiguration = nullptr;
     safeRelease(configuration);
+    // Without a configuration the decoder falls back to its own answers.
+    setImageDeviceSupportQuery(nullptr);
 }
 
 Configuration::~Configuration() = default;
@@ -39,9 +58,12 @@ bool Configuration::init() {
 
 void Configuration::gatherGPUInfo() {
     backend::Device* device = backend::Device::getInstance();
-    const backend::DeviceInfo* info = device ? device->getDeviceInfo() : nullptr;
+    gatherGPUInfo(device ? device->getDeviceInfo() : nullptr);
+}
 
+void Configuration::gatherGPUInfo(const backend::DeviceInfo* info) {
     if (info) {
+        maxTextureSize_ = info->getMaxTextureSize();
         valueDict_["vendor"] = Value(info->getVendor());
         valueDict_["renderer"] = Value(info->getRenderer());
         valueDict_["version"] = Value(info->getVersion());
@@ -86,6 +108,15 @@ void Configuration::gatherGPUInfo() {
     }
 
     glExtensions_ = info->getExtension();
+
+    uint32_t bits = bitOf(ImageDeviceFeature::NPOT);
+    if (supportsPVRTC_) bits |= bitOf(ImageDeviceFeature::PVRTC);
+    if (supportsETC1_) bits |= bitOf(ImageDeviceFeature::ETC1);
+    if (supportsS3TC_) bits |= bitOf(ImageDeviceFeature::S3TC);
+    if (supportsATITC_) bits |= bitOf(ImageDeviceFeature::ATITC);
+    if (supportsBGRA8888_) bits |= bitOf(ImageDeviceFeature::BGRA8888);
+    imageFeatureBits.store(bits, std::memory_order_release);
+    setImageDeviceSupportQuery(&answerImageDeviceSupport);
 }
 
 const Value& Configuration::getValue(const std::string& key, const Value& defaultValue) const {
@@ -105,7 +136,7 @@ std::string Configuration::getInfo() const {
 int Configuration::getMaxTextureSize() const {
     backend::Device* device = backend::Device::getInstance();
     const backend::DeviceInfo* info = device ? device->getDeviceInfo() : nullptr;
-    return info ? info->getMaxTextureSize() : 0;
+    return info ? info->getMaxTextureSize() : maxTextureSize_;
 }
 
 }  // namespace engine

@@ -3,31 +3,9 @@
 #include <cstdint>
 
 #include "engine/base/Color.h"
+#include "engine/renderer/backend/Types.h"
 
 namespace engine {
-
-namespace backend {
-// Depth and stencil comparisons.
-enum class CompareFunction : uint32_t {
-    NEVER = 0,
-    LESS = 1,
-    LESS_EQUAL = 2,
-    GREATER = 3,
-    GREATER_EQUAL = 4,
-    EQUAL = 5,
-    NOT_EQUAL = 6,
-    ALWAYS = 7,
-};
-}  // namespace backend
-
-// Bits of the clear flags.
-enum class ClearFlag : uint32_t {
-    NONE = 0,
-    COLOR = 1,
-    DEPTH = 2,
-    STENCIL = 4,
-    ALL = COLOR | DEPTH | STENCIL,
-};
 
 // Collects what the visited scene asks to draw and turns it into GPU work
 // once per frame. The Director owns the one renderer and drives its frame:

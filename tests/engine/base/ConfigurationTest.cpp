@@ -5,7 +5,8 @@
 
 #include "engine/base/Configuration.h"
 #include "engine/base/Value.h"
-#include "engine/renderer/backend/Device.h"
+#include "engine/platform/ImageDeviceSupport.h"
+#include "engine/renderer/backend/DeviceInfo.h"
 
 namespace {
 
@@ -33,14 +34,6 @@ public:
 
 private:
     std::set<FeatureType> features_;
-};
-
-class FakeDevice : public engine::backend::Device {
-public:
-    explicit FakeDevice(std::set<FeatureType> features) {
-        deviceInfo_ = new FakeDeviceInfo(std::move(features));
-    }
-    ~FakeDevice() override { delete deviceInfo_; }
 };
 
 class ConfigurationTest : public ::testing::Test {
@@ -71,8 +64,8 @@ TEST_F(ConfigurationTest, StartsWithTheEngineFactsOnly) {
 }
 
 TEST_F(ConfigurationTest, GatheringAsksTheDeviceAndAlwaysSupportsNPOT) {
-    FakeDevice* device = new FakeDevice({FeatureType::S3TC, FeatureType::BGRA8888});
-    configuration->gatherGPUInfo();
+    const FakeDeviceInfo info({FeatureType::S3TC, FeatureType::BGRA8888});
+    configuration->gatherGPUInfo(&info);
 
     EXPECT_TRUE(configuration->supportsNPOT());
     EXPECT_TRUE(configuration->supportsS3TC());
@@ -108,7 +101,15 @@ TEST_F(ConfigurationTest, GatheringAsksTheDeviceAndAlwaysSupportsNPOT) {
     for (const Expected& e : expected) {
         EXPECT_EQ(configuration->getValue(e.key), e.value) << e.key;
     }
-    device->release();
+
+    // The image decoder keeps exactly the formats the device takes.
+    EXPECT_TRUE(engine::imageDeviceSupports(engine::ImageDeviceFeature::S3TC));
+    EXPECT_TRUE(engine::imageDeviceSupports(engine::ImageDeviceFeature::NPOT));
+    EXPECT_FALSE(engine::imageDeviceSupports(engine::ImageDeviceFeature::ETC1));
+    EXPECT_FALSE(engine::imageDeviceSupports(engine::ImageDeviceFeature::PVRTC));
+    Configuration::destroyInstance();
+    EXPECT_FALSE(engine::imageDeviceSupports(engine::ImageDeviceFeature::S3TC))
+        << "without a configuration the decoder answers for itself";
 }
 
 TEST_F(ConfigurationTest, InfoListsEveryKeyOnItsOwnLine) {
