@@ -10,6 +10,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "engine/base/EventDispatcher.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Log.h"
 #include "engine/text/FontFreeType.h"
@@ -109,8 +110,10 @@ void FontAtlas::reset() {
 void FontAtlas::resetForPurge() {
     if (!fontFreeType_) return;
     reset();
-    textServices::dispatchCustomEvent(CMD_PURGE_FONTATLAS, this);
-    textServices::dispatchCustomEvent(CMD_RESET_FONTATLAS, this);
+    if (EventDispatcher* dispatcher = textServices::getEventDispatcher()) {
+        dispatcher->dispatchCustomEvent(CMD_PURGE_FONTATLAS, this);
+        dispatcher->dispatchCustomEvent(CMD_RESET_FONTATLAS, this);
+    }
 }
 
 void FontAtlas::addLetter(char32_t character, const LetterDefinition& letter) {

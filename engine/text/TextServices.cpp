@@ -1,13 +1,11 @@
 #include "engine/text/TextServices.h"
 
-#include <utility>
-
 namespace engine::textServices {
 
 namespace {
 
 float contentScaleFactor = 1.0f;
-CustomEventListener customEventListener;
+EventDispatcher* eventDispatcher = nullptr;
 
 }  // namespace
 
@@ -19,12 +17,12 @@ void setContentScaleFactor(float factor) {
     contentScaleFactor = factor;
 }
 
-void dispatchCustomEvent(const std::string& eventName, void* userData) {
-    if (customEventListener) customEventListener(eventName, userData);
+EventDispatcher* getEventDispatcher() {
+    return eventDispatcher;
 }
 
-void setCustomEventListener(CustomEventListener listener) {
-    customEventListener = std::move(listener);
+void setEventDispatcher(EventDispatcher* dispatcher) {
+    eventDispatcher = dispatcher;
 }
 
 }  // namespace engine::textServices

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <functional>
-#include <string>
+namespace engine {
+class EventDispatcher;
+}
 
 // What the fonts need of the director: its content scale factor and its
 // event dispatcher. They stand here, with setters, until the director can be
@@ -12,9 +13,9 @@ namespace engine::textServices {
 float getContentScaleFactor();
 void setContentScaleFactor(float factor);
 
-// Dispatches a custom event synchronously to whoever listens.
-void dispatchCustomEvent(const std::string& eventName, void* userData);
-using CustomEventListener = std::function<void(const std::string& eventName, void* userData)>;
-void setCustomEventListener(CustomEventListener listener);
+// The dispatcher custom events go through (not retained); with none, events
+// go nowhere.
+EventDispatcher* getEventDispatcher();
+void setEventDispatcher(EventDispatcher* dispatcher);
 
 }  // namespace engine::textServices

@@ -128,7 +128,7 @@ protected:
         drainPool();
         engine::FontTextures::setInstance(nullptr);
         engine::textServices::setContentScaleFactor(1.0f);
-        engine::textServices::setCustomEventListener(nullptr);
+        engine::textServices::setEventDispatcher(nullptr);
     }
     static void drainPool() { engine::PoolManager::getInstance()->getCurrentPool()->clear(); }
 

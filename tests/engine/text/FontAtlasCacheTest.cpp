@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/EventCustom.h"
+#include "engine/base/EventDispatcher.h"
 #include "engine/text/FontAtlas.h"
 #include "engine/text/FontAtlasCache.h"
 #include "engine/text/FontCharMap.h"
@@ -79,8 +81,14 @@ TEST_F(FontAtlasCacheTest, ReleaseRemovesTheEntryWithTheLastReference) {
 
 TEST_F(FontAtlasCacheTest, PurgeResetsAtlasesStillHeldAndTellsListeners) {
     std::vector<std::pair<std::string, void*>> events;
-    engine::textServices::setCustomEventListener(
-        [&](const std::string& name, void* data) { events.emplace_back(name, data); });
+    auto* dispatcher = new engine::EventDispatcher();
+    dispatcher->setEnabled(true);
+    for (const char* name : {FontAtlas::CMD_PURGE_FONTATLAS, FontAtlas::CMD_RESET_FONTATLAS}) {
+        dispatcher->addCustomEventListener(name, [&events](engine::EventCustom* event) {
+            events.emplace_back(event->getEventName(), event->getUserData());
+        });
+    }
+    engine::textServices::setEventDispatcher(dispatcher);
 
     FontAtlas* held = FontAtlasCache::getTTFAtlas(config(20));
     FontAtlas* dropped = FontAtlasCache::getTTFAtlas(config(30));
@@ -106,6 +114,8 @@ TEST_F(FontAtlasCacheTest, PurgeResetsAtlasesStillHeldAndTellsListeners) {
     EXPECT_EQ(oldPage->references, 0);
     EXPECT_TRUE(held->prepareLetters(U"again"));
     held->release();
+    engine::textServices::setEventDispatcher(nullptr);
+    dispatcher->release();
 }
 
 TEST_F(FontAtlasCacheTest, CharMapAndBitmapKeys) {
