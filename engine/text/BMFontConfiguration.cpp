@@ -96,8 +96,8 @@ std::unique_ptr<std::set<uint32_t>> BMFontConfiguration::parseFile(const std::st
         return nullptr;
     }
     if (contents.size() >= 3 && contents.compare(0, 3, "BMF") == 0) {
-        return parseBinary(reinterpret_cast<const unsigned char*>(contents.data()),
-                           contents.size(), fntFile);
+        return parseBinary(reinterpret_cast<const unsigned char*>(contents.data()), contents.size(),
+                           fntFile);
     }
     return parseText(contents, fntFile);
 }
@@ -269,14 +269,13 @@ std::unique_ptr<std::set<uint32_t>> BMFontConfiguration::parseBinary(const unsig
                 break;
             }
             case 4:
-                for (size_t record = 0; record < declared / 20 && has(record * 20, 20);
-                     ++record) {
+                for (size_t record = 0; record < declared / 20 && has(record * 20, 20); ++record) {
                     const unsigned char* r = block + record * 20;
                     const uint32_t id = readU32(r);
                     BMFontCharacter& character = characters_[id];
                     character.charId = id;
-                    character.rect = Rect(readU16(r + 4), readU16(r + 6), readU16(r + 8),
-                                          readU16(r + 10));
+                    character.rect =
+                        Rect(readU16(r + 4), readU16(r + 6), readU16(r + 8), readU16(r + 10));
                     character.xOffset = readS16(r + 12);
                     character.yOffset = readS16(r + 14);
                     character.xAdvance = readS16(r + 16);
@@ -284,8 +283,7 @@ std::unique_ptr<std::set<uint32_t>> BMFontConfiguration::parseBinary(const unsig
                 }
                 break;
             case 5:
-                for (size_t record = 0; record < declared / 10 && has(record * 10, 10);
-                     ++record) {
+                for (size_t record = 0; record < declared / 10 && has(record * 10, 10); ++record) {
                     const unsigned char* r = block + record * 10;
                     kerning_[kerningKey(readU32(r), readU32(r + 4))] = readS16(r + 8);
                 }

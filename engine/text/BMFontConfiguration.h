@@ -41,8 +41,7 @@ public:
     // Reads the file; the ids of the characters read, or null when there was
     // nothing to read.
     virtual std::unique_ptr<std::set<uint32_t>> parseFile(const std::string& fntFile);
-    virtual std::unique_ptr<std::set<uint32_t>> parseBinary(const unsigned char* data,
-                                                            size_t size,
+    virtual std::unique_ptr<std::set<uint32_t>> parseBinary(const unsigned char* data, size_t size,
                                                             const std::string& fntFile);
 
     static uint64_t kerningKey(uint32_t first, uint32_t second) {

@@ -83,8 +83,7 @@ constexpr Offset kUpLeft{-1, -1}, kUpRight{1, -1}, kDownLeft{-1, 1}, kDownRight{
 
 }  // namespace
 
-void computeEdgeGradient(const double* image, int w, int h, double* gradientX,
-                         double* gradientY) {
+void computeEdgeGradient(const double* image, int w, int h, double* gradientX, double* gradientY) {
     if (w <= 2 || h <= 2) return;
     for (int row = 1; row < h - 1; ++row) {
         for (int column = 1; column < w - 1; ++column) {

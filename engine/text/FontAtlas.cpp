@@ -1,13 +1,12 @@
 #include "engine/text/FontAtlas.h"
 
+#include <ft2build.h>
 #include <iconv.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_set>
-
-#include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include "engine/base/EventDispatcher.h"
@@ -82,14 +81,16 @@ void FontAtlas::startFirstPage() {
     if (fontFreeType_ && fontFreeType_->getOutlineSize() > 0) {
         currentPageDataSize_ = kPagePixels * 2;
         currentPageDataSizeRGBA_ = kPagePixels * 4;
-        currentPageDataRGBA_ = static_cast<unsigned char*>(std::calloc(currentPageDataSizeRGBA_, 1));
+        currentPageDataRGBA_ =
+            static_cast<unsigned char*>(std::calloc(currentPageDataSizeRGBA_, 1));
     }
     currentPageData_ = static_cast<unsigned char*>(std::calloc(currentPageDataSize_, 1));
 
     // The atlas's reference is the one the new texture comes with.
     Texture2D* page = newPageTexture();
     const auto found = textures_.find(0);
-    if (found != textures_.end() && found->second) FontTextures::getInstance()->release(found->second);
+    if (found != textures_.end() && found->second)
+        FontTextures::getInstance()->release(found->second);
     textures_[0] = page;
 }
 
@@ -172,7 +173,8 @@ void FontAtlas::convertToGBK(const std::u32string& characters,
         std::vector<char> input(characters.size() * 4);
         for (size_t i = 0; i < characters.size(); ++i) {
             const uint32_t ch = characters[i];
-            for (int b = 0; b < 4; ++b) input[i * 4 + b] = static_cast<char>((ch >> (8 * b)) & 0xFF);
+            for (int b = 0; b < 4; ++b)
+                input[i * 4 + b] = static_cast<char>((ch >> (8 * b)) & 0xFF);
         }
         char* in = input.data();
         size_t inLeft = input.size();
@@ -280,14 +282,13 @@ bool FontAtlas::prepareLetters(const std::u32string& text) {
                     startRow = 0;
                 }
             }
-            currentRowHeight_ = std::max(
-                currentRowHeight_,
-                static_cast<int>(letterPadding_ + bitmapHeight + letterEdgeExtend_));
+            currentRowHeight_ =
+                std::max(currentRowHeight_,
+                         static_cast<int>(letterPadding_ + bitmapHeight + letterEdgeExtend_));
 
-            fontFreeType_->copyGlyphToPage(currentPageData_,
-                                           static_cast<int>(halfEdge + currentPageOrigX_),
-                                           static_cast<int>(halfEdge + currentPageOrigY_), bitmap,
-                                           bitmapWidth, bitmapHeight);
+            fontFreeType_->copyGlyphToPage(
+                currentPageData_, static_cast<int>(halfEdge + currentPageOrigX_),
+                static_cast<int>(halfEdge + currentPageOrigY_), bitmap, bitmapWidth, bitmapHeight);
 
             letter.u = currentPageOrigX_ / scale;
             letter.v = currentPageOrigY_ / scale;
@@ -312,8 +313,8 @@ bool FontAtlas::prepareLetters(const std::u32string& text) {
 }
 
 void FontAtlas::uploadPageRows(int startRow) {
-    const int rows = std::min(static_cast<int>(currentPageOrigY_) + currentRowHeight_,
-                              kPageHeight) - startRow;
+    const int rows =
+        std::min(static_cast<int>(currentPageOrigY_) + currentRowHeight_, kPageHeight) - startRow;
     if (rows < 1 || startRow < 0) return;
     Texture2D* texture = getTexture(currentPage_);
     auto* textures = FontTextures::getInstance();
@@ -330,8 +331,8 @@ void FontAtlas::uploadPageRows(int startRow) {
         }
         textures->updatePageTexture(texture, currentPageDataRGBA_, 0, startRow, kPageWidth, rows);
     } else {
-        textures->updatePageTexture(texture, currentPageData_ + firstPixel, 0, startRow,
-                                    kPageWidth, rows);
+        textures->updatePageTexture(texture, currentPageData_ + firstPixel, 0, startRow, kPageWidth,
+                                    rows);
     }
 }
 

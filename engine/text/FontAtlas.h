@@ -25,7 +25,7 @@ struct LetterDefinition {
     float offsetX = 0;  // pen position to the left edge, glyph pixels
     float offsetY = 0;  // line top down to the top edge, glyph pixels
     int32_t pageIndex = 0;
-    bool valid = false;  // false: nothing to lay out (and no advance)
+    bool valid = false;    // false: nothing to lay out (and no advance)
     int32_t xAdvance = 0;  // glyph pixels
     bool rotated = false;  // the rectangle holds the letter turned by 90 degrees
 };

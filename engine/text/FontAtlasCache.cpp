@@ -48,10 +48,9 @@ FontAtlas* findOrCreate(const std::string& key, MakeFont makeFont) {
 FontAtlas* FontAtlasCache::getTTFAtlas(const TrueTypeConfig& config) {
     const bool distanceField = config.distanceField && config.outlineSize < 1;
     const std::string name = lookedUp(config.fontFile);
-    const std::string key =
-        prefix(distanceField ? "df %.2f %d " : "%.2f %d ", static_cast<double>(config.fontSize),
-               config.outlineSize) +
-        name;
+    const std::string key = prefix(distanceField ? "df %.2f %d " : "%.2f %d ",
+                                   static_cast<double>(config.fontSize), config.outlineSize) +
+                            name;
     return findOrCreate(key, [&]() -> Font* {
         return FontFreeType::create(name, config.fontSize, config.glyphSet, config.customText,
                                     distanceField, static_cast<float>(config.outlineSize));
@@ -68,9 +67,8 @@ FontAtlas* FontAtlasCache::getBitmapFontAtlas(const std::string& fntFile, const 
     const std::string key = prefix("%.2f %.2f ", static_cast<double>(imageRect.origin.x),
                                    static_cast<double>(imageRect.origin.y)) +
                             name;
-    return findOrCreate(key, [&]() -> Font* {
-        return FontFNT::create(name, imageRect, imageRotated);
-    });
+    return findOrCreate(key,
+                        [&]() -> Font* { return FontFNT::create(name, imageRect, imageRotated); });
 }
 
 FontAtlas* FontAtlasCache::getBitmapFontAtlasInFrame(const std::string& fntFile,
@@ -86,8 +84,8 @@ FontAtlas* FontAtlasCache::getCharMapAtlas(const std::string& plistFile) {
 
 FontAtlas* FontAtlasCache::getCharMapAtlas(Texture2D* texture, int itemWidth, int itemHeight,
                                            int startCharMap) {
-    const void* backend = texture ? FontTextures::getInstance()->getBackendTexture(texture)
-                                  : nullptr;
+    const void* backend =
+        texture ? FontTextures::getInstance()->getBackendTexture(texture) : nullptr;
     const std::string key =
         prefix("name:%p_%d_%d_%d", backend, itemWidth, itemHeight, startCharMap);
     return findOrCreate(key, [&]() -> Font* {

@@ -39,7 +39,9 @@ FontCharMap* FontCharMap::create(Texture2D* texture, int itemWidth, int itemHeig
 }
 
 FontCharMap::FontCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap)
-    : texture_(texture), mapStartChar_(startCharMap), itemWidth_(itemWidth),
+    : texture_(texture),
+      mapStartChar_(startCharMap),
+      itemWidth_(itemWidth),
       itemHeight_(itemHeight) {}
 
 std::unique_ptr<int[]> FontCharMap::getKerningsForText(const std::u32string&, int&) const {
@@ -75,7 +77,8 @@ FontAtlas* FontCharMap::createAtlas() {
             letter.u = static_cast<float>(itemWidth_ * column) / scale;
             letter.v = static_cast<float>(itemHeight_ * row) / scale;
             const int64_t code = character + column;
-            if (code >= 0 && code <= 0x7FFFFFFF) atlas->addLetter(static_cast<char32_t>(code), letter);
+            if (code >= 0 && code <= 0x7FFFFFFF)
+                atlas->addLetter(static_cast<char32_t>(code), letter);
         }
         character += columns;
     }

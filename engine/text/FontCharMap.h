@@ -18,8 +18,7 @@ public:
     static FontCharMap* create(const std::string& plistFile);
     static FontCharMap* create(const std::string& imageFile, int itemWidth, int itemHeight,
                                int startCharMap);
-    static FontCharMap* create(Texture2D* texture, int itemWidth, int itemHeight,
-                               int startCharMap);
+    static FontCharMap* create(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap);
 
     // A new atlas on every call, with the image as page 0.
     FontAtlas* createAtlas() override;

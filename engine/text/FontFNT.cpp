@@ -26,7 +26,8 @@ BMFontConfiguration* FontFNT::getCachedConfiguration(const std::string& name) {
 
 void FontFNT::cacheConfiguration(const std::string& name, BMFontConfiguration* configuration) {
     if (!configurationCache) {
-        configurationCache = std::make_unique<std::unordered_map<std::string, BMFontConfiguration*>>();
+        configurationCache =
+            std::make_unique<std::unordered_map<std::string, BMFontConfiguration*>>();
     }
     configuration->retain();
     const auto found = configurationCache->find(name);
@@ -109,7 +110,8 @@ FontAtlas* FontFNT::createAtlas() {
 
     auto* atlas = new FontAtlas(this);
     const float fileSize = static_cast<float>(configuration_->getFontSize());
-    const float factor = std::fabs(fontSize_ - fileSize) < FLT_EPSILON ? 1.0f : fontSize_ / fileSize;
+    const float factor =
+        std::fabs(fontSize_ - fileSize) < FLT_EPSILON ? 1.0f : fontSize_ / fileSize;
     atlas->setLineHeight(static_cast<float>(configuration_->getCommonHeight()) * factor);
 
     const float scale = textServices::getContentScaleFactor();

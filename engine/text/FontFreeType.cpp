@@ -1,12 +1,12 @@
 #include "engine/text/FontFreeType.h"
 
+#include <ft2build.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
-
-#include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
 #include FT_GLYPH_H
@@ -81,9 +81,9 @@ void copyClipped(unsigned char* page, int x, int y, const unsigned char* bitmap,
 
 }  // namespace
 
-FontFreeType* FontFreeType::create(const std::string& fontName, float fontSize,
-                                   GlyphSet glyphSet, const char* customGlyphs,
-                                   bool distanceFieldEnabled, float outlineSize) {
+FontFreeType* FontFreeType::create(const std::string& fontName, float fontSize, GlyphSet glyphSet,
+                                   const char* customGlyphs, bool distanceFieldEnabled,
+                                   float outlineSize) {
     auto* font = new FontFreeType(distanceFieldEnabled, outlineSize);
     font->glyphSet_ = glyphSet;
     if (glyphSet == GlyphSet::CUSTOM) font->customGlyphs_ = customGlyphs ? customGlyphs : "";
@@ -188,7 +188,8 @@ bool FontFreeType::loadFace(const std::string& fontName, float fontSize) {
         encoding_ = encoding;
     }
 
-    const double size = static_cast<double>(fontSize * 64.0f * textServices::getContentScaleFactor());
+    const double size =
+        static_cast<double>(fontSize * 64.0f * textServices::getContentScaleFactor());
     if (!std::isfinite(size) || size < 0 || size > 2147483647.0 ||
         FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(size), static_cast<FT_F26Dot6>(size), 72,
                          72) != 0) {
@@ -200,7 +201,8 @@ bool FontFreeType::loadFace(const std::string& fontName, float fontSize) {
 
     face_ = face;
     faceGeneration_ = libraryGeneration;
-    lineHeight_ = static_cast<int>((face->size->metrics.ascender - face->size->metrics.descender) >> 6);
+    lineHeight_ =
+        static_cast<int>((face->size->metrics.ascender - face->size->metrics.descender) >> 6);
     return true;
 }
 

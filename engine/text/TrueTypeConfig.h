@@ -26,9 +26,16 @@ struct TrueTypeConfig {
                    const char* customGlyphs = nullptr, bool useDistanceField = false,
                    int outline = 0, bool useItalic = false, bool useBold = false,
                    bool useUnderline = false, bool useStrikethrough = false)
-        : fontFile(file), fontSize(size), glyphSet(glyphs), customText(customGlyphs),
-          distanceField(useDistanceField), outlineSize(outline), italic(useItalic),
-          bold(useBold), underline(useUnderline), strikethrough(useStrikethrough) {}
+        : fontFile(file),
+          fontSize(size),
+          glyphSet(glyphs),
+          customText(customGlyphs),
+          distanceField(useDistanceField),
+          outlineSize(outline),
+          italic(useItalic),
+          bold(useBold),
+          underline(useUnderline),
+          strikethrough(useStrikethrough) {}
 };
 
 }  // namespace engine

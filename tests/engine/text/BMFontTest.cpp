@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -205,9 +205,12 @@ TEST_F(BMFontTest, RotatedImageRectangleTurnsLetterPositions) {
 TEST_F(BMFontTest, ConfigurationIsParsedOncePerFile) {
     textures.addKnownImage(dir.str() + "sample.png", 256, 256);
     const std::string file = textFile();
-    FontAtlas* first = engine::FontAtlasCache::getBitmapFontAtlas(file, engine::Rect(0, 0, 10, 10), false);
-    FontAtlas* second = engine::FontAtlasCache::getBitmapFontAtlas(file, engine::Rect(5, 0, 10, 10), false);
-    FontAtlas* again = engine::FontAtlasCache::getBitmapFontAtlas(file, engine::Rect(0, 0, 99, 99), true);
+    FontAtlas* first =
+        engine::FontAtlasCache::getBitmapFontAtlas(file, engine::Rect(0, 0, 10, 10), false);
+    FontAtlas* second =
+        engine::FontAtlasCache::getBitmapFontAtlas(file, engine::Rect(5, 0, 10, 10), false);
+    FontAtlas* again =
+        engine::FontAtlasCache::getBitmapFontAtlas(file, engine::Rect(0, 0, 99, 99), true);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
@@ -295,7 +298,8 @@ TEST_F(BMFontTest, BadFilesFailCleanly) {
     // Unreadable, empty or zero-led files make no configuration.
     EXPECT_EQ(BMFontConfiguration::create(dir.str() + "missing.fnt"), nullptr);
     EXPECT_EQ(BMFontConfiguration::create(dir.write("empty.fnt", "")), nullptr);
-    EXPECT_EQ(BMFontConfiguration::create(dir.write("zero.fnt", std::string("\0info", 5))), nullptr);
+    EXPECT_EQ(BMFontConfiguration::create(dir.write("zero.fnt", std::string("\0info", 5))),
+              nullptr);
     EXPECT_EQ(FontFNT::create(dir.str() + "missing.fnt"), nullptr);
     EXPECT_EQ(FontFNT::getCachedConfiguration(dir.str() + "missing.fnt"), nullptr);
 
@@ -303,9 +307,11 @@ TEST_F(BMFontTest, BadFilesFailCleanly) {
     // atlas, and neither does a missing page image.
     textures.addKnownImage(dir.str() + "sample.png", 256, 256);
     const char* noAtlas[] = {
-        "char id=65 x=0 y=0 width=2 height=2 xoffset=0 yoffset=0 xadvance=2\npage id=0 file=\"sample.png\"\n",
+        "char id=65 x=0 y=0 width=2 height=2 xoffset=0 yoffset=0 xadvance=2\npage id=0 "
+        "file=\"sample.png\"\n",
         "common lineHeight=10\npage id=0 file=\"sample.png\"\n",
-        "common lineHeight=10\nchar id=65 x=0 y=0 width=2 height=2 xoffset=0 yoffset=0 xadvance=2\n",
+        "common lineHeight=10\nchar id=65 x=0 y=0 width=2 height=2 xoffset=0 yoffset=0 "
+        "xadvance=2\n",
     };
     int n = 0;
     for (const char* text : noAtlas) {

@@ -26,8 +26,8 @@ struct FakeTexture {
 
     int bytesPerPixel() const { return rgba ? 4 : 1; }
     const unsigned char* pixel(int x, int y) const {
-        return pixels.data() + (static_cast<size_t>(y) * static_cast<size_t>(size.width) + x) *
-                                   bytesPerPixel();
+        return pixels.data() +
+               (static_cast<size_t>(y) * static_cast<size_t>(size.width) + x) * bytesPerPixel();
     }
 };
 

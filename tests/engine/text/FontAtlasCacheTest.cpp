@@ -73,7 +73,8 @@ TEST_F(FontAtlasCacheTest, ReleaseRemovesTheEntryWithTheLastReference) {
     EXPECT_TRUE(FontAtlasCache::releaseAtlas(atlas));
     EXPECT_TRUE(FontAtlasCache::getAtlases().empty());
 
-    FontFreeType* loose = FontFreeType::create(test::kDejaVuSans, 9, engine::GlyphSet::DYNAMIC, nullptr);
+    FontFreeType* loose =
+        FontFreeType::create(test::kDejaVuSans, 9, engine::GlyphSet::DYNAMIC, nullptr);
     FontAtlas* notCached = loose->createAtlas();
     EXPECT_FALSE(FontAtlasCache::releaseAtlas(notCached));
     notCached->release();

@@ -22,8 +22,8 @@ protected:
     // A TrueType atlas held by the test (the font is held by the atlas).
     FontAtlas* makeAtlas(float size, bool distanceField = false, float outline = 0,
                          GlyphSet glyphs = GlyphSet::DYNAMIC) {
-        FontFreeType* font = FontFreeType::create(test::kDejaVuSans, size, glyphs, nullptr,
-                                                  distanceField, outline);
+        FontFreeType* font =
+            FontFreeType::create(test::kDejaVuSans, size, glyphs, nullptr, distanceField, outline);
         EXPECT_NE(font, nullptr);
         if (!font) return nullptr;
         return font->createAtlas();
@@ -205,8 +205,9 @@ TEST_F(FontAtlasTest, GlyphSetsArePreparedWithTheAtlas) {
     EXPECT_FALSE(atlas->prepareLetters(U"Hello, world!"));
     atlas->release();
 
-    FontFreeType* font =
-        FontFreeType::create(test::kDejaVuSans, 12, GlyphSet::CUSTOM, "\xE2\x82\xAC" "ab");
+    FontFreeType* font = FontFreeType::create(test::kDejaVuSans, 12, GlyphSet::CUSTOM,
+                                              "\xE2\x82\xAC"
+                                              "ab");
     ASSERT_NE(font, nullptr);
     FontAtlas* custom = font->createAtlas();
     EXPECT_EQ(font->createAtlas(), custom);
@@ -217,7 +218,8 @@ TEST_F(FontAtlasTest, GlyphSetsArePreparedWithTheAtlas) {
 }
 
 TEST_F(FontAtlasTest, LettersAndPagesByHand) {
-    FontFreeType* font = FontFreeType::create("/some/dir/DejaVu.ttf", 12, GlyphSet::DYNAMIC, nullptr);
+    FontFreeType* font =
+        FontFreeType::create("/some/dir/DejaVu.ttf", 12, GlyphSet::DYNAMIC, nullptr);
     EXPECT_EQ(font, nullptr);
 
     FontAtlas* atlas = makeAtlas(12);

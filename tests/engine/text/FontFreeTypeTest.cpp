@@ -1,10 +1,9 @@
+#include <ft2build.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 #include <string>
-
-#include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include "engine/text/FontAtlas.h"
@@ -140,7 +139,8 @@ TEST_F(FontFreeTypeTest, BadFontFilesFailCleanly) {
             long width, height;
             engine::Rect rect;
             int advance;
-            for (char32_t ch = U'A'; ch <= U'z'; ++ch) loaded->renderGlyph(ch, width, height, rect, advance);
+            for (char32_t ch = U'A'; ch <= U'z'; ++ch)
+                loaded->renderGlyph(ch, width, height, rect, advance);
         }
         EXPECT_TRUE(loaded == nullptr || std::string(c.name) == "truncated") << c.name;
     }

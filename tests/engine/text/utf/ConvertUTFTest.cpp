@@ -84,7 +84,8 @@ TEST(ConvertUTFTest, StopsAtTheFirstBadUTF8Sequence) {
         {"above U+10FFFF", {0x61, 0xF4, 0x90, 0x80, 0x80}, ConvertResult::SOURCE_ILLEGAL},
         {"lead byte F5", {0x61, 0xF5, 0x80, 0x80, 0x80}, ConvertResult::SOURCE_ILLEGAL},
         {"five-byte lead", {0x61, 0xF8, 0x88, 0x80, 0x80, 0x80}, ConvertResult::SOURCE_ILLEGAL},
-        {"six-byte lead", {0x61, 0xFC, 0x84, 0x80, 0x80, 0x80, 0x80},
+        {"six-byte lead",
+         {0x61, 0xFC, 0x84, 0x80, 0x80, 0x80, 0x80},
          ConvertResult::SOURCE_ILLEGAL},
         {"truncated at the end", {0x61, 0xE2, 0x82}, ConvertResult::SOURCE_EXHAUSTED},
         {"truncated bad sequence", {0x61, 0xE2, 0x28}, ConvertResult::SOURCE_EXHAUSTED},
@@ -144,8 +145,7 @@ TEST(ConvertUTFTest, SurrogatesStopStrictAndAreEncodedWhenLenient) {
 
     const Encoded lenient = encode({U'a', 0xD800, 0xDFFF, U'b'}, 32, ConvertMode::LENIENT);
     EXPECT_EQ(lenient.result, ConvertResult::OK);
-    EXPECT_EQ(lenient.bytes,
-              (std::vector<UTF8>{0x61, 0xED, 0xA0, 0x80, 0xED, 0xBF, 0xBF, 0x62}));
+    EXPECT_EQ(lenient.bytes, (std::vector<UTF8>{0x61, 0xED, 0xA0, 0x80, 0xED, 0xBF, 0xBF, 0x62}));
 
     // A surrogate is never a legal UTF-8 sequence, whatever the mode.
     const Decoded decoded = decode({0xED, 0xA0, 0x80, 0x62}, 16, ConvertMode::LENIENT);
