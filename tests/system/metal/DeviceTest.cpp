@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "GpuFixture.h"
+#include "system/metal/Testing.h"
 
 namespace gpu_test {
 namespace {
@@ -106,16 +107,26 @@ TEST_F(DeviceTest, GLWorkIsRefusedOffTheGLThread) {
 }
 
 TEST_F(DeviceTest, LastReleaseInsideAHandlerEndsTheDeviceSafely) {
+    // Signals when the handler is destroyed, which happens after its command
+    // buffer, and with it the device, was released.
+    struct SignalWhenGone {
+        mtl::dispatch_semaphore_t semaphore;
+        ~SignalWhenGone() { mtl::dispatch_semaphore_signal(semaphore); }
+    };
+    auto gone = mtl::dispatch_semaphore_create(0);
+    auto guard = std::make_shared<SignalWhenGone>();
+    guard->semaphore = gone;
     auto commandBuffer = queue->commandBuffer();
-    auto released = mtl::dispatch_semaphore_create(0);
-    commandBuffer->addCompletedHandler(
-        [released](mtl::CommandBuffer*) { mtl::dispatch_semaphore_signal(released); });
+    commandBuffer->addCompletedHandler([guard](mtl::CommandBuffer*) {});
+    guard.reset();
+    mtl::testing::holdCompletions(true);
     commandBuffer->commit();
     // From here the completion thread holds the last references.
     commandBuffer.reset();
     queue.reset();
     device.reset();
-    mtl::dispatch_semaphore_wait(released, mtl::DISPATCH_TIME_FOREVER);
+    mtl::testing::holdCompletions(false);
+    mtl::dispatch_semaphore_wait(gone, mtl::DISPATCH_TIME_FOREVER);
 }
 
 }  // namespace
