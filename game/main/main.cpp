@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/main/CommandLine.h"
+#include "system/foundation/Bundle.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::printf("velmora %s\n", VELMORA_VERSION);
+    // The bundle given on the command line wins over $VELMORA_BUNDLE.
+    if (!line->bundle.empty()) fnd::Bundle::setMainBundlePath(line->bundle);
     if (line->help) {
         std::fputs(velmora::usage().c_str(), stdout);
         return 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -78,6 +79,32 @@ TEST_F(RefTest, ObjectAutoreleasedDuringClearWaitsForTheNextClear) {
     EXPECT_EQ(destroyed, std::vector<std::string>{"trigger"});
     pool()->clear();
     EXPECT_EQ(destroyed, (std::vector<std::string>{"trigger", "late"}));
+}
+
+TEST_F(RefTest, RetainedOnceAndAutoreleasedTwiceSurvivesExactlyOneClear) {
+    auto* probe = new Probe(&destroyed, "probe");
+    probe->retain();
+    probe->autorelease();
+    pool()->clear();
+    EXPECT_TRUE(destroyed.empty());
+    EXPECT_EQ(probe->getReferenceCount(), 1u);
+    probe->autorelease();
+    pool()->clear();
+    EXPECT_EQ(destroyed, std::vector<std::string>{"probe"});
+}
+
+// Ids come from a process-wide counter, so the first object is checked in a
+// fresh process that makes no other object first.
+TEST_F(RefTest, FirstObjectOfTheProcessHasIdOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto* first = new Probe(&destroyed, "first");
+            const uint32_t id = first->getObjectId();
+            first->release();
+            std::exit(id == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(RefTest, DestroyedManagerStartsAfresh) {

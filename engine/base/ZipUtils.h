@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+// Unpacking of compressed data already in memory: zlib and gzip streams, and
+// the engine's "CZB" container around a zlib stream.
+//
+// Every output buffer comes from the C allocator and belongs to the caller,
+// who releases it with free(). On failure the output pointer is null.
+namespace engine::ZipUtils {
+
+// Inflates a zlib or gzip stream (told apart by its header) into a buffer
+// that starts at 256 KiB and doubles as needed. Answers the number of bytes
+// produced, or 0 with *out null when the stream is damaged or truncated.
+int64_t inflateMemory(const unsigned char* in, int64_t inLength, unsigned char** out);
+// The same with the caller's first buffer size.
+int64_t inflateMemoryWithHint(const unsigned char* in, int64_t inLength, unsigned char** out,
+                              int64_t outLengthHint);
+
+// At least two bytes, starting 0x1F 0x8B.
+bool isGZipBuffer(const unsigned char* buffer, int64_t length);
+// At least the 16-byte header, starting "CZB!" (plain) or "CZBp" (enciphered).
+bool isCZBBuffer(const unsigned char* buffer, int64_t length);
+
+// Unpacks a CZB container. Answers the uncompressed length its header
+// declares, or -1 with *out null when the header is not accepted or the
+// stream does not inflate to exactly that length. An enciphered ("CZBp")
+// buffer is deciphered in place, so the caller's bytes change.
+int inflateCZBBuffer(unsigned char* buffer, int64_t length, unsigned char** out);
+
+// XORs `wordCount` 32-bit words (in the machine's byte order, no alignment
+// needed) with the CZB key stream: every one of the first 512 words, then
+// every 64th word. Applying it twice gives back the original bytes, so it
+// both enciphers and deciphers.
+void decipherCZB(unsigned char* words, int64_t wordCount);
+
+}  // namespace engine::ZipUtils

@@ -1,0 +1,502 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/EventController.h"
+#include "engine/base/EventCustom.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventKeyboard.h"
+#include "engine/base/EventListenerController.h"
+#include "engine/base/EventListenerCustom.h"
+#include "engine/base/EventListenerKeyboard.h"
+#include "engine/base/EventListenerMouse.h"
+#include "engine/base/EventListenerTouchAllAtOnce.h"
+#include "engine/base/EventListenerTouchOneByOne.h"
+#include "engine/base/EventMouse.h"
+#include "engine/base/EventTouch.h"
+#include "engine/base/Touch.h"
+
+namespace {
+
+using engine::Event;
+using engine::EventCustom;
+using engine::EventDispatcher;
+using engine::EventListener;
+using engine::EventListenerCustom;
+
+// Distinct node addresses. The dispatcher only files and compares them.
+engine::Node* fakeNode(int i) {
+    static char storage[16];
+    return reinterpret_cast<engine::Node*>(&storage[i]);
+}
+
+class EventDispatcherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dispatcher = new EventDispatcher();
+        dispatcher->setEnabled(true);
+    }
+    void TearDown() override {
+        dispatcher->release();
+        engine::PoolManager::destroyInstance();
+    }
+
+    // Ends the "frame": the pool lets go of every autoreleased listener, so
+    // the dispatcher's reference is the one that keeps them alive.
+    void endFrame() { engine::PoolManager::getInstance()->getCurrentPool()->clear(); }
+
+    // A custom listener that logs `name`, runs `extra` and holds a share of
+    // `alive_` for as long as it exists.
+    EventListenerCustom* makeListener(const std::string& event, const std::string& name,
+                                      std::function<void(EventCustom*)> extra = nullptr) {
+        return EventListenerCustom::create(event,
+                                           [this, name, extra, token = alive_](EventCustom* e) {
+                                               log.push_back(name);
+                                               if (extra) extra(e);
+                                           });
+    }
+    EventListenerCustom* addFixed(const std::string& event, const std::string& name, int priority,
+                                  std::function<void(EventCustom*)> extra = nullptr) {
+        EventListenerCustom* listener = makeListener(event, name, std::move(extra));
+        dispatcher->addEventListenerWithFixedPriority(listener, priority);
+        return listener;
+    }
+    EventListenerCustom* addOnNode(const std::string& event, const std::string& name,
+                                   engine::Node* node,
+                                   std::function<void(EventCustom*)> extra = nullptr) {
+        EventListenerCustom* listener = makeListener(event, name, std::move(extra));
+        dispatcher->addEventListenerWithSceneGraphPriority(listener, node);
+        return listener;
+    }
+    long liveListeners() const { return alive_.use_count() - 1; }
+
+    EventDispatcher* dispatcher = nullptr;
+    std::vector<std::string> log;
+
+private:
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(EventDispatcherTest, NegativeThenNodeBoundThenPositiveEqualKeysInRegistrationOrder) {
+    addFixed("e", "5a", 5);
+    addOnNode("e", "nodeA", fakeNode(0));
+    addFixed("e", "-1", -1);
+    addFixed("e", "5b", 5);
+    addOnNode("e", "nodeB", fakeNode(1));
+    addFixed("e", "-3", -3);
+    dispatcher->addCustomEventListener("e", [this](EventCustom*) { log.push_back("custom"); });
+    addFixed("e", "1", 1);
+    dispatcher->dispatchCustomEvent("e");
+    EXPECT_EQ(log, (Log{"-3", "-1", "nodeA", "nodeB", "custom", "1", "5a", "5b"}));
+}
+
+TEST_F(EventDispatcherTest, CallbacksGetTheUserDataAndTheListenersNode) {
+    int payload = 0;
+    void* seenData = nullptr;
+    engine::Node* seenTarget = fakeNode(3);
+    engine::Node* nodeTarget = nullptr;
+    addFixed("e", "fixed", 1, [&](EventCustom* e) {
+        seenData = e->getUserData();
+        seenTarget = e->getCurrentTarget();
+    });
+    addOnNode("e", "node", fakeNode(2),
+              [&](EventCustom* e) { nodeTarget = e->getCurrentTarget(); });
+    dispatcher->dispatchCustomEvent("e", &payload);
+    EXPECT_EQ(seenData, &payload);
+    EXPECT_EQ(seenTarget, nullptr);
+    EXPECT_EQ(nodeTarget, fakeNode(2));
+}
+
+TEST_F(EventDispatcherTest, StopPropagationEndsTheDispatch) {
+    addFixed("e", "a", -1, [](EventCustom* e) { e->stopPropagation(); });
+    addFixed("e", "b", 1);
+    dispatcher->dispatchCustomEvent("e");
+    EXPECT_EQ(log, Log{"a"});
+}
+
+TEST_F(EventDispatcherTest, SetPriorityReordersAtTheNextDispatch) {
+    EventListenerCustom* a = addFixed("e", "a", 1);
+    addFixed("e", "b", 2);
+    dispatcher->setPriority(a, 3);
+    dispatcher->dispatchCustomEvent("e");
+    EXPECT_EQ(log, (Log{"b", "a"}));
+    log.clear();
+    dispatcher->setPriority(a, -2);
+    dispatcher->dispatchCustomEvent("e");
+    EXPECT_EQ(log, (Log{"a", "b"}));
+}
+
+TEST_F(EventDispatcherTest, ListenerAddedDuringADispatchWaitsForTheNextOne) {
+    addFixed("e", "adder", 1, [this](EventCustom*) {
+        if (log.size() == 1) addFixed("e", "late", -10);
+    });
+    dispatcher->dispatchCustomEvent("e");
+    EXPECT_EQ(log, Log{"adder"});
+    dispatcher->dispatchCustomEvent("e");
+    EXPECT_EQ(log, (Log{"adder", "late", "adder"}));
+}
+
+TEST_F(EventDispatcherTest, ListenerRemovedDuringADispatchIsSkippedAndReleasedAtItsEnd) {
+    EventListenerCustom* victim = nullptr;
+    long aliveInCallback = 0;
+    addFixed("e", "remover", 1, [&](EventCustom*) {
+        dispatcher->removeEventListener(victim);
+        dispatcher->removeEventListener(victim);  // queued once only
+        aliveInCallback = liveListeners();
+    });
+    victim = addFixed("e", "victim", 2);
+    addOnNode("e", "node", fakeNode(0), [&](EventCustom*) {});
+    endFrame();
+    EXPECT_EQ(liveListeners(), 3);
+
+    dispatcher->dispatchCustomEvent("e");
+    EXPECT_EQ(log, (Log{"node", "remover"}));
+    EXPECT_EQ(aliveInCallback, 3) << "kept alive until the dispatch ends";
+    EXPECT_EQ(liveListeners(), 2) << "released when it ends";
+    dispatcher->dispatchCustomEvent("e");
+    EXPECT_EQ(log, (Log{"node", "remover", "node", "remover"}));
+}
+
+TEST_F(EventDispatcherTest, ChangesInsideANestedDispatchSettleWhenTheOuterOneEnds) {
+    EventListenerCustom* inner = nullptr;
+    long liveAfterInner = 0;
+    addFixed("outer", "outer", 1, [&](EventCustom*) {
+        dispatcher->dispatchCustomEvent("inner");
+        liveAfterInner = liveListeners();
+        dispatcher->dispatchCustomEvent("inner");
+    });
+    inner = addFixed("inner", "inner", 1, [&](EventCustom*) {
+        dispatcher->removeEventListener(inner);
+        addFixed("inner", "added", 2);
+    });
+    endFrame();
+
+    dispatcher->dispatchCustomEvent("outer");
+    EXPECT_EQ(log, (Log{"outer", "inner"})) << "neither the removed nor the added listener ran";
+    EXPECT_EQ(liveAfterInner, 3) << "the inner listener lives until the outer dispatch ends";
+    EXPECT_EQ(liveListeners(), 2);
+    log.clear();
+    dispatcher->dispatchCustomEvent("inner");
+    EXPECT_EQ(log, Log{"added"});
+}
+
+TEST_F(EventDispatcherTest, ListenersRemovedByNameDuringADispatchGoAtTheNextDispatchOfThatName) {
+    addFixed("a", "a", 1, [this](EventCustom*) { dispatcher->removeCustomEventListeners("b"); });
+    addFixed("b", "b", 1);
+    endFrame();
+    dispatcher->dispatchCustomEvent("a");
+    EXPECT_EQ(liveListeners(), 2) << "still filed, unregistered";
+    dispatcher->dispatchCustomEvent("b");
+    EXPECT_EQ(log, Log{"a"});
+    EXPECT_EQ(liveListeners(), 1);
+}
+
+TEST_F(EventDispatcherTest, RemoveAllKeepsTheApplicationNoticesAndTheDestructorDropsThem) {
+    for (const char* name : {"event_come_to_foreground", "event_come_to_background",
+                             "event_renderer_recreated", "game_event"}) {
+        addFixed(name, name, 1);
+    }
+    addOnNode("game_event", "node", fakeNode(0));
+    endFrame();
+    dispatcher->removeAllEventListeners();
+    EXPECT_EQ(liveListeners(), 3);
+    for (const char* name : {"event_come_to_foreground", "event_come_to_background",
+                             "event_renderer_recreated", "game_event"}) {
+        dispatcher->dispatchCustomEvent(name);
+    }
+    EXPECT_EQ(log, (Log{"event_come_to_foreground", "event_come_to_background",
+                        "event_renderer_recreated"}));
+    dispatcher->release();
+    dispatcher = new EventDispatcher();
+    EXPECT_EQ(liveListeners(), 0);
+}
+
+TEST_F(EventDispatcherTest, DisabledDispatcherDeliversNothingButStillFiles) {
+    dispatcher->setEnabled(false);
+    dispatcher->addCustomEventListener("e", [this](EventCustom*) { log.push_back("custom"); });
+    dispatcher->dispatchCustomEvent("e");
+    EXPECT_TRUE(log.empty());
+    dispatcher->setEnabled(true);
+    dispatcher->dispatchCustomEvent("e");
+    EXPECT_EQ(log, Log{"custom"});
+}
+
+TEST_F(EventDispatcherTest, RefusedListenersAreNotFiled) {
+    EventListenerCustom* noCallback = EventListenerCustom::create("e", nullptr);
+    dispatcher->addEventListenerWithFixedPriority(noCallback, 1);
+    EventListenerCustom* noGeneric = makeListener("e", "cleared");
+    noGeneric->setOnEvent(nullptr);
+    dispatcher->addEventListenerWithFixedPriority(noGeneric, 1);
+    EventListenerCustom* zero = makeListener("e", "zero");
+    dispatcher->addEventListenerWithFixedPriority(zero, 0);
+    dispatcher->addCustomEventListener("e", nullptr);
+    EXPECT_FALSE(noCallback->isRegistered());
+    EXPECT_FALSE(noGeneric->isRegistered());
+    EXPECT_FALSE(zero->isRegistered());
+    endFrame();
+    EXPECT_EQ(liveListeners(), 0);
+    dispatcher->dispatchCustomEvent("e");
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(EventDispatcherTest, AddingAListenerTwiceIsRefused) {
+    EventListenerCustom* listener = addFixed("e", "once", 1);
+    dispatcher->addEventListenerWithFixedPriority(listener, 2);
+    dispatcher->addEventListenerWithSceneGraphPriority(listener, fakeNode(0));
+    dispatcher->dispatchCustomEvent("e");
+    EXPECT_EQ(log, Log{"once"});
+    endFrame();
+    dispatcher->removeEventListener(listener);
+    EXPECT_EQ(liveListeners(), 0);
+}
+
+TEST_F(EventDispatcherTest, NodeListenersPauseResumeAndGoWithTheirNode) {
+    addOnNode("e", "a", fakeNode(0));
+    addOnNode("e", "b", fakeNode(1));
+    addOnNode("e", "a2", fakeNode(0));
+    endFrame();
+    dispatcher->pauseListenersOfNode(fakeNode(0));
+    dispatcher->dispatchCustomEvent("e");
+    EXPECT_EQ(log, Log{"b"});
+    dispatcher->resumeListenersOfNode(fakeNode(0));
+    log.clear();
+    dispatcher->dispatchCustomEvent("e");
+    EXPECT_EQ(log, (Log{"a", "b", "a2"}));
+    dispatcher->removeListenersOfNode(fakeNode(0));
+    EXPECT_EQ(liveListeners(), 1);
+    log.clear();
+    dispatcher->dispatchCustomEvent("e");
+    EXPECT_EQ(log, Log{"b"});
+}
+
+TEST_F(EventDispatcherTest, PendingListenersOfANodeFollowItsPauseAndRemoval) {
+    addFixed("e", "trigger", 1, [this](EventCustom*) {
+        if (log.size() > 1) return;
+        addOnNode("e", "paused", fakeNode(0));
+        addOnNode("e", "removed", fakeNode(1));
+        dispatcher->pauseListenersOfNode(fakeNode(0));
+        dispatcher->removeListenersOfNode(fakeNode(1));
+    });
+    endFrame();
+    dispatcher->dispatchCustomEvent("e");
+    endFrame();
+    EXPECT_EQ(liveListeners(), 2) << "the dispatcher let go of the removed pending listener";
+    dispatcher->dispatchCustomEvent("e");
+    EXPECT_EQ(log, (Log{"trigger", "trigger"}));
+    dispatcher->resumeListenersOfNode(fakeNode(0));
+    dispatcher->dispatchCustomEvent("e");
+    EXPECT_EQ(log, (Log{"trigger", "trigger", "paused", "trigger"}));
+}
+
+TEST_F(EventDispatcherTest, DisabledListenerIsSkipped) {
+    EventListenerCustom* listener = addFixed("e", "off", 1);
+    listener->setEnabled(false);
+    dispatcher->dispatchCustomEvent("e");
+    EXPECT_TRUE(log.empty());
+}
+
+// Touches go to one-by-one listeners finger by finger, then what is left to
+// the all-at-once listeners.
+class TouchDispatchTest : public EventDispatcherTest {
+protected:
+    void SetUp() override {
+        EventDispatcherTest::SetUp();
+        first.setTouchInfo(0, 1, 1);
+        second.setTouchInfo(1, 2, 2);
+    }
+
+    // A one-by-one listener that logs "<name> <phase> <touch id>" and claims
+    // the touches `claims` answers true for.
+    engine::EventListenerTouchOneByOne* addOneByOne(const std::string& name, int priority,
+                                                    bool swallow,
+                                                    std::function<bool(engine::Touch*)> claims) {
+        auto* listener = engine::EventListenerTouchOneByOne::create();
+        auto record = [this, name](const char* phase, engine::Touch* touch) {
+            log.push_back(name + " " + phase + " " + std::to_string(touch->getID()));
+        };
+        listener->onTouchBegan = [record, claims](engine::Touch* touch, Event*) {
+            record("began", touch);
+            return claims(touch);
+        };
+        listener->onTouchMoved = [record](engine::Touch* touch, Event*) { record("moved", touch); };
+        listener->onTouchEnded = [record](engine::Touch* touch, Event*) { record("ended", touch); };
+        listener->setSwallowTouches(swallow);
+        dispatcher->addEventListenerWithFixedPriority(listener, priority);
+        return listener;
+    }
+    void addAllAtOnce(int priority) {
+        auto* listener = engine::EventListenerTouchAllAtOnce::create();
+        auto record = [this](const char* phase, const std::vector<engine::Touch*>& touches) {
+            std::string entry = std::string("all ") + phase;
+            for (engine::Touch* touch : touches) entry += " " + std::to_string(touch->getID());
+            log.push_back(entry);
+        };
+        listener->onTouchesBegan = [record](const auto& t, Event*) { record("began", t); };
+        listener->onTouchesMoved = [record](const auto& t, Event*) { record("moved", t); };
+        listener->onTouchesEnded = [record](const auto& t, Event*) { record("ended", t); };
+        dispatcher->addEventListenerWithFixedPriority(listener, priority);
+    }
+    void send(engine::EventTouch::EventCode code, std::vector<engine::Touch*> touches) {
+        engine::EventTouch event;
+        event.setEventCode(code);
+        event.setTouches(touches);
+        dispatcher->dispatchEvent(&event);
+    }
+
+    engine::Touch first;
+    engine::Touch second;
+};
+
+using Code = engine::EventTouch::EventCode;
+
+TEST_F(TouchDispatchTest, OnlyClaimedTouchesReachOneByOneListenersAfterTheyBegin) {
+    addOneByOne("a", 1, false, [this](engine::Touch* t) { return t == &first; });
+    addAllAtOnce(2);
+    send(Code::BEGAN, {&first, &second});
+    send(Code::MOVED, {&first, &second});
+    send(Code::ENDED, {&first, &second});
+    send(Code::MOVED, {&first});  // no longer claimed once ended
+    EXPECT_EQ(log, (Log{"a began 0", "a began 1", "all began 0 1", "a moved 0", "all moved 0 1",
+                        "a ended 0", "all ended 0 1", "all moved 0"}));
+}
+
+TEST_F(TouchDispatchTest, SwallowedTouchesAreHiddenFromLaterListeners) {
+    addOneByOne("swallower", -1, true, [this](engine::Touch* t) { return t == &first; });
+    addOneByOne("below", 1, false, [](engine::Touch*) { return true; });
+    addAllAtOnce(2);
+    send(Code::BEGAN, {&first, &second});
+    send(Code::MOVED, {&first, &second});
+    send(Code::MOVED, {&first});
+    EXPECT_EQ(log, (Log{"swallower began 0", "swallower began 1", "below began 1", "all began 1",
+                        "swallower moved 0", "below moved 1", "all moved 1", "swallower moved 0"}))
+        << "with every touch swallowed the all-at-once listeners are not called";
+}
+
+TEST_F(TouchDispatchTest, StoppingInAOneByOneCallbackEndsTheWholeTouchDispatch) {
+    auto* stopper = engine::EventListenerTouchOneByOne::create();
+    stopper->onTouchBegan = [this](engine::Touch*, Event* e) {
+        log.push_back("stopper");
+        e->stopPropagation();
+        return false;
+    };
+    dispatcher->addEventListenerWithFixedPriority(stopper, -1);
+    addOneByOne("later", 1, false, [](engine::Touch*) { return true; });
+    addAllAtOnce(2);
+    send(Code::BEGAN, {&first, &second});
+    EXPECT_EQ(log, Log{"stopper"});
+}
+
+TEST_F(EventDispatcherTest, WithoutARunningSceneTouchAndMouseReachOnlyFixedListeners) {
+    auto* onNode = engine::EventListenerMouse::create();
+    onNode->onMouseDown = [this](engine::EventMouse*) { log.push_back("node"); };
+    dispatcher->addEventListenerWithSceneGraphPriority(onNode, fakeNode(0));
+    auto* fixed = engine::EventListenerMouse::create();
+    fixed->onMouseDown = [this](engine::EventMouse*) { log.push_back("fixed"); };
+    dispatcher->addEventListenerWithFixedPriority(fixed, 1);
+    auto* touchOnNode = engine::EventListenerTouchOneByOne::create();
+    touchOnNode->onTouchBegan = [this](engine::Touch*, Event*) {
+        log.push_back("touch node");
+        return true;
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(touchOnNode, fakeNode(0));
+
+    engine::EventMouse down(engine::EventMouse::MouseEventType::MOUSE_DOWN);
+    dispatcher->dispatchEvent(&down);
+    engine::Touch touch;
+    engine::EventTouch began;
+    began.setEventCode(Code::BEGAN);
+    began.setTouches({&touch});
+    dispatcher->dispatchEvent(&began);
+    EXPECT_EQ(log, Log{"fixed"});
+}
+
+// Senders keep some events and dispatch them again. A stop or a target left
+// over from one dispatch must not leak into the next.
+struct ReusedEventCase {
+    const char* name;
+    std::function<Event*()> make;
+    std::function<EventListener*(std::function<void(Event*)>)> listen;
+};
+
+void PrintTo(const ReusedEventCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReusedEventTest : public ::testing::TestWithParam<ReusedEventCase> {
+protected:
+    void TearDown() override { engine::PoolManager::destroyInstance(); }
+};
+
+TEST_P(ReusedEventTest, StoppedFlagAndTargetAreClearedForEveryDispatch) {
+    const ReusedEventCase& c = GetParam();
+    auto* dispatcher = new EventDispatcher();
+    dispatcher->setEnabled(true);
+    Event* event = c.make();
+    std::vector<std::string> log;
+    int stops = 1;
+    EventListener* stopper = c.listen([&](Event* e) {
+        log.push_back("stopper");
+        if (stops-- > 0) e->stopPropagation();
+    });
+    dispatcher->addEventListenerWithSceneGraphPriority(stopper, fakeNode(5));
+    dispatcher->addEventListenerWithFixedPriority(c.listen([&](Event*) { log.push_back("after"); }),
+                                                  1);
+
+    dispatcher->dispatchEvent(event);
+    EXPECT_TRUE(event->isStopped());
+    EXPECT_EQ(event->getCurrentTarget(), fakeNode(5));
+    dispatcher->dispatchEvent(event);
+    EXPECT_EQ(log, (std::vector<std::string>{"stopper", "stopper", "after"}));
+    EXPECT_FALSE(event->isStopped());
+
+    dispatcher->removeEventListener(stopper);
+    dispatcher->dispatchEvent(event);
+    EXPECT_EQ(event->getCurrentTarget(), nullptr) << "no stale node after a dispatch without one";
+
+    event->release();
+    dispatcher->release();
+}
+
+using engine::EventController;
+using ControllerType = EventController::ControllerEventType;
+
+EventListener* controllerListener(std::function<void(Event*)> record) {
+    auto* listener = engine::EventListenerController::create();
+    listener->onConnected = [record](engine::Controller*, Event* e) { record(e); };
+    listener->onAxisEvent = [record](engine::Controller*, int, Event* e) { record(e); };
+    return listener;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, ReusedEventTest,
+    ::testing::Values(
+        ReusedEventCase{
+            "ControllerConnection",
+            [] { return new EventController(ControllerType::CONNECTION, nullptr, true); },
+            controllerListener},
+        ReusedEventCase{
+            "ControllerAxis",
+            [] { return new EventController(ControllerType::AXIS_STATUS_CHANGED, nullptr, 1000); },
+            controllerListener},
+        ReusedEventCase{
+            "Keyboard",
+            [] { return new engine::EventKeyboard(engine::EventKeyboard::KEY_ESCAPE, true); },
+            [](std::function<void(Event*)> record) -> EventListener* {
+                auto* listener = engine::EventListenerKeyboard::create();
+                listener->onKeyPressed = [record](int, Event* e) { record(e); };
+                return listener;
+            }},
+        ReusedEventCase{"FrameNotice", [] { return new EventCustom("director_after_update"); },
+                        [](std::function<void(Event*)> record) -> EventListener* {
+                            return EventListenerCustom::create(
+                                "director_after_update", [record](EventCustom* e) { record(e); });
+                        }}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
