@@ -28,6 +28,7 @@
 #include "engine/platform/Image.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 
 namespace engine {
@@ -160,6 +161,11 @@ Director::~Director() {
           &eventResetDirector_}) {
         releaseAndForget(*event);
     }
+    // The loader thread ends before the file utilities it reads through.
+    if (textureCache_) {
+        textureCache_->waitForQuit();
+        releaseAndForget(textureCache_);
+    }
     Renderer* renderer = renderer_;
     renderer_ = nullptr;
     delete renderer;
@@ -204,9 +210,18 @@ void Director::setDefaultValues() {
         projection_ = Projection::DEFAULT;
     }
 
-    // "engine.texture.pixel_format_for_png" chooses the pixel format of
-    // textures made from images with alpha; it takes effect once textures are
-    // made from images.
+    // The pixel format of textures made from images with alpha; any other
+    // text leaves the format as it is.
+    const std::string pixelFormat =
+        configuration->getValue("engine.texture.pixel_format_for_png", Value("rgba8888"))
+            .asString();
+    if (pixelFormat == "rgba8888") {
+        Texture2D::setDefaultAlphaPixelFormat(backend::PixelFormat::RGBA8888);
+    } else if (pixelFormat == "rgba4444") {
+        Texture2D::setDefaultAlphaPixelFormat(backend::PixelFormat::RGBA4444);
+    } else if (pixelFormat == "rgba5551") {
+        Texture2D::setDefaultAlphaPixelFormat(backend::PixelFormat::RGB5A1);
+    }
 
     Image::setPVRImagesHavePremultipliedAlpha(
         configuration->getValue("engine.texture.pvrv2_has_alpha_premultiplied", Value(false))
@@ -455,16 +470,17 @@ void Director::purgeDirector() {
     // program cache are emptied here as they come to exist. The task pool
     // goes before the file utilities: joining its workers lets a file task
     // that is running finish with the file utilities it works through.
+    // The texture loader reads files through the file utilities, so it ends
+    // before they go.
+    if (textureCache_) {
+        textureCache_->waitForQuit();
+        releaseAndForget(textureCache_);
+    }
     AsyncTaskPool::destroyInstance();
     FileUtils::destroyInstance();
     UserDefault::destroyInstance();
 
     initMatrixStack();
-
-    if (textureCache_) {
-        textureCache_->waitForQuit();
-        releaseAndForget(textureCache_);
-    }
 }
 
 void Director::restartDirector() {

@@ -1,23 +1,626 @@
 #include "engine/renderer/Renderer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/2d/Camera.h"
+#include "engine/2d/Scene.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/renderer/CallbackCommand.h"
+#include "engine/renderer/CaptureScreenCallbackCommand.h"
+#include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/GroupCommand.h"
+#include "engine/renderer/GroupCommandManager.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TrianglesCommand.h"
+#include "engine/renderer/backend/Buffer.h"
+#include "engine/renderer/backend/CommandBuffer.h"
+#include "engine/renderer/backend/DepthStencilState.h"
+#include "engine/renderer/backend/Device.h"
+#include "engine/renderer/backend/RenderPipeline.h"
+#include "engine/renderer/backend/Texture.h"
+
 namespace engine {
 
-Renderer::Renderer() = default;
+namespace {
 
-Renderer::~Renderer() = default;
+using backend::BufferType;
+using backend::BufferUsage;
+using backend::CompareFunction;
+using backend::StencilOperation;
 
-void Renderer::init() {}
+bool hasFlag(RenderTargetFlag flags, RenderTargetFlag flag) {
+    return (static_cast<uint32_t>(flags) & static_cast<uint32_t>(flag)) != 0;
+}
 
-void Renderer::beginFrame() {}
+}  // namespace
 
-void Renderer::endFrame() {}
+Renderer::Renderer()
+    : verts_(new TexturedVertex[VBO_SIZE]), indices_(new unsigned short[INDEX_VBO_SIZE]) {
+    groupStack_.push_back(0);
+    renderGroups_.emplace_back();
+    queuedTriangleCommands_.reserve(BATCH_TRIAGCOMMAND_RESERVED_SIZE);
+    triBatchesToDraw_.resize(static_cast<size_t>(triBatchesToDrawCapacity_));
+    groupCommandManager_ = new GroupCommandManager(this);
+    // Every draw needs a colour attachment until a render target says
+    // otherwise.
+    renderPassDescriptor_.needColorAttachment = true;
+}
 
-void Renderer::clear(uint32_t, const Color4F&, float, uint32_t, float) {}
+Renderer::~Renderer() {
+    safeRelease(groupCommandManager_);
+    safeRelease(commandBuffer_);
+    safeRelease(renderPipeline_);
+    for (backend::Buffer* buffer : triangleBuffers_.vertexBuffers) buffer->release();
+    for (backend::Buffer* buffer : triangleBuffers_.indexBuffers) buffer->release();
+}
 
-void Renderer::render() {}
+void Renderer::init() {
+    backend::Device* device = backend::Device::getInstance();
+    if (device == nullptr) {
+        log("Renderer: there is no GPU device; frames draw nothing");
+        return;
+    }
+    if (triangleBuffers_.vertexBuffers.empty() && addTriangleBuffers()) {
+        useTriangleBuffers(0);
+    }
+    if (commandBuffer_ == nullptr) commandBuffer_ = device->newCommandBuffer();
+    if (renderPipeline_ == nullptr) renderPipeline_ = device->newRenderPipeline();
+    if (commandBuffer_) commandBuffer_->setRenderPipeline(renderPipeline_);
+}
+
+void Renderer::beginFrame() {
+    if (commandBuffer_) commandBuffer_->beginFrame();
+}
+
+void Renderer::endFrame() {
+    if (commandBuffer_) commandBuffer_->endFrame();
+    if (!triangleBuffers_.vertexBuffers.empty()) useTriangleBuffers(0);
+    filledVertex_ = 0;
+    filledIndex_ = 0;
+    clearCommandsInUse_ = 0;
+}
+
+// ---- Queueing ----
+
+void Renderer::addCommand(RenderCommand* command) {
+    if (command == nullptr) return;
+    renderGroups_[static_cast<size_t>(groupStack_.back())].push(command);
+}
+
+void Renderer::pushGroup(int renderQueueID) {
+    if (renderQueueID < 0 || static_cast<size_t>(renderQueueID) >= renderGroups_.size()) {
+        log("Renderer: there is no render queue %d; commands stay in the current one",
+            renderQueueID);
+        groupStack_.push_back(groupStack_.back());
+        return;
+    }
+    groupStack_.push_back(renderQueueID);
+}
+
+void Renderer::popGroup() {
+    if (groupStack_.size() <= 1) {
+        log("Renderer: popGroup without a pushed group is ignored");
+        return;
+    }
+    groupStack_.pop_back();
+}
+
+int Renderer::createRenderQueue() {
+    renderGroups_.emplace_back();
+    return static_cast<int>(renderGroups_.size()) - 1;
+}
+
+void Renderer::clear(uint32_t flags, const Color4F& color, float depth, uint32_t stencil,
+                     float globalOrder) {
+    if (clearCommandsInUse_ == clearCommands_.size()) {
+        clearCommands_.push_back(std::make_unique<CallbackCommand>());
+    }
+    CallbackCommand* command = clearCommands_[clearCommandsInUse_++].get();
+    command->init(globalOrder);
+    command->func = [this, flags, color, depth, stencil] { runClear(flags, color, depth, stencil); };
+    addCommand(command);
+}
+
+void Renderer::runClear(uint32_t flags, const Color4F& color, float depth, uint32_t stencil) {
+    if (commandBuffer_ == nullptr) return;
+    backend::RenderPassDescriptor descriptor;
+    descriptor.needColorAttachment = true;
+    if (flags & static_cast<uint32_t>(ClearFlag::COLOR)) {
+        descriptor.clearColorValue = color;
+        descriptor.needClearColor = true;
+        descriptor.colorAttachmentTexture = renderPassDescriptor_.colorAttachmentTexture;
+    }
+    if (flags & static_cast<uint32_t>(ClearFlag::DEPTH)) {
+        descriptor.clearDepthValue = depth;
+        descriptor.needClearDepth = true;
+        descriptor.depthTestEnabled = true;
+        descriptor.depthAttachmentTexture = renderPassDescriptor_.depthAttachmentTexture;
+    }
+    if (flags & static_cast<uint32_t>(ClearFlag::STENCIL)) {
+        descriptor.clearStencilValue = static_cast<float>(stencil);
+        descriptor.needClearStencil = true;
+        descriptor.stencilTestEnabled = true;
+        descriptor.stencilAttachmentTexture = renderPassDescriptor_.stencilAttachmentTexture;
+    }
+    commandBuffer_->beginRenderPass(descriptor);
+    commandBuffer_->endRenderPass();
+}
+
+// ---- Drawing ----
+
+void Renderer::render() {
+    for (RenderQueue& queue : renderGroups_) queue.sort();
+    drawRenderQueue(0);
+    for (RenderQueue& queue : renderGroups_) queue.clear();
+    queuedTriangleCommands_.clear();
+    queuedVertex_ = 0;
+    queuedIndex_ = 0;
+}
+
+void Renderer::drawSubQueue(int renderQueueID, RenderQueue::Group group) {
+    // By index and through the deque each time: a callback may queue more
+    // commands while the queue is drawn.
+    for (size_t i = 0;
+         i < renderGroups_[static_cast<size_t>(renderQueueID)].getSubQueueSize(group); ++i) {
+        drawCommand(renderGroups_[static_cast<size_t>(renderQueueID)].getSubQueue(group)[i]);
+    }
+    flush();
+}
+
+void Renderer::drawRenderQueue(int renderQueueID) {
+    queuesBeingDrawn_.push_back(renderQueueID);
+
+    drawSubQueue(renderQueueID, RenderQueue::Group::NEGATIVE_Z);
+
+    pushStateBlock();
+    renderPassDescriptor_.depthTestEnabled = true;
+    depthStencilDescriptor_.depthTestEnabled = true;
+    depthStencilDescriptor_.depthWriteEnabled = true;
+    cullMode_ = backend::CullMode::BACK;
+    drawSubQueue(renderQueueID, RenderQueue::Group::OPAQUE_3D);
+    depthStencilDescriptor_.depthWriteEnabled = false;
+    drawSubQueue(renderQueueID, RenderQueue::Group::TRANSPARENT_3D);
+    popStateBlock();
+
+    drawSubQueue(renderQueueID, RenderQueue::Group::ZERO_Z);
+    drawSubQueue(renderQueueID, RenderQueue::Group::POSITIVE_Z);
+
+    queuesBeingDrawn_.pop_back();
+}
+
+void Renderer::drawCommand(RenderCommand* command) {
+    switch (command->getType()) {
+        case RenderCommand::Type::CUSTOM:
+        case RenderCommand::Type::RESERVED_4:
+            flush();
+            drawCustomCommand(static_cast<CustomCommand*>(command));
+            break;
+        case RenderCommand::Type::GROUP:
+            drawGroup(static_cast<GroupCommand*>(command));
+            break;
+        case RenderCommand::Type::TRIANGLES:
+            queueTriangles(static_cast<TrianglesCommand*>(command));
+            break;
+        case RenderCommand::Type::CALLBACK:
+            flush();
+            static_cast<CallbackCommand*>(command)->execute();
+            break;
+        case RenderCommand::Type::CAPTURE_SCREEN: {
+            flush();
+            auto* capture = static_cast<CaptureScreenCallbackCommand*>(command);
+            if (commandBuffer_ && capture->func) commandBuffer_->captureScreen(capture->func);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void Renderer::drawGroup(GroupCommand* command) {
+    flush();
+    const int id = command->getRenderQueueID();
+    if (id <= 0 || static_cast<size_t>(id) >= renderGroups_.size() ||
+        std::find(queuesBeingDrawn_.begin(), queuesBeingDrawn_.end(), id) !=
+            queuesBeingDrawn_.end()) {
+        // Queue 0 and the queues being drawn would draw themselves forever.
+        log("Renderer: a group command of render queue %d inside that queue is skipped", id);
+        return;
+    }
+    pushStateBlock();
+    renderPassDescriptor_.depthTestEnabled = false;
+    depthStencilDescriptor_.depthTestEnabled = false;
+    depthStencilDescriptor_.depthWriteEnabled = false;
+    cullMode_ = backend::CullMode::NONE;
+    drawRenderQueue(id);
+    popStateBlock();
+}
+
+void Renderer::queueTriangles(TrianglesCommand* command) {
+    const int vertexCount = command->getVertexCount();
+    const int indexCount = command->getIndexCount();
+    if (indexCount <= 0 || command->getVertices() == nullptr ||
+        command->getIndices() == nullptr) {
+        return;
+    }
+    if (triangleBuffers_.vertexBuffers.empty()) return;
+
+    if (vertexCount > VBO_SIZE || indexCount > INDEX_VBO_SIZE) {
+        drawOversizedTriangles(command);
+        return;
+    }
+    if (filledVertex_ + vertexCount > VBO_SIZE || filledIndex_ + indexCount > INDEX_VBO_SIZE) {
+        flush();
+        if (!nextTriangleBuffers()) return;
+    }
+    queuedTriangleCommands_.push_back(command);
+    filledVertex_ += vertexCount;
+    filledIndex_ += indexCount;
+    queuedVertex_ += vertexCount;
+    queuedIndex_ += indexCount;
+}
+
+void Renderer::drawOversizedTriangles(TrianglesCommand* command) {
+    flush();
+    // 16-bit indices never reach past the first 65536 vertices, so every
+    // piece takes those and as many whole triangles of indices as fit.
+    const int vertexCount = std::min(command->getVertexCount(), VBO_SIZE);
+    const int indexCount = command->getIndexCount();
+    for (int start = 0; start < indexCount; start += INDEX_VBO_SIZE) {
+        const int pieceIndices = std::min(INDEX_VBO_SIZE, indexCount - start);
+        if (filledVertex_ + vertexCount > VBO_SIZE ||
+            filledIndex_ + pieceIndices > INDEX_VBO_SIZE) {
+            if (!nextTriangleBuffers()) return;
+        }
+        TrianglesCommand piece(*command);
+        TrianglesCommand::Triangles triangles = command->getTriangles();
+        triangles.vertCount = vertexCount;
+        triangles.indices += start;
+        triangles.indexCount = pieceIndices;
+        piece.setTriangles(triangles);
+
+        queuedTriangleCommands_.push_back(&piece);
+        filledVertex_ += vertexCount;
+        filledIndex_ += pieceIndices;
+        queuedVertex_ += vertexCount;
+        queuedIndex_ += pieceIndices;
+        flush();
+    }
+}
+
+void Renderer::flush() {
+    flushTriangles();
+}
+
+void Renderer::flushTriangles() {
+    if (queuedTriangleCommands_.empty()) return;
+
+    const int vertexBase = filledVertex_ - queuedVertex_;
+    const int indexBase = filledIndex_ - queuedIndex_;
+
+    int batch = 0;
+    triBatchesToDraw_[0] = TriangleBatch{nullptr, 0, indexBase};
+    copiedIndex_ = 0;
+    copiedVertex_ = 0;
+    uint32_t previousMaterialID = 0;
+    bool previousMerges = false;
+    bool first = true;
+
+    for (TrianglesCommand* command : queuedTriangleCommands_) {
+        const int vertexCount = command->getVertexCount();
+        const int indexCount = command->getIndexCount();
+
+        TexturedVertex* verts = verts_.get() + copiedVertex_;
+        std::memcpy(verts, command->getVertices(), sizeof(TexturedVertex) * size_t(vertexCount));
+        const Mat4& mv = command->getMV();
+        for (int i = 0; i < vertexCount; ++i) {
+            Vec3& position = verts[i].vertices;
+            mv.transformVector(position.x, position.y, position.z, 1.0f, &position);
+        }
+
+        const unsigned short* source = command->getIndices();
+        unsigned short* indices = indices_.get() + copiedIndex_;
+        const auto shift = static_cast<unsigned short>(vertexBase + copiedVertex_);
+        for (int i = 0; i < indexCount; ++i) {
+            indices[i] = static_cast<unsigned short>(source[i] + shift);
+        }
+
+        copiedIndex_ += indexCount;
+        copiedVertex_ += vertexCount;
+
+        const bool merges = !command->isSkipBatching();
+        if (merges && (first || (previousMerges &&
+                                 command->getMaterialID() == previousMaterialID))) {
+            triBatchesToDraw_[size_t(batch)].indicesToDraw += indexCount;
+            triBatchesToDraw_[size_t(batch)].cmd = command;
+        } else {
+            if (!first) {
+                const TriangleBatch& current = triBatchesToDraw_[size_t(batch)];
+                triBatchesToDraw_[size_t(batch) + 1].offset =
+                    current.offset + current.indicesToDraw;
+                ++batch;
+            }
+            triBatchesToDraw_[size_t(batch)].cmd = command;
+            triBatchesToDraw_[size_t(batch)].indicesToDraw = indexCount;
+        }
+        previousMerges = merges;
+        previousMaterialID = command->getMaterialID();
+        first = false;
+
+        if (batch + 1 >= triBatchesToDrawCapacity_) {
+            triBatchesToDrawCapacity_ = static_cast<int>(float(triBatchesToDrawCapacity_) * 1.4f);
+            triBatchesToDraw_.resize(static_cast<size_t>(triBatchesToDrawCapacity_));
+        }
+    }
+
+    vertexBuffer_->updateSubData(verts_.get(), sizeof(TexturedVertex) * size_t(vertexBase),
+                                 sizeof(TexturedVertex) * size_t(copiedVertex_));
+    indexBuffer_->updateSubData(indices_.get(), sizeof(unsigned short) * size_t(indexBase),
+                                sizeof(unsigned short) * size_t(copiedIndex_));
+
+    for (int i = 0; i <= batch; ++i) {
+        const TriangleBatch& current = triBatchesToDraw_[size_t(i)];
+        beginRenderPass(current.cmd);
+        if (commandBuffer_) {
+            commandBuffer_->setVertexBuffer(vertexBuffer_);
+            commandBuffer_->setIndexBuffer(indexBuffer_);
+            commandBuffer_->setProgramState(current.cmd->getPipelineDescriptor().programState);
+            commandBuffer_->drawElements(backend::PrimitiveType::TRIANGLE,
+                                         backend::IndexFormat::U_SHORT,
+                                         size_t(current.indicesToDraw),
+                                         sizeof(unsigned short) * size_t(current.offset));
+            commandBuffer_->endRenderPass();
+        }
+        ++drawnBatches_;
+        drawnVertices_ += uint32_t(current.indicesToDraw);
+    }
+
+    queuedTriangleCommands_.clear();
+    queuedVertex_ = 0;
+    queuedIndex_ = 0;
+}
+
+void Renderer::beginRenderPass(RenderCommand* command) {
+    if (commandBuffer_ == nullptr) return;
+    commandBuffer_->beginRenderPass(renderPassDescriptor_);
+    commandBuffer_->setViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+    commandBuffer_->setCullMode(cullMode_);
+    commandBuffer_->setWinding(winding_);
+    commandBuffer_->setScissorRect(scissorEnabled_, scissorRect_.x, scissorRect_.y,
+                                   scissorRect_.width, scissorRect_.height);
+    if (renderPipeline_) {
+        renderPipeline_->update(command->getPipelineDescriptor(), renderPassDescriptor_);
+    }
+    backend::DepthStencilState* depthStencilState = nullptr;
+    if (renderPassDescriptor_.depthTestEnabled || renderPassDescriptor_.stencilTestEnabled) {
+        if (backend::Device* device = backend::Device::getInstance()) {
+            depthStencilState = device->createDepthStencilState(depthStencilDescriptor_);
+        }
+    }
+    commandBuffer_->setDepthStencilState(depthStencilState);
+    commandBuffer_->setRenderPipeline(renderPipeline_);
+    commandBuffer_->setStencilReferenceValue(stencilReferenceValue_);
+}
+
+void Renderer::drawCustomCommand(CustomCommand* command) {
+    if (command->getBeforeCallback()) command->getBeforeCallback()();
+
+    const bool indexed = command->getDrawType() == CustomCommand::DrawType::ELEMENT;
+    // Without its buffers the draw would read whatever was bound before.
+    const bool drawable = commandBuffer_ != nullptr && command->getVertexBuffer() != nullptr &&
+                          (!indexed || command->getIndexBuffer() != nullptr);
+    if (drawable) {
+        beginRenderPass(command);
+        commandBuffer_->setVertexBuffer(command->getVertexBuffer());
+        commandBuffer_->setProgramState(command->getPipelineDescriptor().programState);
+        commandBuffer_->setLineWidth(command->getLineWidth());
+        size_t drawnCount = 0;
+        if (indexed) {
+            commandBuffer_->setIndexBuffer(command->getIndexBuffer());
+            commandBuffer_->drawElements(command->getPrimitiveType(), command->getIndexFormat(),
+                                         command->getIndexDrawCount(),
+                                         command->getIndexDrawOffset());
+            drawnCount = command->getIndexDrawCount();
+        } else {
+            commandBuffer_->drawArrays(command->getPrimitiveType(), command->getVertexDrawStart(),
+                                       command->getVertexDrawCount());
+            drawnCount = command->getVertexDrawCount();
+        }
+        ++drawnBatches_;
+        drawnVertices_ += static_cast<uint32_t>(drawnCount);
+        commandBuffer_->endRenderPass();
+    }
+
+    if (command->getAfterCallback()) command->getAfterCallback()();
+}
+
+// ---- Buffer pool ----
+
+bool Renderer::addTriangleBuffers() {
+    backend::Device* device = backend::Device::getInstance();
+    if (device == nullptr) return false;
+    backend::Buffer* vertexBuffer = device->newBuffer(sizeof(TexturedVertex) * VBO_SIZE,
+                                                      BufferType::VERTEX, BufferUsage::DYNAMIC);
+    if (vertexBuffer == nullptr) return false;
+    backend::Buffer* indexBuffer = device->newBuffer(sizeof(unsigned short) * INDEX_VBO_SIZE,
+                                                     BufferType::INDEX, BufferUsage::DYNAMIC);
+    if (indexBuffer == nullptr) {
+        vertexBuffer->release();
+        return false;
+    }
+    triangleBuffers_.vertexBuffers.push_back(vertexBuffer);
+    triangleBuffers_.indexBuffers.push_back(indexBuffer);
+    return true;
+}
+
+bool Renderer::nextTriangleBuffers() {
+    const size_t next = triangleBuffers_.currentIndex + 1;
+    if (next >= triangleBuffers_.vertexBuffers.size() && !addTriangleBuffers()) {
+        log("Renderer: no buffers for more triangles this frame; the rest are not drawn");
+        return false;
+    }
+    useTriangleBuffers(next);
+    filledVertex_ = 0;
+    filledIndex_ = 0;
+    queuedVertex_ = 0;
+    queuedIndex_ = 0;
+    return true;
+}
+
+void Renderer::useTriangleBuffers(size_t index) {
+    triangleBuffers_.currentIndex = index;
+    vertexBuffer_ = triangleBuffers_.vertexBuffers[index];
+    indexBuffer_ = triangleBuffers_.indexBuffers[index];
+}
+
+// ---- State ----
+
+void Renderer::pushStateBlock() {
+    stateStack_.push(SavedState{depthStencilDescriptor_.depthTestEnabled,
+                                depthStencilDescriptor_.depthWriteEnabled, cullMode_});
+}
+
+void Renderer::popStateBlock() {
+    const SavedState& state = stateStack_.top();
+    renderPassDescriptor_.depthTestEnabled = state.depthTest;
+    depthStencilDescriptor_.depthTestEnabled = state.depthTest;
+    depthStencilDescriptor_.depthWriteEnabled = state.depthWrite;
+    cullMode_ = state.cullMode;
+    stateStack_.pop();
+}
+
+void Renderer::setDepthTest(bool enabled) {
+    depthStencilDescriptor_.depthTestEnabled = enabled;
+    renderPassDescriptor_.depthTestEnabled = enabled;
+}
+
+void Renderer::setStencilTest(bool enabled) {
+    depthStencilDescriptor_.stencilTestEnabled = enabled;
+    renderPassDescriptor_.stencilTestEnabled = enabled;
+}
+
+void Renderer::setStencilCompareFunction(CompareFunction function, uint32_t reference,
+                                         uint32_t readMask) {
+    for (backend::StencilDescriptor* face :
+         {&depthStencilDescriptor_.frontFaceStencil, &depthStencilDescriptor_.backFaceStencil}) {
+        face->stencilCompareFunction = function;
+        face->readMask = readMask;
+    }
+    stencilReferenceValue_ = reference;
+}
+
+void Renderer::setStencilOperation(StencilOperation stencilFailure, StencilOperation depthFailure,
+                                   StencilOperation pass) {
+    for (backend::StencilDescriptor* face :
+         {&depthStencilDescriptor_.frontFaceStencil, &depthStencilDescriptor_.backFaceStencil}) {
+        face->stencilFailureOperation = stencilFailure;
+        face->depthFailureOperation = depthFailure;
+        face->depthStencilPassOperation = pass;
+    }
+}
+
+void Renderer::setStencilWriteMask(uint32_t mask) {
+    depthStencilDescriptor_.frontFaceStencil.writeMask = mask;
+    depthStencilDescriptor_.backFaceStencil.writeMask = mask;
+}
+
+StencilOperation Renderer::getStencilFailureOperation() const {
+    return depthStencilDescriptor_.frontFaceStencil.stencilFailureOperation;
+}
+
+StencilOperation Renderer::getStencilPassDepthFailureOperation() const {
+    return depthStencilDescriptor_.frontFaceStencil.depthFailureOperation;
+}
+
+StencilOperation Renderer::getStencilDepthPassOperation() const {
+    return depthStencilDescriptor_.frontFaceStencil.depthStencilPassOperation;
+}
+
+CompareFunction Renderer::getStencilCompareFunction() const {
+    return depthStencilDescriptor_.frontFaceStencil.stencilCompareFunction;
+}
+
+uint32_t Renderer::getStencilReadMask() const {
+    return depthStencilDescriptor_.frontFaceStencil.readMask;
+}
+
+uint32_t Renderer::getStencilWriteMask() const {
+    return depthStencilDescriptor_.frontFaceStencil.writeMask;
+}
 
 void Renderer::setViewPort(int x, int y, unsigned int width, unsigned int height) {
     viewport_ = Viewport{x, y, width, height};
+}
+
+void Renderer::setScissorRect(float x, float y, float width, float height) {
+    scissorRect_ = ScissorRect{x, y, width, height};
+}
+
+void Renderer::setRenderTarget(RenderTargetFlag flags, Texture2D* colorAttachment,
+                               Texture2D* depthAttachment, Texture2D* stencilAttachment) {
+    renderTargetFlag_ = flags;
+
+    if (hasFlag(flags, RenderTargetFlag::COLOR)) {
+        renderTargets_.color = colorAttachment;
+        renderPassDescriptor_.needColorAttachment = true;
+        renderPassDescriptor_.colorAttachmentTexture =
+            colorAttachment ? colorAttachment->getBackendTexture() : nullptr;
+    } else {
+        renderTargets_.color = nullptr;
+        renderPassDescriptor_.needColorAttachment = false;
+        renderPassDescriptor_.colorAttachmentTexture = nullptr;
+    }
+
+    if (hasFlag(flags, RenderTargetFlag::DEPTH)) {
+        renderTargets_.depth = depthAttachment;
+        renderPassDescriptor_.depthTestEnabled = true;
+        renderPassDescriptor_.depthAttachmentTexture =
+            depthAttachment ? depthAttachment->getBackendTexture() : nullptr;
+    } else {
+        renderTargets_.depth = nullptr;
+        renderPassDescriptor_.depthTestEnabled = false;
+        renderPassDescriptor_.depthAttachmentTexture = nullptr;
+    }
+
+    if (hasFlag(flags, RenderTargetFlag::STENCIL)) {
+        renderTargets_.stencil = stencilAttachment;
+        renderPassDescriptor_.stencilTestEnabled = true;
+        renderPassDescriptor_.stencilAttachmentTexture =
+            stencilAttachment ? stencilAttachment->getBackendTexture() : nullptr;
+    } else {
+        renderTargets_.stencil = nullptr;
+        renderPassDescriptor_.stencilTestEnabled = false;
+        renderPassDescriptor_.stencilAttachmentTexture = nullptr;
+    }
+}
+
+bool Renderer::checkVisibility(const Mat4& transform, const Size& size) {
+    Director* director = Director::getInstance();
+    Scene* scene = director ? director->getRunningScene() : nullptr;
+    const Camera* camera = Camera::getVisitingCamera();
+    // Only the default camera's view is tested.
+    if (scene == nullptr || camera == nullptr || camera != scene->getDefaultCamera()) return true;
+
+    Rect visibleRect(director->getVisibleOrigin(), director->getVisibleSize());
+
+    const float hw = size.width / 2.0f;
+    const float hh = size.height / 2.0f;
+    Vec3 center(hw, hh, 0.0f);
+    transform.transformPoint(&center);
+    const Vec2 onScreen = camera->projectGL(center);
+
+    const float* m = transform.m;
+    const float halfWidth = std::max(std::fabs(hw * m[0] + hh * m[4]), std::fabs(hw * m[0] - hh * m[4]));
+    const float halfHeight =
+        std::max(std::fabs(hw * m[1] + hh * m[5]), std::fabs(hw * m[1] - hh * m[5]));
+
+    visibleRect.origin.x -= halfWidth;
+    visibleRect.origin.y -= halfHeight;
+    visibleRect.size.width += halfWidth * 2.0f;
+    visibleRect.size.height += halfHeight * 2.0f;
+    return visibleRect.containsPoint(onScreen);
 }
 
 }  // namespace engine
