@@ -77,8 +77,7 @@ void CustomCommand::createIndexBuffer(backend::IndexFormat format, size_t capaci
     indexCapacity_ = capacity;
     indexDrawCount_ = capacity;
     if (backend::Device* device = backend::Device::getInstance()) {
-        indexBuffer_ =
-            device->newBuffer(capacity * indexSize_, backend::BufferType::INDEX, usage);
+        indexBuffer_ = device->newBuffer(capacity * indexSize_, backend::BufferType::INDEX, usage);
     }
 }
 

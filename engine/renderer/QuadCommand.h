@@ -27,8 +27,7 @@ public:
     // array holds get indices of the command's own; more than MAX_QUADS are
     // cut down to MAX_QUADS with a log line.
     void init(float globalOrder, Texture2D* texture, const BlendFunc& blendType,
-              TexturedQuad* quads, int quadCount, const Mat4& modelViewTransform,
-              uint32_t flags);
+              TexturedQuad* quads, int quadCount, const Mat4& modelViewTransform, uint32_t flags);
 
     // The shared array and its length in indices (-1 before the first use).
     static const unsigned short* getSharedIndices() { return sharedIndices_; }

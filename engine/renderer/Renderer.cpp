@@ -120,7 +120,9 @@ void Renderer::clear(uint32_t flags, const Color4F& color, float depth, uint32_t
     }
     CallbackCommand* command = clearCommands_[clearCommandsInUse_++].get();
     command->init(globalOrder);
-    command->func = [this, flags, color, depth, stencil] { runClear(flags, color, depth, stencil); };
+    command->func = [this, flags, color, depth, stencil] {
+        runClear(flags, color, depth, stencil);
+    };
     addCommand(command);
 }
 
@@ -163,8 +165,8 @@ void Renderer::render() {
 void Renderer::drawSubQueue(int renderQueueID, RenderQueue::Group group) {
     // By index and through the deque each time: a callback may queue more
     // commands while the queue is drawn.
-    for (size_t i = 0;
-         i < renderGroups_[static_cast<size_t>(renderQueueID)].getSubQueueSize(group); ++i) {
+    for (size_t i = 0; i < renderGroups_[static_cast<size_t>(renderQueueID)].getSubQueueSize(group);
+         ++i) {
         drawCommand(renderGroups_[static_cast<size_t>(renderQueueID)].getSubQueue(group)[i]);
     }
     flush();
@@ -241,8 +243,7 @@ void Renderer::drawGroup(GroupCommand* command) {
 void Renderer::queueTriangles(TrianglesCommand* command) {
     const int vertexCount = command->getVertexCount();
     const int indexCount = command->getIndexCount();
-    if (indexCount <= 0 || command->getVertices() == nullptr ||
-        command->getIndices() == nullptr) {
+    if (indexCount <= 0 || command->getVertices() == nullptr || command->getIndices() == nullptr) {
         return;
     }
     if (triangleBuffers_.vertexBuffers.empty()) return;
@@ -331,8 +332,8 @@ void Renderer::flushTriangles() {
         copiedVertex_ += vertexCount;
 
         const bool merges = !command->isSkipBatching();
-        if (merges && (first || (previousMerges &&
-                                 command->getMaterialID() == previousMaterialID))) {
+        if (merges &&
+            (first || (previousMerges && command->getMaterialID() == previousMaterialID))) {
             triBatchesToDraw_[size_t(batch)].indicesToDraw += indexCount;
             triBatchesToDraw_[size_t(batch)].cmd = command;
         } else {
@@ -367,10 +368,9 @@ void Renderer::flushTriangles() {
             commandBuffer_->setVertexBuffer(vertexBuffer_);
             commandBuffer_->setIndexBuffer(indexBuffer_);
             commandBuffer_->setProgramState(current.cmd->getPipelineDescriptor().programState);
-            commandBuffer_->drawElements(backend::PrimitiveType::TRIANGLE,
-                                         backend::IndexFormat::U_SHORT,
-                                         size_t(current.indicesToDraw),
-                                         sizeof(unsigned short) * size_t(current.offset));
+            commandBuffer_->drawElements(
+                backend::PrimitiveType::TRIANGLE, backend::IndexFormat::U_SHORT,
+                size_t(current.indicesToDraw), sizeof(unsigned short) * size_t(current.offset));
             commandBuffer_->endRenderPass();
         }
         ++drawnBatches_;
@@ -612,7 +612,8 @@ bool Renderer::checkVisibility(const Mat4& transform, const Size& size) {
     const Vec2 onScreen = camera->projectGL(center);
 
     const float* m = transform.m;
-    const float halfWidth = std::max(std::fabs(hw * m[0] + hh * m[4]), std::fabs(hw * m[0] - hh * m[4]));
+    const float halfWidth =
+        std::max(std::fabs(hw * m[0] + hh * m[4]), std::fabs(hw * m[0] - hh * m[4]));
     const float halfHeight =
         std::max(std::fabs(hw * m[1] + hh * m[5]), std::fabs(hw * m[1] - hh * m[5]));
 

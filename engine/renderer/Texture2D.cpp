@@ -25,12 +25,17 @@ PixelFormat defaultAlphaPixelFormat = PixelFormat::AUTO;
 // that holds it without loss.
 PixelFormat deviceFormatFor(PixelFormat format) {
     switch (format) {
-        case PixelFormat::RGB565: return PixelFormat::MTL_B5G6R5;
+        case PixelFormat::RGB565:
+            return PixelFormat::MTL_B5G6R5;
         case PixelFormat::I8:
-        case PixelFormat::AI88: return PixelFormat::RGBA8888;
-        case PixelFormat::RGBA4444: return PixelFormat::MTL_ABGR4;
-        case PixelFormat::RGB5A1: return PixelFormat::MTL_BGR5A1;
-        default: return format;
+        case PixelFormat::AI88:
+            return PixelFormat::RGBA8888;
+        case PixelFormat::RGBA4444:
+            return PixelFormat::MTL_ABGR4;
+        case PixelFormat::RGB5A1:
+            return PixelFormat::MTL_BGR5A1;
+        default:
+            return format;
     }
 }
 
@@ -88,14 +93,17 @@ bool Texture2D::initWithImage(Image* image, PixelFormat format) {
         case PixelFormat::PVRTC4:
         case PixelFormat::PVRTC4A:
         case PixelFormat::PVRTC2:
-        case PixelFormat::PVRTC2A: renderFormat = imageFormat; break;
-        default: break;
+        case PixelFormat::PVRTC2A:
+            renderFormat = imageFormat;
+            break;
+        default:
+            break;
     }
     renderFormat = deviceFormatFor(renderFormat);
 
     if (image->getNumberOfMipmaps() > 1) {
-        initWithMipmaps(image->getMipmaps(), image->getNumberOfMipmaps(), imageFormat,
-                        renderFormat, imageWidth, imageHeight, image->hasPremultipliedAlpha());
+        initWithMipmaps(image->getMipmaps(), image->getNumberOfMipmaps(), imageFormat, renderFormat,
+                        imageWidth, imageHeight, image->hasPremultipliedAlpha());
     } else {
         if (image->isCompressed()) renderFormat = imageFormat;
         MipmapInfo level;
@@ -117,9 +125,9 @@ bool Texture2D::initWithData(const void* data, int32_t dataLen, PixelFormat pixe
                            preMultipliedAlpha);
 }
 
-bool Texture2D::initWithMipmaps(const MipmapInfo* mipmaps, int mipmapsNum,
-                                PixelFormat pixelFormat, PixelFormat renderFormat,
-                                int pixelsWide, int pixelsHigh, bool preMultipliedAlpha) {
+bool Texture2D::initWithMipmaps(const MipmapInfo* mipmaps, int mipmapsNum, PixelFormat pixelFormat,
+                                PixelFormat renderFormat, int pixelsWide, int pixelsHigh,
+                                bool preMultipliedAlpha) {
     if (mipmaps == nullptr || mipmapsNum < 1) {
         log("Texture2D: no mipmap levels to upload");
         return false;
@@ -140,6 +148,24 @@ bool Texture2D::initWithMipmaps(const MipmapInfo* mipmaps, int mipmapsNum,
             !configuration->supportsS3TC() && !configuration->supportsATITC()) {
             log("Texture2D: the device takes no compressed textures");
             return false;
+        }
+    }
+
+    // The upload reads width x height pixels of every level: bytes short of
+    // that would be read past their end.
+    if (!compressed) {
+        int width = pixelsWide;
+        int height = pixelsHigh;
+        for (int i = 0; i < mipmapsNum; ++i) {
+            const size_t needed = size_t(width) * size_t(height) * size_t(info->bitsPerPixel) / 8;
+            const size_t length = mipmaps[i].len > 0 ? size_t(mipmaps[i].len) : 0;
+            if (mipmaps[i].address == nullptr || length < needed) {
+                log("Texture2D: level %d of a %d x %d texture has %zu bytes, %zu needed", i,
+                    pixelsWide, pixelsHigh, length, needed);
+                return false;
+            }
+            width = std::max(width >> 1, 1);
+            height = std::max(height >> 1, 1);
         }
     }
 
@@ -190,19 +216,12 @@ bool Texture2D::initWithMipmaps(const MipmapInfo* mipmaps, int mipmapsNum,
                             backendTexture_->getHeight() != descriptor.height))) {
                 backendTexture_->updateTextureDescriptor(descriptor);
             }
-            // Bytes short of the level would be read past their end.
-            const size_t needed =
-                size_t(width) * size_t(height) * getBitsPerPixelForFormat(currentFormat) / 8;
-            if (!compressed && outDataLen < needed) {
-                log("Texture2D: level %d has %zu bytes, %zu needed; not uploaded", i, outDataLen,
-                    needed);
-            } else if (outData != nullptr) {
+            if (outData != nullptr) {
                 if (compressed) {
                     backendTexture_->updateCompressedData(outData, size_t(width), size_t(height),
                                                           outDataLen, size_t(i));
                 } else {
-                    backendTexture_->updateData(outData, size_t(width), size_t(height),
-                                                size_t(i));
+                    backendTexture_->updateData(outData, size_t(width), size_t(height), size_t(i));
                 }
             }
         }
@@ -237,13 +256,12 @@ bool Texture2D::initWithBackendTexture(backend::TextureBackend* texture, bool pr
     return true;
 }
 
-bool Texture2D::updateWithData(const void* data, int offsetX, int offsetY, int width,
-                               int height) {
+bool Texture2D::updateWithData(const void* data, int offsetX, int offsetY, int width, int height) {
     if (width <= 0 || height <= 0 || backendTexture_ == nullptr || offsetX < 0 || offsetY < 0) {
         return false;
     }
-    backendTexture_->updateSubData(size_t(offsetX), size_t(offsetY), size_t(width),
-                                   size_t(height), 0, static_cast<const uint8_t*>(data));
+    backendTexture_->updateSubData(size_t(offsetX), size_t(offsetY), size_t(width), size_t(height),
+                                   0, static_cast<const uint8_t*>(data));
     return true;
 }
 

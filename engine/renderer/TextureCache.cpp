@@ -58,9 +58,10 @@ void registerLiveCache(TextureCache* cache) {
     // The registry exists before the exit handler is registered, so it is
     // destroyed after the handler has run.
     std::lock_guard lock(liveCachesMutex());
+    std::vector<TextureCache*>& caches = liveCaches();
     static const bool handlerRegistered = std::atexit(joinLoadersAtExit) == 0;
     (void)handlerRegistered;
-    liveCaches().push_back(cache);
+    caches.push_back(cache);
 }
 
 void unregisterLiveCache(TextureCache* cache) {
@@ -344,16 +345,14 @@ std::string TextureCache::getTextureFilePath(Texture2D* texture) const {
     return std::string();
 }
 
-void TextureCache::parseNinePatchImage(Image* image, Texture2D* texture,
-                                       const std::string& path) {
+void TextureCache::parseNinePatchImage(Image* image, Texture2D* texture, const std::string& path) {
     if (image == nullptr || texture == nullptr || !NinePatchImageParser::isNinePatchImage(path)) {
         return;
     }
-    NinePatchImageParser parser(
-        image,
-        Rect(0.0f, 0.0f, static_cast<float>(image->getWidth()),
-             static_cast<float>(image->getHeight())),
-        false);
+    NinePatchImageParser parser(image,
+                                Rect(0.0f, 0.0f, static_cast<float>(image->getWidth()),
+                                     static_cast<float>(image->getHeight())),
+                                false);
     texture->addSpriteFrameCapInset(nullptr, parser.parseCapInset());
 }
 
@@ -369,8 +368,9 @@ std::string TextureCache::getCachedTextureInfo() const {
         const auto h = static_cast<uint32_t>(texture->getPixelsHigh());
         const uint32_t bits = w * bpp * h;
         totalBytes += bits / 8;
-        std::snprintf(buffer, sizeof(buffer) - 1, "\"%s\" rc=%lu id=%p %lu x %lu @ %ld bpp => %lu KB\n",
-                      key.c_str(), static_cast<unsigned long>(texture->getReferenceCount()),
+        std::snprintf(buffer, sizeof(buffer) - 1,
+                      "\"%s\" rc=%lu id=%p %lu x %lu @ %ld bpp => %lu KB\n", key.c_str(),
+                      static_cast<unsigned long>(texture->getReferenceCount()),
                       static_cast<void*>(texture->getBackendTexture()),
                       static_cast<unsigned long>(w), static_cast<unsigned long>(h),
                       static_cast<long>(bpp), static_cast<unsigned long>(bits / 8192));
@@ -378,7 +378,8 @@ std::string TextureCache::getCachedTextureInfo() const {
     }
     std::snprintf(buffer, sizeof(buffer) - 1,
                   "TextureCache dumpDebugInfo: %ld textures, for %lu KB (%.2f MB)\n",
-                  static_cast<long>(textures_.size()), static_cast<unsigned long>(totalBytes / 1024),
+                  static_cast<long>(textures_.size()),
+                  static_cast<unsigned long>(totalBytes / 1024),
                   static_cast<double>(static_cast<float>(totalBytes) / (1024.0f * 1024.0f)));
     info += buffer;
     return info;

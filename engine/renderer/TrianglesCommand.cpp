@@ -30,9 +30,8 @@ void TrianglesCommand::init(float globalOrder, Texture2D* texture, const BlendFu
 
     const backend::ProgramState* state = pipelineDescriptor_.programState;
     const backend::Program* program = state ? state->getProgram() : nullptr;
-    const uint64_t programType =
-        program ? static_cast<uint64_t>(program->getProgramType())
-                : static_cast<uint64_t>(backend::ProgramType::CUSTOM);
+    const uint64_t programType = program ? static_cast<uint64_t>(program->getProgramType())
+                                         : static_cast<uint64_t>(backend::ProgramType::CUSTOM);
     backend::TextureBackend* backendTexture = texture ? texture->getBackendTexture() : nullptr;
 
     if (programType == programType_ && backendTexture == texture_ && blendType == blendType_) {
