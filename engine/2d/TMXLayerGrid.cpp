@@ -165,4 +165,33 @@ int32_t TMXLayerGrid::automaticVertexZ(const Vec2& cell) const {
     return static_cast<int32_t>(z < INT32_MIN ? INT32_MIN : (z > INT32_MAX ? INT32_MAX : z));
 }
 
+TMXTilePlacement TMXLayerGrid::placeTile(const Vec2& cell, uint32_t gid, const Size& tileSize,
+                                         bool automaticZ, int32_t fixedVertexZ) const {
+    TMXTilePlacement placement;
+    placement.position = positionAt(cell);
+    placement.vertexZ = static_cast<float>(automaticZ ? automaticVertexZ(cell) : fixedVertexZ);
+    if (gid & TMXTileDiagonalFlag) {
+        // Turned about its centre, so the anchor moves there; the swap of
+        // width and height keeps a non-square tile inside its cell.
+        placement.anchor = Vec2(0.5f, 0.5f);
+        placement.position = positionAt(cell) + Vec2(tileSize.height / 2, tileSize.width / 2);
+        const uint32_t flips = gid & (TMXTileHorizontalFlag | TMXTileVerticalFlag);
+        if (flips == TMXTileVerticalFlag) {
+            placement.rotation = 270.0f;
+        } else if (flips == TMXTileHorizontalFlag) {
+            placement.rotation = 90.0f;
+        } else if (flips == (TMXTileHorizontalFlag | TMXTileVerticalFlag)) {
+            placement.rotation = 90.0f;
+            placement.flippedX = true;
+        } else {
+            placement.rotation = 270.0f;
+            placement.flippedX = true;
+        }
+    } else {
+        placement.flippedX = (gid & TMXTileHorizontalFlag) != 0;
+        placement.flippedY = (gid & TMXTileVerticalFlag) != 0;
+    }
+    return placement;
+}
+
 }  // namespace engine

@@ -8,6 +8,17 @@
 
 namespace engine {
 
+// How a layer dresses its tile sprite for one cell: where it stands, at what
+// depth, and how the gid's flip bits turn and mirror it.
+struct TMXTilePlacement {
+    Vec2 position;  // in points
+    float vertexZ = 0.0f;
+    Vec2 anchor;
+    float rotation = 0.0f;  // degrees, clockwise
+    bool flippedX = false;
+    bool flippedY = false;
+};
+
 // The cell geometry of one tile layer under the map's projection: where each
 // cell and the layer itself lie, how large the layer is, the order in which
 // the layer lays its cells into its atlas, and the automatic depth of a cell.
@@ -37,6 +48,10 @@ struct TMXLayerGrid {
     int64_t tileIndex(const Vec2& cell) const;
     // The depth of a cell when depths follow the rows.
     int32_t automaticVertexZ(const Vec2& cell) const;
+    // The dressing of a tile of `tileSize` points for the gid at `cell`: its
+    // depth is automatic or `fixedVertexZ`.
+    TMXTilePlacement placeTile(const Vec2& cell, uint32_t gid, const Size& tileSize,
+                               bool automaticZ, int32_t fixedVertexZ) const;
 
 private:
     Vec2 positionForHexAt(const Vec2& cell) const;

@@ -211,4 +211,47 @@ TEST(TMXLayerGridTest, GivesRowsAutomaticDepths) {
     EXPECT_EQ(unknown.automaticVertexZ(Vec2(0, 2)), 0);
 }
 
+TEST(TMXLayerGridTest, TurnsAndMirrorsTilesByTheirFlipBits) {
+    constexpr uint32_t H = engine::TMXTileHorizontalFlag;
+    constexpr uint32_t V = engine::TMXTileVerticalFlag;
+    constexpr uint32_t D = engine::TMXTileDiagonalFlag;
+    const TMXLayerGrid g = grid(TMXOrientation::ORTHO, Size(10, 10), Size(32, 32));
+    const struct {
+        const char* name;
+        uint32_t gid;
+        float rotation;
+        bool flippedX, flippedY;
+        bool centred;
+    } cases[] = {
+        {"plain", 3, 0, false, false, false},
+        {"horizontal", 3 | H, 0, true, false, false},
+        {"vertical", 3 | V, 0, false, true, false},
+        {"both mirrors", 3 | H | V, 0, true, true, false},
+        {"diagonal", 3 | D, 270, true, false, true},
+        {"diagonal and horizontal", 3 | D | H, 90, false, false, true},
+        {"diagonal and vertical", 3 | D | V, 270, false, false, true},
+        {"all three", 3 | D | H | V, 90, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const engine::TMXTilePlacement p = g.placeTile(Vec2(1, 0), c.gid, Size(32, 16), false, 0);
+        EXPECT_EQ(p.rotation, c.rotation);
+        EXPECT_EQ(p.flippedX, c.flippedX);
+        EXPECT_EQ(p.flippedY, c.flippedY);
+        // Turned tiles pivot about their centre; the half sizes swap.
+        EXPECT_EQ(p.anchor.x, c.centred ? 0.5f : 0.0f);
+        EXPECT_EQ(p.anchor.y, c.centred ? 0.5f : 0.0f);
+        EXPECT_EQ(p.position.x, c.centred ? 32.0f + 8.0f : 32.0f);
+        EXPECT_EQ(p.position.y, c.centred ? 288.0f + 16.0f : 288.0f);
+    }
+}
+
+TEST(TMXLayerGridTest, GivesTilesAFixedOrAutomaticDepth) {
+    const TMXLayerGrid g = grid(TMXOrientation::ORTHO, Size(10, 10), Size(32, 32));
+    EXPECT_EQ(g.placeTile(Vec2(0, 0), 1, Size(32, 32), false, -5).vertexZ, -5.0f);
+    EXPECT_EQ(g.placeTile(Vec2(0, 9), 1, Size(32, 32), false, -5).vertexZ, -5.0f);
+    EXPECT_EQ(g.placeTile(Vec2(0, 0), 1, Size(32, 32), true, -5).vertexZ, -10.0f);
+    EXPECT_EQ(g.placeTile(Vec2(0, 9), 1, Size(32, 32), true, -5).vertexZ, -1.0f);
+}
+
 }  // namespace
