@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/base/Base64.h"
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/ZipUtils.h"
 #include "engine/platform/FileUtils.h"
@@ -17,12 +18,6 @@ namespace {
 // Tileset files refer to nothing further in practice; the limit only stops a
 // file that refers to itself (under ever longer names) from recursing.
 constexpr int kMaxTilesetFileDepth = 4;
-
-// Until the director is part of the engine, maps are read at a content scale
-// of 1.
-float contentScaleFactor() {
-    return 1.0f;
-}
 
 // Attribute names to string values; a repeated name keeps its first value.
 ValueMap attributeMap(const char** attributes) {
@@ -372,7 +367,7 @@ void TMXMapInfo::startObject(ValueMap& attributes) {
     const int y = attributes["y"].asInt();
     const int width = attributes["width"].asInt();
     const int height = attributes["height"].asInt();
-    const float scale = contentScaleFactor();
+    const float scale = Director::getInstance()->getContentScaleFactor();
     const Vec2& offset = group->positionOffset;
     object["x"] = Value((offset.x + static_cast<float>(x)) / scale);
     object["y"] = Value((mapSize_.height * tileSize_.height - static_cast<float>(y) - offset.y -
