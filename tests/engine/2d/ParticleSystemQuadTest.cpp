@@ -6,6 +6,7 @@
 #include "engine/2d/ParticleSystemQuad.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
+#include "tests/engine/2d/SceneGraphTestSupport.h"
 
 using engine::Color4B;
 using engine::Color4F;
@@ -172,9 +173,9 @@ TEST(ParticleSystemQuadTest, DescribesItself) {
 
 TEST(ParticleSnowTest, StartsAsASlowSnowfall) {
     PoolDrain drain;
+    test::useWindow(engine::Size(480, 320), engine::Director::Projection::_2D);
     ParticleSnow* snow = ParticleSnow::createWithTotalParticles(300);
     ASSERT_NE(snow, nullptr);
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
     EXPECT_EQ(snow->getTotalParticles(), 300);
     EXPECT_EQ(snow->getDuration(), ParticleSystem::DURATION_INFINITY);
     EXPECT_EQ(snow->getEmitterMode(), ParticleSystem::Mode::GRAVITY);
@@ -185,8 +186,8 @@ TEST(ParticleSnowTest, StartsAsASlowSnowfall) {
     EXPECT_EQ(snow->getRadialAccelVar(), 1.0f);
     EXPECT_EQ(snow->getTangentialAccel(), 0.0f);
     EXPECT_EQ(snow->getTangentialAccelVar(), 1.0f);
-    EXPECT_EQ(snow->getPosition(), Vec2(win.width / 2, win.height + 10));
-    EXPECT_EQ(snow->getPosVar(), Vec2(win.width / 2, 0));
+    EXPECT_EQ(snow->getPosition(), Vec2(240, 330));
+    EXPECT_EQ(snow->getPosVar(), Vec2(240, 0));
     EXPECT_EQ(snow->getLife(), 45.0f);
     EXPECT_EQ(snow->getLifeVar(), 15.0f);
     EXPECT_EQ(snow->getAngle(), -90.0f);

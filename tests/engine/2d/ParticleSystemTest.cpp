@@ -7,6 +7,8 @@
 #include "engine/2d/ParticleSystem.h"
 #include "engine/2d/ParticleSystemQuad.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
 
 using engine::Color4F;
 using engine::ParticleSystem;
@@ -194,6 +196,96 @@ TEST_F(ParticleSystemTest, ResetKillsAndRestarts) {
     system->setEmissionRate(0.0f);
     system->update(0.0f);
     EXPECT_EQ(system->getParticleCount(), 0);
+}
+
+TEST_F(ParticleSystemTest, MovesParticlesInGravityMode) {
+    ParticleSystemQuad* system = emitter(1);
+    system->setGravity(Vec2(0, -10));
+    system->addParticles(1);
+    auto& data = system->getParticleData();
+    // Away from the start along x: radial is (1, 0), tangential (0, 1).
+    data.posx[0] = 2.0f;
+    data.posy[0] = 0.0f;
+    data.dirX[0] = 1.0f;
+    data.dirY[0] = 0.0f;
+    data.radialAccel[0] = 4.0f;
+    data.tangentialAccel[0] = 3.0f;
+    data.timeToLive[0] = 5.0f;
+    system->update(0.5f);
+    // Direction first, then position with the new direction.
+    EXPECT_FLOAT_EQ(data.dirX[0], 1.0f + 4.0f * 0.5f);
+    EXPECT_FLOAT_EQ(data.dirY[0], (3.0f - 10.0f) * 0.5f);
+    EXPECT_FLOAT_EQ(data.posx[0], 2.0f + 3.0f * 0.5f);
+    EXPECT_FLOAT_EQ(data.posy[0], -3.5f * 0.5f);
+}
+
+TEST_F(ParticleSystemTest, RepeatsItselfForTheSameSeed) {
+    const auto emitOnce = [this] {
+        std::srand(77);
+        ParticleSystemQuad* system = emitter(8);
+        system->setLife(3.0f);
+        system->setLifeVar(1.0f);
+        system->setAngleVar(180.0f);
+        system->setSpeed(20.0f);
+        system->setSpeedVar(5.0f);
+        system->addParticles(8);
+        const auto& data = system->getParticleData();
+        return std::vector<float>(data.timeToLive, data.timeToLive + 8);
+    };
+    const std::vector<float> first = emitOnce();
+    EXPECT_EQ(emitOnce(), first);
+    for (float life : first) {
+        EXPECT_GE(life, 2.0f);
+        EXPECT_LT(life, 4.0f);
+    }
+}
+
+TEST_F(ParticleSystemTest, RunsOnlyWhileInTheRunningTree) {
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    ParticleSystemQuad* system = emitter(100);
+    system->setEmissionRate(10.0f);
+    system->onEnter();
+    scheduler->update(0.25f);
+    EXPECT_EQ(system->getParticleCount(), 2);
+    system->onExit();
+    scheduler->update(0.25f);
+    EXPECT_EQ(system->getParticleCount(), 2);
+}
+
+TEST_F(ParticleSystemTest, LeavesItsParentWhenTheLastParticleDies) {
+    engine::Node* parent = engine::Node::create();
+    ParticleSystemQuad* system = emitter(10);
+    parent->addChild(system);
+    system->setAutoRemoveOnFinish(true);
+    system->setLife(1.0f);
+    system->addParticles(3);
+    system->stopSystem();
+    system->update(0.5f);
+    EXPECT_EQ(parent->getChildrenCount(), 1u);
+    system->update(1.0f);
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+    EXPECT_EQ(system->getParticleCount(), 0);
+}
+
+TEST_F(ParticleSystemTest, FreeParticlesStayWhereTheyWereBornInTheWorld) {
+    engine::Node* parent = engine::Node::create();
+    ParticleSystemQuad* system = emitter(2);
+    parent->addChild(system);
+    system->setPosition(Vec2(100, 0));
+    system->setStartSize(2.0f);
+    system->setEndSize(ParticleSystem::START_SIZE_EQUAL_TO_END_SIZE);
+    system->addParticles(1);
+    system->getParticleData().dirX[0] = 0.0f;
+    system->getParticleData().dirY[0] = 0.0f;
+    system->update(0.0f);
+    const Vec2 before = system->getQuadCorners()[0].bl;
+    // The emitter moves 50 points right in the world; in its own space the
+    // particle moves 50 points left.
+    parent->setPosition(Vec2(50, 0));
+    system->update(0.0f);
+    const Vec2 after = system->getQuadCorners()[0].bl;
+    EXPECT_NEAR(after.x, before.x - 50.0f, 1e-3f);
+    EXPECT_NEAR(after.y, before.y, 1e-3f);
 }
 
 }  // namespace
