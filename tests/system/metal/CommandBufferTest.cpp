@@ -106,6 +106,9 @@ TEST_F(CommandBufferTest, FourthFrameWaitBlocksUntilAFrameCompletes) {
     fourth.join();
     EXPECT_TRUE(fourthStarted);
     EXPECT_GE(completed, 1);
+    // The other handlers still hold references to this frame's locals.
+    device->waitIdle();
+    EXPECT_EQ(completed, 3);
 }
 
 TEST_F(CommandBufferTest, SemaphoreCountsAndTimesOut) {
