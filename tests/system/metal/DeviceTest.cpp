@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "GpuFixture.h"
+#include "system/metal/Testing.h"
 
 namespace gpu_test {
 namespace {
@@ -105,17 +106,54 @@ TEST_F(DeviceTest, GLWorkIsRefusedOffTheGLThread) {
     EXPECT_TRUE(contains(takeMessages(), "pump must be called on the device's GL thread"));
 }
 
+TEST_F(DeviceTest, RunsOnAContextItDoesNotOwn) {
+    // The fixture's device made a context current on this thread, as a
+    // window would; a second device draws on it and leaves it alive.
+    auto guest = mtl::CreateDeviceWithCurrentContext();
+    ASSERT_TRUE(guest);
+    guest->setValidationEnabled(true);
+    auto d = mtl::TextureDescriptor::texture2DDescriptor(mtl::PixelFormat::BGRA8Unorm, 2, 2, false);
+    d.usage = mtl::TextureUsage::RenderTarget;
+    auto target = guest->newTextureWithDescriptor(d);
+    auto pass = mtl::RenderPassDescriptor::renderPassDescriptor();
+    pass.colorAttachments[0].texture = target;
+    pass.colorAttachments[0].loadAction = mtl::LoadAction::Clear;
+    pass.colorAttachments[0].clearColor = mtl::ClearColorMake(0, 1, 0, 1);
+    auto commandBuffer = guest->newCommandQueue()->commandBuffer();
+    commandBuffer->renderCommandEncoderWithDescriptor(pass)->endEncoding();
+    commandBuffer->commit();
+    guest->waitIdle();
+    EXPECT_EQ(readPixels(*target).at(1, 1), (Pixel{0, 255, 0, 255}));
+    commandBuffer.reset();
+    target.reset();
+    guest.reset();
+
+    auto own = makeTarget(1, 1);
+    renderPass(own, mtl::ClearColorMake(1, 0, 0, 1), {});
+    EXPECT_EQ(readPixels(*own).at(0, 0), (Pixel{0, 0, 255, 255}));
+}
+
 TEST_F(DeviceTest, LastReleaseInsideAHandlerEndsTheDeviceSafely) {
+    // Signals when the handler is destroyed, which happens after its command
+    // buffer, and with it the device, was released.
+    struct SignalWhenGone {
+        mtl::dispatch_semaphore_t semaphore;
+        ~SignalWhenGone() { mtl::dispatch_semaphore_signal(semaphore); }
+    };
+    auto gone = mtl::dispatch_semaphore_create(0);
+    auto guard = std::make_shared<SignalWhenGone>();
+    guard->semaphore = gone;
     auto commandBuffer = queue->commandBuffer();
-    auto released = mtl::dispatch_semaphore_create(0);
-    commandBuffer->addCompletedHandler(
-        [released](mtl::CommandBuffer*) { mtl::dispatch_semaphore_signal(released); });
+    commandBuffer->addCompletedHandler([guard](mtl::CommandBuffer*) {});
+    guard.reset();
+    mtl::testing::holdCompletions(true);
     commandBuffer->commit();
     // From here the completion thread holds the last references.
     commandBuffer.reset();
     queue.reset();
     device.reset();
-    mtl::dispatch_semaphore_wait(released, mtl::DISPATCH_TIME_FOREVER);
+    mtl::testing::holdCompletions(false);
+    mtl::dispatch_semaphore_wait(gone, mtl::DISPATCH_TIME_FOREVER);
 }
 
 }  // namespace
