@@ -21,22 +21,20 @@ namespace {
 
 ProgramCache* sharedProgramCache = nullptr;
 
-std::unordered_map<size_t, Program*> makeBuiltinTable() {
-    std::unordered_map<size_t, Program*> table;
-    table.max_load_factor(1.0f);
-    return table;
+// Both tables outlive the cache object (the custom programs stay registered
+// when the cache is destroyed and made again) and the process's static
+// destruction: the programs they hold live to the end of the run.
+template <class Table>
+Table& makeTable() {
+    auto* table = new Table();
+    table->max_load_factor(1.0f);
+    return *table;
 }
 
-std::unordered_map<std::string, Program*> makeCustomTable() {
-    std::unordered_map<std::string, Program*> table;
-    table.max_load_factor(1.0f);
-    return table;
-}
-
-// Both tables outlive the cache object: the custom programs stay registered
-// when the cache is destroyed and made again.
-std::unordered_map<size_t, Program*> builtinPrograms = makeBuiltinTable();
-std::unordered_map<std::string, Program*> customPrograms = makeCustomTable();
+std::unordered_map<size_t, Program*>& builtinPrograms =
+    makeTable<std::unordered_map<size_t, Program*>>();
+std::unordered_map<std::string, Program*>& customPrograms =
+    makeTable<std::unordered_map<std::string, Program*>>();
 
 struct LightLimits {
     int directional = 0;

@@ -265,21 +265,19 @@ TEST_F(FrameTest, EqualPipelineDescriptionsBuildOneState) {
     EXPECT_EQ(pipeline->getMTLRenderPipelineState(), first);
     EXPECT_EQ(pipeline->getCachedStateCount(), 1u);
 
-    // The attribute index is not part of the description.
-    ProgramState* moved = state->clone();
-    auto layout = std::make_shared<VertexLayout>(*state->getVertexLayout());
-    const VertexLayout::Attribute color = layout->getAttributes().at("a_color");
+    // The attribute index is not part of the description: a layout that
+    // differs only there shares the state.
+    const VertexLayout& layout = *state->getVertexLayout();
     ProgramState* other = new ProgramState(state->getProgram());
-    other->getVertexLayout()->setLayout(layout->getStride());
-    for (const auto& [name, attribute] : layout->getAttributes()) {
-        other->getVertexLayout()->setAttribute(name, name == "a_color" ? 5 : attribute.index,
-                                               attribute.format, attribute.offset,
-                                               attribute.needToBeNormallized);
+    other->getVertexLayout()->setLayout(layout.getStride());
+    for (const char* name : {"a_position", "a_color"}) {
+        const VertexLayout::Attribute& attribute = layout.getAttributes().at(name);
+        other->getVertexLayout()->setAttribute(name, attribute.index + 3, attribute.format,
+                                               attribute.offset, attribute.needToBeNormallized);
     }
     descriptor.programState = other;
     pipeline->update(descriptor, pass);
     EXPECT_EQ(pipeline->getMTLRenderPipelineState(), first);
-    EXPECT_EQ(color.index, 1u);
 
     // Blending is.
     descriptor.blendDescriptor.blendEnabled = true;
@@ -299,7 +297,6 @@ TEST_F(FrameTest, EqualPipelineDescriptionsBuildOneState) {
 
     commands->endRenderPass();
     commands->endFrame();
-    moved->release();
     other->release();
 }
 
