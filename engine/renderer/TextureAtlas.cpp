@@ -100,9 +100,10 @@ bool TextureAtlas::resizeCapacity(size_t capacity) {
     TexturedQuad* quads = nullptr;
     uint16_t* indices = nullptr;
     if (capacity > 0) {
-        quads = quads_ ? static_cast<TexturedQuad*>(
-                             std::realloc(quads_, capacity * sizeof(TexturedQuad)))
-                       : static_cast<TexturedQuad*>(std::calloc(capacity, sizeof(TexturedQuad)));
+        quads =
+            quads_
+                ? static_cast<TexturedQuad*>(std::realloc(quads_, capacity * sizeof(TexturedQuad)))
+                : static_cast<TexturedQuad*>(std::calloc(capacity, sizeof(TexturedQuad)));
         if (quads) {
             quads_ = quads;
             if (capacity > oldCapacity) {
@@ -110,9 +111,10 @@ bool TextureAtlas::resizeCapacity(size_t capacity) {
                             (capacity - oldCapacity) * sizeof(TexturedQuad));
             }
         }
-        indices = indices_ ? static_cast<uint16_t*>(
-                                 std::realloc(indices_, capacity * 6 * sizeof(uint16_t)))
-                           : static_cast<uint16_t*>(std::calloc(capacity * 6, sizeof(uint16_t)));
+        indices =
+            indices_
+                ? static_cast<uint16_t*>(std::realloc(indices_, capacity * 6 * sizeof(uint16_t)))
+                : static_cast<uint16_t*>(std::calloc(capacity * 6, sizeof(uint16_t)));
         if (indices) indices_ = indices;
     } else {
         freeArrays();

@@ -39,8 +39,8 @@ TEST(TextureAtlasIndicesTest, EachQuadGetsTwoTrianglesOfItsFourVertices) {
     TextureAtlas atlas;
     ASSERT_TRUE(atlas.initWithTexture(nullptr, 3));
     const std::vector<uint16_t> indices(atlas.getIndices(), atlas.getIndices() + 18);
-    EXPECT_EQ(indices, (std::vector<uint16_t>{0, 1, 2, 3, 2, 1, 4, 5, 6, 7, 6, 5, 8, 9, 10, 11,
-                                              10, 9}));
+    EXPECT_EQ(indices,
+              (std::vector<uint16_t>{0, 1, 2, 3, 2, 1, 4, 5, 6, 7, 6, 5, 8, 9, 10, 11, 10, 9}));
     EXPECT_EQ(atlas.getTotalQuads(), 0u);
     EXPECT_EQ(atlas.getCapacity(), 3u);
 }

@@ -125,8 +125,7 @@ void DeviceMTL::setFrameBufferOnly(bool frameBufferOnly) {
     if (metalLayer) metalLayer->setFramebufferOnly(frameBufferOnly);
 }
 
-Program* DeviceMTL::newProgram(const std::string& vertexShader,
-                               const std::string& fragmentShader) {
+Program* DeviceMTL::newProgram(const std::string& vertexShader, const std::string& fragmentShader) {
     return new (std::nothrow) ProgramMTL(vertexShader, fragmentShader);
 }
 

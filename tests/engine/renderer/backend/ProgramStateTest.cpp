@@ -173,7 +173,7 @@ TEST_F(ProgramStateTest, TwoThreeByThreeMatricesTakeNinetySixBytes) {
     state->setUniform(state->getUniformLocation("u_mat3"), matrices.data(), 72);
 
     EXPECT_EQ(read<float>(*state, ShaderStage::FRAGMENT, 48, 24),
-              (std::vector<float>{1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0,
+              (std::vector<float>{1,  2,  3,  0, 4,  5,  6,  0, 7,  8,  9,  0,
                                   10, 11, 12, 0, 13, 14, 15, 0, 16, 17, 18, 0}));
 }
 
@@ -273,7 +273,7 @@ TEST(VertexLayoutTest, AttributeWithoutAnIndexIsNotStored) {
 }
 
 TEST(TextureBackendTest, BitsPerElementFollowTheFormat) {
-    const std::map<int, int> cases = {{0, 0},  {-1, 0}, {1, 32}, {3, 24}, {5, 8},
+    const std::map<int, int> cases = {{0, 0},  {-1, 0}, {1, 32},  {3, 24},  {5, 8},
                                       {12, 2}, {14, 4}, {21, 16}, {24, 64}, {25, 0}};
     for (const auto& [code, bits] : cases) {
         TextureDescriptor descriptor;

@@ -101,8 +101,8 @@ TEST_F(DeviceTest, DepthStencilStatesAreAutoreleased) {
     EXPECT_FALSE(metal.frontFaceStencil.has_value());
 
     DepthStencilDescriptor nothing;
-    auto* none = static_cast<DepthStencilStateMTL*>(
-        backend_test::device().createDepthStencilState(nothing));
+    auto* none =
+        static_cast<DepthStencilStateMTL*>(backend_test::device().createDepthStencilState(nothing));
     EXPECT_FALSE(none->getMTLDepthStencilState());
     EXPECT_TRUE(none->isBackFrontStencilEqual());
 }
@@ -126,8 +126,7 @@ TEST_F(DeviceTest, StencilFacesAreTranslated) {
     EXPECT_EQ(metal.frontFaceStencil->stencilCompareFunction, mtl::CompareFunction::NotEqual);
     EXPECT_EQ(metal.frontFaceStencil->depthStencilPassOperation, mtl::StencilOperation::Invert);
     EXPECT_EQ(metal.frontFaceStencil->readMask, 0x0Fu);
-    EXPECT_EQ(metal.backFaceStencil->stencilFailureOperation,
-              mtl::StencilOperation::DecrementWrap);
+    EXPECT_EQ(metal.backFaceStencil->stencilFailureOperation, mtl::StencilOperation::DecrementWrap);
 }
 
 TEST_F(DeviceTest, OneDrawablePerFrame) {

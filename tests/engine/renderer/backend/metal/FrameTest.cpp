@@ -36,7 +36,8 @@ protected:
         ASSERT_NE(program, nullptr);
         state = new ProgramState(program);
         auto& layout = *state->getVertexLayout();
-        layout.setAttribute("a_position", size_t(program->getAttributeLocation(Attribute::POSITION)),
+        layout.setAttribute("a_position",
+                            size_t(program->getAttributeLocation(Attribute::POSITION)),
                             VertexFormat::FLOAT3, 0, false);
         layout.setAttribute("a_color", size_t(program->getAttributeLocation(Attribute::COLOR)),
                             VertexFormat::UBYTE4, 12, true);
@@ -82,8 +83,8 @@ protected:
     // One draw in the renderer's order: pass, state, pipeline, buffers,
     // program state, the draw.
     void draw(const RenderPassDescriptor& pass, const BlendDescriptor& blend, uint32_t width,
-              uint32_t height, bool indexed32 = false, PrimitiveType primitive =
-                                                            PrimitiveType::TRIANGLE) {
+              uint32_t height, bool indexed32 = false,
+              PrimitiveType primitive = PrimitiveType::TRIANGLE) {
         commands->beginRenderPass(pass);
         commands->setViewport(0, 0, width, height);
         commands->setCullMode(CullMode::NONE);
@@ -212,6 +213,69 @@ TEST_F(FrameTest, WriteMaskWritesTheChannelsItNames) {
     target->release();
 }
 
+TEST_F(FrameTest, EachCaptureReadsItsOwnFrame) {
+    backend_test::device().setFrameBufferOnly(false);
+    Capture captures[2];
+    const engine::Color4F colors[2] = {{1, 0, 0, 1}, {0, 1, 0, 1}};
+    // Both frames complete only after the second has been presented.
+    mtl::testing::holdCompletions(true);
+    for (int frame = 0; frame < 2; ++frame) {
+        backend_test::device().setFrameBufferOnly(false);
+        commands->beginFrame();
+        commands->beginRenderPass(clearPass(colors[frame]));
+        commands->endRenderPass();
+        Capture& capture = captures[frame];
+        commands->captureScreen([&capture](const unsigned char* bytes, int width, int height) {
+            capture.called = true;
+            capture.width = size_t(width);
+            capture.height = size_t(height);
+            if (bytes) capture.bytes.assign(bytes, bytes + width * height * 4);
+        });
+        commands->endFrame();
+    }
+    mtl::testing::holdCompletions(false);
+    finishGpuWork();
+
+    ASSERT_TRUE(captures[0].called && captures[1].called);
+    EXPECT_EQ(captures[0].pixel(5, 5), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(captures[1].pixel(5, 5), (Pixel{0, 255, 0, 255}));
+}
+
+TEST_F(FrameTest, DrawWithoutDepthStencilStateTestsNothing) {
+    TextureMTL* target = makeTarget(backend_test::kDrawableWidth, backend_test::kDrawableHeight);
+    commands->beginFrame();
+    RenderPassDescriptor pass = clearPass({0, 0, 0, 1}, target);
+    pass.depthTestEnabled = true;
+    pass.needClearDepth = true;
+    pass.clearDepthValue = 1.0f;
+    commands->beginRenderPass(pass);
+    commands->setViewport(0, 0, backend_test::kDrawableWidth, backend_test::kDrawableHeight);
+    PipelineDescriptor descriptor;
+    descriptor.programState = state;
+    pipeline->update(descriptor, pass);
+    commands->setRenderPipeline(pipeline);
+    commands->setVertexBuffer(vertices);
+    commands->setIndexBuffer(indices);
+    commands->setProgramState(state);
+    const uint16_t quadIndices[6] = {0, 1, 2, 3, 2, 1};
+    indices->updateData(quadIndices, sizeof(quadIndices));
+    writeQuad(-1, -1, 1, 1, {255, 255, 255, 255});
+
+    // A state that passes nothing, then a draw with no state at all in the
+    // same encoder: the second draw must not inherit the first one's test.
+    DepthStencilDescriptor never;
+    never.depthTestEnabled = true;
+    never.depthCompareFunction = CompareFunction::NEVER;
+    commands->setDepthStencilState(backend_test::device().createDepthStencilState(never));
+    commands->drawElements(PrimitiveType::TRIANGLE, IndexFormat::U_SHORT, 6, 0);
+    commands->setDepthStencilState(nullptr);
+    commands->drawElements(PrimitiveType::TRIANGLE, IndexFormat::U_SHORT, 6, 0);
+    commands->endRenderPass();
+    commands->endFrame();
+    EXPECT_EQ(readBack(target).pixel(10, 10), (Pixel{255, 255, 255, 255}));
+    target->release();
+}
+
 TEST_F(FrameTest, IndexWidthAndUnknownPrimitivesDrawTriangles) {
     TextureMTL* target = makeTarget(8, 8);
     for (bool indexed32 : {false, true}) {
@@ -280,6 +344,7 @@ TEST_F(FrameTest, EqualPipelineDescriptionsBuildOneState) {
     EXPECT_EQ(pipeline->getMTLRenderPipelineState(), first);
 
     // Blending is.
+    descriptor.programState = state;
     descriptor.blendDescriptor.blendEnabled = true;
     descriptor.blendDescriptor.sourceRGBBlendFactor = BlendFactor(10);
     descriptor.blendDescriptor.destinationRGBBlendFactor = BlendFactor::ONE_MINUS_SRC_ALPHA;

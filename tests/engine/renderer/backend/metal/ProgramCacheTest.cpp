@@ -95,10 +95,10 @@ TEST_F(ProgramCacheTest, LitTextsCompileWithLights) {
 
 TEST_F(ProgramCacheTest, CustomProgramReplacesTheOneUnderItsKey) {
     ProgramCache* cache = ProgramCache::getInstance();
-    Program* first = backend_test::device().newProgram(shaders::vsPositionColor,
-                                                       shaders::fsVertexColor);
-    Program* second = backend_test::device().newProgram(shaders::vsPositionColor,
-                                                        shaders::fsVertexColor);
+    Program* first =
+        backend_test::device().newProgram(shaders::vsPositionColor, shaders::fsVertexColor);
+    Program* second =
+        backend_test::device().newProgram(shaders::vsPositionColor, shaders::fsVertexColor);
     first->retain();
     cache->addCustomProgram("colorGrading", first);
     cache->addCustomProgram("colorGrading", second);

@@ -75,7 +75,8 @@ TEST_F(ProgramTest, UniformsAreLaidOutByByteOffset) {
     EXPECT_EQ(program->getUniformBufferSize(ShaderStage::VERTEX_AND_FRAGMENT), 0u);
 
     // A three-component vector is re-laid by the program state.
-    const UniformInfo& light = program->getAllActiveUniformInfo(ShaderStage::FRAGMENT).at("u_light");
+    const UniformInfo& light =
+        program->getAllActiveUniformInfo(ShaderStage::FRAGMENT).at("u_light");
     EXPECT_TRUE(light.needConvert);
     EXPECT_EQ(light.size, 16u);
 }
@@ -121,13 +122,14 @@ TEST_F(ProgramTest, UnknownLocationGivesAZeroedRecord) {
 }
 
 TEST_F(ShaderModuleTest, UntranslatableTextLeavesAModuleWithoutFunction) {
-    auto* program = static_cast<ProgramMTL*>(
-        backend_test::device().newProgram("void main() { gl_Position = undefinedThing; }", kFragment));
+    auto* program = static_cast<ProgramMTL*>(backend_test::device().newProgram(
+        "void main() { gl_Position = undefinedThing; }", kFragment));
     EXPECT_FALSE(program->getVertexShader()->getMTLFunction());
     EXPECT_TRUE(program->getFragmentShader()->getMTLFunction());
     EXPECT_EQ(program->getUniformLocation("u_MVPMatrix").location[0], -1);
     const auto lines = takeLogLines();
-    EXPECT_TRUE(backend_test::containsText(lines, "Can not translate GLSL shader to metal shader:"));
+    EXPECT_TRUE(
+        backend_test::containsText(lines, "Can not translate GLSL shader to metal shader:"));
     EXPECT_TRUE(backend_test::containsText(lines, "undefinedThing"));
     program->release();
 }

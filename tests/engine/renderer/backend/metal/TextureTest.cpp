@@ -57,7 +57,8 @@ TEST_F(TextureTest, ReadBackHandsRowsOverInTheRequestedOrder) {
     const uint8_t rows[] = {10, 11, 12, 13, 20, 21, 22, 23};
     texture->updateData(rows, 1, 2, 0);
 
-    EXPECT_EQ(readBack(texture, true).bytes, (std::vector<uint8_t>{10, 11, 12, 13, 20, 21, 22, 23}));
+    EXPECT_EQ(readBack(texture, true).bytes,
+              (std::vector<uint8_t>{10, 11, 12, 13, 20, 21, 22, 23}));
     EXPECT_EQ(readBack(texture, false).bytes,
               (std::vector<uint8_t>{20, 21, 22, 23, 10, 11, 12, 13}));
     texture->release();
