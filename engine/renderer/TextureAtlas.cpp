@@ -1,5 +1,6 @@
 #include "engine/renderer/TextureAtlas.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -107,8 +108,7 @@ bool TextureAtlas::resizeCapacity(size_t capacity) {
         if (quads) {
             quads_ = quads;
             if (capacity > oldCapacity) {
-                std::memset(quads_ + oldCapacity, 0,
-                            (capacity - oldCapacity) * sizeof(TexturedQuad));
+                std::fill(quads_ + oldCapacity, quads_ + capacity, TexturedQuad{});
             }
         }
         indices =
