@@ -254,12 +254,12 @@ TEST_F(FrameTest, DrawWithoutDepthStencilStateTestsNothing) {
     descriptor.programState = state;
     pipeline->update(descriptor, pass);
     commands->setRenderPipeline(pipeline);
-    commands->setVertexBuffer(vertices);
-    commands->setIndexBuffer(indices);
-    commands->setProgramState(state);
     const uint16_t quadIndices[6] = {0, 1, 2, 3, 2, 1};
     indices->updateData(quadIndices, sizeof(quadIndices));
     writeQuad(-1, -1, 1, 1, {255, 255, 255, 255});
+    commands->setVertexBuffer(vertices);
+    commands->setIndexBuffer(indices);
+    commands->setProgramState(state);
 
     // A state that passes nothing, then a draw with no state at all in the
     // same encoder: the second draw must not inherit the first one's test.
