@@ -276,6 +276,66 @@ TEST_F(FrameTest, DrawWithoutDepthStencilStateTestsNothing) {
     target->release();
 }
 
+TEST_F(FrameTest, SpriteProgramSamplesItsTexture) {
+    TextureDescriptor descriptor;
+    descriptor.width = 2;
+    descriptor.height = 2;
+    descriptor.samplerDescriptor.magFilter = SamplerFilter::NEAREST;
+    descriptor.samplerDescriptor.minFilter = SamplerFilter::NEAREST;
+    TextureBackend* image = backend_test::device().newTexture(descriptor);
+    // Rows top first: red, green / blue, white.
+    const uint8_t texels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    static_cast<Texture2DBackend*>(image)->updateData(texels, 2, 2, 0);
+
+    Program* program = ProgramCache::getBuiltinProgram(ProgramType::POSITION_TEXTURE_COLOR);
+    auto* sprite = new ProgramState(program);
+    VertexLayout& layout = *sprite->getVertexLayout();
+    layout.setAttribute("a_position", size_t(program->getAttributeLocation(Attribute::POSITION)),
+                        VertexFormat::FLOAT3, 0, false);
+    layout.setAttribute("a_color", size_t(program->getAttributeLocation(Attribute::COLOR)),
+                        VertexFormat::UBYTE4, 12, true);
+    layout.setAttribute("a_texCoord", size_t(program->getAttributeLocation(Attribute::TEXCOORD)),
+                        VertexFormat::FLOAT2, 16, false);
+    layout.setLayout(sizeof(engine::TexturedVertex));
+    sprite->setUniform(sprite->getUniformLocation(Uniform::MVP_MATRIX), kIdentity,
+                       sizeof(kIdentity));
+    sprite->setTexture(sprite->getUniformLocation(Uniform::TEXTURE), 0, image);
+
+    TextureMTL* target = makeTarget(4, 4);
+    commands->beginFrame();
+    RenderPassDescriptor pass = clearPass({0, 0, 0, 0}, target);
+    commands->beginRenderPass(pass);
+    commands->setViewport(0, 0, 4, 4);
+    PipelineDescriptor pipelineDescriptor;
+    pipelineDescriptor.programState = sprite;
+    pipeline->update(pipelineDescriptor, pass);
+    commands->setRenderPipeline(pipeline);
+
+    engine::TexturedQuad quad;
+    quad.tl = {{-1, 1, 0}, {255, 255, 255, 255}, 0, 0};
+    quad.bl = {{-1, -1, 0}, {255, 255, 255, 255}, 0, 1};
+    quad.tr = {{1, 1, 0}, {255, 255, 255, 255}, 1, 0};
+    quad.br = {{1, -1, 0}, {255, 255, 255, 255}, 1, 1};
+    vertices->updateData(&quad, sizeof(quad));
+    const uint16_t quadIndices[6] = {0, 1, 2, 3, 2, 1};
+    indices->updateData(quadIndices, sizeof(quadIndices));
+    commands->setVertexBuffer(vertices);
+    commands->setIndexBuffer(indices);
+    commands->setProgramState(sprite);
+    commands->drawElements(PrimitiveType::TRIANGLE, IndexFormat::U_SHORT, 6, 0);
+    commands->endRenderPass();
+    commands->endFrame();
+
+    const Capture capture = readBack(target);
+    EXPECT_EQ(capture.pixel(0, 0), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(capture.pixel(3, 0), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(capture.pixel(0, 3), (Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(capture.pixel(3, 3), (Pixel{255, 255, 255, 255}));
+    target->release();
+    sprite->release();
+    image->release();
+}
+
 TEST_F(FrameTest, IndexWidthAndUnknownPrimitivesDrawTriangles) {
     TextureMTL* target = makeTarget(8, 8);
     for (bool indexed32 : {false, true}) {

@@ -6,7 +6,10 @@
 #include "MetalTestSupport.h"
 #include "engine/renderer/backend/BuiltinShaders.h"
 #include "engine/renderer/backend/ProgramCache.h"
+#include "engine/renderer/backend/ProgramState.h"
+#include "engine/renderer/backend/RenderPassDescriptor.h"
 #include "engine/renderer/backend/metal/ProgramMTL.h"
+#include "engine/renderer/backend/metal/RenderPipelineMTL.h"
 #include "engine/renderer/backend/metal/ShaderModuleMTL.h"
 
 using namespace engine::backend;
@@ -45,6 +48,26 @@ TEST_F(ProgramCacheTest, FirstRequestBuildsEveryBuiltinProgram) {
     EXPECT_EQ(modules.size(), 42u);
     EXPECT_EQ(builtin(30), nullptr);
     EXPECT_EQ(builtin(31), nullptr);
+}
+
+TEST_F(ProgramCacheTest, BuiltinProgramsLinkIntoPipelines) {
+    auto* pipeline = static_cast<RenderPipelineMTL*>(backend_test::device().newRenderPipeline());
+    const RenderPassDescriptor pass;
+    for (int id = 0; id < 30; ++id) {
+        auto* state = new ProgramState(builtin(id));
+        VertexLayout& layout = *state->getVertexLayout();
+        for (const auto& [name, attribute] : builtin(id)->getActiveAttributes()) {
+            layout.setAttribute(name, size_t(attribute.location), VertexFormat::FLOAT4, 0, false);
+        }
+        layout.setLayout(16);
+        PipelineDescriptor descriptor;
+        descriptor.programState = state;
+        pipeline->update(descriptor, pass);
+        EXPECT_TRUE(pipeline->getMTLRenderPipelineState()) << "program " << id;
+        state->release();
+    }
+    EXPECT_EQ(pipeline->getCachedStateCount(), 30u);
+    pipeline->release();
 }
 
 TEST_F(ProgramCacheTest, ProgramsWithTheSameTextShareItsModule) {
