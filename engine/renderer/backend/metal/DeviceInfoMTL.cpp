@@ -14,6 +14,11 @@ bool isMacFamily(int32_t set) {
     return set >= 10000 && set <= 10005;
 }
 
+// The OpenGL stand-in for Metal claims an iOS family for its limits but
+// stores none of the compressed formats those families bring (ETC2, PVRTC):
+// such data has to be decoded before it reaches a texture.
+constexpr bool kStoresCompressedFormats = false;
+
 }  // namespace
 
 DeviceInfoMTL::DeviceInfoMTL(mtl::Device* device) {
@@ -28,12 +33,7 @@ DeviceInfoMTL::DeviceInfoMTL(mtl::Device* device) {
 }
 
 bool DeviceInfoMTL::init() {
-    // The OpenGL stand-in for Metal answers no iOS feature set, because it
-    // stores none of the compressed formats those sets bring. It is otherwise
-    // a capable GPU, so it gets the limits of the newest family: with limits
-    // of 0 no texture at all could be made.
-    const int32_t set = featureSet_ == -1 ? 15 : featureSet_;
-
+    const int32_t set = featureSet_;
     if (isIOSFamily(set) || isMacFamily(set)) {
         maxAttributes_ = 31;
         maxSamplesAllowed_ = 16;
@@ -90,7 +90,7 @@ bool DeviceInfoMTL::checkForFeatureSupported(FeatureType feature) const {
     switch (feature) {
         case FeatureType::ETC1:
         case FeatureType::PVRTC:
-            return isIOSFamily(featureSet_);
+            return isIOSFamily(featureSet_) && kStoresCompressedFormats;
         case FeatureType::S3TC:
             return isMacFamily(featureSet_);
         case FeatureType::BGRA8888:

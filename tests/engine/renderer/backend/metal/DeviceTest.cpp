@@ -15,37 +15,43 @@ namespace {
 
 using DeviceTest = backend_test::MetalTest;
 
-TEST_F(DeviceTest, TheGpuHereTakesNoCompressedFormats) {
+TEST_F(DeviceTest, TheGpuHereIsTheNewestFamilyWithoutCompressedFormats) {
     Device* device = Device::getInstance();
     ASSERT_EQ(device, &backend_test::device());
     const DeviceInfo* info = device->getDeviceInfo();
     ASSERT_NE(info, nullptr);
+    EXPECT_STREQ(info->getVersion(), "iOS_GPUFamily4_v2");
+    EXPECT_STREQ(info->getRenderer(), backend_test::metalDevice().name().c_str());
+    EXPECT_STREQ(info->getVendor(), "");
+    EXPECT_EQ(info->getMaxTextureSize(), 16384);
+    EXPECT_EQ(info->getMaxTextureUnits(), 31);
+    EXPECT_EQ(info->getMaxAttributes(), 31);
+    EXPECT_EQ(info->getMaxSamplesAllowed(), 16);
+    // Compressed image data is decoded in software before it becomes a texture.
     EXPECT_FALSE(info->checkForFeatureSupported(FeatureType::ETC1));
     EXPECT_FALSE(info->checkForFeatureSupported(FeatureType::PVRTC));
     EXPECT_FALSE(info->checkForFeatureSupported(FeatureType::ATITC));
     EXPECT_FALSE(info->checkForFeatureSupported(FeatureType::S3TC));
     EXPECT_TRUE(info->checkForFeatureSupported(FeatureType::BGRA8888));
-    EXPECT_STREQ(info->getVersion(), "");
-    EXPECT_STREQ(info->getRenderer(), backend_test::metalDevice().name().c_str());
-    // Textures can still be made: the limits are those of a capable GPU.
-    EXPECT_EQ(info->getMaxTextureSize(), 16384);
-    EXPECT_EQ(info->getMaxTextureUnits(), 31);
-    EXPECT_EQ(info->getMaxAttributes(), 31);
+    EXPECT_TRUE(info->checkForFeatureSupported(FeatureType::GPU_FAMILY_2));
 }
 
-TEST_F(DeviceTest, FeatureSetDecidesNameLimitsAndFormats) {
+TEST_F(DeviceTest, FeatureSetDecidesNameAndLimits) {
     struct Case {
         int maxFeatureSet;
         const char* version;
         int maxTextureSize;
+        int maxTextureUnits;
         bool family2;
     };
     const Case cases[] = {
-        {0, "iOS_GPUFamily1_v1", 4096, false},
-        {2, "iOS_GPUFamily1_v2", 8192, false},
-        {4, "iOS_GPUFamily3_v1", 16384, true},
+        {0, "iOS_GPUFamily1_v1", 4096, 31, false},
+        {2, "iOS_GPUFamily1_v2", 8192, 31, false},
+        {4, "iOS_GPUFamily3_v1", 16384, 31, true},
         // A GPU of the newest set also supports every older one.
-        {15, "iOS_GPUFamily4_v2", 16384, true},
+        {15, "iOS_GPUFamily4_v2", 16384, 31, true},
+        // None of the probed sets.
+        {-1, "", 0, 0, false},
     };
     mtl::Device& metal = backend_test::metalDevice();
     const int saved = metal.maxFeatureSet();
@@ -56,11 +62,10 @@ TEST_F(DeviceTest, FeatureSetDecidesNameLimitsAndFormats) {
         EXPECT_EQ(info.getFeatureSet(), c.maxFeatureSet);
         EXPECT_STREQ(info.getVersion(), c.version);
         EXPECT_EQ(info.getMaxTextureSize(), c.maxTextureSize) << c.version;
-        EXPECT_EQ(info.getMaxTextureUnits(), 31);
-        EXPECT_TRUE(info.checkForFeatureSupported(FeatureType::ETC1));
-        EXPECT_TRUE(info.checkForFeatureSupported(FeatureType::PVRTC));
-        EXPECT_FALSE(info.checkForFeatureSupported(FeatureType::S3TC));
+        EXPECT_EQ(info.getMaxTextureUnits(), c.maxTextureUnits) << c.version;
         EXPECT_EQ(info.checkForFeatureSupported(FeatureType::GPU_FAMILY_2), c.family2);
+        EXPECT_TRUE(info.checkForFeatureSupported(FeatureType::BGRA8888));
+        EXPECT_FALSE(info.checkForFeatureSupported(FeatureType::S3TC));
     }
     metal.setMaxFeatureSet(saved);
     EXPECT_STREQ(DeviceInfoMTL::featureSetName(10002), "macOS_ReadWriteTextureTier2");
