@@ -66,7 +66,7 @@ size_t Utils::bitsPerPixelOf(mtl::PixelFormat format) {
 }
 
 void Utils::generateMipmaps(const mtl::Ptr<mtl::Texture>& texture) {
-    auto* device = static_cast<DeviceMTL*>(Device::getInstance());
+    auto* device = dynamic_cast<DeviceMTL*>(Device::getInstance());
     if (device == nullptr || !texture) return;
     mtl::Ptr<mtl::CommandBuffer> commandBuffer = device->getMTLCommandQueue()->commandBuffer();
     mtl::Ptr<mtl::BlitCommandEncoder> blit = commandBuffer->blitCommandEncoder();
@@ -94,7 +94,7 @@ void Utils::readTextureRows(size_t x, size_t y, size_t width, size_t height,
     }
     // Called from the main thread and from completion handlers (screen
     // capture): the device's queue is set once and only read here.
-    auto* device = static_cast<DeviceMTL*>(Device::getInstance());
+    auto* device = dynamic_cast<DeviceMTL*>(Device::getInstance());
     mtl::Device* mtlDevice = texture->device();
     if (device == nullptr || mtlDevice == nullptr) {
         callback(nullptr, 0, width, height);
