@@ -1,5 +1,6 @@
 #include "engine/renderer/TextureAtlas.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -100,19 +101,20 @@ bool TextureAtlas::resizeCapacity(size_t capacity) {
     TexturedQuad* quads = nullptr;
     uint16_t* indices = nullptr;
     if (capacity > 0) {
-        quads = quads_ ? static_cast<TexturedQuad*>(
-                             std::realloc(quads_, capacity * sizeof(TexturedQuad)))
-                       : static_cast<TexturedQuad*>(std::calloc(capacity, sizeof(TexturedQuad)));
+        quads =
+            quads_
+                ? static_cast<TexturedQuad*>(std::realloc(quads_, capacity * sizeof(TexturedQuad)))
+                : static_cast<TexturedQuad*>(std::calloc(capacity, sizeof(TexturedQuad)));
         if (quads) {
             quads_ = quads;
             if (capacity > oldCapacity) {
-                std::memset(quads_ + oldCapacity, 0,
-                            (capacity - oldCapacity) * sizeof(TexturedQuad));
+                std::fill(quads_ + oldCapacity, quads_ + capacity, TexturedQuad{});
             }
         }
-        indices = indices_ ? static_cast<uint16_t*>(
-                                 std::realloc(indices_, capacity * 6 * sizeof(uint16_t)))
-                           : static_cast<uint16_t*>(std::calloc(capacity * 6, sizeof(uint16_t)));
+        indices =
+            indices_
+                ? static_cast<uint16_t*>(std::realloc(indices_, capacity * 6 * sizeof(uint16_t)))
+                : static_cast<uint16_t*>(std::calloc(capacity * 6, sizeof(uint16_t)));
         if (indices) indices_ = indices;
     } else {
         freeArrays();

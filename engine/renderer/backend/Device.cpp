@@ -2,8 +2,12 @@
 
 namespace engine::backend {
 
+Device::Device() {
+    if (instance_ == nullptr) instance_ = this;
+}
+
 Device::~Device() {
-    delete deviceInfo_;
+    if (instance_ == this) instance_ = nullptr;
 }
 
 }  // namespace engine::backend

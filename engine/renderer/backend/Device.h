@@ -22,8 +22,9 @@ class TextureBackend;
 // caller (one reference); createDepthStencilState returns an autoreleased one.
 class Device : public Ref {
 public:
-    // The device, made on the first call by the backend that drives the GPU;
-    // null while it cannot be made (no GPU view yet).
+    // The device. The first device made becomes the instance; when there is
+    // none, the backend that drives the GPU makes it on this call. Null while
+    // it cannot be made (no GPU view yet).
     static Device* getInstance();
 
     ~Device() override;
@@ -46,13 +47,16 @@ public:
     DeviceInfo* getDeviceInfo() const { return deviceInfo_; }
 
 protected:
-    Device() = default;
+    Device();
 
     // Only the shader cache makes modules, so that each source is made once.
     friend class ShaderCache;
     virtual ShaderModule* newShaderModule(ShaderStage stage, const std::string& source) = 0;
 
     DeviceInfo* deviceInfo_ = nullptr;
+
+private:
+    inline static Device* instance_ = nullptr;
 };
 
 }  // namespace engine::backend

@@ -21,22 +21,20 @@ namespace {
 
 ProgramCache* sharedProgramCache = nullptr;
 
-std::unordered_map<size_t, Program*> makeBuiltinTable() {
-    std::unordered_map<size_t, Program*> table;
-    table.max_load_factor(1.0f);
-    return table;
+// Both tables outlive the cache object (the custom programs stay registered
+// when the cache is destroyed and made again) and the process's static
+// destruction: the programs they hold live to the end of the run.
+template <class Table>
+Table& makeTable() {
+    auto* table = new Table();
+    table->max_load_factor(1.0f);
+    return *table;
 }
 
-std::unordered_map<std::string, Program*> makeCustomTable() {
-    std::unordered_map<std::string, Program*> table;
-    table.max_load_factor(1.0f);
-    return table;
-}
-
-// Both tables outlive the cache object: the custom programs stay registered
-// when the cache is destroyed and made again.
-std::unordered_map<size_t, Program*> builtinPrograms = makeBuiltinTable();
-std::unordered_map<std::string, Program*> customPrograms = makeCustomTable();
+std::unordered_map<size_t, Program*>& builtinPrograms =
+    makeTable<std::unordered_map<size_t, Program*>>();
+std::unordered_map<std::string, Program*>& customPrograms =
+    makeTable<std::unordered_map<std::string, Program*>>();
 
 struct LightLimits {
     int directional = 0;
@@ -90,41 +88,68 @@ ProgramSources sourcesOf(ProgramType type) {
     using T = ProgramType;
     namespace s = shaders;
     switch (type) {
-        case T::SCALED_COLOR_ROUND_EDGE: return {s::vsScaledColorTexture, s::fsRoundEdge};
-        case T::SCALED_COLOR_POINT_SIZE: return {s::vsPointSize, s::fsVertexColor};
-        case T::POSITION_COLOR: return {s::vsPositionColor, s::fsVertexColor};
-        case T::POSITION_ONLY: return {s::vsPosition, s::fsVertexColor};
-        case T::UNIFORM_COLOR: return {s::vsUniformColor, s::fsVertexColor, Prefix::LINE_BREAK};
-        case T::POSITION_TEXTURE: return {s::vsPositionTexture, s::fsTexture};
-        case T::POSITION_TEXTURE_COLOR: return {s::vsPositionTextureColor, s::fsTextureColor};
-        case T::ALPHA_TEST: return {s::vsPositionTextureColor, s::fsAlphaTest};
-        case T::TEXT_NORMAL: return {s::vsPositionTextureColor, s::fsTextNormal};
-        case T::TEXT_OUTLINE: return {s::vsPositionTextureColor, s::fsTextOutline};
+        case T::SCALED_COLOR_ROUND_EDGE:
+            return {s::vsScaledColorTexture, s::fsRoundEdge};
+        case T::SCALED_COLOR_POINT_SIZE:
+            return {s::vsPointSize, s::fsVertexColor};
+        case T::POSITION_COLOR:
+            return {s::vsPositionColor, s::fsVertexColor};
+        case T::POSITION_ONLY:
+            return {s::vsPosition, s::fsVertexColor};
+        case T::UNIFORM_COLOR:
+            return {s::vsUniformColor, s::fsVertexColor, Prefix::LINE_BREAK};
+        case T::POSITION_TEXTURE:
+            return {s::vsPositionTexture, s::fsTexture};
+        case T::POSITION_TEXTURE_COLOR:
+            return {s::vsPositionTextureColor, s::fsTextureColor};
+        case T::ALPHA_TEST:
+            return {s::vsPositionTextureColor, s::fsAlphaTest};
+        case T::TEXT_NORMAL:
+            return {s::vsPositionTextureColor, s::fsTextNormal};
+        case T::TEXT_OUTLINE:
+            return {s::vsPositionTextureColor, s::fsTextOutline};
         case T::TEXT_DISTANCE_FIELD_GLOW:
             return {s::vsPositionTextureColor, s::fsTextDistanceFieldGlow};
-        case T::TEXT_DISTANCE_FIELD: return {s::vsPositionTextureColor, s::fsTextDistanceField};
-        case T::RADIAL_GRADIENT: return {s::vsPosition, s::fsRadialGradient};
-        case T::SEPARATE_ALPHA: return {s::vsPositionTextureColor, s::fsSeparateAlpha};
-        case T::SEPARATE_ALPHA_GRAY: return {s::vsPositionTextureColor, s::fsSeparateAlphaGray};
-        case T::GRAY_SCALE: return {s::vsPositionTextureColor, s::fsGrayScale};
-        case T::CAMERA_CLEAR: return {s::vsCameraClear, s::fsCameraClear};
-        case T::TERRAIN_3D: return {s::vsTerrain, s::fsTerrain};
-        case T::LINE_3D: return {s::vsLine3D, s::fsVertexColor};
-        case T::SKYBOX_3D: return {s::vsSkybox, s::fsSkybox};
-        case T::SKINNED_TEXTURE_3D: return {s::vsSkinnedTexture3D, s::fsTexture3D};
+        case T::TEXT_DISTANCE_FIELD:
+            return {s::vsPositionTextureColor, s::fsTextDistanceField};
+        case T::RADIAL_GRADIENT:
+            return {s::vsPosition, s::fsRadialGradient};
+        case T::SEPARATE_ALPHA:
+            return {s::vsPositionTextureColor, s::fsSeparateAlpha};
+        case T::SEPARATE_ALPHA_GRAY:
+            return {s::vsPositionTextureColor, s::fsSeparateAlphaGray};
+        case T::GRAY_SCALE:
+            return {s::vsPositionTextureColor, s::fsGrayScale};
+        case T::CAMERA_CLEAR:
+            return {s::vsCameraClear, s::fsCameraClear};
+        case T::TERRAIN_3D:
+            return {s::vsTerrain, s::fsTerrain};
+        case T::LINE_3D:
+            return {s::vsLine3D, s::fsVertexColor};
+        case T::SKYBOX_3D:
+            return {s::vsSkybox, s::fsSkybox};
+        case T::SKINNED_TEXTURE_3D:
+            return {s::vsSkinnedTexture3D, s::fsTexture3D};
         case T::SKINNED_LIT_TEXTURE_3D:
             return {s::vsSkinnedLit3D, s::fsLitTexture3D, Prefix::LIGHTS};
-        case T::LIT_TEXTURE_3D: return {s::vsLit3D, s::fsLitTexture3D, Prefix::LIGHTS};
-        case T::LIT_COLOR_3D: return {s::vsLit3D, s::fsLitColor3D, Prefix::LIGHTS};
-        case T::TEXTURE_3D: return {s::vsTexture3D, s::fsTexture3D};
-        case T::COLOR_3D: return {s::vsTexture3D, s::fsColor3D};
+        case T::LIT_TEXTURE_3D:
+            return {s::vsLit3D, s::fsLitTexture3D, Prefix::LIGHTS};
+        case T::LIT_COLOR_3D:
+            return {s::vsLit3D, s::fsLitColor3D, Prefix::LIGHTS};
+        case T::TEXTURE_3D:
+            return {s::vsTexture3D, s::fsTexture3D};
+        case T::COLOR_3D:
+            return {s::vsTexture3D, s::fsColor3D};
         case T::NORMAL_MAPPED_TEXTURE_3D:
             return {s::vsLit3D, s::fsLitTexture3D, Prefix::LIGHTS_AND_NORMAL_MAPPING};
         case T::SKINNED_NORMAL_MAPPED_TEXTURE_3D:
             return {s::vsSkinnedLit3D, s::fsLitTexture3D, Prefix::LIGHTS_AND_NORMAL_MAPPING};
-        case T::PARTICLE_TEXTURE_3D: return {s::vsParticle3D, s::fsParticleTexture3D};
-        case T::PARTICLE_COLOR_3D: return {s::vsParticle3D, s::fsParticleColor3D};
-        default: return {};
+        case T::PARTICLE_TEXTURE_3D:
+            return {s::vsParticle3D, s::fsParticleTexture3D};
+        case T::PARTICLE_COLOR_3D:
+            return {s::vsParticle3D, s::fsParticleColor3D};
+        default:
+            return {};
     }
 }
 
@@ -219,10 +244,17 @@ void ProgramCache::addProgram(ProgramType type) {
     std::string prefix;
     std::string fragmentPrefix;
     switch (sources.prefix) {
-        case Prefix::NONE: break;
-        case Prefix::LIGHTS: prefix = lightPrefix(); break;
-        case Prefix::LIGHTS_AND_NORMAL_MAPPING: prefix = lightPrefix() + kNormalMapPrefix; break;
-        case Prefix::LINE_BREAK: fragmentPrefix = "\n"; break;
+        case Prefix::NONE:
+            break;
+        case Prefix::LIGHTS:
+            prefix = lightPrefix();
+            break;
+        case Prefix::LIGHTS_AND_NORMAL_MAPPING:
+            prefix = lightPrefix() + kNormalMapPrefix;
+            break;
+        case Prefix::LINE_BREAK:
+            fragmentPrefix = "\n";
+            break;
     }
 
     Program* program =

@@ -66,8 +66,7 @@ public:
     void setUniform(const UniformLocation& uniformLocation, const void* data, size_t size);
     // Binds `texture` (retained) at the location of each stage that has it,
     // dropping whatever was bound there.
-    void setTexture(const UniformLocation& uniformLocation, uint32_t slot,
-                    TextureBackend* texture);
+    void setTexture(const UniformLocation& uniformLocation, uint32_t slot, TextureBackend* texture);
 
     // The stage buffer and its size; null when the stage has no uniforms.
     void getVertexUniformBuffer(char** buffer, size_t& size) const;

@@ -11,9 +11,10 @@ namespace engine::backend {
 
 namespace {
 
+// Never destroyed: the modules live to the end of the run.
 std::unordered_map<size_t, ShaderModule*>& cachedModules() {
-    static std::unordered_map<size_t, ShaderModule*> modules;
-    return modules;
+    static auto* modules = new std::unordered_map<size_t, ShaderModule*>();
+    return *modules;
 }
 
 }  // namespace

@@ -5,8 +5,8 @@ namespace engine::backend {
 namespace {
 
 // Bits per element of pixel-format codes 1 to 24.
-constexpr uint8_t kBitsPerElement[24] = {32, 32, 24, 16, 8, 8, 16, 16, 16, 4, 4, 2,
-                                         2,  4,  4,  8,  8, 4, 8, 8,  16, 16, 16, 64};
+constexpr uint8_t kBitsPerElement[24] = {32, 32, 24, 16, 8, 8, 16, 16, 16, 4,  4,  2,
+                                         2,  4,  4,  8,  8, 4, 8,  8,  16, 16, 16, 64};
 
 }  // namespace
 

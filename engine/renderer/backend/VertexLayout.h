@@ -30,9 +30,7 @@ public:
     // Sets the bytes per vertex only.
     void setLayout(size_t stride);
 
-    const std::unordered_map<std::string, Attribute>& getAttributes() const {
-        return attributes_;
-    }
+    const std::unordered_map<std::string, Attribute>& getAttributes() const { return attributes_; }
     size_t getStride() const { return stride_; }
     VertexStepMode getVertexStepMode() const { return stepMode_; }
     bool isValid() const { return stride_ != 0; }

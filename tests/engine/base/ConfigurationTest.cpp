@@ -6,7 +6,7 @@
 #include "engine/base/Configuration.h"
 #include "engine/base/Value.h"
 #include "engine/platform/ImageDeviceSupport.h"
-#include "engine/renderer/backend/DeviceInfo.h"
+#include "engine/renderer/backend/Device.h"
 
 namespace {
 
@@ -34,6 +34,40 @@ public:
 
 private:
     std::set<FeatureType> features_;
+};
+
+// A device that only describes itself; it makes no GPU objects.
+class FakeDevice : public engine::backend::Device {
+public:
+    explicit FakeDevice(std::set<FeatureType> features) {
+        deviceInfo_ = new FakeDeviceInfo(std::move(features));
+    }
+    ~FakeDevice() override { delete deviceInfo_; }
+
+    engine::backend::CommandBuffer* newCommandBuffer() override { return nullptr; }
+    engine::backend::Buffer* newBuffer(size_t, engine::backend::BufferType,
+                                       engine::backend::BufferUsage) override {
+        return nullptr;
+    }
+    engine::backend::TextureBackend* newTexture(
+        const engine::backend::TextureDescriptor&) override {
+        return nullptr;
+    }
+    engine::backend::DepthStencilState* createDepthStencilState(
+        const engine::backend::DepthStencilDescriptor&) override {
+        return nullptr;
+    }
+    engine::backend::RenderPipeline* newRenderPipeline() override { return nullptr; }
+    void setFrameBufferOnly(bool) override {}
+    engine::backend::Program* newProgram(const std::string&, const std::string&) override {
+        return nullptr;
+    }
+
+protected:
+    engine::backend::ShaderModule* newShaderModule(engine::backend::ShaderStage,
+                                                   const std::string&) override {
+        return nullptr;
+    }
 };
 
 class ConfigurationTest : public ::testing::Test {
@@ -64,8 +98,8 @@ TEST_F(ConfigurationTest, StartsWithTheEngineFactsOnly) {
 }
 
 TEST_F(ConfigurationTest, GatheringAsksTheDeviceAndAlwaysSupportsNPOT) {
-    const FakeDeviceInfo info({FeatureType::S3TC, FeatureType::BGRA8888});
-    configuration->gatherGPUInfo(&info);
+    FakeDevice* device = new FakeDevice({FeatureType::S3TC, FeatureType::BGRA8888});
+    configuration->gatherGPUInfo();
 
     EXPECT_TRUE(configuration->supportsNPOT());
     EXPECT_TRUE(configuration->supportsS3TC());
@@ -101,12 +135,12 @@ TEST_F(ConfigurationTest, GatheringAsksTheDeviceAndAlwaysSupportsNPOT) {
     for (const Expected& e : expected) {
         EXPECT_EQ(configuration->getValue(e.key), e.value) << e.key;
     }
-
     // The image decoder keeps exactly the formats the device takes.
     EXPECT_TRUE(engine::imageDeviceSupports(engine::ImageDeviceFeature::S3TC));
     EXPECT_TRUE(engine::imageDeviceSupports(engine::ImageDeviceFeature::NPOT));
     EXPECT_FALSE(engine::imageDeviceSupports(engine::ImageDeviceFeature::ETC1));
     EXPECT_FALSE(engine::imageDeviceSupports(engine::ImageDeviceFeature::PVRTC));
+    device->release();
     Configuration::destroyInstance();
     EXPECT_FALSE(engine::imageDeviceSupports(engine::ImageDeviceFeature::S3TC))
         << "without a configuration the decoder answers for itself";

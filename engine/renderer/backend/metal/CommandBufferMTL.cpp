@@ -19,9 +19,12 @@ namespace {
 
 mtl::CullMode toMTLCullMode(CullMode mode) {
     switch (mode) {
-        case CullMode::BACK: return mtl::CullMode::Back;
-        case CullMode::FRONT: return mtl::CullMode::Front;
-        default: return mtl::CullMode::None;
+        case CullMode::BACK:
+            return mtl::CullMode::Back;
+        case CullMode::FRONT:
+            return mtl::CullMode::Front;
+        default:
+            return mtl::CullMode::None;
     }
 }
 
@@ -32,11 +35,16 @@ mtl::Winding toMTLWinding(Winding winding) {
 
 mtl::PrimitiveType toMTLPrimitiveType(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::POINT: return mtl::PrimitiveType::Point;
-        case PrimitiveType::LINE: return mtl::PrimitiveType::Line;
-        case PrimitiveType::LINE_STRIP: return mtl::PrimitiveType::LineStrip;
-        case PrimitiveType::TRIANGLE_STRIP: return mtl::PrimitiveType::TriangleStrip;
-        default: return mtl::PrimitiveType::Triangle;
+        case PrimitiveType::POINT:
+            return mtl::PrimitiveType::Point;
+        case PrimitiveType::LINE:
+            return mtl::PrimitiveType::Line;
+        case PrimitiveType::LINE_STRIP:
+            return mtl::PrimitiveType::LineStrip;
+        case PrimitiveType::TRIANGLE_STRIP:
+            return mtl::PrimitiveType::TriangleStrip;
+        default:
+            return mtl::PrimitiveType::Triangle;
     }
 }
 
@@ -47,7 +55,8 @@ mtl::IndexType toMTLIndexType(IndexFormat format) {
 mtl::Ptr<mtl::Texture> metalTextureOf(TextureBackend* texture) {
     if (texture == nullptr) return nullptr;
     switch (texture->getTextureType()) {
-        case TextureType::TEXTURE_2D: return static_cast<TextureMTL*>(texture)->getMTLTexture();
+        case TextureType::TEXTURE_2D:
+            return static_cast<TextureMTL*>(texture)->getMTLTexture();
         case TextureType::TEXTURE_CUBE:
             return static_cast<TextureCubeMTL*>(texture)->getMTLTexture();
     }
@@ -87,8 +96,8 @@ CommandBufferMTL::CommandBufferMTL(DeviceMTL* device)
       frameBoundarySemaphore_(mtl::dispatch_semaphore_create(3)) {
     if (device && device->getMTLDevice()) {
         // What an encoder starts with: compare always, no writes, no stencil.
-        defaultDepthStencilState_ =
-            device->getMTLDevice()->newDepthStencilStateWithDescriptor(mtl::DepthStencilDescriptor{});
+        defaultDepthStencilState_ = device->getMTLDevice()->newDepthStencilStateWithDescriptor(
+            mtl::DepthStencilDescriptor{});
     }
 }
 
@@ -131,9 +140,9 @@ void CommandBufferMTL::beginRenderPass(const RenderPassDescriptor& descriptor) {
         color.texture = colorTexture;
         if (descriptor.needClearColor) {
             color.loadAction = mtl::LoadAction::Clear;
-            color.clearColor = mtl::ClearColorMake(
-                descriptor.clearColorValue.r, descriptor.clearColorValue.g,
-                descriptor.clearColorValue.b, descriptor.clearColorValue.a);
+            color.clearColor =
+                mtl::ClearColorMake(descriptor.clearColorValue.r, descriptor.clearColorValue.g,
+                                    descriptor.clearColorValue.b, descriptor.clearColorValue.a);
         } else {
             color.loadAction = mtl::LoadAction::Load;
         }
@@ -178,8 +187,8 @@ void CommandBufferMTL::setRenderPipeline(RenderPipeline* renderPipeline) {
     }
 }
 
-mtl::Viewport CommandBufferMTL::toMTLViewport(int32_t x, int32_t y, uint32_t width,
-                                              uint32_t height, uint32_t targetHeight) {
+mtl::Viewport CommandBufferMTL::toMTLViewport(int32_t x, int32_t y, uint32_t width, uint32_t height,
+                                              uint32_t targetHeight) {
     mtl::Viewport viewport;
     viewport.originX = x;
     viewport.originY = double(targetHeight) - y - height;
@@ -319,9 +328,9 @@ void CommandBufferMTL::endFrame() {
 
 void CommandBufferMTL::setLineWidth(float /*lineWidth*/) {}
 
-mtl::ScissorRect CommandBufferMTL::toMTLScissorRect(bool isEnabled, float x, float y,
-                                                    float width, float height,
-                                                    uint32_t targetWidth, uint32_t targetHeight) {
+mtl::ScissorRect CommandBufferMTL::toMTLScissorRect(bool isEnabled, float x, float y, float width,
+                                                    float height, uint32_t targetWidth,
+                                                    uint32_t targetHeight) {
     mtl::ScissorRect rect;
     if (!isEnabled) {
         rect.width = targetWidth;
@@ -348,11 +357,10 @@ mtl::ScissorRect CommandBufferMTL::toMTLScissorRect(bool isEnabled, float x, flo
     return rect;
 }
 
-void CommandBufferMTL::setScissorRect(bool isEnabled, float x, float y, float width,
-                                      float height) {
+void CommandBufferMTL::setScissorRect(bool isEnabled, float x, float y, float width, float height) {
     if (!mtlRenderEncoder_) return;
-    mtlRenderEncoder_->setScissorRect(toMTLScissorRect(isEnabled, x, y, width, height,
-                                                       renderTargetWidth_, renderTargetHeight_));
+    mtlRenderEncoder_->setScissorRect(
+        toMTLScissorRect(isEnabled, x, y, width, height, renderTargetWidth_, renderTargetHeight_));
 }
 
 void CommandBufferMTL::setDepthStencilState(DepthStencilState* depthStencilState) {

@@ -10,25 +10,39 @@ namespace {
 
 mtl::CompareFunction toMTLCompareFunction(CompareFunction function) {
     switch (function) {
-        case CompareFunction::LESS: return mtl::CompareFunction::Less;
-        case CompareFunction::LESS_EQUAL: return mtl::CompareFunction::LessEqual;
-        case CompareFunction::GREATER: return mtl::CompareFunction::Greater;
-        case CompareFunction::GREATER_EQUAL: return mtl::CompareFunction::GreaterEqual;
-        case CompareFunction::EQUAL: return mtl::CompareFunction::Equal;
-        case CompareFunction::NOT_EQUAL: return mtl::CompareFunction::NotEqual;
-        case CompareFunction::ALWAYS: return mtl::CompareFunction::Always;
-        default: return mtl::CompareFunction::Never;
+        case CompareFunction::LESS:
+            return mtl::CompareFunction::Less;
+        case CompareFunction::LESS_EQUAL:
+            return mtl::CompareFunction::LessEqual;
+        case CompareFunction::GREATER:
+            return mtl::CompareFunction::Greater;
+        case CompareFunction::GREATER_EQUAL:
+            return mtl::CompareFunction::GreaterEqual;
+        case CompareFunction::EQUAL:
+            return mtl::CompareFunction::Equal;
+        case CompareFunction::NOT_EQUAL:
+            return mtl::CompareFunction::NotEqual;
+        case CompareFunction::ALWAYS:
+            return mtl::CompareFunction::Always;
+        default:
+            return mtl::CompareFunction::Never;
     }
 }
 
 mtl::StencilOperation toMTLStencilOperation(StencilOperation operation) {
     switch (operation) {
-        case StencilOperation::ZERO: return mtl::StencilOperation::Zero;
-        case StencilOperation::REPLACE: return mtl::StencilOperation::Replace;
-        case StencilOperation::INVERT: return mtl::StencilOperation::Invert;
-        case StencilOperation::INCREMENT_WRAP: return mtl::StencilOperation::IncrementWrap;
-        case StencilOperation::DECREMENT_WRAP: return mtl::StencilOperation::DecrementWrap;
-        default: return mtl::StencilOperation::Keep;
+        case StencilOperation::ZERO:
+            return mtl::StencilOperation::Zero;
+        case StencilOperation::REPLACE:
+            return mtl::StencilOperation::Replace;
+        case StencilOperation::INVERT:
+            return mtl::StencilOperation::Invert;
+        case StencilOperation::INCREMENT_WRAP:
+            return mtl::StencilOperation::IncrementWrap;
+        case StencilOperation::DECREMENT_WRAP:
+            return mtl::StencilOperation::DecrementWrap;
+        default:
+            return mtl::StencilOperation::Keep;
     }
 }
 
@@ -48,9 +62,8 @@ mtl::StencilDescriptor toMTLStencil(const StencilDescriptor& stencil) {
 DepthStencilStateMTL::DepthStencilStateMTL(mtl::Device* device,
                                            const DepthStencilDescriptor& descriptor)
     : DepthStencilState(descriptor) {
-    if (device == nullptr ||
-        (!descriptor.depthTestEnabled && !descriptor.stencilTestEnabled &&
-         !descriptor.depthWriteEnabled)) {
+    if (device == nullptr || (!descriptor.depthTestEnabled && !descriptor.stencilTestEnabled &&
+                              !descriptor.depthWriteEnabled)) {
         return;
     }
     mtl::DepthStencilDescriptor metal;

@@ -14,6 +14,11 @@ bool isMacFamily(int32_t set) {
     return set >= 10000 && set <= 10005;
 }
 
+// The OpenGL stand-in for Metal claims an iOS family for its limits but
+// stores none of the compressed formats those families bring (ETC2, PVRTC):
+// such data has to be decoded before it reaches a texture.
+constexpr bool kStoresCompressedFormats = false;
+
 }  // namespace
 
 DeviceInfoMTL::DeviceInfoMTL(mtl::Device* device) {
@@ -28,12 +33,7 @@ DeviceInfoMTL::DeviceInfoMTL(mtl::Device* device) {
 }
 
 bool DeviceInfoMTL::init() {
-    // The OpenGL stand-in for Metal answers no iOS feature set, because it
-    // stores none of the compressed formats those sets bring. It is otherwise
-    // a capable GPU, so it gets the limits of the newest family: with limits
-    // of 0 no texture at all could be made.
-    const int32_t set = featureSet_ == -1 ? 15 : featureSet_;
-
+    const int32_t set = featureSet_;
     if (isIOSFamily(set) || isMacFamily(set)) {
         maxAttributes_ = 31;
         maxSamplesAllowed_ = 16;
@@ -42,7 +42,9 @@ bool DeviceInfoMTL::init() {
 
     switch (set) {
         case 0:
-        case 1: maxTextureSize_ = 4096; break;
+        case 1:
+            maxTextureSize_ = 4096;
+            break;
         case 2:
         case 3:
         case 5:
@@ -50,14 +52,20 @@ bool DeviceInfoMTL::init() {
         case 8:
         case 9:
         case 12:
-        case 13: maxTextureSize_ = 8192; break;
+        case 13:
+            maxTextureSize_ = 8192;
+            break;
         case 4:
         case 7:
         case 10:
         case 11:
         case 14:
-        case 15: maxTextureSize_ = 16384; break;
-        default: maxTextureSize_ = isMacFamily(set) ? 16384 : 0; break;
+        case 15:
+            maxTextureSize_ = 16384;
+            break;
+        default:
+            maxTextureSize_ = isMacFamily(set) ? 16384 : 0;
+            break;
     }
     return true;
 }
@@ -81,10 +89,14 @@ const char* DeviceInfoMTL::getExtension() const {
 bool DeviceInfoMTL::checkForFeatureSupported(FeatureType feature) const {
     switch (feature) {
         case FeatureType::ETC1:
-        case FeatureType::PVRTC: return isIOSFamily(featureSet_);
-        case FeatureType::S3TC: return isMacFamily(featureSet_);
-        case FeatureType::BGRA8888: return true;
-        case FeatureType::PACKED_DEPTH_STENCIL: return packedDepthStencil_;
+        case FeatureType::PVRTC:
+            return isIOSFamily(featureSet_) && kStoresCompressedFormats;
+        case FeatureType::S3TC:
+            return isMacFamily(featureSet_);
+        case FeatureType::BGRA8888:
+            return true;
+        case FeatureType::PACKED_DEPTH_STENCIL:
+            return packedDepthStencil_;
         case FeatureType::GPU_FAMILY_2:
             switch (featureSet_) {
                 case 1:
@@ -97,10 +109,13 @@ bool DeviceInfoMTL::checkForFeatureSupported(FeatureType feature) const {
                 case 11:
                 case 13:
                 case 14:
-                case 15: return true;
-                default: return false;
+                case 15:
+                    return true;
+                default:
+                    return false;
             }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -112,8 +127,8 @@ const char* DeviceInfoMTL::featureSetName(int32_t featureSet) {
         "iOS_GPUFamily1_v5", "iOS_GPUFamily2_v5", "iOS_GPUFamily3_v4", "iOS_GPUFamily4_v2",
     };
     static const char* const kMacNames[] = {
-        "macOS_GPUFamily1_v1",         "macOS_GPUFamily1_v2", "macOS_ReadWriteTextureTier2",
-        "macOS_GPUFamily1_v3",         "macOS_GPUFamily1_v4", "macOS_GPUFamily2_v1",
+        "macOS_GPUFamily1_v1", "macOS_GPUFamily1_v2", "macOS_ReadWriteTextureTier2",
+        "macOS_GPUFamily1_v3", "macOS_GPUFamily1_v4", "macOS_GPUFamily2_v1",
     };
     if (isIOSFamily(featureSet)) return kIOSNames[featureSet];
     if (isMacFamily(featureSet)) return kMacNames[featureSet - 10000];

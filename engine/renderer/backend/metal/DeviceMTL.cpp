@@ -18,7 +18,6 @@ namespace engine::backend {
 
 namespace {
 
-Device* sharedDevice = nullptr;
 mtl::Ptr<mtl::Layer> metalLayer;
 mtl::Ptr<mtl::Drawable> currentDrawable;
 mtl::Ptr<mtl::Texture> defaultDepthStencilTexture;
@@ -26,7 +25,7 @@ mtl::Ptr<mtl::Texture> defaultDepthStencilTexture;
 }  // namespace
 
 Device* Device::getInstance() {
-    if (sharedDevice == nullptr) {
+    if (instance_ == nullptr) {
         if (!metalLayer || metalLayer->device() == nullptr) {
             static bool reported = false;
             if (!reported) {
@@ -35,9 +34,10 @@ Device* Device::getInstance() {
             }
             return nullptr;
         }
-        sharedDevice = new (std::nothrow) DeviceMTL();
+        // The new device makes itself the instance.
+        new (std::nothrow) DeviceMTL();
     }
-    return sharedDevice;
+    return instance_;
 }
 
 void DeviceMTL::setCAMetalLayer(mtl::Layer* layer) {
@@ -85,7 +85,7 @@ DeviceMTL::DeviceMTL() {
 
 DeviceMTL::~DeviceMTL() {
     ProgramCache::destroyInstance();
-    if (sharedDevice == this) sharedDevice = nullptr;
+    delete deviceInfo_;
 }
 
 CommandBuffer* DeviceMTL::newCommandBuffer() {
@@ -125,8 +125,7 @@ void DeviceMTL::setFrameBufferOnly(bool frameBufferOnly) {
     if (metalLayer) metalLayer->setFramebufferOnly(frameBufferOnly);
 }
 
-Program* DeviceMTL::newProgram(const std::string& vertexShader,
-                               const std::string& fragmentShader) {
+Program* DeviceMTL::newProgram(const std::string& vertexShader, const std::string& fragmentShader) {
     return new (std::nothrow) ProgramMTL(vertexShader, fragmentShader);
 }
 

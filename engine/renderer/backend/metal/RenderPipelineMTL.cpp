@@ -23,27 +23,42 @@ namespace {
 
 mtl::BlendFactor toMTLBlendFactor(BlendFactor factor) {
     switch (factor) {
-        case BlendFactor::ONE: return mtl::BlendFactor::One;
-        case BlendFactor::SRC_COLOR: return mtl::BlendFactor::SourceColor;
-        case BlendFactor::ONE_MINUS_SRC_COLOR: return mtl::BlendFactor::OneMinusSourceColor;
-        case BlendFactor::SRC_ALPHA: return mtl::BlendFactor::SourceAlpha;
-        case BlendFactor::ONE_MINUS_SRC_ALPHA: return mtl::BlendFactor::OneMinusSourceAlpha;
-        case BlendFactor::DST_COLOR: return mtl::BlendFactor::DestinationColor;
-        case BlendFactor::ONE_MINUS_DST_COLOR: return mtl::BlendFactor::OneMinusDestinationColor;
-        case BlendFactor::DST_ALPHA: return mtl::BlendFactor::DestinationAlpha;
-        case BlendFactor::ONE_MINUS_DST_ALPHA: return mtl::BlendFactor::OneMinusDestinationAlpha;
-        case BlendFactor::SRC_ALPHA_SATURATE: return mtl::BlendFactor::SourceAlphaSaturated;
-        case BlendFactor::BLEND_COLOR: return mtl::BlendFactor::BlendColor;
+        case BlendFactor::ONE:
+            return mtl::BlendFactor::One;
+        case BlendFactor::SRC_COLOR:
+            return mtl::BlendFactor::SourceColor;
+        case BlendFactor::ONE_MINUS_SRC_COLOR:
+            return mtl::BlendFactor::OneMinusSourceColor;
+        case BlendFactor::SRC_ALPHA:
+            return mtl::BlendFactor::SourceAlpha;
+        case BlendFactor::ONE_MINUS_SRC_ALPHA:
+            return mtl::BlendFactor::OneMinusSourceAlpha;
+        case BlendFactor::DST_COLOR:
+            return mtl::BlendFactor::DestinationColor;
+        case BlendFactor::ONE_MINUS_DST_COLOR:
+            return mtl::BlendFactor::OneMinusDestinationColor;
+        case BlendFactor::DST_ALPHA:
+            return mtl::BlendFactor::DestinationAlpha;
+        case BlendFactor::ONE_MINUS_DST_ALPHA:
+            return mtl::BlendFactor::OneMinusDestinationAlpha;
+        case BlendFactor::SRC_ALPHA_SATURATE:
+            return mtl::BlendFactor::SourceAlphaSaturated;
+        case BlendFactor::BLEND_COLOR:
+            return mtl::BlendFactor::BlendColor;
         // ZERO and the reserved codes.
-        default: return mtl::BlendFactor::Zero;
+        default:
+            return mtl::BlendFactor::Zero;
     }
 }
 
 mtl::BlendOperation toMTLBlendOperation(BlendOperation operation) {
     switch (operation) {
-        case BlendOperation::SUBTRACT: return mtl::BlendOperation::Subtract;
-        case BlendOperation::REVERSE_SUBTRACT: return mtl::BlendOperation::ReverseSubtract;
-        default: return mtl::BlendOperation::Add;
+        case BlendOperation::SUBTRACT:
+            return mtl::BlendOperation::Subtract;
+        case BlendOperation::REVERSE_SUBTRACT:
+            return mtl::BlendOperation::ReverseSubtract;
+        default:
+            return mtl::BlendOperation::Add;
     }
 }
 
@@ -60,18 +75,28 @@ mtl::ColorWriteMask toMTLWriteMask(ColorWriteMask mask) {
 
 mtl::VertexFormat toMTLVertexFormat(VertexFormat format, bool normalized) {
     switch (format) {
-        case VertexFormat::FLOAT3: return mtl::VertexFormat::Float3;
-        case VertexFormat::FLOAT2: return mtl::VertexFormat::Float2;
-        case VertexFormat::FLOAT: return mtl::VertexFormat::Float;
-        case VertexFormat::INT4: return mtl::VertexFormat::Int4;
-        case VertexFormat::INT3: return mtl::VertexFormat::Int3;
-        case VertexFormat::INT2: return mtl::VertexFormat::Int2;
-        case VertexFormat::INT: return mtl::VertexFormat::Int;
-        case VertexFormat::USHORT4: return mtl::VertexFormat::UShort4;
-        case VertexFormat::USHORT2: return mtl::VertexFormat::UShort2;
+        case VertexFormat::FLOAT3:
+            return mtl::VertexFormat::Float3;
+        case VertexFormat::FLOAT2:
+            return mtl::VertexFormat::Float2;
+        case VertexFormat::FLOAT:
+            return mtl::VertexFormat::Float;
+        case VertexFormat::INT4:
+            return mtl::VertexFormat::Int4;
+        case VertexFormat::INT3:
+            return mtl::VertexFormat::Int3;
+        case VertexFormat::INT2:
+            return mtl::VertexFormat::Int2;
+        case VertexFormat::INT:
+            return mtl::VertexFormat::Int;
+        case VertexFormat::USHORT4:
+            return mtl::VertexFormat::UShort4;
+        case VertexFormat::USHORT2:
+            return mtl::VertexFormat::UShort2;
         case VertexFormat::UBYTE4:
             return normalized ? mtl::VertexFormat::UChar4Normalized : mtl::VertexFormat::UChar4;
-        default: return mtl::VertexFormat::Float4;
+        default:
+            return mtl::VertexFormat::Float4;
     }
 }
 
@@ -119,8 +144,7 @@ void RenderPipelineMTL::setAttachmentFormats(const RenderPassDescriptor& pass) {
 
 RenderPipelineMTL::Key RenderPipelineMTL::makeKey(const ProgramState& programState,
                                                   const BlendDescriptor& blend,
-                                                  PixelFormat colorFormat,
-                                                  PixelFormat depthFormat,
+                                                  PixelFormat colorFormat, PixelFormat depthFormat,
                                                   PixelFormat stencilFormat) {
     Key key{};
     const auto* program = static_cast<const ProgramMTL*>(programState.getProgram());
@@ -169,9 +193,9 @@ void RenderPipelineMTL::update(const PipelineDescriptor& pipelineDescriptor,
         return;
     }
 
-    const Key key = makeKey(*programState, pipelineDescriptor.blendDescriptor,
-                            colorAttachmentsFormat_, depthAttachmentFormat_,
-                            stencilAttachmentFormat_);
+    const Key key =
+        makeKey(*programState, pipelineDescriptor.blendDescriptor, colorAttachmentsFormat_,
+                depthAttachmentFormat_, stencilAttachmentFormat_);
     auto& bucket = mtlRenderPipelineStateCache_[hashKey(key)];
     for (const auto& entry : bucket) {
         if (entry.first == key) {

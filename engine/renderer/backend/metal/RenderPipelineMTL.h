@@ -41,8 +41,7 @@ public:
 
     // The key of a draw and its 32-bit hash.
     static Key makeKey(const ProgramState& programState, const BlendDescriptor& blend,
-                       PixelFormat colorFormat, PixelFormat depthFormat,
-                       PixelFormat stencilFormat);
+                       PixelFormat colorFormat, PixelFormat depthFormat, PixelFormat stencilFormat);
     static uint32_t hashKey(const Key& key);
 
 private:

@@ -13,8 +13,8 @@ namespace {
 // The GLSL names of the built-in uniforms, by id; ids without a name never
 // resolve.
 constexpr const char* kUniformNames[] = {
-    "u_MVPMatrix", "u_texture", "u_texture1", nullptr, nullptr,
-    "u_textColor", "u_effectType", "u_effectColor",
+    "u_MVPMatrix", "u_texture",   "u_texture1",   nullptr,
+    nullptr,       "u_textColor", "u_effectType", "u_effectColor",
 };
 
 constexpr const char* kAttributeNames[] = {
@@ -23,8 +23,7 @@ constexpr const char* kAttributeNames[] = {
 
 }  // namespace
 
-ShaderModuleMTL::ShaderModuleMTL(mtl::Device* device, ShaderStage stage,
-                                 const std::string& source)
+ShaderModuleMTL::ShaderModuleMTL(mtl::Device* device, ShaderStage stage, const std::string& source)
     : ShaderModule(stage) {
     uniformLocations_.fill(-1);
     attributeLocations_.fill(-1);
@@ -165,8 +164,8 @@ int ShaderModuleMTL::getAttributeLocation(Attribute name) const {
 
 const UniformInfo& ShaderModuleMTL::getActiveUniformInfo(int location) {
     // Inserts a zeroed record for a location without a uniform.
-    return activeUniformInfos_.try_emplace(location, UniformInfo{0, 0, 0, false, 0, 0, false,
-                                                                 false})
+    return activeUniformInfos_
+        .try_emplace(location, UniformInfo{0, 0, 0, false, 0, 0, false, false})
         .first->second;
 }
 

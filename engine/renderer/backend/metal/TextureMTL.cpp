@@ -19,10 +19,14 @@ namespace {
 
 mtl::SamplerAddressMode toAddressMode(SamplerAddressMode mode, mtl::SamplerAddressMode current) {
     switch (mode) {
-        case SamplerAddressMode::MIRROR_REPEAT: return mtl::SamplerAddressMode::MirrorRepeat;
-        case SamplerAddressMode::CLAMP_TO_EDGE: return mtl::SamplerAddressMode::ClampToEdge;
-        case SamplerAddressMode::DONT_CARE: return current;
-        default: return mtl::SamplerAddressMode::Repeat;
+        case SamplerAddressMode::MIRROR_REPEAT:
+            return mtl::SamplerAddressMode::MirrorRepeat;
+        case SamplerAddressMode::CLAMP_TO_EDGE:
+            return mtl::SamplerAddressMode::ClampToEdge;
+        case SamplerAddressMode::DONT_CARE:
+            return current;
+        default:
+            return mtl::SamplerAddressMode::Repeat;
     }
 }
 
@@ -30,9 +34,12 @@ mtl::SamplerMinMagFilter toFilter(SamplerFilter filter, mtl::SamplerMinMagFilter
     switch (filter) {
         case SamplerFilter::LINEAR:
         case SamplerFilter::LINEAR_MIPMAP_LINEAR:
-        case SamplerFilter::LINEAR_MIPMAP_NEAREST: return mtl::SamplerMinMagFilter::Linear;
-        case SamplerFilter::DONT_CARE: return current;
-        default: return mtl::SamplerMinMagFilter::Nearest;
+        case SamplerFilter::LINEAR_MIPMAP_NEAREST:
+            return mtl::SamplerMinMagFilter::Linear;
+        case SamplerFilter::DONT_CARE:
+            return current;
+        default:
+            return mtl::SamplerMinMagFilter::Nearest;
     }
 }
 
@@ -58,8 +65,10 @@ bool getsMipmaps(PixelFormat format) {
         case PixelFormat::RGB5A1:
         case PixelFormat::MTL_B5G6R5:
         case PixelFormat::MTL_BGR5A1:
-        case PixelFormat::MTL_ABGR4: return true;
-        default: return false;
+        case PixelFormat::MTL_ABGR4:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -72,10 +81,13 @@ size_t uploadBytesPerRow(PixelFormat format, size_t width, size_t bitsPerElement
         case PixelFormat::PVRTC2A:
         case PixelFormat::S3TC_DXT1:
         case PixelFormat::S3TC_DXT3:
-        case PixelFormat::S3TC_DXT5: return 0;
+        case PixelFormat::S3TC_DXT5:
+            return 0;
         // Eight bytes per block of 4 x 4 pixels.
-        case PixelFormat::ETC: return 8 * ((width + 3) / 4);
-        default: return width * bitsPerElement / 8;
+        case PixelFormat::ETC:
+            return 8 * ((width + 3) / 4);
+        default:
+            return width * bitsPerElement / 8;
     }
 }
 
@@ -87,26 +99,25 @@ void readBack(const mtl::Ptr<mtl::Texture>& texture, size_t x, size_t y, size_t 
         callback(nullptr, width, height);
         return;
     }
-    Utils::readTextureRows(
-        x, y, width, height, texture,
-        [keepRowOrder, callback = std::move(callback)](const unsigned char* bytes,
-                                                       size_t bytesPerRow, size_t w, size_t h) {
-            if (keepRowOrder || bytes == nullptr) {
-                callback(bytes, w, h);
-                return;
-            }
-            std::unique_ptr<unsigned char[]> flipped(new (std::nothrow)
-                                                         unsigned char[bytesPerRow * h + 1]);
-            if (!flipped) {
-                callback(nullptr, w, h);
-                return;
-            }
-            for (size_t row = 0; row < h; ++row) {
-                std::memcpy(flipped.get() + row * bytesPerRow, bytes + (h - 1 - row) * bytesPerRow,
-                            bytesPerRow);
-            }
-            callback(flipped.get(), w, h);
-        });
+    Utils::readTextureRows(x, y, width, height, texture,
+                           [keepRowOrder, callback = std::move(callback)](
+                               const unsigned char* bytes, size_t bytesPerRow, size_t w, size_t h) {
+                               if (keepRowOrder || bytes == nullptr) {
+                                   callback(bytes, w, h);
+                                   return;
+                               }
+                               std::unique_ptr<unsigned char[]> flipped(
+                                   new (std::nothrow) unsigned char[bytesPerRow * h + 1]);
+                               if (!flipped) {
+                                   callback(nullptr, w, h);
+                                   return;
+                               }
+                               for (size_t row = 0; row < h; ++row) {
+                                   std::memcpy(flipped.get() + row * bytesPerRow,
+                                               bytes + (h - 1 - row) * bytesPerRow, bytesPerRow);
+                               }
+                               callback(flipped.get(), w, h);
+                           });
 }
 
 }  // namespace
@@ -191,8 +202,7 @@ void TextureMTL::updateCompressedData(const uint8_t* data, size_t width, size_t 
 void TextureMTL::updateSubData(size_t xoffset, size_t yoffset, size_t width, size_t height,
                                size_t level, const uint8_t* data) {
     if (!mtlTexture_ || data == nullptr) return;
-    if (level >= mtlTexture_->mipmapLevelCount() ||
-        xoffset > mtlTexture_->levelWidth(level) ||
+    if (level >= mtlTexture_->mipmapLevelCount() || xoffset > mtlTexture_->levelWidth(level) ||
         width > mtlTexture_->levelWidth(level) - xoffset ||
         yoffset > mtlTexture_->levelHeight(level) ||
         height > mtlTexture_->levelHeight(level) - yoffset) {

@@ -42,8 +42,8 @@ public:
                   BytesCallback callback) override;
     void generateMipmaps() override;
     void updateData(const uint8_t* data, size_t width, size_t height, size_t level) override;
-    void updateCompressedData(const uint8_t* data, size_t width, size_t height,
-                              size_t dataLength, size_t level) override;
+    void updateCompressedData(const uint8_t* data, size_t width, size_t height, size_t dataLength,
+                              size_t level) override;
     void updateSubData(size_t xoffset, size_t yoffset, size_t width, size_t height, size_t level,
                        const uint8_t* data) override;
     void updateCompressedSubData(size_t xoffset, size_t yoffset, size_t width, size_t height,

@@ -37,8 +37,7 @@ public:
     // over as R, G, B, A; other formats as stored. A region outside the
     // texture gives null pixels.
     static void getTextureBytes(size_t x, size_t y, size_t width, size_t height,
-                                const mtl::Ptr<mtl::Texture>& texture,
-                                ReadPixelsCallback callback);
+                                const mtl::Ptr<mtl::Texture>& texture, ReadPixelsCallback callback);
     // As getTextureBytes, also handing over the row size.
     static void readTextureRows(size_t x, size_t y, size_t width, size_t height,
                                 const mtl::Ptr<mtl::Texture>& texture, ReadRowsCallback callback);
