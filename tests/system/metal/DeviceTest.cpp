@@ -16,8 +16,10 @@ TEST_F(DeviceTest, NamesTheRenderer) {
     EXPECT_NE(device->name().find("llvmpipe"), std::string::npos);
 }
 
-TEST_F(DeviceTest, SupportsNoFeatureSetByDefault) {
-    EXPECT_EQ(device->maxFeatureSet(), mtl::kNoFeatureSet);
+TEST_F(DeviceTest, ClaimsTheNewestIOSFamilyByDefault) {
+    EXPECT_EQ(device->maxFeatureSet(), mtl::kDefaultFeatureSet);
+    EXPECT_TRUE(device->supportsFeatureSet(FeatureSet::iOS_GPUFamily4_v2));
+    device->setMaxFeatureSet(mtl::kNoFeatureSet);
     for (int code = 15; code >= 0; --code) {
         EXPECT_FALSE(device->supportsFeatureSet(FeatureSet(code))) << code;
     }
