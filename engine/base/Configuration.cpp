@@ -58,12 +58,9 @@ bool Configuration::init() {
 
 void Configuration::gatherGPUInfo() {
     backend::Device* device = backend::Device::getInstance();
-    gatherGPUInfo(device ? device->getDeviceInfo() : nullptr);
-}
+    const backend::DeviceInfo* info = device ? device->getDeviceInfo() : nullptr;
 
-void Configuration::gatherGPUInfo(const backend::DeviceInfo* info) {
     if (info) {
-        maxTextureSize_ = info->getMaxTextureSize();
         valueDict_["vendor"] = Value(info->getVendor());
         valueDict_["renderer"] = Value(info->getRenderer());
         valueDict_["version"] = Value(info->getVersion());
@@ -136,7 +133,7 @@ std::string Configuration::getInfo() const {
 int Configuration::getMaxTextureSize() const {
     backend::Device* device = backend::Device::getInstance();
     const backend::DeviceInfo* info = device ? device->getDeviceInfo() : nullptr;
-    return info ? info->getMaxTextureSize() : maxTextureSize_;
+    return info ? info->getMaxTextureSize() : 0;
 }
 
 }  // namespace engine

@@ -7,10 +7,6 @@
 
 namespace engine {
 
-namespace backend {
-class DeviceInfo;
-}
-
 // What the rendering device can do, and a small map of named engine
 // settings. The device facts are gathered once the Director has a view; the
 // settings are read by the Director at start-up and printed by the console.
@@ -30,9 +26,6 @@ public:
     // From then on the image decoder keeps the compressed formats the device
     // takes (ImageDeviceSupport.h).
     void gatherGPUInfo();
-    // The same with the answers of `info`; null gathers what is known
-    // without a device.
-    void gatherGPUInfo(const backend::DeviceInfo* info);
 
     // The stored value, or `defaultValue` itself when the key is absent.
     const Value& getValue(const std::string& key, const Value& defaultValue = emptyValue) const;
@@ -42,8 +35,7 @@ public:
     // The description of a copy of every stored key and value.
     std::string getInfo() const;
 
-    // Asked of the device on each call; without a device, the size gathered
-    // last (0 before any).
+    // Asked of the device on each call.
     int getMaxTextureSize() const;
 
     bool supportsNPOT() const { return supportsNPOT_; }
@@ -78,7 +70,6 @@ private:
     bool supportsOESDepth24_ = false;
     bool supportsOESPackedDepthStencil_ = false;
     std::string glExtensions_;
-    int maxTextureSize_ = 0;
     uint32_t maxDirLightInShader_ = 0;
     uint32_t maxPointLightInShader_ = 0;
     uint32_t maxSpotLightInShader_ = 0;
