@@ -522,4 +522,15 @@ TEST_F(RendererStateTest, GroupIdsAreReusedAndAGroupNeverDrawsItself) {
     EXPECT_EQ(runs, 1);
 }
 
+TEST_F(RendererStateTest, OnlyTheDefaultCameraTestsVisibility) {
+    Renderer* renderer = render_test::renderer();
+    Mat4 farAway;
+    Mat4::createTranslation(1.0e6f, 1.0e6f, 0, &farAway);
+    engine::Camera* other = engine::Camera::createDefault();
+    engine::Camera::setVisitingCamera(other);
+    EXPECT_TRUE(renderer->checkVisibility(farAway, engine::Size(10, 10)));
+    engine::Camera::setVisitingCamera(nullptr);
+    EXPECT_TRUE(renderer->checkVisibility(farAway, engine::Size(10, 10)));
+}
+
 }  // namespace
