@@ -35,12 +35,38 @@ private:
     std::set<FeatureType> features_;
 };
 
+// A device that only describes itself; it makes no GPU objects.
 class FakeDevice : public engine::backend::Device {
 public:
     explicit FakeDevice(std::set<FeatureType> features) {
         deviceInfo_ = new FakeDeviceInfo(std::move(features));
     }
     ~FakeDevice() override { delete deviceInfo_; }
+
+    engine::backend::CommandBuffer* newCommandBuffer() override { return nullptr; }
+    engine::backend::Buffer* newBuffer(size_t, engine::backend::BufferType,
+                                       engine::backend::BufferUsage) override {
+        return nullptr;
+    }
+    engine::backend::TextureBackend* newTexture(
+        const engine::backend::TextureDescriptor&) override {
+        return nullptr;
+    }
+    engine::backend::DepthStencilState* createDepthStencilState(
+        const engine::backend::DepthStencilDescriptor&) override {
+        return nullptr;
+    }
+    engine::backend::RenderPipeline* newRenderPipeline() override { return nullptr; }
+    void setFrameBufferOnly(bool) override {}
+    engine::backend::Program* newProgram(const std::string&, const std::string&) override {
+        return nullptr;
+    }
+
+protected:
+    engine::backend::ShaderModule* newShaderModule(engine::backend::ShaderStage,
+                                                   const std::string&) override {
+        return nullptr;
+    }
 };
 
 class ConfigurationTest : public ::testing::Test {

@@ -1,0 +1,75 @@
+#include "engine/renderer/backend/metal/BufferMTL.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "system/metal/Buffer.h"
+#include "system/metal/Device.h"
+
+namespace engine::backend {
+
+namespace {
+
+// Every live dynamic buffer, in order of creation. Main thread only.
+std::vector<BufferMTL*>& dynamicBuffers() {
+    static std::vector<BufferMTL*> buffers;
+    return buffers;
+}
+
+}  // namespace
+
+BufferMTL::BufferMTL(mtl::Device* device, size_t size, BufferType type, BufferUsage usage)
+    : Buffer(size, type, usage) {
+    if (device == nullptr) return;
+    if (usage == BufferUsage::DYNAMIC) {
+        for (auto& copy : dynamicDataBuffers_) {
+            copy = device->newBufferWithLength(size, mtl::ResourceOptions::StorageModeShared);
+            if (!copy) return;
+        }
+        dynamic_ = true;
+        mtlBuffer_ = dynamicDataBuffers_[0];
+        dynamicBuffers().push_back(this);
+    } else {
+        mtlBuffer_ = device->newBufferWithLength(size, mtl::ResourceOptions::StorageModeShared);
+    }
+}
+
+BufferMTL::~BufferMTL() {
+    if (dynamic_) {
+        auto& buffers = dynamicBuffers();
+        const auto found = std::find(buffers.begin(), buffers.end(), this);
+        if (found != buffers.end()) buffers.erase(found);
+    }
+}
+
+void BufferMTL::updateData(const void* data, size_t size) {
+    write(data, 0, size);
+}
+
+void BufferMTL::updateSubData(const void* data, size_t offset, size_t size) {
+    write(data, offset, size);
+}
+
+void BufferMTL::write(const void* data, size_t offset, size_t size) {
+    if (!mtlBuffer_ || data == nullptr) return;
+    if (offset > size_ || size > size_ - offset) {
+        log("BufferMTL: a write of %zu bytes at %zu passes the end of the %zu-byte buffer; "
+            "not written",
+            size, offset, size_);
+        return;
+    }
+    if (dynamic_ && !bufferAlreadyFilled_) {
+        currentFrameIndex_ = (currentFrameIndex_ + 1) % 3;
+        mtlBuffer_ = dynamicDataBuffers_[size_t(currentFrameIndex_)];
+        bufferAlreadyFilled_ = true;
+    }
+    std::memcpy(static_cast<char*>(mtlBuffer_->contents()) + offset, data, size);
+}
+
+void BufferMTL::resetUpdatedFlags() {
+    for (BufferMTL* buffer : dynamicBuffers()) buffer->bufferAlreadyFilled_ = false;
+}
+
+}  // namespace engine::backend
