@@ -1,0 +1,96 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "system/metal/Device.h"
+#include "system/metal/Object.h"
+
+namespace mtl {
+class CommandBuffer;
+}
+
+namespace mtl::detail {
+
+class CompletionQueue;
+class Executor;
+struct GLProgram;
+
+enum class GLObjectKind { Texture, Buffer, Sampler, Program, Shader };
+
+// Everything behind a Device: the GL context and its thread, the queue of
+// buffers committed from other threads, the completion thread, deferred GL
+// deletions and the caches of linked programs.
+class DeviceCore {
+public:
+    static std::unique_ptr<DeviceCore> createHeadless();
+    static std::unique_ptr<DeviceCore> createOnCurrentContext();
+    ~DeviceCore();
+
+    bool isGLThread() const { return std::this_thread::get_id() == glThread_; }
+    // Reports and returns false off the GL thread.
+    bool requireGLThread(const char* call) const;
+    // Reports misuse when validation is on; returns true when the caller
+    // should then skip the offending work (validation on).
+    bool misuse(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    bool validation() const { return validation_; }
+    void setValidation(bool enabled) { validation_ = enabled; }
+
+    const std::string& name() const { return name_; }
+    int maxTextureSize() const { return maxTextureSize_; }
+    int maxVertexAttributes() const { return maxVertexAttributes_; }
+    std::atomic<int> maxFeatureSet{kNoFeatureSet};
+
+    // commit(): runs the buffer now on the GL thread, else queues it.
+    void submit(Ptr<CommandBuffer> buffer);
+    void pump();
+    void waitIdle();
+
+    // Any thread. The name is deleted on the GL thread at its next drain.
+    void deleteLater(GLObjectKind kind, GLuint name);
+    uint64_t nextId() { return ++ids_; }
+
+    std::shared_ptr<GLProgram> cachedProgram(uint64_t vertexId, uint64_t fragmentId);
+    void cacheProgram(uint64_t vertexId, uint64_t fragmentId,
+                      const std::shared_ptr<GLProgram>& program);
+
+    Executor& executor() { return *executor_; }
+
+private:
+    DeviceCore();
+    bool initGL();
+    void run(const Ptr<CommandBuffer>& buffer);
+    void drainDeletions();
+
+    std::thread::id glThread_;
+    void* eglDisplay_ = nullptr;  // null when the context belongs to the caller
+    void* eglContext_ = nullptr;
+    std::string name_;
+    int maxTextureSize_ = 0;
+    int maxVertexAttributes_ = 0;
+    std::atomic<bool> validation_{false};
+    std::atomic<uint64_t> ids_{0};
+
+    std::mutex crossThreadMutex_;
+    std::deque<Ptr<CommandBuffer>> crossThread_;
+
+    std::mutex deletionMutex_;
+    std::vector<std::pair<GLObjectKind, GLuint>> deletions_;
+
+    std::map<std::pair<uint64_t, uint64_t>, std::weak_ptr<GLProgram>> programs_;
+
+    std::unique_ptr<Executor> executor_;
+    std::shared_ptr<CompletionQueue> completions_;
+};
+
+}  // namespace mtl::detail
