@@ -34,6 +34,8 @@ public:
 
 private:
     friend class EventDispatcher;
+    // Controllers send the same event objects again for every change.
+    friend class Controller;
 
     Type type_;
     bool isStopped_ = false;

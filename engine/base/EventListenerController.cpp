@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Controller.h"
 #include "engine/base/EventController.h"
 
 namespace engine {
@@ -14,13 +15,11 @@ struct ButtonStates {
 };
 
 // The pressed state of `keyCode` now and before its last change, as the
-// controller records them; a code the controller has not recorded counts as
-// released in both.
-//
-// Controllers are not part of the engine yet, so there is no state to read
-// and every button change reads as released in both, which calls nothing.
-ButtonStates readButtonStates(Controller* /*controller*/, int /*keyCode*/) {
-    return {};
+// controller records them.
+ButtonStates readButtonStates(Controller* controller, int keyCode) {
+    if (controller == nullptr) return {};
+    return {controller->getKeyStatus(keyCode).isPressed,
+            controller->getPreviousKeyStatus(keyCode).isPressed};
 }
 
 }  // namespace

@@ -94,6 +94,11 @@ public:
     virtual std::vector<std::string> getSearchPaths() const;
     virtual std::vector<std::string> getSearchPathsAsGiven() const;
     virtual std::string getWritablePath() const = 0;
+    // A copy of the cache of resolved names (name -> full path).
+    std::unordered_map<std::string, std::string> getFullPathCache() const {
+        std::lock_guard lock(mutex_);
+        return fullPathCache_;
+    }
     virtual void setWritablePath(const std::string& writablePath);
     virtual void setMissingFileNotify(bool notify);
     virtual bool isMissingFileNotify() const;

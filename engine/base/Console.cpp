@@ -1,0 +1,563 @@
+#include "engine/base/Console.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <sstream>
+
+#include "engine/base/Base64.h"
+#include "engine/base/EngineServices.h"
+#include "engine/base/Utils.h"
+#include "engine/platform/FileUtils.h"
+
+namespace engine {
+
+namespace {
+
+constexpr size_t kSendPiece = 512;
+constexpr size_t kFormatBufferSize = 16386;
+constexpr int kMaxNameAttempts = 511;
+
+const char kPromptError[] = "bad parameter error: a buffer is the prompt string.\n";
+
+// How long a reply waits for a full client to take more bytes.
+constexpr int kSendWaitMs = 5000;
+
+// Sends every byte of `data` in pieces: a partial send goes on with the rest,
+// an interrupted one is repeated, a full non-blocking socket is waited for,
+// and any other error ends the reply. Answers the number of bytes sent.
+int sendAll(int fd, const char* data, size_t length) {
+    size_t sent = 0;
+    while (sent < length) {
+        const size_t piece = std::min(kSendPiece, length - sent);
+        // No SIGPIPE: a client that went away must not end the program.
+        const ssize_t result = ::send(fd, data + sent, piece, MSG_NOSIGNAL);
+        if (result > 0) {
+            sent += static_cast<size_t>(result);
+            continue;
+        }
+        if (result < 0 && errno == EINTR) continue;
+        if (result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd writable{fd, POLLOUT, 0};
+            if (::poll(&writable, 1, kSendWaitMs) > 0) continue;
+        }
+        break;
+    }
+    return static_cast<int>(sent);
+}
+
+// Sends a fixed reply, which must not be the prompt itself.
+int sendText(int fd, const std::string& text) {
+    if (text == Console::prompt()) {
+        std::fputs(kPromptError, stderr);
+        return 0;
+    }
+    return sendAll(fd, text.data(), text.size());
+}
+
+void sendPrompt(int fd) {
+    sendAll(fd, Console::prompt().data(), Console::prompt().size());
+}
+
+bool isForbiddenInFileName(unsigned char c) {
+    switch (c) {
+        case '\t':
+        case '\n':
+        case '\r':
+        case '"':
+        case '%':
+        case '*':
+        case '/':
+        case ':':
+        case '<':
+        case '>':
+        case '?':
+        case '\\':
+        case '|':
+        case '\0':
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Reads one byte; answers 1 for a byte, 0 for an interrupted call and -1 when
+// the stream ended or failed.
+int receiveByte(int fd, char* byte) {
+    const ssize_t result = ::recv(fd, byte, 1, 0);
+    if (result == 1) return 1;
+    if (result < 0 && errno == EINTR) return 0;
+    return -1;
+}
+
+// The reply of a command whose service this program does not have.
+void sendUnavailable(int fd, const char* command, const char* service) {
+    Console::sendFormatted(fd, "%s: not available: there is no %s.\n", command, service);
+}
+
+void sendFileUtilsInfo(int fd) {
+    FileUtils* files = FileUtils::getInstance();
+    sendText(fd, "\nSearch Paths:\n");
+    for (const std::string& path : files->getSearchPaths())
+        Console::sendFormatted(fd, "%s\n", path.c_str());
+    sendText(fd, "\nResolution Order:\n");
+    for (const std::string& dir : files->getResolutionDirectories())
+        Console::sendFormatted(fd, "%s\n", dir.c_str());
+    sendText(fd, "\nWritable Path:\n");
+    Console::sendFormatted(fd, "%s\n", files->getWritablePath().c_str());
+    sendText(fd, "\nFull Path Cache:\n");
+    for (const auto& [file, path] : files->getFullPathCache())
+        Console::sendFormatted(fd, "%s -> %s\n", file.c_str(), path.c_str());
+    sendPrompt(fd);
+}
+
+// Simulated touches go to the view, when there is one.
+void touchesBegin(int count, intptr_t ids[], float xs[], float ys[]) {
+    if (auto* view = services::touchReceiver()) view->handleTouchesBegin(count, ids, xs, ys);
+}
+void touchesMove(int count, intptr_t ids[], float xs[], float ys[]) {
+    if (auto* view = services::touchReceiver()) view->handleTouchesMove(count, ids, xs, ys);
+}
+void touchesEnd(int count, intptr_t ids[], float xs[], float ys[]) {
+    if (auto* view = services::touchReceiver()) view->handleTouchesEnd(count, ids, xs, ys);
+}
+
+}  // namespace
+
+// ---- Command ----
+
+Console::Command::Command(std::string name, std::string help)
+    : name_(std::move(name)), help_(std::move(help)) {}
+
+Console::Command::Command(std::string name, std::string help, Callback callback)
+    : name_(std::move(name)), help_(std::move(help)), callback_(std::move(callback)) {}
+
+Console::Command::Command(const Command& other)
+    : name_(other.name_), help_(other.help_), callback_(other.callback_) {
+    for (const auto& [key, sub] : other.subCommands_)
+        subCommands_[key] = std::make_unique<Command>(*sub);
+}
+
+Console::Command::Command(Command&& other) noexcept = default;
+
+Console::Command& Console::Command::operator=(const Command& other) {
+    if (this == &other) return *this;
+    name_ = other.name_;
+    help_ = other.help_;
+    callback_ = other.callback_;
+    subCommands_.clear();
+    for (const auto& [key, sub] : other.subCommands_)
+        subCommands_[key] = std::make_unique<Command>(*sub);
+    return *this;
+}
+
+Console::Command& Console::Command::operator=(Command&& other) noexcept = default;
+
+Console::Command::~Command() = default;
+
+void Console::Command::addSubCommand(const Command& subCommand) {
+    subCommands_[subCommand.getName()] = std::make_unique<Command>(subCommand);
+}
+
+const Console::Command* Console::Command::getSubCommand(const std::string& name) const {
+    auto found = subCommands_.find(name);
+    return found == subCommands_.end() ? nullptr : found->second.get();
+}
+
+// ---- Console ----
+
+const std::string& Console::prompt() {
+    static const std::string text = "> ";
+    return text;
+}
+
+Console::Console() {
+    FD_ZERO(&readSet_);
+    createCommandAllocator();
+    createCommandConfig();
+    createCommandDebugMsg();
+    createCommandDirector();
+    createCommandExit();
+    createCommandFileUtils();
+    createCommandFps();
+    createCommandHelp();
+    createCommandProjection();
+    createCommandResolution();
+    createCommandSceneGraph();
+    createCommandTexture();
+    createCommandTouch();
+    createCommandUpload();
+    createCommandVersion();
+}
+
+Console::~Console() {
+    if (running_) {
+        endThread_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+}
+
+void Console::addCommand(const Command& command) {
+    commands_[command.getName()] = std::make_unique<Command>(command);
+}
+
+const Console::Command* Console::getCommand(const std::string& name) const {
+    auto found = commands_.find(name);
+    return found == commands_.end() ? nullptr : found->second.get();
+}
+
+void Console::log(const char* text) {
+    if (!forwardDebugStrings_.load()) return;
+    std::lock_guard<std::mutex> lock(debugStringsMutex_);
+    debugStrings_.emplace_back(text ? text : "");
+}
+
+std::vector<std::string> Console::getDebugStrings() {
+    std::lock_guard<std::mutex> lock(debugStringsMutex_);
+    return {debugStrings_.begin(), debugStrings_.end()};
+}
+
+int Console::sendFormatted(int fd, const char* format, ...) {
+    char buffer[kFormatBufferSize];
+    va_list args;
+    va_start(args, format);
+    const int formatted = std::vsnprintf(buffer, sizeof(buffer), format, args);
+    va_end(args);
+    if (formatted < 0) return 0;
+    const size_t length = std::min(static_cast<size_t>(formatted), sizeof(buffer) - 1);
+    if (length == prompt().size() && std::memcmp(buffer, prompt().data(), length) == 0) {
+        std::fputs(kPromptError, stderr);
+        return 0;
+    }
+    return sendAll(fd, buffer, length);
+}
+
+void Console::sendHelp(int fd,
+                       const std::unordered_map<std::string, std::unique_ptr<Command>>& commands,
+                       const char* title) {
+    sendText(fd, title);
+    for (const auto& [name, command] : commands) {
+        if (command->getHelp().empty()) continue;
+        sendFormatted(fd, "\t%s", name.c_str());
+        const size_t length = name.size();
+        const char* tabs = length < 8 ? "\t\t\t" : length < 16 ? "\t\t" : length < 24 ? "\t" : "";
+        if (*tabs != '\0') sendText(fd, tabs);
+        sendFormatted(fd, "%s\n", command->getHelp().c_str());
+    }
+}
+
+std::vector<std::string> Console::split(const std::string& text, char delimiter) {
+    std::vector<std::string> pieces;
+    std::istringstream stream(text);
+    std::string piece;
+    while (std::getline(stream, piece, delimiter)) pieces.push_back(piece);
+    return pieces;
+}
+
+bool Console::isFloat(const std::string& text) {
+    std::istringstream stream(text);
+    float value;
+    stream >> std::noskipws >> value;
+    return stream.eof() && !stream.fail();
+}
+
+// ---- Commands ----
+
+void Console::createCommandAllocator() {
+    addCommand({"allocator",
+                "Display allocator diagnostics for all allocators. Args: [-h | help | ]",
+                [](int fd, const std::string&) {
+                    sendFormatted(fd,
+                                  "allocator diagnostics not available. "
+                                  "ENGINE_ENABLE_ALLOCATOR_DIAGNOSTICS must be set to 1 in "
+                                  "engineConfig\n");
+                }});
+}
+
+void Console::createCommandConfig() {
+    addCommand(
+        {"config", "Print the Configuration object. Args: [-h | help | ]",
+         [](int fd, const std::string&) { sendUnavailable(fd, "config", "configuration"); }});
+}
+
+void Console::createCommandDebugMsg() {
+    Command debugMsg("debugmsg",
+                     "Whether or not to forward the debug messages on the console. Args: [-h | "
+                     "help | on | off | ]",
+                     [this](int fd, const std::string&) {
+                         sendFormatted(fd, "Debug message is: %s\n",
+                                       forwardDebugStrings_.load() ? "on" : "off");
+                     });
+    auto onOff = [this](int, const std::string& args) { forwardDebugStrings_ = args == "on"; };
+    debugMsg.addSubCommand({"on", "enable debug logging", onOff});
+    debugMsg.addSubCommand({"off", "disable debug logging", onOff});
+    addCommand(debugMsg);
+}
+
+void Console::createCommandDirector() {
+    Command director("director",
+                     "director commands, type -h or [director help] to list supported directives");
+    auto unavailable = [](int fd, const std::string&) {
+        sendUnavailable(fd, "director", "director");
+    };
+    director.addSubCommand(
+        {"pause",
+         "pause all scheduled timers, the draw rate will be 4 FPS to reduce CPU consumption",
+         unavailable});
+    director.addSubCommand({"resume", "resume all scheduled timers", unavailable});
+    director.addSubCommand({"stop", "Stops the animation. Nothing will be drawn.", unavailable});
+    director.addSubCommand(
+        {"start",
+         "Restart the animation again, Call this function only if [director stop] was called "
+         "earlier",
+         unavailable});
+    director.addSubCommand({"end", "exit this app.", unavailable});
+    addCommand(director);
+}
+
+void Console::createCommandExit() {
+    addCommand({"exit", "Close connection to the console. Args: [-h | help | ]",
+                [this](int fd, const std::string&) { commandExit(fd); }});
+}
+
+void Console::commandExit(int fd) {
+    if (fd >= 0 && fd < FD_SETSIZE) FD_CLR(fd, &readSet_);
+    clients_.remove(fd);
+    ::close(fd);
+}
+
+void Console::createCommandFileUtils() {
+    Command fileUtils("fileutils",
+                      "Flush or print the FileUtils info. Args: [-h | help | flush | ]",
+                      [](int fd, const std::string&) {
+                          services::postToMainThread([fd] { sendFileUtilsInfo(fd); });
+                      });
+    fileUtils.addSubCommand(
+        {"flush", "Purges the file searching cache.",
+         [](int, const std::string&) { FileUtils::getInstance()->clearPathCaches(); }});
+    addCommand(fileUtils);
+}
+
+void Console::createCommandFps() {
+    Command fps("fps", "Turn on / off the FPS. Args: [-h | help | on | off | ]",
+                [](int fd, const std::string&) { sendUnavailable(fd, "fps", "director"); });
+    auto onOff = [](int fd, const std::string&) { sendUnavailable(fd, "fps", "director"); };
+    fps.addSubCommand({"on", "Display the FPS on the bottom-left corner.", onOff});
+    fps.addSubCommand({"off", "Hide the FPS on the bottom-left corner.", onOff});
+    addCommand(fps);
+}
+
+void Console::createCommandHelp() {
+    addCommand({"help", "Print this message. Args: [ ]", [this](int fd, const std::string&) {
+                    sendHelp(fd, commands_, "\nAvailable commands:\n");
+                }});
+}
+
+void Console::createCommandProjection() {
+    Command projection(
+        "projection", "Change or print the current projection. Args: [-h | help | 2d | 3d | ]",
+        [](int fd, const std::string&) { sendUnavailable(fd, "projection", "director"); });
+    auto unavailable = [](int fd, const std::string&) {
+        sendUnavailable(fd, "projection", "director");
+    };
+    projection.addSubCommand({"2d", "sets a 2D projection (orthogonal projection).", unavailable});
+    projection.addSubCommand(
+        {"3d", "sets a 3D projection with a fovy=60, znear=0.5f and zfar=1500.", unavailable});
+    addCommand(projection);
+}
+
+void Console::createCommandResolution() {
+    Command resolution(
+        "resolution",
+        "Change or print the window resolution. Args: [-h | help | width height resolution_policy "
+        "| ]",
+        [](int fd, const std::string&) { sendUnavailable(fd, "resolution", "view"); });
+    resolution.addSubCommand(
+        {"", "", [](int fd, const std::string&) { sendUnavailable(fd, "resolution", "view"); }});
+    addCommand(resolution);
+}
+
+void Console::createCommandSceneGraph() {
+    addCommand({"scenegraph", "Print the scene graph", [](int fd, const std::string&) {
+                    sendUnavailable(fd, "scenegraph", "scene graph");
+                }});
+}
+
+void Console::createCommandTexture() {
+    Command texture(
+        "texture", "Flush or print the TextureCache info. Args: [-h | help | flush | ] ",
+        [](int fd, const std::string&) { sendUnavailable(fd, "texture", "texture cache"); });
+    texture.addSubCommand(
+        {"flush", "Purges the dictionary of loaded textures.",
+         [](int fd, const std::string&) { sendUnavailable(fd, "texture", "texture cache"); }});
+    addCommand(texture);
+}
+
+void Console::createCommandTouch() {
+    Command touch("touch",
+                  "simulate touch event via console, type -h or [touch help] to list supported "
+                  "directives");
+    touch.addSubCommand(
+        {"tap", "touch tap x y: simulate touch tap at (x,y).",
+         [this](int fd, const std::string& args) { commandTouchSubCommandTap(fd, args); }});
+    touch.addSubCommand(
+        {"swipe", "touch swipe x1 y1 x2 y2: simulate touch swipe from (x1,y1) to (x2,y2).",
+         [this](int fd, const std::string& args) { commandTouchSubCommandSwipe(fd, args); }});
+    addCommand(touch);
+}
+
+namespace {
+
+// The numbers after the sub-command's name, or nothing when the argument text
+// does not hold exactly `count` of them.
+bool readTouchNumbers(const std::string& args, size_t count, float* out) {
+    const std::vector<std::string> pieces = Console::split(args, ' ');
+    if (pieces.size() != count + 1) return false;
+    for (size_t i = 1; i < pieces.size(); ++i) {
+        if (!Console::isFloat(pieces[i])) return false;
+    }
+    for (size_t i = 0; i < count; ++i)
+        out[i] = static_cast<float>(utils::atof(pieces[i + 1].c_str()));
+    return true;
+}
+
+}  // namespace
+
+void Console::commandTouchSubCommandTap(int fd, const std::string& args) {
+    float point[2];
+    if (!readTouchNumbers(args, 2, point)) {
+        sendText(fd, "touch: invalid arguments.\n");
+        return;
+    }
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    touchId_ = std::rand();
+    const float x = point[0];
+    const float y = point[1];
+    services::postToMainThread([this, x, y] {
+        intptr_t id = touchId_;
+        float xs = x;
+        float ys = y;
+        touchesBegin(1, &id, &xs, &ys);
+        touchesEnd(1, &id, &xs, &ys);
+    });
+}
+
+void Console::commandTouchSubCommandSwipe(int fd, const std::string& args) {
+    float p[4];
+    if (!readTouchNumbers(args, 4, p)) {
+        sendText(fd, "touch: invalid arguments.\n");
+        return;
+    }
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    touchId_ = std::rand();
+
+    enum class Phase { Begin, Move, End };
+    auto post = [this](Phase phase, float x, float y) {
+        services::postToMainThread([this, phase, x, y] {
+            intptr_t id = touchId_;
+            float xs = x;
+            float ys = y;
+            if (phase == Phase::Begin) touchesBegin(1, &id, &xs, &ys);
+            if (phase == Phase::Move) touchesMove(1, &id, &xs, &ys);
+            if (phase == Phase::End) touchesEnd(1, &id, &xs, &ys);
+        });
+    };
+
+    const float x1 = p[0], y1 = p[1], x2 = p[2], y2 = p[3];
+    post(Phase::Begin, x1, y1);
+
+    const float dx = std::fabs(x1 - x2);
+    const float dy = std::fabs(y1 - y2);
+    const bool xMajor = dx > dy;
+    const float majorStart = xMajor ? x1 : y1;
+    const float majorEnd = xMajor ? x2 : y2;
+    const float minorStart = xMajor ? y1 : x1;
+    const float minorEnd = xMajor ? y2 : x2;
+    const float distance = xMajor ? dx : dy;
+    const float majorStep = majorEnd > majorStart ? 1.0f : -1.0f;
+
+    if (distance > 1.0f) {
+        // One moved event per unit of the major axis; the minor coordinate
+        // follows the straight line between the two ends.
+        float major = majorStart;
+        int steps = 0;
+        for (float remaining = distance; remaining > 1.0f; remaining -= 1.0f) {
+            major += majorStep;
+            ++steps;
+            const float minor = minorStart + (minorEnd - minorStart) * (steps / distance);
+            post(Phase::Move, xMajor ? major : minor, xMajor ? minor : major);
+        }
+    }
+    post(Phase::End, x2, y2);
+}
+
+void Console::createCommandUpload() {
+    addCommand({"upload", "upload file. Args: [filename base64_encoded_data]",
+                [this](int fd, const std::string&) { commandUpload(fd); }});
+}
+
+void Console::commandUpload(int fd) {
+    std::string name;
+    for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
+        char c;
+        const int got = receiveByte(fd, &c);
+        if (got == 0) continue;
+        if (got < 0 || c == ' ') break;
+        if (isForbiddenInFileName(static_cast<unsigned char>(c))) {
+            sendText(fd, "upload: invalid file name!\n");
+            return;
+        }
+        name.push_back(c);
+    }
+    // The name is one entry of the upload directory: no separators (refused
+    // above) and no names that stand for the directory or its parent.
+    if (name.empty() || name == "." || name == "..") {
+        sendText(fd, "upload: invalid file name!\n");
+        return;
+    }
+
+    // Fetched once: uploads keep going to the same place for the whole run.
+    static const std::string directory = FileUtils::getInstance()->getWritablePath();
+    const std::string path = FileUtils::getInstance()->getPathForFOpen(directory + name);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        sendText(fd, "can't create file!\n");
+        return;
+    }
+
+    for (bool more = true; more;) {
+        unsigned char group[4] = {'=', '=', '=', '='};
+        size_t filled = 0;
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            char c;
+            const int got = receiveByte(fd, &c);
+            if (got == 0) continue;
+            if (got < 0 || c == '\n') {
+                more = false;
+                break;
+            }
+            group[filled++] = static_cast<unsigned char>(c);
+        }
+        if (!more) break;
+        unsigned char* decoded = nullptr;
+        const int length = base64DecodeAllocating(group, 4, &decoded);
+        if (length > 0) std::fwrite(decoded, 1, static_cast<size_t>(length), file);
+        std::free(decoded);
+    }
+    std::fclose(file);
+}
+
+void Console::createCommandVersion() {
+    addCommand({"version", "print version string ",
+                [](int fd, const std::string&) { sendFormatted(fd, "%s\n", engineVersion()); }});
+}
+
+}  // namespace engine

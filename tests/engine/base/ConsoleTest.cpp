@@ -1,0 +1,348 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base/Console.h"
+#include "engine/base/EngineServices.h"
+#include "engine/base/Scheduler.h"
+#include "engine/platform/FileUtils.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using engine::Console;
+
+// Records the touches the console simulates.
+class TouchRecorder : public engine::services::TouchReceiver {
+public:
+    struct Touch {
+        std::string phase;
+        intptr_t id;
+        float x, y;
+    };
+    void handleTouchesBegin(int count, intptr_t ids[], float xs[], float ys[]) override {
+        record("began", count, ids, xs, ys);
+    }
+    void handleTouchesMove(int count, intptr_t ids[], float xs[], float ys[]) override {
+        record("moved", count, ids, xs, ys);
+    }
+    void handleTouchesEnd(int count, intptr_t ids[], float xs[], float ys[]) override {
+        record("ended", count, ids, xs, ys);
+    }
+    std::vector<Touch> touches;
+
+private:
+    void record(const char* phase, int count, intptr_t ids[], float xs[], float ys[]) {
+        for (int i = 0; i < count; ++i) touches.push_back({phase, ids[i], xs[i], ys[i]});
+    }
+};
+
+// A console with a client on one end of a socket pair; the test reads the
+// replies from the other end.
+class ConsoleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+        console = new Console();
+        engine::services::setTouchReceiver(&touches);
+    }
+    void TearDown() override {
+        engine::services::setTouchReceiver(nullptr);
+        console->release();
+        if (fds[0] >= 0) ::close(fds[0]);
+        ::close(fds[1]);
+    }
+
+    int client() const { return fds[0]; }
+
+    // Runs a command line the way a listener would: the first word picks the
+    // command, the first word of the rest picks a sub-command, whose handler
+    // gets the rest including its own name.
+    void run(const std::string& line) {
+        const size_t space = line.find(' ');
+        const std::string name = line.substr(0, space);
+        const std::string args = space == std::string::npos ? "" : line.substr(space + 1);
+        const Console::Command* command = console->getCommand(name);
+        ASSERT_NE(command, nullptr) << name;
+        const Console::Command* sub = command->getSubCommand(args.substr(0, args.find(' ')));
+        if (sub != nullptr && !sub->getName().empty()) command = sub;
+        ASSERT_TRUE(command->getCallback()) << line;
+        command->getCallback()(client(), args);
+    }
+
+    // Everything the client has been sent so far.
+    std::string replies() {
+        std::string text;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::recv(fds[1], buffer, sizeof(buffer), MSG_DONTWAIT);
+            if (got <= 0) break;
+            text.append(buffer, static_cast<size_t>(got));
+        }
+        return text;
+    }
+
+    // Runs the main thread's posted functions.
+    void frame() { engine::services::scheduler()->update(0.0f); }
+
+    int fds[2] = {-1, -1};
+    Console* console = nullptr;
+    TouchRecorder touches;
+};
+
+// The column at which `text` ends when tabs stop every 8 columns.
+size_t column(const std::string& text) {
+    size_t col = 0;
+    for (char c : text) col = c == '\t' ? (col / 8 + 1) * 8 : col + 1;
+    return col;
+}
+
+TEST_F(ConsoleTest, HelpListsEveryCommandInAlignedColumns) {
+    run("help");
+    const std::string text = replies();
+    const std::string title = "\nAvailable commands:\n";
+    ASSERT_EQ(text.rfind(title, 0), 0u);
+
+    std::istringstream lines(text.substr(title.size()));
+    std::vector<std::string> names;
+    for (std::string line; std::getline(lines, line);) {
+        ASSERT_EQ(line[0], '\t') << line;
+        const size_t nameEnd = line.find('\t', 1);
+        const std::string name = line.substr(1, nameEnd - 1);
+        const size_t helpStart = line.find_first_not_of('\t', nameEnd);
+        EXPECT_EQ(column(line.substr(0, helpStart)), 32u) << line;
+        EXPECT_EQ(line.substr(helpStart), console->getCommand(name)->getHelp());
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"allocator", "config", "debugmsg", "director", "exit",
+                                        "fileutils", "fps", "help", "projection", "resolution",
+                                        "scenegraph", "texture", "touch", "upload", "version"}));
+}
+
+TEST_F(ConsoleTest, HelpPadsNamesByLengthAndSkipsEmptyHelp) {
+    struct Case {
+        std::string name;
+        std::string padding;
+    };
+    const Case cases[] = {
+        {"a", "\t\t\t"},
+        {"seven77", "\t\t\t"},
+        {"eight888", "\t\t"},
+        {std::string(16, 'x'), "\t"},
+        {std::string(24, 'y'), ""},
+    };
+    std::unordered_map<std::string, std::unique_ptr<Console::Command>> table;
+    for (const Case& c : cases) table[c.name] = std::make_unique<Console::Command>(c.name, "help");
+    table["quiet"] = std::make_unique<Console::Command>("quiet", "");
+
+    Console::sendHelp(client(), table, "T\n");
+    const std::string text = replies();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NE(text.find("\t" + c.name + c.padding + "help\n"), std::string::npos);
+    }
+    EXPECT_EQ(text.find("quiet"), std::string::npos);
+}
+
+TEST_F(ConsoleTest, VersionAllocatorAndMissingServicesAnswer) {
+    run("version");
+    EXPECT_EQ(replies(), "engine-4.0\n");
+    run("allocator");
+    EXPECT_EQ(replies(),
+              "allocator diagnostics not available. ENGINE_ENABLE_ALLOCATOR_DIAGNOSTICS must be "
+              "set to 1 in engineConfig\n");
+    run("texture");
+    EXPECT_EQ(replies(), "texture: not available: there is no texture cache.\n");
+}
+
+TEST_F(ConsoleTest, TapPostsOneBeganAndOneEndedTouch) {
+    run("touch tap 10 20");
+    EXPECT_TRUE(touches.touches.empty());  // posted, not run yet
+    frame();
+    ASSERT_EQ(touches.touches.size(), 2u);
+    EXPECT_EQ(touches.touches[0].phase, "began");
+    EXPECT_EQ(touches.touches[1].phase, "ended");
+    for (const auto& t : touches.touches) {
+        EXPECT_EQ(t.x, 10.0f);
+        EXPECT_EQ(t.y, 20.0f);
+        EXPECT_EQ(t.id, touches.touches[0].id);
+    }
+    EXPECT_EQ(replies(), "");
+}
+
+TEST_F(ConsoleTest, TouchWithBadArgumentsPostsNothing) {
+    for (const char* line :
+         {"touch tap 10", "touch tap 10 x", "touch tap 10  20", "touch tap 10 20 30",
+          "touch tap  10 20", "touch swipe 1 2 3", "touch swipe 1 2 3 4e"}) {
+        SCOPED_TRACE(line);
+        run(line);
+        EXPECT_EQ(replies(), "touch: invalid arguments.\n");
+    }
+    frame();
+    EXPECT_TRUE(touches.touches.empty());
+}
+
+struct SwipeCase {
+    const char* name;
+    const char* line;
+    std::vector<std::pair<float, float>> moves;
+};
+
+TEST_F(ConsoleTest, SwipeMovesAlongTheStraightLineBetweenItsEnds) {
+    const SwipeCase cases[] = {
+        {"along x",
+         "touch swipe 0 0 10 0",
+         {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}}},
+        {"shorter than one step", "touch swipe 0 0 0.5 0", {}},
+        {"diagonal: y is major", "touch swipe 0 0 4 4", {{1, 1}, {2, 2}, {3, 3}}},
+        {"shallow, backwards",
+         "touch swipe 8 4 0 0",
+         {{7, 3.5f}, {6, 3}, {5, 2.5f}, {4, 2}, {3, 1.5f}, {2, 1}, {1, 0.5f}}},
+    };
+    for (const SwipeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        touches.touches.clear();
+        run(c.line);
+        frame();
+        ASSERT_EQ(touches.touches.size(), c.moves.size() + 2);
+        EXPECT_EQ(touches.touches.front().phase, "began");
+        EXPECT_EQ(touches.touches.back().phase, "ended");
+        for (size_t i = 0; i < c.moves.size(); ++i) {
+            const auto& t = touches.touches[i + 1];
+            EXPECT_EQ(t.phase, "moved");
+            EXPECT_NEAR(t.x, c.moves[i].first, 1e-5) << i;
+            EXPECT_NEAR(t.y, c.moves[i].second, 1e-5) << i;
+        }
+    }
+}
+
+TEST_F(ConsoleTest, UploadWritesOnlyInsideItsDirectory) {
+    // The upload directory is fixed at the first upload of the run.
+    static test::TempDir directory;
+    engine::FileUtils::getInstance()->setWritablePath(directory.str());
+    const auto send = [this](const std::string& bytes) {
+        ASSERT_EQ(::send(fds[1], bytes.data(), bytes.size(), 0),
+                  static_cast<ssize_t>(bytes.size()));
+    };
+
+    send("hello.txt aGVsbG8gd29ybGQ=\n");
+    run("upload");
+    EXPECT_EQ(replies(), "");
+    std::ifstream written(directory.path() / "hello.txt");
+    std::string contents((std::istreambuf_iterator<char>(written)), {});
+    EXPECT_EQ(contents, "hello world");
+
+    for (const char* name : {"a/b.txt", "..", "sub\\x", "c:d"}) {
+        SCOPED_TRACE(name);
+        send(std::string(name) + " aGVsbG8=\n");
+        run("upload");
+        EXPECT_EQ(replies(), "upload: invalid file name!\n");
+        // Drop what the refused command left unread.
+        char drain[256];
+        while (::recv(client(), drain, sizeof(drain), MSG_DONTWAIT) > 0) {
+        }
+    }
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory.path()))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, (std::vector<std::string>{"hello.txt"}));
+    EXPECT_FALSE(std::filesystem::exists(directory.path().parent_path() / "b.txt"));
+}
+
+TEST_F(ConsoleTest, DebugMessagesAreQueuedOnlyWhileForwardingIsOn) {
+    console->log("before\n");
+    run("debugmsg on");
+    run("debugmsg");
+    EXPECT_EQ(replies(), "Debug message is: on\n");
+    console->log("during\n");
+    run("debugmsg off");
+    console->log("after\n");
+    EXPECT_EQ(console->getDebugStrings(), (std::vector<std::string>{"during\n"}));
+    EXPECT_FALSE(console->isForwardingDebugStrings());
+}
+
+TEST_F(ConsoleTest, ExitClosesTheClient) {
+    run("exit");
+    fds[0] = -1;
+    char byte;
+    EXPECT_EQ(::recv(fds[1], &byte, 1, 0), 0);  // end of stream
+}
+
+TEST_F(ConsoleTest, RepliesAreSentWholeOrNotAtAll) {
+    EXPECT_EQ(Console::sendFormatted(client(), "%s", "> "), 0);
+    EXPECT_EQ(replies(), "");
+
+    // A small, non-blocking client buffer makes sends come back short or
+    // refused until the reader catches up; no byte may be lost.
+    const int size = 4096;
+    ::setsockopt(client(), SOL_SOCKET, SO_SNDBUF, &size, sizeof(size));
+    ::fcntl(client(), F_SETFL, ::fcntl(client(), F_GETFL) | O_NONBLOCK);
+    std::string big;
+    for (int i = 0; big.size() < 16000; ++i) big += std::to_string(i) + ",";
+    big.resize(16000);
+
+    std::string received;
+    std::thread reader([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        char buffer[1024];
+        while (received.size() < big.size()) {
+            const ssize_t got = ::recv(fds[1], buffer, sizeof(buffer), 0);
+            if (got <= 0) break;
+            received.append(buffer, static_cast<size_t>(got));
+        }
+    });
+    const int sent = Console::sendFormatted(client(), "%s", big.c_str());
+    ::shutdown(client(), SHUT_WR);
+    reader.join();
+    EXPECT_EQ(sent, 16000);
+    ASSERT_EQ(received.size(), big.size());
+    EXPECT_TRUE(received == big) << "bytes arrived out of order";
+}
+
+TEST(ConsoleTextTest, SplitAndIsFloat) {
+    struct SplitCase {
+        std::string text;
+        std::vector<std::string> pieces;
+    };
+    const SplitCase splits[] = {
+        {"", {}},
+        {"tap", {"tap"}},
+        {"tap 1 2", {"tap", "1", "2"}},
+        {"tap  2", {"tap", "", "2"}},
+        {"tap 1 ", {"tap", "1"}},
+    };
+    for (const SplitCase& c : splits) EXPECT_EQ(Console::split(c.text, ' '), c.pieces) << c.text;
+
+    struct FloatCase {
+        const char* text;
+        bool isFloat;
+    };
+    const FloatCase floats[] = {{"1", true},   {"-2.5", true}, {"1e3", true}, {"", false},
+                                {" 1", false}, {"1 ", false},  {"1x", false}, {"x", false}};
+    for (const FloatCase& c : floats) EXPECT_EQ(Console::isFloat(c.text), c.isFloat) << c.text;
+}
+
+TEST(ConsoleCommandTest, CopiesOwnTheirSubCommands) {
+    Console::Command original("parent", "help");
+    original.addSubCommand({"child", "child help", [](int, const std::string&) {}});
+    Console::Command copy(original);
+    original = Console::Command("other", "");
+    ASSERT_NE(copy.getSubCommand("child"), nullptr);
+    EXPECT_EQ(copy.getSubCommand("child")->getHelp(), "child help");
+    EXPECT_EQ(original.getSubCommand("child"), nullptr);
+    copy = copy;  // self-assignment keeps everything
+    EXPECT_NE(copy.getSubCommand("child"), nullptr);
+}
+
+}  // namespace
