@@ -33,7 +33,7 @@ bool utfConvert(const From& input, To& output, size_t unitsPerInputUnit, Convert
     const SourceUnit* sourceEnd = source + input.size();
     TargetUnit* targetBegin = reinterpret_cast<TargetUnit*>(work.data());
     TargetUnit* target = targetBegin;
-    if (convert(source, sourceEnd, target, targetBegin + work.size()) != ConversionResult::OK) {
+    if (convert(source, sourceEnd, target, targetBegin + work.size()) != ConvertResult::OK) {
         return false;
     }
     work.resize(static_cast<size_t>(target - targetBegin));
@@ -44,18 +44,18 @@ bool utfConvert(const From& input, To& output, size_t unitsPerInputUnit, Convert
 struct FromUTF8 {
     using source_pointer = const UTF8*;
     using target_pointer = UTF32*;
-    ConversionResult operator()(const UTF8*& source, const UTF8* sourceEnd, UTF32*& target,
+    ConvertResult operator()(const UTF8*& source, const UTF8* sourceEnd, UTF32*& target,
                                 UTF32* targetEnd) const {
-        return convertUTF8ToUTF32(source, sourceEnd, target, targetEnd, ConversionFlags::STRICT);
+        return convertUTF8ToUTF32(source, sourceEnd, target, targetEnd, ConvertMode::STRICT);
     }
 };
 
 struct FromUTF32 {
     using source_pointer = const UTF32*;
     using target_pointer = UTF8*;
-    ConversionResult operator()(const UTF32*& source, const UTF32* sourceEnd, UTF8*& target,
+    ConvertResult operator()(const UTF32*& source, const UTF32* sourceEnd, UTF8*& target,
                                 UTF8* targetEnd) const {
-        return convertUTF32ToUTF8(source, sourceEnd, target, targetEnd, ConversionFlags::STRICT);
+        return convertUTF32ToUTF8(source, sourceEnd, target, targetEnd, ConvertMode::STRICT);
     }
 };
 
