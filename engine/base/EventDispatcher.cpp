@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/2d/Camera.h"
+#include "engine/2d/Node.h"
+#include "engine/2d/Scene.h"
+#include "engine/base/Director.h"
 #include "engine/base/Event.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventListenerCustom.h"
@@ -813,28 +817,91 @@ void EventDispatcher::flushPendingRemovals() {
 
 // ---------------------------------------------------------------------------
 // Scene graph access
-//
-// The engine has no nodes or scenes yet. Until it does, these answer as for
-// running, childless nodes and no running scene: listeners bound to nodes keep
-// the order in which they were added (the scene-graph sort waits for a running
-// scene), are never paused because of their node, and touch and mouse events
-// reach only fixed-priority listeners.
 
-bool EventDispatcher::isNodeRunning(Node* /*node*/) {
-    return true;
+bool EventDispatcher::isNodeRunning(Node* node) {
+    return node->isRunning();
 }
 
-void EventDispatcher::forEachChild(Node* /*node*/, const std::function<void(Node*)>& /*visit*/) {}
+void EventDispatcher::forEachChild(Node* node, const std::function<void(Node*)>& visit) {
+    const std::vector<Node*>& children = node->getChildren();
+    for (size_t i = 0; i < children.size(); ++i) visit(children[i]);
+}
 
 Node* EventDispatcher::runningScene() {
-    return nullptr;
+    Director* director = Director::getInstance();
+    return director != nullptr ? director->getRunningScene() : nullptr;
 }
 
-void EventDispatcher::computeNodePriorities(Node* /*node*/, bool /*isRoot*/) {}
+void EventDispatcher::computeNodePriorities(Node* node, bool isRoot) {
+    // Numbers follow the drawing walk: children behind the node, the node,
+    // the children in front of it.
+    node->sortAllChildren();
+    const std::vector<Node*>& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
+        computeNodePriorities(children[i], false);
+    }
+    if (nodeListenersMap_.count(node) != 0) {
+        globalZOrderNodeMap_[node->getGlobalZOrder()].push_back(node);
+    }
+    for (; i < children.size(); ++i) computeNodePriorities(children[i], false);
 
-bool EventDispatcher::dispatchSceneGraphPerCamera(ListenerLists* /*listeners*/,
-                                                  const ListenerStep& /*onEvent*/) {
-    return false;
+    if (!isRoot) return;
+
+    // Then by global z order: a node drawn later gets a higher number, and
+    // higher numbers are asked first.
+    std::vector<float> globalZOrders;
+    globalZOrders.reserve(globalZOrderNodeMap_.size());
+    for (const auto& entry : globalZOrderNodeMap_) globalZOrders.push_back(entry.first);
+    std::stable_sort(globalZOrders.begin(), globalZOrders.end());
+    for (float globalZOrder : globalZOrders) {
+        for (Node* ordered : globalZOrderNodeMap_[globalZOrder]) {
+            nodePriorityMap_[ordered] = ++nodePriorityIndex_;
+        }
+    }
+    globalZOrderNodeMap_.clear();
+}
+
+bool EventDispatcher::dispatchSceneGraphPerCamera(ListenerLists* listeners,
+                                                  const ListenerStep& onEvent) {
+    Director* director = Director::getInstance();
+    Scene* scene = director != nullptr ? director->getRunningScene() : nullptr;
+    if (scene == nullptr) return false;
+
+    std::vector<EventListener*> snapshot;
+    for (EventListener* listener : *listeners->getSceneGraphPriorityListeners()) {
+        if (isEligible(listener)) snapshot.push_back(listener);
+    }
+
+    // A copy holding each camera: callbacks may add cameras to the scene or
+    // take them out of it.
+    std::vector<Camera*> cameras = scene->getCameras();
+    if (cameras.empty()) {
+        Camera::setVisitingCamera(nullptr);
+        return false;
+    }
+    for (Camera* camera : cameras) camera->retain();
+
+    bool stopped = false;
+    // The camera drawn last is asked first.
+    for (auto camera = cameras.rbegin(); camera != cameras.rend() && !stopped; ++camera) {
+        if (!(*camera)->isVisible()) continue;
+        Camera::setVisitingCamera(*camera);
+        const auto cameraFlag = static_cast<unsigned short>((*camera)->getCameraFlag());
+        for (EventListener* listener : snapshot) {
+            // A listener removed meanwhile has lost its node.
+            Node* node = listener->getAssociatedNode();
+            if (node == nullptr || (node->getCameraMask() & cameraFlag) == 0) continue;
+            if (onEvent(listener)) {
+                stopped = true;
+                break;
+            }
+        }
+    }
+    Camera::setVisitingCamera(nullptr);
+
+    for (Camera* camera : cameras) camera->release();
+    return stopped;
 }
 
 }  // namespace engine

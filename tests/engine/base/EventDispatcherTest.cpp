@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/2d/Camera.h"
+#include "engine/2d/Node.h"
+#include "engine/2d/Scene.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
 #include "engine/base/EventController.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
@@ -19,6 +23,7 @@
 #include "engine/base/EventMouse.h"
 #include "engine/base/EventTouch.h"
 #include "engine/base/Touch.h"
+#include "tests/engine/base/DirectorTestSupport.h"
 
 namespace {
 
@@ -28,10 +33,13 @@ using engine::EventDispatcher;
 using engine::EventListener;
 using engine::EventListenerCustom;
 
-// Distinct node addresses. The dispatcher only files and compares them.
-engine::Node* fakeNode(int i) {
-    static char storage[16];
-    return reinterpret_cast<engine::Node*>(&storage[i]);
+// A node that believes it is in the running scene, so that listeners bound
+// to it are live. The caller owns the returned reference.
+engine::Node* runningNode() {
+    engine::Node* node = engine::Node::create();
+    node->retain();
+    node->onEnter();
+    return node;
 }
 
 class EventDispatcherTest : public ::testing::Test {
@@ -42,7 +50,14 @@ protected:
     }
     void TearDown() override {
         dispatcher->release();
+        for (engine::Node* node : nodes_) node->release();
         engine::PoolManager::destroyInstance();
+    }
+
+    // Node i, made on first use; it outlives the dispatcher.
+    engine::Node* node(size_t i) {
+        while (nodes_.size() <= i) nodes_.push_back(runningNode());
+        return nodes_[i];
     }
 
     // Ends the "frame": the pool lets go of every autoreleased listener, so
@@ -79,16 +94,17 @@ protected:
 
 private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    std::vector<engine::Node*> nodes_;
 };
 
 using Log = std::vector<std::string>;
 
 TEST_F(EventDispatcherTest, NegativeThenNodeBoundThenPositiveEqualKeysInRegistrationOrder) {
     addFixed("e", "5a", 5);
-    addOnNode("e", "nodeA", fakeNode(0));
+    addOnNode("e", "nodeA", node(0));
     addFixed("e", "-1", -1);
     addFixed("e", "5b", 5);
-    addOnNode("e", "nodeB", fakeNode(1));
+    addOnNode("e", "nodeB", node(1));
     addFixed("e", "-3", -3);
     dispatcher->addCustomEventListener("e", [this](EventCustom*) { log.push_back("custom"); });
     addFixed("e", "1", 1);
@@ -99,18 +115,17 @@ TEST_F(EventDispatcherTest, NegativeThenNodeBoundThenPositiveEqualKeysInRegistra
 TEST_F(EventDispatcherTest, CallbacksGetTheUserDataAndTheListenersNode) {
     int payload = 0;
     void* seenData = nullptr;
-    engine::Node* seenTarget = fakeNode(3);
+    engine::Node* seenTarget = node(3);
     engine::Node* nodeTarget = nullptr;
     addFixed("e", "fixed", 1, [&](EventCustom* e) {
         seenData = e->getUserData();
         seenTarget = e->getCurrentTarget();
     });
-    addOnNode("e", "node", fakeNode(2),
-              [&](EventCustom* e) { nodeTarget = e->getCurrentTarget(); });
+    addOnNode("e", "node", node(2), [&](EventCustom* e) { nodeTarget = e->getCurrentTarget(); });
     dispatcher->dispatchCustomEvent("e", &payload);
     EXPECT_EQ(seenData, &payload);
     EXPECT_EQ(seenTarget, nullptr);
-    EXPECT_EQ(nodeTarget, fakeNode(2));
+    EXPECT_EQ(nodeTarget, node(2));
 }
 
 TEST_F(EventDispatcherTest, StopPropagationEndsTheDispatch) {
@@ -151,7 +166,7 @@ TEST_F(EventDispatcherTest, ListenerRemovedDuringADispatchIsSkippedAndReleasedAt
         aliveInCallback = liveListeners();
     });
     victim = addFixed("e", "victim", 2);
-    addOnNode("e", "node", fakeNode(0), [&](EventCustom*) {});
+    addOnNode("e", "node", node(0), [&](EventCustom*) {});
     endFrame();
     EXPECT_EQ(liveListeners(), 3);
 
@@ -202,7 +217,7 @@ TEST_F(EventDispatcherTest, RemoveAllKeepsTheApplicationNoticesAndTheDestructorD
                              "event_renderer_recreated", "game_event"}) {
         addFixed(name, name, 1);
     }
-    addOnNode("game_event", "node", fakeNode(0));
+    addOnNode("game_event", "node", node(0));
     endFrame();
     dispatcher->removeAllEventListeners();
     EXPECT_EQ(liveListeners(), 3);
@@ -248,7 +263,7 @@ TEST_F(EventDispatcherTest, RefusedListenersAreNotFiled) {
 TEST_F(EventDispatcherTest, AddingAListenerTwiceIsRefused) {
     EventListenerCustom* listener = addFixed("e", "once", 1);
     dispatcher->addEventListenerWithFixedPriority(listener, 2);
-    dispatcher->addEventListenerWithSceneGraphPriority(listener, fakeNode(0));
+    dispatcher->addEventListenerWithSceneGraphPriority(listener, node(0));
     dispatcher->dispatchCustomEvent("e");
     EXPECT_EQ(log, Log{"once"});
     endFrame();
@@ -257,18 +272,18 @@ TEST_F(EventDispatcherTest, AddingAListenerTwiceIsRefused) {
 }
 
 TEST_F(EventDispatcherTest, NodeListenersPauseResumeAndGoWithTheirNode) {
-    addOnNode("e", "a", fakeNode(0));
-    addOnNode("e", "b", fakeNode(1));
-    addOnNode("e", "a2", fakeNode(0));
+    addOnNode("e", "a", node(0));
+    addOnNode("e", "b", node(1));
+    addOnNode("e", "a2", node(0));
     endFrame();
-    dispatcher->pauseListenersOfNode(fakeNode(0));
+    dispatcher->pauseListenersOfNode(node(0));
     dispatcher->dispatchCustomEvent("e");
     EXPECT_EQ(log, Log{"b"});
-    dispatcher->resumeListenersOfNode(fakeNode(0));
+    dispatcher->resumeListenersOfNode(node(0));
     log.clear();
     dispatcher->dispatchCustomEvent("e");
     EXPECT_EQ(log, (Log{"a", "b", "a2"}));
-    dispatcher->removeListenersOfNode(fakeNode(0));
+    dispatcher->removeListenersOfNode(node(0));
     EXPECT_EQ(liveListeners(), 1);
     log.clear();
     dispatcher->dispatchCustomEvent("e");
@@ -278,10 +293,10 @@ TEST_F(EventDispatcherTest, NodeListenersPauseResumeAndGoWithTheirNode) {
 TEST_F(EventDispatcherTest, PendingListenersOfANodeFollowItsPauseAndRemoval) {
     addFixed("e", "trigger", 1, [this](EventCustom*) {
         if (log.size() > 1) return;
-        addOnNode("e", "paused", fakeNode(0));
-        addOnNode("e", "removed", fakeNode(1));
-        dispatcher->pauseListenersOfNode(fakeNode(0));
-        dispatcher->removeListenersOfNode(fakeNode(1));
+        addOnNode("e", "paused", node(0));
+        addOnNode("e", "removed", node(1));
+        dispatcher->pauseListenersOfNode(node(0));
+        dispatcher->removeListenersOfNode(node(1));
     });
     endFrame();
     dispatcher->dispatchCustomEvent("e");
@@ -289,7 +304,7 @@ TEST_F(EventDispatcherTest, PendingListenersOfANodeFollowItsPauseAndRemoval) {
     EXPECT_EQ(liveListeners(), 2) << "the dispatcher let go of the removed pending listener";
     dispatcher->dispatchCustomEvent("e");
     EXPECT_EQ(log, (Log{"trigger", "trigger"}));
-    dispatcher->resumeListenersOfNode(fakeNode(0));
+    dispatcher->resumeListenersOfNode(node(0));
     dispatcher->dispatchCustomEvent("e");
     EXPECT_EQ(log, (Log{"trigger", "trigger", "paused", "trigger"}));
 }
@@ -395,7 +410,7 @@ TEST_F(TouchDispatchTest, StoppingInAOneByOneCallbackEndsTheWholeTouchDispatch) 
 TEST_F(EventDispatcherTest, WithoutARunningSceneTouchAndMouseReachOnlyFixedListeners) {
     auto* onNode = engine::EventListenerMouse::create();
     onNode->onMouseDown = [this](engine::EventMouse*) { log.push_back("node"); };
-    dispatcher->addEventListenerWithSceneGraphPriority(onNode, fakeNode(0));
+    dispatcher->addEventListenerWithSceneGraphPriority(onNode, node(0));
     auto* fixed = engine::EventListenerMouse::create();
     fixed->onMouseDown = [this](engine::EventMouse*) { log.push_back("fixed"); };
     dispatcher->addEventListenerWithFixedPriority(fixed, 1);
@@ -404,7 +419,7 @@ TEST_F(EventDispatcherTest, WithoutARunningSceneTouchAndMouseReachOnlyFixedListe
         log.push_back("touch node");
         return true;
     };
-    dispatcher->addEventListenerWithSceneGraphPriority(touchOnNode, fakeNode(0));
+    dispatcher->addEventListenerWithSceneGraphPriority(touchOnNode, node(0));
 
     engine::EventMouse down(engine::EventMouse::MouseEventType::MOUSE_DOWN);
     dispatcher->dispatchEvent(&down);
@@ -437,6 +452,7 @@ TEST_P(ReusedEventTest, StoppedFlagAndTargetAreClearedForEveryDispatch) {
     const ReusedEventCase& c = GetParam();
     auto* dispatcher = new EventDispatcher();
     dispatcher->setEnabled(true);
+    engine::Node* node = runningNode();
     Event* event = c.make();
     std::vector<std::string> log;
     int stops = 1;
@@ -444,13 +460,13 @@ TEST_P(ReusedEventTest, StoppedFlagAndTargetAreClearedForEveryDispatch) {
         log.push_back("stopper");
         if (stops-- > 0) e->stopPropagation();
     });
-    dispatcher->addEventListenerWithSceneGraphPriority(stopper, fakeNode(5));
+    dispatcher->addEventListenerWithSceneGraphPriority(stopper, node);
     dispatcher->addEventListenerWithFixedPriority(c.listen([&](Event*) { log.push_back("after"); }),
                                                   1);
 
     dispatcher->dispatchEvent(event);
     EXPECT_TRUE(event->isStopped());
-    EXPECT_EQ(event->getCurrentTarget(), fakeNode(5));
+    EXPECT_EQ(event->getCurrentTarget(), node);
     dispatcher->dispatchEvent(event);
     EXPECT_EQ(log, (std::vector<std::string>{"stopper", "stopper", "after"}));
     EXPECT_FALSE(event->isStopped());
@@ -461,6 +477,7 @@ TEST_P(ReusedEventTest, StoppedFlagAndTargetAreClearedForEveryDispatch) {
 
     event->release();
     dispatcher->release();
+    node->release();
 }
 
 using engine::EventController;
@@ -500,3 +517,127 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
+
+// Listeners bound to nodes of the running scene, ordered by where their nodes
+// are drawn, and walked camera by camera for touches and the mouse.
+class SceneGraphDispatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        director = engine::Director::getInstance();
+        director->setOpenGLView(test::CountingView::create(1068, 600));
+        director->setProjection(engine::Director::Projection::_2D);
+        scene = engine::Scene::create();
+        director->runWithScene(scene);
+        director->mainLoop(1.0f / 60);
+        ASSERT_EQ(director->getRunningScene(), scene);
+        dispatcher = director->getEventDispatcher();
+    }
+    void TearDown() override {
+        director->restartDirector();
+        test::drainAutoreleasePool();
+    }
+
+    engine::Node* child(engine::Node* parent, int localZOrder) {
+        engine::Node* node = engine::Node::create();
+        parent->addChild(node, localZOrder);
+        return node;
+    }
+    void listen(const std::string& name, engine::Node* node) {
+        auto* listener =
+            EventListenerCustom::create("e", [this, name](EventCustom*) { log.push_back(name); });
+        dispatcher->addEventListenerWithSceneGraphPriority(listener, node);
+    }
+    void listenToTouches(const std::string& name, engine::Node* node) {
+        auto* listener = engine::EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this, name](engine::Touch*, Event*) {
+            log.push_back(name);
+            return false;
+        };
+        dispatcher->addEventListenerWithSceneGraphPriority(listener, node);
+    }
+    void touch() {
+        engine::Touch finger;
+        finger.setTouchInfo(0, 10, 10);
+        engine::EventTouch began;
+        began.setEventCode(engine::EventTouch::EventCode::BEGAN);
+        began.setTouches({&finger});
+        dispatcher->dispatchEvent(&began);
+    }
+    Log dispatch() {
+        log.clear();
+        dispatcher->dispatchCustomEvent("e");
+        return log;
+    }
+
+    engine::Director* director = nullptr;
+    engine::Scene* scene = nullptr;
+    EventDispatcher* dispatcher = nullptr;
+    Log log;
+};
+
+TEST_F(SceneGraphDispatchTest, FrontMostDrawnNodeAnswersFirst) {
+    engine::Node* parent = child(scene, 0);
+    engine::Node* behind = child(parent, -1);
+    engine::Node* inFront = child(parent, 0);
+    engine::Node* sibling = child(scene, 0);  // drawn after the parent's subtree
+    listen("parent", parent);
+    listen("behind", behind);
+    listen("inFront", inFront);
+    listen("parent again", parent);
+    listen("sibling", sibling);
+    EXPECT_EQ(dispatch(), (Log{"sibling", "inFront", "parent", "parent again", "behind"}));
+
+    sibling->setLocalZOrder(-1);  // now drawn before the parent
+    EXPECT_EQ(dispatch(), (Log{"inFront", "parent", "parent again", "behind", "sibling"}));
+
+    behind->setGlobalZOrder(10);  // drawn after everything, wherever it is
+    EXPECT_EQ(dispatch(), (Log{"behind", "inFront", "parent", "parent again", "sibling"}));
+}
+
+TEST_F(SceneGraphDispatchTest, NodesOutsideTheSceneComeLastAndIdleNodesWait) {
+    engine::Node* inScene = child(scene, 0);
+    engine::Node* outside = runningNode();  // running, but not in the scene's tree
+    engine::Node* idle = engine::Node::create();
+    listen("outside", outside);
+    listen("idle", idle);
+    listen("inScene", inScene);
+    EXPECT_EQ(dispatch(), (Log{"inScene", "outside"}));
+
+    scene->addChild(idle, 5);  // entering resumes its listeners
+    EXPECT_EQ(dispatch(), (Log{"idle", "inScene", "outside"}));
+
+    outside->release();
+}
+
+TEST_F(SceneGraphDispatchTest, TouchesReachNodesThroughTheCamerasThatSeeThem) {
+    engine::Node* seen = child(scene, 0);
+    engine::Node* hidden = child(scene, 1);
+    hidden->setCameraMask(2);
+    listenToTouches("seen", seen);
+    listenToTouches("hidden", hidden);
+    touch();
+    EXPECT_EQ(log, Log{"seen"});  // the default camera's flag is 1
+
+    // A second camera seeing both, drawn after the default one.
+    engine::Camera* second = engine::Camera::createDefault();
+    second->setCameraFlag(static_cast<engine::Camera::CameraFlag>(3));
+    second->setDepth(1);
+    scene->addChild(second);
+    log.clear();
+    const engine::Camera* visitingDuringTouch = nullptr;
+    auto* spy = engine::EventListenerTouchOneByOne::create();
+    spy->onTouchBegan = [&](engine::Touch*, Event*) {
+        visitingDuringTouch = engine::Camera::getVisitingCamera();
+        return false;
+    };
+    dispatcher->addEventListenerWithFixedPriority(spy, 1);
+    touch();
+    EXPECT_EQ(log, (Log{"hidden", "seen", "seen"}));  // once per camera that sees it
+    EXPECT_EQ(visitingDuringTouch, nullptr);
+    EXPECT_EQ(engine::Camera::getVisitingCamera(), nullptr);
+
+    second->setVisible(false);
+    log.clear();
+    touch();
+    EXPECT_EQ(log, Log{"seen"});
+}

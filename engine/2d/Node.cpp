@@ -1,0 +1,1091 @@
+#include "engine/2d/Node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <regex>
+
+#include "engine/2d/ActionManager.h"
+#include "engine/2d/Camera.h"
+#include "engine/2d/ComponentContainer.h"
+#include "engine/2d/Scene.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/Log.h"
+#include "engine/base/StringUtils.h"
+#include "engine/base/Touch.h"
+
+namespace engine {
+
+namespace {
+
+// Numbers arrivals process-wide; the first number handed out is 1.
+uint32_t globalOrderOfArrival = 0;
+
+// Degrees to radians with the single-precision value of pi / 180.
+constexpr float kRadiansPerDegree = 0.0174532924f;
+constexpr float kDegreesPerRadian = 57.29578f;
+
+// 0 is kept for "no name was ever set", so a set name never hashes to it.
+uint64_t hashName(const std::string& name) {
+    const uint64_t hash = std::hash<std::string>{}(name);
+    return hash == 0 ? 1 : hash;
+}
+
+bool sortKeyLess(const Node* a, const Node* b) {
+    if (a->getLocalZOrder() != b->getLocalZOrder()) {
+        return a->getLocalZOrder() < b->getLocalZOrder();
+    }
+    return a->getOrderOfArrival() < b->getOrderOfArrival();
+}
+
+uint8_t scaleChannel(uint8_t real, uint8_t parent) {
+    return static_cast<uint8_t>(static_cast<double>(real) * parent / 255.0);
+}
+
+constexpr auto kModelView = Director::MatrixStackType::MATRIX_STACK_MODELVIEW;
+
+}  // namespace
+
+// --- Construction and destruction ---
+
+Node* Node::create() {
+    Node* node = new (std::nothrow) Node();
+    if (node && node->init()) {
+        node->autorelease();
+        return node;
+    }
+    delete node;
+    return nullptr;
+}
+
+Node::Node() : director_(Director::getInstance()) {
+    scheduler_ = director_->getScheduler();
+    safeRetain(scheduler_);
+    actionManager_ = director_->getActionManager();
+    safeRetain(actionManager_);
+    eventDispatcher_ = director_->getEventDispatcher();
+    safeRetain(eventDispatcher_);
+}
+
+Node::~Node() {
+    safeRelease(userObject_);
+    userObject_ = nullptr;
+
+    for (Node* child : children_) child->parent_ = nullptr;
+
+    removeAllComponents();
+    delete componentContainer_;
+    componentContainer_ = nullptr;
+
+    if (actionManager_) actionManager_->removeAllActionsFromTarget(this);
+    if (scheduler_) scheduler_->unscheduleAllForTarget(this);
+    safeRelease(actionManager_);
+    safeRelease(scheduler_);
+
+    if (eventDispatcher_) eventDispatcher_->removeListenersOfNode(this, false);
+    safeRelease(eventDispatcher_);
+
+    delete[] additionalTransform_;
+
+    for (Node* child : children_) child->release();
+    children_.clear();
+}
+
+std::string Node::getDescription() const {
+    return StringUtils::format("<Node | Tag = %d", tag_);
+}
+
+// --- Ordering ---
+
+void Node::setLocalZOrder(int localZOrder) {
+    if (getLocalZOrder() == localZOrder) return;
+    storeLocalZOrder(localZOrder);
+    if (parent_) parent_->reorderChild(this, localZOrder);
+    eventDispatcher_->markNodeTreeDirty(this);
+}
+
+void Node::setGlobalZOrder(float globalZOrder) {
+    if (globalZOrder_ == globalZOrder) return;
+    globalZOrder_ = globalZOrder;
+    eventDispatcher_->markNodeTreeDirty(this);
+}
+
+void Node::updateOrderOfArrival() {
+    orderOfArrival_ = ++globalOrderOfArrival;
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    if (!child) return;
+    reorderChildDirty_ = true;
+    child->updateOrderOfArrival();
+    child->storeLocalZOrder(localZOrder);
+}
+
+void Node::sortAllChildren() {
+    if (!reorderChildDirty_) return;
+    // Keys are unique, so any sort gives the same order.
+    std::sort(children_.begin(), children_.end(), sortKeyLess);
+    reorderChildDirty_ = false;
+    eventDispatcher_->markNodeTreeDirty(this);
+}
+
+// --- Children ---
+
+void Node::addChild(Node* child) {
+    if (!child) {
+        log("Node::addChild error: child is nullptr!");
+        return;
+    }
+    addChild(child, child->getLocalZOrder(), child->name_);
+}
+
+void Node::addChild(Node* child, int localZOrder) {
+    if (!child) {
+        log("Node::addChild error: child is nullptr!");
+        return;
+    }
+    addChild(child, localZOrder, child->name_);
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    addChildHelper(child, localZOrder, tag, std::string(), true);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    addChildHelper(child, localZOrder, INVALID_TAG, name, false);
+}
+
+void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::string& name,
+                          bool setTag) {
+    // A node in two places, or inside its own subtree, would corrupt the tree.
+    if (!child) {
+        log("Node::addChild error: child is nullptr!");
+        return;
+    }
+    if (child->parent_) {
+        log("Node::addChild error: child already added. It can't be added again");
+        return;
+    }
+    for (const Node* ancestor = this; ancestor; ancestor = ancestor->parent_) {
+        if (ancestor == child) {
+            log("Node::addChild error: a node can't be added under itself");
+            return;
+        }
+    }
+
+    if (children_.empty() && children_.capacity() < 4) children_.reserve(4);
+    transformUpdated_ = true;
+    reorderChildDirty_ = true;
+
+    // Copied first: `name` may be the child's own name.
+    const std::string childName = name;
+    children_.push_back(child);
+    child->retain();
+    child->storeLocalZOrder(localZOrder);
+    if (setTag) {
+        child->setTag(tag);
+    } else {
+        child->setName(childName);
+    }
+    child->setParent(this);
+    child->updateOrderOfArrival();
+
+    if (running_) {
+        child->onEnter();
+        if (isTransitionFinished_) child->onEnterTransitionDidFinish();
+    }
+
+    if (cascadeColorEnabled_) updateCascadeColor();
+    if (cascadeOpacityEnabled_) updateCascadeOpacity();
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : children_) {
+        if (child && child->tag_ == tag) return child;
+    }
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    const uint64_t hash = hashName(name);
+    for (Node* child : children_) {
+        if (child && child->nameHash_ == hash && child->name_ == name) return child;
+    }
+    return nullptr;
+}
+
+namespace {
+
+using NodeCallback = std::function<bool(Node*)>;
+
+// Walks the path segments from `node`; true when the callback stopped it.
+bool matchPath(const Node* node, const std::vector<std::regex>& segments, size_t segment,
+               const NodeCallback& callback) {
+    for (Node* child : node->getChildren()) {
+        if (!std::regex_match(child->getName(), segments[segment])) continue;
+        if (segment + 1 == segments.size()) {
+            if (callback(child)) return true;
+        } else if (matchPath(child, segments, segment + 1, callback)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool matchRecursively(const Node* node, const std::vector<std::regex>& segments,
+                      const NodeCallback& callback) {
+    if (matchPath(node, segments, 0, callback)) return true;
+    for (Node* child : node->getChildren()) {
+        if (matchRecursively(child, segments, callback)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void Node::enumerateChildren(const std::string& name, const NodeCallback& callback) const {
+    const size_t length = name.size();
+    size_t start = 0;
+    size_t pathLength = length;
+    bool recursive = false;
+    if (length > 2 && name[0] == '/' && name[1] == '/') {
+        recursive = true;
+        start = 2;
+        pathLength -= 2;
+    }
+    // The parent suffix may not overlap the recursive prefix.
+    bool fromParent = false;
+    if (length > 3 && pathLength >= 3 && name.compare(length - 3, 3, "/..") == 0) {
+        fromParent = true;
+        pathLength -= 3;
+    }
+
+    const Node* from = this;
+    if (fromParent) {
+        if (!parent_) return;
+        from = parent_;
+    }
+
+    std::vector<std::regex> segments;
+    const std::string path = name.substr(start, pathLength);
+    try {
+        size_t begin = 0;
+        while (true) {
+            const size_t slash = path.find('/', begin);
+            segments.emplace_back(
+                path.substr(begin, slash == std::string::npos ? std::string::npos : slash - begin));
+            if (slash == std::string::npos) break;
+            begin = slash + 1;
+        }
+    } catch (const std::regex_error&) {
+        log("Node::enumerateChildren error: \"%s\" is not a valid name pattern", name.c_str());
+        return;
+    }
+
+    if (recursive) {
+        matchRecursively(from, segments, callback);
+    } else {
+        matchPath(from, segments, 0, callback);
+    }
+}
+
+void Node::setParent(Node* parent) {
+    parent_ = parent;
+    transformUpdated_ = transformDirty_ = inverseDirty_ = true;
+}
+
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (children_.empty()) return;
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it != children_.end())
+        detachChild(child, static_cast<size_t>(it - children_.begin()), cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+    if (Node* child = getChildByName(name)) removeChild(child, cleanup);
+}
+
+void Node::detachChild(Node* child, size_t index, bool cleanup) {
+    if (running_) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    child->setParent(nullptr);
+
+    // The exit calls may have changed the list; take the child out wherever
+    // it is now.
+    if (index >= children_.size() || children_[index] != child) {
+        auto it = std::find(children_.begin(), children_.end(), child);
+        if (it == children_.end()) return;
+        index = static_cast<size_t>(it - children_.begin());
+    }
+    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+    child->release();
+}
+
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    for (size_t i = 0; i < children_.size(); ++i) {
+        Node* child = children_[i];
+        if (running_) {
+            child->onExitTransitionDidStart();
+            child->onExit();
+        }
+        if (cleanup) child->cleanup();
+        child->setParent(nullptr);
+    }
+    std::vector<Node*> removed;
+    removed.swap(children_);
+    for (Node* child : removed) child->release();
+}
+
+// --- Identity ---
+
+void Node::setName(const std::string& name) {
+    name_ = name;
+    nameHash_ = hashName(name);
+}
+
+void Node::setUserObject(Ref* userObject) {
+    safeRetain(userObject);
+    safeRelease(userObject_);
+    userObject_ = userObject;
+}
+
+// --- Life cycle ---
+
+void Node::onEnter() {
+    if (onEnterCallback_) onEnterCallback_();
+    if (componentContainer_ && !componentContainer_->isEmpty()) componentContainer_->onEnter();
+
+    isTransitionFinished_ = false;
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->onEnter();
+
+    resume();
+    running_ = true;
+}
+
+void Node::onEnterTransitionDidFinish() {
+    if (onEnterTransitionDidFinishCallback_) onEnterTransitionDidFinishCallback_();
+    isTransitionFinished_ = true;
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->onEnterTransitionDidFinish();
+}
+
+void Node::onExitTransitionDidStart() {
+    if (onExitTransitionDidStartCallback_) onExitTransitionDidStartCallback_();
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->onExitTransitionDidStart();
+}
+
+void Node::onExit() {
+    if (onExitCallback_) onExitCallback_();
+    if (componentContainer_ && !componentContainer_->isEmpty()) componentContainer_->onExit();
+
+    pause();
+    running_ = false;
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->onExit();
+}
+
+void Node::cleanup() {
+    actionManager_->removeAllActionsFromTarget(this);
+    scheduler_->unscheduleAllForTarget(this);
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->cleanup();
+}
+
+Scene* Node::getScene() const {
+    if (!parent_) return nullptr;
+    const Node* root = parent_;
+    while (root->parent_) root = root->parent_;
+    return dynamic_cast<Scene*>(const_cast<Node*>(root));
+}
+
+// --- Visiting ---
+
+void Node::draw(Renderer*, const Mat4&, uint32_t) {}
+
+void Node::draw() {
+    draw(director_->getRenderer(), modelViewTransform_, FLAGS_TRANSFORM_DIRTY);
+}
+
+void Node::visit() {
+    visit(director_->getRenderer(), director_->getMatrix(kModelView), FLAGS_TRANSFORM_DIRTY);
+}
+
+void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (!visible_) return;
+
+    const uint32_t flags = processParentFlags(parentTransform, parentFlags);
+
+    // Code drawing during the visit reads the node's matrix from the stack.
+    director_->pushMatrix(kModelView);
+    director_->loadMatrix(kModelView, modelViewTransform_);
+
+    const bool visibleByCamera = isVisitableByVisitingCamera();
+    if (children_.empty()) {
+        if (visibleByCamera) draw(renderer, modelViewTransform_, flags);
+    } else {
+        sortAllChildren();
+        size_t i = 0;
+        for (; i < children_.size(); ++i) {
+            Node* child = children_[i];
+            if (child->getLocalZOrder() >= 0) break;
+            child->visit(renderer, modelViewTransform_, flags);
+        }
+        if (visibleByCamera) draw(renderer, modelViewTransform_, flags);
+        for (; i < children_.size(); ++i) children_[i]->visit(renderer, modelViewTransform_, flags);
+    }
+
+    director_->popMatrix(kModelView);
+}
+
+bool Node::isVisitableByVisitingCamera() const {
+    const Camera* camera = Camera::getVisitingCamera();
+    return !camera || (static_cast<unsigned short>(camera->getCameraFlag()) & cameraMask_) != 0;
+}
+
+void Node::setCameraMask(unsigned short mask, bool applyChildren) {
+    cameraMask_ = mask;
+    if (applyChildren) {
+        for (Node* child : children_) child->setCameraMask(mask, true);
+    }
+}
+
+// --- Services ---
+
+void Node::setEventDispatcher(EventDispatcher* dispatcher) {
+    if (dispatcher == eventDispatcher_) return;
+    if (eventDispatcher_) eventDispatcher_->removeListenersOfNode(this, false);
+    safeRetain(dispatcher);
+    safeRelease(eventDispatcher_);
+    eventDispatcher_ = dispatcher;
+}
+
+void Node::setActionManager(ActionManager* actionManager) {
+    if (actionManager == actionManager_) return;
+    if (actionManager_) actionManager_->removeAllActionsFromTarget(this);
+    safeRetain(actionManager);
+    safeRelease(actionManager_);
+    actionManager_ = actionManager;
+}
+
+void Node::setScheduler(Scheduler* scheduler) {
+    if (scheduler == scheduler_) return;
+    if (scheduler_) scheduler_->unscheduleAllForTarget(this);
+    safeRetain(scheduler);
+    safeRelease(scheduler_);
+    scheduler_ = scheduler;
+}
+
+Action* Node::runAction(Action* action) {
+    if (!action) {
+        log("Node::runAction error: action is nullptr!");
+        return nullptr;
+    }
+    actionManager_->addAction(action, this, !running_);
+    return action;
+}
+
+void Node::stopAllActions() {
+    actionManager_->removeAllActionsFromTarget(this);
+}
+
+void Node::stopAction(Action* action) {
+    actionManager_->removeAction(action);
+}
+
+void Node::stopActionByTag(int tag) {
+    actionManager_->removeActionByTag(tag, this);
+}
+
+void Node::stopAllActionsByTag(int tag) {
+    actionManager_->removeAllActionsByTag(tag, this);
+}
+
+Action* Node::getActionByTag(int tag) {
+    return actionManager_->getActionByTag(tag, this);
+}
+
+void Node::scheduleUpdate() {
+    scheduleUpdateWithPriority(0);
+}
+
+void Node::scheduleUpdateWithPriority(int priority) {
+    scheduler_->scheduleUpdate(this, priority, !running_);
+}
+
+void Node::unscheduleUpdate() {
+    scheduler_->unscheduleUpdate(this);
+}
+
+void Node::scheduleSelector(SEL_SCHEDULE selector) {
+    scheduleSelector(selector, 0.0f, kRepeatForever, 0.0f);
+}
+
+void Node::scheduleSelector(SEL_SCHEDULE selector, float interval) {
+    scheduleSelector(selector, interval, kRepeatForever, 0.0f);
+}
+
+void Node::scheduleSelector(SEL_SCHEDULE selector, float interval, uint32_t repeat, float delay) {
+    scheduler_->schedule(selector, this, interval, repeat, delay, !running_);
+}
+
+void Node::schedule(const std::function<void(float)>& callback, float interval,
+                    const std::string& key) {
+    scheduler_->schedule(callback, this, interval, !running_, key);
+}
+
+void Node::resume() {
+    scheduler_->resumeTarget(this);
+    actionManager_->resumeTarget(this);
+    eventDispatcher_->resumeListenersOfNode(this, false);
+}
+
+void Node::pause() {
+    scheduler_->pauseTarget(this);
+    actionManager_->pauseTarget(this);
+    eventDispatcher_->pauseListenersOfNode(this, false);
+}
+
+void Node::update(float delta) {
+    if (componentContainer_ && !componentContainer_->isEmpty()) componentContainer_->visit(delta);
+}
+
+// --- Components ---
+
+bool Node::addComponent(Component* component) {
+    if (!componentContainer_) componentContainer_ = new ComponentContainer(this);
+    // The node's update is what drives its components.
+    scheduleUpdate();
+    return componentContainer_->add(component);
+}
+
+Component* Node::getComponent(const std::string& name) const {
+    return componentContainer_ ? componentContainer_->get(name) : nullptr;
+}
+
+bool Node::removeComponent(const std::string& name) {
+    return componentContainer_ ? componentContainer_->remove(name) : false;
+}
+
+bool Node::removeComponent(Component* component) {
+    return componentContainer_ ? componentContainer_->remove(component) : false;
+}
+
+void Node::removeAllComponents() {
+    if (componentContainer_) componentContainer_->removeAll();
+}
+
+// --- Opacity and colour ---
+
+void Node::setOpacity(uint8_t opacity) {
+    displayedOpacity_ = realOpacity_ = opacity;
+    updateCascadeOpacity();
+}
+
+void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
+    displayedOpacity_ = scaleChannel(realOpacity_, parentOpacity);
+    updateColor();
+    if (cascadeOpacityEnabled_) {
+        for (size_t i = 0; i < children_.size(); ++i) {
+            children_[i]->updateDisplayedOpacity(displayedOpacity_);
+        }
+    }
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    if (cascadeOpacityEnabled_ == enabled) return;
+    cascadeOpacityEnabled_ = enabled;
+    if (enabled) {
+        updateCascadeOpacity();
+    } else {
+        disableCascadeOpacity();
+    }
+}
+
+void Node::updateCascadeOpacity() {
+    uint8_t parentOpacity = 255;
+    if (parent_ && parent_->isCascadeOpacityEnabled())
+        parentOpacity = parent_->getDisplayedOpacity();
+    updateDisplayedOpacity(parentOpacity);
+}
+
+void Node::disableCascadeOpacity() {
+    displayedOpacity_ = realOpacity_;
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->updateDisplayedOpacity(255);
+}
+
+void Node::setColor(const Color3B& color) {
+    displayedColor_ = realColor_ = color;
+    updateCascadeColor();
+}
+
+void Node::updateDisplayedColor(const Color3B& parentColor) {
+    displayedColor_.r = scaleChannel(realColor_.r, parentColor.r);
+    displayedColor_.g = scaleChannel(realColor_.g, parentColor.g);
+    displayedColor_.b = scaleChannel(realColor_.b, parentColor.b);
+    updateColor();
+    if (cascadeColorEnabled_) {
+        for (size_t i = 0; i < children_.size(); ++i) {
+            children_[i]->updateDisplayedColor(displayedColor_);
+        }
+    }
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+    if (cascadeColorEnabled_ == enabled) return;
+    cascadeColorEnabled_ = enabled;
+    if (enabled) {
+        updateCascadeColor();
+    } else {
+        disableCascadeColor();
+    }
+}
+
+void Node::updateCascadeColor() {
+    Color3B parentColor = Color3B::WHITE;
+    if (parent_ && parent_->isCascadeColorEnabled()) parentColor = parent_->getDisplayedColor();
+    updateDisplayedColor(parentColor);
+}
+
+void Node::disableCascadeColor() {
+    for (size_t i = 0; i < children_.size(); ++i)
+        children_[i]->updateDisplayedColor(Color3B::WHITE);
+}
+
+// --- Placing ---
+
+void Node::markTransformDirty() {
+    transformUpdated_ = transformDirty_ = inverseDirty_ = true;
+}
+
+void Node::setScaleX(float scaleX) {
+    if (scaleX_ == scaleX) return;
+    scaleX_ = scaleX;
+    markTransformDirty();
+}
+
+void Node::setScaleY(float scaleY) {
+    if (scaleY_ == scaleY) return;
+    scaleY_ = scaleY;
+    markTransformDirty();
+}
+
+void Node::setScaleZ(float scaleZ) {
+    if (scaleZ_ == scaleZ) return;
+    scaleZ_ = scaleZ;
+    markTransformDirty();
+}
+
+void Node::setScale(float scale) {
+    if (scaleX_ == scale && scaleY_ == scale && scaleZ_ == scale) return;
+    scaleX_ = scaleY_ = scaleZ_ = scale;
+    markTransformDirty();
+}
+
+void Node::setScale(float scaleX, float scaleY) {
+    if (scaleX_ == scaleX && scaleY_ == scaleY) return;
+    scaleX_ = scaleX;
+    scaleY_ = scaleY;
+    markTransformDirty();
+}
+
+void Node::setPosition(const Vec2& position) {
+    setPosition(position.x, position.y);
+}
+
+void Node::setPosition(float x, float y) {
+    if (position_.x == x && position_.y == y) return;
+    position_.x = x;
+    position_.y = y;
+    markTransformDirty();
+    usingNormalizedPosition_ = false;
+}
+
+void Node::getPosition(float* x, float* y) const {
+    *x = position_.x;
+    *y = position_.y;
+}
+
+void Node::setPositionX(float x) {
+    setPosition(x, position_.y);
+}
+
+void Node::setPositionY(float y) {
+    setPosition(position_.x, y);
+}
+
+void Node::setPositionZ(float z) {
+    if (positionZ_ == z) return;
+    markTransformDirty();
+    positionZ_ = z;
+}
+
+void Node::setPosition3D(const Vec3& position) {
+    setPositionZ(position.z);
+    setPosition(position.x, position.y);
+}
+
+Vec3 Node::getPosition3D() const {
+    return Vec3(position_.x, position_.y, positionZ_);
+}
+
+void Node::setPositionNormalized(const Vec2& position) {
+    if (normalizedPosition_.equals(position)) return;
+    normalizedPosition_ = position;
+    usingNormalizedPosition_ = true;
+    normalizedPositionDirty_ = true;
+    markTransformDirty();
+}
+
+void Node::setSkewX(float skewX) {
+    if (skewX_ == skewX) return;
+    skewX_ = skewX;
+    markTransformDirty();
+}
+
+void Node::setSkewY(float skewY) {
+    if (skewY_ == skewY) return;
+    skewY_ = skewY;
+    markTransformDirty();
+}
+
+void Node::setAnchorPoint(const Vec2& anchorPoint) {
+    if (anchorPoint.equals(anchorPoint_)) return;
+    anchorPoint_ = anchorPoint;
+    anchorPointInPoints_ =
+        Vec2(contentSize_.width * anchorPoint_.x, contentSize_.height * anchorPoint_.y);
+    markTransformDirty();
+}
+
+void Node::setContentSize(const Size& contentSize) {
+    if (contentSize.equals(contentSize_)) return;
+    contentSize_ = contentSize;
+    anchorPointInPoints_ =
+        Vec2(contentSize_.width * anchorPoint_.x, contentSize_.height * anchorPoint_.y);
+    contentSizeDirty_ = true;
+    markTransformDirty();
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    if (ignoreAnchorPointForPosition_ == ignore) return;
+    ignoreAnchorPointForPosition_ = ignore;
+    markTransformDirty();
+}
+
+void Node::setVisible(bool visible) {
+    if (visible_ == visible) return;
+    visible_ = visible;
+    // A hidden node skipped its visits; its world matrix may be stale.
+    if (visible_) markTransformDirty();
+}
+
+void Node::setRotation(float rotation) {
+    if (rotationZ_X_ == rotation) return;
+    rotationZ_X_ = rotationZ_Y_ = rotation;
+    markTransformDirty();
+    updateRotationQuat();
+}
+
+void Node::setRotation3D(const Vec3& rotation) {
+    if (rotationX_ == rotation.x && rotationY_ == rotation.y && rotationZ_X_ == rotation.z) return;
+    markTransformDirty();
+    rotationX_ = rotation.x;
+    rotationY_ = rotation.y;
+    rotationZ_X_ = rotationZ_Y_ = rotation.z;
+    updateRotationQuat();
+}
+
+Vec3 Node::getRotation3D() const {
+    return Vec3(rotationX_, rotationY_, rotationZ_X_);
+}
+
+void Node::setRotationSkewX(float rotationX) {
+    if (rotationZ_X_ == rotationX) return;
+    rotationZ_X_ = rotationX;
+    markTransformDirty();
+    updateRotationQuat();
+}
+
+void Node::setRotationSkewY(float rotationY) {
+    if (rotationZ_Y_ == rotationY) return;
+    rotationZ_Y_ = rotationY;
+    markTransformDirty();
+    updateRotationQuat();
+}
+
+void Node::setRotationQuat(const Quaternion& quat) {
+    rotationQuat_ = quat;
+    updateRotation3D();
+    markTransformDirty();
+}
+
+void Node::updateRotationQuat() {
+    // Unequal Z parts are a rotational skew, applied by the matrix itself.
+    const float halfZ = rotationZ_X_ == rotationZ_Y_ ? -rotationZ_X_ / 2.0f : 0.0f;
+    const float hx = rotationX_ / 2.0f * kRadiansPerDegree;
+    const float hy = rotationY_ / 2.0f * kRadiansPerDegree;
+    const float hz = halfZ * kRadiansPerDegree;
+    const float cx = std::cos(hx), sx = std::sin(hx);
+    const float cy = std::cos(hy), sy = std::sin(hy);
+    const float cz = std::cos(hz), sz = std::sin(hz);
+    rotationQuat_.x = sx * cy * cz - cx * sy * sz;
+    rotationQuat_.y = cx * sy * cz + sx * cy * sz;
+    rotationQuat_.z = cx * cy * sz - sx * sy * cz;
+    rotationQuat_.w = cx * cy * cz + sx * sy * sz;
+}
+
+void Node::updateRotation3D() {
+    const float x = rotationQuat_.x, y = rotationQuat_.y, z = rotationQuat_.z, w = rotationQuat_.w;
+    rotationX_ =
+        std::atan2(2.0f * (w * x + y * z), 1.0f - 2.0f * (x * x + y * y)) * kDegreesPerRadian;
+    const float sinY = std::clamp(2.0f * (w * y - x * z), -1.0f, 1.0f);
+    rotationY_ = std::asin(sinY) * kDegreesPerRadian;
+    rotationZ_X_ = rotationZ_Y_ =
+        -std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (y * y + z * z)) * kDegreesPerRadian;
+}
+
+// --- Transforms ---
+
+const Mat4& Node::getNodeToParentTransform() const {
+    if (transformDirty_) {
+        float x = position_.x;
+        float y = position_.y;
+        if (ignoreAnchorPointForPosition_) {
+            x += anchorPointInPoints_.x;
+            y += anchorPointInPoints_.y;
+        }
+
+        Mat4 translation;
+        Mat4::createTranslation(x, y, positionZ_, &translation);
+        Mat4 rotation;
+        Mat4::createRotation(rotationQuat_, &rotation);
+
+        if (rotationZ_X_ != rotationZ_Y_) {
+            // Rotational skew: the X part turns the Y axis, the Y part the X axis.
+            const float a = -rotationZ_X_ * kRadiansPerDegree;
+            const float b = -rotationZ_Y_ * kRadiansPerDegree;
+            const float cosA = std::cos(a), sinA = std::sin(a);
+            const float cosB = std::cos(b), sinB = std::sin(b);
+            for (int column = 0; column < 3; ++column) {
+                float* c = &rotation.m[column * 4];
+                const float r0 = c[0], r1 = c[1];
+                c[0] = cosB * r0 - sinA * r1;
+                c[1] = sinB * r0 + cosA * r1;
+            }
+        }
+
+        transform_ = translation * rotation;
+
+        const float scales[3] = {scaleX_, scaleY_, scaleZ_};
+        for (int column = 0; column < 3; ++column) {
+            if (scales[column] == 1.0f) continue;
+            for (int row = 0; row < 3; ++row) transform_.m[column * 4 + row] *= scales[column];
+        }
+
+        if (skewX_ != 0.0f || skewY_ != 0.0f) {
+            Mat4 skew;
+            skew.m[1] = std::tan(skewY_ * kRadiansPerDegree);
+            skew.m[4] = std::tan(skewX_ * kRadiansPerDegree);
+            transform_ = transform_ * skew;
+        }
+
+        if (anchorPointInPoints_.x != 0.0f || anchorPointInPoints_.y != 0.0f) {
+            const float ax = -anchorPointInPoints_.x;
+            const float ay = -anchorPointInPoints_.y;
+            for (int row = 0; row < 3; ++row) {
+                transform_.m[12 + row] += transform_.m[row] * ax + transform_.m[4 + row] * ay;
+            }
+        }
+    }
+
+    if (additionalTransform_) {
+        if (transformDirty_) additionalTransform_[1] = transform_;
+        if (transformUpdated_) transform_ = additionalTransform_[1] * additionalTransform_[0];
+    }
+
+    additionalTransformDirty_ = false;
+    transformDirty_ = false;
+    return transform_;
+}
+
+AffineTransform Node::getNodeToParentAffineTransform() const {
+    AffineTransform transform;
+    AffineTransformFromMat4(getNodeToParentTransform().m, &transform);
+    return transform;
+}
+
+Mat4 Node::getNodeToParentTransform(Node* ancestor) const {
+    Mat4 transform = getNodeToParentTransform();
+    for (const Node* p = parent_; p && p != ancestor; p = p->parent_) {
+        transform = p->getNodeToParentTransform() * transform;
+    }
+    return transform;
+}
+
+AffineTransform Node::getNodeToParentAffineTransform(Node* ancestor) const {
+    AffineTransform transform = getNodeToParentAffineTransform();
+    for (const Node* p = parent_; p && p != ancestor; p = p->parent_) {
+        transform = AffineTransformConcat(transform, p->getNodeToParentAffineTransform());
+    }
+    return transform;
+}
+
+void Node::setNodeToParentTransform(const Mat4& transform) {
+    transform_ = transform;
+    transformDirty_ = false;
+    transformUpdated_ = true;
+    inverseDirty_ = true;
+    if (additionalTransform_) additionalTransform_[1] = transform;
+}
+
+void Node::setAdditionalTransform(const Mat4& additional) {
+    if (!additionalTransform_) {
+        additionalTransform_ = new Mat4[2];
+        additionalTransform_[1] = transform_;
+    }
+    additionalTransform_[0] = additional;
+    inverseDirty_ = true;
+    additionalTransformDirty_ = true;
+    transformUpdated_ = true;
+}
+
+const Mat4& Node::getParentToNodeTransform() const {
+    if (inverseDirty_) {
+        inverse_ = getNodeToParentTransform().getInversed();
+        inverseDirty_ = false;
+    }
+    return inverse_;
+}
+
+AffineTransform Node::getParentToNodeAffineTransform() const {
+    AffineTransform transform;
+    AffineTransformFromMat4(getParentToNodeTransform().m, &transform);
+    return transform;
+}
+
+Mat4 Node::getNodeToWorldTransform() const {
+    return getNodeToParentTransform(nullptr);
+}
+
+AffineTransform Node::getNodeToWorldAffineTransform() const {
+    return getNodeToParentAffineTransform(nullptr);
+}
+
+Mat4 Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().getInversed();
+}
+
+AffineTransform Node::getWorldToNodeAffineTransform() const {
+    return AffineTransformInvert(getNodeToWorldAffineTransform());
+}
+
+Mat4 Node::transformFromParent(const Mat4& parentTransform) const {
+    return parentTransform * getNodeToParentTransform();
+}
+
+Rect Node::getBoundingBox() const {
+    const Rect rect(0.0f, 0.0f, contentSize_.width, contentSize_.height);
+    return AffineTransformApplyToRect(rect, getNodeToParentAffineTransform());
+}
+
+void Node::updateTransform() {
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->updateTransform();
+}
+
+uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFlags) {
+    // A parentless node has nothing to resolve its normalized position
+    // against; it keeps the position it has until it gets a parent.
+    if (usingNormalizedPosition_ && parent_ &&
+        ((parentFlags & FLAGS_CONTENT_SIZE_DIRTY) || normalizedPositionDirty_)) {
+        const Size& size = parent_->getContentSize();
+        position_.x = normalizedPosition_.x * size.width;
+        position_.y = normalizedPosition_.y * size.height;
+        markTransformDirty();
+        normalizedPositionDirty_ = false;
+    }
+
+    // Hidden from the camera being rendered: the node's own changes wait
+    // for a visit by a camera that sees it.
+    if (!isVisitableByVisitingCamera()) return parentFlags;
+
+    uint32_t flags = parentFlags;
+    if (transformUpdated_) flags |= FLAGS_TRANSFORM_DIRTY;
+    if (contentSizeDirty_) flags |= FLAGS_CONTENT_SIZE_DIRTY;
+
+    if (flags & FLAGS_DIRTY_MASK) modelViewTransform_ = transformFromParent(parentTransform);
+
+    transformUpdated_ = false;
+    contentSizeDirty_ = false;
+    return flags;
+}
+
+// --- Conversions ---
+
+namespace {
+
+Vec2 transformPoint(const Mat4& matrix, const Vec2& point) {
+    Vec3 result;
+    matrix.transformVector(point.x, point.y, 0.0f, 1.0f, &result);
+    return Vec2(result.x, result.y);
+}
+
+}  // namespace
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return transformPoint(getWorldToNodeTransform(), worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return transformPoint(getNodeToWorldTransform(), nodePoint);
+}
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    return convertToNodeSpace(worldPoint) - anchorPointInPoints_;
+}
+
+Vec2 Node::convertTouchToNodeSpace(Touch* touch) const {
+    return convertToNodeSpace(touch->getLocation());
+}
+
+bool isScreenPointInRect(const Vec2& point, const Camera* camera, const Mat4& worldToLocal,
+                         const Rect& rect, Vec3* hitPoint) {
+    if (!camera || rect.size.width <= 0.0f || rect.size.height <= 0.0f) return false;
+
+    Vec3 nearPoint = camera->unprojectGL(Vec3(point.x, point.y, -1.0f));
+    Vec3 farPoint = camera->unprojectGL(Vec3(point.x, point.y, 1.0f));
+    worldToLocal.transformPoint(&nearPoint);
+    worldToLocal.transformPoint(&farPoint);
+
+    const Vec3 direction = farPoint - nearPoint;
+    const Vec3 a(rect.origin.x, rect.origin.y, 0.0f);
+    const Vec3 b(rect.origin.x + rect.size.width, rect.origin.y, 0.0f);
+    const Vec3 c(rect.origin.x, rect.origin.y + rect.size.height, 0.0f);
+    Vec3 normal;
+    Vec3::cross(b - a, c - a, &normal);
+
+    const float e = normal.dot(direction);
+    if (e == 0.0f) return false;  // the ray runs along the plane
+
+    const float s = (normal.dot(a) - normal.dot(nearPoint)) / e;
+    const Vec3 hit = nearPoint + direction * s;
+    if (hitPoint) *hitPoint = hit;
+    return rect.containsPoint(Vec2(hit.x, hit.y));
+}
+
+}  // namespace engine

@@ -1,0 +1,410 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/AffineTransform.h"
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Mat4.h"
+#include "engine/base/Quaternion.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Scheduler.h"
+#include "engine/base/Vec2.h"
+#include "engine/base/Vec3.h"
+
+namespace engine {
+
+class Action;
+class ActionManager;
+class Camera;
+class Component;
+class ComponentContainer;
+class Director;
+class EventDispatcher;
+class Renderer;
+class Scene;
+class Touch;
+
+// The element of the scene graph. A node owns an ordered list of children,
+// places itself in its parent with a local transform, is visited once per
+// frame in draw order and passes through a life cycle of entering and leaving
+// the running scene. Its timers, actions and event listeners live in the
+// Director's scheduler, action manager and event dispatcher, keyed by the node.
+class Node : public Ref {
+public:
+    static constexpr int INVALID_TAG = -1;
+
+    // Bits of the flags a parent hands its children during a visit.
+    enum : uint32_t {
+        FLAGS_TRANSFORM_DIRTY = 1 << 0,
+        FLAGS_CONTENT_SIZE_DIRTY = 1 << 1,
+        FLAGS_DIRTY_MASK = FLAGS_TRANSFORM_DIRTY | FLAGS_CONTENT_SIZE_DIRTY,
+    };
+
+    // A new autoreleased node, or null when its `init` fails.
+    static Node* create();
+
+    ~Node() override;
+
+    // "<Node | Tag = N", without a closing bracket.
+    virtual std::string getDescription() const;
+
+    // --- Ordering ---
+    virtual void setLocalZOrder(int localZOrder);
+    // Stores the value only: no reordering, no listener update.
+    virtual void storeLocalZOrder(int localZOrder) { localZOrder_ = localZOrder; }
+    virtual int getLocalZOrder() const { return localZOrder_; }
+    virtual void setGlobalZOrder(float globalZOrder);
+    virtual float getGlobalZOrder() const { return globalZOrder_; }
+
+    // --- Placing ---
+    virtual void setScaleX(float scaleX);
+    virtual float getScaleX() const { return scaleX_; }
+    virtual void setScaleY(float scaleY);
+    virtual float getScaleY() const { return scaleY_; }
+    virtual void setScaleZ(float scaleZ);
+    virtual float getScaleZ() const { return scaleZ_; }
+    // X, Y and Z.
+    virtual void setScale(float scale);
+    // Scale X.
+    virtual float getScale() const { return scaleX_; }
+    virtual void setScale(float scaleX, float scaleY);
+
+    virtual void setPosition(const Vec2& position);
+    virtual void setPositionNormalized(const Vec2& position);
+    virtual void setNormalizedPosition(const Vec2& position) { setPositionNormalized(position); }
+    virtual const Vec2& getPosition() const { return position_; }
+    virtual const Vec2& getPositionNormalized() const { return normalizedPosition_; }
+    virtual const Vec2& getNormalizedPosition() const { return normalizedPosition_; }
+    virtual void setPosition(float x, float y);
+    virtual void getPosition(float* x, float* y) const;
+    virtual void setPositionX(float x);
+    virtual float getPositionX() const { return position_.x; }
+    virtual void setPositionY(float y);
+    virtual float getPositionY() const { return position_.y; }
+    virtual void setPosition3D(const Vec3& position);
+    virtual Vec3 getPosition3D() const;
+    virtual void setPositionZ(float z);
+    virtual float getPositionZ() const { return positionZ_; }
+
+    virtual void setSkewX(float skewX);
+    virtual float getSkewX() const { return skewX_; }
+    virtual void setSkewY(float skewY);
+    virtual float getSkewY() const { return skewY_; }
+    virtual void setAnchorPoint(const Vec2& anchorPoint);
+    virtual const Vec2& getAnchorPoint() const { return anchorPoint_; }
+    virtual const Vec2& getAnchorPointInPoints() const { return anchorPointInPoints_; }
+    virtual void setContentSize(const Size& contentSize);
+    virtual const Size& getContentSize() const { return contentSize_; }
+
+    virtual void setVisible(bool visible);
+    virtual bool isVisible() const { return visible_; }
+
+    // Degrees; a positive angle turns clockwise on screen.
+    virtual void setRotation(float rotation);
+    virtual float getRotation() const { return rotationZ_X_; }
+    virtual void setRotation3D(const Vec3& rotation);
+    virtual Vec3 getRotation3D() const;
+    virtual void setRotationQuat(const Quaternion& quat);
+    virtual Quaternion getRotationQuat() const { return rotationQuat_; }
+    // Unequal X and Y parts skew the node: the X part turns the image of its
+    // Y axis, the Y part the image of its X axis.
+    virtual void setRotationSkewX(float rotationX);
+    virtual float getRotationSkewX() const { return rotationZ_X_; }
+    virtual void setRotationSkewY(float rotationY);
+    virtual float getRotationSkewY() const { return rotationZ_Y_; }
+    // When set, the position places the node's origin instead of its anchor.
+    virtual void setIgnoreAnchorPointForPosition(bool ignore);
+    virtual bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorPointForPosition_; }
+
+    // --- Children ---
+    virtual void addChild(Node* child);
+    virtual void addChild(Node* child, int localZOrder);
+    virtual void addChild(Node* child, int localZOrder, int tag);
+    virtual void addChild(Node* child, int localZOrder, const std::string& name);
+    virtual Node* getChildByTag(int tag) const;
+    virtual Node* getChildByName(const std::string& name) const;
+    // Calls `callback` for each node the path reaches until it answers true.
+    // Segments separated by "/" are regular expressions matched against whole
+    // names; a leading "//" searches the whole subtree depth first, a
+    // trailing "/.." starts from the parent.
+    virtual void enumerateChildren(const std::string& name,
+                                   const std::function<bool(Node*)>& callback) const;
+    virtual std::vector<Node*>& getChildren() { return children_; }
+    virtual const std::vector<Node*>& getChildren() const { return children_; }
+    virtual size_t getChildrenCount() const { return children_.size(); }
+    virtual void setParent(Node* parent);
+    virtual Node* getParent() { return parent_; }
+    virtual const Node* getParent() const { return parent_; }
+    virtual void removeFromParent();
+    virtual void removeFromParentAndCleanup(bool cleanup);
+    virtual void removeChild(Node* child, bool cleanup = true);
+    virtual void removeChildByTag(int tag, bool cleanup = true);
+    virtual void removeChildByName(const std::string& name, bool cleanup = true);
+    virtual void removeAllChildren();
+    virtual void removeAllChildrenWithCleanup(bool cleanup);
+    // Moves `child` behind its siblings of the same local z order.
+    virtual void reorderChild(Node* child, int localZOrder);
+    // Sorts the children by local z order, then order of arrival, when needed.
+    virtual void sortAllChildren();
+
+    // --- Identity ---
+    virtual int getTag() const { return tag_; }
+    virtual void setTag(int tag) { tag_ = tag; }
+    virtual const std::string& getName() const { return name_; }
+    virtual void setName(const std::string& name);
+    // Never read or freed by the node.
+    virtual void* getUserData() { return userData_; }
+    virtual const void* getUserData() const { return userData_; }
+    virtual void setUserData(void* userData) { userData_ = userData; }
+    // Retained while set.
+    virtual Ref* getUserObject() { return userObject_; }
+    virtual const Ref* getUserObject() const { return userObject_; }
+    virtual void setUserObject(Ref* userObject);
+
+    // --- Life cycle ---
+    virtual bool isRunning() const { return running_; }
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish();
+    virtual void onExit();
+    virtual void onExitTransitionDidStart();
+    // Stops the actions and timers of the node and its subtree for good.
+    virtual void cleanup();
+
+    void setOnEnterCallback(std::function<void()> callback) {
+        onEnterCallback_ = std::move(callback);
+    }
+    void setOnExitCallback(std::function<void()> callback) {
+        onExitCallback_ = std::move(callback);
+    }
+    void setOnEnterTransitionDidFinishCallback(std::function<void()> callback) {
+        onEnterTransitionDidFinishCallback_ = std::move(callback);
+    }
+    void setOnExitTransitionDidStartCallback(std::function<void()> callback) {
+        onExitTransitionDidStartCallback_ = std::move(callback);
+    }
+
+    // --- Drawing ---
+    // Queues the node's render commands; the base node draws nothing.
+    virtual void draw(Renderer* renderer, const Mat4& transform, uint32_t flags);
+    virtual void draw();
+    // Walks the subtree in draw order: children of negative local z order,
+    // then this node, then the others.
+    virtual void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
+    virtual void visit();
+
+    // The scene at the root of this node's tree, or null.
+    virtual Scene* getScene() const;
+    // The content rectangle in the parent's space.
+    virtual Rect getBoundingBox() const;
+
+    // --- Services ---
+    virtual void setEventDispatcher(EventDispatcher* dispatcher);
+    virtual EventDispatcher* getEventDispatcher() const { return eventDispatcher_; }
+    virtual void setActionManager(ActionManager* actionManager);
+    virtual ActionManager* getActionManager() { return actionManager_; }
+    virtual const ActionManager* getActionManager() const { return actionManager_; }
+    // Starts the action on this node, paused while the node is not running.
+    virtual Action* runAction(Action* action);
+    virtual void setScheduler(Scheduler* scheduler);
+    virtual Scheduler* getScheduler() { return scheduler_; }
+    virtual const Scheduler* getScheduler() const { return scheduler_; }
+    // Resumes / pauses the node's timers, actions and event listeners (not
+    // those of its children).
+    virtual void resume();
+    virtual void pause();
+    // The per-frame callback; the base node drives its components.
+    virtual void update(float delta);
+
+    // --- Transforms ---
+    virtual void updateTransform();
+    virtual const Mat4& getNodeToParentTransform() const;
+    virtual AffineTransform getNodeToParentAffineTransform() const;
+    // Up to, not including, `ancestor`; up to the root when it is null.
+    virtual Mat4 getNodeToParentTransform(Node* ancestor) const;
+    virtual AffineTransform getNodeToParentAffineTransform(Node* ancestor) const;
+    virtual void setNodeToParentTransform(const Mat4& transform);
+    virtual const Mat4& getParentToNodeTransform() const;
+    virtual AffineTransform getParentToNodeAffineTransform() const;
+    virtual Mat4 getNodeToWorldTransform() const;
+    virtual AffineTransform getNodeToWorldAffineTransform() const;
+    virtual Mat4 getWorldToNodeTransform() const;
+    virtual AffineTransform getWorldToNodeAffineTransform() const;
+
+    // --- Components ---
+    virtual bool addComponent(Component* component);
+    virtual bool removeComponent(const std::string& name);
+    virtual bool removeComponent(Component* component);
+    virtual void removeAllComponents();
+
+    // --- Opacity and colour ---
+    virtual uint8_t getOpacity() const { return realOpacity_; }
+    virtual uint8_t getDisplayedOpacity() const { return displayedOpacity_; }
+    virtual void setOpacity(uint8_t opacity);
+    virtual void updateDisplayedOpacity(uint8_t parentOpacity);
+    virtual bool isCascadeOpacityEnabled() const { return cascadeOpacityEnabled_; }
+    virtual void setCascadeOpacityEnabled(bool enabled);
+    virtual const Color3B& getColor() const { return realColor_; }
+    virtual const Color3B& getDisplayedColor() const { return displayedColor_; }
+    virtual void setColor(const Color3B& color);
+    virtual void updateDisplayedColor(const Color3B& parentColor);
+    virtual bool isCascadeColorEnabled() const { return cascadeColorEnabled_; }
+    virtual void setCascadeColorEnabled(bool enabled);
+    virtual void setOpacityModifyRGB(bool) {}
+    virtual bool isOpacityModifyRGB() const { return false; }
+
+    // A node is drawn by a camera only when its mask shares a bit with the
+    // camera's flag.
+    virtual void setCameraMask(unsigned short mask, bool applyChildren = true);
+    unsigned short getCameraMask() const { return cameraMask_; }
+
+    virtual bool init() { return true; }
+
+    virtual void updateCascadeOpacity();
+    virtual void disableCascadeOpacity();
+    virtual void updateCascadeColor();
+    virtual void disableCascadeColor();
+    // Runs after the displayed opacity or colour changed.
+    virtual void updateColor() {}
+
+    // --- Non-virtual helpers ---
+    // Gives the node the next arrival number, putting it behind its siblings
+    // of equal local z order at the next sort.
+    void updateOrderOfArrival();
+    uint32_t getOrderOfArrival() const { return orderOfArrival_; }
+
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    void stopAllActionsByTag(int tag);
+    Action* getActionByTag(int tag);
+
+    void scheduleUpdate();
+    void scheduleUpdateWithPriority(int priority);
+    void unscheduleUpdate();
+    // A member function of this node called with the elapsed time.
+    void scheduleSelector(SEL_SCHEDULE selector);
+    void scheduleSelector(SEL_SCHEDULE selector, float interval);
+    void scheduleSelector(SEL_SCHEDULE selector, float interval, uint32_t repeat, float delay);
+    void schedule(const std::function<void(float)>& callback, float interval,
+                  const std::string& key);
+
+    Component* getComponent(const std::string& name) const;
+
+    bool isVisitableByVisitingCamera() const;
+
+    // The extra matrix applied after the node's own (eye transforms).
+    void setAdditionalTransform(const Mat4& additional);
+    // parentTransform x the node-to-parent matrix.
+    Mat4 transformFromParent(const Mat4& parentTransform) const;
+    // Resolves a normalized position, refreshes the model-view matrix when
+    // this node or an ancestor changed, and answers the children's flags.
+    uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
+    const Mat4& getModelViewTransform() const { return modelViewTransform_; }
+
+    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+    // Relative to the anchor point.
+    Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
+    Vec2 convertTouchToNodeSpace(Touch* touch) const;
+
+protected:
+    Node();
+
+    // The step all addChild forms share.
+    void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name,
+                        bool setTag);
+    void detachChild(Node* child, size_t index, bool cleanup);
+    void updateRotationQuat();
+    void updateRotation3D();
+    void markTransformDirty();
+
+    float rotationX_ = 0.0f;
+    float rotationY_ = 0.0f;
+    float rotationZ_X_ = 0.0f;
+    float rotationZ_Y_ = 0.0f;
+    Quaternion rotationQuat_;
+
+    float scaleX_ = 1.0f;
+    float scaleY_ = 1.0f;
+    float scaleZ_ = 1.0f;
+
+    Vec2 position_;
+    float positionZ_ = 0.0f;
+    Vec2 normalizedPosition_;
+    bool usingNormalizedPosition_ = false;
+    bool normalizedPositionDirty_ = false;
+
+    float skewX_ = 0.0f;
+    float skewY_ = 0.0f;
+
+    Vec2 anchorPointInPoints_;
+    Vec2 anchorPoint_;
+    Size contentSize_;
+    bool contentSizeDirty_ = true;
+
+    Mat4 modelViewTransform_;
+    // The caches below are refreshed by const getters.
+    mutable Mat4 transform_;
+    mutable bool transformDirty_ = true;
+    mutable Mat4 inverse_;
+    mutable bool inverseDirty_ = true;
+    // [0] the additional matrix, [1] the node's own matrix before it.
+    Mat4* additionalTransform_ = nullptr;
+    mutable bool additionalTransformDirty_ = false;
+    bool transformUpdated_ = true;
+
+    uint32_t orderOfArrival_ = 0;
+    int localZOrder_ = 0;
+    float globalZOrder_ = 0.0f;
+
+    std::vector<Node*> children_;
+    Node* parent_ = nullptr;
+    Director* director_ = nullptr;
+    int tag_ = INVALID_TAG;
+    std::string name_;
+    uint64_t nameHash_ = 0;
+    void* userData_ = nullptr;
+    Ref* userObject_ = nullptr;
+
+    Scheduler* scheduler_ = nullptr;
+    ActionManager* actionManager_ = nullptr;
+    EventDispatcher* eventDispatcher_ = nullptr;
+
+    bool running_ = false;
+    bool visible_ = true;
+    bool ignoreAnchorPointForPosition_ = false;
+    bool reorderChildDirty_ = false;
+    bool isTransitionFinished_ = false;
+
+    ComponentContainer* componentContainer_ = nullptr;
+
+    uint8_t displayedOpacity_ = 255;
+    uint8_t realOpacity_ = 255;
+    Color3B displayedColor_ = Color3B::WHITE;
+    Color3B realColor_ = Color3B::WHITE;
+    bool cascadeColorEnabled_ = false;
+    bool cascadeOpacityEnabled_ = false;
+
+    unsigned short cameraMask_ = 1;
+
+    std::function<void()> onEnterCallback_;
+    std::function<void()> onExitCallback_;
+    std::function<void()> onEnterTransitionDidFinishCallback_;
+    std::function<void()> onExitTransitionDidStartCallback_;
+
+private:
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+};
+
+// Whether the ray through `point` (window coordinates) seen by `camera` hits
+// `rect` in the plane z = 0 of the space `worldToLocal` maps into. The hit
+// point is written to `hitPoint` when given.
+bool isScreenPointInRect(const Vec2& point, const Camera* camera, const Mat4& worldToLocal,
+                         const Rect& rect, Vec3* hitPoint);
+
+}  // namespace engine
