@@ -11,12 +11,14 @@ RunLoop& RunLoop::mainRunLoop() {
 
 void RunLoop::refresh(double timestamp, double duration) {
     // A target may invalidate links (its own too) or add new ones: fire the
-    // links present now that are still present when their turn comes.
-    const std::vector<DisplayLink*> links = links_;
-    for (DisplayLink* link : links) {
-        if (std::find(links_.begin(), links_.end(), link) != links_.end()) {
-            link->fire(timestamp, duration);
-        }
+    // links present now that are still present when their turn comes. Links
+    // go by serial, as a new link may reuse a dead one's address.
+    std::vector<unsigned long> serials;
+    for (const Entry& entry : links_) serials.push_back(entry.serial);
+    for (unsigned long serial : serials) {
+        auto found = std::find_if(links_.begin(), links_.end(),
+                                  [serial](const Entry& entry) { return entry.serial == serial; });
+        if (found != links_.end()) found->link->fire(timestamp, duration);
     }
 }
 
@@ -32,13 +34,14 @@ void DisplayLink::addToRunLoop(RunLoop& runLoop) {
     if (runLoop_ == &runLoop) return;
     invalidate();
     runLoop_ = &runLoop;
-    runLoop.links_.push_back(this);
+    runLoop.links_.push_back(RunLoop::Entry{runLoop.nextSerial_++, this});
     refreshesSinceFire_ = 0;
 }
 
 void DisplayLink::invalidate() {
     if (runLoop_ == nullptr) return;
-    std::erase(runLoop_->links_, this);
+    std::erase_if(runLoop_->links_,
+                  [this](const RunLoop::Entry& entry) { return entry.link == this; });
     runLoop_ = nullptr;
 }
 

@@ -22,7 +22,12 @@ public:
 
 private:
     friend class DisplayLink;
-    std::vector<DisplayLink*> links_;
+    struct Entry {
+        unsigned long serial;
+        DisplayLink* link;
+    };
+    std::vector<Entry> links_;
+    unsigned long nextSerial_ = 0;
 };
 
 // Calls its target once every `frameInterval` refreshes of the display while
