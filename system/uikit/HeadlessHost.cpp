@@ -10,7 +10,7 @@ HeadlessHost::HeadlessHost(HostDescription description, double startTime)
 }
 
 HeadlessHost::~HeadlessHost() {
-    setMediaClock(nullptr, nullptr);
+    clearMediaClock(this);
 }
 
 int HeadlessHost::runTurns(int count) {

@@ -26,4 +26,8 @@ void setMediaClock(ClockFunction function, void* context) {
     clock.context = context;
 }
 
+void clearMediaClock(void* context) {
+    if (clock.context == context) clock = Clock{};
+}
+
 }  // namespace uik
