@@ -36,6 +36,12 @@ std::unique_ptr<SdlHost> SdlHost::create(const SdlHostOptions& options, std::str
     };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("no display");
 
+    // One load of the GL driver that is never undone: a destroyed window
+    // would otherwise unload it, and with it what the driver keeps for the
+    // rest of the process.
+    static const bool driverLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!driverLoaded) return fail("no OpenGL driver");
+
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -91,7 +97,8 @@ SdlHost::SdlHost(HostDescription description, SDL_Window* window, void* context,
 SdlHost::~SdlHost() {
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The video subsystem stays up: shutting it down unloads the GL driver,
+    // and a later window would load it again.
 }
 
 void SdlHost::showWindow(Window& /*window*/) {

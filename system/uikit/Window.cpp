@@ -15,9 +15,8 @@ Window::Window(CGRect frame) : View(frame) {
 Window::~Window() {
     Application& application = Application::sharedApplication();
     if (application.keyWindow() == this) application.setKeyWindow(nullptr);
-    if (rootViewController_ && rootViewController_->isViewLoaded()) {
-        rootViewController_->view()->removeFromSuperview();
-    }
+    // The views leave with the window (View's destructor); the controller
+    // may already be gone and is not asked.
 }
 
 void Window::setRootViewController(ViewController* controller) {
