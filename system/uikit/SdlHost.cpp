@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "system/uikit/MediaTime.h"
@@ -35,6 +36,14 @@ std::unique_ptr<SdlHost> SdlHost::create(const SdlHostOptions& options, std::str
         return nullptr;
     };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("no display");
+    // Without a display SDL falls back to drivers that show nothing; those
+    // count as a display only when asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (error) *error = "no display";
+        return nullptr;
+    }
 
     // One load of the GL driver that is never undone: a destroyed window
     // would otherwise unload it, and with it what the driver keeps for the
