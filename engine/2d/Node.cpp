@@ -60,6 +60,8 @@ Node* Node::create() {
 }
 
 Node::Node() : director_(Director::getInstance()) {
+    // No Director is handed out while the process ends.
+    if (!director_) return;
     scheduler_ = director_->getScheduler();
     safeRetain(scheduler_);
     actionManager_ = director_->getActionManager();

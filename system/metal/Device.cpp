@@ -172,6 +172,12 @@ Ptr<RenderPipelineState> Device::newRenderPipelineStateWithDescriptor(
             }
         }
     }
+    if (d.fragmentFunction && d.vertexFunction->shader().interface.block &&
+        d.fragmentFunction->shader().interface.block &&
+        d.vertexFunction->shader().interface.block->binding ==
+            d.fragmentFunction->shader().interface.block->binding) {
+        return fail("both functions put their uniform block at the same binding");
+    }
     const detail::CompiledShader& vertex = d.vertexFunction->shader();
     for (const detail::InputDecl& input : vertex.interface.inputs) {
         if (std::size_t(input.location) >= vd.attributes.size() ||

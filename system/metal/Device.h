@@ -27,8 +27,11 @@ class DeviceCore;
 // Options of newLibraryWithSource; nothing is configurable.
 struct CompileOptions {};
 
-// Answer of supportsFeatureSet for "nothing supported" and the default maximum.
+// Answer of supportsFeatureSet for "nothing supported".
 inline constexpr int kNoFeatureSet = -1;
+// The family the stand-in claims by default: iOS_GPUFamily4_v2, whose limits
+// (16384-pixel textures) llvmpipe meets.
+inline constexpr int kDefaultFeatureSet = 15;
 
 // The GPU: factory of every other object, owner of the GL context.
 //
@@ -66,9 +69,10 @@ public:
 
     // ---- Stand-in controls, not part of Metal ----
 
-    // Highest iOS feature-set code answered true; kNoFeatureSet (the default)
-    // answers every code false, so compressed texture data is decoded by the
-    // caller instead of being handed to the GPU.
+    // Highest iOS feature-set code answered true (kDefaultFeatureSet unless
+    // changed); kNoFeatureSet answers every code false. The compressed iOS
+    // formats (ETC2, PVRTC) are refused whatever the family: callers that
+    // hold such data decode it themselves.
     void setMaxFeatureSet(int code);
     int maxFeatureSet() const;
 

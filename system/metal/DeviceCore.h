@@ -49,7 +49,7 @@ public:
     const std::string& name() const { return name_; }
     int maxTextureSize() const { return maxTextureSize_; }
     int maxVertexAttributes() const { return maxVertexAttributes_; }
-    std::atomic<int> maxFeatureSet{kNoFeatureSet};
+    std::atomic<int> maxFeatureSet{kDefaultFeatureSet};
 
     // commit(): runs the buffer now on the GL thread, else queues it.
     void submit(Ptr<CommandBuffer> buffer);

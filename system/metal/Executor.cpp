@@ -162,6 +162,9 @@ const DepthStencilDescriptor kDefaultDepthStencil{};
 
 Executor::Executor(DeviceCore& core) : core_(core) {
     glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &uniformBuffer_);
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &uniformAlignment_);
+    uniformAlignment_ = std::max(uniformAlignment_, 16);
     // Fixed for the context's life: Metal always scissors, lets vertex
     // shaders size points, filters cube seams and maps depth to 0..1.
     glEnable(GL_SCISSOR_TEST);
@@ -176,6 +179,7 @@ Executor::~Executor() {
     if (!glAlive_) return;
     for (auto& [key, framebuffer] : framebuffers_) glDeleteFramebuffers(1, &framebuffer);
     glDeleteVertexArrays(1, &vao_);
+    glDeleteBuffers(1, &uniformBuffer_);
 }
 
 void Executor::invalidate() {
@@ -190,6 +194,7 @@ void Executor::run(CommandList& list) {
     uploaded_.clear();
     glBindVertexArray(vao_);
     glUseProgram(0);
+    stageUniforms(list);
     for (const Command& command : list.commands) {
         if (auto* pass = std::get_if<RenderPassCommand>(&command)) {
             runPass(*pass);
@@ -205,6 +210,7 @@ void Executor::run(CommandList& list) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glFinish();
     uploaded_.clear();
+    uniformSlots_.clear();
     for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
         reportf("GL error 0x%04x while running a command buffer", error);
     }
@@ -516,6 +522,51 @@ void Executor::bindVertexAttributes(const RenderState& state) {
     enabledAttributes_ = wanted;
 }
 
+void Executor::stageUniforms(const CommandList& list) {
+    uniformStaging_.clear();
+    uniformSlots_.clear();
+    for (const Command& command : list.commands) {
+        const auto* pass = std::get_if<RenderPassCommand>(&command);
+        if (!pass) continue;
+        for (const RenderOp& op : pass->ops) {
+            const auto* set = std::get_if<SetUniforms>(&op);
+            if (!set || !set->bytes || set->bytes->empty()) continue;
+            const std::vector<uint8_t>* bytes = set->bytes.get();
+            if (uniformSlots_.count(bytes)) continue;
+            const std::size_t alignment = std::size_t(uniformAlignment_);
+            const std::size_t offset =
+                (uniformStaging_.size() + alignment - 1) / alignment * alignment;
+            // Zero padding: a std140 block may be up to 15 bytes longer than
+            // the bytes the caller provides.
+            const std::size_t size = (bytes->size() + 15) / 16 * 16 + 16;
+            uniformStaging_.resize(offset + size, 0);
+            std::memcpy(uniformStaging_.data() + offset, bytes->data(), bytes->size());
+            uniformSlots_[bytes] = {GLintptr(offset), GLsizeiptr(size)};
+        }
+    }
+    if (uniformStaging_.empty()) return;
+    glBindBuffer(GL_UNIFORM_BUFFER, uniformBuffer_);
+    glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(uniformStaging_.size()), uniformStaging_.data(),
+                 GL_STREAM_DRAW);
+}
+
+bool Executor::bindUniforms(const RenderState& state, const GLProgram& program) {
+    for (int stage = 0; stage < 2; ++stage) {
+        const GLProgram::StageTable& table = program.stages[stage];
+        if (!table.present || !table.block) continue;
+        const Bytes& bytes = state.uniforms[stage];
+        auto it = bytes ? uniformSlots_.find(bytes.get()) : uniformSlots_.end();
+        if (it == uniformSlots_.end() || it->second.size < GLsizeiptr(table.block->size)) {
+            core_.misuse("draw: the %s function's uniform block needs %u bytes; skipped",
+                         stage == kVertexStage ? "vertex" : "fragment", table.block->size);
+            return false;
+        }
+        glBindBufferRange(GL_UNIFORM_BUFFER, table.block->binding, uniformBuffer_,
+                          it->second.offset, GLsizeiptr(table.block->size));
+    }
+    return true;
+}
+
 void Executor::bindTextures(const RenderState& state, const GLProgram& program) {
     for (int stage = 0; stage < 2; ++stage) {
         for (const TextureDecl& t : program.stages[stage].textures) {
@@ -565,6 +616,7 @@ void Executor::draw(const RenderState& state, const Draw* plain, const DrawIndex
     if (!checkVertexRanges(state, maxVertex)) return;
 
     GLProgram& program = state.pipeline->program();
+    if (!bindUniforms(state, program)) return;
     if (currentProgram_ != program.program) {
         glUseProgram(program.program);
         currentProgram_ = program.program;
@@ -573,7 +625,6 @@ void Executor::draw(const RenderState& state, const Draw* plain, const DrawIndex
     applyDepthStencil(state);
     applyRaster(state);
     bindVertexAttributes(state);
-    program.uploadUniforms(state.uniforms[kVertexStage], state.uniforms[kFragmentStage]);
     bindTextures(state, program);
 
     if (indexed) {

@@ -6,7 +6,9 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "system/metal/Commands.h"
 
@@ -76,6 +78,9 @@ private:
     void applyRaster(const RenderState& state);
     void bindVertexAttributes(const RenderState& state);
     void bindTextures(const RenderState& state, const GLProgram& program);
+    // Puts every uniform blob of the list into one buffer, uploaded once.
+    void stageUniforms(const CommandList& list);
+    bool bindUniforms(const RenderState& state, const GLProgram& program);
 
     DeviceCore& core_;
     bool glAlive_ = true;
@@ -86,6 +91,14 @@ private:
     std::optional<DepthStencilGroup> depthStencil_;
     std::optional<RasterGroup> raster_;
     std::unordered_set<Buffer*> uploaded_;
+    struct UniformSlot {
+        GLintptr offset;
+        GLsizeiptr size;
+    };
+    GLuint uniformBuffer_ = 0;
+    GLint uniformAlignment_ = 256;
+    std::vector<uint8_t> uniformStaging_;
+    std::unordered_map<const std::vector<uint8_t>*, UniformSlot> uniformSlots_;
     std::map<std::tuple<GLuint, GLuint, GLuint>, GLuint> framebuffers_;
 };
 

@@ -9,19 +9,6 @@
 
 namespace mtl::detail {
 
-uint32_t UniformDecl::elementSize() const {
-    if (matrixSize > 1) {
-        // Columns of vec2 take 8 bytes; of vec3 and vec4, 16.
-        return uint32_t(matrixSize) * (vectorSize == 2 ? 8u : 16u);
-    }
-    if (base == UniformBase::Bool) {
-        static constexpr uint32_t kBoolSizes[] = {0, 1, 2, 4, 4};
-        return kBoolSizes[vectorSize];
-    }
-    static constexpr uint32_t kSizes[] = {0, 4, 8, 16, 16};
-    return kSizes[vectorSize];
-}
-
 CompiledShader::~CompiledShader() {
     if (core && shader) core->deleteLater(GLObjectKind::Shader, shader);
 }
@@ -69,19 +56,6 @@ HeaderLine split(const std::string& line) {
     return out;
 }
 
-bool parseBase(const std::string& type, UniformBase& base) {
-    if (type == "float" || type == "half" || type == "0") {
-        base = UniformBase::Float;
-    } else if (type == "int" || type == "1") {
-        base = UniformBase::Int;
-    } else if (type == "bool" || type == "2") {
-        base = UniformBase::Bool;
-    } else {
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool parseShaderInterface(const std::string& source, ShaderInterface& out, std::string& error) {
@@ -120,25 +94,18 @@ bool parseShaderInterface(const std::string& source, ShaderInterface& out, std::
                 return fail("input needs a name and loc=");
             }
             out.inputs.push_back(input);
-        } else if (h.kind == "uniform") {
-            UniformDecl u;
-            u.name = h.name;
-            int offset = -1;
-            if (u.name.empty() || !parseBase(h.text("type"), u.base) ||
-                !h.number("vec", u.vectorSize, 1) || !h.number("mat", u.matrixSize, 1) ||
-                !h.number("count", u.count, 1) || !h.number("offset", offset, -1) || offset < 0) {
-                return fail("uniform needs a name, type=float|int|bool and offset=");
+        } else if (h.kind == "block") {
+            BlockDecl block;
+            block.name = h.name;
+            int binding = -1;
+            int size = -1;
+            if (block.name.empty() || !h.number("binding", binding, -1) || binding < 0 ||
+                !h.number("size", size, -1) || size < 0) {
+                return fail("block needs a name, binding= and size=");
             }
-            if (u.vectorSize < 1 || u.vectorSize > 4) return fail("vec must be 1 to 4");
-            if (u.matrixSize <= 1) {
-                u.matrixSize = 1;
-            } else if (u.matrixSize != u.vectorSize || u.base != UniformBase::Float ||
-                       u.matrixSize > 4) {
-                return fail("only square float matrices are supported");
-            }
-            u.count = std::max(u.count, 1);
-            u.offset = uint32_t(offset);
-            out.uniforms.push_back(u);
+            block.binding = GLuint(binding);
+            block.size = uint32_t(size);
+            out.block = block;
         } else if (h.kind == "texture") {
             TextureDecl t;
             t.name = h.name;
@@ -147,13 +114,15 @@ bool parseShaderInterface(const std::string& source, ShaderInterface& out, std::
                 return fail("texture needs a name and binding=");
             }
             t.count = std::max(t.count, 1);
-            std::string kind = h.text("kind");
+            t.glName = h.text("glname");
+            if (t.glName.empty()) t.glName = t.name;
+            const std::string kind = h.text("type");
             if (kind.empty() || kind == "2d") {
                 t.cube = false;
             } else if (kind == "cube") {
                 t.cube = true;
             } else {
-                return fail("unknown texture kind \"" + kind + "\"");
+                return fail("texture type \"" + kind + "\" is not supported");
             }
             out.textures.push_back(t);
         } else if (h.kind == "total") {
@@ -167,8 +136,10 @@ bool parseShaderInterface(const std::string& source, ShaderInterface& out, std::
         error = "the source has no \"//@xlat stage=...\" header";
         return false;
     }
-    if (!haveTotal) {
-        for (const auto& u : out.uniforms) out.total = std::max(out.total, u.end());
+    if (!haveTotal && out.block) out.total = out.block->size;
+    if (out.total > 0 && !out.block) {
+        error = "the shader takes uniform bytes but declares no \"//@block\"";
+        return false;
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,35 +12,30 @@
 // The interface of a translated shader, read from the "//@" comment lines the
 // translator puts in front of its GLSL:
 //
-//   //@xlat stage=vertex entry=xlatMtlMain1
-//   //@input a_position loc=0 type=float vec=4
-//   //@uniform u_MVPMatrix type=float vec=4 mat=4 count=1 offset=0 size=64
-//   //@texture u_texture binding=0 kind=2d
-//   //@total 64
+//   //@xlat stage=fragment entry=xlatMtlMain2
+//   //@block xlat_FragmentUniforms binding=1 size=48
+//   //@input v_color loc=0 type=float vec=4 mat=1 count=1
+//   //@uniform u_color type=float vec=4 mat=1 count=1 offset=0 size=16
+//   //@texture u_texture binding=0 type=2d vec=1 mat=1 count=1 glname=xlf_u_texture
+//   //@total 48
+//
+// The stage's uniform bytes (buffer index 1) are the contents of the std140
+// block named by //@block, bound at its uniform-buffer binding. //@uniform
+// lines only describe them and are not needed here.
 
 namespace mtl::detail {
 
 class DeviceCore;
 
-enum class UniformBase { Float, Int, Bool };
-
-// One uniform of the stage's uniform block. Element sizes follow the block
-// layout: vec3 takes 16 bytes, mat3 48 (three 16-byte columns), bool 1 byte
-// per component; arrays are packed at the element size.
-struct UniformDecl {
+struct BlockDecl {
     std::string name;
-    UniformBase base = UniformBase::Float;
-    int vectorSize = 1;
-    int matrixSize = 1;  // columns; > 1 only for square float matrices
-    int count = 1;
-    uint32_t offset = 0;
-
-    uint32_t elementSize() const;
-    uint32_t end() const { return offset + elementSize() * uint32_t(count); }
+    GLuint binding = 0;
+    uint32_t size = 0;  // the block's data size; may exceed the total by padding
 };
 
 struct TextureDecl {
     std::string name;
+    std::string glName;  // the sampler uniform in the GLSL text
     int binding = 0;
     int count = 1;
     bool cube = false;
@@ -53,10 +49,10 @@ struct InputDecl {
 struct ShaderInterface {
     FunctionType stage = FunctionType::Vertex;
     std::string entry;
-    std::vector<InputDecl> inputs;
-    std::vector<UniformDecl> uniforms;
+    std::optional<BlockDecl> block;
+    std::vector<InputDecl> inputs;  // vertex stage: attribute locations
     std::vector<TextureDecl> textures;
-    uint32_t total = 0;  // bytes the uniform block needs
+    uint32_t total = 0;  // uniform bytes a draw must provide
 };
 
 // False with `error` set when the header is missing or malformed.

@@ -72,12 +72,14 @@ TEST(ActionTest, StartingAgainRunsFromTheBeginning) {
 
 TEST(ActionTest, StopForgetsTheTargetButKeepsTheOriginal) {
     FnInterval* action = FnInterval::create(1.0f);
-    auto* target = reinterpret_cast<engine::Node*>(0x10);  // never dereferenced
+    auto* target = new test::ProbeNode();
     action->startWithTarget(target);
     EXPECT_EQ(action->getTarget(), target);
     action->stop();
     EXPECT_EQ(action->getTarget(), nullptr);
     EXPECT_EQ(action->getOriginalTarget(), target);
+    EXPECT_EQ(target->getReferenceCount(), 1u);  // never retained
+    target->release();
     test::drainAutoreleasePool();
 }
 

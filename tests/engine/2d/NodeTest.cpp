@@ -5,7 +5,11 @@
 
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/Camera.h"
+#include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
+#include "engine/base/EventCustom.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerCustom.h"
 #include "engine/base/Scheduler.h"
 #include "tests/engine/2d/SceneGraphTestSupport.h"
 
@@ -325,11 +329,23 @@ TEST_F(NodeTest, CleanupRemovesUpdatesTimersAndActions) {
     EXPECT_EQ(node->updates.size(), 2u);
     EXPECT_EQ(node->ticks, std::vector<float>{0.25f});
 
+    engine::EventDispatcher* dispatcher = node->getEventDispatcher();
+    const bool wasEnabled = dispatcher->isEnabled();
+    dispatcher->setEnabled(true);
+    int heard = 0;
+    dispatcher->addEventListenerWithSceneGraphPriority(
+        engine::EventListenerCustom::create("node_test_event",
+                                            [&](engine::EventCustom*) { ++heard; }),
+        node);
+
     node->cleanup();
     scheduler()->update(0.25f);
     EXPECT_EQ(node->updates.size(), 2u);
     EXPECT_EQ(node->ticks.size(), 1u);
     EXPECT_EQ(node->getActionManager()->getNumberOfRunningActionsInTarget(node), 0u);
+    dispatcher->dispatchCustomEvent("node_test_event");
+    EXPECT_EQ(heard, 1);  // listeners stay
+    dispatcher->setEnabled(wasEnabled);
 }
 
 TEST_F(NodeTest, UpdateIsPausedWhileTheNodeIsOutsideTheScene) {
@@ -358,6 +374,24 @@ TEST_F(NodeTest, DestroyingANodeDropsItsActionsAndTimers) {
     node->release();
     EXPECT_TRUE(destroyed);
     scheduler()->update(0.1f);  // the update entry went with the node
+}
+
+TEST_F(NodeTest, SceneIsTheRootOnlyWhenTheRootIsAScene) {
+    engine::Scene* scene = engine::Scene::create();
+    ProbeNode* layer = probe("layer");
+    ProbeNode* node = probe("node");
+    scene->addChild(layer);
+    layer->addChild(node);
+    EXPECT_EQ(node->getScene(), scene);
+    EXPECT_EQ(layer->getScene(), scene);
+    EXPECT_EQ(scene->getScene(), nullptr);
+
+    ProbeNode* plainRoot = probe("root");
+    ProbeNode* loose = probe("loose");
+    plainRoot->addChild(loose);
+    EXPECT_EQ(loose->getScene(), nullptr);
+    EXPECT_EQ(plainRoot->getScene(), nullptr);
+    scene->removeAllChildren();
 }
 
 TEST_F(NodeTest, DescriptionNamesTheTag) {

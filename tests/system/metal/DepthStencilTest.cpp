@@ -10,11 +10,11 @@ using mtl::StencilOperation;
 
 const std::string kDepthVertex = R"(//@xlat stage=vertex entry=xlatMtlMain1
 //@input a_position loc=0 type=float vec=2
-//@uniform u_z type=float vec=1 mat=1 count=1 offset=0 size=4
+//@block xlat_VertexUniforms binding=0 size=16
 //@total 4
 #version 330 core
 layout(location=0) in vec2 a_position;
-uniform float u_z;
+layout(std140) uniform xlat_VertexUniforms { float u_z; };
 void main() {
     gl_Position = vec4(a_position, u_z, 1.0);
     gl_Position.y = -gl_Position.y;

@@ -16,8 +16,10 @@ TEST_F(DeviceTest, NamesTheRenderer) {
     EXPECT_NE(device->name().find("llvmpipe"), std::string::npos);
 }
 
-TEST_F(DeviceTest, SupportsNoFeatureSetByDefault) {
-    EXPECT_EQ(device->maxFeatureSet(), mtl::kNoFeatureSet);
+TEST_F(DeviceTest, ClaimsTheNewestIOSFamilyByDefault) {
+    EXPECT_EQ(device->maxFeatureSet(), mtl::kDefaultFeatureSet);
+    EXPECT_TRUE(device->supportsFeatureSet(FeatureSet::iOS_GPUFamily4_v2));
+    device->setMaxFeatureSet(mtl::kNoFeatureSet);
     for (int code = 15; code >= 0; --code) {
         EXPECT_FALSE(device->supportsFeatureSet(FeatureSet(code))) << code;
     }
@@ -104,6 +106,33 @@ TEST_F(DeviceTest, GLWorkIsRefusedOffTheGLThread) {
     EXPECT_NE(error.find("GL thread"), std::string::npos);
     EXPECT_TRUE(texture);
     EXPECT_TRUE(contains(takeMessages(), "pump must be called on the device's GL thread"));
+}
+
+TEST_F(DeviceTest, RunsOnAContextItDoesNotOwn) {
+    // The fixture's device made a context current on this thread, as a
+    // window would; a second device draws on it and leaves it alive.
+    auto guest = mtl::CreateDeviceWithCurrentContext();
+    ASSERT_TRUE(guest);
+    guest->setValidationEnabled(true);
+    auto d = mtl::TextureDescriptor::texture2DDescriptor(mtl::PixelFormat::BGRA8Unorm, 2, 2, false);
+    d.usage = mtl::TextureUsage::RenderTarget;
+    auto target = guest->newTextureWithDescriptor(d);
+    auto pass = mtl::RenderPassDescriptor::renderPassDescriptor();
+    pass.colorAttachments[0].texture = target;
+    pass.colorAttachments[0].loadAction = mtl::LoadAction::Clear;
+    pass.colorAttachments[0].clearColor = mtl::ClearColorMake(0, 1, 0, 1);
+    auto commandBuffer = guest->newCommandQueue()->commandBuffer();
+    commandBuffer->renderCommandEncoderWithDescriptor(pass)->endEncoding();
+    commandBuffer->commit();
+    guest->waitIdle();
+    EXPECT_EQ(readPixels(*target).at(1, 1), (Pixel{0, 255, 0, 255}));
+    commandBuffer.reset();
+    target.reset();
+    guest.reset();
+
+    auto own = makeTarget(1, 1);
+    renderPass(own, mtl::ClearColorMake(1, 0, 0, 1), {});
+    EXPECT_EQ(readPixels(*own).at(0, 0), (Pixel{0, 0, 255, 255}));
 }
 
 TEST_F(DeviceTest, LastReleaseInsideAHandlerEndsTheDeviceSafely) {

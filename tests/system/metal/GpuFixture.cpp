@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "system/glsl/GlslOptimizer.h"
+
 namespace gpu_test {
 
 const std::string kPositionVertex = R"(//@xlat stage=vertex entry=xlatMtlMain1
@@ -15,10 +17,11 @@ void main() { xlatMtlMain1(); gl_Position.y = -gl_Position.y; }
 )";
 
 const std::string kColorFragment = R"(//@xlat stage=fragment entry=xlatMtlMain2
+//@block xlat_FragmentUniforms binding=1 size=16
 //@uniform u_color type=float vec=4 mat=1 count=1 offset=0 size=16
 //@total 16
 #version 330 core
-uniform vec4 u_color;
+layout(std140) uniform xlat_FragmentUniforms { vec4 u_color; };
 layout(location=0) out vec4 xl_FragColor;
 void xlatMtlMain2() { xl_FragColor = u_color; }
 void main() { xlatMtlMain2(); }
@@ -74,6 +77,32 @@ void GpuFixture::TearDown() {
 std::vector<std::string> GpuFixture::takeMessages() {
     std::lock_guard lock(mutex_);
     return std::exchange(messages_, {});
+}
+
+std::string translate(bool vertex, const std::string& source, std::map<std::string, int>* offsets,
+                      int* total) {
+    glslopt_ctx* context = glslopt_initialize(kGlslTargetMetal);
+    glslopt_shader* shader = glslopt_optimize(
+        context, vertex ? kGlslOptShaderVertex : kGlslOptShaderFragment, source.c_str(), 0);
+    std::string text;
+    if (!shader) {
+        ADD_FAILURE() << "translation failed: " << glslopt_get_last_log(context);
+    } else {
+        text = glslopt_get_output(shader);
+        for (int i = 0; offsets && i < glslopt_shader_get_uniform_count(shader); ++i) {
+            const char* name = nullptr;
+            glslopt_basic_type type;
+            glslopt_precision precision;
+            int vectorSize = 0, matrixSize = 0, arraySize = 0, location = 0;
+            glslopt_shader_get_uniform_desc(shader, i, &name, &type, &precision, &vectorSize,
+                                            &matrixSize, &arraySize, &location);
+            (*offsets)[name] = location;
+        }
+        if (total) *total = glslopt_shader_get_uniform_total_size(shader);
+        glslopt_shader_delete(shader);
+    }
+    glslopt_cleanup(context);
+    return text;
 }
 
 mtl::Ptr<mtl::Texture> GpuFixture::makeTarget(std::size_t width, std::size_t height,

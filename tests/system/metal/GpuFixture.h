@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -17,6 +18,12 @@ namespace gpu_test {
 extern const std::string kPositionVertex;
 // Writes the vec4 uniform u_color (offset 0, 16 bytes).
 extern const std::string kColorFragment;
+
+// Runs an engine-style GLSL source through the project's translator and
+// returns its output; `offsets` receives each uniform's reported byte offset
+// and `total` the reported block size.
+std::string translate(bool vertex, const std::string& source,
+                      std::map<std::string, int>* offsets = nullptr, int* total = nullptr);
 
 using Pixel = std::array<uint8_t, 4>;
 

@@ -40,11 +40,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LibraryErrorCase{"NoHeader", "#version 330 core\nvoid main() {}\n", "no \"//@xlat"},
         LibraryErrorCase{"UnknownStage", "//@xlat stage=geometry\n", "unknown stage"},
-        LibraryErrorCase{"NonSquareMatrix",
-                         "//@xlat stage=vertex\n//@uniform m type=float vec=4 mat=3 offset=0\n",
-                         "square float matrices"},
-        LibraryErrorCase{"UniformWithoutOffset",
-                         "//@xlat stage=vertex\n//@uniform m type=float vec=4\n", "offset="},
+        LibraryErrorCase{"UniformBytesWithoutBlock", "//@xlat stage=vertex\n//@total 16\n",
+                         "declares no \"//@block\""},
+        LibraryErrorCase{"BlockWithoutBinding", "//@xlat stage=vertex\n//@block b size=16\n",
+                         "binding="},
+        LibraryErrorCase{"UnsupportedTextureType",
+                         "//@xlat stage=fragment\n//@texture t binding=0 type=3d\n",
+                         "texture type \"3d\""},
         LibraryErrorCase{"CompileErrorGivesTheLog",
                          "//@xlat stage=fragment\n#version 330 core\nvoid main() { nonsense; }\n",
                          "nonsense"}),
@@ -239,8 +241,80 @@ TEST_F(PipelineTest, IndexedDrawsReadSixteenAndThirtyTwoBitIndices) {
     EXPECT_EQ(image.at(3, 1), (Pixel{0, 255, 0, 255}));
 }
 
+TEST_F(PipelineTest, TranslatedSpriteShaderDrawsUpright) {
+    // The engine's sprite shader, through the translator: position, texture
+    // coordinate and colour interleaved, a matrix uniform and a texture.
+    const std::string vertex = translate(true, R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+uniform mat4 u_MVPMatrix;
+#ifdef GL_ES
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+#else
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+#endif
+void main() {
+    gl_Position = u_MVPMatrix * a_position;
+    v_fragmentColor = a_color;
+    v_texCoord = a_texCoord;
+}
+)");
+    const std::string fragment = translate(false, R"(#define METAL
+#ifdef GL_ES
+precision lowp float;
+#endif
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() { gl_FragColor = v_fragmentColor * texture2D(u_texture, v_texCoord); }
+)");
+    auto pipeline = makePipeline(vertex, fragment, [](auto& d) {
+        mtl::VertexDescriptor vd;
+        vd.layouts[0].stride = 24;
+        vd.attributes[0] = {mtl::VertexFormat::Float3, 0, 0};
+        vd.attributes[1] = {mtl::VertexFormat::Float2, 12, 0};
+        vd.attributes[2] = {mtl::VertexFormat::UChar4Normalized, 20, 0};
+        d.vertexDescriptor = vd;
+    });
+    ASSERT_TRUE(pipeline);
+    struct Vertex {
+        float x, y, z, u, v;
+        uint8_t rgba[4];
+    };
+    // v = 0 is the texture's top row, at the top of the screen (y = 1).
+    const Vertex quad[4] = {{-1, -1, 0, 0, 1, {255, 255, 255, 255}},
+                            {1, -1, 0, 1, 1, {255, 255, 255, 255}},
+                            {-1, 1, 0, 0, 0, {255, 255, 255, 255}},
+                            {1, 1, 0, 1, 0, {255, 255, 255, 255}}};
+    auto vertices = makeBuffer(quad, sizeof quad);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // Top row red, green; bottom row blue, white (RGBA).
+    const uint8_t texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    auto texture = device->newTextureWithDescriptor(
+        mtl::TextureDescriptor::texture2DDescriptor(mtl::PixelFormat::RGBA8Unorm, 2, 2, false));
+    texture->replaceRegion(mtl::RegionMake2D(0, 0, 2, 2), 0, texels, 8);
+    auto sampler = device->newSamplerStateWithDescriptor({});
+    auto target = makeTarget(2, 2);
+    renderPass(target, mtl::ClearColorMake(0, 0, 0, 1), [&](mtl::RenderCommandEncoder& e) {
+        e.setRenderPipelineState(pipeline);
+        e.setVertexBuffer(vertices, 0, 0);
+        e.setVertexBytes(identity, sizeof identity, 1);
+        e.setFragmentTexture(texture, 0);
+        e.setFragmentSamplerState(sampler, 0);
+        e.drawPrimitives(mtl::PrimitiveType::TriangleStrip, 0, 4);
+    });
+    Image image = readPixels(*target);
+    EXPECT_EQ(image.at(0, 0), (Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(image.at(1, 0), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(image.at(0, 1), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(image.at(1, 1), (Pixel{255, 255, 255, 255}));
+}
+
 const std::string kTextureFragment = R"(//@xlat stage=fragment entry=xlatMtlMain2
-//@texture u_texture binding=0 kind=2d
+//@texture u_texture binding=0 type=2d
 //@total 0
 #version 330 core
 uniform sampler2D u_texture;

@@ -13,11 +13,11 @@ using mtl::PixelFormat;
 // v_uv has v = 0 at the top of the screen, as Metal texture coordinates do.
 const std::string kTexturedVertex = R"(//@xlat stage=vertex entry=xlatMtlMain1
 //@input a_position loc=0 type=float vec=2
-//@uniform u_scale type=float vec=1 mat=1 count=1 offset=0 size=4
+//@block xlat_VertexUniforms binding=0 size=16
 //@total 4
 #version 330 core
 layout(location=0) in vec2 a_position;
-uniform float u_scale;
+layout(std140) uniform xlat_VertexUniforms { float u_scale; };
 out vec2 v_uv;
 void main() {
     v_uv = vec2(a_position.x * 0.5 + 0.5, 0.5 - a_position.y * 0.5) * u_scale;
@@ -27,13 +27,13 @@ void main() {
 )";
 
 const std::string kTexturedFragment = R"(//@xlat stage=fragment entry=xlatMtlMain2
-//@texture u_texture binding=0 kind=2d
+//@texture u_texture binding=0 type=2d count=1 glname=xlf_u_texture
 //@total 0
 #version 330 core
-uniform sampler2D u_texture;
+uniform sampler2D xlf_u_texture;
 in vec2 v_uv;
 layout(location=0) out vec4 xl_FragColor;
-void main() { xl_FragColor = texture(u_texture, v_uv); }
+void main() { xl_FragColor = texture(xlf_u_texture, v_uv); }
 )";
 
 class TextureTest : public GpuFixture {
@@ -216,7 +216,7 @@ TEST_F(TextureTest, CubeFacesAreSlicesInMetalOrder) {
     // Sampled towards +Y, the cube shows slice 2.
     const std::string vertex = kPositionVertex;
     const std::string fragment = R"(//@xlat stage=fragment entry=xlatMtlMain2
-//@texture u_cube binding=3 kind=cube
+//@texture u_cube binding=3 type=cube
 //@total 0
 #version 330 core
 uniform samplerCube u_cube;

@@ -7,6 +7,8 @@
 namespace gpu_test {
 namespace {
 
+// Engine-style sources go through the real translator, so these tests pin
+// that the offsets it reports are where the device puts the bytes.
 class UniformTest : public GpuFixture {
 protected:
     // Draws the full-screen quad into a 4x2 target with the two stages' bytes.
@@ -35,37 +37,38 @@ protected:
     }
 };
 
-const std::string kVaryingFragment = R"(//@xlat stage=fragment entry=xlatMtlMain2
-//@total 0
-#version 330 core
-in vec4 v_color;
-layout(location=0) out vec4 xl_FragColor;
-void main() { xl_FragColor = v_color; }
+const char* const kPositionSource = R"(
+attribute vec2 a_position;
+void main() { gl_Position = vec4(a_position, 0.0, 1.0); }
 )";
 
 TEST_F(UniformTest, Mat4AtZeroAndVec4At64ReachTheVertexStage) {
-    const std::string vertex = R"(//@xlat stage=vertex entry=xlatMtlMain1
-//@input a_position loc=0 type=float vec=2
-//@uniform u_matrix type=float vec=4 mat=4 count=1 offset=0 size=64
-//@uniform u_tint type=float vec=4 mat=1 count=1 offset=64 size=16
-//@total 80
-#version 330 core
-layout(location=0) in vec2 a_position;
+    std::map<std::string, int> offsets;
+    int total = 0;
+    const std::string vertex = translate(true, R"(
+attribute vec2 a_position;
 uniform mat4 u_matrix;
 uniform vec4 u_tint;
-out vec4 v_color;
+varying vec4 v_color;
 void main() {
     // The quad is squeezed into the left half; the matrix must move it right.
     gl_Position = u_matrix * vec4(a_position.x * 0.5 - 0.5, a_position.y, 0.0, 1.0);
     v_color = u_tint;
-    gl_Position.y = -gl_Position.y;
 }
-)";
+)",
+                                         &offsets, &total);
+    const std::string fragment = translate(false, R"(
+varying vec4 v_color;
+void main() { gl_FragColor = v_color; }
+)");
+    ASSERT_EQ(offsets, (std::map<std::string, int>{{"u_matrix", 0}, {"u_tint", 64}}));
+    ASSERT_EQ(total, 80);
+
     std::vector<uint8_t> bytes(80);
     // Column-major translation by +1 in x.
     put(bytes, 0, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1});
     put(bytes, 64, {0.25f, 0.5f, 0.75f, 1});
-    Image image = draw(vertex, kVaryingFragment, bytes, {});
+    Image image = draw(vertex, fragment, bytes, {});
     const Pixel tint{191, 128, 64, 255};
     EXPECT_TRUE(near(image.at(0, 0), {0, 0, 0, 255}));
     EXPECT_TRUE(near(image.at(1, 1), {0, 0, 0, 255}));
@@ -74,47 +77,47 @@ void main() {
 }
 
 TEST_F(UniformTest, Vec3ArrayUsesSixteenByteStride) {
-    const std::string fragment = R"(//@xlat stage=fragment entry=xlatMtlMain2
-//@uniform u_colors type=float vec=3 mat=1 count=2 offset=0 size=32
-//@uniform u_alpha type=float vec=1 mat=1 count=1 offset=32 size=4
-//@total 48
-#version 330 core
+    std::map<std::string, int> offsets;
+    int total = 0;
+    const std::string fragment = translate(false, R"(
 uniform vec3 u_colors[2];
 uniform float u_alpha;
-layout(location=0) out vec4 xl_FragColor;
 void main() {
-    xl_FragColor = vec4(gl_FragCoord.x < 2.0 ? u_colors[0] : u_colors[1], u_alpha);
+    gl_FragColor = vec4(gl_FragCoord.x < 2.0 ? u_colors[0] : u_colors[1], u_alpha);
 }
-)";
+)",
+                                           &offsets, &total);
+    ASSERT_EQ(offsets, (std::map<std::string, int>{{"u_colors", 0}, {"u_alpha", 32}}));
+    ASSERT_EQ(total, 48);
+
     std::vector<uint8_t> bytes(48);
     put(bytes, 0, {1, 0, 0, 99});  // the fourth float is padding and must be skipped
     put(bytes, 16, {0, 0.5f, 1, 99});
     put(bytes, 32, {0.5f});
-    Image image = draw(kPositionVertex, fragment, {}, bytes);
+    Image image = draw(translate(true, kPositionSource), fragment, {}, bytes);
     EXPECT_TRUE(near(image.at(0, 0), {0, 0, 255, 128}));
     EXPECT_TRUE(near(image.at(3, 1), {255, 128, 0, 128}));
 }
 
-TEST_F(UniformTest, Mat3BoolAndIntFollowTheBlockLayout) {
-    const std::string fragment = R"(//@xlat stage=fragment entry=xlatMtlMain2
-//@uniform u_m type=float vec=3 mat=3 count=1 offset=0 size=48
-//@uniform u_on type=bool vec=1 mat=1 count=1 offset=48 size=1
-//@uniform u_flags type=bool vec=2 mat=1 count=1 offset=50 size=2
-//@uniform u_n type=int vec=1 mat=1 count=1 offset=52 size=4
-//@uniform u_v type=float vec=2 mat=1 count=1 offset=56 size=8
-//@total 64
-#version 330 core
+TEST_F(UniformTest, Mat3BoolsIntAndVec2FollowTheReportedOffsets) {
+    std::map<std::string, int> offsets;
+    int total = 0;
+    const std::string fragment = translate(false, R"(
 uniform mat3 u_m;
 uniform bool u_on;
 uniform bvec2 u_flags;
 uniform int u_n;
 uniform vec2 u_v;
-layout(location=0) out vec4 xl_FragColor;
 void main() {
     bool ok = u_on && !u_flags.x && u_flags.y && u_n == 3 && u_v == vec2(0.25, 0.75);
-    xl_FragColor = ok ? vec4(u_m[0][0], u_m[1][1], u_m[2][2], u_m[2][0]) : vec4(0.0);
+    gl_FragColor = ok ? vec4(u_m[0][0], u_m[1][1], u_m[2][2], u_m[2][0]) : vec4(0.0);
 }
-)";
+)",
+                                           &offsets, &total);
+    ASSERT_EQ(offsets, (std::map<std::string, int>{
+                           {"u_m", 0}, {"u_on", 48}, {"u_flags", 50}, {"u_n", 52}, {"u_v", 56}}));
+    ASSERT_EQ(total, 64);
+
     std::vector<uint8_t> bytes(64);
     // Columns of 16 bytes; m[2][0] sits at 32, the diagonal at 0, 20 and 40.
     put(bytes, 0, {0.25f, 9, 9, 9});
@@ -126,7 +129,7 @@ void main() {
     const int32_t three = 3;
     std::memcpy(bytes.data() + 52, &three, 4);
     put(bytes, 56, {0.25f, 0.75f});
-    Image image = draw(kPositionVertex, fragment, {}, bytes);
+    Image image = draw(translate(true, kPositionSource), fragment, {}, bytes);
     EXPECT_TRUE(near(image.at(1, 1), {191, 128, 64, 255}));
 }
 
@@ -150,6 +153,28 @@ TEST_F(UniformTest, EachDrawSeesItsOwnBytes) {
     Image image = readPixels(*target);
     EXPECT_EQ(image.at(1, 0), (Pixel{0, 0, 255, 255}));
     EXPECT_EQ(image.at(2, 0), (Pixel{0, 255, 0, 255}));
+}
+
+TEST_F(UniformTest, BothStagesHaveTheirOwnBlock) {
+    // The same name in both stages holds different values, as in Metal,
+    // where each stage reads its own buffer.
+    const std::string vertex = translate(true, R"(
+attribute vec2 a_position;
+uniform vec4 u_color;
+varying vec4 v_color;
+void main() { gl_Position = vec4(a_position, 0.0, 1.0); v_color = u_color; }
+)");
+    const std::string fragment = translate(false, R"(
+uniform vec4 u_color;
+varying vec4 v_color;
+void main() { gl_FragColor = v_color + u_color; }
+)");
+    std::vector<uint8_t> vertexBytes(16);
+    std::vector<uint8_t> fragmentBytes(16);
+    put(vertexBytes, 0, {1, 0, 0, 0});
+    put(fragmentBytes, 0, {0, 0, 1, 1});
+    EXPECT_TRUE(
+        near(draw(vertex, fragment, vertexBytes, fragmentBytes).at(0, 0), {255, 0, 255, 255}));
 }
 
 }  // namespace
