@@ -104,13 +104,13 @@ void Node::setLocalZOrder(int localZOrder) {
     if (getLocalZOrder() == localZOrder) return;
     storeLocalZOrder(localZOrder);
     if (parent_) parent_->reorderChild(this, localZOrder);
-    eventDispatcher_->markNodeTreeDirty(this);
+    if (eventDispatcher_) eventDispatcher_->markNodeTreeDirty(this);
 }
 
 void Node::setGlobalZOrder(float globalZOrder) {
     if (globalZOrder_ == globalZOrder) return;
     globalZOrder_ = globalZOrder;
-    eventDispatcher_->markNodeTreeDirty(this);
+    if (eventDispatcher_) eventDispatcher_->markNodeTreeDirty(this);
 }
 
 void Node::updateOrderOfArrival() {
@@ -129,7 +129,7 @@ void Node::sortAllChildren() {
     // Keys are unique, so any sort gives the same order.
     std::sort(children_.begin(), children_.end(), sortKeyLess);
     reorderChildDirty_ = false;
-    eventDispatcher_->markNodeTreeDirty(this);
+    if (eventDispatcher_) eventDispatcher_->markNodeTreeDirty(this);
 }
 
 // --- Children ---
@@ -405,8 +405,8 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
-    actionManager_->removeAllActionsFromTarget(this);
-    scheduler_->unscheduleAllForTarget(this);
+    if (actionManager_) actionManager_->removeAllActionsFromTarget(this);
+    if (scheduler_) scheduler_->unscheduleAllForTarget(this);
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->cleanup();
 }
 
@@ -422,11 +422,13 @@ Scene* Node::getScene() const {
 void Node::draw(Renderer*, const Mat4&, uint32_t) {}
 
 void Node::draw() {
-    draw(director_->getRenderer(), modelViewTransform_, FLAGS_TRANSFORM_DIRTY);
+    if (director_) draw(director_->getRenderer(), modelViewTransform_, FLAGS_TRANSFORM_DIRTY);
 }
 
 void Node::visit() {
-    visit(director_->getRenderer(), director_->getMatrix(kModelView), FLAGS_TRANSFORM_DIRTY);
+    if (director_) {
+        visit(director_->getRenderer(), director_->getMatrix(kModelView), FLAGS_TRANSFORM_DIRTY);
+    }
 }
 
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
@@ -435,8 +437,10 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
 
     // Code drawing during the visit reads the node's matrix from the stack.
-    director_->pushMatrix(kModelView);
-    director_->loadMatrix(kModelView, modelViewTransform_);
+    if (director_) {
+        director_->pushMatrix(kModelView);
+        director_->loadMatrix(kModelView, modelViewTransform_);
+    }
 
     const bool visibleByCamera = isVisitableByVisitingCamera();
     if (children_.empty()) {
@@ -453,7 +457,7 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
         for (; i < children_.size(); ++i) children_[i]->visit(renderer, modelViewTransform_, flags);
     }
 
-    director_->popMatrix(kModelView);
+    if (director_) director_->popMatrix(kModelView);
 }
 
 bool Node::isVisitableByVisitingCamera() const {
@@ -499,28 +503,28 @@ Action* Node::runAction(Action* action) {
         log("Node::runAction error: action is nullptr!");
         return nullptr;
     }
-    actionManager_->addAction(action, this, !running_);
+    if (actionManager_) actionManager_->addAction(action, this, !running_);
     return action;
 }
 
 void Node::stopAllActions() {
-    actionManager_->removeAllActionsFromTarget(this);
+    if (actionManager_) actionManager_->removeAllActionsFromTarget(this);
 }
 
 void Node::stopAction(Action* action) {
-    actionManager_->removeAction(action);
+    if (actionManager_) actionManager_->removeAction(action);
 }
 
 void Node::stopActionByTag(int tag) {
-    actionManager_->removeActionByTag(tag, this);
+    if (actionManager_) actionManager_->removeActionByTag(tag, this);
 }
 
 void Node::stopAllActionsByTag(int tag) {
-    actionManager_->removeAllActionsByTag(tag, this);
+    if (actionManager_) actionManager_->removeAllActionsByTag(tag, this);
 }
 
 Action* Node::getActionByTag(int tag) {
-    return actionManager_->getActionByTag(tag, this);
+    return actionManager_ ? actionManager_->getActionByTag(tag, this) : nullptr;
 }
 
 void Node::scheduleUpdate() {
@@ -528,11 +532,11 @@ void Node::scheduleUpdate() {
 }
 
 void Node::scheduleUpdateWithPriority(int priority) {
-    scheduler_->scheduleUpdate(this, priority, !running_);
+    if (scheduler_) scheduler_->scheduleUpdate(this, priority, !running_);
 }
 
 void Node::unscheduleUpdate() {
-    scheduler_->unscheduleUpdate(this);
+    if (scheduler_) scheduler_->unscheduleUpdate(this);
 }
 
 void Node::scheduleSelector(SEL_SCHEDULE selector) {
@@ -544,24 +548,24 @@ void Node::scheduleSelector(SEL_SCHEDULE selector, float interval) {
 }
 
 void Node::scheduleSelector(SEL_SCHEDULE selector, float interval, uint32_t repeat, float delay) {
-    scheduler_->schedule(selector, this, interval, repeat, delay, !running_);
+    if (scheduler_) scheduler_->schedule(selector, this, interval, repeat, delay, !running_);
 }
 
 void Node::schedule(const std::function<void(float)>& callback, float interval,
                     const std::string& key) {
-    scheduler_->schedule(callback, this, interval, !running_, key);
+    if (scheduler_) scheduler_->schedule(callback, this, interval, !running_, key);
 }
 
 void Node::resume() {
-    scheduler_->resumeTarget(this);
-    actionManager_->resumeTarget(this);
-    eventDispatcher_->resumeListenersOfNode(this, false);
+    if (scheduler_) scheduler_->resumeTarget(this);
+    if (actionManager_) actionManager_->resumeTarget(this);
+    if (eventDispatcher_) eventDispatcher_->resumeListenersOfNode(this, false);
 }
 
 void Node::pause() {
-    scheduler_->pauseTarget(this);
-    actionManager_->pauseTarget(this);
-    eventDispatcher_->pauseListenersOfNode(this, false);
+    if (scheduler_) scheduler_->pauseTarget(this);
+    if (actionManager_) actionManager_->pauseTarget(this);
+    if (eventDispatcher_) eventDispatcher_->pauseListenersOfNode(this, false);
 }
 
 void Node::update(float delta) {
