@@ -52,7 +52,8 @@ int Application::run() {
 }
 
 void Application::setAnimationInterval(float interval) {
-    EngineDirectorCaller::sharedDirectorCaller()->setAnimationInterval(static_cast<double>(interval));
+    EngineDirectorCaller::sharedDirectorCaller()->setAnimationInterval(
+        static_cast<double>(interval));
 }
 
 void Application::setAnimationInterval(float interval, int /*reason*/) {

@@ -26,9 +26,8 @@ constexpr double kUnbounded = 10000.0;
 
 // "fonts/Marker Felt.ttf" -> "Marker Felt"
 std::string bareFontName(const std::string& name) {
-    std::string bare = name.substr(name.find_last_of('/') == std::string::npos
-                                       ? 0
-                                       : name.find_last_of('/') + 1);
+    std::string bare =
+        name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
     const size_t dot = bare.find_last_of('.');
     if (dot != std::string::npos && dot > 0) bare.erase(dot);
     return bare;
@@ -79,9 +78,14 @@ int Device::getDPI() {
     const double scale = uik::Screen::mainScreen().scale();
     double base = 160.0;
     switch (uik::Device::currentDevice().userInterfaceIdiom()) {
-        case uik::UserInterfaceIdiom::Pad: base = 132.0; break;
-        case uik::UserInterfaceIdiom::Phone: base = 163.0; break;
-        default: break;
+        case uik::UserInterfaceIdiom::Pad:
+            base = 132.0;
+            break;
+        case uik::UserInterfaceIdiom::Phone:
+            base = 163.0;
+            break;
+        default:
+            break;
     }
     cachedDPI = static_cast<int>(scale * base);
     return cachedDPI;

@@ -25,7 +25,8 @@ public:
     // (no text, no font, text that is not UTF-8, nothing that fits); the
     // three outputs are set only when a bitmap is made.
     static Data getTextureDataForText(const char* text, const FontDefinition& textDefinition,
-                                      int align, int& width, int& height, bool& hasPremultipliedAlpha);
+                                      int align, int& width, int& height,
+                                      bool& hasPremultipliedAlpha);
 
     static void setKeepScreenOn(bool keepScreenOn);
     // A short buzz; the duration is not used.

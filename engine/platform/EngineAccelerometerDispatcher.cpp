@@ -43,8 +43,7 @@ EngineAccelerometerDispatcher::~EngineAccelerometerDispatcher() {
 void EngineAccelerometerDispatcher::setAccelerometerEnabled(bool enabled) {
     if (enabled) {
         motionManager_->startAccelerometerUpdatesToQueue(
-            fnd::OperationQueue::currentQueue(),
-            [](const cm::AccelerometerData& sample) {
+            fnd::OperationQueue::currentQueue(), [](const cm::AccelerometerData& sample) {
                 // The dispatcher may be gone by the time the queue runs.
                 if (sharedDispatcher != nullptr) sharedDispatcher->accelerometer(sample);
             });
@@ -69,7 +68,8 @@ void EngineAccelerometerDispatcher::accelerometer(const cm::AccelerometerData& s
     const uik::InterfaceOrientation orientation =
         window ? window->interfaceOrientation() : uik::InterfaceOrientation::Unknown;
     switch (orientation) {
-        case uik::InterfaceOrientation::Portrait: break;
+        case uik::InterfaceOrientation::Portrait:
+            break;
         case uik::InterfaceOrientation::PortraitUpsideDown:
             acceleration_->x = -y;
             acceleration_->y = -x;
@@ -82,7 +82,9 @@ void EngineAccelerometerDispatcher::accelerometer(const cm::AccelerometerData& s
             acceleration_->x = y;
             acceleration_->y = -x;
             break;
-        default: log("Assertion failure in Device-ios:275: unknown orientation"); break;
+        default:
+            log("Assertion failure in Device-ios:275: unknown orientation");
+            break;
     }
 
     EventAcceleration event(*acceleration_);

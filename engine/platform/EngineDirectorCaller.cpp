@@ -53,8 +53,8 @@ void EngineDirectorCaller::appDidBecomeInactive() {
 
 void EngineDirectorCaller::startMainLoop() {
     stopMainLoop();
-    displayLink_ = uik::DisplayLink::displayLinkWithTarget(
-        [this](uik::DisplayLink& link) { doCaller(link); });
+    displayLink_ =
+        uik::DisplayLink::displayLinkWithTarget([this](uik::DisplayLink& link) { doCaller(link); });
     displayLink_->setFrameInterval(interval_);
     displayLink_->addToRunLoop(uik::RunLoop::mainRunLoop());
 }

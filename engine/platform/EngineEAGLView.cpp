@@ -88,8 +88,9 @@ uik::CGPoint EngineEAGLView::convertPointFromViewToSurface(uik::CGPoint point) c
 uik::CGRect EngineEAGLView::convertRectFromViewToSurface(uik::CGRect rect) const {
     const uik::CGRect b = bounds();
     const uik::CGPoint origin = convertPointFromViewToSurface(rect.origin);
-    return uik::CGRect{origin, {rect.size.width * size_.width / b.size.width,
-                                rect.size.height * size_.height / b.size.height}};
+    return uik::CGRect{origin,
+                       {rect.size.width * size_.width / b.size.width,
+                        rect.size.height * size_.height / b.size.height}};
 }
 
 namespace {
@@ -166,10 +167,9 @@ void EngineEAGLView::didMoveToWindow() {
     if (observingKeyboard_ || window() == nullptr) return;
     observingKeyboard_ = true;
     uik::NotificationCenter& center = uik::NotificationCenter::defaultCenter();
-    for (const char* name : {uik::UIKeyboardWillShowNotification,
-                             uik::UIKeyboardDidShowNotification,
-                             uik::UIKeyboardWillHideNotification,
-                             uik::UIKeyboardDidHideNotification}) {
+    for (const char* name :
+         {uik::UIKeyboardWillShowNotification, uik::UIKeyboardDidShowNotification,
+          uik::UIKeyboardWillHideNotification, uik::UIKeyboardDidHideNotification}) {
         center.addObserver(this, name, [this](const uik::Notification& notification) {
             onUIKeyboardNotification(notification);
         });

@@ -17,7 +17,8 @@ void EngineInputView::touchesBegan(const uik::TouchSet& /*touches*/) {
 
 void EngineInputView::insertText(const std::string& text) {
     markedText_.reset();
-    if (!text.empty()) TextInputDispatcher::getInstance()->dispatchInsertText(text.data(), text.size());
+    if (!text.empty())
+        TextInputDispatcher::getInstance()->dispatchInsertText(text.data(), text.size());
 }
 
 void EngineInputView::deleteBackward() {

@@ -115,8 +115,12 @@ void GLView::updateDesignResolutionSize() {
     scaleY_ = screenSize_.height / designResolutionSize_.height;
 
     switch (resolutionPolicy_) {
-        case ResolutionPolicy::NO_BORDER: scaleX_ = scaleY_ = std::max(scaleX_, scaleY_); break;
-        case ResolutionPolicy::SHOW_ALL: scaleX_ = scaleY_ = std::min(scaleX_, scaleY_); break;
+        case ResolutionPolicy::NO_BORDER:
+            scaleX_ = scaleY_ = std::max(scaleX_, scaleY_);
+            break;
+        case ResolutionPolicy::SHOW_ALL:
+            scaleX_ = scaleY_ = std::min(scaleX_, scaleY_);
+            break;
         case ResolutionPolicy::FIXED_HEIGHT:
             scaleX_ = scaleY_;
             designResolutionSize_.width = std::ceil(screenSize_.width / scaleX_);
@@ -125,7 +129,8 @@ void GLView::updateDesignResolutionSize() {
             scaleY_ = scaleX_;
             designResolutionSize_.height = std::ceil(screenSize_.height / scaleY_);
             break;
-        default: break;
+        default:
+            break;
     }
 
     const float viewWidth = designResolutionSize_.width * scaleX_;

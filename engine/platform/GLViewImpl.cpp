@@ -27,11 +27,10 @@ GLViewImpl* GLViewImpl::create(const std::string& viewName) {
     auto* glView = new (std::nothrow) GLViewImpl();
     if (glView == nullptr) return nullptr;
     const uik::CGRect bounds = uik::Screen::mainScreen().bounds();
-    if (!glView->initWithRect(viewName,
-                              Rect(static_cast<float>(bounds.origin.x),
-                                   static_cast<float>(bounds.origin.y),
-                                   static_cast<float>(bounds.size.width),
-                                   static_cast<float>(bounds.size.height)))) {
+    if (!glView->initWithRect(
+            viewName,
+            Rect(static_cast<float>(bounds.origin.x), static_cast<float>(bounds.origin.y),
+                 static_cast<float>(bounds.size.width), static_cast<float>(bounds.size.height)))) {
         delete glView;
         return nullptr;
     }
@@ -41,8 +40,7 @@ GLViewImpl* GLViewImpl::create(const std::string& viewName) {
 
 void GLViewImpl::convertAttrs() {
     const GLContextAttrs attrs = GLView::getGLContextAttrs();
-    if (attrs.redBits == 8 && attrs.greenBits == 8 && attrs.blueBits == 8 &&
-        attrs.alphaBits == 8) {
+    if (attrs.redBits == 8 && attrs.greenBits == 8 && attrs.blueBits == 8 && attrs.alphaBits == 8) {
         pixelFormat = kEAGLColorFormatRGBA8;
     } else if (attrs.redBits == 5 && attrs.greenBits == 6 && attrs.blueBits == 5 &&
                attrs.alphaBits == 0) {

@@ -24,7 +24,8 @@ bool AppController::didFinishLaunching() {
     window_->setRootViewController(viewController_.get());
     window_->makeKeyAndVisible();
 
-    engine::GLViewImpl* view = engine::GLViewImpl::createWithEAGLView(viewController_->engineView());
+    engine::GLViewImpl* view =
+        engine::GLViewImpl::createWithEAGLView(viewController_->engineView());
     hasView_ = view != nullptr;
     engine::Director::getInstance()->setOpenGLView(view);
     if (application) application->run();

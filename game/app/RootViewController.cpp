@@ -14,8 +14,7 @@ engine::EngineEAGLView* RootViewController::engineView() {
 void RootViewController::loadView() {
     view_ = engine::EngineEAGLView::viewWithFrame(
         uik::Screen::mainScreen().bounds(), engine::GLViewImpl::pixelFormat,
-        engine::GLViewImpl::depthFormat, false, nullptr,
-        engine::GLViewImpl::multisamplingCount > 0,
+        engine::GLViewImpl::depthFormat, false, nullptr, engine::GLViewImpl::multisamplingCount > 0,
         static_cast<unsigned>(engine::GLViewImpl::multisamplingCount));
     if (view_) view_->setMultipleTouchEnabled(true);
     setView(view_.get());

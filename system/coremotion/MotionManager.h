@@ -34,8 +34,7 @@ public:
 
     // Samples, at most one per update interval, go to the handler through the
     // queue (its next run). Does nothing without a queue or handler.
-    void startAccelerometerUpdatesToQueue(fnd::OperationQueue* queue,
-                                          AccelerometerHandler handler);
+    void startAccelerometerUpdatesToQueue(fnd::OperationQueue* queue, AccelerometerHandler handler);
     void stopAccelerometerUpdates();
 
     // A reading of the sensor; where it comes from is the platform's

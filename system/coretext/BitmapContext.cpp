@@ -32,8 +32,8 @@ CGPoint BitmapContext::userToImage(CGPoint point) const {
     return CGPoint{deviceX, static_cast<double>(height_) - deviceY};
 }
 
-void BitmapContext::drawCoverage(long x, long y, const unsigned char* coverage, int width,
-                                 int rows, int pitch, const Color& color) {
+void BitmapContext::drawCoverage(long x, long y, const unsigned char* coverage, int width, int rows,
+                                 int pitch, const Color& color) {
     const double alpha = std::clamp(color.alpha, 0.0, 1.0);
     const double source[3] = {std::clamp(color.red, 0.0, 1.0) * alpha,
                               std::clamp(color.green, 0.0, 1.0) * alpha,

@@ -48,8 +48,8 @@ std::shared_ptr<FaceData> loadFace(const std::string& path, long index) {
     if (library == nullptr) return nullptr;
     std::ifstream file(path, std::ios::binary);
     if (!file) return nullptr;
-    auto bytes = std::make_shared<std::vector<unsigned char>>(
-        std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    auto bytes = std::make_shared<std::vector<unsigned char>>(std::istreambuf_iterator<char>(file),
+                                                              std::istreambuf_iterator<char>());
     auto data = std::make_shared<FaceData>();
     if (FT_New_Memory_Face(library, bytes->data(), static_cast<FT_Long>(bytes->size()), index,
                            &data->face) != 0) {

@@ -22,10 +22,15 @@ std::u32string decodeUTF8(const std::string& text) {
     const size_t n = text.size();
     while (i < n) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3
-                                   : (byte >> 3) == 0x1E ? 4 : 0;
-        char32_t code = length == 1 ? byte : length == 2 ? (byte & 0x1F)
-                                         : length == 3 ? (byte & 0x0F) : (byte & 0x07);
+        int length = byte < 0x80           ? 1
+                     : (byte >> 5) == 0x6  ? 2
+                     : (byte >> 4) == 0xE  ? 3
+                     : (byte >> 3) == 0x1E ? 4
+                                           : 0;
+        char32_t code = length == 1   ? byte
+                        : length == 2 ? (byte & 0x1F)
+                        : length == 3 ? (byte & 0x0F)
+                                      : (byte & 0x07);
         bool valid = length > 0 && i + static_cast<size_t>(length) <= n;
         for (int k = 1; valid && k < length; ++k) {
             const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
@@ -120,7 +125,8 @@ Line makeLine(const std::vector<Cluster>& clusters, const std::vector<double>& p
     size_t visibleEnd = end;
     while (visibleEnd > begin && isBlank(clusters[visibleEnd - 1].code)) --visibleEnd;
     for (size_t i = begin; i < end; ++i) {
-        line.glyphs.push_back(PlacedGlyph{clusters[i].font, clusters[i].index, positions[i] - start});
+        line.glyphs.push_back(
+            PlacedGlyph{clusters[i].font, clusters[i].index, positions[i] - start});
     }
     if (visibleEnd > begin) {
         line.width = positions[visibleEnd - 1] + clusters[visibleEnd - 1].advance - start;
@@ -256,8 +262,8 @@ void drawGlyph(BitmapContext& context, const detail::PlacedGlyph& glyph, CGPoint
                 FT_Glyph_To_Bitmap(&outline, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
                 auto* bitmap = reinterpret_cast<FT_BitmapGlyph>(outline);
                 context.drawCoverage(static_cast<long>(originX) + bitmap->left,
-                                     static_cast<long>(originY) - bitmap->top, bitmap->bitmap.buffer,
-                                     static_cast<int>(bitmap->bitmap.width),
+                                     static_cast<long>(originY) - bitmap->top,
+                                     bitmap->bitmap.buffer, static_cast<int>(bitmap->bitmap.width),
                                      static_cast<int>(bitmap->bitmap.rows), bitmap->bitmap.pitch,
                                      color);
             }
@@ -303,9 +309,14 @@ void drawAttributedString(BitmapContext& context, const AttributedString& string
         const detail::Line& line = layout.lines[i];
         double x = rect.origin.x;
         switch (attributes.paragraphStyle.alignment) {
-            case TextAlignment::Left: break;
-            case TextAlignment::Center: x += (rect.size.width - line.width) * 0.5; break;
-            case TextAlignment::Right: x += rect.size.width - line.width; break;
+            case TextAlignment::Left:
+                break;
+            case TextAlignment::Center:
+                x += (rect.size.width - line.width) * 0.5;
+                break;
+            case TextAlignment::Right:
+                x += rect.size.width - line.width;
+                break;
         }
         const double baseline =
             rect.origin.y + static_cast<double>(i) * layout.lineHeight + layout.ascender;

@@ -58,59 +58,58 @@ bool Host::turn() {
 
 void Host::handle(const HostEvent& hostEvent) {
     Application& application = Application::sharedApplication();
-    std::visit(
-        Overloaded{
-            [&](const event::Touches& touches) { handleTouches(touches); },
-            [&](const event::Text& text) {
-                if (auto* input = dynamic_cast<TextInput*>(application.firstResponder())) {
-                    input->insertText(text.text);
-                }
-            },
-            [&](const event::MarkedText& marked) {
-                auto* input = dynamic_cast<TextInput*>(application.firstResponder());
-                if (input == nullptr) return;
-                if (marked.text.empty()) {
-                    input->unmarkText();
-                } else {
-                    input->setMarkedText(marked.text);
-                }
-            },
-            [&](const event::Key& key) {
-                // While text is typed, return and backspace edit it; every
-                // key also reaches the first responder (or the key window's
-                // content) as a press.
-                auto* input = dynamic_cast<TextInput*>(application.firstResponder());
-                if (input != nullptr && key.down) {
-                    if (key.press.keyCode == kUsageBackspace) input->deleteBackward();
-                    if (key.press.keyCode == kUsageReturn ||
-                        key.press.keyCode == kUsageKeypadEnter) {
-                        input->insertText("\n");
-                    }
-                }
-                Responder* responder = application.firstResponder();
-                if (responder == nullptr) {
-                    Window* window = application.keyWindow();
-                    if (window && window->rootViewController()) {
-                        responder = window->rootViewController()->view();
-                    }
-                }
-                if (responder == nullptr) return;
-                if (key.down) {
-                    responder->pressesBegan({key.press});
-                } else {
-                    responder->pressesEnded({key.press});
-                }
-            },
-            [&](const event::ResignActive&) { application.resignActive(); },
-            [&](const event::BecomeActive&) { application.becomeActive(); },
-            [&](const event::EnterBackground&) { application.enterBackground(); },
-            [&](const event::EnterForeground&) {
-                application.enterForeground();
-                application.becomeActive();
-            },
-            [&](const event::Quit&) { application.terminate(); },
-        },
-        hostEvent);
+    std::visit(Overloaded{
+                   [&](const event::Touches& touches) { handleTouches(touches); },
+                   [&](const event::Text& text) {
+                       if (auto* input = dynamic_cast<TextInput*>(application.firstResponder())) {
+                           input->insertText(text.text);
+                       }
+                   },
+                   [&](const event::MarkedText& marked) {
+                       auto* input = dynamic_cast<TextInput*>(application.firstResponder());
+                       if (input == nullptr) return;
+                       if (marked.text.empty()) {
+                           input->unmarkText();
+                       } else {
+                           input->setMarkedText(marked.text);
+                       }
+                   },
+                   [&](const event::Key& key) {
+                       // While text is typed, return and backspace edit it; every
+                       // key also reaches the first responder (or the key window's
+                       // content) as a press.
+                       auto* input = dynamic_cast<TextInput*>(application.firstResponder());
+                       if (input != nullptr && key.down) {
+                           if (key.press.keyCode == kUsageBackspace) input->deleteBackward();
+                           if (key.press.keyCode == kUsageReturn ||
+                               key.press.keyCode == kUsageKeypadEnter) {
+                               input->insertText("\n");
+                           }
+                       }
+                       Responder* responder = application.firstResponder();
+                       if (responder == nullptr) {
+                           Window* window = application.keyWindow();
+                           if (window && window->rootViewController()) {
+                               responder = window->rootViewController()->view();
+                           }
+                       }
+                       if (responder == nullptr) return;
+                       if (key.down) {
+                           responder->pressesBegan({key.press});
+                       } else {
+                           responder->pressesEnded({key.press});
+                       }
+                   },
+                   [&](const event::ResignActive&) { application.resignActive(); },
+                   [&](const event::BecomeActive&) { application.becomeActive(); },
+                   [&](const event::EnterBackground&) { application.enterBackground(); },
+                   [&](const event::EnterForeground&) {
+                       application.enterForeground();
+                       application.becomeActive();
+                   },
+                   [&](const event::Quit&) { application.terminate(); },
+               },
+               hostEvent);
 }
 
 void Host::handleTouches(const event::Touches& touches) {

@@ -14,8 +14,7 @@ const char* const UIApplicationDidEnterBackgroundNotification =
     "UIApplicationDidEnterBackgroundNotification";
 const char* const UIApplicationWillEnterForegroundNotification =
     "UIApplicationWillEnterForegroundNotification";
-const char* const UIApplicationWillTerminateNotification =
-    "UIApplicationWillTerminateNotification";
+const char* const UIApplicationWillTerminateNotification = "UIApplicationWillTerminateNotification";
 const char* const UIKeyboardWillShowNotification = "UIKeyboardWillShowNotification";
 const char* const UIKeyboardDidShowNotification = "UIKeyboardDidShowNotification";
 const char* const UIKeyboardWillHideNotification = "UIKeyboardWillHideNotification";

@@ -95,8 +95,7 @@ std::unique_ptr<SdlHost> SdlHost::create(const SdlHostOptions& options, std::str
     SDL_version version;
     SDL_GetVersion(&version);
     description.systemVersion = std::to_string(version.major) + "." +
-                                std::to_string(version.minor) + "." +
-                                std::to_string(version.patch);
+                                std::to_string(version.minor) + "." + std::to_string(version.patch);
     return std::unique_ptr<SdlHost>(new SdlHost(description, window, context, vsync));
 }
 
@@ -164,7 +163,9 @@ void SdlHost::pumpEvents() {
     SDL_Event sdl;
     while (SDL_PollEvent(&sdl)) {
         switch (sdl.type) {
-            case SDL_QUIT: handle(event::Quit{}); break;
+            case SDL_QUIT:
+                handle(event::Quit{});
+                break;
             case SDL_WINDOWEVENT:
                 if (sdl.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
                     minimised_ = true;
@@ -198,7 +199,7 @@ void SdlHost::pumpEvents() {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                const Touch::Phase phase = sdl.type == SDL_FINGERDOWN   ? Touch::Phase::Began
+                const Touch::Phase phase = sdl.type == SDL_FINGERDOWN ? Touch::Phase::Began
                                            : sdl.type == SDL_FINGERUP ? Touch::Phase::Ended
                                                                       : Touch::Phase::Moved;
                 const CGSize size = screenBounds().size;
@@ -208,17 +209,22 @@ void SdlHost::pumpEvents() {
                                 sdl.tfinger.y * size.height, sdl.tfinger.pressure, 1.0}}});
                 break;
             }
-            case SDL_TEXTINPUT: handle(event::Text{sdl.text.text}); break;
-            case SDL_TEXTEDITING: handle(event::MarkedText{sdl.edit.text}); break;
+            case SDL_TEXTINPUT:
+                handle(event::Text{sdl.text.text});
+                break;
+            case SDL_TEXTEDITING:
+                handle(event::MarkedText{sdl.edit.text});
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (sdl.key.repeat) break;
                 // SDL's scan codes are the USB HID keyboard usages.
-                handle(event::Key{
-                    Press{static_cast<int>(sdl.key.keysym.scancode), modifierFlags(sdl.key.keysym.mod)},
-                    sdl.type == SDL_KEYDOWN});
+                handle(event::Key{Press{static_cast<int>(sdl.key.keysym.scancode),
+                                        modifierFlags(sdl.key.keysym.mod)},
+                                  sdl.type == SDL_KEYDOWN});
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }

@@ -66,11 +66,19 @@ void Window::sendTouches(Touch::Phase phase, const TouchSet& touches) {
     }
     for (auto& [view, group] : byView) {
         switch (phase) {
-            case Touch::Phase::Began: view->touchesBegan(group); break;
+            case Touch::Phase::Began:
+                view->touchesBegan(group);
+                break;
             case Touch::Phase::Moved:
-            case Touch::Phase::Stationary: view->touchesMoved(group); break;
-            case Touch::Phase::Ended: view->touchesEnded(group); break;
-            case Touch::Phase::Cancelled: view->touchesCancelled(group); break;
+            case Touch::Phase::Stationary:
+                view->touchesMoved(group);
+                break;
+            case Touch::Phase::Ended:
+                view->touchesEnded(group);
+                break;
+            case Touch::Phase::Cancelled:
+                view->touchesCancelled(group);
+                break;
         }
     }
 }

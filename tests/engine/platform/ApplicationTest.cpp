@@ -11,10 +11,10 @@
 #include "engine/base/Director.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/EngineDirectorCaller.h"
-#include "tests/support/TempDir.h"
 #include "system/foundation/Bundle.h"
 #include "system/foundation/UserDefaults.h"
 #include "system/uikit/HeadlessHost.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -170,8 +170,8 @@ TEST_F(FrameDriverTest, IntervalsCountRefreshesAndShortOnesRunEveryRefresh) {
         int expectedInterval;
         size_t frames;
     };
-    for (const Case& c : {Case{1.0f / 120.0f, 10, 0, 10}, Case{0.25f, 30, 15, 2},
-                          Case{1.0f / 30.0f, 10, 2, 5}}) {
+    for (const Case& c :
+         {Case{1.0f / 120.0f, 10, 0, 10}, Case{0.25f, 30, 15, 2}, Case{1.0f / 30.0f, 10, 2, 5}}) {
         SCOPED_TRACE(c.interval);
         SetUp();
         application().interval = c.interval;

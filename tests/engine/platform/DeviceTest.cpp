@@ -105,8 +105,8 @@ TEST(DeviceTextTest, ZeroDimensionsGiveABitmapOfTheMeasuredText) {
     ASSERT_TRUE(face);
     ct::TextAttributes attributes;
     attributes.font = face;
-    const ct::CGSize measured = ct::boundingRectWithSize(ct::AttributedString("Velmora", attributes),
-                                                         ct::CGSize{10000, 10000});
+    const ct::CGSize measured = ct::boundingRectWithSize(
+        ct::AttributedString("Velmora", attributes), ct::CGSize{10000, 10000});
     EXPECT_EQ(bitmap.width, static_cast<int>(std::ceil(measured.width)));
     EXPECT_EQ(bitmap.height, static_cast<int>(std::ceil(measured.height)));
     EXPECT_EQ(bitmap.data.getSize(), static_cast<int64_t>(bitmap.width) * bitmap.height * 4);
@@ -128,7 +128,8 @@ TEST(DeviceTextTest, VerticalCentreMovesTheLineToTheMiddleOfTheBox) {
     const int lineHeight = render("Hello", definition("DejaVu Sans", 16), kLeftTop).height;
     const int shift = centred.firstInkRow() - top.firstInkRow();
     EXPECT_NEAR(shift, (50 - lineHeight) / 2.0, 1.0);
-    EXPECT_NEAR(centred.lastInkRow() - centred.firstInkRow(), top.lastInkRow() - top.firstInkRow(), 1);
+    EXPECT_NEAR(centred.lastInkRow() - centred.firstInkRow(), top.lastInkRow() - top.firstInkRow(),
+                1);
     // Blank rows above and below the ink.
     EXPECT_GT(centred.firstInkRow(), 5);
     EXPECT_LT(centred.lastInkRow(), 45);
@@ -183,8 +184,7 @@ TEST(DeviceTextTest, ShrinkToFitKeepsTextThatFitsAndDropsTextThatNeverFits) {
     const Bitmap reference = render("Fits", plain, kLeftTop);
     ASSERT_FALSE(fitted.empty());
     ASSERT_EQ(fitted.data.getSize(), reference.data.getSize());
-    EXPECT_TRUE(std::equal(fitted.data.getBytes(),
-                           fitted.data.getBytes() + fitted.data.getSize(),
+    EXPECT_TRUE(std::equal(fitted.data.getBytes(), fitted.data.getBytes() + fitted.data.getSize(),
                            reference.data.getBytes()));
 
     FontDefinition tiny = definition("DejaVu Sans", 20, 1, 1);
@@ -194,8 +194,7 @@ TEST(DeviceTextTest, ShrinkToFitKeepsTextThatFitsAndDropsTextThatNeverFits) {
 
 TEST(DeviceTextTest, FontNamesGivenAsPathsUseTheBareFileName) {
     const Bitmap byName = render("Serif", definition("DejaVuSerif-Bold", 30), kLeftTop);
-    const Bitmap byPath =
-        render("Serif", definition("fonts/DejaVuSerif-Bold.ttf", 30), kLeftTop);
+    const Bitmap byPath = render("Serif", definition("fonts/DejaVuSerif-Bold.ttf", 30), kLeftTop);
     const Bitmap system = render("Serif", definition("No Such Font", 30), kLeftTop);
     ASSERT_FALSE(byName.empty());
     ASSERT_EQ(byName.data.getSize(), byPath.data.getSize());
@@ -204,8 +203,7 @@ TEST(DeviceTextTest, FontNamesGivenAsPathsUseTheBareFileName) {
     // An unknown name falls back to the system font, which is another face.
     ASSERT_FALSE(system.empty());
     EXPECT_FALSE(system.data.getSize() == byName.data.getSize() &&
-                 std::equal(system.data.getBytes(),
-                            system.data.getBytes() + system.data.getSize(),
+                 std::equal(system.data.getBytes(), system.data.getBytes() + system.data.getSize(),
                             byName.data.getBytes()));
 }
 
@@ -253,8 +251,8 @@ TEST_F(DeviceHostTest, VibrationPlaysThePhonesSoundOrTheAlert) {
         at::SystemSoundID sound;
         bool alert;
     };
-    for (const Case& c : {Case{"iPhone", 1352, false}, Case{"iPad", 4095, true},
-                          Case{"Linux", 4095, true}}) {
+    for (const Case& c :
+         {Case{"iPhone", 1352, false}, Case{"iPad", 4095, true}, Case{"Linux", 4095, true}}) {
         SCOPED_TRACE(c.model);
         at::clearPlayedSystemSounds();
         uik::HostDescription description;

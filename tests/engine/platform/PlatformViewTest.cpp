@@ -32,12 +32,10 @@ class AccelerationListener : public EventListener {
 public:
     static AccelerationListener* create(std::function<void(const Sample&)> onAcceleration) {
         auto* listener = new AccelerationListener();
-        listener->init(Type::CUSTOM, kListenerIdAcceleration,
-                       [onAcceleration](Event* event) {
-                           const Acceleration& a =
-                               static_cast<EventAcceleration*>(event)->getAcceleration();
-                           onAcceleration(Sample{a.x, a.y, a.z, a.timestamp});
-                       });
+        listener->init(Type::CUSTOM, kListenerIdAcceleration, [onAcceleration](Event* event) {
+            const Acceleration& a = static_cast<EventAcceleration*>(event)->getAcceleration();
+            onAcceleration(Sample{a.x, a.y, a.z, a.timestamp});
+        });
         listener->autorelease();
         return listener;
     }
@@ -233,8 +231,8 @@ TEST_F(PlatformViewTest, FormatsFollowTheContextAttributes) {
 TEST_F(PlatformViewTest, AccelerationIsTurnedWithTheInterface) {
     showInWindow();  // 375 × 812: portrait
     std::vector<Sample> seen;
-    auto* listener = AccelerationListener::create(
-        [&](const Sample& sample) { seen.push_back(sample); });
+    auto* listener =
+        AccelerationListener::create([&](const Sample& sample) { seen.push_back(sample); });
     director_->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
     listeners_.push_back(listener);
 

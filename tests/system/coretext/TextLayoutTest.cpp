@@ -22,9 +22,9 @@ TEST(FontTest, NamesFindFacesAndUnknownNamesFindNothing) {
         const char* name;
         const char* postScriptName;
     };
-    for (const Case& c : {Case{"DejaVuSans-Bold", "DejaVuSans-Bold"},
-                          Case{"DejaVu Sans Bold", "DejaVuSans-Bold"},
-                          Case{"DejaVu Serif", "DejaVuSerif"}}) {
+    for (const Case& c :
+         {Case{"DejaVuSans-Bold", "DejaVuSans-Bold"}, Case{"DejaVu Sans Bold", "DejaVuSans-Bold"},
+          Case{"DejaVu Serif", "DejaVuSerif"}}) {
         auto font = Font::fontWithName(c.name, 12);
         ASSERT_TRUE(font) << c.name;
         EXPECT_EQ(font->postScriptName(), c.postScriptName);

@@ -128,9 +128,9 @@ TEST_F(HeadlessHostTest, TouchesGoToTheViewTheyBeganIn) {
     host.post(event::Touches{Touch::Phase::Moved, {{2, 300, 200}, {9, 5, 5}}});
     host.post(event::Touches{Touch::Phase::Ended, {{1, 12, 12}, {2, 300, 200}}});
     host.processEvents();
-    const std::vector<std::string> expected = {
-        "root began (10,10)",  "panel began (10,20)", "panel moved (200,100)",
-        "root ended (12,12)", "panel ended (200,100)"};
+    const std::vector<std::string> expected = {"root began (10,10)", "panel began (10,20)",
+                                               "panel moved (200,100)", "root ended (12,12)",
+                                               "panel ended (200,100)"};
     EXPECT_EQ(log_, expected);
 }
 
@@ -151,7 +151,7 @@ TEST_F(HeadlessHostTest, TextGoesToTheFirstResponderAndBringsTheKeyboard) {
     host.post(event::Text{"héllo"});
     host.post(event::Key{Press{0x2A, 0}, true});  // backspace
     host.post(event::MarkedText{"wo"});
-    host.post(event::MarkedText{""});  // composition given up
+    host.post(event::MarkedText{""});             // composition given up
     host.post(event::Key{Press{0x28, 0}, true});  // return
     EXPECT_TRUE(log_.empty());
     host.turn();
