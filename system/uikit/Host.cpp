@@ -100,9 +100,15 @@ void Host::handle(const HostEvent& hostEvent) {
                            responder->pressesEnded({key.press});
                        }
                    },
-                   [&](const event::ResignActive&) { application.resignActive(); },
+                   [&](const event::ResignActive&) {
+                       cancelTouches();
+                       application.resignActive();
+                   },
                    [&](const event::BecomeActive&) { application.becomeActive(); },
-                   [&](const event::EnterBackground&) { application.enterBackground(); },
+                   [&](const event::EnterBackground&) {
+                       cancelTouches();
+                       application.enterBackground();
+                   },
                    [&](const event::EnterForeground&) {
                        application.enterForeground();
                        application.becomeActive();
@@ -140,6 +146,15 @@ void Host::handleTouches(const event::Touches& touches) {
     }
     if (window != nullptr && !set.empty()) window->sendTouches(touches.phase, set);
     for (int64_t finger : finished) touches_.erase(finger);
+}
+
+void Host::cancelTouches() {
+    event::Touches cancelled{Touch::Phase::Cancelled, {}};
+    for (const auto& [finger, touch] : touches_) {
+        const CGPoint at = touch->locationInView(nullptr);
+        cancelled.points.push_back(TouchPoint{finger, at.x, at.y, 0, 0});
+    }
+    if (!cancelled.points.empty()) handleTouches(cancelled);
 }
 
 }  // namespace uik

@@ -119,6 +119,9 @@ protected:
 
 private:
     void handleTouches(const event::Touches& touches);
+    // Fingers still down when the application stops being active are
+    // cancelled, as the system does.
+    void cancelTouches();
 
     std::map<int64_t, std::unique_ptr<Touch>> touches_;
 };

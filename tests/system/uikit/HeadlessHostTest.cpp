@@ -40,6 +40,7 @@ public:
     void touchesBegan(const TouchSet& touches) override { record("began", touches); }
     void touchesMoved(const TouchSet& touches) override { record("moved", touches); }
     void touchesEnded(const TouchSet& touches) override { record("ended", touches); }
+    void touchesCancelled(const TouchSet& touches) override { record("cancelled", touches); }
     void pressesBegan(const std::vector<Press>& presses) override {
         log_.push_back(name_ + " key " + std::to_string(presses[0].keyCode));
     }
@@ -132,6 +133,24 @@ TEST_F(HeadlessHostTest, TouchesGoToTheViewTheyBeganIn) {
                                                "panel moved (200,100)", "root ended (12,12)",
                                                "panel ended (200,100)"};
     EXPECT_EQ(log_, expected);
+}
+
+TEST_F(HeadlessHostTest, FingersDownWhenTheApplicationLeavesAreCancelled) {
+    HeadlessHost host;
+    LoggingDelegate delegate(log_);
+    Application::sharedApplication().launch(&delegate);
+    Window window(CGRectMake(0, 0, 400, 300));
+    RecordingView root(CGRectMake(0, 0, 400, 300), "root", log_);
+    window.addSubview(&root);
+    window.makeKeyAndVisible();
+    log_.clear();
+
+    host.post(event::Touches{Touch::Phase::Began, {{1, 10, 10}}});
+    host.post(event::EnterBackground{});
+    host.post(event::Touches{Touch::Phase::Ended, {{1, 10, 10}}});  // already cancelled
+    host.processEvents();
+    EXPECT_EQ(log_, (std::vector<std::string>{"root began (10,10)", "root cancelled (10,10)",
+                                              "resign", "background"}));
 }
 
 TEST_F(HeadlessHostTest, TextGoesToTheFirstResponderAndBringsTheKeyboard) {
