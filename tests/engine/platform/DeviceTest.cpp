@@ -111,6 +111,10 @@ TEST(DeviceTextTest, ZeroDimensionsGiveABitmapOfTheMeasuredText) {
     EXPECT_EQ(bitmap.height, static_cast<int>(std::ceil(measured.height)));
     EXPECT_EQ(bitmap.data.getSize(), static_cast<int64_t>(bitmap.width) * bitmap.height * 4);
     EXPECT_TRUE(bitmap.premultiplied);
+    // Negative dimensions also fit the bitmap to the text.
+    const Bitmap negative = render("Velmora", definition("DejaVu Sans", 24, -5, -5), kLeftTop);
+    EXPECT_EQ(negative.width, bitmap.width);
+    EXPECT_EQ(negative.height, bitmap.height);
     // One line of the font's height, with the ink starting at the left edge.
     EXPECT_NEAR(bitmap.height, face->lineHeight(), 1.0);
     EXPECT_TRUE(bitmap.columnHasInk(0) || bitmap.columnHasInk(1) || bitmap.columnHasInk(2));
