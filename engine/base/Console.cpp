@@ -16,6 +16,7 @@
 #include "engine/base/Base64.h"
 #include "engine/base/EngineServices.h"
 #include "engine/base/Utils.h"
+#include "engine/platform/FileTaskHooks.h"
 #include "engine/platform/FileUtils.h"
 
 namespace engine {
@@ -338,7 +339,7 @@ void Console::createCommandFileUtils() {
     Command fileUtils("fileutils",
                       "Flush or print the FileUtils info. Args: [-h | help | flush | ]",
                       [](int fd, const std::string&) {
-                          services::postToMainThread([fd] { sendFileUtilsInfo(fd); });
+                          postToMainThread([fd] { sendFileUtilsInfo(fd); });
                       });
     fileUtils.addSubCommand(
         {"flush", "Purges the file searching cache.",
@@ -441,7 +442,7 @@ void Console::commandTouchSubCommandTap(int fd, const std::string& args) {
     touchId_ = std::rand();
     const float x = point[0];
     const float y = point[1];
-    services::postToMainThread([this, x, y] {
+    postToMainThread([this, x, y] {
         intptr_t id = touchId_;
         float xs = x;
         float ys = y;
@@ -461,7 +462,7 @@ void Console::commandTouchSubCommandSwipe(int fd, const std::string& args) {
 
     enum class Phase { Begin, Move, End };
     auto post = [this](Phase phase, float x, float y) {
-        services::postToMainThread([this, phase, x, y] {
+        postToMainThread([this, phase, x, y] {
             intptr_t id = touchId_;
             float xs = x;
             float ys = y;

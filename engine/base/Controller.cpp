@@ -4,7 +4,7 @@
 #include <functional>
 #include <new>
 
-#include "engine/base/EngineServices.h"
+#include "engine/base/Director.h"
 #include "engine/base/EventController.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
@@ -99,7 +99,7 @@ void Controller::init() {
         allKeyStatus_[code] = KeyStatus{};
         allKeyPrevStatus_[code] = KeyStatus{};
     }
-    eventDispatcher_ = services::eventDispatcher();
+    eventDispatcher_ = Director::getInstance()->getEventDispatcher();
     connectEvent_ =
         new EventController(EventController::ControllerEventType::CONNECTION, this, false);
     keyEvent_ =

@@ -5,21 +5,8 @@
 
 namespace engine {
 
-class EventDispatcher;
-class Scheduler;
-
-// The shared services that the console, the controllers and the HTTP client
-// reach, in one place: the main thread's scheduler and event dispatcher and
-// the receiver of simulated touches. Main thread only, except
-// postToMainThread.
+// Where the debug console sends its simulated touches. Main thread only.
 namespace services {
-
-Scheduler* scheduler();
-EventDispatcher* eventDispatcher();
-
-// Queues `function` on the scheduler's posted functions; it runs at the end
-// of the next scheduler update. Any thread.
-void postToMainThread(std::function<void()> function);
 
 // Takes touches as the platform view reports them: parallel arrays of
 // `count` identifiers and points in view coordinates.

@@ -7,7 +7,7 @@
 #include <new>
 #include <thread>
 
-#include "engine/base/EngineServices.h"
+#include "engine/base/Director.h"
 #include "engine/base/HttpRequest.h"
 #include "engine/base/HttpResponse.h"
 #include "engine/base/Log.h"
@@ -25,7 +25,7 @@ HttpClient::HttpClient() {
     // Global libcurl state must exist before any thread creates a handle.
     curl_global_init(CURL_GLOBAL_DEFAULT);
     std::lock_guard<std::mutex> lock(schedulerMutex_);
-    scheduler_ = services::scheduler();
+    scheduler_ = Director::getInstance()->getScheduler();
 }
 
 HttpClient::~HttpClient() = default;

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "engine/base/Console.h"
+#include "engine/base/Director.h"
 #include "engine/base/EngineServices.h"
+#include "engine/base/Scheduler.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/support/TempDir.h"
@@ -52,6 +54,7 @@ class ConsoleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+        engine::Director::getInstance();  // posted work goes through its scheduler
         console = new Console();
         engine::services::setTouchReceiver(&touches);
     }
@@ -92,7 +95,7 @@ protected:
     }
 
     // Runs the main thread's posted functions.
-    void frame() { engine::services::scheduler()->update(0.0f); }
+    void frame() { engine::Director::getInstance()->getScheduler()->update(0.0f); }
 
     int fds[2] = {-1, -1};
     Console* console = nullptr;

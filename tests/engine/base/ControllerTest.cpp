@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/Controller.h"
-#include "engine/base/EngineServices.h"
+#include "engine/base/Director.h"
 #include "engine/base/EventController.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerController.h"
@@ -20,6 +20,13 @@ using engine::Controller;
 using engine::EventController;
 
 // Controllers announced the way the platform announces them, with no device.
+// The Director's dispatcher, switched on as it is once a view exists.
+engine::EventDispatcher* dispatcher() {
+    engine::EventDispatcher* d = engine::Director::getInstance()->getEventDispatcher();
+    d->setEnabled(true);
+    return d;
+}
+
 class ControllerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { Controller::startDiscovery(); }
@@ -45,12 +52,12 @@ protected:
             log.push_back("axis " + std::to_string(code) + " " +
                           std::to_string(c->getKeyStatus(code).value));
         };
-        engine::services::eventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+        dispatcher()->addEventListenerWithFixedPriority(listener, 1);
     }
 
     void TearDown() override {
         for (auto& pad : pads) disconnect(pad.get());
-        engine::services::eventDispatcher()->removeEventListener(listener);
+        dispatcher()->removeEventListener(listener);
     }
 
     gc::Controller* connect(gc::Controller::ProfileKind profile) {
@@ -145,9 +152,9 @@ TEST_F(ControllerTest, PauseIsAPressFollowedByARelease) {
         if (code == Controller::BUTTON_PAUSE)
             seen.push_back({c->getKeyStatus(code).isPressed, c->getKeyStatus(code).value});
     };
-    engine::services::eventDispatcher()->addEventListenerWithFixedPriority(watcher, 2);
+    dispatcher()->addEventListenerWithFixedPriority(watcher, 2);
     platform->pressPause();
-    engine::services::eventDispatcher()->removeEventListener(watcher);
+    dispatcher()->removeEventListener(watcher);
 
     EXPECT_EQ(seen, (std::vector<std::pair<bool, float>>{{true, 1.0f}, {false, 0.0f}}));
     EXPECT_FALSE(controller->getKeyStatus(Controller::BUTTON_PAUSE).isPressed);
@@ -174,14 +181,14 @@ TEST_F(ControllerTest, AStoppedEventDoesNotSilenceTheNextOne) {
     stopper->onKeyDown = [&](Controller*, int, engine::Event* event) {
         if (++keyCalls == 1) event->stopPropagation();
     };
-    engine::services::eventDispatcher()->addEventListenerWithFixedPriority(stopper, -1);
+    dispatcher()->addEventListenerWithFixedPriority(stopper, -1);
     log.clear();
 
     pad->leftThumbstick().setValue(0.5f, 0.0f);
     pad->leftThumbstick().setValue(0.75f, 0.0f);
     pad->buttonA().setValue(1.0f);
     pad->buttonB().setValue(1.0f);
-    engine::services::eventDispatcher()->removeEventListener(stopper);
+    dispatcher()->removeEventListener(stopper);
 
     EXPECT_EQ(log, (std::vector<std::string>{"axis 1000 0.750000", "down 1005"}));
 }

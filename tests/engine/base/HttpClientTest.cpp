@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/base/EngineServices.h"
+#include "engine/base/Director.h"
 #include "engine/base/HttpClient.h"
 #include "engine/base/HttpRequest.h"
 #include "engine/base/HttpResponse.h"
@@ -188,7 +188,7 @@ protected:
     bool waitForDeliveries(size_t count) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (deliveries.size() < count && std::chrono::steady_clock::now() < deadline) {
-            engine::services::scheduler()->update(0.0f);
+            engine::Director::getInstance()->getScheduler()->update(0.0f);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return deliveries.size() == count;
@@ -314,7 +314,7 @@ TEST_F(HttpClientTest, SelectorCallbackOnARetainedTarget) {
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (receiver->code == 0 && std::chrono::steady_clock::now() < deadline) {
-        engine::services::scheduler()->update(0.0f);
+        engine::Director::getInstance()->getScheduler()->update(0.0f);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_EQ(receiver->code, 200);

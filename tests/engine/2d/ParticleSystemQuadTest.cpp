@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+
+#include "engine/2d/ParticleSystemQuad.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
+#include "tests/engine/2d/SceneGraphTestSupport.h"
+
+using engine::Color4B;
+using engine::Color4F;
+using engine::ParticleSnow;
+using engine::ParticleSystem;
+using engine::ParticleSystemQuad;
+using engine::Vec2;
+
+namespace {
+
+struct PoolDrain {
+    ~PoolDrain() { engine::PoolManager::getInstance()->getCurrentPool()->clear(); }
+};
+
+ParticleSystemQuad* makeEmitter(int total) {
+    auto* system = new ParticleSystemQuad();
+    EXPECT_TRUE(system->initWithTotalParticles(total));
+    system->autorelease();
+    system->setLife(10.0f);
+    return system;
+}
+
+std::array<int, 4> bytes(const Color4B& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+std::array<float, 4> floats(const Color4F& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+void expectCorner(const Vec2& corner, float x, float y) {
+    EXPECT_NEAR(corner.x, x, 1e-4f);
+    EXPECT_NEAR(corner.y, y, 1e-4f);
+}
+
+TEST(ParticleSystemQuadTest, TurnsQuadsAboutTheirCentre) {
+    ParticleSystemQuad::QuadCorners quad;
+    ParticleSystemQuad::placeQuad(quad, Vec2(100, 50), 10.0f, 0.0f);
+    expectCorner(quad.bl, 95, 45);
+    expectCorner(quad.br, 105, 45);
+    expectCorner(quad.tr, 105, 55);
+    expectCorner(quad.tl, 95, 55);
+    // Rotation is clockwise: the bottom-left corner goes to the top left.
+    ParticleSystemQuad::placeQuad(quad, Vec2(100, 50), 10.0f, 90.0f);
+    expectCorner(quad.bl, 95, 55);
+    expectCorner(quad.tr, 105, 45);
+}
+
+TEST(ParticleSystemQuadTest, ColoursQuadsWithOrWithoutPremultiplying) {
+    PoolDrain drain;
+    std::srand(5);
+    ParticleSystemQuad* system = makeEmitter(3);
+    system->setStartColor(Color4F(1.0f, 0.5f, 0.0f, 0.5f));
+    system->setEndColor(Color4F(1.0f, 0.5f, 0.0f, 0.5f));
+    system->setStartSize(10.0f);
+    system->setEndSize(ParticleSystem::START_SIZE_EQUAL_TO_END_SIZE);
+    system->setPositionType(ParticleSystem::PositionType::GROUPED);
+    system->addParticles(1);
+    system->getParticleData().posx[0] = 100.0f;
+    system->getParticleData().posy[0] = 50.0f;
+    system->getParticleData().dirX[0] = 0.0f;
+    system->getParticleData().dirY[0] = 0.0f;
+
+    system->setOpacityModifyRGB(true);
+    system->update(0.0f);
+    const auto& quad = system->getQuadCorners()[0];
+    EXPECT_EQ(bytes(quad.color), (std::array<int, 4>{127, 63, 0, 127}));
+    expectCorner(quad.bl, 95, 45);
+
+    system->setOpacityModifyRGB(false);
+    system->update(0.0f);
+    EXPECT_EQ(bytes(system->getQuadCorners()[0].color), (std::array<int, 4>{255, 127, 0, 127}));
+}
+
+TEST(ParticleSystemQuadTest, RelativeParticlesStayInTheParent) {
+    PoolDrain drain;
+    std::srand(5);
+    ParticleSystemQuad* system = makeEmitter(2);
+    system->setPositionType(ParticleSystem::PositionType::RELATIVE);
+    system->setStartSize(4.0f);
+    system->setEndSize(ParticleSystem::START_SIZE_EQUAL_TO_END_SIZE);
+    system->setPosition(Vec2(20, 30));
+    system->addParticles(1);
+    system->getParticleData().dirX[0] = 0.0f;
+    system->getParticleData().dirY[0] = 0.0f;
+    system->update(0.0f);
+    const Vec2 before = system->getQuadCorners()[0].bl;
+    system->setPosition(Vec2(30, 30));
+    system->update(0.0f);
+    const Vec2 after = system->getQuadCorners()[0].bl;
+    EXPECT_NEAR(after.x, before.x - 10.0f, 1e-4f);
+    EXPECT_NEAR(after.y, before.y, 1e-4f);
+}
+
+TEST(ParticleSystemQuadTest, LaysSixIndicesPerParticle) {
+    PoolDrain drain;
+    ParticleSystemQuad* system = makeEmitter(3);
+    const std::vector<uint16_t> expected = {0, 1, 2, 3, 2, 1,  4,  5,  6,
+                                            7, 6, 5, 8, 9, 10, 11, 10, 9};
+    EXPECT_EQ(system->getIndices(), expected);
+    EXPECT_EQ(system->getQuadCorners().size(), 3u);
+}
+
+TEST(ParticleSystemQuadTest, ResizesItsStorage) {
+    PoolDrain drain;
+    std::srand(9);
+    ParticleSystemQuad* system = makeEmitter(10);
+    system->setLife(4.0f);
+
+    // Smaller: the storage stays.
+    system->setTotalParticles(6);
+    EXPECT_EQ(system->getTotalParticles(), 6);
+    EXPECT_EQ(system->getAllocatedParticles(), 10);
+    EXPECT_EQ(system->getEmissionRate(), 1.5f);
+
+    // Larger: storage for the new count, and a fresh start.
+    system->addParticles(5);
+    system->setTotalParticles(40);
+    EXPECT_EQ(system->getTotalParticles(), 40);
+    EXPECT_EQ(system->getAllocatedParticles(), 40);
+    EXPECT_EQ(system->getParticleData().getMaxCount(), 40);
+    EXPECT_EQ(system->getQuadCorners().size(), 40u);
+    EXPECT_EQ(system->getIndices().size(), 240u);
+    EXPECT_EQ(system->getEmissionRate(), 10.0f);
+    system->update(0.0f);
+    system->setEmissionRate(0.0f);
+    system->update(0.0f);
+    EXPECT_EQ(system->getParticleCount(), 0);
+}
+
+// A count the storage cannot take changes nothing at all: the particles,
+// their arrays and the parameters stay as they were.
+TEST(ParticleSystemQuadTest, AFailedEnlargementLeavesTheEmitterIntact) {
+    PoolDrain drain;
+    std::srand(9);
+    ParticleSystemQuad* system = makeEmitter(10);
+    system->setEmissionRate(3.0f);
+    system->addParticles(6);
+    const float* lives = system->getParticleData().timeToLive;
+    const float firstLife = lives[0];
+
+    for (int count : {ParticleSystemQuad::kMaxParticles + 1, 1 << 30}) {
+        SCOPED_TRACE(count);
+        system->setTotalParticles(count);
+        EXPECT_EQ(system->getTotalParticles(), 10);
+        EXPECT_EQ(system->getAllocatedParticles(), 10);
+        EXPECT_EQ(system->getParticleCount(), 6);
+        EXPECT_EQ(system->getEmissionRate(), 3.0f);
+        EXPECT_EQ(system->getParticleData().timeToLive, lives);
+        EXPECT_EQ(lives[0], firstLife);
+        EXPECT_EQ(system->getQuadCorners().size(), 10u);
+        EXPECT_EQ(system->getIndices().size(), 60u);
+    }
+    // It goes on emitting and moving within its storage.
+    system->update(0.5f);
+    EXPECT_LE(system->getParticleCount(), 10);
+}
+
+TEST(ParticleSystemQuadTest, DescribesItself) {
+    PoolDrain drain;
+    ParticleSystemQuad* system = makeEmitter(700);
+    system->setTag(3);
+    EXPECT_EQ(system->getDescription(), "<ParticleSystemQuad | Tag = 3, Total Particles = 700>");
+}
+
+TEST(ParticleSnowTest, StartsAsASlowSnowfall) {
+    PoolDrain drain;
+    test::useWindow(engine::Size(480, 320), engine::Director::Projection::_2D);
+    ParticleSnow* snow = ParticleSnow::createWithTotalParticles(300);
+    ASSERT_NE(snow, nullptr);
+    EXPECT_EQ(snow->getTotalParticles(), 300);
+    EXPECT_EQ(snow->getDuration(), ParticleSystem::DURATION_INFINITY);
+    EXPECT_EQ(snow->getEmitterMode(), ParticleSystem::Mode::GRAVITY);
+    EXPECT_EQ(snow->getGravity(), Vec2(0, -1));
+    EXPECT_EQ(snow->getSpeed(), 5.0f);
+    EXPECT_EQ(snow->getSpeedVar(), 1.0f);
+    EXPECT_EQ(snow->getRadialAccel(), 0.0f);
+    EXPECT_EQ(snow->getRadialAccelVar(), 1.0f);
+    EXPECT_EQ(snow->getTangentialAccel(), 0.0f);
+    EXPECT_EQ(snow->getTangentialAccelVar(), 1.0f);
+    EXPECT_EQ(snow->getPosition(), Vec2(240, 330));
+    EXPECT_EQ(snow->getPosVar(), Vec2(240, 0));
+    EXPECT_EQ(snow->getLife(), 45.0f);
+    EXPECT_EQ(snow->getLifeVar(), 15.0f);
+    EXPECT_EQ(snow->getAngle(), -90.0f);
+    EXPECT_EQ(snow->getAngleVar(), 5.0f);
+    EXPECT_EQ(snow->getStartSize(), 10.0f);
+    EXPECT_EQ(snow->getStartSizeVar(), 5.0f);
+    EXPECT_EQ(snow->getEndSize(), ParticleSystem::START_SIZE_EQUAL_TO_END_SIZE);
+    EXPECT_EQ(snow->getEmissionRate(), 10.0f);
+    EXPECT_EQ(floats(snow->getStartColor()), (std::array<float, 4>{1, 1, 1, 1}));
+    EXPECT_EQ(floats(snow->getStartColorVar()), (std::array<float, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(floats(snow->getEndColor()), (std::array<float, 4>{1, 1, 1, 0}));
+    EXPECT_EQ(floats(snow->getEndColorVar()), (std::array<float, 4>{0, 0, 0, 0}));
+    EXPECT_TRUE(snow->isActive());
+    EXPECT_EQ(snow->getParticleCount(), 0);
+
+    auto* standard = new ParticleSnow();
+    ASSERT_TRUE(standard->init());
+    EXPECT_EQ(standard->getTotalParticles(), 700);
+    standard->release();
+}
+
+TEST(ParticleSnowTest, RefusesCountsItCannotHold) {
+    EXPECT_EQ(ParticleSnow::createWithTotalParticles(-1), nullptr);
+    EXPECT_EQ(ParticleSnow::createWithTotalParticles(ParticleSystemQuad::kMaxParticles + 1),
+              nullptr);
+}
+
+}  // namespace
