@@ -31,6 +31,9 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
+#include "engine/text/FontAtlasCache.h"
+#include "engine/text/FontFNT.h"
+#include "engine/text/FontFreeType.h"
 
 namespace engine {
 
@@ -469,7 +472,13 @@ void Director::purgeDirector() {
 
     releaseStatsLabels();
 
-    // The text caches, the animation and sprite-frame caches and the shader
+    // Font atlases hold page textures, so the font caches are emptied before
+    // the texture cache goes; the rasteriser goes with them.
+    FontFNT::purgeConfigurationCache();
+    FontAtlasCache::purgeAtlases();
+    FontFreeType::shutdownRasteriser();
+
+    // The animation and sprite-frame caches and the shader
     // program cache are emptied here as they come to exist. The task pool
     // goes before the file utilities: joining its workers lets a file task
     // that is running finish with the file utilities it works through.

@@ -1,5 +1,11 @@
 #include "engine/text/FontTextures.h"
 
+#include <cstdint>
+
+#include "engine/base/Director.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
+
 namespace engine {
 
 namespace {
@@ -11,28 +17,47 @@ FontTextures* current = &defaultTextures;
 
 FontTextures::~FontTextures() = default;
 
-Texture2D* FontTextures::newPageTexture(const unsigned char*, size_t, bool, int, int) {
-    return nullptr;
+Texture2D* FontTextures::newPageTexture(const unsigned char* bytes, size_t length, bool rgba,
+                                        int width, int height) {
+    const auto format = rgba ? backend::PixelFormat::RGBA8888 : backend::PixelFormat::A8;
+    auto* texture = new Texture2D();
+    if (!texture->initWithData(bytes, static_cast<int32_t>(length), format, format, width, height,
+                               Size(static_cast<float>(width), static_cast<float>(height)),
+                               false)) {
+        texture->release();
+        return nullptr;
+    }
+    texture->setAntiAliasTexParameters();
+    return texture;
 }
 
-void FontTextures::updatePageTexture(Texture2D*, const unsigned char*, int, int, int, int) {}
-
-void FontTextures::retain(Texture2D*) {}
-
-void FontTextures::release(Texture2D*) {}
-
-Texture2D* FontTextures::addImage(const std::string&) {
-    return nullptr;
+void FontTextures::updatePageTexture(Texture2D* texture, const unsigned char* bytes, int x, int y,
+                                     int width, int height) {
+    if (texture) texture->updateWithData(bytes, x, y, width, height);
 }
 
-Size FontTextures::getContentSizeInPixels(const Texture2D*) {
-    return Size::ZERO;
+void FontTextures::retain(Texture2D* texture) {
+    if (texture) texture->retain();
 }
 
-const void* FontTextures::getBackendTexture(const Texture2D*) {
-    return nullptr;
+void FontTextures::release(Texture2D* texture) {
+    if (texture) texture->release();
 }
 
+Texture2D* FontTextures::addImage(const std::string& path) {
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    return cache ? cache->addImage(path) : nullptr;
+}
+
+Size FontTextures::getContentSizeInPixels(const Texture2D* texture) {
+    return texture ? texture->getContentSizeInPixels() : Size::ZERO;
+}
+
+const void* FontTextures::getBackendTexture(const Texture2D* texture) {
+    return texture ? texture->getBackendTexture() : nullptr;
+}
+
+// Sprite frames are not cached anywhere yet, so no frame is ever found.
 bool FontTextures::getSpriteFrame(const std::string&, Rect&, bool&) {
     return false;
 }

@@ -14,9 +14,8 @@ class Texture2D;
 // and hand finished rows to textures through here; bitmap and char-map fonts
 // load their images through here.
 //
-// The default implementation makes no textures (every page keeps a null
-// texture and image loads fail) until the engine's texture classes take
-// these calls over; tests install their own to watch the uploads.
+// The default implementation works on engine::Texture2D and the Director's
+// texture cache; tests install their own to watch the uploads.
 class FontTextures {
 public:
     virtual ~FontTextures();

@@ -1,28 +1,15 @@
 #include "engine/text/TextServices.h"
 
+#include "engine/base/Director.h"
+
 namespace engine::textServices {
 
-namespace {
-
-float contentScaleFactor = 1.0f;
-EventDispatcher* eventDispatcher = nullptr;
-
-}  // namespace
-
 float getContentScaleFactor() {
-    return contentScaleFactor;
-}
-
-void setContentScaleFactor(float factor) {
-    contentScaleFactor = factor;
+    return Director::getInstance()->getContentScaleFactor();
 }
 
 EventDispatcher* getEventDispatcher() {
-    return eventDispatcher;
-}
-
-void setEventDispatcher(EventDispatcher* dispatcher) {
-    eventDispatcher = dispatcher;
+    return Director::getInstance()->getEventDispatcher();
 }
 
 }  // namespace engine::textServices

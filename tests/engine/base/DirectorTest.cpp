@@ -22,6 +22,9 @@
 #include "engine/base/Scheduler.h"
 #include "engine/base/Value.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/text/FontAtlas.h"
+#include "engine/text/FontAtlasCache.h"
+#include "engine/text/TrueTypeConfig.h"
 #include "tests/engine/base/DirectorTestSupport.h"
 
 namespace {
@@ -437,6 +440,17 @@ TEST_F(DirectorTest, PurgeWaitsForARunningFileTaskBeforeDestroyingTheFileUtiliti
     started.get_future().wait();
     director->restartDirector();
     EXPECT_TRUE(found);
+}
+
+// Font atlases hold textures of the texture cache the purge replaces, so the
+// purge empties the font caches too.
+TEST_F(DirectorTest, PurgeEmptiesTheFontCaches) {
+    engine::FontAtlas* atlas = engine::FontAtlasCache::getTTFAtlas(
+        engine::TrueTypeConfig("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 12));
+    ASSERT_NE(atlas, nullptr);
+    ASSERT_FALSE(engine::FontAtlasCache::getAtlases().empty());
+    director->restartDirector();
+    EXPECT_TRUE(engine::FontAtlasCache::getAtlases().empty());
 }
 
 TEST_F(DirectorTest, LogLinesReachTheConsoleWhileItForwards) {

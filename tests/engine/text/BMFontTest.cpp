@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Director.h"
 #include "engine/text/BMFontConfiguration.h"
 #include "engine/text/FontAtlas.h"
 #include "engine/text/FontAtlasCache.h"
@@ -190,7 +191,7 @@ TEST_F(BMFontTest, RotatedImageRectangleTurnsLetterPositions) {
     atlas->release();
 
     // At content scale 2 the same rectangle and letters are in points.
-    engine::textServices::setContentScaleFactor(2.0f);
+    engine::Director::getInstance()->setContentScaleFactor(2.0f);
     FontFNT* scaled = FontFNT::create(textFile(), engine::Rect(100, 50, 200, 300), false);
     atlas = scaled->createAtlas();
     ASSERT_NE(atlas, nullptr);

@@ -12,7 +12,7 @@
 #include "engine/text/FontAtlasCache.h"
 #include "engine/text/FontFNT.h"
 #include "engine/text/FontTextures.h"
-#include "engine/text/TextServices.h"
+#include "engine/base/Director.h"
 
 namespace test {
 
@@ -119,7 +119,7 @@ class FontTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::FontTextures::setInstance(&textures);
-        engine::textServices::setContentScaleFactor(1.0f);
+        engine::Director::getInstance()->setContentScaleFactor(1.0f);
     }
     void TearDown() override {
         drainPool();
@@ -127,8 +127,7 @@ protected:
         engine::FontFNT::purgeCache();
         drainPool();
         engine::FontTextures::setInstance(nullptr);
-        engine::textServices::setContentScaleFactor(1.0f);
-        engine::textServices::setEventDispatcher(nullptr);
+        engine::Director::getInstance()->setContentScaleFactor(1.0f);
     }
     static void drainPool() { engine::PoolManager::getInstance()->getCurrentPool()->clear(); }
 

@@ -5,6 +5,7 @@
 
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerCustom.h"
 #include "engine/text/FontAtlas.h"
 #include "engine/text/FontAtlasCache.h"
 #include "engine/text/FontCharMap.h"
@@ -82,14 +83,16 @@ TEST_F(FontAtlasCacheTest, ReleaseRemovesTheEntryWithTheLastReference) {
 
 TEST_F(FontAtlasCacheTest, PurgeResetsAtlasesStillHeldAndTellsListeners) {
     std::vector<std::pair<std::string, void*>> events;
-    auto* dispatcher = new engine::EventDispatcher();
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    const bool wasEnabled = dispatcher->isEnabled();
     dispatcher->setEnabled(true);
+    std::vector<engine::EventListenerCustom*> listeners;
     for (const char* name : {FontAtlas::CMD_PURGE_FONTATLAS, FontAtlas::CMD_RESET_FONTATLAS}) {
-        dispatcher->addCustomEventListener(name, [&events](engine::EventCustom* event) {
-            events.emplace_back(event->getEventName(), event->getUserData());
-        });
+        listeners.push_back(
+            dispatcher->addCustomEventListener(name, [&events](engine::EventCustom* event) {
+                events.emplace_back(event->getEventName(), event->getUserData());
+            }));
     }
-    engine::textServices::setEventDispatcher(dispatcher);
 
     FontAtlas* held = FontAtlasCache::getTTFAtlas(config(20));
     FontAtlas* dropped = FontAtlasCache::getTTFAtlas(config(30));
@@ -115,8 +118,9 @@ TEST_F(FontAtlasCacheTest, PurgeResetsAtlasesStillHeldAndTellsListeners) {
     EXPECT_EQ(oldPage->references, 0);
     EXPECT_TRUE(held->prepareLetters(U"again"));
     held->release();
-    engine::textServices::setEventDispatcher(nullptr);
-    dispatcher->release();
+    for (engine::EventListenerCustom* listener : listeners)
+        dispatcher->removeEventListener(listener);
+    dispatcher->setEnabled(wasEnabled);
 }
 
 TEST_F(FontAtlasCacheTest, CharMapAndBitmapKeys) {

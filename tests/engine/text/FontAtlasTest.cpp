@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "engine/base/Director.h"
 #include "engine/text/FontAtlas.h"
 #include "engine/text/FontFreeType.h"
 #include "tests/engine/text/FakeFontTextures.h"
@@ -13,7 +14,6 @@ using engine::FontAtlas;
 using engine::FontFreeType;
 using engine::GlyphSet;
 using engine::LetterDefinition;
-using engine::textServices::setContentScaleFactor;
 using test::FakeFontTextures;
 using test::FakeTexture;
 
@@ -111,7 +111,7 @@ TEST_F(FontAtlasTest, SpaceIsValidWithItsAdvanceAndNoRectangle) {
 }
 
 TEST_F(FontAtlasTest, FullPageRollsOverAndLettersNameTheirTruePage) {
-    setContentScaleFactor(2.0f);
+    engine::Director::getInstance()->setContentScaleFactor(2.0f);
     FontAtlas* atlas = makeAtlas(40);  // 80 pixels per em
     ASSERT_NE(atlas, nullptr);
 
@@ -149,7 +149,7 @@ TEST_F(FontAtlasTest, FullPageRollsOverAndLettersNameTheirTruePage) {
 }
 
 TEST_F(FontAtlasTest, OutlinePagesSendOutlineAsRedAndGlyphAsAlpha) {
-    setContentScaleFactor(2.0f);
+    engine::Director::getInstance()->setContentScaleFactor(2.0f);
     FontAtlas* atlas = makeAtlas(16, false, 1);
     ASSERT_NE(atlas, nullptr);
     auto* font = static_cast<FontFreeType*>(atlas->getFont());

@@ -29,7 +29,7 @@ TEST_F(FontCharMapTest, CellsFollowCharacterOrder) {
         float u, v, width;
     };
     for (const Case c : {Case{1, 16, 16, 16}, Case{2, 8, 8, 8}}) {
-        engine::textServices::setContentScaleFactor(c.scale);
+        engine::Director::getInstance()->setContentScaleFactor(c.scale);
         FontAtlas* atlas = atlasFor(256, 64, 16, 16, 32);
         ASSERT_NE(atlas, nullptr);
         // 16 columns and 4 rows: characters 32 to 95.

@@ -6,6 +6,7 @@
 #include <string>
 #include FT_FREETYPE_H
 
+#include "engine/base/Director.h"
 #include "engine/text/FontAtlas.h"
 #include "engine/text/FontFreeType.h"
 #include "tests/engine/text/FakeFontTextures.h"
@@ -15,7 +16,6 @@ namespace {
 
 using engine::FontFreeType;
 using engine::GlyphSet;
-using engine::textServices::setContentScaleFactor;
 
 class FontFreeTypeTest : public test::FontTest {};
 
@@ -25,7 +25,7 @@ std::string readFile(const std::string& path) {
 }
 
 TEST_F(FontFreeTypeTest, SizeIsFontSizeTimesContentScaleIn26Dot6) {
-    setContentScaleFactor(2.0f);
+    engine::Director::getInstance()->setContentScaleFactor(2.0f);
     FontFreeType* font = FontFreeType::create(test::kDejaVuSans, 20, GlyphSet::DYNAMIC, nullptr);
     ASSERT_NE(font, nullptr);
     ASSERT_NE(font->getFace(), nullptr);
@@ -77,7 +77,7 @@ TEST_F(FontFreeTypeTest, KerningsHaveOneEntryPerLetterAndStartWithZero) {
 }
 
 TEST_F(FontFreeTypeTest, OutlineGlyphsBlendOutlineAndGlyphCoverage) {
-    setContentScaleFactor(2.0f);
+    engine::Director::getInstance()->setContentScaleFactor(2.0f);
     FontFreeType* plain = FontFreeType::create(test::kDejaVuSans, 16, GlyphSet::DYNAMIC, nullptr);
     FontFreeType* outlined =
         FontFreeType::create(test::kDejaVuSans, 16, GlyphSet::DYNAMIC, nullptr, false, 1);
