@@ -15,8 +15,11 @@ build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF
 	cmake --build $(BUILD) -j $(JOBS) --target velmora
 
+# Without a display the game runs headless; give it a bounded run there.
+RUN_ARGS ?= $(if $(DISPLAY)$(WAYLAND_DISPLAY),,--frames 600)
+
 run: build
-	./$(BUILD)/velmora --bundle bundle $(ARGS)
+	./$(BUILD)/velmora --bundle bundle $(RUN_ARGS) $(ARGS)
 
 build-test: deps
 	cmake -S . -B $(TESTDIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON

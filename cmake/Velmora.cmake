@@ -26,10 +26,16 @@ function(velmora_tests name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} velmora_test_support
     GTest::gmock GTest::gtest_main velmora_options)
+  # The variables are set by running each test (and the listing of tests)
+  # through `cmake -E env`: this CMake's test discovery passes only the first
+  # entry of a list-valued ENVIRONMENT property on.
+  if(ARG_ENVIRONMENT)
+    set_target_properties(${name} PROPERTIES
+      CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${ARG_ENVIRONMENT}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
 
 # Adds every direct subfolder of the current folder that has a CMakeLists.txt.

@@ -13,7 +13,11 @@
 #include <ctime>
 #include <sstream>
 
+#include "engine/2d/Node.h"
+#include "engine/2d/Scene.h"
 #include "engine/base/Base64.h"
+#include "engine/base/Configuration.h"
+#include "engine/base/Director.h"
 #include "engine/base/EngineServices.h"
 #include "engine/base/Utils.h"
 #include "engine/platform/FileTaskHooks.h"
@@ -118,6 +122,36 @@ void sendFileUtilsInfo(int fd) {
     for (const auto& [file, path] : files->getFullPathCache())
         Console::sendFormatted(fd, "%s -> %s\n", file.c_str(), path.c_str());
     sendPrompt(fd);
+}
+
+// Sends the node's line and its subtree's, one dash per level of depth;
+// answers the number of nodes sent.
+int sendNodeTree(int fd, Node* node, int depth) {
+    for (int i = 0; i < depth; ++i) sendText(fd, "-");
+    Console::sendFormatted(fd, " %s\n", node->getDescription().c_str());
+    int count = 1;
+    for (Node* child : node->getChildren()) count += sendNodeTree(fd, child, depth + 1);
+    return count;
+}
+
+void sendSceneGraph(int fd) {
+    sendText(fd, "\n");
+    // Without a running scene the tree is empty.
+    Director* director = Director::getInstance();
+    Scene* scene = director ? director->getRunningScene() : nullptr;
+    const int total = scene ? sendNodeTree(fd, scene, 0) : 0;
+    Console::sendFormatted(fd, "Total Nodes: %d\n", total);
+    sendPrompt(fd);
+}
+
+// Runs `work` with the Director, unless it is already shutting down.
+void withDirector(const std::function<void(Director*)>& work) {
+    if (Director* director = Director::getInstance()) work(director);
+}
+
+// Posts `work` to run with the Director on the main thread.
+void postWithDirector(std::function<void(Director*)> work) {
+    postToMainThread([work = std::move(work)] { withDirector(work); });
 }
 
 // Simulated touches go to the view, when there is one.
@@ -284,9 +318,13 @@ void Console::createCommandAllocator() {
 }
 
 void Console::createCommandConfig() {
-    addCommand(
-        {"config", "Print the Configuration object. Args: [-h | help | ]",
-         [](int fd, const std::string&) { sendUnavailable(fd, "config", "configuration"); }});
+    addCommand({"config", "Print the Configuration object. Args: [-h | help | ]",
+                [](int fd, const std::string&) {
+                    postToMainThread([fd] {
+                        sendFormatted(fd, "%s", Configuration::getInstance()->getInfo().c_str());
+                        sendPrompt(fd);
+                    });
+                }});
 }
 
 void Console::createCommandDebugMsg() {
@@ -306,21 +344,25 @@ void Console::createCommandDebugMsg() {
 void Console::createCommandDirector() {
     Command director("director",
                      "director commands, type -h or [director help] to list supported directives");
-    auto unavailable = [](int fd, const std::string&) {
-        sendUnavailable(fd, "director", "director");
-    };
     director.addSubCommand(
         {"pause",
          "pause all scheduled timers, the draw rate will be 4 FPS to reduce CPU consumption",
-         unavailable});
-    director.addSubCommand({"resume", "resume all scheduled timers", unavailable});
-    director.addSubCommand({"stop", "Stops the animation. Nothing will be drawn.", unavailable});
+         [](int, const std::string&) { postWithDirector([](Director* d) { d->pause(); }); }});
+    director.addSubCommand({"resume", "resume all scheduled timers", [](int, const std::string&) {
+                                withDirector([](Director* d) { d->resume(); });
+                            }});
+    director.addSubCommand(
+        {"stop", "Stops the animation. Nothing will be drawn.", [](int, const std::string&) {
+             postWithDirector([](Director* d) { d->stopAnimation(); });
+         }});
     director.addSubCommand(
         {"start",
          "Restart the animation again, Call this function only if [director stop] was called "
          "earlier",
-         unavailable});
-    director.addSubCommand({"end", "exit this app.", unavailable});
+         [](int, const std::string&) { withDirector([](Director* d) { d->startAnimation(); }); }});
+    director.addSubCommand({"end", "exit this app.", [](int, const std::string&) {
+                                withDirector([](Director* d) { d->end(); });
+                            }});
     addCommand(director);
 }
 
@@ -336,11 +378,9 @@ void Console::commandExit(int fd) {
 }
 
 void Console::createCommandFileUtils() {
-    Command fileUtils("fileutils",
-                      "Flush or print the FileUtils info. Args: [-h | help | flush | ]",
-                      [](int fd, const std::string&) {
-                          postToMainThread([fd] { sendFileUtilsInfo(fd); });
-                      });
+    Command fileUtils(
+        "fileutils", "Flush or print the FileUtils info. Args: [-h | help | flush | ]",
+        [](int fd, const std::string&) { postToMainThread([fd] { sendFileUtilsInfo(fd); }); });
     fileUtils.addSubCommand(
         {"flush", "Purges the file searching cache.",
          [](int, const std::string&) { FileUtils::getInstance()->clearPathCaches(); }});
@@ -349,8 +389,15 @@ void Console::createCommandFileUtils() {
 
 void Console::createCommandFps() {
     Command fps("fps", "Turn on / off the FPS. Args: [-h | help | on | off | ]",
-                [](int fd, const std::string&) { sendUnavailable(fd, "fps", "director"); });
-    auto onOff = [](int fd, const std::string&) { sendUnavailable(fd, "fps", "director"); };
+                [](int fd, const std::string&) {
+                    withDirector([fd](Director* d) {
+                        sendFormatted(fd, "FPS is: %s\n", d->isDisplayStats() ? "on" : "off");
+                    });
+                });
+    auto onOff = [](int, const std::string& args) {
+        const bool on = args == "on";
+        postWithDirector([on](Director* d) { d->setDisplayStats(on); });
+    };
     fps.addSubCommand({"on", "Display the FPS on the bottom-left corner.", onOff});
     fps.addSubCommand({"off", "Hide the FPS on the bottom-left corner.", onOff});
     addCommand(fps);
@@ -363,15 +410,37 @@ void Console::createCommandHelp() {
 }
 
 void Console::createCommandProjection() {
-    Command projection(
-        "projection", "Change or print the current projection. Args: [-h | help | 2d | 3d | ]",
-        [](int fd, const std::string&) { sendUnavailable(fd, "projection", "director"); });
-    auto unavailable = [](int fd, const std::string&) {
-        sendUnavailable(fd, "projection", "director");
-    };
-    projection.addSubCommand({"2d", "sets a 2D projection (orthogonal projection).", unavailable});
+    Command projection("projection",
+                       "Change or print the current projection. Args: [-h | help | 2d | 3d | ]",
+                       [](int fd, const std::string&) {
+                           withDirector([fd](Director* d) {
+                               const char* kind;
+                               switch (static_cast<int>(d->getProjection())) {
+                                   case 0:
+                                       kind = "2d";
+                                       break;
+                                   case 1:
+                                       kind = "3d";
+                                       break;
+                                   case 2:
+                                       kind = "custom";
+                                       break;
+                                   default:
+                                       kind = "unknown";
+                                       break;
+                               }
+                               sendFormatted(fd, "Current projection: %s\n", kind);
+                           });
+                       });
     projection.addSubCommand(
-        {"3d", "sets a 3D projection with a fovy=60, znear=0.5f and zfar=1500.", unavailable});
+        {"2d", "sets a 2D projection (orthogonal projection).", [](int, const std::string&) {
+             postWithDirector([](Director* d) { d->setProjection(Director::Projection::_2D); });
+         }});
+    projection.addSubCommand(
+        {"3d", "sets a 3D projection with a fovy=60, znear=0.5f and zfar=1500.",
+         [](int, const std::string&) {
+             postWithDirector([](Director* d) { d->setProjection(Director::Projection::_3D); });
+         }});
     addCommand(projection);
 }
 
@@ -388,7 +457,7 @@ void Console::createCommandResolution() {
 
 void Console::createCommandSceneGraph() {
     addCommand({"scenegraph", "Print the scene graph", [](int fd, const std::string&) {
-                    sendUnavailable(fd, "scenegraph", "scene graph");
+                    postToMainThread([fd] { sendSceneGraph(fd); });
                 }});
 }
 

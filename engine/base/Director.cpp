@@ -24,6 +24,7 @@
 #include "engine/base/Vec4.h"
 #include "engine/platform/FileTaskHooks.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/UserDefault.h"
@@ -395,12 +396,14 @@ void Director::startAnimation() {
     startAnimation(REASON_START);
 }
 
-void Director::startAnimation(int /*reason*/) {
+void Director::startAnimation(int reason) {
     lastUpdate_ = std::chrono::steady_clock::now();
     invalid_ = false;
     mainThreadId_ = std::this_thread::get_id();
-    // The application hands the interval to its frame driver once one
-    // exists; until then whoever drives the main loop paces it.
+    // The application hands the interval to its frame driver.
+    if (Application* application = Application::getInstance()) {
+        application->setAnimationInterval(animationInterval_, reason);
+    }
     nextDeltaTimeZero_ = true;
 }
 
@@ -526,6 +529,8 @@ void Director::setOpenGLView(GLView* view) {
     openGLView_ = view;
     safeRetain(openGLView_);
     if (openGLView_) winSizeInPoints_ = openGLView_->getDesignResolutionSize();
+    // The console's simulated touches go to the view.
+    services::setTouchReceiver(openGLView_);
 
     isStatusLabelUpdated_ = true;
 

@@ -174,6 +174,10 @@ public:
 protected:
     Director();
 
+    // The view sets the window size and marks the statistics when its
+    // design resolution changes.
+    friend class GLView;
+
     void setDefaultValues();
     void calculateDeltaTime();
     void setNextScene();

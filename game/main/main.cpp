@@ -1,19 +1,20 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
+#include "game/app/AppController.h"
+#include "game/app/AppDelegate.h"
 #include "game/main/CommandLine.h"
 #include "system/foundation/Bundle.h"
+#include "system/uikit/HeadlessHost.h"
+#include "system/uikit/SdlHost.h"
 
 namespace {
-
-// The fixed clock of a headless run.
-constexpr float kFrameDelta = 1.0f / 60.0f;
 
 volatile std::sig_atomic_t stopRequested = 0;
 
@@ -21,30 +22,14 @@ void requestStop(int) {
     stopRequested = 1;
 }
 
-// Drives the Director's main loop without a window: `frames` frames back to
-// back, or, with -1, one frame per animation interval until SIGINT or
-// SIGTERM. Every frame advances the game by the fixed delta. Answers the
-// game time that passed.
-double runHeadless(engine::Director* director, int frames) {
-    double gameTime = 0.0;
-    if (frames >= 0) {
-        for (int i = 0; i < frames; ++i) {
-            director->mainLoop(kFrameDelta);
-            gameTime += director->getDeltaTime();
-        }
-        return gameTime;
+// The window, or, with --headless or without a display, a host without one.
+std::unique_ptr<uik::Host> makeHost(bool headless) {
+    if (!headless) {
+        std::string error;
+        if (auto host = uik::SdlHost::create(uik::SdlHostOptions{}, &error)) return host;
+        std::printf("velmora: no window (%s), running headless\n", error.c_str());
     }
-    std::signal(SIGINT, requestStop);
-    std::signal(SIGTERM, requestStop);
-    auto next = std::chrono::steady_clock::now();
-    while (!stopRequested) {
-        director->mainLoop(kFrameDelta);
-        gameTime += director->getDeltaTime();
-        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<float>(director->getAnimationInterval()));
-        std::this_thread::sleep_until(next);
-    }
-    return gameTime;
+    return std::make_unique<uik::HeadlessHost>();
 }
 
 }  // namespace
@@ -64,16 +49,47 @@ int main(int argc, char** argv) {
         std::fputs(velmora::usage().c_str(), stdout);
         return 0;
     }
-    if (!line->headless) std::puts("velmora: no window support yet, running headless");
-    if (line->frames < 0) std::puts("velmora: running until interrupted (Ctrl-C)");
 
+    std::unique_ptr<uik::Host> host = makeHost(line->headless);
+    const bool headless = host->isHeadless();
+    if (line->frames < 0) {
+        std::puts(headless ? "velmora: running until interrupted (Ctrl-C)"
+                           : "velmora: running until the window closes");
+    }
+    if (!line->screenshot.empty()) {
+        std::puts("velmora: --screenshot needs the renderer's read-back, which is not there yet");
+    }
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+
+    AppDelegate application;
+    AppController controller;
+    uik::Application& platform = uik::Application::sharedApplication();
+    platform.launch(&controller);
+    if (!controller.hasView()) std::puts("velmora: no GPU device, running without a view");
+
+    // The display's refreshes drive the frames; a headless host has no
+    // display, so an endless headless run keeps the pace of one.
     engine::Director* director = engine::Director::getInstance();
-    director->runWithScene(engine::Scene::create());
-    const double gameTime = runHeadless(director, line->frames);
+    double gameTime = 0.0;
+    auto next = std::chrono::steady_clock::now();
+    const auto refresh = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(host->refreshDuration()));
+    while (line->frames < 0 || director->getTotalFrames() < static_cast<unsigned>(line->frames)) {
+        if (stopRequested) host->handle(uik::event::Quit{});
+        const unsigned before = director->getTotalFrames();
+        if (!host->turn()) break;
+        if (director->getTotalFrames() != before) gameTime += director->getDeltaTime();
+        if (headless && line->frames < 0) {
+            next += refresh;
+            std::this_thread::sleep_until(next);
+        }
+    }
     std::printf("velmora: %u frames drawn, %.3f s of game time\n", director->getTotalFrames(),
                 gameTime);
 
-    // Ending the Director purges it and ends the process with status 0.
+    // Ending the Director purges it, ends the view and the frame driver, and
+    // ends the process with status 0.
     director->end();
     director->mainLoop();
     return 0;

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "system/foundation/FileManager.h"
+#include "system/foundation/PropertyList.h"
 
 namespace fnd {
 
@@ -54,6 +55,15 @@ std::string Bundle::pathForResource(const std::string& name,
     }
     path += name;
     return FileManager::defaultManager().fileExistsAtPath(path) ? path : std::string();
+}
+
+std::optional<Object> Bundle::objectForInfoDictionaryKey(const std::string& key) const {
+    const std::optional<Object> info = propertyListFromFile(resourcePath_ + "/Info.plist");
+    if (!info || info->type() != Object::Type::Dictionary) return std::nullopt;
+    const auto& dictionary = info->dictionaryValue();
+    const auto found = dictionary.find(key);
+    if (found == dictionary.end()) return std::nullopt;
+    return found->second;
 }
 
 }  // namespace fnd

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "system/foundation/Object.h"
 
 namespace fnd {
 
@@ -24,6 +27,11 @@ public:
     // file or a directory) inside `subdirectory` of the resources (the root
     // when empty), or empty when there is none.
     std::string pathForResource(const std::string& name, const std::string& subdirectory) const;
+
+    // The value of `key` in the bundle's information dictionary: the
+    // property list "Info.plist" at the resource root. Nothing when the file
+    // or the key is missing, or the file is not a dictionary.
+    std::optional<Object> objectForInfoDictionaryKey(const std::string& key) const;
 
     // The executable's name, as the bundle's information dictionary gives it.
     std::string executableName() const { return "velmora"; }

@@ -11,12 +11,14 @@
 #include <thread>
 #include <vector>
 
+#include "engine/2d/Node.h"
+#include "engine/base/Configuration.h"
 #include "engine/base/Console.h"
 #include "engine/base/Director.h"
 #include "engine/base/EngineServices.h"
 #include "engine/base/Scheduler.h"
-#include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
+#include "tests/engine/base/DirectorTestSupport.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -311,6 +313,151 @@ TEST_F(ConsoleTest, RepliesAreSentWholeOrNotAtAll) {
     EXPECT_EQ(sent, 16000);
     ASSERT_EQ(received.size(), big.size());
     EXPECT_TRUE(received == big) << "bytes arrived out of order";
+}
+
+// The console driving a Director that has a view and a running scene.
+class ConsoleDirectorTest : public ConsoleTest {
+protected:
+    void SetUp() override {
+        ConsoleTest::SetUp();
+        director = engine::Director::getInstance();
+        director->setOpenGLView(test::CountingView::create(1068.0f, 600.0f));
+        director->setProjection(engine::Director::Projection::_3D);
+        director->runWithScene(test::RecordingScene::create("scene", nullptr));
+        director->mainLoop(1.0f / 60.0f);
+    }
+    void TearDown() override {
+        if (director->isPaused()) director->resume();
+        director->setDisplayStats(false);
+        director->restartDirector();
+        test::drainAutoreleasePool();
+        ConsoleTest::TearDown();
+    }
+
+    engine::Director* director = nullptr;
+};
+
+TEST_F(ConsoleDirectorTest, CommandsDriveTheDirector) {
+    using engine::Director;
+    struct Case {
+        const char* line;
+        // Whether the command waits for the main thread's next update.
+        bool posted;
+        std::function<void(Director*)> before;
+        std::function<bool(Director*)> done;
+    };
+    const Case cases[] = {
+        {"director pause", true, nullptr, [](Director* d) { return d->isPaused(); }},
+        {"director resume", false, [](Director* d) { d->pause(); },
+         [](Director* d) { return !d->isPaused(); }},
+        {"director stop", true, nullptr, [](Director* d) { return !d->isValid(); }},
+        {"director start", false, [](Director* d) { d->stopAnimation(); },
+         [](Director* d) { return d->isValid(); }},
+        {"fps on", true, nullptr, [](Director* d) { return d->isDisplayStats(); }},
+        {"fps off", true, [](Director* d) { d->setDisplayStats(true); },
+         [](Director* d) { return !d->isDisplayStats(); }},
+        {"projection 2d", true, nullptr,
+         [](Director* d) { return d->getProjection() == Director::Projection::_2D; }},
+        {"projection 3d", true, [](Director* d) { d->setProjection(Director::Projection::_2D); },
+         [](Director* d) { return d->getProjection() == Director::Projection::_3D; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        if (c.before) c.before(director);
+        ASSERT_FALSE(c.done(director));
+        run(c.line);
+        if (c.posted) {
+            EXPECT_FALSE(c.done(director)) << "ran before the main thread's update";
+            frame();
+        }
+        EXPECT_TRUE(c.done(director));
+        EXPECT_EQ(replies(), "");
+        // Back to a running, unpaused Director for the next case.
+        director->resume();
+        director->startAnimation();
+    }
+}
+
+TEST_F(ConsoleDirectorTest, FpsAndProjectionReportTheDirectorsState) {
+    run("fps");
+    director->setDisplayStats(true);
+    run("fps");
+    EXPECT_EQ(replies(), "FPS is: off\nFPS is: on\n");
+
+    struct Case {
+        engine::Director::Projection projection;
+        const char* reply;
+    };
+    const Case cases[] = {
+        {engine::Director::Projection::_2D, "Current projection: 2d\n"},
+        {engine::Director::Projection::_3D, "Current projection: 3d\n"},
+        {engine::Director::Projection::CUSTOM, "Current projection: custom\n"},
+        {static_cast<engine::Director::Projection>(7), "Current projection: unknown\n"},
+    };
+    for (const Case& c : cases) {
+        director->setProjection(c.projection);
+        run("projection");
+        EXPECT_EQ(replies(), c.reply);
+    }
+}
+
+TEST_F(ConsoleDirectorTest, ConfigRepliesWithTheConfigurationOnTheMainThread) {
+    engine::Configuration::getInstance()->setValue("console.test.key",
+                                                   engine::Value("console test value"));
+    run("config");
+    EXPECT_EQ(replies(), "");
+    frame();
+    const std::string text = replies();
+    EXPECT_EQ(text, engine::Configuration::getInstance()->getInfo() + "> ");
+    EXPECT_NE(text.find("console test value"), std::string::npos);
+}
+
+TEST_F(ConsoleDirectorTest, SceneGraphListsTheRunningTreeByDepth) {
+    engine::Scene* scene = director->getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    engine::Node* parent = engine::Node::create();
+    parent->setTag(41);
+    engine::Node* child = engine::Node::create();
+    child->setTag(42);
+    parent->addChild(child);
+    scene->addChild(parent);
+
+    run("scenegraph");
+    EXPECT_EQ(replies(), "");
+    frame();
+
+    // The expected listing, built by walking the same tree.
+    std::string expected = "\n";
+    int total = 0;
+    const std::function<void(engine::Node*, int)> walk = [&](engine::Node* node, int depth) {
+        expected += std::string(depth, '-') + " " + node->getDescription() + "\n";
+        ++total;
+        for (engine::Node* n : node->getChildren()) walk(n, depth + 1);
+    };
+    walk(scene, 0);
+    expected += "Total Nodes: " + std::to_string(total) + "\n> ";
+    const std::string text = replies();
+    EXPECT_EQ(text, expected);
+    EXPECT_NE(text.find("\n- <Node | Tag = 41\n-- <Node | Tag = 42\n"), std::string::npos);
+}
+
+TEST_F(ConsoleTest, SceneGraphWithoutARunningSceneIsEmpty) {
+    // A fresh Director state: no scene has been run.
+    engine::Director::getInstance()->restartDirector();
+    ASSERT_EQ(engine::Director::getInstance()->getRunningScene(), nullptr);
+    run("scenegraph");
+    frame();
+    EXPECT_EQ(replies(), "\nTotal Nodes: 0\n> ");
+}
+
+TEST_F(ConsoleTest, DirectorEndEndsTheProcessAtTheNextLoop) {
+    EXPECT_EXIT(
+        {
+            run("director end");
+            engine::Director::getInstance()->mainLoop();
+            std::exit(3);  // not reached when the Director ends the process
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ConsoleTextTest, SplitAndIsFloat) {

@@ -1,0 +1,45 @@
+#include "game/app/AppController.h"
+
+#include "engine/base/Director.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/EngineEAGLView.h"
+#include "engine/platform/GLViewImpl.h"
+#include "game/app/RootViewController.h"
+#include "system/uikit/Window.h"
+
+AppController::AppController() = default;
+
+AppController::~AppController() {
+    window_.reset();
+    viewController_.reset();
+}
+
+bool AppController::didFinishLaunching() {
+    engine::Application* application = engine::Application::getInstance();
+    if (application) application->initGLContextAttrs();
+    engine::GLViewImpl::convertAttrs();
+
+    window_ = std::make_unique<uik::Window>(uik::Screen::mainScreen().bounds());
+    viewController_ = std::make_unique<RootViewController>();
+    window_->setRootViewController(viewController_.get());
+    window_->makeKeyAndVisible();
+
+    engine::GLViewImpl* view =
+        engine::GLViewImpl::createWithEAGLView(viewController_->engineView());
+    hasView_ = view != nullptr;
+    engine::Director::getInstance()->setOpenGLView(view);
+    if (application) application->run();
+    return true;
+}
+
+void AppController::didEnterBackground() {
+    if (auto* application = engine::Application::getInstance()) {
+        application->applicationDidEnterBackground();
+    }
+}
+
+void AppController::willEnterForeground() {
+    if (auto* application = engine::Application::getInstance()) {
+        application->applicationWillEnterForeground();
+    }
+}

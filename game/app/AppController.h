@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+
+#include "system/uikit/Application.h"
+
+class RootViewController;
+namespace uik {
+class Window;
+}
+
+// The platform's side of the application: at launch it makes the window, its
+// root view controller and the engine's view, hands the view to the Director
+// and runs the application; it passes the background and the foreground on.
+class AppController : public uik::ApplicationDelegate {
+public:
+    AppController();
+    ~AppController() override;
+
+    bool didFinishLaunching() override;
+    void didEnterBackground() override;
+    void willEnterForeground() override;
+
+    uik::Window* window() const { return window_.get(); }
+    // False when the launch found no GPU device and runs without a view.
+    bool hasView() const { return hasView_; }
+
+private:
+    std::unique_ptr<uik::Window> window_;
+    std::unique_ptr<RootViewController> viewController_;
+    bool hasView_ = false;
+};

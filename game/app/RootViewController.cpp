@@ -1,0 +1,21 @@
+#include "game/app/RootViewController.h"
+
+#include "engine/platform/EngineEAGLView.h"
+#include "engine/platform/GLViewImpl.h"
+#include "system/uikit/Application.h"
+
+RootViewController::~RootViewController() = default;
+
+engine::EngineEAGLView* RootViewController::engineView() {
+    view();
+    return view_.get();
+}
+
+void RootViewController::loadView() {
+    view_ = engine::EngineEAGLView::viewWithFrame(
+        uik::Screen::mainScreen().bounds(), engine::GLViewImpl::pixelFormat,
+        engine::GLViewImpl::depthFormat, false, nullptr, engine::GLViewImpl::multisamplingCount > 0,
+        static_cast<unsigned>(engine::GLViewImpl::multisamplingCount));
+    if (view_) view_->setMultipleTouchEnabled(true);
+    setView(view_.get());
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+
+#include "system/uikit/Window.h"
+
+namespace engine {
+class EngineEAGLView;
+}
+
+// The window's controller: its view is the engine's view over the whole
+// screen, made with the surface formats of the context attributes.
+class RootViewController : public uik::ViewController {
+public:
+    ~RootViewController() override;
+
+    // The engine's view; null when no GPU device could be had.
+    engine::EngineEAGLView* engineView();
+
+protected:
+    void loadView() override;
+
+private:
+    std::unique_ptr<engine::EngineEAGLView> view_;
+};

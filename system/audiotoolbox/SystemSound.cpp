@@ -1,0 +1,37 @@
+#include "system/audiotoolbox/SystemSound.h"
+
+#include <mutex>
+
+namespace at {
+
+namespace {
+
+std::mutex mutex;
+std::vector<PlayedSound> played;
+
+void record(SystemSoundID sound, bool alert) {
+    std::lock_guard lock(mutex);
+    played.push_back(PlayedSound{sound, alert});
+}
+
+}  // namespace
+
+void AudioServicesPlaySystemSound(SystemSoundID sound) {
+    record(sound, false);
+}
+
+void AudioServicesPlayAlertSound(SystemSoundID sound) {
+    record(sound, true);
+}
+
+std::vector<PlayedSound> playedSystemSounds() {
+    std::lock_guard lock(mutex);
+    return played;
+}
+
+void clearPlayedSystemSounds() {
+    std::lock_guard lock(mutex);
+    played.clear();
+}
+
+}  // namespace at

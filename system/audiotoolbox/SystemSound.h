@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace at {
+
+using SystemSoundID = uint32_t;
+
+// AudioToolbox's system sounds. The only ones this system plays are the
+// vibration identifiers, and a desktop has nothing to vibrate: the calls are
+// kept (in order, for anyone who asks) and otherwise have no effect.
+void AudioServicesPlaySystemSound(SystemSoundID sound);
+void AudioServicesPlayAlertSound(SystemSoundID sound);
+
+struct PlayedSound {
+    SystemSoundID sound = 0;
+    bool alert = false;
+};
+// What was played so far, oldest first.
+std::vector<PlayedSound> playedSystemSounds();
+void clearPlayedSystemSounds();
+
+}  // namespace at

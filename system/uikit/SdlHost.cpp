@@ -1,0 +1,232 @@
+#include "system/uikit/SdlHost.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "system/uikit/MediaTime.h"
+
+namespace uik {
+
+namespace {
+
+// The mouse stands for one more finger, numbered apart from real ones.
+constexpr int64_t kMouseFinger = -1;
+
+int64_t fingerKey(const SDL_TouchFingerEvent& finger) {
+    return (static_cast<int64_t>(finger.touchId) << 32) ^ static_cast<int64_t>(finger.fingerId);
+}
+
+int modifierFlags(Uint16 mod) {
+    int flags = 0;
+    if (mod & KMOD_SHIFT) flags |= 1 << 17;
+    if (mod & KMOD_CTRL) flags |= 1 << 18;
+    if (mod & KMOD_ALT) flags |= 1 << 19;
+    if (mod & KMOD_GUI) flags |= 1 << 20;
+    return flags;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlHost> SdlHost::create(const SdlHostOptions& options, std::string* error) {
+    auto fail = [&](const std::string& what) -> std::unique_ptr<SdlHost> {
+        if (error) *error = what + ": " + SDL_GetError();
+        return nullptr;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("no display");
+    // Without a display SDL falls back to drivers that show nothing; those
+    // count as a display only when asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (error) *error = "no display";
+        return nullptr;
+    }
+
+    // One load of the GL driver that is never undone: a destroyed window
+    // would otherwise unload it, and with it what the driver keeps for the
+    // rest of the process.
+    static const bool driverLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!driverLoaded) return fail("no OpenGL driver");
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    SDL_Window* window = SDL_CreateWindow(
+        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+        options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr) {
+        auto failure = fail("no window");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return failure;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (context == nullptr) {
+        auto failure = fail("no OpenGL 3.3 core context");
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return failure;
+    }
+    const bool vsync = SDL_GL_SetSwapInterval(1) == 0;
+    // Text input stays off until a text responder asks for the keyboard.
+    SDL_StopTextInput();
+
+    HostDescription description;
+    int width = 0, height = 0, pixelWidth = 0, pixelHeight = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    SDL_GL_GetDrawableSize(window, &pixelWidth, &pixelHeight);
+    description.screenBounds = CGRectMake(0, 0, width, height);
+    description.screenScale = width > 0 ? static_cast<double>(pixelWidth) / width : 1.0;
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        description.refreshRate = mode.refresh_rate;
+    }
+    SDL_version version;
+    SDL_GetVersion(&version);
+    description.systemVersion = std::to_string(version.major) + "." +
+                                std::to_string(version.minor) + "." + std::to_string(version.patch);
+    return std::unique_ptr<SdlHost>(new SdlHost(description, window, context, vsync));
+}
+
+SdlHost::SdlHost(HostDescription description, SDL_Window* window, void* context, bool vsync)
+    : Host(std::move(description)), window_(window), context_(context), vsync_(vsync) {}
+
+SdlHost::~SdlHost() {
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    SDL_DestroyWindow(window_);
+    // The video subsystem stays up: shutting it down unloads the GL driver,
+    // and a later window would load it again.
+}
+
+void SdlHost::showWindow(Window& /*window*/) {
+    SDL_ShowWindow(window_);
+}
+
+void SdlHost::setTextInputActive(bool active) {
+    if (active) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+void SdlHost::setScreenSaverEnabled(bool enabled) {
+    if (enabled) {
+        SDL_EnableScreenSaver();
+    } else {
+        SDL_DisableScreenSaver();
+    }
+}
+
+bool SdlHost::openURL(const std::string& url) {
+    // SDL starts the desktop's opener with the URL as its one argument.
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
+bool SdlHost::makeGLContextCurrent() {
+    return SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) == 0;
+}
+
+void SdlHost::swapWindow() {
+    SDL_GL_SwapWindow(window_);
+    swappedSinceLastTurn_ = true;
+}
+
+double SdlHost::waitForRefresh() {
+    // A swap with vsync has already waited for the display; otherwise (no
+    // vsync, nothing drawn, minimised) the host keeps the display's pace.
+    double now = CACurrentMediaTime();
+    if (!(swappedSinceLastTurn_ && vsync_)) {
+        const double next = lastRefresh_ + refreshDuration();
+        if (now < next) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
+            now = CACurrentMediaTime();
+        }
+    }
+    swappedSinceLastTurn_ = false;
+    lastRefresh_ = now;
+    return now;
+}
+
+void SdlHost::pumpEvents() {
+    SDL_Event sdl;
+    while (SDL_PollEvent(&sdl)) {
+        switch (sdl.type) {
+            case SDL_QUIT:
+                handle(event::Quit{});
+                break;
+            case SDL_WINDOWEVENT:
+                if (sdl.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
+                    minimised_ = true;
+                    handle(event::EnterBackground{});
+                } else if ((sdl.window.event == SDL_WINDOWEVENT_RESTORED ||
+                            sdl.window.event == SDL_WINDOWEVENT_SHOWN) &&
+                           minimised_) {
+                    minimised_ = false;
+                    handle(event::EnterForeground{});
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (sdl.button.which == SDL_TOUCH_MOUSEID || sdl.button.button != SDL_BUTTON_LEFT) {
+                    break;
+                }
+                handle(event::Touches{
+                    sdl.type == SDL_MOUSEBUTTONDOWN ? Touch::Phase::Began : Touch::Phase::Ended,
+                    {TouchPoint{kMouseFinger, static_cast<double>(sdl.button.x),
+                                static_cast<double>(sdl.button.y), 0, 0}}});
+                break;
+            case SDL_MOUSEMOTION:
+                if (sdl.motion.which == SDL_TOUCH_MOUSEID ||
+                    !(sdl.motion.state & SDL_BUTTON_LMASK)) {
+                    break;
+                }
+                handle(event::Touches{Touch::Phase::Moved,
+                                      {TouchPoint{kMouseFinger, static_cast<double>(sdl.motion.x),
+                                                  static_cast<double>(sdl.motion.y), 0, 0}}});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const Touch::Phase phase = sdl.type == SDL_FINGERDOWN ? Touch::Phase::Began
+                                           : sdl.type == SDL_FINGERUP ? Touch::Phase::Ended
+                                                                      : Touch::Phase::Moved;
+                const CGSize size = screenBounds().size;
+                handle(event::Touches{
+                    phase,
+                    {TouchPoint{fingerKey(sdl.tfinger), sdl.tfinger.x * size.width,
+                                sdl.tfinger.y * size.height, sdl.tfinger.pressure, 1.0}}});
+                break;
+            }
+            case SDL_TEXTINPUT:
+                handle(event::Text{sdl.text.text});
+                break;
+            case SDL_TEXTEDITING:
+                handle(event::MarkedText{sdl.edit.text});
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (sdl.key.repeat) break;
+                // SDL's scan codes are the USB HID keyboard usages.
+                handle(event::Key{Press{static_cast<int>(sdl.key.keysym.scancode),
+                                        modifierFlags(sdl.key.keysym.mod)},
+                                  sdl.type == SDL_KEYDOWN});
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace uik
