@@ -6,10 +6,12 @@
 #include "engine/base/Configuration.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Image.h"
 #include "engine/renderer/PixelFormatConverter.h"
 #include "engine/renderer/backend/Device.h"
 #include "engine/renderer/backend/Texture.h"
+#include "engine/text/FontDefinition.h"
 
 namespace engine {
 
@@ -238,6 +240,75 @@ bool Texture2D::initWithMipmaps(const MipmapInfo* mipmaps, int mipmapsNum, Pixel
     hasPremultipliedAlpha_ = preMultipliedAlpha;
     hasMipmaps_ = mipmapsNum > 1;
     return true;
+}
+
+bool Texture2D::initWithString(const char* text, const FontDefinition& textDefinition) {
+    if (text == nullptr || text[0] == '\0') return false;
+
+    // The text renderer's alignment code: vertical in the high digit (top 1,
+    // bottom 2, centre 3), horizontal in the low one (left 1, right 2,
+    // centre 3).
+    int vertical = 0;
+    switch (textDefinition.vertAlignment) {
+        case TextVAlignment::TOP:
+            vertical = 0x10;
+            break;
+        case TextVAlignment::CENTER:
+            vertical = 0x30;
+            break;
+        case TextVAlignment::BOTTOM:
+            vertical = 0x20;
+            break;
+        default:
+            log("Texture2D: vertical alignment %d is not top, centre or bottom",
+                static_cast<int>(textDefinition.vertAlignment));
+            return false;
+    }
+    int horizontal = 2;
+    if (textDefinition.alignment == TextHAlignment::LEFT) {
+        horizontal = 1;
+    } else if (textDefinition.alignment == TextHAlignment::CENTER) {
+        horizontal = 3;
+    }
+    const int align = vertical | horizontal;
+
+    Director* director = Director::getInstance();
+    const float scale = director ? director->getContentScaleFactor() : 1.0f;
+    FontDefinition definition = textDefinition;
+    definition.fontSize = static_cast<int32_t>(static_cast<float>(definition.fontSize) * scale);
+    definition.dimensions.width *= scale;
+    definition.dimensions.height *= scale;
+    definition.stroke.strokeSize *= scale;
+    definition.shadow.shadowEnabled = false;
+
+    int width = 0;
+    int height = 0;
+    bool premultiplied = false;
+    Data data =
+        Device::getTextureDataForText(text, definition, align, width, height, premultiplied);
+    if (data.isNull() || width <= 0 || height <= 0) return false;
+    const size_t length = size_t(width) * size_t(height) * 4;
+    if (size_t(data.getSize()) < length) {
+        log("Texture2D: the text renderer gave %lld bytes for %d x %d pixels",
+            static_cast<long long>(data.getSize()), width, height);
+        return false;
+    }
+
+    unsigned char* converted = nullptr;
+    size_t convertedLength = 0;
+    // Into the device's own form of the default format: the device has no
+    // texture for RGBA4444, RGB5A1 or RGB565 pixels as such, and text in
+    // them would not show.
+    const PixelFormat format = PixelFormatConverter::convertDataToFormat(
+        data.getBytes(), length, PixelFormat::RGBA8888, deviceFormatFor(defaultAlphaPixelFormat),
+        &converted, &convertedLength);
+    const bool result =
+        initWithData(converted, static_cast<int32_t>(convertedLength), format, format, width,
+                     height, Size(static_cast<float>(width), static_cast<float>(height)), false);
+    if (converted != data.getBytes()) std::free(converted);
+
+    hasPremultipliedAlpha_ = premultiplied;
+    return result;
 }
 
 bool Texture2D::initWithBackendTexture(backend::TextureBackend* texture, bool preMultipliedAlpha) {

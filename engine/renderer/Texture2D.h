@@ -13,6 +13,7 @@ namespace engine {
 
 class Image;
 class SpriteFrame;
+struct FontDefinition;
 struct MipmapInfo;
 
 namespace backend {
@@ -61,6 +62,11 @@ public:
     bool initWithMipmaps(const MipmapInfo* mipmaps, int mipmapsNum, PixelFormat pixelFormat,
                          PixelFormat renderFormat, int pixelsWide, int pixelsHigh,
                          bool preMultipliedAlpha = false);
+    // The text drawn by the platform's text renderer with the definition
+    // (sizes scaled by the Director's content scale factor, no shadow), in
+    // the default alpha pixel format. False for a null or empty text, a
+    // vertical alignment other than top, centre or bottom, or nothing drawn.
+    bool initWithString(const char* text, const FontDefinition& textDefinition);
     // Wraps an existing 2D backend texture (render textures): takes its size,
     // keeps the pixel format. False for a null or non-2D texture.
     bool initWithBackendTexture(backend::TextureBackend* texture, bool preMultipliedAlpha = false);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/platform/Image.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/backend/Texture.h"
+#include "engine/text/FontDefinition.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -180,6 +182,54 @@ TEST_F(Texture2DTest, SizesInPointsAlphaTexturesAndCapInsets) {
     auto* unknown = reinterpret_cast<engine::SpriteFrame*>(0x20);
     EXPECT_TRUE(texture->getSpriteFrameCapInset(unknown).equals(engine::Rect(1, 2, 3, 4)));
     texture->release();
+}
+
+TEST_F(Texture2DTest, TextTexturesAreDrawnAtTheContentScaleInTheDefaultFormat) {
+    engine::FontDefinition font;
+    font.fontName = "DejaVu Sans";
+    font.fontSize = 20;
+    font.alignment = engine::TextHAlignment::LEFT;
+    font.vertAlignment = engine::TextVAlignment::TOP;
+
+    auto* texture = new Texture2D();
+    ASSERT_TRUE(texture->initWithString("Velmora", font));
+    EXPECT_EQ(texture->getPixelFormat(), PixelFormat::RGBA8888);
+    EXPECT_TRUE(texture->hasPremultipliedAlpha()) << "the text renderer premultiplies";
+    const int height = texture->getPixelsHigh();
+    EXPECT_GT(height, 0);
+    texture->release();
+
+    engine::Director* director = engine::Director::getInstance();
+    director->setContentScaleFactor(2.0f);
+    Texture2D::setDefaultAlphaPixelFormat(PixelFormat::RGBA4444);
+    texture = new Texture2D();
+    const bool made = texture->initWithString("Velmora", font);
+    director->setContentScaleFactor(1.0f);
+    Texture2D::setDefaultAlphaPixelFormat(PixelFormat::RGBA8888);
+    ASSERT_TRUE(made);
+    EXPECT_GE(texture->getPixelsHigh(), height * 2 - 2) << "drawn at twice the size";
+    EXPECT_EQ(texture->getPixelFormat(), PixelFormat::MTL_ABGR4)
+        << "the device's form of RGBA4444, which it can show";
+    const Bytes pixels = render_test::readBack(texture);
+    EXPECT_EQ(pixels.size(), size_t(texture->getPixelsWide() * texture->getPixelsHigh() * 2));
+    EXPECT_NE(std::count(pixels.begin(), pixels.end(), 0), std::ptrdiff_t(pixels.size()))
+        << "some text shows";
+    texture->release();
+
+    struct Case {
+        const char* name;
+        const char* text;
+        int vertical;
+    };
+    for (const Case& c : {Case{"null text", nullptr, 0}, Case{"empty text", "", 0},
+                          Case{"vertical alignment 5", "Velmora", 5}}) {
+        engine::FontDefinition bad = font;
+        bad.vertAlignment = static_cast<engine::TextVAlignment>(c.vertical);
+        auto* refused = new Texture2D();
+        EXPECT_FALSE(refused->initWithString(c.text, bad)) << c.name;
+        EXPECT_EQ(refused->getPixelsWide(), 0) << c.name;
+        refused->release();
+    }
 }
 
 }  // namespace
