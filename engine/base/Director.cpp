@@ -11,6 +11,7 @@
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/AsyncTaskPool.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Configuration.h"
@@ -468,6 +469,7 @@ void Director::purgeDirector() {
     invalid_ = true;
 
     releaseStatsLabels();
+    SpriteFrameCache::destroyInstance();
 
     // The text caches, the animation and sprite-frame caches and the shader
     // program cache are emptied here as they come to exist. The task pool

@@ -182,3 +182,95 @@ TEST_F(SpriteTest, BatchNodeDrawsChildrenInZOrderWithOneCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+// Geometry and colour of a sprite, read from its quad.
+class SpriteQuadTest : public render_test::GpuTest {
+protected:
+    void SetUp() override {
+        GpuTest::SetUp();
+        std::vector<uint8_t> pixels(256 * 256 * 4, 255);
+        texture = new engine::Texture2D();
+        texture->initWithData(pixels.data(), int32_t(pixels.size()),
+                              engine::backend::PixelFormat::RGBA8888,
+                              engine::backend::PixelFormat::RGBA8888, 256, 256,
+                              engine::Size(256, 256));
+    }
+    void TearDown() override {
+        texture->release();
+        GpuTest::TearDown();
+    }
+    engine::Texture2D* texture = nullptr;
+};
+
+TEST_F(SpriteQuadTest, TextureCoordinatesFollowRotationAndFlips) {
+    struct Case {
+        bool rotated, flippedX;
+        float tlU, tlV, blU, blV, brU, brV;
+    };
+    const float l = 10 / 256.0f, t = 20 / 256.0f;
+    const std::vector<Case> cases = {
+        {false, false, l, t, l, 60 / 256.0f, 40 / 256.0f, 60 / 256.0f},
+        {false, true, 40 / 256.0f, t, 40 / 256.0f, 60 / 256.0f, l, 60 / 256.0f},
+        // right = (10 + 40) / 256, bottom = (20 + 30) / 256.
+        {true, false, 50 / 256.0f, t, l, t, l, 50 / 256.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rotated << c.flippedX);
+        Sprite* sprite =
+            Sprite::createWithTexture(texture, engine::Rect(10, 20, 30, 40), c.rotated);
+        ASSERT_NE(sprite, nullptr);
+        sprite->setFlippedX(c.flippedX);
+        const auto& q = sprite->getQuad();
+        EXPECT_FLOAT_EQ(q.tl.u, c.tlU);
+        EXPECT_FLOAT_EQ(q.tl.v, c.tlV);
+        EXPECT_FLOAT_EQ(q.bl.u, c.blU);
+        EXPECT_FLOAT_EQ(q.bl.v, c.blV);
+        EXPECT_FLOAT_EQ(q.br.u, c.brU);
+        EXPECT_FLOAT_EQ(q.br.v, c.brV);
+    }
+}
+
+TEST_F(SpriteQuadTest, TrimmedOffsetsStretchAndFlip) {
+    auto* frame = engine::SpriteFrame::createWithTexture(texture, engine::Rect(0, 0, 60, 40), false,
+                                                         Vec2(5, -3), engine::Size(100, 100));
+    Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_FLOAT_EQ(sprite->getQuad().bl.vertices.x, 25);
+    EXPECT_FLOAT_EQ(sprite->getQuad().bl.vertices.y, 27);
+    sprite->setFlippedX(true);
+    EXPECT_FLOAT_EQ(sprite->getQuad().bl.vertices.x, 15);
+    sprite->setFlippedX(false);
+
+    sprite->setContentSize(engine::Size(200, 200));
+    EXPECT_FLOAT_EQ(sprite->getQuad().bl.vertices.x, 50);
+    EXPECT_FLOAT_EQ(sprite->getQuad().tr.vertices.x, 170);
+    sprite->setStretchEnabled(false);
+    // Same size, moved by half the difference, offset still stretched.
+    EXPECT_FLOAT_EQ(sprite->getQuad().bl.vertices.x, 50 + 50);
+    EXPECT_FLOAT_EQ(sprite->getQuad().tr.vertices.x, 50 + 50 + 60);
+}
+
+TEST_F(SpriteQuadTest, OpacityModifiesColoursOnlyWhenAsked) {
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    ASSERT_NE(sprite, nullptr);
+    sprite->setColor(engine::Color3B(200, 100, 50));
+    sprite->setOpacity(128);
+    sprite->setOpacityModifyRGB(false);
+    const auto rgba = [](const engine::Color4B& c) { return Pixel{c.r, c.g, c.b, c.a}; };
+    EXPECT_EQ(rgba(sprite->getQuad().tl.colors), (Pixel{200, 100, 50, 128}));
+    sprite->setOpacityModifyRGB(true);
+    EXPECT_EQ(rgba(sprite->getQuad().br.colors), (Pixel{100, 50, 25, 128}));
+}
+
+TEST_F(SpriteQuadTest, RenderTargetTexturesStoreTheFlipInverted) {
+    texture->setRenderTarget(true);
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    ASSERT_NE(sprite, nullptr);
+    sprite->setFlippedY(true);
+    EXPECT_FALSE(sprite->isFlippedY());
+    texture->setRenderTarget(false);
+}
+
+}  // namespace
