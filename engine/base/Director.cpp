@@ -11,6 +11,7 @@
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/AsyncTaskPool.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Configuration.h"
@@ -471,6 +472,7 @@ void Director::purgeDirector() {
     invalid_ = true;
 
     releaseStatsLabels();
+    SpriteFrameCache::destroyInstance();
 
     // Font atlases hold page textures, so the font caches are emptied before
     // the texture cache goes; the rasteriser goes with them.

@@ -1,0 +1,730 @@
+#include "engine/2d/Sprite.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/2d/Camera.h"
+#include "engine/2d/SpriteBatchNode.h"
+#include "engine/2d/SpriteFrame.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/Director.h"
+#include "engine/platform/Image.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureAtlas.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/renderer/backend/Program.h"
+#include "engine/renderer/backend/ProgramCache.h"
+#include "engine/renderer/backend/ProgramState.h"
+#include "engine/renderer/backend/Texture.h"
+#include "engine/renderer/backend/VertexLayout.h"
+
+namespace engine {
+
+namespace {
+
+constexpr auto kProjection = Director::MatrixStackType::MATRIX_STACK_PROJECTION;
+
+unsigned short quadIndices[6] = {0, 1, 2, 3, 2, 1};
+
+bool locationValid(const backend::UniformLocation& location) {
+    if (location.shaderStage == backend::ShaderStage::VERTEX_AND_FRAGMENT) {
+        return location.location[0] >= 0 && location.location[1] >= 0;
+    }
+    const int stage = location.shaderStage == backend::ShaderStage::FRAGMENT ? 1 : 0;
+    return location.location[stage] >= 0;
+}
+
+template <typename Init>
+Sprite* created(Sprite* sprite, Init&& init) {
+    if (!init(sprite)) {
+        delete sprite;
+        return nullptr;
+    }
+    sprite->autorelease();
+    return sprite;
+}
+
+bool rectsEqual(const Rect& a, const Rect& b) {
+    return std::fabs(a.origin.x - b.origin.x) <= FLT_EPSILON &&
+           std::fabs(a.origin.y - b.origin.y) <= FLT_EPSILON &&
+           std::fabs(a.size.width - b.size.width) <= FLT_EPSILON &&
+           std::fabs(a.size.height - b.size.height) <= FLT_EPSILON;
+}
+
+}  // namespace
+
+// The factories reach the protected constructor through this subclass-free
+// helper.
+struct SpriteMaker : Sprite {
+    static Sprite* make() { return new SpriteMaker(); }
+};
+
+Sprite* Sprite::create() {
+    return created(SpriteMaker::make(), [](Sprite* s) { return s->init(); });
+}
+
+Sprite* Sprite::create(const std::string& file) {
+    return created(SpriteMaker::make(), [&](Sprite* s) { return s->initWithFile(file); });
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+    return created(SpriteMaker::make(), [&](Sprite* s) { return s->initWithTexture(texture); });
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    return created(SpriteMaker::make(),
+                   [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    if (frame == nullptr) return nullptr;
+    return created(SpriteMaker::make(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    return createWithSpriteFrame(frame);
+}
+
+Sprite::Sprite() {
+    triangles_.verts = &quad_.tl;
+    triangles_.indices = quadIndices;
+    triangles_.vertCount = 4;
+    triangles_.indexCount = 6;
+}
+
+Sprite::~Sprite() {
+    if (spriteFrame_ != nullptr) spriteFrame_->release();
+    if (texture_ != nullptr) texture_->release();
+    if (programState_ != nullptr) programState_->release();
+}
+
+bool Sprite::init() { return initWithTexture(nullptr, Rect()); }
+
+bool Sprite::initWithTexture(Texture2D* texture) {
+    Rect rect;
+    if (texture != nullptr) rect.size = texture->getContentSize();
+    return initWithTexture(texture, rect, false);
+}
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
+    return initWithTexture(texture, rect, false);
+}
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    const bool result = Node::init();
+    if (result) {
+        batchNode_ = nullptr;
+        recursiveDirty_ = false;
+        setDirty(false);
+        flippedX_ = flippedY_ = false;
+        setAnchorPoint(Vec2(0.5f, 0.5f));
+        offsetPosition_ = Vec2();
+        quad_ = TexturedQuad();
+        const Color4B white(255, 255, 255, 255);
+        quad_.tl.colors = quad_.bl.colors = quad_.tr.colors = quad_.br.colors = white;
+        setTexture(texture);
+        setTextureRect(rect, rotated, rect.size);
+        setBatchNode(nullptr);
+    }
+    recursiveDirty_ = true;
+    setDirty(true);
+    return result;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    if (frame == nullptr) return false;
+    const bool result = initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated());
+    setSpriteFrame(frame);
+    return result;
+}
+
+bool Sprite::initWithSpriteFrameName(const std::string& name) {
+    if (name.empty()) return false;
+    return initWithSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(name));
+}
+
+bool Sprite::initWithFile(const std::string& file) {
+    if (file.empty()) return false;
+    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(file);
+    if (texture == nullptr) return false;
+    return initWithTexture(texture, Rect(Vec2(), texture->getContentSize()));
+}
+
+bool Sprite::initWithFile(const std::string& file, const Rect& rect) {
+    if (file.empty()) return false;
+    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(file);
+    if (texture == nullptr) return false;
+    return initWithTexture(texture, rect);
+}
+
+// --- Texture, program and blend ---
+
+void Sprite::setTexture(const std::string& file) {
+    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(file);
+    setTexture(texture);
+    unflippedOffsetPositionFromCenter_ = Vec2();
+    Rect rect;
+    if (texture != nullptr) rect.size = texture->getContentSize();
+    setTextureRect(rect);
+}
+
+void Sprite::setTexture(Texture2D* texture) {
+    if (texture != nullptr && texture->hasAlphaTexture()) {
+        setProgramStateForProgramType(backend::ProgramType::SEPARATE_ALPHA);
+    } else {
+        setProgramStateForProgramType(backend::ProgramType::POSITION_TEXTURE_COLOR);
+    }
+    if (texture == nullptr) {
+        TextureCache* cache = Director::getInstance()->getTextureCache();
+        texture = cache->getTextureForKey(WHITE_TEXTURE_KEY);
+        if (texture == nullptr) {
+            unsigned char white[16];
+            std::fill(std::begin(white), std::end(white), 0xFF);
+            auto* image = new Image();
+            if (image->initWithRawData(white, sizeof(white), 2, 2, 8)) {
+                texture = cache->addImage(image, WHITE_TEXTURE_KEY);
+            }
+            image->release();
+        }
+    }
+    if (renderMode_ != RenderMode::QUAD_BATCHNODE && texture != texture_) {
+        if (texture != nullptr) texture->retain();
+        if (texture_ != nullptr) texture_->release();
+        texture_ = texture;
+        updateBlendFunc();
+    }
+    updateProgramStateTexture();
+}
+
+void Sprite::setProgramStateForProgramType(backend::ProgramType type) {
+    if (programState_ != nullptr && programState_->getProgram() != nullptr &&
+        programState_->getProgram()->getProgramType() == type) {
+        return;
+    }
+    backend::Program* program = backend::ProgramCache::getBuiltinProgram(type);
+    if (program == nullptr) {
+        setProgramState(nullptr);
+        return;
+    }
+    auto* state = new backend::ProgramState(program);
+    setProgramState(state);
+    state->release();
+}
+
+void Sprite::setProgramState(backend::ProgramState* programState) {
+    if (programState != programState_) {
+        if (programState != nullptr) programState->retain();
+        if (programState_ != nullptr) programState_->release();
+        programState_ = programState;
+    }
+    trianglesCommand_.getPipelineDescriptor().programState = programState_;
+    if (programState_ == nullptr) return;
+    mvpMatrixLocation_ = programState_->getUniformLocation(backend::Uniform::MVP_MATRIX);
+    textureLocation_ = programState_->getUniformLocation(backend::Uniform::TEXTURE);
+    alphaTextureLocation_ = programState_->getUniformLocation(backend::Uniform::TEXTURE1);
+    setVertexLayout();
+    updateProgramStateTexture();
+    if (locationValid(mvpMatrixLocation_)) {
+        const Mat4& projection = Director::getInstance()->getMatrix(kProjection);
+        programState_->setUniform(mvpMatrixLocation_, projection.m, sizeof(projection.m));
+    }
+}
+
+void Sprite::setVertexLayout() {
+    if (programState_ == nullptr) return;
+    backend::Program* program = programState_->getProgram();
+    auto& layout = *programState_->getVertexLayout();
+    layout.setAttribute("a_position",
+                        size_t(program->getAttributeLocation(backend::Attribute::POSITION)),
+                        backend::VertexFormat::FLOAT3, 0, false);
+    layout.setAttribute("a_texCoord",
+                        size_t(program->getAttributeLocation(backend::Attribute::TEXCOORD)),
+                        backend::VertexFormat::FLOAT2, 16, false);
+    layout.setAttribute("a_color", size_t(program->getAttributeLocation(backend::Attribute::COLOR)),
+                        backend::VertexFormat::UBYTE4, 12, true);
+    layout.setLayout(sizeof(TexturedVertex));
+}
+
+void Sprite::updateProgramStateTexture() {
+    if (texture_ == nullptr || texture_->getBackendTexture() == nullptr) return;
+    backend::ProgramState* state = trianglesCommand_.getPipelineDescriptor().programState;
+    if (state == nullptr) return;
+    state->setTexture(textureLocation_, 0, texture_->getBackendTexture());
+    Texture2D* alpha = texture_->getAlphaTexture();
+    if (alpha != nullptr && alpha->getBackendTexture() != nullptr) {
+        state->setTexture(alphaTextureLocation_, 1, alpha->getBackendTexture());
+    }
+}
+
+void Sprite::updateBlendFunc() {
+    trianglesCommand_.getPipelineDescriptor().blendDescriptor.blendEnabled = true;
+    if (texture_ != nullptr) {
+        const bool premultiplied = texture_->hasPremultipliedAlpha();
+        blendFunc_ =
+            premultiplied ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED;
+        setOpacityModifyRGB(premultiplied);
+    } else {
+        blendFunc_ = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+        setOpacityModifyRGB(false);
+    }
+}
+
+void Sprite::setOpacityModifyRGB(bool modify) {
+    if (opacityModifyRGB_ == modify) return;
+    opacityModifyRGB_ = modify;
+    updateColor();
+}
+
+// --- Frames and rectangles ---
+
+void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+    rectRotated_ = rotated;
+    Node::setContentSize(untrimmedSize);
+    untrimmedContentSize_ = untrimmedSize;
+    setVertexRect(rect);
+    updateStretchFactor();
+    updatePoly();
+}
+
+void Sprite::setContentSize(const Size& size) {
+    Node::setContentSize(size);
+    updateStretchFactor();
+    updatePoly();
+}
+
+void Sprite::setSpriteFrame(const std::string& name) {
+    if (name.empty()) return;
+    setSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(name));
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    // An unknown frame leaves the sprite as it is.
+    if (frame == nullptr) return;
+    if (frame != spriteFrame_) {
+        frame->retain();
+        if (spriteFrame_ != nullptr) spriteFrame_->release();
+        spriteFrame_ = frame;
+    }
+    unflippedOffsetPositionFromCenter_ = frame->getOffset();
+    Texture2D* texture = frame->getTexture();
+    if (texture != texture_) setTexture(texture);
+    rectRotated_ = frame->isRotated();
+    setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+    if (frame->hasAnchorPoint()) setAnchorPoint(frame->getAnchorPoint());
+}
+
+bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
+    if (frame == nullptr) return false;
+    const Vec2& offset = frame->getOffset();
+    return rectsEqual(frame->getRect(), rect_) && frame->getTexture() == texture_ &&
+           std::fabs(offset.x - unflippedOffsetPositionFromCenter_.x) <= FLT_EPSILON &&
+           std::fabs(offset.y - unflippedOffsetPositionFromCenter_.y) <= FLT_EPSILON;
+}
+
+SpriteFrame* Sprite::getSpriteFrame() const {
+    if (spriteFrame_ != nullptr) return spriteFrame_;
+    const float s = Director::getInstance()->getContentScaleFactor();
+    return SpriteFrame::createWithTexture(
+        texture_,
+        Rect(rect_.origin.x * s, rect_.origin.y * s, rect_.size.width * s, rect_.size.height * s),
+        rectRotated_,
+        Vec2(unflippedOffsetPositionFromCenter_.x * s, unflippedOffsetPositionFromCenter_.y * s),
+        Size(untrimmedContentSize_.width * s, untrimmedContentSize_.height * s));
+}
+
+void Sprite::updateStretchFactor() {
+    if (renderMode_ == RenderMode::QUAD) {
+        stretchFactor_ = Vec2(contentSize_.width / untrimmedContentSize_.width,
+                              contentSize_.height / untrimmedContentSize_.height);
+    }
+    // max() also turns the NaN of an empty picture into 0.
+    stretchFactor_ = Vec2(std::fmax(stretchFactor_.x, 0.0f), std::fmax(stretchFactor_.y, 0.0f));
+}
+
+void Sprite::updatePoly() {
+    if (renderMode_ != RenderMode::QUAD && renderMode_ != RenderMode::QUAD_BATCHNODE) return;
+    Rect vertexRect;
+    if (stretchEnabled_) {
+        vertexRect = Rect(0, 0, rect_.size.width * stretchFactor_.x,
+                          rect_.size.height * stretchFactor_.y);
+    } else {
+        vertexRect = Rect((contentSize_.width - untrimmedContentSize_.width) * 0.5f,
+                          (contentSize_.height - untrimmedContentSize_.height) * 0.5f,
+                          rect_.size.width, rect_.size.height);
+    }
+    setTextureCoords(rect_, &quad_);
+    setVertexCoords(vertexRect, &quad_);
+    triangles_.verts = &quad_.tl;
+    triangles_.indices = quadIndices;
+    triangles_.vertCount = 4;
+    triangles_.indexCount = 6;
+}
+
+void Sprite::setTextureCoords(const Rect& rect) { setTextureCoords(rect, &quad_); }
+
+void Sprite::setTextureCoords(const Rect& rectInPoints, TexturedQuad* quad) {
+    Texture2D* texture = renderMode_ == RenderMode::QUAD_BATCHNODE && textureAtlas_ != nullptr
+                             ? textureAtlas_->getTexture()
+                             : texture_;
+    if (texture == nullptr) return;
+    const float s = Director::getInstance()->getContentScaleFactor();
+    const float x = rectInPoints.origin.x * s;
+    const float y = rectInPoints.origin.y * s;
+    const float w = rectInPoints.size.width * s;
+    const float h = rectInPoints.size.height * s;
+    const float W = float(texture->getPixelsWide());
+    const float H = float(texture->getPixelsHigh());
+
+    float left = x / W;
+    float top = y / H;
+    float right = 0;
+    float bottom = 0;
+    if (rectRotated_) {
+        right = (x + h) / W;
+        bottom = (y + w) / H;
+        if (flippedY_) std::swap(left, right);
+        if (flippedX_) std::swap(top, bottom);
+        quad->tl.u = right, quad->tl.v = top;
+        quad->bl.u = left, quad->bl.v = top;
+        quad->tr.u = right, quad->tr.v = bottom;
+        quad->br.u = left, quad->br.v = bottom;
+    } else {
+        right = (x + w) / W;
+        bottom = (y + h) / H;
+        if (flippedX_) std::swap(left, right);
+        if (flippedY_) std::swap(top, bottom);
+        quad->tl.u = left, quad->tl.v = top;
+        quad->bl.u = left, quad->bl.v = bottom;
+        quad->tr.u = right, quad->tr.v = top;
+        quad->br.u = right, quad->br.v = bottom;
+    }
+}
+
+void Sprite::setVertexCoords(const Rect& rect, TexturedQuad* quad) {
+    Vec2 offset = unflippedOffsetPositionFromCenter_;
+    if (flippedX_) offset.x = -offset.x;
+    if (flippedY_) offset.y = -offset.y;
+    offsetPosition_ =
+        Vec2(offset.x + (untrimmedContentSize_.width - rect_.size.width) * 0.5f,
+             offset.y + (untrimmedContentSize_.height - rect_.size.height) * 0.5f);
+    if (renderMode_ == RenderMode::QUAD_BATCHNODE) {
+        setDirty(true);
+        return;
+    }
+    if (renderMode_ == RenderMode::QUAD) {
+        offsetPosition_ = Vec2(offsetPosition_.x * stretchFactor_.x,
+                               offsetPosition_.y * stretchFactor_.y);
+    }
+    const float x1 = rect.origin.x + offsetPosition_.x;
+    const float y1 = rect.origin.y + offsetPosition_.y;
+    const float x2 = x1 + rect.size.width;
+    const float y2 = y1 + rect.size.height;
+    quad->tl.vertices = Vec3(x1, y2, 0);
+    quad->bl.vertices = Vec3(x1, y1, 0);
+    quad->tr.vertices = Vec3(x2, y2, 0);
+    quad->br.vertices = Vec3(x2, y1, 0);
+}
+
+void Sprite::setStretchEnabled(bool enabled) {
+    if (stretchEnabled_ == enabled) return;
+    stretchEnabled_ = enabled;
+    updateStretchFactor();
+    updatePoly();
+}
+
+// --- Flags and dirtiness ---
+
+void Sprite::setFlippedX(bool flippedX) {
+    if (flippedX_ == flippedX) return;
+    flippedX_ = flippedX;
+    updateFlippedX();
+}
+
+void Sprite::setFlippedY(bool flippedY) {
+    const bool stored = flippedY != (texture_ != nullptr && texture_->isRenderTarget());
+    if (flippedY_ == stored) return;
+    flippedY_ = stored;
+    updateFlippedY();
+}
+
+void Sprite::updateFlippedX() {
+    if (renderMode_ == RenderMode::QUAD_BATCHNODE) {
+        setDirty(true);
+    } else {
+        updatePoly();
+    }
+}
+
+void Sprite::updateFlippedY() { updateFlippedX(); }
+
+void Sprite::setDirtyRecursively(bool dirty) {
+    recursiveDirty_ = dirty;
+    setDirty(dirty);
+    for (Node* child : children_) {
+        if (auto* sprite = dynamic_cast<Sprite*>(child)) sprite->setDirtyRecursively(true);
+    }
+}
+
+void Sprite::markDirtyAfterTransformChange() {
+    if (recursiveDirty_) return;
+    recursiveDirty_ = true;
+    setDirty(true);
+    if (!children_.empty()) setDirtyRecursively(true);
+}
+
+void Sprite::setReorderChildDirtyRecursively() {
+    if (reorderChildDirty_) return;
+    reorderChildDirty_ = true;
+    // The parent passes the mark on up to the batch node.
+    if (parent_ != nullptr && parent_ != batchNode_) {
+        if (auto* sprite = dynamic_cast<Sprite*>(parent_)) sprite->setReorderChildDirtyRecursively();
+    }
+}
+
+void Sprite::setScaleX(float scaleX) {
+    Node::setScaleX(scaleX);
+    markDirtyAfterTransformChange();
+}
+
+void Sprite::setScaleY(float scaleY) {
+    if (texture_ != nullptr && texture_->isRenderTarget()) scaleY = std::fabs(scaleY);
+    Node::setScaleY(scaleY);
+    markDirtyAfterTransformChange();
+}
+
+void Sprite::setScale(float scale) {
+    Node::setScale(scale);
+    markDirtyAfterTransformChange();
+}
+
+void Sprite::setScale(float scaleX, float scaleY) {
+    Node::setScale(scaleX, scaleY);
+    markDirtyAfterTransformChange();
+}
+
+void Sprite::setPosition(const Vec2& position) {
+    Node::setPosition(position);
+    markDirtyAfterTransformChange();
+}
+
+void Sprite::setPosition(float x, float y) {
+    Node::setPosition(x, y);
+    markDirtyAfterTransformChange();
+}
+
+void Sprite::setPositionZ(float z) {
+    Node::setPositionZ(z);
+    markDirtyAfterTransformChange();
+}
+
+void Sprite::setSkewX(float skewX) {
+    Node::setSkewX(skewX);
+    markDirtyAfterTransformChange();
+}
+
+void Sprite::setSkewY(float skewY) {
+    Node::setSkewY(skewY);
+    markDirtyAfterTransformChange();
+}
+
+void Sprite::setAnchorPoint(const Vec2& anchorPoint) {
+    Node::setAnchorPoint(anchorPoint);
+    markDirtyAfterTransformChange();
+}
+
+void Sprite::setVisible(bool visible) {
+    Node::setVisible(visible);
+    markDirtyAfterTransformChange();
+}
+
+void Sprite::setRotation(float rotation) {
+    Node::setRotation(rotation);
+    markDirtyAfterTransformChange();
+}
+
+void Sprite::setRotationSkewX(float rotationX) {
+    Node::setRotationSkewX(rotationX);
+    markDirtyAfterTransformChange();
+}
+
+void Sprite::setRotationSkewY(float rotationY) {
+    Node::setRotationSkewY(rotationY);
+    markDirtyAfterTransformChange();
+}
+
+std::string Sprite::getDescription() const {
+    Texture2D* texture = renderMode_ == RenderMode::QUAD_BATCHNODE && textureAtlas_ != nullptr
+                             ? textureAtlas_->getTexture()
+                             : texture_;
+    char text[128];
+    std::snprintf(text, sizeof(text), "<Sprite | Tag = %d, TextureID = %p>", tag_,
+                  static_cast<void*>(texture != nullptr ? texture->getBackendTexture() : nullptr));
+    return text;
+}
+
+// --- Children ---
+
+void Sprite::addChild(Node* child, int localZOrder, int tag) {
+    if (child == nullptr) return;
+    if (renderMode_ == RenderMode::QUAD_BATCHNODE && batchNode_ != nullptr) {
+        if (auto* sprite = dynamic_cast<Sprite*>(child)) batchNode_->appendChild(sprite);
+        if (!reorderChildDirty_) setReorderChildDirtyRecursively();
+    }
+    Node::addChild(child, localZOrder, tag);
+}
+
+void Sprite::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (child == nullptr) return;
+    if (renderMode_ == RenderMode::QUAD_BATCHNODE && batchNode_ != nullptr) {
+        if (auto* sprite = dynamic_cast<Sprite*>(child)) batchNode_->appendChild(sprite);
+        if (!reorderChildDirty_) setReorderChildDirtyRecursively();
+    }
+    Node::addChild(child, localZOrder, name);
+}
+
+void Sprite::reorderChild(Node* child, int localZOrder) {
+    if (renderMode_ == RenderMode::QUAD_BATCHNODE && batchNode_ != nullptr && !reorderChildDirty_) {
+        setReorderChildDirtyRecursively();
+        batchNode_->reorderBatch(true);
+    }
+    Node::reorderChild(child, localZOrder);
+}
+
+void Sprite::removeChild(Node* child, bool cleanup) {
+    if (renderMode_ == RenderMode::QUAD_BATCHNODE && batchNode_ != nullptr) {
+        if (auto* sprite = dynamic_cast<Sprite*>(child)) batchNode_->removeSpriteFromAtlas(sprite);
+    }
+    Node::removeChild(child, cleanup);
+}
+
+void Sprite::removeAllChildrenWithCleanup(bool cleanup) {
+    if (renderMode_ == RenderMode::QUAD_BATCHNODE && batchNode_ != nullptr) {
+        // Removing from the atlas changes no child list, so walking it is safe.
+        for (Node* child : children_) {
+            if (auto* sprite = dynamic_cast<Sprite*>(child)) {
+                batchNode_->removeSpriteFromAtlas(sprite);
+            }
+        }
+    }
+    Node::removeAllChildrenWithCleanup(cleanup);
+}
+
+void Sprite::sortAllChildren() {
+    if (!reorderChildDirty_) return;
+    Node::sortAllChildren();
+    if (renderMode_ == RenderMode::QUAD_BATCHNODE) {
+        for (Node* child : children_) child->sortAllChildren();
+    }
+}
+
+// --- Batch mode ---
+
+void Sprite::setBatchNode(SpriteBatchNode* batchNode) {
+    batchNode_ = batchNode;
+    if (batchNode != nullptr) {
+        renderMode_ = RenderMode::QUAD_BATCHNODE;
+        transformToBatch_ = Mat4::IDENTITY;
+        textureAtlas_ = batchNode->getTextureAtlas();
+        return;
+    }
+    if (renderMode_ != RenderMode::SLICE9) renderMode_ = RenderMode::QUAD;
+    atlasIndex_ = -1;
+    textureAtlas_ = nullptr;
+    recursiveDirty_ = false;
+    setDirty(false);
+    const float x1 = offsetPosition_.x;
+    const float y1 = offsetPosition_.y;
+    const float x2 = x1 + rect_.size.width;
+    const float y2 = y1 + rect_.size.height;
+    quad_.bl.vertices = Vec3(x1, y1, 0);
+    quad_.br.vertices = Vec3(x2, y1, 0);
+    quad_.tl.vertices = Vec3(x1, y2, 0);
+    quad_.tr.vertices = Vec3(x2, y2, 0);
+}
+
+void Sprite::updateTransform() {
+    if (isDirty()) {
+        auto* parentSprite = dynamic_cast<Sprite*>(parent_);
+        const bool parentIsBatch =
+            parent_ == nullptr || static_cast<Node*>(batchNode_) == parent_;
+        if (!visible_ || (!parentIsBatch && parentSprite != nullptr &&
+                          parentSprite->shouldBeHidden_)) {
+            quad_.bl.vertices = quad_.br.vertices = quad_.tl.vertices = quad_.tr.vertices = Vec3();
+            shouldBeHidden_ = true;
+        } else {
+            shouldBeHidden_ = false;
+            if (parentIsBatch || parentSprite == nullptr) {
+                transformToBatch_ = getNodeToParentTransform();
+            } else {
+                transformToBatch_ = parentSprite->transformToBatch_;
+                transformToBatch_.multiply(getNodeToParentTransform());
+            }
+            const float x1 = offsetPosition_.x;
+            const float y1 = offsetPosition_.y;
+            const float x2 = x1 + rect_.size.width;
+            const float y2 = y1 + rect_.size.height;
+            const float* m = transformToBatch_.m;
+            const float z = positionZ_;
+            const auto at = [&](float x, float y) {
+                return Vec3(m[0] * x + m[4] * y + m[12], m[1] * x + m[5] * y + m[13], z);
+            };
+            quad_.bl.vertices = at(x1, y1);
+            quad_.br.vertices = at(x2, y1);
+            quad_.tl.vertices = at(x1, y2);
+            quad_.tr.vertices = at(x2, y2);
+            setTextureCoords(rect_);
+        }
+        if (textureAtlas_ != nullptr && atlasIndex_ >= 0) {
+            textureAtlas_->updateQuad(quad_, size_t(atlasIndex_));
+        }
+        recursiveDirty_ = false;
+        setDirty(false);
+    }
+    Node::updateTransform();
+}
+
+// --- Colour and drawing ---
+
+void Sprite::updateColor() {
+    Color4B color(displayedColor_.r, displayedColor_.g, displayedColor_.b, displayedOpacity_);
+    if (opacityModifyRGB_) {
+        const float factor = float(displayedOpacity_) / 255.0f;
+        color.r = uint8_t(factor * float(color.r));
+        color.g = uint8_t(factor * float(color.g));
+        color.b = uint8_t(factor * float(color.b));
+    }
+    quad_.tl.colors = quad_.bl.colors = quad_.tr.colors = quad_.br.colors = color;
+    if (renderMode_ == RenderMode::QUAD_BATCHNODE) {
+        if (atlasIndex_ != -1 && textureAtlas_ != nullptr) {
+            textureAtlas_->updateQuad(quad_, size_t(atlasIndex_));
+        } else {
+            setDirty(true);
+        }
+    }
+}
+
+void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (texture_ == nullptr || texture_->getBackendTexture() == nullptr) return;
+    if (programState_ != nullptr && locationValid(mvpMatrixLocation_)) {
+        const Mat4& projection = Director::getInstance()->getMatrix(kProjection);
+        programState_->setUniform(mvpMatrixLocation_, projection.m, sizeof(projection.m));
+    }
+    const Camera* visiting = Camera::getVisitingCamera();
+    if (visiting == nullptr) {
+        insideBounds_ = true;
+    } else if (visiting != Camera::getDefaultCamera() || (flags & FLAGS_TRANSFORM_DIRTY) != 0 ||
+               visiting->isViewProjectionUpdated()) {
+        insideBounds_ = renderer->checkVisibility(transform, contentSize_);
+    }
+    if (!insideBounds_) return;
+    trianglesCommand_.init(globalZOrder_, texture_, blendFunc_, triangles_, transform, flags);
+    renderer->addCommand(&trianglesCommand_);
+}
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+#pragma once
+
+#include <string>
+
+#include "engine/2d/Node.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Mat4.h"
+#include "engine/renderer/BlendFunc.h"
+#include "engine/renderer/TexturedQuad.h"
+#include "engine/renderer/TrianglesCommand.h"
+#include "engine/renderer/backend/Types.h"
+
+namespace engine {
+
+class SpriteBatchNode;
+class SpriteFrame;
+class Texture2D;
+class TextureAtlas;
+namespace backend {
+class ProgramState;
+}
+
+// A textured rectangle of the scene graph, cut out of one texture, tinted by
+// the node's colour and opacity and drawn with one triangles command. Inside
+// a batch node it does not draw: its quad lives in the batch node's atlas.
+class Sprite : public Node {
+public:
+    enum class RenderMode : int32_t { QUAD = 0, POLYGON = 1, SLICE9 = 2, QUAD_BATCHNODE = 3 };
+
+    // The cache key of the white texture that stands in for a missing one.
+    static constexpr const char* WHITE_TEXTURE_KEY = "/engine_2x2_white_image";
+
+    static Sprite* create();
+    static Sprite* create(const std::string& file);
+    static Sprite* createWithTexture(Texture2D* texture);
+    static Sprite* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
+    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+    // Null for an unknown name.
+    static Sprite* createWithSpriteFrameName(const std::string& name);
+
+    ~Sprite() override;
+
+    bool init() override;
+    virtual bool initWithTexture(Texture2D* texture);
+    virtual bool initWithTexture(Texture2D* texture, const Rect& rect);
+    virtual bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated);
+    virtual bool initWithSpriteFrame(SpriteFrame* frame);
+    virtual bool initWithSpriteFrameName(const std::string& name);
+    virtual bool initWithFile(const std::string& file);
+    virtual bool initWithFile(const std::string& file, const Rect& rect);
+
+    virtual SpriteBatchNode* getBatchNode() const { return batchNode_; }
+    virtual void setBatchNode(SpriteBatchNode* batchNode);
+
+    virtual void setTexture(const std::string& file);
+    virtual void setTexture(Texture2D* texture);
+    virtual Texture2D* getTexture() const { return texture_; }
+
+    // The rectangle in points, measured from the texture's top-left corner.
+    virtual void setTextureRect(const Rect& rect);
+    virtual void setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize);
+    virtual void setVertexRect(const Rect& rect) { rect_ = rect; }
+    const Rect& getTextureRect() const { return rect_; }
+    bool isTextureRectRotated() const { return rectRotated_; }
+
+    virtual void setSpriteFrame(const std::string& name);
+    virtual void setSpriteFrame(SpriteFrame* frame);
+    virtual bool isFrameDisplayed(SpriteFrame* frame) const;
+    virtual SpriteFrame* getSpriteFrame() const;
+
+    virtual bool isDirty() const { return dirty_; }
+    virtual void setDirty(bool dirty) { dirty_ = dirty; }
+    virtual void setBlendFunc(const BlendFunc& blendFunc) { blendFunc_ = blendFunc; }
+    virtual const BlendFunc& getBlendFunc() const { return blendFunc_; }
+
+    virtual void setProgramState(backend::ProgramState* programState);
+    virtual backend::ProgramState* getProgramState() const { return programState_; }
+
+    void setFlippedX(bool flippedX);
+    bool isFlippedX() const { return flippedX_; }
+    // A render-target texture is stored upside down, so the stored flag is
+    // the wish exclusive-or that.
+    void setFlippedY(bool flippedY);
+    bool isFlippedY() const { return flippedY_; }
+    void setStretchEnabled(bool enabled);
+    bool isStretchEnabled() const { return stretchEnabled_; }
+
+    RenderMode getRenderMode() const { return renderMode_; }
+    const TexturedQuad& getQuad() const { return quad_; }
+    const Vec2& getOffsetPosition() const { return offsetPosition_; }
+    int32_t getAtlasIndex() const { return atlasIndex_; }
+    void setAtlasIndex(int32_t index) { atlasIndex_ = index; }
+    void setTextureAtlas(TextureAtlas* atlas) { textureAtlas_ = atlas; }
+    const TrianglesCommand& getTrianglesCommand() const { return trianglesCommand_; }
+
+    std::string getDescription() const override;
+
+    // Transform setters mark the batch quad dirty as well.
+    void setScaleX(float scaleX) override;
+    void setScaleY(float scaleY) override;
+    void setScale(float scale) override;
+    void setScale(float scaleX, float scaleY) override;
+    void setPosition(const Vec2& position) override;
+    void setPosition(float x, float y) override;
+    void setPositionZ(float z) override;
+    void setSkewX(float skewX) override;
+    void setSkewY(float skewY) override;
+    void setAnchorPoint(const Vec2& anchorPoint) override;
+    void setContentSize(const Size& size) override;
+    void setVisible(bool visible) override;
+    void setRotation(float rotation) override;
+    void setRotationSkewX(float rotationX) override;
+    void setRotationSkewY(float rotationY) override;
+
+    using Node::addChild;
+    void addChild(Node* child, int localZOrder, int tag) override;
+    void addChild(Node* child, int localZOrder, const std::string& name) override;
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
+    void reorderChild(Node* child, int localZOrder) override;
+    void sortAllChildren() override;
+
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    // Writes the quad into the batch node's atlas when it is dirty.
+    void updateTransform() override;
+
+    void setOpacityModifyRGB(bool modify) override;
+    bool isOpacityModifyRGB() const override { return opacityModifyRGB_; }
+    void updateColor() override;
+
+    virtual void setDirtyRecursively(bool dirty);
+    virtual void setReorderChildDirtyRecursively();
+    bool shouldBeHidden() const { return shouldBeHidden_; }
+
+protected:
+    Sprite();
+
+    virtual void setVertexLayout();
+    virtual void updateBlendFunc();
+    virtual void updateProgramStateTexture();
+    virtual void setTextureCoords(const Rect& rect);
+    virtual void setTextureCoords(const Rect& rect, TexturedQuad* quad);
+    virtual void setVertexCoords(const Rect& rect, TexturedQuad* quad);
+    virtual void updateFlippedX();
+    virtual void updateFlippedY();
+
+    void setProgramStateForProgramType(backend::ProgramType type);
+    void updateStretchFactor();
+    void updatePoly();
+    void markDirtyAfterTransformChange();
+
+    TextureAtlas* textureAtlas_ = nullptr;
+    int32_t atlasIndex_ = 0;
+    SpriteBatchNode* batchNode_ = nullptr;
+    bool dirty_ = false;
+    bool recursiveDirty_ = false;
+    bool shouldBeHidden_ = false;
+    Mat4 transformToBatch_;
+    BlendFunc blendFunc_ = BlendFunc::ALPHA_PREMULTIPLIED;
+    Texture2D* texture_ = nullptr;
+    SpriteFrame* spriteFrame_ = nullptr;
+    TrianglesCommand trianglesCommand_;
+    backend::ProgramState* programState_ = nullptr;
+    backend::UniformLocation mvpMatrixLocation_;
+    backend::UniformLocation textureLocation_;
+    backend::UniformLocation alphaTextureLocation_;
+    Rect rect_;
+    bool rectRotated_ = false;
+    RenderMode renderMode_ = RenderMode::QUAD;
+    Vec2 stretchFactor_{1.0f, 1.0f};
+    Size untrimmedContentSize_;
+    Vec2 offsetPosition_;
+    Vec2 unflippedOffsetPositionFromCenter_;
+    TexturedQuad quad_;
+    TrianglesCommand::Triangles triangles_;
+    bool opacityModifyRGB_ = false;
+    bool flippedX_ = false;
+    bool flippedY_ = false;
+    bool insideBounds_ = true;
+    bool stretchEnabled_ = true;
+};
+
+}  // namespace engine

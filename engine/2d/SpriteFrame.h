@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Vec2.h"
+
+namespace engine {
+
+class Texture2D;
+
+// A rectangle of a texture: where the (possibly trimmed, possibly rotated)
+// picture lies, how far its centre sits from the untrimmed picture's centre,
+// and the untrimmed size. Geometry is kept both in pixels and in points.
+class SpriteFrame : public Ref {
+public:
+    // All geometry arguments are in pixels. Autoreleased.
+    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rectInPixels, bool rotated,
+                                          const Vec2& offsetInPixels,
+                                          const Size& untrimmedSizeInPixels);
+
+    SpriteFrame() = default;
+    ~SpriteFrame() override;
+    SpriteFrame(const SpriteFrame&) = delete;
+    SpriteFrame& operator=(const SpriteFrame&) = delete;
+
+    bool initWithTexture(Texture2D* texture, const Rect& rectInPixels, bool rotated,
+                         const Vec2& offsetInPixels, const Size& untrimmedSizeInPixels);
+
+    // A new autoreleased frame of the same texture and geometry; the anchor
+    // point is not copied.
+    virtual SpriteFrame* clone() const;
+
+    // The held texture; else, with a file name, the cache's texture of it.
+    Texture2D* getTexture() const;
+
+    const Rect& getRect() const { return rect_; }
+    const Rect& getRectInPixels() const { return rectInPixels_; }
+    bool isRotated() const { return rotated_; }
+    const Vec2& getOffset() const { return offset_; }
+    const Vec2& getOffsetInPixels() const { return offsetInPixels_; }
+    const Size& getOriginalSize() const { return untrimmedSize_; }
+    const Size& getOriginalSizeInPixels() const { return untrimmedSizeInPixels_; }
+
+    const Vec2& getAnchorPoint() const { return anchorPoint_; }
+    void setAnchorPoint(const Vec2& anchorPoint) { anchorPoint_ = anchorPoint; }
+    bool hasAnchorPoint() const;
+    bool hasCenterRect() const;
+
+private:
+    Vec2 offset_;
+    Vec2 anchorPoint_;
+    Size untrimmedSize_;
+    Rect rectInPixels_;
+    bool rotated_ = false;
+    Rect rect_;
+    Rect centerRect_;
+    Vec2 offsetInPixels_;
+    Size untrimmedSizeInPixels_;
+    Texture2D* texture_ = nullptr;
+    std::string textureFilename_;
+};
+
+}  // namespace engine

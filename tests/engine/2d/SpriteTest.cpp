@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "SpriteSheetSupport.h"
+#include "engine/2d/Node.h"
+#include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteBatchNode.h"
+#include "engine/2d/SpriteFrame.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/Director.h"
+#include "engine/base/Mat4.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
+
+namespace {
+
+using engine::Director;
+using engine::Mat4;
+using engine::Node;
+using engine::Sprite;
+using engine::SpriteBatchNode;
+using engine::SpriteFrameCache;
+using engine::Vec2;
+using render_test::Pixel;
+using sprite_test::key;
+
+constexpr int kSize = 32;
+constexpr auto kProjection = Director::MatrixStackType::MATRIX_STACK_PROJECTION;
+const Pixel kBlack{0, 0, 0, 255};
+
+// The colour of texel (x, y) of the coordinate texture.
+Pixel texel(int x, int y) { return Pixel{uint8_t(x * 8), uint8_t(y * 8), 0, 255}; }
+
+// Draws nodes into a 32 x 32 target whose projection maps node space one
+// point to one pixel, with the origin at the bottom left.
+class SpriteTest : public render_test::GpuTest {
+protected:
+    void SetUp() override {
+        GpuTest::SetUp();
+        dir.write("sheet.png", sprite_test::bytesToString(sprite_test::coordinatePng(16)));
+        const auto frame = [](const std::string& rect, bool rotated, const std::string& offset,
+                              const std::string& source) {
+            return key("frame", rect) + key("offset", offset) + key("sourceSize", source) +
+                   (rotated ? "<key>rotated</key><true/>" : "<key>rotated</key><false/>");
+        };
+        const std::string plist = dir.write(
+            "sheet.plist",
+            sprite_test::sheetXml(
+                {
+                    {"plain.png", frame("{{2,4},{6,8}}", false, "{0,0}", "{6,8}")},
+                    // Stored turned a quarter clockwise: 6 wide, 8 high upright.
+                    {"turned.png", frame("{{2,4},{6,8}}", true, "{0,0}", "{6,8}")},
+                    {"trimmed.png", frame("{{2,4},{6,8}}", false, "{1,-2}", "{10,14}")},
+                },
+                "<key>format</key><integer>2</integer>" + key("textureFileName", "sheet.png")));
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
+        target = render_test::makeRenderTarget(kSize, kSize);
+        Director* director = Director::getInstance();
+        director->pushMatrix(kProjection);
+        Mat4 projection;
+        Mat4::createOrthographicOffCenter(0, kSize, 0, kSize, -1024, 1024, &projection);
+        director->loadMatrix(kProjection, projection);
+    }
+    void TearDown() override {
+        Director::getInstance()->popMatrix(kProjection);
+        target->release();
+        SpriteFrameCache::destroyInstance();
+        GpuTest::TearDown();
+    }
+
+    // One frame of the node into the target; answers its pixels.
+    render_test::Bytes frame(Node* node) {
+        engine::Renderer* r = render_test::renderer();
+        r->beginFrame();
+        r->setRenderTarget(engine::RenderTargetFlag::COLOR, target, nullptr, nullptr);
+        r->setViewPort(0, 0, kSize, kSize);
+        r->clearDrawStats();
+        node->visit(r, Mat4::IDENTITY, Node::FLAGS_TRANSFORM_DIRTY);
+        r->clear(uint32_t(engine::ClearFlag::COLOR), engine::Color4F(0, 0, 0, 1), 1.0f, 0,
+                 -10000.0f);
+        r->render();
+        r->endFrame();
+        return render_test::readBack(target);
+    }
+
+    // The pixel x from the left and y from the bottom.
+    static Pixel at(const render_test::Bytes& pixels, int x, int y) {
+        return render_test::pixelAt(pixels, kSize, x, kSize - 1 - y);
+    }
+
+    test::TempDir dir;
+    engine::Texture2D* target = nullptr;
+};
+
+TEST_F(SpriteTest, FramesDrawTheirTexelsWhereTheyArePlaced) {
+    struct Case {
+        const char* frame;
+        bool flippedX;
+        // Window rectangle the picture covers (left, bottom, width, height).
+        int left, bottom, width, height;
+        // The texel that pixel (i, j) of the rectangle shows, j from the bottom.
+        std::function<Pixel(int i, int j)> expected;
+    };
+    // Position (15, 15) with the default anchor (0.5, 0.5).
+    const std::vector<Case> cases = {
+        {"plain.png", false, 12, 11, 6, 8, [](int i, int j) { return texel(2 + i, 4 + 7 - j); }},
+        {"plain.png", true, 12, 11, 6, 8, [](int i, int j) { return texel(2 + 5 - i, 4 + 7 - j); }},
+        // The texture holds the picture 8 wide and 6 high; its top row is the
+        // picture's left column.
+        {"turned.png", false, 12, 11, 6, 8, [](int i, int j) { return texel(2 + j, 4 + i); }},
+        // Untrimmed 10 x 14 from (10, 8): the picture sits (2, 3) in, moved
+        // by the offset (1, -2).
+        {"trimmed.png", false, 13, 9, 6, 8, [](int i, int j) { return texel(2 + i, 4 + 7 - j); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.frame) + (c.flippedX ? " flipped" : ""));
+        Sprite* sprite = Sprite::createWithSpriteFrameName(c.frame);
+        ASSERT_NE(sprite, nullptr);
+        sprite->getTexture()->setAliasTexParameters();
+        sprite->setFlippedX(c.flippedX);
+        sprite->setPosition(15, 15);
+        const auto pixels = frame(sprite);
+        for (int j = 0; j < c.height; ++j) {
+            for (int i = 0; i < c.width; ++i) {
+                ASSERT_TRUE(render_test::near(at(pixels, c.left + i, c.bottom + j), c.expected(i, j)))
+                    << "at " << i << ", " << j;
+            }
+        }
+        // Just outside each edge stays clear.
+        EXPECT_TRUE(render_test::near(at(pixels, c.left - 1, c.bottom), kBlack));
+        EXPECT_TRUE(render_test::near(at(pixels, c.left + c.width, c.bottom), kBlack));
+        EXPECT_TRUE(render_test::near(at(pixels, c.left, c.bottom - 1), kBlack));
+        EXPECT_TRUE(render_test::near(at(pixels, c.left, c.bottom + c.height), kBlack));
+        EXPECT_EQ(render_test::renderer()->getDrawnBatches(), 1u);
+    }
+}
+
+TEST_F(SpriteTest, UnknownFrameNameGivesNoSprite) {
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("absent.png"), nullptr);
+    EXPECT_EQ(Sprite::create(dir.str() + "absent.png"), nullptr);
+}
+
+TEST_F(SpriteTest, BatchNodeDrawsChildrenInZOrderWithOneCommand) {
+    Sprite* plain = Sprite::createWithSpriteFrameName("plain.png");
+    ASSERT_NE(plain, nullptr);
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(plain->getTexture(), 0);
+    ASSERT_NE(batch, nullptr);
+    // Three sprites overlapping in one column; each covers the one added
+    // before it where they overlap, unless the z order says otherwise.
+    Sprite* a = Sprite::createWithSpriteFrameName("plain.png");
+    Sprite* b = Sprite::createWithSpriteFrameName("plain.png");
+    Sprite* c = Sprite::createWithSpriteFrameName("plain.png");
+    a->setPosition(10, 15);
+    b->setPosition(12, 15);
+    c->setPosition(14, 15);
+    batch->addChild(a, 2);
+    batch->addChild(b, -1);
+    batch->addChild(c, 0);
+    const auto pixels = frame(batch);
+
+    ASSERT_EQ(batch->getDescendants().size(), 3u);
+    EXPECT_EQ(batch->getDescendants()[0], b);
+    EXPECT_EQ(batch->getDescendants()[1], c);
+    EXPECT_EQ(batch->getDescendants()[2], a);
+    EXPECT_EQ(b->getAtlasIndex(), 0);
+    EXPECT_EQ(c->getAtlasIndex(), 1);
+    EXPECT_EQ(a->getAtlasIndex(), 2);
+    EXPECT_EQ(render_test::renderer()->getDrawnBatches(), 1u);
+    // a (left 7..12) over c (11..16) over b (9..14): pixel 12 is a's last
+    // column, 13 is c's third, 15 is c's fifth; pixel 8 only a covers.
+    EXPECT_TRUE(render_test::near(at(pixels, 12, 11), texel(2 + 5, 4 + 7)));
+    EXPECT_TRUE(render_test::near(at(pixels, 13, 11), texel(2 + 2, 4 + 7)));
+    EXPECT_TRUE(render_test::near(at(pixels, 8, 11), texel(2 + 1, 4 + 7)));
+
+    batch->removeChild(c, true);
+    EXPECT_EQ(a->getAtlasIndex(), 1);
+    EXPECT_EQ(c->getAtlasIndex(), -1);
+    EXPECT_EQ(c->getRenderMode(), Sprite::RenderMode::QUAD);
+}
+
+}  // namespace
+
+namespace {
+
+// Geometry and colour of a sprite, read from its quad.
+class SpriteQuadTest : public render_test::GpuTest {
+protected:
+    void SetUp() override {
+        GpuTest::SetUp();
+        std::vector<uint8_t> pixels(256 * 256 * 4, 255);
+        texture = new engine::Texture2D();
+        texture->initWithData(pixels.data(), int32_t(pixels.size()),
+                              engine::backend::PixelFormat::RGBA8888,
+                              engine::backend::PixelFormat::RGBA8888, 256, 256,
+                              engine::Size(256, 256));
+    }
+    void TearDown() override {
+        texture->release();
+        GpuTest::TearDown();
+    }
+    engine::Texture2D* texture = nullptr;
+};
+
+TEST_F(SpriteQuadTest, TextureCoordinatesFollowRotationAndFlips) {
+    struct Case {
+        bool rotated, flippedX;
+        float tlU, tlV, blU, blV, brU, brV;
+    };
+    const float l = 10 / 256.0f, t = 20 / 256.0f;
+    const std::vector<Case> cases = {
+        {false, false, l, t, l, 60 / 256.0f, 40 / 256.0f, 60 / 256.0f},
+        {false, true, 40 / 256.0f, t, 40 / 256.0f, 60 / 256.0f, l, 60 / 256.0f},
+        // right = (10 + 40) / 256, bottom = (20 + 30) / 256.
+        {true, false, 50 / 256.0f, t, l, t, l, 50 / 256.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rotated << c.flippedX);
+        Sprite* sprite =
+            Sprite::createWithTexture(texture, engine::Rect(10, 20, 30, 40), c.rotated);
+        ASSERT_NE(sprite, nullptr);
+        sprite->setFlippedX(c.flippedX);
+        const auto& q = sprite->getQuad();
+        EXPECT_FLOAT_EQ(q.tl.u, c.tlU);
+        EXPECT_FLOAT_EQ(q.tl.v, c.tlV);
+        EXPECT_FLOAT_EQ(q.bl.u, c.blU);
+        EXPECT_FLOAT_EQ(q.bl.v, c.blV);
+        EXPECT_FLOAT_EQ(q.br.u, c.brU);
+        EXPECT_FLOAT_EQ(q.br.v, c.brV);
+    }
+}
+
+TEST_F(SpriteQuadTest, TrimmedOffsetsStretchAndFlip) {
+    auto* frame = engine::SpriteFrame::createWithTexture(texture, engine::Rect(0, 0, 60, 40), false,
+                                                         Vec2(5, -3), engine::Size(100, 100));
+    Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_FLOAT_EQ(sprite->getQuad().bl.vertices.x, 25);
+    EXPECT_FLOAT_EQ(sprite->getQuad().bl.vertices.y, 27);
+    sprite->setFlippedX(true);
+    EXPECT_FLOAT_EQ(sprite->getQuad().bl.vertices.x, 15);
+    sprite->setFlippedX(false);
+
+    sprite->setContentSize(engine::Size(200, 200));
+    EXPECT_FLOAT_EQ(sprite->getQuad().bl.vertices.x, 50);
+    EXPECT_FLOAT_EQ(sprite->getQuad().tr.vertices.x, 170);
+    sprite->setStretchEnabled(false);
+    // Same size, moved by half the difference, offset still stretched.
+    EXPECT_FLOAT_EQ(sprite->getQuad().bl.vertices.x, 50 + 50);
+    EXPECT_FLOAT_EQ(sprite->getQuad().tr.vertices.x, 50 + 50 + 60);
+}
+
+TEST_F(SpriteQuadTest, OpacityModifiesColoursOnlyWhenAsked) {
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    ASSERT_NE(sprite, nullptr);
+    sprite->setColor(engine::Color3B(200, 100, 50));
+    sprite->setOpacity(128);
+    sprite->setOpacityModifyRGB(false);
+    const auto rgba = [](const engine::Color4B& c) { return Pixel{c.r, c.g, c.b, c.a}; };
+    EXPECT_EQ(rgba(sprite->getQuad().tl.colors), (Pixel{200, 100, 50, 128}));
+    sprite->setOpacityModifyRGB(true);
+    EXPECT_EQ(rgba(sprite->getQuad().br.colors), (Pixel{100, 50, 25, 128}));
+}
+
+TEST_F(SpriteQuadTest, RenderTargetTexturesStoreTheFlipInverted) {
+    texture->setRenderTarget(true);
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    ASSERT_NE(sprite, nullptr);
+    sprite->setFlippedY(true);
+    EXPECT_FALSE(sprite->isFlippedY());
+    texture->setRenderTarget(false);
+}
+
+}  // namespace
