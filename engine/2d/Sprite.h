@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/2d/Node.h"
+#include "engine/2d/Protocols.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Mat4.h"
 #include "engine/renderer/BlendFunc.h"
@@ -23,7 +24,7 @@ class ProgramState;
 // A textured rectangle of the scene graph, cut out of one texture, tinted by
 // the node's colour and opacity and drawn with one triangles command. Inside
 // a batch node it does not draw: its quad lives in the batch node's atlas.
-class Sprite : public Node {
+class Sprite : public Node, public TextureProtocol {
 public:
     enum class RenderMode : int32_t { QUAD = 0, POLYGON = 1, SLICE9 = 2, QUAD_BATCHNODE = 3 };
 
@@ -53,8 +54,8 @@ public:
     virtual void setBatchNode(SpriteBatchNode* batchNode);
 
     virtual void setTexture(const std::string& file);
-    virtual void setTexture(Texture2D* texture);
-    virtual Texture2D* getTexture() const { return texture_; }
+    void setTexture(Texture2D* texture) override;
+    Texture2D* getTexture() const override { return texture_; }
 
     // The rectangle in points, measured from the texture's top-left corner.
     virtual void setTextureRect(const Rect& rect);
@@ -70,8 +71,8 @@ public:
 
     virtual bool isDirty() const { return dirty_; }
     virtual void setDirty(bool dirty) { dirty_ = dirty; }
-    virtual void setBlendFunc(const BlendFunc& blendFunc) { blendFunc_ = blendFunc; }
-    virtual const BlendFunc& getBlendFunc() const { return blendFunc_; }
+    void setBlendFunc(const BlendFunc& blendFunc) override { blendFunc_ = blendFunc; }
+    const BlendFunc& getBlendFunc() const override { return blendFunc_; }
 
     virtual void setProgramState(backend::ProgramState* programState);
     virtual backend::ProgramState* getProgramState() const { return programState_; }

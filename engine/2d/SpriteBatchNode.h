@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/2d/Node.h"
+#include "engine/2d/Protocols.h"
 #include "engine/renderer/BlendFunc.h"
 #include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/backend/Types.h"
@@ -20,7 +21,7 @@ class ProgramState;
 // Draws many sprites of one texture with a single quad command. Its
 // children and their descendants are sprites in batch mode whose quads live
 // in the node's atlas, kept in the order a plain visit would draw them.
-class SpriteBatchNode : public Node {
+class SpriteBatchNode : public Node, public TextureProtocol {
 public:
     // The atlas capacity a capacity below 1 becomes.
     static constexpr int DEFAULT_CAPACITY = 29;
@@ -32,10 +33,10 @@ public:
     bool init() override;
     bool initWithTexture(Texture2D* texture, int capacity);
 
-    virtual Texture2D* getTexture() const;
-    virtual void setTexture(Texture2D* texture);
-    virtual void setBlendFunc(const BlendFunc& blendFunc) { blendFunc_ = blendFunc; }
-    virtual const BlendFunc& getBlendFunc() const { return blendFunc_; }
+    Texture2D* getTexture() const override;
+    void setTexture(Texture2D* texture) override;
+    void setBlendFunc(const BlendFunc& blendFunc) override { blendFunc_ = blendFunc; }
+    const BlendFunc& getBlendFunc() const override { return blendFunc_; }
     virtual void setProgramState(backend::ProgramState* programState);
     backend::ProgramState* getProgramState() const { return programState_; }
 
