@@ -22,6 +22,8 @@
 #include "engine/base/Utils.h"
 #include "engine/platform/FileTaskHooks.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/renderer/TextureCache.h"
 
 namespace engine {
 
@@ -103,11 +105,6 @@ int receiveByte(int fd, char* byte) {
     return -1;
 }
 
-// The reply of a command whose service this program does not have.
-void sendUnavailable(int fd, const char* command, const char* service) {
-    Console::sendFormatted(fd, "%s: not available: there is no %s.\n", command, service);
-}
-
 void sendFileUtilsInfo(int fd) {
     FileUtils* files = FileUtils::getInstance();
     sendText(fd, "\nSearch Paths:\n");
@@ -142,6 +139,30 @@ void sendSceneGraph(int fd) {
     const int total = scene ? sendNodeTree(fd, scene, 0) : 0;
     Console::sendFormatted(fd, "Total Nodes: %d\n", total);
     sendPrompt(fd);
+}
+
+// The window's sizes in points, in pixels and by design, the resolution
+// policy and the visible rectangle; every number truncated toward zero.
+void sendWindowReport(int fd) {
+    Director* director = Director::getInstance();
+    GLView* view = director ? director->getOpenGLView() : nullptr;
+    if (view == nullptr) {
+        Console::sendFormatted(fd, "resolution: not available: there is no view.\n");
+        return;
+    }
+    const Size points = director->getWinSize();
+    const Size pixels = director->getWinSizeInPixels();
+    const Size design = view->getDesignResolutionSize();
+    const Rect visible = view->getVisibleRect();
+    Console::sendFormatted(fd,
+                           "Window Size:\n\t%d x %d (points)\n\t%d x %d (pixels)\n\t%d x %d "
+                           "(design resolution)\nResolution Policy: %d\nVisible Rect:\n\torigin: "
+                           "%d x %d\n\tsize: %d x %d\n",
+                           int(points.width), int(points.height), int(pixels.width),
+                           int(pixels.height), int(design.width), int(design.height),
+                           static_cast<int>(view->getResolutionPolicy()), int(visible.origin.x),
+                           int(visible.origin.y), int(visible.size.width),
+                           int(visible.size.height));
 }
 
 // Runs `work` with the Director, unless it is already shutting down.
@@ -449,9 +470,23 @@ void Console::createCommandResolution() {
         "resolution",
         "Change or print the window resolution. Args: [-h | help | width height resolution_policy "
         "| ]",
-        [](int fd, const std::string&) { sendUnavailable(fd, "resolution", "view"); });
-    resolution.addSubCommand(
-        {"", "", [](int fd, const std::string&) { sendUnavailable(fd, "resolution", "view"); }});
+        [](int, const std::string& args) {
+            // Values that cannot be read stay 0; the view ignores a zero size.
+            float width = 0.0f;
+            float height = 0.0f;
+            int policy = 0;
+            std::istringstream stream(args);
+            stream >> width;
+            if (stream) stream >> height;
+            if (stream) stream >> policy;
+            postWithDirector([width, height, policy](Director* d) {
+                if (GLView* view = d->getOpenGLView()) {
+                    view->setDesignResolutionSize(width, height,
+                                                  static_cast<GLView::ResolutionPolicy>(policy));
+                }
+            });
+        });
+    resolution.addSubCommand({"", "", [](int fd, const std::string&) { sendWindowReport(fd); }});
     addCommand(resolution);
 }
 
@@ -462,12 +497,24 @@ void Console::createCommandSceneGraph() {
 }
 
 void Console::createCommandTexture() {
-    Command texture(
-        "texture", "Flush or print the TextureCache info. Args: [-h | help | flush | ] ",
-        [](int fd, const std::string&) { sendUnavailable(fd, "texture", "texture cache"); });
-    texture.addSubCommand(
-        {"flush", "Purges the dictionary of loaded textures.",
-         [](int fd, const std::string&) { sendUnavailable(fd, "texture", "texture cache"); }});
+    Command texture("texture",
+                    "Flush or print the TextureCache info. Args: [-h | help | flush | ] ",
+                    [](int fd, const std::string&) {
+                        postWithDirector([fd](Director* d) {
+                            if (TextureCache* cache = d->getTextureCache()) {
+                                sendFormatted(fd, "%s", cache->getCachedTextureInfo().c_str());
+                            }
+                            sendPrompt(fd);
+                        });
+                    });
+    texture.addSubCommand({"flush", "Purges the dictionary of loaded textures.",
+                           [](int, const std::string&) {
+                               postWithDirector([](Director* d) {
+                                   if (TextureCache* cache = d->getTextureCache()) {
+                                       cache->removeAllTextures();
+                                   }
+                               });
+                           }});
     addCommand(texture);
 }
 
