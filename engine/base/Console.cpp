@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -141,6 +142,15 @@ void sendSceneGraph(int fd) {
     sendPrompt(fd);
 }
 
+// `value` truncated toward zero; sizes set from outside may be out of the
+// range of an int, which then gives its nearest end.
+int truncated(float value) {
+    if (!(value == value)) return 0;
+    if (value >= 2147483647.0f) return INT_MAX;
+    if (value <= -2147483648.0f) return INT_MIN;
+    return static_cast<int>(value);
+}
+
 // The window's sizes in points, in pixels and by design, the resolution
 // policy and the visible rectangle; every number truncated toward zero.
 void sendWindowReport(int fd) {
@@ -158,11 +168,12 @@ void sendWindowReport(int fd) {
                            "Window Size:\n\t%d x %d (points)\n\t%d x %d (pixels)\n\t%d x %d "
                            "(design resolution)\nResolution Policy: %d\nVisible Rect:\n\torigin: "
                            "%d x %d\n\tsize: %d x %d\n",
-                           int(points.width), int(points.height), int(pixels.width),
-                           int(pixels.height), int(design.width), int(design.height),
-                           static_cast<int>(view->getResolutionPolicy()), int(visible.origin.x),
-                           int(visible.origin.y), int(visible.size.width),
-                           int(visible.size.height));
+                           truncated(points.width), truncated(points.height),
+                           truncated(pixels.width), truncated(pixels.height),
+                           truncated(design.width), truncated(design.height),
+                           static_cast<int>(view->getResolutionPolicy()),
+                           truncated(visible.origin.x), truncated(visible.origin.y),
+                           truncated(visible.size.width), truncated(visible.size.height));
 }
 
 // Runs `work` with the Director, unless it is already shutting down.

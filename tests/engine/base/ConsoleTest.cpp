@@ -477,6 +477,12 @@ TEST_F(ConsoleDirectorTest, ResolutionWithoutArgumentsReportsTheWindow) {
               "Window Size:\n\t534 x 400 (points)\n\t534 x 400 (pixels)\n"
               "\t534 x 400 (design resolution)\nResolution Policy: 2\nVisible Rect:\n"
               "\torigin: 0 x 0\n\tsize: 534 x 400\n");
+
+    // A design wider than an int reports the largest int.
+    run("resolution 3e9 600 0");
+    frame();
+    run("resolution");
+    EXPECT_NE(replies().find("\t2147483647 x 600 (design resolution)\n"), std::string::npos);
 }
 
 TEST_F(ConsoleTest, ResolutionReportWithoutAViewSaysSo) {
