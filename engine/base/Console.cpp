@@ -560,7 +560,7 @@ bool readTouchNumbers(const std::string& args, size_t count, float* out) {
 }  // namespace
 
 void Console::commandTouchSubCommandTap(int fd, const std::string& args) {
-    float point[2];
+    float point[2] = {};
     if (!readTouchNumbers(args, 2, point)) {
         sendText(fd, "touch: invalid arguments.\n");
         return;
@@ -579,7 +579,7 @@ void Console::commandTouchSubCommandTap(int fd, const std::string& args) {
 }
 
 void Console::commandTouchSubCommandSwipe(int fd, const std::string& args) {
-    float p[4];
+    float p[4] = {};
     if (!readTouchNumbers(args, 4, p)) {
         sendText(fd, "touch: invalid arguments.\n");
         return;
