@@ -36,13 +36,14 @@ std::array<float, 4> floats(const Color4F& c) {
     return {c.r, c.g, c.b, c.a};
 }
 
-void expectCorner(const Vec2& corner, float x, float y) {
-    EXPECT_NEAR(corner.x, x, 1e-4f);
-    EXPECT_NEAR(corner.y, y, 1e-4f);
+void expectCorner(const engine::TexturedVertex& corner, float x, float y) {
+    EXPECT_NEAR(corner.vertices.x, x, 1e-4f);
+    EXPECT_NEAR(corner.vertices.y, y, 1e-4f);
+    EXPECT_EQ(corner.vertices.z, 0.0f);
 }
 
 TEST(ParticleSystemQuadTest, TurnsQuadsAboutTheirCentre) {
-    ParticleSystemQuad::QuadCorners quad;
+    engine::TexturedQuad quad;
     ParticleSystemQuad::placeQuad(quad, Vec2(100, 50), 10.0f, 0.0f);
     expectCorner(quad.bl, 95, 45);
     expectCorner(quad.br, 105, 45);
@@ -71,13 +72,14 @@ TEST(ParticleSystemQuadTest, ColoursQuadsWithOrWithoutPremultiplying) {
 
     system->setOpacityModifyRGB(true);
     system->update(0.0f);
-    const auto& quad = system->getQuadCorners()[0];
-    EXPECT_EQ(bytes(quad.color), (std::array<int, 4>{127, 63, 0, 127}));
+    const auto& quad = system->getQuads()[0];
+    EXPECT_EQ(bytes(quad.tl.colors), (std::array<int, 4>{127, 63, 0, 127}));
+    EXPECT_EQ(bytes(quad.br.colors), (std::array<int, 4>{127, 63, 0, 127}));
     expectCorner(quad.bl, 95, 45);
 
     system->setOpacityModifyRGB(false);
     system->update(0.0f);
-    EXPECT_EQ(bytes(system->getQuadCorners()[0].color), (std::array<int, 4>{255, 127, 0, 127}));
+    EXPECT_EQ(bytes(system->getQuads()[0].bl.colors), (std::array<int, 4>{255, 127, 0, 127}));
 }
 
 TEST(ParticleSystemQuadTest, RelativeParticlesStayInTheParent) {
@@ -92,10 +94,10 @@ TEST(ParticleSystemQuadTest, RelativeParticlesStayInTheParent) {
     system->getParticleData().dirX[0] = 0.0f;
     system->getParticleData().dirY[0] = 0.0f;
     system->update(0.0f);
-    const Vec2 before = system->getQuadCorners()[0].bl;
+    const engine::Vec3 before = system->getQuads()[0].bl.vertices;
     system->setPosition(Vec2(30, 30));
     system->update(0.0f);
-    const Vec2 after = system->getQuadCorners()[0].bl;
+    const engine::Vec3 after = system->getQuads()[0].bl.vertices;
     EXPECT_NEAR(after.x, before.x - 10.0f, 1e-4f);
     EXPECT_NEAR(after.y, before.y, 1e-4f);
 }
@@ -106,7 +108,7 @@ TEST(ParticleSystemQuadTest, LaysSixIndicesPerParticle) {
     const std::vector<uint16_t> expected = {0, 1, 2, 3, 2, 1,  4,  5,  6,
                                             7, 6, 5, 8, 9, 10, 11, 10, 9};
     EXPECT_EQ(system->getIndices(), expected);
-    EXPECT_EQ(system->getQuadCorners().size(), 3u);
+    EXPECT_EQ(system->getQuads().size(), 3u);
 }
 
 TEST(ParticleSystemQuadTest, ResizesItsStorage) {
@@ -127,7 +129,7 @@ TEST(ParticleSystemQuadTest, ResizesItsStorage) {
     EXPECT_EQ(system->getTotalParticles(), 40);
     EXPECT_EQ(system->getAllocatedParticles(), 40);
     EXPECT_EQ(system->getParticleData().getMaxCount(), 40);
-    EXPECT_EQ(system->getQuadCorners().size(), 40u);
+    EXPECT_EQ(system->getQuads().size(), 40u);
     EXPECT_EQ(system->getIndices().size(), 240u);
     EXPECT_EQ(system->getEmissionRate(), 10.0f);
     system->update(0.0f);
@@ -156,7 +158,7 @@ TEST(ParticleSystemQuadTest, AFailedEnlargementLeavesTheEmitterIntact) {
         EXPECT_EQ(system->getEmissionRate(), 3.0f);
         EXPECT_EQ(system->getParticleData().timeToLive, lives);
         EXPECT_EQ(lives[0], firstLife);
-        EXPECT_EQ(system->getQuadCorners().size(), 10u);
+        EXPECT_EQ(system->getQuads().size(), 10u);
         EXPECT_EQ(system->getIndices().size(), 60u);
     }
     // It goes on emitting and moving within its storage.
