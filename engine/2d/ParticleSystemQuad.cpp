@@ -63,8 +63,7 @@ ParticleSystemQuad::ParticleSystemQuad() {
     };
     attribute("a_position", backend::Attribute::POSITION, backend::VertexFormat::FLOAT3, 0, false);
     attribute("a_color", backend::Attribute::COLOR, backend::VertexFormat::UBYTE4, 12, true);
-    attribute("a_texCoord", backend::Attribute::TEXCOORD, backend::VertexFormat::FLOAT2, 16,
-              false);
+    attribute("a_texCoord", backend::Attribute::TEXCOORD, backend::VertexFormat::FLOAT2, 16, false);
     layout.setLayout(sizeof(TexturedVertex));
     mvpMatrixLocation_ = programState_->getUniformLocation("u_MVPMatrix");
     textureLocation_ = programState_->getUniformLocation("u_texture");
@@ -244,8 +243,8 @@ void ParticleSystemQuad::updateParticleQuads() {
             color = Color4B(colorByte(p.colorR[i] * a), colorByte(p.colorG[i] * a),
                             colorByte(p.colorB[i] * a), colorByte(a));
         } else {
-            color = Color4B(colorByte(p.colorR[i]), colorByte(p.colorG[i]),
-                            colorByte(p.colorB[i]), colorByte(a));
+            color = Color4B(colorByte(p.colorR[i]), colorByte(p.colorG[i]), colorByte(p.colorB[i]),
+                            colorByte(a));
         }
         quad.tl.colors = quad.bl.colors = quad.tr.colors = quad.br.colors = color;
     }

@@ -68,8 +68,8 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
                                    TMXMapInfo* mapInfo) {
     if (tilesetInfo == nullptr || layerInfo == nullptr || mapInfo == nullptr) return false;
 
-    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(
-        tilesetInfo->sourceImage);
+    Texture2D* texture =
+        Director::getInstance()->getTextureCache()->addImage(tilesetInfo->sourceImage);
     if (texture == nullptr) {
         log("TMXLayer: layer '%s': the tileset image '%s' cannot be loaded",
             layerInfo->name.c_str(), tilesetInfo->sourceImage.c_str());
@@ -179,8 +179,8 @@ Sprite* TMXLayer::appendTileForGID(uint32_t gid, const Vec2& cell) {
 }
 
 void TMXLayer::setupTileSprite(Sprite* sprite, const Vec2& cell, uint32_t gid) {
-    const TMXTilePlacement placement = grid().placeTile(
-        cell, gid, sprite->getContentSize(), useAutomaticVertexZ_, vertexZvalue_);
+    const TMXTilePlacement placement =
+        grid().placeTile(cell, gid, sprite->getContentSize(), useAutomaticVertexZ_, vertexZvalue_);
     // The sprite keeps what the previous tile left on it: everything is set
     // afresh.
     sprite->setPosition(getPositionAt(cell));

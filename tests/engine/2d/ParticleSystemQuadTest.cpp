@@ -217,8 +217,9 @@ TEST_F(ParticleSnowTest, StartsAsASlowSnowfall) {
     Texture2D* dot = engine::getDefaultParticleTexture();
     ASSERT_NE(dot, nullptr);
     EXPECT_EQ(snow->getTexture(), dot);
-    EXPECT_EQ(snow->getBlendFunc(), dot->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED
-                                                                 : BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    EXPECT_EQ(snow->getBlendFunc(), dot->hasPremultipliedAlpha()
+                                        ? BlendFunc::ALPHA_PREMULTIPLIED
+                                        : BlendFunc::ALPHA_NON_PREMULTIPLIED);
     EXPECT_EQ(snow->isOpacityModifyRGB(), dot->hasPremultipliedAlpha());
 
     auto* standard = new ParticleSnow();

@@ -124,7 +124,8 @@ std::string tilesetPng(int columns, int rows, int tile, Colour colour) {
     render_test::Bytes pixels;
     for (int y = 0; y < rows * tile; ++y) {
         for (int x = 0; x < columns * tile; ++x) {
-            const render_test::Pixel p = colour((y / tile) * columns + x / tile, x % tile, y % tile);
+            const render_test::Pixel p =
+                colour((y / tile) * columns + x / tile, x % tile, y % tile);
             pixels.insert(pixels.end(), p.begin(), p.end());
         }
     }

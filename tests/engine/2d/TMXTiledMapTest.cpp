@@ -318,8 +318,8 @@ using render_test::Pixel;
 
 // Tiles 0 to 6 of the colour tileset are solid; tile 7 has a left and a
 // right half of different colours.
-const Pixel kSolid[7] = {{255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},
-                         {255, 255, 0, 255}, {0, 255, 255, 255}, {255, 0, 255, 255},
+const Pixel kSolid[7] = {{255, 0, 0, 255},    {0, 255, 0, 255},   {0, 0, 255, 255},
+                         {255, 255, 0, 255},  {0, 255, 255, 255}, {255, 0, 255, 255},
                          {128, 128, 128, 255}};
 const Pixel kLeftHalf{255, 128, 0, 255};
 const Pixel kRightHalf{0, 128, 255, 255};
@@ -344,11 +344,10 @@ TEST_F(TMXTiledMapTest, DrawsEveryTileInItsCell) {
     std::vector<std::string> lines;
     loggedLines = &lines;
     engine::setLogForwarder(keepLogLine);
-    TMXTiledMap* tiled =
-        load(map(10, 10,
-                 tileset(1, "colours.png") + tileset(100, "missing.png") +
-                     layer("ground", 10, 10, gids) +
-                     layer("gone", 10, 10, std::vector<uint32_t>(100, 100))));
+    TMXTiledMap* tiled = load(map(10, 10,
+                                  tileset(1, "colours.png") + tileset(100, "missing.png") +
+                                      layer("ground", 10, 10, gids) +
+                                      layer("gone", 10, 10, std::vector<uint32_t>(100, 100))));
     engine::setLogForwarder(nullptr);
     loggedLines = nullptr;
     ASSERT_NE(tiled, nullptr);
@@ -395,11 +394,11 @@ TEST_F(TMXTiledMapTest, AlphaTestedLayersDropFaintTexels) {
         const std::string ts =
             "<tileset firstgid=\"1\" name=\"f\" tilewidth=\"32\" tileheight=\"32\">"
             "<image source=\"faint.png\"/></tileset>\n";
-        TMXTiledMap* tiled = load(map(
-            2, 1,
-            ts + tmxtest::layerElement("a", 2, 1,
-                                       "<properties>" + properties + "</properties>" +
-                                           tmxtest::dataElement({1, 2}, Storage::CSV, 2))));
+        TMXTiledMap* tiled = load(
+            map(2, 1,
+                ts + tmxtest::layerElement("a", 2, 1,
+                                           "<properties>" + properties + "</properties>" +
+                                               tmxtest::dataElement({1, 2}, Storage::CSV, 2))));
         EXPECT_NE(tiled, nullptr);
         draw_test::Canvas canvas(64, 32);
         const auto pixels = canvas.frame(tiled);
