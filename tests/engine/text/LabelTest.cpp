@@ -25,14 +25,13 @@ using label_test::TestLabel;
 class LabelTest : public label_test::LabelGpuTest {};
 
 TEST_F(LabelTest, TrueTypeTextDrawsOnlyInsideItsContentBox) {
-    // Size 20 keeps "Hello" inside the 64-pixel target.
-    TestLabel* label = TestLabel::createWithTTF("Hello", kDejaVuSans, 20);
+    TestLabel* label = TestLabel::createWithTTF("Hello", kDejaVuSans, 24);
     ASSERT_NE(label, nullptr);
     label->setAnchorPoint(engine::Vec2::ZERO);
     label->setPosition(4, 10);
     const Size size = label->getContentSize();
     ASSERT_GT(size.width, 30);
-    ASSERT_LT(size.width, 60);
+    ASSERT_LT(size.width, 80);
     ASSERT_GT(size.height, 20);
 
     const auto pixels = frame(label);
@@ -167,6 +166,24 @@ TEST_F(LabelTest, BitmapFontSizes) {
     label_test::LogCapture log;
     EXPECT_FALSE(label->setBitmapFont(dir.str() + "missing.fnt", 0));
     EXPECT_EQ(label->getFontKind(), Label::FontKind::SYSTEM_FONT);
+    EXPECT_TRUE(log.contains("missing.fnt"));
+}
+
+TEST_F(LabelTest, CharMapLabelsDrawTheirCellsAndDoNotShrink) {
+    writeBitmapFont();
+    TestLabel* label = TestLabel::create();
+    // Cells of 8 x 8 from 'A': A white, B red.
+    ASSERT_TRUE(label->setCharMapFont(dir.str() + "letters.png", 8, 8, 'A'));
+    EXPECT_EQ(label->getFontKind(), Label::FontKind::CHAR_MAP);
+    label->setOverflow(Label::Overflow::SHRINK);
+    EXPECT_EQ(label->getOverflow(), Label::Overflow::NONE);
+    label->setString("BA");
+    label->setAnchorPoint(engine::Vec2::ZERO);
+    label->setPosition(10, 10);
+    EXPECT_TRUE(label->getContentSize().equals(Size(16, 8)));
+    const auto pixels = frame(label);
+    EXPECT_TRUE(render_test::near(at(pixels, 13, 13), render_test::Pixel{255, 0, 0, 255}));
+    EXPECT_TRUE(render_test::near(at(pixels, 21, 13), render_test::Pixel{255, 255, 255, 255}));
 }
 
 TEST_F(LabelTest, DescriptionNamesTagAndText) {

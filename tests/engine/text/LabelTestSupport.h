@@ -86,12 +86,12 @@ public:
     }
 };
 
-// Draws nodes into a 64 x 64 target whose projection maps node space one
+// Draws nodes into a 96 x 96 target whose projection maps node space one
 // point to one pixel, origin at the bottom left, with a content scale
 // factor of 1.
 class LabelGpuTest : public render_test::GpuTest {
 protected:
-    static constexpr int kSize = 64;
+    static constexpr int kSize = 96;
 
     void SetUp() override {
         GpuTest::SetUp();
