@@ -183,6 +183,27 @@ TEST_F(ProgressTimerTest, ShowsThePartOfThePictureThePercentageUncovers) {
     }
 }
 
+// A frame stored turned in its sheet shows the same picture through the
+// timer as through its own sprite.
+TEST_F(ProgressTimerTest, ARotatedFrameShowsThePictureItsSpriteShows) {
+    const engine::Rect whole(0, 0, kSize, kSize);
+    Sprite* sprite = Sprite::createWithTexture(picture, whole, true);
+    sprite->setPosition(kSize / 2, kSize / 2);
+    const auto upright = frame(sprite);
+
+    ProgressTimer* timer = ProgressTimer::create(Sprite::createWithTexture(picture, whole, true));
+    timer->setPosition(kSize / 2, kSize / 2);
+    timer->setType(ProgressTimer::Type::BAR);
+    timer->setMidpoint(Vec2(0, 0.5f));
+    timer->setBarChangeRate(Vec2(1, 0));
+    timer->setPercentage(50);
+    const auto pixels = frame(timer);
+    for (auto [x, y] : {std::pair{4, 4}, {12, 28}, {4, 20}}) {
+        EXPECT_TRUE(render_test::near(at(pixels, x, y), at(upright, x, y))) << x << ", " << y;
+    }
+    EXPECT_TRUE(render_test::near(at(pixels, 20, 20), kBlack));
+}
+
 TEST_F(ProgressTimerTest, GeometryFollowsTheSweepAndTheBand) {
     using V = std::vector<Vec2>;
     struct Case {
