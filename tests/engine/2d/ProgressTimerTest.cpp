@@ -327,10 +327,12 @@ TEST_F(ProgressFromToTest, MovesThePercentageOverItsDurationAndBack) {
 }
 
 TEST_F(ProgressFromToTest, ATargetThatIsNotATimerIsLeftAlone) {
+    // Made first: the first node makes the Director, whose console takes
+    // over the log forwarder.
+    Node* node = Node::create();
     static std::vector<std::string> lines;
     lines.clear();
     engine::setLogForwarder([](const char* line) { lines.push_back(line); });
-    Node* node = Node::create();
     ProgressFromTo* action = ProgressFromTo::create(1.0f, 0.0f, 100.0f);
     action->startWithTarget(node);
     action->step(0.0f);
