@@ -48,7 +48,9 @@ ClippingNode::~ClippingNode() {
     for (auto& [node, state] : originalStencilProgramState_) safeRelease(state);
 }
 
-bool ClippingNode::init() { return init(nullptr); }
+bool ClippingNode::init() {
+    return init(nullptr);
+}
 
 bool ClippingNode::init(Node* stencil) {
     setStencil(stencil);
@@ -105,15 +107,21 @@ void ClippingNode::rememberProgramState(Node* node) {
     if (originalStencilProgramState_.emplace(node, state).second) safeRetain(state);
 }
 
-float ClippingNode::getAlphaThreshold() const { return stencilStateManager_->getAlphaThreshold(); }
+float ClippingNode::getAlphaThreshold() const {
+    return stencilStateManager_->getAlphaThreshold();
+}
 
 void ClippingNode::setAlphaThreshold(float threshold) {
     stencilStateManager_->setAlphaThreshold(threshold);
 }
 
-bool ClippingNode::isInverted() const { return stencilStateManager_->isInverted(); }
+bool ClippingNode::isInverted() const {
+    return stencilStateManager_->isInverted();
+}
 
-void ClippingNode::setInverted(bool inverted) { stencilStateManager_->setInverted(inverted); }
+void ClippingNode::setInverted(bool inverted) {
+    stencilStateManager_->setInverted(inverted);
+}
 
 void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!visible_ || !hasContent()) return;

@@ -31,9 +31,8 @@ LayerGradient* LayerGradient::create() {
 }
 
 LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end) {
-    return made([&](LayerGradient* layer) {
-        return layer->initWithColor(start, end, Vec2(0.0f, -1.0f));
-    });
+    return made(
+        [&](LayerGradient* layer) { return layer->initWithColor(start, end, Vec2(0.0f, -1.0f)); });
 }
 
 LayerGradient::LayerGradient() = default;
@@ -56,7 +55,9 @@ bool LayerGradient::initWithColor(const Color4B& start, const Color4B& end, cons
     return LayerColor::initWithColor(Color4B(start.r, start.g, start.b, 255));
 }
 
-void LayerGradient::setStartColor(const Color3B& color) { setColor(color); }
+void LayerGradient::setStartColor(const Color3B& color) {
+    setColor(color);
+}
 
 void LayerGradient::setEndColor(const Color3B& color) {
     endColor_ = color;
@@ -76,7 +77,8 @@ void LayerGradient::setCompressedInterpolation(bool compressed) {
 void LayerGradient::updateColor() {
     LayerColor::updateColor();
 
-    const float length = std::sqrt(alongVector_.x * alongVector_.x + alongVector_.y * alongVector_.y);
+    const float length =
+        std::sqrt(alongVector_.x * alongVector_.x + alongVector_.y * alongVector_.y);
     if (length == 0.0f) return;
 
     constexpr float c = 1.4142135f;

@@ -69,8 +69,9 @@ TEST_F(LayerDrawTest, ColourFollowsTheNodesColourAndOpacity) {
 TEST_F(LayerDrawTest, ColourLayerDrawsWithAReplacedProgramState) {
     LayerColor* layer = LayerColor::create(Color4B(0, 255, 0, 255), 8, 8);
     ASSERT_NE(layer, nullptr);
-    auto* state = new engine::backend::ProgramState(engine::backend::ProgramCache::getBuiltinProgram(
-        engine::backend::ProgramType::POSITION_COLOR));
+    auto* state =
+        new engine::backend::ProgramState(engine::backend::ProgramCache::getBuiltinProgram(
+            engine::backend::ProgramType::POSITION_COLOR));
     layer->setProgramState(state);
     state->release();
     EXPECT_EQ(layer->getProgramState(), state);
@@ -95,15 +96,40 @@ const Pixel kRed{255, 0, 0, 255};
 const Pixel kMix{128, 0, 128, 255};
 
 const GradientCase kGradients[] = {
-    {"DefaultVectorRunsTopToBottom", {255, 0, 0, 255}, {0, 0, 255, 255}, {0, -1}, true, 255,
+    {"DefaultVectorRunsTopToBottom",
+     {255, 0, 0, 255},
+     {0, 0, 255, 255},
+     {0, -1},
+     true,
+     255,
      {kBlue, kBlue, kRed, kRed}},
-    {"DiagonalMixesTheOtherCorners", {255, 0, 0, 255}, {0, 0, 255, 255}, {1, 1}, true, 255,
+    {"DiagonalMixesTheOtherCorners",
+     {255, 0, 0, 255},
+     {0, 0, 255, 255},
+     {1, 1},
+     true,
+     255,
      {kRed, kMix, kMix, kBlue}},
-    {"ZeroVectorShowsTheStartColour", {255, 0, 0, 255}, {0, 0, 255, 255}, {0, 0}, true, 255,
+    {"ZeroVectorShowsTheStartColour",
+     {255, 0, 0, 255},
+     {0, 0, 255, 255},
+     {0, 0},
+     true,
+     255,
      {kRed, kRed, kRed, kRed}},
-    {"UncompressedStopsShortOfThePureColours", {255, 0, 0, 255}, {0, 0, 255, 255}, {0, -1},
-     false, 255, {{37, 0, 218, 255}, {37, 0, 218, 255}, {218, 0, 37, 255}, {218, 0, 37, 255}}},
-    {"OpacitiesScaleTheAlphas", {255, 0, 0, 0}, {0, 0, 255, 255}, {0, -1}, true, 128,
+    {"UncompressedStopsShortOfThePureColours",
+     {255, 0, 0, 255},
+     {0, 0, 255, 255},
+     {0, -1},
+     false,
+     255,
+     {{37, 0, 218, 255}, {37, 0, 218, 255}, {218, 0, 37, 255}, {218, 0, 37, 255}}},
+    {"OpacitiesScaleTheAlphas",
+     {255, 0, 0, 0},
+     {0, 0, 255, 255},
+     {0, -1},
+     true,
+     128,
      {{0, 0, 255, 128}, {0, 0, 255, 128}, {255, 0, 0, 0}, {255, 0, 0, 0}}},
 };
 

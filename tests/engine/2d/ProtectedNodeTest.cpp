@@ -5,6 +5,7 @@
 
 #include "SceneGraphTestSupport.h"
 #include "engine/2d/ProtectedNode.h"
+#include "engine/base/Director.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -31,6 +32,9 @@ private:
 class ProtectedNodeTest : public testing::Test {
 protected:
     void SetUp() override {
+        // Made first: the Director's console takes the log forwarder when it
+        // is created.
+        engine::Director::getInstance();
         logLines = &logged;
         engine::setLogForwarder([](const char* line) { logLines->push_back(line); });
     }
@@ -76,8 +80,8 @@ TEST_F(ProtectedNodeTest, VisitsBothListsInterleavedByZOrder) {
     node->addProtectedChild(probe("protected 0"), 0);
     node->addProtectedChild(probe("protected -1"), -1);
     node->visit(nullptr, engine::Mat4::IDENTITY, 0);
-    EXPECT_EQ(drawn, (std::vector<std::string>{"ordinary -2", "protected -1", "node",
-                                               "protected 0", "ordinary 3"}));
+    EXPECT_EQ(drawn, (std::vector<std::string>{"ordinary -2", "protected -1", "node", "protected 0",
+                                               "ordinary 3"}));
 }
 
 TEST_F(ProtectedNodeTest, EqualZOrdersKeepArrivalAndReorderingMovesBehind) {
