@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "LayerTestSupport.h"
+#include "DrawTestSupport.h"
 #include "engine/2d/ClippingNode.h"
 #include "engine/2d/LayerColor.h"
 #include "engine/2d/Sprite.h"
@@ -66,7 +66,7 @@ private:
     engine::CallbackCommand command_;
 };
 
-class ClippingNodeTest : public layer_test::DrawTest {};
+class ClippingNodeTest : public draw_test::CanvasTest {};
 
 struct ClipCase {
     const char* name;
