@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/StringUtils.h"
 #include "engine/base/Touch.h"
+#include "engine/renderer/backend/ProgramState.h"
 
 namespace engine {
 
@@ -92,6 +93,15 @@ Node::~Node() {
 
     for (Node* child : children_) child->release();
     children_.clear();
+
+    safeRelease(programState_);
+}
+
+void Node::setProgramState(backend::ProgramState* programState) {
+    if (programState == programState_) return;
+    safeRelease(programState_);
+    programState_ = programState;
+    safeRetain(programState_);
 }
 
 std::string Node::getDescription() const {

@@ -28,6 +28,10 @@ class Renderer;
 class Scene;
 class Touch;
 
+namespace backend {
+class ProgramState;
+}
+
 // The element of the scene graph. A node owns an ordered list of children,
 // places itself in its parent with a local transform, is visited once per
 // frame in draw order and passes through a life cycle of entering and leaving
@@ -200,6 +204,11 @@ public:
     virtual Scene* getScene() const;
     // The content rectangle in the parent's space.
     virtual Rect getBoundingBox() const;
+
+    // The shader set-up of drawing subclasses; retained while set. The base
+    // node never draws with it.
+    virtual void setProgramState(backend::ProgramState* programState);
+    virtual backend::ProgramState* getProgramState() const { return programState_; }
 
     // --- Services ---
     virtual void setEventDispatcher(EventDispatcher* dispatcher);
@@ -390,6 +399,8 @@ protected:
     bool cascadeOpacityEnabled_ = false;
 
     unsigned short cameraMask_ = 1;
+
+    backend::ProgramState* programState_ = nullptr;
 
     std::function<void()> onEnterCallback_;
     std::function<void()> onExitCallback_;

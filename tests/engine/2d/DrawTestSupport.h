@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "RendererTestSupport.h"
 #include "engine/2d/Node.h"
@@ -29,20 +30,37 @@ public:
     ~Canvas() {
         engine::Director::getInstance()->popMatrix(kProjection);
         target_->release();
+        if (depthStencil_ != nullptr) depthStencil_->release();
     }
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    // One frame of the node over black; answers the target's pixels.
-    render_test::Bytes frame(engine::Node* node) {
+    // Gives the canvas a depth-stencil attachment, cleared with the colour
+    // every frame, for drawing that uses the stencil.
+    void attachDepthStencil() {
+        if (depthStencil_ == nullptr) {
+            depthStencil_ = render_test::makeDepthStencilTarget(width_, height_);
+        }
+    }
+
+    // One frame of the node over the clear colour; answers the target's
+    // pixels.
+    render_test::Bytes frame(engine::Node* node,
+                             const engine::Color4F& clear = engine::Color4F(0, 0, 0, 1)) {
         engine::Renderer* r = render_test::renderer();
         r->beginFrame();
-        r->setRenderTarget(engine::RenderTargetFlag::COLOR, target_, nullptr, nullptr);
+        if (depthStencil_ != nullptr) {
+            r->setRenderTarget(engine::RenderTargetFlag::ALL, target_, depthStencil_,
+                               depthStencil_);
+        } else {
+            r->setRenderTarget(engine::RenderTargetFlag::COLOR, target_, nullptr, nullptr);
+        }
         r->setViewPort(0, 0, width_, height_);
         r->clearDrawStats();
         node->visit(r, engine::Mat4::IDENTITY, engine::Node::FLAGS_TRANSFORM_DIRTY);
-        r->clear(uint32_t(engine::ClearFlag::COLOR), engine::Color4F(0, 0, 0, 1), 1.0f, 0,
-                 -10000.0f);
+        r->clear(
+            uint32_t(depthStencil_ != nullptr ? engine::ClearFlag::ALL : engine::ClearFlag::COLOR),
+            clear, 1.0f, 0, -10000.0f);
         r->render();
         r->endFrame();
         return render_test::readBack(target_);
@@ -58,6 +76,33 @@ private:
     int width_;
     int height_;
     engine::Texture2D* target_;
+    engine::Texture2D* depthStencil_ = nullptr;
+};
+
+// A GPU test drawing on a 32 x 32 canvas with a depth-stencil attachment.
+class CanvasTest : public render_test::GpuTest {
+protected:
+    static constexpr int kSize = 32;
+
+    void SetUp() override {
+        GpuTest::SetUp();
+        canvas = std::make_unique<Canvas>(kSize, kSize);
+        canvas->attachDepthStencil();
+    }
+    void TearDown() override {
+        canvas.reset();
+        GpuTest::TearDown();
+    }
+
+    render_test::Bytes frame(engine::Node* node,
+                             const engine::Color4F& clear = engine::Color4F(0, 0, 0, 1)) {
+        return canvas->frame(node, clear);
+    }
+    render_test::Pixel at(const render_test::Bytes& pixels, int x, int y) const {
+        return canvas->at(pixels, x, y);
+    }
+
+    std::unique_ptr<Canvas> canvas;
 };
 
 }  // namespace draw_test

@@ -192,6 +192,22 @@ engine::Texture2D* makeRenderTarget(int width, int height) {
     return texture;
 }
 
+engine::Texture2D* makeDepthStencilTarget(int width, int height) {
+    engine::backend::TextureDescriptor descriptor;
+    descriptor.textureType = engine::backend::TextureType::TEXTURE_2D;
+    descriptor.textureFormat = engine::backend::PixelFormat::D24S8;
+    descriptor.textureUsage = engine::backend::TextureUsage::RENDER_TARGET;
+    descriptor.width = uint32_t(width);
+    descriptor.height = uint32_t(height);
+    engine::backend::TextureBackend* backendTexture =
+        engine::backend::Device::getInstance()->newTexture(descriptor);
+    auto* texture = new engine::Texture2D();
+    texture->initWithBackendTexture(backendTexture);
+    texture->setRenderTarget(true);
+    backendTexture->release();
+    return texture;
+}
+
 engine::Texture2D* makeWhiteTexture() {
     const uint8_t white[4] = {255, 255, 255, 255};
     auto* texture = new engine::Texture2D();

@@ -66,6 +66,9 @@ engine::Renderer* renderer();
 // A render-target texture of width x height RGBA8888 pixels (one reference,
 // the caller's).
 engine::Texture2D* makeRenderTarget(int width, int height);
+// A depth-stencil render target (D24S8) of width x height pixels (one
+// reference, the caller's), to attach with a colour target of that size.
+engine::Texture2D* makeDepthStencilTarget(int width, int height);
 // A 1 x 1 opaque white texture (one reference, the caller's).
 engine::Texture2D* makeWhiteTexture();
 // A program state (one reference, the caller's) of the textured, coloured

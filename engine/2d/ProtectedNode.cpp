@@ -1,0 +1,260 @@
+#include "engine/2d/ProtectedNode.h"
+
+#include <algorithm>
+#include <new>
+
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr auto kModelView = Director::MatrixStackType::MATRIX_STACK_MODELVIEW;
+
+struct ProtectedNodeMaker : ProtectedNode {};
+
+uint8_t scaled(uint8_t value, uint8_t parent) {
+    return uint8_t(double(value) * double(parent) / 255.0);
+}
+
+}  // namespace
+
+ProtectedNode* ProtectedNode::create() {
+    ProtectedNode* node = new (std::nothrow) ProtectedNodeMaker();
+    if (node == nullptr) return nullptr;
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+ProtectedNode::ProtectedNode() = default;
+
+ProtectedNode::~ProtectedNode() {
+    for (Node* child : protectedChildren_) {
+        if (running_) {
+            child->onExitTransitionDidStart();
+            child->onExit();
+        }
+        child->cleanup();
+        child->setParent(nullptr);
+    }
+    for (Node* child : protectedChildren_) child->release();
+    protectedChildren_.clear();
+}
+
+void ProtectedNode::addProtectedChild(Node* child) {
+    if (child == nullptr) {
+        log("ProtectedNode::addProtectedChild error: child is nullptr!");
+        return;
+    }
+    addProtectedChild(child, child->getLocalZOrder(), child->getTag());
+}
+
+void ProtectedNode::addProtectedChild(Node* child, int localZOrder) {
+    if (child == nullptr) {
+        log("ProtectedNode::addProtectedChild error: child is nullptr!");
+        return;
+    }
+    addProtectedChild(child, localZOrder, child->getTag());
+}
+
+void ProtectedNode::addProtectedChild(Node* child, int localZOrder, int tag) {
+    // A node in two places, or inside its own subtree, would corrupt the tree.
+    if (child == nullptr) {
+        log("ProtectedNode::addProtectedChild error: child is nullptr!");
+        return;
+    }
+    if (child->getParent() != nullptr) {
+        log("ProtectedNode::addProtectedChild error: child already added. It can't be added "
+            "again");
+        return;
+    }
+    for (const Node* ancestor = this; ancestor != nullptr; ancestor = ancestor->getParent()) {
+        if (ancestor == child) {
+            log("ProtectedNode::addProtectedChild error: a node can't be added under itself");
+            return;
+        }
+    }
+
+    if (protectedChildren_.empty()) protectedChildren_.reserve(4);
+    reorderProtectedChildDirty_ = true;
+    protectedChildren_.push_back(child);
+    child->retain();
+
+    child->setLocalZOrder(localZOrder);
+    child->setTag(tag);
+    child->setGlobalZOrder(globalZOrder_);
+    child->setParent(this);
+    child->updateOrderOfArrival();
+
+    if (running_) {
+        child->onEnter();
+        if (isTransitionFinished_) child->onEnterTransitionDidFinish();
+    }
+    if (cascadeColorEnabled_) updateCascadeColor();
+    if (cascadeOpacityEnabled_) updateCascadeOpacity();
+}
+
+Node* ProtectedNode::getProtectedChildByTag(int tag) {
+    for (Node* child : protectedChildren_) {
+        if (child != nullptr && child->getTag() == tag) return child;
+    }
+    return nullptr;
+}
+
+void ProtectedNode::removeProtectedChild(Node* child, bool cleanup) {
+    const auto it = std::find(protectedChildren_.begin(), protectedChildren_.end(), child);
+    if (child == nullptr || it == protectedChildren_.end()) return;
+    if (running_) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    child->setParent(nullptr);
+    protectedChildren_.erase(it);
+    child->release();
+}
+
+void ProtectedNode::removeProtectedChildByTag(int tag, bool cleanup) {
+    if (Node* child = getProtectedChildByTag(tag)) removeProtectedChild(child, cleanup);
+}
+
+void ProtectedNode::removeAllProtectedChildren() {
+    removeAllProtectedChildrenWithCleanup(true);
+}
+
+void ProtectedNode::removeAllProtectedChildrenWithCleanup(bool cleanup) {
+    for (Node* child : protectedChildren_) {
+        if (running_) {
+            child->onExitTransitionDidStart();
+            child->onExit();
+        }
+        if (cleanup) child->cleanup();
+        child->setParent(nullptr);
+    }
+    // Taken out first: a release may destroy a child whose destruction
+    // reaches back into this node.
+    std::vector<Node*> children;
+    children.swap(protectedChildren_);
+    for (Node* child : children) child->release();
+}
+
+void ProtectedNode::reorderProtectedChild(Node* child, int localZOrder) {
+    if (child == nullptr) return;
+    reorderProtectedChildDirty_ = true;
+    child->updateOrderOfArrival();
+    child->setLocalZOrder(localZOrder);
+}
+
+void ProtectedNode::sortAllProtectedChildren() {
+    if (!reorderProtectedChildDirty_) return;
+    std::stable_sort(protectedChildren_.begin(), protectedChildren_.end(),
+                     [](const Node* a, const Node* b) {
+                         return a->getLocalZOrder() < b->getLocalZOrder() ||
+                                (a->getLocalZOrder() == b->getLocalZOrder() &&
+                                 a->getOrderOfArrival() < b->getOrderOfArrival());
+                     });
+    reorderProtectedChildDirty_ = false;
+}
+
+void ProtectedNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (!visible_) return;
+
+    const uint32_t flags = processParentFlags(parentTransform, parentFlags);
+    if (director_ != nullptr) {
+        director_->pushMatrix(kModelView);
+        director_->loadMatrix(kModelView, modelViewTransform_);
+    }
+
+    sortAllChildren();
+    sortAllProtectedChildren();
+
+    size_t i = 0;
+    for (; i < children_.size() && children_[i]->getLocalZOrder() < 0; ++i) {
+        children_[i]->visit(renderer, modelViewTransform_, flags);
+    }
+    size_t j = 0;
+    for (; j < protectedChildren_.size() && protectedChildren_[j]->getLocalZOrder() < 0; ++j) {
+        protectedChildren_[j]->visit(renderer, modelViewTransform_, flags);
+    }
+    if (isVisitableByVisitingCamera()) draw(renderer, modelViewTransform_, flags);
+    for (; j < protectedChildren_.size(); ++j) {
+        protectedChildren_[j]->visit(renderer, modelViewTransform_, flags);
+    }
+    for (; i < children_.size(); ++i) children_[i]->visit(renderer, modelViewTransform_, flags);
+
+    if (director_ != nullptr) director_->popMatrix(kModelView);
+}
+
+void ProtectedNode::onEnter() {
+    Node::onEnter();
+    for (Node* child : protectedChildren_) child->onEnter();
+}
+
+void ProtectedNode::onEnterTransitionDidFinish() {
+    Node::onEnterTransitionDidFinish();
+    for (Node* child : protectedChildren_) child->onEnterTransitionDidFinish();
+}
+
+void ProtectedNode::onExit() {
+    Node::onExit();
+    for (Node* child : protectedChildren_) child->onExit();
+}
+
+void ProtectedNode::onExitTransitionDidStart() {
+    Node::onExitTransitionDidStart();
+    for (Node* child : protectedChildren_) child->onExitTransitionDidStart();
+}
+
+void ProtectedNode::cleanup() {
+    Node::cleanup();
+    for (Node* child : protectedChildren_) child->cleanup();
+}
+
+void ProtectedNode::setGlobalZOrder(float globalZOrder) {
+    Node::setGlobalZOrder(globalZOrder);
+    for (Node* child : protectedChildren_) child->setGlobalZOrder(globalZOrder);
+}
+
+void ProtectedNode::setCameraMask(unsigned short mask, bool applyChildren) {
+    Node::setCameraMask(mask, applyChildren);
+    if (!applyChildren) return;
+    for (Node* child : protectedChildren_) child->setCameraMask(mask, true);
+}
+
+void ProtectedNode::updateDisplayedOpacity(uint8_t parentOpacity) {
+    displayedOpacity_ = scaled(realOpacity_, parentOpacity);
+    updateColor();
+    if (cascadeOpacityEnabled_) {
+        for (Node* child : children_) child->updateDisplayedOpacity(displayedOpacity_);
+    }
+    for (Node* child : protectedChildren_) child->updateDisplayedOpacity(displayedOpacity_);
+}
+
+void ProtectedNode::updateDisplayedColor(const Color3B& parentColor) {
+    displayedColor_.r = scaled(realColor_.r, parentColor.r);
+    displayedColor_.g = scaled(realColor_.g, parentColor.g);
+    displayedColor_.b = scaled(realColor_.b, parentColor.b);
+    updateColor();
+    if (cascadeColorEnabled_) {
+        for (Node* child : children_) child->updateDisplayedColor(displayedColor_);
+    }
+    for (Node* child : protectedChildren_) child->updateDisplayedColor(displayedColor_);
+}
+
+void ProtectedNode::disableCascadeOpacity() {
+    displayedOpacity_ = realOpacity_;
+    for (Node* child : children_) child->updateDisplayedOpacity(255);
+    for (Node* child : protectedChildren_) child->updateDisplayedOpacity(255);
+}
+
+void ProtectedNode::disableCascadeColor() {
+    for (Node* child : children_) child->updateDisplayedColor(Color3B::WHITE);
+    for (Node* child : protectedChildren_) child->updateDisplayedColor(Color3B::WHITE);
+}
+
+}  // namespace engine
