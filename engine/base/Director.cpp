@@ -36,6 +36,7 @@
 #include "engine/text/FontAtlasCache.h"
 #include "engine/text/FontFNT.h"
 #include "engine/text/FontFreeType.h"
+#include "engine/text/LabelAtlas.h"
 
 namespace engine {
 
@@ -58,6 +59,14 @@ constexpr float kClearGlobalOrder = -10000.0f;
 // 2 x tan(30 degrees): at this many window heights away, a 60 degree field
 // of view spans the window height.
 constexpr float kZEyeRatio = 1.1547005f;
+
+// The statistics display: character cells of the built-in digits image,
+// the spacing of its three rows and how often the frame rate is refreshed.
+constexpr const char* kStatsTextureKey = "/engine_fps_images";
+constexpr int kStatsCellWidth = 12;
+constexpr int kStatsCellHeight = 32;
+constexpr float kStatsRowHeight = 22.0f;
+constexpr float kStatsRefreshInterval = 0.5f;
 
 Director* sharedDirector = nullptr;
 // Set for good when the Director starts to go away: from then on no
@@ -511,17 +520,75 @@ void Director::restartDirector() {
 // --- Statistics ---
 
 void Director::releaseStatsLabels() {
-    // The statistics labels are built once labels can be drawn; until then
-    // there are none to release.
+    safeRelease(FPSLabel_);
+    safeRelease(drawnBatchesLabel_);
+    safeRelease(drawnVerticesLabel_);
     FPSLabel_ = nullptr;
     drawnBatchesLabel_ = nullptr;
     drawnVerticesLabel_ = nullptr;
+    // Labels that are gone are built again the next time statistics show.
+    isStatusLabelUpdated_ = true;
 }
 
 void Director::createStatsLabel() {
-    // Labels need the font atlas and the built-in digits texture; without
-    // them the statistics stay counted but not shown.
+    std::string fpsText = "00.0";
+    std::string batchesText = "000";
+    std::string verticesText = "00000";
+    if (FPSLabel_ && drawnBatchesLabel_ && drawnVerticesLabel_) {
+        fpsText = FPSLabel_->getString();
+        batchesText = drawnBatchesLabel_->getString();
+        verticesText = drawnVerticesLabel_->getString();
+    } else {
+        // Fresh labels show zero counts.
+        shownBatches_ = 0;
+        shownVertices_ = 0;
+    }
+    releaseStatsLabels();
     isStatusLabelUpdated_ = false;
+    textureCache_->removeTextureForKey(kStatsTextureKey);
+    FileUtils::getInstance()->clearPathCaches();
+
+    // The digits are white on transparent: 16 bits a pixel are plenty.
+    const backend::PixelFormat previousFormat = Texture2D::getDefaultAlphaPixelFormat();
+    Texture2D::setDefaultAlphaPixelFormat(backend::PixelFormat::RGBA4444);
+
+    Texture2D* texture = nullptr;
+    auto* image = new (std::nothrow) Image();
+    if (image != nullptr && image->initWithImageData(Image::getBuiltinStatsImage(),
+                                                     Image::getBuiltinStatsImageLength())) {
+        texture = textureCache_->addImage(image, kStatsTextureKey);
+    }
+    safeRelease(image);
+    if (texture == nullptr) {
+        log("Director::createStatsLabel error: the statistics digits cannot be made into a "
+            "texture; statistics are not shown");
+        Texture2D::setDefaultAlphaPixelFormat(previousFormat);
+        return;
+    }
+
+    const float scale = 1.0f / contentScaleFactor_;
+    const auto makeLabel = [&](const std::string& text) -> LabelAtlas* {
+        LabelAtlas* label = LabelAtlas::create();
+        if (label == nullptr) return nullptr;
+        label->retain();
+        label->setIgnoreContentScaleFactor(true);
+        label->initWithString(text, texture, kStatsCellWidth, kStatsCellHeight, '.');
+        label->setScale(scale);
+        return label;
+    };
+    FPSLabel_ = makeLabel(fpsText);
+    drawnBatchesLabel_ = makeLabel(batchesText);
+    drawnVerticesLabel_ = makeLabel(verticesText);
+
+    Texture2D::setDefaultAlphaPixelFormat(previousFormat);
+
+    const float rowHeight = float(int(kStatsRowHeight / contentScaleFactor_));
+    const Vec2 origin = getVisibleOrigin();
+    if (drawnVerticesLabel_) {
+        drawnVerticesLabel_->setPosition(Vec2(0.0f, rowHeight * 2.0f) + origin);
+    }
+    if (drawnBatchesLabel_) drawnBatchesLabel_->setPosition(Vec2(0.0f, rowHeight) + origin);
+    if (FPSLabel_) FPSLabel_->setPosition(origin);
 }
 
 void Director::showStats() {
@@ -530,6 +597,32 @@ void Director::showStats() {
     ++frames_;
     accumDt_ += deltaTime_;
     if (!FPSLabel_ || !drawnBatchesLabel_ || !drawnVerticesLabel_) return;
+
+    char text[64];
+    if (accumDt_ > kStatsRefreshInterval) {
+        std::snprintf(text, sizeof(text), "%.1f / %.3f", double(float(frames_) / accumDt_),
+                      double(secondsPerFrame_));
+        FPSLabel_->setString(text);
+        accumDt_ = 0.0f;
+        frames_ = 0;
+    }
+
+    const uint32_t batches = renderer_->getDrawnBatches();
+    const uint32_t vertices = renderer_->getDrawnVertices();
+    if (batches != shownBatches_) {
+        std::snprintf(text, sizeof(text), "GL calls:%6lu", static_cast<unsigned long>(batches));
+        drawnBatchesLabel_->setString(text);
+        shownBatches_ = batches;
+    }
+    if (vertices != shownVertices_) {
+        std::snprintf(text, sizeof(text), "GL verts:%6lu", static_cast<unsigned long>(vertices));
+        drawnVerticesLabel_->setString(text);
+        shownVertices_ = vertices;
+    }
+
+    drawnVerticesLabel_->visit(renderer_, Mat4::IDENTITY, 0);
+    drawnBatchesLabel_->visit(renderer_, Mat4::IDENTITY, 0);
+    FPSLabel_->visit(renderer_, Mat4::IDENTITY, 0);
 }
 
 // --- View ---

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <thread>
 #include <vector>
@@ -184,6 +185,14 @@ protected:
     void showStats();
     void createStatsLabel();
 
+    // The statistics labels (owned): frame rate, draw calls, vertices.
+    LabelAtlas* FPSLabel_ = nullptr;
+    LabelAtlas* drawnBatchesLabel_ = nullptr;
+    LabelAtlas* drawnVerticesLabel_ = nullptr;
+    // The counts the draw-call and vertex labels show.
+    uint32_t shownBatches_ = 0;
+    uint32_t shownVertices_ = 0;
+
 private:
     std::deque<Mat4>* stackFor(MatrixStackType type);
     void releaseStatsLabels();
@@ -210,9 +219,6 @@ private:
     bool displayStats_ = false;
     float accumDt_ = 0.0f;
     float frameRate_ = 0.0f;
-    LabelAtlas* FPSLabel_ = nullptr;
-    LabelAtlas* drawnBatchesLabel_ = nullptr;
-    LabelAtlas* drawnVerticesLabel_ = nullptr;
     bool paused_ = false;
     unsigned int totalFrames_ = 0;
     unsigned int frames_ = 0;
