@@ -9,6 +9,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Mat4.h"
 #include "engine/base/Touch.h"
+#include "engine/renderer/Renderer.h"
 
 namespace engine {
 
@@ -154,6 +155,29 @@ void GLView::setViewPortInPoints(float x, float y, float w, float h) {
     viewport.width = static_cast<uint32_t>(w * scaleX_);
     viewport.height = static_cast<uint32_t>(h * scaleY_);
     Camera::setDefaultViewport(viewport);
+}
+
+void GLView::setScissorInPoints(float x, float y, float w, float h) {
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    if (renderer == nullptr) return;
+    const auto left = static_cast<int32_t>(x * scaleX_ + viewPortRect_.origin.x);
+    const auto bottom = static_cast<int32_t>(y * scaleY_ + viewPortRect_.origin.y);
+    const auto width = static_cast<uint32_t>(w * scaleX_);
+    const auto height = static_cast<uint32_t>(h * scaleY_);
+    renderer->setScissorRect(float(left), float(bottom), float(width), float(height));
+}
+
+bool GLView::isScissorEnabled() {
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    return renderer != nullptr && renderer->getScissorTest();
+}
+
+Rect GLView::getScissorRect() {
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    if (renderer == nullptr) return Rect::ZERO;
+    const Renderer::ScissorRect& r = renderer->getScissorRect();
+    return Rect((r.x - viewPortRect_.origin.x) / scaleX_, (r.y - viewPortRect_.origin.y) / scaleY_,
+                r.width / scaleX_, r.height / scaleY_);
 }
 
 void GLView::renderScene(Scene* scene, Renderer* renderer) {

@@ -85,6 +85,11 @@ public:
     // Makes the rectangle, in design units, the cameras' default viewport
     // in pixels.
     virtual void setViewPortInPoints(float x, float y, float w, float h);
+    // The Director's renderer's scissor rectangle, set and read in design
+    // units.
+    virtual void setScissorInPoints(float x, float y, float w, float h);
+    virtual bool isScissorEnabled();
+    virtual Rect getScissorRect();
 
     virtual void setViewName(const std::string& viewName) { viewName_ = viewName; }
     const std::string& getViewName() const { return viewName_; }

@@ -271,7 +271,13 @@ void Executor::forgetTexture(GLuint name) {
 }
 
 void Executor::forgetProgram(GLuint name) {
-    if (currentProgram_ == name) currentProgram_ = 0;
+    // GL defers deleting the current program until it stops being current;
+    // until then its name looks alive, and binding it back later (as linking
+    // a new program does to restore the current one) is an error.
+    if (currentProgram_ == name) {
+        glUseProgram(0);
+        currentProgram_ = 0;
+    }
 }
 
 void Executor::blitToDefaultFramebuffer(Texture& texture) {

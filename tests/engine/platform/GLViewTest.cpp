@@ -13,6 +13,7 @@
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Touch.h"
 #include "engine/platform/GLView.h"
+#include "engine/renderer/Renderer.h"
 
 namespace engine {
 namespace {
@@ -161,6 +162,29 @@ TEST_F(GLViewTest, PoliciesGiveScalesViewportAndVisibleArea) {
         EXPECT_NEAR(locations[0].y, c.design.height / 2, 1e-3);
     }
     EXPECT_EQ(events.size(), 10u);
+}
+
+TEST_F(GLViewTest, ScissorRectanglesConvertBetweenPointsAndPixels) {
+    // Show-all: scale 1.875 and a viewport 216.75 pixels in from the left.
+    view_->setDesignResolutionSize(1068, 600, Policy::SHOW_ALL);
+    Renderer* renderer = director_->getRenderer();
+    ASSERT_NE(renderer, nullptr);
+    renderer->setScissorTest(true);
+    EXPECT_TRUE(view_->isScissorEnabled());
+    view_->setScissorInPoints(10, 20, 100, 50.5f);
+    const Renderer::ScissorRect& pixels = renderer->getScissorRect();
+    // Each number is truncated to a whole pixel.
+    EXPECT_FLOAT_EQ(pixels.x, 235.0f);
+    EXPECT_FLOAT_EQ(pixels.y, 37.0f);
+    EXPECT_FLOAT_EQ(pixels.width, 187.0f);
+    EXPECT_FLOAT_EQ(pixels.height, 94.0f);
+    const Rect points = view_->getScissorRect();
+    EXPECT_NEAR(points.origin.x, (235.0f - 216.75f) / 1.875f, 1e-4);
+    EXPECT_NEAR(points.origin.y, 37.0f / 1.875f, 1e-4);
+    EXPECT_NEAR(points.size.width, 187.0f / 1.875f, 1e-4);
+    EXPECT_NEAR(points.size.height, 94.0f / 1.875f, 1e-4);
+    renderer->setScissorTest(false);
+    EXPECT_FALSE(view_->isScissorEnabled());
 }
 
 TEST_F(GLViewTest, ZeroDesignSizesAndEmptyFramesChangeNothing) {

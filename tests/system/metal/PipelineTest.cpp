@@ -241,6 +241,31 @@ TEST_F(PipelineTest, IndexedDrawsReadSixteenAndThirtyTwoBitIndices) {
     EXPECT_EQ(image.at(3, 1), (Pixel{0, 255, 0, 255}));
 }
 
+// A program released while it is still the context's current one must not
+// be bound again when the next program is linked.
+TEST_F(PipelineTest, APipelineMadeAfterTheLastOneWasReleasedDrawsCleanly) {
+    auto target = makeTarget(2, 2);
+    auto everything = fullScreenQuad();
+    const float red[4] = {1, 0, 0, 1};
+    const auto drawWith = [&](const mtl::Ptr<mtl::RenderPipelineState>& pipeline) {
+        renderPass(target, mtl::ClearColorMake(0, 0, 0, 1), [&](mtl::RenderCommandEncoder& e) {
+            e.setRenderPipelineState(pipeline);
+            e.setVertexBuffer(everything, 0, 0);
+            e.setFragmentBytes(red, sizeof red, 1);
+            e.drawPrimitives(mtl::PrimitiveType::TriangleStrip, 0, 4);
+        });
+    };
+    auto first = makePipeline(kPositionVertex, kColorFragment);
+    drawWith(first);
+    first = nullptr;
+    device->waitIdle();
+
+    auto second = makePipeline(kPositionVertex, kColorFragment);
+    drawWith(second);
+    EXPECT_EQ(readPixels(*target).at(1, 1), (Pixel{0, 0, 255, 255}));
+    EXPECT_TRUE(takeMessages().empty());
+}
+
 TEST_F(PipelineTest, TranslatedSpriteShaderDrawsUpright) {
     // The engine's sprite shader, through the translator: position, texture
     // coordinate and colour interleaved, a matrix uniform and a texture.

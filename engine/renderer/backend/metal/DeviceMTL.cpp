@@ -58,8 +58,17 @@ void DeviceMTL::resetCurrentDrawable() {
 }
 
 const mtl::Ptr<mtl::Texture>& DeviceMTL::getDefaultDepthStencilTexture() {
-    if (!defaultDepthStencilTexture && metalLayer && metalLayer->device()) {
-        const mtl::CGSize size = metalLayer->drawableSize();
+    if (!metalLayer || !metalLayer->device()) return defaultDepthStencilTexture;
+    // A window that is resized gets a new drawable size; depth and stencil
+    // must keep covering the whole drawable, or clipping breaks outside the
+    // old size.
+    const mtl::CGSize size = metalLayer->drawableSize();
+    if (defaultDepthStencilTexture &&
+        (defaultDepthStencilTexture->width() != size_t(size.width) ||
+         defaultDepthStencilTexture->height() != size_t(size.height))) {
+        defaultDepthStencilTexture.reset();
+    }
+    if (!defaultDepthStencilTexture) {
         auto descriptor = mtl::TextureDescriptor::texture2DDescriptor(
             mtl::PixelFormat::Depth32Float_Stencil8, size_t(size.width), size_t(size.height),
             false);

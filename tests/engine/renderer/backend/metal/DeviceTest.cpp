@@ -147,4 +147,22 @@ TEST_F(DeviceTest, OneDrawablePerFrame) {
     DeviceMTL::resetCurrentDrawable();
 }
 
+TEST_F(DeviceTest, TheDefaultDepthStencilTextureFollowsTheDrawableSize) {
+    mtl::Layer* layer = DeviceMTL::getCAMetalLayer();
+    ASSERT_NE(layer, nullptr);
+    const mtl::Ptr<mtl::Texture> first = DeviceMTL::getDefaultDepthStencilTexture();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->width(), backend_test::kDrawableWidth);
+    EXPECT_EQ(first->height(), backend_test::kDrawableHeight);
+    EXPECT_EQ(DeviceMTL::getDefaultDepthStencilTexture(), first);
+
+    layer->setDrawableSize(mtl::CGSize{32, 16});
+    const mtl::Ptr<mtl::Texture> resized = DeviceMTL::getDefaultDepthStencilTexture();
+    layer->setDrawableSize(mtl::CGSize{backend_test::kDrawableWidth, backend_test::kDrawableHeight});
+    ASSERT_TRUE(resized);
+    EXPECT_EQ(resized->width(), 32u);
+    EXPECT_EQ(resized->height(), 16u);
+    EXPECT_EQ(DeviceMTL::getDefaultDepthStencilTexture()->width(), backend_test::kDrawableWidth);
+}
+
 }  // namespace
