@@ -188,39 +188,57 @@ TEST_F(SpriteTest, BatchNodeDrawsChildrenInZOrderWithOneCommand) {
 TEST_F(SpriteTest, NineSliceKeepsCornersAndStretchesTheCentre) {
     engine::Texture2D* sheet = Sprite::createWithSpriteFrameName("plain.png")->getTexture();
     sheet->setAliasTexParameters();
-    // A 6 x 6 picture from the texture's top-left corner with 2-texel borders,
-    // drawn three times as large: 2 + 14 + 2 pixels each way.
-    const auto texelOf = [](int p) {
+    // Pictures with 2-texel borders drawn three times as large. The picture
+    // pixel that screen pixel p (of `size`) shows, for a centre `centre`
+    // texels long: borders keep their texels, the centre stretches.
+    const auto stretched = [](int p, int centre, int size) {
         if (p < 2) return p;
-        if (p >= 16) return 4 + (p - 16);
-        return 2 + (p - 2) / 7;
+        if (p >= size - 2) return 2 + centre + (p - (size - 2));
+        return 2 + (p - 2) * centre / (size - 4);
     };
     struct Case {
+        const char* name;
+        std::function<Sprite*()> make;
+        engine::Rect centre;
+        int width, height;  // picture size in texels
         bool flippedX, flippedY;
+        // The texel that picture pixel (i, j) shows, j from the bottom.
+        std::function<Pixel(int i, int j)> texelOf;
     };
-    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
-        SCOPED_TRACE(testing::Message() << "flips " << c.flippedX << c.flippedY);
-        Sprite* sprite = Sprite::createWithTexture(sheet, engine::Rect(0, 0, 6, 6));
+    const auto square = [&] { return Sprite::createWithTexture(sheet, engine::Rect(0, 0, 6, 6)); };
+    const auto squareTexel = [](int i, int j) { return texel(i, 5 - j); };
+    const std::vector<Case> cases = {
+        {"square", square, engine::Rect(2, 2, 2, 2), 6, 6, false, false, squareTexel},
+        {"square flipped x", square, engine::Rect(2, 2, 2, 2), 6, 6, true, false, squareTexel},
+        {"square flipped y", square, engine::Rect(2, 2, 2, 2), 6, 6, false, true, squareTexel},
+        // Stored turned: its rows run along the texture's x.
+        {"turned", [] { return Sprite::createWithSpriteFrameName("turned.png"); },
+         engine::Rect(2, 2, 2, 4), 6, 8, false, false,
+         [](int i, int j) { return texel(2 + j, 4 + i); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprite* sprite = c.make();
         ASSERT_NE(sprite, nullptr);
-        sprite->setCenterRect(engine::Rect(2, 2, 2, 2));
+        sprite->setCenterRect(c.centre);
         ASSERT_EQ(sprite->getRenderMode(), Sprite::RenderMode::SLICE9);
-        sprite->setContentSize(engine::Size(18, 18));
+        const int w = 3 * c.width, h = 3 * c.height;
+        sprite->setContentSize(engine::Size(float(w), float(h)));
         sprite->setFlippedX(c.flippedX);
         sprite->setFlippedY(c.flippedY);
         sprite->setAnchorPoint(Vec2(0, 0));
         sprite->setPosition(1, 1);
         const auto pixels = frame(sprite);
-        for (int py = 0; py < 18; ++py) {
-            for (int px = 0; px < 18; ++px) {
-                const int x = texelOf(c.flippedX ? 17 - px : px);
-                // Picture rows count up from the bottom; texture rows down.
-                const int y = 5 - texelOf(c.flippedY ? 17 - py : py);
-                ASSERT_TRUE(render_test::near(at(pixels, 1 + px, 1 + py), texel(x, y)))
+        for (int py = 0; py < h; ++py) {
+            for (int px = 0; px < w; ++px) {
+                const int i = stretched(c.flippedX ? w - 1 - px : px, c.width - 4, w);
+                const int j = stretched(c.flippedY ? h - 1 - py : py, c.height - 4, h);
+                ASSERT_TRUE(render_test::near(at(pixels, 1 + px, 1 + py), c.texelOf(i, j)))
                     << "at " << px << ", " << py;
             }
         }
-        EXPECT_TRUE(render_test::near(at(pixels, 19, 1), kBlack));
-        EXPECT_TRUE(render_test::near(at(pixels, 1, 19), kBlack));
+        EXPECT_TRUE(render_test::near(at(pixels, 1 + w, 1), kBlack));
+        EXPECT_TRUE(render_test::near(at(pixels, 1, 1 + h), kBlack));
         EXPECT_EQ(render_test::renderer()->getDrawnBatches(), 1u);
     }
 }
