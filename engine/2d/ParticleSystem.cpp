@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/renderer/Texture2D.h"
+
 namespace engine {
 
 namespace {
@@ -37,7 +39,9 @@ float clamp01(float value) {
 
 ParticleSystem::ParticleSystem() = default;
 
-ParticleSystem::~ParticleSystem() = default;
+ParticleSystem::~ParticleSystem() {
+    safeRelease(texture_);
+}
 
 bool ParticleSystem::init() {
     return initWithTotalParticles(150);
@@ -53,6 +57,7 @@ bool ParticleSystem::initWithTotalParticles(int numberOfParticles) {
     // The fresh store holds no particle.
     particleCount_ = 0;
     isActive_ = true;
+    blendFunc_ = BlendFunc::ALPHA_PREMULTIPLIED;
     positionType_ = PositionType::FREE;
     emitterMode_ = Mode::GRAVITY;
     isAutoRemoveOnFinish_ = false;
@@ -79,6 +84,48 @@ void ParticleSystem::stopSystem() {
     isActive_ = false;
     elapsed_ = duration_;
     emitCounter_ = 0.0f;
+}
+
+void ParticleSystem::setTexture(Texture2D* texture) {
+    if (texture == texture_) return;
+    safeRetain(texture);
+    safeRelease(texture_);
+    texture_ = texture;
+    updateBlendFunc();
+}
+
+void ParticleSystem::setBlendFunc(const BlendFunc& blendFunc) {
+    if (blendFunc == blendFunc_) return;
+    blendFunc_ = blendFunc;
+    updateBlendFunc();
+}
+
+void ParticleSystem::updateBlendFunc() {
+    if (texture_ == nullptr) return;
+    opacityModifyRGB_ = false;
+    if (blendFunc_ == BlendFunc::ALPHA_PREMULTIPLIED) {
+        // Colours already multiplied by alpha in the texture need the vertex
+        // colours multiplied too; other textures blend by their alpha.
+        if (texture_->hasPremultipliedAlpha()) {
+            opacityModifyRGB_ = true;
+        } else {
+            blendFunc_ = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+        }
+    }
+}
+
+bool ParticleSystem::isBlendAdditive() const {
+    return blendFunc_ == BlendFunc::ADDITIVE;
+}
+
+void ParticleSystem::setBlendAdditive(bool additive) {
+    if (additive) {
+        blendFunc_ = BlendFunc::ADDITIVE;
+    } else if (texture_ == nullptr || texture_->hasPremultipliedAlpha()) {
+        blendFunc_ = BlendFunc::ALPHA_PREMULTIPLIED;
+    } else {
+        blendFunc_ = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    }
 }
 
 Vec2 ParticleSystem::emitterPosition() {

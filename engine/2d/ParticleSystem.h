@@ -5,10 +5,14 @@
 
 #include "engine/2d/Node.h"
 #include "engine/2d/ParticleData.h"
+#include "engine/2d/Protocols.h"
 #include "engine/base/Color.h"
 #include "engine/base/Vec2.h"
+#include "engine/renderer/BlendFunc.h"
 
 namespace engine {
+
+class Texture2D;
 
 // An emitter node: emits particles at a rate with randomised start values,
 // moves them once per frame in gravity or radius mode, lets them die, and
@@ -16,7 +20,7 @@ namespace engine {
 //
 // Random draws come from a seed taken from the C library's rand() at each
 // emission, so a fixed srand() makes emission repeatable.
-class ParticleSystem : public Node {
+class ParticleSystem : public Node, public TextureProtocol, public PlayableProtocol {
 public:
     enum class Mode : int32_t {
         GRAVITY = 0,
@@ -51,6 +55,10 @@ public:
 
     virtual void resetSystem();
     virtual void stopSystem();
+    // Playing restarts the emission; stopping ends it and lets the live
+    // particles finish.
+    void start() override { resetSystem(); }
+    void stop() override { stopSystem(); }
     virtual bool isActive() const { return isActive_; }
     virtual bool isPaused() const { return paused_; }
     virtual void pauseEmissions() { paused_ = true; }
@@ -93,8 +101,21 @@ public:
     virtual float getRotatePerSecondVar() const { return rotatePerSecondVar_; }
     virtual void setRotatePerSecondVar(float value) { rotatePerSecondVar_ = value; }
 
+    // Additive blending: (SRC_ALPHA, ONE).
+    virtual bool isBlendAdditive() const;
+    virtual void setBlendAdditive(bool additive);
+
     virtual int getTotalParticles() const { return totalParticles_; }
     virtual void setTotalParticles(int totalParticles) { totalParticles_ = totalParticles; }
+
+    // The texture is retained. A new texture or blend function brings the
+    // blend function and the opacity-modifies-colour flag in line with the
+    // texture's premultiplied alpha.
+    Texture2D* getTexture() const override { return texture_; }
+    void setTexture(Texture2D* texture) override;
+    void setBlendFunc(const BlendFunc& blendFunc) override;
+    const BlendFunc& getBlendFunc() const override { return blendFunc_; }
+    virtual void updateBlendFunc();
 
     // Plain emitter parameters.
     int getParticleCount() const { return particleCount_; }
@@ -202,6 +223,8 @@ protected:
     float endSpinVar_ = 0.0f;
     float emissionRate_ = 0.0f;
     int totalParticles_ = 0;
+    Texture2D* texture_ = nullptr;
+    BlendFunc blendFunc_ = BlendFunc::ALPHA_PREMULTIPLIED;
     bool opacityModifyRGB_ = false;
     PositionType positionType_ = PositionType::FREE;
     bool paused_ = false;

@@ -4,13 +4,24 @@
 #include <cstdio>
 #include <new>
 
+#include "engine/2d/DefaultParticleImage.h"
 #include "engine/base/Director.h"
+#include "engine/platform/Image.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/renderer/backend/Program.h"
+#include "engine/renderer/backend/ProgramCache.h"
+#include "engine/renderer/backend/ProgramState.h"
+#include "engine/renderer/backend/Texture.h"
+#include "engine/renderer/backend/VertexLayout.h"
 
 namespace engine {
 
 namespace {
 
 constexpr float kDegreesToRadians = 0.017453292f;
+constexpr auto kProjection = Director::MatrixStackType::MATRIX_STACK_PROJECTION;
 
 uint8_t colorByte(float value) {
     // Truncated like a cast, without the undefined cases of one.
@@ -22,9 +33,45 @@ uint8_t colorByte(float value) {
 
 }  // namespace
 
-ParticleSystemQuad::ParticleSystemQuad() = default;
+Texture2D* getDefaultParticleTexture() {
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    if (cache == nullptr) return nullptr;
+    if (Texture2D* texture = cache->getTextureForKey(kDefaultParticleTextureKey)) return texture;
+    auto* image = new (std::nothrow) Image();
+    if (image == nullptr) return nullptr;
+    Texture2D* texture = nullptr;
+    if (image->initWithImageData(getDefaultParticleImage(), getDefaultParticleImageLength())) {
+        texture = cache->addImage(image, kDefaultParticleTextureKey);
+    }
+    image->release();
+    return texture;
+}
 
-ParticleSystemQuad::~ParticleSystemQuad() = default;
+ParticleSystemQuad::ParticleSystemQuad() {
+    // Position, colour and texture coordinate of 24-byte vertices, drawn
+    // with the plain textured, coloured program.
+    backend::Program* program =
+        backend::ProgramCache::getBuiltinProgram(backend::ProgramType::POSITION_TEXTURE_COLOR);
+    if (program == nullptr) return;
+    programState_ = new backend::ProgramState(program);
+    quadCommand_.getPipelineDescriptor().programState = programState_;
+    auto& layout = *programState_->getVertexLayout();
+    const auto attribute = [&](const char* name, backend::Attribute which,
+                               backend::VertexFormat format, size_t offset, bool normalized) {
+        const int location = program->getAttributeLocation(which);
+        if (location >= 0) layout.setAttribute(name, size_t(location), format, offset, normalized);
+    };
+    attribute("a_position", backend::Attribute::POSITION, backend::VertexFormat::FLOAT3, 0, false);
+    attribute("a_color", backend::Attribute::COLOR, backend::VertexFormat::UBYTE4, 12, true);
+    attribute("a_texCoord", backend::Attribute::TEXCOORD, backend::VertexFormat::FLOAT2, 16, false);
+    layout.setLayout(sizeof(TexturedVertex));
+    mvpMatrixLocation_ = programState_->getUniformLocation("u_MVPMatrix");
+    textureLocation_ = programState_->getUniformLocation("u_texture");
+}
+
+ParticleSystemQuad::~ParticleSystemQuad() {
+    safeRelease(programState_);
+}
 
 bool ParticleSystemQuad::initWithTotalParticles(int numberOfParticles) {
     if (numberOfParticles > kMaxParticles) return false;
@@ -34,7 +81,7 @@ bool ParticleSystemQuad::initWithTotalParticles(int numberOfParticles) {
 
 bool ParticleSystemQuad::allocateMemory(int count) {
     if (count < 0 || count > kMaxParticles) return false;
-    std::vector<QuadCorners> quads;
+    std::vector<TexturedQuad> quads;
     std::vector<uint16_t> indices;
     try {
         quads.resize(static_cast<size_t>(count));
@@ -64,7 +111,7 @@ void ParticleSystemQuad::setTotalParticles(int totalParticles) {
         if (totalParticles > kMaxParticles) return;
         ParticleData store;
         if (!store.init(totalParticles)) return;
-        std::vector<QuadCorners> oldQuads;
+        std::vector<TexturedQuad> oldQuads;
         std::vector<uint16_t> oldIndices;
         oldQuads.swap(quads_);
         oldIndices.swap(indices_);
@@ -76,6 +123,9 @@ void ParticleSystemQuad::setTotalParticles(int totalParticles) {
         particleData_.swap(store);
         allocatedParticles_ = totalParticles;
         totalParticles_ = totalParticles;
+        if (texture_ != nullptr) {
+            initTexCoordsWithRect(Rect(Vec2::ZERO, texture_->getContentSize()));
+        }
     } else {
         totalParticles_ = totalParticles;
     }
@@ -90,19 +140,76 @@ std::string ParticleSystemQuad::getDescription() const {
     return text;
 }
 
-void ParticleSystemQuad::placeQuad(QuadCorners& quad, const Vec2& centre, float size,
+void ParticleSystemQuad::placeQuad(TexturedQuad& quad, const Vec2& centre, float size,
                                    float rotation) {
     const float h = size / 2;
     const float t = -rotation * kDegreesToRadians;
     const float c = std::cos(t);
     const float n = std::sin(t);
-    const auto corner = [&](float x, float y) {
-        return Vec2(x * c - y * n + centre.x, x * n + y * c + centre.y);
+    const auto corner = [&](TexturedVertex& vertex, float x, float y) {
+        vertex.vertices.x = x * c - y * n + centre.x;
+        vertex.vertices.y = x * n + y * c + centre.y;
     };
-    quad.bl = corner(-h, -h);
-    quad.br = corner(h, -h);
-    quad.tr = corner(h, h);
-    quad.tl = corner(-h, h);
+    corner(quad.bl, -h, -h);
+    corner(quad.br, h, -h);
+    corner(quad.tr, h, h);
+    corner(quad.tl, -h, h);
+}
+
+void ParticleSystemQuad::setTexture(Texture2D* texture) {
+    const Size size = texture != nullptr ? texture->getContentSize() : Size::ZERO;
+    setTextureWithRect(texture, Rect(Vec2::ZERO, size));
+}
+
+void ParticleSystemQuad::setTextureWithRect(Texture2D* texture, const Rect& rect) {
+    if (texture_ == nullptr || texture == nullptr ||
+        texture->getBackendTexture() != texture_->getBackendTexture()) {
+        ParticleSystem::setTexture(texture);
+    }
+    initTexCoordsWithRect(rect);
+}
+
+void ParticleSystemQuad::initTexCoordsWithRect(const Rect& rect) {
+    const float s = Director::getInstance()->getContentScaleFactor();
+    const Rect pixels(rect.origin.x * s, rect.origin.y * s, rect.size.width * s,
+                      rect.size.height * s);
+    float wide = pixels.size.width;
+    float high = pixels.size.height;
+    if (texture_ != nullptr) {
+        wide = static_cast<float>(texture_->getPixelsWide());
+        high = static_cast<float>(texture_->getPixelsHigh());
+    }
+    // Nothing sensible to map onto an empty texture or rectangle.
+    if (!(wide > 0.0f) || !(high > 0.0f)) return;
+    // Texture coordinates grow downwards from the texture's top-left corner.
+    const float left = pixels.origin.x / wide;
+    const float top = pixels.origin.y / high;
+    const float right = left + pixels.size.width / wide;
+    const float bottom = top + pixels.size.height / high;
+    for (TexturedQuad& quad : quads_) {
+        quad.tl.u = left;
+        quad.tl.v = top;
+        quad.bl.u = left;
+        quad.bl.v = bottom;
+        quad.tr.u = right;
+        quad.tr.v = top;
+        quad.br.u = right;
+        quad.br.v = bottom;
+    }
+}
+
+void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (particleCount_ <= 0) return;
+    // Without a texture, or without the program (no GPU), there is nothing
+    // to sample or to draw with.
+    if (texture_ == nullptr || texture_->getBackendTexture() == nullptr) return;
+    if (programState_ == nullptr) return;
+    programState_->setTexture(textureLocation_, 0, texture_->getBackendTexture());
+    const Mat4& projection = Director::getInstance()->getMatrix(kProjection);
+    programState_->setUniform(mvpMatrixLocation_, projection.m, sizeof(projection.m));
+    const int count = std::min(particleCount_, static_cast<int>(quads_.size()));
+    quadCommand_.init(globalZOrder_, texture_, blendFunc_, quads_.data(), count, transform, flags);
+    renderer->addCommand(&quadCommand_);
 }
 
 void ParticleSystemQuad::updateParticleQuads() {
@@ -128,16 +235,18 @@ void ParticleSystemQuad::updateParticleQuads() {
             centre = Vec2(centre.x - (current.x - p.startPosX[i]),
                           centre.y - (current.y - p.startPosY[i]));
         }
-        QuadCorners& quad = quads_[static_cast<size_t>(i)];
+        TexturedQuad& quad = quads_[static_cast<size_t>(i)];
         placeQuad(quad, centre, p.size[i], p.rotation[i]);
         const float a = p.colorA[i];
+        Color4B color;
         if (opacityModifyRGB_) {
-            quad.color = Color4B(colorByte(p.colorR[i] * a), colorByte(p.colorG[i] * a),
-                                 colorByte(p.colorB[i] * a), colorByte(a));
+            color = Color4B(colorByte(p.colorR[i] * a), colorByte(p.colorG[i] * a),
+                            colorByte(p.colorB[i] * a), colorByte(a));
         } else {
-            quad.color = Color4B(colorByte(p.colorR[i]), colorByte(p.colorG[i]),
-                                 colorByte(p.colorB[i]), colorByte(a));
+            color = Color4B(colorByte(p.colorR[i]), colorByte(p.colorG[i]), colorByte(p.colorB[i]),
+                            colorByte(a));
         }
+        quad.tl.colors = quad.bl.colors = quad.tr.colors = quad.br.colors = color;
     }
 }
 
@@ -185,8 +294,8 @@ bool ParticleSnow::initWithTotalParticles(int numberOfParticles) {
     startColorVar_ = Color4F(0.0f, 0.0f, 0.0f, 0.0f);
     endColor_ = Color4F(1.0f, 1.0f, 1.0f, 0.0f);
     endColorVar_ = Color4F(0.0f, 0.0f, 0.0f, 0.0f);
-    // The built-in particle texture and the blend function come with
-    // textures.
+    if (Texture2D* texture = getDefaultTexture()) setTexture(texture);
+    setBlendAdditive(false);
     return true;
 }
 

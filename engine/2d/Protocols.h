@@ -24,6 +24,15 @@ public:
     virtual void setTexture(Texture2D* texture) = 0;
 };
 
+// Nodes that run something that can be started and stopped (particle
+// emitters).
+class PlayableProtocol {
+public:
+    virtual ~PlayableProtocol() = default;
+    virtual void start() = 0;
+    virtual void stop() = 0;
+};
+
 // Nodes that show a text.
 class LabelProtocol {
 public:

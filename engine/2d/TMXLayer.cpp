@@ -1,30 +1,26 @@
 #include "engine/2d/TMXLayer.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/2d/Sprite.h"
 #include "engine/2d/TMXLayerInfo.h"
 #include "engine/2d/TMXMapInfo.h"
 #include "engine/2d/TMXTilesetInfo.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
-#include "engine/platform/Image.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureAtlas.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/renderer/backend/BuiltinShaders.h"
+#include "engine/renderer/backend/Device.h"
+#include "engine/renderer/backend/Program.h"
+#include "engine/renderer/backend/ProgramState.h"
 
 namespace engine {
 
 namespace {
-
-// The tileset image's size in pixels, or zero when it cannot be loaded. The
-// texture cache takes this over once textures are part of the engine.
-Size loadTilesetImage(const std::string& path) {
-    auto* image = new Image();
-    Size size;
-    if (image->initWithImageFile(path)) {
-        size = Size(static_cast<float>(image->getWidth()), static_cast<float>(image->getHeight()));
-    }
-    image->release();
-    return size;
-}
 
 // Whole pixels of a tile side for the description, without the undefined
 // cases of a plain cast.
@@ -32,6 +28,15 @@ int wholePixels(float value) {
     if (!(value > -2147483648.0f)) return 0;
     if (value >= 2147483647.0f) return 2147483647;
     return static_cast<int>(value);
+}
+
+// The atlas starts with room for about a third of the cells; it grows
+// through the batch when a layer is fuller than that.
+int initialCapacity(const Size& layerSize) {
+    const double quads = double(layerSize.width) * double(layerSize.height) * 0.35 + 1.0;
+    if (!(quads >= 1.0)) return 1;
+    if (quads >= 65536.0) return 65536;
+    return static_cast<int>(quads);
 }
 
 }  // namespace
@@ -50,6 +55,11 @@ TMXLayer* TMXLayer::create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo,
 TMXLayer::TMXLayer() = default;
 
 TMXLayer::~TMXLayer() {
+    if (reusedTile_ != nullptr) {
+        // Whoever else holds the sprite must not reach this batch any more.
+        reusedTile_->setBatchNode(nullptr);
+        reusedTile_->release();
+    }
     safeRelease(tileSet_);
     std::free(tiles_);
 }
@@ -58,15 +68,17 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
                                    TMXMapInfo* mapInfo) {
     if (tilesetInfo == nullptr || layerInfo == nullptr || mapInfo == nullptr) return false;
 
-    const Size imageSize = loadTilesetImage(tilesetInfo->sourceImage);
-    if (imageSize.width <= 0.0f || imageSize.height <= 0.0f) {
+    Texture2D* texture =
+        Director::getInstance()->getTextureCache()->addImage(tilesetInfo->sourceImage);
+    if (texture == nullptr) {
         log("TMXLayer: layer '%s': the tileset image '%s' cannot be loaded",
             layerInfo->name.c_str(), tilesetInfo->sourceImage.c_str());
         return false;
     }
-    if (!Node::init()) return false;
-    // Kept until setupTiles records it in the tileset, as the texture would be.
-    imageSize_ = imageSize;
+    if (!initWithTexture(texture, initialCapacity(layerInfo->layerSize))) {
+        log("TMXLayer: layer '%s': the tile batch cannot be set up", layerInfo->name.c_str());
+        return false;
+    }
 
     layerName_ = layerInfo->name;
     layerSize_ = layerInfo->layerSize;
@@ -104,7 +116,11 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
 }
 
 void TMXLayer::setupTiles() {
-    tileSet_->imageSize = imageSize_;
+    Texture2D* texture = getTexture();
+    tileSet_->imageSize = Size(static_cast<float>(texture->getPixelsWide()),
+                               static_cast<float>(texture->getPixelsHigh()));
+    // Neighbouring tiles of the image must not bleed into each other.
+    texture->setAliasTexParameters();
     parseInternalProperties();
 
     const TMXLayerGrid layerGrid = grid();
@@ -123,33 +139,76 @@ void TMXLayer::setupTiles() {
     }
 }
 
-void TMXLayer::appendTileForGID(uint32_t gid, const Vec2& cell) {
-    if (gid == 0 || static_cast<int32_t>(gid & TMXTileIdMask) < tileSet_->firstGid) return;
+Sprite* TMXLayer::appendTileForGID(uint32_t gid, const Vec2& cell) {
+    if (gid == 0 || static_cast<int32_t>(gid & TMXTileIdMask) < tileSet_->firstGid) return nullptr;
 
     const Rect pixels = tileSet_->getRectForGID(gid);
     // A gid past the end of the tileset would show whatever lies outside the
     // image; its cell stays empty instead.
-    if (pixels.getMaxX() > imageSize_.width || pixels.getMaxY() > imageSize_.height) {
+    const Size& imageSize = tileSet_->imageSize;
+    if (pixels.getMaxX() > imageSize.width || pixels.getMaxY() > imageSize.height) {
         if (!reportedGidBeyondTileset_) {
             log("TMXLayer: layer '%s': gid %u lies beyond tileset '%s'", layerName_.c_str(),
                 gid & TMXTileIdMask, tileSet_->name.c_str());
             reportedGidBeyondTileset_ = true;
         }
-        return;
+        return nullptr;
     }
 
     const float s = contentScaleFactor_;
-    TileQuad quad;
-    quad.gid = gid;
-    quad.cell = cell;
-    quad.textureRect = Rect(pixels.origin.x / s, pixels.origin.y / s, pixels.size.width / s,
-                            pixels.size.height / s);
-    quad.placement =
-        grid().placeTile(cell, gid, quad.textureRect.size, useAutomaticVertexZ_, vertexZvalue_);
-    quad.opacity = opacity_;
+    const Rect rect(pixels.origin.x / s, pixels.origin.y / s, pixels.size.width / s,
+                    pixels.size.height / s);
+    const int64_t z = grid().tileIndex(cell);
 
-    atlasIndexArray_.push_back(grid().tileIndex(cell));
-    tileQuads_.push_back(quad);
+    if (reusedTile_ != nullptr) {
+        reusedTile_->setBatchNode(nullptr);
+        reusedTile_->setTextureRect(rect, false, rect.size);
+        reusedTile_->setBatchNode(this);
+    } else {
+        reusedTile_ = Sprite::createWithTexture(getTexture(), rect, false);
+        if (reusedTile_ == nullptr) return nullptr;
+        reusedTile_->setBatchNode(this);
+        reusedTile_->retain();
+    }
+    setupTileSprite(reusedTile_, cell, gid);
+
+    const size_t n = atlasIndexArray_.size();
+    insertQuadFromSprite(reusedTile_, n);
+    atlasIndexArray_.insert(atlasIndexArray_.begin() + static_cast<std::ptrdiff_t>(n), z);
+    return reusedTile_;
+}
+
+void TMXLayer::setupTileSprite(Sprite* sprite, const Vec2& cell, uint32_t gid) {
+    const TMXTilePlacement placement =
+        grid().placeTile(cell, gid, sprite->getContentSize(), useAutomaticVertexZ_, vertexZvalue_);
+    // The sprite keeps what the previous tile left on it: everything is set
+    // afresh.
+    sprite->setPosition(getPositionAt(cell));
+    sprite->setPositionZ(placement.vertexZ);
+    sprite->setAnchorPoint(Vec2::ZERO);
+    sprite->setOpacity(opacity_);
+    sprite->setFlippedX(false);
+    sprite->setFlippedY(false);
+    sprite->setRotation(0.0f);
+
+    sprite->setAnchorPoint(placement.anchor);
+    sprite->setPosition(placement.position);
+    sprite->setRotation(placement.rotation);
+    sprite->setFlippedX(placement.flippedX);
+    sprite->setFlippedY(placement.flippedY);
+}
+
+void TMXLayer::removeChild(Node* child, bool cleanup) {
+    auto* sprite = dynamic_cast<Sprite*>(child);
+    // Only a tile sprite still placed in this layer's atlas names a cell.
+    if (sprite == nullptr || sprite->getBatchNode() != this) return;
+    const int32_t n = sprite->getAtlasIndex();
+    if (n < 0 || static_cast<size_t>(n) >= atlasIndexArray_.size()) return;
+
+    const int64_t z = atlasIndexArray_[static_cast<size_t>(n)];
+    if (z >= 0 && static_cast<uint64_t>(z) < tileCount_) tiles_[z] = 0;
+    atlasIndexArray_.erase(atlasIndexArray_.begin() + n);
+    SpriteBatchNode::removeChild(sprite, cleanup);
 }
 
 void TMXLayer::parseInternalProperties() {
@@ -159,11 +218,27 @@ void TMXLayer::parseInternalProperties() {
         useAutomaticVertexZ_ = true;
         const auto alpha = properties_.find("engine_alpha_func");
         alphaFuncValue_ = alpha == properties_.end() ? 0.0f : alpha->second.asFloat();
-        // The alpha-test program that discards texels at or below this
-        // value is set up with the batch node's drawing.
+        useAlphaTestProgram(alphaFuncValue_);
     } else {
         vertexZvalue_ = vertexZ->second.asInt();
     }
+}
+
+void TMXLayer::useAlphaTestProgram(float threshold) {
+    backend::ProgramState* current = getProgramState();
+    backend::Device* device = backend::Device::getInstance();
+    if (current == nullptr || device == nullptr) return;
+    backend::Program* program = device->newProgram(current->getProgram()->getVertexShaderSource(),
+                                                   backend::shaders::fsAlphaTest);
+    if (program == nullptr) {
+        log("TMXLayer: layer '%s': the alpha-test program cannot be made", layerName_.c_str());
+        return;
+    }
+    auto* state = new backend::ProgramState(program);
+    program->release();
+    setProgramState(state);
+    state->release();
+    state->setUniform(state->getUniformLocation("u_alpha_value"), &threshold, sizeof(threshold));
 }
 
 Vec2 TMXLayer::getPositionAt(const Vec2& cell) const {
@@ -195,5 +270,7 @@ std::string TMXLayer::getDescription() const {
 }
 
 void TMXLayer::addChild(Node*, int, int) {}
+
+void TMXLayer::addChild(Node*, int, const std::string&) {}
 
 }  // namespace engine

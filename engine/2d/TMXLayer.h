@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/2d/Node.h"
+#include "engine/2d/SpriteBatchNode.h"
 #include "engine/2d/TMXLayerGrid.h"
 #include "engine/2d/TMXTypes.h"
 #include "engine/base/Geometry.h"
@@ -12,28 +12,20 @@
 
 namespace engine {
 
+class Sprite;
 class TMXLayerInfo;
 class TMXMapInfo;
 class TMXTilesetInfo;
 
-// One tile layer of a map: every non-empty cell becomes one textured quad of
-// the layer's tileset image, placed by the map's projection, turned and
-// mirrored by its gid's flip bits, at a depth fixed or following the rows.
+// One tile layer of a map: a sprite batch over the layer's tileset image in
+// which every non-empty cell is one quad, placed by the map's projection,
+// turned and mirrored by its gid's flip bits, at a depth fixed or following
+// the rows.
 //
-// Until sprite batches are part of the engine, the layer keeps the quads it
-// lays as tile records in atlas order (`getTileQuads`); drawing them waits
-// for the batch node that will hold them.
-class TMXLayer : public Node {
+// There is no node per tile: one sprite is dressed for each cell in turn and
+// only its quad is copied into the batch's atlas.
+class TMXLayer : public SpriteBatchNode {
 public:
-    // One laid tile: what the batch's quad for it is made from.
-    struct TileQuad {
-        uint32_t gid = 0;
-        Vec2 cell;
-        Rect textureRect;  // in points
-        TMXTilePlacement placement;
-        uint8_t opacity = 255;
-    };
-
     // A new autoreleased layer, or null when the layer cannot be set up.
     static TMXLayer* create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo,
                             TMXMapInfo* mapInfo);
@@ -42,8 +34,8 @@ public:
     ~TMXLayer() override;
 
     // Takes the gids over from `layerInfo` (the caller then clears its
-    // ownership). False without a tileset or when its image cannot be
-    // loaded.
+    // ownership). False without a tileset, or when its image cannot be
+    // loaded as a texture.
     bool initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo,
                              TMXMapInfo* mapInfo);
     // Lays every non-empty cell; called once after creation.
@@ -55,8 +47,12 @@ public:
     std::string getDescription() const override;
 
     // A tile layer takes no children.
-    using Node::addChild;
+    using SpriteBatchNode::addChild;
     void addChild(Node* child, int localZOrder, int tag) override;
+    void addChild(Node* child, int localZOrder, const std::string& name) override;
+    // Takes a tile sprite of this layer out: its cell becomes empty and its
+    // quad leaves the atlas. Anything else is left alone.
+    void removeChild(Node* child, bool cleanup = true) override;
 
     const std::string& getLayerName() const { return layerName_; }
     const Size& getLayerSize() const { return layerSize_; }
@@ -70,14 +66,20 @@ public:
     bool isUsingAutomaticVertexZ() const { return useAutomaticVertexZ_; }
     float getAlphaFuncValue() const { return alphaFuncValue_; }
 
-    const std::vector<TileQuad>& getTileQuads() const { return tileQuads_; }
+    // The sprite every tile's quad was made through; it stands for the tile
+    // laid last. Null before the first tile.
+    Sprite* getReusedTile() const { return reusedTile_; }
     // Entry i is the tile index of the quad at atlas index i.
     const std::vector<int64_t>& getAtlasIndexArray() const { return atlasIndexArray_; }
 
 private:
     Vec2 calculateLayerOffset(const Vec2& offset) const;
     void parseInternalProperties();
-    void appendTileForGID(uint32_t gid, const Vec2& cell);
+    // Switches the batch to the program that discards texels whose alpha is
+    // at or below `threshold`.
+    void useAlphaTestProgram(float threshold);
+    Sprite* appendTileForGID(uint32_t gid, const Vec2& cell);
+    void setupTileSprite(Sprite* sprite, const Vec2& cell, uint32_t gid);
     TMXLayerGrid grid() const;
 
     std::string layerName_;
@@ -85,6 +87,7 @@ private:
     int32_t vertexZvalue_ = 0;
     bool useAutomaticVertexZ_ = false;
     float alphaFuncValue_ = 0.0f;
+    Sprite* reusedTile_ = nullptr;
     std::vector<int64_t> atlasIndexArray_;
     float contentScaleFactor_ = 1.0f;
     Size layerSize_;
@@ -97,8 +100,6 @@ private:
     TMXStaggerIndex staggerIndex_ = TMXStaggerIndex::EVEN;
     int32_t hexSideLength_ = 0;
     ValueMap properties_;
-    std::vector<TileQuad> tileQuads_;
-    Size imageSize_;  // of the tileset image, in pixels
     // Gids met whose tile lies outside the tileset image; logged once.
     bool reportedGidBeyondTileset_ = false;
 };

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -22,6 +23,8 @@
 #include "engine/base/Utils.h"
 #include "engine/platform/FileTaskHooks.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/renderer/TextureCache.h"
 
 namespace engine {
 
@@ -103,11 +106,6 @@ int receiveByte(int fd, char* byte) {
     return -1;
 }
 
-// The reply of a command whose service this program does not have.
-void sendUnavailable(int fd, const char* command, const char* service) {
-    Console::sendFormatted(fd, "%s: not available: there is no %s.\n", command, service);
-}
-
 void sendFileUtilsInfo(int fd) {
     FileUtils* files = FileUtils::getInstance();
     sendText(fd, "\nSearch Paths:\n");
@@ -142,6 +140,40 @@ void sendSceneGraph(int fd) {
     const int total = scene ? sendNodeTree(fd, scene, 0) : 0;
     Console::sendFormatted(fd, "Total Nodes: %d\n", total);
     sendPrompt(fd);
+}
+
+// `value` truncated toward zero; sizes set from outside may be out of the
+// range of an int, which then gives its nearest end.
+int truncated(float value) {
+    if (!(value == value)) return 0;
+    if (value >= 2147483647.0f) return INT_MAX;
+    if (value <= -2147483648.0f) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+// The window's sizes in points, in pixels and by design, the resolution
+// policy and the visible rectangle; every number truncated toward zero.
+void sendWindowReport(int fd) {
+    Director* director = Director::getInstance();
+    GLView* view = director ? director->getOpenGLView() : nullptr;
+    if (view == nullptr) {
+        Console::sendFormatted(fd, "resolution: not available: there is no view.\n");
+        return;
+    }
+    const Size points = director->getWinSize();
+    const Size pixels = director->getWinSizeInPixels();
+    const Size design = view->getDesignResolutionSize();
+    const Rect visible = view->getVisibleRect();
+    Console::sendFormatted(fd,
+                           "Window Size:\n\t%d x %d (points)\n\t%d x %d (pixels)\n\t%d x %d "
+                           "(design resolution)\nResolution Policy: %d\nVisible Rect:\n\torigin: "
+                           "%d x %d\n\tsize: %d x %d\n",
+                           truncated(points.width), truncated(points.height),
+                           truncated(pixels.width), truncated(pixels.height),
+                           truncated(design.width), truncated(design.height),
+                           static_cast<int>(view->getResolutionPolicy()),
+                           truncated(visible.origin.x), truncated(visible.origin.y),
+                           truncated(visible.size.width), truncated(visible.size.height));
 }
 
 // Runs `work` with the Director, unless it is already shutting down.
@@ -449,9 +481,23 @@ void Console::createCommandResolution() {
         "resolution",
         "Change or print the window resolution. Args: [-h | help | width height resolution_policy "
         "| ]",
-        [](int fd, const std::string&) { sendUnavailable(fd, "resolution", "view"); });
-    resolution.addSubCommand(
-        {"", "", [](int fd, const std::string&) { sendUnavailable(fd, "resolution", "view"); }});
+        [](int, const std::string& args) {
+            // Values that cannot be read stay 0; the view ignores a zero size.
+            float width = 0.0f;
+            float height = 0.0f;
+            int policy = 0;
+            std::istringstream stream(args);
+            stream >> width;
+            if (stream) stream >> height;
+            if (stream) stream >> policy;
+            postWithDirector([width, height, policy](Director* d) {
+                if (GLView* view = d->getOpenGLView()) {
+                    view->setDesignResolutionSize(width, height,
+                                                  static_cast<GLView::ResolutionPolicy>(policy));
+                }
+            });
+        });
+    resolution.addSubCommand({"", "", [](int fd, const std::string&) { sendWindowReport(fd); }});
     addCommand(resolution);
 }
 
@@ -462,12 +508,24 @@ void Console::createCommandSceneGraph() {
 }
 
 void Console::createCommandTexture() {
-    Command texture(
-        "texture", "Flush or print the TextureCache info. Args: [-h | help | flush | ] ",
-        [](int fd, const std::string&) { sendUnavailable(fd, "texture", "texture cache"); });
-    texture.addSubCommand(
-        {"flush", "Purges the dictionary of loaded textures.",
-         [](int fd, const std::string&) { sendUnavailable(fd, "texture", "texture cache"); }});
+    Command texture("texture",
+                    "Flush or print the TextureCache info. Args: [-h | help | flush | ] ",
+                    [](int fd, const std::string&) {
+                        postWithDirector([fd](Director* d) {
+                            if (TextureCache* cache = d->getTextureCache()) {
+                                sendFormatted(fd, "%s", cache->getCachedTextureInfo().c_str());
+                            }
+                            sendPrompt(fd);
+                        });
+                    });
+    texture.addSubCommand({"flush", "Purges the dictionary of loaded textures.",
+                           [](int, const std::string&) {
+                               postWithDirector([](Director* d) {
+                                   if (TextureCache* cache = d->getTextureCache()) {
+                                       cache->removeAllTextures();
+                                   }
+                               });
+                           }});
     addCommand(texture);
 }
 
@@ -502,7 +560,7 @@ bool readTouchNumbers(const std::string& args, size_t count, float* out) {
 }  // namespace
 
 void Console::commandTouchSubCommandTap(int fd, const std::string& args) {
-    float point[2];
+    float point[2] = {};
     if (!readTouchNumbers(args, 2, point)) {
         sendText(fd, "touch: invalid arguments.\n");
         return;
@@ -521,7 +579,7 @@ void Console::commandTouchSubCommandTap(int fd, const std::string& args) {
 }
 
 void Console::commandTouchSubCommandSwipe(int fd, const std::string& args) {
-    float p[4];
+    float p[4] = {};
     if (!readTouchNumbers(args, 4, p)) {
         sendText(fd, "touch: invalid arguments.\n");
         return;

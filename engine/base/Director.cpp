@@ -33,6 +33,7 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
+#include "engine/renderer/backend/ProgramCache.h"
 #include "engine/text/FontAtlasCache.h"
 #include "engine/text/FontFNT.h"
 #include "engine/text/FontFreeType.h"
@@ -482,8 +483,7 @@ void Director::purgeDirector() {
     FontAtlasCache::purgeAtlases();
     FontFreeType::shutdownRasteriser();
 
-    // The animation and sprite-frame caches and the shader
-    // program cache are emptied here as they come to exist. The task pool
+    // The animation cache is emptied here once it comes to exist. The task pool
     // goes before the file utilities: joining its workers lets a file task
     // that is running finish with the file utilities it works through.
     // The texture loader reads files through the file utilities, so it ends
@@ -494,6 +494,9 @@ void Director::purgeDirector() {
     }
     AsyncTaskPool::destroyInstance();
     FileUtils::destroyInstance();
+    // Programs in use stay alive through their program states; the next
+    // request for a built-in program builds the set again.
+    backend::ProgramCache::destroyInstance();
     UserDefault::destroyInstance();
 
     initMatrixStack();

@@ -147,6 +147,13 @@ void Renderer::runClear(uint32_t flags, const Color4F& color, float depth, uint3
         descriptor.stencilTestEnabled = true;
         descriptor.stencilAttachmentTexture = renderPassDescriptor_.stencilAttachmentTexture;
     }
+    // A pass with either attachment binds both, the missing one falling back
+    // to the drawable-sized default; so a target with its own depth-stencil
+    // texture passes it as both, or its sizes would not match.
+    if (descriptor.depthTestEnabled || descriptor.stencilTestEnabled) {
+        descriptor.depthAttachmentTexture = renderPassDescriptor_.depthAttachmentTexture;
+        descriptor.stencilAttachmentTexture = renderPassDescriptor_.stencilAttachmentTexture;
+    }
     commandBuffer_->beginRenderPass(descriptor);
     commandBuffer_->endRenderPass();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <unordered_set>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/text/FontAtlas.h"
@@ -16,6 +17,8 @@ namespace engine {
 namespace {
 
 std::unordered_map<std::string, FontAtlas*> atlasCache;
+// Atlases whose purge listeners are being told, no longer in atlasCache.
+std::unordered_set<FontAtlas*> purging;
 
 constexpr size_t kPrefixSize = 255;
 
@@ -109,21 +112,27 @@ bool FontAtlasCache::releaseAtlas(FontAtlas* atlas) {
         atlas->release();
         return true;
     }
+    // A holder of an atlas being purged gives its reference back while it
+    // hears of the purge.
+    if (purging.count(atlas) != 0) {
+        atlas->release();
+        return true;
+    }
     return false;
 }
 
 void FontAtlasCache::purge() {
     const auto atlases = atlasCache;
+    // Emptied first, so that a listener asking again for its font gets a
+    // new atlas, which then stays cached.
+    atlasCache.clear();
     for (const auto& [key, atlas] : atlases) {
         const uint32_t count = atlas->getReferenceCount();
         atlas->release();
-        if (count != 1) atlas->resetForPurge();
-    }
-    // Only the entries walked go: an atlas that a listener asked for while
-    // the events ran stays cached with its reference.
-    for (const auto& [key, atlas] : atlases) {
-        const auto found = atlasCache.find(key);
-        if (found != atlasCache.end() && found->second == atlas) atlasCache.erase(found);
+        if (count == 1) continue;
+        purging.insert(atlas);
+        atlas->resetForPurge();
+        purging.erase(atlas);
     }
 }
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/2d/SpriteFrame.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/text/BMFontConfiguration.h"
 #include "engine/text/FontAtlas.h"
 #include "engine/text/FontTextures.h"
@@ -64,10 +66,9 @@ FontFNT* FontFNT::create(const std::string& fntFile, const Rect& imageRect, bool
 FontFNT* FontFNT::create(const std::string& fntFile, const std::string& subTextureKey) {
     BMFontConfiguration* configuration = configurationFor(fntFile);
     if (!configuration) return nullptr;
-    Rect rect;
-    bool rotated = false;
-    if (!FontTextures::getInstance()->getSpriteFrame(subTextureKey, rect, rotated)) return nullptr;
-    return create(fntFile, rect, rotated);
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(subTextureKey);
+    if (!frame) return nullptr;
+    return create(fntFile, frame->getRectInPixels(), frame->isRotated());
 }
 
 FontFNT::FontFNT(BMFontConfiguration* configuration, const Rect& imageRect, bool imageRotated)

@@ -57,11 +57,6 @@ const void* FontTextures::getBackendTexture(const Texture2D* texture) {
     return texture ? texture->getBackendTexture() : nullptr;
 }
 
-// Sprite frames are not cached anywhere yet, so no frame is ever found.
-bool FontTextures::getSpriteFrame(const std::string&, Rect&, bool&) {
-    return false;
-}
-
 FontTextures* FontTextures::getInstance() {
     return current;
 }

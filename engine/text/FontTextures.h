@@ -9,8 +9,8 @@ namespace engine {
 
 class Texture2D;
 
-// Everything the fonts need of textures, sprite frames and the texture
-// cache, in one place. Font atlases keep their pages as bitmaps in memory
+// Everything the fonts need of textures and the texture cache, in one
+// place. Font atlases keep their pages as bitmaps in memory
 // and hand finished rows to textures through here; bitmap and char-map fonts
 // load their images through here.
 //
@@ -39,9 +39,6 @@ public:
     virtual Size getContentSizeInPixels(const Texture2D* texture);
     // The backend texture object behind a texture; it names char-map atlases.
     virtual const void* getBackendTexture(const Texture2D* texture);
-    // The rectangle in pixels and the rotated flag of a cached sprite frame;
-    // false when there is no such frame.
-    virtual bool getSpriteFrame(const std::string& frameName, Rect& rectInPixels, bool& rotated);
 
     static FontTextures* getInstance();
     // Installs `textures` (not owned); null puts the default back.

@@ -3,6 +3,7 @@
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/platform/GLViewImpl.h"
+#include "game/app/SampleScene.h"
 
 void AppDelegate::initGLContextAttrs() {
     engine::GLView::setGLContextAttrs(engine::GLContextAttrs{8, 8, 8, 8, 24, 8, 0});
@@ -30,6 +31,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         }
     }
 
-    director->runWithScene(engine::Scene::create());
+    engine::Scene* scene = SampleScene::create();
+    director->runWithScene(scene != nullptr ? scene : engine::Scene::create());
     return true;
 }

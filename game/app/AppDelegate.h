@@ -4,7 +4,7 @@
 
 // The game's application: what the engine runs at launch and tells about
 // the background and the foreground. For now its start-up only brings up
-// the view, the frame rate, the design resolution and an empty scene.
+// the view, the frame rate, the design resolution and the sample scene.
 class AppDelegate : public engine::Application {
 public:
     // The design size every screen lays itself out in.

@@ -27,6 +27,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         } else if (arg == "--screenshot") {
             const std::string* v = value("--screenshot");
             if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--screenshot needs a file name";
+                return std::nullopt;
+            }
             line.screenshot = *v;
         } else if (arg == "--frames") {
             const std::string* v = value("--frames");

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/base/Director.h"
 #include "game/app/AppController.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/FrameCapture.h"
 #include "game/main/CommandLine.h"
 #include "system/foundation/Bundle.h"
 #include "system/uikit/HeadlessHost.h"
@@ -56,9 +58,6 @@ int main(int argc, char** argv) {
         std::puts(headless ? "velmora: running until interrupted (Ctrl-C)"
                            : "velmora: running until the window closes");
     }
-    if (!line->screenshot.empty()) {
-        std::puts("velmora: --screenshot needs the renderer's read-back, which is not there yet");
-    }
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
 
@@ -71,12 +70,19 @@ int main(int argc, char** argv) {
     // The display's refreshes drive the frames; a headless host has no
     // display, so an endless headless run keeps the pace of one.
     engine::Director* director = engine::Director::getInstance();
+    const bool screenshot = !line->screenshot.empty();
+    std::unique_ptr<FrameCapture> capture;
     double gameTime = 0.0;
     auto next = std::chrono::steady_clock::now();
     const auto refresh = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(host->refreshDuration()));
     while (line->frames < 0 || director->getTotalFrames() < static_cast<unsigned>(line->frames)) {
         if (stopRequested) host->handle(uik::event::Quit{});
+        // The screenshot is of the last frame: the capture waits for it.
+        if (screenshot && !capture &&
+            director->getTotalFrames() + 1 == static_cast<unsigned>(line->frames)) {
+            capture = std::make_unique<FrameCapture>();
+        }
         const unsigned before = director->getTotalFrames();
         if (!host->turn()) break;
         if (director->getTotalFrames() != before) gameTime += director->getDeltaTime();
@@ -85,12 +91,40 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_until(next);
         }
     }
+    // A run without a frame count ends when it is stopped; its screenshot is
+    // of one more frame, drawn then.
+    if (screenshot && !capture && line->frames < 0) {
+        capture = std::make_unique<FrameCapture>();
+        director->mainLoop();
+    }
     std::printf("velmora: %u frames drawn, %.3f s of game time\n", director->getTotalFrames(),
                 gameTime);
+    int status = 0;
+    if (screenshot) {
+        const CapturedFrame frame = capture ? capture->wait() : CapturedFrame{};
+        capture.reset();
+        if (writePng(frame, line->screenshot)) {
+            std::printf("velmora: wrote %s (%d x %d)\n", line->screenshot.c_str(), frame.width,
+                        frame.height);
+        } else {
+            std::fprintf(stderr, "velmora: no screenshot written to %s\n",
+                         line->screenshot.c_str());
+            status = 1;
+        }
+    }
 
     // Ending the Director purges it, ends the view and the frame driver, and
     // ends the process with status 0.
+    // The Director ends the process with status 0. A failed screenshot still
+    // ends the run through it, and then turns the status to 1 from the first
+    // exit handler to run.
+    if (status != 0) {
+        std::atexit([] {
+            std::fflush(nullptr);
+            std::_Exit(1);
+        });
+    }
     director->end();
     director->mainLoop();
-    return 0;
+    return status;
 }

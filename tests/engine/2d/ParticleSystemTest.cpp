@@ -278,12 +278,12 @@ TEST_F(ParticleSystemTest, FreeParticlesStayWhereTheyWereBornInTheWorld) {
     system->getParticleData().dirX[0] = 0.0f;
     system->getParticleData().dirY[0] = 0.0f;
     system->update(0.0f);
-    const Vec2 before = system->getQuadCorners()[0].bl;
+    const engine::Vec3 before = system->getQuads()[0].bl.vertices;
     // The emitter moves 50 points right in the world; in its own space the
     // particle moves 50 points left.
     parent->setPosition(Vec2(50, 0));
     system->update(0.0f);
-    const Vec2 after = system->getQuadCorners()[0].bl;
+    const engine::Vec3 after = system->getQuads()[0].bl.vertices;
     EXPECT_NEAR(after.x, before.x - 50.0f, 1e-3f);
     EXPECT_NEAR(after.y, before.y, 1e-3f);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "RendererTestSupport.h"
 #include "engine/base/AutoreleasePool.h"
 
 // Helpers that write tile maps in every storage form the reader accepts.
@@ -113,6 +114,24 @@ inline std::string mapDocument(int width, int height, int tile, const std::strin
            "  <image source=\"ground.png\" width=\"256\" height=\"256\"/>\n"
            " </tileset>\n" +
            body + "</map>\n";
+}
+
+// A tileset image of `columns` x `rows` square tiles of `tile` pixels, RGBA,
+// rows top first. `colour(id, x, y)` is the texel (x, y) of tile `id`
+// (numbered row by row from the top left), x and y within the tile.
+template <typename Colour>
+std::string tilesetPng(int columns, int rows, int tile, Colour colour) {
+    render_test::Bytes pixels;
+    for (int y = 0; y < rows * tile; ++y) {
+        for (int x = 0; x < columns * tile; ++x) {
+            const render_test::Pixel p =
+                colour((y / tile) * columns + x / tile, x % tile, y % tile);
+            pixels.insert(pixels.end(), p.begin(), p.end());
+        }
+    }
+    const render_test::Bytes png = render_test::makePng(
+        uint32_t(columns * tile), uint32_t(rows * tile), 6 /* RGBA */, 8, pixels);
+    return std::string(png.begin(), png.end());
 }
 
 // Gives back the autoreleased objects of a test when it ends.

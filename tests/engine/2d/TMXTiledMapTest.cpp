@@ -5,15 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "DrawTestSupport.h"
+#include "engine/2d/Sprite.h"
 #include "engine/2d/TMXLayer.h"
 #include "engine/2d/TMXObjectGroup.h"
 #include "engine/2d/TMXTiledMap.h"
 #include "engine/2d/TMXTilesetInfo.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/renderer/TextureAtlas.h"
 #include "tests/engine/2d/TMXTestMaps.h"
 #include "tests/support/TempDir.h"
 
 using engine::Size;
+using engine::TexturedQuad;
 using engine::TMXLayer;
 using engine::TMXTiledMap;
 using engine::Vec2;
@@ -28,10 +33,24 @@ std::string readFixture(const std::string& name) {
     return out.str();
 }
 
-// Maps over a 64 x 64 tileset image of four 32-pixel tiles.
-class TMXTiledMapTest : public ::testing::Test {
+// The quads a layer's atlas holds, in atlas order.
+std::vector<TexturedQuad> quadsOf(TMXLayer* layer) {
+    const engine::TextureAtlas* atlas = layer->getTextureAtlas();
+    const TexturedQuad* quads = const_cast<engine::TextureAtlas*>(atlas)->getQuads();
+    return std::vector<TexturedQuad>(quads, quads + atlas->getTotalQuads());
+}
+
+// The bottom-left corner of a quad drawn upright.
+Vec2 corner(const TexturedQuad& quad) {
+    return Vec2(quad.bl.vertices.x, quad.bl.vertices.y);
+}
+
+// Maps over a 64 x 64 tileset image of four 32-pixel tiles. Layers load
+// their tileset images as textures, so the GPU is needed.
+class TMXTiledMapTest : public render_test::GpuTest {
 protected:
     void SetUp() override {
+        GpuTest::SetUp();
         const std::string image = readFixture("tilemaps/tiles.png");
         ASSERT_FALSE(image.empty());
         dir.write("tiles.png", image);
@@ -83,9 +102,12 @@ TEST_F(TMXTiledMapTest, LaysOutAnOrthogonalMap) {
     EXPECT_EQ(tiled->getContentSize().width, 320.0f);
     EXPECT_EQ(tiled->getContentSize().height, 320.0f);
     // One quad per cell, laid row by row.
-    ASSERT_EQ(ground->getTileQuads().size(), 100u);
-    EXPECT_EQ(ground->getTileQuads()[0].placement.position, Vec2(0, 288));
-    EXPECT_EQ(ground->getTileQuads()[99].placement.position, Vec2(288, 0));
+    const auto quads = quadsOf(ground);
+    ASSERT_EQ(quads.size(), 100u);
+    EXPECT_EQ(corner(quads[0]), Vec2(0, 288));
+    EXPECT_EQ(corner(quads[99]), Vec2(288, 0));
+    // The atlas started with room for 35 in a hundred cells and grew.
+    EXPECT_GE(ground->getTextureAtlas()->getCapacity(), 100u);
     for (int64_t i = 0; i < 100; ++i) EXPECT_EQ(ground->getAtlasIndexArray()[i], i);
     // The tileset learnt its image size.
     EXPECT_EQ(ground->getTileSet()->imageSize.width, 64.0f);
@@ -130,11 +152,13 @@ TEST_F(TMXTiledMapTest, DrawsEachLayerFromTheLastTilesetItReaches) {
     ASSERT_NE(tiled, nullptr);
     TMXLayer* a = layerAt(tiled, 0);
     EXPECT_EQ(a->getTileSet()->firstGid, 5);
-    ASSERT_EQ(a->getTileQuads().size(), 2u);
-    EXPECT_EQ(a->getTileQuads()[0].cell, Vec2(1, 0));
-    EXPECT_EQ(a->getTileQuads()[1].cell, Vec2(1, 1));
+    const auto quads = quadsOf(a);
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(corner(quads[0]), a->getPositionAt(Vec2(1, 0)));
+    EXPECT_EQ(corner(quads[1]), a->getPositionAt(Vec2(1, 1)));
     // Tile 1 of the tileset sits right of tile 0.
-    EXPECT_EQ(a->getTileQuads()[1].textureRect.origin, Vec2(32, 0));
+    EXPECT_FLOAT_EQ(quads[1].tl.u, 0.5f);
+    EXPECT_FLOAT_EQ(quads[1].tl.v, 0.0f);
 }
 
 TEST_F(TMXTiledMapTest, LeavesCellsBeyondTheTilesetEmpty) {
@@ -142,9 +166,11 @@ TEST_F(TMXTiledMapTest, LeavesCellsBeyondTheTilesetEmpty) {
     TMXTiledMap* tiled = load(map(3, 1, tileset(1) + layer("a", 3, 1, {4, 5, 77})));
     ASSERT_NE(tiled, nullptr);
     TMXLayer* a = layerAt(tiled, 0);
-    ASSERT_EQ(a->getTileQuads().size(), 1u);
-    EXPECT_EQ(a->getTileQuads()[0].gid, 4u);
-    EXPECT_EQ(a->getTileQuads()[0].textureRect.origin, Vec2(32, 32));
+    const auto quads = quadsOf(a);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(corner(quads[0]), Vec2(0, 0));
+    EXPECT_FLOAT_EQ(quads[0].tl.u, 0.5f);
+    EXPECT_FLOAT_EQ(quads[0].tl.v, 0.5f);
 }
 
 TEST_F(TMXTiledMapTest, NeverReadsPastALayersGids) {
@@ -156,7 +182,7 @@ TEST_F(TMXTiledMapTest, NeverReadsPastALayersGids) {
     ASSERT_NE(tiled, nullptr);
     ASSERT_EQ(tiled->getChildrenCount(), 1u);
     // Row 1 starts half a cell into the gids, so one gid is laid twice.
-    EXPECT_EQ(layerAt(tiled, 0)->getTileQuads().size(), 7u);
+    EXPECT_EQ(quadsOf(layerAt(tiled, 0)).size(), 7u);
 }
 
 TEST_F(TMXTiledMapTest, TurnsFlippedTiles) {
@@ -164,12 +190,20 @@ TEST_F(TMXTiledMapTest, TurnsFlippedTiles) {
     constexpr uint32_t D = engine::TMXTileDiagonalFlag;
     TMXTiledMap* tiled = load(map(2, 1, tileset(1) + layer("a", 2, 1, {1 | H, 2 | D | H})));
     ASSERT_NE(tiled, nullptr);
-    const auto& quads = layerAt(tiled, 0)->getTileQuads();
+    const auto quads = quadsOf(layerAt(tiled, 0));
     ASSERT_EQ(quads.size(), 2u);
-    EXPECT_TRUE(quads[0].placement.flippedX);
-    EXPECT_EQ(quads[0].placement.rotation, 0.0f);
-    EXPECT_EQ(quads[1].placement.rotation, 90.0f);
-    EXPECT_EQ(quads[1].placement.position, Vec2(32 + 16, 16));
+    // Mirrored: tile 0's right edge (u 0.5) on the quad's left.
+    EXPECT_EQ(corner(quads[0]), Vec2(0, 0));
+    EXPECT_FLOAT_EQ(quads[0].bl.u, 0.5f);
+    EXPECT_FLOAT_EQ(quads[0].br.u, 0.0f);
+    // Turned a quarter clockwise about the cell's centre (48, 16): the
+    // picture's top-left corner (tile 1 starts at u 0.5) lands top right.
+    EXPECT_NEAR(quads[1].tl.vertices.x, 64.0f, 1e-3f);
+    EXPECT_NEAR(quads[1].tl.vertices.y, 32.0f, 1e-3f);
+    EXPECT_NEAR(quads[1].bl.vertices.x, 32.0f, 1e-3f);
+    EXPECT_NEAR(quads[1].bl.vertices.y, 32.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(quads[1].tl.u, 0.5f);
+    EXPECT_FLOAT_EQ(quads[1].tl.v, 0.0f);
     // The gid keeps its flip bits in the layer.
     EXPECT_EQ(layerAt(tiled, 0)->getTiles()[1], 2 | D | H);
 }
@@ -183,8 +217,11 @@ TEST_F(TMXTiledMapTest, TakesDepthsFromLayerProperties) {
                                                "<properties>" + properties + "</properties>" +
                                                    tmxtest::dataElement(gids, Storage::CSV, 2))));
         std::vector<float> z;
-        for (const auto& quad : layerAt(tiled, 0)->getTileQuads())
-            z.push_back(quad.placement.vertexZ);
+        for (const auto& quad : quadsOf(layerAt(tiled, 0))) {
+            // Every corner of a tile lies at its depth.
+            EXPECT_EQ(quad.tr.vertices.z, quad.bl.vertices.z);
+            z.push_back(quad.bl.vertices.z);
+        }
         return z;
     };
     const std::vector<float> fixed = depths("<property name=\"engine_vertexz\" value=\"-5\"/>");
@@ -269,6 +306,145 @@ TEST_F(TMXTiledMapTest, ScalesObjectsByTheContentScale) {
     const auto& object = tiled->getObjectGroup("g")->objects.at(0).asValueMap();
     EXPECT_EQ(object.at("x").asFloat(), 32.0f);
     EXPECT_EQ(object.at("y").asFloat(), 136.0f);
+}
+
+// Lines the engine logged while a test ran.
+std::vector<std::string>* loggedLines = nullptr;
+void keepLogLine(const char* line) {
+    if (loggedLines) loggedLines->push_back(line);
+}
+
+using render_test::Pixel;
+
+// Tiles 0 to 6 of the colour tileset are solid; tile 7 has a left and a
+// right half of different colours.
+const Pixel kSolid[7] = {{255, 0, 0, 255},    {0, 255, 0, 255},   {0, 0, 255, 255},
+                         {255, 255, 0, 255},  {0, 255, 255, 255}, {255, 0, 255, 255},
+                         {128, 128, 128, 255}};
+const Pixel kLeftHalf{255, 128, 0, 255};
+const Pixel kRightHalf{0, 128, 255, 255};
+const Pixel kBlack{0, 0, 0, 255};
+
+Pixel tileColour(int id, int x, int) {
+    if (id < 7) return kSolid[id];
+    return x < 16 ? kLeftHalf : kRightHalf;
+}
+
+TEST_F(TMXTiledMapTest, DrawsEveryTileInItsCell) {
+    constexpr uint32_t H = engine::TMXTileHorizontalFlag;
+    dir.write("colours.png", tmxtest::tilesetPng(4, 2, 32, tileColour));
+    std::vector<uint32_t> gids(100);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) gids[size_t(x + y * 10)] = uint32_t(1 + (x + 2 * y) % 7);
+    }
+    gids[3 + 4 * 10] = 8;
+    gids[6 + 4 * 10] = 8 | H;
+    // A second layer whose tileset image is missing is left out with a log
+    // line; the first still draws.
+    std::vector<std::string> lines;
+    loggedLines = &lines;
+    engine::setLogForwarder(keepLogLine);
+    TMXTiledMap* tiled = load(map(10, 10,
+                                  tileset(1, "colours.png") + tileset(100, "missing.png") +
+                                      layer("ground", 10, 10, gids) +
+                                      layer("gone", 10, 10, std::vector<uint32_t>(100, 100))));
+    engine::setLogForwarder(nullptr);
+    loggedLines = nullptr;
+    ASSERT_NE(tiled, nullptr);
+    ASSERT_EQ(tiled->getChildrenCount(), 1u);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("missing.png"), std::string::npos) << lines[0];
+
+    draw_test::Canvas canvas(320, 320);
+    const auto pixels = canvas.frame(tiled);
+    EXPECT_EQ(render_test::renderer()->getDrawnBatches(), 1u);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            SCOPED_TRACE(testing::Message() << "cell " << x << ", " << y);
+            const uint32_t gid = gids[size_t(x + y * 10)];
+            // Row 0 is the top row of the picture.
+            const int left = x * 32;
+            const int bottom = (9 - y) * 32;
+            if ((gid & engine::TMXTileIdMask) == 8) {
+                const bool mirrored = (gid & H) != 0;
+                EXPECT_TRUE(render_test::near(canvas.at(pixels, left + 4, bottom + 16),
+                                              mirrored ? kRightHalf : kLeftHalf));
+                EXPECT_TRUE(render_test::near(canvas.at(pixels, left + 27, bottom + 16),
+                                              mirrored ? kLeftHalf : kRightHalf));
+            } else {
+                // Inner corners and the centre: the whole cell is the tile's.
+                const Pixel expected = kSolid[gid - 1];
+                EXPECT_TRUE(render_test::near(canvas.at(pixels, left + 16, bottom + 16), expected));
+                EXPECT_TRUE(render_test::near(canvas.at(pixels, left, bottom), expected));
+                EXPECT_TRUE(render_test::near(canvas.at(pixels, left + 31, bottom + 31), expected));
+            }
+        }
+    }
+}
+
+TEST_F(TMXTiledMapTest, AlphaTestedLayersDropFaintTexels) {
+    // Tile 0: left half alpha 100, right half opaque; tile 1 fully
+    // transparent on the left.
+    const auto colour = [](int id, int x, int) -> Pixel {
+        if (x >= 16) return {255, 255, 255, 255};
+        return id == 0 ? Pixel{100, 100, 100, 100} : Pixel{0, 0, 0, 0};
+    };
+    dir.write("faint.png", tmxtest::tilesetPng(2, 1, 32, colour));
+    const auto draw = [&](const std::string& properties) {
+        const std::string ts =
+            "<tileset firstgid=\"1\" name=\"f\" tilewidth=\"32\" tileheight=\"32\">"
+            "<image source=\"faint.png\"/></tileset>\n";
+        TMXTiledMap* tiled = load(
+            map(2, 1,
+                ts + tmxtest::layerElement("a", 2, 1,
+                                           "<properties>" + properties + "</properties>" +
+                                               tmxtest::dataElement({1, 2}, Storage::CSV, 2))));
+        EXPECT_NE(tiled, nullptr);
+        draw_test::Canvas canvas(64, 32);
+        const auto pixels = canvas.frame(tiled);
+        // The faint half of tile 0, the opaque half, the clear half of tile 1.
+        return std::vector<Pixel>{canvas.at(pixels, 8, 16), canvas.at(pixels, 24, 16),
+                                  canvas.at(pixels, 40, 16)};
+    };
+    const std::string automatic = "<property name=\"engine_vertexz\" value=\"automatic\"/>";
+    const Pixel white{255, 255, 255, 255};
+
+    const auto threshold = draw(automatic + "<property name=\"engine_alpha_func\" value=\"0.5\"/>");
+    EXPECT_TRUE(render_test::near(threshold[0], kBlack));
+    EXPECT_TRUE(render_test::near(threshold[1], white));
+    EXPECT_TRUE(render_test::near(threshold[2], kBlack));
+
+    // Without a threshold only the clear texels go; the faint ones blend.
+    const auto plain = draw(automatic);
+    EXPECT_FALSE(render_test::near(plain[0], kBlack, 10));
+    EXPECT_TRUE(render_test::near(plain[1], white));
+    EXPECT_TRUE(render_test::near(plain[2], kBlack));
+}
+
+TEST_F(TMXTiledMapTest, RemovingATileSpriteEmptiesItsCell) {
+    TMXTiledMap* tiled = load(map(3, 2, tileset(1) + layer("a", 3, 2, {1, 0, 2, 3, 4, 1})));
+    ASSERT_NE(tiled, nullptr);
+    TMXLayer* a = layerAt(tiled, 0);
+    const auto before = quadsOf(a);
+    ASSERT_EQ(before.size(), 5u);
+    // The reused sprite stands for the tile laid last: cell (2, 1).
+    engine::Sprite* tile = a->getReusedTile();
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->getAtlasIndex(), 4);
+    a->removeChild(tile, true);
+    EXPECT_EQ(a->getTiles()[2 + 1 * 3], 0u);
+    EXPECT_EQ(a->getTiles()[0], 1u);
+    const auto after = quadsOf(a);
+    ASSERT_EQ(after.size(), 4u);
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(corner(after[i]), corner(before[i]));
+    EXPECT_EQ(a->getAtlasIndexArray(), (std::vector<int64_t>{0, 2, 3, 4}));
+
+    // Once out, the sprite names no cell; other nodes never did.
+    a->removeChild(tile, true);
+    a->removeChild(nullptr, true);
+    a->removeChild(engine::Node::create(), true);
+    EXPECT_EQ(quadsOf(a).size(), 4u);
+    EXPECT_EQ(a->getAtlasIndexArray().size(), 4u);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ protected:
         const Console::Command* command = console->getCommand(name);
         ASSERT_NE(command, nullptr) << name;
         const Console::Command* sub = command->getSubCommand(args.substr(0, args.find(' ')));
-        if (sub != nullptr && !sub->getName().empty()) command = sub;
+        if (sub != nullptr) command = sub;
         ASSERT_TRUE(command->getCallback()) << line;
         command->getCallback()(client(), args);
     }
@@ -160,15 +160,13 @@ TEST_F(ConsoleTest, HelpPadsNamesByLengthAndSkipsEmptyHelp) {
     EXPECT_EQ(text.find("quiet"), std::string::npos);
 }
 
-TEST_F(ConsoleTest, VersionAllocatorAndMissingServicesAnswer) {
+TEST_F(ConsoleTest, VersionAndAllocatorAnswer) {
     run("version");
     EXPECT_EQ(replies(), "engine-4.0\n");
     run("allocator");
     EXPECT_EQ(replies(),
               "allocator diagnostics not available. ENGINE_ENABLE_ALLOCATOR_DIAGNOSTICS must be "
               "set to 1 in engineConfig\n");
-    run("texture");
-    EXPECT_EQ(replies(), "texture: not available: there is no texture cache.\n");
 }
 
 TEST_F(ConsoleTest, TapPostsOneBeganAndOneEndedTouch) {
@@ -439,6 +437,62 @@ TEST_F(ConsoleDirectorTest, SceneGraphListsTheRunningTreeByDepth) {
     const std::string text = replies();
     EXPECT_EQ(text, expected);
     EXPECT_NE(text.find("\n- <Node | Tag = 41\n-- <Node | Tag = 42\n"), std::string::npos);
+}
+
+TEST_F(ConsoleDirectorTest, ResolutionSetsTheDesignSizeOnTheMainThread) {
+    using Policy = engine::GLView::ResolutionPolicy;
+    engine::GLView* view = director->getOpenGLView();
+    view->setDesignResolutionSize(1068.0f, 600.0f, Policy::EXACT_FIT);
+    struct Case {
+        const char* line;
+        engine::Size design;
+        Policy policy;
+    };
+    // Unreadable values count as 0, and the view ignores a zero size.
+    const Case cases[] = {
+        {"resolution 534.5 300.25 2", {534.5f, 300.25f}, Policy::SHOW_ALL},
+        {"resolution 800 450", {800.0f, 450.0f}, Policy::EXACT_FIT},
+        {"resolution 640 x 3", {800.0f, 450.0f}, Policy::EXACT_FIT},
+        {"resolution wide 480 1", {800.0f, 450.0f}, Policy::EXACT_FIT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        run(c.line);
+        frame();
+        EXPECT_EQ(view->getDesignResolutionSize().width, c.design.width);
+        EXPECT_EQ(view->getDesignResolutionSize().height, c.design.height);
+        EXPECT_EQ(view->getResolutionPolicy(), c.policy);
+        EXPECT_EQ(replies(), "");
+    }
+}
+
+TEST_F(ConsoleDirectorTest, ResolutionWithoutArgumentsReportsTheWindow) {
+    // Half the frame's width and two thirds of its height: showing all of it
+    // scales by about 1.5 and leaves bars at the sides. The Director's window
+    // is the design, in points and (at scale 1) in pixels.
+    director->getOpenGLView()->setDesignResolutionSize(534.9f, 400.7f,
+                                                       engine::GLView::ResolutionPolicy::SHOW_ALL);
+    run("resolution");
+    EXPECT_EQ(replies(),
+              "Window Size:\n\t534 x 400 (points)\n\t534 x 400 (pixels)\n"
+              "\t534 x 400 (design resolution)\nResolution Policy: 2\nVisible Rect:\n"
+              "\torigin: 0 x 0\n\tsize: 534 x 400\n");
+
+    // A design wider than an int reports the largest int.
+    run("resolution 3e9 600 0");
+    frame();
+    run("resolution");
+    EXPECT_NE(replies().find("\t2147483647 x 600 (design resolution)\n"), std::string::npos);
+}
+
+TEST_F(ConsoleTest, ResolutionReportWithoutAViewSaysSo) {
+    engine::Director::getInstance()->restartDirector();
+    ASSERT_EQ(engine::Director::getInstance()->getOpenGLView(), nullptr);
+    run("resolution");
+    EXPECT_EQ(replies(), "resolution: not available: there is no view.\n");
+    run("resolution 800 600 1");
+    frame();  // nothing to set, nothing to break
+    EXPECT_EQ(replies(), "");
 }
 
 TEST_F(ConsoleTest, SceneGraphWithoutARunningSceneIsEmpty) {

@@ -221,18 +221,6 @@ TEST_F(BMFontTest, ConfigurationIsParsedOncePerFile) {
     auto* secondFont = static_cast<FontFNT*>(second->getFont());
     EXPECT_EQ(firstFont->getConfiguration(), secondFont->getConfiguration());
     EXPECT_EQ(FontFNT::getCachedConfiguration(file), firstFont->getConfiguration());
-
-    // A sprite frame gives the image rectangle.
-    textures.frames["glyphs"] = {engine::Rect(10, 20, 100, 100), false};
-    FontAtlas* framed = engine::FontAtlasCache::getBitmapFontAtlasInFrame(file, "glyphs");
-    ASSERT_NE(framed, nullptr);
-    EXPECT_EQ(engine::FontAtlasCache::getAtlases().count("glyphs " + file), 1u);
-    LetterDefinition v;
-    ASSERT_TRUE(framed->getLetter(U'V', v));
-    EXPECT_EQ(v.u, 10 + 20);
-    EXPECT_EQ(v.v, 20 + 0);
-    EXPECT_EQ(static_cast<FontFNT*>(framed->getFont())->getConfiguration(),
-              firstFont->getConfiguration());
 }
 
 TEST_F(BMFontTest, TextLinesAreReadKeyByKey) {

@@ -98,19 +98,10 @@ public:
         return fake(texture)->size;
     }
     const void* getBackendTexture(const engine::Texture2D* texture) override { return texture; }
-    bool getSpriteFrame(const std::string& name, engine::Rect& rect, bool& rotated) override {
-        const auto found = frames.find(name);
-        if (found == frames.end()) return false;
-        rect = found->second.first;
-        rotated = found->second.second;
-        return true;
-    }
-
     std::vector<std::unique_ptr<FakeTexture>> textures;
     std::vector<Upload> uploads;
     std::map<std::string, std::unique_ptr<FakeTexture>> images;
     std::map<std::string, int> imageLoads;
-    std::map<std::string, std::pair<engine::Rect, bool>> frames;
 };
 
 // Installs the fake textures and a content scale factor of 1, and empties

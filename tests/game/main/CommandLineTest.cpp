@@ -29,7 +29,7 @@ TEST(CommandLineTest, DefaultsRunUntilQuitInAWindow) {
 TEST(CommandLineTest, RejectsMalformedArguments) {
     const std::vector<std::vector<std::string>> cases = {
         {"--frames"}, {"--frames", "ten"}, {"--frames", "-3"}, {"--frames", "5x"},
-        {"--bundle"}, {"--fullscreen"},
+        {"--bundle"}, {"--fullscreen"}, {"--screenshot"}, {"--screenshot", ""},
     };
     for (const auto& args : cases) {
         std::string error;

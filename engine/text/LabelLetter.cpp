@@ -1,0 +1,74 @@
+#include "engine/text/LabelLetter.h"
+
+#include "engine/renderer/TextureAtlas.h"
+
+namespace engine {
+
+LabelLetter* LabelLetter::create() {
+    auto* letter = new LabelLetter();
+    if (!letter->init()) {
+        letter->release();
+        return nullptr;
+    }
+    letter->textureAtlas_ = nullptr;
+    letter->autorelease();
+    return letter;
+}
+
+LabelLetter* LabelLetter::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    auto* letter = new LabelLetter();
+    if (!letter->initWithTexture(texture, rect, rotated)) {
+        letter->release();
+        return nullptr;
+    }
+    letter->textureAtlas_ = nullptr;
+    // The node is never drawn by itself; its quad is the label's.
+    letter->Sprite::setVisible(false);
+    letter->autorelease();
+    return letter;
+}
+
+void LabelLetter::setVisible(bool visible) {
+    letterVisible_ = visible;
+    updateColor();
+}
+
+void LabelLetter::updateTransform() {
+    if (isDirty()) {
+        // The parent is the label, in whose space the page batch draws.
+        transformToBatch_ = getNodeToParentTransform();
+        const float x1 = offsetPosition_.x;
+        const float y1 = offsetPosition_.y;
+        const float x2 = x1 + rect_.size.width;
+        const float y2 = y1 + rect_.size.height;
+        const float* m = transformToBatch_.m;
+        const float z = positionZ_;
+        const auto at = [&](float x, float y) {
+            return Vec3(m[0] * x + m[4] * y + m[12], m[1] * x + m[5] * y + m[13], z);
+        };
+        quad_.tl.vertices = at(x1, y2);
+        quad_.bl.vertices = at(x1, y1);
+        quad_.tr.vertices = at(x2, y2);
+        quad_.br.vertices = at(x2, y1);
+        if (textureAtlas_ != nullptr) textureAtlas_->updateQuad(quad_, size_t(atlasIndex_));
+        recursiveDirty_ = false;
+        setDirty(false);
+    }
+    Node::updateTransform();
+}
+
+void LabelLetter::updateColor() {
+    if (textureAtlas_ == nullptr) return;
+    Color4B color(displayedColor_.r, displayedColor_.g, displayedColor_.b,
+                  letterVisible_ ? displayedOpacity_ : 0);
+    if (opacityModifyRGB_) {
+        const float factor = float(color.a) / 255.0f;
+        color.r = uint8_t(factor * float(color.r));
+        color.g = uint8_t(factor * float(color.g));
+        color.b = uint8_t(factor * float(color.b));
+    }
+    quad_.tl.colors = quad_.bl.colors = quad_.tr.colors = quad_.br.colors = color;
+    textureAtlas_->updateQuad(quad_, size_t(atlasIndex_));
+}
+
+}  // namespace engine
