@@ -5,17 +5,22 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/2d/Animation.h"
+#include "engine/2d/AnimationCache.h"
+#include "engine/2d/AnimationFrame.h"
 #include "engine/2d/Camera.h"
 #include "engine/2d/SpriteBatchNode.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Image.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureAtlas.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/renderer/backend/Program.h"
+#include "engine/renderer/backend/Device.h"
 #include "engine/renderer/backend/ProgramCache.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/renderer/backend/Texture.h"
@@ -27,7 +32,7 @@ namespace {
 
 constexpr auto kProjection = Director::MatrixStackType::MATRIX_STACK_PROJECTION;
 
-unsigned short quadIndices[6] = {0, 1, 2, 3, 2, 1};
+const Rect kPlainCenter(0.0f, 0.0f, 1.0f, 1.0f);
 
 bool locationValid(const backend::UniformLocation& location) {
     if (location.shaderStage == backend::ShaderStage::VERTEX_AND_FRAGMENT) {
@@ -89,12 +94,7 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
     return createWithSpriteFrame(frame);
 }
 
-Sprite::Sprite() {
-    triangles_.verts = &quad_.tl;
-    triangles_.indices = quadIndices;
-    triangles_.vertCount = 4;
-    triangles_.indexCount = 6;
-}
+Sprite::Sprite() { polygonInfo_.setQuad(&quad_); }
 
 Sprite::~Sprite() {
     if (spriteFrame_ != nullptr) spriteFrame_->release();
@@ -108,6 +108,18 @@ bool Sprite::initWithTexture(Texture2D* texture) {
     Rect rect;
     if (texture != nullptr) rect.size = texture->getContentSize();
     return initWithTexture(texture, rect, false);
+}
+
+bool Sprite::initWithPolygon(const PolygonInfo& info) {
+    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(info.getFilename());
+    if (texture == nullptr || !initWithTexture(texture)) return false;
+    freeSlice9Grid();
+    polygonInfo_ = info;
+    renderMode_ = RenderMode::POLYGON;
+    const float scale = Director::getInstance()->getContentScaleFactor();
+    Node::setContentSize(
+        Size(info.getRect().size.width / scale, info.getRect().size.height / scale));
+    return true;
 }
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
@@ -234,6 +246,21 @@ void Sprite::setProgramState(backend::ProgramState* programState) {
     }
 }
 
+void Sprite::setProgramStateFromSources(const std::string& vertexSource,
+                                        const std::string& fragmentSource) {
+    backend::Program* program =
+        backend::Device::getInstance()->newProgram(vertexSource, fragmentSource);
+    if (program == nullptr) {
+        setProgramState(nullptr);
+        return;
+    }
+    auto* state = new backend::ProgramState(program);
+    setProgramState(state);
+    // The state holds the program; the sprite holds the state.
+    state->release();
+    program->release();
+}
+
 void Sprite::setVertexLayout() {
     if (programState_ == nullptr) return;
     backend::Program* program = programState_->getProgram();
@@ -315,8 +342,38 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     Texture2D* texture = frame->getTexture();
     if (texture != texture_) setTexture(texture);
     rectRotated_ = frame->isRotated();
+    // A polygon left from an earlier frame would otherwise be drawn in place
+    // of this frame's rectangle.
+    if (renderMode_ == RenderMode::POLYGON && !frame->hasPolygonInfo()) {
+        renderMode_ = RenderMode::QUAD;
+    }
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+    if (frame->hasPolygonInfo()) {
+        freeSlice9Grid();
+        polygonInfo_ = frame->getPolygonInfo();
+        renderMode_ = RenderMode::POLYGON;
+        if (flippedX_) updateFlippedX();
+        if (flippedY_) updateFlippedY();
+        updateColor();
+    }
     if (frame->hasAnchorPoint()) setAnchorPoint(frame->getAnchorPoint());
+    if (frame->hasCenterRect()) setCenterRect(frame->getCenterRect());
+}
+
+void Sprite::setDisplayFrameWithAnimationName(const std::string& name, int index) {
+    if (name.empty()) return;
+    Animation* animation = AnimationCache::getInstance()->getAnimation(name);
+    if (animation == nullptr) {
+        log("Sprite::setDisplayFrameWithAnimationName: no animation named \"%s\"", name.c_str());
+        return;
+    }
+    const auto& frames = animation->getFrames();
+    if (index < 0 || size_t(index) >= frames.size()) {
+        log("Sprite::setDisplayFrameWithAnimationName: animation \"%s\" has no frame %d",
+            name.c_str(), index);
+        return;
+    }
+    setSpriteFrame(frames[size_t(index)]->getSpriteFrame());
 }
 
 bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
@@ -342,12 +399,29 @@ void Sprite::updateStretchFactor() {
     if (renderMode_ == RenderMode::QUAD) {
         stretchFactor_ = Vec2(contentSize_.width / untrimmedContentSize_.width,
                               contentSize_.height / untrimmedContentSize_.height);
+    } else if (renderMode_ == RenderMode::SLICE9) {
+        // What is left of the content once the fixed borders (and the trim)
+        // are taken off, over the centre's width in the texture.
+        const float w = rect_.size.width;
+        const float h = rect_.size.height;
+        const Rect& c = centerRectNormalized_;
+        const float x = (contentSize_.width - (untrimmedContentSize_.width - w) -
+                         w * c.origin.x - w * (1.0f - c.origin.x - c.size.width)) /
+                        (w * c.size.width);
+        const float y = (contentSize_.height - (untrimmedContentSize_.height - h) -
+                         h * c.origin.y - h * (1.0f - c.origin.y - c.size.height)) /
+                        (h * c.size.height);
+        stretchFactor_ = Vec2(x, y);
     }
     // max() also turns the NaN of an empty picture into 0.
     stretchFactor_ = Vec2(std::fmax(stretchFactor_.x, 0.0f), std::fmax(stretchFactor_.y, 0.0f));
 }
 
 void Sprite::updatePoly() {
+    if (renderMode_ == RenderMode::SLICE9) {
+        populateTriangleSlice9();
+        return;
+    }
     if (renderMode_ != RenderMode::QUAD && renderMode_ != RenderMode::QUAD_BATCHNODE) return;
     Rect vertexRect;
     if (stretchEnabled_) {
@@ -360,10 +434,140 @@ void Sprite::updatePoly() {
     }
     setTextureCoords(rect_, &quad_);
     setVertexCoords(vertexRect, &quad_);
-    triangles_.verts = &quad_.tl;
-    triangles_.indices = quadIndices;
-    triangles_.vertCount = 4;
-    triangles_.indexCount = 6;
+    polygonInfo_.setQuad(&quad_);
+}
+
+void Sprite::populateTriangleSlice9() {
+    if (!slice9Vertices_) allocateSlice9Grid();
+    const float w = rect_.size.width;
+    const float h = rect_.size.height;
+    const Rect& c = centerRectNormalized_;
+    const float cx = c.origin.x, cy = c.origin.y, cw = c.size.width, ch = c.size.height;
+
+    // Cell sizes in the texture.
+    const float L = cx * w, M = ((cx + cw) - cx) * w, R = (1.0f - (cx + cw)) * w;
+    const float B = cy * h, N = ((cy + ch) - cy) * h, T = (1.0f - (cy + ch)) * h;
+
+    // Cell sizes on screen: the borders keep their size unless the content
+    // is too small for both, when each gets half of it.
+    float Lp = L, Rp = R, Bp = B, Tp = T;
+    if (contentSize_.width < L + R) Lp = Rp = contentSize_.width / 2.0f;
+    if (contentSize_.height < B + T) Bp = Tp = contentSize_.height / 2.0f;
+    const float Mp = stretchFactor_.x * M;
+    const float Np = stretchFactor_.y * N;
+
+    const float widths[3] = {L, M, R};
+    const float heights[3] = {B, N, T};
+    const float screenWidths[3] = {Lp, Mp, Rp};
+    const float screenHeights[3] = {Bp, Np, Tp};
+    float screenX[3] = {0.0f, Lp, Lp + Mp};
+    float screenY[3] = {0.0f, Bp, Bp + Np};
+    if (flippedX_) screenX[0] = Mp + Rp, screenX[1] = Rp, screenX[2] = 0.0f;
+    if (flippedY_) screenY[0] = Np + Tp, screenY[1] = Tp, screenY[2] = 0.0f;
+
+    // Starting from the sprite's quad carries its colours into every cell.
+    TexturedQuad cell = quad_;
+    for (int i = 0; i < 9; ++i) {
+        const int row = i / 3;
+        const int column = i % 3;
+        Rect texture;
+        if (rectRotated_) {
+            // Picture rows run along the texture's x, columns along its y.
+            const float x[3] = {rect_.origin.x, rect_.origin.x + B, rect_.origin.x + B + N};
+            const float y[3] = {rect_.origin.y, rect_.origin.y + L, rect_.origin.y + L + M};
+            texture = Rect(x[row], y[column], widths[column], heights[row]);
+        } else {
+            // Texture y runs downward, so the bottom row is the last one.
+            const float x[3] = {rect_.origin.x, rect_.origin.x + L, rect_.origin.x + L + M};
+            const float y[3] = {rect_.origin.y + T + N, rect_.origin.y + T, rect_.origin.y};
+            texture = Rect(x[column], y[row], widths[column], heights[row]);
+        }
+        setTextureCoords(texture, &cell);
+        setVertexCoords(
+            Rect(screenX[column], screenY[row], screenWidths[column], screenHeights[row]), &cell);
+
+        // The corner cells hold all 16 grid vertices; edges and centre share
+        // them. A flip puts each corner into the mirrored grid corner.
+        if (i != 0 && i != 2 && i != 6 && i != 8) continue;
+        int j = i;
+        if (flippedX_) j = j % 3 == 0 ? j + 2 : j - 2;
+        if (flippedY_) j = j > 2 ? j - 6 : j + 6;
+        const int k = (4 * j) / 3;
+        slice9Vertices_[k] = cell.bl;
+        slice9Vertices_[k + 1] = cell.br;
+        slice9Vertices_[k + 4] = cell.tl;
+        slice9Vertices_[k + 5] = cell.tr;
+    }
+    TrianglesCommand::Triangles grid;
+    grid.verts = slice9Vertices_.get();
+    grid.indices = slice9Indices_.get();
+    grid.vertCount = 16;
+    grid.indexCount = 54;
+    polygonInfo_.setTriangles(grid);
+}
+
+void Sprite::allocateSlice9Grid() {
+    slice9Vertices_ = std::make_unique<TexturedVertex[]>(16);
+    slice9Indices_ = std::make_unique<unsigned short[]>(54);
+    int n = 0;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const auto b = static_cast<unsigned short>(4 * row + column);
+            const unsigned short cellIndices[6] = {
+                static_cast<unsigned short>(b + 4), b, static_cast<unsigned short>(b + 5),
+                static_cast<unsigned short>(b + 1), static_cast<unsigned short>(b + 5), b};
+            for (unsigned short index : cellIndices) slice9Indices_[n++] = index;
+        }
+    }
+}
+
+void Sprite::freeSlice9Grid() {
+    // The polygon must not be left pointing at the freed grid.
+    if (polygonInfo_.getVertices() == slice9Vertices_.get() && slice9Vertices_) {
+        polygonInfo_.setQuad(&quad_);
+    }
+    slice9Vertices_.reset();
+    slice9Indices_.reset();
+}
+
+void Sprite::setCenterRectNormalized(const Rect& rect) {
+    if (renderMode_ != RenderMode::QUAD && renderMode_ != RenderMode::SLICE9) return;
+    // Given top-down, kept bottom-up like the grid.
+    const Rect n(rect.origin.x, 1.0f - rect.origin.y - rect.size.height, rect.size.width,
+                 rect.size.height);
+    if (rectsEqual(n, centerRectNormalized_)) return;
+    centerRectNormalized_ = n;
+    if (rectsEqual(n, kPlainCenter)) {
+        renderMode_ = RenderMode::QUAD;
+        freeSlice9Grid();
+    } else if (renderMode_ != RenderMode::SLICE9) {
+        renderMode_ = RenderMode::SLICE9;
+        allocateSlice9Grid();
+    }
+    updateStretchFactor();
+    updatePoly();
+    updateColor();
+}
+
+Rect Sprite::getCenterRectNormalized() const {
+    const Rect& n = centerRectNormalized_;
+    return Rect(n.origin.x, 1.0f - n.origin.y - n.size.height, n.size.width, n.size.height);
+}
+
+void Sprite::setCenterRect(const Rect& rect) {
+    if (renderMode_ != RenderMode::QUAD && renderMode_ != RenderMode::SLICE9) return;
+    if (untrimmedContentSize_.width == 0.0f && untrimmedContentSize_.height == 0.0f) return;
+    const float w = rect_.size.width;
+    const float h = rect_.size.height;
+    setCenterRectNormalized(Rect(rect.origin.x / w, rect.origin.y / h, rect.size.width / w,
+                                 rect.size.height / h));
+}
+
+Rect Sprite::getCenterRect() const {
+    const Rect n = getCenterRectNormalized();
+    const float w = rect_.size.width;
+    const float h = rect_.size.height;
+    return Rect(n.origin.x * w, n.origin.y * h, n.size.width * w, n.size.height * h);
 }
 
 void Sprite::setTextureCoords(const Rect& rect) { setTextureCoords(rect, &quad_); }
@@ -434,6 +638,7 @@ void Sprite::setVertexCoords(const Rect& rect, TexturedQuad* quad) {
 void Sprite::setStretchEnabled(bool enabled) {
     if (stretchEnabled_ == enabled) return;
     stretchEnabled_ = enabled;
+    if (!enabled) setCenterRectNormalized(kPlainCenter);
     updateStretchFactor();
     updatePoly();
 }
@@ -456,12 +661,28 @@ void Sprite::setFlippedY(bool flippedY) {
 void Sprite::updateFlippedX() {
     if (renderMode_ == RenderMode::QUAD_BATCHNODE) {
         setDirty(true);
+    } else if (renderMode_ == RenderMode::POLYGON) {
+        TexturedVertex* verts = polygonInfo_.getVertices();
+        for (uint32_t i = 0; i < polygonInfo_.getVertCount(); ++i) {
+            verts[i].vertices.x = contentSize_.width - verts[i].vertices.x;
+        }
     } else {
         updatePoly();
     }
 }
 
-void Sprite::updateFlippedY() { updateFlippedX(); }
+void Sprite::updateFlippedY() {
+    if (renderMode_ == RenderMode::QUAD_BATCHNODE) {
+        setDirty(true);
+    } else if (renderMode_ == RenderMode::POLYGON) {
+        TexturedVertex* verts = polygonInfo_.getVertices();
+        for (uint32_t i = 0; i < polygonInfo_.getVertCount(); ++i) {
+            verts[i].vertices.y = contentSize_.height - verts[i].vertices.y;
+        }
+    } else {
+        updatePoly();
+    }
+}
 
 void Sprite::setDirtyRecursively(bool dirty) {
     recursiveDirty_ = dirty;
@@ -699,6 +920,8 @@ void Sprite::updateColor() {
         color.g = uint8_t(factor * float(color.g));
         color.b = uint8_t(factor * float(color.b));
     }
+    TexturedVertex* verts = polygonInfo_.getVertices();
+    for (uint32_t i = 0; i < polygonInfo_.getVertCount(); ++i) verts[i].colors = color;
     quad_.tl.colors = quad_.bl.colors = quad_.tr.colors = quad_.br.colors = color;
     if (renderMode_ == RenderMode::QUAD_BATCHNODE) {
         if (atlasIndex_ != -1 && textureAtlas_ != nullptr) {
@@ -723,7 +946,8 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         insideBounds_ = renderer->checkVisibility(transform, contentSize_);
     }
     if (!insideBounds_) return;
-    trianglesCommand_.init(globalZOrder_, texture_, blendFunc_, triangles_, transform, flags);
+    trianglesCommand_.init(globalZOrder_, texture_, blendFunc_, polygonInfo_.getTriangles(),
+                           transform, flags);
     renderer->addCommand(&trianglesCommand_);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/2d/Node.h"
+#include "engine/2d/PolygonInfo.h"
 #include "engine/2d/Protocols.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Mat4.h"
@@ -22,8 +24,10 @@ class ProgramState;
 }
 
 // A textured rectangle of the scene graph, cut out of one texture, tinted by
-// the node's colour and opacity and drawn with one triangles command. Inside
-// a batch node it does not draw: its quad lives in the batch node's atlas.
+// the node's colour and opacity and drawn with one triangles command. It may
+// instead draw a polygon outline, or a grid of nine cells whose corners keep
+// their size while the edges and the centre stretch. Inside a batch node it
+// does not draw: its quad lives in the batch node's atlas.
 class Sprite : public Node, public TextureProtocol {
 public:
     enum class RenderMode : int32_t { QUAD = 0, POLYGON = 1, SLICE9 = 2, QUAD_BATCHNODE = 3 };
@@ -43,6 +47,8 @@ public:
 
     bool init() override;
     virtual bool initWithTexture(Texture2D* texture);
+    // Draws the polygon's triangles with the texture named by its file name.
+    virtual bool initWithPolygon(const PolygonInfo& info);
     virtual bool initWithTexture(Texture2D* texture, const Rect& rect);
     virtual bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated);
     virtual bool initWithSpriteFrame(SpriteFrame* frame);
@@ -68,6 +74,18 @@ public:
     virtual void setSpriteFrame(SpriteFrame* frame);
     virtual bool isFrameDisplayed(SpriteFrame* frame) const;
     virtual SpriteFrame* getSpriteFrame() const;
+    // Shows the sprite frame of frame `index` of the cached animation `name`.
+    virtual void setDisplayFrameWithAnimationName(const std::string& name, int index);
+
+    // The centre cell of nine-slice stretching, as fractions of the texture
+    // rectangle measured from its top-left corner. (0, 0, 1, 1) draws the
+    // plain quad; anything else draws the nine-cell grid.
+    void setCenterRectNormalized(const Rect& rect);
+    Rect getCenterRectNormalized() const;
+    // The same in points of the texture rectangle.
+    void setCenterRect(const Rect& rect);
+    Rect getCenterRect() const;
+    const PolygonInfo& getPolygonInfo() const { return polygonInfo_; }
 
     virtual bool isDirty() const { return dirty_; }
     virtual void setDirty(bool dirty) { dirty_ = dirty; }
@@ -76,6 +94,9 @@ public:
 
     virtual void setProgramState(backend::ProgramState* programState);
     virtual backend::ProgramState* getProgramState() const { return programState_; }
+    // Draws with a program built from the two GLSL sources.
+    virtual void setProgramStateFromSources(const std::string& vertexSource,
+                                            const std::string& fragmentSource);
 
     void setFlippedX(bool flippedX);
     bool isFlippedX() const { return flippedX_; }
@@ -148,6 +169,9 @@ protected:
     void setProgramStateForProgramType(backend::ProgramType type);
     void updateStretchFactor();
     void updatePoly();
+    void populateTriangleSlice9();
+    void allocateSlice9Grid();
+    void freeSlice9Grid();
     void markDirtyAfterTransformChange();
 
     TextureAtlas* textureAtlas_ = nullptr;
@@ -173,7 +197,12 @@ protected:
     Vec2 offsetPosition_;
     Vec2 unflippedOffsetPositionFromCenter_;
     TexturedQuad quad_;
-    TrianglesCommand::Triangles triangles_;
+    Rect centerRectNormalized_{0.0f, 0.0f, 1.0f, 1.0f};
+    // The nine-slice grid: 16 vertices, 4 x 4 from the bottom-left, and the
+    // 54 indices of its nine cells. Present only in SLICE9 mode.
+    std::unique_ptr<TexturedVertex[]> slice9Vertices_;
+    std::unique_ptr<unsigned short[]> slice9Indices_;
+    PolygonInfo polygonInfo_;
     bool opacityModifyRGB_ = false;
     bool flippedX_ = false;
     bool flippedY_ = false;

@@ -9,7 +9,8 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureAtlas.h"
 #include "engine/renderer/backend/Program.h"
-#include "engine/renderer/backend/ProgramCache.h"
+#include "engine/renderer/backend/BuiltinShaders.h"
+#include "engine/renderer/backend/Device.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/renderer/backend/Texture.h"
 #include "engine/renderer/backend/VertexLayout.h"
@@ -59,14 +60,25 @@ bool SpriteBatchNode::initWithTexture(Texture2D* texture, int capacity) {
     children_.reserve(size_t(capacity));
     descendants_.reserve(size_t(capacity));
 
-    // The plain textured, coloured program of the built-in set.
+    // The textured, coloured program: vertex colour times the texture.
+    setProgramStateFromSources(backend::shaders::vsPositionTextureColor,
+                               backend::shaders::fsTextureColor);
+    return programState_ != nullptr;
+}
+
+void SpriteBatchNode::setProgramStateFromSources(const std::string& vertexSource,
+                                                 const std::string& fragmentSource) {
     backend::Program* program =
-        backend::ProgramCache::getBuiltinProgram(backend::ProgramType::POSITION_TEXTURE_COLOR);
-    if (program == nullptr) return false;
+        backend::Device::getInstance()->newProgram(vertexSource, fragmentSource);
+    if (program == nullptr) {
+        setProgramState(nullptr);
+        return;
+    }
     auto* state = new backend::ProgramState(program);
     setProgramState(state);
+    // The node holds the state's only reference; the state holds the program.
     state->release();
-    return true;
+    program->release();
 }
 
 void SpriteBatchNode::setProgramState(backend::ProgramState* programState) {

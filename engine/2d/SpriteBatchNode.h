@@ -38,6 +38,9 @@ public:
     void setBlendFunc(const BlendFunc& blendFunc) override { blendFunc_ = blendFunc; }
     const BlendFunc& getBlendFunc() const override { return blendFunc_; }
     virtual void setProgramState(backend::ProgramState* programState);
+    // Draws with a program built from the two GLSL sources.
+    virtual void setProgramStateFromSources(const std::string& vertexSource,
+                                            const std::string& fragmentSource);
     backend::ProgramState* getProgramState() const { return programState_; }
 
     TextureAtlas* getTextureAtlas() const { return textureAtlas_; }

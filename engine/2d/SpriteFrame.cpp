@@ -47,6 +47,7 @@ SpriteFrame* SpriteFrame::clone() const {
     auto* copy = new SpriteFrame();
     copy->initWithTexture(texture_, rectInPixels_, rotated_, offsetInPixels_,
                           untrimmedSizeInPixels_);
+    copy->polygonInfo_ = polygonInfo_;
     copy->autorelease();
     return copy;
 }

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "engine/2d/PolygonInfo.h"
 #include "engine/base/Geometry.h"
+#include "engine/2d/Action.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Vec2.h"
 
@@ -13,7 +15,9 @@ class Texture2D;
 // A rectangle of a texture: where the (possibly trimmed, possibly rotated)
 // picture lies, how far its centre sits from the untrimmed picture's centre,
 // and the untrimmed size. Geometry is kept both in pixels and in points.
-class SpriteFrame : public Ref {
+// A frame may also carry an anchor point, a nine-slice centre rectangle and
+// a polygon outline that sprites showing it draw instead of the rectangle.
+class SpriteFrame : public Ref, public Clonable {
 public:
     // All geometry arguments are in pixels. Autoreleased.
     static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rectInPixels, bool rotated,
@@ -28,9 +32,9 @@ public:
     bool initWithTexture(Texture2D* texture, const Rect& rectInPixels, bool rotated,
                          const Vec2& offsetInPixels, const Size& untrimmedSizeInPixels);
 
-    // A new autoreleased frame of the same texture and geometry; the anchor
-    // point is not copied.
-    virtual SpriteFrame* clone() const;
+    // A new autoreleased frame of the same texture, geometry and polygon;
+    // the anchor point and the centre rectangle are not copied.
+    SpriteFrame* clone() const override;
 
     // The held texture; else, with a file name, the cache's texture of it.
     Texture2D* getTexture() const;
@@ -47,6 +51,12 @@ public:
     void setAnchorPoint(const Vec2& anchorPoint) { anchorPoint_ = anchorPoint; }
     bool hasAnchorPoint() const;
     bool hasCenterRect() const;
+    // In points, from the frame's top-left corner; NaN when there is none.
+    const Rect& getCenterRect() const { return centerRect_; }
+
+    const PolygonInfo& getPolygonInfo() const { return polygonInfo_; }
+    void setPolygonInfo(const PolygonInfo& info) { polygonInfo_ = info; }
+    bool hasPolygonInfo() const { return polygonInfo_.getVertCount() != 0; }
 
 private:
     Vec2 offset_;
@@ -60,6 +70,7 @@ private:
     Size untrimmedSizeInPixels_;
     Texture2D* texture_ = nullptr;
     std::string textureFilename_;
+    PolygonInfo polygonInfo_;
 };
 
 }  // namespace engine

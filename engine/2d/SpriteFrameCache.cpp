@@ -1,11 +1,15 @@
 #include "engine/2d/SpriteFrameCache.h"
 
+#include <algorithm>
 #include <cmath>
+#include <new>
+#include <vector>
 
 #include "engine/2d/SpriteFrame.h"
 #include "engine/base/Director.h"
 #include "engine/base/GeometryParsing.h"
 #include "engine/base/Log.h"
+#include "engine/base/Utils.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/NinePatchImageParser.h"
@@ -125,6 +129,12 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(ValueMap& dictionary, Textu
         return;
     }
 
+    // Polygon frames map their texture coordinates through the sheet's size.
+    Size textureSize;
+    if (format == 3) {
+        textureSize = parseSize(dictionary["metadata"].asValueMap()["size"].asString());
+    }
+
     // Decoded once per load, and only when the sheet has nine-patch frames.
     Image* image = nullptr;
     NinePatchImageParser parser;
@@ -162,6 +172,11 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(ValueMap& dictionary, Textu
                     spriteFramesAliases_[alias.asString()] = Value(name);
                 }
             }
+            if (frameDict.count("vertices") != 0) {
+                initializePolygonInfo(textureSize,
+                                      parseSize(frameDict["spriteSourceSize"].asString()),
+                                      frameDict, name, plist, frame);
+            }
             if (frameDict.count("anchor") != 0) {
                 frame->setAnchorPoint(parsePoint(frameDict["anchor"].asString()));
             }
@@ -181,6 +196,67 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(ValueMap& dictionary, Textu
         spriteFrames_[name] = frame;
     }
     if (image != nullptr) image->release();
+}
+
+void SpriteFrameCache::initializePolygonInfo(const Size& textureSize, const Size& sourceSize,
+                                             ValueMap& frameDict, const std::string& name,
+                                             const std::string& plist, SpriteFrame* frame) {
+    const std::vector<int> vertices = utils::parseIntegerList(frameDict["vertices"].asString().c_str());
+    const std::vector<int> uvs = utils::parseIntegerList(frameDict["verticesUV"].asString().c_str());
+    const std::vector<int> triangles =
+        utils::parseIntegerList(frameDict["triangles"].asString().c_str());
+    const size_t count = vertices.size() / 2;
+
+    // The lists come from a file: a polygon whose lists do not match would
+    // read past its arrays when drawn, so the frame keeps its rectangle.
+    const char* problem = nullptr;
+    if (count == 0 || count > 65536) {
+        problem = "no usable vertex list";
+    } else if (uvs.size() < count * 2) {
+        problem = "fewer texture coordinates than vertices";
+    } else if (triangles.size() % 3 != 0) {
+        problem = "an index list that is not made of triangles";
+    } else if (std::any_of(triangles.begin(), triangles.end(),
+                           [&](int index) { return index < 0 || size_t(index) >= count; })) {
+        problem = "a triangle index out of range";
+    } else if (textureSize.width <= 0 || textureSize.height <= 0) {
+        problem = "no texture size in the metadata";
+    }
+    if (problem != nullptr) {
+        log("SpriteFrameCache: polygon of frame \"%s\" in \"%s\" has %s; the frame keeps its "
+            "rectangle",
+            name.c_str(), plist.c_str(), problem);
+        return;
+    }
+
+    const float scale = Director::getInstance()->getContentScaleFactor();
+    auto* verts = new (std::nothrow) TexturedVertex[count]();
+    auto* indices = new (std::nothrow) unsigned short[triangles.size()];
+    if (verts == nullptr || indices == nullptr) {
+        delete[] verts;
+        delete[] indices;
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        TexturedVertex& v = verts[i];
+        // The file measures y downward from the top of the untrimmed picture.
+        v.vertices = Vec3(float(vertices[2 * i]) / scale,
+                          (sourceSize.height - float(vertices[2 * i + 1])) / scale, 0.0f);
+        v.colors = Color4B(255, 255, 255, 255);
+        v.u = float(uvs[2 * i]) / textureSize.width;
+        v.v = float(uvs[2 * i + 1]) / textureSize.height;
+    }
+    for (size_t i = 0; i < triangles.size(); ++i) indices[i] = uint16_t(triangles[i]);
+
+    PolygonInfo info;
+    TrianglesCommand::Triangles owned;
+    owned.verts = verts;
+    owned.indices = indices;
+    owned.vertCount = int(count);
+    owned.indexCount = int(triangles.size());
+    info.setOwnedTriangles(owned);
+    info.setRect(Rect(0, 0, sourceSize.width, sourceSize.height));
+    frame->setPolygonInfo(info);
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {

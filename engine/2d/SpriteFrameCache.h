@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
 
@@ -35,6 +36,10 @@ private:
                                        const std::string& plist);
     void addSpriteFramesWithDictionary(ValueMap& dictionary, Texture2D* texture,
                                        const std::string& plist);
+    // Builds the outline of a polygon frame from its integer lists.
+    void initializePolygonInfo(const Size& textureSize, const Size& sourceSize,
+                               ValueMap& frameDict, const std::string& name,
+                               const std::string& plist, SpriteFrame* frame);
 
     std::unordered_map<std::string, Value> spriteFramesAliases_;
     std::unordered_map<std::string, SpriteFrame*> spriteFrames_;

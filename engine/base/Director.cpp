@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/2d/ActionManager.h"
+#include "engine/2d/AnimationCache.h"
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/SpriteFrameCache.h"
@@ -482,6 +483,7 @@ void Director::purgeDirector() {
     invalid_ = true;
 
     releaseStatsLabels();
+    AnimationCache::destroyInstance();
     SpriteFrameCache::destroyInstance();
 
     // Font atlases hold page textures, so the font caches are emptied before

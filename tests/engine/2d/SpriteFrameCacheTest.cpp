@@ -159,4 +159,55 @@ TEST_F(SpriteFrameCacheTest, CachedFramesAreKeptAndAliasesOutliveRemoval) {
     EXPECT_EQ(cache->getSpriteFrameByName("unknown"), nullptr);
 }
 
+TEST_F(SpriteFrameCacheTest, PolygonFramesReadTheirOutlineAndRefuseMismatchedLists) {
+    const auto polygon = [](const std::string& uvs, const std::string& triangles) {
+        return key("spriteSize", "{10,10}") + key("spriteOffset", "{0,0}") +
+               key("spriteSourceSize", "{10,10}") + key("textureRect", "{{0,0},{10,10}}") +
+               "<key>aliases</key><array/>" + key("vertices", "0 0 10 0 10 10") +
+               key("verticesUV", uvs) + key("triangles", triangles);
+    };
+    struct Case {
+        const char* name;
+        std::string entries;
+        std::string size;
+        bool polygon;
+    };
+    const std::vector<Case> cases = {
+        {"good", polygon("0 0 8 0 8 4", "0 1 2"), "{16,16}", true},
+        {"short uv list", polygon("0 0 8 0", "0 1 2"), "{16,16}", false},
+        {"index past the vertices", polygon("0 0 8 0 8 4", "0 1 3"), "{16,16}", false},
+        {"no texture size", polygon("0 0 8 0 8 4", "0 1 2"), "", false},
+    };
+    int sheet = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        const std::string name = "poly" + std::to_string(sheet) + ".png";
+        const std::string plist = writeSheet(
+            "poly" + std::to_string(sheet++) + ".plist", {{name, c.entries}},
+            "<key>format</key><integer>3</integer>" + key("textureFileName", "sheet.png") +
+                (c.size.empty() ? "" : key("size", c.size)));
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
+        SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->hasPolygonInfo(), c.polygon);
+        EXPECT_EQ(lines.empty(), c.polygon);
+        if (!c.polygon) continue;
+        const engine::PolygonInfo& info = frame->getPolygonInfo();
+        ASSERT_EQ(info.getVertCount(), 3u);
+        // y turns upward from the bottom of the 10-high picture.
+        EXPECT_FLOAT_EQ(info.getVertices()[0].vertices.y, 10);
+        EXPECT_FLOAT_EQ(info.getVertices()[1].vertices.y, 10);
+        EXPECT_FLOAT_EQ(info.getVertices()[2].vertices.y, 0);
+        EXPECT_FLOAT_EQ(info.getVertices()[2].u, 0.5f);
+        EXPECT_FLOAT_EQ(info.getVertices()[2].v, 0.25f);
+        EXPECT_FLOAT_EQ(info.getRect().size.height, 10);
+        // Clones carry the outline in arrays of their own.
+        SpriteFrame* copy = frame->clone();
+        ASSERT_TRUE(copy->hasPolygonInfo());
+        EXPECT_NE(copy->getPolygonInfo().getVertices(), info.getVertices());
+        EXPECT_FALSE(copy->hasAnchorPoint());
+    }
+}
+
 }  // namespace

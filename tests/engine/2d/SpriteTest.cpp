@@ -2,10 +2,12 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SpriteSheetSupport.h"
 #include "engine/2d/Node.h"
+#include "engine/2d/PolygonInfo.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteBatchNode.h"
 #include "engine/2d/SpriteFrame.h"
@@ -179,6 +181,178 @@ TEST_F(SpriteTest, BatchNodeDrawsChildrenInZOrderWithOneCommand) {
     EXPECT_EQ(a->getAtlasIndex(), 1);
     EXPECT_EQ(c->getAtlasIndex(), -1);
     EXPECT_EQ(c->getRenderMode(), Sprite::RenderMode::QUAD);
+}
+
+// Stretched nine-slice sprites: the corners keep their texels, edges and the
+// centre stretch; flips mirror the whole picture.
+TEST_F(SpriteTest, NineSliceKeepsCornersAndStretchesTheCentre) {
+    engine::Texture2D* sheet = Sprite::createWithSpriteFrameName("plain.png")->getTexture();
+    sheet->setAliasTexParameters();
+    // Pictures with 2-texel borders drawn three times as large. The picture
+    // pixel that screen pixel p (of `size`) shows, for a centre `centre`
+    // texels long: borders keep their texels, the centre stretches.
+    const auto stretched = [](int p, int centre, int size) {
+        if (p < 2) return p;
+        if (p >= size - 2) return 2 + centre + (p - (size - 2));
+        return 2 + (p - 2) * centre / (size - 4);
+    };
+    struct Case {
+        const char* name;
+        std::function<Sprite*()> make;
+        engine::Rect centre;
+        int width, height;  // picture size in texels
+        bool flippedX, flippedY;
+        // The texel that picture pixel (i, j) shows, j from the bottom.
+        std::function<Pixel(int i, int j)> texelOf;
+    };
+    const auto square = [&] { return Sprite::createWithTexture(sheet, engine::Rect(0, 0, 6, 6)); };
+    const auto squareTexel = [](int i, int j) { return texel(i, 5 - j); };
+    const std::vector<Case> cases = {
+        {"square", square, engine::Rect(2, 2, 2, 2), 6, 6, false, false, squareTexel},
+        {"square flipped x", square, engine::Rect(2, 2, 2, 2), 6, 6, true, false, squareTexel},
+        {"square flipped y", square, engine::Rect(2, 2, 2, 2), 6, 6, false, true, squareTexel},
+        // Stored turned: its rows run along the texture's x.
+        {"turned", [] { return Sprite::createWithSpriteFrameName("turned.png"); },
+         engine::Rect(2, 2, 2, 4), 6, 8, false, false,
+         [](int i, int j) { return texel(2 + j, 4 + i); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprite* sprite = c.make();
+        ASSERT_NE(sprite, nullptr);
+        sprite->setCenterRect(c.centre);
+        ASSERT_EQ(sprite->getRenderMode(), Sprite::RenderMode::SLICE9);
+        const int w = 3 * c.width, h = 3 * c.height;
+        sprite->setContentSize(engine::Size(float(w), float(h)));
+        sprite->setFlippedX(c.flippedX);
+        sprite->setFlippedY(c.flippedY);
+        sprite->setAnchorPoint(Vec2(0, 0));
+        sprite->setPosition(1, 1);
+        const auto pixels = frame(sprite);
+        for (int py = 0; py < h; ++py) {
+            for (int px = 0; px < w; ++px) {
+                const int i = stretched(c.flippedX ? w - 1 - px : px, c.width - 4, w);
+                const int j = stretched(c.flippedY ? h - 1 - py : py, c.height - 4, h);
+                ASSERT_TRUE(render_test::near(at(pixels, 1 + px, 1 + py), c.texelOf(i, j)))
+                    << "at " << px << ", " << py;
+            }
+        }
+        EXPECT_TRUE(render_test::near(at(pixels, 1 + w, 1), kBlack));
+        EXPECT_TRUE(render_test::near(at(pixels, 1, 1 + h), kBlack));
+        EXPECT_EQ(render_test::renderer()->getDrawnBatches(), 1u);
+    }
+}
+
+TEST_F(SpriteTest, NineSliceNarrowerThanItsBordersHalvesThem) {
+    engine::Texture2D* sheet = Sprite::createWithSpriteFrameName("plain.png")->getTexture();
+    sheet->setAliasTexParameters();
+    // 6-texel borders either side of a 2-texel centre, drawn 4 pixels wide:
+    // each border gets 2 pixels (3 texels a pixel) and the centre none.
+    Sprite* sprite = Sprite::createWithTexture(sheet, engine::Rect(0, 0, 14, 6));
+    ASSERT_NE(sprite, nullptr);
+    sprite->setCenterRect(engine::Rect(6, 2, 2, 2));
+    sprite->setContentSize(engine::Size(4, 6));
+    sprite->setAnchorPoint(Vec2(0, 0));
+    sprite->setPosition(1, 1);
+    const auto pixels = frame(sprite);
+    const int columns[4] = {1, 4, 9, 12};
+    for (int py = 0; py < 6; ++py) {
+        for (int px = 0; px < 4; ++px) {
+            ASSERT_TRUE(render_test::near(at(pixels, 1 + px, 1 + py), texel(columns[px], 5 - py)))
+                << "at " << px << ", " << py;
+        }
+    }
+    EXPECT_TRUE(render_test::near(at(pixels, 5, 1), kBlack));
+}
+
+TEST_F(SpriteTest, CentreRectangleSwitchesBetweenQuadAndGrid) {
+    Sprite* sprite = Sprite::createWithSpriteFrameName("plain.png");
+    ASSERT_NE(sprite, nullptr);
+    const auto counts = [&] {
+        return std::pair(sprite->getPolygonInfo().getVertCount(),
+                         uint32_t(sprite->getPolygonInfo().getTriangles().indexCount));
+    };
+    sprite->setCenterRectNormalized(engine::Rect(0, 0, 1, 1));
+    EXPECT_EQ(sprite->getRenderMode(), Sprite::RenderMode::QUAD);
+    EXPECT_EQ(counts(), std::pair(4u, 6u));
+
+    // Given top-down, read back the same way.
+    sprite->setCenterRectNormalized(engine::Rect(0.25f, 0.125f, 0.5f, 0.5f));
+    EXPECT_EQ(sprite->getRenderMode(), Sprite::RenderMode::SLICE9);
+    EXPECT_EQ(counts(), std::pair(16u, 54u));
+    const engine::Rect n = sprite->getCenterRectNormalized();
+    EXPECT_FLOAT_EQ(n.origin.y, 0.125f);
+    EXPECT_FLOAT_EQ(sprite->getCenterRect().size.height, 4.0f);
+    // Colour changes reach every grid vertex.
+    sprite->setColor(engine::Color3B(10, 20, 30));
+    const auto* verts = sprite->getPolygonInfo().getVertices();
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(verts[i].colors.g, 20) << i;
+
+    sprite->setStretchEnabled(false);
+    EXPECT_EQ(sprite->getRenderMode(), Sprite::RenderMode::QUAD);
+    EXPECT_EQ(counts(), std::pair(4u, 6u));
+}
+
+TEST_F(SpriteTest, PolygonFramesDrawOnlyTheirTriangles) {
+    // One triangle over the upper-left half of an 8 x 8 picture; file
+    // coordinates measure y downward.
+    const std::string entries =
+        key("spriteSize", "{8,8}") + key("spriteOffset", "{0,0}") +
+        key("spriteSourceSize", "{8,8}") + key("textureRect", "{{0,0},{8,8}}") +
+        "<key>textureRotated</key><false/><key>aliases</key><array/>" +
+        key("vertices", "0 0 8 0 0 8") + key("verticesUV", "0 0 8 0 0 8") +
+        key("triangles", "0 1 2");
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(dir.write(
+        "poly.plist",
+        sprite_test::sheetXml({{"poly.png", entries}},
+                              "<key>format</key><integer>3</integer>" + key("size", "{16,16}") +
+                                  key("textureFileName", "sheet.png"))));
+    Sprite* sprite = Sprite::createWithSpriteFrameName("poly.png");
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_EQ(sprite->getRenderMode(), Sprite::RenderMode::POLYGON);
+    ASSERT_EQ(sprite->getPolygonInfo().getVertCount(), 3u);
+    sprite->getTexture()->setAliasTexParameters();
+    sprite->setAnchorPoint(Vec2(0, 0));
+    sprite->setPosition(4, 4);
+
+    struct Probe {
+        int x, y;        // pixel of the picture, y from the bottom
+        bool drawn;      // inside the triangle
+        int tx, ty;      // the texel it shows
+    };
+    const auto check = [&](const std::vector<Probe>& probes) {
+        const auto pixels = frame(sprite);
+        for (const Probe& p : probes) {
+            SCOPED_TRACE(testing::Message() << "pixel " << p.x << ", " << p.y);
+            EXPECT_TRUE(render_test::near(at(pixels, 4 + p.x, 4 + p.y),
+                                          p.drawn ? texel(p.tx, p.ty) : kBlack));
+        }
+    };
+    check({{1, 6, true, 1, 1}, {1, 5, true, 1, 2}, {6, 1, false, 0, 0}, {6, 6, false, 0, 0}});
+
+    // Mirrored in x, the triangle covers the upper-right half.
+    sprite->setFlippedX(true);
+    const auto* verts = sprite->getPolygonInfo().getVertices();
+    EXPECT_FLOAT_EQ(verts[0].vertices.x, 8);
+    EXPECT_FLOAT_EQ(verts[1].vertices.x, 0);
+    check({{6, 6, true, 1, 1}, {7, 2, true, 0, 5}, {1, 5, false, 0, 0}, {0, 6, false, 0, 0}});
+
+    // The same outline handed over as a record, with its texture file.
+    engine::PolygonInfo info =
+        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("poly.png")->getPolygonInfo();
+    info.setFilename(dir.str() + "sheet.png");
+    sprite = Sprite::create();
+    ASSERT_TRUE(sprite->initWithPolygon(info));
+    EXPECT_EQ(sprite->getRenderMode(), Sprite::RenderMode::POLYGON);
+    EXPECT_FLOAT_EQ(sprite->getContentSize().width, 8);
+    sprite->setAnchorPoint(Vec2(0, 0));
+    sprite->setPosition(4, 4);
+    check({{1, 6, true, 1, 1}, {6, 1, false, 0, 0}});
+
+    // A rectangular frame after a polygon one draws its rectangle again.
+    sprite->setSpriteFrame("plain.png");
+    EXPECT_EQ(sprite->getRenderMode(), Sprite::RenderMode::QUAD);
+    EXPECT_EQ(sprite->getPolygonInfo().getVertCount(), 4u);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/2d/Animation.h"
+#include "engine/2d/AnimationCache.h"
 #include "engine/2d/Camera.h"
 #include "engine/base/AsyncTaskPool.h"
 #include "engine/base/Configuration.h"
@@ -451,6 +453,17 @@ TEST_F(DirectorTest, PurgeEmptiesTheFontCaches) {
     ASSERT_FALSE(engine::FontAtlasCache::getAtlases().empty());
     director->restartDirector();
     EXPECT_TRUE(engine::FontAtlasCache::getAtlases().empty());
+}
+
+// Cached animations hold sprite frames of the textures the purge lets go.
+TEST_F(DirectorTest, PurgeDestroysTheAnimationCache) {
+    engine::Animation* animation = engine::Animation::create();
+    animation->retain();
+    engine::AnimationCache::getInstance()->addAnimation(animation, "walk");
+    director->restartDirector();
+    EXPECT_EQ(animation->getReferenceCount(), 1u);
+    EXPECT_EQ(engine::AnimationCache::getInstance()->getAnimation("walk"), nullptr);
+    animation->release();
 }
 
 TEST_F(DirectorTest, LogLinesReachTheConsoleWhileItForwards) {

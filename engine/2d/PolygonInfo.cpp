@@ -1,0 +1,75 @@
+#include "engine/2d/PolygonInfo.h"
+
+#include <algorithm>
+#include <new>
+
+namespace engine {
+
+namespace {
+
+// Two triangles of a quad stored top-left, bottom-left, top-right,
+// bottom-right.
+unsigned short quadIndices[6] = {0, 1, 2, 3, 2, 1};
+
+}  // namespace
+
+PolygonInfo::PolygonInfo(const PolygonInfo& other) { *this = other; }
+
+PolygonInfo& PolygonInfo::operator=(const PolygonInfo& other) {
+    if (this == &other) return *this;
+    releaseVertsAndIndices();
+    filename_ = other.filename_;
+    rect_ = other.rect_;
+    isVertsOwner_ = true;
+    triangles_ = TrianglesCommand::Triangles();
+    const int vertCount = std::max(other.triangles_.vertCount, 0);
+    const int indexCount = std::max(other.triangles_.indexCount, 0);
+    if (vertCount > 0 && other.triangles_.verts != nullptr) {
+        triangles_.verts = new (std::nothrow) TexturedVertex[size_t(vertCount)]();
+        if (triangles_.verts != nullptr) {
+            std::copy_n(other.triangles_.verts, vertCount, triangles_.verts);
+            triangles_.vertCount = vertCount;
+        }
+    }
+    if (indexCount > 0 && other.triangles_.indices != nullptr) {
+        triangles_.indices = new (std::nothrow) unsigned short[size_t(indexCount)];
+        if (triangles_.indices != nullptr) {
+            std::copy_n(other.triangles_.indices, indexCount, triangles_.indices);
+            triangles_.indexCount = indexCount;
+        }
+    }
+    return *this;
+}
+
+PolygonInfo::~PolygonInfo() { releaseVertsAndIndices(); }
+
+void PolygonInfo::setQuad(TexturedQuad* quad) {
+    releaseVertsAndIndices();
+    isVertsOwner_ = false;
+    triangles_.verts = &quad->tl;
+    triangles_.indices = quadIndices;
+    triangles_.vertCount = 4;
+    triangles_.indexCount = 6;
+}
+
+void PolygonInfo::setTriangles(const TrianglesCommand::Triangles& triangles) {
+    releaseVertsAndIndices();
+    isVertsOwner_ = false;
+    triangles_ = triangles;
+}
+
+void PolygonInfo::setOwnedTriangles(const TrianglesCommand::Triangles& triangles) {
+    releaseVertsAndIndices();
+    isVertsOwner_ = true;
+    triangles_ = triangles;
+}
+
+void PolygonInfo::releaseVertsAndIndices() {
+    if (!isVertsOwner_) return;
+    delete[] triangles_.verts;
+    delete[] triangles_.indices;
+    triangles_.verts = nullptr;
+    triangles_.indices = nullptr;
+}
+
+}  // namespace engine
