@@ -69,6 +69,7 @@ public:
     int getLineCount() const { return lineCount_; }
     int getLineCapacity() const { return lineCapacity_; }
     const Vertex* getTriangleVertices() const { return triangleBuffer_; }
+    const Vertex* getLineVertices() const { return lineBuffer_; }
     const CustomCommand& getTriangleCommand() const { return triangleCommand_; }
     const CustomCommand& getLineCommand() const { return lineCommand_; }
 

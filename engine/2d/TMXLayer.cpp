@@ -14,7 +14,6 @@
 #include "engine/renderer/TextureAtlas.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/renderer/backend/BuiltinShaders.h"
-#include "engine/renderer/backend/Device.h"
 #include "engine/renderer/backend/Program.h"
 #include "engine/renderer/backend/ProgramState.h"
 
@@ -226,18 +225,15 @@ void TMXLayer::parseInternalProperties() {
 
 void TMXLayer::useAlphaTestProgram(float threshold) {
     backend::ProgramState* current = getProgramState();
-    backend::Device* device = backend::Device::getInstance();
-    if (current == nullptr || device == nullptr) return;
-    backend::Program* program = device->newProgram(current->getProgram()->getVertexShaderSource(),
-                                                   backend::shaders::fsAlphaTest);
-    if (program == nullptr) {
+    if (current == nullptr) return;
+    // Copied: replacing the state releases the program that holds the source.
+    const std::string vertexSource = current->getProgram()->getVertexShaderSource();
+    setProgramStateFromSources(vertexSource, backend::shaders::fsAlphaTest);
+    backend::ProgramState* state = getProgramState();
+    if (state == nullptr) {
         log("TMXLayer: layer '%s': the alpha-test program cannot be made", layerName_.c_str());
         return;
     }
-    auto* state = new backend::ProgramState(program);
-    program->release();
-    setProgramState(state);
-    state->release();
     state->setUniform(state->getUniformLocation("u_alpha_value"), &threshold, sizeof(threshold));
 }
 

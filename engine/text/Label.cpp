@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/2d/DrawNode.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteBatchNode.h"
 #include "engine/base/AffineTransform.h"
@@ -18,7 +19,6 @@
 #include "engine/text/FontAtlasCache.h"
 #include "engine/text/FontFNT.h"
 #include "engine/text/LabelLetter.h"
-#include "engine/text/LabelLineNode.h"
 #include "engine/text/TextServices.h"
 
 namespace engine {
@@ -238,20 +238,20 @@ bool Label::applyTrueTypeConfig(const TrueTypeConfig& config) {
         if (fontKind_ != FontKind::SYSTEM_FONT) setAdditionalKerning(additionalKerning_ + 1);
         boldApplied_ = true;
     }
-    if (ttfConfig_.underline && !lineNode_) {
-        lineNode_ = LabelLineNode::create(2);
-        addChild(lineNode_, kLineNodeZOrder);
-        layoutDirty_ = true;
-    }
+    if (ttfConfig_.underline) ensureLineNode();
     if (ttfConfig_.strikethrough && !strikethroughOn_) {
-        if (!lineNode_) {
-            lineNode_ = LabelLineNode::create(2);
-            addChild(lineNode_, kLineNodeZOrder);
-            layoutDirty_ = true;
-        }
+        ensureLineNode();
         strikethroughOn_ = true;
     }
     return true;
+}
+
+void Label::ensureLineNode() {
+    if (lineNode_) return;
+    lineNode_ = DrawNode::create(2);
+    if (!lineNode_) return;
+    addChild(lineNode_, kLineNodeZOrder);
+    layoutDirty_ = true;
 }
 
 bool Label::setBitmapFont(const std::string& fntFile, float fontSize) {

@@ -23,7 +23,7 @@ namespace engine {
 class EventListenerCustom;
 class FontAtlas;
 class LabelLetter;
-class LabelLineNode;
+class DrawNode;
 class Sprite;
 class SpriteBatchNode;
 class Texture2D;
@@ -237,6 +237,9 @@ protected:
     FontDefinition makeFontDefinition() const;
     void createTextSprite(const FontDefinition& definition);
     void createShadowSprite(const FontDefinition& definition);
+    // Makes the draw node of the underline and strikethrough lines when
+    // there is none, over the text.
+    void ensureLineNode();
     void drawTextLines();
     void refreshLetterSprites();
     // Where a letter sprite of `slot` with letter `letter` stands.
@@ -316,7 +319,7 @@ protected:
     Overflow overflow_ = Overflow::NONE;
     float requestedFontSize_ = 0;
     bool boldApplied_ = false;
-    LabelLineNode* lineNode_ = nullptr;
+    DrawNode* lineNode_ = nullptr;
     bool strikethroughOn_ = false;
 
     backend::ProgramState* programState_ = nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/2d/Camera.h"
+#include "engine/2d/DrawNode.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteBatchNode.h"
 #include "engine/base/Director.h"
@@ -20,7 +21,6 @@
 #include "engine/text/FontAtlas.h"
 #include "engine/text/Label.h"
 #include "engine/text/LabelLetter.h"
-#include "engine/text/LabelLineNode.h"
 
 namespace engine {
 

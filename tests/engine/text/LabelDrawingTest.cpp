@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "LabelTestSupport.h"
+#include "engine/2d/DrawNode.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/backend/Program.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/text/FontAtlas.h"
 #include "engine/text/LabelLetter.h"
-#include "engine/text/LabelLineNode.h"
 
 namespace {
 
@@ -186,18 +186,41 @@ TEST_F(LabelDrawingTest, UnderlineDrawsOneLinePerTextLineFromTheTop) {
     label->setString("a\nbbb\ncc");
     label->getContentSize();
     ASSERT_NE(label->lineNode_, nullptr);
-    const auto& lines = label->lineNode_->getLines();
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_GT(lines[0].from.y, lines[1].from.y);
-    EXPECT_GT(lines[1].from.y, lines[2].from.y);
+    // Two vertices a line.
+    ASSERT_EQ(label->lineNode_->getLineCount(), 6);
+    const engine::DrawNode::Vertex* ends = label->lineNode_->getLineVertices();
+    EXPECT_GT(ends[0].position.y, ends[2].position.y);
+    EXPECT_GT(ends[2].position.y, ends[4].position.y);
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_FLOAT_EQ(lines[i].from.x, label->lineOffsets_[i]);
-        EXPECT_FLOAT_EQ(lines[i].to.x - lines[i].from.x, label->lineWidths_[i]);
+        EXPECT_FLOAT_EQ(ends[2 * i].position.x, label->lineOffsets_[i]);
+        EXPECT_FLOAT_EQ(ends[2 * i + 1].position.x - ends[2 * i].position.x,
+                        label->lineWidths_[i]);
     }
 
     // One node serves both lines, so taking away strikethrough takes both.
     label->disableEffect(TextEffect::STRIKETHROUGH);
     EXPECT_EQ(label->lineNode_, nullptr);
+}
+
+TEST_F(LabelDrawingTest, AnUnderlineIsDrawnUnderTheTextInTheLabelsColour) {
+    engine::TrueTypeConfig config(kDejaVuSans, 20);
+    config.underline = true;
+    TestLabel* label = TestLabel::create();
+    ASSERT_TRUE(label->setTrueTypeConfig(config));
+    label->setString("__");
+    label->setTextColor(Color4B(0, 0, 0, 0));
+    label->setColor(engine::Color3B(0, 255, 0));
+    label->setAnchorPoint(engine::Vec2::ZERO);
+    // Half a pixel up, so the line runs along the middle of pixel row 40.
+    label->setPosition(10, 40.5f);
+    const auto pixels = frame(label);
+    // The text is invisible; only the line at the label's bottom edge, from
+    // its first line's offset over its width, shows.
+    const float width = label->lineWidths_[0];
+    ASSERT_GT(width, 10.0f);
+    const int left = 10 + int(label->lineOffsets_[0]);
+    EXPECT_TRUE(render_test::near(at(pixels, left + int(width / 2), 40), Pixel{0, 255, 0, 255}));
+    EXPECT_FALSE(anyLit(pixels, left, 40, left + int(width) + 1, 41, true));
 }
 
 }  // namespace
