@@ -5,6 +5,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/renderer/ProgramStates.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureAtlas.h"
@@ -33,17 +34,7 @@ AtlasNode::AtlasNode() {
     quadCommand_.getPipelineDescriptor().programState = programState_;
     textureLocation_ = programState_->getUniformLocation(backend::Uniform::TEXTURE);
     mvpMatrixLocation_ = programState_->getUniformLocation(backend::Uniform::MVP_MATRIX);
-
-    auto& layout = *programState_->getVertexLayout();
-    layout.setAttribute("a_position",
-                        size_t(program->getAttributeLocation(backend::Attribute::POSITION)),
-                        backend::VertexFormat::FLOAT3, 0, false);
-    layout.setAttribute("a_color", size_t(program->getAttributeLocation(backend::Attribute::COLOR)),
-                        backend::VertexFormat::UBYTE4, 12, true);
-    layout.setAttribute("a_texCoord",
-                        size_t(program->getAttributeLocation(backend::Attribute::TEXCOORD)),
-                        backend::VertexFormat::FLOAT2, 16, false);
-    layout.setLayout(sizeof(TexturedVertex));
+    setColoredTexturedVertexLayout(programState_, texturedVertexFormat());
 }
 
 AtlasNode::~AtlasNode() {

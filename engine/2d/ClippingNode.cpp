@@ -5,6 +5,7 @@
 
 #include "engine/2d/StencilStateManager.h"
 #include "engine/base/Director.h"
+#include "engine/base/InitAndAutorelease.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/backend/ProgramCache.h"
 #include "engine/renderer/backend/ProgramState.h"
@@ -27,14 +28,7 @@ void forEachDescendant(Node* node, const std::function<void(Node*)>& fn) {
 }  // namespace
 
 ClippingNode* ClippingNode::create() {
-    ClippingNode* node = new (std::nothrow) ClippingNodeMaker();
-    if (node == nullptr) return nullptr;
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return initAndAutorelease<ClippingNode>(new (std::nothrow) ClippingNodeMaker());
 }
 
 ClippingNode::ClippingNode() : stencilStateManager_(std::make_unique<StencilStateManager>()) {}
@@ -165,15 +159,7 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
     renderer->addCommand(&groupCommandChildren_);
     renderer->pushGroup(groupCommandChildren_.getRenderQueueID());
 
-    sortAllChildren();
-    size_t i = 0;
-    for (; i < children_.size(); ++i) {
-        Node* child = children_[i];
-        if (child->getLocalZOrder() >= 0) break;
-        child->visit(renderer, modelViewTransform_, flags);
-    }
-    if (isVisitableByVisitingCamera()) draw(renderer, modelViewTransform_, flags);
-    for (; i < children_.size(); ++i) children_[i]->visit(renderer, modelViewTransform_, flags);
+    visitChildrenAndSelf(renderer, flags);
 
     renderer->popGroup();
 

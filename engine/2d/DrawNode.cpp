@@ -6,7 +6,9 @@
 #include <new>
 
 #include "engine/base/Director.h"
+#include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
+#include "engine/renderer/ProgramStates.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/backend/Program.h"
 #include "engine/renderer/backend/ProgramCache.h"
@@ -38,14 +40,7 @@ DrawNode::Vertex vertex(const Vec2& position, const Color4B& color, const Vec2& 
 }  // namespace
 
 DrawNode* DrawNode::create(float defaultLineWidth) {
-    auto* node = new (std::nothrow) DrawNode(defaultLineWidth);
-    if (node == nullptr) return nullptr;
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return initAndAutorelease(new (std::nothrow) DrawNode(defaultLineWidth));
 }
 
 DrawNode::DrawNode(float defaultLineWidth)
@@ -97,18 +92,7 @@ void DrawNode::setupBuffer() {
         safeRelease(setup.state);
         setup.state = new backend::ProgramState(program);
         setup.command.getPipelineDescriptor().programState = setup.state;
-        // setAttribute skips attributes the program does not have.
-        auto& layout = *setup.state->getVertexLayout();
-        layout.setAttribute("a_position",
-                            size_t(program->getAttributeLocation(backend::Attribute::POSITION)),
-                            backend::VertexFormat::FLOAT2, offsetof(Vertex, position), false);
-        layout.setAttribute("a_texCoord",
-                            size_t(program->getAttributeLocation(backend::Attribute::TEXCOORD)),
-                            backend::VertexFormat::FLOAT2, offsetof(Vertex, texCoord), false);
-        layout.setAttribute("a_color",
-                            size_t(program->getAttributeLocation(backend::Attribute::COLOR)),
-                            backend::VertexFormat::UBYTE4, offsetof(Vertex, color), true);
-        layout.setLayout(sizeof(Vertex));
+        setColoredTexturedVertexLayout(setup.state, flatVertexFormat<Vertex>());
     }
 }
 

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/base/Director.h"
+#include "engine/base/InitAndAutorelease.h"
 #include "engine/base/StringUtils.h"
 
 namespace engine {
@@ -15,14 +16,7 @@ struct LayerMaker : Layer {};
 }  // namespace
 
 Layer* Layer::create() {
-    Layer* layer = new (std::nothrow) LayerMaker();
-    if (layer == nullptr) return nullptr;
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return initAndAutorelease<Layer>(new (std::nothrow) LayerMaker());
 }
 
 Layer::Layer() {

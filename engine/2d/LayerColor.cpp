@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/base/Director.h"
+#include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Vec4.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/backend/Program.h"
@@ -21,30 +22,22 @@ const unsigned short kIndices[6] = {0, 1, 2, 2, 1, 3};
 
 struct LayerColorMaker : LayerColor {};
 
-template <typename Init>
-LayerColor* made(Init&& init) {
-    LayerColor* layer = new (std::nothrow) LayerColorMaker();
-    if (layer == nullptr) return nullptr;
-    if (!init(layer)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
 }  // namespace
 
 LayerColor* LayerColor::create() {
-    return made([](LayerColor* layer) { return layer->init(); });
+    return initAndAutorelease<LayerColor>(new (std::nothrow) LayerColorMaker());
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    return made([&](LayerColor* layer) { return layer->initWithColor(color, width, height); });
+    return initAndAutorelease<LayerColor>(
+        new (std::nothrow) LayerColorMaker(),
+        [&](LayerColor* layer) { return layer->initWithColor(color, width, height); });
 }
 
 LayerColor* LayerColor::create(const Color4B& color) {
-    return made([&](LayerColor* layer) { return layer->initWithColor(color); });
+    return initAndAutorelease<LayerColor>(
+        new (std::nothrow) LayerColorMaker(),
+        [&](LayerColor* layer) { return layer->initWithColor(color); });
 }
 
 LayerColor::LayerColor() {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/base/Director.h"
+#include "engine/base/InitAndAutorelease.h"
 #include "engine/base/StringUtils.h"
 
 namespace engine {
@@ -12,26 +13,15 @@ namespace {
 
 struct LayerGradientMaker : LayerGradient {};
 
-template <typename Init>
-LayerGradient* made(Init&& init) {
-    LayerGradient* layer = new (std::nothrow) LayerGradientMaker();
-    if (layer == nullptr) return nullptr;
-    if (!init(layer)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
 }  // namespace
 
 LayerGradient* LayerGradient::create() {
-    return made([](LayerGradient* layer) { return layer->init(); });
+    return initAndAutorelease<LayerGradient>(new (std::nothrow) LayerGradientMaker());
 }
 
 LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end) {
-    return made(
+    return initAndAutorelease<LayerGradient>(
+        new (std::nothrow) LayerGradientMaker(),
         [&](LayerGradient* layer) { return layer->initWithColor(start, end, Vec2(0.0f, -1.0f)); });
 }
 

@@ -134,10 +134,14 @@ void Node::reorderChild(Node* child, int localZOrder) {
     child->storeLocalZOrder(localZOrder);
 }
 
+void Node::sortNodes(std::vector<Node*>& nodes) {
+    // Keys are unique, so any sort gives the same order.
+    std::sort(nodes.begin(), nodes.end(), sortKeyLess);
+}
+
 void Node::sortAllChildren() {
     if (!reorderChildDirty_) return;
-    // Keys are unique, so any sort gives the same order.
-    std::sort(children_.begin(), children_.end(), sortKeyLess);
+    sortNodes(children_);
     reorderChildDirty_ = false;
     if (eventDispatcher_) eventDispatcher_->markNodeTreeDirty(this);
 }
@@ -170,21 +174,7 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 
 void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::string& name,
                           bool setTag) {
-    // A node in two places, or inside its own subtree, would corrupt the tree.
-    if (!child) {
-        log("Node::addChild error: child is nullptr!");
-        return;
-    }
-    if (child->parent_) {
-        log("Node::addChild error: child already added. It can't be added again");
-        return;
-    }
-    for (const Node* ancestor = this; ancestor; ancestor = ancestor->parent_) {
-        if (ancestor == child) {
-            log("Node::addChild error: a node can't be added under itself");
-            return;
-        }
-    }
+    if (!acceptsChild(child, "Node::addChild")) return;
 
     if (children_.empty() && children_.capacity() < 4) children_.reserve(4);
     transformUpdated_ = true;
@@ -200,6 +190,29 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
     } else {
         child->setName(childName);
     }
+    enterChild(child);
+}
+
+bool Node::acceptsChild(const Node* child, const char* caller) const {
+    // A node in two places, or inside its own subtree, would corrupt the tree.
+    if (!child) {
+        log("%s error: child is nullptr!", caller);
+        return false;
+    }
+    if (child->parent_) {
+        log("%s error: child already added. It can't be added again", caller);
+        return false;
+    }
+    for (const Node* ancestor = this; ancestor; ancestor = ancestor->parent_) {
+        if (ancestor == child) {
+            log("%s error: a node can't be added under itself", caller);
+            return false;
+        }
+    }
+    return true;
+}
+
+void Node::enterChild(Node* child) {
     child->setParent(this);
     child->updateOrderOfArrival();
 
@@ -210,6 +223,15 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
 
     if (cascadeColorEnabled_) updateCascadeColor();
     if (cascadeOpacityEnabled_) updateCascadeOpacity();
+}
+
+void Node::exitChild(Node* child, bool cleanup) {
+    if (running_) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    child->setParent(nullptr);
 }
 
 Node* Node::getChildByTag(int tag) const {
@@ -331,12 +353,7 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 }
 
 void Node::detachChild(Node* child, size_t index, bool cleanup) {
-    if (running_) {
-        child->onExitTransitionDidStart();
-        child->onExit();
-    }
-    if (cleanup) child->cleanup();
-    child->setParent(nullptr);
+    exitChild(child, cleanup);
 
     // The exit calls may have changed the list; take the child out wherever
     // it is now.
@@ -354,15 +371,7 @@ void Node::removeAllChildren() {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    for (size_t i = 0; i < children_.size(); ++i) {
-        Node* child = children_[i];
-        if (running_) {
-            child->onExitTransitionDidStart();
-            child->onExit();
-        }
-        if (cleanup) child->cleanup();
-        child->setParent(nullptr);
-    }
+    for (size_t i = 0; i < children_.size(); ++i) exitChild(children_[i], cleanup);
     std::vector<Node*> removed;
     removed.swap(children_);
     for (Node* child : removed) child->release();
@@ -452,22 +461,26 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
         director_->loadMatrix(kModelView, modelViewTransform_);
     }
 
+    visitChildrenAndSelf(renderer, flags);
+
+    if (director_) director_->popMatrix(kModelView);
+}
+
+void Node::visitChildrenAndSelf(Renderer* renderer, uint32_t flags) {
     const bool visibleByCamera = isVisitableByVisitingCamera();
     if (children_.empty()) {
         if (visibleByCamera) draw(renderer, modelViewTransform_, flags);
-    } else {
-        sortAllChildren();
-        size_t i = 0;
-        for (; i < children_.size(); ++i) {
-            Node* child = children_[i];
-            if (child->getLocalZOrder() >= 0) break;
-            child->visit(renderer, modelViewTransform_, flags);
-        }
-        if (visibleByCamera) draw(renderer, modelViewTransform_, flags);
-        for (; i < children_.size(); ++i) children_[i]->visit(renderer, modelViewTransform_, flags);
+        return;
     }
-
-    if (director_) director_->popMatrix(kModelView);
+    sortAllChildren();
+    size_t i = 0;
+    for (; i < children_.size(); ++i) {
+        Node* child = children_[i];
+        if (child->getLocalZOrder() >= 0) break;
+        child->visit(renderer, modelViewTransform_, flags);
+    }
+    if (visibleByCamera) draw(renderer, modelViewTransform_, flags);
+    for (; i < children_.size(); ++i) children_[i]->visit(renderer, modelViewTransform_, flags);
 }
 
 bool Node::isVisitableByVisitingCamera() const {

@@ -327,6 +327,21 @@ protected:
     void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name,
                         bool setTag);
     void detachChild(Node* child, size_t index, bool cleanup);
+    // Whether `child` may join this node: not null, without a parent, and not
+    // this node or one of its ancestors. Logs why not, as `caller`.
+    bool acceptsChild(const Node* child, const char* caller) const;
+    // The last steps of adding a child kept by this node: it takes this node
+    // as parent, goes behind its siblings of equal z order, enters the tree
+    // when this node is running, and takes the cascaded colour and opacity.
+    void enterChild(Node* child);
+    // The first steps of removing a child: it leaves the running tree, is
+    // cleaned up when asked, and has no parent any more.
+    void exitChild(Node* child, bool cleanup);
+    // Orders nodes by local z order, then by arrival.
+    static void sortNodes(std::vector<Node*>& nodes);
+    // Visits the children behind the node, draws the node (when the visiting
+    // camera sees it), then visits the other children.
+    void visitChildrenAndSelf(Renderer* renderer, uint32_t flags);
     void updateRotationQuat();
     void updateRotation3D();
     void markTransformDirty();

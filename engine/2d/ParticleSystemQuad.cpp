@@ -7,6 +7,7 @@
 #include "engine/2d/DefaultParticleImage.h"
 #include "engine/base/Director.h"
 #include "engine/platform/Image.h"
+#include "engine/renderer/ProgramStates.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
@@ -55,16 +56,7 @@ ParticleSystemQuad::ParticleSystemQuad() {
     if (program == nullptr) return;
     programState_ = new backend::ProgramState(program);
     quadCommand_.getPipelineDescriptor().programState = programState_;
-    auto& layout = *programState_->getVertexLayout();
-    const auto attribute = [&](const char* name, backend::Attribute which,
-                               backend::VertexFormat format, size_t offset, bool normalized) {
-        const int location = program->getAttributeLocation(which);
-        if (location >= 0) layout.setAttribute(name, size_t(location), format, offset, normalized);
-    };
-    attribute("a_position", backend::Attribute::POSITION, backend::VertexFormat::FLOAT3, 0, false);
-    attribute("a_color", backend::Attribute::COLOR, backend::VertexFormat::UBYTE4, 12, true);
-    attribute("a_texCoord", backend::Attribute::TEXCOORD, backend::VertexFormat::FLOAT2, 16, false);
-    layout.setLayout(sizeof(TexturedVertex));
+    setColoredTexturedVertexLayout(programState_, texturedVertexFormat());
     mvpMatrixLocation_ = programState_->getUniformLocation("u_MVPMatrix");
     textureLocation_ = programState_->getUniformLocation("u_texture");
 }

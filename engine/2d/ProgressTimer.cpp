@@ -7,6 +7,7 @@
 
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
+#include "engine/renderer/ProgramStates.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/backend/Program.h"
@@ -80,16 +81,7 @@ void ProgressTimer::initProgramState(CustomCommand& command, backend::ProgramSta
     state = newState;
     command.getPipelineDescriptor().programState = state;
 
-    auto& layout = *state->getVertexLayout();
-    layout.setAttribute("a_position",
-                        size_t(program->getAttributeLocation(backend::Attribute::POSITION)),
-                        backend::VertexFormat::FLOAT2, offsetof(Vertex, position), false);
-    layout.setAttribute("a_texCoord",
-                        size_t(program->getAttributeLocation(backend::Attribute::TEXCOORD)),
-                        backend::VertexFormat::FLOAT2, offsetof(Vertex, texCoord), false);
-    layout.setAttribute("a_color", size_t(program->getAttributeLocation(backend::Attribute::COLOR)),
-                        backend::VertexFormat::UBYTE4, offsetof(Vertex, color), true);
-    layout.setLayout(sizeof(Vertex));
+    setColoredTexturedVertexLayout(state, flatVertexFormat<Vertex>());
 
     mvpLocation = state->getUniformLocation("u_MVPMatrix");
     textureLocation = state->getUniformLocation("u_texture");

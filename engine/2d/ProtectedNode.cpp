@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/base/Director.h"
+#include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -21,27 +22,13 @@ uint8_t scaled(uint8_t value, uint8_t parent) {
 }  // namespace
 
 ProtectedNode* ProtectedNode::create() {
-    ProtectedNode* node = new (std::nothrow) ProtectedNodeMaker();
-    if (node == nullptr) return nullptr;
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return initAndAutorelease<ProtectedNode>(new (std::nothrow) ProtectedNodeMaker());
 }
 
 ProtectedNode::ProtectedNode() = default;
 
 ProtectedNode::~ProtectedNode() {
-    for (Node* child : protectedChildren_) {
-        if (running_) {
-            child->onExitTransitionDidStart();
-            child->onExit();
-        }
-        child->cleanup();
-        child->setParent(nullptr);
-    }
+    for (Node* child : protectedChildren_) exitChild(child, true);
     for (Node* child : protectedChildren_) child->release();
     protectedChildren_.clear();
 }
@@ -63,22 +50,7 @@ void ProtectedNode::addProtectedChild(Node* child, int localZOrder) {
 }
 
 void ProtectedNode::addProtectedChild(Node* child, int localZOrder, int tag) {
-    // A node in two places, or inside its own subtree, would corrupt the tree.
-    if (child == nullptr) {
-        log("ProtectedNode::addProtectedChild error: child is nullptr!");
-        return;
-    }
-    if (child->getParent() != nullptr) {
-        log("ProtectedNode::addProtectedChild error: child already added. It can't be added "
-            "again");
-        return;
-    }
-    for (const Node* ancestor = this; ancestor != nullptr; ancestor = ancestor->getParent()) {
-        if (ancestor == child) {
-            log("ProtectedNode::addProtectedChild error: a node can't be added under itself");
-            return;
-        }
-    }
+    if (!acceptsChild(child, "ProtectedNode::addProtectedChild")) return;
 
     if (protectedChildren_.empty()) protectedChildren_.reserve(4);
     reorderProtectedChildDirty_ = true;
@@ -88,15 +60,7 @@ void ProtectedNode::addProtectedChild(Node* child, int localZOrder, int tag) {
     child->setLocalZOrder(localZOrder);
     child->setTag(tag);
     child->setGlobalZOrder(globalZOrder_);
-    child->setParent(this);
-    child->updateOrderOfArrival();
-
-    if (running_) {
-        child->onEnter();
-        if (isTransitionFinished_) child->onEnterTransitionDidFinish();
-    }
-    if (cascadeColorEnabled_) updateCascadeColor();
-    if (cascadeOpacityEnabled_) updateCascadeOpacity();
+    enterChild(child);
 }
 
 Node* ProtectedNode::getProtectedChildByTag(int tag) {
@@ -109,12 +73,7 @@ Node* ProtectedNode::getProtectedChildByTag(int tag) {
 void ProtectedNode::removeProtectedChild(Node* child, bool cleanup) {
     const auto it = std::find(protectedChildren_.begin(), protectedChildren_.end(), child);
     if (child == nullptr || it == protectedChildren_.end()) return;
-    if (running_) {
-        child->onExitTransitionDidStart();
-        child->onExit();
-    }
-    if (cleanup) child->cleanup();
-    child->setParent(nullptr);
+    exitChild(child, cleanup);
     protectedChildren_.erase(it);
     child->release();
 }
@@ -128,14 +87,7 @@ void ProtectedNode::removeAllProtectedChildren() {
 }
 
 void ProtectedNode::removeAllProtectedChildrenWithCleanup(bool cleanup) {
-    for (Node* child : protectedChildren_) {
-        if (running_) {
-            child->onExitTransitionDidStart();
-            child->onExit();
-        }
-        if (cleanup) child->cleanup();
-        child->setParent(nullptr);
-    }
+    for (Node* child : protectedChildren_) exitChild(child, cleanup);
     // Taken out first: a release may destroy a child whose destruction
     // reaches back into this node.
     std::vector<Node*> children;
@@ -152,12 +104,7 @@ void ProtectedNode::reorderProtectedChild(Node* child, int localZOrder) {
 
 void ProtectedNode::sortAllProtectedChildren() {
     if (!reorderProtectedChildDirty_) return;
-    std::stable_sort(protectedChildren_.begin(), protectedChildren_.end(),
-                     [](const Node* a, const Node* b) {
-                         return a->getLocalZOrder() < b->getLocalZOrder() ||
-                                (a->getLocalZOrder() == b->getLocalZOrder() &&
-                                 a->getOrderOfArrival() < b->getOrderOfArrival());
-                     });
+    sortNodes(protectedChildren_);
     reorderProtectedChildDirty_ = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
+#include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
@@ -41,13 +42,9 @@ Texture2D* makeTarget(backend::TextureDescriptor descriptor, backend::PixelForma
 }  // namespace
 
 RenderTexture* RenderTexture::create(int width, int height, backend::PixelFormat format) {
-    auto* texture = new RenderTexture();
-    if (!texture->initWithSize(width, height, format, kNoDepthStencil)) {
-        delete texture;
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
+    return initAndAutorelease(new (std::nothrow) RenderTexture(), [&](RenderTexture* texture) {
+        return texture->initWithSize(width, height, format, kNoDepthStencil);
+    });
 }
 
 RenderTexture::RenderTexture() = default;

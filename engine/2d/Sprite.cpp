@@ -13,14 +13,15 @@
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
+#include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Image.h"
+#include "engine/renderer/ProgramStates.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureAtlas.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/renderer/backend/Program.h"
-#include "engine/renderer/backend/Device.h"
 #include "engine/renderer/backend/ProgramCache.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/renderer/backend/Texture.h"
@@ -42,16 +43,6 @@ bool locationValid(const backend::UniformLocation& location) {
     return location.location[stage] >= 0;
 }
 
-template <typename Init>
-Sprite* created(Sprite* sprite, Init&& init) {
-    if (!init(sprite)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-
 bool rectsEqual(const Rect& a, const Rect& b) {
     return std::fabs(a.origin.x - b.origin.x) <= FLT_EPSILON &&
            std::fabs(a.origin.y - b.origin.y) <= FLT_EPSILON &&
@@ -68,25 +59,28 @@ struct SpriteMaker : Sprite {
 };
 
 Sprite* Sprite::create() {
-    return created(SpriteMaker::make(), [](Sprite* s) { return s->init(); });
+    return initAndAutorelease(SpriteMaker::make(), [](Sprite* s) { return s->init(); });
 }
 
 Sprite* Sprite::create(const std::string& file) {
-    return created(SpriteMaker::make(), [&](Sprite* s) { return s->initWithFile(file); });
+    return initAndAutorelease(SpriteMaker::make(),
+                              [&](Sprite* s) { return s->initWithFile(file); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
-    return created(SpriteMaker::make(), [&](Sprite* s) { return s->initWithTexture(texture); });
+    return initAndAutorelease(SpriteMaker::make(),
+                              [&](Sprite* s) { return s->initWithTexture(texture); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
-    return created(SpriteMaker::make(),
-                   [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+    return initAndAutorelease(
+        SpriteMaker::make(), [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
     if (frame == nullptr) return nullptr;
-    return created(SpriteMaker::make(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    return initAndAutorelease(SpriteMaker::make(),
+                              [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
@@ -248,32 +242,14 @@ void Sprite::setProgramState(backend::ProgramState* programState) {
 
 void Sprite::setProgramStateFromSources(const std::string& vertexSource,
                                         const std::string& fragmentSource) {
-    backend::Program* program =
-        backend::Device::getInstance()->newProgram(vertexSource, fragmentSource);
-    if (program == nullptr) {
-        setProgramState(nullptr);
-        return;
-    }
-    auto* state = new backend::ProgramState(program);
+    backend::ProgramState* state = newProgramStateFromSources(vertexSource, fragmentSource);
     setProgramState(state);
-    // The state holds the program; the sprite holds the state.
-    state->release();
-    program->release();
+    safeRelease(state);
 }
 
 void Sprite::setVertexLayout() {
     if (programState_ == nullptr) return;
-    backend::Program* program = programState_->getProgram();
-    auto& layout = *programState_->getVertexLayout();
-    layout.setAttribute("a_position",
-                        size_t(program->getAttributeLocation(backend::Attribute::POSITION)),
-                        backend::VertexFormat::FLOAT3, 0, false);
-    layout.setAttribute("a_texCoord",
-                        size_t(program->getAttributeLocation(backend::Attribute::TEXCOORD)),
-                        backend::VertexFormat::FLOAT2, 16, false);
-    layout.setAttribute("a_color", size_t(program->getAttributeLocation(backend::Attribute::COLOR)),
-                        backend::VertexFormat::UBYTE4, 12, true);
-    layout.setLayout(sizeof(TexturedVertex));
+    setColoredTexturedVertexLayout(programState_, texturedVertexFormat());
 }
 
 void Sprite::updateProgramStateTexture() {
@@ -659,25 +635,21 @@ void Sprite::setFlippedY(bool flippedY) {
 }
 
 void Sprite::updateFlippedX() {
-    if (renderMode_ == RenderMode::QUAD_BATCHNODE) {
-        setDirty(true);
-    } else if (renderMode_ == RenderMode::POLYGON) {
-        TexturedVertex* verts = polygonInfo_.getVertices();
-        for (uint32_t i = 0; i < polygonInfo_.getVertCount(); ++i) {
-            verts[i].vertices.x = contentSize_.width - verts[i].vertices.x;
-        }
-    } else {
-        updatePoly();
-    }
+    updateFlipped(&Vec3::x, contentSize_.width);
 }
 
 void Sprite::updateFlippedY() {
+    updateFlipped(&Vec3::y, contentSize_.height);
+}
+
+void Sprite::updateFlipped(float Vec3::*axis, float extent) {
     if (renderMode_ == RenderMode::QUAD_BATCHNODE) {
         setDirty(true);
     } else if (renderMode_ == RenderMode::POLYGON) {
+        // A polygon's vertices are mirrored in place across the content.
         TexturedVertex* verts = polygonInfo_.getVertices();
         for (uint32_t i = 0; i < polygonInfo_.getVertCount(); ++i) {
-            verts[i].vertices.y = contentSize_.height - verts[i].vertices.y;
+            verts[i].vertices.*axis = extent - verts[i].vertices.*axis;
         }
     } else {
         updatePoly();
@@ -869,6 +841,22 @@ void Sprite::setBatchNode(SpriteBatchNode* batchNode) {
     quad_.tr.vertices = Vec3(x2, y2, 0);
 }
 
+void Sprite::placeQuadInBatch() {
+    const float x1 = offsetPosition_.x;
+    const float y1 = offsetPosition_.y;
+    const float x2 = x1 + rect_.size.width;
+    const float y2 = y1 + rect_.size.height;
+    const float* m = transformToBatch_.m;
+    const float z = positionZ_;
+    const auto at = [&](float x, float y) {
+        return Vec3(m[0] * x + m[4] * y + m[12], m[1] * x + m[5] * y + m[13], z);
+    };
+    quad_.bl.vertices = at(x1, y1);
+    quad_.br.vertices = at(x2, y1);
+    quad_.tl.vertices = at(x1, y2);
+    quad_.tr.vertices = at(x2, y2);
+}
+
 void Sprite::updateTransform() {
     if (isDirty()) {
         auto* parentSprite = dynamic_cast<Sprite*>(parent_);
@@ -886,19 +874,7 @@ void Sprite::updateTransform() {
                 transformToBatch_ = parentSprite->transformToBatch_;
                 transformToBatch_.multiply(getNodeToParentTransform());
             }
-            const float x1 = offsetPosition_.x;
-            const float y1 = offsetPosition_.y;
-            const float x2 = x1 + rect_.size.width;
-            const float y2 = y1 + rect_.size.height;
-            const float* m = transformToBatch_.m;
-            const float z = positionZ_;
-            const auto at = [&](float x, float y) {
-                return Vec3(m[0] * x + m[4] * y + m[12], m[1] * x + m[5] * y + m[13], z);
-            };
-            quad_.bl.vertices = at(x1, y1);
-            quad_.br.vertices = at(x2, y1);
-            quad_.tl.vertices = at(x1, y2);
-            quad_.tr.vertices = at(x2, y2);
+            placeQuadInBatch();
             setTextureCoords(rect_);
         }
         if (textureAtlas_ != nullptr && atlasIndex_ >= 0) {

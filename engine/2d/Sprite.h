@@ -173,6 +173,12 @@ protected:
     void allocateSlice9Grid();
     void freeSlice9Grid();
     void markDirtyAfterTransformChange();
+    // Puts the quad's corners where transformToBatch_ takes the corners of
+    // the picture's rectangle (at the offset position), at the node's depth.
+    void placeQuadInBatch();
+    // Follows a change of flip along one axis of the vertices: `extent` is
+    // the content size along it.
+    void updateFlipped(float Vec3::*axis, float extent);
 
     TextureAtlas* textureAtlas_ = nullptr;
     int32_t atlasIndex_ = 0;

@@ -5,12 +5,12 @@
 
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
+#include "engine/renderer/ProgramStates.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureAtlas.h"
-#include "engine/renderer/backend/Program.h"
 #include "engine/renderer/backend/BuiltinShaders.h"
-#include "engine/renderer/backend/Device.h"
+#include "engine/renderer/backend/Program.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/renderer/backend/Texture.h"
 #include "engine/renderer/backend/VertexLayout.h"
@@ -68,17 +68,9 @@ bool SpriteBatchNode::initWithTexture(Texture2D* texture, int capacity) {
 
 void SpriteBatchNode::setProgramStateFromSources(const std::string& vertexSource,
                                                  const std::string& fragmentSource) {
-    backend::Program* program =
-        backend::Device::getInstance()->newProgram(vertexSource, fragmentSource);
-    if (program == nullptr) {
-        setProgramState(nullptr);
-        return;
-    }
-    auto* state = new backend::ProgramState(program);
+    backend::ProgramState* state = newProgramStateFromSources(vertexSource, fragmentSource);
     setProgramState(state);
-    // The node holds the state's only reference; the state holds the program.
-    state->release();
-    program->release();
+    safeRelease(state);
 }
 
 void SpriteBatchNode::setProgramState(backend::ProgramState* programState) {
@@ -94,17 +86,7 @@ void SpriteBatchNode::setProgramState(backend::ProgramState* programState) {
 
 void SpriteBatchNode::setVertexLayout() {
     if (programState_ == nullptr) return;
-    backend::Program* program = programState_->getProgram();
-    auto& layout = *programState_->getVertexLayout();
-    layout.setAttribute("a_position",
-                        size_t(program->getAttributeLocation(backend::Attribute::POSITION)),
-                        backend::VertexFormat::FLOAT3, 0, false);
-    layout.setAttribute("a_texCoord",
-                        size_t(program->getAttributeLocation(backend::Attribute::TEXCOORD)),
-                        backend::VertexFormat::FLOAT2, 16, false);
-    layout.setAttribute("a_color", size_t(program->getAttributeLocation(backend::Attribute::COLOR)),
-                        backend::VertexFormat::UBYTE4, 12, true);
-    layout.setLayout(sizeof(TexturedVertex));
+    setColoredTexturedVertexLayout(programState_, texturedVertexFormat());
 }
 
 void SpriteBatchNode::setUniformLocations() {

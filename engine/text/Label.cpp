@@ -300,34 +300,23 @@ bool Label::finishBitmapFont(FontAtlas* atlas, const std::string& fntFile, float
 
 bool Label::setCharMapFont(const std::string& imageFile, int itemWidth, int itemHeight,
                            int startCharMap) {
-    FontAtlas* atlas =
-        FontAtlasCache::getCharMapAtlas(imageFile, itemWidth, itemHeight, startCharMap);
-    if (!atlas) {
-        log("Label: no char map atlas for %s", imageFile.c_str());
-        reset();
-        return false;
-    }
-    fontKind_ = FontKind::CHAR_MAP;
-    useFontAtlas(atlas, false, false);
-    return true;
+    return useCharMapAtlas(
+        FontAtlasCache::getCharMapAtlas(imageFile, itemWidth, itemHeight, startCharMap), imageFile);
 }
 
 bool Label::setCharMapFont(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap) {
-    FontAtlas* atlas = FontAtlasCache::getCharMapAtlas(texture, itemWidth, itemHeight, startCharMap);
-    if (!atlas) {
-        log("Label: no char map atlas for the texture");
-        reset();
-        return false;
-    }
-    fontKind_ = FontKind::CHAR_MAP;
-    useFontAtlas(atlas, false, false);
-    return true;
+    return useCharMapAtlas(
+        FontAtlasCache::getCharMapAtlas(texture, itemWidth, itemHeight, startCharMap),
+        "the texture");
 }
 
 bool Label::setCharMapFont(const std::string& plistFile) {
-    FontAtlas* atlas = FontAtlasCache::getCharMapAtlas(plistFile);
+    return useCharMapAtlas(FontAtlasCache::getCharMapAtlas(plistFile), plistFile);
+}
+
+bool Label::useCharMapAtlas(FontAtlas* atlas, const std::string& source) {
     if (!atlas) {
-        log("Label: no char map atlas for %s", plistFile.c_str());
+        log("Label: no char map atlas for %s", source.c_str());
         reset();
         return false;
     }

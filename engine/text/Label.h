@@ -200,6 +200,9 @@ protected:
     bool applyTrueTypeConfig(const TrueTypeConfig& config);
     // The common tail of the setBitmapFont forms.
     bool finishBitmapFont(FontAtlas* atlas, const std::string& fntFile, float fontSize);
+    // Takes a char map atlas made from `source` (named in the log line when
+    // there is none).
+    bool useCharMapAtlas(FontAtlas* atlas, const std::string& source);
     void applyFontSize(float fontSize);
     void restoreRequestedFontSize();
     void applyDimensions(float width, float height);

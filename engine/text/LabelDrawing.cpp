@@ -10,6 +10,7 @@
 #include "engine/2d/SpriteBatchNode.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/renderer/ProgramStates.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureAtlas.h"
@@ -104,17 +105,7 @@ void Label::setProgramState(backend::ProgramState* programState) {
     effectColorLocation_ = programState_->getUniformLocation(backend::Uniform::EFFECT_COLOR);
     effectTypeLocation_ = programState_->getUniformLocation(backend::Uniform::EFFECT_TYPE);
 
-    backend::Program* program = programState_->getProgram();
-    auto& layout = *programState_->getVertexLayout();
-    layout.setAttribute("a_position",
-                        size_t(program->getAttributeLocation(backend::Attribute::POSITION)),
-                        backend::VertexFormat::FLOAT3, 0, false);
-    layout.setAttribute("a_texCoord",
-                        size_t(program->getAttributeLocation(backend::Attribute::TEXCOORD)),
-                        backend::VertexFormat::FLOAT2, 16, false);
-    layout.setAttribute("a_color", size_t(program->getAttributeLocation(backend::Attribute::COLOR)),
-                        backend::VertexFormat::UBYTE4, 12, true);
-    layout.setLayout(sizeof(TexturedVertex));
+    setColoredTexturedVertexLayout(programState_, texturedVertexFormat());
 
     // Each pass gets a state of its own, so that uniforms set for one pass or
     // one label never show in another.

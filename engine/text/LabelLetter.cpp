@@ -37,19 +37,7 @@ void LabelLetter::updateTransform() {
     if (isDirty()) {
         // The parent is the label, in whose space the page batch draws.
         transformToBatch_ = getNodeToParentTransform();
-        const float x1 = offsetPosition_.x;
-        const float y1 = offsetPosition_.y;
-        const float x2 = x1 + rect_.size.width;
-        const float y2 = y1 + rect_.size.height;
-        const float* m = transformToBatch_.m;
-        const float z = positionZ_;
-        const auto at = [&](float x, float y) {
-            return Vec3(m[0] * x + m[4] * y + m[12], m[1] * x + m[5] * y + m[13], z);
-        };
-        quad_.tl.vertices = at(x1, y2);
-        quad_.bl.vertices = at(x1, y1);
-        quad_.tr.vertices = at(x2, y2);
-        quad_.br.vertices = at(x2, y1);
+        placeQuadInBatch();
         if (textureAtlas_ != nullptr) textureAtlas_->updateQuad(quad_, size_t(atlasIndex_));
         recursiveDirty_ = false;
         setDirty(false);

@@ -4,6 +4,14 @@ namespace xlat {
 
 namespace {
 
+// Appends "[index]". Text is built by appending throughout: g++ 12 warns
+// (wrongly, -Wrestrict) where a literal is prefixed to a temporary string.
+void appendIndex(std::string& text, int index) {
+    text += '[';
+    text += std::to_string(index);
+    text += ']';
+}
+
 uint32_t roundUp(uint32_t value, uint32_t align) {
     return (value + align - 1) / align * align;
 }
@@ -70,13 +78,17 @@ std::string UniformLayout::blockDeclaration(std::string_view blockName) const {
     std::string text = "layout(std140) uniform " + std::string(blockName) + "\n{\n";
     uint32_t cursor = 0;
     auto fillTo = [&](uint32_t end) {
-        for (; cursor < end; cursor += 4) text += "    uint " + word(cursor) + ";\n";
+        for (; cursor < end; cursor += 4) {
+            text += "    uint ";
+            text += word(cursor);
+            text += ";\n";
+        }
     };
     for (const PlacedUniform& uniform : uniforms_) {
         if (uniform.inBlock) {
             fillTo(uniform.offset);
             text += "    " + std::string(uniform.type->name) + " " + uniform.glName;
-            if (uniform.arraySize > 0) text += "[" + std::to_string(uniform.arraySize) + "]";
+            if (uniform.arraySize > 0) appendIndex(text, uniform.arraySize);
             text += ";\n";
             cursor = uniform.offset + std140Size(uniform);
         } else {
@@ -107,7 +119,8 @@ std::string UniformLayout::loaderStatements() const {
             if (type.matrixSize == 2) {
                 value = "mat2(";
                 for (uint32_t c = 0; c < 4; ++c) {
-                    value += (c ? ", " : "") + component(uniform, base + 4 * c);
+                    if (c) value += ", ";
+                    value += component(uniform, base + 4 * c);
                 }
                 value += ")";
             } else if (type.vectorSize == 1) {
@@ -116,12 +129,13 @@ std::string UniformLayout::loaderStatements() const {
                 value = std::string(type.name) + "(";
                 for (int c = 0; c < type.vectorSize; ++c) {
                     const uint32_t at = base + static_cast<uint32_t>(c) * type.componentSize();
-                    value += (c ? ", " : "") + component(uniform, at);
+                    if (c) value += ", ";
+                    value += component(uniform, at);
                 }
                 value += ")";
             }
             text += "    " + uniform.glName;
-            if (uniform.arraySize > 0) text += "[" + std::to_string(e) + "]";
+            if (uniform.arraySize > 0) appendIndex(text, e);
             text += " = " + value + ";\n";
         }
     }

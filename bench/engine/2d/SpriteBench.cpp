@@ -7,9 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "bench/support/HeadlessGpu.h"
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/Node.h"
@@ -23,9 +23,6 @@
 #include "engine/base/Mat4.h"
 #include "engine/base/Scheduler.h"
 #include "engine/renderer/Renderer.h"
-#include "engine/renderer/backend/Device.h"
-#include "engine/renderer/backend/metal/DeviceMTL.h"
-#include "system/metal/Metal.h"
 
 namespace {
 
@@ -40,16 +37,7 @@ const char* const kFrames[] = {"ship.png", "gem.png", "star.png", "ring.png", "f
 // renderer and the sample sheet, made once for the whole program.
 bool ready() {
     static const bool ready = [] {
-        setenv("GALLIUM_DRIVER", "llvmpipe", 0);
-        setenv("EGL_PLATFORM", "surfaceless", 0);
-        static mtl::Ptr<mtl::Device> device = mtl::CreateSystemDefaultDevice();
-        if (!device) return false;
-        static mtl::Ptr<mtl::Layer> layer = mtl::Layer::layer();
-        layer->setDevice(device);
-        layer->setPixelFormat(mtl::PixelFormat::BGRA8Unorm);
-        layer->setDrawableSize(mtl::CGSize{kWidth, kHeight});
-        backend::DeviceMTL::setCAMetalLayer(layer.get());
-        if (backend::Device::getInstance() == nullptr) return false;
+        if (!bench::startHeadlessGpu(kWidth, kHeight)) return false;
         Configuration::getInstance()->gatherGPUInfo();
         Director* director = Director::getInstance();
         director->getRenderer()->init();
@@ -134,19 +122,13 @@ void BM_AnimatedSpritesInABatchNode(benchmark::State& state) {
     framesOfSprites(state, Parent::BatchNode);
 }
 
-BENCHMARK(BM_AnimatedSprites)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_AnimatedSpritesInABatchNode)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+// Both benchmarks run the same sprite counts, timed by the wall clock.
+void spriteCounts(benchmark::internal::Benchmark* b) {
+    for (int count : {100, 1000, 5000, 10000}) b->Arg(count);
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_AnimatedSprites)->Apply(spriteCounts);
+BENCHMARK(BM_AnimatedSpritesInABatchNode)->Apply(spriteCounts);
 
 }  // namespace

@@ -5,11 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <vector>
 
+#include "bench/support/HeadlessGpu.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Mat4.h"
+#include "engine/renderer/ProgramStates.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TrianglesCommand.h"
@@ -18,8 +19,6 @@
 #include "engine/renderer/backend/ProgramCache.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/renderer/backend/Texture.h"
-#include "engine/renderer/backend/metal/DeviceMTL.h"
-#include "system/metal/Metal.h"
 
 namespace {
 
@@ -28,22 +27,6 @@ using namespace engine;
 constexpr int kTargetSize = 256;
 
 unsigned short kQuadIndices[6] = {0, 1, 2, 3, 2, 1};
-
-// The headless device and layer, made once for the whole program.
-bool gpuReady() {
-    static const bool ready = [] {
-        setenv("GALLIUM_DRIVER", "llvmpipe", 0);
-        setenv("EGL_PLATFORM", "surfaceless", 0);
-        static mtl::Ptr<mtl::Device> device = mtl::CreateSystemDefaultDevice();
-        if (!device) return false;
-        static mtl::Ptr<mtl::Layer> layer = mtl::Layer::layer();
-        layer->setDevice(device);
-        layer->setDrawableSize(mtl::CGSize{kTargetSize, kTargetSize});
-        backend::DeviceMTL::setCAMetalLayer(layer.get());
-        return backend::Device::getInstance() != nullptr;
-    }();
-    return ready;
-}
 
 Texture2D* solidTexture(uint8_t value) {
     const uint8_t pixel[4] = {value, value, value, 255};
@@ -57,14 +40,7 @@ backend::ProgramState* spriteState(Texture2D* texture) {
     using namespace backend;
     Program* program = ProgramCache::getBuiltinProgram(ProgramType::POSITION_TEXTURE_COLOR);
     auto* state = new ProgramState(program);
-    auto& layout = *state->getVertexLayout();
-    layout.setAttribute("a_position", size_t(program->getAttributeLocation(Attribute::POSITION)),
-                        VertexFormat::FLOAT3, 0, false);
-    layout.setAttribute("a_color", size_t(program->getAttributeLocation(Attribute::COLOR)),
-                        VertexFormat::UBYTE4, 12, true);
-    layout.setAttribute("a_texCoord", size_t(program->getAttributeLocation(Attribute::TEXCOORD)),
-                        VertexFormat::FLOAT2, 16, false);
-    layout.setLayout(sizeof(TexturedVertex));
+    setColoredTexturedVertexLayout(state, texturedVertexFormat());
     Mat4 projection;
     Mat4::createOrthographicOffCenter(0, kTargetSize, 0, kTargetSize, -1, 1, &projection);
     state->setUniform(state->getUniformLocation(Uniform::MVP_MATRIX), projection.m,
@@ -76,7 +52,7 @@ backend::ProgramState* spriteState(Texture2D* texture) {
 // `materials` textures used in turn: 1 merges every quad into one draw,
 // 2 makes every quad a draw of its own.
 void framesOfQuads(benchmark::State& benchState, int materials) {
-    if (!gpuReady()) {
+    if (!bench::startHeadlessGpu(kTargetSize, kTargetSize)) {
         benchState.SkipWithError("no headless GPU");
         return;
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -88,15 +89,15 @@ void putBigEndian(Bytes& bytes, size_t at, uint32_t value, int width) {
 }
 
 Bytes czb(char kind, uint16_t type, uint16_t version, uint32_t declared, const Bytes& stream) {
-    Bytes bytes(16, 0);
+    // Sized once, so the buffer ends where the stream does.
+    Bytes bytes(16 + stream.size(), 0);
     std::memcpy(bytes.data(), "CZB", 3);
     bytes[3] = static_cast<unsigned char>(kind);
     putBigEndian(bytes, 4, type, 2);
     putBigEndian(bytes, 6, version, 2);
     putBigEndian(bytes, 8, 0xDEADBEEF, 4);  // reserved, never read
     putBigEndian(bytes, 12, declared, 4);
-    bytes.insert(bytes.end(), stream.begin(), stream.end());
-    bytes.shrink_to_fit();
+    std::copy(stream.begin(), stream.end(), bytes.begin() + 16);
     return bytes;
 }
 
@@ -173,8 +174,9 @@ TEST(ZipUtilsTest, DamagedOrTruncatedStreamsFailCleanly) {
     wrongCrc[wrongCrc.size() - 8] ^= 0xFF;
     Bytes wrongGzipLength = gzip;  // the trailer's byte count disagrees
     wrongGzipLength[wrongGzipLength.size() - 4] ^= 0x01;
+    ASSERT_GT(zlib.size(), 8u);
     Bytes wrongAdler = zlib;
-    wrongAdler.back() ^= 0xFF;
+    wrongAdler[wrongAdler.size() - 1] ^= 0xFF;
     Bytes garbage = zlib;
     for (size_t i = 2; i < garbage.size(); i += 3) garbage[i] ^= 0x5A;
 
