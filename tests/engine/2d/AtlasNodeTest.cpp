@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "NodeFrameSupport.h"
+#include "RendererTestSupport.h"
 #include "engine/2d/AtlasNode.h"
 #include "engine/base/Director.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureAtlas.h"
 
 namespace {
@@ -51,17 +53,17 @@ private:
     engine::Color4B colour() const { return engine::Color4B(displayedColor_, displayedOpacity_); }
 };
 
-class AtlasNodeTest : public node_test::NodeFrameTest {
+class AtlasNodeTest : public render_test::CanvasTest {
 protected:
     void TearDown() override {
         Director::getInstance()->setContentScaleFactor(1.0f);
-        NodeFrameTest::TearDown();
+        CanvasTest::TearDown();
     }
 
     static engine::Texture2D* texture(int width, int height, bool premultiplied) {
-        return makeTexture(width, height,
-                           std::vector<uint8_t>(size_t(width) * size_t(height) * 4, 255),
-                           premultiplied);
+        return render_test::makeTexture(
+            width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 4, 255),
+            premultiplied);
     }
 };
 

@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "DrawTestSupport.h"
+#include "RendererTestSupport.h"
 #include "engine/2d/ClippingNode.h"
 #include "engine/2d/LayerColor.h"
 #include "engine/2d/Sprite.h"
 #include "engine/renderer/CallbackCommand.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/renderer/backend/Program.h"
 #include "engine/renderer/backend/ProgramState.h"
 
@@ -66,7 +68,11 @@ private:
     engine::CallbackCommand command_;
 };
 
-class ClippingNodeTest : public draw_test::CanvasTest {};
+// The stencil needs a depth-stencil attachment.
+class ClippingNodeTest : public render_test::CanvasTest {
+protected:
+    ClippingNodeTest() : CanvasTest(kSize, true) {}
+};
 
 struct ClipCase {
     const char* name;

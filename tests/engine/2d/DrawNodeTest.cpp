@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "NodeFrameSupport.h"
+#include "RendererTestSupport.h"
 #include "engine/2d/DrawNode.h"
 #include "engine/2d/Node.h"
+#include "engine/renderer/Renderer.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ const Pixel kGreenPixel{0, 255, 0, 255};
 const Pixel kBluePixel{0, 0, 255, 255};
 const Pixel kWhitePixel{255, 255, 255, 255};
 
-using DrawNodeTest = node_test::NodeFrameTest;
+using DrawNodeTest = render_test::CanvasTest;
 
 TEST_F(DrawNodeTest, ShapesCoverTheirGeometry) {
     DrawNode* node = DrawNode::create();

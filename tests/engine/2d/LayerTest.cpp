@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "DrawTestSupport.h"
+#include "RendererTestSupport.h"
 #include "SceneGraphTestSupport.h"
 #include "engine/2d/Layer.h"
 #include "engine/2d/LayerColor.h"
@@ -26,7 +26,7 @@ using render_test::Pixel;
 const Pixel kBlack{0, 0, 0, 255};
 const Pixel kBlue{0, 0, 255, 255};
 
-class LayerDrawTest : public draw_test::CanvasTest {};
+class LayerDrawTest : public render_test::CanvasTest {};
 
 TEST_F(LayerDrawTest, ColourLayerBlendsItsRectangleOverWhatIsBelow) {
     LayerColor* layer = LayerColor::create(Color4B(255, 0, 0, 128), 10, 6);
@@ -133,7 +133,7 @@ const GradientCase kGradients[] = {
      {{0, 0, 255, 128}, {0, 0, 255, 128}, {255, 0, 0, 0}, {255, 0, 0, 0}}},
 };
 
-class GradientDraw : public draw_test::CanvasTest,
+class GradientDraw : public render_test::CanvasTest,
                      public testing::WithParamInterface<GradientCase> {};
 
 TEST_P(GradientDraw, CornersShowTheGradient) {

@@ -4,10 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "DrawTestSupport.h"
+#include "RendererTestSupport.h"
 #include "engine/2d/ParticleSystemQuad.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 #include "tests/engine/2d/SceneGraphTestSupport.h"
@@ -257,13 +258,8 @@ class ParticleDrawTest : public render_test::GpuTest {
 protected:
     // A size x size texture of opaque white (one reference, the caller's).
     static Texture2D* whiteTexture(int size, bool premultiplied) {
-        const std::vector<uint8_t> pixels(size_t(size * size * 4), 255);
-        auto* texture = new Texture2D();
-        texture->initWithData(pixels.data(), int32_t(pixels.size()),
-                              engine::backend::PixelFormat::RGBA8888,
-                              engine::backend::PixelFormat::RGBA8888, size, size,
-                              engine::Size(float(size), float(size)), premultiplied);
-        return texture;
+        return render_test::makeTexture(
+            size, size, render_test::Bytes(size_t(size * size * 4), 255), premultiplied);
     }
 
     PoolDrain drain;
@@ -356,7 +352,7 @@ TEST_F(ParticleDrawTest, DrawsAParticleWhereItIsInItsColour) {
     const int x = 16 + int(std::lround(system->getParticleData().posx[0]));
     const int y = 16 + int(std::lround(system->getParticleData().posy[0]));
 
-    draw_test::Canvas canvas(32, 32);
+    render_test::Canvas canvas(32, 32);
     const auto pixels = canvas.frame(system);
     EXPECT_EQ(render_test::renderer()->getDrawnBatches(), 1u);
     const render_test::Pixel orange{255, 127, 0, 255};
@@ -369,7 +365,7 @@ TEST_F(ParticleDrawTest, DrawsAParticleWhereItIsInItsColour) {
 
 TEST_F(ParticleDrawTest, QueuesNothingWithoutParticlesOrTexture) {
     Texture2D* texture = whiteTexture(4, false);
-    draw_test::Canvas canvas(8, 8);
+    render_test::Canvas canvas(8, 8);
     for (bool textured : {true, false}) {
         SCOPED_TRACE(textured);
         ParticleSystemQuad* system = makeEmitter(2);

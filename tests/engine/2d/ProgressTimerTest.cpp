@@ -10,14 +10,12 @@
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
-#include "engine/base/Mat4.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 
 namespace {
 
 using engine::Director;
-using engine::Mat4;
 using engine::Node;
 using engine::ProgressFromTo;
 using engine::ProgressTimer;
@@ -25,7 +23,6 @@ using engine::Sprite;
 using engine::Vec2;
 using render_test::Pixel;
 
-constexpr int kSize = 32;
 const Pixel kBlack{0, 0, 0, 255};
 // The picture's quarters.
 const Pixel kTopLeft{255, 0, 0, 255};
@@ -47,14 +44,13 @@ public:
 };
 
 // Timers over a 32 x 32 picture of four coloured quarters, drawn one point
-// to one pixel into a 32 x 32 target that they cover.
-class ProgressTimerTest : public render_test::GpuTest {
+// to one pixel on a 32 x 32 canvas that they cover.
+class ProgressTimerTest : public render_test::CanvasTest {
 protected:
     void SetUp() override {
-        GpuTest::SetUp();
+        CanvasTest::SetUp();
         test::useWindow(engine::Size(kSize, kSize), Director::Projection::_2D);
-        target = render_test::makeRenderTarget(kSize, kSize);
-        std::vector<uint8_t> pixels(kSize * kSize * 4);
+        render_test::Bytes pixels(kSize * kSize * 4);
         for (int y = 0; y < kSize; ++y) {
             for (int x = 0; x < kSize; ++x) {
                 // Rows top first.
@@ -63,16 +59,11 @@ protected:
                 std::copy(p.begin(), p.end(), pixels.begin() + (y * kSize + x) * 4);
             }
         }
-        picture = new engine::Texture2D();
-        picture->initWithData(
-            pixels.data(), int32_t(pixels.size()), engine::backend::PixelFormat::RGBA8888,
-            engine::backend::PixelFormat::RGBA8888, kSize, kSize, engine::Size(kSize, kSize));
-        picture->setAliasTexParameters();
+        picture = render_test::makeTexture(kSize, kSize, pixels);
     }
     void TearDown() override {
-        target->release();
         picture->release();
-        GpuTest::TearDown();
+        CanvasTest::TearDown();
     }
 
     template <typename Timer = ProgressTimer>
@@ -82,25 +73,6 @@ protected:
         return timer;
     }
 
-    render_test::Bytes frame(Node* node) {
-        engine::Renderer* r = render_test::renderer();
-        r->beginFrame();
-        r->setRenderTarget(engine::RenderTargetFlag::COLOR, target, nullptr, nullptr);
-        r->setViewPort(0, 0, kSize, kSize);
-        r->clear(uint32_t(engine::ClearFlag::COLOR), engine::Color4F(0, 0, 0, 1), 1.0f, 0,
-                 -10000.0f);
-        node->visit(r, Mat4::IDENTITY, Node::FLAGS_TRANSFORM_DIRTY);
-        r->render();
-        r->endFrame();
-        return render_test::readBack(target);
-    }
-
-    // The pixel x from the left and y from the bottom.
-    static Pixel at(const render_test::Bytes& pixels, int x, int y) {
-        return render_test::pixelAt(pixels, kSize, x, kSize - 1 - y);
-    }
-
-    engine::Texture2D* target = nullptr;
     engine::Texture2D* picture = nullptr;
 };
 

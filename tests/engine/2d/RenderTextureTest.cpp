@@ -54,40 +54,31 @@ public:
     }
 };
 
-// Frames drawn into a 64 x 64 target that stands for the screen, under the
+// Frames drawn on a 64 x 64 canvas that stands for the screen, under the
 // Director's own projection for a 64 x 64 point window.
-class RenderTextureTest : public render_test::GpuTest {
+class RenderTextureTest : public render_test::CanvasTest {
 protected:
+    RenderTextureTest() : CanvasTest(kWindow, false, render_test::Canvas::Projection::DIRECTOR) {}
+
     void SetUp() override {
-        GpuTest::SetUp();
+        CanvasTest::SetUp();
         test::useWindow(engine::Size(kWindow, kWindow), Director::Projection::_2D);
-        screen = render_test::makeRenderTarget(kWindow, kWindow);
+        screen = canvas->target();
         white = render_test::makeWhiteTexture();
     }
     void TearDown() override {
         Director* director = Director::getInstance();
         director->setContentScaleFactor(1.0f);
         director->setProjection(Director::Projection::_2D);
-        screen->release();
         white->release();
-        GpuTest::TearDown();
+        CanvasTest::TearDown();
     }
 
     engine::Renderer* renderer() { return render_test::renderer(); }
 
     // Starts a frame that draws to the screen target over its whole size.
-    void beginFrame() {
-        renderer()->beginFrame();
-        renderer()->setRenderTarget(RenderTargetFlag::COLOR, screen, nullptr, nullptr);
-        renderer()->setViewPort(0, 0, kWindow, kWindow);
-        renderer()->clear(uint32_t(ClearFlag::COLOR), engine::Color4F(0, 0, 0, 1), 1.0f, 0,
-                          -10000.0f);
-    }
-    render_test::Bytes endFrame() {
-        renderer()->render();
-        renderer()->endFrame();
-        return render_test::readBack(screen);
-    }
+    void beginFrame() { canvas->begin(); }
+    render_test::Bytes endFrame() { return canvas->finish(); }
 
     // A sprite of one colour covering `size` points, centred at (x, y).
     Sprite* block(float x, float y, float size, const engine::Color3B& color) {
@@ -98,11 +89,7 @@ protected:
         return sprite;
     }
 
-    // The screen pixel x from the left and y from the bottom.
-    static Pixel at(const render_test::Bytes& pixels, int x, int y) {
-        return render_test::pixelAt(pixels, kWindow, x, kWindow - 1 - y);
-    }
-
+    // The canvas's target.
     engine::Texture2D* screen = nullptr;
     engine::Texture2D* white = nullptr;
 };

@@ -12,15 +12,11 @@
 #include "engine/2d/SpriteBatchNode.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
-#include "engine/base/Director.h"
-#include "engine/base/Mat4.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 
 namespace {
 
-using engine::Director;
-using engine::Mat4;
 using engine::Node;
 using engine::Sprite;
 using engine::SpriteBatchNode;
@@ -29,19 +25,17 @@ using engine::Vec2;
 using render_test::Pixel;
 using sprite_test::key;
 
-constexpr int kSize = 32;
-constexpr auto kProjection = Director::MatrixStackType::MATRIX_STACK_PROJECTION;
 const Pixel kBlack{0, 0, 0, 255};
 
 // The colour of texel (x, y) of the coordinate texture.
 Pixel texel(int x, int y) { return Pixel{uint8_t(x * 8), uint8_t(y * 8), 0, 255}; }
 
-// Draws nodes into a 32 x 32 target whose projection maps node space one
-// point to one pixel, with the origin at the bottom left.
-class SpriteTest : public render_test::GpuTest {
+// Draws nodes on a 32 x 32 canvas, with a sheet of the coordinate texture's
+// frames in the frame cache.
+class SpriteTest : public render_test::CanvasTest {
 protected:
     void SetUp() override {
-        GpuTest::SetUp();
+        CanvasTest::SetUp();
         dir.write("sheet.png", sprite_test::bytesToString(sprite_test::coordinatePng(16)));
         const auto frame = [](const std::string& rect, bool rotated, const std::string& offset,
                               const std::string& source) {
@@ -59,42 +53,13 @@ protected:
                 },
                 "<key>format</key><integer>2</integer>" + key("textureFileName", "sheet.png")));
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
-        target = render_test::makeRenderTarget(kSize, kSize);
-        Director* director = Director::getInstance();
-        director->pushMatrix(kProjection);
-        Mat4 projection;
-        Mat4::createOrthographicOffCenter(0, kSize, 0, kSize, -1024, 1024, &projection);
-        director->loadMatrix(kProjection, projection);
     }
     void TearDown() override {
-        Director::getInstance()->popMatrix(kProjection);
-        target->release();
         SpriteFrameCache::destroyInstance();
-        GpuTest::TearDown();
-    }
-
-    // One frame of the node into the target; answers its pixels.
-    render_test::Bytes frame(Node* node) {
-        engine::Renderer* r = render_test::renderer();
-        r->beginFrame();
-        r->setRenderTarget(engine::RenderTargetFlag::COLOR, target, nullptr, nullptr);
-        r->setViewPort(0, 0, kSize, kSize);
-        r->clearDrawStats();
-        node->visit(r, Mat4::IDENTITY, Node::FLAGS_TRANSFORM_DIRTY);
-        r->clear(uint32_t(engine::ClearFlag::COLOR), engine::Color4F(0, 0, 0, 1), 1.0f, 0,
-                 -10000.0f);
-        r->render();
-        r->endFrame();
-        return render_test::readBack(target);
-    }
-
-    // The pixel x from the left and y from the bottom.
-    static Pixel at(const render_test::Bytes& pixels, int x, int y) {
-        return render_test::pixelAt(pixels, kSize, x, kSize - 1 - y);
+        CanvasTest::TearDown();
     }
 
     test::TempDir dir;
-    engine::Texture2D* target = nullptr;
 };
 
 TEST_F(SpriteTest, FramesDrawTheirTexelsWhereTheyArePlaced) {

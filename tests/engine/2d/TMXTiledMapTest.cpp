@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "DrawTestSupport.h"
+#include "RendererTestSupport.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/TMXLayer.h"
 #include "engine/2d/TMXObjectGroup.h"
@@ -13,6 +13,7 @@
 #include "engine/2d/TMXTilesetInfo.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureAtlas.h"
 #include "tests/engine/2d/TMXTestMaps.h"
 #include "tests/support/TempDir.h"
@@ -355,7 +356,7 @@ TEST_F(TMXTiledMapTest, DrawsEveryTileInItsCell) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("missing.png"), std::string::npos) << lines[0];
 
-    draw_test::Canvas canvas(320, 320);
+    render_test::Canvas canvas(320, 320);
     const auto pixels = canvas.frame(tiled);
     EXPECT_EQ(render_test::renderer()->getDrawnBatches(), 1u);
     for (int y = 0; y < 10; ++y) {
@@ -400,7 +401,7 @@ TEST_F(TMXTiledMapTest, AlphaTestedLayersDropFaintTexels) {
                                            "<properties>" + properties + "</properties>" +
                                                tmxtest::dataElement({1, 2}, Storage::CSV, 2))));
         EXPECT_NE(tiled, nullptr);
-        draw_test::Canvas canvas(64, 32);
+        render_test::Canvas canvas(64, 32);
         const auto pixels = canvas.frame(tiled);
         // The faint half of tile 0, the opaque half, the clear half of tile 1.
         return std::vector<Pixel>{canvas.at(pixels, 8, 16), canvas.at(pixels, 24, 16),

@@ -2,13 +2,16 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/2d/Node.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Configuration.h"
 #include "engine/base/Director.h"
 #include "engine/base/Mat4.h"
+#include "engine/renderer/ProgramStates.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/backend/Device.h"
@@ -131,7 +134,7 @@ Bytes makePng(uint32_t width, uint32_t height, int colorType, int bitDepth, cons
 }
 
 Bytes makePvr3(uint64_t pixelFormat, uint32_t width, uint32_t height, const Bytes& pixels) {
-    Bytes file(52, 0);
+    Bytes file(52 + pixels.size(), 0);
     const auto put32 = [&file](size_t at, uint32_t value) {
         for (int i = 0; i < 4; ++i) file[at + size_t(i)] = uint8_t(value >> (8 * i));
     };
@@ -144,7 +147,7 @@ Bytes makePvr3(uint64_t pixelFormat, uint32_t width, uint32_t height, const Byte
     put32(36, 1);  // surfaces
     put32(40, 1);  // faces
     put32(44, 1);  // mipmap levels
-    file.insert(file.end(), pixels.begin(), pixels.end());
+    std::copy(pixels.begin(), pixels.end(), file.begin() + 52);
     return file;
 }
 
@@ -176,10 +179,12 @@ std::vector<std::string> GpuTest::takeMessages() {
     return std::exchange(messages_, {});
 }
 
-engine::Texture2D* makeRenderTarget(int width, int height) {
+namespace {
+
+engine::Texture2D* makeTarget(int width, int height, engine::backend::PixelFormat format) {
     engine::backend::TextureDescriptor descriptor;
     descriptor.textureType = engine::backend::TextureType::TEXTURE_2D;
-    descriptor.textureFormat = engine::backend::PixelFormat::RGBA8888;
+    descriptor.textureFormat = format;
     descriptor.textureUsage = engine::backend::TextureUsage::RENDER_TARGET;
     descriptor.width = uint32_t(width);
     descriptor.height = uint32_t(height);
@@ -192,20 +197,14 @@ engine::Texture2D* makeRenderTarget(int width, int height) {
     return texture;
 }
 
+}  // namespace
+
+engine::Texture2D* makeRenderTarget(int width, int height) {
+    return makeTarget(width, height, engine::backend::PixelFormat::RGBA8888);
+}
+
 engine::Texture2D* makeDepthStencilTarget(int width, int height) {
-    engine::backend::TextureDescriptor descriptor;
-    descriptor.textureType = engine::backend::TextureType::TEXTURE_2D;
-    descriptor.textureFormat = engine::backend::PixelFormat::D24S8;
-    descriptor.textureUsage = engine::backend::TextureUsage::RENDER_TARGET;
-    descriptor.width = uint32_t(width);
-    descriptor.height = uint32_t(height);
-    engine::backend::TextureBackend* backendTexture =
-        engine::backend::Device::getInstance()->newTexture(descriptor);
-    auto* texture = new engine::Texture2D();
-    texture->initWithBackendTexture(backendTexture);
-    texture->setRenderTarget(true);
-    backendTexture->release();
-    return texture;
+    return makeTarget(width, height, engine::backend::PixelFormat::D24S8);
 }
 
 engine::Texture2D* makeWhiteTexture() {
@@ -216,18 +215,20 @@ engine::Texture2D* makeWhiteTexture() {
     return texture;
 }
 
+engine::Texture2D* makeTexture(int width, int height, const Bytes& rgba, bool premultiplied) {
+    auto* texture = new engine::Texture2D();
+    texture->initWithData(rgba.data(), int32_t(rgba.size()), engine::backend::PixelFormat::RGBA8888,
+                          engine::backend::PixelFormat::RGBA8888, width, height,
+                          engine::Size(float(width), float(height)), premultiplied);
+    texture->setAliasTexParameters();
+    return texture;
+}
+
 engine::backend::ProgramState* makeSpriteState(engine::Texture2D* texture, int width, int height) {
     using namespace engine::backend;
     Program* program = ProgramCache::getBuiltinProgram(ProgramType::POSITION_TEXTURE_COLOR);
     auto* state = new ProgramState(program);
-    auto& layout = *state->getVertexLayout();
-    layout.setAttribute("a_position", size_t(program->getAttributeLocation(Attribute::POSITION)),
-                        VertexFormat::FLOAT3, 0, false);
-    layout.setAttribute("a_color", size_t(program->getAttributeLocation(Attribute::COLOR)),
-                        VertexFormat::UBYTE4, 12, true);
-    layout.setAttribute("a_texCoord", size_t(program->getAttributeLocation(Attribute::TEXCOORD)),
-                        VertexFormat::FLOAT2, 16, false);
-    layout.setLayout(sizeof(engine::TexturedVertex));
+    engine::setColoredTexturedVertexLayout(state, engine::texturedVertexFormat());
 
     engine::Mat4 projection;
     engine::Mat4::createOrthographicOffCenter(0, float(width), 0, float(height), -1024, 1024,
@@ -249,6 +250,87 @@ engine::TexturedQuad makeQuad(const engine::Rect& rect, const engine::Color4B& c
     quad.tr = {engine::Vec3(r, t, 0), color, 1, 0};
     quad.br = {engine::Vec3(r, b, 0), color, 1, 1};
     return quad;
+}
+
+namespace {
+
+constexpr auto kProjectionStack = engine::Director::MatrixStackType::MATRIX_STACK_PROJECTION;
+
+}  // namespace
+
+Canvas::Canvas(int width, int height, Projection projection)
+    : width_(width),
+      height_(height),
+      projection_(projection),
+      target_(makeRenderTarget(width, height)) {
+    if (projection_ == Projection::DIRECTOR) return;
+    engine::Director::getInstance()->pushMatrix(kProjectionStack);
+    loadProjection();
+}
+
+Canvas::~Canvas() {
+    if (projection_ != Projection::DIRECTOR) {
+        engine::Director::getInstance()->popMatrix(kProjectionStack);
+    }
+    target_->release();
+    if (depthStencil_ != nullptr) depthStencil_->release();
+}
+
+void Canvas::loadProjection() {
+    engine::Mat4 projection;
+    engine::Mat4::createOrthographicOffCenter(0, float(width_), 0, float(height_), -1024, 1024,
+                                              &projection);
+    engine::Director::getInstance()->loadMatrix(kProjectionStack, projection);
+}
+
+void Canvas::attachDepthStencil() {
+    if (depthStencil_ == nullptr) depthStencil_ = makeDepthStencilTarget(width_, height_);
+}
+
+void Canvas::begin(const engine::Color4F& clear) {
+    engine::Renderer* r = renderer();
+    r->beginFrame();
+    if (depthStencil_ != nullptr) {
+        r->setRenderTarget(engine::RenderTargetFlag::ALL, target_, depthStencil_, depthStencil_);
+    } else {
+        r->setRenderTarget(engine::RenderTargetFlag::COLOR, target_, nullptr, nullptr);
+    }
+    r->setViewPort(0, 0, width_, height_);
+    r->clearDrawStats();
+    r->clear(uint32_t(depthStencil_ != nullptr ? engine::ClearFlag::ALL : engine::ClearFlag::COLOR),
+             clear, 1.0f, 0, -10000.0f);
+}
+
+void Canvas::visit(engine::Node* node) {
+    node->visit(renderer(), engine::Mat4::IDENTITY, engine::Node::FLAGS_TRANSFORM_DIRTY);
+}
+
+Bytes Canvas::finish() {
+    engine::Renderer* r = renderer();
+    r->render();
+    r->endFrame();
+    return readBack(target_);
+}
+
+Bytes Canvas::frame(engine::Node* node, const engine::Color4F& clear) {
+    begin(clear);
+    visit(node);
+    return finish();
+}
+
+Pixel Canvas::at(const Bytes& pixels, int x, int y) const {
+    return pixelAt(pixels, width_, x, height_ - 1 - y);
+}
+
+void CanvasTest::SetUp() {
+    GpuTest::SetUp();
+    canvas = std::make_unique<Canvas>(size_, size_, projection_);
+    if (depthStencil_) canvas->attachDepthStencil();
+}
+
+void CanvasTest::TearDown() {
+    canvas.reset();
+    GpuTest::TearDown();
 }
 
 }  // namespace render_test

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "NodeFrameSupport.h"
+#include "RendererTestSupport.h"
 #include "engine/base/Director.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureAtlas.h"
 #include "engine/text/LabelAtlas.h"
 
@@ -40,17 +42,17 @@ std::vector<uint8_t> cellPixels(int scale) {
 
 Pixel bytes(const Color4B& c) { return Pixel{c.r, c.g, c.b, c.a}; }
 
-class LabelAtlasTest : public node_test::NodeFrameTest {
+class LabelAtlasTest : public render_test::CanvasTest {
 protected:
     void TearDown() override {
         Director::getInstance()->setContentScaleFactor(1.0f);
-        NodeFrameTest::TearDown();
+        CanvasTest::TearDown();
     }
 
     // The cell sheet at `scale` pixels a point (one reference, the caller's).
     static engine::Texture2D* sheet(int scale = 1, bool premultiplied = true) {
-        return makeTexture(10 * kCellWidth * scale, 2 * kCellHeight * scale, cellPixels(scale),
-                           premultiplied);
+        return render_test::makeTexture(10 * kCellWidth * scale, 2 * kCellHeight * scale,
+                                        cellPixels(scale), premultiplied);
     }
 
     static LabelAtlas* label(const std::string& text, engine::Texture2D* texture,

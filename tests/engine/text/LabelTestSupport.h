@@ -86,67 +86,41 @@ public:
     }
 };
 
-// Draws nodes into a 96 x 96 target whose projection maps node space one
-// point to one pixel, origin at the bottom left, with a content scale
-// factor of 1.
-class LabelGpuTest : public render_test::GpuTest {
+// Draws nodes on a 96 x 96 canvas, with a content scale factor of 1.
+class LabelGpuTest : public render_test::CanvasTest {
 protected:
     static constexpr int kSize = 96;
 
+    LabelGpuTest() : CanvasTest(kSize) {}
+
     void SetUp() override {
-        GpuTest::SetUp();
-        engine::Director* director = engine::Director::getInstance();
-        director->setContentScaleFactor(1.0f);
-        target = render_test::makeRenderTarget(kSize, kSize);
-        director->pushMatrix(kProjection);
-        engine::Mat4 projection;
-        engine::Mat4::createOrthographicOffCenter(0, kSize, 0, kSize, -1024, 1024, &projection);
-        director->loadMatrix(kProjection, projection);
+        CanvasTest::SetUp();
+        engine::Director::getInstance()->setContentScaleFactor(1.0f);
     }
     void TearDown() override {
-        engine::Director::getInstance()->popMatrix(kProjection);
-        target->release();
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
         engine::FontAtlasCache::purge();
         engine::FontFNT::purgeCache();
-        GpuTest::TearDown();
+        CanvasTest::TearDown();
     }
 
-    // Visits the node; the queued commands stay until render().
+    // Starts a frame and visits the node; the queued commands stay until
+    // render().
     void visit(engine::Node* node) {
-        engine::Renderer* r = render_test::renderer();
-        r->beginFrame();
-        r->setRenderTarget(engine::RenderTargetFlag::COLOR, target, nullptr, nullptr);
-        r->setViewPort(0, 0, kSize, kSize);
-        r->clear(uint32_t(engine::ClearFlag::COLOR), engine::Color4F(0, 0, 0, 1), 1.0f, 0,
-                 -10000.0f);
-        node->visit(r, engine::Mat4::IDENTITY, engine::Node::FLAGS_TRANSFORM_DIRTY);
+        canvas->begin();
+        canvas->visit(node);
     }
-    render_test::Bytes render() {
-        engine::Renderer* r = render_test::renderer();
-        r->render();
-        r->endFrame();
-        return render_test::readBack(target);
-    }
-    // One frame of the node; answers its pixels.
-    render_test::Bytes frame(engine::Node* node) {
-        visit(node);
-        return render();
-    }
+    render_test::Bytes render() { return canvas->finish(); }
     // The commands the last visit queued at global order 0.
     static const std::vector<engine::RenderCommand*>& queued() {
         return render_test::renderer()->getRenderQueue(0).getSubQueue(
             engine::RenderQueue::Group::ZERO_Z);
     }
 
-    // The pixel x from the left and y from the bottom.
-    static render_test::Pixel at(const render_test::Bytes& pixels, int x, int y) {
-        return render_test::pixelAt(pixels, kSize, x, kSize - 1 - y);
-    }
     // Whether any pixel of the rectangle (left, bottom, right, top exclusive)
     // is lit; `outside` inverts the rectangle.
-    static bool anyLit(const render_test::Bytes& pixels, int left, int bottom, int right, int top,
-                       bool outside) {
+    bool anyLit(const render_test::Bytes& pixels, int left, int bottom, int right, int top,
+                bool outside) const {
         for (int y = 0; y < kSize; ++y) {
             for (int x = 0; x < kSize; ++x) {
                 const bool inside = x >= left && x < right && y >= bottom && y < top;
@@ -183,8 +157,6 @@ protected:
             "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=5 page=0 chnl=15\n");
     }
 
-    static constexpr auto kProjection = engine::Director::MatrixStackType::MATRIX_STACK_PROJECTION;
-    engine::Texture2D* target = nullptr;
     test::TempDir dir;
 };
 
