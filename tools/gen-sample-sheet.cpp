@@ -2,7 +2,9 @@
 // and sample-sheet.plist (frames in the sheet format with "frame", "offset",
 // "rotated", "sourceColorRect" and "sourceSize"). The pictures are simple
 // shapes drawn here, smoothed by 4 x 4 supersampling; "banner.png" is stored
-// turned a quarter clockwise, as packers do to save room.
+// turned a quarter clockwise, as packers do to save room. "coin-1.png" to
+// "coin-6.png" are the steps of a turning coin, "panel.png" a framed panel
+// for nine-slice stretching (8-pixel edges) and "disc.png" a filled disc.
 //
 //   g++ -std=c++20 tools/gen-sample-sheet.cpp $(pkg-config --cflags --libs libpng)
 //       -o /tmp/gen-sample-sheet && /tmp/gen-sample-sheet bundle/sprites
@@ -157,6 +159,46 @@ Picture banner() {
     });
 }
 
+// One step of a coin turning about its upright axis: an ellipse whose width
+// follows the cosine of the angle, the face lighter than the rim, and the
+// back (past a quarter turn) darker than the front.
+Picture coin(int step, int steps) {
+    const double angle = kPi * step / steps;
+    const double halfWidth = std::max(1.5, 11.0 * std::abs(std::cos(angle)));
+    const bool back = std::cos(angle) < 0;
+    return paint(24, 24, [=](double x, double y) {
+        const double dx = (x - 12) / halfWidth, dy = (y - 12) / 11.0;
+        const double d = dx * dx + dy * dy;
+        if (d > 1) return kNone;
+        if (d > 0.6) return Rgba{0.75, 0.5, 0.05, 1};  // rim
+        const Rgba face = back ? Rgba{0.85, 0.65, 0.15, 1} : Rgba{1.0, 0.85, 0.3, 1};
+        return mix(face, Rgba{1.0, 0.97, 0.7, 1}, std::max(0.0, 0.5 - dy) * 0.6);
+    });
+}
+
+// A panel with rounded corners and a light frame; its edges stay 8 pixels
+// wide when the middle stretches.
+Picture panel() {
+    return paint(32, 32, [](double x, double y) {
+        const double cx = std::clamp(x, 6.0, 26.0), cy = std::clamp(y, 6.0, 26.0);
+        const double outside = std::hypot(x - cx, y - cy);  // 0 inside the inner box
+        if (outside > 6) return kNone;
+        const double edge = std::min(std::min(x, 32 - x), std::min(y, 32 - y));
+        if (outside > 3 || edge < 3) return Rgba{0.9, 0.8, 0.5, 1};
+        return mix(Rgba{0.2, 0.38, 0.42, 1}, Rgba{0.1, 0.22, 0.26, 1}, y / 32.0);
+    });
+}
+
+// A filled disc, lighter towards its upper left.
+Picture disc() {
+    return paint(32, 32, [](double x, double y) {
+        const double d = std::hypot(x - 16, y - 16);
+        if (d > 15) return kNone;
+        return mix(Rgba{1.0, 0.6, 0.3, 1}, Rgba{0.8, 0.25, 0.1, 1},
+                   std::clamp(std::hypot(x - 11, y - 11) / 20.0, 0.0, 1.0));
+    });
+}
+
 // The picture turned a quarter clockwise: its left column becomes the top
 // row, read from the bottom up.
 Picture turnedClockwise(const Picture& p) {
@@ -260,6 +302,13 @@ int main(int argc, char** argv) {
         {"ring.png", ring(), false},     {"flag.png", flag(), false},
         {"tile.png", tile(), false},
     };
+    constexpr int kCoinSteps = 6;
+    for (int step = 0; step < kCoinSteps; ++step) {
+        frames.push_back({"coin-" + std::to_string(step + 1) + ".png", coin(step, kCoinSteps),
+                          false});
+    }
+    frames.push_back({"panel.png", panel(), false});
+    frames.push_back({"disc.png", disc(), false});
     pack(frames);
 
     std::vector<unsigned char> sheet(size_t(kSheetWidth) * kSheetHeight * 4, 0);

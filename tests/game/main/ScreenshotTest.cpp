@@ -2,12 +2,14 @@
 #include <png.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "game/app/SampleLayout.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -19,7 +21,6 @@ struct Picture {
     std::vector<unsigned char> rgb;
 
     const unsigned char* at(int x, int y) const { return &rgb[(size_t(y) * width + x) * 3]; }
-    bool isBlack(int x, int y) const { return at(x, y)[0] + at(x, y)[1] + at(x, y)[2] == 0; }
 };
 
 Picture readPng(const std::string& path) {
@@ -38,35 +39,127 @@ Picture readPng(const std::string& path) {
 
 // Runs the program with `arguments`; answers its exit status.
 int runProgram(const std::string& arguments, const test::TempDir& dir) {
-    const std::string command = std::string(VELMORA_PROGRAM) + " " + arguments + " > " +
-                                dir.str() + "output.txt 2>&1";
+    const std::string command =
+        std::string(VELMORA_PROGRAM) + " " + arguments + " > " + dir.str() + "output.txt 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(ScreenshotTest, AHeadlessRunWritesItsLastFrameWithTheSampleScene) {
-    test::TempDir dir;
-    const std::string path = dir.str() + "out.png";
-    ASSERT_EQ(runProgram("--headless --frames 10 --screenshot " + path, dir), 0);
+// One headless run of the sample scene, shared by the tests that look at
+// its picture.
+class SampleSceneScreenshotTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new test::TempDir();
+        const std::string path = dir_->str() + "out.png";
+        status_ = runProgram("--headless --frames 30 --screenshot " + path, *dir_);
+        picture_ = new Picture(readPng(path));
+    }
+    static void TearDownTestSuite() {
+        delete picture_;
+        delete dir_;
+    }
 
-    const Picture picture = readPng(path);
-    // The whole window of the headless screen, in pixels.
-    ASSERT_EQ(picture.width, 1068);
-    ASSERT_EQ(picture.height, 600);
-    // The top left corner shows the clear colour; the floor of tiles covers
-    // the bottom rows, so the rows are stored top first.
-    EXPECT_TRUE(picture.isBlack(0, 0));
-    int floorPixels = 0;
-    for (int y = picture.height - 90; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) floorPixels += picture.isBlack(x, y) ? 0 : 1;
+    // The pixels of a box of the design (points from the bottom-left; the
+    // headless screen shows the design at one pixel per point) for which
+    // `match` holds.
+    template <typename Match>
+    static int countIn(const sample_layout::Box& box, Match match) {
+        const Picture& p = *picture_;
+        int count = 0;
+        const int top = p.height - int(box.y + box.height);
+        for (int y = std::max(top, 0); y < std::min(top + int(box.height), p.height); ++y) {
+            for (int x = std::max(int(box.x), 0); x < std::min(int(box.x + box.width), p.width);
+                 ++x) {
+                count += match(p.at(x, y)) ? 1 : 0;
+            }
+        }
+        return count;
     }
-    EXPECT_EQ(floorPixels, picture.width * 90);
-    // Something is drawn above the floor too.
-    int above = 0;
-    for (int y = 0; y < picture.height - 100; ++y) {
-        for (int x = 0; x < picture.width; ++x) above += picture.isBlack(x, y) ? 0 : 1;
+
+    static inline test::TempDir* dir_ = nullptr;
+    static inline int status_ = -1;
+    static inline Picture* picture_ = nullptr;
+};
+
+// Close to the labels' text colour; anti-aliased edges blend with what is
+// behind them and do not count.
+bool isLabelText(const unsigned char* rgb) {
+    const sample_layout::Rgb c = sample_layout::kLabelTextColor;
+    return std::abs(rgb[0] - c.r) <= 40 && std::abs(rgb[1] - c.g) <= 40 &&
+           std::abs(rgb[2] - c.b) <= 40;
+}
+
+// The inside of a floor tile: a light warm grey.
+bool isStone(const unsigned char* rgb) {
+    return rgb[0] >= 100 && rgb[0] <= 160 && rgb[1] >= 90 && rgb[1] <= 150 && rgb[2] >= 80 &&
+           rgb[2] <= 130 && rgb[0] >= rgb[2];
+}
+
+TEST_F(SampleSceneScreenshotTest, IsTheWholeScreenWithTheFloorAtTheBottom) {
+    ASSERT_EQ(status_, 0);
+    // The whole window of the headless screen, in pixels: the design size.
+    EXPECT_EQ(picture_->width, 1068);
+    EXPECT_EQ(picture_->height, 600);
+    ASSERT_FALSE(picture_->rgb.empty());
+    // Most of the floor's band is stone, and little of the top band is: the
+    // rows are stored top first.
+    const sample_layout::Box floor{0, 0, 1068, sample_layout::kFloorTop};
+    const sample_layout::Box sky{0, 600 - sample_layout::kFloorTop, 1068, sample_layout::kFloorTop};
+    const int floorArea = int(floor.width * floor.height);
+    EXPECT_GT(countIn(floor, isStone), floorArea * 6 / 10);
+    EXPECT_LT(countIn(sky, isStone), floorArea / 10);
+}
+
+TEST_F(SampleSceneScreenshotTest, ShowsEachLabelsTextInsideItsBoxAndNowhereElse) {
+    ASSERT_EQ(status_, 0);
+    ASSERT_FALSE(picture_->rgb.empty());
+    struct Case {
+        const char* name;
+        sample_layout::Box box;
+    };
+    const Case labels[] = {
+        {"TrueType", sample_layout::kTrueTypeLabel},
+        {"bitmap font", sample_layout::kBitmapFontLabel},
+        {"system font", sample_layout::kSystemFontLabel},
+    };
+    int inside = 0;
+    for (const Case& c : labels) {
+        SCOPED_TRACE(c.name);
+        const int count = countIn(c.box, isLabelText);
+        // A line of 26-point text has hundreds of fully covered pixels.
+        EXPECT_GT(count, 300);
+        inside += count;
     }
-    EXPECT_GT(above, 1000);
+    const sample_layout::Box screen{0, 0, float(picture_->width), float(picture_->height)};
+    EXPECT_LT(countIn(screen, isLabelText) - inside, 20);
+}
+
+TEST_F(SampleSceneScreenshotTest, EachCellOfTheGridShowsItsContent) {
+    ASSERT_EQ(status_, 0);
+    ASSERT_FALSE(picture_->rgb.empty());
+    // The background and the panels are dark; every kind of content brings
+    // brighter pixels into its own cell.
+    const auto bright = [](const unsigned char* rgb) {
+        return std::max({rgb[0], rgb[1], rgb[2]}) > 120;
+    };
+    struct Case {
+        const char* name;
+        sample_layout::Box cell;
+    };
+    const Case cells[] = {
+        {"draw node", sample_layout::kDrawNodeCell},
+        {"progress timer", sample_layout::kProgressCell},
+        {"clipping node", sample_layout::kClippingCell},
+        {"nine-slice sprite", sample_layout::kNineSliceCell},
+        {"tile map", sample_layout::kTileMapCell},
+        {"animated sprite", sample_layout::kAnimationCell},
+        {"snow", sample_layout::kSnowCell},
+    };
+    for (const Case& c : cells) {
+        SCOPED_TRACE(c.name);
+        EXPECT_GT(countIn(c.cell, bright), 100);
+    }
 }
 
 TEST(ScreenshotTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
