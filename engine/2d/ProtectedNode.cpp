@@ -15,10 +15,6 @@ constexpr auto kModelView = Director::MatrixStackType::MATRIX_STACK_MODELVIEW;
 
 struct ProtectedNodeMaker : ProtectedNode {};
 
-uint8_t scaled(uint8_t value, uint8_t parent) {
-    return uint8_t(double(value) * double(parent) / 255.0);
-}
-
 }  // namespace
 
 ProtectedNode* ProtectedNode::create() {
@@ -173,34 +169,25 @@ void ProtectedNode::setCameraMask(unsigned short mask, bool applyChildren) {
     for (Node* child : protectedChildren_) child->setCameraMask(mask, true);
 }
 
+// Protected children always take the node's colour and opacity, cascading
+// or not.
 void ProtectedNode::updateDisplayedOpacity(uint8_t parentOpacity) {
-    displayedOpacity_ = scaled(realOpacity_, parentOpacity);
-    updateColor();
-    if (cascadeOpacityEnabled_) {
-        for (Node* child : children_) child->updateDisplayedOpacity(displayedOpacity_);
-    }
+    Node::updateDisplayedOpacity(parentOpacity);
     for (Node* child : protectedChildren_) child->updateDisplayedOpacity(displayedOpacity_);
 }
 
 void ProtectedNode::updateDisplayedColor(const Color3B& parentColor) {
-    displayedColor_.r = scaled(realColor_.r, parentColor.r);
-    displayedColor_.g = scaled(realColor_.g, parentColor.g);
-    displayedColor_.b = scaled(realColor_.b, parentColor.b);
-    updateColor();
-    if (cascadeColorEnabled_) {
-        for (Node* child : children_) child->updateDisplayedColor(displayedColor_);
-    }
+    Node::updateDisplayedColor(parentColor);
     for (Node* child : protectedChildren_) child->updateDisplayedColor(displayedColor_);
 }
 
 void ProtectedNode::disableCascadeOpacity() {
-    displayedOpacity_ = realOpacity_;
-    for (Node* child : children_) child->updateDisplayedOpacity(255);
+    Node::disableCascadeOpacity();
     for (Node* child : protectedChildren_) child->updateDisplayedOpacity(255);
 }
 
 void ProtectedNode::disableCascadeColor() {
-    for (Node* child : children_) child->updateDisplayedColor(Color3B::WHITE);
+    Node::disableCascadeColor();
     for (Node* child : protectedChildren_) child->updateDisplayedColor(Color3B::WHITE);
 }
 
