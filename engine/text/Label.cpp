@@ -491,6 +491,21 @@ float Label::getRenderingFontSize() const {
 
 void Label::applyFontSize(float fontSize) {
     bool rebuild = true;
+    // A size of 0 would scale every bitmap letter away; draw them tiny
+    // instead and stop shrinking.
+    if (fontKind_ == FontKind::BITMAP_FONT && std::fabs(fontSize) < FLT_EPSILON) {
+        fontSize = 0.1f;
+        rebuild = false;
+    }
+    useFontSize(fontSize);
+    if (rebuild) rebuildContent();
+}
+
+void Label::restoreRequestedFontSize() {
+    useFontSize(requestedFontSize_);
+}
+
+void Label::useFontSize(float fontSize) {
     switch (fontKind_) {
         case FontKind::SYSTEM_FONT:
             setSystemFontSize(fontSize);
@@ -501,44 +516,11 @@ void Label::applyFontSize(float fontSize) {
             applyTrueTypeConfig(config);
             break;
         }
-        case FontKind::BITMAP_FONT: {
-            // A size of 0 would scale every letter away; draw them tiny
-            // instead and stop shrinking.
-            if (std::fabs(fontSize) < FLT_EPSILON) {
-                fontSize = 0.1f;
-                rebuild = false;
-            }
+        case FontKind::BITMAP_FONT:
             if (!bitmapFontFrameName_.empty()) {
                 setBitmapFont(bitmapFontFile_, bitmapFontFrameName_, fontSize);
             } else {
                 setBitmapFont(bitmapFontFile_, bitmapFontRect_, bitmapFontRotated_, fontSize);
-            }
-            layoutDirty_ = true;
-            break;
-        }
-        case FontKind::CHAR_MAP:
-            break;
-    }
-    if (rebuild) rebuildContent();
-}
-
-void Label::restoreRequestedFontSize() {
-    switch (fontKind_) {
-        case FontKind::SYSTEM_FONT:
-            setSystemFontSize(requestedFontSize_);
-            break;
-        case FontKind::TRUETYPE: {
-            TrueTypeConfig config = ttfConfig_;
-            config.fontSize = requestedFontSize_;
-            applyTrueTypeConfig(config);
-            break;
-        }
-        case FontKind::BITMAP_FONT:
-            if (!bitmapFontFrameName_.empty()) {
-                setBitmapFont(bitmapFontFile_, bitmapFontFrameName_, requestedFontSize_);
-            } else {
-                setBitmapFont(bitmapFontFile_, bitmapFontRect_, bitmapFontRotated_,
-                              requestedFontSize_);
             }
             layoutDirty_ = true;
             break;

@@ -205,6 +205,9 @@ protected:
     bool useCharMapAtlas(FontAtlas* atlas, const std::string& source);
     void applyFontSize(float fontSize);
     void restoreRequestedFontSize();
+    // Reloads the label's font at `fontSize`, whatever kind it is; the
+    // content is rebuilt later.
+    void useFontSize(float fontSize);
     void applyDimensions(float width, float height);
     void releasePageBatches();
     void destroyPageCommands();
