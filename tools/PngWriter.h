@@ -1,6 +1,6 @@
-// The PNG writer the image generators in tools/ share: encodes 8-bit RGBA
-// pixels with libpng, pads a file to an exact length with a text chunk, and
-// prints bytes as a C++ array initialiser. Header only, so that each tool
+// The PNG writer the data generators in tools/ share: encodes 8-bit RGBA
+// pixels with libpng, pads a file to an exact length with a text chunk,
+// writes whole files and prints bytes as a C++ array initialiser. Header only, so that each tool
 // still builds with one g++ command.
 #pragma once
 
@@ -83,6 +83,14 @@ inline Bytes encodePadded(const char* tool, const Bytes& rgba, int width, int he
     Bytes file = encode(rgba, width, height, pad);
     if (file.size() != fileLength) fail(tool, "padding missed the declared length");
     return file;
+}
+
+// Writes `size` bytes as the whole of `path`; exits on any failure.
+inline void writeFile(const char* tool, const std::string& path, const void* data, size_t size) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    const bool written = file != nullptr && std::fwrite(data, 1, size, file) == size;
+    if (file != nullptr && std::fclose(file) != 0) fail(tool, ("cannot write " + path).c_str());
+    if (!written) fail(tool, ("cannot write " + path).c_str());
 }
 
 // Prints `const unsigned char name[N] = { ... };`, twelve bytes a line.

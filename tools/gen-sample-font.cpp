@@ -58,13 +58,6 @@ int pack(std::vector<Glyph>& glyphs) {
     return y + rowHeight + kSpacing;
 }
 
-void writeFile(const std::string& path, const void* data, size_t size) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) {
-        fail("cannot write " + path);
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,7 +105,7 @@ int main(int argc, char** argv) {
         }
     }
     const png_writer::Bytes png = png_writer::encode(rgba, kImageWidth, imageHeight, "");
-    writeFile(directory + kName + ".png", png.data(), png.size());
+    png_writer::writeFile(kTool, directory + kName + ".png", png.data(), png.size());
 
     std::string fnt;
     char line[256];
@@ -157,7 +150,7 @@ int main(int argc, char** argv) {
     std::snprintf(line, sizeof(line), "kernings count=%zu\n", kernings.size());
     fnt += line;
     for (const std::string& k : kernings) fnt += k;
-    writeFile(directory + kName + ".fnt", fnt.data(), fnt.size());
+    png_writer::writeFile(kTool, directory + kName + ".fnt", fnt.data(), fnt.size());
 
     FT_Done_Face(face);
     FT_Done_FreeType(library);

@@ -136,13 +136,6 @@ std::string csvLayer(const char* name, const char (&cells)[kMapHeight][kMapWidth
     return xml + "</data>\n </layer>\n";
 }
 
-void writeFile(const std::string& path, const void* data, size_t size) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) {
-        fail("cannot write " + path);
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,7 +144,7 @@ int main(int argc, char** argv) {
 
     const int imageWidth = kTile * kTileCount;
     const png_writer::Bytes png = png_writer::encode(tilesetPixels(), imageWidth, kTile, "");
-    writeFile(directory + "sample-tiles.png", png.data(), png.size());
+    png_writer::writeFile(kTool, directory + "sample-tiles.png", png.data(), png.size());
 
     const std::string size = "tilewidth=\"" + std::to_string(kTile) + "\" tileheight=\"" +
                              std::to_string(kTile) + "\"";
@@ -165,6 +158,6 @@ int main(int argc, char** argv) {
     tmx += csvLayer("ground", kGround);
     tmx += csvLayer("trees", kTrees);
     tmx += "</map>\n";
-    writeFile(directory + "sample-map.tmx", tmx.data(), tmx.size());
+    png_writer::writeFile(kTool, directory + "sample-map.tmx", tmx.data(), tmx.size());
     return 0;
 }

@@ -6,10 +6,7 @@
 // "coin-6.png" are the steps of a turning coin, "panel.png" a framed panel
 // for nine-slice stretching (8-pixel edges) and "disc.png" a filled disc.
 //
-//   g++ -std=c++20 tools/gen-sample-sheet.cpp $(pkg-config --cflags --libs libpng)
-//       -o /tmp/gen-sample-sheet && /tmp/gen-sample-sheet bundle/sprites
-
-#include <png.h>
+//   g++ -std=c++20 tools/gen-sample-sheet.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-sample-sheet && /tmp/gen-sample-sheet bundle/sprites
 
 #include <algorithm>
 #include <array>
@@ -20,7 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "PngWriter.h"
+
 namespace {
+
+constexpr const char* kTool = "gen-sample-sheet";
 
 constexpr int kSheetWidth = 256;
 constexpr int kSheetHeight = 128;
@@ -218,10 +219,7 @@ struct Frame {
     int x = 0, y = 0;  // place in the sheet, top left
 };
 
-void fail(const std::string& what) {
-    std::fprintf(stderr, "gen-sample-sheet: %s\n", what.c_str());
-    std::exit(1);
-}
+[[noreturn]] void fail(const std::string& what) { png_writer::fail(kTool, what.c_str()); }
 
 // Rows of frames, left to right, each row as high as its tallest frame.
 void pack(std::vector<Frame>& frames) {
@@ -239,24 +237,6 @@ void pack(std::vector<Frame>& frames) {
         x += stored.w + kPadding;
         rowHeight = std::max(rowHeight, stored.h);
     }
-}
-
-void writePng(const std::string& path, const std::vector<unsigned char>& rgba) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) fail("cannot write " + path);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (!png || !info || setjmp(png_jmpbuf(png))) fail("libpng failed on " + path);
-    png_init_io(png, file);
-    png_set_IHDR(png, info, kSheetWidth, kSheetHeight, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < kSheetHeight; ++y) {
-        png_write_row(png, rgba.data() + size_t(y) * kSheetWidth * 4);
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
 }
 
 std::string plist(const std::vector<Frame>& frames) {
@@ -327,12 +307,10 @@ int main(int argc, char** argv) {
             }
         }
     }
-    writePng(directory + "sample-sheet.png", sheet);
+    const png_writer::Bytes png = png_writer::encode(sheet, kSheetWidth, kSheetHeight, "");
+    png_writer::writeFile(kTool, directory + "sample-sheet.png", png.data(), png.size());
 
     const std::string text = plist(frames);
-    FILE* file = std::fopen((directory + "sample-sheet.plist").c_str(), "w");
-    if (!file || std::fputs(text.c_str(), file) < 0 || std::fclose(file) != 0) {
-        fail("cannot write " + directory + "sample-sheet.plist");
-    }
+    png_writer::writeFile(kTool, directory + "sample-sheet.plist", text.data(), text.size());
     return 0;
 }
