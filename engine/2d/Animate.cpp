@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "engine/2d/Animation.h"
 #include "engine/2d/Sprite.h"
@@ -9,18 +10,15 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 
 namespace engine {
 
 Animate* Animate::create(Animation* animation) {
-    auto* animate = new Animate();
-    if (!animate->initWithAnimation(animation)) {
-        delete animate;
-        return nullptr;
-    }
-    animate->autorelease();
-    return animate;
+    return initAndAutorelease(new (std::nothrow) Animate(), [&](Animate* animate) {
+        return animate->initWithAnimation(animation);
+    });
 }
 
 Animate::~Animate() {

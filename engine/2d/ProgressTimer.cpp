@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstddef>
+#include <new>
 #include <utility>
 
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
+#include "engine/base/InitAndAutorelease.h"
 #include "engine/renderer/ProgramStates.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
@@ -35,10 +37,8 @@ Vec2 clamp01(const Vec2& v) {
 }  // namespace
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite) {
-    auto* timer = new ProgressTimer();
-    timer->initWithSprite(sprite);
-    timer->autorelease();
-    return timer;
+    return initAndAutorelease(new (std::nothrow) ProgressTimer(),
+                              [&](ProgressTimer* timer) { return timer->initWithSprite(sprite); });
 }
 
 ProgressTimer::ProgressTimer() = default;
