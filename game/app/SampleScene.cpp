@@ -10,7 +10,6 @@
 #include "engine/2d/ActionProgressTimer.h"
 #include "engine/2d/Animate.h"
 #include "engine/2d/Animation.h"
-#include "engine/2d/AnimationCache.h"
 #include "engine/2d/ClippingNode.h"
 #include "engine/2d/DrawNode.h"
 #include "engine/2d/LayerColor.h"
@@ -86,6 +85,7 @@ SampleScene* SampleScene::create() {
 bool SampleScene::init() {
     if (!Scene::init()) return false;
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
+    trueTypeFont_ = findTrueTypeFontFile();
     addBackground();
     addFloor();
     addTitle();
@@ -104,15 +104,19 @@ bool SampleScene::init() {
     return true;
 }
 
-engine::Sprite* SampleScene::spriteOf(const char* frame) {
-    if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame) == nullptr) {
-        engine::log("SampleScene: the sheet has no frame \"%s\"", frame);
-        return nullptr;
-    }
-    return engine::Sprite::createWithSpriteFrameName(frame);
+engine::SpriteFrame* SampleScene::frameOf(const std::string& name) {
+    engine::SpriteFrame* frame =
+        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    if (frame == nullptr) engine::log("SampleScene: the sheet has no frame \"%s\"", name.c_str());
+    return frame;
 }
 
-std::string SampleScene::trueTypeFontFile() {
+engine::Sprite* SampleScene::spriteOf(const char* frame) {
+    engine::SpriteFrame* found = frameOf(frame);
+    return found != nullptr ? engine::Sprite::createWithSpriteFrame(found) : nullptr;
+}
+
+std::string SampleScene::findTrueTypeFontFile() {
     std::shared_ptr<ct::Font> font = ct::Font::fontWithName(kFontFamily, kLabelFontSize);
     if (!font) font = ct::Font::systemFontOfSize(kLabelFontSize);
     if (!font) {
@@ -144,12 +148,8 @@ void SampleScene::addBackground() {
 }
 
 void SampleScene::addFloor() {
-    engine::SpriteFrame* tile =
-        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("tile.png");
-    if (tile == nullptr) {
-        engine::log("SampleScene: the sheet has no frame \"tile.png\"");
-        return;
-    }
+    engine::SpriteFrame* tile = frameOf("tile.png");
+    if (tile == nullptr) return;
     const int columns = static_cast<int>(getContentSize().width / kTileSize) + 1;
     engine::SpriteBatchNode* floor =
         engine::SpriteBatchNode::createWithTexture(tile->getTexture(), columns * kFloorRows);
@@ -167,9 +167,9 @@ void SampleScene::addFloor() {
 }
 
 void SampleScene::addTitle() {
-    const std::string font = trueTypeFontFile();
-    if (font.empty()) return;
-    engine::Label* title = engine::Label::createWithTTF("Velmora sample scene", font, 34.0f);
+    if (trueTypeFont_.empty()) return;
+    engine::Label* title =
+        engine::Label::createWithTTF("Velmora sample scene", trueTypeFont_, 34.0f);
     if (title == nullptr) return;
     title->enableOutline(engine::Color4B(40, 20, 0, 255), 2);
     title->enableShadow(engine::Color4B(0, 0, 0, 160), engine::Size(3, -3));
@@ -192,9 +192,9 @@ void SampleScene::addTitle() {
 }
 
 void SampleScene::addTrueTypeLabel() {
-    const std::string font = trueTypeFontFile();
-    if (font.empty()) return;
-    engine::Label* label = engine::Label::createWithTTF("TrueType label", font, kLabelFontSize);
+    if (trueTypeFont_.empty()) return;
+    engine::Label* label =
+        engine::Label::createWithTTF("TrueType label", trueTypeFont_, kLabelFontSize);
     if (label == nullptr) return;
     label->setTextColor(kLabelText);
     placeInColumn(label, layout::kTrueTypeLabel);
@@ -383,22 +383,15 @@ void SampleScene::addAnimatedSprite() {
     constexpr int kSteps = 6;
     engine::Animation* animation = engine::Animation::create();
     if (animation == nullptr) return;
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     for (int step = 1; step <= kSteps; ++step) {
-        const std::string name = "coin-" + std::to_string(step) + ".png";
-        engine::SpriteFrame* frame = frames->getSpriteFrameByName(name);
-        if (frame == nullptr) {
-            engine::log("SampleScene: the sheet has no frame \"%s\"", name.c_str());
-            return;
-        }
+        engine::SpriteFrame* frame = frameOf("coin-" + std::to_string(step) + ".png");
+        if (frame == nullptr) return;
         animation->addSpriteFrame(frame);
     }
     animation->setDelayPerUnit(0.1f);
-    engine::AnimationCache::getInstance()->addAnimation(animation, "coin");
 
     engine::Sprite* coin = spriteOf("coin-1.png");
-    auto* turn =
-        engine::Animate::create(engine::AnimationCache::getInstance()->getAnimation("coin"));
+    auto* turn = engine::Animate::create(animation);
     if (coin == nullptr || turn == nullptr) return;
     coin->setScale(3.5f);
     coin->setPosition(centreOf(layout::kAnimationCell));

@@ -6,6 +6,7 @@
 
 namespace engine {
 class Sprite;
+class SpriteFrame;
 }
 
 // What the program shows until the game's own start-up screens exist: one
@@ -57,8 +58,13 @@ private:
     // Snow falling through its cell.
     void addSnow();
 
+    // The sheet's frame, or null (logged) when there is none.
+    engine::SpriteFrame* frameOf(const std::string& name);
     // A sprite of the sheet's frame, or null (logged) when there is none.
     engine::Sprite* spriteOf(const char* frame);
     // The path of the system's sans-serif TrueType font, or "" (logged).
-    std::string trueTypeFontFile();
+    static std::string findTrueTypeFontFile();
+
+    // Looked up once by `init` for every TrueType label.
+    std::string trueTypeFont_;
 };

@@ -114,10 +114,9 @@ int main(int argc, char** argv) {
     }
 
     // Ending the Director purges it, ends the view and the frame driver, and
-    // ends the process with status 0.
-    // The Director ends the process with status 0. A failed screenshot still
-    // ends the run through it, and then turns the status to 1 from the first
-    // exit handler to run.
+    // ends the process with status 0. A failed screenshot still ends the run
+    // through it, and then turns the status to 1 from the first exit handler
+    // to run.
     if (status != 0) {
         std::atexit([] {
             std::fflush(nullptr);
