@@ -139,13 +139,11 @@ void Renderer::runClear(uint32_t flags, const Color4F& color, float depth, uint3
         descriptor.clearDepthValue = depth;
         descriptor.needClearDepth = true;
         descriptor.depthTestEnabled = true;
-        descriptor.depthAttachmentTexture = renderPassDescriptor_.depthAttachmentTexture;
     }
     if (flags & static_cast<uint32_t>(ClearFlag::STENCIL)) {
         descriptor.clearStencilValue = static_cast<float>(stencil);
         descriptor.needClearStencil = true;
         descriptor.stencilTestEnabled = true;
-        descriptor.stencilAttachmentTexture = renderPassDescriptor_.stencilAttachmentTexture;
     }
     // A pass with either attachment binds both, the missing one falling back
     // to the drawable-sized default; so a target with its own depth-stencil

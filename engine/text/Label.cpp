@@ -11,6 +11,7 @@
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "engine/base/StringUtils.h"
 #include "engine/platform/FileUtils.h"
@@ -95,13 +96,9 @@ Label* Label::create() {
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment hAlignment,
                             TextVAlignment vAlignment) {
-    auto* label = new Label(hAlignment, vAlignment);
-    if (!label->initWithTrueType(text, fontFile, fontSize, dimensions)) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return initAndAutorelease(new Label(hAlignment, vAlignment), [&](Label* label) {
+        return label->initWithTrueType(text, fontFile, fontSize, dimensions);
+    });
 }
 
 bool Label::initWithTrueType(const std::string& text, const std::string& fontFile,

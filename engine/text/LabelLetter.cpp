@@ -1,31 +1,26 @@
 #include "engine/text/LabelLetter.h"
 
+#include "engine/base/InitAndAutorelease.h"
 #include "engine/renderer/TextureAtlas.h"
 
 namespace engine {
 
 LabelLetter* LabelLetter::create() {
-    auto* letter = new LabelLetter();
-    if (!letter->init()) {
-        letter->release();
-        return nullptr;
-    }
-    letter->textureAtlas_ = nullptr;
-    letter->autorelease();
-    return letter;
+    return initAndAutorelease(new LabelLetter(), [](LabelLetter* letter) {
+        if (!letter->init()) return false;
+        letter->textureAtlas_ = nullptr;
+        return true;
+    });
 }
 
 LabelLetter* LabelLetter::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
-    auto* letter = new LabelLetter();
-    if (!letter->initWithTexture(texture, rect, rotated)) {
-        letter->release();
-        return nullptr;
-    }
-    letter->textureAtlas_ = nullptr;
-    // The node is never drawn by itself; its quad is the label's.
-    letter->Sprite::setVisible(false);
-    letter->autorelease();
-    return letter;
+    return initAndAutorelease(new LabelLetter(), [&](LabelLetter* letter) {
+        if (!letter->initWithTexture(texture, rect, rotated)) return false;
+        letter->textureAtlas_ = nullptr;
+        // The node is never drawn by itself; its quad is the label's.
+        letter->Sprite::setVisible(false);
+        return true;
+    });
 }
 
 void LabelLetter::setVisible(bool visible) {
