@@ -4,8 +4,14 @@
 # .cpp/.h files; each test folder is one GoogleTest executable. Folders are
 # found automatically, so adding a folder needs only its CMakeLists.txt.
 
+# Libraries take only the warnings: keeping the checkout's path out of their
+# command lines lets a compiler cache share objects between checkouts.
+add_library(velmora_warnings INTERFACE)
+target_compile_options(velmora_warnings INTERFACE -Wall -Wextra)
+
+# Tests, benchmarks and the program also learn where the checkout is.
 add_library(velmora_options INTERFACE)
-target_compile_options(velmora_options INTERFACE -Wall -Wextra)
+target_link_libraries(velmora_options INTERFACE velmora_warnings)
 target_compile_definitions(velmora_options INTERFACE
   VELMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 
@@ -16,7 +22,7 @@ function(velmora_library name)
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE velmora_options ${ARG_PRIVATE_DEPS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE velmora_warnings ${ARG_PRIVATE_DEPS})
 endfunction()
 
 # velmora_tests(<name> LIBS ... [ENVIRONMENT ...])
