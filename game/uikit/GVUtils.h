@@ -13,9 +13,12 @@ class Layer;
 class Node;
 class Ref;
 class Rect;
+class DrawNode;
 class Scene;
 class Size;
+class Sprite;
 struct Color3B;
+struct Color4F;
 }  // namespace engine
 
 class GVGameplayScene;
@@ -229,6 +232,16 @@ public:
     // An offset from the node's anchor in the node's own coordinates.
     static engine::Vec2 offsetFromAnchor(const engine::Node* node, float x, float y);
     static engine::Vec2 offsetToAnchor(const engine::Node* node, float x, float y);
+    // The rectangle of the sprite's drawn quad, grown by the paddings.
+    static engine::Rect getPaddedQuadRect(const engine::Sprite* sprite, float left, float right,
+                                          float top, float bottom);
+    // A draw node (line width 2) at (x, y) holding one filled rectangle from
+    // (0, 0) to (width, height); autoreleased.
+    static engine::DrawNode* createSolidRect(float x, float y, float width, float height,
+                                             const engine::Color4F& color);
+    // The same, removing itself after `duration` seconds.
+    static engine::DrawNode* createTimedSolidRect(float x, float y, float width, float height,
+                                                  const engine::Color4F& color, float duration);
 
     // ---- Value-map merging and flattening ----
     // Every merge takes the override first and the base second, starts from

@@ -1,7 +1,11 @@
 #include <array>
 #include <cmath>
 
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionInstantKinds.h"
+#include "engine/2d/DrawNode.h"
 #include "engine/2d/Node.h"
+#include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/Geometry.h"
 #include "engine/platform/Device.h"
@@ -331,4 +335,32 @@ engine::Vec2 GVUtils::offsetFromAnchor(const engine::Node* node, float x, float 
 engine::Vec2 GVUtils::offsetToAnchor(const engine::Node* node, float x, float y) {
     const Vec2 anchor = getAnchorInPoints(node);
     return Vec2(x - anchor.x, y - anchor.y);
+}
+
+engine::Rect GVUtils::getPaddedQuadRect(const engine::Sprite* sprite, float left, float right,
+                                        float top, float bottom) {
+    const engine::TexturedQuad& quad = sprite->getQuad();
+    const engine::Vec3& bl = quad.bl.vertices;
+    const engine::Vec3& tr = quad.tr.vertices;
+    return Rect(bl.x - left, bl.y - bottom, tr.x - bl.x + left + right,
+                tr.y - bl.y + top + bottom);
+}
+
+engine::DrawNode* GVUtils::createSolidRect(float x, float y, float width, float height,
+                                           const engine::Color4F& color) {
+    engine::DrawNode* node = engine::DrawNode::create(2.0f);
+    if (!node) return nullptr;
+    node->drawSolidRect(Vec2(0.0f, 0.0f), Vec2(width, height), color);
+    node->setPosition(Vec2(x, y));
+    return node;
+}
+
+engine::DrawNode* GVUtils::createTimedSolidRect(float x, float y, float width, float height,
+                                                const engine::Color4F& color, float duration) {
+    engine::DrawNode* node = createSolidRect(x, y, width, height, color);
+    if (!node) return nullptr;
+    node->setCascadeOpacityEnabled(true);
+    node->runAction(engine::Sequence::createWithTwoActions(engine::DelayTime::create(duration),
+                                                           engine::RemoveSelf::create()));
+    return node;
 }

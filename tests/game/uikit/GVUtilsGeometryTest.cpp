@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/2d/Sprite.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Geometry.h"
 #include "game/uikit/GVPlatform.h"
 #include "game/uikit/GVUtils.h"
@@ -207,4 +209,20 @@ TEST(GVUtilsRange, LineCrossingsRelativeToTheCentre) {
         << "vertical";
     EXPECT_TRUE(GVUtils::lineEllipseIntersections(140, 200, {0, 100}, {50, 100}, {0, 0}).empty())
         << "misses";
+}
+
+TEST(GVUtilsNodes, AnchorOffsetsAndPaddedQuads) {
+    engine::Sprite* sprite = engine::Sprite::create();
+    ASSERT_NE(sprite, nullptr);
+    sprite->setTextureRect(Rect(0, 0, 50, 30));
+    sprite->setAnchorPoint(Vec2(0.5f, 0.0f));
+    expectPoint(GVUtils::getAnchorInPoints(sprite), {25, 0}, "anchor");
+    expectPoint(GVUtils::offsetFromAnchor(sprite, 5, 5), {30, 5}, "from anchor");
+    expectPoint(GVUtils::offsetToAnchor(sprite, 5, 5), {-20, 5}, "to anchor");
+
+    const Rect padded = GVUtils::getPaddedQuadRect(sprite, 2, 3, 4, 5);
+    EXPECT_TRUE(padded.equals(Rect(-2, -5, 55, 39)))
+        << padded.origin.x << "," << padded.origin.y << " " << padded.size.width << "x"
+        << padded.size.height;
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
 }
