@@ -208,8 +208,7 @@ public:
     // ellipse is centred on `minimumCentre`, or on `centre` when that is
     // (0, 0).
     static bool isInsideRange(const engine::Vec2& centre, const engine::Vec2& point,
-                              float minimumRange, float range,
-                              const engine::Vec2& minimumCentre);
+                              float minimumRange, float range, const engine::Vec2& minimumCentre);
     static engine::Vec2 pointOnRangeEllipse(int angle, int range, const engine::Vec2& centre);
     static engine::Vec2 pointOnEllipse(int angle, int height, int width,
                                        const engine::Vec2& centre);

@@ -342,8 +342,7 @@ engine::Rect GVUtils::getPaddedQuadRect(const engine::Sprite* sprite, float left
     const engine::TexturedQuad& quad = sprite->getQuad();
     const engine::Vec3& bl = quad.bl.vertices;
     const engine::Vec3& tr = quad.tr.vertices;
-    return Rect(bl.x - left, bl.y - bottom, tr.x - bl.x + left + right,
-                tr.y - bl.y + top + bottom);
+    return Rect(bl.x - left, bl.y - bottom, tr.x - bl.x + left + right, tr.y - bl.y + top + bottom);
 }
 
 engine::DrawNode* GVUtils::createSolidRect(float x, float y, float width, float height,

@@ -33,9 +33,8 @@ bool dataMatchesGrid(const ValueVector& data, int32_t columns, int32_t rows) {
 }  // namespace
 
 TowerGrid* TowerGrid::create(const ValueVector& gridData, const engine::Size& mapSize) {
-    return engine::initAndAutorelease(new TowerGrid(), [&](TowerGrid* grid) {
-        return grid->init(gridData, mapSize);
-    });
+    return engine::initAndAutorelease(
+        new TowerGrid(), [&](TowerGrid* grid) { return grid->init(gridData, mapSize); });
 }
 
 TowerGrid::~TowerGrid() = default;

@@ -83,9 +83,21 @@ TEST(GVUtilsPlacement, AnchoredPositionsRoundHalvesAwayFromZero) {
         Vec2 expected;
     };
     const Case cases[] = {
-        {"right and top", safe, GVUtils::kAnchorRight | GVUtils::kAnchorTop, {10.4f, 20.5f}, {990, 580}},
-        {"left and bottom", inset, GVUtils::kAnchorLeft | GVUtils::kAnchorBottom, {10.4f, 5.5f}, {40, 26}},
-        {"right wins over left", inset, GVUtils::kAnchorLeft | GVUtils::kAnchorRight, {10, 7.25f}, {920, 7.25f}},
+        {"right and top",
+         safe,
+         GVUtils::kAnchorRight | GVUtils::kAnchorTop,
+         {10.4f, 20.5f},
+         {990, 580}},
+        {"left and bottom",
+         inset,
+         GVUtils::kAnchorLeft | GVUtils::kAnchorBottom,
+         {10.4f, 5.5f},
+         {40, 26}},
+        {"right wins over left",
+         inset,
+         GVUtils::kAnchorLeft | GVUtils::kAnchorRight,
+         {10, 7.25f},
+         {920, 7.25f}},
         {"no flags keep the point", safe, 0, {10.4f, 20.5f}, {10.4f, 20.5f}},
         {"negative halves", safe, GVUtils::kAnchorLeft, {-2.5f, 0}, {-3, 0}},
     };

@@ -32,11 +32,13 @@ TEST(GVUtilsMerge, OverrideComesFirstAndTheArgumentsStayAsTheyWere) {
 }
 
 TEST(GVUtilsMerge, DepthOfNestedMaps) {
-    const ValueMap base{{"m", map({{"x", Value(0)}, {"y", Value(5)}, {"n", map({{"z", Value(1)}})}})}};
+    const ValueMap base{
+        {"m", map({{"x", Value(0)}, {"y", Value(5)}, {"n", map({{"z", Value(1)}})}})}};
 
     const ValueMap shallow{{"m", map({{"x", Value(1)}})}};
-    EXPECT_EQ(GVUtils::mergeValueMapsDeep(shallow, base),
-              (ValueMap{{"m", map({{"x", Value(1)}, {"y", Value(5)}, {"n", map({{"z", Value(1)}})}})}}));
+    EXPECT_EQ(
+        GVUtils::mergeValueMapsDeep(shallow, base),
+        (ValueMap{{"m", map({{"x", Value(1)}, {"y", Value(5)}, {"n", map({{"z", Value(1)}})}})}}));
     // mergeValueMaps replaces the nested map whole.
     EXPECT_EQ(GVUtils::mergeValueMaps(shallow, base), shallow);
 
@@ -57,7 +59,8 @@ TEST(GVUtilsMerge, DepthOfNestedMaps) {
 TEST(GVUtilsMerge, VectorsMergeRecordsByIdAndPutNewOnesInFront) {
     const ValueVector override{map({{"id", Value("b")}, {"v", Value(2)}}), record("c")};
     const ValueVector base{record("a"), map({{"id", Value("b")}, {"v", Value(1)}})};
-    const ValueVector expected{record("c"), record("a"), map({{"id", Value("b")}, {"v", Value(2)}})};
+    const ValueVector expected{record("c"), record("a"),
+                               map({{"id", Value("b")}, {"v", Value(2)}})};
     EXPECT_EQ(GVUtils::mergeValueVectorsInside(override, base), expected);
     EXPECT_EQ(GVUtils::mergeValueVectorsById(override, base), expected);
 
@@ -74,7 +77,8 @@ TEST(GVUtilsMerge, InsideMergesAtEveryDepthWhileByIdStopsOneLevelBelowARecord) {
     auto skill = [](Value data) {
         return ValueMap{{"skills", Value(ValueVector{map({{"id", Value("s")}, {"data", data}})})}};
     };
-    const ValueMap base = skill(map({{"inner", map({{"a", Value(1)}, {"b", Value(1)}})}, {"c", Value(1)}}));
+    const ValueMap base =
+        skill(map({{"inner", map({{"a", Value(1)}, {"b", Value(1)}})}, {"c", Value(1)}}));
     const ValueMap override = skill(map({{"inner", map({{"a", Value(2)}})}}));
     auto dataOf = [](const ValueMap& merged) {
         return merged.at("skills").asValueVector()[0].asValueMap().at("data");
@@ -111,10 +115,9 @@ TEST(GVUtilsFlatten, LeavesOfAnyDepthKeyedByTheirOwnKeys) {
         {"g2", map({{"g3", map({{"s2", map({{"file", Value("y")}})}})}, {"empty", map({})}})},
         {"s3", map({{"file", Value("z")}})},
     };
-    EXPECT_EQ(GVUtils::flattenValueMap(tree),
-              (ValueMap{{"s1", map({{"file", Value("x")}})},
-                        {"s2", map({{"file", Value("y")}})},
-                        {"s3", map({{"file", Value("z")}})}}));
+    EXPECT_EQ(GVUtils::flattenValueMap(tree), (ValueMap{{"s1", map({{"file", Value("x")}})},
+                                                        {"s2", map({{"file", Value("y")}})},
+                                                        {"s3", map({{"file", Value("z")}})}}));
     const ValueMap leaf{{"v", Value(1)}, {"s", map({{"file", Value("x")}})}};
     EXPECT_EQ(GVUtils::flattenValueMap(leaf), leaf);
     EXPECT_TRUE(GVUtils::flattenValueMap({}).empty());

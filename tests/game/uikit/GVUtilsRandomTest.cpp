@@ -108,8 +108,8 @@ TEST_F(SeededRandom, WeightedIndexFollowsTheWeightsAndFallsBackToTheFirstPositiv
 }
 
 TEST_F(SeededRandom, WeightedKeysSkipZeroWeightsAndRepeatOnlyAfterAFullRound) {
-    const ValueMap weights{{"a", Value(1.0f)}, {"b", Value(2.0f)}, {"never", Value(0.0f)},
-                           {"c", Value(3)}};
+    const ValueMap weights{
+        {"a", Value(1.0f)}, {"b", Value(2.0f)}, {"never", Value(0.0f)}, {"c", Value(3)}};
     for (int i = 0; i < 200; ++i) ASSERT_NE(GVUtils::pickWeightedKey(weights), "never");
     EXPECT_EQ(GVUtils::pickWeightedKey(ValueMap{}), "");
     EXPECT_EQ(GVUtils::pickWeightedKey(ValueMap{{"z", Value(0)}}), "");

@@ -13,8 +13,8 @@ TEST(GVUtilsPerLevel, LevelsOutsideTheVectorReadTheLastElement) {
         int level;
         int expected;
     };
-    for (const Case& c : {Case{1, 5}, Case{2, 7}, Case{3, 9}, Case{4, 9}, Case{0, 9},
-                          Case{-1, 9}, Case{INT32_MIN, 9}}) {
+    for (const Case& c : {Case{1, 5}, Case{2, 7}, Case{3, 9}, Case{4, 9}, Case{0, 9}, Case{-1, 9},
+                          Case{INT32_MIN, 9}}) {
         SCOPED_TRACE(c.level);
         EXPECT_EQ(GVUtils::getIntForLevel(c.level, perLevel), c.expected);
         EXPECT_EQ(GVUtils::getIntFromVector(c.level, perLevel.asValueVector()), c.expected);
@@ -32,7 +32,8 @@ TEST(GVUtilsPerLevel, EmptyOrMissingValuesReadAsDefaults) {
     EXPECT_EQ(GVUtils::getStringFromVector(1, ValueVector{}), "");
     EXPECT_TRUE(GVUtils::getValueMapForLevel(1, Value()).empty());
     EXPECT_TRUE(GVUtils::getValueMapForLevel(1, Value(4)).empty());
-    EXPECT_TRUE(GVUtils::getVectorForLevel(3, Value(ValueMap{{"1", Value(ValueVector{})}})).empty());
+    EXPECT_TRUE(
+        GVUtils::getVectorForLevel(3, Value(ValueMap{{"1", Value(ValueVector{})}})).empty());
     EXPECT_TRUE(GVUtils::getVectorForLevel(1, Value("text")).empty());
 }
 
@@ -65,8 +66,8 @@ TEST(GVUtilsReaders, RecordsFromValueMaps) {
     EXPECT_EQ(c.b, 0);
     EXPECT_EQ(colour.size(), 2u) << "reading leaves the record as it was";
 
-    const GVPathLocation location =
-        GVUtils::pathLocationFromValueMap({{"path", Value(2)}, {"subpath", Value(1)}, {"node", Value(40)}});
+    const GVPathLocation location = GVUtils::pathLocationFromValueMap(
+        {{"path", Value(2)}, {"subpath", Value(1)}, {"node", Value(40)}});
     EXPECT_EQ(location.path, 2);
     EXPECT_EQ(location.subpath, 1);
     EXPECT_EQ(location.node, 40);
@@ -109,7 +110,7 @@ TEST(GVUtilsReaders, FlagsAndContains) {
 
 TEST(GVUtilsTextKeys, StatAndArmourBands) {
     const std::pair<int, const char*> armour[] = {
-        {-5, "ARMOR_0"}, {0, "ARMOR_0"}, {1, "ARMOR_1"}, {30, "ARMOR_1"}, {31, "ARMOR_2"},
+        {-5, "ARMOR_0"}, {0, "ARMOR_0"},  {1, "ARMOR_1"},  {30, "ARMOR_1"}, {31, "ARMOR_2"},
         {60, "ARMOR_2"}, {61, "ARMOR_3"}, {90, "ARMOR_3"}, {91, "ARMOR_4"}};
     for (const auto& [value, key] : armour) EXPECT_EQ(GVUtils::getArmorKey(value), key) << value;
 
@@ -124,9 +125,8 @@ TEST(GVUtilsTextKeys, StatAndArmourBands) {
     }
 
     const std::pair<int, const char*> ranges[] = {
-        {-2, ""},         {-1, "RANGE_MELEE"}, {0, "RANGE_0"},   {319, "RANGE_0"},
-        {320, "RANGE_1"}, {359, "RANGE_1"},    {360, "RANGE_2"}, {999, "RANGE_2"},
-        {1000, "RANGE_4"}};
+        {-2, ""},         {-1, "RANGE_MELEE"}, {0, "RANGE_0"},   {319, "RANGE_0"}, {320, "RANGE_1"},
+        {359, "RANGE_1"}, {360, "RANGE_2"},    {999, "RANGE_2"}, {1000, "RANGE_4"}};
     for (const auto& [range, key] : ranges) EXPECT_EQ(GVUtils::getRangeKey(range), key) << range;
 
     EXPECT_EQ(GVUtils::getWorldInfoKey("overgrown"), "UI_INFO_OVERGROWN_CITY");

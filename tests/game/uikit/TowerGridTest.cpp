@@ -61,13 +61,13 @@ TEST_F(TowerGridTest, FindsPositionsOnlyWhereAWholeFootprintFits) {
         Vec2 expected;
     };
     const Case cases[] = {
-        {{35, 15}, {35, 15}},   // footprint from cell (0, 0)
-        {{38, 17}, {35, 15}},   // any point of the cell gives its centre
-        {{25, 15}, {0, 0}},     // starts one column left of the map
-        {{35, 5}, {0, 0}},      // starts one row below the map
-        {{995, 595}, {0, 0}},   // ends three columns right of the map
-        {{965, 585}, {965, 585}},
-        {{-35, 15}, {0, 0}},
+        {{35, 15}, {35, 15}},      // footprint from cell (0, 0)
+        {{38, 17}, {35, 15}},      // any point of the cell gives its centre
+        {{25, 15}, {0, 0}},        // starts one column left of the map
+        {{35, 5}, {0, 0}},         // starts one row below the map
+        {{995, 595}, {0, 0}},      // ends three columns right of the map
+        {{965, 585}, {965, 585}},  // ends on the last column and row
+        {{-35, 15}, {0, 0}},       // left of the map
     };
     for (const Case& c : cases) {
         const Vec2 found = grid_->findTowerPosition(c.point);
@@ -97,7 +97,8 @@ TEST_F(TowerGridTest, BlockRectTakesTheCellOfItsFarCornerToo) {
         for (int r = 0; r < grid_->getRows(); ++r) blocked += grid_->isCellFree(c, r) ? 0 : 1;
     }
     EXPECT_EQ(blocked, 4);
-    for (auto [c, r] : {std::pair{0, 0}, {0, 1}, {1, 0}, {1, 1}}) EXPECT_FALSE(grid_->isCellFree(c, r));
+    for (auto [c, r] : {std::pair{0, 0}, {0, 1}, {1, 0}, {1, 1}})
+        EXPECT_FALSE(grid_->isCellFree(c, r));
 
     // Rectangles reaching over the edges are cut to the grid.
     grid_->blockRect(Vec2(-50, -50), Vec2(5000, 5000));
@@ -108,6 +109,7 @@ TEST_F(TowerGridTest, BlockRectTakesTheCellOfItsFarCornerToo) {
 TEST_F(TowerGridTest, NarrowGapsCloseAndFootprintSizedOnesStay) {
     // Column 0: rows 0-1 free (closed) and rows 5-7 (exactly 3, kept). Top
     // row: a gap of 6 between walls (closed); the row below: exactly 7 (kept).
+    // clang-format off
     const std::vector<std::string> rows = {
         ".#......#",
         "#.......#",
@@ -120,8 +122,10 @@ TEST_F(TowerGridTest, NarrowGapsCloseAndFootprintSizedOnesStay) {
         ".........",
         ".........",
     };
+    // clang-format on
     TowerGrid* grid = TowerGrid::create(gridData(rows), sizeOf(rows));
     grid->closeNarrowGaps();
+    // clang-format off
     const std::vector<std::string> expected = {
         "#########",
         "#.......#",
@@ -134,18 +138,21 @@ TEST_F(TowerGridTest, NarrowGapsCloseAndFootprintSizedOnesStay) {
         "#........",
         "#........",
     };
+    // clang-format on
     EXPECT_EQ(draw(*grid), expected);
 }
 
 // Free cells after any order of occupying, blocking and releasing: exactly
 // the cells that no prop and no remaining tower covers.
 TEST_F(TowerGridTest, ReleasingFreesOnlyThatTowersCells) {
+    // clang-format off
     const std::vector<std::string> rows = {
         "...........",
         "...#.......",
         "...........",
         "...........",
     };
+    // clang-format on
     TowerGrid* grid = TowerGrid::create(gridData(rows), sizeOf(rows));
     const Vec2 first(35, 15);   // columns 0-6, rows 0-2
     const Vec2 second(75, 25);  // columns 4-10, rows 1-3
@@ -153,37 +160,44 @@ TEST_F(TowerGridTest, ReleasingFreesOnlyThatTowersCells) {
     grid->setTowerFootprint(first, true);
     grid->blockRect(Vec2(10, 10), Vec2(0, 0));  // a prop under the first tower
     grid->setTowerFootprint(second, true);
+    // clang-format off
     EXPECT_EQ(draw(*grid), (std::vector<std::string>{
                                "....#######",
                                "###########",
                                "###########",
                                "#######....",
                            }));
+    // clang-format on
 
     grid->setTowerFootprint(first, false);
+    // clang-format off
     EXPECT_EQ(draw(*grid), (std::vector<std::string>{
                                "....#######",
                                "...########",
                                ".#..#######",
                                "...........",
                            }));
+    // clang-format on
     EXPECT_EQ(grid->findTowerPosition(first), Vec2(0, 0)) << "the prop still blocks";
 
     // Releasing again, or where no tower stands, changes nothing.
     grid->setTowerFootprint(first, false);
     grid->setTowerFootprint(Vec2(85, 25), false);
     grid->setTowerFootprint(second, false);
+    // clang-format off
     EXPECT_EQ(draw(*grid), (std::vector<std::string>{
                                "...........",
                                "...#.......",
                                ".#.........",
                                "...........",
                            }));
+    // clang-format on
 }
 
 TEST_F(TowerGridTest, GapsClosedAtLoadStayClosedWhenATowerLeaves) {
     // The bottom row is a gap of one row under a wall; a tower put there
     // (a holder does not ask the grid) and sold again leaves it closed.
+    // clang-format off
     const std::vector<std::string> rows = {
         "........",
         "........",
@@ -191,6 +205,7 @@ TEST_F(TowerGridTest, GapsClosedAtLoadStayClosedWhenATowerLeaves) {
         "########",
         "........",
     };
+    // clang-format on
     TowerGrid* grid = TowerGrid::create(gridData(rows), sizeOf(rows));
     grid->closeNarrowGaps();
     const std::vector<std::string> closed = draw(*grid);
