@@ -1,0 +1,274 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Value.h"
+#include "engine/base/Vec2.h"
+
+namespace engine {
+class Layer;
+class Node;
+class Ref;
+class Rect;
+class DrawNode;
+class Scene;
+class Size;
+class Sprite;
+struct Color3B;
+struct Color4F;
+}  // namespace engine
+
+class GVGameplayScene;
+
+// Where a unit stands on the paths of a stage. -1 in any index marks a
+// missing location.
+struct GVPathLocation {
+    int32_t path = -1;
+    int32_t subpath = -1;
+    int32_t node = -1;
+};
+
+// Static helpers that every game subsystem calls. No instances; the only
+// state is the game's random generator, which tests and stage replays seed.
+// Main thread only. Declarations are grouped by topic; each group has its own
+// source file.
+class GVUtils {
+public:
+    GVUtils() = delete;
+
+    // ---- Scene access (defined with the gameplay scene) ----
+
+    // The running scene as the gameplay scene, or null when another scene
+    // runs.
+    static GVGameplayScene* getGameplayScene();
+    // The running scene as the campaign map scene, or null when another
+    // scene runs.
+    static engine::Scene* getMapScene();
+    // A stage layer of the running gameplay scene by name: "gameplay",
+    // "background", "decals", "entities" (also ""), "bullets" and "top" (the
+    // same layer), "gui". Null for any other name or outside a stage.
+    static engine::Node* getLayerByName(const std::string& name);
+
+    // ---- Randomness ----
+    // All draws of the game come from one generator owned here: a 31-bit
+    // stream (0 to 2^31 - 1) for the integer-based draws and a separate seed
+    // stream for `randomFloat`, which builds an MT19937 per call. Seeding
+    // both makes every draw of a stage repeat exactly.
+
+    static constexpr int32_t kRandomMax = 0x7fffffff;
+
+    // Seeds both streams; the same seed gives the same draws afterwards.
+    static void seedRandom(uint32_t seed);
+    // Seeds from the clock; done at start-up (and once on first use).
+    static void seedRandomFromClock();
+    // One draw of the shared stream, 0 to kRandomMax.
+    static int32_t drawRandom();
+
+    // One of 0.00, 0.01, ..., 0.99.
+    static float randomUnit();
+    // a + u x (b - a) with u from randomUnit (b itself is never reached).
+    static float randomRange(float a, float b);
+    // Both ends included. b < a logs and answers a.
+    static int randomInt(int a, int b);
+    // a + (b - a) x u with u in [0, 1) from a fresh MT19937.
+    static float randomFloat(float a, float b);
+    // +1 or -1.
+    static int randomSign();
+    // n distinct values of [first, last] in the order drawn; n is clamped to
+    // the number of values available.
+    static std::vector<int> pickDistinctInts(int first, int last, int n);
+    // The index of a weighted pick. With `normalise` the weights may sum to
+    // anything; without, they are taken to sum to 1.
+    static int pickWeightedIndex(const std::vector<float>& weights, bool normalise);
+    // A key of the map picked by its weight (each value read as a float).
+    static std::string pickWeightedKey(const engine::ValueMap& weights);
+    // `count` weighted picks; without `allowRepeat` no key repeats before
+    // every key was drawn once.
+    static std::vector<std::string> pickWeightedKeys(const engine::ValueMap& weights, int count,
+                                                     bool allowRepeat);
+
+    // ---- Per-level values ----
+    // A per-level value is one value for every level or a vector whose
+    // element n - 1 serves level n; a level outside the vector (above its
+    // end, 0 or negative) reads the last element.
+
+    static int getIntForLevel(int level, const engine::Value& value);
+    static float getFloatForLevel(int level, const engine::Value& value);
+    static std::string getStringForLevel(int level, const engine::Value& value);
+    static int getIntFromVector(int level, const engine::ValueVector& values);
+    static std::string getStringFromVector(int level, const engine::ValueVector& values);
+    // A map value itself, or the level's element of a vector of maps.
+    static engine::ValueMap getValueMapForLevel(int level, const engine::Value& value);
+    // From a map: the vector under the level's number ("1", "2", ...); any
+    // other value read as a vector.
+    static engine::ValueVector getVectorForLevel(int level, const engine::Value& value);
+
+    // ---- Value readers and tests ----
+
+    // "x" and "y"; a missing key logs and reads as 0.
+    static engine::Vec2 vec2FromValueMap(const engine::ValueMap& map);
+    // "r", "g", "b", each kept to its low 8 bits.
+    static engine::Color3B colorFromValueMap(const engine::ValueMap& map);
+    // "path", "subpath", "node".
+    static GVPathLocation pathLocationFromValueMap(const engine::ValueMap& map);
+    static bool isPathLocationValid(const GVPathLocation& location);
+    // Lists are vectors of texts or null (no list). Excluded when the
+    // exclude list holds the name, or when an include list exists and does
+    // not hold it.
+    static bool isNameExcluded(const engine::Value& excludeList, const engine::Value& includeList,
+                               const std::string& name);
+    // Bitwise OR of all elements as ints; 0 when empty.
+    static int combineFlags(const engine::ValueVector& flags);
+    // An empty needle always occurs.
+    static bool contains(const std::string& haystack, const std::string& needle);
+
+    // ---- Text keys ----
+
+    static std::string getArmorKey(int armor);
+    static int getStatTier(int value);
+    static std::string getCooldownKey(float seconds);
+    static std::string getRangeKey(int range);
+    static std::string getWorldInfoKey(const std::string& world);
+
+    // ---- Numbers and texts ----
+
+    static std::string intToString(int value);
+    // Six significant digits, no trailing zeros.
+    static std::string floatToString(float value);
+    static std::string formatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    // Splits on the separator; a newline ends a word and is a word of its
+    // own. Runs of separators give no empty words.
+    static std::vector<std::string> splitWords(const std::string& text, char separator);
+    // a x b >= 0: zero has the sign of everything.
+    static bool haveSameSign(float a, float b);
+    static float remapClamped(float inMin, float inMax, float outMin, float outMax, float value);
+    // Truncated toward zero.
+    static int lerpInt(int from, int to, float t);
+    // Step 0 keeps the value.
+    static int roundUpToMultiple(int value, int step);
+    static void retainAll(const std::vector<std::vector<engine::Ref*>>& groups);
+    static void releaseAll(const std::vector<std::vector<engine::Ref*>>& groups);
+
+    // ---- Screen shape and scales ----
+    // Read from the Director's view (frame, design size, safe area) and the
+    // device class; a desktop has no notch and no rounded corners.
+
+    // (frame width / frame height, frame height).
+    static std::pair<float, float> getFrameAspect();
+    // 1 below an aspect of 1.78, else 1.7777778 / aspect.
+    static float getWideScreenScale();
+    static float wideScreenScaleForAspect(float aspect);
+    static bool isNarrowAspect();
+    static bool isUltraWideScreen();
+    static float getDesignToFrameScale();
+    static float getViewportScale();
+    static float getScreenDiagonalInches();
+    // (0.85, 1) on a notched phone, else (1, 1).
+    static engine::Vec2 getNotchUiScale();
+    static bool hasRoundedCorners();
+    static bool isNotchedScreen();
+
+    // ---- Placement ----
+
+    // Anchoring flags: from the left, right, bottom and top edge of the
+    // usable area.
+    static constexpr int kAnchorLeft = 1;
+    static constexpr int kAnchorRight = 2;
+    static constexpr int kAnchorBottom = 4;
+    static constexpr int kAnchorTop = 8;
+
+    // The usable area: the design size on a rounded-corner tablet, the win
+    // size on other tablets, the safe area elsewhere.
+    static engine::Rect getAnchorArea();
+    static engine::Vec2 getAnchoredPosition(int flags, float x, float y);
+    // Flagged coordinates measured from the area's edges, rounded half away
+    // from zero; unflagged ones kept.
+    static engine::Vec2 anchorInArea(const engine::Rect& area, int flags, float x, float y);
+    // Pulls a marker 40 units inside the rectangle's border.
+    static engine::Vec2 clampPointToRect(const engine::Rect& rect, float x, float y);
+    // "left", "down", "right", "up" or "inside" of a map of the given size.
+    static std::string getOutsideSide(float x, float y, const engine::Size& mapSize);
+    // The side on which a lies, seen from b.
+    static std::string getSideOfPoint(const engine::Vec2& a, const engine::Vec2& b);
+    static std::vector<int> getCenteredPositions(int centre, int count, int spacing);
+    // Unit vector from the node towards the middle of the design size; a
+    // random one when the node is on it.
+    static engine::Vec2 directionToScreenCentre(const engine::Node* node);
+
+    // ---- Range shapes ----
+    // A range r is an ellipse of width int(r) and height int(int(r) x 0.7)
+    // centred on its owner. Angles in whole degrees from straight down,
+    // counter-clockwise.
+
+    static bool isInsideEllipse(int range, const engine::Vec2& point, const engine::Vec2& centre);
+    // Inside the range and not inside (or on) the minimum range, whose
+    // ellipse is centred on `minimumCentre`, or on `centre` when that is
+    // (0, 0).
+    static bool isInsideRange(const engine::Vec2& centre, const engine::Vec2& point,
+                              float minimumRange, float range, const engine::Vec2& minimumCentre);
+    static engine::Vec2 pointOnRangeEllipse(int angle, int range, const engine::Vec2& centre);
+    static engine::Vec2 pointOnEllipse(int angle, int height, int width,
+                                       const engine::Vec2& centre);
+    // Where the line through a and b crosses the ellipse, relative to the
+    // centre: the "+" root first. A vertical or missing line gives none.
+    static std::vector<engine::Vec2> lineEllipseIntersections(int height, int width,
+                                                              const engine::Vec2& a,
+                                                              const engine::Vec2& b,
+                                                              const engine::Vec2& centre);
+    // Points spread evenly over the disc.
+    static std::vector<engine::Vec2> randomPointsInCircle(int count, float radius,
+                                                          const engine::Vec2& centre);
+    // Points on the circle at angles (radians) from the arc's draw.
+    static std::vector<engine::Vec2> randomPointsOnArc(int count, int firstAngle, int lastAngle,
+                                                       float radius, const engine::Vec2& centre);
+
+    // ---- Nodes ----
+
+    static engine::Vec2 getAnchorInPoints(const engine::Node* node);
+    // An offset from the node's anchor in the node's own coordinates.
+    static engine::Vec2 offsetFromAnchor(const engine::Node* node, float x, float y);
+    static engine::Vec2 offsetToAnchor(const engine::Node* node, float x, float y);
+    // The rectangle of the sprite's drawn quad, grown by the paddings.
+    static engine::Rect getPaddedQuadRect(const engine::Sprite* sprite, float left, float right,
+                                          float top, float bottom);
+    // A draw node (line width 2) at (x, y) holding one filled rectangle from
+    // (0, 0) to (width, height); autoreleased.
+    static engine::DrawNode* createSolidRect(float x, float y, float width, float height,
+                                             const engine::Color4F& color);
+    // The same, removing itself after `duration` seconds.
+    static engine::DrawNode* createTimedSolidRect(float x, float y, float width, float height,
+                                                  const engine::Color4F& color, float duration);
+
+    // ---- Value-map merging and flattening ----
+    // Every merge takes the override first and the base second, starts from
+    // a copy of the base and leaves both arguments unchanged.
+
+    // Every override key written over.
+    static engine::ValueMap mergeValueMaps(const engine::ValueMap& override,
+                                           const engine::ValueMap& base);
+    // Nested maps merged one level down.
+    static engine::ValueMap mergeValueMapsDeep(const engine::ValueMap& override,
+                                               const engine::ValueMap& base);
+    // Nested maps merged at every depth.
+    static engine::ValueMap mergeValueMapsRecursive(const engine::ValueMap& override,
+                                                    const engine::ValueMap& base);
+    // Maps at every depth, vectors of records by "id".
+    static engine::ValueMap mergeValueMapsInside(const engine::ValueMap& override,
+                                                 const engine::ValueMap& base);
+    // Records with equal "id" merged; unmatched override elements go to the
+    // front, in reverse order.
+    static engine::ValueVector mergeValueVectorsInside(const engine::ValueVector& override,
+                                                       const engine::ValueVector& base);
+    // "merge_replace" true writes everything over; else maps one level down
+    // and vectors of records by "id".
+    static engine::ValueMap mergeValueMapsById(const engine::ValueMap& override,
+                                               const engine::ValueMap& base);
+    static engine::ValueVector mergeValueVectorsById(const engine::ValueVector& override,
+                                                     const engine::ValueVector& base);
+    // The leaves of a tree of groups keyed by their own keys. A map is a
+    // leaf when any of its values is not a map.
+    static engine::ValueMap flattenValueMap(const engine::ValueMap& map);
+};
