@@ -1,0 +1,311 @@
+#!/usr/bin/env python3
+# Writes the sample gameplay settings property lists of bundle/.
+#   python3 tools/gen-settings.py            (from the repository root)
+#
+# A small but coherent sample: a few enemies, a soldier, a hero, an archer
+# tower and a barracks, with their skills, one power, the army defaults of
+# the tower-defence mode and the smaller settings files. Output is stable
+# (keys sorted), so a run without changes leaves the files as they are.
+
+import os
+import plistlib
+
+BUNDLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bundle")
+
+
+def melee(skill_id, damage, cooldown, main=True, variation=0.25):
+    return {
+        "key": "melee",
+        "id": skill_id,
+        "main": main,
+        "stats_data": {
+            "damage": damage,
+            "multiplier_damage_variation": variation,
+            "cooldown": cooldown,
+            "damage_title": "UI_INFO_DAMAGE",
+            "damage_icon": "icon_damage.png",
+            "cooldown_title": "UI_INFO_COOLDOWN",
+            "cooldown_icon": "icon_cooldown.png",
+        },
+    }
+
+
+def walk_animations(prefix):
+    return {
+        "idle": {"frames": [prefix + "_idle_0001.png"], "loop": True},
+        "walk": {"frames": [prefix + "_walk_0001.png", prefix + "_walk_0002.png"], "loop": True},
+        "death": {"frames": [prefix + "_death_0001.png"], "loop": False},
+    }
+
+
+UNITS = {
+    # Shared by every unit: the defaults a record may leave out.
+    "default_config": {
+        "rts_melee_range": 24.0,
+        "speed_block": 40.0,
+        "skills": [{"key": "rally", "id": "rally"}],
+    },
+    "xp": {"hero_levels": [0, 300, 800]},
+    "settings": {"fade_time": 2.5},
+    # Documentation for data authors; the store drops it.
+    "examples": {
+        "example_unit": {"health": 1, "speed": 1.0, "skills": []},
+    },
+    "enemies": {
+        "grunt": {
+            "health": [40, 55, 70],
+            "armor": 0,
+            "armor_type": 0,
+            "speed": 28.0,
+            "gold": 6,
+            "skulls": 1,
+            "life_bar": {"x": 0, "y": 34, "size": 1},
+            "animations": walk_animations("grunt"),
+            "skills": [melee("grunt_attack", 4, 1.2)],
+            "health_title": "UI_INFO_HEALTH",
+            "health_icon": "icon_health.png",
+            "info": {
+                "deck_info": {"not_show": ["initHealth"]},
+                "card_info": {"not_show": ["initHealth"]},
+            },
+        },
+        # A tougher grunt: keeps the grunt's attack and walk, adds a stomp
+        # and its own death animation.
+        "grunt_brute": {
+            "base_unit": "grunt",
+            "health": [90, 120, 150],
+            "armor": [20, 25, 30],
+            "speed": 20.0,
+            "gold": 15,
+            "skulls": 2,
+            "animations": {"death": {"frames": ["brute_death_0001.png"], "loop": False}},
+            "skills": [
+                {
+                    "key": "multiple_targets_on_area",
+                    "id": "brute_stomp",
+                    "main": False,
+                    "stats_data": {"damage": 10, "cooldown": 6.0, "range": 60},
+                }
+            ],
+        },
+        "bat": {
+            "health": 25,
+            "speed": 45.0,
+            "flying": True,
+            "gold": 4,
+            "skulls": 1,
+            "animations": walk_animations("bat"),
+            "skills": [
+                {
+                    "key": "range",
+                    "id": "bat_spit",
+                    "main": True,
+                    "stats_data": {"damage": 3, "cooldown": 1.5, "range": 90},
+                }
+            ],
+        },
+    },
+    "allies": {
+        "soldier": {
+            "health": [60, 80, 100],
+            "armor": [10, 15, 20],
+            "speed": 60.0,
+            "block_range": 60,
+            "life_bar": {"x": 0, "y": 30, "size": 1},
+            "animations": walk_animations("soldier"),
+            "skills": [melee("soldier_attack", [5, 7, 9], 1.0)],
+            "health_title": "UI_INFO_HEALTH",
+            "health_icon": "icon_health.png",
+        },
+        "hero_captain": {
+            "health": [300, 360, 420],
+            "armor": 25,
+            "speed": 70.0,
+            "block_range": 80,
+            "life_bar": {"x": 0, "y": 40, "size": 2},
+            "animations": walk_animations("captain"),
+            "skills": [
+                melee("captain_attack", [14, 18, 22], 1.1),
+                {
+                    "key": "heal",
+                    "id": "captain_rally_cry",
+                    "main": False,
+                    "stats_data": {
+                        "heal_points": [20, 30, 40],
+                        "cooldown": 15.0,
+                        "range": 120,
+                        "heal_points_title": "UI_INFO_HEAL",
+                        "heal_points_icon": "icon_heal.png",
+                    },
+                },
+            ],
+            "health_title": "UI_INFO_HEALTH",
+            "health_icon": "icon_health.png",
+        },
+        # A sentry the hero can drop: fires a fixed number of shots, then
+        # leaves.
+        "sentry": {
+            "health": 50,
+            "has_ammo": True,
+            "show_lifetime": 20.0,
+            "lifetime_icon": "icon_lifetime.png",
+            "skills": [
+                {"key": "lifetime", "id": "sentry_lifetime", "shoots_limit": [5, 6, 7]},
+                {
+                    "key": "range",
+                    "id": "sentry_shot",
+                    "main": True,
+                    "stats_data": {"damage": 6, "cooldown": 0.8, "range": 140},
+                },
+            ],
+        },
+    },
+}
+
+TOWERS = {
+    "holder": {"frame": "tower_holder.png", "position_offset": {"x": 0, "y": -6}},
+    "holder_types": {"default": {"frame": "tower_holder.png"}},
+    "default_config": {"quickmenu": {"offset": {"x": 0, "y": -5}}},
+    "archers": {
+        "archer_tower": {
+            "type": "archer_tower",
+            "position_offset": {"x": 0, "y": 4},
+            "single_frame": "archer_tower.png",
+            "power": {"cooldown": 20.0},
+            "show_reload_cooldown": 20.0,
+            "reload_cooldown_icon": "icon_reload.png",
+            "info": {"skill_on_tower": "arrows"},
+            "skills": [
+                {
+                    "key": "range",
+                    "id": "arrows",
+                    "main": True,
+                    "targets_flying_units": True,
+                    "bullet": {"type": "parabole", "animation_travel": "arrow_travel"},
+                    "stats_data": {
+                        "damage": [8, 11, 14],
+                        "multiplier_damage_variation": 0.2,
+                        "cooldown": [1.0, 0.9, 0.8],
+                        "range": [160, 175, 190],
+                        "damage_title": "UI_INFO_DAMAGE",
+                        "damage_icon": "icon_damage.png",
+                        "range_title": "UI_INFO_RANGE",
+                        "cooldown_title": "UI_INFO_COOLDOWN",
+                    },
+                },
+                {
+                    "key": "range",
+                    "id": "fire_arrows",
+                    "main": False,
+                    "bullet": {"type": "parabole", "animation_travel": "fire_arrow_travel"},
+                    "stats_data": {
+                        "damage": 10,
+                        "cooldown": 12.0,
+                        "range": 170,
+                        "show_duration": True,
+                        "items": {"fire": {"damage": 6, "duration": 3.0, "tick_time": 0.5}},
+                        "duration_title": "UI_INFO_DURATION",
+                    },
+                },
+            ],
+        },
+        # The upgraded archer tower: the same skills plus a volley.
+        "archer_tower_2": {
+            "base_unit": "archer_tower",
+            "type": "archer_tower_2",
+            "single_frame": "archer_tower_2.png",
+            "skills": [
+                {
+                    "key": "volley",
+                    "id": "volley",
+                    "main": False,
+                    "stats_data": {"damage": 5, "cooldown": 8.0, "max_targets": 4},
+                }
+            ],
+        },
+    },
+    "barracks": {
+        "barracks_tower": {
+            "type": "barracks_tower",
+            "single_frame": "barracks_tower.png",
+            "soldiers": {"max": 3, "type": "soldier", "position": {"x": 0, "y": -20}},
+            "rally_to_center": 60,
+            "quickmenu": {"items": [{"action_type": "move_rally"}]},
+            "skills": [
+                {
+                    "key": "spawn",
+                    "id": "call_soldiers",
+                    "main": True,
+                    "stats_data": {
+                        "cooldown": 10.0,
+                        "max_units": 3,
+                        "show_unit": True,
+                        "unit": "soldier",
+                        "health_title": "UI_INFO_SOLDIER_HEALTH",
+                        "health_icon": "icon_health.png",
+                    },
+                }
+            ],
+        },
+    },
+}
+
+COMMONS = {
+    "gold_chest": {"scale": 1.0, "hp": 10, "gold": 25},
+    "blood_decal": {"scale": 1.0, "fade_time": 3.0},
+}
+
+POWERS = {
+    "rain_of_fire": {
+        "stats_data": {
+            "damage": 30,
+            "multiplier_damage_level": 0.1,
+            "range": 80,
+            "cooldown": [40.0, 35.0, 30.0],
+            "multiplier_title": "UI_INFO_BURN",
+            "multiplier_icon": "icon_burn.png",
+            "items": {
+                "burn": {"show_modifier_multiplier": True, "multiplier": 1.2, "duration": 3.0}
+            },
+        }
+    },
+}
+
+GAME_MODES = {
+    "tower_defense": {
+        "army_settings": {
+            "ostmark": {"walk_type": 0, "block_type": 1},
+            "qorvath": {"walk_type": 1, "block_type": 0},
+        }
+    }
+}
+
+FILES = {
+    "units_settings.plist": UNITS,
+    "towers_settings.plist": TOWERS,
+    "commons_settings.plist": COMMONS,
+    "power_settings.plist": POWERS,
+    "debug_settings.plist": {"show_fps": False, "unlock_all": False},
+    "tooltip_settings.plist": {
+        "grunt": {"title": "TOOLTIP_GRUNT_TITLE", "text": "TOOLTIP_GRUNT_TEXT"},
+    },
+    "game_modes_settings.plist": GAME_MODES,
+    "gui_ingame_settings.plist": {"hud": {"lives": 20, "gold": 250}},
+    "stats_loc_settings.plist": {
+        "damage": "UI_INFO_DAMAGE",
+        "range": "UI_INFO_RANGE",
+        "cooldown": "UI_INFO_COOLDOWN",
+        "health": "UI_INFO_HEALTH",
+    },
+    "pvp_settings.plist": {"enabled": False},
+}
+
+
+def main():
+    for name, contents in FILES.items():
+        with open(os.path.join(BUNDLE, name), "wb") as out:
+            plistlib.dump(contents, out, fmt=plistlib.FMT_XML, sort_keys=True)
+
+
+if __name__ == "__main__":
+    main()
