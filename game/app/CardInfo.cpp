@@ -3,6 +3,7 @@
 
 #include "engine/base/Log.h"
 #include "game/app/GameSettings.h"
+#include "game/uikit/GVUtils.h"
 #include "game/app/SettingsSupport.h"
 
 using engine::Value;
@@ -86,14 +87,14 @@ ValueMap GameSettings::buildCardInfo(const std::string& name, int level, bool is
     if (isUnit) {
         const Value& health = get(definition, "health");
         if (has(definition, "health") && !isHidden("health")) {
-            lines["health"] = settings::intForLevel(level, health);
+            lines["health"] = GVUtils::getIntForLevel(level, health);
         }
         if (has(definition, "healthString") && !isHidden("healthString")) {
             lines["healthString"] =
-                settings::stringForLevel(level, get(definition, "healthString"));
+                GVUtils::getStringForLevel(level, get(definition, "healthString"));
         }
         if (has(definition, "health") && !isHidden("initHealth")) {
-            lines["initHealth"] = settings::intForLevel(level, health);
+            lines["initHealth"] = GVUtils::getIntForLevel(level, health);
         }
         const Value& healthLevels = get(definition, "health_levels");
         if (has(definition, "health_levels") && !isHidden("health_levels")) {
@@ -117,7 +118,7 @@ ValueMap GameSettings::buildCardInfo(const std::string& name, int level, bool is
                 const ValueMap& record = skill.asValueMap();
                 if (get(record, "key").asString() != "lifetime") continue;
                 if (has(record, "shoots_limit")) {
-                    lines["ammo"] = settings::intForLevel(level, get(record, "shoots_limit"));
+                    lines["ammo"] = GVUtils::getIntForLevel(level, get(record, "shoots_limit"));
                 }
                 break;
             }

@@ -1,4 +1,5 @@
 #include "game/app/GameSettings.h"
+#include "game/uikit/GVUtils.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -66,7 +67,7 @@ ValueMap deriveDefinition(const ValueMap& base, const ValueMap& derived) {
         } else if (key == "animations") {
             const ValueMap& own =
                 value.getType() == Value::Type::MAP ? value.asValueMap() : engine::emptyValueMap;
-            merged["animations"] = settings::mergeValueMaps(own, getMap(base, "animations"));
+            merged["animations"] = GVUtils::mergeValueMaps(own, getMap(base, "animations"));
         } else {
             merged[key] = value;
         }
@@ -151,7 +152,7 @@ ValueMap GameSettings::resolveDefinition(ValueMap& record, int level) const {
     const Value type = get(record, "type");
     record["level"] = level;
     if (type.getType() == Value::Type::NONE) return record;
-    return settings::mergeValueMaps(record, getMap(commonsSettings, type.asString()));
+    return GVUtils::mergeValueMaps(record, getMap(commonsSettings, type.asString()));
 }
 
 ValueMap GameSettings::getDefinition(const std::string& name, int level) const {

@@ -1,8 +1,9 @@
 #include "game/app/SettingsSupport.h"
 
+#include "game/uikit/GVUtils.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 using engine::Value;
@@ -15,21 +16,13 @@ SceneKind noSceneKind() {
     return SceneKind::Other;
 }
 
+// The game's seedable random source, so a stage replays exactly.
 int libraryPercent() {
-    return std::rand() % 100;
+    return GVUtils::drawRandom() % 100;
 }
 
 SceneKindProbe sceneKindProbe = noSceneKind;
 PercentSource percentSource = libraryPercent;
-
-// The entry of a per-level list, or the value itself; null for an empty list.
-const Value* levelEntry(int level, const Value& value) {
-    if (value.getType() != Value::Type::VECTOR) return &value;
-    const auto& list = value.asValueVector();
-    if (list.empty()) return nullptr;
-    const bool inside = level >= 1 && static_cast<size_t>(level) <= list.size();
-    return inside ? &list[static_cast<size_t>(level) - 1] : &list.back();
-}
 
 }  // namespace
 
@@ -71,27 +64,6 @@ std::vector<std::string> sortedKeys(const ValueMap& map) {
     for (const auto& entry : map) keys.push_back(entry.first);
     std::sort(keys.begin(), keys.end());
     return keys;
-}
-
-float floatForLevel(int level, const Value& value) {
-    const Value* entry = levelEntry(level, value);
-    return entry != nullptr ? entry->asFloat() : 0.0f;
-}
-
-int intForLevel(int level, const Value& value) {
-    const Value* entry = levelEntry(level, value);
-    return entry != nullptr ? entry->asInt() : 0;
-}
-
-std::string stringForLevel(int level, const Value& value) {
-    const Value* entry = levelEntry(level, value);
-    return entry != nullptr ? entry->asString() : std::string();
-}
-
-ValueMap mergeValueMaps(const ValueMap& winner, const ValueMap& base) {
-    ValueMap merged = base;
-    for (const auto& [key, value] : winner) merged[key] = value;
-    return merged;
 }
 
 int truncToInt(float value) {

@@ -20,8 +20,8 @@ using SceneKindProbe = SceneKind (*)();
 void setSceneKindProbe(SceneKindProbe probe);
 SceneKind runningSceneKind();
 
-// A uniform integer from 0 to 99. A null source goes back to the C library
-// generator (seeded once at start-up).
+// A uniform integer from 0 to 99. A null source goes back to the game's
+// seedable random source.
 using PercentSource = int (*)();
 void setPercentSource(PercentSource source);
 // a + (r / 100) * (b - a) for one draw r of the percent source: 100 evenly
@@ -37,16 +37,6 @@ const engine::ValueMap& getMap(const engine::ValueMap& map, const std::string& k
 // The map's keys in sorted order, so walks over a map do not depend on the
 // hash order.
 std::vector<std::string> sortedKeys(const engine::ValueMap& map);
-
-// A tuning value is one number for every level or a list with one entry per
-// level: entry level - 1, the last one past the end (or below level 1). An
-// empty list reads as 0 (or the empty text).
-float floatForLevel(int level, const engine::Value& value);
-int intForLevel(int level, const engine::Value& value);
-std::string stringForLevel(int level, const engine::Value& value);
-
-// A copy of `base` with every entry of `winner` written over it.
-engine::ValueMap mergeValueMaps(const engine::ValueMap& winner, const engine::ValueMap& base);
 
 // Truncates toward zero into an int, saturating at the int range; NaN gives 0.
 int truncToInt(float value);

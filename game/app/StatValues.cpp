@@ -2,14 +2,13 @@
 
 #include "engine/base/Log.h"
 #include "game/app/GameSettings.h"
+#include "game/uikit/GVUtils.h"
 #include "game/app/SettingsSupport.h"
 
 using engine::Value;
 using engine::ValueMap;
-using settings::floatForLevel;
 using settings::get;
 using settings::has;
-using settings::intForLevel;
 
 namespace {
 
@@ -27,11 +26,11 @@ float levelFactor(float m, float steps) {
 }
 
 void copyFloatForLevel(const ValueMap& record, int level, const char* key, ValueMap& out) {
-    if (has(record, key)) out[key] = floatForLevel(level, get(record, key));
+    if (has(record, key)) out[key] = GVUtils::getFloatForLevel(level, get(record, key));
 }
 
 void copyIntForLevel(const ValueMap& record, int level, const char* key, ValueMap& out) {
-    if (has(record, key)) out[key] = intForLevel(level, get(record, key));
+    if (has(record, key)) out[key] = GVUtils::getIntForLevel(level, get(record, key));
 }
 
 // Damage per hit, per tick or per second, with its variation.
@@ -81,10 +80,10 @@ ValueMap GameSettings::computeStatValues(const ValueMap& record, int level, bool
     if (has(record, "damage")) computeDamage(record, steps, perSecond, out);
 
     if (has(record, "cooldown")) {
-        out["cooldown"] = floatForLevel(level, get(record, "cooldown"));
+        out["cooldown"] = GVUtils::getFloatForLevel(level, get(record, "cooldown"));
     } else if (has(record, "cooldown_min") && has(record, "cooldown_max")) {
-        out["cooldown"] = settings::randomRange(floatForLevel(level, get(record, "cooldown_min")),
-                                                floatForLevel(level, get(record, "cooldown_max")));
+        out["cooldown"] = settings::randomRange(GVUtils::getFloatForLevel(level, get(record, "cooldown_min")),
+                                                GVUtils::getFloatForLevel(level, get(record, "cooldown_max")));
     }
 
     copyFloatForLevel(record, level, "follow_target_cooldown", out);
