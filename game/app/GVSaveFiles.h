@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Value.h"
+
+// Where the options file and the save slots live, and how they are read,
+// written, moved aside and deleted. Every write is atomic (a temporary file,
+// synced, renamed over the old one), so a failed write leaves the old file.
+namespace GVSaveFiles {
+
+// What reading a file found.
+enum class ReadResult {
+    Missing,     // no such file
+    Read,        // a dictionary with at least one entry
+    Unreadable,  // a file is there, but it holds no dictionary (damaged, cut short, empty)
+};
+
+std::string getSaveDirectory();
+// "slot_" + n.
+std::string slotName(int slot);
+
+bool fileExists(const std::string& name);
+// The file's dictionary; empty when it is missing or unreadable.
+engine::ValueMap readPlist(const std::string& name);
+ReadResult readPlistChecked(const std::string& name, engine::ValueMap& out);
+// Writes nothing and answers false for an empty dictionary.
+bool writePlist(const std::string& name, const engine::ValueMap& dict);
+bool deleteFile(const std::string& name);
+
+engine::ValueMap readConfigFile();
+bool writeConfigFile(const engine::ValueMap& dict);
+engine::ValueMap readSlotFile(int slot);
+ReadResult readSlotFileChecked(int slot, engine::ValueMap& out);
+bool writeSlotFile(int slot, const engine::ValueMap& dict);
+bool deleteSlotFile(int slot);
+bool slotFileExists(int slot);
+
+// Moves the slot file, bytes untouched, to the slot name followed by the
+// suffix; a name already taken by an earlier backup is never reused (".bak",
+// then ".bak.2", ".bak.3", ...). Answers the backup's name, empty when there
+// was no file or it could not be moved (it then stays where it was).
+std::string backupSlotFile(int slot, const std::string& suffix);
+// The same, but the slot file stays where it is.
+std::string copySlotFileAside(int slot, const std::string& suffix);
+
+}  // namespace GVSaveFiles

@@ -1,0 +1,7 @@
+#include "game/meta/CardManager.h"
+
+CardManager* CardManager::getInstance() {
+    static CardManager* instance = new CardManager();
+    return instance;
+}
+

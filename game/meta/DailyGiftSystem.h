@@ -1,0 +1,12 @@
+#pragma once
+
+#include "game/meta/SavedSection.h"
+
+// Daily gifts; slot section "daily_gifts_new".
+class DailyGiftSystem : public SavedSection {
+public:
+    static DailyGiftSystem* getInstance();
+
+private:
+    DailyGiftSystem() = default;
+};

@@ -1,0 +1,7 @@
+#include "game/meta/GameBoosters.h"
+
+GameBoosters* GameBoosters::getInstance() {
+    static GameBoosters* instance = new GameBoosters();
+    return instance;
+}
+

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "game/meta/SavedSection.h"
+
+// Shop deals; slot section "shop".
+class GameShopDeals : public SavedSection {
+public:
+    static GameShopDeals* getInstance();
+
+private:
+    GameShopDeals() = default;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "game/meta/SavedSection.h"
+
+// The campaign's worlds: the list of worlds in campaign order (records with
+// "key"), and the slot section "worlds".
+class GameWorlds : public SavedSection {
+public:
+    static GameWorlds* getInstance();
+
+    const engine::ValueVector& getWorldsList() const { return worlds_; }
+    void setWorldsList(engine::ValueVector worlds) { worlds_ = std::move(worlds); }
+    // 1-based position of the world in the list; 0 when it is not listed.
+    int getWorldNumber(const std::string& key) const;
+
+private:
+    GameWorlds() = default;
+    engine::ValueVector worlds_;
+};

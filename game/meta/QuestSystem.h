@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/meta/SavedSection.h"
+
+// Quests; slot section "quests", whose "quests" list holds {"title", "progress", "claimed"}.
+class QuestSystem : public SavedSection {
+public:
+    static QuestSystem* getInstance();
+
+private:
+    QuestSystem() = default;
+    engine::ValueMap newGameSection() const override;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace ck {
+
+// A field of a record: CloudKit's integer, double and string kinds.
+using FieldValue = std::variant<int64_t, double, std::string>;
+
+// One record of the private database. The change tag is set by the database
+// whenever it stores the record; a record made on the device has none yet.
+struct Record {
+    std::string recordName;
+    std::string recordType;
+    std::string changeTag;
+    std::map<std::string, FieldValue> fields;
+
+    const std::string* stringField(const std::string& key) const;
+    std::optional<double> doubleField(const std::string& key) const;
+};
+
+// The error kinds the database reports, numbered as CloudKit numbers them.
+enum class ErrorCode : int {
+    None = 0,
+    NetworkFailure = 4,
+    ServiceUnavailable = 6,
+    UnknownItem = 11,
+    ServerRecordChanged = 14,
+    NotAuthenticated = 9,
+};
+
+struct Error {
+    ErrorCode code = ErrorCode::None;
+    std::string message;
+
+    explicit operator bool() const { return code != ErrorCode::None; }
+};
+
+// The JSON text the database keeps for a record, and back. Nothing when the
+// text is not a record.
+std::string recordToJson(const Record& record);
+std::optional<Record> recordFromJson(const std::string& text);
+
+}  // namespace ck

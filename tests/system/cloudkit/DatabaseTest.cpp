@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "system/cloudkit/Database.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+ck::Record slotRecord(const std::string& data, const std::string& tag = "") {
+    ck::Record record;
+    record.recordName = "slot_1";
+    record.recordType = "Slot";
+    record.changeTag = tag;
+    record.fields["data"] = data;
+    record.fields["version"] = int64_t{1};
+    record.fields["epoch"] = 2.5;
+    return record;
+}
+
+struct SaveResult {
+    std::optional<ck::Record> record;
+    ck::Error error;
+};
+
+SaveResult save(ck::Database& db, ck::Record record, ck::Database::SavePolicy policy) {
+    std::promise<SaveResult> done;
+    db.saveRecord(std::move(record), policy, [&](std::optional<ck::Record> r, ck::Error e) {
+        done.set_value({std::move(r), e});
+    });
+    return done.get_future().get();
+}
+
+SaveResult fetch(ck::Database& db) {
+    std::promise<SaveResult> done;
+    db.fetchRecord("slot_1", [&](std::optional<ck::Record> r, ck::Error e) { done.set_value({std::move(r), e}); });
+    return done.get_future().get();
+}
+
+TEST(CloudRecord, JsonKeepsFieldKinds) {
+    const auto record = slotRecord("<plist/>", "t1");
+    const auto back = ck::recordFromJson(ck::recordToJson(record));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->recordName, "slot_1");
+    EXPECT_EQ(back->changeTag, "t1");
+    EXPECT_EQ(back->fields, record.fields);
+    for (const char* bad : {"", "[]", "{\"recordName\":1}", "{\"recordName\":\"a\",\"recordType\":\"b\","
+                                                          "\"recordChangeTag\":\"\",\"fields\":{\"x\":3}}"}) {
+        EXPECT_FALSE(ck::recordFromJson(bad)) << bad;
+    }
+}
+
+// Two devices over one store: a save over a record the device has not seen
+// is refused with the stored record, and the store keeps the other's write.
+TEST(CloudDatabase, SecondDeviceChangeIsRefusedWithTheStoredRecord) {
+    test::TempDir dir;
+    ck::Database phone(dir.str());
+    ck::Database tablet(dir.str());
+    const auto first = save(phone, slotRecord("phone 1"), ck::Database::SavePolicy::IfServerRecordUnchanged);
+    ASSERT_FALSE(first.error);
+    ASSERT_FALSE(first.record->changeTag.empty());
+
+    // The tablet never saw the record: creating it again is refused.
+    auto refused = save(tablet, slotRecord("tablet 1"), ck::Database::SavePolicy::IfServerRecordUnchanged);
+    EXPECT_EQ(refused.error.code, ck::ErrorCode::ServerRecordChanged);
+    ASSERT_TRUE(refused.record);
+    EXPECT_EQ(*refused.record->stringField("data"), "phone 1");
+
+    // Over the tag it was given it succeeds; the phone's old tag is now stale.
+    const auto second =
+        save(tablet, slotRecord("tablet 2", refused.record->changeTag), ck::Database::SavePolicy::IfServerRecordUnchanged);
+    ASSERT_FALSE(second.error);
+    EXPECT_NE(second.record->changeTag, first.record->changeTag);
+    auto stale = save(phone, slotRecord("phone 2", first.record->changeTag),
+                      ck::Database::SavePolicy::IfServerRecordUnchanged);
+    EXPECT_EQ(stale.error.code, ck::ErrorCode::ServerRecordChanged);
+    EXPECT_EQ(*fetch(phone).record->stringField("data"), "tablet 2");
+
+    // Overwriting ignores the tag.
+    EXPECT_FALSE(save(phone, slotRecord("phone 3"), ck::Database::SavePolicy::AllKeys).error);
+    EXPECT_EQ(*fetch(tablet).record->stringField("data"), "phone 3");
+}
+
+TEST(CloudDatabase, FailuresLeaveTheStoreAsItWas) {
+    test::TempDir dir;
+    ck::Database db(dir.str());
+    const auto first = save(db, slotRecord("kept"), ck::Database::SavePolicy::AllKeys);
+    ASSERT_FALSE(first.error);
+
+    db.failNextOperations(ck::ErrorCode::NetworkFailure, 1);
+    EXPECT_EQ(save(db, slotRecord("lost", first.record->changeTag), ck::Database::SavePolicy::AllKeys).error.code,
+              ck::ErrorCode::NetworkFailure);
+    db.setAccountAvailable(false);
+    EXPECT_FALSE(db.isAccountAvailable());
+    EXPECT_EQ(fetch(db).error.code, ck::ErrorCode::NotAuthenticated);
+    db.setAccountAvailable(true);
+    EXPECT_EQ(*fetch(db).record->stringField("data"), "kept");
+
+    std::promise<ck::Error> deleted;
+    db.deleteRecord("slot_1", [&](ck::Error e) { deleted.set_value(e); });
+    EXPECT_FALSE(deleted.get_future().get());
+    EXPECT_EQ(fetch(db).error.code, ck::ErrorCode::UnknownItem);
+
+    // A record name never reaches the file system as a path.
+    auto escape = slotRecord("x");
+    escape.recordName = "../outside";
+    EXPECT_EQ(save(db, escape, ck::Database::SavePolicy::AllKeys).error.code, ck::ErrorCode::UnknownItem);
+}
+
+TEST(CloudDatabase, CompletionsComeFromTheWorkerInOrder) {
+    test::TempDir dir;
+    ck::Database db(dir.str());
+    db.setLatency(std::chrono::milliseconds(5));
+    std::vector<int> order;
+    std::mutex mutex;
+    const auto caller = std::this_thread::get_id();
+    bool offThread = true;
+    for (int i = 0; i < 3; ++i) {
+        db.saveRecord(slotRecord(std::to_string(i)), ck::Database::SavePolicy::AllKeys,
+                      [&, i](std::optional<ck::Record>, ck::Error) {
+                          std::lock_guard<std::mutex> lock(mutex);
+                          offThread = offThread && std::this_thread::get_id() != caller;
+                          order.push_back(i);
+                      });
+    }
+    db.waitUntilIdle();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(offThread);
+    EXPECT_EQ(*fetch(db).record->stringField("data"), "2");
+}
+
+}  // namespace
