@@ -222,7 +222,6 @@ void GVGameObject::setupAnimations() {
     // The object's own sprite is its body until a body is built from the
     // record's animations.
     animationKind = KindSprite;
-    data["create_animations_on_init"];
 }
 
 void GVGameObject::preUpdate(float dt) { deltaTime = dt; }
