@@ -34,7 +34,9 @@ void GVGameplayActions::cancel() {
 }
 
 void GVGameplayActions::cancelIfOwner(GVGameObject* object) {
-    if (type_ != None && object != nullptr && owner_.is(object)) cancel();
+    // An owner that already left the game reads null: its action has
+    // nobody to finish it either.
+    if (type_ != None && object != nullptr && (owner_.is(object) || !owner_)) cancel();
 }
 
 void GVGameplayActions::clear() {

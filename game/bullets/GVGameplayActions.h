@@ -24,7 +24,8 @@ public:
     bool performAt(const engine::Vec2& point);
     // Ends the action and tells its owner.
     void cancel();
-    // `cancel` when `object` owns the action.
+    // `cancel` when `object` owns the action (or the owner has already left
+    // the game).
     void cancelIfOwner(GVGameObject* object);
     // Forgets the action without telling anyone.
     void clear();

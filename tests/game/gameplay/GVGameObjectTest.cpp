@@ -6,6 +6,7 @@
 #include "GameplayTestSupport.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
+#include "game/bullets/GVGameplayActions.h"
 #include "game/modifiers/GVModifierSilence.h"
 #include "game/powers/GVMovement.h"
 
@@ -205,6 +206,8 @@ TEST_F(WeakHandleTest, RemovingATargetedObjectLeavesNoPathToIt) {
     silence->setLinkedObject(victim);
     silence->applyTo(shooter);
     scene->setSelectedObject(victim);
+    GVGameplayActions::getInstance()->start(GVGameplayActions::Rally, victim, {});
+    EXPECT_FALSE(shooter->canBeTouched()) << "an action is pending";
 
     // The removal path of a unit: out of play, forgotten, off the graph.
     victim->retain();
@@ -224,6 +227,8 @@ TEST_F(WeakHandleTest, RemovingATargetedObjectLeavesNoPathToIt) {
     EXPECT_EQ(silence->getSource(), nullptr);
     EXPECT_EQ(silence->getLinkedObject(), nullptr);
     EXPECT_EQ(scene->getSelectedObject(), nullptr);
+    EXPECT_EQ(GVGameplayActions::getInstance()->getType(), GVGameplayActions::None);
+    EXPECT_TRUE(shooter->canBeTouched());
     scene->update(0.1f);  // AddressSanitizer checks the passes
     silence->remove();
     rider->release();

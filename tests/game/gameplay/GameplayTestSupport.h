@@ -74,6 +74,8 @@ public:
         GVGameObject::lateUpdate(dt);
     }
     void carry(GVGameObject* unit) { addAttachedUnit(unit); }
+    // Sits on an attach point of its holder, as carried units do.
+    void sitOnHolder() { standalonePosition = false; }
     void startTurns() { resetAlternatingTurns(); }
     void setJoins(bool pre, bool update, bool late) {
         joinsPreUpdate = pre;
