@@ -1,0 +1,892 @@
+#include "game/gameplay/GVGameObject.h"
+
+#include <algorithm>
+
+#include "engine/2d/ActionEase.h"
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionNodeProperty.h"
+#include "engine/2d/Animation.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/InitAndAutorelease.h"
+#include "engine/base/Log.h"
+#include "engine/renderer/backend/ProgramState.h"
+#include "game/bullets/GVGameplayActions.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/modifiers/GVModifier.h"
+#include "game/powers/GVMovement.h"
+#include "game/skills/GVSkill.h"
+#include "game/skills/GVSkillFactory.h"
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+using engine::Vec2;
+
+namespace {
+
+// A key "holds a value" when it is present with a non-null value.
+bool holdsValue(const Value& value) { return value.getType() != Value::Type::NONE; }
+
+// A point stored as a map with "x" and "y". A map missing either is a broken
+// record: it is reported once and read as the origin.
+Vec2 readPoint(const Value& value, const char* what) {
+    if (value.getType() != Value::Type::MAP) {
+        engine::log("GVGameObject: \"%s\" is not a point map; using (0, 0)", what);
+        return Vec2::ZERO;
+    }
+    const ValueMap& map = value.asValueMap();
+    const auto x = map.find("x");
+    const auto y = map.find("y");
+    if (x == map.end() || y == map.end()) {
+        engine::log("GVGameObject: \"%s\" lacks \"x\" or \"y\"; using (0, 0)", what);
+        return Vec2::ZERO;
+    }
+    return Vec2(x->second.asFloat(), y->second.asFloat());
+}
+
+// The running scene when it is a gameplay scene.
+GVGameplayScene* runningGameplayScene() {
+    engine::Director* director = engine::Director::getInstance();
+    if (director == nullptr) return nullptr;
+    return dynamic_cast<GVGameplayScene*>(director->getRunningScene());
+}
+
+// A copy of a retained list whose entries hold their own reference for the
+// duration of a walk.
+template <typename T>
+std::vector<T*> retainedCopy(const std::vector<T*>& list) {
+    std::vector<T*> copy = list;
+    for (T* entry : copy) entry->retain();
+    return copy;
+}
+template <typename T>
+void releaseAll(std::vector<T*>& list) {
+    for (T* entry : list) entry->release();
+    list.clear();
+}
+// Erases the first occurrence of `entry` and releases it; true when found.
+template <typename T>
+bool eraseFirst(std::vector<T*>& list, T* entry) {
+    auto found = std::find(list.begin(), list.end(), entry);
+    if (found == list.end()) return false;
+    list.erase(found);
+    entry->release();
+    return true;
+}
+
+}  // namespace
+
+// --- Weak handles ---
+
+GVWeakBase::GVWeakBase(GVGameObject* object) {
+    if (object == nullptr) return;
+    block_ = object->getWeakBlock();
+    block_->acquire();
+}
+
+GVWeakBlock* GVGameObject::getWeakBlock() {
+    if (weakBlock_ == nullptr) {
+        weakBlock_ = new GVWeakBlock();
+        weakBlock_->object = leftGame_ ? nullptr : this;
+        weakBlock_->acquire();
+    }
+    return weakBlock_;
+}
+
+void GVGameObject::leaveGameForHandles() {
+    leftGame_ = true;
+    if (weakBlock_) weakBlock_->object = nullptr;
+}
+
+// --- Creation and life cycle ---
+
+GVGameObject::GVGameObject() = default;
+
+GVGameObject* GVGameObject::create() { return engine::initAndAutorelease(new GVGameObject()); }
+
+GVGameObject* GVGameObject::createWithData(const ValueMap& record, const Vec2& position) {
+    return engine::initAndAutorelease(new GVGameObject(), [&](GVGameObject* object) {
+        return object->initWithData(record, position);
+    });
+}
+
+GVGameObject::~GVGameObject() {
+    // Handles read null from here on, whatever still holds them.
+    leaveGameForHandles();
+    if (weakBlock_) weakBlock_->drop();
+
+    if (movement) movement->release();
+    if (followParentSkill) {
+        followParentSkill->release();
+        followParentSkill = nullptr;
+    }
+    for (GVModifier* modifier : modifiers) modifier->detachFromObject();
+    releaseAll(modifiers);
+    releaseAll(createdObjectsSubset);
+    releaseAll(createdObjects);
+    releaseAll(attachedUnits);
+    releaseAll(queuedSkills);
+    for (auto& entry : eventSkills) releaseAll(entry.second);
+    releaseAll(skills);
+    for (auto& entry : frameAnimations) entry.second->release();
+}
+
+bool GVGameObject::init() {
+    if (!engine::Sprite::init()) return false;
+    setOpacityModifyRGB(false);
+    setBlendFunc(engine::BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    heightOffset = 0.0f;
+    setupAnimations();
+    return true;
+}
+
+bool GVGameObject::initWithData(const ValueMap& record, const Vec2& position) {
+    if (!engine::Sprite::init()) return false;
+    setOpacityModifyRGB(false);
+    setBlendFunc(engine::BlendFunc::ALPHA_NON_PREMULTIPLIED);
+
+    originalData = record;
+    data = record;
+    if (const auto stats = record.find("stats_data");
+        stats != record.end() && stats->second.getType() == Value::Type::MAP) {
+        customData = stats->second.asValueMap();
+    }
+    setUpdatePriority(data["update_priority"].asInt());
+
+    engine::Node* linked = engine::Node::create();
+    setLinkedNode(linked);
+    addChild(linked);
+
+    if (holdsValue(data["type"])) setName(data["type"].asString());
+    if (holdsValue(data["tag"])) setTag(data["tag"].asInt());
+    setPosition(position);
+    onInitFinished();
+
+    GVMovement* made = nullptr;
+    if (holdsValue(data["move_type"])) {
+        const ValueMap record = data["move_type"].getType() == Value::Type::MAP
+                                    ? data["move_type"].asValueMap()
+                                    : ValueMap{};
+        made = GVMovementFactory::getInstance()->createMovement(this, record);
+    }
+    setMovement(made);
+    initCustomFills();
+
+    canBeMoved = data["can_be_moved"].asBool();
+    armyType = holdsValue(data["army_type"]) ? data["army_type"].asInt() : 1;
+    for (const char* event : {"on_wave", "on_no_more_enemies", "on_level_start"}) {
+        releaseAll(eventSkills[event]);
+    }
+    setHeight(data["y_position_adjust"].asFloat());
+    if (holdsValue(data["anchor"])) setAnchorPoint(readPoint(data["anchor"], "anchor"));
+    setupAnimations();
+    damageFactor = 1.0f;
+
+    const Value& touch = data["touch_offset"];
+    if (touch.getType() == Value::Type::MAP) {
+        const ValueMap& margins = touch.asValueMap();
+        const auto width = margins.find("width");
+        if (width != margins.end() && width->second.getType() == Value::Type::MAP) {
+            ValueMap sides = width->second.asValueMap();
+            touchMargins[0] = sides["left"].asFloat();
+            touchMargins[1] = sides["right"].asFloat();
+        }
+        const auto height = margins.find("height");
+        if (height != margins.end() && height->second.getType() == Value::Type::MAP) {
+            ValueMap sides = height->second.asValueMap();
+            touchMargins[2] = sides["up"].asFloat();
+            touchMargins[3] = sides["down"].asFloat();
+        }
+    } else if (holdsValue(touch)) {
+        std::fill(std::begin(touchMargins), std::end(touchMargins), touch.asFloat());
+    }
+
+    excludedModifierKeys = data["modifiers_excludes"].getType() == Value::Type::VECTOR
+                               ? data["modifiers_excludes"].asValueVector()
+                               : ValueVector{};
+    setSizeClass(data["modifier_size"].asInt());
+    modifierPosition = holdsValue(data["modifier_position"])
+                           ? readPoint(data["modifier_position"], "modifier_position")
+                           : Vec2::ZERO;
+    skillsUpgrades = holdsValue(data["skills_upgrades"]) ? data["skills_upgrades"].asInt() : 0;
+    activeSkill = nullptr;
+    setCanUseSkills(true);
+    attackSkill = nullptr;
+    if (infoShown) postInfoChanged();
+    createSkills();
+    return true;
+}
+
+void GVGameObject::setupAnimations() {
+    // The object's own sprite is its body until a body is built from the
+    // record's animations.
+    animationKind = KindSprite;
+}
+
+void GVGameObject::preUpdate(float dt) { deltaTime = dt; }
+
+void GVGameObject::update(float dt) {
+    deltaTime = dt;
+    updateSkills();
+}
+
+void GVGameObject::lateUpdate(float dt) { deltaTime = dt; }
+
+void GVGameObject::setMovement(GVMovement* value) {
+    if (value == movement) return;
+    if (value) value->retain();
+    if (movement) movement->release();
+    movement = value;
+}
+
+void GVGameObject::setCustomData(const ValueMap& value) {
+    if (&value == &customData) return;
+    customData = value;
+}
+
+// --- Skills ---
+
+void GVGameObject::createSkills() {
+    Value& list = data["skills"];
+    if (list.getType() != Value::Type::VECTOR) return;
+    for (size_t i = 0; i < list.asValueVector().size(); ++i) {
+        const Value& entry = list.asValueVector()[i];
+        const ValueMap description =
+            entry.getType() == Value::Type::MAP ? entry.asValueMap() : ValueMap{};
+        if (GVSkill* skill = GVSkillFactory::getInstance()->create(this, description)) {
+            skill->retain();
+            skills.push_back(skill);
+        }
+    }
+}
+
+void GVGameObject::updateSkills() {
+    std::vector<GVSkill*> copy = retainedCopy(skills);
+    for (GVSkill* skill : copy) {
+        skill->update(deltaTime);
+        if (removed) break;
+    }
+    releaseAll(copy);
+}
+
+std::vector<GVSkill*> GVGameObject::getSkills() const { return retainedCopy(skills); }
+
+void GVGameObject::removeSkill(GVSkill* skill) {
+    if (skill == nullptr) return;
+    // Held across the removals: the lists may hold the last references.
+    skill->retain();
+    skill->cancel(true);
+    eraseFirst(skills, skill);
+    // A removed skill must not start later from the queue or an event, nor
+    // stay behind as the object's active or attack skill.
+    while (eraseFirst(queuedSkills, skill)) {
+    }
+    for (auto& entry : eventSkills) {
+        while (eraseFirst(entry.second, skill)) {
+        }
+    }
+    if (activeSkill == skill) activeSkill = nullptr;
+    if (attackSkill == skill) attackSkill = nullptr;
+    skill->release();
+}
+
+GVSkill* GVGameObject::getSkill(const std::string& id) const {
+    for (GVSkill* skill : skills) {
+        if (skill->getId() == id) return skill;
+    }
+    return nullptr;
+}
+
+GVSkill* GVGameObject::getSkillByKey(const std::string& key) const {
+    for (GVSkill* skill : skills) {
+        if (skill->getKey() == key) return skill;
+    }
+    return nullptr;
+}
+
+std::vector<GVSkill*> GVGameObject::getSkillsByKey(const std::string& key) const {
+    std::vector<GVSkill*> found;
+    for (GVSkill* skill : skills) {
+        if (skill->getKey() == key) found.push_back(skill);
+    }
+    return found;
+}
+
+void GVGameObject::setAttackSkill(GVSkill* skill) {
+    attackSkill = skill;
+    if (infoShown) postInfoChanged();
+}
+
+void GVGameObject::levelUpSkill(const std::string& id) {
+    if (GVSkill* skill = getSkill(id)) skill->levelUp();
+    for (size_t i = 0; i < attachedUnits.size(); ++i) attachedUnits[i]->levelUpSkill(id);
+}
+
+int GVGameObject::getSkillLevelsGained(const std::string& id) const {
+    const GVSkill* skill = getSkill(id);
+    return skill ? skill->getLevel() - skill->getInitialLevel() : 0;
+}
+
+void GVGameObject::setSkillsLevel(int level) {
+    for (GVSkill* skill : skills) skill->setLevel(level);
+}
+
+void GVGameObject::triggerSkill(const std::string& id) {
+    GVSkill* skill = getSkill(id);
+    if (skill && skill->getLevel() > 0) skill->execAction();
+}
+
+void GVGameObject::addSkillToEvent(GVSkill* skill, const std::string& event) {
+    skill->retain();
+    eventSkills[event].push_back(skill);
+}
+
+std::vector<GVSkill*> GVGameObject::getEventSkills(const std::string& event) const {
+    const auto found = eventSkills.find(event);
+    return found == eventSkills.end() ? std::vector<GVSkill*>{} : found->second;
+}
+
+void GVGameObject::runEventActions(const std::string& event) {
+    // Starting a skill may change the lists; walk a held copy.
+    std::vector<GVSkill*> list = retainedCopy(eventSkills[event]);
+    for (GVSkill* skill : list) startOrQueueSkill(skill);
+    releaseAll(list);
+
+    std::vector<GVGameObject*> units = retainedCopy(attachedUnits);
+    for (GVGameObject* unit : units) unit->runEventActions(event);
+    releaseAll(units);
+}
+
+bool GVGameObject::startOrQueueSkill(GVSkill* skill) {
+    if (skill->getLevel() == 0 && skill->getId() != "ultimate") return false;
+    if (activeSkill) {
+        skill->retain();
+        queuedSkills.push_back(skill);
+        return false;
+    }
+    skill->start();
+    return true;
+}
+
+bool GVGameObject::isSkillQueued(GVSkill* skill) const {
+    return std::find(queuedSkills.begin(), queuedSkills.end(), skill) != queuedSkills.end();
+}
+
+void GVGameObject::enqueueSkill(GVSkill* skill) {
+    skill->retain();
+    queuedSkills.push_back(skill);
+}
+
+void GVGameObject::clearQueuedSkills() { releaseAll(queuedSkills); }
+
+bool GVGameObject::startNextQueuedSkill() {
+    if (queuedSkills.empty()) return false;
+    GVSkill* next = queuedSkills.front();
+    queuedSkills.erase(queuedSkills.begin());
+    // The skill list normally still holds it; hold it across its start in
+    // case it does not.
+    next->start();
+    next->release();
+    return true;
+}
+
+bool GVGameObject::canCancelAllSkills(bool force) const {
+    if (force) return true;
+    return std::all_of(skills.begin(), skills.end(),
+                       [](const GVSkill* skill) { return skill->canBeCancelled(); });
+}
+
+bool GVGameObject::cancelAllSkills(bool force) {
+    std::vector<GVSkill*> copy = retainedCopy(skills);
+    bool accepted = true;
+    for (GVSkill* skill : copy) {
+        if (!skill->cancel(force)) {
+            accepted = false;
+            break;
+        }
+    }
+    releaseAll(copy);
+    if (!accepted) return false;
+
+    std::vector<GVGameObject*> units = retainedCopy(attachedUnits);
+    for (GVGameObject* unit : units) unit->cancelAllSkills(force);
+    releaseAll(units);
+    return true;
+}
+
+void GVGameObject::silenceSkills() {
+    std::vector<GVGameObject*> units = retainedCopy(attachedUnits);
+    for (GVGameObject* unit : units) unit->silenceSkills();
+    releaseAll(units);
+    for (GVSkill* skill : skills) skill->silence();
+}
+
+void GVGameObject::unsilenceSkills() {
+    std::vector<GVGameObject*> units = retainedCopy(attachedUnits);
+    for (GVGameObject* unit : units) unit->unsilenceSkills();
+    releaseAll(units);
+    for (GVSkill* skill : skills) skill->unsilence();
+}
+
+bool GVGameObject::hasSilenceableSkill() const {
+    return std::any_of(skills.begin(), skills.end(),
+                       [](const GVSkill* skill) { return skill->canBeSilenced(); });
+}
+
+void GVGameObject::tickSkillsPlaced() {
+    std::vector<GVSkill*> copy = retainedCopy(skills);
+    for (GVSkill* skill : copy) skill->addDecoration(0.0f, 0.0f);
+    releaseAll(copy);
+}
+
+void GVGameObject::postInfoChanged() {
+    getEventDispatcher()->dispatchCustomEvent("on_info_changed", this);
+}
+
+void GVGameObject::setFollowParentSkill(GVSkill* skill) {
+    if (skill == followParentSkill) return;
+    if (skill) skill->retain();
+    if (followParentSkill) followParentSkill->release();
+    followParentSkill = skill;
+}
+
+// --- Modifiers, excluded keys and named states ---
+
+void GVGameObject::addModifier(GVModifier* modifier) {
+    modifier->retain();
+    modifiers.push_back(modifier);
+}
+
+void GVGameObject::removeModifier(GVModifier* modifier) { eraseFirst(modifiers, modifier); }
+
+void GVGameObject::updateModifiers() {
+    std::vector<GVModifier*> copy = retainedCopy(modifiers);
+    for (GVModifier* modifier : copy) modifier->step(deltaTime);
+    releaseAll(copy);
+}
+
+void GVGameObject::removeAllModifiers() {
+    std::vector<GVModifier*> copy = retainedCopy(modifiers);
+    for (GVModifier* modifier : copy) modifier->remove();
+    releaseAll(copy);
+}
+
+void GVGameObject::removeModifierById(const std::string& id) {
+    std::vector<GVModifier*> copy = retainedCopy(modifiers);
+    for (GVModifier* modifier : copy) {
+        if (modifier->getId() == id) modifier->remove();
+    }
+    releaseAll(copy);
+}
+
+void GVGameObject::endModifierById(const std::string& id) {
+    std::vector<GVModifier*> copy = retainedCopy(modifiers);
+    for (GVModifier* modifier : copy) {
+        if (modifier->getId() == id) modifier->customRemove();
+    }
+    releaseAll(copy);
+}
+
+void GVGameObject::removeModifiersById(const Value& value) {
+    const auto idOf = [](const Value& entry) {
+        if (entry.getType() != Value::Type::MAP) return std::string();
+        const ValueMap& map = entry.asValueMap();
+        const auto id = map.find("id");
+        return id == map.end() ? std::string() : id->second.asString();
+    };
+    if (value.getType() == Value::Type::VECTOR) {
+        // Removing may run code that changes the caller's data: index anew.
+        const ValueVector list = value.asValueVector();
+        for (size_t i = 0; i < list.size(); ++i) removeModifierById(idOf(list[i]));
+    } else {
+        removeModifierById(idOf(value));
+    }
+}
+
+void GVGameObject::removeModifiers(const ValueVector& keepIds, GVModifier* except) {
+    std::vector<GVModifier*> copy = retainedCopy(modifiers);
+    for (GVModifier* modifier : copy) {
+        if (modifier == except) continue;
+        const bool keep = std::any_of(keepIds.begin(), keepIds.end(), [&](const Value& id) {
+            return id.asString() == modifier->getId();
+        });
+        if (!keep) modifier->remove();
+    }
+    releaseAll(copy);
+}
+
+bool GVGameObject::hasModifierWithId(const std::string& id) const {
+    return std::any_of(modifiers.begin(), modifiers.end(),
+                       [&](const GVModifier* modifier) { return modifier->getId() == id; });
+}
+
+bool GVGameObject::hasModifierWithKey(const std::string& key) const {
+    return std::any_of(modifiers.begin(), modifiers.end(),
+                       [&](const GVModifier* modifier) { return modifier->getKey() == key; });
+}
+
+bool GVGameObject::hasModifierWithAnyId(const ValueVector& ids) const {
+    return std::any_of(ids.begin(), ids.end(),
+                       [&](const Value& id) { return hasModifierWithId(id.asString()); });
+}
+
+GVModifier* GVGameObject::getModifierById(const std::string& id, bool includeEnding) const {
+    for (GVModifier* modifier : modifiers) {
+        if (modifier->getId() == id && (includeEnding || !modifier->isEnding())) return modifier;
+    }
+    return nullptr;
+}
+
+int GVGameObject::countModifiersWithId(const std::string& id) const {
+    return static_cast<int>(
+        std::count_if(modifiers.begin(), modifiers.end(),
+                      [&](const GVModifier* modifier) { return modifier->getId() == id; }));
+}
+
+void GVGameObject::showModifierEffects() {
+    for (GVModifier* modifier : modifiers) modifier->showEffects();
+}
+
+void GVGameObject::hideModifierEffects() {
+    for (GVModifier* modifier : modifiers) modifier->hideEffects();
+}
+
+void GVGameObject::refreshModifierEffects() {
+    for (GVModifier* modifier : modifiers) modifier->refreshEffects();
+}
+
+bool GVGameObject::notifyModifiersOfTouch() {
+    // Every modifier hears of the tap, even after one refused it.
+    std::vector<GVModifier*> copy = retainedCopy(modifiers);
+    bool all = true;
+    for (GVModifier* modifier : copy) all = modifier->onTouch() && all;
+    releaseAll(copy);
+    return all;
+}
+
+bool GVGameObject::isKeyAllowed(const std::string& key) const {
+    return std::none_of(excludedModifierKeys.begin(), excludedModifierKeys.end(),
+                        [&](const Value& excluded) { return excluded.asString() == key; });
+}
+
+bool GVGameObject::hasAllowedKeys(const Value& value) const {
+    const auto keyOf = [](const Value& entry) {
+        if (entry.getType() != Value::Type::MAP) return std::string();
+        const ValueMap& map = entry.asValueMap();
+        const auto key = map.find("key");
+        return key == map.end() ? std::string() : key->second.asString();
+    };
+    if (value.getType() == Value::Type::VECTOR) {
+        for (const Value& entry : value.asValueVector()) {
+            if (!isKeyAllowed(keyOf(entry))) return false;
+        }
+        return true;
+    }
+    return isKeyAllowed(keyOf(value));
+}
+
+bool GVGameObject::hasStateValue(const std::string& name, int32_t value) const {
+    const auto found = namedStates.find(name);
+    return found != namedStates.end() && found->second == value;
+}
+
+void GVGameObject::setStateValue(const std::string& name, int32_t value) {
+    namedStates[name] = value;
+}
+
+void GVGameObject::setDamageFactor(float factor) {
+    damageFactor = factor;
+    if (infoShown) postInfoChanged();
+}
+
+// --- Positions, mirroring, movement helpers ---
+
+bool GVGameObject::isFlippedX() const {
+    // Layered and exo-skeleton bodies mirror their own node; until those
+    // bodies exist the object's sprite carries the flag.
+    return engine::Sprite::isFlippedX();
+}
+
+void GVGameObject::setFlippedX(bool flipped) {
+    if (flipped != isFlippedX()) {
+        Value& units = data["units"];
+        if (units.getType() == Value::Type::MAP) {
+            Value& entries = units.asValueMap()["units"];
+            if (entries.getType() == Value::Type::VECTOR) {
+                const ValueVector list = entries.asValueVector();
+                for (size_t i = 0; i < list.size(); ++i) {
+                    if (list[i].getType() != Value::Type::MAP) continue;
+                    const ValueMap& entry = list[i].asValueMap();
+                    const auto mirrored = entry.find("position_flipped");
+                    if (mirrored == entry.end() || i >= attachedUnits.size()) continue;
+                    const auto plain = entry.find("position");
+                    const Value& point = flipped ? mirrored->second
+                                                 : (plain == entry.end() ? Value() : plain->second);
+                    GVGameObject* unit = attachedUnits[i];
+                    unit->setPosition(readPoint(point, "units position"));
+                    unit->setFlippedX(!unit->isFlippedX());
+                }
+            }
+        }
+    }
+    if (animationKind == KindFrames || animationKind == KindSprite) {
+        engine::Sprite::setFlippedX(flipped);
+    }
+}
+
+void GVGameObject::setFlippedY(bool flipped) {
+    if (flipped != engine::Sprite::isFlippedY()) {
+        Value& units = data["units"];
+        if (units.getType() == Value::Type::MAP) {
+            Value& entries = units.asValueMap()["units"];
+            if (entries.getType() == Value::Type::VECTOR) {
+                const ValueVector list = entries.asValueVector();
+                for (size_t i = 0; i < list.size(); ++i) {
+                    if (list[i].getType() != Value::Type::MAP) continue;
+                    const ValueMap& entry = list[i].asValueMap();
+                    const auto mirrored = entry.find("position_flipped");
+                    if (mirrored == entry.end() || i >= attachedUnits.size()) continue;
+                    const auto plain = entry.find("position");
+                    const Value& point = flipped ? mirrored->second
+                                                 : (plain == entry.end() ? Value() : plain->second);
+                    GVGameObject* unit = attachedUnits[i];
+                    unit->setPosition(readPoint(point, "units position"));
+                    unit->setFlippedY(!unit->engine::Sprite::isFlippedY());
+                }
+            }
+        }
+    }
+    if (animationKind == KindFrames || animationKind == KindSprite) {
+        engine::Sprite::setFlippedY(flipped);
+    }
+}
+
+Vec2 GVGameObject::getAnchorWorldPosition() const {
+    if (standalonePosition) return getPosition();
+    const GVGameObject* parent = holder.get();
+    if (parent == nullptr) return getPosition();
+    const Vec2& anchor = parent->getAnchorPoint();
+    const engine::Size& size = parent->getContentSize();
+    const Vec2 offset(getPosition().x - anchor.x * size.width,
+                      getPosition().y - anchor.y * size.height);
+    return Vec2(parent->getPosition().x + offset.x,
+                parent->getPosition().y + offset.y + parent->getHeight());
+}
+
+Vec2 GVGameObject::getModifierPoint() const {
+    const Vec2& anchor = getAnchorPoint();
+    const engine::Size& size = getContentSize();
+    return Vec2(modifierPosition.x + anchor.x * size.width,
+                modifierPosition.y + anchor.y * size.height);
+}
+
+float GVGameObject::getSizeScale() const {
+    switch (getSizeClass()) {
+        case 1: return 1.0f;
+        case 2: return 2.0f;
+        default: return 0.7f;
+    }
+}
+
+Vec2 GVGameObject::moveStep(const Vec2& target) {
+    if (movement == nullptr) return target;
+    movement->step(target);
+    return getPosition();
+}
+
+bool GVGameObject::hasReachedPoint(const Vec2& target) {
+    return movement != nullptr && movement->hasReached(snapsOnArrival(), target);
+}
+
+bool GVGameObject::isMovementSettled() { return movement == nullptr || movement->isSettled(); }
+
+void GVGameObject::startFloating(const Vec2& from, const Vec2& to, float duration) {
+    // Without a layered body the object itself bobs.
+    auto* there = engine::EaseInOut::create(engine::MoveTo::create(duration, from), 2.0f);
+    auto* back = engine::EaseInOut::create(engine::MoveTo::create(duration, to), 2.0f);
+    runAction(engine::RepeatForever::create(engine::Sequence::createWithTwoActions(there, back)));
+}
+
+void GVGameObject::addCreatedObject(GVGameObject* object) {
+    object->retain();
+    createdObjects.push_back(object);
+    object->retain();
+    createdObjectsSubset.push_back(object);
+}
+
+void GVGameObject::removeDecorations() {
+    std::vector<GVGameObject*> copy = retainedCopy(createdObjects);
+    for (GVGameObject* object : copy) {
+        if (object->getParent()) object->removeFromParentAndCleanup(true);
+    }
+    releaseAll(copy);
+    for (GVGameObject* object : createdObjects) eraseFirst(createdObjectsSubset, object);
+    releaseAll(createdObjects);
+}
+
+void GVGameObject::setDecorationsVisible(bool visible) {
+    for (GVGameObject* object : createdObjects) {
+        if (object->getParent()) object->setVisible(visible);
+    }
+}
+
+void GVGameObject::setLayersVisible(const ValueVector& /*indices*/, bool /*visible*/) {
+    // Only layered bodies have layer sprites; other bodies have none to
+    // switch.
+}
+
+void GVGameObject::setBodyOpacity(uint8_t opacity) {
+    if (animationKind == KindFrames || animationKind == KindSprite || animationKind == KindNone) {
+        setOpacity(opacity);
+    }
+}
+
+engine::Sprite* GVGameObject::getTouchSprite() { return this; }
+
+bool GVGameObject::canBeTouched() {
+    return GVGameplayActions::getInstance()->getType() == GVGameplayActions::None;
+}
+
+void GVGameObject::setProgramState(engine::backend::ProgramState* state) {
+    if (animationKind == KindFrames || animationKind == KindSprite || animationKind == KindNone) {
+        engine::Sprite::setProgramState(state);
+    }
+    for (size_t i = 0; i < attachedUnits.size(); ++i) attachedUnits[i]->setProgramState(state);
+}
+
+void GVGameObject::setShaderFloat(const std::string& name, float value) {
+    if (engine::backend::ProgramState* state = getProgramState()) {
+        if (animationKind != KindExoSkeleton && animationKind != KindLayered) {
+            state->setUniform(state->getUniformLocation(name), &value, sizeof(value));
+        }
+    }
+    for (size_t i = 0; i < attachedUnits.size(); ++i) attachedUnits[i]->setShaderFloat(name, value);
+}
+
+void GVGameObject::removeSelf() { removeFromParentAndCleanup(true); }
+
+void GVGameObject::addChildToBody(engine::Node* node, const std::string& /*partName*/) {
+    // Frame and sprite bodies are the object itself.
+    addChild(node);
+}
+
+// --- Scene membership and leaving play ---
+
+void GVGameObject::onEnter() {
+    engine::Sprite::onEnter();
+    inScene = true;
+    GVGameplayScene* scene = runningGameplayScene();
+    if (scene == nullptr) return;
+    if (joinsPreUpdate) scene->addPreUpdateObject(this);
+    if (joinsUpdate) scene->addUpdateObject(this);
+    if (joinsLateUpdate) scene->addLateUpdateObject(this);
+}
+
+void GVGameObject::onExit() {
+    engine::Sprite::onExit();
+    inScene = false;
+    GVGameplayScene* scene = runningGameplayScene();
+    if (scene == nullptr) return;
+    if (joinsPreUpdate) scene->removePreUpdateObject(this);
+    if (joinsUpdate) scene->removeUpdateObject(this);
+    if (joinsLateUpdate) scene->removeLateUpdateObject(this);
+}
+
+void GVGameObject::removeFromGame() {
+    if (linkedNode) {
+        linkedNode->removeFromParentAndCleanup(true);
+        linkedNode = nullptr;
+    }
+    std::vector<GVSkill*> owned = retainedCopy(skills);
+    for (GVSkill* skill : owned) skill->onOwnerRemoved();
+    releaseAll(owned);
+
+    std::vector<GVGameObject*> units = retainedCopy(attachedUnits);
+    for (GVGameObject* unit : units) unit->removeFromGame();
+    releaseAll(units);
+
+    leaveGameForHandles();
+}
+
+void GVGameObject::forgetObject(GVGameObject* object) {
+    std::vector<GVSkill*> owned = retainedCopy(skills);
+    for (GVSkill* skill : owned) skill->removeTarget(object);
+    releaseAll(owned);
+    eraseFirst(attachedUnits, object);
+    if (holder.is(object)) holder.reset();
+    std::vector<GVModifier*> effects = retainedCopy(modifiers);
+    for (GVModifier* modifier : effects) modifier->forget(object);
+    releaseAll(effects);
+}
+
+// --- Attached units and alternating skills ---
+
+std::vector<GVGameObject*> GVGameObject::getAttachedUnits() const {
+    return retainedCopy(attachedUnits);
+}
+
+void GVGameObject::addAttachedUnit(GVGameObject* unit) {
+    unit->retain();
+    attachedUnits.push_back(unit);
+    unit->setHolder(this);
+}
+
+namespace {
+
+// The "skills_alternate" keys of a record's "units" block (empty when none).
+ValueVector alternatingKeys(ValueMap& record) {
+    Value& units = record["units"];
+    if (units.getType() != Value::Type::MAP) return {};
+    const ValueMap& block = units.asValueMap();
+    const auto keys = block.find("skills_alternate");
+    if (keys == block.end() || keys->second.getType() != Value::Type::VECTOR) return {};
+    return keys->second.asValueVector();
+}
+
+}  // namespace
+
+void GVGameObject::resetAlternatingTurns() {
+    attachedUnitIndex = 0;
+    for (const Value& key : alternatingKeys(data)) giveAlternatingTurn(key.asString());
+}
+
+void GVGameObject::passAlternatingTurnsAway(const std::string& key) {
+    if (attachedUnits.size() < 2) return;
+    std::vector<GVGameObject*> units = retainedCopy(attachedUnits);
+    for (GVGameObject* unit : units) {
+        if (GVSkill* skill = unit->getSkillByKey(key)) skill->setType(GVSkill::TypeWaiting);
+    }
+    releaseAll(units);
+}
+
+void GVGameObject::giveAlternatingTurn(const std::string& key) {
+    if (attachedUnits.size() < 2) return;
+    passAlternatingTurnsAway(key);
+    if (attachedUnitIndex < 0 || attachedUnitIndex >= static_cast<int32_t>(attachedUnits.size())) {
+        return;
+    }
+    if (GVSkill* skill = attachedUnits[attachedUnitIndex]->getSkillByKey(key)) {
+        skill->setType(GVSkill::TypeActive);
+    }
+}
+
+bool GVGameObject::advanceAlternatingIndex(const std::string& key) {
+    const auto count = static_cast<int32_t>(attachedUnits.size());
+    if (count < 2) return false;
+    // One full pass at most: when no unit has the key, nobody gets the turn.
+    for (int32_t tries = 0; tries < count; ++tries) {
+        attachedUnitIndex = (attachedUnitIndex + 1) % count;
+        if (attachedUnits[attachedUnitIndex]->hasSkillWithKey(key)) return true;
+    }
+    return false;
+}
+
+void GVGameObject::rotateAlternatingSkill(const std::string& key) {
+    if (attachedUnits.size() < 2) return;
+    const ValueVector keys = alternatingKeys(data);
+    const bool listed = std::any_of(keys.begin(), keys.end(),
+                                    [&](const Value& entry) { return entry.asString() == key; });
+    if (!listed) return;
+    if (advanceAlternatingIndex(key)) giveAlternatingTurn(key);
+}

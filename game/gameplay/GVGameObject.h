@@ -1,0 +1,320 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/2d/Sprite.h"
+#include "engine/base/Value.h"
+#include "game/gameplay/GVWeak.h"
+
+namespace engine {
+class Animation;
+}
+
+class GVSkill;
+class GVModifier;
+class GVMovement;
+class GVNodeAnimatedByLayers;
+class GVExoSkeletonNode;
+class ShaderController;
+
+// The sprite every object of a stage derives from: units, towers, bullets,
+// common objects, powers and the in-stage interface pieces. An object is
+// built from its data record (its entry of a settings plist), owns its skills
+// and its modifiers, and is driven by the gameplay scene through three hooks
+// a frame (`preUpdate`, `update` in fixed steps, `lateUpdate`).
+//
+// Other objects never keep a raw pointer to a game object they do not own:
+// they keep a `GVWeak` handle (see GVWeak.h), which reads null once the
+// object left the game.
+class GVGameObject : public engine::Sprite {
+public:
+    // Kind of body the object shows.
+    enum AnimationKind : int32_t {
+        KindLayered = 0,
+        KindFrames = 1,
+        KindSprite = 2,
+        KindNone = 3,
+        KindExoSkeleton = 4,
+    };
+
+    // A bare object (interface pieces, plain holders of animations).
+    static GVGameObject* create();
+    // An object from its data record, placed at `position`.
+    static GVGameObject* createWithData(const engine::ValueMap& data,
+                                        const engine::Vec2& position);
+
+    ~GVGameObject() override;
+
+    // --- Virtual operations, in their slot order ---
+    bool init() override;
+    virtual bool initWithData(const engine::ValueMap& data, const engine::Vec2& position);
+    virtual void setupAnimations();
+    virtual void onInitFinished() {}
+    virtual void preUpdate(float dt);
+    void update(float dt) override;
+    virtual void lateUpdate(float dt);
+    virtual bool canBeTouched();
+    virtual void setFlippedX(bool flipped);
+    virtual void setFlippedY(bool flipped);
+    virtual void createSkills();
+    virtual void onSkillStarted() {}
+    virtual void onSkillsFinished() {}
+    virtual void levelUpSkill(const std::string& id);
+    virtual GVSkill* getSkill(const std::string& id) const;
+    virtual void silenceSkills();
+    virtual void unsilenceSkills();
+    virtual int getSkillLevelsGained(const std::string& id) const;
+    virtual engine::Vec2 getTargetPosition() const { return getPosition(); }
+    virtual void performMenuAction(engine::Ref* /*item*/, const std::string& /*key*/) {}
+    virtual engine::ValueMap getMenuData() { return {}; }
+    virtual void fillTooltip(engine::Node* /*tooltip*/) {}
+    virtual void select() {}
+    virtual void deselect() {}
+    virtual bool performActionAt(int /*actionType*/, const engine::ValueMap& /*params*/,
+                                 const engine::Vec2& /*point*/) {
+        return false;
+    }
+    virtual void cancelAction() {}
+    virtual void startFloating(const engine::Vec2& from, const engine::Vec2& to, float duration);
+    virtual bool snapsOnArrival() const { return false; }
+    virtual void configure(const engine::ValueMap& /*data*/) {}
+    virtual void addChildToBody(engine::Node* node, const std::string& partName);
+    virtual bool canCarriedUnitsAct() const { return true; }
+    virtual void rotateAlternatingSkill(const std::string& key);
+    virtual engine::ValueMap getInfoData() { return {}; }
+    virtual float getDotChance() const { return 0.0f; }
+    virtual void setShaderFloat(const std::string& name, float value);
+    virtual float getHeight() const { return heightOffset; }
+    virtual void setHeight(float height) { heightOffset = height; }
+    virtual bool canUseSkills() const { return skillsEnabled; }
+    virtual void setCanUseSkills(bool enabled) { skillsEnabled = enabled; }
+    virtual void removeFromGame();
+    virtual void forgetObject(GVGameObject* object);
+    virtual int32_t getSizeClass() const { return sizeClass; }
+    virtual void setSizeClass(int32_t value) { sizeClass = value; }
+    virtual GVMovement* getMovement() const { return movement; }
+    virtual void setMovement(GVMovement* value);
+    virtual GVGameObject* getHolder() const { return holder.get(); }
+    virtual void setHolder(GVGameObject* value) { holder = value; }
+    virtual int32_t getUpdatePriority() const { return updatePriority; }
+    virtual void setUpdatePriority(int32_t value) { updatePriority = value; }
+    virtual engine::Node* getLinkedNode() const { return linkedNode; }
+    virtual void setLinkedNode(engine::Node* node) { linkedNode = node; }
+    virtual float getDeltaTime() const { return deltaTime; }
+    virtual void setDeltaTime(float dt) { deltaTime = dt; }
+    virtual void initCustomFills() {}
+    virtual engine::ValueMap getCustomData() const { return customData; }
+    virtual void setCustomData(const engine::ValueMap& value);
+
+    // --- Node overrides ---
+    void onEnter() override;
+    void onExit() override;
+    void setProgramState(engine::backend::ProgramState* state) override;
+
+    // --- Weak handles ---
+    // The control block handed to `GVWeak` handles; made on first use.
+    GVWeakBlock* getWeakBlock();
+    // True once the object left the game (its handles read null).
+    bool hasLeftGame() const { return leftGame_; }
+
+    // --- Skills ---
+    void updateSkills();
+    // A copy of the skill list; every entry holds a reference the caller
+    // releases.
+    std::vector<GVSkill*> getSkills() const;
+    void removeSkill(GVSkill* skill);
+    bool hasSkillWithId(const std::string& id) const { return getSkill(id) != nullptr; }
+    GVSkill* getSkillByKey(const std::string& key) const;
+    std::vector<GVSkill*> getSkillsByKey(const std::string& key) const;
+    bool hasSkillWithKey(const std::string& key) const { return getSkillByKey(key) != nullptr; }
+    GVSkill* getActiveSkill() const { return activeSkill; }
+    bool hasActiveSkill() const { return activeSkill != nullptr; }
+    void setActiveSkill(GVSkill* skill) { activeSkill = skill; }
+    GVSkill* getAttackSkill() const { return attackSkill; }
+    void setAttackSkill(GVSkill* skill);
+    void setSkillsLevel(int level);
+    void triggerSkill(const std::string& id);
+    void addSkillToEvent(GVSkill* skill, const std::string& event);
+    void runEventActions(const std::string& event);
+    bool startOrQueueSkill(GVSkill* skill);
+    bool isSkillQueued(GVSkill* skill) const;
+    // Appends to the queue (a reference taken) without looking at the
+    // active cast; a finishing skill queues its follow-ups this way.
+    void enqueueSkill(GVSkill* skill);
+    void clearQueuedSkills();
+    bool startNextQueuedSkill();
+    bool canCancelAllSkills(bool force) const;
+    bool cancelAllSkills(bool force);
+    bool hasSilenceableSkill() const;
+    void tickSkillsPlaced();
+    void postInfoChanged();
+    // The skills registered for an event (empty when none); for tests and
+    // the level's event checks.
+    std::vector<GVSkill*> getEventSkills(const std::string& event) const;
+    // The skill that keeps the object at its parent (retained).
+    void setFollowParentSkill(GVSkill* skill);
+    GVSkill* getFollowParentSkill() const { return followParentSkill; }
+
+    // --- Modifiers, excluded keys and named states ---
+    void addModifier(GVModifier* modifier);
+    void removeModifier(GVModifier* modifier);
+    void updateModifiers();
+    void removeAllModifiers();
+    void removeModifierById(const std::string& id);
+    void endModifierById(const std::string& id);
+    void removeModifiersById(const engine::Value& value);
+    void removeModifiers(const engine::ValueVector& keepIds, GVModifier* except);
+    bool hasModifierWithId(const std::string& id) const;
+    bool hasModifierWithKey(const std::string& key) const;
+    bool hasModifierWithAnyId(const engine::ValueVector& ids) const;
+    GVModifier* getModifierById(const std::string& id, bool includeEnding) const;
+    int countModifiersWithId(const std::string& id) const;
+    const std::vector<GVModifier*>& getModifiers() const { return modifiers; }
+    void showModifierEffects();
+    void hideModifierEffects();
+    void refreshModifierEffects();
+    bool notifyModifiersOfTouch();
+    bool isKeyAllowed(const std::string& key) const;
+    bool hasAllowedKeys(const engine::Value& value) const;
+    bool hasStateValue(const std::string& name, int32_t value) const;
+    void setStateValue(const std::string& name, int32_t value);
+    int32_t getSilenceCount() const { return silenceCount; }
+    void setSilenceCount(int32_t count) { silenceCount = count; }
+    bool isSilenced() const { return silenceCount > 0; }
+    float getDamageFactor() const { return damageFactor; }
+    void setDamageFactor(float factor);
+    void setInfoShown(bool shown) { infoShown = shown; }
+    bool isInfoShown() const { return infoShown; }
+
+    // --- Positions, mirroring, movement helpers, membership ---
+    bool isFlippedX() const;
+    engine::Vec2 getAnchorWorldPosition() const;
+    engine::Vec2 getModifierPoint() const;
+    float getEffectiveSpeed() const { return walkSpeed * speedFactor; }
+    float getSizeScale() const;
+    engine::Vec2 moveStep(const engine::Vec2& target);
+    bool hasReachedPoint(const engine::Vec2& target);
+    bool isMovementSettled();
+    void addCreatedObject(GVGameObject* object);
+    void removeDecorations();
+    void setDecorationsVisible(bool visible);
+    void setLayersVisible(const engine::ValueVector& indices, bool visible);
+    void setBodyOpacity(uint8_t opacity);
+    engine::Sprite* getTouchSprite();
+    bool checkActionCondition(int /*actionType*/, const std::string& /*actionKey*/) const {
+        return true;
+    }
+    engine::ValueMap& getData() { return data; }
+    const engine::ValueMap& getOriginalData() const { return originalData; }
+    void setRemoved(bool flag) { removed = flag; }
+    bool isRemoved() const { return removed; }
+    bool isInScene() const { return inScene; }
+    virtual void onAchievementEvent(const std::string& /*key*/) {}
+    void removeSelf();
+
+    // --- Attached units and alternating skills ---
+    // A copy of the carried units; every entry holds a reference the caller
+    // releases.
+    std::vector<GVGameObject*> getAttachedUnits() const;
+    int32_t getAttachedUnitIndex() const { return attachedUnitIndex; }
+
+    // --- Plain fields read by other parts ---
+    int32_t getArmyType() const { return armyType; }
+    void setArmyType(int32_t army) { armyType = army; }
+    bool getCanBeMoved() const { return canBeMoved; }
+    int32_t getSkillsUpgrades() const { return skillsUpgrades; }
+    const engine::Vec2& getModifierPosition() const { return modifierPosition; }
+    const engine::ValueVector& getExcludedModifierKeys() const { return excludedModifierKeys; }
+    float getTouchMargin(int side) const { return touchMargins[side]; }
+    AnimationKind getAnimationKind() const { return animationKind; }
+    bool joinsPreUpdateList() const { return joinsPreUpdate; }
+    bool joinsUpdateList() const { return joinsUpdate; }
+    bool joinsLateUpdateList() const { return joinsLateUpdate; }
+    float getSpeedFactor() const { return speedFactor; }
+    void setSpeedFactor(float factor) { speedFactor = factor; }
+    float getWalkSpeed() const { return walkSpeed; }
+    void setWalkSpeed(float speed) { walkSpeed = speed; }
+    const engine::Vec2& getWalkTarget() const { return walkTarget; }
+    void setWalkTarget(const engine::Vec2& target) { walkTarget = target; }
+
+protected:
+    GVGameObject();
+
+    // Appends a carried unit (a reference taken) and makes this object its
+    // holder; unit initialisation and tower building create them.
+    void addAttachedUnit(GVGameObject* unit);
+    // Turn order of the alternating skills after the units were created:
+    // the first unit holds every listed key.
+    void resetAlternatingTurns();
+
+    // Fields in declaration order; see the data model of the class.
+    engine::Vec2 modifierPosition;
+    float heightOffset = 0.0f;
+    bool skillsEnabled = false;
+    int32_t sizeClass = 0;
+    bool joinsPreUpdate = false;
+    bool joinsUpdate = false;
+    bool joinsLateUpdate = false;
+    int32_t armyType = 1;
+    float walkSpeed = 0.0f;
+    float baseSpeed = 0.0f;
+    float blockSpeed = 0.0f;
+    engine::Vec2 walkVector;
+    float speedFactor = 1.0f;
+    engine::Vec2 walkTarget;
+    bool standalonePosition = true;
+    int32_t silenceCount = 0;
+    bool infoShown = false;
+    GVMovement* movement = nullptr;         // retained
+    GVWeak<GVGameObject> holder;            // not owned
+    int32_t updatePriority = 0;
+    engine::Node* linkedNode = nullptr;     // a child
+    GVSkill* followParentSkill = nullptr;   // retained
+    void* extraPointer = nullptr;           // for derived classes
+    bool removed = false;
+    float deltaTime = 0.0f;
+    engine::ValueMap data;
+    engine::ValueMap originalData;
+    float touchMargins[4] = {0, 0, 0, 0};  // left, right, up, down
+    engine::Node* bodyContainer = nullptr;  // a child
+    AnimationKind animationKind = KindNone;
+    std::unordered_map<std::string, engine::Animation*> frameAnimations;  // values retained
+    std::unordered_map<std::string, int32_t> layerAnimationIndex;
+    GVNodeAnimatedByLayers* layeredBody = nullptr;  // a child
+    GVExoSkeletonNode* exoSkeleton = nullptr;       // a child
+    std::vector<int32_t> disabledTouchLayers;
+    std::unordered_map<std::string, GVGameObject*> childObjects;  // children of the body
+    std::vector<GVSkill*> skills;                                 // retained
+    std::map<std::string, std::vector<GVSkill*>> eventSkills;     // retained
+    GVSkill* activeSkill = nullptr;  // one of `skills`
+    GVSkill* attackSkill = nullptr;  // one of `skills`
+    std::vector<GVSkill*> queuedSkills;  // retained
+    int32_t skillsUpgrades = 0;
+    bool canBeMoved = false;
+    engine::Vec2 rangeOffset;
+    engine::ValueVector excludedModifierKeys;
+    std::vector<GVGameObject*> attachedUnits;        // retained
+    int32_t attachedUnitIndex = 0;
+    std::vector<GVGameObject*> createdObjects;       // retained
+    std::vector<GVGameObject*> createdObjectsSubset; // retained
+    std::map<std::string, int32_t> namedStates;
+    std::string animationSuffix;
+    std::vector<GVModifier*> modifiers;  // retained
+    engine::ValueMap customData;
+    ShaderController* shaderController = nullptr;  // a child
+    float damageFactor = 1.0f;
+    bool inScene = false;
+
+private:
+    void passAlternatingTurnsAway(const std::string& key);
+    void giveAlternatingTurn(const std::string& key);
+    bool advanceAlternatingIndex(const std::string& key);
+    void leaveGameForHandles();
+
+    GVWeakBlock* weakBlock_ = nullptr;
+    bool leftGame_ = false;
+};

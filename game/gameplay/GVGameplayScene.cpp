@@ -1,0 +1,249 @@
+#include "game/gameplay/GVGameplayScene.h"
+
+#include <algorithm>
+
+#include "engine/2d/Sprite.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerCustom.h"
+#include "engine/base/InitAndAutorelease.h"
+#include "engine/base/Log.h"
+#include "game/bullets/GVGameplayActions.h"
+#include "game/gameplay/GVGameObject.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/modifiers/GVModifier.h"
+#include "game/tutorials/DialogueSystem.h"
+
+using engine::Value;
+using engine::ValueMap;
+
+namespace {
+
+template <typename T>
+void append(std::vector<T*>& list, T* entry) {
+    entry->retain();
+    list.push_back(entry);
+}
+
+template <typename T>
+void removeFirst(std::vector<T*>& list, T* entry) {
+    auto found = std::find(list.begin(), list.end(), entry);
+    if (found == list.end()) return;
+    list.erase(found);
+    entry->release();
+}
+
+template <typename T>
+void releaseAll(std::vector<T*>& list) {
+    for (T* entry : list) entry->release();
+    list.clear();
+}
+
+// A copy of an object list that holds its own reference on every entry, so
+// that hooks may add and remove objects while the copy is walked.
+class HeldCopy {
+public:
+    explicit HeldCopy(const std::vector<GVGameObject*>& list) : objects_(list) {
+        for (GVGameObject* object : objects_) object->retain();
+    }
+    ~HeldCopy() {
+        for (GVGameObject* object : objects_) object->release();
+    }
+    HeldCopy(const HeldCopy&) = delete;
+    HeldCopy& operator=(const HeldCopy&) = delete;
+
+    // Calls `hook` on every object still in the scene.
+    template <typename Hook>
+    void forEachInScene(Hook&& hook) const {
+        for (GVGameObject* object : objects_) {
+            if (object->isInScene()) hook(object);
+        }
+    }
+    const std::vector<GVGameObject*>& objects() const { return objects_; }
+
+private:
+    std::vector<GVGameObject*> objects_;
+};
+
+}  // namespace
+
+GVGameplayScene::GVGameplayScene() = default;
+
+GVGameplayScene* GVGameplayScene::create() {
+    return engine::initAndAutorelease(new GVGameplayScene(), [](GVGameplayScene* scene) {
+        if (!scene->engine::Scene::init()) return false;
+        // A return from the background must not pour the time away into
+        // the stage at once.
+        scene->foregroundListener_ = engine::Director::getInstance()
+                                         ->getEventDispatcher()
+                                         ->addCustomEventListener(
+                                             "vl_entered_foregruound",
+                                             [scene](engine::EventCustom*) {
+                                                 scene->clampNextFrame_ = true;
+                                             });
+        return true;
+    });
+}
+
+GVGameplayScene::~GVGameplayScene() {
+    *self_ = nullptr;
+    if (foregroundListener_) {
+        if (engine::Director* director = engine::Director::getInstance()) {
+            director->getEventDispatcher()->removeEventListener(foregroundListener_);
+        }
+    }
+    GVGameplayActions::getInstance()->clear();
+    engine::safeRelease(backgroundLut);
+    engine::safeRelease(unitsLut);
+    releaseAll(lateUpdateList);
+    releaseAll(preUpdateList);
+    releaseAll(priorityUpdateList);
+    releaseAll(updateList);
+    releaseAll(gameObjects);
+    releaseAll(showAffectedModifiers);
+}
+
+ValueMap GVGameplayScene::getLevelInfo() const {
+    ValueMap info;
+    info["world"] = worldName;
+    info["level"] = stageIndex;
+    return info;
+}
+
+// --- Object lists ---
+
+void GVGameplayScene::addPreUpdateObject(GVGameObject* object) { append(preUpdateList, object); }
+
+void GVGameplayScene::removePreUpdateObject(GVGameObject* object) {
+    removeFirst(preUpdateList, object);
+}
+
+void GVGameplayScene::addUpdateObject(GVGameObject* object) {
+    if (object->getUpdatePriority() == 0) {
+        append(updateList, object);
+        return;
+    }
+    append(priorityUpdateList, object);
+    std::sort(priorityUpdateList.begin(), priorityUpdateList.end(),
+              [](const GVGameObject* a, const GVGameObject* b) {
+                  return a->getUpdatePriority() > b->getUpdatePriority();
+              });
+}
+
+void GVGameplayScene::removeUpdateObject(GVGameObject* object) {
+    removeFirst(object->getUpdatePriority() == 0 ? updateList : priorityUpdateList, object);
+}
+
+void GVGameplayScene::addLateUpdateObject(GVGameObject* object) {
+    append(lateUpdateList, object);
+}
+
+void GVGameplayScene::removeLateUpdateObject(GVGameObject* object) {
+    removeFirst(lateUpdateList, object);
+}
+
+void GVGameplayScene::registerGameObject(GVGameObject* object) { append(gameObjects, object); }
+
+void GVGameplayScene::removeGameObject(GVGameObject* object) { removeFirst(gameObjects, object); }
+
+void GVGameplayScene::forgetObject(GVGameObject* object) {
+    // A forgetting object may itself leave the lists (a carried unit whose
+    // holder goes, say); walk a held copy like every other pass.
+    const HeldCopy objects(gameObjects);
+    for (GVGameObject* registered : objects.objects()) registered->forgetObject(object);
+    if (layerEntities) layerEntities->removeEventListener(object);
+    GVGameplayActions::getInstance()->cancelIfOwner(object);
+}
+
+void GVGameplayScene::addShowAffectedModifier(GVModifier* modifier) {
+    append(showAffectedModifiers, modifier);
+}
+
+void GVGameplayScene::removeShowAffectedModifier(GVModifier* modifier) {
+    removeFirst(showAffectedModifiers, modifier);
+}
+
+void GVGameplayScene::clearShowAffectedModifiers() {
+    std::vector<GVModifier*> copy = showAffectedModifiers;
+    for (GVModifier* modifier : copy) modifier->retain();
+    for (GVModifier* modifier : copy) modifier->remove();
+    releaseAll(showAffectedModifiers);
+    releaseAll(copy);
+}
+
+// --- Frame ---
+
+void GVGameplayScene::update(float dt) {
+    preUpdateObjects(dt);
+    fixedUpdate(dt);
+    lateUpdateObjects(dt);
+}
+
+void GVGameplayScene::preUpdateObjects(float dt) {
+    const HeldCopy objects(preUpdateList);
+    objects.forEachInScene([dt](GVGameObject* object) { object->preUpdate(dt); });
+}
+
+void GVGameplayScene::fixedUpdate(float dt) {
+    if (!playing) {
+        clampNextFrame_ = true;
+        return;
+    }
+    if (clampNextFrame_) {
+        dt = std::min(dt, MAX_FRAME_AFTER_PAUSE);
+        clampNextFrame_ = false;
+    }
+    accumulatedTime += dt;
+    if (!(accumulatedTime > FIXED_STEP)) return;
+
+    int steps = 0;
+    while (true) {
+        if (allWavesSpawned && layerEntities && !layerEntities->hasEnemiesLeft()) {
+            runEndOfStageStep();
+            return;
+        }
+        {
+            const HeldCopy priority(priorityUpdateList);
+            const HeldCopy plain(updateList);
+            priority.forEachInScene([](GVGameObject* object) { object->update(FIXED_STEP); });
+            plain.forEachInScene([](GVGameObject* object) { object->update(FIXED_STEP); });
+            if (layerEntities) layerEntities->step(FIXED_STEP);
+            accumulatedTime -= FIXED_STEP;
+        }
+        ++steps;
+        if (accumulatedTime > FIXED_STEP) continue;
+        if (steps >= 3) engine::log("\nCritical physics updates count: %i", steps);
+        return;
+    }
+}
+
+void GVGameplayScene::runEndOfStageStep() {
+    const Value& lines = levelDialogues["end_level"];
+    if (lines.getType() == Value::Type::NONE) {
+        winStage();
+        return;
+    }
+    if (endDialogueStarted) return;
+    const engine::ValueVector dialogue =
+        lines.getType() == Value::Type::VECTOR ? lines.asValueVector() : engine::ValueVector{};
+    const float delay = levelDialogues["end_level_delay"].asFloat();
+    endDialogueStarted = true;
+    DialogueSystem::getInstance()->startDialogue(
+        dialogue, true,
+        [self = self_] {
+            if (*self) (*self)->winStage();
+        },
+        delay);
+}
+
+void GVGameplayScene::lateUpdateObjects(float dt) {
+    const HeldCopy objects(lateUpdateList);
+    objects.forEachInScene([dt](GVGameObject* object) { object->lateUpdate(dt); });
+    if (layerEntities) layerEntities->lateUpdate(dt);
+}
+
+void GVGameplayScene::winStage() {
+    if (gameOver || winHeld) return;
+    playing = false;
+    setGameOver(true);
+}

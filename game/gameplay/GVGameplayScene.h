@@ -1,0 +1,250 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Value.h"
+#include "game/gameplay/GVWeak.h"
+#include "game/screens/GVScene.h"
+
+namespace engine {
+class ClippingNode;
+class EventListenerCustom;
+class EventListenerMouse;
+class Layer;
+class Sprite;
+class TMXTiledMap;
+}  // namespace engine
+
+class GVGameObject;
+class GVModifier;
+class GVLayerBackground;
+class GVLayerDecals;
+class GVLayerEntities;
+class GVLayerTop;
+class GVLayerIngameGUI;
+class GVLayerGUI;
+class PanZoomLayer;
+
+// The screen on which a stage is played. It owns the stage's object lists
+// and runs the simulation: once per rendered frame a pre pass, then as many
+// fixed steps of `FIXED_STEP` seconds as the frame time allows, then a late
+// pass. Stage objects do not schedule themselves: they join the lists when
+// they enter the scene graph and leave them when they exit.
+//
+// Every pass walks a retained copy of its list and skips objects that have
+// left the scene, so hooks may add and remove objects while a pass runs.
+class GVGameplayScene : public GVScene {
+public:
+    // The length of every simulation step (slightly more than 1/60 s).
+    static constexpr float FIXED_STEP = 0.016667f;
+    // After a pause or a return from the background, the first frame feeds
+    // at most this much time to the accumulator, so the stage does not race
+    // through the time it was away.
+    static constexpr float MAX_FRAME_AFTER_PAUSE = FIXED_STEP;
+
+    // An autoreleased scene with empty lists; the stage is set up by `init`
+    // and `startStage`.
+    static GVGameplayScene* create();
+
+    ~GVGameplayScene() override;
+
+    // --- Accessors of the scene's state, in their slot order ---
+    virtual bool isTutorial() const { return tutorial; }
+    virtual void setTutorial(bool value) { tutorial = value; }
+    virtual engine::Node* getOptionsMenu() const { return optionsMenu; }
+    virtual void setOptionsMenu(engine::Node* value) { optionsMenu = value; }
+    virtual engine::Node* getNotification() const { return notification; }
+    virtual void setNotification(engine::Node* value) { notification = value; }
+    virtual engine::Node* getComic() const { return comic; }
+    virtual void setComic(engine::Node* value) { comic = value; }
+    virtual bool isGameOver() const { return gameOver; }
+    virtual void setGameOver(bool value) { gameOver = value; }
+    virtual bool isWinHeld() const { return winHeld; }
+    virtual void setWinHeld(bool value) { winHeld = value; }
+    virtual bool isStageStarted() const { return stageStarted; }
+    virtual void setStageStarted(bool value) { stageStarted = value; }
+    virtual float getEnemySpeedMultiplier() const { return enemySpeedMultiplier; }
+    virtual void setEnemySpeedMultiplier(float value) { enemySpeedMultiplier = value; }
+    virtual float getEnemyHealthMultiplier() const { return enemyHealthMultiplier; }
+    virtual void setEnemyHealthMultiplier(float value) { enemyHealthMultiplier = value; }
+    virtual bool isPreWave() const { return preWave; }
+    virtual void setPreWave(bool value) { preWave = value; }
+    virtual engine::ClippingNode* getDragLine() const { return dragLine; }
+    virtual void setDragLine(engine::ClippingNode* value) { dragLine = value; }
+    virtual float getGoldMultiplier() const { return goldMultiplier; }
+    virtual void setGoldMultiplier(float value) { goldMultiplier = value; }
+    virtual float getAbilityCooldownMultiplier() const { return abilityCooldownMultiplier; }
+    virtual void setAbilityCooldownMultiplier(float value) { abilityCooldownMultiplier = value; }
+    virtual engine::ValueMap getChallengeData() const { return challengeData; }
+    virtual void setChallengeData(const engine::ValueMap& value) { challengeData = value; }
+    virtual std::string getChallengeMode() const { return challengeMode; }
+    virtual void setChallengeMode(const std::string& value) { challengeMode = value; }
+    virtual float getCostTowersMultiplier() const { return costTowersMultiplier; }
+    virtual void setCostTowersMultiplier(float value) { costTowersMultiplier = value; }
+    virtual float getTacticsCooldownMultiplier() const { return tacticsCooldownMultiplier; }
+    virtual void setTacticsCooldownMultiplier(float value) { tacticsCooldownMultiplier = value; }
+    virtual bool isBotMode() const { return botMode; }
+    virtual void setBotMode(bool value) { botMode = value; }
+    virtual int getDoubleTroubleCount() const { return doubleTroubleCount; }
+    virtual void setDoubleTroubleCount(int value) { doubleTroubleCount = value; }
+    virtual float getBoosterGoldMultiplier() const { return boosterGoldMultiplier; }
+    virtual void setBoosterGoldMultiplier(float value) { boosterGoldMultiplier = value; }
+    virtual float getBoosterOilBonus() const { return boosterOilBonus; }
+    virtual void setBoosterOilBonus(float value) { boosterOilBonus = value; }
+    virtual float getBoosterLivesMultiplier() const { return boosterLivesMultiplier; }
+    virtual void setBoosterLivesMultiplier(float value) { boosterLivesMultiplier = value; }
+    virtual float getBoosterXpMultiplier() const { return boosterXpMultiplier; }
+    virtual void setBoosterXpMultiplier(float value) { boosterXpMultiplier = value; }
+    virtual float getBoosterEnemyDamageMultiplier() const { return boosterEnemyDamageMultiplier; }
+    virtual void setBoosterEnemyDamageMultiplier(float value) {
+        boosterEnemyDamageMultiplier = value;
+    }
+    virtual bool hasStageBooster() const { return stageBoosterActive; }
+    virtual void setStageBooster(bool value) { stageBoosterActive = value; }
+    virtual bool isHarpoonersHint() const { return harpoonersHint; }
+    virtual void setHarpoonersHint(bool value) { harpoonersHint = value; }
+    virtual bool isDialogueShowing() const { return dialogueShowing; }
+    virtual void setDialogueShowing(bool value) { dialogueShowing = value; }
+
+    int getChestGoldPerWave() const { return chestGoldPerWave; }
+    void setChestGoldPerWave(int value) { chestGoldPerWave = value; }
+    int getChestsPerWave() const { return chestsPerWave; }
+    void setChestsPerWave(int value) { chestsPerWave = value; }
+    std::string getWorldName() const { return worldName; }
+    int getStageIndex() const { return stageIndex; }
+    engine::ValueMap getLevelInfo() const;
+    engine::Sprite* getColorGradingSprite() const { return unitsLut; }
+    engine::Sprite* getBackgroundLutSprite() const { return backgroundLut; }
+    GVLayerEntities* getLayerEntities() const { return layerEntities; }
+    GVGameObject* getSelectedObject() const { return selectedObject.get(); }
+    void setSelectedObject(GVGameObject* object) { selectedObject = object; }
+
+    // --- Object lists ---
+    void addPreUpdateObject(GVGameObject* object);
+    void removePreUpdateObject(GVGameObject* object);
+    // Files the object by its update priority: 0 on the plain list, any
+    // other value on the priority list, greatest first.
+    void addUpdateObject(GVGameObject* object);
+    void removeUpdateObject(GVGameObject* object);
+    void addLateUpdateObject(GVGameObject* object);
+    void removeLateUpdateObject(GVGameObject* object);
+    void registerGameObject(GVGameObject* object);
+    void removeGameObject(GVGameObject* object);
+    // Every registered object drops its references to `object`, which is
+    // leaving play.
+    void forgetObject(GVGameObject* object);
+    void addShowAffectedModifier(GVModifier* modifier);
+    void removeShowAffectedModifier(GVModifier* modifier);
+    void clearShowAffectedModifiers();
+
+    const std::vector<GVGameObject*>& getGameObjects() const { return gameObjects; }
+    const std::vector<GVGameObject*>& getPreUpdateList() const { return preUpdateList; }
+    const std::vector<GVGameObject*>& getPriorityUpdateList() const { return priorityUpdateList; }
+    const std::vector<GVGameObject*>& getUpdateList() const { return updateList; }
+    const std::vector<GVGameObject*>& getLateUpdateList() const { return lateUpdateList; }
+    const std::vector<GVModifier*>& getShowAffectedModifiers() const {
+        return showAffectedModifiers;
+    }
+
+    // --- Frame and state ---
+    // The frame: pre pass, fixed steps, late pass, all with the frame time.
+    void update(float dt) override;
+    void preUpdateObjects(float dt);
+    void fixedUpdate(float dt);
+    void lateUpdateObjects(float dt);
+    void onAllWavesSpawned() { allWavesSpawned = true; }
+    // Whether play runs. (The node's own `isRunning` keeps its scene-graph
+    // meaning: the engine's event dispatch relies on it.)
+    bool isPlaying() const { return playing; }
+    void setPlaying(bool value) { playing = value; }
+    float getAccumulatedTime() const { return accumulatedTime; }
+    const engine::ValueMap& getLevelDialogues() const { return levelDialogues; }
+    void setLevelDialogues(const engine::ValueMap& dialogues) { levelDialogues = dialogues; }
+    bool isEndDialogueStarted() const { return endDialogueStarted; }
+    void setLayerEntities(GVLayerEntities* layer) { layerEntities = layer; }
+    // The stage is won.
+    virtual void winStage();
+
+protected:
+    GVGameplayScene();
+
+    // Fields in declaration order.
+    engine::Layer* worldContainer = nullptr;
+    GVLayerBackground* layerBackground = nullptr;
+    GVLayerDecals* layerDecals = nullptr;
+    GVLayerEntities* layerEntities = nullptr;
+    GVLayerTop* layerTop = nullptr;
+    GVLayerIngameGUI* layerIngameGUI = nullptr;
+    GVLayerGUI* layerGUI = nullptr;
+    PanZoomLayer* panZoomLayer = nullptr;
+    bool tutorial = false;
+    engine::Node* optionsMenu = nullptr;   // not retained
+    engine::Node* notification = nullptr;  // not retained
+    engine::Node* comic = nullptr;         // not retained
+    bool gameOver = false;
+    bool winHeld = false;
+    bool stageStarted = false;
+    float enemySpeedMultiplier = 1.0f;
+    float enemyHealthMultiplier = 1.0f;
+    bool preWave = true;
+    engine::ClippingNode* dragLine = nullptr;
+    float goldMultiplier = 1.0f;
+    float abilityCooldownMultiplier = 1.0f;
+    engine::ValueMap challengeData;
+    std::string challengeMode;
+    float costTowersMultiplier = 1.0f;
+    float tacticsCooldownMultiplier = 1.0f;
+    bool botMode = false;
+    int doubleTroubleCount = 0;
+    float boosterGoldMultiplier = 1.0f;
+    float boosterOilBonus = 1.0f;
+    float boosterLivesMultiplier = 1.0f;
+    float boosterXpMultiplier = 1.0f;
+    float boosterEnemyDamageMultiplier = 1.0f;
+    bool stageBoosterActive = false;
+    bool harpoonersHint = false;
+    bool dialogueShowing = false;
+    float accumulatedTime = 0.0f;
+    std::string worldName;
+    int stageIndex = 0;
+    bool allWavesSpawned = false;
+    bool playing = false;
+    bool playIntro = false;
+    engine::ValueMap levelComic;
+    bool introCutscene = false;
+    engine::ValueMap levelDialogues;
+    bool startDialoguePending = false;
+    bool endDialogueStarted = false;
+    engine::ValueMap newCardsData;
+    std::vector<GVModifier*> showAffectedModifiers;    // retained
+    std::vector<GVGameObject*> gameObjects;            // retained
+    std::vector<GVGameObject*> updateList;             // retained
+    std::vector<GVGameObject*> priorityUpdateList;     // retained
+    std::vector<GVGameObject*> preUpdateList;          // retained
+    std::vector<GVGameObject*> lateUpdateList;         // retained
+    engine::TMXTiledMap* tileMap = nullptr;
+    engine::Vec2 dragLineStart;
+    engine::Vec2 dragLineEnd;
+    engine::Sprite* backgroundLut = nullptr;  // retained
+    engine::Sprite* unitsLut = nullptr;       // retained
+    int weatherType = 0;
+    GVWeak<GVGameObject> selectedObject;
+    engine::EventListenerMouse* mouseListener = nullptr;
+    int chestGoldPerWave = 0;
+    int chestsPerWave = 0;
+
+private:
+    // The end of a won stage, checked at the start of every fixed step once
+    // the last wave has been spawned.
+    void runEndOfStageStep();
+
+    // Set while play is stopped and by a return from the background: the
+    // next playing frame feeds at most `MAX_FRAME_AFTER_PAUSE`.
+    bool clampNextFrame_ = false;
+    // Reads this scene until it is destroyed; callbacks that may outlive the
+    // scene (the closing dialogue's) hold a copy and check it.
+    std::shared_ptr<GVGameplayScene*> self_ = std::make_shared<GVGameplayScene*>(this);
+    engine::EventListenerCustom* foregroundListener_ = nullptr;
+};

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+
+// Weak handles to game objects.
+//
+// Stage objects point at each other all the time: a skill at its owner and
+// its target, a carried unit at its holder, a modifier at its source, a
+// pending player action at the object that started it. None of these
+// pointers owns the object, and the object may leave play (and be destroyed)
+// first. A `GVWeak<T>` is the pointer to keep in such a place: it reads null
+// once its object is gone.
+//
+// "Gone" means either of two moments, whichever comes first:
+//  - the object is taken out of the game (`GVGameObject::removeFromGame`):
+//    it may still be alive for the rest of the frame, held by a pass of the
+//    scene or an autorelease pool, but nobody may act on it any more;
+//  - the object is destroyed.
+// Handles made from an object after it left the game read null as well.
+//
+// Cost: every object that ever hands out a handle owns one small control
+// block (a pointer and a count); a handle is one pointer; copying a handle
+// bumps a plain counter. Everything runs on the main thread, like the whole
+// scene graph, so the counts are not atomic. Reading a handle is one load
+// and one compare: read it where you use it, do not cache the raw pointer
+// across calls that may remove objects.
+//
+//     GVWeak<GVUnit> target = unit;       // from a raw pointer (may be null)
+//     if (GVUnit* t = target.get()) ...   // null once the unit left the game
+//     target.reset();                     // forget it
+//
+// `GVWeak<T>` is made from a `T*` where T derives from `GVGameObject`.
+
+class GVGameObject;
+
+// The control block shared by an object and its handles. The object clears
+// `object` when it leaves the game or dies; the block itself lives until the
+// last of the object and its handles lets go.
+struct GVWeakBlock {
+    GVGameObject* object = nullptr;
+    uint32_t count = 0;
+
+    void acquire() { ++count; }
+    void drop() {
+        if (--count == 0) delete this;
+    }
+};
+
+// The untyped part of every handle.
+class GVWeakBase {
+public:
+    GVWeakBase() = default;
+    explicit GVWeakBase(GVGameObject* object);
+    GVWeakBase(const GVWeakBase& other) : block_(other.block_) {
+        if (block_) block_->acquire();
+    }
+    GVWeakBase(GVWeakBase&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+    GVWeakBase& operator=(const GVWeakBase& other) {
+        if (other.block_) other.block_->acquire();
+        if (block_) block_->drop();
+        block_ = other.block_;
+        return *this;
+    }
+    GVWeakBase& operator=(GVWeakBase&& other) noexcept {
+        if (this != &other) {
+            if (block_) block_->drop();
+            block_ = other.block_;
+            other.block_ = nullptr;
+        }
+        return *this;
+    }
+    ~GVWeakBase() {
+        if (block_) block_->drop();
+    }
+
+    GVGameObject* getObject() const { return block_ ? block_->object : nullptr; }
+    void reset() {
+        if (block_) block_->drop();
+        block_ = nullptr;
+    }
+
+private:
+    GVWeakBlock* block_ = nullptr;
+};
+
+template <typename T>
+class GVWeak : public GVWeakBase {
+public:
+    GVWeak() = default;
+    // Not explicit: assigning a raw pointer to a handle is the common case.
+    GVWeak(T* object) : GVWeakBase(upcast(object)) {}
+    GVWeak& operator=(T* object) {
+        GVWeakBase::operator=(GVWeakBase(upcast(object)));
+        return *this;
+    }
+
+    T* get() const { return static_cast<T*>(getObject()); }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    // True when the handle still points at `object` (never for a null one).
+    bool is(const GVGameObject* object) const {
+        return object != nullptr && getObject() == object;
+    }
+
+private:
+    // T is only declared where handles are declared; the conversion is
+    // checked where a handle is made from a pointer.
+    static GVGameObject* upcast(T* object) { return object; }
+};

@@ -1,0 +1,3 @@
+#include "game/screens/GVScene.h"
+
+GVScene::~GVScene() = default;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/base/Value.h"
+
+// Runs the dialogues of a stage: the lines of one dialogue are shown one
+// after another, and the completion function runs when the last one has
+// gone (or the dialogue is skipped).
+class DialogueSystem {
+public:
+    static DialogueSystem* getInstance();
+
+    // Starts a dialogue after `delay` seconds; `inStage` makes the level's
+    // hero the speaker. A dialogue already running is replaced without its
+    // completion.
+    void startDialogue(const engine::ValueVector& lines, bool inStage,
+                       std::function<void()> onEnd, float delay);
+    bool isShowing() const { return showing_; }
+    bool isInStage() const { return inStage_; }
+    float getDelay() const { return delay_; }
+    const engine::ValueVector& getLines() const { return lines_; }
+    // Ends the dialogue now and runs its completion.
+    void endDialogue();
+
+private:
+    engine::ValueVector lines_;
+    std::function<void()> onEnd_;
+    bool inStage_ = false;
+    bool showing_ = false;
+    float delay_ = 0.0f;
+};

@@ -1,0 +1,149 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RendererTestSupport.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/Value.h"
+#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/skills/GVSkill.h"
+#include "game/skills/GVSkillFactory.h"
+
+namespace gameplay_test {
+
+// A skill whose start is under the test's control; it records its starts
+// and cancels in a shared log as "<id>.start" and "<id>.cancel".
+class ProbeSkill : public GVSkill {
+public:
+    static void registerKind() {
+        GVSkillFactory::getInstance()->registerSkill("probe", [] { return new ProbeSkill(); });
+    }
+    bool canStart() override { return startable; }
+    void customUpdate(float) override { ++castTicks; }
+
+    bool startable = false;
+    int starts = 0;
+    int castTicks = 0;
+    std::vector<std::string>* log = nullptr;
+    // Runs on the skill's tick (before anything else), e.g. to remove the
+    // owner.
+    std::function<void(ProbeSkill*)> onTick;
+
+    void update(float dt) override {
+        if (onTick) onTick(this);
+        GVSkill::update(dt);
+    }
+
+protected:
+    void onStart() override {
+        ++starts;
+        if (log) log->push_back(getId() + ".start");
+    }
+};
+
+// A game object that counts its hooks and can carry units directly.
+class ProbeObject : public GVGameObject {
+public:
+    static ProbeObject* make(const engine::ValueMap& record = {}, bool joinsUpdateList = true,
+                             int priority = 0) {
+        auto* object = new ProbeObject();
+        object->initWithData(record, engine::Vec2::ZERO);
+        object->joinsUpdate = joinsUpdateList;
+        object->setUpdatePriority(priority);
+        object->autorelease();
+        return object;
+    }
+    void preUpdate(float dt) override {
+        ++preUpdates;
+        GVGameObject::preUpdate(dt);
+    }
+    void update(float dt) override {
+        updates.push_back(dt);
+        if (log) log->push_back(getName());
+        if (onUpdate) onUpdate(this);
+        GVGameObject::update(dt);
+    }
+    void lateUpdate(float dt) override {
+        ++lateUpdates;
+        GVGameObject::lateUpdate(dt);
+    }
+    void carry(GVGameObject* unit) { addAttachedUnit(unit); }
+    // Sits on an attach point of its holder, as carried units do.
+    void sitOnHolder() { standalonePosition = false; }
+    void startTurns() { resetAlternatingTurns(); }
+    void setJoins(bool pre, bool update, bool late) {
+        joinsPreUpdate = pre;
+        joinsUpdate = update;
+        joinsLateUpdate = late;
+    }
+    ProbeSkill* probe(const std::string& id) { return static_cast<ProbeSkill*>(getSkill(id)); }
+
+    int preUpdates = 0;
+    int lateUpdates = 0;
+    std::vector<float> updates;
+    std::vector<std::string>* log = nullptr;
+    std::function<void(ProbeObject*)> onUpdate;
+};
+
+// A skill description for the probe kind.
+inline engine::ValueMap skill(const std::string& id, int level = 1,
+                              engine::ValueMap extra = {}) {
+    extra["key"] = extra.count("key") ? extra["key"] : engine::Value("probe");
+    extra["id"] = id;
+    extra["level"] = level;
+    return extra;
+}
+
+// A record whose "skills" are the given descriptions.
+inline engine::ValueMap withSkills(const std::vector<engine::ValueMap>& skills) {
+    engine::ValueVector list;
+    for (const auto& description : skills) list.emplace_back(description);
+    engine::ValueMap record;
+    record["skills"] = list;
+    return record;
+}
+
+// Every test runs with the GPU and the Director up and a fresh gameplay
+// scene running.
+class GameplayTest : public testing::Test {
+protected:
+    void SetUp() override {
+        render_test::ensureGpu();
+        ProbeSkill::registerKind();
+        director = engine::Director::getInstance();
+        // Without a view the Director leaves its dispatcher off; the scene
+        // and the objects post custom events.
+        dispatcherWasEnabled = director->getEventDispatcher()->isEnabled();
+        director->getEventDispatcher()->setEnabled(true);
+        scene = GVGameplayScene::create();
+        scene->retain();
+        if (director->getRunningScene()) {
+            director->replaceScene(scene);
+        } else {
+            director->runWithScene(scene);
+        }
+        director->mainLoop(1.0f / 60.0f);
+        ASSERT_EQ(director->getRunningScene(), scene);
+        scene->setPlaying(true);
+    }
+    void TearDown() override {
+        // Leave the scene graph before the scene goes.
+        scene->removeAllChildren();
+        drain();
+        scene->release();
+        director->getEventDispatcher()->setEnabled(dispatcherWasEnabled);
+    }
+    static void drain() { engine::PoolManager::getInstance()->getCurrentPool()->clear(); }
+
+    engine::Director* director = nullptr;
+    GVGameplayScene* scene = nullptr;
+    bool dispatcherWasEnabled = false;
+};
+
+}  // namespace gameplay_test
