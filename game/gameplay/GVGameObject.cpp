@@ -13,6 +13,7 @@
 #include "engine/renderer/backend/ProgramState.h"
 #include "game/bullets/GVGameplayActions.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/uikit/GVUtils.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/powers/GVMovement.h"
 #include "game/skills/GVSkill.h"
@@ -46,12 +47,6 @@ Vec2 readPoint(const Value& value, const char* what) {
 }
 
 // The running scene when it is a gameplay scene.
-GVGameplayScene* runningGameplayScene() {
-    engine::Director* director = engine::Director::getInstance();
-    if (director == nullptr) return nullptr;
-    return dynamic_cast<GVGameplayScene*>(director->getRunningScene());
-}
-
 // A copy of a retained list whose entries hold their own reference for the
 // duration of a walk.
 template <typename T>
@@ -776,7 +771,7 @@ void GVGameObject::addChildToBody(engine::Node* node, const std::string& /*partN
 void GVGameObject::onEnter() {
     engine::Sprite::onEnter();
     inScene = true;
-    GVGameplayScene* scene = runningGameplayScene();
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
     if (scene == nullptr) return;
     if (joinsPreUpdate) scene->addPreUpdateObject(this);
     if (joinsUpdate) scene->addUpdateObject(this);
@@ -786,7 +781,7 @@ void GVGameObject::onEnter() {
 void GVGameObject::onExit() {
     engine::Sprite::onExit();
     inScene = false;
-    GVGameplayScene* scene = runningGameplayScene();
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
     if (scene == nullptr) return;
     if (joinsPreUpdate) scene->removePreUpdateObject(this);
     if (joinsUpdate) scene->removeUpdateObject(this);

@@ -12,7 +12,7 @@
 #include "game/gameplay/GVGameObject.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifier.h"
-#include "game/tutorials/DialogueSystem.h"
+#include "game/meta/DialogueSystem.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -246,4 +246,12 @@ void GVGameplayScene::winStage() {
     if (gameOver || winHeld) return;
     playing = false;
     setGameOver(true);
+}
+
+engine::Node* GVGameplayScene::getStageLayer(const std::string& name) const {
+    if (name == "gameplay") return worldContainer;
+    if (name == "entities" || name.empty()) return layerEntities;
+    // The background, decal, top and GUI layers join this table with their
+    // classes; until then stage data naming them find no layer.
+    return nullptr;
 }

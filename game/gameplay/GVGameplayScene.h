@@ -118,6 +118,8 @@ public:
     engine::Sprite* getColorGradingSprite() const { return unitsLut; }
     engine::Sprite* getBackgroundLutSprite() const { return backgroundLut; }
     GVLayerEntities* getLayerEntities() const { return layerEntities; }
+    // A stage layer by the name stage data use for it; null for other names.
+    engine::Node* getStageLayer(const std::string& name) const;
     GVGameObject* getSelectedObject() const { return selectedObject.get(); }
     void setSelectedObject(GVGameObject* object) { selectedObject = object; }
 

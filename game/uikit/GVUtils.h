@@ -44,9 +44,6 @@ public:
     // The running scene as the gameplay scene, or null when another scene
     // runs.
     static GVGameplayScene* getGameplayScene();
-    // The running scene as the campaign map scene, or null when another
-    // scene runs.
-    static engine::Scene* getMapScene();
     // A stage layer of the running gameplay scene by name: "gameplay",
     // "background", "decals", "entities" (also ""), "bullets" and "top" (the
     // same layer), "gui". Null for any other name or outside a stage.

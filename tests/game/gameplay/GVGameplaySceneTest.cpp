@@ -7,7 +7,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/tutorials/DialogueSystem.h"
+#include "game/meta/DialogueSystem.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/tutorials/DialogueSystem.h"
+#include "game/meta/DialogueSystem.h"
 
 #include <utility>
 
