@@ -1,80 +1,163 @@
 #include "game/level/GVLayerEntities.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/base/InitAndAutorelease.h"
-#include "game/gameplay/GVGameObject.h"
+#include "engine/base/Log.h"
+#include "game/level/AStarGridGenerator.h"
+#include "game/level/GVAStar.h"
+#include "game/level/GVAStarGrid.h"
+#include "game/level/GVAStarNode.h"
+#include "game/towers/GVHolderCache.h"
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+
+const Value& valueAt(const ValueMap& map, const char* key) {
+    const auto it = map.find(key);
+    return it == map.end() ? engine::emptyValue : it->second;
+}
+
+bool isPresent(const ValueMap& map, const char* key) {
+    return valueAt(map, key).getType() != Value::Type::NONE;
+}
+
+// Reads the lanes of a path record. Code everywhere walks lanes 0 to 2 with
+// one node count, so a record without three lanes of equal length gives a
+// path with three empty lanes: it keeps its index but no node is usable.
+std::vector<GVLanePtr> readLanes(const ValueMap& record, int index, bool inverted) {
+    std::vector<GVLanePtr> lanes;
+    const Value& subpaths = valueAt(record, "subpaths");
+    bool valid = subpaths.getType() == Value::Type::VECTOR && subpaths.asValueVector().size() >= 3;
+    if (valid) {
+        for (const Value& laneValue : subpaths.asValueVector()) {
+            if (laneValue.getType() != Value::Type::VECTOR) {
+                valid = false;
+                break;
+            }
+            auto lane = std::make_shared<GVLane>();
+            lane->reserve(laneValue.asValueVector().size());
+            for (const Value& pointValue : laneValue.asValueVector()) {
+                if (pointValue.getType() != Value::Type::MAP) {
+                    valid = false;
+                    break;
+                }
+                const ValueMap& point = pointValue.asValueMap();
+                lane->emplace_back(valueAt(point, "x").asFloat(), valueAt(point, "y").asFloat());
+            }
+            if (!valid) break;
+            if (inverted) std::reverse(lane->begin(), lane->end());
+            if (!lanes.empty() && lane->size() != lanes[0]->size()) {
+                valid = false;
+                break;
+            }
+            lanes.push_back(std::move(lane));
+        }
+    }
+    if (!valid) {
+        engine::log("Path %d has no three lanes of equal length; it gets no nodes", index);
+        lanes.clear();
+        for (int i = 0; i < 3; ++i) lanes.push_back(std::make_shared<GVLane>());
+    }
+    return lanes;
+}
+
+}  // namespace
 
 GVLayerEntities* GVLayerEntities::create() {
     return engine::initAndAutorelease(new GVLayerEntities());
 }
 
-void GVLayerEntities::step(float /*dt*/) {
-    // Objects that left the game drop out of the lists once a step.
-    dropGoneEntries();
+GVLayerEntities::~GVLayerEntities() {
+    for (GVHolderCache* cache : holderCaches_) cache->release();
+    engine::safeRelease(aStar_);
+    engine::safeRelease(gridGenerator_);
 }
 
-void GVLayerEntities::lateUpdate(float /*dt*/) {
-    // Lower on the screen is nearer: sort by the ground point (y less the
-    // height above it), greatest first, and draw in that order.
-    std::vector<engine::Node*> children = getChildren();
-    std::stable_sort(children.begin(), children.end(), [](engine::Node* a, engine::Node* b) {
-        const auto ground = [](engine::Node* node) {
-            const auto* object = dynamic_cast<GVGameObject*>(node);
-            return node->getPositionY() - (object ? object->getHeight() : 0.0f);
-        };
-        return ground(a) > ground(b);
-    });
-    for (size_t i = 0; i < children.size(); ++i) {
-        children[i]->setLocalZOrder(static_cast<int>(i));
-    }
-}
+void GVLayerEntities::loadPaths(const ValueVector& pathRecords, bool inverted) {
+    for (const Value& recordValue : pathRecords) {
+        const int index = static_cast<int>(paths_.size());
+        const ValueMap& record = recordValue.getType() == Value::Type::MAP
+                                     ? recordValue.asValueMap()
+                                     : engine::emptyValueMap;
+        auto path = std::make_shared<GVPath>(readLanes(record, index, inverted));
+        paths_.push_back(path);
 
-bool GVLayerEntities::hasEnemiesLeft() {
-    dropGoneEntries();
-    if (!enemies_.empty()) return true;
-    bool waiting = false;
-    for (const Listener& listener : listeners_) {
-        if (listener.event == "on_no_more_enemies") waiting = true;
-    }
-    if (!waiting) return false;
-    if (!noMoreEnemiesRun_) {
-        noMoreEnemiesRun_ = true;
-        // Running the event may add or remove listeners: walk a copy.
-        std::vector<Listener> copy = listeners_;
-        for (const Listener& listener : copy) {
-            if (listener.event != "on_no_more_enemies") continue;
-            if (GVGameObject* object = listener.object.get()) {
-                object->runEventActions("on_no_more_enemies");
+        const Value& metadataValue = valueAt(record, "metadata");
+        if (metadataValue.getType() != Value::Type::MAP) {
+            engine::log("Path %d has no \"metadata\" map", index);
+            continue;
+        }
+        const ValueMap& metadata = metadataValue.asValueMap();
+
+        const Value& segments = valueAt(metadata, "segments");
+        if (segments.getType() == Value::Type::VECTOR) {
+            const int mirrorLastNode = inverted ? path->getNodeCount() - 1 : -1;
+            for (const Value& segmentValue : segments.asValueVector()) {
+                if (segmentValue.getType() != Value::Type::MAP ||
+                    !isPresent(segmentValue.asValueMap(), "start") ||
+                    !isPresent(segmentValue.asValueMap(), "end")) {
+                    engine::log("Path %d has a segment without \"start\" and \"end\"; skipped",
+                                index);
+                    continue;
+                }
+                ValueMap segment = segmentValue.asValueMap();
+                segment["path"] = index;
+                segments_.addSegment(segment, mirrorLastNode);
             }
         }
+
+        const Value& zone = valueAt(metadata, "protective_zone");
+        if (zone.getType() == Value::Type::MAP) {
+            const ValueMap& zoneMap = zone.asValueMap();
+            if (isPresent(zoneMap, "start") && isPresent(zoneMap, "end")) {
+                path->setProtectiveZone(valueAt(zoneMap, "start").asInt(),
+                                        valueAt(zoneMap, "end").asInt());
+            } else {
+                engine::log("Path %d has a protective zone without \"start\" and \"end\"", index);
+            }
+        }
+
+        if (isPresent(metadata, "secondary")) {
+            path->setSecondary(valueAt(metadata, "secondary").asBool());
+        }
     }
-    return true;
 }
 
-void GVLayerEntities::addEnemy(GVGameObject* unit) { enemies_.emplace_back(unit); }
-
-void GVLayerEntities::removeEnemy(GVGameObject* unit) {
-    enemies_.erase(std::remove_if(enemies_.begin(), enemies_.end(),
-                                  [unit](const GVWeak<GVGameObject>& e) { return e.is(unit); }),
-                   enemies_.end());
+std::shared_ptr<GVPath> GVLayerEntities::getPath(int index) const {
+    if (index < 0 || index >= getPathCount()) return nullptr;
+    return paths_[index];
 }
 
-void GVLayerEntities::addEventListener(const std::string& event, GVGameObject* object) {
-    listeners_.push_back(Listener{event, object});
+const GVLane* GVLayerEntities::laneOf(int path, int lane) const {
+    if (path < 0 || path >= getPathCount() || lane < 0) return nullptr;
+    return paths_[path]->getLane(static_cast<size_t>(lane)).get();
 }
 
-void GVLayerEntities::removeEventListener(GVGameObject* object) {
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
-                                    [object](const Listener& l) { return l.object.is(object); }),
-                     listeners_.end());
+void GVLayerEntities::addHolderCache(GVHolderCache* cache) {
+    if (cache == nullptr) return;
+    cache->retain();
+    holderCaches_.push_back(cache);
 }
 
-void GVLayerEntities::dropGoneEntries() {
-    enemies_.erase(std::remove_if(enemies_.begin(), enemies_.end(),
-                                  [](const GVWeak<GVGameObject>& e) { return !e; }),
-                   enemies_.end());
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
-                                    [](const Listener& l) { return !l.object; }),
-                     listeners_.end());
+void GVLayerEntities::setAStar(GVAStar* aStar) {
+    engine::safeRetain(aStar);
+    engine::safeRelease(aStar_);
+    aStar_ = aStar;
+}
+
+void GVLayerEntities::setGridGenerator(AStarGridGenerator* generator) {
+    engine::safeRetain(generator);
+    engine::safeRelease(gridGenerator_);
+    gridGenerator_ = generator;
+}
+
+bool GVLayerEntities::isTerrainAt(int mask, float x, float y) const {
+    if (aStar_ == nullptr || aStar_->getGrid() == nullptr) return false;
+    const GVAStarNode* node = aStar_->getGrid()->getNodeAtPosition(x, y);
+    return node != nullptr && (node->terrain & mask) != 0;
 }

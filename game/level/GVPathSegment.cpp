@@ -1,0 +1,129 @@
+#include "game/level/GVPathSegment.h"
+
+#include "engine/2d/Node.h"
+#include "engine/base/Log.h"
+#include "game/level/GVPathSegmentDecoration.h"
+
+namespace {
+
+const engine::Value& valueAt(const engine::ValueMap& map, const char* key) {
+    const auto it = map.find(key);
+    return it == map.end() ? engine::emptyValue : it->second;
+}
+
+bool isPresent(const engine::ValueMap& map, const char* key) {
+    return valueAt(map, key).getType() != engine::Value::Type::NONE;
+}
+
+bool boolOr(const engine::ValueMap& map, const char* key, bool fallback) {
+    return isPresent(map, key) ? valueAt(map, key).asBool() : fallback;
+}
+
+}  // namespace
+
+GVPathSegment::GVPathSegment(const engine::ValueMap& record, int mirrorLastNode)
+    : data_(record) {
+    const int start = valueAt(record, "start").asInt();
+    const int end = valueAt(record, "end").asInt();
+    if (mirrorLastNode >= 0) {
+        start_ = mirrorLastNode - end;
+        end_ = mirrorLastNode - start;
+    } else {
+        start_ = start;
+        end_ = end;
+    }
+    path_ = valueAt(record, "path").asInt();
+    modifier_ = valueAt(record, "modifier");
+    illegal_ = boolOr(record, "is_ilegal", true);
+    freesTowerGrid_ = boolOr(record, "not_block_tower_grid", true);
+    towerGridOffset_ = valueAt(record, "not_block_tower_grid_nodes_offset").asInt();
+}
+
+GVPathSegment::GVPathSegment(const GVPathSegment& other)
+    : decorations_(other.decorations_),
+      start_(other.start_),
+      end_(other.end_),
+      path_(other.path_),
+      modifier_(other.modifier_),
+      illegal_(other.illegal_),
+      freesTowerGrid_(other.freesTowerGrid_),
+      towerGridOffset_(other.towerGridOffset_),
+      data_(other.data_) {
+    for (engine::Node* deco : decorations_) deco->retain();
+}
+
+GVPathSegment& GVPathSegment::operator=(const GVPathSegment& other) {
+    if (this == &other) return *this;
+    for (engine::Node* deco : other.decorations_) deco->retain();
+    releaseDecorations();
+    decorations_ = other.decorations_;
+    start_ = other.start_;
+    end_ = other.end_;
+    path_ = other.path_;
+    modifier_ = other.modifier_;
+    illegal_ = other.illegal_;
+    freesTowerGrid_ = other.freesTowerGrid_;
+    towerGridOffset_ = other.towerGridOffset_;
+    data_ = other.data_;
+    return *this;
+}
+
+GVPathSegment::~GVPathSegment() { releaseDecorations(); }
+
+void GVPathSegment::releaseDecorations() {
+    for (engine::Node* deco : decorations_) deco->release();
+    decorations_.clear();
+}
+
+bool GVPathSegment::isIllegalAt(int path, int node) const {
+    return illegal_ && path == path_ && start_ <= node && node <= end_;
+}
+
+bool GVPathSegment::freesTowerGridAt(int path, int node) const {
+    return freesTowerGrid_ && path == path_ && start_ + towerGridOffset_ <= node &&
+           node <= end_ - towerGridOffset_;
+}
+
+void GVPathSegment::createDecos(const std::vector<engine::Node*>& layers) {
+    const engine::Value& decos = valueAt(data_, "decos");
+    if (decos.getType() != engine::Value::Type::VECTOR) return;
+    for (const engine::Value& entry : decos.asValueVector()) {
+        const std::string name = entry.asString();
+        engine::Node* found = nullptr;
+        for (engine::Node* layer : layers) {
+            if (layer == nullptr) continue;
+            found = layer->getChildByName(name);
+            if (found != nullptr) break;
+        }
+        if (found == nullptr) continue;
+        if (dynamic_cast<GVPathSegmentDecoration*>(found) == nullptr) {
+            engine::log("Path segment decoration \"%s\" is not a decoration; skipped",
+                        name.c_str());
+            continue;
+        }
+        found->retain();
+        decorations_.push_back(found);
+    }
+}
+
+void GVPathSegmentController::addSegment(const engine::ValueMap& record, int mirrorLastNode) {
+    segments_.emplace_back(record, mirrorLastNode);
+}
+
+bool GVPathSegmentController::isIllegalNode(int path, int node) const {
+    for (const GVPathSegment& segment : segments_) {
+        if (segment.isIllegalAt(path, node)) return true;
+    }
+    return false;
+}
+
+bool GVPathSegmentController::isTowerGridFree(int path, int node) const {
+    for (const GVPathSegment& segment : segments_) {
+        if (segment.freesTowerGridAt(path, node)) return true;
+    }
+    return false;
+}
+
+void GVPathSegmentController::createDecos(const std::vector<engine::Node*>& layers) {
+    for (GVPathSegment& segment : segments_) segment.createDecos(layers);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Value.h"
+
+namespace engine {
+class Node;
+}
+
+// One stretch of one path (nodes start to end, both inclusive) and its rules:
+// an illegal stretch, a stretch that keeps the tower grid free, a status
+// effect for the units inside, and decorations found by name. A value type:
+// copies hold their own references to the decorations.
+class GVPathSegment {
+public:
+    // Builds the stretch from a segment record whose "path" has been set by
+    // the reader. With mirrorLastNode >= 0 the stretch is mirrored onto a
+    // reversed path whose last node has that index.
+    explicit GVPathSegment(const engine::ValueMap& record, int mirrorLastNode = -1);
+    GVPathSegment(const GVPathSegment& other);
+    GVPathSegment& operator=(const GVPathSegment& other);
+    virtual ~GVPathSegment();
+
+    bool isIllegalAt(int path, int node) const;
+    bool freesTowerGridAt(int path, int node) const;
+
+    // Looks every name of "decos" up as a direct child of the given layers,
+    // in their order; the first match that is a decoration is kept. Names
+    // that find nothing, or a node that is no decoration, are skipped.
+    void createDecos(const std::vector<engine::Node*>& layers);
+
+    int getStart() const { return start_; }
+    int getEnd() const { return end_; }
+    int getPath() const { return path_; }
+    const engine::Value& getModifier() const { return modifier_; }
+    const engine::ValueMap& getData() const { return data_; }
+    const std::vector<engine::Node*>& getDecorations() const { return decorations_; }
+
+private:
+    void releaseDecorations();
+
+    std::vector<engine::Node*> decorations_;
+    int32_t start_ = 0;
+    int32_t end_ = 0;
+    int32_t path_ = 0;
+    engine::Value modifier_;
+    bool illegal_ = true;
+    bool freesTowerGrid_ = true;
+    int32_t towerGridOffset_ = 0;
+    engine::ValueMap data_;
+};
+
+// The level's path segments, in the order the paths file lists them.
+class GVPathSegmentController {
+public:
+    virtual ~GVPathSegmentController() = default;
+
+    void addSegment(const engine::ValueMap& record, int mirrorLastNode = -1);
+    // True as soon as one segment says so.
+    bool isIllegalNode(int path, int node) const;
+    bool isTowerGridFree(int path, int node) const;
+    void createDecos(const std::vector<engine::Node*>& layers);
+
+    const std::vector<GVPathSegment>& getSegments() const { return segments_; }
+
+private:
+    std::vector<GVPathSegment> segments_;
+};
