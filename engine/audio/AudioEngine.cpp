@@ -1,6 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -88,6 +89,21 @@ double now() {
 
 }  // namespace
 
+namespace {
+
+// At exit the back end is taken down while OpenAL is still there: its
+// destruction waits for running loads and joins the refill threads, which
+// would otherwise go on calling OpenAL while the library cleans itself up.
+void shutdownAtExit() {
+    State& s = state();
+    if (s.backEnd == nullptr) return;
+    AudioEngineImpl* backEnd = s.backEnd;
+    s.backEnd = nullptr;
+    backEnd->release();
+}
+
+}  // namespace
+
 bool AudioEngine::lazyInit() {
     State& s = state();
     if (s.backEnd == nullptr) {
@@ -98,6 +114,8 @@ bool AudioEngine::lazyInit() {
             return false;
         }
         s.backEnd = backEnd;
+        static const bool exitHandled = std::atexit(shutdownAtExit) == 0;
+        (void)exitHandled;
     }
     if (s.loaderPool == nullptr) {
         s.loaderPool = new (std::nothrow) AudioEngineThreadPool(kLoaderThreads);
@@ -252,10 +270,6 @@ const AudioInstanceInfo* AudioEngine::getInstanceInfo(int audioId) {
     State& s = state();
     auto it = s.liveInstances.find(audioId);
     return it == s.liveInstances.end() ? nullptr : &it->second;
-}
-
-size_t AudioEngine::getInstanceCount() {
-    return state().liveInstances.size();
 }
 
 void AudioEngine::setClock(double (*clock)()) {

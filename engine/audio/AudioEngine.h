@@ -64,7 +64,6 @@ public:
 
     // The live instance of an id, or null.
     static const AudioInstanceInfo* getInstanceInfo(int audioId);
-    static size_t getInstanceCount();
     // The clock of the profiles' minimum delays, in seconds (the wall clock
     // unless replaced; null restores it).
     static void setClock(double (*clock)());

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <AL/al.h>
+
 #include <cmath>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioEngineImpl.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 #include "tests/support/TempDir.h"
@@ -75,13 +78,19 @@ TEST_F(AudioCaptureTest, AStreamedFileIsHeardBitExactAcrossItsSlices) {
     ASSERT_NE(id, -1);
     waitPlaying(id);
 
+    // Refills follow OpenAL Soft's buffer-completed events where it has them.
+    const bool events = alIsExtensionPresent("AL_SOFT_events") || alIsExtensionPresent("AL_SOFTX_events");
+    EXPECT_EQ(engine::AudioEngineImpl::hasBufferNotifications(), events);
+
     const int slice = 2205;
     std::vector<int16_t> heard;
-    while (static_cast<int>(heard.size()) < frames + slice) {
+    // Each slice heard is refilled until the last slice of the file is
+    // queued; after that the thread has nothing left to queue.
+    const int slices = (frames + slice - 1) / slice;
+    for (int heardSlices = 1; heardSlices <= slices + 1; ++heardSlices) {
         const auto part = test::renderFrames(slice);
         heard.insert(heard.end(), part.begin(), part.end());
-        // Near the end the refill thread has nothing left to queue.
-        if (static_cast<int>(heard.size()) < frames - 4 * slice) {
+        if (heardSlices <= slices - 3) {
             ASSERT_TRUE(test::waitForRefills());
         }
     }

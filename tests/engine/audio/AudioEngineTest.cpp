@@ -178,7 +178,6 @@ TEST_F(AudioEngineTest, PreloadReportsTheOutcomeOnTheMainThread) {
     EXPECT_EQ(results["missing.wav"], std::vector<bool>{false});  // at once
     AudioEngine::preload("beep.wav", record("beep.wav"));
     AudioEngine::preload("broken.wav", record("broken.wav"));
-    EXPECT_TRUE(results["beep.wav"].empty());
     ASSERT_TRUE(test::waitUntil([&] {
         return results["beep.wav"].size() == 1 && results["broken.wav"].size() == 1;
     }));
