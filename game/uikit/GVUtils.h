@@ -268,4 +268,11 @@ public:
     // The leaves of a tree of groups keyed by their own keys. A map is a
     // leaf when any of its values is not a map.
     static engine::ValueMap flattenValueMap(const engine::ValueMap& map);
+
+    // ---- Time and debug notes ----
+
+    // Wall-clock milliseconds since the epoch.
+    static int64_t currentTimeMillis();
+    // Tagged debug notes; this game writes nothing.
+    static void log(const std::string& tag, const std::string& text);
 };

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class AudioCache;
+class AudioEngineSessionHandler;
+class AudioPlayer;
+class Scheduler;
+
+// The OpenAL back end behind the static audio interface: the device and
+// context, a fixed set of 24 sources, one cache per file path and one player
+// per audio id, and an update pass every 0.05 s that retires finished
+// players and runs their finish callbacks.
+class AudioEngineImpl : public Ref {
+public:
+    static constexpr int kSourceCount = 24;
+
+    AudioEngineImpl();
+    ~AudioEngineImpl() override;
+
+    bool init();
+    int play2d(const std::string& filePath, bool loop, float volume);
+    // Starts a player once its cache is ready; a play callback of the cache.
+    void _play2d(AudioCache* cache, int audioId);
+    void setVolume(int audioId, float volume);
+    bool pause(int audioId);
+    void stop(int audioId);
+    void setFinishCallback(int audioId,
+                           const std::function<void(int, const std::string&)>& callback);
+    AudioCache* preload(const std::string& filePath, std::function<void(bool)> callback);
+    void uncache(const std::string& filePath);
+    void update(float dt);
+
+    // Headless mixing: a back end started after this call opens OpenAL
+    // Soft's loopback device with float samples at the given rate and
+    // channel count (1 or 2) instead of the system's default device, and
+    // mixes only when asked through `renderLoopback`.
+    static void useLoopbackDevice(int sampleRate, int channels);
+    static bool renderLoopback(float* out, int frames);
+    // True when OpenAL tells the streaming players about finished buffers;
+    // without it they refill on their timeout alone.
+    static bool hasBufferNotifications();
+    static void onSourceNotice(uint32_t source, uint32_t notificationId, void* userData);
+
+private:
+    void retireFinished();
+
+    uint32_t _sources[kSourceCount] = {};
+    std::list<uint32_t> _freeSources;
+    std::unordered_map<std::string, AudioCache> _cacheByPath;
+    std::unordered_map<int, std::unique_ptr<AudioPlayer>> _playerById;
+    std::mutex _playersLock;
+    bool _updateIdle = true;
+    int _nextAudioId = 0;
+    Scheduler* _scheduler = nullptr;
+    bool _sourcesMade = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace at {
+
+// The shared audio session and the application activation notices it is
+// followed with. A desktop has no phone calls and no app switcher: the
+// interruptions and activation changes are posted by whoever stands for them
+// (the application host, or a test), and observers hear them synchronously on
+// the posting thread.
+class AudioSession {
+public:
+    enum class Notice { Interruption, ApplicationDidBecomeActive, ApplicationWillResignActive };
+    // Values of the interruption notice's type.
+    static constexpr unsigned kInterruptionEnded = 0;
+    static constexpr unsigned kInterruptionBegan = 1;
+
+    using Observer = std::function<void(Notice notice, unsigned interruptionType)>;
+
+    static AudioSession& shared();
+
+    // The ambient category: mixes with other audio, silenced by the mute switch.
+    bool setCategoryAmbient();
+    bool isCategoryAmbient() const;
+    // Answers false and sets `errorCode` when activation fails.
+    bool setActive(bool active, int* errorCode);
+    bool isActive() const;
+
+    // The application's state as the activation notices left it (active at
+    // launch).
+    bool isApplicationActive() const;
+
+    int addObserver(Observer observer);
+    void removeObserver(int token);
+
+    void postInterruption(unsigned type);
+    void postApplicationWillResignActive();
+    void postApplicationDidBecomeActive();
+
+    // While set, category changes fail, or activation fails with the error
+    // code (0 clears it): how a refusing platform shows itself.
+    void failCategoryChanges(bool fail);
+    void failActivation(int errorCode);
+
+private:
+    AudioSession() = default;
+    void notify(Notice notice, unsigned type);
+
+    mutable std::mutex mutex_;
+    std::vector<std::pair<int, Observer>> observers_;
+    int nextToken_ = 1;
+    bool ambient_ = false;
+    bool active_ = false;
+    bool applicationActive_ = true;
+    bool failCategory_ = false;
+    int activationError_ = 0;
+};
+
+}  // namespace at

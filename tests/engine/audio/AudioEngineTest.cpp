@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <thread>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "tests/engine/audio/AudioTestSupport.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using engine::AudioEngine;
+using engine::AudioInstanceState;
+using engine::AudioProfile;
+
+double fakeNow = 1000.0;
+double fakeClock() {
+    return fakeNow;
+}
+
+class AudioEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::startHeadlessAudio();
+        engine::FileUtils::getInstance()->setSearchPaths({dir.str()});
+        // 0.1 s beeps: long enough to stay alive while a test looks at them.
+        test::writeWav(dir.str() + "beep.wav", test::kMixRate, 1,
+                       test::sineSamples(test::kMixRate, 440.0, 4410));
+        dir.write("broken.wav", "RIFF but not a sound");
+        AudioEngine::setClock(fakeClock);
+    }
+    void TearDown() override {
+        for (const char* name : {"beep.wav", "broken.wav"}) AudioEngine::uncache(name);
+        AudioEngine::setClock(nullptr);
+        engine::FileUtils::getInstance()->setSearchPaths({});
+    }
+
+    int play(const AudioProfile* profile = nullptr, bool loop = true) {
+        return AudioEngine::play2d("beep.wav", loop, 1.0f, profile);
+    }
+    static bool isPlaying(int id) {
+        const auto* info = AudioEngine::getInstanceInfo(id);
+        return info != nullptr && info->state == AudioInstanceState::PLAYING;
+    }
+
+    test::TempDir dir;
+};
+
+TEST_F(AudioEngineTest, TheGlobalCapRefusesTheTwentyFifthInstanceUntilOneStops) {
+    std::vector<int> ids;
+    for (int i = 0; i < 24; ++i) ids.push_back(play());
+    for (int id : ids) ASSERT_NE(id, -1);
+    EXPECT_EQ(play(), -1);
+    AudioEngine::stop(ids.front());
+    EXPECT_NE(play(), -1);
+}
+
+TEST_F(AudioEngineTest, AProfileCapsItsOwnLiveInstances) {
+    const AudioProfile capped{"capped", 2, 0.0};
+    const AudioProfile free{"free", 0, 0.0};
+    const int first = play(&capped);
+    ASSERT_NE(first, -1);
+    ASSERT_NE(play(&capped), -1);
+    EXPECT_EQ(play(&capped), -1);
+    for (int i = 0; i < 5; ++i) EXPECT_NE(play(&free), -1);
+    AudioEngine::stop(first);
+    EXPECT_NE(play(&capped), -1);
+}
+
+TEST_F(AudioEngineTest, AProfileMinimumDelayRefusesEarlierStartsAndAllowsOneExactlyAtIt) {
+    const AudioProfile spaced{"spaced", 0, 0.5};
+    fakeNow = 2000.0;
+    ASSERT_NE(play(&spaced), -1);  // the first start is never delayed
+    fakeNow = 2000.25;
+    EXPECT_EQ(play(&spaced), -1);
+    // The refused start left the last play time alone: the delay still
+    // counts from the first start.
+    fakeNow = 2000.5;
+    EXPECT_NE(play(&spaced), -1);
+    fakeNow = 2000.75;
+    EXPECT_EQ(play(&spaced), -1);
+}
+
+TEST_F(AudioEngineTest, VolumesAreClampedAndRecorded) {
+    struct Case {
+        float given;
+        float recorded;
+    };
+    for (const Case& c : {Case{1.5f, 1.0f}, Case{-0.2f, 0.0f}, Case{0.25f, 0.25f}}) {
+        const int id = AudioEngine::play2d("beep.wav", true, c.given);
+        ASSERT_NE(id, -1);
+        EXPECT_FLOAT_EQ(AudioEngine::getVolume(id), c.recorded) << c.given;
+        AudioEngine::setVolume(id, c.given + 2.0f);
+        EXPECT_FLOAT_EQ(AudioEngine::getVolume(id), 1.0f);
+    }
+    EXPECT_FLOAT_EQ(AudioEngine::getVolume(12345), 0.0f);
+}
+
+TEST_F(AudioEngineTest, PauseWaitsForTheStartToReachTheMainThread) {
+    const int id = play();
+    ASSERT_NE(id, -1);
+    // Still starting: the state changes only when the scheduler runs the
+    // function the loader thread posted.
+    EXPECT_FALSE(AudioEngine::pause(id));
+    EXPECT_EQ(AudioEngine::getInstanceInfo(id)->state, AudioInstanceState::STARTING);
+    ASSERT_TRUE(test::waitUntil([&] { return isPlaying(id); }));
+    EXPECT_TRUE(AudioEngine::pause(id));
+    EXPECT_EQ(AudioEngine::getInstanceInfo(id)->state, AudioInstanceState::PAUSED);
+    EXPECT_FALSE(AudioEngine::pause(id));
+}
+
+TEST_F(AudioEngineTest, StoppingForgetsTheIdWithoutRunningItsFinishCallback) {
+    const int id = play(nullptr, false);
+    int finished = 0;
+    AudioEngine::setFinishCallback(id, [&](int, const std::string&) { ++finished; });
+    AudioEngine::stop(id);
+    AudioEngine::stop(id);
+    EXPECT_EQ(AudioEngine::getInstanceInfo(id), nullptr);
+    test::runFrame();
+    EXPECT_EQ(finished, 0);
+}
+
+TEST_F(AudioEngineTest, AFinishedSoundRunsItsCallbackOnceOnTheMainThread) {
+    const int id = play(nullptr, false);
+    ASSERT_TRUE(test::waitUntil([&] { return isPlaying(id); }));
+    std::vector<std::pair<int, std::string>> calls;
+    std::thread::id callbackThread;
+    AudioEngine::setFinishCallback(id, [&](int audioId, const std::string& path) {
+        calls.emplace_back(audioId, path);
+        callbackThread = std::this_thread::get_id();
+    });
+    test::renderFrames(4410 + 100);
+    for (int i = 0; i < 3; ++i) test::runFrame();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], std::make_pair(id, std::string("beep.wav")));
+    EXPECT_EQ(callbackThread, std::this_thread::get_id());
+    EXPECT_EQ(AudioEngine::getInstanceInfo(id), nullptr);
+}
+
+TEST_F(AudioEngineTest, UncachingStopsEveryInstanceOfTheFileAndALaterPlayLoadsItAgain) {
+    const int a = play();
+    const int b = play();
+    int finished = 0;
+    for (int id : {a, b}) {
+        AudioEngine::setFinishCallback(id, [&](int, const std::string&) { ++finished; });
+    }
+    AudioEngine::uncache("beep.wav");
+    EXPECT_EQ(AudioEngine::getInstanceInfo(a), nullptr);
+    EXPECT_EQ(AudioEngine::getInstanceInfo(b), nullptr);
+    test::runFrame();
+    EXPECT_EQ(finished, 0);
+    const int again = play();
+    EXPECT_TRUE(test::waitUntil([&] { return isPlaying(again); }));
+}
+
+TEST_F(AudioEngineTest, AnUndecodableFileGetsAnIdThatTheNextUpdatePassForgets) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int id = AudioEngine::play2d("broken.wav");
+        ASSERT_NE(id, -1);
+        int finished = 0;
+        AudioEngine::setFinishCallback(id, [&](int, const std::string&) { ++finished; });
+        EXPECT_TRUE(test::waitUntil([&] {
+            test::runFrame(0.05f);
+            return AudioEngine::getInstanceInfo(id) == nullptr;
+        }));
+        EXPECT_EQ(finished, 0);
+    }
+    EXPECT_EQ(AudioEngine::play2d("missing.wav"), -1);
+}
+
+TEST_F(AudioEngineTest, PreloadReportsTheOutcomeOnTheMainThread) {
+    std::map<std::string, std::vector<bool>> results;
+    auto record = [&](const std::string& name) {
+        return [&results, name](bool ok) { results[name].push_back(ok); };
+    };
+    AudioEngine::preload("missing.wav", record("missing.wav"));
+    EXPECT_EQ(results["missing.wav"], std::vector<bool>{false});  // at once
+    AudioEngine::preload("beep.wav", record("beep.wav"));
+    AudioEngine::preload("broken.wav", record("broken.wav"));
+    ASSERT_TRUE(test::waitUntil([&] {
+        return results["beep.wav"].size() == 1 && results["broken.wav"].size() == 1;
+    }));
+    EXPECT_TRUE(results["beep.wav"][0]);
+    EXPECT_FALSE(results["broken.wav"][0]);
+    // A finished cache answers at once.
+    AudioEngine::preload("beep.wav", record("beep.wav"));
+    EXPECT_EQ(results["beep.wav"], (std::vector<bool>{true, true}));
+}
+
+}  // namespace
