@@ -1,4 +1,5 @@
 #include "game/app/GameSave.h"
+#include "game/sound/GVGameSoundEngine.h"
 
 #include <algorithm>
 
@@ -111,6 +112,8 @@ void GameSave::loadConfig(bool deferAudio) {
     if (const Value* v = present("mute_fx")) setFxMuted(v->asBool());
     if (const Value* v = present("volume_music")) setMusicVolume(v->asFloat());
     if (const Value* v = present("volume_fx")) setFxVolume(v->asFloat());
+    // Only this load leaves the sound engine alone; later changes reach it.
+    deferAudio_ = false;
     if (const Value* v = present("cloud_save_enabled")) cloudSaveEnabled_ = v->asBool();
 
     if (!launchCounted_) {
@@ -180,25 +183,41 @@ void GameSave::setJoystickSettings(const ValueMap& settings) {
 }
 
 void GameSave::setMusicMuted(bool muted) {
-    if (muted == musicMuted_) return;
-    musicMuted_ = muted;
-    options_["mute_music"] = Value(muted);
+    if (muted != musicMuted_) {
+        musicMuted_ = muted;
+        options_["mute_music"] = Value(muted);
+    }
+    if (GVGameSoundEngine* sound = soundEngine()) {
+        if (sound->isMusicMuted() != muted) sound->toggleMusic();
+    }
 }
 
 void GameSave::setFxMuted(bool muted) {
-    if (muted == fxMuted_) return;
-    fxMuted_ = muted;
-    options_["mute_fx"] = Value(muted);
+    if (muted != fxMuted_) {
+        fxMuted_ = muted;
+        options_["mute_fx"] = Value(muted);
+    }
+    if (GVGameSoundEngine* sound = soundEngine()) {
+        if (sound->isEffectsMuted() != muted) sound->toggleEffects();
+    }
 }
 
 void GameSave::setMusicVolume(float volume) {
     musicVolume_ = volume;
     options_["volume_music"] = Value(volume);
+    if (GVGameSoundEngine* sound = soundEngine()) sound->setMusicVolumeFactor(volume);
 }
 
 void GameSave::setFxVolume(float volume) {
     fxVolume_ = volume;
     options_["volume_fx"] = Value(volume);
+    if (GVGameSoundEngine* sound = soundEngine()) sound->setEffectsVolumeFactor(volume);
+}
+
+GVGameSoundEngine* GameSave::soundEngine() const {
+    // Options loaded before the sound engine exists leave it alone; start-up
+    // applies them again once it is made.
+    return deferAudio_ ? nullptr : GVGameSoundEngine::getInstanceIfCreated();
 }
 
 void GameSave::setLanguage(int32_t language) {

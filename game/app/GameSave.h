@@ -36,6 +36,8 @@
 // options (the options file "config") and one save slot at a time (a slot
 // file with a cloud copy). Systems mark the save pending when their state
 // changes; `save` writes the slot only then.
+class GVGameSoundEngine;
+
 class GameSave {
 public:
     enum SlotStatus : int32_t { Valid = 1, Invalid = 2, Empty = 3, Deleted = 4, NewerVersion = 5 };
@@ -158,6 +160,8 @@ protected:
     GameSave();
 
 private:
+    // The sound engine the options apply to, or null while they load without it.
+    GVGameSoundEngine* soundEngine() const;
     enum TutorialFlag {
 #define GV_TUTORIAL_INDEX(stem, key, fresh, viewed) Flag##stem,
         GV_TUTORIAL_FLAGS(GV_TUTORIAL_INDEX)

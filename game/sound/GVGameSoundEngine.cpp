@@ -33,10 +33,20 @@ ValueMap section(const ValueMap& root, const char* key) {
 
 }  // namespace
 
+namespace {
+GVGameSoundEngine* sharedEngine = nullptr;
+}  // namespace
+
 GVGameSoundEngine* GVGameSoundEngine::getInstance() {
-    static GVGameSoundEngine* instance =
-        new GVGameSoundEngine(engine::FileUtils::getInstance()->getValueMapFromFile("sounds.plist"));
-    return instance;
+    if (sharedEngine == nullptr) {
+        sharedEngine = new GVGameSoundEngine(
+            engine::FileUtils::getInstance()->getValueMapFromFile("sounds.plist"));
+    }
+    return sharedEngine;
+}
+
+GVGameSoundEngine* GVGameSoundEngine::getInstanceIfCreated() {
+    return sharedEngine;
 }
 
 GVGameSoundEngine::GVGameSoundEngine(const ValueMap& soundsPlist)

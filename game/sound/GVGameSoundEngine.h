@@ -21,6 +21,9 @@
 class GVGameSoundEngine final {
 public:
     static GVGameSoundEngine* getInstance();
+    // The shared engine when start-up has made it, else null: the options
+    // apply to it without bringing the audio device up as a side effect.
+    static GVGameSoundEngine* getInstanceIfCreated();
 
     // An engine on the root map of a sounds plist ("sounds", "groups",
     // "profiles"); the shared one reads "sounds.plist".

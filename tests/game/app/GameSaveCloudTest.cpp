@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "game/app/GVSaveFiles.h"
+#include "game/sound/GVGameSoundEngine.h"
 #include "tests/game/app/SaveTestSupport.h"
 
 namespace test {
@@ -276,6 +277,34 @@ TEST_F(SaveTest, OptionsLaunchCountInstallIdAndDefaults) {
     EXPECT_EQ(save->getLaunchCount(), 2);
     EXPECT_EQ(save->getInstallId(), id);
     EXPECT_TRUE(save->isMusicMuted());
+}
+
+
+// The mute switches reach the sound engine once start-up has made it, and a
+// load of the options without sound leaves it alone.
+TEST_F(SaveTest, OptionsReachTheSoundEngineOnlyOutsideASoundlessLoad) {
+    save->setMusicMuted(true);
+    save->setFxMuted(true);
+    save->setCloudSaveEnabled(true);  // writes the options file
+
+    GVGameSoundEngine* sound = GVGameSoundEngine::getInstance();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_FALSE(sound->isMusicMuted());
+    save->resetForTesting();
+    save->loadConfig(true);
+    EXPECT_TRUE(save->isMusicMuted());
+    EXPECT_FALSE(sound->isMusicMuted());
+    EXPECT_FALSE(sound->isEffectsMuted());
+
+    // The same value again still brings the engine in line with the option.
+    save->setMusicMuted(true);
+    save->setFxMuted(true);
+    EXPECT_TRUE(sound->isMusicMuted());
+    EXPECT_TRUE(sound->isEffectsMuted());
+    save->setMusicMuted(false);
+    save->setFxMuted(false);
+    EXPECT_FALSE(sound->isMusicMuted());
+    EXPECT_FALSE(sound->isEffectsMuted());
 }
 
 }  // namespace
