@@ -5,6 +5,8 @@
 
 namespace engine::ui {
 
+AbstractCheckButton::AbstractCheckButton() { setTouchEnabled(true); }
+
 AbstractCheckButton::~AbstractCheckButton() = default;
 
 bool AbstractCheckButton::init() {

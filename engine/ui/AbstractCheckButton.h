@@ -48,7 +48,8 @@ public:
     float getBackgroundScaleY() const { return backgroundScaleY_; }
 
 protected:
-    AbstractCheckButton() = default;
+    // Takes touches from the start, like the other buttons.
+    AbstractCheckButton();
 
     virtual void notifySelectionChanged(bool selected) = 0;
 
