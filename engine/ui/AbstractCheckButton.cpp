@@ -5,7 +5,9 @@
 
 namespace engine::ui {
 
-AbstractCheckButton::AbstractCheckButton() { setTouchEnabled(true); }
+AbstractCheckButton::AbstractCheckButton() {
+    setTouchEnabled(true);
+}
 
 AbstractCheckButton::~AbstractCheckButton() = default;
 
@@ -16,9 +18,8 @@ bool AbstractCheckButton::init() {
     return true;
 }
 
-bool AbstractCheckButton::init(const std::string& background,
-                               const std::string& backgroundSelected, const std::string& cross,
-                               const std::string& backgroundDisabled,
+bool AbstractCheckButton::init(const std::string& background, const std::string& backgroundSelected,
+                               const std::string& cross, const std::string& backgroundDisabled,
                                const std::string& crossDisabled, TextureSource source) {
     if (!Widget::init()) return false;
     if (selected_) setSelected(false);
@@ -75,9 +76,13 @@ void AbstractCheckButton::setSelected(bool selected) {
     cross_.sprite->setVisible(selected);
 }
 
-Node* AbstractCheckButton::getRendererNode() { return background_.sprite; }
+Node* AbstractCheckButton::getRendererNode() {
+    return background_.sprite;
+}
 
-Size AbstractCheckButton::getRendererSize() { return background_.sprite->getContentSize(); }
+Size AbstractCheckButton::getRendererSize() {
+    return background_.sprite->getContentSize();
+}
 
 void AbstractCheckButton::setAllNeedFitting() {
     for (Image* image :

@@ -29,8 +29,7 @@ public:
     // background disabled, check mark disabled.
     void loadTextures(const std::string& background, const std::string& backgroundSelected,
                       const std::string& cross, const std::string& backgroundDisabled,
-                      const std::string& crossDisabled,
-                      TextureSource source = TextureSource::FILE);
+                      const std::string& crossDisabled, TextureSource source = TextureSource::FILE);
     // Silent: changes the flag and the check mark, announces nothing.
     void setSelected(bool selected);
     bool isSelected() const { return selected_; }

@@ -36,11 +36,15 @@ Rect clampCapInsets(const Rect& insets, const Size& imageSize) {
     return clamped;
 }
 
-Button::Button() { setTouchEnabled(true); }
+Button::Button() {
+    setTouchEnabled(true);
+}
 
 Button::~Button() = default;
 
-Button* Button::create() { return initAndAutorelease(new Button()); }
+Button* Button::create() {
+    return initAndAutorelease(new Button());
+}
 
 Button* Button::create(const std::string& normal, const std::string& pressed,
                        const std::string& disabled, TextureSource source) {
@@ -49,11 +53,17 @@ Button* Button::create(const std::string& normal, const std::string& pressed,
     });
 }
 
-Ref* Button::createForFactory() { return create(); }
+Ref* Button::createForFactory() {
+    return create();
+}
 
-std::string Button::getDescription() const { return "Button"; }
+std::string Button::getDescription() const {
+    return "Button";
+}
 
-bool Button::init() { return Widget::init(); }
+bool Button::init() {
+    return Widget::init();
+}
 
 bool Button::init(const std::string& normal, const std::string& pressed,
                   const std::string& disabled, TextureSource source) {
@@ -382,7 +392,9 @@ void Button::setTitleAlignment(TextHAlignment horizontal, TextVAlignment vertica
 
 // --- Clone ---
 
-Widget* Button::newCloneInstance() { return create(); }
+Widget* Button::newCloneInstance() {
+    return create();
+}
 
 void Button::copyPropertiesFrom(Widget* model) {
     auto* other = dynamic_cast<Button*>(model);

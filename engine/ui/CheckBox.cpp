@@ -11,7 +11,9 @@ const ObjectFactory::TypeInfo kCheckBoxType("CheckBox", &CheckBox::createForFact
 
 CheckBox::~CheckBox() = default;
 
-CheckBox* CheckBox::create() { return initAndAutorelease(new CheckBox()); }
+CheckBox* CheckBox::create() {
+    return initAndAutorelease(new CheckBox());
+}
 
 CheckBox* CheckBox::create(const std::string& background, const std::string& cross,
                            TextureSource source) {
@@ -27,9 +29,13 @@ CheckBox* CheckBox::create(const std::string& background, const std::string& bac
     });
 }
 
-Ref* CheckBox::createForFactory() { return create(); }
+Ref* CheckBox::createForFactory() {
+    return create();
+}
 
-std::string CheckBox::getDescription() const { return "CheckBox"; }
+std::string CheckBox::getDescription() const {
+    return "CheckBox";
+}
 
 void CheckBox::onTouchEnded(Touch* touch, Event* event) {
     // Kept alive: the release callbacks may remove the box from the scene.
@@ -51,7 +57,9 @@ void CheckBox::notifySelectionChanged(bool selected) {
     release();
 }
 
-Widget* CheckBox::newCloneInstance() { return create(); }
+Widget* CheckBox::newCloneInstance() {
+    return create();
+}
 
 void CheckBox::copyPropertiesFrom(Widget* model) {
     AbstractCheckButton::copyPropertiesFrom(model);

@@ -4,11 +4,17 @@
 
 namespace engine::ui {
 
-Layout* Layout::create() { return initAndAutorelease(new Layout()); }
+Layout* Layout::create() {
+    return initAndAutorelease(new Layout());
+}
 
-std::string Layout::getDescription() const { return "Layout"; }
+std::string Layout::getDescription() const {
+    return "Layout";
+}
 
-Widget* Layout::newCloneInstance() { return create(); }
+Widget* Layout::newCloneInstance() {
+    return create();
+}
 
 void Layout::copyPropertiesFrom(Widget* model) {
     if (auto* layout = dynamic_cast<Layout*>(model)) setClippingEnabled(layout->clippingEnabled_);

@@ -11,7 +11,9 @@ T* autoreleased(T* parameter) {
 }
 }  // namespace
 
-LayoutParameter* LayoutParameter::create() { return autoreleased(new LayoutParameter()); }
+LayoutParameter* LayoutParameter::create() {
+    return autoreleased(new LayoutParameter());
+}
 
 LayoutParameter* LayoutParameter::clone() {
     LayoutParameter* copy = newCloneInstance();
@@ -19,7 +21,9 @@ LayoutParameter* LayoutParameter::clone() {
     return copy;
 }
 
-LayoutParameter* LayoutParameter::newCloneInstance() { return create(); }
+LayoutParameter* LayoutParameter::newCloneInstance() {
+    return create();
+}
 
 void LayoutParameter::copyPropertiesFrom(LayoutParameter* model) {
     if (model != nullptr) margin_ = model->margin_;
@@ -29,7 +33,9 @@ LinearLayoutParameter* LinearLayoutParameter::create() {
     return autoreleased(new LinearLayoutParameter());
 }
 
-LayoutParameter* LinearLayoutParameter::newCloneInstance() { return create(); }
+LayoutParameter* LinearLayoutParameter::newCloneInstance() {
+    return create();
+}
 
 void LinearLayoutParameter::copyPropertiesFrom(LayoutParameter* model) {
     LayoutParameter::copyPropertiesFrom(model);
@@ -40,7 +46,9 @@ RelativeLayoutParameter* RelativeLayoutParameter::create() {
     return autoreleased(new RelativeLayoutParameter());
 }
 
-LayoutParameter* RelativeLayoutParameter::newCloneInstance() { return create(); }
+LayoutParameter* RelativeLayoutParameter::newCloneInstance() {
+    return create();
+}
 
 void RelativeLayoutParameter::copyPropertiesFrom(LayoutParameter* model) {
     LayoutParameter::copyPropertiesFrom(model);

@@ -13,7 +13,9 @@
 namespace engine::ui {
 
 namespace {
-bool isZero(const Rect& rect) { return rect.equals(Rect::ZERO); }
+bool isZero(const Rect& rect) {
+    return rect.equals(Rect::ZERO);
+}
 
 // Nine-patch images carry a one-pixel marker border around the picture.
 constexpr float kNinePatchOriginInset = 1.3f;
@@ -22,11 +24,14 @@ constexpr float kNinePatchSizeInset = 2.0f;
 
 Scale9Sprite::~Scale9Sprite() = default;
 
-Scale9Sprite* Scale9Sprite::create() { return initAndAutorelease(new Scale9Sprite()); }
+Scale9Sprite* Scale9Sprite::create() {
+    return initAndAutorelease(new Scale9Sprite());
+}
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name) {
-    Scale9Sprite* sprite = initAndAutorelease(
-        new Scale9Sprite(), [&](Scale9Sprite* s) { return s->initWithSpriteFrameName(name, Rect::ZERO); });
+    Scale9Sprite* sprite = initAndAutorelease(new Scale9Sprite(), [&](Scale9Sprite* s) {
+        return s->initWithSpriteFrameName(name, Rect::ZERO);
+    });
     if (sprite == nullptr) log("Could not allocate Scale9Sprite()");
     return sprite;
 }
@@ -67,8 +72,7 @@ bool Scale9Sprite::initWithFile(const std::string& file, const Rect& rect) {
     return true;
 }
 
-bool Scale9Sprite::initWithFile(const std::string& file, const Rect& rect,
-                                const Rect& capInsets) {
+bool Scale9Sprite::initWithFile(const std::string& file, const Rect& rect, const Rect& capInsets) {
     const bool ok = isZero(rect) ? Sprite::initWithFile(file) : Sprite::initWithFile(file, rect);
     if (!ok) return false;
     setupSlices(getTexture(), capInsets);
@@ -119,7 +123,8 @@ bool Scale9Sprite::initWithSprite(Sprite* sprite, const Rect& rect, bool rotated
     }
     const float s = Director::getInstance()->getContentScaleFactor();
     SpriteFrame* frame = SpriteFrame::createWithTexture(
-        texture, Rect(area.origin.x * s, area.origin.y * s, area.size.width * s, area.size.height * s),
+        texture,
+        Rect(area.origin.x * s, area.origin.y * s, area.size.width * s, area.size.height * s),
         rotated, Vec2(offset.x * s, offset.y * s), Size(untrimmed.width * s, untrimmed.height * s));
     if (frame == nullptr || !Sprite::initWithSpriteFrame(frame)) return false;
     setupSlices(texture, capInsets);

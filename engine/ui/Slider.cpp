@@ -41,17 +41,27 @@ void scaleToFill(Sprite* sprite, const Size& image, const Size& content) {
 
 }  // namespace
 
-Slider::Slider() { setTouchEnabled(true); }
+Slider::Slider() {
+    setTouchEnabled(true);
+}
 
 Slider::~Slider() = default;
 
-Slider* Slider::create() { return initAndAutorelease(new Slider()); }
+Slider* Slider::create() {
+    return initAndAutorelease(new Slider());
+}
 
-Ref* Slider::createForFactory() { return create(); }
+Ref* Slider::createForFactory() {
+    return create();
+}
 
-std::string Slider::getDescription() const { return "Slider"; }
+std::string Slider::getDescription() const {
+    return "Slider";
+}
 
-bool Slider::init() { return Widget::init(); }
+bool Slider::init() {
+    return Widget::init();
+}
 
 void Slider::createRenderers() {
     bar_ = Scale9Sprite::create();
@@ -180,9 +190,13 @@ void Slider::setUseRendererSize(bool use) {
     previousUseRendererSize_ = use;
 }
 
-Node* Slider::getRendererNode() { return bar_; }
+Node* Slider::getRendererNode() {
+    return bar_;
+}
 
-Size Slider::getRendererSize() { return bar_->getContentSize(); }
+Size Slider::getRendererSize() {
+    return bar_->getContentSize();
+}
 
 // --- Value ---
 
@@ -194,7 +208,9 @@ void Slider::fireSliderEvent(EventType type) {
     release();
 }
 
-void Slider::percentChangedEvent(EventType type) { fireSliderEvent(type); }
+void Slider::percentChangedEvent(EventType type) {
+    fireSliderEvent(type);
+}
 
 void Slider::setPercent(int percent) {
     moveTo(std::max(0, std::min(percent, maxPercent_)));
@@ -357,7 +373,9 @@ void Slider::fitProgressBar() {
 
 // --- Clone ---
 
-Widget* Slider::newCloneInstance() { return create(); }
+Widget* Slider::newCloneInstance() {
+    return create();
+}
 
 void Slider::copyPropertiesFrom(Widget* model) {
     auto* other = dynamic_cast<Slider*>(model);
@@ -380,9 +398,9 @@ void Slider::copyPropertiesFrom(Widget* model) {
     progressImageRect_ = progressBar_->getTextureRect();
     progressNeedsFitting_ = true;
 
-    for (auto [mine, theirs] : {std::pair{ballNormal_, other->ballNormal_},
-                                std::pair{ballPressed_, other->ballPressed_},
-                                std::pair{ballDisabled_, other->ballDisabled_}}) {
+    for (auto [mine, theirs] :
+         {std::pair{ballNormal_, other->ballNormal_}, std::pair{ballPressed_, other->ballPressed_},
+          std::pair{ballDisabled_, other->ballDisabled_}}) {
         mine->setSpriteFrame(theirs->getSpriteFrame());
         refreshRendererColors();
     }

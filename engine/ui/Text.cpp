@@ -20,18 +20,26 @@ Color4B toBytes(const Color4F& color) {
 
 Text::~Text() = default;
 
-Text* Text::create() { return initAndAutorelease(new Text()); }
-
-Text* Text::create(const std::string& text, const std::string& fontName, float fontSize) {
-    return initAndAutorelease(
-        new Text(), [&](Text* made) { return made->init(text, fontName, fontSize); });
+Text* Text::create() {
+    return initAndAutorelease(new Text());
 }
 
-Ref* Text::createForFactory() { return create(); }
+Text* Text::create(const std::string& text, const std::string& fontName, float fontSize) {
+    return initAndAutorelease(new Text(),
+                              [&](Text* made) { return made->init(text, fontName, fontSize); });
+}
 
-std::string Text::getDescription() const { return "Label"; }
+Ref* Text::createForFactory() {
+    return create();
+}
 
-bool Text::init() { return Widget::init(); }
+std::string Text::getDescription() const {
+    return "Label";
+}
+
+bool Text::init() {
+    return Widget::init();
+}
 
 bool Text::init(const std::string& text, const std::string& fontName, float fontSize) {
     if (!Widget::init()) return false;
@@ -85,7 +93,9 @@ void Text::setString(const std::string& text) {
     afterTextChange();
 }
 
-const std::string& Text::getString() const { return label_->getString(); }
+const std::string& Text::getString() const {
+    return label_->getString();
+}
 
 Size Text::getNaturalTextSize() {
     if (useRendererSize_) return label_->getContentSize();
@@ -96,15 +106,25 @@ Size Text::getNaturalTextSize() {
     return natural;
 }
 
-LabelLetter* Text::getLetter(int index) { return label_->getLetterSprite(index); }
+LabelLetter* Text::getLetter(int index) {
+    return label_->getLetterSprite(index);
+}
 
-void Text::setBlendFunc(const BlendFunc& blendFunc) { label_->setBlendFunc(blendFunc); }
+void Text::setBlendFunc(const BlendFunc& blendFunc) {
+    label_->setBlendFunc(blendFunc);
+}
 
-const BlendFunc& Text::getBlendFunc() const { return label_->getBlendFunc(); }
+const BlendFunc& Text::getBlendFunc() const {
+    return label_->getBlendFunc();
+}
 
-Node* Text::getRendererNode() { return label_; }
+Node* Text::getRendererNode() {
+    return label_;
+}
 
-Size Text::getRendererSize() { return label_->getContentSize(); }
+Size Text::getRendererSize() {
+    return label_->getContentSize();
+}
 
 void Text::handleSizeChanged() {
     Widget::handleSizeChanged();
@@ -145,7 +165,9 @@ void Text::showPressedState() {
     label_->setScaleY(normalScaleY_ + pressedOffset_);
 }
 
-Widget* Text::newCloneInstance() { return create(); }
+Widget* Text::newCloneInstance() {
+    return create();
+}
 
 void Text::copyPropertiesFrom(Widget* model) {
     auto* other = dynamic_cast<Text*>(model);

@@ -31,13 +31,17 @@ private:
     Ref* ref_;
 };
 
-float fractionOf(float part, float whole) { return whole > 0.0f ? part / whole : 0.0f; }
+float fractionOf(float part, float whole) {
+    return whole > 0.0f ? part / whole : 0.0f;
+}
 
 }  // namespace
 
 Widget::Widget() = default;
 
-Widget* Widget::create() { return initAndAutorelease(new Widget()); }
+Widget* Widget::create() {
+    return initAndAutorelease(new Widget());
+}
 
 Widget::~Widget() {
     setTouchEnabled(false);
@@ -57,7 +61,9 @@ bool Widget::init() {
     return true;
 }
 
-std::string Widget::getDescription() const { return "Widget"; }
+std::string Widget::getDescription() const {
+    return "Widget";
+}
 
 // --- Touch listener ---
 
@@ -186,7 +192,9 @@ void Widget::fireReleaseEvent() {
     if (clickCallback_) clickCallback_(this);
 }
 
-void Widget::fireCancelEvent() { fireTouchEvent(TouchEventType::CANCELED); }
+void Widget::fireCancelEvent() {
+    fireTouchEvent(TouchEventType::CANCELED);
+}
 
 void Widget::fireTouchEvent(TouchEventType type) {
     KeepAlive alive(this);
@@ -293,12 +301,11 @@ void Widget::updateSizeAndPosition(const Size& parentSize) {
         if (parentSize.width <= 0.0f || parentSize.height <= 0.0f) {
             positionPercent_ = Vec2();
         } else {
-            positionPercent_ =
-                Vec2(position.x / parentSize.width, position.y / parentSize.height);
+            positionPercent_ = Vec2(position.x / parentSize.width, position.y / parentSize.height);
         }
     } else {
-        position = Vec2(parentSize.width * positionPercent_.x,
-                        parentSize.height * positionPercent_.y);
+        position =
+            Vec2(parentSize.width * positionPercent_.x, parentSize.height * positionPercent_.y);
     }
     setPosition(position);
 }
@@ -314,7 +321,9 @@ void Widget::setSizePercent(const Vec2& percent) {
     customSize_ = size;
 }
 
-void Widget::setPosition(const Vec2& position) { setPosition(position.x, position.y); }
+void Widget::setPosition(const Vec2& position) {
+    setPosition(position.x, position.y);
+}
 
 void Widget::setPosition(float x, float y) {
     if (isRunning()) {
@@ -349,8 +358,12 @@ void Widget::refreshRendererColors() {
     setOpacity(getOpacity());
 }
 
-float Widget::getLeftBoundary() const { return getBoundingBox().origin.x; }
-float Widget::getBottomBoundary() const { return getBoundingBox().origin.y; }
+float Widget::getLeftBoundary() const {
+    return getBoundingBox().origin.x;
+}
+float Widget::getBottomBoundary() const {
+    return getBoundingBox().origin.y;
+}
 float Widget::getRightBoundary() const {
     const Rect box = getBoundingBox();
     return box.origin.x + box.size.width;
@@ -362,8 +375,12 @@ float Widget::getTopBoundary() const {
 
 // --- Flip ---
 
-void Widget::setScaleX(float scaleX) { ProtectedNode::setScaleX(flippedX_ ? -scaleX : scaleX); }
-void Widget::setScaleY(float scaleY) { ProtectedNode::setScaleY(flippedY_ ? -scaleY : scaleY); }
+void Widget::setScaleX(float scaleX) {
+    ProtectedNode::setScaleX(flippedX_ ? -scaleX : scaleX);
+}
+void Widget::setScaleY(float scaleY) {
+    ProtectedNode::setScaleY(flippedY_ ? -scaleY : scaleY);
+}
 void Widget::setScale(float scale) {
     setScaleX(scale);
     setScaleY(scale);
@@ -381,7 +398,9 @@ float Widget::getScaleY() const {
     const float scale = ProtectedNode::getScaleY();
     return flippedY_ ? -scale : scale;
 }
-float Widget::getScale() const { return getScaleX(); }
+float Widget::getScale() const {
+    return getScaleX();
+}
 
 void Widget::setFlippedX(bool flippedX) {
     const float scale = getScaleX();
@@ -477,7 +496,9 @@ Widget* Widget::findNextFocusTarget(FocusDirection direction, Widget* current) {
 
 // --- Clone ---
 
-Widget* Widget::newCloneInstance() { return create(); }
+Widget* Widget::newCloneInstance() {
+    return create();
+}
 
 Widget* Widget::clone() {
     Widget* copy = newCloneInstance();

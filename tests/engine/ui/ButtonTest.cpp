@@ -216,9 +216,8 @@ Pixel block(int x, int y, Pixel corner, Pixel horizontal, Pixel vertical, Pixel 
 }
 
 TEST_F(ButtonTest, AStretchedNineSliceButtonDrawsItsLooks) {
-    const std::string normalFile = image("n9.png", 9, 9, [](int x, int y) {
-        return block(x, y, kRed, kGreen, kYellow, kBlue);
-    });
+    const std::string normalFile = image(
+        "n9.png", 9, 9, [](int x, int y) { return block(x, y, kRed, kGreen, kYellow, kBlue); });
     const std::string pressedFile = image("p9.png", 9, 9, [](int x, int y) {
         return block(x, y, kWhite, kYellow, kGreen, kMagenta);
     });
@@ -235,20 +234,20 @@ TEST_F(ButtonTest, AStretchedNineSliceButtonDrawsItsLooks) {
         Pixel normal, pressed;
     };
     const std::vector<Probe> probes = {
-        {5, 8, kRed, kWhite},         // bottom-left corner, kept at 3 x 3
-        {26, 23, kRed, kWhite},       // top-right corner
-        {16, 8, kGreen, kYellow},     // bottom edge, stretched along x
-        {5, 16, kYellow, kGreen},     // left edge, stretched along y
-        {16, 16, kBlue, kMagenta},    // centre, stretched both ways
-        {3, 16, kBlack, kBlack},      // outside
+        {5, 8, kRed, kWhite},       // bottom-left corner, kept at 3 x 3
+        {26, 23, kRed, kWhite},     // top-right corner
+        {16, 8, kGreen, kYellow},   // bottom edge, stretched along x
+        {5, 16, kYellow, kGreen},   // left edge, stretched along y
+        {16, 16, kBlue, kMagenta},  // centre, stretched both ways
+        {3, 16, kBlack, kBlack},    // outside
         {16, 25, kBlack, kBlack},
     };
     for (const bool highlighted : {false, true}) {
         button->setHighlighted(highlighted);
         const auto pixels = frame(button);
         for (const Probe& p : probes) {
-            SCOPED_TRACE(testing::Message() << (highlighted ? "pressed " : "normal ") << p.x
-                                            << ", " << p.y);
+            SCOPED_TRACE(testing::Message()
+                         << (highlighted ? "pressed " : "normal ") << p.x << ", " << p.y);
             EXPECT_TRUE(near(at(pixels, p.x, p.y), highlighted ? p.pressed : p.normal));
         }
     }
@@ -257,7 +256,7 @@ TEST_F(ButtonTest, AStretchedNineSliceButtonDrawsItsLooks) {
     button->setEnabled(false);
     const auto grey = frame(button);
     EXPECT_TRUE(near(at(grey, 16, 16), Pixel{18, 18, 18, 255}));  // 0.0722 of full blue
-    EXPECT_TRUE(near(at(grey, 5, 8), Pixel{54, 54, 54, 255}));   // 0.2126 of full red
+    EXPECT_TRUE(near(at(grey, 5, 8), Pixel{54, 54, 54, 255}));    // 0.2126 of full red
 }
 
 TEST_F(ButtonTest, AClonedButtonShowsTheSameImagesAndTitle) {

@@ -24,8 +24,7 @@ protected:
     // A 40 x 40 box centred on (100, 100).
     CheckBox* box() {
         const auto file = [this](const char* name) {
-            return widget_test::writeImage(dir, name, 40, 40,
-                                           [](int, int) { return kWhite; });
+            return widget_test::writeImage(dir, name, 40, 40, [](int, int) { return kWhite; });
         };
         CheckBox* made = CheckBox::create(file("box.png"), file("cross.png"));
         made->setPosition(Vec2(100, 100));
@@ -33,9 +32,8 @@ protected:
         made->addEventListener([this](engine::Ref*, CheckBox::EventType type) {
             log.push_back("box " + std::to_string(int(type)));
         });
-        made->setEventCallback([this](engine::Ref*, int code) {
-            log.push_back("event " + std::to_string(code));
-        });
+        made->setEventCallback(
+            [this](engine::Ref*, int code) { log.push_back("event " + std::to_string(code)); });
         return made;
     }
 
@@ -64,9 +62,7 @@ TEST_F(CheckBoxTouchTest, ATapThatEndsOnTheBoxTogglesIt) {
 
 class CheckBoxLookTest : public widget_test::ImageTest {
 protected:
-    std::string square(const char* name, int size = 40) {
-        return plain(name, size, size, kWhite);
-    }
+    std::string square(const char* name, int size = 40) { return plain(name, size, size, kWhite); }
 };
 
 engine::backend::ProgramType programOf(const engine::Sprite* sprite) {
@@ -83,8 +79,8 @@ TEST_F(CheckBoxLookTest, PressingZoomsOrShowsThePressedBackground) {
     plainBox->setHighlighted(false);
     EXPECT_FLOAT_EQ(plainBox->getRendererBackground()->getScaleX(), 1.0f);
 
-    CheckBox* withPressed = CheckBox::create(square("box.png"), square("pressed.png"),
-                                             square("cross.png"), "", "");
+    CheckBox* withPressed =
+        CheckBox::create(square("box.png"), square("pressed.png"), square("cross.png"), "", "");
     withPressed->setHighlighted(true);
     EXPECT_FALSE(withPressed->getRendererBackground()->isVisible());
     EXPECT_TRUE(withPressed->getRendererBackgroundSelected()->isVisible());

@@ -7,8 +7,8 @@
 
 #include "RendererTestSupport.h"
 #include "engine/2d/SpriteFrameCache.h"
-#include "engine/renderer/TextureCache.h"
 #include "engine/base/Director.h"
+#include "engine/renderer/TextureCache.h"
 #include "tests/support/TempDir.h"
 
 namespace widget_test {

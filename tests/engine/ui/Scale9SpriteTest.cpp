@@ -26,8 +26,8 @@ testing::AssertionResult sameRect(const Rect& actual, const Rect& expected) {
         return testing::AssertionSuccess();
     }
     return testing::AssertionFailure()
-           << "(" << actual.origin.x << ", " << actual.origin.y << ", " << actual.size.width
-           << ", " << actual.size.height << ") instead of (" << expected.origin.x << ", "
+           << "(" << actual.origin.x << ", " << actual.origin.y << ", " << actual.size.width << ", "
+           << actual.size.height << ") instead of (" << expected.origin.x << ", "
            << expected.origin.y << ", " << expected.size.width << ", " << expected.size.height
            << ")";
 }
@@ -66,8 +66,8 @@ TEST_F(Scale9SpriteTest, InsetsAreKeptOnTheUntrimmedImageAndClamped) {
         EXPECT_FLOAT_EQ(sprite->getInsetTop(), c.top);
         EXPECT_FLOAT_EQ(sprite->getInsetRight(), c.right);
         EXPECT_FLOAT_EQ(sprite->getInsetBottom(), c.bottom);
-        EXPECT_TRUE(sameRect(sprite->getCapInsets(), Rect(c.left, c.top, 90 - c.left - c.right,
-                                                          30 - c.top - c.bottom)));
+        EXPECT_TRUE(sameRect(sprite->getCapInsets(),
+                             Rect(c.left, c.top, 90 - c.left - c.right, 30 - c.top - c.bottom)));
         EXPECT_TRUE(sameRect(sprite->getCenterRect(), sprite->getCapInsets()));
         EXPECT_EQ(sprite->getRenderMode(), Sprite::RenderMode::SLICE9);
     }
@@ -137,7 +137,8 @@ TEST_F(Scale9SpriteTest, TheGreyStateSwitchesTheProgramOnce) {
     // A texture with its alpha apart takes the separate-alpha variants.
     Scale9Sprite* split = fromFile(plain("split.png", 8, 8, {255, 255, 255, 255}), Rect::ZERO);
     auto* cache = engine::Director::getInstance()->getTextureCache();
-    split->getTexture()->setAlphaTexture(cache->addImage(plain("alpha.png", 8, 8, {255, 0, 0, 255})));
+    split->getTexture()->setAlphaTexture(
+        cache->addImage(plain("alpha.png", 8, 8, {255, 0, 0, 255})));
     split->setState(Scale9Sprite::GRAY);
     EXPECT_EQ(programOf(split), ProgramType::SEPARATE_ALPHA_GRAY);
     split->setState(Scale9Sprite::NORMAL);
@@ -145,8 +146,8 @@ TEST_F(Scale9SpriteTest, TheGreyStateSwitchesTheProgramOnce) {
 }
 
 TEST_F(Scale9SpriteTest, ACopyShowsTheSameImageTheSameWay) {
-    Scale9Sprite* source = fromFile(plain("wide.png", 90, 30, {255, 255, 255, 255}),
-                                    Rect(10, 5, 20, 10));
+    Scale9Sprite* source =
+        fromFile(plain("wide.png", 90, 30, {255, 255, 255, 255}), Rect(10, 5, 20, 10));
     source->setContentSize(Size(200, 60));
     source->setColor(engine::Color3B(10, 20, 30));
     Scale9Sprite* target = Scale9Sprite::create();

@@ -34,9 +34,8 @@ protected:
         made->addEventListener([this](engine::Ref*, Slider::EventType type) {
             log.push_back("slider " + std::to_string(int(type)));
         });
-        made->setEventCallback([this](engine::Ref*, int code) {
-            log.push_back("event " + std::to_string(code));
-        });
+        made->setEventCallback(
+            [this](engine::Ref*, int code) { log.push_back("event " + std::to_string(code)); });
         return made;
     }
     std::string file(const char* name, int width, int height) {

@@ -146,7 +146,7 @@ TEST_F(WidgetTouchTest, HitAreaPaddingGrowsTheRectangleOnBothSides) {
         bool unpadded;  // hit without
     };
     const std::vector<Case> cases = {
-        {{50, 25}, true, true},      {{-9.5f, -4.5f}, true, false}, {{109.5f, 54.5f}, true, false},
+        {{50, 25}, true, true},       {{-9.5f, -4.5f}, true, false}, {{109.5f, 54.5f}, true, false},
         {{-10.5f, 25}, false, false}, {{50, 55.5f}, false, false},   {{110.5f, 25}, false, false},
     };
     Widget* widget = widgetAt(scene, Vec2(100, 100), Size(100, 50));
@@ -154,8 +154,8 @@ TEST_F(WidgetTouchTest, HitAreaPaddingGrowsTheRectangleOnBothSides) {
     for (const bool padded : {true, false}) {
         widget->setHitAreaPadding(padded ? 20 : 0, padded ? 10 : 0);
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << (padded ? "padded " : "plain ") << c.local.x
-                                            << ", " << c.local.y);
+            SCOPED_TRACE(testing::Message()
+                         << (padded ? "padded " : "plain ") << c.local.x << ", " << c.local.y);
             log.clear();
             tap(100 + c.local.x, 100 + c.local.y);
             const bool expected = padded ? c.padded : c.unpadded;
@@ -272,8 +272,8 @@ TEST_F(WidgetTouchTest, AReleaseTakesTheFocus) {
     EXPECT_FALSE(first->isFocused());
     EXPECT_TRUE(second->isFocused());
     tap(250, 25);  // already focused: no change
-    EXPECT_EQ(focusLog, (Log{"first: none > first", "second: first > second",
-                             "first: first > second"}));
+    EXPECT_EQ(focusLog,
+              (Log{"first: none > first", "second: first > second", "first: first > second"}));
 
     second->setFocusEnabled(false);
     first->setFocusEnabled(false);

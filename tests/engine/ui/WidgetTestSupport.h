@@ -83,12 +83,10 @@ protected:
     // Logs the widget's touch events as "<prefix>began" ... and clicks as
     // "<prefix>click".
     void record(engine::ui::Widget* widget, const std::string& prefix = "") {
-        widget->addTouchEventListener([this, prefix](engine::Ref*, auto type) {
-            log.push_back(prefix + name(type));
-        });
-        widget->addClickEventListener([this, prefix](engine::Ref*) {
-            log.push_back(prefix + "click");
-        });
+        widget->addTouchEventListener(
+            [this, prefix](engine::Ref*, auto type) { log.push_back(prefix + name(type)); });
+        widget->addClickEventListener(
+            [this, prefix](engine::Ref*) { log.push_back(prefix + "click"); });
     }
 
     engine::Director* director = nullptr;
