@@ -259,6 +259,20 @@ TEST_F(ButtonTest, AStretchedNineSliceButtonDrawsItsLooks) {
     EXPECT_TRUE(near(at(grey, 5, 8), Pixel{54, 54, 54, 255}));    // 0.2126 of full red
 }
 
+TEST_F(ButtonTest, WithoutAPressedImageThePressedLookIsTheZoomedNormalImage) {
+    Button* button = Button::create(plain("solid.png", 20, 10, kRed));
+    button->setScale9Enabled(true);
+    button->setContentSize(Size(20, 10));
+    button->setPosition(Vec2(16, 16));  // covers x 6..25, y 11..20
+    const auto normalLook = frame(button);
+    EXPECT_TRUE(near(at(normalLook, 6, 16), kRed));
+    EXPECT_TRUE(near(at(normalLook, 5, 16), kBlack));
+    button->setHighlighted(true);  // 22 x 11: x 5..26
+    const auto pressedLook = frame(button);
+    EXPECT_TRUE(near(at(pressedLook, 5, 16), kRed));
+    EXPECT_TRUE(near(at(pressedLook, 4, 16), kBlack));
+}
+
 TEST_F(ButtonTest, AClonedButtonShowsTheSameImagesAndTitle) {
     Button* button = Button::create(normal, pressed);
     button->setScale9Enabled(true);
