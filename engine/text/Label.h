@@ -135,6 +135,18 @@ public:
     virtual void disableEffect();
     virtual void disableEffect(TextEffect effect);
     bool isShadowEnabled() const { return shadowEnabled_; }
+    const Size& getShadowOffset() const { return shadowOffset_; }
+    // The shadow colour with the opacity the shadow was given.
+    Color4B getShadowColor() const {
+        return Color4B(shadowRGB_.r, shadowRGB_.g, shadowRGB_.b, shadowAlpha_);
+    }
+    // The outline width in points of the font in use (0 without an outline).
+    float getOutlineSize() const {
+        return fontKind_ == FontKind::SYSTEM_FONT ? systemOutlineSize_
+                                                  : float(ttfConfig_.outlineSize);
+    }
+    // The .fnt file of a bitmap-font label; empty for other kinds.
+    const std::string& getBitmapFontFile() const { return bitmapFontFile_; }
     TextEffect getLabelEffectType() const { return colorEffect_; }
     const Color4F& getEffectColor() const { return effectColor_; }
 
