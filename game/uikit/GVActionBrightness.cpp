@@ -9,10 +9,9 @@
 #include "game/uikit/GVUtils.h"
 
 GVActionBrightness* GVActionBrightness::create(float fromAmount, float toAmount, float duration) {
-    return engine::initAndAutorelease(new (std::nothrow) GVActionBrightness(fromAmount, toAmount),
-                                      [duration](GVActionBrightness* made) {
-                                          return made->initWithDuration(duration);
-                                      });
+    return engine::initAndAutorelease(
+        new (std::nothrow) GVActionBrightness(fromAmount, toAmount),
+        [duration](GVActionBrightness* made) { return made->initWithDuration(duration); });
 }
 
 void GVActionBrightness::startWithTarget(engine::Node* target) {

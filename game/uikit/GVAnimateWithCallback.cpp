@@ -16,11 +16,10 @@ GVAnimateWithCallback* GVAnimateWithCallback::create(engine::Animation* animatio
                                                      const GVFrameCallbackMap& callbacks) {
     // A refused Animation (null) gives no action: one that ran would step
     // through an Animation it does not have.
-    return engine::initAndAutorelease(new (std::nothrow) GVAnimateWithCallback(),
-                                      [&](GVAnimateWithCallback* action) {
-                                          return action->initWithAnimationAndCallbacks(animation,
-                                                                                       callbacks);
-                                      });
+    return engine::initAndAutorelease(
+        new (std::nothrow) GVAnimateWithCallback(), [&](GVAnimateWithCallback* action) {
+            return action->initWithAnimationAndCallbacks(animation, callbacks);
+        });
 }
 
 bool GVAnimateWithCallback::initWithAnimationAndCallbacks(engine::Animation* animation,

@@ -31,7 +31,9 @@ const engine::Value& valueAt(const engine::ValueMap& map, const char* key) {
     return it == map.end() ? engine::emptyValue : it->second;
 }
 
-bool isMap(const engine::Value& value) { return value.getType() == engine::Value::Type::MAP; }
+bool isMap(const engine::Value& value) {
+    return value.getType() == engine::Value::Type::MAP;
+}
 
 const engine::ValueMap kNoMap;
 const engine::ValueMap& asMap(const engine::Value& value) {
@@ -171,9 +173,10 @@ void GVExoSkeletonDataAsset::loadParts(const engine::ValueMap& root) {
         const std::string imageName = valueAt(entry, "name").asString() + ".png";
         engine::SpriteFrame* frame = cache->getSpriteFrameByName(imageName);
         if (frame == nullptr) {
-            engine::log("GVExoSkeleton: part image \"%s\" is not in the sprite-frame cache; "
-                        "the part is left out",
-                        imageName.c_str());
+            engine::log(
+                "GVExoSkeleton: part image \"%s\" is not in the sprite-frame cache; "
+                "the part is left out",
+                imageName.c_str());
             continue;
         }
         scratch->setSpriteFrame(frame);

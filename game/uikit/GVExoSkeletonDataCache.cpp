@@ -8,7 +8,9 @@ GVExoSkeletonDataCache* GVExoSkeletonDataCache::getInstance() {
     return instance;
 }
 
-GVExoSkeletonDataCache::GVExoSkeletonDataCache() { assets_.max_load_factor(1.0f); }
+GVExoSkeletonDataCache::GVExoSkeletonDataCache() {
+    assets_.max_load_factor(1.0f);
+}
 
 void GVExoSkeletonDataCache::add(GVExoSkeletonDataAsset* asset, const std::string& key) {
     if (asset == nullptr) return;

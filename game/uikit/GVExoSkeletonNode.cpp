@@ -23,22 +23,25 @@ bool isValid(const engine::backend::UniformLocation& location) {
 }
 
 // Truncated toward zero, kept to the low 8 bits as a byte channel would.
-uint8_t lowByte(float value) { return uint8_t(int32_t(value) & 0xff); }
+uint8_t lowByte(float value) {
+    return uint8_t(int32_t(value) & 0xff);
+}
 
 }  // namespace
 
 GVExoSkeletonNode* GVExoSkeletonNode::create(GVExoSkeletonData* data) {
-    return engine::initAndAutorelease(new (std::nothrow) GVExoSkeletonNode(),
-                                      [data](GVExoSkeletonNode* node) {
-                                          return node->initWithData(data);
-                                      });
+    return engine::initAndAutorelease(
+        new (std::nothrow) GVExoSkeletonNode(),
+        [data](GVExoSkeletonNode* node) { return node->initWithData(data); });
 }
 
 GVExoSkeletonNode::~GVExoSkeletonNode() {
     if (data_ != nullptr) data_->release();
 }
 
-bool GVExoSkeletonNode::init() { return Node::init(); }
+bool GVExoSkeletonNode::init() {
+    return Node::init();
+}
 
 bool GVExoSkeletonNode::initWithData(GVExoSkeletonData* data) {
     const bool result = Node::init();
@@ -102,8 +105,8 @@ void GVExoSkeletonNode::bindProgramState() {
 
 void GVExoSkeletonNode::showFrame(int frameIndex, int animationIndex) {
     if (data_ == nullptr) return;
-    const GVExoSkeletonAnimationFrame* frame = data_->getAsset()->getFrame(animationIndex,
-                                                                           frameIndex);
+    const GVExoSkeletonAnimationFrame* frame =
+        data_->getAsset()->getFrame(animationIndex, frameIndex);
     if (frame == nullptr) {
         engine::log("GVExoSkeletonNode: no frame %d in animation %d", frameIndex, animationIndex);
         return;
@@ -111,9 +114,13 @@ void GVExoSkeletonNode::showFrame(int frameIndex, int animationIndex) {
     data_->setPose(frame->partIndices, frame->matrices, frame->attachPoses, frame->alphas);
 }
 
-void GVExoSkeletonNode::maskPart(const std::string& name) { maskedParts_.insert(name + ".png"); }
+void GVExoSkeletonNode::maskPart(const std::string& name) {
+    maskedParts_.insert(name + ".png");
+}
 
-void GVExoSkeletonNode::unmaskPart(const std::string& name) { maskedParts_.erase(name + ".png"); }
+void GVExoSkeletonNode::unmaskPart(const std::string& name) {
+    maskedParts_.erase(name + ".png");
+}
 
 void GVExoSkeletonNode::multiplyPartAlpha(const std::string& imageName, float factor) {
     if (data_ == nullptr) return;

@@ -35,7 +35,9 @@ GVFadeAction::GVFadeAction(float startFactor, float endFactor, int32_t fromOpaci
       fromOpacity_(fromOpacity),
       toOpacity_(toOpacity) {}
 
-GVFadeAction::~GVFadeAction() { forgetBody(); }
+GVFadeAction::~GVFadeAction() {
+    forgetBody();
+}
 
 void GVFadeAction::forgetBody() {
     retainInto<GVNodeAnimatedByLayers>(layeredBody_, nullptr);

@@ -186,8 +186,9 @@ engine::ParticleSystemQuad* GVNodeAnimatedByLayers::createParticleLayer(
         if (readPoint(map.at("position_var"), &variance)) {
             emitter->setPosVar(variance);
         } else {
-            engine::log("GVNodeAnimatedByLayers: \"position_var\" needs \"x\" and \"y\"; "
-                        "the snow preset's variance is kept");
+            engine::log(
+                "GVNodeAnimatedByLayers: \"position_var\" needs \"x\" and \"y\"; "
+                "the snow preset's variance is kept");
         }
     } else {
         emitter->setPosVar(engine::Vec2(562.0f, 0.0f));
@@ -202,8 +203,9 @@ engine::ParticleSystemQuad* GVNodeAnimatedByLayers::createParticleLayer(
     if (readPoint(valueAt(map, "gravity"), &gravity)) {
         emitter->setGravity(gravity);
     } else {
-        engine::log("GVNodeAnimatedByLayers: \"gravity\" is missing or lacks \"x\" and \"y\"; "
-                    "the snow preset's gravity is kept");
+        engine::log(
+            "GVNodeAnimatedByLayers: \"gravity\" is missing or lacks \"x\" and \"y\"; "
+            "the snow preset's gravity is kept");
     }
     emitter->setTangentialAccel(intAt(map, "tangential"));
     emitter->setTangentialAccelVar(intAt(map, "tangential_var"));

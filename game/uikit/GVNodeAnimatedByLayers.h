@@ -58,7 +58,7 @@ protected:
     GVNodeAnimatedByLayers() = default;
 
 private:
-    std::vector<engine::Sprite*> layers_;  // retained
+    std::vector<engine::Sprite*> layers_;      // retained
     std::vector<LayerAnimations> animations_;  // every Animation retained
     bool flippedX_ = false;
     bool flippedY_ = false;

@@ -54,8 +54,8 @@ protected:
 
     // Runs the action on the target through the given progress values.
     template <typename Check>
-    void run(engine::ActionInterval* action, engine::Node* target,
-             const std::vector<float>& times, Check check) {
+    void run(engine::ActionInterval* action, engine::Node* target, const std::vector<float>& times,
+             Check check) {
         action->startWithTarget(target);
         for (float t : times) {
             action->update(t);
@@ -151,10 +151,12 @@ TEST_F(CustomActionsTest, SoundFadeLowersTheVolumeAndStopsAtTheEnd) {
 }
 
 TEST_F(CustomActionsTest, NoneOfTheActionsCopiesOrReverses) {
-    engine::ActionInterval* actions[] = {
-        GVFadeIn::create(1), GVFadeOut::create(1), GVFadeTo::create(1, 1),
-        GVActionBrightness::create(1, 0, 1), GVActionNumberIncrement::create(0, 1, 1),
-        GVActionSoundFadeOut::create(1, 1)};
+    engine::ActionInterval* actions[] = {GVFadeIn::create(1),
+                                         GVFadeOut::create(1),
+                                         GVFadeTo::create(1, 1),
+                                         GVActionBrightness::create(1, 0, 1),
+                                         GVActionNumberIncrement::create(0, 1, 1),
+                                         GVActionSoundFadeOut::create(1, 1)};
     for (engine::ActionInterval* action : actions) {
         EXPECT_EQ(action->clone(), nullptr);
         EXPECT_EQ(action->reverse(), nullptr);
@@ -178,7 +180,8 @@ TEST_F(CustomActionsTest, BrightnessFlashesThroughTheColourMixShader) {
     const struct {
         float t;
         render_test::Pixel pixel;
-    } steps[] = {{0.0f, {255, 255, 255, 255}}, {0.5f, {255, 128, 128, 255}}, {1.0f, {255, 0, 0, 255}}};
+    } steps[] = {
+        {0.0f, {255, 255, 255, 255}}, {0.5f, {255, 128, 128, 255}}, {1.0f, {255, 0, 0, 255}}};
     for (const auto& s : steps) {
         flash->update(s.t);
         EXPECT_TRUE(render_test::near(at(frame(sprite), 16, 16), s.pixel, 3)) << s.t;

@@ -23,11 +23,11 @@ GVExoSkeletonDataAsset* makeAsset(const std::vector<float>& durations) {
     engine::ValueVector frames;
     for (size_t i = 0; i < durations.size(); ++i) {
         engine::ValueMap part{{"name", engine::Value("dot")}, {"matrix", matrixWithTx(float(i))}};
-        frames.push_back(engine::Value(engine::ValueMap{
-            {"duration", engine::Value(durations[i])},
-            {"parts", engine::Value(engine::ValueVector{engine::Value(part)})},
-            {"events", engine::Value(engine::ValueVector{})},
-            {"attachPoints", engine::Value(engine::ValueVector{})}}));
+        frames.push_back(engine::Value(
+            engine::ValueMap{{"duration", engine::Value(durations[i])},
+                             {"parts", engine::Value(engine::ValueVector{engine::Value(part)})},
+                             {"events", engine::Value(engine::ValueVector{})},
+                             {"attachPoints", engine::Value(engine::ValueVector{})}}));
     }
     engine::ValueMap root{
         {"partScaleCompensation", engine::Value(1)},

@@ -93,8 +93,8 @@ TEST(SkeletonConversion, AlphaBecomesAClampedTruncatedByte) {
 
 TEST(SkeletonConversion, MatrixFlipsTheYAxis) {
     // x' = a x + c y + tx and y' = b x + d y + ty, read with y pointing down.
-    const ValueVector numbers{Value(2.0f), Value(3.0f), Value(5.0f), Value(7.0f), Value(11.0f),
-                              Value(13.0f)};
+    const ValueVector numbers{Value(2.0f), Value(3.0f),  Value(5.0f),
+                              Value(7.0f), Value(11.0f), Value(13.0f)};
     const engine::Mat4 m = GVExoSkeletonDataAsset::convertMatrix(Value(numbers));
     engine::Vec3 p;
     m.transformPoint(engine::Vec3(1, 1, 4), &p);
@@ -165,10 +165,10 @@ TEST_F(SkeletonDataTest, AnimationLookUpFindsTheFirstExactName) {
 // skeleton that draws what it can.
 TEST_F(SkeletonDataTest, MalformedFilesLoadSafely) {
     const ValueMap goodPart{{"name", Value("body")}};
-    const ValueMap goodFrame{{"duration", Value(0.1f)},
-                             {"parts", Value(ValueVector{Value(ValueMap{
-                                           {"name", Value("body")},
-                                           {"matrix", Value(ValueVector{Value(1.0f)})}})})}};
+    const ValueMap goodFrame{
+        {"duration", Value(0.1f)},
+        {"parts", Value(ValueVector{Value(ValueMap{
+                      {"name", Value("body")}, {"matrix", Value(ValueVector{Value(1.0f)})}})})}};
     const struct {
         const char* name;
         ValueMap root;

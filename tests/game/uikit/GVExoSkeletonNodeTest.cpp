@@ -79,10 +79,8 @@ TEST_F(SkeletonNodeTest, AlphaCombinesPoseOpacityFactorAndMask) {
         int32_t poseAlpha;
         uint8_t vertexAlpha;
     } cases[] = {
-        {"opaque", 1.0f, false, 0.0f, 255, 255},
-        {"half faded", 0.5f, false, 0.0f, 255, 127},
-        {"masked away", 1.0f, true, 0.0f, 255, 0},
-        {"masked at half", 0.5f, true, 0.5f, 255, 63},
+        {"opaque", 1.0f, false, 0.0f, 255, 255},     {"half faded", 0.5f, false, 0.0f, 255, 127},
+        {"masked away", 1.0f, true, 0.0f, 255, 0},   {"masked at half", 0.5f, true, 0.5f, 255, 63},
         {"pose alpha", 1.0f, false, 0.0f, 100, 100},
     };
     for (const auto& c : cases) {

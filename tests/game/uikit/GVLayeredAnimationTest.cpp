@@ -32,8 +32,7 @@ protected:
         GpuTest::TearDown();
     }
 
-    engine::Animation* makeLayer(int layer, const std::vector<float>& units,
-                                 unsigned loops = 1) {
+    engine::Animation* makeLayer(int layer, const std::vector<float>& units, unsigned loops = 1) {
         std::vector<engine::AnimationFrame*> frames;
         for (size_t i = 0; i < units.size(); ++i) {
             auto* frame = engine::SpriteFrame::createWithTexture(
@@ -182,12 +181,12 @@ TEST_F(ParticleLayerTest, DataWinsOverThePresetAndIntegersAreTruncated) {
                                    : ValueMap{};
     });
     const ValueMap gravity{{"x", Value(0)}, {"y", Value(-5)}};
-    engine::ParticleSystemQuad* emitter = GVNodeAnimatedByLayers::createParticleLayer(
-        {{"key", Value("snow_heavy")},
-         {"particles", Value(50)},
-         {"life", Value(5)},
-         {"start_size", Value(12.7f)},
-         {"gravity", Value(gravity)}});
+    engine::ParticleSystemQuad* emitter =
+        GVNodeAnimatedByLayers::createParticleLayer({{"key", Value("snow_heavy")},
+                                                     {"particles", Value(50)},
+                                                     {"life", Value(5)},
+                                                     {"start_size", Value(12.7f)},
+                                                     {"gravity", Value(gravity)}});
     ASSERT_NE(emitter, nullptr);
     EXPECT_FLOAT_EQ(emitter->getLife(), 5);
     EXPECT_FLOAT_EQ(emitter->getSpeed(), 40);

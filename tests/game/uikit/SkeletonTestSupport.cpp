@@ -33,9 +33,8 @@ std::string sheetPlist() {
         "<key>frames</key>\n<dict>\n";
     for (const Block& b : kBlocks) {
         const std::string size = "{" + std::to_string(b.w) + "," + std::to_string(b.h) + "}";
-        xml += std::string("<key>") + b.name + "</key>\n<dict>\n" +
-               "<key>frame</key><string>{{" + std::to_string(b.x) + "," + std::to_string(b.y) +
-               "}," + size + "}</string>\n" +
+        xml += std::string("<key>") + b.name + "</key>\n<dict>\n" + "<key>frame</key><string>{{" +
+               std::to_string(b.x) + "," + std::to_string(b.y) + "}," + size + "}</string>\n" +
                "<key>offset</key><string>{0,0}</string>\n<key>rotated</key><false/>\n" +
                "<key>sourceColorRect</key><string>{{0,0}," + size + "}</string>\n" +
                "<key>sourceSize</key><string>" + size + "</string>\n</dict>\n";
@@ -55,7 +54,8 @@ void SheetTest::SetUp() {
     for (const Block& b : kBlocks) {
         for (int y = b.y; y < b.y + b.h; ++y) {
             for (int x = b.x; x < b.x + b.w; ++x) {
-                for (int c = 0; c < 4; ++c) rgba[(size_t(y) * kWidth + size_t(x)) * 4 + size_t(c)] = b.color[size_t(c)];
+                for (int c = 0; c < 4; ++c)
+                    rgba[(size_t(y) * kWidth + size_t(x)) * 4 + size_t(c)] = b.color[size_t(c)];
             }
         }
     }
