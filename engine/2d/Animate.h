@@ -42,9 +42,7 @@ public:
 protected:
     Animate() = default;
 
-private:
-    void showFrame(SpriteFrame* frame);
-
+    // Kept open to frame animations that step the frames their own way.
     // For each frame, the fraction of one loop at which it is shown.
     std::vector<float> splitTimes_;
     int32_t nextFrame_ = 0;
@@ -54,6 +52,9 @@ private:
     Animation* animation_ = nullptr;
     EventCustom* frameDisplayedEvent_ = nullptr;
     AnimationFrame::DisplayedEventInfo frameDisplayedEventInfo_;
+
+private:
+    void showFrame(SpriteFrame* frame);
 };
 
 }  // namespace engine

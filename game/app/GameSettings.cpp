@@ -1,4 +1,5 @@
 #include "game/app/GameSettings.h"
+#include "game/uikit/GVNodeAnimatedByLayers.h"
 #include "game/uikit/GVUtils.h"
 
 #include "engine/base/Log.h"
@@ -79,6 +80,17 @@ ValueMap deriveDefinition(const ValueMap& base, const ValueMap& derived) {
 
 GameSettings* GameSettings::getInstance() {
     static GameSettings instance;
+    // Particle layers of layered animations take their presets from the
+    // commons settings, through the store the game shares.
+    static const bool presetsLinked = [] {
+        GVNodeAnimatedByLayers::setPresetLookup([](const std::string& key) {
+            const engine::Value& high = instance.getDefinition(key, 0)["high"];
+            return high.getType() == engine::Value::Type::MAP ? high.asValueMap()
+                                                              : engine::ValueMap();
+        });
+        return true;
+    }();
+    (void)presetsLinked;
     return &instance;
 }
 

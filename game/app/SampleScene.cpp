@@ -22,8 +22,14 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/2d/TMXTiledMap.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/text/Label.h"
 #include "game/app/SampleLayout.h"
+#include "game/uikit/GVExoSkeletonAnimate.h"
+#include "game/uikit/GVExoSkeletonData.h"
+#include "game/uikit/GVExoSkeletonDataCache.h"
+#include "game/uikit/GVExoSkeletonNode.h"
+#include "game/uikit/GVUtils.h"
 #include "system/coretext/Font.h"
 
 namespace {
@@ -100,6 +106,7 @@ bool SampleScene::init() {
     addNineSliceSprite();
     addTileMap();
     addAnimatedSprite();
+    addSkeleton();
     addSnow();
     return true;
 }
@@ -397,6 +404,31 @@ void SampleScene::addAnimatedSprite() {
     coin->setPosition(centreOf(layout::kAnimationCell));
     coin->runAction(engine::RepeatForever::create(turn));
     addChild(coin, kContentZ);
+}
+
+void SampleScene::addSkeleton() {
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSkeletonSheet);
+    const engine::ValueMap root = engine::FileUtils::getInstance()->getValueMapFromFile(kSkeleton);
+    if (root.empty()) {
+        engine::log("SampleScene: no skeleton \"%s\"", kSkeleton);
+        return;
+    }
+    const std::string key = GVExoSkeletonDataCache::keyForFileName(kSkeleton);
+    GVUtils::loadExoSkeleton(root, key);
+    GVExoSkeletonData* data = GVExoSkeletonData::create();
+    if (data == nullptr || !data->initWithAsset(GVExoSkeletonDataCache::getInstance()->find(key))) {
+        return;
+    }
+    GVExoSkeletonNode* walker = GVExoSkeletonNode::create(data);
+    GVExoSkeletonAnimate* walk = GVExoSkeletonAnimate::create();
+    if (walker == nullptr || walk == nullptr) return;
+    walk->initWithAnimation("walk", walker, false);
+    // Beside the coin, standing on the cell's floor.
+    const layout::Box& box = layout::kAnimationCell;
+    walker->setScale(1.6f);
+    walker->setPosition(box.x + box.width - 34, box.y + 24);
+    walker->runAction(engine::RepeatForever::create(walk));
+    addChild(walker, kContentZ);
 }
 
 void SampleScene::addSnow() {

@@ -19,6 +19,8 @@ public:
     static constexpr const char* kSheet = "sprites/sample-sheet.plist";
     static constexpr const char* kBitmapFont = "fonts/sample-font.fnt";
     static constexpr const char* kTileMap = "maps/sample-map.tmx";
+    static constexpr const char* kSkeletonSheet = "sprites/sample-skeleton.plist";
+    static constexpr const char* kSkeleton = "skeletons/walker_animations.plist";
 
     // A new autoreleased scene, or null when it cannot be made. Missing data
     // leaves out what needs it (with a log line), not the whole scene.
@@ -55,6 +57,8 @@ private:
     void addTileMap();
     // A coin turning by frames of the sheet.
     void addAnimatedSprite();
+    // A figure of parts walking on the spot, drawn as one skeleton.
+    void addSkeleton();
     // Snow falling through its cell.
     void addSnow();
 

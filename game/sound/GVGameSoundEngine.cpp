@@ -1,4 +1,5 @@
 #include "game/sound/GVGameSoundEngine.h"
+#include "game/uikit/GVActionSoundFadeOut.h"
 
 #include <algorithm>
 
@@ -41,6 +42,12 @@ GVGameSoundEngine* GVGameSoundEngine::getInstance() {
     if (sharedEngine == nullptr) {
         sharedEngine = new GVGameSoundEngine(
             engine::FileUtils::getInstance()->getValueMapFromFile("sounds.plist"));
+        // Sound fades run as node actions in the UI kit, which sits below
+        // the sound engine: hand them the shared engine's sound controls.
+        GVActionSoundFadeOut::setSoundControl(
+            {[](int id) { return sharedEngine->getSoundVolume(id); },
+             [](int id, float volume) { sharedEngine->setSoundVolume(id, volume); },
+             [](int id) { sharedEngine->stopSound(id); }});
     }
     return sharedEngine;
 }

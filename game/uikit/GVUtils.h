@@ -9,6 +9,7 @@
 #include "engine/base/Vec2.h"
 
 namespace engine {
+class Animation;
 class Layer;
 class Node;
 class Ref;
@@ -22,6 +23,10 @@ struct Color4F;
 }  // namespace engine
 
 class GVGameplayScene;
+
+namespace engine::backend {
+class ProgramState;
+}
 
 // Where a unit stands on the paths of a stage. -1 in any index marks a
 // missing location.
@@ -275,4 +280,27 @@ public:
     static int64_t currentTimeMillis();
     // Tagged debug notes; this game writes nothing.
     static void log(const std::string& tag, const std::string& text);
+
+    // ---- Animations, skeletons and shaders ----
+
+    // Retain or release every Animation of per-layer Animation lists (null
+    // entries skipped).
+    static void retainAnimationLists(const std::vector<std::vector<engine::Animation*>>& lists);
+    static void releaseAnimationLists(const std::vector<std::vector<engine::Animation*>>& lists);
+    // A copy of the Animation with cloned frames rotated to begin at
+    // `start`, taken modulo the frame count. A start of 0 draws a random
+    // start unless the Animation has one frame. Autoreleased; null for a
+    // null Animation.
+    static engine::Animation* createShiftedAnimation(engine::Animation* animation, int start);
+    // The same without the random draw: a start of 0 keeps the order.
+    static engine::Animation* createRotatedAnimation(engine::Animation* animation, int start);
+    // Loads a skeleton from a skeleton file's root map and stores it in the
+    // skeleton cache under `key`.
+    static void loadExoSkeleton(const engine::ValueMap& root, const std::string& key);
+    // A program state (one reference, the caller's) of the standard
+    // position-texture-colour vertex shader and the fragment shader read
+    // from the file, laid out for 24-byte textured vertices; null (logged)
+    // when the file is missing or does not build.
+    static engine::backend::ProgramState* createProgramStateFromFile(
+        const std::string& fragmentFile);
 };

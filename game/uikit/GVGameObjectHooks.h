@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Node;
+}
+
+class GVExoSkeletonNode;
+class GVNodeAnimatedByLayers;
+
+// What the UI kit's actions need to know of a game object's body. Game
+// objects live in the gameplay library, which builds on this one, so the
+// gameplay library installs the look-ups at start-up instead of this
+// library depending on it. Without them no node counts as a game object.
+struct GVGameObjectBody {
+    // The object's animation kind: 0 layered sprites, 4 skeleton node.
+    int animationKind = -1;
+    GVNodeAnimatedByLayers* layeredBody = nullptr;
+    GVExoSkeletonNode* exoSkeleton = nullptr;
+};
+
+class GVGameObjectHooks {
+public:
+    GVGameObjectHooks() = delete;
+
+    // Answers whether the node is a game object and, when it is, fills in
+    // its body.
+    using BodyLookup = std::function<bool(engine::Node* node, GVGameObjectBody* body)>;
+    // Sets a float uniform everywhere the game object draws.
+    using ShaderFloatSetter =
+        std::function<void(engine::Node* gameObject, const std::string& name, float value)>;
+
+    static void install(BodyLookup bodyLookup, ShaderFloatSetter shaderFloatSetter);
+
+    static bool findBody(engine::Node* node, GVGameObjectBody* body);
+    static void setShaderFloat(engine::Node* gameObject, const std::string& name, float value);
+};
