@@ -272,6 +272,7 @@ void GVGameObject::removeSkill(GVSkill* skill) {
     // Held across the removals: the lists may hold the last references.
     skill->retain();
     skill->cancel(true);
+    skill->dropScheduledCalls();
     eraseFirst(skills, skill);
     // A removed skill must not start later from the queue or an event, nor
     // stay behind as the object's active or attack skill.
@@ -389,7 +390,7 @@ bool GVGameObject::startNextQueuedSkill() {
 bool GVGameObject::canCancelAllSkills(bool force) const {
     if (force) return true;
     return std::all_of(skills.begin(), skills.end(),
-                       [](const GVSkill* skill) { return skill->canBeCancelled(); });
+                       [](const GVSkill* skill) { return skill->isCancelable(); });
 }
 
 bool GVGameObject::cancelAllSkills(bool force) {
@@ -426,7 +427,7 @@ void GVGameObject::unsilenceSkills() {
 
 bool GVGameObject::hasSilenceableSkill() const {
     return std::any_of(skills.begin(), skills.end(),
-                       [](const GVSkill* skill) { return skill->canBeSilenced(); });
+                       [](const GVSkill* skill) { return skill->canSilence(); });
 }
 
 void GVGameObject::tickSkillsPlaced() {
@@ -850,7 +851,7 @@ void GVGameObject::passAlternatingTurnsAway(const std::string& key) {
     if (attachedUnits.size() < 2) return;
     std::vector<GVGameObject*> units = retainedCopy(attachedUnits);
     for (GVGameObject* unit : units) {
-        if (GVSkill* skill = unit->getSkillByKey(key)) skill->setType(GVSkill::TypeWaiting);
+        if (GVSkill* skill = unit->getSkillByKey(key)) skill->setManualType();
     }
     releaseAll(units);
 }
@@ -862,7 +863,7 @@ void GVGameObject::giveAlternatingTurn(const std::string& key) {
         return;
     }
     if (GVSkill* skill = attachedUnits[attachedUnitIndex]->getSkillByKey(key)) {
-        skill->setType(GVSkill::TypeActive);
+        skill->setAutomaticType();
     }
 }
 

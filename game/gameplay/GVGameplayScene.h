@@ -120,6 +120,10 @@ public:
     GVLayerEntities* getLayerEntities() const { return layerEntities; }
     // A stage layer by the name stage data use for it; null for other names.
     engine::Node* getStageLayer(const std::string& name) const;
+    // The number of the wave now running, counted from 1; 0 before the
+    // first wave.
+    int getCurrentWaveNumber() const { return currentWaveNumber; }
+    void setCurrentWaveNumber(int number) { currentWaveNumber = number; }
     GVGameObject* getSelectedObject() const { return selectedObject.get(); }
     void setSelectedObject(GVGameObject* object) { selectedObject = object; }
 
@@ -235,6 +239,7 @@ protected:
     GVWeak<GVGameObject> selectedObject;
     engine::EventListenerMouse* mouseListener = nullptr;
     int chestGoldPerWave = 0;
+    int currentWaveNumber = 0;
     int chestsPerWave = 0;
 
 private:

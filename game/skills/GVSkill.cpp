@@ -2,30 +2,49 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
 #include "game/gameplay/GVGameObject.h"
+#include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/GVSkillServices.h"
+#include "game/uikit/GVUtils.h"
 
 using engine::Value;
 using engine::ValueMap;
+using engine::ValueVector;
+using skill_record::boolOr;
+using skill_record::floatOr;
+using skill_record::get;
+using skill_record::has;
+using skill_record::intOr;
+
+bool skill_record::hasLevelValue(const ValueMap& map, const char* key) {
+    if (!has(map, key)) return false;
+    const Value& value = get(map, key);
+    if (isList(value) && value.asValueVector().empty()) {
+        engine::log("GVSkill: \"%s\" is an empty level list; using its default", key);
+        return false;
+    }
+    return true;
+}
 
 namespace {
 
-bool holdsValue(const ValueMap& map, const char* key) {
-    const auto found = map.find(key);
-    return found != map.end() && found->second.getType() != Value::Type::NONE;
-}
-
-const Value& valueOf(const ValueMap& map, const char* key) {
-    const auto found = map.find(key);
-    return found == map.end() ? engine::emptyValue : found->second;
-}
-
-// Drops the entries that point at `object` or at nothing any more.
-void dropFrom(std::vector<GVWeak<GVGameObject>>& list, const GVGameObject* object) {
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [object](const GVWeak<GVGameObject>& entry) {
-                                  return !entry || entry.is(object);
-                              }),
-               list.end());
+GVSkillSearchType searchTypeFromText(const std::string& text) {
+    static const struct {
+        const char* name;
+        GVSkillSearchType type;
+    } kTypes[] = {
+        {"NORMAL", GVSkillSearchType::NORMAL},
+        {"CLOSE_TO_EXIT", GVSkillSearchType::CLOSE_TO_EXIT},
+        {"RANDOM", GVSkillSearchType::RANDOM},
+        {"FAR_FROM_EXIT", GVSkillSearchType::FAR_FROM_EXIT},
+        {"MAX_HEALTH", GVSkillSearchType::MAX_HEALTH},
+        {"MAX_SHIELD", GVSkillSearchType::MAX_SHIELD},
+    };
+    for (const auto& entry : kTypes) {
+        if (text == entry.name) return entry.type;
+    }
+    return GVSkillSearchType::CLOSE_TO_EXIT;
 }
 
 std::vector<GVGameObject*> liveEntries(const std::vector<GVWeak<GVGameObject>>& list) {
@@ -38,120 +57,126 @@ std::vector<GVGameObject*> liveEntries(const std::vector<GVWeak<GVGameObject>>& 
 
 }  // namespace
 
-GVSkill::~GVSkill() = default;
+GVSkill::GVSkill() : life_(std::make_shared<Life>(Life{this})) {}
 
-bool GVSkill::init(GVGameObject* owner, const ValueMap& description) {
-    owner_ = owner;
-    data_ = description;
-    id_ = valueOf(data_, "id").asString();
-    key_ = valueOf(data_, "key").asString();
-    level_ = holdsValue(data_, "level") ? valueOf(data_, "level").asInt() : 1;
-    initialLevel_ = level_;
-    type_ = holdsValue(data_, "type") ? valueOf(data_, "type").asInt() : TypeActive;
-    canBeCancelled_ = valueOf(data_, "can_be_canceled").asBool();
-    canBeSilenced_ =
-        holdsValue(data_, "can_be_silenced") ? valueOf(data_, "can_be_silenced").asBool() : true;
-    canLevelUp_ = holdsValue(data_, "can_level_up") ? valueOf(data_, "can_level_up").asBool() : true;
-    cooldown_ = valueOf(data_, "cooldown").asFloat();
-    if (owner == nullptr) return true;
-    if (valueOf(data_, "main").asBool()) owner->setAttackSkill(this);
-    const Value& events = valueOf(data_, "run_on_events");
-    if (events.getType() == Value::Type::VECTOR) {
+GVSkill::~GVSkill() { life_->skill = nullptr; }
+
+bool GVSkill::init(GVGameObject* ownerObject, ValueMap record) {
+    owner = ownerObject;
+    const GVSkillOwnerQueries* queries = GVSkillServices::getOwnerQueries();
+    ownerUnit = queries && ownerObject && queries->isUnit(ownerObject) ? ownerObject : nullptr;
+    ownerTower = queries && ownerObject && queries->isTower(ownerObject) ? ownerObject : nullptr;
+    baseData = record;
+    data = std::move(record);
+
+    dummy = boolOr(data, "dummy", false);
+    isMain = boolOr(data, "main", false);
+    if (isMain && ownerObject) ownerObject->setAttackSkill(this);
+    level = intOr(data, "level", 1);
+    initialLevel = level;
+    layers = has(data, "turn_on_layer") && skill_record::isList(get(data, "turn_on_layer"))
+                 ? get(data, "turn_on_layer").asValueVector()
+                 : ValueVector{};
+    turnOnLayerOnStart = boolOr(data, "turn_on_layer_on_start", false);
+    if (!layers.empty() && ownerObject) ownerObject->setLayersVisible(layers, false);
+    // The level values see the flags read so far but none of the keys below.
+    if (level != 0) loadLevelValues();
+    readCommonKeys();
+    return true;
+}
+
+void GVSkill::readCommonKeys() {
+    cooldownWait = floatOr(data, "cooldown_wait", 0.15f);
+    if (has(data, "cooldown_wait_min") && has(data, "cooldown_wait_max")) {
+        cooldownWait = GVUtils::randomFloat(get(data, "cooldown_wait_min").asFloat(),
+                                            get(data, "cooldown_wait_max").asFloat());
+    }
+    cooldownOverride = boolOr(data, "cooldown_override", false);
+    type = intOr(data, "type", GVSkillTypeAutomatic);
+    targetArmy = intOr(data, "target_army", 0);
+    targetsDeadUnits = boolOr(data, "targets_dead_units", false);
+    targetsFlyingUnits = boolOr(data, "targets_flying_units", true);
+    targetsOnlyArmoredUnits = boolOr(data, "targets_only_armored_units", false);
+    targetsSilenceableUnits = boolOr(data, "targets_silenceable_units", false);
+    overrideOtherSkill = boolOr(data, "override_other_skill", false);
+    canBeCanceled = boolOr(data, "can_be_canceled", true);
+    minTargets = intOr(data, "min_targets", 1);
+    flipTowardTargetEnabled = boolOr(data, "flip_toward_target", false);
+    runOnInactive = boolOr(data, "run_on_inactive", true);
+    preventMoving = boolOr(data, "prevent_moving", false);
+    castOnMoving = boolOr(data, "cast_on_moving", true);
+    castOnlyMoving = boolOr(data, "cast_only_moving", false);
+    excludeMe = boolOr(data, "exclude_me", false);
+    excludeHero = boolOr(data, "exclude_hero", false);
+    excludeBoss = boolOr(data, "exclude_boss", false);
+    continueBlocking = boolOr(data, "continue_blocking", false);
+    canBeSilenced = boolOr(data, "can_be_silenced", true);
+    waveStart = intOr(data, "wave_start", 0);
+    excludesTargets = get(data, "excludes_targets");
+    excludesUntargetableTargets = get(data, "excludes_untargeteable_targets");
+    includesTargets = get(data, "includes_targets");
+    includesUntargetableTargets = get(data, "includes_untargeteable_targets");
+    canIncludeUntargetables = boolOr(data, "can_include_untargeteables", false);
+    hasTagFilters = has(data, "excludes_targets") || has(data, "includes_targets");
+    targetPositionType = get(data, "target_position_type").asString();
+    updateTargetOnExec = boolOr(data, "update_target_on_exec", false);
+    safeNodesStart = intOr(data, "safe_nodes_start", 0);
+    safeNodesToExit = intOr(data, "safe_nodes_to_exit", 0);
+    searchType = searchTypeFromText(has(data, "search_type") ? get(data, "search_type").asString()
+                                                             : std::string("CLOSE_TO_EXIT"));
+    hasRetarget = boolOr(data, "has_retarget", false);
+    hasRetargetOnLoop = boolOr(data, "has_retarget_on_loop", false);
+    retargetSameLeftOrRight = boolOr(data, "retarget_same_left_or_right", true);
+    retargetSameUpOrDown = boolOr(data, "retarget_same_up_or_down", true);
+    retargetExtraRange = intOr(data, "retarget_extra_range", 0);
+    retargeting = false;
+    hasExcludeModifierId = has(data, "exclude_modifier_id");
+    if (hasExcludeModifierId) excludeModifierId = get(data, "exclude_modifier_id").asString();
+    hasExcludeSkillsId = has(data, "exclude_skills_id");
+    if (hasExcludeSkillsId) excludeSkillsId = get(data, "exclude_skills_id").asString();
+    xpMultiplier = floatOr(data, "xp_multiplier", 0.0f);
+    startSound = skill_record::isMap(get(data, "sound_start")) ? get(data, "sound_start").asValueMap()
+                                                                : ValueMap{};
+    hasRunOnlyIfWalkType = has(data, "run_only_if_walk_type");
+    if (hasRunOnlyIfWalkType) runOnlyIfWalkType = get(data, "run_only_if_walk_type").asInt();
+    castWhileFighting = boolOr(data, "cast_while_fighting", false);
+    dontCastWhileFighting = boolOr(data, "dont_cast_while_fighting", false);
+    const Value& blocking = get(data, "dont_cast_while_have_modifiers_id");
+    blockingModifierIds = skill_record::isList(blocking) ? blocking.asValueVector() : ValueVector{};
+    hasFilterOnlyIfWalkType = has(data, "filter_only_if_walk_type");
+    if (hasFilterOnlyIfWalkType) filterOnlyIfWalkType = get(data, "filter_only_if_walk_type").asInt();
+
+    const Value& events = get(data, "run_on_events");
+    if (GVGameObject* ownerObject = owner.get(); ownerObject && skill_record::isList(events)) {
         for (const Value& event : events.asValueVector()) {
-            owner->addSkillToEvent(this, event.asString());
+            ownerObject->addSkillToEvent(this, event.asString());
         }
     }
-    return true;
-}
 
-void GVSkill::update(float dt) {
-    if (dummy_ || level_ == 0) return;
-    GVGameObject* owner = owner_.get();
-    if (owner == nullptr) return;
-    if (!owner->canUseSkills() && !ignoresSkillsDisabled_) return;
-    if (!silenced_ && cooldownLeft_ > 0.0f) cooldownLeft_ -= dt;
-    if (owner->getActiveSkill() == this) customUpdate(dt);
-    if (type_ != TypeWaiting && !silenced_ && owner->getActiveSkill() != this && canStart()) {
-        start();
+    hasCrowdTarget = has(data, "crowds_target");
+    if (hasCrowdTarget) {
+        const Value& crowd = get(data, "crowds_target");
+        const ValueMap& crowdMap = skill_record::isMap(crowd) ? crowd.asValueMap() : engine::emptyValueMap;
+        crowdMinTargets = intOr(crowdMap, "min_targets", 0);
+        crowdRange = intOr(crowdMap, "range", 0);
+        crowdFindRandom = boolOr(crowdMap, "find_random", false);
     }
+    findTargetsWithPriority = boolOr(data, "find_targets_with_priority", true);
 }
 
-void GVSkill::start() {
-    GVGameObject* owner = owner_.get();
-    if (owner == nullptr) return;
-    owner->onSkillStarted();
-    owner->stopAllActions();
-    owner->setActiveSkill(this);
-    restartCooldown();
-    onStart();
+std::string GVSkill::getKey() const { return get(data, "key").asString(); }
+
+std::string GVSkill::getId() const { return get(data, "id").asString(); }
+
+void GVSkill::addMissChance(float delta) {
+    missChance = std::clamp(missChance + delta, 0.0f, 1.0f);
 }
 
-void GVSkill::finish() {
-    GVGameObject* owner = owner_.get();
-    if (owner == nullptr) return;
-    // The hooks below may take the owner out of play; keep it whole until
-    // this cast has handed the turn on.
-    owner->retain();
-    retain();
-    if (owner->getActiveSkill() == this) owner->setActiveSkill(nullptr);
-
-    const Value& follow = valueOf(data_, "enqueue_skills");
-    if (follow.getType() == Value::Type::VECTOR) {
-        for (const Value& entry : follow.asValueVector()) {
-            if (entry.getType() != Value::Type::MAP) continue;
-            GVSkill* next = owner->getSkill(valueOf(entry.asValueMap(), "skillId").asString());
-            if (next && next->getLevel() > 0) owner->enqueueSkill(next);
-        }
-    }
-    if (valueOf(data_, "upgrade_on_finish").asBool()) levelUp();
-    if (valueOf(data_, "disable_skills_on_end").asBool()) owner->setCanUseSkills(false);
-
-    if (!owner->startNextQueuedSkill()) owner->onSkillsFinished();
-    if (GVGameObject* holder = owner->getHolder()) holder->rotateAlternatingSkill(key_);
-    release();
-    owner->release();
+bool GVSkill::rollMissChance() {
+    if (missChance == 0.0f) return false;
+    return missChance >= GVUtils::randomUnit();
 }
 
-bool GVSkill::cancel(bool force) {
-    if (type_ == TypePassive) return customCancel(force);
-    GVGameObject* owner = owner_.get();
-    if (owner == nullptr || owner->getActiveSkill() != this) return true;
-    if (!canBeCancelled_ && !force) return false;
-    owner->stopAllActions();
-    owner->setActiveSkill(nullptr);
-    restartCooldown();
-    return true;
-}
+std::vector<GVGameObject*> GVSkill::getTargets() const { return liveEntries(targets); }
 
-void GVSkill::levelUp() {
-    if (!canLevelUp_) return;
-    setLevel(level_ + 1);
-    GVGameObject* owner = owner_.get();
-    if (owner && owner->getAttackSkill() == this) owner->postInfoChanged();
-}
-
-void GVSkill::setLevel(int level) {
-    level_ = level;
-    if (valueOf(data_, "clean_cooldown_on_upgrade").asBool()) cooldownLeft_ = 0.0f;
-}
-
-void GVSkill::silence() {
-    if (canBeSilenced_) silenced_ = true;
-}
-
-void GVSkill::unsilence() { silenced_ = false; }
-
-void GVSkill::removeTarget(GVGameObject* object) {
-    if (target_.is(object) || !target_) target_.reset();
-    dropFrom(targets_, object);
-    dropFrom(hits_, object);
-}
-
-void GVSkill::addDecoration(float /*x*/, float /*y*/) {
-    // The "add_deco" object is built by the common-object factory, which the
-    // skill kinds that use it reach.
-}
-
-std::vector<GVGameObject*> GVSkill::getTargets() const { return liveEntries(targets_); }
-
-std::vector<GVGameObject*> GVSkill::getHits() const { return liveEntries(hits_); }
+std::vector<GVGameObject*> GVSkill::getHits() const { return liveEntries(hitTargets); }

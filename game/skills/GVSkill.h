@@ -1,118 +1,341 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
+#include "engine/base/Vec2.h"
 #include "game/gameplay/GVWeak.h"
 
+namespace engine {
+class Node;
+}
 class GVGameObject;
 
-// A data-driven behaviour of a game object: an attack, an ability, a spawner,
-// a passive. The object owns its skills, ticks them every fixed step and
-// starts, queues, cancels, silences and levels them; a skill keeps only a
-// weak handle to its owner, so a skill that outlives its owner (held by a
-// pass) does nothing.
+// How a skill starts and how it is cancelled (the record's "type").
+enum GVSkillType : int32_t {
+    // Started by the tick like an automatic skill; a cancel goes to
+    // `GVSkill::cancelCustom`.
+    GVSkillTypeCustomCancel = 0,
+    // Started by the tick whenever `GVSkill::canStart` holds (the default).
+    GVSkillTypeAutomatic = 1,
+    // Never started by the tick: by events, the owner's queue, a manual
+    // trigger or the skill kind itself.
+    GVSkillTypeManual = 2,
+};
+
+// The order in which the scene picks a skill's targets ("search_type").
+enum class GVSkillSearchType : int32_t {
+    NORMAL = 0,
+    CLOSE_TO_EXIT = 1,
+    RANDOM = 2,
+    FAR_FROM_EXIT = 3,
+    MAX_HEALTH = 4,
+    MAX_SHIELD = 5,
+};
+
+// A data-driven behaviour of a game object: an attack, an ability, a
+// spawner, a passive. The object owns its skills (its list retains them),
+// ticks them every fixed step and starts, queues, cancels, silences and
+// levels them. A skill keeps only weak handles to its owner and its targets,
+// so a skill that outlives its owner (held by a pass) does nothing.
 //
-// Skill kinds derive from this class and override the hooks at the bottom;
-// `GVSkillFactory` builds them from their description by "key".
+// The skill keeps two copies of its record: `data`, which run-time changes
+// edit, and `baseData`, from which the cooldown, the target count and the
+// range are read and which only the statistics path rewrites.
+//
+// Every delayed call a skill schedules (delayed sounds, triggered actions)
+// ends with the skill: once the skill is taken off its owner or destroyed,
+// the calls still pending do nothing.
+//
+// Skill kinds derive from this class, override the virtual operations and
+// call the base versions from their overrides; `GVSkillFactory` builds them
+// from their record by "key".
 class GVSkill : public engine::Ref {
 public:
-    // How the skill takes part in the owner's casts.
-    enum Type : int {
-        TypePassive = 0,  // no cast of its own; its cancel is its own business
-        TypeActive = 1,   // starts a cast when `canStart` answers true
-        TypeWaiting = 2,  // ticked, never starts (an alternating skill off turn)
-    };
-
     ~GVSkill() override;
 
-    // Reads the common keys of the description: "id", "key", "level"
-    // (default 1; the level at init is also the initial level), "type",
-    // "main", "run_on_events", "can_be_canceled", "can_be_silenced" (default
-    // true), "can_level_up", "cooldown".
-    virtual bool init(GVGameObject* owner, const engine::ValueMap& description);
+    // --- Record and initialisation ---
+    // Reads the keys common to all skills and, when the level is not 0,
+    // loads the level values. Always true.
+    virtual bool init(GVGameObject* owner, engine::ValueMap record);
 
-    // Per-step tick: nothing while the skill is a dummy, not unlocked (level
-    // 0), its owner is gone or cannot use skills (unless the skill ignores
-    // that); otherwise counts the cooldown down, runs the cast's own update,
-    // and, unless it waits its turn or is silenced, starts when it can.
+    engine::ValueMap& getData() { return data; }
+    const engine::ValueMap& getData() const { return data; }
+    // Replaces the working record; nothing is read again.
+    void setData(const engine::ValueMap& record) { data = record; }
+    const engine::ValueMap& getBaseData() const { return baseData; }
+    // The "key" (class) and "id" (name) of the record; empty when absent.
+    std::string getKey() const;
+    std::string getId() const;
+    GVGameObject* getOwner() const { return owner.get(); }
+
+    // --- Life cycle ---
+    // The per-step tick.
     virtual void update(float dt);
-
-    // Starts a cast: the owner hears of it, stops its actions and makes this
-    // its active skill; then the skill's own start work.
-    void start();
-    // Ends the cast and hands the turn on (queued skills, alternating turns).
-    void finish();
-    // Answers whether the skill accepted. The active cast refuses when it
-    // cannot be cancelled and `force` is false.
-    bool cancel(bool force);
-
-    void levelUp();
-    virtual void setLevel(int level);
-    void silence();
-    void unsilence();
-
-    // Runs the skill's action once.
+    // Per-step work while this skill is the owner's active skill.
+    virtual void updateCustom() {}
+    virtual void updateCooldown();
+    virtual bool canStart();
+    // Begins a cast; tests nothing (callers decide).
+    virtual void start();
+    virtual void finish();
+    // The skill's effect.
     virtual void execAction() {}
-    virtual bool canStart() { return cooldownLeft_ <= 0.0f; }
-    // The owner leaves the game.
-    virtual void onOwnerRemoved() {}
-    // Drops `object` from every target the skill keeps.
-    virtual void removeTarget(GVGameObject* object);
-    // A touch test hit the owner.
-    virtual void onTouch() {}
-    // Builds the "add_deco" object once the owner has been placed.
+    // Starts on request when the start conditions hold.
+    virtual bool manualTrigger();
+    // Places the record's "add_deco" object on the owner.
     virtual void addDecoration(float x, float y);
+    // cooldownRemaining = cooldown x cooldownFactor.
+    void resetCooldown();
+    // The chance roll of the start conditions on its own; a failed roll
+    // restarts the cooldown.
+    bool rollChance();
 
-    GVGameObject* getOwner() const { return owner_.get(); }
-    const std::string& getId() const { return id_; }
-    const std::string& getKey() const { return key_; }
-    int getLevel() const { return level_; }
-    int getInitialLevel() const { return initialLevel_; }
-    int getType() const { return type_; }
-    void setType(int type) { type_ = type; }
-    bool isSilenced() const { return silenced_; }
-    bool canBeCancelled() const { return canBeCancelled_; }
-    bool canBeSilenced() const { return canBeSilenced_; }
-    float getCooldownLeft() const { return cooldownLeft_; }
-    const engine::ValueMap& getData() const { return data_; }
-    GVGameObject* getTarget() const { return target_.get(); }
-    void setTarget(GVGameObject* target) { target_ = target; }
-    void addTarget(GVGameObject* target) { targets_.push_back(target); }
-    void addHit(GVGameObject* target) { hits_.push_back(target); }
+    // --- Sounds and cooldown resets ---
+    // Plays a sound description ("chance", "sounds", "random", or one entry).
+    void playSound(const engine::ValueMap& description);
+    // Plays one entry ("id", optional "delay").
+    void playSoundEntry(const engine::ValueMap& entry);
+    // Restarts the cooldowns named by the "reset_*_skills_on_start" lists.
+    void resetSkillsOnStart();
+    // Plays an entry for as long as this skill stays the owner's active
+    // skill; every sound started this way is kept until `stopLoopSound`.
+    void playSoundWhileActive(const engine::ValueMap& entry);
+    void stopLoopSound();
+
+    // --- Levels, factors and data changes ---
+    virtual void loadLevelValues();
+    virtual void refreshLevelValues();
+    virtual void levelUp();
+    virtual void setLevel(int level);
+    // Stores the level only; nothing is reloaded.
+    void setLevelValue(int value) { level = value; }
+    void activateOnLevel(int ownerLevel);
+    virtual int getRange();
+    virtual void multiplyRangeFactor(float x);
+    virtual void divideRangeFactor(float x);
+    virtual void multiplyCooldownFactor(float x);
+    virtual void divideCooldownFactor(float x);
+    virtual void mergeData(const std::string& key, engine::ValueMap map);
+    virtual void setDataValue(const std::string& key, engine::ValueVector list);
+    void mergeDataShallow(const std::string& key, const engine::ValueMap& map);
+    void assignDataValue(const std::string& key, const engine::Value& value);
+    // The owner has just received damage.
+    virtual void onDamageReceived() {}
+    int getLevel() const { return level; }
+    int getInitialLevel() const { return initialLevel; }
+    int getMaxLevel() const;
+    // The price of the next level.
+    int getUpgradeCost() const;
+    std::string getUpgradeSound() const;
+    float getEffectiveCooldown() const { return cooldown * cooldownFactor; }
+    void setCooldown(float seconds) { cooldown = seconds; }
+    void setChance(float value) { chance = value; }
+    void notifyInfoChanged();
+    float getDamageMultiplier() const;
+    void addExperience();
+    // Schedules the timed actions of "triggered_skills" on the owner.
+    void runTriggeredSkills();
+    // The tower this skill works for, or null.
+    GVGameObject* getOwnerTower() const;
+    void setManualType() { type = GVSkillTypeManual; }
+    void setAutomaticType() { type = GVSkillTypeAutomatic; }
+
+    // --- Statistics ---
+    virtual void applyStatsData(engine::ValueMap override);
+    virtual engine::ValueMap getStatsInfo();
+    virtual engine::ValueMap getCustomData() { return statValues; }
+    virtual void setCustomData(engine::ValueMap values) { statValues = std::move(values); }
+
+    // --- Cancellation, silencing and owner notices ---
+    // False when the skill refused.
+    bool cancel(bool force);
+    bool cancelActive(bool force);
+    bool isCancelable() const { return canBeCanceled; }
+    virtual void cancelActiveCustom() {}
+    virtual bool cancelCustom(bool /*force*/) { return true; }
+    virtual bool forceCancel() { return cancel(true); }
+    virtual bool onBlocked() { return false; }
+    // False vetoes the owner unit's death.
+    virtual bool onDeath(bool /*flag*/) { return true; }
+    virtual void onOwnerRemoved() {}
+    virtual void onTouch(const engine::Vec2& /*point*/) {}
+    virtual bool isActionAvailable() { return true; }
+    virtual bool onWalkArrived() { return false; }
+    virtual bool doMovement(const engine::Vec2& /*point*/) { return false; }
+    virtual void onBlockStarted() {}
+    virtual bool onWalkFree() { return false; }
+    virtual void silence();
+    virtual void unsilence();
+    virtual bool preventsMoving() { return preventMoving; }
+    virtual void showAffected() {}
+    // Forgets an object that leaves play.
+    virtual void removeTarget(GVGameObject* object);
+    virtual void applyUnlock() {}
+    virtual bool isUnlockApplied() { return false; }
+    virtual void removeUnlock() {}
+    virtual GVGameObject* getTarget() { return target.get(); }
+    virtual void setTarget(GVGameObject* object) { target = object; }
+    virtual GVGameObject* getActionTarget() { return actionTarget.get(); }
+    virtual void setActionTarget(GVGameObject* object) { actionTarget = object; }
+    virtual bool getContinueBlocking() { return continueBlocking; }
+    virtual void setContinueBlocking(bool value) { continueBlocking = value; }
+    // The owner takes this skill off its list: calls the skill scheduled and
+    // that have not run yet never run.
+    void dropScheduledCalls();
+
+    // --- Miss chance ---
+    void addMissChance(float delta);
+    bool rollMissChance();
+    virtual bool isTargetExempt(GVGameObject* /*unit*/) { return false; }
+
+    // --- Plain reads ---
+    int32_t getType() const { return type; }
+    bool isMainSkill() const { return isMain; }
+    bool isDummy() const { return dummy; }
+    bool isSilenced() const { return silenced; }
+    bool canSilence() const { return canBeSilenced; }
+    float getCooldown() const { return cooldown; }
+    float getCooldownRemaining() const { return cooldownRemaining; }
+    float getCooldownFactor() const { return cooldownFactor; }
+    float getRangeFactor() const { return rangeFactor; }
+    float getCooldownWait() const { return cooldownWait; }
+    float getChance() const { return chance; }
+    float getMissChance() const { return missChance; }
+    int32_t getMaxTargets() const { return maxTargets; }
+    int32_t getMinTargets() const { return minTargets; }
+    GVSkillSearchType getSearchType() const { return searchType; }
+    const engine::ValueMap& getStartSound() const { return startSound; }
+    // The audio ids of the sounds playing while the cast is active.
+    const std::vector<int>& getActiveSoundHandles() const { return activeSoundHandles; }
+    void addTarget(GVGameObject* object) { targets.emplace_back(object); }
+    void addHit(GVGameObject* object) { hitTargets.emplace_back(object); }
     // The live entries of the target and hit lists.
     std::vector<GVGameObject*> getTargets() const;
     std::vector<GVGameObject*> getHits() const;
 
 protected:
-    GVSkill() = default;
+    GVSkill();
 
-    // Hooks of the skill kinds.
-    virtual void onStart() {}
-    virtual void customUpdate(float /*dt*/) {}
-    // Cancel of a passive skill; answers whether it accepted.
-    virtual bool customCancel(bool /*force*/) { return true; }
+    // Runs `call` on `node` after `delay` seconds, unless this skill was
+    // taken off its owner or destroyed in the meantime.
+    void scheduleOn(engine::Node* node, float delay, std::function<void()> call);
+    // The owner when it is a unit / a tower (null otherwise).
+    GVGameObject* getOwnerUnit() const { return ownerUnit.get(); }
 
-    void restartCooldown() { cooldownLeft_ = cooldown_; }
+    // Fields in declaration order.
+    GVWeak<GVGameObject> owner;
+    int32_t type = GVSkillTypeAutomatic;
+    bool isMain = false;
+    bool dummy = false;
+    GVWeak<GVGameObject> target;
+    GVWeak<GVGameObject> actionTarget;
+    float deltaTime = 0.0f;
+    GVWeak<GVGameObject> ownerUnit;
+    GVWeak<GVGameObject> ownerTower;
+    engine::ValueMap baseData;
+    engine::ValueMap data;
+    int32_t level = 0;
+    int32_t initialLevel = 0;
+    float xpMultiplier = 0.0f;
+    bool updateWhileDisabled = false;
+    bool overrideOtherSkill = false;
+    bool canBeCanceled = true;
+    bool runOnInactive = false;
+    bool preventMoving = false;
+    bool cooldownOverride = false;
+    float cooldown = 0.0f;
+    float cooldownRemaining = 0.0f;
+    float cooldownWait = 0.15f;
+    float chance = 0.0f;
+    int32_t targetArmy = 0;
+    bool targetsDeadUnits = false;
+    bool targetsFlyingUnits = false;
+    bool targetsOnlyArmoredUnits = false;
+    bool targetsSilenceableUnits = false;
+    bool hasPop = false;
+    std::vector<GVWeak<GVGameObject>> targets;
+    int32_t maxTargets = 0;
+    int32_t minTargets = 0;
+    bool castOnMoving = false;
+    bool castOnlyMoving = false;
+    bool castWhileFighting = false;
+    bool dontCastWhileFighting = false;
+    engine::ValueVector blockingModifierIds;
+    bool hasRetarget = false;
+    bool hasRetargetOnLoop = false;
+    bool retargeting = false;
+    bool retargetSameLeftOrRight = false;
+    bool retargetSameUpOrDown = false;
+    int32_t retargetExtraRange = 0;
+    std::vector<GVWeak<GVGameObject>> hitTargets;
+    bool targetLost = false;
+    int32_t safeNodesStart = 0;
+    int32_t safeNodesToExit = 0;
+    std::string targetPositionType;
+    int32_t range = 0;
+    bool hasRunOnlyIfWalkType = false;
+    int32_t runOnlyIfWalkType = 0;
+    bool hasFilterOnlyIfWalkType = false;
+    int32_t filterOnlyIfWalkType = 0;
+    bool updateTargetOnExec = false;
+    bool flipTowardTargetEnabled = false;
+    GVSkillSearchType searchType = GVSkillSearchType::NORMAL;
+    bool excludeMe = false;
+    bool excludeHero = false;
+    bool excludeBoss = false;
+    bool hasTargetMaxHealthPercentage = false;
+    float targetMaxHealthPercentage = 0.0f;
+    bool hasTargetMinHealthPercentage = false;
+    float targetMinHealthPercentage = 0.0f;
+    bool hasMaxHealthPercentage = false;
+    float maxHealthPercentage = 0.0f;
+    bool continueBlocking = false;
+    bool hasCrowdTarget = false;
+    int32_t crowdMinTargets = 0;
+    int32_t crowdRange = 0;
+    bool crowdFindRandom = false;
+    bool canBeSilenced = false;
+    bool silenced = false;
+    int32_t waveStart = 0;
+    float missChance = 0.0f;
+    bool hasTagFilters = false;
+    engine::Value excludesTargets;
+    engine::Value excludesUntargetableTargets;
+    engine::Value includesTargets;
+    engine::Value includesUntargetableTargets;
+    bool canIncludeUntargetables = false;
+    bool hasExcludeModifierId = false;
+    std::string excludeModifierId;
+    bool hasExcludeSkillsId = false;
+    std::string excludeSkillsId;
+    engine::ValueMap startSound;
+    // Every sound started while active, not only the last one, so that none
+    // is left playing after the cast.
+    std::vector<int> activeSoundHandles;
+    engine::ValueVector layers;
+    bool layersShown = false;
+    bool turnOnLayerOnStart = false;
+    bool playStartSound = true;
+    bool findTargetsWithPriority = true;
+    int32_t chosenPath = -1;
+    engine::ValueMap statValues;
+    float rangeFactor = 1.0f;
+    float cooldownFactor = 1.0f;
 
-    GVWeak<GVGameObject> owner_;
-    engine::ValueMap data_;
-    std::string id_;
-    std::string key_;
-    int level_ = 1;
-    int initialLevel_ = 1;
-    int type_ = TypeActive;
-    bool dummy_ = false;
-    bool ignoresSkillsDisabled_ = false;
-    bool silenced_ = false;
-    bool canBeCancelled_ = false;
-    bool canBeSilenced_ = true;
-    bool canLevelUp_ = true;
-    float cooldown_ = 0.0f;
-    float cooldownLeft_ = 0.0f;
-    GVWeak<GVGameObject> target_;
-    std::vector<GVWeak<GVGameObject>> targets_;
-    std::vector<GVWeak<GVGameObject>> hits_;
+private:
+    // Shared with every call the skill scheduled; cleared when the skill
+    // leaves its owner or dies, which turns the pending calls into no-ops.
+    struct Life {
+        GVSkill* skill;
+    };
+    std::shared_ptr<Life> life_;
+
+    void readCommonKeys();
+    void levelUpLinkedSkills();
 };

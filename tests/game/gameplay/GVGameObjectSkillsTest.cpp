@@ -68,12 +68,12 @@ TEST_F(SkillsTest, QueuedSkillsStartFirstInFirstOutAsCastsFinish) {
 }
 
 TEST_F(SkillsTest, GroupCancelStopsAtTheFirstRefusal) {
-    ProbeObject* object = make();
+    ProbeObject* object = make({skill("a"), skill("b", 1, {{"can_be_canceled", Value(false)}}),
+                                skill("c", 1, {{"type", Value(0)}})});
     ProbeObject* rider = make();
     object->carry(rider);
     ASSERT_TRUE(rider->startOrQueueSkill(rider->probe("a")));
     object->setActiveSkill(object->probe("b"));  // b: an uncancellable active cast
-    object->probe("c")->setType(GVSkill::TypePassive);
     EXPECT_FALSE(object->canCancelAllSkills(false));
     EXPECT_FALSE(object->cancelAllSkills(false));
     EXPECT_EQ(object->getActiveSkill(), object->probe("b"));
@@ -288,7 +288,7 @@ protected:
         std::string out;
         for (ProbeObject* rider : riders) {
             GVSkill* shoot = rider->getSkillByKey("shoot");
-            out += !shoot ? '-' : shoot->getType() == GVSkill::TypeActive ? 'A' : 'w';
+            out += !shoot ? '-' : shoot->getType() == GVSkillTypeAutomatic ? 'A' : 'w';
         }
         return out;
     }
@@ -329,7 +329,7 @@ TEST_F(AlternatingTest, OtherKeysAndLoneUnitsChangeNoTurn) {
     riders.clear();
     carrier({{"shoot"}});
     castBy(0);
-    EXPECT_EQ(riders[0]->getSkillByKey("shoot")->getType(), GVSkill::TypeActive);
+    EXPECT_EQ(riders[0]->getSkillByKey("shoot")->getType(), GVSkillTypeAutomatic);
 }
 
 TEST_F(AlternatingTest, NoUnitWithTheKeyEndsTheSearch) {

@@ -25,7 +25,7 @@ public:
         GVSkillFactory::getInstance()->registerSkill("probe", [] { return new ProbeSkill(); });
     }
     bool canStart() override { return startable; }
-    void customUpdate(float) override { ++castTicks; }
+    void updateCustom() override { ++castTicks; }
 
     bool startable = false;
     int starts = 0;
@@ -40,8 +40,8 @@ public:
         GVSkill::update(dt);
     }
 
-protected:
-    void onStart() override {
+    void start() override {
+        GVSkill::start();
         ++starts;
         if (log) log->push_back(getId() + ".start");
     }
