@@ -11,6 +11,7 @@
 #include "game/bullets/GVGameplayActions.h"
 #include "game/gameplay/GVGameObject.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/level/GVLayerGUI.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/meta/DialogueSystem.h"
 
@@ -254,4 +255,37 @@ engine::Node* GVGameplayScene::getStageLayer(const std::string& name) const {
     // The background, decal, top and GUI layers join this table with their
     // classes; until then stage data naming them find no layer.
     return nullptr;
+}
+
+// --- Stage services for units ---
+
+void GVGameplayScene::updateLives(int delta, float /*delay*/, bool forceLose) {
+    if (layerGUI == nullptr) return;
+    if (delta < 1 && layerGUI->getLives() <= 0) return;
+    layerGUI->addLives(delta);
+    if (layerGUI->getLives() > 0 && !forceLose) return;
+    layerGUI->addLives(-layerGUI->getLives());
+    playing = false;
+    setGameOver(true);
+    if (engine::Director* director = engine::Director::getInstance()) {
+        director->getEventDispatcher()->dispatchCustomEvent("vl_failed_stage");
+    }
+}
+
+void GVGameplayScene::addGold(int amount, bool applyMultiplier) {
+    if (layerGUI == nullptr) return;
+    layerGUI->addGold(applyMultiplier ? static_cast<int>(amount * goldMultiplier) : amount);
+}
+
+gvDataPath GVGameplayScene::findNearestPathNode(const engine::Vec2& point, int range,
+                                                bool fromEnd, int nearestMode,
+                                                bool includeBlocked,
+                                                bool includeSecondary) const {
+    if (layerEntities == nullptr) return gvDataPath{};
+    return layerEntities->findNearestPathNode(point, range, fromEnd, nearestMode >= 1,
+                                              includeBlocked, includeSecondary);
+}
+
+bool GVGameplayScene::isPathNodeBlocked(int path, int node, bool includeSecondary) const {
+    return layerEntities != nullptr && layerEntities->isPathNodeBlocked(path, node, includeSecondary);
 }

@@ -26,6 +26,7 @@ class GVLayerTop;
 class GVLayerIngameGUI;
 class GVLayerGUI;
 class PanZoomLayer;
+struct gvDataPath;
 
 // The screen on which a stage is played. It owns the stage's object lists
 // and runs the simulation: once per rendered frame a pre pass, then as many
@@ -173,6 +174,29 @@ public:
     // The stage is won.
     virtual void winStage();
 
+    // --- Stage services for units: lives, gold, level values, path places ---
+    GVLayerGUI* getLayerGUI() const { return layerGUI; }
+    void setLayerGUI(GVLayerGUI* layer) { layerGUI = layer; }
+    // Lives change by `delta` on the HUD. When none are left, or the loss
+    // is forced, the stage is lost: lives go to 0, play stops and
+    // "vl_failed_stage" is posted. Nothing happens for a loss (`delta`
+    // below 1) once no lives are left.
+    void updateLives(int delta, float delay, bool forceLose);
+    // Adds int(amount x the gold multiplier) with `applyMultiplier`, else
+    // `amount`, to the HUD's gold.
+    void addGold(int amount, bool applyMultiplier);
+    // Level values that units take at init (the level files set them).
+    float getEnemyDamageMultiplier() const { return enemyDamageMultiplier_; }
+    void setEnemyDamageMultiplier(float value) { enemyDamageMultiplier_ = value; }
+    float getAlliesSpeedMultiplier() const { return alliesSpeedMultiplier_; }
+    void setAlliesSpeedMultiplier(float value) { alliesSpeedMultiplier_ = value; }
+    // The entities layer's answers; no place (-1 parts) and not blocked
+    // while the scene has no entities layer.
+    gvDataPath findNearestPathNode(const engine::Vec2& point, int range, bool fromEnd,
+                                   int nearestMode, bool includeBlocked,
+                                   bool includeSecondary) const;
+    bool isPathNodeBlocked(int path, int node, bool includeSecondary) const;
+
 protected:
     GVGameplayScene();
 
@@ -250,6 +274,8 @@ private:
     // Set while play is stopped and by a return from the background: the
     // next playing frame feeds at most `MAX_FRAME_AFTER_PAUSE`.
     bool clampNextFrame_ = false;
+    float enemyDamageMultiplier_ = 1.0f;
+    float alliesSpeedMultiplier_ = 1.0f;
     // Reads this scene until it is destroyed; callbacks that may outlive the
     // scene (the closing dialogue's) hold a copy and check it.
     std::shared_ptr<GVGameplayScene*> self_ = std::make_shared<GVGameplayScene*>(this);

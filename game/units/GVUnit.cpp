@@ -1,0 +1,369 @@
+#include "game/units/GVUnit.h"
+
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "game/app/GameSettings.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/level/GVAStar.h"
+#include "game/level/GVAStarNode.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/meta/GameBoosters.h"
+#include "game/meta/GameDifficulty.h"
+#include "game/powers/GVMovement.h"
+#include "game/skills/GVSkill.h"
+#include "game/skills/GVSkillFactory.h"
+#include "game/uikit/GVUtils.h"
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+using engine::Vec2;
+
+namespace {
+
+bool present(const Value& value) { return value.getType() != Value::Type::NONE; }
+
+// A map entry of a settings map without inserting anything.
+const Value& entryOf(const ValueMap& map, const std::string& key) {
+    static const Value none;
+    const auto found = map.find(key);
+    return found == map.end() ? none : found->second;
+}
+
+const ValueMap& mapOf(const Value& value) {
+    static const ValueMap empty;
+    return value.getType() == Value::Type::MAP ? value.asValueMap() : empty;
+}
+
+// The units table's "default_config".
+const ValueMap& defaultConfig() {
+    return mapOf(entryOf(GameSettings::getInstance()->unitsSettings, "default_config"));
+}
+
+// An offset record ("x", "y"); (0, 0) when absent or not a map.
+Vec2 offsetOf(const Value& value) {
+    if (value.getType() != Value::Type::MAP) return Vec2::ZERO;
+    const ValueMap& map = value.asValueMap();
+    return Vec2(entryOf(map, "x").asFloat(), entryOf(map, "y").asFloat());
+}
+
+// The terrain mask of a list of terrain values; 1 (open ground) without one.
+int terrainMask(const Value& value) {
+    if (value.getType() != Value::Type::VECTOR) return 1;
+    return GVUtils::combineFlags(value.asValueVector());
+}
+
+}  // namespace
+
+GVUnit::GVUnit() {
+    // Units walk every fixed step once they are in the scene.
+    joinsUpdate = true;
+}
+
+GVUnit::~GVUnit() { clearRoute(); }
+
+bool GVUnit::initWithOwner(const ValueMap& config, GVTower* ownerTower, int unitLevel,
+                           const Vec2& position) {
+    if (!init(config, unitLevel, position)) return false;
+    owner = ownerTower;
+    return true;
+}
+
+bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
+    if (!initWithData(config, position)) return false;
+    walkType = readArmyDefault("walk_type");
+    if (walkType == WalkPath) inPathMargin = true;
+    if (present(data["walk_direction"])) walkDirection = data["walk_direction"].asInt();
+    if (data["walk_trail"].getType() == Value::Type::MAP) {
+        walkTrailCooldown = entryOf(data["walk_trail"].asValueMap(), "cooldown").asFloat();
+        walkTrailTimer = walkTrailCooldown;
+    }
+    terrainsAllowedPath = terrainMask(data["terrains_allowed_path"]);
+    terrainsAllowedRally = terrainMask(data["terrains_allowed_rally"]);
+    if (getMovement() == nullptr) {
+        setMovement(GVMovementFactory::getInstance()->createMovement(
+            this, ValueMap{{"key", Value("in_line")}}));
+    }
+    if (present(data["swap_type"])) setSwapType(data["swap_type"].asString());
+    gems = data["gems"].asInt();
+    deathOnFloor = data["death_on_floor"].asBool();
+    armorType = data["armor_type"].asInt();
+    receivedDamageFactor = 1.0f;
+
+    // A short corpse fade is a leftover of old records: anything under 5 s
+    // but 0 becomes the standard 2.5 s unless the record insists.
+    fadeTime = present(data["fade_time"]) ? data["fade_time"].asFloat() : 2.5f;
+    if (fadeTime != 0.0f && fadeTime < 5.0f && !data["force_fade_time"].asBool()) fadeTime = 2.5f;
+
+    readOffsets();
+    readTargetPriority();
+    blockType = readArmyDefault("block_type");
+    blockRange = data["block_range"].asInt();
+    blockXPosition = data["block_x_position"].asInt();
+    partner.reset();
+    sideSlotCounts[0] = sideSlotCounts[1] = sideSlotCounts[2] = 0;
+    sideSlot = 0;
+    canBeBlockedFlag = present(data["can_be_blocked"]) ? data["can_be_blocked"].asBool() : true;
+    readSpeed();
+    flying = data["flying"].asBool();
+    setStateValue("isFlying", flying ? 1 : 0);
+    rtsMeleeRange = entryOf(defaultConfig(), "rts_melee_range").asFloat();
+
+    experience = 0.0f;
+    level = unitLevel;
+    readStats();
+    setSkillsLevel(level);
+    stunCounter = 0;
+
+    skulls = data["skulls"].asInt();
+    gold = data["gold"].asInt();
+    const auto flag = [this](const char* key, bool fallback) {
+        const Value& value = data[key];
+        return present(value) ? value.asBool() : fallback;
+    };
+    canBeTargetedFlag = flag("can_be_targeted", true);
+    canBeSelected = flag("can_be_selected", true);
+    selectFromTower = flag("select_from_tower", true);
+    flipOnFacing = flag("flip_on_facing", true);
+    bloodType = present(data["blood_type"]) ? data["blood_type"].asString() : "red";
+    tauntSound = data["taunt_sound"].asString();
+    deathSound = data["death_sound"].asString();
+    delayDeathSound = data["delay_death_sound"].asFloat();
+    hasIdleBlock = hasAnimationNamed("idleBlock");
+    boss = data["is_boss"].asBool();
+    warlord = data["is_warlord"].asBool();
+    modifierImmune = data["is_modifier_immune"].asBool();
+    canChangeIdlePositionOutPathFlag = data["can_change_idle_position_out_path"].asBool();
+    forwardDamageToParent = data["forward_damage_to_parent"].asBool();
+    triggerDeathAchievements = flag("trigger_death_achievements", true);
+    canBeSetFirstFrameWalking = flag("can_be_seted_first_frame_walking", true);
+    canBeModifiedArmorFlag = flag("can_be_modified_armor", true);
+    updateShadowPositionFlag = data["update_shadow_position"].asBool();
+    deathPrefix = data["death_prefix"].asString();
+
+    updateFacingAngles();
+    tickSkillsPlaced();
+    applyStageFactors();
+    setScale(0.9f);
+
+    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->registerGameObject(this);
+    active = true;
+    setHomePoint(position);
+    return true;
+}
+
+int GVUnit::readArmyDefault(const char* key) {
+    const Value& own = data[key];
+    if (present(own)) return own.asInt();
+    const ValueMap& modes = GameSettings::getInstance()->gameModesSettings;
+    const ValueMap& armies =
+        mapOf(entryOf(mapOf(entryOf(modes, "tower_defense")), "army_settings"));
+    const ValueMap& army = mapOf(entryOf(armies, armyType == 0 ? "valdren" : "qorvath"));
+    return entryOf(army, key).asInt();
+}
+
+void GVUnit::readOffsets() {
+    hitPosition = offsetOf(data["hit_position"]);
+    linePosition = offsetOf(data["line_position"]);
+    headPosition = offsetOf(data["head_position"]);
+    if (gems >= 1) {
+        // The chest a carrier drops shows as a coin above its head.
+        if (engine::Sprite* coin = engine::Sprite::createWithSpriteFrameName("nextwave_coin_0004.png")) {
+            coin->setScale(0.7f);
+            coin->setPosition(GVUtils::offsetFromAnchor(this, headPosition.x, headPosition.y + 5.0f));
+            addChild(coin);
+        }
+    }
+    deathPosition = offsetOf(data["death_position"]);
+    footPosition = offsetOf(data["foot_position"]);
+    engaged = false;
+    fighting = false;
+}
+
+void GVUnit::readTargetPriority() {
+    // The priority indexes the army lists, which grow to hold it: a
+    // negative one would index before the first list and a huge one would
+    // allocate lists without end.
+    const int asked = data["target_priority"].asInt();
+    targetPriority = asked;
+    if (asked < 0 || asked > kMaxTargetPriority) {
+        targetPriority = asked < 0 ? 0 : kMaxTargetPriority;
+        engine::log("GVUnit: \"%s\" has target_priority %d; using %d", getName().c_str(), asked,
+                    targetPriority);
+    }
+}
+
+void GVUnit::readSpeed() {
+    const float speed = data["speed"].asFloat();
+    setWalkSpeed(speed);
+    baseSpeed = speed;
+    const Value& own = data["speed_block"];
+    const Value& fallback = entryOf(defaultConfig(), "speed_block");
+    blockSpeed = present(own) ? own.asFloat() : present(fallback) ? fallback.asFloat() : speed;
+}
+
+void GVUnit::applyStageFactors() {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (scene == nullptr) return;
+    const std::string challengeId = entryOf(scene->getChallengeData(), "challenge_id").asString();
+    if (armyType != 0) {
+        setSpeedFactor(getSpeedFactor() * scene->getAlliesSpeedMultiplier());
+        difficultyDamageFactor = GameDifficulty::getInstance()->getAllyDamageFactor(
+            scene->getWorldName(), scene->getStageIndex(), challengeId);
+    } else {
+        setDamageFactor(getDamageFactor() * scene->getEnemyDamageMultiplier());
+        setSpeedFactor(getSpeedFactor() * scene->getEnemySpeedMultiplier());
+        levelDamageFactor = scene->getBoosterEnemyDamageMultiplier();
+    }
+}
+
+void GVUnit::readStats() {
+    const Value& record = data["health"];
+    if (!present(record)) {
+        maxHealth = 0;
+        health = 0;
+        invulnerable = true;
+    } else {
+        GVGameplayScene* scene = GVUtils::getGameplayScene();
+        const int value = GVUtils::getIntForLevel(level, record);
+        if (armyType != 0) {
+            float factor = 1.0f;
+            for (const std::string& name : GameBoosters::getInstance()->getActiveBoosters()) {
+                if (name != "units_hp") continue;
+                factor = entryOf(GameBoosters::getInstance()->getBoosterData(name),
+                                 "allies_hp_multiplier")
+                             .asFloat();
+            }
+            maxHealth = static_cast<int32_t>(std::lround(static_cast<double>(factor) * value));
+        } else {
+            const std::string world = scene ? scene->getWorldName() : std::string();
+            const int stage = scene ? scene->getStageIndex() : 0;
+            const std::string challengeId =
+                scene ? entryOf(scene->getChallengeData(), "challenge_id").asString()
+                      : std::string();
+            const float difficulty = GameDifficulty::getInstance()->getHealthMultiplier(
+                world, getName(), stage, challengeId);
+            const int base = static_cast<int>(value * difficulty);
+            const float stageFactor = scene ? scene->getEnemyHealthMultiplier() : 1.0f;
+            maxHealth = static_cast<int32_t>(stageFactor * base);
+        }
+        health = maxHealth;
+        const int armorValue = GVUtils::getIntForLevel(level, data["armor"]);
+        (armorType == 0 ? armor : magicArmor) = armorValue;
+    }
+    if (isInfoShown()) postInfoChanged();
+}
+
+void GVUnit::createSkills() {
+    GVGameObject::createSkills();
+    // The defaults every unit carries come after its own skills and never
+    // repeat a key the unit already has.
+    const Value& defaults = entryOf(defaultConfig(), "skills");
+    if (defaults.getType() != Value::Type::VECTOR) return;
+    for (const Value& entry : defaults.asValueVector()) {
+        if (entry.getType() != Value::Type::MAP) continue;
+        const ValueMap& description = entry.asValueMap();
+        if (getSkill(entryOf(description, "key").asString()) != nullptr) continue;
+        if (GVSkill* skill = GVSkillFactory::getInstance()->create(this, description)) {
+            skill->retain();
+            skills.push_back(skill);
+        }
+    }
+}
+
+void GVUnit::initCustomFills() {
+    static const std::pair<const char*, int32_t> kDefaults[] = {
+        {"canBleed", 1},          {"canSummonZombies", 1},  {"hasDeepDevilCloud", 0},
+        {"canSpawnOnDeath", 1},   {"isVehicle", 0},         {"mindControlled", 0},
+        {"polymorphed", 0},       {"petrified", 0},         {"isConsumed", 0},
+        {"isFlying", 0},          {"isFrozenFlavorsStunned", 0},
+        {"isStunned", 0},         {"canTwister", 1},        {"onTwister", 0},
+        {"isTired", 0},           {"onTransform", 0},
+    };
+    for (const auto& [name, value] : kDefaults) setStateValue(name, value);
+    const Value& fills = data["custom_fills"];
+    if (fills.getType() != Value::Type::MAP) return;
+    for (const auto& [name, value] : fills.asValueMap()) setStateValue(name, value.asBool() ? 1 : 0);
+}
+
+void GVUnit::setupAnimations() {
+    GVGameObject::setupAnimations();
+    if (present(data["idle_animation"])) idleAnimation = data["idle_animation"].asString();
+    runIdleAnimation();
+}
+
+void GVUnit::pause() {
+    GVGameObject::pause();
+    rallyMode = false;
+    paused = true;
+}
+
+void GVUnit::resume() {
+    GVGameObject::resume();
+    paused = false;
+}
+
+bool GVUnit::canAct() const { return active && !suspended && stunCounter <= 0; }
+
+Vec2 GVUnit::getHitPosition() const { return getAnchorWorldPosition() + hitPosition; }
+
+Vec2 GVUnit::getTargetPosition() const {
+    if (GVGameObject* carrier = getHolder()) return carrier->getTargetPosition();
+    return getPosition();
+}
+
+GVUnit* GVUnit::getPartner() const { return partner.get(); }
+
+void GVUnit::setPartner(GVUnit* unit) { partner = unit; }
+
+void GVUnit::releaseBlock() {
+    partner.reset();
+    engaged = false;
+    fighting = false;
+    sideSlot = 0;
+}
+
+void GVUnit::remove(bool /*fade*/) {
+    if (isRemoved()) return;
+    // Held: the scene's lists may hold the last references.
+    retain();
+    setRemoved(true);
+    active = false;
+    stopWalking();
+    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+        scene->forgetObject(this);
+        if (GVLayerEntities* layer = scene->getLayerEntities()) layer->removeEnemy(this);
+        scene->removeGameObject(this);
+    }
+    removeFromGame();
+    removeFromParentAndCleanup(true);
+    release();
+}
+
+// --- Routes ---
+
+void GVUnit::computeRoute(const Vec2& point) {
+    clearRoute();
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
+    GVAStar* finder = layer ? layer->getAStar() : nullptr;
+    if (finder == nullptr) return;
+    const Vec2 from = getPosition();
+    route = finder->findPath(terrainsAllowedPath, from.x, from.y, point.x, point.y);
+}
+
+Vec2 GVUnit::popRouteWaypoint() {
+    if (route.empty()) return Vec2::ZERO;
+    GVAStarNode* node = route.back();
+    route.pop_back();
+    const Vec2 point = node->getPosition();
+    if (route.empty()) setHomePoint(point);
+    node->release();
+    return point;
+}
+
+void GVUnit::clearRoute() {
+    for (GVAStarNode* node : route) node->release();
+    route.clear();
+}

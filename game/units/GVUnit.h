@@ -1,0 +1,327 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/gameplay/GVGameObject.h"
+#include "game/level/GVPath.h"
+
+class GVAStarNode;
+class GVSkill;
+class GVTower;
+
+// Every walking or flying creature of a stage: enemies that walk the paths,
+// soldiers around their rally points, heroes, summons. A unit is configured
+// once from its definition record (its entry of "units_settings.plist",
+// stamped by the unit factory) and then updated every fixed step: it ticks
+// its skills and status effects and walks, along a lane of a path (walk
+// type 1), straight to a point (0), along an A* route (3), or not at all (2).
+//
+// Pointers to other units, skills and the owner tower are weak handles or
+// plain pointers into lists this unit owns; nothing here keeps another
+// object alive.
+class GVUnit : public GVGameObject {
+public:
+    // Walk types of the record's "walk_type".
+    enum WalkType : int32_t { WalkFree = 0, WalkPath = 1, WalkStationary = 2, WalkRouted = 3 };
+    // Facing sectors.
+    enum Sector : int32_t { SectorNone = 0, SectorUp = 1, SectorDown = 2, SectorLeft = 3, SectorRight = 4 };
+
+    // Target priorities index the army lists; a record may not ask for
+    // more lists than this.
+    static constexpr int kMaxTargetPriority = 15;
+
+    ~GVUnit() override;
+
+    // --- Set-up ---
+    // Reads the definition record; false only when the game object's own
+    // initialisation fails.
+    virtual bool init(const engine::ValueMap& config, int level, const engine::Vec2& position);
+    // `init`, then keeps the tower that made the unit.
+    virtual bool initWithOwner(const engine::ValueMap& config, GVTower* owner, int level,
+                               const engine::Vec2& position);
+    // The level-dependent health and armour; run again when the level
+    // changes.
+    void readStats();
+    void createSkills() override;
+    void initCustomFills() override;
+    void setupAnimations() override;
+    void pause() override;
+    void resume() override;
+
+    // --- Per step ---
+    void update(float dt) override;
+    bool canAct() const;
+    bool isStunned() const { return stunCounter > 0; }
+    // Health below 1 and not invulnerable.
+    bool isDead() const { return !invulnerable && health < 1; }
+
+    // --- Walking ---
+    virtual void stopWalking();
+    void walkOnPath(int reach, int advance, bool skipResume, int step, bool randomLane,
+                    bool useCurrentPath);
+    bool resumeWalking();
+    virtual bool moveToRally(bool engage, bool quiet, const engine::Vec2& point);
+    void walkFree();
+    void walkToPoint(const engine::Vec2& point);
+    void headForCurrentNode();
+    void updateWalking();
+    void advanceAlongPath();
+    void onFreeWalkArrived();
+    bool isMoving() const { return destination.x != 0.0f || destination.y != 0.0f; }
+    const engine::Vec2& getDestination() const { return destination; }
+    void setDestination(const engine::Vec2& point) { destination = point; }
+    // The home point (the position at creation, later the rally point).
+    const engine::Vec2& getHomePoint() const { return getWalkTarget(); }
+    void setHomePoint(const engine::Vec2& point) { setWalkTarget(point); }
+
+    // --- Facing and animations ---
+    virtual void faceTowards(bool runAnimation, float x, float y);
+    void faceX(float x);
+    virtual void runWalkAnimation();
+    virtual void runIdleAnimation();
+    void setIdleAnimation(const std::string& name) { idleAnimation = name; }
+    bool shouldUseIdleBlock() const;
+    virtual void updateFacingAngles();
+    virtual void stopActions();
+    // Whether the record's "animations" define `name`.
+    bool hasAnimationNamed(const std::string& name) const;
+    // The name of the animation last started (walk or idle).
+    const std::string& getCurrentAnimation() const { return currentAnimation; }
+    int getFacingSector() const { return facingSector; }
+
+    // --- Path places and predictions ---
+    gvDataPath getPathPosition(bool ignoreLane, int offset) const;
+    void setPathPosition(const gvDataPath& place);
+    void updatePathMarginFlag(int path = -1, int node = -1);
+    engine::Vec2 getLaneNodePosition(int index) const;
+    engine::Vec2 getCurrentNodePosition() const { return getLaneNodePosition(nodeIndex); }
+    engine::Vec2 predictPosition(bool legalOnly, float nodeSpacing, float time) const;
+    gvDataPath predictPathPosition(bool ignoreLane, float time) const;
+    engine::Vec2 getCenterLanePosition(bool lookAhead, float time) const;
+    engine::Vec2 predictPointAlongLane(int index, float time) const;
+    int getNodeIndex() const { return nodeIndex; }
+    int getPathIndex() const { return pathIndex; }
+    int getLane() const { return lane; }
+    bool isInPathMargin() const { return inPathMargin; }
+    void setRejoinPath(bool value) { rejoinPath = value; }
+
+    // --- Routes ---
+    void computeRoute(const engine::Vec2& point);
+    engine::Vec2 popRouteWaypoint();
+    void clearRoute();
+    size_t getRouteLength() const { return route.size(); }
+
+    // --- Leaving play ---
+    // Takes the unit out of the game (the full death sequence builds on it).
+    virtual void remove(bool fade);
+
+    // --- Positions ---
+    virtual engine::Vec2 getHitPosition() const;
+    engine::Vec2 getTargetPosition() const override;
+
+    // --- Accessors ---
+    int getWalkType() const { return walkType; }
+    int getWalkDirection() const { return walkDirection; }
+    int getBlockType() const { return blockType; }
+    int getArmorType() const { return armorType; }
+    float getFadeTime() const { return fadeTime; }
+    int getSkulls() const { return skulls; }
+    int getGold() const { return gold; }
+    int getGems() const { return gems; }
+    int getLevel() const { return level; }
+    int getHealth() const { return health; }
+    int getMaxHealth() const { return maxHealth; }
+    int getArmor() const { return armor; }
+    int getMagicArmor() const { return magicArmor; }
+    bool isFlying() const { return flying; }
+    bool isActive() const { return active; }
+    void setActive(bool value) { active = value; }
+    bool canBeBlocked() const { return canBeBlockedFlag; }
+    bool canBeTargeted() const { return canBeTargetedFlag; }
+    float getReceivedDamageFactor() const { return receivedDamageFactor; }
+    float getLevelDamageFactor() const { return levelDamageFactor; }
+    float getDifficultyDamageFactor() const { return difficultyDamageFactor; }
+    float getRtsMeleeRange() const { return rtsMeleeRange; }
+    int getTerrainsAllowedPath() const { return terrainsAllowedPath; }
+    int getTerrainsAllowedRally() const { return terrainsAllowedRally; }
+    const std::string& getBloodType() const { return bloodType; }
+    const std::string& getIdleAnimation() const { return idleAnimation; }
+    void setStunCounter(int value) { stunCounter = value; }
+    int getStunCounter() const { return stunCounter; }
+    GVTower* getOwnerTower() const { return owner; }
+    GVUnit* getPartner() const;
+    void setPartner(GVUnit* unit);
+    bool isEngaged() const { return engaged; }
+    bool isFighting() const { return fighting; }
+
+    // The accessor pairs of the unit, in their slot order.
+    bool isSpawningOnDeath() const { return spawningOnDeath; }
+    void setSpawningOnDeath(bool value) { spawningOnDeath = value; }
+    std::string getSwapType() const { return swapType; }
+    void setSwapType(const std::string& value) { swapType = value; }
+    bool isSuspended() const { return suspended; }
+    void setSuspended(bool value) { suspended = value; }
+    std::string getIdleSuffix() const { return idleSuffix; }
+    void setIdleSuffix(const std::string& value) { idleSuffix = value; }
+    bool isSpawning() const { return spawning; }
+    void setSpawning(bool value) { spawning = value; }
+    GVSkill* getMovementSkill() const { return movementSkill; }
+    void setMovementSkill(GVSkill* skill) { movementSkill = skill; }
+    bool isRaisable() const { return raisable; }
+    void setRaisable(bool value) { raisable = value; }
+    bool isLevitating() const { return levitating; }
+    void setLevitating(bool value) { levitating = value; }
+    bool isHero() const { return hero; }
+    void setHero(bool value) { hero = value; }
+    bool isBoss() const { return boss; }
+    void setBoss(bool value) { boss = value; }
+    bool isWarlord() const { return warlord; }
+    void setWarlord(bool value) { warlord = value; }
+    bool forwardsDamageToParent() const { return forwardDamageToParent; }
+    void setForwardsDamageToParent(bool value) { forwardDamageToParent = value; }
+    bool isModifierImmune() const { return modifierImmune; }
+    void setModifierImmune(bool value) { modifierImmune = value; }
+    bool isInvulnerable() const { return invulnerable; }
+    void setInvulnerable(bool value) { invulnerable = value; }
+    bool canChangeIdlePositionOutPath() const { return canChangeIdlePositionOutPathFlag; }
+    void setCanChangeIdlePositionOutPath(bool value) { canChangeIdlePositionOutPathFlag = value; }
+    bool exitsAtPathEnd() const { return exitsAtPathEndFlag; }
+    void setExitsAtPathEnd(bool value) { exitsAtPathEndFlag = value; }
+    bool isDying() const { return dying; }
+    void setDying(bool value) { dying = value; }
+    bool canBeModifiedArmor() const { return canBeModifiedArmorFlag; }
+    void setCanBeModifiedArmor(bool value) { canBeModifiedArmorFlag = value; }
+    int getTargetPriority() const { return targetPriority; }
+    void setTargetPriority(int value) { targetPriority = value; }
+    bool isInSkillAnimation() const { return inSkillAnimation; }
+    void setInSkillAnimation(bool value) { inSkillAnimation = value; }
+    bool isPolymorphForm() const { return polymorphForm; }
+    void setPolymorphForm(bool value) { polymorphForm = value; }
+    std::string getKillerName() const { return killerName; }
+    void setKillerName(const std::string& value) { killerName = value; }
+
+protected:
+    template <typename T>
+    friend GVUnit* createBasicInstance(engine::ValueMap config, engine::Vec2 position,
+                                       GVTower* owner, int level);
+    GVUnit();
+
+    // Reads "walk_type" or "block_type", falling back on the army's default
+    // in "game_modes_settings.plist".
+    int readArmyDefault(const char* key);
+    void readOffsets();
+    void readSpeed();
+    void readTargetPriority();
+    void applyStageFactors();
+    // The sector of a heading in whole degrees.
+    int sectorForAngle(int angle) const;
+    // Mirrors toward x when the unit mirrors on facing.
+    void mirrorToward(float x);
+    // Starts the unit's `name` animation (looping unless `once`).
+    void startAnimation(const std::string& name);
+    std::string walkAnimationName(int sector) const;
+    // The lane's last node index (0 for an empty lane).
+    int lastNodeIndex() const;
+    // Leaves a melee block: no partner, not engaged, not fighting.
+    void releaseBlock();
+
+    // Members in declaration order; see the definition record.
+    bool deathOnFloor = false;
+    bool active = false;
+    bool inPathMargin = false;
+    int32_t armorType = 0;
+    float fadeTime = 2.5f;
+    int32_t skulls = 0;
+    int32_t gold = 0;
+    float receivedDamageFactor = 1.0f;
+    bool wasDamaged = false;
+    int32_t walkType = 0;
+    engine::Vec2 destination;
+    int32_t facingSector = SectorNone;
+    int32_t walkAnimationSector = SectorNone;
+    int32_t stunCounter = 0;
+    float walkTrailCooldown = 0.0f;
+    float walkTrailTimer = 0.0f;
+    GVLanePtr laneNodes;
+    int32_t pathIndex = -1;
+    int32_t nodeIndex = 0;
+    int32_t lane = 0;
+    bool rejoinPath = false;
+    int32_t walkDirection = 0;
+    bool flying = false;
+    bool hidden = false;
+    bool engaged = false;
+    GVWeak<GVUnit> partner;
+    int32_t blockType = 0;
+    int32_t blockRange = 0;
+    int32_t blockXPosition = 0;
+    int32_t sideSlotCounts[3] = {0, 0, 0};
+    int32_t sideSlot = 0;
+    bool canBeBlockedFlag = true;
+    engine::Vec2 blockPosition;
+    bool fighting = false;
+    float rtsMeleeRange = 0.0f;
+    bool keepCorpse = false;
+    bool deathAnimationFinished = false;
+    bool waitingForRespawn = false;
+    std::string walkPrefix;
+    std::string deathPrefix;
+    std::string idlePrefix;
+    bool canBeTargetedFlag = true;
+    int32_t level = 1;
+    float experience = 0.0f;
+    std::string bloodType = "red";
+    engine::Vec2 hitPosition, headPosition, deathPosition, footPosition, linePosition;
+    GVTower* owner = nullptr;  // not owned; towers are not game objects yet
+    bool canBeSelected = true;
+    bool selectFromTower = true;
+    bool flipOnFacing = true;
+    bool hasIdleBlock = false;
+    int32_t terrainsAllowedPath = 1;
+    int32_t terrainsAllowedRally = 1;
+    bool spawningOnDeath = false;
+    std::string swapType;
+    bool suspended = false;
+    std::string idleSuffix;
+    bool spawning = false;
+    GVSkill* movementSkill = nullptr;  // one of the unit's own skills
+    bool raisable = false;
+    bool levitating = false;
+    bool hero = false;
+    bool boss = false;
+    bool warlord = false;
+    bool forwardDamageToParent = false;
+    std::vector<GVAStarNode*> route;  // retained; the goal first
+    bool modifierImmune = false;
+    bool invulnerable = false;
+    bool canChangeIdlePositionOutPathFlag = false;
+    bool exitsAtPathEndFlag = true;
+    bool dying = false;
+    bool canBeModifiedArmorFlag = true;
+    int32_t targetPriority = 0;
+    bool inSkillAnimation = false;
+    bool polymorphForm = false;
+    std::string killerName;
+    std::string idleAnimation = "idle";
+    double upMin = 55, upMax = 135, downMin = 240, downMax = 315, leftMin = 135, leftMax = 240;
+    std::string tauntSound, deathSound;
+    float delayDeathSound = 0.0f;
+    bool updateShadowPositionFlag = false;
+    bool canBeSetFirstFrameWalking = true;
+    int32_t gems = 0;
+    int32_t maxHealth = 0;
+    int32_t health = 0;
+    int32_t armor = 0;
+    int32_t magicArmor = 0;
+    bool triggerDeathAchievements = true;
+    bool rallyMode = false;
+    bool paused = false;
+    float alertPriorityCooldown = 0.0f;
+    float difficultyDamageFactor = 1.0f;
+    float levelDamageFactor = 1.0f;
+    std::string currentAnimation;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "game/units/GVUnit.h"
+
+// A unit class of its own: the roller dozer, which loses body parts and speed as its health drops.
+// The unit factory builds it for its type keys; its behaviour beyond that
+// of a plain unit is added to this class.
+class UnitRollerDozer : public GVUnit {
+protected:
+    template <typename T>
+    friend GVUnit* createBasicInstance(engine::ValueMap config, engine::Vec2 position,
+                                       GVTower* owner, int level);
+    UnitRollerDozer() = default;
+};

@@ -1,0 +1,262 @@
+// Walking along lanes and to points, escaping at the lane's end, facing,
+// and the predictions that aimers use.
+#include "UnitTestSupport.h"
+
+#include <cmath>
+
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerCustom.h"
+
+namespace units_test {
+namespace {
+
+using level_test::nodePoint;
+using level_test::pathRecord;
+
+ValueMap enemyRecord(ValueMap extra = {}) {
+    extra["speed"] = 40;
+    extra["health"] = 10;
+    extra["skulls"] = 2;
+    extra["gold"] = 10;
+    return extra;
+}
+
+class GVUnitWalkingTest : public UnitTest {
+protected:
+    // Steps until the unit has left the game or `limit` steps ran; the steps
+    // taken.
+    int walkUntilGone(GVUnit* unit, int limit) {
+        unit->retain();
+        int taken = 0;
+        while (!unit->isRemoved() && taken < limit) {
+            steps(1);
+            ++taken;
+        }
+        unit->release();
+        return taken;
+    }
+};
+
+TEST_F(GVUnitWalkingTest, EnemyWalksItsLaneCostsLivesAndPaysGoldTimesTheMultiplier) {
+    loadPaths({pathRecord(11)});
+    CardManager::getInstance()->setSettings(ValueMap{{"gold_amount_multiplier", Value(1.5f)}});
+    CardManager::getInstance()->applyGoldAmountMultiplier();
+    GVUnit* unit = walker(enemyRecord(), 0);
+    unit->retain();
+    // The first step arrives at the spawn node; the other 54 walk 40 units
+    // a second: 36 units, on the way to the node at 40.
+    steps(55);
+    EXPECT_EQ(unit->getNodeIndex(), 5);
+    EXPECT_NEAR(unit->getPosition().x, 36.0f, 0.01f);
+    EXPECT_FALSE(unit->isRemoved());
+    // 80 units to the last node, then one more advance passes the end.
+    const int taken = walkUntilGone(unit, 400);
+    EXPECT_TRUE(unit->isRemoved());
+    EXPECT_LT(taken, 100);
+    EXPECT_EQ(gui->getLives(), 18);
+    EXPECT_EQ(gui->getGold(), 15);
+    EXPECT_EQ(unit->getParent(), nullptr);
+    const auto& objects = scene->getGameObjects();
+    EXPECT_EQ(std::find(objects.begin(), objects.end(), unit), objects.end());
+    unit->release();
+}
+
+TEST_F(GVUnitWalkingTest, EscapingBossLosesTheStage) {
+    loadPaths({pathRecord(4)});
+    bool failed = false;
+    auto* listener = director->getEventDispatcher()->addCustomEventListener(
+        "vl_failed_stage", [&failed](engine::EventCustom*) { failed = true; });
+    GVUnit* unit = walker(enemyRecord({{"is_boss", Value(true)}}), 2);
+    walkUntilGone(unit, 200);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(gui->getLives(), 0);
+    EXPECT_TRUE(scene->isGameOver());
+    director->getEventDispatcher()->removeEventListener(listener);
+}
+
+TEST_F(GVUnitWalkingTest, UnitThatDoesNotExitWalksOnAtTheEnd) {
+    loadPaths({pathRecord(4)});
+    GVUnit* unit = walker(enemyRecord(), 2);
+    unit->setExitsAtPathEnd(false);
+    steps(120);
+    EXPECT_FALSE(unit->isRemoved());
+    EXPECT_EQ(unit->getNodeIndex(), 3);
+    EXPECT_EQ(unit->getPosition(), nodePoint(0, 3));
+    EXPECT_EQ(gui->getLives(), 20);
+}
+
+TEST_F(GVUnitWalkingTest, WalkingBackwardStopsAtNodeZeroForEnemiesAndEscapesForAllies) {
+    loadPaths({pathRecord(6)});
+    GVUnit* enemy = walker(enemyRecord(), 3, 0, 1);
+    GVUnit* ally = walker(enemyRecord({{"walk_type", Value(1)}}), 3, 1, 1);
+    ally->retain();
+    steps(120);
+    EXPECT_FALSE(enemy->isRemoved());
+    EXPECT_EQ(enemy->getNodeIndex(), 0);
+    EXPECT_EQ(enemy->getPosition(), nodePoint(0, 0));
+    EXPECT_TRUE(ally->isRemoved());
+    EXPECT_EQ(gui->getLives(), 18);
+    ally->release();
+}
+
+TEST_F(GVUnitWalkingTest, StunnedOrSuspendedUnitDoesNotMove) {
+    loadPaths({pathRecord(11)});
+    GVUnit* stunned = walker(enemyRecord(), 0);
+    stunned->setStunCounter(1);
+    GVUnit* suspended = walker(enemyRecord(), 0);
+    suspended->setSuspended(true);
+    steps(30);
+    EXPECT_EQ(stunned->getPosition(), nodePoint(0, 0));
+    EXPECT_EQ(suspended->getPosition(), nodePoint(0, 0));
+}
+
+TEST_F(GVUnitWalkingTest, FreeWalkerGoesToItsRallyPointAndStands) {
+    GVUnit* soldier = make(ValueMap{{"speed", Value(60)}}, 1, 0, 1, Vec2(100.0f, 100.0f));
+    layer->addChild(soldier);
+    EXPECT_TRUE(soldier->moveToRally(true, true, Vec2(130.0f, 140.0f)));
+    EXPECT_TRUE(soldier->isMoving());
+    steps(120);
+    EXPECT_EQ(soldier->getPosition(), Vec2(130.0f, 140.0f));
+    EXPECT_FALSE(soldier->isMoving());
+    EXPECT_TRUE(soldier->isActive());
+    EXPECT_EQ(soldier->getCurrentAnimation(), "idle");
+    // A stationary unit refuses.
+    GVUnit* post = make(ValueMap{{"walk_type", Value(2)}}, 1);
+    EXPECT_FALSE(post->moveToRally(true, true, Vec2(10.0f, 10.0f)));
+}
+
+TEST_F(GVUnitWalkingTest, RallyWithoutEngageIgnoresEnemiesUntilArrival) {
+    GVUnit* soldier = make(ValueMap{{"speed", Value(60)}}, 1, 0, 1, Vec2(100.0f, 100.0f));
+    layer->addChild(soldier);
+    ASSERT_TRUE(soldier->moveToRally(false, true, Vec2(110.0f, 100.0f)));
+    EXPECT_FALSE(soldier->isActive());
+    steps(30);
+    EXPECT_TRUE(soldier->isActive());
+}
+
+TEST_F(GVUnitWalkingTest, FacingSectorsByHeading) {
+    struct Case {
+        float degrees;
+        int sector;
+    } cases[] = {{90, GVUnit::SectorUp},    {135, GVUnit::SectorLeft},
+                 {315, GVUnit::SectorRight}, {270, GVUnit::SectorDown},
+                 {180, GVUnit::SectorLeft}, {0, GVUnit::SectorRight},
+                 {56, GVUnit::SectorUp},    {55, GVUnit::SectorRight}};
+    for (const Case& c : cases) {
+        GVUnit* unit = make(ValueMap{}, 0, 0, 1, Vec2(200.0f, 200.0f));
+        const float radians = c.degrees * static_cast<float>(M_PI) / 180.0f;
+        unit->faceTowards(true, 200.0f + 100.0f * std::cos(radians),
+                          200.0f + 100.0f * std::sin(radians));
+        EXPECT_EQ(unit->getFacingSector(), c.sector) << c.degrees << " degrees";
+    }
+}
+
+TEST_F(GVUnitWalkingTest, FacingMirrorsTowardTheLeftAndWalkNamesFollowTheSector) {
+    const ValueMap animations{{"walkUp", Value(ValueMap{})}};
+    GVUnit* unit = make(ValueMap{{"animations", Value(animations)}}, 0, 0, 1, Vec2(200, 200));
+    unit->faceTowards(true, 100.0f, 200.0f);
+    EXPECT_TRUE(unit->isFlippedX());
+    EXPECT_EQ(unit->getCurrentAnimation(), "walk");
+    unit->faceTowards(true, 300.0f, 200.0f);
+    EXPECT_FALSE(unit->isFlippedX());
+    unit->faceTowards(true, 200.0f, 300.0f);
+    EXPECT_EQ(unit->getCurrentAnimation(), "walkUp");
+    unit->faceTowards(true, 200.0f, 100.0f);
+    EXPECT_EQ(unit->getCurrentAnimation(), "walk");  // no "walkDown": the plain name
+}
+
+TEST_F(GVUnitWalkingTest, OnlyFlipLateralKeepsTheMirroringWhileHeadingUp) {
+    GVUnit* unit = make(ValueMap{{"only_flip_lateral", Value(true)}}, 0, 0, 1, Vec2(200, 200));
+    unit->faceTowards(false, 100.0f, 200.0f);  // left: mirrored
+    unit->faceTowards(false, 210.0f, 300.0f);  // up, to the right: mirrored the first time
+    EXPECT_FALSE(unit->isFlippedX());
+    unit->faceTowards(false, 190.0f, 300.0f);  // up again: kept
+    EXPECT_FALSE(unit->isFlippedX());
+}
+
+TEST_F(GVUnitWalkingTest, IdleSuffixIsUsedOnce) {
+    GVUnit* unit = make(ValueMap{});
+    unit->setIdleSuffix("Happy");
+    unit->runIdleAnimation();
+    EXPECT_EQ(unit->getCurrentAnimation(), "idleHappy");
+    unit->runIdleAnimation();
+    EXPECT_EQ(unit->getCurrentAnimation(), "idle");
+}
+
+// Lane of 40 nodes without protective zones; nodes 20 to 22 are illegal.
+class GVUnitPredictionTest : public UnitTest {
+protected:
+    void SetUp() override {
+        UnitTest::SetUp();
+        loadPaths({pathRecord(40, level_test::withSegments(level_test::zone(0, 0),
+                                                           {level_test::segment(20, 22)}))});
+    }
+    GVUnit* movingWalker(int node, int walkDirection = 0) {
+        GVUnit* unit = walker(enemyRecord(), node, 0, walkDirection);
+        unit->resumeWalking();
+        return unit;
+    }
+};
+
+TEST_F(GVUnitPredictionTest, PathWalkerLooksThreeNodesAheadAtSpeedForty) {
+    GVUnit* unit = movingWalker(5);
+    EXPECT_EQ(unit->predictPosition(true, 8.0f, 0.7f), nodePoint(0, 8));
+    EXPECT_EQ(unit->predictPathPosition(false, 0.7f), (gvDataPath{0, 0, 8}));
+    EXPECT_EQ(unit->getCenterLanePosition(true, 0.7f), nodePoint(0, 8));
+    EXPECT_EQ(unit->getCenterLanePosition(false, 0.7f), nodePoint(0, 5));
+}
+
+TEST_F(GVUnitPredictionTest, BlockedNodesPullThePredictionBack) {
+    GVUnit* unit = movingWalker(18);
+    EXPECT_EQ(unit->predictPosition(true, 8.0f, 0.7f), nodePoint(0, 19));
+    EXPECT_EQ(unit->predictPosition(false, 8.0f, 0.7f), nodePoint(0, 21));
+}
+
+TEST_F(GVUnitPredictionTest, PredictionStaysOnTheLane) {
+    EXPECT_EQ(movingWalker(38)->predictPosition(false, 8.0f, 0.7f), nodePoint(0, 39));
+    // Walking backward past node 0 keeps the current node.
+    GVUnit* back = movingWalker(1, 1);
+    EXPECT_EQ(back->predictPosition(false, 8.0f, 0.7f), nodePoint(0, 1));
+    EXPECT_EQ(movingWalker(10, 1)->predictPathPosition(true, 0.7f), (gvDataPath{0, 0, 7}));
+    // A zero node spacing looks no node ahead rather than dividing by it.
+    EXPECT_EQ(movingWalker(5)->predictPosition(false, 0.0f, 0.7f), nodePoint(0, 5));
+}
+
+TEST_F(GVUnitPredictionTest, StandingUnitPredictsItsAnchorPosition) {
+    GVUnit* unit = walker(enemyRecord(), 5);
+    EXPECT_FALSE(unit->isMoving());
+    EXPECT_EQ(unit->predictPosition(true, 8.0f, 0.7f), unit->getAnchorWorldPosition());
+    EXPECT_EQ(unit->predictPointAlongLane(-1, 0.7f), unit->getPosition());
+}
+
+TEST_F(GVUnitPredictionTest, PointAlongLaneIsTheMiddleOfTheSegmentWhereTheTravelEnds) {
+    GVUnit* unit = movingWalker(5);
+    // 28 units of travel from node 5: segments 5-6, 6-7, 7-8 and 8-9 reach
+    // 32 units; the answer is the middle of 8-9.
+    EXPECT_EQ(unit->predictPointAlongLane(5, 0.7f), (nodePoint(0, 8) + nodePoint(0, 9)) * 0.5f);
+    EXPECT_EQ(movingWalker(39)->predictPointAlongLane(-1, 0.7f), nodePoint(0, 39));
+}
+
+TEST_F(GVUnitPredictionTest, FreeWalkerPredictsAlongItsLastStep) {
+    GVUnit* soldier = make(ValueMap{{"speed", Value(40)}}, 1, 0, 1, Vec2(100.0f, 100.0f));
+    layer->addChild(soldier);
+    soldier->moveToRally(true, true, Vec2(100.0f, 200.0f));
+    steps(2);
+    const Vec2 at = soldier->getPosition();
+    const Vec2 predicted = soldier->predictPosition(true, 8.0f, 0.7f);
+    EXPECT_NEAR(predicted.x, at.x, 1e-3f);
+    EXPECT_NEAR(predicted.y, at.y + 28.0f, 1e-3f);
+}
+
+TEST_F(GVUnitPredictionTest, RejoiningUnitFindsTheNearestNode) {
+    GVUnit* unit = make(enemyRecord(), 0, 0, 1, Vec2(81.0f, 303.0f));
+    layer->addChild(unit);
+    unit->setRejoinPath(true);
+    steps(1);
+    EXPECT_EQ(unit->getPathIndex(), 0);
+    EXPECT_GE(unit->getNodeIndex(), 10);
+    EXPECT_TRUE(unit->isMoving());
+}
+
+}  // namespace
+}  // namespace units_test
