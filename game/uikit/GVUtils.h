@@ -199,6 +199,10 @@ public:
     // Unit vector from the node towards the middle of the design size; a
     // random one when the node is on it.
     static engine::Vec2 directionToScreenCentre(const engine::Node* node);
+    // The rectangle from the sprite quad's bottom-left to its top-right
+    // vertex, in the sprite's own space, grown by the margins.
+    static engine::Rect getSpriteQuadRect(const engine::Sprite* sprite, float left, float right,
+                                          float top, float bottom);
 
     // ---- Range shapes ----
     // A range r is an ellipse of width int(r) and height int(int(r) x 0.7)

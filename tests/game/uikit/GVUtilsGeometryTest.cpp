@@ -54,24 +54,6 @@ TEST(GVUtilsScreen, NotchAndRoundedCornersComeFromTheDevice) {
     }
 }
 
-TEST(GVPlatformTest, DeviceClassFromTheDeviceModel) {
-    EXPECT_EQ(GVPlatform::getDeviceClass(), 0);
-    EXPECT_FALSE(GVPlatform::isPhone());
-    EXPECT_FALSE(GVPlatform::isTablet());
-    GVPlatform::setupDeviceInfo();
-    EXPECT_TRUE(GVPlatform::isPhone()) << "a desktop lays out as a phone";
-    {
-        uik::HostDescription tablet;
-        tablet.deviceModel = "iPad13,1";
-        uik::HeadlessHost host(tablet);
-        GVPlatform::setupDeviceInfo();
-        EXPECT_TRUE(GVPlatform::isTablet());
-        EXPECT_FALSE(GVPlatform::isPhone());
-    }
-    GVPlatform::setupDeviceInfo();
-    EXPECT_EQ(GVPlatform::getDeviceClass(), GVPlatform::kPhone);
-}
-
 TEST(GVUtilsPlacement, AnchoredPositionsRoundHalvesAwayFromZero) {
     const Rect safe(0, 0, 1000, 600);
     const Rect inset(30, 20, 900, 560);

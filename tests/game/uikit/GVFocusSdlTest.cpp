@@ -1,0 +1,93 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/base/EventKeyboard.h"
+#include "system/gamecontroller/Controller.h"
+#include "tests/game/uikit/FocusTestSupport.h"
+
+namespace {
+
+using test::FocusItem;
+
+// The whole path from an SDL virtual game controller and keyboard events to a
+// focus move and a press: SDL -> platform controller -> engine controller
+// events -> the controller's listeners -> bindings.
+class GVFocusSdlTest : public test::FocusTest {
+protected:
+    void TearDown() override {
+        if (joystick) SDL_JoystickClose(joystick);
+        if (index >= 0) SDL_JoystickDetachVirtual(index);
+        gc::Controller::pumpEvents();
+        test::FocusTest::TearDown();
+    }
+
+    void attach() {
+        SDL_VirtualJoystickDesc desc;
+        SDL_zero(desc);
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "Virtual Pad";
+        index = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(index, 0) << SDL_GetError();
+        joystick = SDL_JoystickOpen(index);
+        ASSERT_NE(joystick, nullptr) << SDL_GetError();
+        gc::Controller::pumpEvents();
+    }
+
+    void button(SDL_GameControllerButton which, bool down) {
+        SDL_JoystickSetVirtualButton(joystick, which, down ? 1 : 0);
+        gc::Controller::pumpEvents();
+    }
+
+    void key(engine::EventKeyboard::KeyCode code, bool down) {
+        engine::EventKeyboard event(code, down);
+        director->getEventDispatcher()->dispatchEvent(&event);
+    }
+
+    int index = -1;
+    SDL_Joystick* joystick = nullptr;
+};
+
+TEST_F(GVFocusSdlTest, ControllerAndKeysMoveTheFocusAndPressTheButton) {
+    FocusItem* play = add(0, 0, "play");
+    FocusItem* options = add(200, 0, "options");
+    std::string pressed;
+    for (FocusItem* item : {play, options}) {
+        item->setOnClick([&pressed](GVFocus* clicked) {
+            pressed += dynamic_cast<FocusItem*>(clicked)->getName() + ";";
+        });
+    }
+    controller->setRootView(root, play, true);
+    step(1.0 / 60);  // attaches the input listeners
+    ASSERT_TRUE(controller->isInputListenersAttached());
+    attach();
+    ASSERT_TRUE(controller->isGameControllerConnected());
+
+    button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+    EXPECT_EQ(GVFocus::getFocused(), options);
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    button(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_EQ(pressed, "options;");
+    EXPECT_EQ(controller->getInputMode(), GVFocusController::kInputController);
+
+    key(engine::EventKeyboard::KEY_ARROW_LEFT, true);
+    key(engine::EventKeyboard::KEY_ARROW_LEFT, false);
+    EXPECT_EQ(GVFocus::getFocused(), play);
+    key(engine::EventKeyboard::KEY_RETURN, true);
+    key(engine::EventKeyboard::KEY_RETURN, false);
+    EXPECT_EQ(pressed, "options;play;");
+    EXPECT_EQ(controller->getInputMode(), GVFocusController::kInputKeyboard);
+
+    // The left stick, polled by the update.
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    gc::Controller::pumpEvents();
+    step(1.0 / 60);
+    EXPECT_EQ(GVFocus::getFocused(), options);
+}
+
+}  // namespace
