@@ -213,12 +213,6 @@ bool GVGameObject::initWithData(const ValueMap& record, const Vec2& position) {
     return true;
 }
 
-void GVGameObject::setupAnimations() {
-    // The object's own sprite is its body until a body is built from the
-    // record's animations.
-    animationKind = KindSprite;
-}
-
 void GVGameObject::preUpdate(float dt) { deltaTime = dt; }
 
 void GVGameObject::update(float dt) {
