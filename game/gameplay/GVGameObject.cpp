@@ -18,6 +18,8 @@
 #include "game/powers/GVMovement.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillFactory.h"
+#include "game/uikit/GVExoSkeletonNode.h"
+#include "game/uikit/GVNodeAnimatedByLayers.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -592,8 +594,9 @@ void GVGameObject::setDamageFactor(float factor) {
 // --- Positions, mirroring, movement helpers ---
 
 bool GVGameObject::isFlippedX() const {
-    // Layered and exo-skeleton bodies mirror their own node; until those
-    // bodies exist the object's sprite carries the flag.
+    // Layered and skeletal bodies mirror their own node.
+    if (animationKind == KindExoSkeleton && exoSkeleton) return exoSkeleton->isFlippedX();
+    if (animationKind == KindLayered && layeredBody) return layeredBody->isFlippedX();
     return engine::Sprite::isFlippedX();
 }
 
@@ -621,11 +624,17 @@ void GVGameObject::setFlippedX(bool flipped) {
     }
     if (animationKind == KindFrames || animationKind == KindSprite) {
         engine::Sprite::setFlippedX(flipped);
+    } else if (animationKind == KindLayered && layeredBody) {
+        layeredBody->setFlippedX(flipped);
+    } else if (animationKind == KindExoSkeleton && exoSkeleton) {
+        exoSkeleton->setFlippedX(flipped);
     }
 }
 
 void GVGameObject::setFlippedY(bool flipped) {
-    if (flipped != engine::Sprite::isFlippedY()) {
+    const bool current = animationKind == KindLayered && layeredBody ? layeredBody->isFlippedY()
+                                                                     : engine::Sprite::isFlippedY();
+    if (flipped != current) {
         Value& units = data["units"];
         if (units.getType() == Value::Type::MAP) {
             Value& entries = units.asValueMap()["units"];
@@ -648,6 +657,10 @@ void GVGameObject::setFlippedY(bool flipped) {
     }
     if (animationKind == KindFrames || animationKind == KindSprite) {
         engine::Sprite::setFlippedY(flipped);
+    } else if (animationKind == KindLayered && layeredBody) {
+        layeredBody->setFlippedY(flipped);
+    } else if (animationKind == KindExoSkeleton && exoSkeleton) {
+        exoSkeleton->setFlippedY(flipped);
     }
 }
 
@@ -691,10 +704,16 @@ bool GVGameObject::hasReachedPoint(const Vec2& target) {
 bool GVGameObject::isMovementSettled() { return movement == nullptr || movement->isSettled(); }
 
 void GVGameObject::startFloating(const Vec2& from, const Vec2& to, float duration) {
-    // Without a layered body the object itself bobs.
     auto* there = engine::EaseInOut::create(engine::MoveTo::create(duration, from), 2.0f);
     auto* back = engine::EaseInOut::create(engine::MoveTo::create(duration, to), 2.0f);
-    runAction(engine::RepeatForever::create(engine::Sequence::createWithTwoActions(there, back)));
+    auto* bob = engine::RepeatForever::create(engine::Sequence::createWithTwoActions(there, back));
+    // The layered body bobs inside the object; without one the object
+    // itself bobs.
+    if (layeredBody) {
+        layeredBody->runAction(bob);
+    } else {
+        runAction(bob);
+    }
 }
 
 void GVGameObject::addCreatedObject(GVGameObject* object) {
@@ -720,18 +739,42 @@ void GVGameObject::setDecorationsVisible(bool visible) {
     }
 }
 
-void GVGameObject::setLayersVisible(const ValueVector& /*indices*/, bool /*visible*/) {
+void GVGameObject::setLayersVisible(const ValueVector& indices, bool visible) {
     // Only layered bodies have layer sprites; other bodies have none to
     // switch.
+    if (layeredBody == nullptr) return;
+    const auto& sprites = layeredBody->getLayerSprites();
+    for (const Value& index : indices) {
+        const int layer = index.asInt();
+        if (layer >= 0 && static_cast<size_t>(layer) < sprites.size()) {
+            sprites[static_cast<size_t>(layer)]->setVisible(visible);
+        }
+    }
 }
 
 void GVGameObject::setBodyOpacity(uint8_t opacity) {
     if (animationKind == KindFrames || animationKind == KindSprite || animationKind == KindNone) {
         setOpacity(opacity);
+    } else if (animationKind == KindLayered && layeredBody) {
+        for (engine::Sprite* sprite : layeredBody->getLayerSprites()) sprite->setOpacity(opacity);
+    } else if (animationKind == KindExoSkeleton && exoSkeleton) {
+        exoSkeleton->setOpacity(opacity);
+        setOpacity(opacity);
     }
 }
 
-engine::Sprite* GVGameObject::getTouchSprite() { return this; }
+engine::Sprite* GVGameObject::getTouchSprite() {
+    if (animationKind != KindLayered) return this;
+    if (layeredBody == nullptr) return nullptr;
+    const auto& sprites = layeredBody->getLayerSprites();
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        if (std::find(disabledTouchLayers.begin(), disabledTouchLayers.end(),
+                      static_cast<int32_t>(i)) == disabledTouchLayers.end()) {
+            return sprites[i];
+        }
+    }
+    return nullptr;
+}
 
 bool GVGameObject::canBeTouched() {
     return GVGameplayActions::getInstance()->getType() == GVGameplayActions::None;
@@ -755,9 +798,20 @@ void GVGameObject::setShaderFloat(const std::string& name, float value) {
 
 void GVGameObject::removeSelf() { removeFromParentAndCleanup(true); }
 
-void GVGameObject::addChildToBody(engine::Node* node, const std::string& /*partName*/) {
+void GVGameObject::addChildToBody(engine::Node* node, const std::string& partName) {
     // Frame and sprite bodies are the object itself.
-    addChild(node);
+    if (animationKind == KindLayered && layeredBody) {
+        layeredBody->addChild(node);
+    } else if (animationKind == KindExoSkeleton && exoSkeleton) {
+        const auto part = partName.empty() ? childObjects.end() : childObjects.find(partName);
+        if (part != childObjects.end()) {
+            part->second->addChild(node);
+        } else {
+            exoSkeleton->addChild(node);
+        }
+    } else {
+        addChild(node);
+    }
 }
 
 // --- Scene membership and leaving play ---

@@ -119,6 +119,9 @@ public:
     void onEnter() override;
     void onExit() override;
     void setProgramState(engine::backend::ProgramState* state) override;
+    // A skeletal body draws itself (a child); the object's own sprite then
+    // draws nothing.
+    void draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags) override;
 
     // --- Body and animation ---
     // The body is chosen from an animations record once in the object's
@@ -147,6 +150,11 @@ public:
     // Plays an animation on a named child object of the body.
     void runChildAnimation(const std::string& id, const std::string& name, bool forever);
     void hideChildObjects();
+    // Masked parts of a skeletal body (nothing for other bodies): a masked
+    // part is drawn with its opacity times the masked-parts factor.
+    void maskBodyPart(const std::string& part);
+    void unmaskBodyPart(const std::string& part, bool alsoCreatedObjects);
+    void setMaskedPartsOpacity(float factor);
     GVNodeAnimatedByLayers* getLayeredBody() const { return layeredBody; }
     GVExoSkeletonNode* getExoSkeleton() const { return exoSkeleton; }
 

@@ -12,7 +12,12 @@
 #include "engine/2d/AnimationCache.h"
 #include "engine/base/Log.h"
 #include "game/app/GameSettings.h"
+#include "game/gameplay/GVExoSkeletonAttachPoint.h"
 #include "game/gameplay/GVGameObject.h"
+#include "game/uikit/GVExoSkeletonAnimate.h"
+#include "game/uikit/GVExoSkeletonData.h"
+#include "game/uikit/GVExoSkeletonDataCache.h"
+#include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVAnimateByLayers.h"
 #include "game/uikit/GVAnimateWithCallback.h"
 #include "game/uikit/GVNodeAnimatedByLayers.h"
@@ -210,6 +215,8 @@ bool GVGameObject::hasAnimation(const std::string& name) const {
     switch (animationKind) {
         case KindFrames: return getFrameAnimation(name) != nullptr;
         case KindLayered: return layerAnimationIndex.count(full) != 0;
+        case KindExoSkeleton:
+            return exoSkeleton && exoSkeleton->getData()->findAnimationIndex(full) >= 0;
         default: return false;
     }
 }
@@ -231,10 +238,26 @@ engine::Action* playLayerSet(GVNodeAnimatedByLayers* body, int32_t setIndex,
     return action;
 }
 
+// An action playing a skeletal animation; null when the skeleton lacks it.
+engine::Action* playSkeleton(GVExoSkeletonNode* body, const std::string& animation,
+                             bool randomStart, const GVFrameCallbackMap* callbacks) {
+    auto* action = new GVExoSkeletonAnimate();
+    const bool made = action->init() && (callbacks ? action->setupWithCallbacks(animation, body,
+                                                                                *callbacks)
+                                                   : action->setup(animation, body, randomStart));
+    if (!made) {
+        delete action;
+        return nullptr;
+    }
+    action->autorelease();
+    return action;
+}
+
 }  // namespace
 
 engine::Action* GVGameObject::createAnimateAction(const std::string& name) {
     const std::string full = name + animationSuffix;
+    if (animationKind == KindExoSkeleton) return playSkeleton(exoSkeleton, full, false, nullptr);
     if (animationKind == KindFrames) {
         engine::Animation* animation = getFrameAnimation(name);
         return animation ? engine::Animate::create(animation) : nullptr;
@@ -250,6 +273,7 @@ engine::Action* GVGameObject::createAnimateAction(const std::string& name) {
 engine::Action* GVGameObject::createAnimateActionWithCallbacks(
     const std::string& name, const GVFrameCallbackMap& callbacks) {
     const std::string full = name + animationSuffix;
+    if (animationKind == KindExoSkeleton) return playSkeleton(exoSkeleton, full, false, &callbacks);
     if (animationKind == KindFrames) {
         engine::Animation* animation = getFrameAnimation(name);
         return animation ? GVAnimateWithCallback::create(animation, callbacks) : nullptr;
@@ -266,6 +290,7 @@ engine::Action* GVGameObject::createAnimateActionWithCallbacks(
 engine::Action* GVGameObject::createAnimateActionAtRandomFrame(const std::string& name,
                                                                int32_t offset) {
     const std::string full = name + animationSuffix;
+    if (animationKind == KindExoSkeleton) return playSkeleton(exoSkeleton, full, true, nullptr);
     if (animationKind == KindFrames) {
         engine::Animation* animation = getFrameAnimation(name);
         if (animation == nullptr) return nullptr;
@@ -296,6 +321,13 @@ void GVGameObject::showAnimationFrame(const std::string& name, int32_t frameInde
             return;
         }
         layeredBody->showFrame(frameIndex, found->second);
+    } else if (animationKind == KindExoSkeleton) {
+        const int32_t index = exoSkeleton->getData()->findAnimationIndex(full);
+        if (index < 0) {
+            engine::log("GVGameObject: no skeletal animation \"%s\" to show", full.c_str());
+            return;
+        }
+        exoSkeleton->showFrame(frameIndex, index);
     } else if (animationKind == KindFrames) {
         engine::Animation* animation = getFrameAnimation(name);
         if (animation == nullptr) {
@@ -332,5 +364,92 @@ void GVGameObject::hideChildObjects() {
 }
 
 void GVGameObject::initExoSkeleton(const std::string& key) {
-    engine::log("GVGameObject: skeletal body \"%s\" not built", key.c_str());
+    GVExoSkeletonDataAsset* asset = GVExoSkeletonDataCache::getInstance()->find(key);
+    if (asset == nullptr) {
+        engine::log("GVGameObject: no skeleton data cached under \"%s\"; no body built",
+                    key.c_str());
+        return;
+    }
+    GVExoSkeletonData* skeletonData = GVExoSkeletonData::create();
+    skeletonData->setAsset(asset);
+    exoSkeleton = GVExoSkeletonNode::create(skeletonData);
+    if (exoSkeleton == nullptr) return;
+    animationKind = KindExoSkeleton;
+    bodyContainer = engine::Node::create();
+    bodyContainer->setCascadeOpacityEnabled(true);
+    addChild(bodyContainer);
+    bodyContainer->addChild(exoSkeleton);
+
+    const Value& points = valueAt(data, "attach_points");
+    if (points.getType() == Value::Type::VECTOR) {
+        for (const Value& entry : points.asValueVector()) {
+            if (entry.getType() != Value::Type::MAP) continue;
+            const ValueMap& record = entry.asValueMap();
+            if (!holdsValue(record, "ap_name") || !holdsValue(record, "id")) {
+                engine::log("GVGameObject: attach point without \"ap_name\" and \"id\"; skipped");
+                continue;
+            }
+            const bool visible =
+                holdsValue(record, "visible_by_default") ? valueAt(record, "visible_by_default").asBool() : true;
+            const bool autoUpdate = holdsValue(record, "automaticaly_update")
+                                        ? valueAt(record, "automaticaly_update").asBool()
+                                        : true;
+            GVExoSkeletonAttachPoint* point = GVExoSkeletonAttachPoint::create(
+                exoSkeleton, valueAt(record, "ap_name").asString(), visible, autoUpdate);
+            if (point == nullptr) continue;
+            if (holdsValue(record, "animation_file")) {
+                point->loadAnimationsFromData(valueAt(record, "animation_file").asString());
+            } else if (holdsValue(record, "fixed_frame")) {
+                point->setSpriteFrame(valueAt(record, "fixed_frame").asString());
+            }
+            if (holdsValue(record, "run_anim_on_init")) {
+                engine::Action* action =
+                    point->createAnimateAction(valueAt(record, "run_anim_on_init").asString());
+                if (action && valueAt(record, "loop").asBool()) {
+                    action = engine::RepeatForever::create(static_cast<engine::ActionInterval*>(action));
+                }
+                if (action) point->runAction(action);
+            }
+            exoSkeleton->addChild(point, valueAt(record, "z").asInt());
+            childObjects.emplace(valueAt(record, "id").asString(), point);
+        }
+    }
+    const Value& hiddenParts = valueAt(data, "invisible_parts");
+    if (hiddenParts.getType() == Value::Type::VECTOR) {
+        for (const Value& part : hiddenParts.asValueVector()) maskBodyPart(part.asString());
+    }
+    const Value& hiddenPoints = valueAt(data, "invisible_attach_points");
+    if (hiddenPoints.getType() == Value::Type::VECTOR) {
+        for (const Value& id : hiddenPoints.asValueVector()) {
+            const auto found = childObjects.find(id.asString());
+            if (found == childObjects.end()) {
+                engine::log("GVGameObject: no attach point \"%s\" to hide", id.asString().c_str());
+                continue;
+            }
+            found->second->stopAllActions();
+            found->second->setVisible(false);
+        }
+    }
+}
+
+void GVGameObject::maskBodyPart(const std::string& part) {
+    if (animationKind == KindExoSkeleton && exoSkeleton) exoSkeleton->maskPart(part);
+}
+
+void GVGameObject::unmaskBodyPart(const std::string& part, bool alsoCreatedObjects) {
+    if (animationKind != KindExoSkeleton || exoSkeleton == nullptr) return;
+    exoSkeleton->unmaskPart(part);
+    if (!alsoCreatedObjects) return;
+    for (GVGameObject* object : createdObjects) {
+        if (GVExoSkeletonNode* body = object->getExoSkeleton()) body->unmaskPart(part);
+    }
+}
+
+void GVGameObject::setMaskedPartsOpacity(float factor) {
+    if (animationKind == KindExoSkeleton && exoSkeleton) exoSkeleton->setMaskedOpacity(factor);
+}
+
+void GVGameObject::draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags) {
+    if (animationKind == KindExoSkeleton) return;
+    engine::Sprite::draw(renderer, transform, flags);
 }

@@ -8,6 +8,7 @@
 #include "engine/base/Touch.h"
 #include "game/gameplay/GVGameObject.h"
 #include "game/skills/GVSkill.h"
+#include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVNodeAnimatedByLayers.h"
 #include "game/uikit/GVUtils.h"
 
@@ -37,7 +38,12 @@ bool GVGameObject::hitTest(engine::Touch* touch, engine::Event* event, bool stop
     };
 
     bool hit = false;
-    if (animationKind == KindLayered) {
+    if (animationKind == KindExoSkeleton && exoSkeleton) {
+        const engine::Rect& box = exoSkeleton->getBoundingRect();
+        const engine::Rect padded(box.origin.x - left, box.origin.y - down,
+                                  box.size.width + left + right, box.size.height + up + down);
+        hit = padded.containsPoint(convertToNodeSpace(location));
+    } else if (animationKind == KindLayered) {
         const auto& layers = layeredBody ? layeredBody->getLayerSprites()
                                          : std::vector<engine::Sprite*>{};
         for (size_t i = 0; i < layers.size() && !hit; ++i) {

@@ -13,7 +13,10 @@
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/base/Touch.h"
+#include "game/gameplay/GVExoSkeletonAttachPoint.h"
 #include "game/uikit/GVAnimateByLayers.h"
+#include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVNodeAnimatedByLayers.h"
 #include "game/uikit/GVUtils.h"
 #include "tests/game/uikit/AnimationTestSupport.h"
@@ -302,6 +305,135 @@ TEST_F(BodyTest, ChildAnimationsOfAnUnknownIdAreIgnored) {
     object->runChildAnimation("ghost", "walk", true);
     object->hideChildObjects();
     EXPECT_EQ(director->getActionManager()->getNumberOfRunningActionsInTarget(object), 0u);
+}
+
+TEST_F(BodyTest, LayeredBodyCarriesMirroringOpacityLayersAndTouchSprite) {
+    GVGameObject* orc = withFile("orc_animations.plist");
+    GVNodeAnimatedByLayers* body = orc->getLayeredBody();
+    const auto& sprites = body->getLayerSprites();
+    orc->setFlippedX(true);
+    EXPECT_TRUE(orc->isFlippedX());
+    EXPECT_TRUE(body->isFlippedX());
+    EXPECT_TRUE(sprites[1]->isFlippedX());
+    EXPECT_FALSE(orc->engine::Sprite::isFlippedX());
+    orc->setFlippedY(true);
+    EXPECT_TRUE(body->isFlippedY());
+
+    orc->setBodyOpacity(100);
+    EXPECT_EQ(sprites[0]->getOpacity(), 100);
+    EXPECT_EQ(sprites[1]->getOpacity(), 100);
+    orc->setLayersVisible(ValueVector{Value(1), Value(7)}, false);
+    EXPECT_TRUE(sprites[0]->isVisible());
+    EXPECT_FALSE(sprites[1]->isVisible());
+    // The file disables touches on layer 1.
+    EXPECT_EQ(orc->getTouchSprite(), sprites[0]);
+
+    GVGameObject* goblin = withFile("goblin_animations.plist");
+    EXPECT_EQ(goblin->getTouchSprite(), goblin);
+}
+
+// A skeleton of one 4 x 4 part with two animations; its "idle" first frame
+// puts the part at the origin and the "hand" attach point at (10, 5).
+ValueMap knightFile() {
+    const auto matrix = [](float tx, float ty) {
+        return Value(ValueVector{Value(1), Value(0), Value(0), Value(1), Value(tx), Value(ty)});
+    };
+    const auto frame = [&](float duration, float partX) {
+        return Value(ValueMap{
+            {"duration", Value(duration)},
+            {"parts", Value(ValueVector{Value(ValueMap{{"name", Value("goblin_walk_0001")},
+                                                       {"matrix", matrix(partX, 0)}})})},
+            {"attachPoints", Value(ValueVector{Value(ValueMap{{"name", Value("hand")},
+                                                              {"matrix", matrix(10, -5)}})})}});
+    };
+    return ValueMap{
+        {"parts", Value(ValueVector{Value(ValueMap{{"name", Value("goblin_walk_0001")},
+                                                   {"offsetX", Value(0)},
+                                                   {"offsetY", Value(0)}})})},
+        {"animations",
+         Value(ValueVector{Value(ValueMap{{"name", Value("idle")},
+                                          {"frames", Value(ValueVector{frame(0.1f, 0), frame(0.2f, 20)})}}),
+                           Value(ValueMap{{"name", Value("attack")},
+                                          {"frames", Value(ValueVector{frame(0.1f, 0)})}})})}};
+}
+
+TEST_F(BodyTest, SkeletalFileBuildsASkeletonWithItsAttachPoints) {
+    animation_test::writePlist(dir, "knight_animations.plist", knightFile());
+    GVUtils::loadAnimationFile("knight_animations.plist");
+    ValueMap record{
+        {"create_animations_on_init", Value(true)},
+        {"animations", Value(ValueMap{{"animations_file", Value("knight_animations.plist")}})},
+        {"attach_points",
+         Value(ValueVector{
+             Value(ValueMap{{"ap_name", Value("hand")}, {"id", Value("sword")},
+                            {"fixed_frame", Value(frameName("goblin_walk", 2))}, {"z", Value(3)}}),
+             Value(ValueMap{{"ap_name", Value("hand")}, {"id", Value("shield")}}),
+             Value(ValueMap{{"id", Value("broken")}})})},
+        {"invisible_parts", Value(ValueVector{Value("arm")})},
+        {"invisible_attach_points", Value(ValueVector{Value("shield"), Value("ghost")})}};
+    GVGameObject* knight = GVGameObject::createWithData(record, Vec2::ZERO);
+    scene->addChild(knight);
+    ASSERT_EQ(knight->getAnimationKind(), GVGameObject::KindExoSkeleton);
+    GVExoSkeletonNode* body = knight->getExoSkeleton();
+    ASSERT_NE(body, nullptr);
+
+    EXPECT_TRUE(knight->hasAnimation("idle"));
+    EXPECT_TRUE(knight->hasAnimation("attack"));
+    EXPECT_FALSE(knight->hasAnimation("run"));
+    EXPECT_NE(knight->createAnimateAction("idle"), nullptr);
+    EXPECT_NE(knight->createAnimateActionAtRandomFrame("idle", 0), nullptr);
+    EXPECT_EQ(knight->createAnimateAction("run"), nullptr);
+
+    // Attach points hang on the skeleton in record order; the one listed as
+    // invisible is hidden.
+    std::vector<GVExoSkeletonAttachPoint*> points;
+    for (engine::Node* child : body->getChildren()) {
+        if (auto* point = dynamic_cast<GVExoSkeletonAttachPoint*>(child)) points.push_back(point);
+    }
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0]->getSpriteFrame(), sheetFrame(frameName("goblin_walk", 2)));
+    EXPECT_EQ(points[0]->getLocalZOrder(), 3);
+    EXPECT_TRUE(points[0]->isVisible());
+    EXPECT_FALSE(points[1]->isVisible());
+
+    knight->showAnimationFrame("idle", 0);
+    points[0]->followAttachPoint();
+    EXPECT_EQ(points[0]->getPosition(), Vec2(10, 5));
+    knight->runChildAnimation("shield", "idle", true);
+    EXPECT_TRUE(points[1]->isVisible());
+    knight->hideChildObjects();
+    EXPECT_FALSE(points[0]->isVisible());
+
+    EXPECT_TRUE(body->isPartMasked("arm"));
+    knight->unmaskBodyPart("arm", false);
+    EXPECT_FALSE(body->isPartMasked("arm"));
+    knight->setMaskedPartsOpacity(0.5f);
+    EXPECT_FLOAT_EQ(body->getMaskedOpacity(), 0.5f);
+
+    // The touch test uses the posed parts' bounds, (-2, -2) to (2, 2).
+    engine::Touch onEdge;
+    onEdge.setTouchInfo(0, 2, 2);
+    engine::Touch outside;
+    outside.setTouchInfo(0, 3, 0);
+    EXPECT_TRUE(knight->hitTest(&onEdge, nullptr, false, true, 0, false));
+    EXPECT_FALSE(knight->hitTest(&outside, nullptr, false, true, 0, false));
+    EXPECT_TRUE(knight->hitTest(&outside, nullptr, false, true, 1, false));
+    knight->showAnimationFrame("idle", 1);
+    EXPECT_FALSE(knight->hitTest(&onEdge, nullptr, false, true, 0, false));
+
+    GVUtils::unloadAnimationFile("knight_animations.plist");
+}
+
+TEST_F(BodyTest, MaskingOtherBodiesDoesNothing) {
+    GVGameObject* goblin = withFile("goblin_animations.plist");
+    goblin->maskBodyPart("arm");
+    goblin->unmaskBodyPart("arm", true);
+    goblin->setMaskedPartsOpacity(1.0f);
+    EXPECT_EQ(goblin->getExoSkeleton(), nullptr);
+    // A skeleton key nothing is cached under leaves the sprite body.
+    GVGameObject* ghost = withRecord({{"exoskeleton_key", Value("ghost")}});
+    EXPECT_EQ(ghost->getAnimationKind(), GVGameObject::KindSprite);
+    EXPECT_FALSE(ghost->hasAnimation("idle"));
 }
 
 // Each body kind drawn on the headless GPU.
