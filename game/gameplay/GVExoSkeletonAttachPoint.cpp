@@ -17,7 +17,8 @@ GVExoSkeletonAttachPoint* GVExoSkeletonAttachPoint::create(GVExoSkeletonNode* sk
     point->setVisible(visibleByDefault);
     point->joinsLateUpdate = automaticUpdate;
     if (!automaticUpdate) {
-        point->schedule([point](float) { point->followAttachPoint(); }, 0.0f, "follow_attach_point");
+        point->schedule([point](float) { point->followAttachPoint(); }, 0.0f,
+                        "follow_attach_point");
     }
     point->autorelease();
     return point;

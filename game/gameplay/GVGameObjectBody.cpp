@@ -14,12 +14,12 @@
 #include "game/app/GameSettings.h"
 #include "game/gameplay/GVExoSkeletonAttachPoint.h"
 #include "game/gameplay/GVGameObject.h"
+#include "game/uikit/GVAnimateByLayers.h"
+#include "game/uikit/GVAnimateWithCallback.h"
 #include "game/uikit/GVExoSkeletonAnimate.h"
 #include "game/uikit/GVExoSkeletonData.h"
 #include "game/uikit/GVExoSkeletonDataCache.h"
 #include "game/uikit/GVExoSkeletonNode.h"
-#include "game/uikit/GVAnimateByLayers.h"
-#include "game/uikit/GVAnimateWithCallback.h"
 #include "game/uikit/GVNodeAnimatedByLayers.h"
 #include "game/uikit/GVUtils.h"
 
@@ -59,8 +59,7 @@ std::vector<std::string> sortedKeys(const ValueMap& map) {
 
 // The "items" vector of an animations record, each entry a map that holds
 // every one of `required`; other entries are reported and left out.
-std::vector<ValueMap> readItems(const ValueMap& animations, const char* first,
-                                const char* second) {
+std::vector<ValueMap> readItems(const ValueMap& animations, const char* first, const char* second) {
     std::vector<ValueMap> items;
     const Value& list = valueAt(animations, "items");
     if (list.getType() != Value::Type::VECTOR) {
@@ -88,8 +87,7 @@ void GVGameObject::setupAnimations() {
     animationKind = KindSprite;
     if (!valueAt(data, "create_animations_on_init").asBool()) return;
     const Value& animations = valueAt(data, "animations");
-    initAnimations(animations.getType() == Value::Type::MAP ? animations.asValueMap()
-                                                            : ValueMap{});
+    initAnimations(animations.getType() == Value::Type::MAP ? animations.asValueMap() : ValueMap{});
 }
 
 void GVGameObject::initAnimations(const ValueMap& animations) {
@@ -154,7 +152,8 @@ void GVGameObject::loadAnimationsFromData(const std::string& file) {
     layeredBody->setCascadeOpacityEnabled(true);
     const Value& disabled = valueAt(fileRecord, "disabledTouchLayers");
     if (disabled.getType() == Value::Type::VECTOR) {
-        for (const Value& index : disabled.asValueVector()) disabledTouchLayers.push_back(index.asInt());
+        for (const Value& index : disabled.asValueVector())
+            disabledTouchLayers.push_back(index.asInt());
     }
     std::vector<GVNodeAnimatedByLayers::LayerSet> sets;
     for (const std::string& key : keys) {
@@ -213,11 +212,14 @@ engine::Animation* GVGameObject::getFrameAnimation(const std::string& name) cons
 bool GVGameObject::hasAnimation(const std::string& name) const {
     const std::string full = name + animationSuffix;
     switch (animationKind) {
-        case KindFrames: return getFrameAnimation(name) != nullptr;
-        case KindLayered: return layerAnimationIndex.count(full) != 0;
+        case KindFrames:
+            return getFrameAnimation(name) != nullptr;
+        case KindLayered:
+            return layerAnimationIndex.count(full) != 0;
         case KindExoSkeleton:
             return exoSkeleton && exoSkeleton->getData()->findAnimationIndex(full) >= 0;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -227,9 +229,9 @@ namespace {
 engine::Action* playLayerSet(GVNodeAnimatedByLayers* body, int32_t setIndex,
                              const GVFrameCallbackMap* callbacks) {
     auto* action = new GVAnimateByLayers();
-    const bool made = action->init() && (callbacks ? action->initWithSetAndCallbacks(
-                                                         setIndex, body, *callbacks)
-                                                   : action->initWithSet(setIndex, body));
+    const bool made =
+        action->init() && (callbacks ? action->initWithSetAndCallbacks(setIndex, body, *callbacks)
+                                     : action->initWithSet(setIndex, body));
     if (!made) {
         delete action;
         return nullptr;
@@ -242,9 +244,9 @@ engine::Action* playLayerSet(GVNodeAnimatedByLayers* body, int32_t setIndex,
 engine::Action* playSkeleton(GVExoSkeletonNode* body, const std::string& animation,
                              bool randomStart, const GVFrameCallbackMap* callbacks) {
     auto* action = new GVExoSkeletonAnimate();
-    const bool made = action->init() && (callbacks ? action->setupWithCallbacks(animation, body,
-                                                                                *callbacks)
-                                                   : action->setup(animation, body, randomStart));
+    const bool made =
+        action->init() && (callbacks ? action->setupWithCallbacks(animation, body, *callbacks)
+                                     : action->setup(animation, body, randomStart));
     if (!made) {
         delete action;
         return nullptr;
@@ -264,8 +266,9 @@ engine::Action* GVGameObject::createAnimateAction(const std::string& name) {
     }
     if (animationKind == KindLayered) {
         const auto found = layerAnimationIndex.find(full);
-        return found == layerAnimationIndex.end() ? nullptr
-                                                  : playLayerSet(layeredBody, found->second, nullptr);
+        return found == layerAnimationIndex.end()
+                   ? nullptr
+                   : playLayerSet(layeredBody, found->second, nullptr);
     }
     return nullptr;
 }
@@ -338,8 +341,7 @@ void GVGameObject::showAnimationFrame(const std::string& name, int32_t frameInde
     }
 }
 
-void GVGameObject::runChildAnimation(const std::string& id, const std::string& name,
-                                     bool forever) {
+void GVGameObject::runChildAnimation(const std::string& id, const std::string& name, bool forever) {
     const auto found = childObjects.find(id);
     if (found == childObjects.end()) {
         engine::log("GVGameObject: no child object \"%s\" to animate", id.c_str());
@@ -389,8 +391,9 @@ void GVGameObject::initExoSkeleton(const std::string& key) {
                 engine::log("GVGameObject: attach point without \"ap_name\" and \"id\"; skipped");
                 continue;
             }
-            const bool visible =
-                holdsValue(record, "visible_by_default") ? valueAt(record, "visible_by_default").asBool() : true;
+            const bool visible = holdsValue(record, "visible_by_default")
+                                     ? valueAt(record, "visible_by_default").asBool()
+                                     : true;
             const bool autoUpdate = holdsValue(record, "automaticaly_update")
                                         ? valueAt(record, "automaticaly_update").asBool()
                                         : true;
@@ -406,7 +409,8 @@ void GVGameObject::initExoSkeleton(const std::string& key) {
                 engine::Action* action =
                     point->createAnimateAction(valueAt(record, "run_anim_on_init").asString());
                 if (action && valueAt(record, "loop").asBool()) {
-                    action = engine::RepeatForever::create(static_cast<engine::ActionInterval*>(action));
+                    action =
+                        engine::RepeatForever::create(static_cast<engine::ActionInterval*>(action));
                 }
                 if (action) point->runAction(action);
             }

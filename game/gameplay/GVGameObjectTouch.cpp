@@ -31,7 +31,8 @@ bool GVGameObject::hitTest(engine::Touch* touch, engine::Event* event, bool stop
     const float right = touchMargins[1] + m;
     const float up = touchMargins[2] + m;
     const float down = touchMargins[3] + m;
-    const engine::Vec2 location = useStartLocation ? touch->getStartLocation() : touch->getLocation();
+    const engine::Vec2 location =
+        useStartLocation ? touch->getStartLocation() : touch->getLocation();
     const auto hits = [&](const engine::Sprite* sprite) {
         return GVUtils::getPaddedQuadRect(sprite, left, right, up, down)
             .containsPoint(sprite->convertToNodeSpace(location));
@@ -44,8 +45,8 @@ bool GVGameObject::hitTest(engine::Touch* touch, engine::Event* event, bool stop
                                   box.size.width + left + right, box.size.height + up + down);
         hit = padded.containsPoint(convertToNodeSpace(location));
     } else if (animationKind == KindLayered) {
-        const auto& layers = layeredBody ? layeredBody->getLayerSprites()
-                                         : std::vector<engine::Sprite*>{};
+        const auto& layers =
+            layeredBody ? layeredBody->getLayerSprites() : std::vector<engine::Sprite*>{};
         for (size_t i = 0; i < layers.size() && !hit; ++i) {
             const bool disabled = std::find(disabledTouchLayers.begin(), disabledTouchLayers.end(),
                                             static_cast<int32_t>(i)) != disabledTouchLayers.end();

@@ -14,7 +14,8 @@ engine::Action* GVUtils::createAnimationSequence(const std::vector<std::string>&
         for (const std::string& name : names) {
             // An animation the body lacks is skipped rather than ending the
             // chain.
-            if (auto* step = static_cast<engine::FiniteTimeAction*>(object->createAnimateAction(name))) {
+            if (auto* step =
+                    static_cast<engine::FiniteTimeAction*>(object->createAnimateAction(name))) {
                 steps.push_back(step);
             }
         }

@@ -35,8 +35,7 @@ bool GVExoSkeletonAnimate::setup(const std::string& animation, GVExoSkeletonNode
     return true;
 }
 
-bool GVExoSkeletonAnimate::setupWithCallbacks(const std::string& animation,
-                                              GVExoSkeletonNode* node,
+bool GVExoSkeletonAnimate::setupWithCallbacks(const std::string& animation, GVExoSkeletonNode* node,
                                               const GVFrameCallbackMap& callbacks) {
     callbacks_ = callbacks;
     return setup(animation, node, false);

@@ -98,16 +98,18 @@ void GVExoSkeletonNode::updateBoundingRect() {
         const ValueMap* part = findByName(parts, name->second.asString());
         if (part == nullptr) continue;
         // The part image, centred at its offset (file y pointing down).
-        const engine::SpriteFrame* image = frames->getSpriteFrameByName(name->second.asString() + ".png");
+        const engine::SpriteFrame* image =
+            frames->getSpriteFrameByName(name->second.asString() + ".png");
         const engine::Size size = image ? image->getOriginalSize() : engine::Size();
         const Vec2 centre(floatAt(*part, "offsetX"), -floatAt(*part, "offsetY"));
         const float halfW = size.width * scale / 2.0f, halfH = size.height * scale / 2.0f;
         const auto matrix = placed.find("matrix");
-        const ValueVector& m = matrix != placed.end() && matrix->second.getType() == Value::Type::VECTOR
-                                   ? matrix->second.asValueVector()
-                                   : ValueVector{};
-        for (const Vec2& corner : {Vec2(-halfW, -halfH), Vec2(halfW, -halfH), Vec2(-halfW, halfH),
-                                   Vec2(halfW, halfH)}) {
+        const ValueVector& m =
+            matrix != placed.end() && matrix->second.getType() == Value::Type::VECTOR
+                ? matrix->second.asValueVector()
+                : ValueVector{};
+        for (const Vec2& corner :
+             {Vec2(-halfW, -halfH), Vec2(halfW, -halfH), Vec2(-halfW, halfH), Vec2(halfW, halfH)}) {
             const Vec2 p = applyFileMatrix(m, Vec2(centre.x + corner.x, centre.y + corner.y));
             minX = std::min(minX, p.x);
             minY = std::min(minY, p.y);
@@ -115,7 +117,8 @@ void GVExoSkeletonNode::updateBoundingRect() {
             maxY = std::max(maxY, p.y);
         }
     }
-    boundingRect_ = minX <= maxX ? engine::Rect(minX, minY, maxX - minX, maxY - minY) : engine::Rect();
+    boundingRect_ =
+        minX <= maxX ? engine::Rect(minX, minY, maxX - minX, maxY - minY) : engine::Rect();
 }
 
 bool GVExoSkeletonNode::getAttachPointPosition(const std::string& name, Vec2* position) const {
@@ -128,9 +131,13 @@ bool GVExoSkeletonNode::getAttachPointPosition(const std::string& name, Vec2* po
     return true;
 }
 
-void GVExoSkeletonNode::maskPart(const std::string& part) { maskedParts_.insert(part + ".png"); }
+void GVExoSkeletonNode::maskPart(const std::string& part) {
+    maskedParts_.insert(part + ".png");
+}
 
-void GVExoSkeletonNode::unmaskPart(const std::string& part) { maskedParts_.erase(part + ".png"); }
+void GVExoSkeletonNode::unmaskPart(const std::string& part) {
+    maskedParts_.erase(part + ".png");
+}
 
 bool GVExoSkeletonNode::isPartMasked(const std::string& part) const {
     return maskedParts_.count(part + ".png") != 0;

@@ -147,7 +147,8 @@ void GVUtils::registerFrameAnimations(const ValueMap& animations) {
     for (const std::string& name : sortedKeys(animations)) {
         const ValueMap& definition = mapAt(animations, name.c_str());
         const auto stem = definition.find("prefix");
-        const std::string prefix = stem == definition.end() ? std::string() : stem->second.asString();
+        const std::string prefix =
+            stem == definition.end() ? std::string() : stem->second.asString();
         const int from = readInt(definition, "fromIndex");
         const int to = readInt(definition, "toIndex");
         if (hasLayers(definition)) {
@@ -226,8 +227,7 @@ std::vector<Animation*> GVUtils::createLayerAnimations(const std::string& prefix
     return layers;
 }
 
-std::vector<Animation*> GVUtils::getCachedAnimations(const std::string& name, int first,
-                                                     int last) {
+std::vector<Animation*> GVUtils::getCachedAnimations(const std::string& name, int first, int last) {
     AnimationCache* cache = AnimationCache::getInstance();
     std::vector<Animation*> animations;
     for (int i = first; i <= last; ++i) {
@@ -253,8 +253,8 @@ Animation* GVUtils::cloneAnimationFromFrame(const Animation* animation, int star
     for (int k = 0; k < count; ++k) {
         rotated.push_back(frames[static_cast<size_t>((first + k) % count)]->clone());
     }
-    Animation* copy = Animation::create(rotated, animation->getDelayPerUnit(),
-                                        animation->getLoops());
+    Animation* copy =
+        Animation::create(rotated, animation->getDelayPerUnit(), animation->getLoops());
     copy->setRestoreOriginalFrame(animation->getRestoreOriginalFrame());
     return copy;
 }

@@ -12,8 +12,8 @@
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/base/Touch.h"
+#include "engine/platform/FileUtils.h"
 #include "game/gameplay/GVExoSkeletonAttachPoint.h"
 #include "game/uikit/GVAnimateByLayers.h"
 #include "game/uikit/GVExoSkeletonNode.h"
@@ -53,12 +53,14 @@ protected:
         animation_test::loadSheet(dir, sheetNames());
         animation_test::writePlist(
             dir, "orc_animations.plist",
-            ValueMap{{"animations", Value(ValueMap{{"orc_walk", layers("orc_walk", 1, 2, 1, 2)},
-                                                   {"orc_attack", layers("orc_attack", 1, 2, 1, 2)}})},
-                     {"disabledTouchLayers", Value(ValueVector{Value(1)})}});
+            ValueMap{
+                {"animations", Value(ValueMap{{"orc_walk", layers("orc_walk", 1, 2, 1, 2)},
+                                              {"orc_attack", layers("orc_attack", 1, 2, 1, 2)}})},
+                {"disabledTouchLayers", Value(ValueVector{Value(1)})}});
         animation_test::writePlist(
             dir, "goblin_animations.plist",
-            ValueMap{{"animations", Value(ValueMap{{"goblin_walk", frames("goblin_walk", 1, 3)}})}});
+            ValueMap{
+                {"animations", Value(ValueMap{{"goblin_walk", frames("goblin_walk", 1, 3)}})}});
         animation_test::writePlist(
             dir, "mixed_animations.plist",
             ValueMap{{"animations", Value(ValueMap{{"a_idle", frames("goblin_walk", 1, 1)},
@@ -102,17 +104,24 @@ TEST_F(BodyTest, RecordChoosesTheBodyKind) {
         {"without animation wins over a file",
          {{"without_animation", Value(true)}, {"animations_file", Value("orc_animations.plist")}},
          GVGameObject::KindNone},
-        {"layered file", {{"animations_file", Value("orc_animations.plist")}},
+        {"layered file",
+         {{"animations_file", Value("orc_animations.plist")}},
          GVGameObject::KindLayered},
-        {"frames file", {{"animations_file", Value("goblin_animations.plist")}},
+        {"frames file",
+         {{"animations_file", Value("goblin_animations.plist")}},
          GVGameObject::KindFrames},
-        {"the first entry decides: a frame animation", {{"animations_file", Value("mixed_animations.plist")}},
+        {"the first entry decides: a frame animation",
+         {{"animations_file", Value("mixed_animations.plist")}},
          GVGameObject::KindFrames},
         {"layers record",
-         {{"has_layers", Value(true)}, {"layers_init", Value(1)}, {"layers_end", Value(2)},
-          {"items", Value(ValueVector{Value(ValueMap{{"name", Value("orc_walk")}, {"key", Value("walk")}})})}},
+         {{"has_layers", Value(true)},
+          {"layers_init", Value(1)},
+          {"layers_end", Value(2)},
+          {"items", Value(ValueVector{
+                        Value(ValueMap{{"name", Value("orc_walk")}, {"key", Value("walk")}})})}},
          GVGameObject::KindLayered},
-        {"empty items", {{"without_animation", Value(false)}, {"items", Value(ValueVector{})}},
+        {"empty items",
+         {{"without_animation", Value(false)}, {"items", Value(ValueVector{})}},
          GVGameObject::KindFrames},
     };
     for (const Case& c : cases) {
@@ -124,8 +133,9 @@ TEST_F(BodyTest, RecordChoosesTheBodyKind) {
 }
 
 TEST_F(BodyTest, DataWithCreateOnInitBuildsTheBodyFromItsAnimations) {
-    ValueMap record{{"create_animations_on_init", Value(true)},
-                    {"animations", Value(ValueMap{{"animations_file", Value("goblin_animations.plist")}})}};
+    ValueMap record{
+        {"create_animations_on_init", Value(true)},
+        {"animations", Value(ValueMap{{"animations_file", Value("goblin_animations.plist")}})}};
     GVGameObject* object = GVGameObject::createWithData(record, Vec2::ZERO);
     EXPECT_EQ(object->getAnimationKind(), GVGameObject::KindFrames);
     EXPECT_TRUE(object->hasAnimation("walk"));
@@ -152,7 +162,8 @@ TEST_F(BodyTest, FileEntriesRegisterUnderTheirShortNames) {
     auto* walk = static_cast<GVAnimateByLayers*>(orc->createAnimateAction("walk"));
     ASSERT_NE(walk, nullptr);
     EXPECT_EQ(walk->getSetIndex(), 1);
-    EXPECT_EQ(static_cast<GVAnimateByLayers*>(orc->createAnimateAction("attack"))->getSetIndex(), 0);
+    EXPECT_EQ(static_cast<GVAnimateByLayers*>(orc->createAnimateAction("attack"))->getSetIndex(),
+              0);
 }
 
 TEST_F(BodyTest, SharedShortNameKeepsTheFirstEntryAndEverySet) {
@@ -193,8 +204,8 @@ TEST_F(BodyTest, BodiesWithoutTheAnimationGiveNoActionAndNothingBreaks) {
         c.object->showAnimationFrame(c.name, 0);
         // A chain of animations still reaches its end.
         bool ended = false;
-        engine::Action* sequence =
-            GVUtils::createAnimationSequence({c.name, c.name}, [&ended] { ended = true; }, c.object);
+        engine::Action* sequence = GVUtils::createAnimationSequence(
+            {c.name, c.name}, [&ended] { ended = true; }, c.object);
         c.object->runAction(sequence);
         for (int i = 0; i < 3; ++i) director->mainLoop(1.0f / 60.0f);
         EXPECT_TRUE(ended);
@@ -219,7 +230,8 @@ TEST_F(BodyTest, LayeredActionStepsEveryLayerAndCallsFrameCallbacks) {
     GVGameObject* orc = withFile("orc_animations.plist");
     std::vector<std::pair<engine::Node*, int>> calls;
     auto* action = static_cast<engine::ActionInterval*>(orc->createAnimateActionWithCallbacks(
-        "attack", {{1, [&calls](engine::Node* target, int frame) { calls.emplace_back(target, frame); }}}));
+        "attack",
+        {{1, [&calls](engine::Node* target, int frame) { calls.emplace_back(target, frame); }}}));
     ASSERT_NE(action, nullptr);
     EXPECT_NEAR(action->getDuration(), 0.066, 1e-6);
     action->startWithTarget(orc);
@@ -260,7 +272,8 @@ TEST_F(BodyTest, RandomFrameOnALayeredBodyReusesItsShiftedSet) {
     EXPECT_EQ(first->getSetIndex(), 2);
     EXPECT_TRUE(orc->hasAnimation("walkShifted"));
     for (int i = 0; i < 3; ++i) {
-        auto* again = static_cast<GVAnimateByLayers*>(orc->createAnimateActionAtRandomFrame("walk", 0));
+        auto* again =
+            static_cast<GVAnimateByLayers*>(orc->createAnimateActionAtRandomFrame("walk", 0));
         EXPECT_EQ(again->getSetIndex(), 2);
     }
     EXPECT_EQ(body->getSetCount(), 3);
@@ -278,7 +291,8 @@ TEST_F(BodyTest, RandomFrameOnALayeredBodyReusesItsShiftedSet) {
 
 TEST_F(BodyTest, RandomFrameOnAFrameBodyStartsWhereAsked) {
     GVGameObject* goblin = withFile("goblin_animations.plist");
-    auto* action = static_cast<engine::Animate*>(goblin->createAnimateActionAtRandomFrame("walk", 2));
+    auto* action =
+        static_cast<engine::Animate*>(goblin->createAnimateActionAtRandomFrame("walk", 2));
     ASSERT_NE(action, nullptr);
     EXPECT_TRUE(action->getAnimation()->getFrames()[0]->getSpriteFrame()->getRectInPixels().equals(
         sheetFrame(frameName("goblin_walk", 3))->getRectInPixels()));
@@ -347,14 +361,15 @@ ValueMap knightFile() {
                                                               {"matrix", matrix(10, -5)}})})}});
     };
     return ValueMap{
-        {"parts", Value(ValueVector{Value(ValueMap{{"name", Value("goblin_walk_0001")},
-                                                   {"offsetX", Value(0)},
-                                                   {"offsetY", Value(0)}})})},
+        {"parts",
+         Value(ValueVector{Value(ValueMap{
+             {"name", Value("goblin_walk_0001")}, {"offsetX", Value(0)}, {"offsetY", Value(0)}})})},
         {"animations",
-         Value(ValueVector{Value(ValueMap{{"name", Value("idle")},
-                                          {"frames", Value(ValueVector{frame(0.1f, 0), frame(0.2f, 20)})}}),
-                           Value(ValueMap{{"name", Value("attack")},
-                                          {"frames", Value(ValueVector{frame(0.1f, 0)})}})})}};
+         Value(ValueVector{
+             Value(ValueMap{{"name", Value("idle")},
+                            {"frames", Value(ValueVector{frame(0.1f, 0), frame(0.2f, 20)})}}),
+             Value(ValueMap{{"name", Value("attack")},
+                            {"frames", Value(ValueVector{frame(0.1f, 0)})}})})}};
 }
 
 TEST_F(BodyTest, SkeletalFileBuildsASkeletonWithItsAttachPoints) {
@@ -364,11 +379,12 @@ TEST_F(BodyTest, SkeletalFileBuildsASkeletonWithItsAttachPoints) {
         {"create_animations_on_init", Value(true)},
         {"animations", Value(ValueMap{{"animations_file", Value("knight_animations.plist")}})},
         {"attach_points",
-         Value(ValueVector{
-             Value(ValueMap{{"ap_name", Value("hand")}, {"id", Value("sword")},
-                            {"fixed_frame", Value(frameName("goblin_walk", 2))}, {"z", Value(3)}}),
-             Value(ValueMap{{"ap_name", Value("hand")}, {"id", Value("shield")}}),
-             Value(ValueMap{{"id", Value("broken")}})})},
+         Value(ValueVector{Value(ValueMap{{"ap_name", Value("hand")},
+                                          {"id", Value("sword")},
+                                          {"fixed_frame", Value(frameName("goblin_walk", 2))},
+                                          {"z", Value(3)}}),
+                           Value(ValueMap{{"ap_name", Value("hand")}, {"id", Value("shield")}}),
+                           Value(ValueMap{{"id", Value("broken")}})})},
         {"invisible_parts", Value(ValueVector{Value("arm")})},
         {"invisible_attach_points", Value(ValueVector{Value("shield"), Value("ghost")})}};
     GVGameObject* knight = GVGameObject::createWithData(record, Vec2::ZERO);
@@ -445,10 +461,12 @@ protected:
         animation_test::loadSheet(dir, sheetNames());
         animation_test::writePlist(
             dir, "draw_orc_animations.plist",
-            ValueMap{{"animations", Value(ValueMap{{"orc_walk", layers("orc_walk", 1, 2, 1, 2)}})}});
+            ValueMap{
+                {"animations", Value(ValueMap{{"orc_walk", layers("orc_walk", 1, 2, 1, 2)}})}});
         animation_test::writePlist(
             dir, "draw_goblin_animations.plist",
-            ValueMap{{"animations", Value(ValueMap{{"goblin_walk", frames("goblin_walk", 1, 3)}})}});
+            ValueMap{
+                {"animations", Value(ValueMap{{"goblin_walk", frames("goblin_walk", 1, 3)}})}});
         GVUtils::loadAnimationFile("draw_orc_animations.plist");
         GVUtils::loadAnimationFile("draw_goblin_animations.plist");
     }
@@ -499,8 +517,8 @@ TEST_F(BodyDrawTest, LayeredBodyDrawsEveryLayerOnTheSameFrame) {
 
 TEST_F(BodyDrawTest, SpriteBodyDrawsItsOwnFrame) {
     GVGameObject* object = GVGameObject::create();
-    object->setSpriteFrame(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(
-        frameName("orc_attack1", 2)));
+    object->setSpriteFrame(
+        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName("orc_attack1", 2)));
     EXPECT_TRUE(render_test::near(middle(object), colourOf(5)));
 }
 

@@ -45,16 +45,18 @@ class TouchTest : public GameplayTest {
 protected:
     void SetUp() override {
         GameplayTest::SetUp();
-        GVSkillFactory::getInstance()->registerSkill("touch_probe", [] { return new TouchSkill(); });
+        GVSkillFactory::getInstance()->registerSkill("touch_probe",
+                                                     [] { return new TouchSkill(); });
     }
 
     // A 40 x 20 body from (0, 0), touch margins 6 left, 2 right, 4 up, 1 down
     // and one touch-counting skill.
     ProbeObject* makeBox() {
-        ValueMap record = gameplay_test::withSkills({gameplay_test::skill("t", 1, {{"key", Value("touch_probe")}})});
-        record["touch_offset"] = ValueMap{
-            {"width", Value(ValueMap{{"left", Value(6)}, {"right", Value(2)}})},
-            {"height", Value(ValueMap{{"up", Value(4)}, {"down", Value(1)}})}};
+        ValueMap record = gameplay_test::withSkills(
+            {gameplay_test::skill("t", 1, {{"key", Value("touch_probe")}})});
+        record["touch_offset"] =
+            ValueMap{{"width", Value(ValueMap{{"left", Value(6)}, {"right", Value(2)}})},
+                     {"height", Value(ValueMap{{"up", Value(4)}, {"down", Value(1)}})}};
         ProbeObject* box = ProbeObject::make(record, false);
         box->setAnchorPoint(Vec2::ZERO);
         box->setTextureRect(Rect(0, 0, 40, 20));
@@ -97,7 +99,8 @@ TEST_F(TouchTest, PaddedBodyDragLimitAndStartLocation) {
         SCOPED_TRACE(c.what);
         ProbeObject* box = makeBox();
         TestTouch touch(c.start, c.now);
-        EXPECT_EQ(box->hitTest(&touch.touch, nullptr, false, c.checkDrag, c.margin, c.useStart), c.hit);
+        EXPECT_EQ(box->hitTest(&touch.touch, nullptr, false, c.checkDrag, c.margin, c.useStart),
+                  c.hit);
         // Only a hit tells the skills.
         EXPECT_EQ(touchesOf(box), c.hit ? 1 : 0);
     }
@@ -137,12 +140,14 @@ protected:
     void SetUp() override {
         TouchTest::SetUp();
         savedPaths = engine::FileUtils::getInstance()->getSearchPaths();
-        animation_test::loadSheet(dir, {animation_test::frameName("bat1", 1),
-                                        animation_test::frameName("bat2", 1)});
-        GVUtils::registerFrameAnimations(ValueMap{{"bat_fly", animation_test::layers("bat", 1, 1, 1, 2)}});
+        animation_test::loadSheet(
+            dir, {animation_test::frameName("bat1", 1), animation_test::frameName("bat2", 1)});
+        GVUtils::registerFrameAnimations(
+            ValueMap{{"bat_fly", animation_test::layers("bat", 1, 1, 1, 2)}});
     }
     void TearDown() override {
-        GVUtils::removeFrameAnimations(ValueMap{{"bat_fly", animation_test::layers("bat", 1, 1, 1, 2)}});
+        GVUtils::removeFrameAnimations(
+            ValueMap{{"bat_fly", animation_test::layers("bat", 1, 1, 1, 2)}});
         engine::SpriteFrameCache::destroyInstance();
         engine::FileUtils::getInstance()->setSearchPaths(savedPaths);
         TouchTest::TearDown();
@@ -150,7 +155,8 @@ protected:
     GVGameObject* makeBat(const ValueVector& disabledLayers) {
         animation_test::writePlist(
             dir, "bat_animations.plist",
-            ValueMap{{"animations", Value(ValueMap{{"bat_fly", animation_test::layers("bat", 1, 1, 1, 2)}})},
+            ValueMap{{"animations",
+                      Value(ValueMap{{"bat_fly", animation_test::layers("bat", 1, 1, 1, 2)}})},
                      {"disabledTouchLayers", Value(disabledLayers)}});
         GVUtils::loadAnimationFile("bat_animations.plist");
         GVGameObject* bat = GVGameObject::create();

@@ -18,8 +18,8 @@ namespace animation_test {
 // The colours of the test sheet's frames, one 4 x 4 square each.
 inline const std::vector<render_test::Pixel>& palette() {
     static const std::vector<render_test::Pixel> colours = {
-        {255, 0, 0, 255},   {0, 255, 0, 255},     {0, 0, 255, 255},   {255, 255, 0, 255},
-        {0, 255, 255, 255}, {255, 0, 255, 255},   {255, 255, 255, 255}, {128, 128, 128, 255},
+        {255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},     {255, 255, 0, 255},
+        {0, 255, 255, 255}, {255, 0, 255, 255}, {255, 255, 255, 255}, {128, 128, 128, 255},
     };
     return colours;
 }
@@ -47,10 +47,10 @@ inline void loadSheet(const test::TempDir& dir, const std::vector<std::string>& 
     std::vector<sprite_test::FrameXml> frames;
     for (size_t i = 0; i < names.size(); ++i) {
         const int x = int(i % palette().size()) * kFrameSize;
-        frames.emplace_back(names[i], sprite_test::key("frame", "{{" + std::to_string(x) + ",0},{4,4}}") +
-                                          sprite_test::key("offset", "{0,0}") +
-                                          sprite_test::key("sourceSize", "{4,4}") +
-                                          "<key>rotated</key><false/>");
+        frames.emplace_back(
+            names[i], sprite_test::key("frame", "{{" + std::to_string(x) + ",0},{4,4}}") +
+                          sprite_test::key("offset", "{0,0}") +
+                          sprite_test::key("sourceSize", "{4,4}") + "<key>rotated</key><false/>");
     }
     const std::string plist = dir.write(
         "anim_sheet.plist",
@@ -67,8 +67,9 @@ inline void writePlist(const test::TempDir& dir, const std::string& name, engine
 
 // An "animations" definition.
 inline engine::Value frames(const std::string& prefix, int from, int to) {
-    return engine::Value(engine::ValueMap{
-        {"prefix", engine::Value(prefix)}, {"fromIndex", engine::Value(from)}, {"toIndex", engine::Value(to)}});
+    return engine::Value(engine::ValueMap{{"prefix", engine::Value(prefix)},
+                                          {"fromIndex", engine::Value(from)},
+                                          {"toIndex", engine::Value(to)}});
 }
 
 inline engine::Value layers(const std::string& prefix, int from, int to, int layerStart,

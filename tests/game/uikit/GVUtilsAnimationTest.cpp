@@ -37,7 +37,8 @@ protected:
         std::vector<std::string> names;
         for (int i = 1; i <= 8; ++i) names.push_back(frameName("spark", i));
         for (int layer = 1; layer <= 3; ++layer) {
-            for (int i = 1; i <= 2; ++i) names.push_back(frameName("walk" + std::to_string(layer), i));
+            for (int i = 1; i <= 2; ++i)
+                names.push_back(frameName("walk" + std::to_string(layer), i));
         }
         names.push_back("rock.png");
         animation_test::loadSheet(dir, names);
@@ -72,9 +73,11 @@ TEST_F(AnimationFileTest, DefinitionsBuildNumberedFramesCountingUpward) {
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"one to three", frames("spark", 1, 3),
+        {"one to three",
+         frames("spark", 1, 3),
          {frameName("spark", 1), frameName("spark", 2), frameName("spark", 3)}},
-        {"five down to two counts up from five", frames("spark", 5, 2),
+        {"five down to two counts up from five",
+         frames("spark", 5, 2),
          {frameName("spark", 5), frameName("spark", 6), frameName("spark", 7),
           frameName("spark", 8)}},
         {"both zero is the still named by the prefix", frames("rock.png", 0, 0), {"rock.png"}},
@@ -94,9 +97,10 @@ TEST_F(AnimationFileTest, DefinitionsBuildNumberedFramesCountingUpward) {
 TEST_F(AnimationFileTest, LayeredDefinitionCachesOneAnimationPerLayerWithSoundsOnTheFirst) {
     ValueMap definition = layers("walk", 1, 2, 1, 3).asValueMap();
     const ValueMap config{{"sound", Value("vl_sfx_step")}};
-    definition["sounds"] = ValueVector{Value(ValueMap{{"frame", Value(1)}, {"config", Value(config)}}),
-                                       // A frame the animation lacks is left alone.
-                                       Value(ValueMap{{"frame", Value(9)}, {"config", Value(config)}})};
+    definition["sounds"] =
+        ValueVector{Value(ValueMap{{"frame", Value(1)}, {"config", Value(config)}}),
+                    // A frame the animation lacks is left alone.
+                    Value(ValueMap{{"frame", Value(9)}, {"config", Value(config)}})};
     const ValueMap animations{{"walk", Value(definition)}, {"other", frames("spark", 1, 1)}};
     GVUtils::registerFrameAnimations(animations);
 
@@ -115,7 +119,8 @@ TEST_F(AnimationFileTest, LayeredDefinitionCachesOneAnimationPerLayerWithSoundsO
     EXPECT_EQ(cache->getAnimation("walk"), nullptr);
 
     GVUtils::removeFrameAnimations(ValueMap{{"walk", Value(definition)}});
-    for (const char* name : {"walk1", "walk2", "walk3"}) EXPECT_EQ(cache->getAnimation(name), nullptr);
+    for (const char* name : {"walk1", "walk2", "walk3"})
+        EXPECT_EQ(cache->getAnimation(name), nullptr);
     EXPECT_NE(cache->getAnimation("other"), nullptr);
 }
 
@@ -131,9 +136,9 @@ TEST_F(AnimationFileTest, IncludesLoadAndUnloadTogetherEvenInALoop) {
         ValueMap{{"animations", Value(ValueMap{{"back", frames("spark", 4, 5)}})},
                  {"includes", Value(ValueMap{{"main_animations.plist", Value(true)},
                                              {"hero_a_animations.plist", Value(true)}})}});
-    animation_test::writePlist(dir, "hero_a_animations.plist",
-                               ValueMap{{"parts", Value(ValueVector{})},
-                                        {"animations", Value(ValueVector{})}});
+    animation_test::writePlist(
+        dir, "hero_a_animations.plist",
+        ValueMap{{"parts", Value(ValueVector{})}, {"animations", Value(ValueVector{})}});
 
     GVUtils::loadAnimationFile("main_animations.plist");
     AnimationCache* cache = AnimationCache::getInstance();
@@ -141,8 +146,8 @@ TEST_F(AnimationFileTest, IncludesLoadAndUnloadTogetherEvenInALoop) {
     EXPECT_NE(cache->getAnimation("back"), nullptr);
     EXPECT_NE(GVExoSkeletonDataCache::getInstance()->find("hero_a"), nullptr);
     const ValueMap& stored = GameSettings::getInstance()->animationCache;
-    for (const char* file : {"main_animations.plist", "back_animations.plist",
-                             "hero_a_animations.plist"}) {
+    for (const char* file :
+         {"main_animations.plist", "back_animations.plist", "hero_a_animations.plist"}) {
         EXPECT_EQ(stored.count(file), 1u) << file;
     }
 
@@ -173,7 +178,8 @@ TEST_F(AnimationFileTest, CloneStartsAtTheFrameAndWrapsAround) {
         for (const auto* frame : copy->getFrames()) {
             // Frames are clones: compare the rectangles they cut.
             for (size_t i = 0; i < original.size(); ++i) {
-                if (original[i]->getRectInPixels().equals(frame->getSpriteFrame()->getRectInPixels())) {
+                if (original[i]->getRectInPixels().equals(
+                        frame->getSpriteFrame()->getRectInPixels())) {
                     numbers.push_back(int(i));
                 }
             }
@@ -183,7 +189,8 @@ TEST_F(AnimationFileTest, CloneStartsAtTheFrameAndWrapsAround) {
     EXPECT_EQ(order(GVUtils::cloneAnimationFromFrame(four, 2)), (std::vector<int>{2, 3, 0, 1}));
     EXPECT_EQ(order(GVUtils::cloneAnimationFromFrame(four, 6)), (std::vector<int>{2, 3, 0, 1}));
     EXPECT_EQ(order(GVUtils::cloneAnimationFromFrame(four, -1)), (std::vector<int>{3, 0, 1, 2}));
-    EXPECT_NEAR(GVUtils::cloneAnimationFromFrame(four, 2)->getDuration(), four->getDuration(), 1e-6);
+    EXPECT_NEAR(GVUtils::cloneAnimationFromFrame(four, 2)->getDuration(), four->getDuration(),
+                1e-6);
 
     // A random start comes from the game's seeded generator.
     GVUtils::seedRandom(77);
