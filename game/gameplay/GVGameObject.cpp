@@ -1,4 +1,5 @@
 #include "game/gameplay/GVGameObject.h"
+#include "game/uikit/GVGameObjectHooks.h"
 
 #include <algorithm>
 
@@ -18,6 +19,8 @@
 #include "game/powers/GVMovement.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillFactory.h"
+#include "game/uikit/GVExoSkeletonNode.h"
+#include "game/uikit/GVNodeAnimatedByLayers.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -96,7 +99,39 @@ void GVGameObject::leaveGameForHandles() {
 
 // --- Creation and life cycle ---
 
-GVGameObject::GVGameObject() = default;
+namespace {
+
+// The UI kit's actions (fades, flashes) reach game objects' bodies through
+// look-ups the gameplay library hands it; the first object made installs
+// them.
+void installBodyHooks() {
+    static const bool installed = [] {
+        GVGameObjectHooks::install(
+            [](engine::Node* node, GVGameObjectBody* body) {
+                auto* object = dynamic_cast<GVGameObject*>(node);
+                if (object == nullptr) return false;
+                if (body != nullptr) {
+                    body->animationKind = object->getAnimationKind();
+                    body->layeredBody = object->getLayeredBody();
+                    body->exoSkeleton = object->getExoSkeleton();
+                }
+                return true;
+            },
+            [](engine::Node* node, const std::string& name, float value) {
+                if (auto* object = dynamic_cast<GVGameObject*>(node)) {
+                    object->setShaderFloat(name, value);
+                }
+            });
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace
+
+GVGameObject::GVGameObject() {
+    installBodyHooks();
+}
 
 GVGameObject* GVGameObject::create() { return engine::initAndAutorelease(new GVGameObject()); }
 
@@ -211,12 +246,6 @@ bool GVGameObject::initWithData(const ValueMap& record, const Vec2& position) {
     if (infoShown) postInfoChanged();
     createSkills();
     return true;
-}
-
-void GVGameObject::setupAnimations() {
-    // The object's own sprite is its body until a body is built from the
-    // record's animations.
-    animationKind = KindSprite;
 }
 
 void GVGameObject::preUpdate(float dt) { deltaTime = dt; }
@@ -599,8 +628,9 @@ void GVGameObject::setDamageFactor(float factor) {
 // --- Positions, mirroring, movement helpers ---
 
 bool GVGameObject::isFlippedX() const {
-    // Layered and exo-skeleton bodies mirror their own node; until those
-    // bodies exist the object's sprite carries the flag.
+    // Layered and skeletal bodies mirror their own node.
+    if (animationKind == KindExoSkeleton && exoSkeleton) return exoSkeleton->isFlippedX();
+    if (animationKind == KindLayered && layeredBody) return layeredBody->isFlippedX();
     return engine::Sprite::isFlippedX();
 }
 
@@ -628,11 +658,17 @@ void GVGameObject::setFlippedX(bool flipped) {
     }
     if (animationKind == KindFrames || animationKind == KindSprite) {
         engine::Sprite::setFlippedX(flipped);
+    } else if (animationKind == KindLayered && layeredBody) {
+        layeredBody->setFlippedX(flipped);
+    } else if (animationKind == KindExoSkeleton && exoSkeleton) {
+        exoSkeleton->setFlippedX(flipped);
     }
 }
 
 void GVGameObject::setFlippedY(bool flipped) {
-    if (flipped != engine::Sprite::isFlippedY()) {
+    const bool current = animationKind == KindLayered && layeredBody ? layeredBody->isFlippedY()
+                                                                     : engine::Sprite::isFlippedY();
+    if (flipped != current) {
         Value& units = data["units"];
         if (units.getType() == Value::Type::MAP) {
             Value& entries = units.asValueMap()["units"];
@@ -655,6 +691,10 @@ void GVGameObject::setFlippedY(bool flipped) {
     }
     if (animationKind == KindFrames || animationKind == KindSprite) {
         engine::Sprite::setFlippedY(flipped);
+    } else if (animationKind == KindLayered && layeredBody) {
+        layeredBody->setFlippedY(flipped);
+    } else if (animationKind == KindExoSkeleton && exoSkeleton) {
+        exoSkeleton->setFlippedY(flipped);
     }
 }
 
@@ -698,10 +738,16 @@ bool GVGameObject::hasReachedPoint(const Vec2& target) {
 bool GVGameObject::isMovementSettled() { return movement == nullptr || movement->isSettled(); }
 
 void GVGameObject::startFloating(const Vec2& from, const Vec2& to, float duration) {
-    // Without a layered body the object itself bobs.
     auto* there = engine::EaseInOut::create(engine::MoveTo::create(duration, from), 2.0f);
     auto* back = engine::EaseInOut::create(engine::MoveTo::create(duration, to), 2.0f);
-    runAction(engine::RepeatForever::create(engine::Sequence::createWithTwoActions(there, back)));
+    auto* bob = engine::RepeatForever::create(engine::Sequence::createWithTwoActions(there, back));
+    // The layered body bobs inside the object; without one the object
+    // itself bobs.
+    if (layeredBody) {
+        layeredBody->runAction(bob);
+    } else {
+        runAction(bob);
+    }
 }
 
 void GVGameObject::addCreatedObject(GVGameObject* object) {
@@ -727,18 +773,42 @@ void GVGameObject::setDecorationsVisible(bool visible) {
     }
 }
 
-void GVGameObject::setLayersVisible(const ValueVector& /*indices*/, bool /*visible*/) {
+void GVGameObject::setLayersVisible(const ValueVector& indices, bool visible) {
     // Only layered bodies have layer sprites; other bodies have none to
     // switch.
+    if (layeredBody == nullptr) return;
+    const auto& sprites = layeredBody->getLayerSprites();
+    for (const Value& index : indices) {
+        const int layer = index.asInt();
+        if (layer >= 0 && static_cast<size_t>(layer) < sprites.size()) {
+            sprites[static_cast<size_t>(layer)]->setVisible(visible);
+        }
+    }
 }
 
 void GVGameObject::setBodyOpacity(uint8_t opacity) {
     if (animationKind == KindFrames || animationKind == KindSprite || animationKind == KindNone) {
         setOpacity(opacity);
+    } else if (animationKind == KindLayered && layeredBody) {
+        for (engine::Sprite* sprite : layeredBody->getLayerSprites()) sprite->setOpacity(opacity);
+    } else if (animationKind == KindExoSkeleton && exoSkeleton) {
+        exoSkeleton->setOpacity(opacity);
+        setOpacity(opacity);
     }
 }
 
-engine::Sprite* GVGameObject::getTouchSprite() { return this; }
+engine::Sprite* GVGameObject::getTouchSprite() {
+    if (animationKind != KindLayered) return this;
+    if (layeredBody == nullptr) return nullptr;
+    const auto& sprites = layeredBody->getLayerSprites();
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        if (std::find(disabledTouchLayers.begin(), disabledTouchLayers.end(),
+                      static_cast<int32_t>(i)) == disabledTouchLayers.end()) {
+            return sprites[i];
+        }
+    }
+    return nullptr;
+}
 
 bool GVGameObject::canBeTouched() {
     return GVGameplayActions::getInstance()->getType() == GVGameplayActions::None;
@@ -762,9 +832,20 @@ void GVGameObject::setShaderFloat(const std::string& name, float value) {
 
 void GVGameObject::removeSelf() { removeFromParentAndCleanup(true); }
 
-void GVGameObject::addChildToBody(engine::Node* node, const std::string& /*partName*/) {
+void GVGameObject::addChildToBody(engine::Node* node, const std::string& partName) {
     // Frame and sprite bodies are the object itself.
-    addChild(node);
+    if (animationKind == KindLayered && layeredBody) {
+        layeredBody->addChild(node);
+    } else if (animationKind == KindExoSkeleton && exoSkeleton) {
+        const auto part = partName.empty() ? childObjects.end() : childObjects.find(partName);
+        if (part != childObjects.end()) {
+            part->second->addChild(node);
+        } else {
+            exoSkeleton->addChild(node);
+        }
+    } else {
+        addChild(node);
+    }
 }
 
 // --- Scene membership and leaving play ---

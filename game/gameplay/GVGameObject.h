@@ -4,15 +4,20 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/2d/Sprite.h"
 #include "engine/base/Value.h"
 #include "game/gameplay/GVWeak.h"
+#include "game/uikit/GVFrameCallbackMap.h"
 
 namespace engine {
+class Action;
 class Animation;
-}
+class Event;
+class Touch;
+}  // namespace engine
 
 class GVSkill;
 class GVModifier;
@@ -114,6 +119,52 @@ public:
     void onEnter() override;
     void onExit() override;
     void setProgramState(engine::backend::ProgramState* state) override;
+    // A skeletal body draws itself (a child); the object's own sprite then
+    // draws nothing.
+    void draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags) override;
+
+    // --- Body and animation ---
+    // The body is chosen from an animations record once in the object's
+    // life. Animation names are looked up with `animationSuffix` appended.
+    // The action builders answer null when the body lacks the animation (or
+    // has no animations at all); callers skip a null action.
+
+    void initAnimations(const engine::ValueMap& animations);
+    // Builds the body from an animation file the game settings hold (the
+    // file must have been loaded).
+    void loadAnimationsFromData(const std::string& file);
+    // A skeletal body from the skeleton data cached under the key.
+    virtual void initExoSkeleton(const std::string& key);
+    // Plays the animation once; callers repeat it themselves.
+    engine::Action* createAnimateAction(const std::string& name);
+    engine::Action* createAnimateActionWithCallbacks(const std::string& name,
+                                                     const GVFrameCallbackMap& callbacks);
+    // Starts at frame `offset`, or at a random frame for 0, so that objects
+    // playing the same loop do not move in step.
+    engine::Action* createAnimateActionAtRandomFrame(const std::string& name, int32_t offset);
+    bool hasAnimation(const std::string& name) const;
+    // Poses the body on one frame without running an action.
+    void showAnimationFrame(const std::string& name, int32_t frameIndex);
+    // The frame animation registered under the name; null when none.
+    engine::Animation* getFrameAnimation(const std::string& name) const;
+    // Plays an animation on a named child object of the body.
+    void runChildAnimation(const std::string& id, const std::string& name, bool forever);
+    void hideChildObjects();
+    // Masked parts of a skeletal body (nothing for other bodies): a masked
+    // part is drawn with its opacity times the masked-parts factor.
+    void maskBodyPart(const std::string& part);
+    void unmaskBodyPart(const std::string& part, bool alsoCreatedObjects);
+    void setMaskedPartsOpacity(float factor);
+    GVNodeAnimatedByLayers* getLayeredBody() const { return layeredBody; }
+    GVExoSkeletonNode* getExoSkeleton() const { return exoSkeleton; }
+
+    // --- Touch ---
+    // Whether the touch falls on the body, grown by the touch margins and
+    // `margin` on every side. With `checkDrag`, a touch dragged 30 points or
+    // more is no tap. A hit tells the skills and, with `stopEvent`, stops
+    // the event.
+    bool hitTest(engine::Touch* touch, engine::Event* event, bool stopEvent, bool checkDrag,
+                 int32_t margin, bool useStartLocation);
 
     // --- Weak handles ---
     // The control block handed to `GVWeak` handles; made on first use.
@@ -244,6 +295,10 @@ public:
 protected:
     GVGameObject();
 
+    // The two record forms of a body that is not read from a file.
+    void initLayeredAnimations(const engine::ValueMap& animations);
+    void initFrameAnimations(const engine::ValueMap& animations);
+
     // Appends a carried unit (a reference taken) and makes this object its
     // holder; unit initialisation and tower building create them.
     void addAttachedUnit(GVGameObject* unit);
@@ -315,6 +370,9 @@ private:
     bool advanceAlternatingIndex(const std::string& key);
     void leaveGameForHandles();
 
+    // Shifted copies of layered animations already added to the body, by
+    // full name and start offset, so that asking again reuses the copy.
+    std::map<std::pair<std::string, int32_t>, int32_t> shiftedSets_;
     GVWeakBlock* weakBlock_ = nullptr;
     bool leftGame_ = false;
 };

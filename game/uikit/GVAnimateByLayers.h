@@ -33,6 +33,7 @@ public:
                            const GVFrameCallbackMap& callbacks);
 
     const std::vector<float>& getSplitTimes() const { return splitTimes_; }
+    int getAnimationIndex() const { return animationIndex_; }
 
 protected:
     GVAnimateByLayers() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/base/Vec2.h"
 
 namespace engine {
+class Action;
 class Animation;
 class Layer;
 class Node;
@@ -22,6 +24,7 @@ struct Color3B;
 struct Color4F;
 }  // namespace engine
 
+class GVGameObject;
 class GVGameplayScene;
 
 namespace engine::backend {
@@ -307,4 +310,53 @@ public:
     // when the file is missing or does not build.
     static engine::backend::ProgramState* createProgramStateFromFile(
         const std::string& fragmentFile);
+
+    // ---- Animation files and frame animations ----
+    // An animation file is a plist holding either one skeletal body
+    // ("parts") or frame animations ("animations"), and may name further
+    // files under "includes", which load and unload with it. Frame
+    // animations are built from numbered sprite frames "<stem>_0001.png"
+    // and kept in the engine's animation cache under their names; a layered
+    // animation is one animation per layer, cached as "<name><layer>".
+
+    // Seconds each frame of a built frame animation is shown.
+    static constexpr float kFrameDelay = 0.033f;
+
+    // Reads the file (by the search paths), keeps a copy of its map in the
+    // game settings' loaded animation files, registers its contents and
+    // loads its includes. A file met again through its own includes is
+    // loaded once.
+    static void loadAnimationFile(const std::string& file);
+    // Removes what loading the file (and its includes) registered.
+    static void unloadAnimationFile(const std::string& file);
+    // The skeletal-data key of a file: its name up to "_animations.plist",
+    // or the whole name.
+    static std::string skeletonKeyForFile(const std::string& file);
+    static void registerFrameAnimations(const engine::ValueMap& animations);
+    static void removeFrameAnimations(const engine::ValueMap& animations);
+    // Frames first, first + 1, ..., first + |last - first|: always upward.
+    // Autoreleased.
+    static engine::Animation* createFrameAnimation(const std::string& prefix, int first, int last);
+    // One frame animation per layer, stems "<prefix><layer>"; empty when
+    // last < first. The animations are autoreleased.
+    static std::vector<engine::Animation*> createLayerAnimations(const std::string& prefix,
+                                                                 int firstLayer, int lastLayer,
+                                                                 int firstFrame, int lastFrame);
+    // The cached animations "<name><i>" for i from first to last; a name the
+    // cache lacks gives a null entry.
+    static std::vector<engine::Animation*> getCachedAnimations(const std::string& name, int first,
+                                                               int last);
+    // A copy whose frames start at `start` and wrap around. 0 starts at a
+    // random frame; a start past the end is taken modulo the frame count.
+    // Autoreleased.
+    static engine::Animation* cloneAnimationFromFrame(const engine::Animation* animation,
+                                                      int start);
+    // Gives the sprite the sprite frame of one frame of the animation.
+    static void showAnimationFrame(engine::Sprite* sprite, const engine::Animation* animation,
+                                   int frameIndex);
+    // The object's animations played in order, then the callback. Names the
+    // object cannot animate are left out. (Defined with the game object.)
+    static engine::Action* createAnimationSequence(const std::vector<std::string>& names,
+                                                   const std::function<void()>& callback,
+                                                   GVGameObject* object);
 };
