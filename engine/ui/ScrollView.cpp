@@ -233,22 +233,28 @@ void ScrollView::setInnerContainerPosition(const Vec2& position) {
 }
 
 Vec2 ScrollView::getOutOfBoundaryAmount(const Vec2& extra) {
+    return outOfBoundaryAgainst(extra, leftBoundary_, rightBoundary_, topBoundary_,
+                                bottomBoundary_);
+}
+
+Vec2 ScrollView::outOfBoundaryAgainst(const Vec2& extra, float leftEdge, float rightEdge,
+                                      float topEdge, float bottomEdge) {
     const bool zero = extra == Vec2();
     if (zero && !outOfBoundaryAmountDirty_) return outOfBoundaryAmount_;
     Vec2 amount;
     const float left = innerContainer_->getLeftBoundary() + extra.x;
     const float right = innerContainer_->getRightBoundary() + extra.x;
-    if (left > leftBoundary_) {
-        amount.x = leftBoundary_ - left;
-    } else if (right < rightBoundary_) {
-        amount.x = rightBoundary_ - right;
+    if (left > leftEdge) {
+        amount.x = leftEdge - left;
+    } else if (right < rightEdge) {
+        amount.x = rightEdge - right;
     }
     const float top = innerContainer_->getTopBoundary() + extra.y;
     const float bottom = innerContainer_->getBottomBoundary() + extra.y;
-    if (top < topBoundary_) {
-        amount.y = topBoundary_ - top;
-    } else if (bottom > bottomBoundary_) {
-        amount.y = bottomBoundary_ - bottom;
+    if (top < topEdge) {
+        amount.y = topEdge - top;
+    } else if (bottom > bottomEdge) {
+        amount.y = bottomEdge - bottom;
     }
     if (zero) {
         outOfBoundaryAmount_ = amount;

@@ -164,6 +164,9 @@ protected:
     bool touchDelta(Touch* touch, Vec2* delta) const;
     void startAutoScroll(const Vec2& targetDelta, float seconds, bool eased);
     void notifyBarsScrolled();
+    // getOutOfBoundaryAmount against the given boundaries, with the cache of
+    // the zero movement.
+    Vec2 outOfBoundaryAgainst(const Vec2& extra, float left, float right, float top, float bottom);
     bool scrollsBothWays() const;
 
     Layout* innerContainer_ = nullptr;
