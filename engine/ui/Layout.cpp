@@ -834,9 +834,8 @@ Widget* Layout::searchFrom(Widget* candidate, FocusDirection direction, Widget* 
         if (!hasFocusEnabledWidgetChild()) {
             return dynamic_cast<Layout*>(current) != nullptr ? current : getFocusedWidget();
         }
-        Widget* wrapped =
-            next ? getChildWidgetByIndex(0)
-                 : getChildWidgetByIndex(static_cast<int>(getChildren().size()) - 1);
+        Widget* wrapped = next ? getChildWidgetByIndex(0)
+                               : getChildWidgetByIndex(static_cast<int>(getChildren().size()) - 1);
         for (size_t step = 0; wrapped != nullptr && step < limit; ++step) {
             if (wrapped->isFocusEnabled()) return searchFrom(wrapped, direction, current, next);
             const int index = indexOfChild(wrapped);

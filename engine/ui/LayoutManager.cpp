@@ -234,19 +234,44 @@ bool RelativeLayoutManager::computeFinalPosition(LayoutProtocol* layout) {
     const float above = T + ay * h;
     const float below = B - (1.0f - ay) * h;
     switch (alignment) {
-        case 10: finalPosition_ = Vec2(alignedLeft, above); break;
-        case 11: finalPosition_ = Vec2(centredX, above); break;
-        case 12: finalPosition_ = Vec2(alignedRight, above); break;
-        case 13: finalPosition_ = Vec2(toLeft, alignedTop); break;
-        case 14: finalPosition_ = Vec2(toLeft, centredY); break;
-        case 15: finalPosition_ = Vec2(toLeft, alignedBottom); break;
-        case 16: finalPosition_ = Vec2(toRight, alignedTop); break;
-        case 17: finalPosition_ = Vec2(toRight, centredY); break;
-        case 18: finalPosition_ = Vec2(toRight, alignedBottom); break;
-        case 19: finalPosition_ = Vec2(alignedLeft, below); break;
-        case 20: finalPosition_ = Vec2(centredX, below); break;
-        case 21: finalPosition_ = Vec2(alignedRight, below); break;
-        default: break;
+        case 10:
+            finalPosition_ = Vec2(alignedLeft, above);
+            break;
+        case 11:
+            finalPosition_ = Vec2(centredX, above);
+            break;
+        case 12:
+            finalPosition_ = Vec2(alignedRight, above);
+            break;
+        case 13:
+            finalPosition_ = Vec2(toLeft, alignedTop);
+            break;
+        case 14:
+            finalPosition_ = Vec2(toLeft, centredY);
+            break;
+        case 15:
+            finalPosition_ = Vec2(toLeft, alignedBottom);
+            break;
+        case 16:
+            finalPosition_ = Vec2(toRight, alignedTop);
+            break;
+        case 17:
+            finalPosition_ = Vec2(toRight, centredY);
+            break;
+        case 18:
+            finalPosition_ = Vec2(toRight, alignedBottom);
+            break;
+        case 19:
+            finalPosition_ = Vec2(alignedLeft, below);
+            break;
+        case 20:
+            finalPosition_ = Vec2(centredX, below);
+            break;
+        case 21:
+            finalPosition_ = Vec2(alignedRight, below);
+            break;
+        default:
+            break;
     }
     return true;
 }
@@ -258,15 +283,49 @@ void RelativeLayoutManager::applyMargins() {
     float dx = 0.0f;
     float dy = 0.0f;
     switch (parameter->getAlignment()) {
-        case 0: case 1: case 16: case 19: dx = m.left; dy = -m.top; break;
-        case 2: case 20: dy = -m.top; break;
-        case 3: case 13: case 21: dx = -m.right; dy = -m.top; break;
-        case 4: case 17: dx = m.left; break;
-        case 6: case 14: dx = -m.right; break;
-        case 7: case 10: case 18: dx = m.left; dy = m.bottom; break;
-        case 8: case 11: dy = m.bottom; break;
-        case 9: case 12: case 15: dx = -m.right; dy = m.bottom; break;
-        default: break;
+        case 0:
+        case 1:
+        case 16:
+        case 19:
+            dx = m.left;
+            dy = -m.top;
+            break;
+        case 2:
+        case 20:
+            dy = -m.top;
+            break;
+        case 3:
+        case 13:
+        case 21:
+            dx = -m.right;
+            dy = -m.top;
+            break;
+        case 4:
+        case 17:
+            dx = m.left;
+            break;
+        case 6:
+        case 14:
+            dx = -m.right;
+            break;
+        case 7:
+        case 10:
+        case 18:
+            dx = m.left;
+            dy = m.bottom;
+            break;
+        case 8:
+        case 11:
+            dy = m.bottom;
+            break;
+        case 9:
+        case 12:
+        case 15:
+            dx = -m.right;
+            dy = m.bottom;
+            break;
+        default:
+            break;
     }
     finalPosition_ += Vec2(dx, dy);
 }

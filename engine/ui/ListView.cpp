@@ -227,8 +227,8 @@ void ListView::doLayout() {
 }
 
 void ListView::fixItemLayoutParameter(Widget* item) {
-    auto* parameter =
-        dynamic_cast<LinearLayoutParameter*>(item->getLayoutParameter(LayoutParameter::Type::LINEAR));
+    auto* parameter = dynamic_cast<LinearLayoutParameter*>(
+        item->getLayoutParameter(LayoutParameter::Type::LINEAR));
     if (parameter == nullptr) parameter = LinearLayoutParameter::create();
     if (parameter == nullptr) return;
     const int64_t index = getIndex(item);
@@ -471,8 +471,8 @@ Vec2 ListView::getOutOfBoundaryAmount(const Vec2& extra) {
         case SnapType::CENTER:
             first = Vec2((view.width - firstSize.width) * 0.5f,
                          (view.height - firstSize.height) * 0.5f);
-            last = Vec2((view.width - lastSize.width) * 0.5f,
-                        (view.height - lastSize.height) * 0.5f);
+            last =
+                Vec2((view.width - lastSize.width) * 0.5f, (view.height - lastSize.height) * 0.5f);
             break;
         case SnapType::LEFT:
         case SnapType::TOP:

@@ -17,7 +17,12 @@ const ObjectFactory::TypeInfo kPageViewType("PageView", &PageView::createForFact
 
 // A 32 x 32 white disc with an anti-aliased edge on a transparent ground.
 const char* const kDefaultDotImage =
-    "iVBORw0KGgoAAAANSUhEUgAAACAAAAAgCAQAAADZc7J/AAAAx0lEQVR42q2VuxHDIBBECQkog4ACXI46ogSKUqAiFFAAgYL1ybLHP5Axe0+JBq12OLiPgak8DhMSZmTsZHlLsuJq2u8lL+KCGkW++HMDi4gNZ2yisC2DgAU9LKKsGFywopdV1B8G4Y/fD4vwamA7N/8eiH0aRIwQHwb+x8m3b8QfBgmjpN3ANdKmhwJnJEUZJiaAWxBGCoVhNveKGyUbkCgY0CHQh0hfI51IdCrTxaRQznRDUWhpdFNVaOsKg0VhtCkM14HxfgUHdh1uSikBkQAAAABJRU5ErkJggg==";
+    "iVBORw0KGgoAAAANSUhEUgAAACAAAAAgCAQAAADZc7J/"
+    "AAAAx0lEQVR42q2VuxHDIBBECQkog4ACXI46ogSKUqAiFFAAgYL1ybLHP5Axe0+"
+    "JBq12OLiPgak8DhMSZmTsZHlLsuJq2u8lL+KCGkW++HMDi4gNZ2yisC2DgAU9LKKsGFywopdV1B8G4Y/fD4vwamA7N/"
+    "8eiH0aRIwQHwb+"
+    "x8m3b8QfBgmjpN3ANdKmhwJnJEUZJiaAWxBGCoVhNveKGyUbkCgY0CHQh0hfI51IdCrTxaRQznRDUWhpdFNVaOsKg0VhtC"
+    "kM14HxfgUHdh1uSikBkQAAAABJRU5ErkJggg==";
 
 // Flings at least this fast (points per second) turn a page.
 constexpr float kTurnSpeed = 500.0f;
@@ -239,8 +244,8 @@ void PageView::endDrag(Touch* touch) {
             return;
         }
     }
-    int64_t target = velocity.x < 0.0f || velocity.y > 0.0f ? currentPageIndex_ + 1
-                                                           : currentPageIndex_ - 1;
+    int64_t target =
+        velocity.x < 0.0f || velocity.y > 0.0f ? currentPageIndex_ + 1 : currentPageIndex_ - 1;
     target = std::clamp<int64_t>(target, 0, static_cast<int64_t>(getItems().size()) - 1);
     currentPageIndex_ = target;
     if (itemsNeedLayout_) forceDoLayout();

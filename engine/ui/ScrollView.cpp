@@ -530,8 +530,8 @@ void ScrollView::stepAutoScroll(float deltaTime) {
     Vec2 position = reachedEnd ? autoScrollStartPosition_ + autoScrollTargetDelta_
                                : autoScrollStartPosition_ + autoScrollTargetDelta_ * t;
     if (bounceEnabled_) {
-        position = autoScrollBrakingStartPosition_ +
-                   (position - autoScrollBrakingStartPosition_) * factor;
+        position =
+            autoScrollBrakingStartPosition_ + (position - autoScrollBrakingStartPosition_) * factor;
     } else {
         const Vec2 out = getOutOfBoundaryAmount(position - innerContainer_->getPosition());
         if (isOutside(out)) {
@@ -593,21 +593,28 @@ Vec2 endPosition(const ScrollView& view, End end) {
     const float minY = size.height - inner.height;
     const float minX = size.width - inner.width;
     switch (end) {
-        case End::BOTTOM: return Vec2(here.x, 0.0f);
-        case End::TOP: return Vec2(here.x, minY);
-        case End::LEFT: return Vec2(0.0f, here.y);
-        case End::RIGHT: return Vec2(minX, here.y);
-        case End::TOP_LEFT: return Vec2(0.0f, minY);
-        case End::TOP_RIGHT: return Vec2(minX, minY);
-        case End::BOTTOM_LEFT: return Vec2();
-        case End::BOTTOM_RIGHT: return Vec2(minX, 0.0f);
+        case End::BOTTOM:
+            return Vec2(here.x, 0.0f);
+        case End::TOP:
+            return Vec2(here.x, minY);
+        case End::LEFT:
+            return Vec2(0.0f, here.y);
+        case End::RIGHT:
+            return Vec2(minX, here.y);
+        case End::TOP_LEFT:
+            return Vec2(0.0f, minY);
+        case End::TOP_RIGHT:
+            return Vec2(minX, minY);
+        case End::BOTTOM_LEFT:
+            return Vec2();
+        case End::BOTTOM_RIGHT:
+            return Vec2(minX, 0.0f);
     }
     return here;
 }
 
 // 0 percent is the top (left) end, 100 percent the bottom (right) end.
-Vec2 percentPosition(const ScrollView& view, const Vec2& percent, bool horizontal,
-                     bool vertical) {
+Vec2 percentPosition(const ScrollView& view, const Vec2& percent, bool horizontal, bool vertical) {
     const Size& size = view.getContentSize();
     const Size& inner = view.getInnerContainerSize();
     Vec2 position = view.getInnerContainerPosition();
@@ -654,12 +661,10 @@ void ScrollView::scrollToBottomRight(float seconds, bool eased) {
     }
 }
 void ScrollView::scrollToVerticalPercent(float percent, float seconds, bool eased) {
-    autoScrollToPosition(percentPosition(*this, Vec2(0.0f, percent), false, true), seconds,
-                         eased);
+    autoScrollToPosition(percentPosition(*this, Vec2(0.0f, percent), false, true), seconds, eased);
 }
 void ScrollView::scrollToHorizontalPercent(float percent, float seconds, bool eased) {
-    autoScrollToPosition(percentPosition(*this, Vec2(percent, 0.0f), true, false), seconds,
-                         eased);
+    autoScrollToPosition(percentPosition(*this, Vec2(percent, 0.0f), true, false), seconds, eased);
 }
 void ScrollView::scrollToPercent(const Vec2& percent, float seconds, bool eased) {
     if (scrollsBothWays()) {

@@ -17,10 +17,13 @@ namespace {
 // The upper half of a 12-pixel anti-aliased white disc, 12 x 6 pixels; the
 // same image mirrored closes the bar's lower end.
 const char* const kHalfCircleImage =
-    "iVBORw0KGgoAAAANSUhEUgAAAAwAAAAGCAMAAADAMI+zAAAAGFBMVEX///////////////////////////////8pK8DIAAAACHRSTlMACBhwy9P7/2aWSWoAAAAtSURBVHjaRchBDgAwCAJBFMT//7imaeqcWAAEZYuBkdVX5fxvTwXYH6ENwRs+Mq4BhfOsiuwAAAAASUVORK5CYII=";
+    "iVBORw0KGgoAAAANSUhEUgAAAAwAAAAGCAMAAADAMI+zAAAAGFBMVEX///////////////////////////////"
+    "8pK8DIAAAACHRSTlMACBhwy9P7/2aWSWoAAAAtSURBVHjaRchBDgAwCAJBFMT//"
+    "7imaeqcWAAEZYuBkdVX5fxvTwXYH6ENwRs+Mq4BhfOsiuwAAAAASUVORK5CYII=";
 // One opaque white row of 12 pixels, stretched to the bar's length.
 const char* const kBodyImage =
-    "iVBORw0KGgoAAAANSUhEUgAAAAwAAAABCAMAAADdNb8LAAAAA1BMVEX///+nxBvIAAAAAXRSTlP/beQ36wAAAAtJREFUeNpjYEACAAANAAGj4vgZAAAAAElFTkSuQmCC";
+    "iVBORw0KGgoAAAANSUhEUgAAAAwAAAABCAMAAADdNb8LAAAAA1BMVEX///+nxBvIAAAAAXRSTlP/"
+    "beQ36wAAAAtJREFUeNpjYEACAAANAAGj4vgZAAAAAElFTkSuQmCC";
 
 const Color3B kDefaultColor(52, 65, 87);
 constexpr int32_t kVertical = 1;

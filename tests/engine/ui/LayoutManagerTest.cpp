@@ -158,11 +158,11 @@ TEST_F(LayoutManagerTest, RelativeAlignmentToASibling) {
     };
     // R: left 100, bottom 50, 60 x 40 (anchor 0). Widget 20 x 10 anchored
     // (0.5, 0.5); margins l1 t2 r3 b4.
-    for (const Case& c : {Case{10, Vec2(111, 99)}, Case{11, Vec2(130, 99)},
-                          Case{12, Vec2(147, 99)}, Case{13, Vec2(87, 83)}, Case{14, Vec2(87, 70)},
-                          Case{15, Vec2(87, 59)}, Case{16, Vec2(171, 83)}, Case{17, Vec2(171, 70)},
-                          Case{18, Vec2(171, 59)}, Case{19, Vec2(111, 43)}, Case{20, Vec2(130, 43)},
-                          Case{21, Vec2(147, 43)}}) {
+    for (const Case& c :
+         {Case{10, Vec2(111, 99)}, Case{11, Vec2(130, 99)}, Case{12, Vec2(147, 99)},
+          Case{13, Vec2(87, 83)}, Case{14, Vec2(87, 70)}, Case{15, Vec2(87, 59)},
+          Case{16, Vec2(171, 83)}, Case{17, Vec2(171, 70)}, Case{18, Vec2(171, 59)},
+          Case{19, Vec2(111, 43)}, Case{20, Vec2(130, 43)}, Case{21, Vec2(147, 43)}}) {
         SCOPED_TRACE(c.alignment);
         Layout* l = layout(Layout::Type::RELATIVE, Size(300, 200));
         Widget* w = widget(Size(20, 10), Vec2(0.5f, 0.5f));
