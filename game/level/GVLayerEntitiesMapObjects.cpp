@@ -218,12 +218,9 @@ void GVLayerEntities::placeMapObject(const ValueMap& object, const std::string& 
 
 void GVLayerEntities::buildTowerAndPathGrids() {
     if (dataHasTowerGrid_ && !gridCellsEmpty_) return;
-    if (!dataHasTowerGrid_ && towerGrid_ != nullptr) {
-        for (const Value& object : holderObjects_) {
-            if (object.getType() != Value::Type::MAP) continue;
-            towerGrid_->setTowerFootprint(getMapObjectCentre(object.asValueMap()), false);
-        }
-    }
+    // The holders' footprints stay as the props left them: the tower grid
+    // keeps the stage's blocking apart from towers and has no way back to
+    // the cells as they were created.
     for (int path = 0; path < getPathCount(); ++path) {
         const GVPath& current = *paths_[static_cast<size_t>(path)];
         if (!current.isActive() || current.isSecondary()) continue;

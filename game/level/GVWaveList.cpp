@@ -304,7 +304,7 @@ void GVWaveList::updateSubwaves(float dt) {
     if (isLastWaveDone()) {
         active_ = false;
         reportFinished();
-    } else if (isCurrentWaveDone()) {
+    } else if (unfinished_.empty() && isCurrentWaveDone()) {
         waitingForClear_ = true;
         if (pauseAfterWave_[static_cast<size_t>(currentWave_)]) active_ = false;
     }
