@@ -359,7 +359,7 @@ int main(int argc, char** argv) {
     writePaths(directory, centre);
 
     std::vector<Frame> frames;
-    const Rgba gruntBody{0.35, 0.6, 0.2, 1}, gruntHead{0.25, 0.4, 0.12, 1};
+    const Rgba gruntBody{0.55, 0.3, 0.75, 1}, gruntHead{0.35, 0.18, 0.5, 1};
     const Rgba bruteBody{0.7, 0.25, 0.15, 1}, bruteHead{0.45, 0.12, 0.08, 1};
     struct Kind {
         const char* name;

@@ -138,6 +138,7 @@ public:
     void setTileMap(engine::TMXTiledMap* map) { tileMap = map; }
     engine::Layer* getWorldContainer() const { return worldContainer; }
     PanZoomLayer* getPanZoomLayer() const { return panZoomLayer; }
+    void setPanZoomLayer(PanZoomLayer* layer) { panZoomLayer = layer; }
     void setPanBounds(const engine::Rect& bounds);
     engine::LayerGradient* getBackgroundGradient() const { return backgroundGradient; }
     void setBackgroundGradient(engine::LayerGradient* gradient) { backgroundGradient = gradient; }
