@@ -60,7 +60,7 @@ UNITS = {
             "gold": 6,
             "skulls": 1,
             "life_bar": {"x": 0, "y": 34, "size": 1},
-            "animations": walk_animations("grunt"),
+            "animations": {"animations_file": "grunt_animations.plist"},
             "skills": [melee("grunt_attack", 4, 1.2)],
             "health_title": "UI_INFO_HEALTH",
             "health_icon": "icon_health.png",
@@ -78,7 +78,7 @@ UNITS = {
             "speed": 20.0,
             "gold": 15,
             "skulls": 2,
-            "animations": {"death": {"frames": ["brute_death_0001.png"], "loop": False}},
+            "animations": {"animations_file": "brute_animations.plist"},
             "skills": [
                 {
                     "key": "multiple_targets_on_area",
@@ -280,6 +280,79 @@ GAME_MODES = {
     }
 }
 
+def frame_animations(prefix):
+    # An animation file of numbered frames: walk, idle and death, registered
+    # on a unit under those short names.
+    return {
+        "animations": {
+            prefix + "_walk": {"prefix": prefix + "_walk", "fromIndex": 1, "toIndex": 4},
+            prefix + "_idle": {"prefix": prefix + "_idle", "fromIndex": 1, "toIndex": 2},
+            prefix + "_death": {"prefix": prefix + "_death", "fromIndex": 1, "toIndex": 4},
+        }
+    }
+
+
+def spawn(enemy, count, interval, next_spawn=0, lane=None):
+    entry = {"enemy": enemy, "cant": count, "interval": interval, "interval_next_spawn": next_spawn}
+    if lane is not None:
+        entry["fixed_sub_path"] = lane
+    return entry
+
+
+# The sample stage "testland", stage 1. Its map, road (the paths file) and
+# unit art come from tools/gen-stage.cpp; the holders here stand where that
+# map's "holders" group marks them. Times are frames of a 30 Hz clock.
+TESTLAND_DATA = {
+    "terrain": 0,
+    "towers": [
+        {"type": "holder", "position": {"x": 120, "y": 540}, "rally_point": {"x": 120, "y": 420}},
+        {"type": "holder", "position": {"x": 480, "y": 340}, "rally_point": {"x": 480, "y": 240}},
+        {"type": "holder", "position": {"x": 560, "y": 120}, "rally_point": {"x": 560, "y": 240}},
+    ],
+    "gold_amount": 10,
+    "gold_cooldown": 5.0,
+    "oil_cooldown": 8.0,
+    "back_color": {"start": {"r": 40, "g": 70, "b": 40}, "end": {"r": 90, "g": 140, "b": 80}},
+}
+
+TESTLAND_CAMPAIGN = {
+    "gold": 300,
+    "oil": 20,
+    "custom_spawners": {},
+    "pan_bounds": {"x": -540, "y": -300, "width": 2160, "height": 1200},
+    "camera_position": {"x": -540, "y": -300},
+    "waves": [
+        {"subwaves": [{"path_index": 0, "spawns": [spawn("grunt", 6, 45)]}]},
+        {
+            "interval": 600,
+            "gold": 40,
+            "oil": 10,
+            "subwaves": [
+                {"path_index": 0, "spawns": [spawn("grunt", 4, 30, 60), spawn("grunt_brute", 2, 60)]},
+                {"path_index": 0, "interval": 150, "spawns": [spawn("grunt", 4, 30, lane=1)]},
+            ],
+        },
+        {
+            "interval": 600,
+            "gold": 60,
+            "oil": 10,
+            "subwaves": [{"path_index": 0, "spawns": [spawn("grunt_brute", 5, 60), spawn("grunt", 8, 20)]}],
+        },
+    ],
+}
+
+LEVELS = {
+    "testland_level1_data.plist": TESTLAND_DATA,
+    "testland_level1_campaign.plist": TESTLAND_CAMPAIGN,
+    # No grid cells: the path-finding grid is made from the map and the road.
+    "testland_level1_grid.plist": {"grid": []},
+}
+
+ANIMATIONS = {
+    "grunt_animations.plist": frame_animations("grunt"),
+    "brute_animations.plist": frame_animations("brute"),
+}
+
 FILES = {
     "units_settings.plist": UNITS,
     "towers_settings.plist": TOWERS,
@@ -302,9 +375,11 @@ FILES = {
 
 
 def main():
-    for name, contents in FILES.items():
-        with open(os.path.join(BUNDLE, name), "wb") as out:
-            plistlib.dump(contents, out, fmt=plistlib.FMT_XML, sort_keys=True)
+    for folder, files in (("", FILES), ("levels", LEVELS), ("animations", ANIMATIONS)):
+        os.makedirs(os.path.join(BUNDLE, folder), exist_ok=True)
+        for name, contents in files.items():
+            with open(os.path.join(BUNDLE, folder, name), "wb") as out:
+                plistlib.dump(contents, out, fmt=plistlib.FMT_XML, sort_keys=True)
 
 
 if __name__ == "__main__":

@@ -31,7 +31,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         }
     }
 
-    engine::Scene* scene = SampleScene::create();
+    engine::Scene* scene = firstScene_ ? firstScene_() : nullptr;
+    if (scene == nullptr) scene = SampleScene::create();
     director->runWithScene(scene != nullptr ? scene : engine::Scene::create());
     return true;
 }

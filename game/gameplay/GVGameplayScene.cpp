@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/2d/Sprite.h"
+#include "engine/2d/TMXTiledMap.h"
+#include "engine/base/Geometry.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
@@ -12,6 +14,8 @@
 #include "game/gameplay/GVGameObject.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
+#include "game/level/GVStageLayers.h"
+#include "game/powers/PanZoomLayer.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/meta/DialogueSystem.h"
 
@@ -84,6 +88,104 @@ GVGameplayScene* GVGameplayScene::create() {
                                              });
         return true;
     });
+}
+
+GVGameplayScene* GVGameplayScene::createForStage(const std::string& world, int stage,
+                                                 const ValueMap& challengeData) {
+    return engine::initAndAutorelease(new GVGameplayScene(), [&](GVGameplayScene* scene) {
+        return scene->init(world, stage, challengeData, false, false);
+    });
+}
+
+bool GVGameplayScene::init(const std::string& world, int stage, const ValueMap& challenge,
+                           bool /*openDoor*/, bool restart) {
+    if (!engine::Scene::init()) return false;
+    setName("gameplay_scene");
+    worldName = world;
+    stageIndex = stage;
+    challengeData = challenge;
+    playing = true;
+    playIntro = !restart;
+    stageStarted = false;
+    return true;
+}
+
+void GVGameplayScene::onEnterTransitionDidFinish() {
+    GVScene::onEnterTransitionDidFinish();
+    // A scene made without a stage (tests, tools) has nothing to build.
+    if (!worldName.empty() && !stageStarted) startStage();
+}
+
+void GVGameplayScene::startStage() {
+    setStageStarted(true);
+    worldContainer = engine::Layer::create();
+    worldContainer->setAnchorPoint(engine::Vec2::ZERO);
+    worldContainer->setPosition(-540.0f, -300.0f);
+    const std::string mapName =
+        worldName + "_campaign_stage_" + std::to_string(stageIndex) + ".tmx";
+    tileMap = engine::TMXTiledMap::create(mapName);
+    if (tileMap != nullptr) {
+        worldContainer->addChild(tileMap);
+    } else {
+        engine::log("Stage %s %d: no tile map \"%s\"", worldName.c_str(), stageIndex,
+                    mapName.c_str());
+    }
+    layerDecals = GVLayerDecals::create();
+    if (layerDecals) worldContainer->addChild(layerDecals, 2);
+    layerTop = GVLayerTop::create();
+    if (layerTop) worldContainer->addChild(layerTop, 4);
+
+    panZoomLayer = PanZoomLayer::create();
+    addChild(panZoomLayer);
+    // The HUD keeps lives, gold and oil; the level pays its starting amounts
+    // into it, so it comes first.
+    if (layerGUI == nullptr) {
+        layerGUI = GVLayerGUI::create();
+        addChild(layerGUI, 10);
+    }
+
+    GVLayerEntities* entities = GVLayerEntities::create();
+    layerEntities = entities;
+    if (entities == nullptr || tileMap == nullptr ||
+        !entities->loadLevel(worldName, stageIndex)) {
+        engine::log("Stage %s %d could not be loaded", worldName.c_str(), stageIndex);
+        layerEntities = nullptr;
+        playing = false;
+        panZoomLayer->addChild(worldContainer, 0);
+        return;
+    }
+    worldContainer->addChild(entities, 3);
+    panZoomLayer->addChild(worldContainer, 0);
+    const engine::Vec2 camera = panZoomLayer->getCameraPosition();
+    panZoomLayer->setCameraPosition(false, false, camera.x, camera.y);
+    // allWavesSpawned stays as the load left it: a level without waves has
+    // spawned them all already and may end at once.
+    scheduleUpdate();
+}
+
+void GVGameplayScene::setPanBounds(const engine::Rect& bounds) {
+    if (panZoomLayer) panZoomLayer->setPanBounds(bounds);
+}
+
+void GVGameplayScene::showWaveFlags(float duration) {
+    engine::log("Wave %d is coming (countdown %.1f s)",
+                layerEntities ? layerEntities->getCurrentWaveNumber() + 1 : 0, duration);
+}
+
+void GVGameplayScene::launchNextWave() {
+    if (layerEntities) layerEntities->startNextWave();
+}
+
+void GVGameplayScene::addOil(int amount) {
+    if (layerGUI != nullptr) layerGUI->addOil(amount);
+}
+
+int GVGameplayScene::getGold() const {
+    return layerGUI != nullptr ? layerGUI->getGold() : 0;
+}
+
+int GVGameplayScene::getOil() const {
+    return layerGUI != nullptr ? layerGUI->getOil() : 0;
 }
 
 GVGameplayScene::~GVGameplayScene() {
@@ -252,8 +354,10 @@ void GVGameplayScene::winStage() {
 engine::Node* GVGameplayScene::getStageLayer(const std::string& name) const {
     if (name == "gameplay") return worldContainer;
     if (name == "entities" || name.empty()) return layerEntities;
-    // The background, decal, top and GUI layers join this table with their
-    // classes; until then stage data naming them find no layer.
+    if (name == "decals") return layerDecals;
+    if (name == "top" || name == "bullets") return layerTop;
+    // The background and GUI layers join this table with their classes;
+    // until then stage data naming them find no layer.
     return nullptr;
 }
 

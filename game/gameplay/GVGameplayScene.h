@@ -10,6 +10,8 @@
 
 namespace engine {
 class ClippingNode;
+class LayerGradient;
+class Rect;
 class EventListenerCustom;
 class EventListenerMouse;
 class Layer;
@@ -48,8 +50,22 @@ public:
     // An autoreleased scene with empty lists; the stage is set up by `init`
     // and `startStage`.
     static GVGameplayScene* create();
+    // A scene for stage `stage` of `world`; the stage itself is built when
+    // the scene has entered (`startStage`).
+    static GVGameplayScene* createForStage(const std::string& world, int stage,
+                                           const engine::ValueMap& challengeData);
 
     ~GVGameplayScene() override;
+
+    // Keeps the stage to play: world, stage number and challenge; play runs.
+    virtual bool init(const std::string& world, int stage, const engine::ValueMap& challengeData,
+                      bool openDoor, bool restart);
+    // The scene has entered: the stage is built (`startStage`).
+    void onEnterTransitionDidFinish() override;
+    // Builds the world (tile map, layers, camera), loads the level into the
+    // entities layer and starts the frame. A level that fails to load leaves
+    // the scene without an entities layer and play stopped.
+    void startStage();
 
     // --- Accessors of the scene's state, in their slot order ---
     virtual bool isTutorial() const { return tutorial; }
@@ -119,6 +135,31 @@ public:
     engine::Sprite* getColorGradingSprite() const { return unitsLut; }
     engine::Sprite* getBackgroundLutSprite() const { return backgroundLut; }
     GVLayerEntities* getLayerEntities() const { return layerEntities; }
+    engine::TMXTiledMap* getTileMap() const { return tileMap; }
+    void setTileMap(engine::TMXTiledMap* map) { tileMap = map; }
+    engine::Layer* getWorldContainer() const { return worldContainer; }
+    PanZoomLayer* getPanZoomLayer() const { return panZoomLayer; }
+    void setPanZoomLayer(PanZoomLayer* layer) { panZoomLayer = layer; }
+    void setPanBounds(const engine::Rect& bounds);
+    engine::LayerGradient* getBackgroundGradient() const { return backgroundGradient; }
+    void setBackgroundGradient(engine::LayerGradient* gradient) { backgroundGradient = gradient; }
+    void setIntroCutscene(bool value) { introCutscene = value; }
+    bool hasIntroCutscene() const { return introCutscene; }
+    const engine::ValueMap& getIngameNewCards() const { return newCardsData; }
+    void setIngameNewCards(const engine::ValueMap& cards) { newCardsData = cards; }
+    // --- Waves, gold and oil ---
+    // The wave list launched a wave.
+    void onWaveLaunched() {}
+    // The coming wave is announced, its countdown `duration` seconds (0:
+    // until the player calls it). The wave flags show it once they exist.
+    void showWaveFlags(float duration);
+    // Launches the next wave of the entities layer.
+    void launchNextWave();
+    // The stage's oil, and the gold and oil the HUD shows (0 before the
+    // stage has a HUD).
+    void addOil(int amount);
+    int getGold() const;
+    int getOil() const;
     // A stage layer by the name stage data use for it; null for other names.
     engine::Node* getStageLayer(const std::string& name) const;
     // The number of the wave now running, counted from 1; 0 before the
@@ -265,6 +306,7 @@ protected:
     int chestGoldPerWave = 0;
     int currentWaveNumber = 0;
     int chestsPerWave = 0;
+    engine::LayerGradient* backgroundGradient = nullptr;  // a child of the scene
 
 private:
     // The end of a won stage, checked at the start of every fixed step once

@@ -9,7 +9,10 @@
 #include "game/level/GVAStar.h"
 #include "game/level/GVAStarGrid.h"
 #include "game/level/GVAStarNode.h"
+#include "game/level/GVWaveList.h"
 #include "game/towers/GVHolderCache.h"
+#include "game/towers/GVTower.h"
+#include "game/uikit/TowerGrid.h"
 
 namespace {
 
@@ -72,7 +75,17 @@ GVLayerEntities* GVLayerEntities::create() {
     return engine::initAndAutorelease(new GVLayerEntities());
 }
 
+GVLayerEntities::GVLayerEntities() = default;
+
 GVLayerEntities::~GVLayerEntities() {
+    if (checker_ != nullptr) {
+        // The checks call back into this layer: they end with it.
+        checker_->stopAllActions();
+        checker_->removeFromParentAndCleanup(true);
+        checker_->release();
+    }
+    for (GVTower* tower : towers_) tower->release();
+    engine::safeRelease(towerGrid_);
     for (GVHolderCache* cache : holderCaches_) cache->release();
     engine::safeRelease(aStar_);
     engine::safeRelease(gridGenerator_);
@@ -148,6 +161,12 @@ void GVLayerEntities::setAStar(GVAStar* aStar) {
     engine::safeRetain(aStar);
     engine::safeRelease(aStar_);
     aStar_ = aStar;
+}
+
+void GVLayerEntities::setTowerGrid(TowerGrid* grid) {
+    engine::safeRetain(grid);
+    engine::safeRelease(towerGrid_);
+    towerGrid_ = grid;
 }
 
 void GVLayerEntities::setGridGenerator(AStarGridGenerator* generator) {

@@ -1,20 +1,31 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/2d/Layer.h"
 #include "engine/base/Value.h"
+#include "engine/base/Vec2.h"
 #include "game/level/GVPath.h"
 #include "game/level/GVPathSegment.h"
 #include "game/gameplay/GVWeak.h"
+
+namespace engine {
+class Size;
+class TMXTiledMap;
+}  // namespace engine
 
 class AStarGridGenerator;
 class GVAStar;
 class GVGameObject;
 class GVHolderCache;
+class GVTower;
+class GVWaveList;
+struct GVWaveSpawnOrder;
+class TowerGrid;
 
 // The stage's entities layer: it holds the stage's units, towers and objects,
 // runs the world's own step, owns the level's paths with their segments, the
@@ -24,6 +35,75 @@ class GVLayerEntities : public engine::Layer {
 public:
     static GVLayerEntities* create();
     ~GVLayerEntities() override;
+
+    // Level load ----------------------------------------------------------
+
+    // Reads the level files of `world`, stage `level` and builds the level:
+    // paths, wave list, grids, holders, map and listed objects, camera and
+    // income. The files are checked first; a level whose required data is
+    // missing or broken is logged (file and key) and nothing is built:
+    // the answer is false.
+    bool loadLevel(const std::string& world, int level);
+
+    // The campaign's set-up keys: wave list, starting gold and oil, enemy
+    // multipliers, chests, cutscene, dialogues and new cards.
+    void setupLevel(engine::ValueMap& campaign);
+    void createHolders(const engine::ValueVector& holders, const engine::ValueVector& overrides);
+    void setMusic(const engine::ValueMap& music);
+    void placeObjects(const engine::ValueVector& objects);
+
+    // The tile map's object groups become stage objects.
+    void placeMapObjects();
+    // Finishes the tower grid and the path-finding grid from the holders and
+    // the paths.
+    void buildTowerAndPathGrids();
+    // The length of the first "mode_<prop>_" prefix that starts the name, 0
+    // when none does.
+    int matchModePrefix(const std::string& groupName) const;
+    static engine::Size getPropSize(const engine::ValueMap& data);
+    static bool compareByPositionY(const engine::Node* a, const engine::Node* b);
+    // The centre of a tile-map object, in whole units.
+    static engine::Vec2 getMapObjectCentre(const engine::ValueMap& object);
+
+    void setModeProps(const engine::ValueVector& props) { modeProps_ = props; }
+
+    // Waves -----------------------------------------------------------------
+
+    GVWaveList* getWaveList() const { return waveList_.get(); }
+    // Launches the next wave with its events and music.
+    void startNextWave();
+    int getCurrentWaveNumber() const;
+    int getWaveCount() const;
+    // Where wave units go. Until the unit factory answers it, the default
+    // logs each order.
+    void setWaveSpawner(std::function<void(const GVWaveSpawnOrder&)> spawner);
+    // Decides whether a listed enemy is alive (not dead, or acting after
+    // death); by default an enemy is alive while it is in play.
+    void setAliveTest(std::function<bool(GVGameObject*)> test) { aliveTest_ = std::move(test); }
+    bool hasUnitsAlive();
+    void startEndGameChecks();
+    void checkEndGameConditions();
+    engine::Node* getCheckerNode() const { return checker_; }
+
+    // Level values ------------------------------------------------------------
+
+    int getTerrainType() const { return terrainType_; }
+    const engine::Vec2& getDefaultHeroPosition() const { return defaultHeroPosition_; }
+    TowerGrid* getTowerGrid() const { return towerGrid_; }
+    void setTowerGrid(TowerGrid* grid);
+    const std::vector<GVTower*>& getTowers() const { return towers_; }
+    const std::string& getBattleMusic() const { return battleMusic_; }
+    const std::string& getPreBattleMusic() const { return preBattleMusic_; }
+    int getOilAmount() const { return oilAmount_; }
+    int getGoldAmount() const { return goldAmount_; }
+    float getOilCooldown() const { return oilCooldown_; }
+    float getGoldCooldown() const { return goldCooldown_; }
+    float getEnemyDamageMultiplier() const { return enemyDamageMultiplier_; }
+    float getEnemyHealthMultiplier() const { return enemyHealthMultiplier_; }
+    float getTowerRangeMultiplier() const { return towerRangeMultiplier_; }
+    float getAlliesSpeedMultiplier() const { return alliesSpeedMultiplier_; }
+    float getEnemiesSpeedMultiplier() const { return enemiesSpeedMultiplier_; }
+    const engine::ValueVector& getAmbienceSounds() const { return ambienceSounds_; }
 
     // World step ----------------------------------------------------------
 
@@ -128,7 +208,7 @@ public:
     bool isTerrainAt(int mask, float x, float y) const;
 
 protected:
-    GVLayerEntities() = default;
+    GVLayerEntities();
 
 private:
     struct Listener {
@@ -137,6 +217,16 @@ private:
     };
     void dropGoneEntries();
     const GVLane* laneOf(int path, int lane) const;
+    // The tile map of the running stage, or null.
+    engine::TMXTiledMap* stageMap() const;
+    engine::Size stageMapSize() const;
+    void placeMapObject(const engine::ValueMap& object, const std::string& groupName,
+                        bool entitiesGroup, std::vector<engine::Node*>& bottom,
+                        std::vector<engine::Node*>& top);
+    void deriveHeroPosition();
+    // The checks' next round after `delay` seconds.
+    void scheduleCheck(float delay);
+    void endOfLevelAction();
 
     std::vector<GVWeak<GVGameObject>> enemies_;
     std::vector<Listener> listeners_;
@@ -148,4 +238,38 @@ private:
     std::vector<GVHolderCache*> holderCaches_;
     GVAStar* aStar_ = nullptr;
     AStarGridGenerator* gridGenerator_ = nullptr;
+
+    std::string battleMusic_;
+    std::string preBattleMusic_;
+    std::unique_ptr<GVWaveList> waveList_;
+    std::function<void(const GVWaveSpawnOrder&)> waveSpawner_;
+    std::function<bool(GVGameObject*)> aliveTest_;
+    std::vector<GVTower*> towers_;  // retained
+    TowerGrid* towerGrid_ = nullptr;
+    engine::Vec2 defaultHeroPosition_;
+    int terrainType_ = 0;
+    int uncountedWaves_ = 0;
+    engine::ValueVector modeProps_;
+    engine::ValueVector ambienceSounds_;
+
+    // What the map-object pass hands the grid pass.
+    engine::ValueVector holderObjects_;
+    bool dataHasTowerGrid_ = false;
+    bool gridCellsEmpty_ = true;
+    bool hasDefensePointImage_ = false;
+
+    int oilAmount_ = 100;
+    int goldAmount_ = 0;
+    float oilCooldown_ = 0.0f;
+    float goldCooldown_ = 0.0f;
+    float enemyDamageMultiplier_ = 1.0f;
+    float enemyHealthMultiplier_ = 1.0f;
+    float towerRangeMultiplier_ = 1.0f;
+    float alliesSpeedMultiplier_ = 1.0f;
+    float enemiesSpeedMultiplier_ = 1.0f;
+
+    // End of the level.
+    bool endChecksStarted_ = false;
+    bool emptyCheckSeen_ = false;
+    engine::Node* checker_ = nullptr;  // retained
 };

@@ -3,12 +3,168 @@
 #include "game/level/GVLayerEntities.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionInstantKinds.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/Log.h"
 #include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/level/GVWaveList.h"
+#include "game/sound/GVGameSoundEngine.h"
+#include "game/uikit/GVUtils.h"
 
-void GVLayerEntities::step(float /*dt*/) {
+namespace {
+
+// The end checks: the first after this wait, then one every kCheckInterval;
+// the stage is won this long after two empty checks in a row.
+constexpr float kEndWait = 5.0f;
+constexpr float kCheckInterval = 0.03f;
+
+void playNamed(const std::string& name) {
+    if (name.empty()) return;
+    if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
+        sound->playSound(name);
+    }
+}
+
+}  // namespace
+
+void GVLayerEntities::step(float dt) {
     // Objects that left the game drop out of the lists once a step.
     dropGoneEntries();
+    if (waveList_) waveList_->update(dt);
+    for (engine::Value& entry : ambienceSounds_) {
+        if (entry.getType() != engine::Value::Type::MAP) continue;
+        engine::ValueMap& sound = entry.asValueMap();
+        const float cooldown = sound["cooldown"].asFloat() - dt;
+        sound["cooldown"] = cooldown;
+        if (cooldown > 0.0f) continue;
+        const engine::Value& names = sound["sounds"];
+        if (names.getType() == engine::Value::Type::VECTOR && !names.asValueVector().empty()) {
+            const engine::ValueVector& list = names.asValueVector();
+            playNamed(list[static_cast<size_t>(
+                          GVUtils::randomInt(0, static_cast<int>(list.size()) - 1))]
+                          .asString());
+        }
+        sound["cooldown"] = GVUtils::randomFloat(sound["cooldown_min"].asFloat(),
+                                                 sound["cooldown_max"].asFloat());
+    }
+}
+
+void GVLayerEntities::setWaveSpawner(std::function<void(const GVWaveSpawnOrder&)> spawner) {
+    waveSpawner_ = std::move(spawner);
+}
+
+int GVLayerEntities::getCurrentWaveNumber() const {
+    return waveList_ ? waveList_->getCurrentWave() + 1 : 0;
+}
+
+int GVLayerEntities::getWaveCount() const {
+    return waveList_ ? static_cast<int>(waveList_->getWaveCount()) - uncountedWaves_ : 0;
+}
+
+void GVLayerEntities::startNextWave() {
+    if (!waveList_) return;
+    const int before = waveList_->getCurrentWave();
+    waveList_->launchNextWave();
+    const int index = waveList_->getCurrentWave();
+    // No wave was left to launch.
+    if (index == before) return;
+    // The custom spawners hear "wave" + the number once they exist.
+    std::vector<Listener> copy = listeners_;
+    for (const Listener& listener : copy) {
+        if (listener.event != "on_wave") continue;
+        if (GVGameObject* object = listener.object.get()) object->runEventActions("on_wave");
+    }
+    if (index == 0) {
+        if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
+            sound->stopMusic();
+        }
+        playNamed(battleMusic_);
+    }
+    char number[16];
+    std::snprintf(number, sizeof(number), "%d", index + 1);
+    getEventDispatcher()->dispatchCustomEvent("gv_event_next_wave", number);
+}
+
+bool GVLayerEntities::hasUnitsAlive() {
+    dropGoneEntries();
+    for (const GVWeak<GVGameObject>& enemy : enemies_) {
+        GVGameObject* unit = enemy.get();
+        if (unit == nullptr) continue;
+        if (aliveTest_ ? aliveTest_(unit) : !unit->hasLeftGame()) return true;
+    }
+    return false;
+}
+
+void GVLayerEntities::startEndGameChecks() {
+    if (checker_ == nullptr) {
+        checker_ = engine::Node::create();
+        checker_->retain();
+        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+            scene->addChild(checker_);
+        } else {
+            addChild(checker_);
+        }
+    }
+    scheduleCheck(kEndWait);
+}
+
+void GVLayerEntities::scheduleCheck(float delay) {
+    checker_->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
+                                                 engine::CallFunc::create([this] {
+                                                     checkEndGameConditions();
+                                                 }),
+                                                 nullptr));
+}
+
+void GVLayerEntities::checkEndGameConditions() {
+    if (hasUnitsAlive()) {
+        emptyCheckSeen_ = false;
+        scheduleCheck(kCheckInterval);
+        return;
+    }
+    if (emptyCheckSeen_) {
+        checker_->runAction(engine::Sequence::create(
+            engine::DelayTime::create(kEndWait),
+            engine::CallFunc::create([this] { endOfLevelAction(); }), nullptr));
+        return;
+    }
+    emptyCheckSeen_ = true;
+    scheduleCheck(kCheckInterval);
+}
+
+void GVLayerEntities::endOfLevelAction() {
+    if (hasUnitsAlive()) {
+        emptyCheckSeen_ = false;
+        scheduleCheck(kCheckInterval);
+        return;
+    }
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (scene == nullptr || !scene->isPlaying()) return;
+    checker_->stopAllActions();
+    bool waiting = false;
+    for (const Listener& listener : listeners_) {
+        if (listener.event == "on_no_more_enemies") waiting = true;
+    }
+    if (!waiting) {
+        scene->winStage();
+        return;
+    }
+    if (!noMoreEnemiesRun_) {
+        noMoreEnemiesRun_ = true;
+        std::vector<Listener> copy = listeners_;
+        for (const Listener& listener : copy) {
+            if (listener.event != "on_no_more_enemies") continue;
+            if (GVGameObject* object = listener.object.get()) {
+                object->runEventActions("on_no_more_enemies");
+            }
+        }
+    }
+    emptyCheckSeen_ = false;
+    scheduleCheck(kCheckInterval);
 }
 
 void GVLayerEntities::lateUpdate(float /*dt*/) {
@@ -28,6 +184,10 @@ void GVLayerEntities::lateUpdate(float /*dt*/) {
 }
 
 bool GVLayerEntities::hasEnemiesLeft() {
+    if (!endChecksStarted_) {
+        endChecksStarted_ = true;
+        startEndGameChecks();
+    }
     dropGoneEntries();
     if (!enemies_.empty()) return true;
     bool waiting = false;

@@ -14,6 +14,7 @@ public:
     // Adds to the gold and posts "update_gold".
     void addGold(int amount);
     void addLives(int delta) { lives_ += delta; }
+    void addOil(int amount) { oil_ += amount; }
 
 protected:
     GVLayerGUI() = default;

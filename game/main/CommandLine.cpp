@@ -32,6 +32,33 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             line.screenshot = *v;
+        } else if (arg == "--seed") {
+            const std::string* v = value("--seed");
+            if (!v) return std::nullopt;
+            unsigned seed = 0;
+            auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), seed);
+            if (ec != std::errc() || end != v->data() + v->size()) {
+                error = "--seed needs a non-negative number, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            line.seed = seed;
+        } else if (arg == "--stage") {
+            if (i + 2 >= args.size()) {
+                error = "--stage needs a world and a stage number";
+                return std::nullopt;
+            }
+            const std::string& world = args[++i];
+            const std::string& number = args[++i];
+            int stage = 0;
+            auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), stage);
+            if (world.empty() || ec != std::errc() || end != number.data() + number.size() ||
+                stage < 1) {
+                error = "--stage needs a world and a stage number from 1, not \"" + world + " " +
+                        number + "\"";
+                return std::nullopt;
+            }
+            line.stageWorld = world;
+            line.stage = stage;
         } else if (arg == "--frames") {
             const std::string* v = value("--frames");
             if (!v) return std::nullopt;
@@ -51,11 +78,14 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
 }
 
 std::string usage() {
-    return "usage: velmora [--bundle DIR] [--headless] [--frames N] [--screenshot FILE] [--help]\n"
+    return "usage: velmora [--bundle DIR] [--headless] [--frames N] [--screenshot FILE]\n"
+           "               [--stage WORLD N] [--seed N] [--help]\n"
            "  --bundle DIR       game data to run on (default: the sample bundle)\n"
            "  --headless         run without a window\n"
            "  --frames N         stop after N frames\n"
            "  --screenshot FILE  write the last frame to FILE as PNG\n"
+           "  --stage WORLD N    play stage N of WORLD (default: the sample scene)\n"
+           "  --seed N           seed the game's random draws (a stage replays exactly)\n"
            "  --help             print this text\n";
 }
 

@@ -12,6 +12,9 @@ struct CommandLine {
     int frames = -1;             // stop after this many frames; -1 runs until quit
     std::string screenshot;      // write the last frame as PNG here
     bool help = false;
+    std::string stageWorld;      // play this world's stage instead of the sample scene
+    int stage = 0;
+    std::optional<unsigned> seed;  // seed of the game's random draws
 };
 
 // Parses the program's arguments. Answers nothing and fills `error` when an

@@ -12,6 +12,8 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/FrameCapture.h"
 #include "game/main/CommandLine.h"
+#include "game/main/StageStart.h"
+#include "game/uikit/GVUtils.h"
 #include "system/foundation/Bundle.h"
 #include "system/uikit/HeadlessHost.h"
 #include "system/uikit/SdlHost.h"
@@ -61,7 +63,12 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
 
+    if (line->seed) GVUtils::seedRandom(*line->seed);
     AppDelegate application;
+    if (!line->stageWorld.empty()) {
+        application.setFirstScene(
+            [&line] { return velmora::makeStageScene(line->stageWorld, line->stage); });
+    }
     AppController controller;
     uik::Application& platform = uik::Application::sharedApplication();
     platform.launch(&controller);

@@ -162,6 +162,76 @@ TEST_F(SampleSceneScreenshotTest, EachCellOfTheGridShowsItsContent) {
     }
 }
 
+// A minute of the sample stage, twice with the same seed.
+class StageScreenshotTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new test::TempDir();
+        for (int run = 0; run < 2; ++run) {
+            const std::string path = dir_->str() + "stage" + std::to_string(run) + ".png";
+            status_[run] = runProgram("--headless --frames 3600 --seed 5 --stage testland 1 "
+                                      "--screenshot " + path,
+                                      *dir_);
+            pictures_[run] = new Picture(readPng(path));
+        }
+    }
+    static void TearDownTestSuite() {
+        for (Picture*& picture : pictures_) delete picture;
+        delete dir_;
+    }
+    // The stage's camera starts on the map's lower-left screen: a map point
+    // (x, y) is pixel (x, 600 - y).
+    static const unsigned char* mapPixel(int x, int y) { return pictures_[0]->at(x, 599 - y); }
+
+    static inline test::TempDir* dir_ = nullptr;
+    static inline int status_[2] = {-1, -1};
+    static inline Picture* pictures_[2] = {nullptr, nullptr};
+};
+
+bool isRoad(const unsigned char* rgb) {
+    return rgb[0] > 140 && rgb[0] > rgb[1] + 20 && rgb[1] > rgb[2] + 15;
+}
+
+bool isGrass(const unsigned char* rgb) { return rgb[1] > rgb[0] + 40 && rgb[1] > rgb[2] + 40; }
+
+// The grunts are purple, the brutes red: colours the ground does not have.
+bool isEnemy(const unsigned char* rgb) {
+    const bool purple = rgb[2] > rgb[1] + 50 && rgb[0] > rgb[1] + 20;
+    const bool red = rgb[0] > 120 && rgb[0] > rgb[1] + 70 && rgb[0] > rgb[2] + 60;
+    return purple || red;
+}
+
+TEST_F(StageScreenshotTest, ShowsTheGroundAndTheRoad) {
+    ASSERT_EQ(status_[0], 0);
+    ASSERT_EQ(pictures_[0]->width, 1068);
+    ASSERT_EQ(pictures_[0]->height, 600);
+    // Points of the road's middle line, and ground away from it.
+    const int road[][2] = {{100, 420}, {480, 240}, {670, 440}, {280, 330}};
+    for (const auto& p : road) EXPECT_TRUE(isRoad(mapPixel(p[0], p[1]))) << p[0] << "," << p[1];
+    const int ground[][2] = {{300, 60}, {900, 300}, {40, 300}};
+    for (const auto& p : ground) EXPECT_TRUE(isGrass(mapPixel(p[0], p[1]))) << p[0] << "," << p[1];
+}
+
+TEST_F(StageScreenshotTest, TheSameSeedGivesTheSameFrame) {
+    ASSERT_EQ(status_[0], 0);
+    ASSERT_EQ(status_[1], 0);
+    ASSERT_FALSE(pictures_[0]->rgb.empty());
+    EXPECT_TRUE(pictures_[0]->rgb == pictures_[1]->rgb);
+}
+
+// Needs the unit factory: the stage's wave orders reach it through
+// GVLayerEntities::setWaveSpawner, and until units are created there the
+// road stays empty.
+TEST_F(StageScreenshotTest, DISABLED_ShowsEnemiesWalkingTheRoad) {
+    ASSERT_EQ(status_[0], 0);
+    int enemies = 0;
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 1068; ++x) enemies += isEnemy(pictures_[0]->at(x, y)) ? 1 : 0;
+    }
+    // A few units of a few hundred pixels each.
+    EXPECT_GT(enemies, 600);
+}
+
 TEST(ScreenshotTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     test::TempDir dir;
     struct Case {

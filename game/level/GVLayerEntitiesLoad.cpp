@@ -1,0 +1,536 @@
+// The level load of the entities layer: the level files, their checks and
+// the level set-up (wave list, holders, music, listed objects).
+#include <cstdlib>
+#include <string>
+
+#include "engine/2d/LayerGradient.h"
+#include "engine/base/Color.h"
+#include "engine/2d/TMXObjectGroup.h"
+#include "engine/2d/TMXTiledMap.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "game/app/GameSettings.h"
+#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/level/AStarGridGenerator.h"
+#include "game/level/GVAStar.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/level/GVWaveList.h"
+#include "game/powers/PanZoomLayer.h"
+#include "game/towers/GVHolderCache.h"
+#include "game/towers/GVTower.h"
+#include "game/uikit/GVUtils.h"
+#include "game/uikit/TowerGrid.h"
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+using engine::Vec2;
+
+namespace {
+
+bool has(const ValueMap& map, const char* key) {
+    const auto it = map.find(key);
+    return it != map.end() && it->second.getType() != Value::Type::NONE;
+}
+
+const Value& at(const ValueMap& map, const char* key) {
+    const auto it = map.find(key);
+    return it == map.end() ? engine::emptyValue : it->second;
+}
+
+bool isMap(const Value& value) { return value.getType() == Value::Type::MAP; }
+bool isVector(const Value& value) { return value.getType() == Value::Type::VECTOR; }
+
+const ValueMap& mapAt(const ValueMap& map, const char* key) {
+    const Value& value = at(map, key);
+    return isMap(value) ? value.asValueMap() : engine::emptyValueMap;
+}
+
+const ValueVector& vectorAt(const ValueMap& map, const char* key) {
+    const Value& value = at(map, key);
+    return isVector(value) ? value.asValueVector() : engine::emptyValueVector;
+}
+
+ValueMap readFile(const std::string& name) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string path = files->fullPathForFilename(name);
+    if (path.empty()) return {};
+    return files->getValueMapFromFile(path);
+}
+
+bool isPoint(const Value& value) {
+    return isMap(value) && has(value.asValueMap(), "x") && has(value.asValueMap(), "y");
+}
+
+// The four level files of a stage.
+struct LevelFiles {
+    std::string base;
+    ValueMap data;
+    ValueMap campaign;
+    ValueMap paths;
+    ValueMap grid;
+    std::string towersKey;
+};
+
+// Every check on data that the load would otherwise take without testing.
+// Logs the first fault found, with its file and key.
+class LevelChecker {
+public:
+    explicit LevelChecker(const LevelFiles& files) : files_(files) {}
+
+    bool check(const engine::TMXTiledMap* map) {
+        return checkPaths() && checkHolders() && checkCampaign() && checkDataKeys() &&
+               checkMap(map);
+    }
+
+private:
+    bool fail(const std::string& file, const std::string& key, const char* problem) {
+        engine::log("Level %s: %s, key \"%s\": %s; the level is not loaded", files_.base.c_str(),
+                    file.c_str(), key.c_str(), problem);
+        return false;
+    }
+
+    bool checkPaths() {
+        const std::string file = files_.base + "_paths.plist";
+        const Value& paths = at(files_.paths, "paths");
+        if (!isVector(paths)) return fail(file, "paths", "missing or not a list");
+        pathCount_ = static_cast<int>(paths.asValueVector().size());
+        for (const Value& record : paths.asValueVector()) {
+            const Value& lanes = isMap(record) ? at(record.asValueMap(), "subpaths") : Value();
+            if (!isVector(lanes) || lanes.asValueVector().size() < 3) {
+                return fail(file, "subpaths", "a path has fewer than three lanes");
+            }
+            size_t nodes = 0;
+            bool first = true;
+            for (const Value& lane : lanes.asValueVector()) {
+                if (!isVector(lane)) return fail(file, "subpaths", "a lane is not a list");
+                for (const Value& point : lane.asValueVector()) {
+                    if (!isPoint(point)) return fail(file, "subpaths", "a node has no x and y");
+                }
+                const size_t count = lane.asValueVector().size();
+                if (!first && count != nodes) {
+                    return fail(file, "subpaths", "a lane is shorter than the others");
+                }
+                nodes = count;
+                first = false;
+            }
+        }
+        return true;
+    }
+
+    bool checkHolders() {
+        const std::string file = files_.base + "_data.plist";
+        const Value& holders = at(files_.data, files_.towersKey.c_str());
+        if (!isVector(holders)) return fail(file, files_.towersKey, "missing or not a list");
+        for (const Value& holder : holders.asValueVector()) {
+            if (!isMap(holder)) return fail(file, files_.towersKey, "a holder is not a map");
+            const ValueMap& entry = holder.asValueMap();
+            if (!isPoint(at(entry, "position"))) {
+                return fail(file, files_.towersKey + ".position", "a holder has no position");
+            }
+            if (!isPoint(at(entry, "rally_point"))) {
+                return fail(file, files_.towersKey + ".rally_point",
+                            "a holder has no rally point");
+            }
+            if (!has(entry, "type")) return fail(file, files_.towersKey + ".type", "a holder has no type");
+        }
+        return true;
+    }
+
+    bool checkCampaign() {
+        const std::string file = files_.base + "_campaign.plist";
+        const Value& waves = at(files_.campaign, "waves");
+        if (!isVector(waves)) return fail(file, "waves", "missing or not a list");
+        if (!isMap(at(files_.campaign, "custom_spawners"))) {
+            return fail(file, "custom_spawners", "missing or not a map");
+        }
+        for (const Value& wave : waves.asValueVector()) {
+            const ValueVector& subwaves =
+                isMap(wave) ? vectorAt(wave.asValueMap(), "subwaves") : engine::emptyValueVector;
+            for (const Value& subwave : subwaves) {
+                if (!isMap(subwave)) continue;
+                const int path = at(subwave.asValueMap(), "path_index").asInt();
+                if (path < 0 || path >= pathCount_) {
+                    return fail(file, "waves.subwaves.path_index", "names no path");
+                }
+            }
+        }
+        if (has(files_.campaign, "pan_bounds")) {
+            const ValueMap& bounds = mapAt(files_.campaign, "pan_bounds");
+            for (const char* key : {"x", "y", "width", "height"}) {
+                if (!has(bounds, key)) return fail(file, std::string("pan_bounds.") + key, "missing");
+            }
+        }
+        return true;
+    }
+
+    bool checkDataKeys() {
+        const std::string file = files_.base + "_data.plist";
+        for (const Value& index : vectorAt(files_.data, "paths_inactive")) {
+            const int path = index.asInt();
+            if (path < 0 || path >= pathCount_) return fail(file, "paths_inactive", "names no path");
+        }
+        for (const auto& [key, value] : mapAt(files_.data, "paths_scale")) {
+            const int path = std::atoi(key.c_str());
+            if (path < 0 || path >= pathCount_ || !isMap(value)) {
+                return fail(file, "paths_scale", "names no path");
+            }
+        }
+        const ValueMap& back = mapAt(files_.data, "back_color");
+        if (has(back, "start") && !isMap(at(back, "end"))) {
+            return fail(file, "back_color.end", "missing beside \"start\"");
+        }
+        return true;
+    }
+
+    bool checkMap(const engine::TMXTiledMap* map) {
+        if (map != nullptr && map->getObjectGroup("holders") == nullptr) {
+            return fail("tile map", "holders", "the map has no object group of that name");
+        }
+        return true;
+    }
+
+    const LevelFiles& files_;
+    int pathCount_ = 0;
+};
+
+// A point of a map with "x" and "y".
+Vec2 pointOf(const Value& value) {
+    return isMap(value) ? GVUtils::vec2FromValueMap(value.asValueMap()) : Vec2::ZERO;
+}
+
+engine::Color4B colorOf(const ValueMap& map) {
+    return engine::Color4B(static_cast<uint8_t>(at(map, "r").asFloat()),
+                           static_cast<uint8_t>(at(map, "g").asFloat()),
+                           static_cast<uint8_t>(at(map, "b").asFloat()), 255);
+}
+
+// The first of the maps that has the key gives the float.
+bool firstFloat(std::initializer_list<const ValueMap*> maps, const char* key, float& out) {
+    for (const ValueMap* map : maps) {
+        if (has(*map, key)) {
+            out = at(*map, key).asFloat();
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+engine::TMXTiledMap* GVLayerEntities::stageMap() const {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    return scene != nullptr ? scene->getTileMap() : nullptr;
+}
+
+engine::Size GVLayerEntities::stageMapSize() const {
+    const engine::TMXTiledMap* map = stageMap();
+    return map != nullptr ? map->getContentSize() : engine::Size(1068.0f, 600.0f);
+}
+
+bool GVLayerEntities::loadLevel(const std::string& world, int level) {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (scene == nullptr) {
+        engine::log("Level %s %d: no gameplay scene runs; the level is not loaded", world.c_str(),
+                    level);
+        return false;
+    }
+    LevelFiles files;
+    files.base = world + "_level" + std::to_string(level);
+    files.data = readFile(files.base + "_data.plist");
+    files.campaign = readFile(files.base + "_campaign.plist");
+    for (const auto& [key, value] : scene->getChallengeData()) files.campaign[key] = value;
+    files.paths = readFile(files.base + "_paths.plist");
+    files.grid = readFile(files.base + "_grid.plist");
+    files.towersKey =
+        has(files.campaign, "key_towers_data") ? at(files.campaign, "key_towers_data").asString()
+                                               : "towers";
+    if (!LevelChecker(files).check(stageMap())) return false;
+
+    ValueMap& data = files.data;
+    ValueMap& campaign = files.campaign;
+    scene->setCostTowersMultiplier(
+        has(campaign, "cost_towers_multiplier") ? at(campaign, "cost_towers_multiplier").asFloat() : 1.0f);
+    scene->setTacticsCooldownMultiplier(has(campaign, "cooldown_tactics_multiplier")
+                                            ? at(campaign, "cooldown_tactics_multiplier").asFloat()
+                                            : 1.0f);
+    if (has(campaign, "challenge_mode")) {
+        scene->setChallengeMode(at(campaign, "challenge_mode").asString());
+        getEventDispatcher()->dispatchCustomEvent("on_challenge_mode");
+    }
+    if (has(data, "mode_props")) modeProps_ = vectorAt(data, "mode_props");
+
+    const ValueVector pathRecords = vectorAt(files.paths, "paths");
+    const ValueVector holders = vectorAt(data, files.towersKey.c_str());
+    const ValueVector overrides = vectorAt(campaign, files.towersKey.c_str());
+    const ValueVector gridCells = has(campaign, "grid") ? vectorAt(campaign, "grid")
+                                                        : vectorAt(files.grid, "grid");
+
+    terrainType_ = at(data, "terrain").asInt();
+    if (terrainType_ >= 5) {
+        if (world == "wasteland") terrainType_ = 0;
+        else if (world == "swamp") terrainType_ = 1;
+        else if (world == "overgrown") terrainType_ = 2;
+        else if (world == "order") terrainType_ = 3;
+    }
+    const ValueMap music = mapAt(data, "music");
+    if (has(data, "ambience_sounds")) {
+        ambienceSounds_ = vectorAt(data, "ambience_sounds");
+        for (Value& entry : ambienceSounds_) {
+            if (!isMap(entry)) continue;
+            ValueMap& sound = entry.asValueMap();
+            sound["cooldown"] = GVUtils::randomFloat(at(sound, "cooldown_min").asFloat(),
+                                                     at(sound, "cooldown_max").asFloat());
+        }
+    }
+
+    const ValueMap metagame = readFile("metagame_settings.plist");
+    float value = 0.0f;
+    if (firstFloat({&data, &metagame}, "gold_multiplier", value)) scene->setGoldMultiplier(value);
+    if (firstFloat({&campaign, &data, &metagame}, "ability_cooldown_multiplier", value)) {
+        scene->setAbilityCooldownMultiplier(value);
+    }
+
+    loadPaths(pathRecords, scene->getChallengeMode() == "inverted_paths");
+    setupLevel(campaign);
+
+    const engine::Size mapSize = stageMapSize();
+    setGridGenerator(AStarGridGenerator::create(gridCells, mapSize));
+    gridCellsEmpty_ = gridCells.empty();
+    if (!gridCellsEmpty_) setAStar(GVAStar::create(gridCells));
+    dataHasTowerGrid_ = has(data, "tower_grid");
+    setTowerGrid(TowerGrid::create(vectorAt(data, "tower_grid"), mapSize));
+    createHolders(holders, overrides);
+    if (has(campaign, "uncount_waves")) uncountedWaves_ = at(campaign, "uncount_waves").asInt();
+
+    hasDefensePointImage_ = has(data, "defense_point_image");
+    if (!music.empty()) setMusic(music);
+    if (has(data, "objects")) {
+        placeObjects(vectorAt(data, "objects"));
+        segments_.createDecos({this});
+    }
+    placeMapObjects();
+    if (has(campaign, "objects")) placeObjects(vectorAt(campaign, "objects"));
+
+    if (has(data, "hero_position")) {
+        defaultHeroPosition_ = pointOf(at(data, "hero_position"));
+    } else {
+        deriveHeroPosition();
+    }
+    pathsWidth_ = mapAt(data, "paths_width");
+    for (const auto& [key, entry] : mapAt(data, "paths_scale")) {
+        const ValueMap& scale = entry.asValueMap();
+        const int start = at(scale, "start_node").asInt();
+        paths_[static_cast<size_t>(std::atoi(key.c_str()))]->interpolateLanes(
+            start, start + at(scale, "nodes").asInt(), at(scale, "from_scale").asFloat(),
+            at(scale, "to_scale").asFloat());
+    }
+    for (const Value& index : vectorAt(data, "paths_inactive")) {
+        paths_[static_cast<size_t>(index.asInt())]->setActive(false);
+    }
+    buildTowerAndPathGrids();
+
+    if (has(data, "back_color")) {
+        const ValueMap& back = mapAt(data, "back_color");
+        const bool ends = has(back, "start");
+        engine::LayerGradient* gradient = engine::LayerGradient::create(
+            colorOf(ends ? mapAt(back, "start") : back), colorOf(ends ? mapAt(back, "end") : back));
+        if (has(back, "height")) {
+            gradient->setContentSize(
+                engine::Size(gradient->getContentSize().width, at(back, "height").asFloat()));
+        }
+        if (has(back, "offset_y")) {
+            gradient->setPositionY(gradient->getPositionY() +
+                                   static_cast<float>(at(back, "offset_y").asInt()));
+        }
+        scene->setBackgroundGradient(gradient);
+        scene->addChild(gradient, -1);
+    }
+    scene->setTutorial(at(data, "tutorial").asBool());
+    if (has(campaign, "pan_bounds")) {
+        const ValueMap& bounds = mapAt(campaign, "pan_bounds");
+        scene->setPanBounds(engine::Rect(
+            static_cast<float>(at(bounds, "x").asInt()), static_cast<float>(at(bounds, "y").asInt()),
+            static_cast<float>(at(bounds, "width").asInt()),
+            static_cast<float>(at(bounds, "height").asInt())));
+    }
+    const ValueMap* camera = has(data, "camera_position")       ? &mapAt(data, "camera_position")
+                             : has(campaign, "camera_position") ? &mapAt(campaign, "camera_position")
+                                                                : nullptr;
+    if (PanZoomLayer* pan = scene->getPanZoomLayer()) {
+        if (camera != nullptr) {
+            const float x = at(*camera, "x").asFloat();
+            const float y = at(*camera, "y").asFloat();
+            pan->setCameraPosition(at(*camera, "top").asBool(), at(*camera, "bottom").asBool(), x, y);
+        } else {
+            pan->setCameraPosition(false, false, 0.0f, 0.0f);
+        }
+    }
+
+    oilAmount_ = has(data, "oil_amount") ? at(data, "oil_amount").asInt() : 100;
+    if (has(data, "gold_amount")) goldAmount_ = at(data, "gold_amount").asInt();
+    if (has(data, "oil_cooldown")) oilCooldown_ = at(data, "oil_cooldown").asFloat();
+    if (has(data, "gold_cooldown")) goldCooldown_ = at(data, "gold_cooldown").asFloat();
+    firstFloat({&data, &metagame}, "enemy_damage_multiplier", enemyDamageMultiplier_);
+    firstFloat({&data, &metagame}, "enemy_health_multiplier", enemyHealthMultiplier_);
+    firstFloat({&data, &metagame}, "tower_range_multiplier", towerRangeMultiplier_);
+    firstFloat({&data, &metagame}, "allies_speed_multiplier", alliesSpeedMultiplier_);
+    firstFloat({&data, &metagame}, "enemies_speed_multiplier", enemiesSpeedMultiplier_);
+    return true;
+}
+
+void GVLayerEntities::deriveHeroPosition() {
+    const gvDataPath place = findVisiblePathNode(0, true, false);
+    if (!place.isValid()) {
+        engine::log("No usable node of path 0 lies on the screen; the hero stands at (0, 0)");
+        defaultHeroPosition_ = Vec2::ZERO;
+        return;
+    }
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    int node = place.node;
+    for (int back = 8; back >= 1; --back) {
+        const int candidate = place.node - back;
+        if (candidate < 0) continue;
+        const bool blocked = scene != nullptr ? scene->isPathNodeBlocked(0, candidate, true)
+                                              : isPathNodeBlocked(0, candidate, true);
+        if (!blocked) {
+            node = candidate;
+            break;
+        }
+    }
+    defaultHeroPosition_ = getPathNodePosition(0, node);
+}
+
+void GVLayerEntities::setupLevel(ValueMap& campaign) {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    waveList_ = std::make_unique<GVWaveList>();
+    if (scene != nullptr) {
+        waveList_->setLaunchWaveCallback([scene] { scene->onWaveLaunched(); });
+        waveList_->setWavesFinishedCallback([scene] { scene->onAllWavesSpawned(); });
+        waveList_->setShowFlagCallback([scene](float duration) { scene->showWaveFlags(duration); });
+        waveList_->setPayCallback([scene](int gold, int oil) {
+            scene->addGold(gold, true);
+            scene->addOil(oil);
+        });
+        waveList_->setLaunchRequestCallback([scene] { scene->launchNextWave(); });
+    }
+    waveList_->setEnemiesAliveQuery([this] { return hasUnitsAlive(); });
+    waveList_->setSpawnCallback([this](const GVWaveSpawnOrder& order) {
+        if (waveSpawner_) waveSpawner_(order);
+    });
+    waveList_->setChestsPerWave(scene != nullptr ? scene->getChestsPerWave() : 0);
+    waveList_->parse(vectorAt(campaign, "waves"));
+    if (scene == nullptr) return;
+
+    scene->addGold(static_cast<int>(scene->getBoosterGoldMultiplier() *
+                                    static_cast<float>(at(campaign, "gold").asInt())),
+                   true);
+    const int oil = at(campaign, "oil").asInt();
+    scene->addOil(oil < 1 ? 0 : oil);
+    scene->setEnemySpeedMultiplier(has(campaign, "speed_enemies_multiplier")
+                                       ? at(campaign, "speed_enemies_multiplier").asFloat()
+                                       : 1.0f);
+    scene->setEnemyHealthMultiplier(has(campaign, "health_enemies_multiplier")
+                                        ? at(campaign, "health_enemies_multiplier").asFloat()
+                                        : 1.0f);
+    scene->setIntroCutscene(at(campaign, "intro_cutscene").asBool());
+    if (scene->getChallengeMode().empty()) {
+        scene->setLevelDialogues(mapAt(campaign, "dialogues"));
+        scene->setIngameNewCards(mapAt(campaign, "ingame_new_cards"));
+    }
+}
+
+void GVLayerEntities::createHolders(const ValueVector& holders, const ValueVector& overrides) {
+    const ValueMap& definitions = GameSettings::getInstance()->towersSettings;
+    for (size_t i = 0; i < holders.size(); ++i) {
+        if (!isMap(holders[i])) continue;
+        ValueMap data = holders[i].asValueMap();
+        bool prebuilt = false;
+        for (const Value& overrideValue : overrides) {
+            if (!isMap(overrideValue)) continue;
+            const ValueMap& entry = overrideValue.asValueMap();
+            if (!has(entry, "tag") || at(entry, "tag").asInt() != static_cast<int>(i)) continue;
+            data["type"] = at(entry, "type");
+            if (has(entry, "skills")) data["skills"] = at(entry, "skills");
+            prebuilt = true;
+            break;
+        }
+        const std::string type = at(data, "type").asString();
+        if (type == "dummy_holder") continue;
+        const ValueMap& definition = mapAt(definitions, type.c_str());
+        if (definition.empty()) {
+            engine::log("Holder %zu: no tower definition \"%s\"; skipped", i, type.c_str());
+            continue;
+        }
+        const Vec2 position = pointOf(at(data, "position"));
+        const Vec2 rally = pointOf(at(data, "rally_point"));
+        const int terrain = has(data, "terrain") ? at(data, "terrain").asInt() : terrainType_;
+        const int army = has(data, "army") ? at(data, "army").asInt() : 1;
+        ValueMap towerData = GVUtils::mergeValueMaps(data, definition);
+        if (prebuilt && isMap(at(towerData, "soldiers"))) {
+            towerData["soldiers"].asValueMap()["swap"] = false;
+        }
+        addHolderCache(GVHolderCache::create(position));
+        GVTower* tower = GVTowerFactory::getInstance()->createTower(type, towerData, terrain, army,
+                                                                    position, rally);
+        if (tower == nullptr) continue;
+        tower->setTag(static_cast<int>(i));
+        tower->retain();
+        towers_.push_back(tower);
+        addChild(tower);
+        if (has(data, "level")) tower->setSkillsLevel(at(data, "level").asInt());
+        if (prebuilt) {
+            if (GVSkill* build = tower->getSkill("build")) tower->removeSkill(build);
+            tower->onBuildFinished();
+        }
+    }
+    computeHolderCaches();
+    for (GVTower* tower : towers_) {
+        if (tower->isBuilt()) tower->tickSkillsPlaced();
+    }
+}
+
+void GVLayerEntities::setMusic(const ValueMap& music) {
+    if (has(music, "battle")) battleMusic_ = at(music, "battle").asString();
+    if (has(music, "preBattle")) preBattleMusic_ = at(music, "preBattle").asString();
+}
+
+void GVLayerEntities::placeObjects(const ValueVector& objects) {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    for (const Value& entryValue : objects) {
+        if (!isMap(entryValue)) continue;
+        ValueMap entry = entryValue.asValueMap();
+        const std::string type = at(entry, "type").asString();
+        if (at(entry, "is_unit").asBool()) {
+            // Listed units come with the unit factory.
+            engine::log("Listed unit \"%s\": units cannot be created yet; skipped", type.c_str());
+            continue;
+        }
+        if (type == "defense_flag") continue;
+        const ValueMap data = GameSettings::getInstance()->resolveDefinition(entry, 0);
+        if (scene != nullptr && !scene->getChallengeMode().empty() && has(data, "add_on_missions") &&
+            !at(data, "add_on_missions").asBool()) {
+            continue;
+        }
+        // The plain common object: the kinds of common object come later.
+        GVGameObject* object = GVGameObject::createWithData(data, pointOf(at(entry, "position")));
+        if (object == nullptr) continue;
+        if (has(data, "layer")) {
+            const std::string layerName = at(data, "layer").asString();
+            engine::Node* layer = GVUtils::getLayerByName(layerName);
+            if (layer == nullptr) {
+                engine::log("Listed object \"%s\": no layer \"%s\"; placed on the entities layer",
+                            type.c_str(), layerName.c_str());
+                layer = this;
+            }
+            layer->addChild(object, at(data, "z").asInt());
+        } else {
+            addChild(object);
+        }
+        if (at(entry, "run_on_waves").asBool()) addEventListener("on_wave", object);
+        if (at(entry, "run_no_more_enemies").asBool()) addEventListener("on_no_more_enemies", object);
+        if (at(entry, "run_on_level_start").asBool()) addEventListener("on_level_start", object);
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/2d/Layer.h"
+#include "engine/base/InitAndAutorelease.h"
+
+// The plain layers of a stage's world, below and above the entities layer.
+// Each keeps its children in the order they were added (equal z orders),
+// which is the drawing order the level load gives them.
+
+// Ground decals: map props, defense points, range circles.
+class GVLayerDecals : public engine::Layer {
+public:
+    static GVLayerDecals* create() { return engine::initAndAutorelease(new GVLayerDecals()); }
+
+protected:
+    GVLayerDecals() = default;
+};
+
+// Above the entities: bullets, top props and effects.
+class GVLayerTop : public engine::Layer {
+public:
+    static GVLayerTop* create() { return engine::initAndAutorelease(new GVLayerTop()); }
+
+protected:
+    GVLayerTop() = default;
+};

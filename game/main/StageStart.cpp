@@ -1,0 +1,34 @@
+#include "game/main/StageStart.h"
+
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionInstantKinds.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/platform/FileUtils.h"
+#include "game/gameplay/GVGameplayScene.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr float kFirstWaveDelay = 1.0f;
+
+}  // namespace
+
+engine::Scene* makeStageScene(const std::string& world, int stage) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    for (const char* folder : {"levels", "maps", "animations", "sprites"}) {
+        files->addSearchPath(files->fullPathForFilename(folder));
+    }
+    const std::string sheet = "sprites/" + world + "-units.plist";
+    if (!files->fullPathForFilename(sheet).empty()) {
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    }
+    GVGameplayScene* scene = GVGameplayScene::createForStage(world, stage, {});
+    if (scene == nullptr) return nullptr;
+    scene->runAction(engine::Sequence::create(
+        engine::DelayTime::create(kFirstWaveDelay),
+        engine::CallFunc::create([scene] { scene->launchNextWave(); }), nullptr));
+    return scene;
+}
+
+}  // namespace velmora

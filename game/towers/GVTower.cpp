@@ -1,0 +1,63 @@
+#include "game/towers/GVTower.h"
+
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/InitAndAutorelease.h"
+#include "engine/base/Log.h"
+
+using engine::Value;
+using engine::ValueMap;
+
+namespace {
+
+// The art of a tower or holder: its "single_frame", else its "frame".
+std::string frameNameOf(const ValueMap& data) {
+    for (const char* key : {"single_frame", "frame"}) {
+        const auto it = data.find(key);
+        if (it != data.end() && it->second.getType() == Value::Type::STRING) {
+            return it->second.asString();
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+GVTower* GVTower::create(const std::string& type, const ValueMap& data, int terrain, int army,
+                         const engine::Vec2& position, const engine::Vec2& rally) {
+    return engine::initAndAutorelease(new GVTower(), [&](GVTower* tower) {
+        return tower->initTower(type, data, terrain, army, position, rally);
+    });
+}
+
+bool GVTower::initTower(const std::string& type, const ValueMap& data, int terrain, int army,
+                        const engine::Vec2& position, const engine::Vec2& rally) {
+    ValueMap record = data;
+    record["type"] = type;
+    record["army_type"] = army;
+    if (!initWithData(record, position)) return false;
+    terrain_ = terrain;
+    army_ = army;
+    rally_ = rally;
+    rangeCenter_ = position;
+    const std::string frame = frameNameOf(data);
+    if (!frame.empty()) {
+        if (engine::SpriteFrame* art =
+                engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)) {
+            setSpriteFrame(art);
+        } else {
+            engine::log("Tower \"%s\": no sprite frame \"%s\"", type.c_str(), frame.c_str());
+        }
+    }
+    return true;
+}
+
+GVTowerFactory* GVTowerFactory::getInstance() {
+    static GVTowerFactory factory;
+    return &factory;
+}
+
+GVTower* GVTowerFactory::createTower(const std::string& type, const ValueMap& data, int terrain,
+                                     int army, const engine::Vec2& position,
+                                     const engine::Vec2& rally) {
+    return GVTower::create(type, data, terrain, army, position, rally);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Value.h"
+#include "engine/base/Vec2.h"
+#include "game/gameplay/GVGameObject.h"
+
+// A tower on the stage, and the empty holder spot a tower is built on (a
+// tower too). It stands on its holder position with the terrain and army
+// the level gives it; soldiers gather at its rally point.
+class GVTower : public GVGameObject {
+public:
+    // A tower of `type` from its resolved definition; autoreleased, or null
+    // when the object cannot be made.
+    static GVTower* create(const std::string& type, const engine::ValueMap& data, int terrain,
+                           int army, const engine::Vec2& position, const engine::Vec2& rally);
+
+    // The construction phase is over.
+    virtual void onBuildFinished() { built_ = true; }
+    bool isBuilt() const { return built_; }
+    int getTerrain() const { return terrain_; }
+    int getArmy() const { return army_; }
+    const engine::Vec2& getRallyPoint() const { return rally_; }
+    virtual engine::Vec2 getRangeCenter() const { return rangeCenter_; }
+
+protected:
+    GVTower() = default;
+    bool initTower(const std::string& type, const engine::ValueMap& data, int terrain, int army,
+                   const engine::Vec2& position, const engine::Vec2& rally);
+
+private:
+    bool built_ = false;
+    int terrain_ = 0;
+    int army_ = 1;
+    engine::Vec2 rally_;
+    engine::Vec2 rangeCenter_;
+};
+
+// Builds towers and holders by type key.
+class GVTowerFactory {
+public:
+    static GVTowerFactory* getInstance();
+
+    GVTower* createTower(const std::string& type, const engine::ValueMap& data, int terrain,
+                         int army, const engine::Vec2& position, const engine::Vec2& rally);
+};

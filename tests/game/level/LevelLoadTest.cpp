@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameplayTestSupport.h"
+#include "engine/2d/TMXTiledMap.h"
+#include "engine/base/EventCustom.h"
+#include "engine/base/EventListenerCustom.h"
+#include "engine/platform/FileUtils.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/level/GVLayerGUI.h"
+#include "game/level/GVWaveList.h"
+#include "game/powers/PanZoomLayer.h"
+#include "game/towers/GVTower.h"
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+
+// The sample bundle's stage files are found by their plain names.
+class LevelLoadTest : public gameplay_test::GameplayTest {
+protected:
+    void SetUp() override {
+        GameplayTest::SetUp();
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        savedPaths = files->getSearchPaths();
+        const std::string bundle = std::string(VELMORA_SOURCE_DIR) + "/bundle/";
+        for (const char* folder : {"", "levels/", "maps/"}) files->addSearchPath(bundle + folder);
+    }
+    void TearDown() override {
+        engine::FileUtils::getInstance()->setSearchPaths(savedPaths);
+        GameplayTest::TearDown();
+    }
+
+    // Loads testland 1 with the campaign's keys replaced by `challenge`.
+    GVLayerEntities* load(const ValueMap& challenge = {}) {
+        map = engine::TMXTiledMap::create("testland_campaign_stage_1.tmx");
+        EXPECT_NE(map, nullptr);
+        scene->setTileMap(map);
+        scene->setChallengeData(challenge);
+        // The HUD keeps the gold and oil the level pays in.
+        GVLayerGUI* hud = GVLayerGUI::create();
+        scene->addChild(hud);
+        scene->setLayerGUI(hud);
+        GVLayerEntities* layer = GVLayerEntities::create();
+        scene->addChild(layer);
+        loaded = layer->loadLevel("testland", 1);
+        return layer;
+    }
+
+    std::vector<std::string> savedPaths;
+    engine::TMXTiledMap* map = nullptr;
+    bool loaded = false;
+};
+
+TEST_F(LevelLoadTest, TheSampleStageLoadsItsHoldersWavesHeroAndIncome) {
+    GVLayerEntities* layer = load();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(layer->getTowers().size(), 3u);
+    EXPECT_EQ(layer->getHolderCaches().size(), 3u);
+    EXPECT_EQ(layer->getPathCount(), 1);
+    EXPECT_EQ(layer->getWaveCount(), 3);
+    // No "oil_amount": 100. No "hero_position": 8 nodes before the last
+    // node of path 0 on the first screen.
+    EXPECT_EQ(layer->getOilAmount(), 100);
+    EXPECT_EQ(layer->getDefaultHeroPosition(), layer->getPathNodePosition(0, 127));
+    EXPECT_EQ(layer->findVisiblePathNode(0, true, false).node, 135);
+    EXPECT_EQ(scene->getGold(), 300);
+    EXPECT_EQ(scene->getOil(), 20);
+    EXPECT_NE(layer->getTowerGrid(), nullptr);
+    EXPECT_NE(layer->getAStar(), nullptr);
+}
+
+TEST_F(LevelLoadTest, PanBoundsAndCameraStartComeFromTheCampaign) {
+    PanZoomLayer* pan = PanZoomLayer::create();
+    scene->addChild(pan);
+    scene->setPanZoomLayer(pan);
+    load();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(pan->getPanBounds().origin, engine::Vec2(-540, -300));
+    EXPECT_EQ(pan->getPanBounds().size.width, 2160);
+    EXPECT_EQ(pan->getPanBounds().size.height, 1200);
+    EXPECT_EQ(pan->getCameraPosition(), engine::Vec2(-540, -300));
+}
+
+TEST_F(LevelLoadTest, BrokenLevelDataFailsTheLoadBeforeAnythingIsBuilt) {
+    struct Case {
+        const char* name;
+        ValueMap challenge;
+    };
+    ValueVector badPath{Value(ValueMap{
+        {"subwaves", Value(ValueVector{Value(ValueMap{{"path_index", Value(3)}})})}})};
+    const Case cases[] = {
+        {"no waves", {{"waves", Value(7)}}},
+        {"no custom spawners", {{"custom_spawners", Value("none")}}},
+        {"unknown path index", {{"waves", Value(badPath)}}},
+        {"pan bounds without a height",
+         {{"pan_bounds", Value(ValueMap{{"x", Value(0)}, {"y", Value(0)}, {"width", Value(5)}})}}},
+        {"holders under a key the data lacks", {{"key_towers_data", Value("towers_b")}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVLayerEntities* layer = load(c.challenge);
+        EXPECT_FALSE(loaded);
+        EXPECT_TRUE(layer->getTowers().empty());
+        EXPECT_EQ(layer->getWaveList(), nullptr);
+        EXPECT_EQ(layer->getPathCount(), 0);
+    }
+}
+
+TEST(MapObjectTest, CentreModePrefixAndOrder) {
+    const ValueMap object{{"x", Value(100)}, {"y", Value(40)}, {"width", Value(50)},
+                          {"height", Value(31)}};
+    EXPECT_EQ(GVLayerEntities::getMapObjectCentre(object), engine::Vec2(125, 86));
+
+    engine::Node* low = engine::Node::create();
+    engine::Node* high = engine::Node::create();
+    low->setPositionY(100);
+    high->setPositionY(300);
+    EXPECT_TRUE(GVLayerEntities::compareByPositionY(high, low));
+    EXPECT_FALSE(GVLayerEntities::compareByPositionY(low, high));
+
+    EXPECT_EQ(GVLayerEntities::getPropSize({{"prop_size", Value("big")}}).width, 160);
+    EXPECT_EQ(GVLayerEntities::getPropSize({{"prop_size", Value("huge")}}).width, 40);
+}
+
+TEST_F(LevelLoadTest, ModePropsSelectTheirGroups) {
+    GVLayerEntities* layer = GVLayerEntities::create();
+    EXPECT_EQ(layer->matchModePrefix("mode_night_entities_x"), 0);
+    layer->setModeProps({Value("snow"), Value("night")});
+    EXPECT_EQ(layer->matchModePrefix("mode_night_entities_x"), 11);
+    EXPECT_EQ(layer->matchModePrefix("mode_rain_entities_x"), 0);
+}
+
+TEST_F(LevelLoadTest, EachWaveStartPostsItsNumber) {
+    GVLayerEntities* layer = load();
+    ASSERT_TRUE(loaded);
+    std::vector<std::string> posted;
+    auto* listener = engine::EventListenerCustom::create(
+        "gv_event_next_wave", [&posted](engine::EventCustom* event) {
+            posted.emplace_back(static_cast<const char*>(event->getUserData()));
+        });
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+    layer->startNextWave();
+    layer->startNextWave();
+    director->getEventDispatcher()->removeEventListener(listener);
+    EXPECT_EQ(posted, (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(layer->getCurrentWaveNumber(), 2);
+}
+
+TEST_F(LevelLoadTest, TheCheckerWinsFiveSecondsAfterTwoEmptyChecks) {
+    GVLayerEntities* layer = GVLayerEntities::create();
+    scene->addChild(layer);
+    scene->setLayerEntities(layer);
+    // An enemy that stays listed but no longer counts as alive.
+    auto* dead = gameplay_test::ProbeObject::make();
+    layer->addChild(dead);
+    layer->addEnemy(dead);
+    layer->setAliveTest([](GVGameObject*) { return false; });
+    EXPECT_TRUE(layer->hasEnemiesLeft());
+    // 5 s to the first check, 0.03 s to the second, 5 s to the end.
+    for (int i = 0; i < 60 * 10 - 10; ++i) director->mainLoop(1.0f / 60.0f);
+    EXPECT_FALSE(scene->isGameOver());
+    for (int i = 0; i < 20; ++i) director->mainLoop(1.0f / 60.0f);
+    EXPECT_TRUE(scene->isGameOver());
+    scene->setLayerEntities(nullptr);
+}
+
+}  // namespace

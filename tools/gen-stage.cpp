@@ -1,0 +1,390 @@
+// Writes the art, the tile map and the road of the sample stage "testland",
+// stage 1, into the bundle:
+//   maps/testland_campaign_stage_1.tmx, maps/testland-tiles.png: a 27 x 15
+//     orthogonal map of 80-unit tiles (grass, grass with flowers, stones,
+//     the dirt road under the path) with an object group "holders";
+//   levels/testland_level1_paths.plist: one path of three lanes, nodes 8
+//     units apart, entering on the left and leaving on the right;
+//   sprites/testland-units.png, sprites/testland-units.plist: the frames of
+//     the grunt and the brute (walk, idle, death) and the tower holder.
+// The level plists that name these come from tools/gen-settings.py.
+//
+//   g++ -std=c++20 tools/gen-stage.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-stage && /tmp/gen-stage bundle
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "PngWriter.h"
+
+namespace {
+
+constexpr const char* kTool = "gen-stage";
+constexpr int kTile = 80;
+constexpr int kColumns = 27;
+constexpr int kRows = 15;
+constexpr double kMapWidth = kTile * kColumns;
+constexpr double kMapHeight = kTile * kRows;
+constexpr double kNodeSpacing = 8.0;
+constexpr double kLaneOffset = 16.0;
+constexpr double kRoadHalfWidth = 56.0;
+// The hero stands 8 nodes before the last node of lane 0 on the first
+// screen (0..1068 x 0..600 of the map); the data leaves "hero_position" out
+// so that it is derived there: node 127.
+constexpr int kLastOnScreenNode = 135;
+
+[[noreturn]] void fail(const std::string& what) { png_writer::fail(kTool, what.c_str()); }
+
+struct Point {
+    double x, y;
+};
+
+// Lane 0 of the road, map units, y up. The first segment is straight and
+// level, so moving its start shifts every node index by whole steps.
+std::vector<Point> roadCorners(double startX) {
+    return {{startX, 420}, {200, 420},  {360, 240},  {600, 240},  {740, 640},
+            {1000, 820},   {1500, 820}, {1800, 600}, {2240, 600}};
+}
+
+std::vector<Point> resample(const std::vector<Point>& corners) {
+    std::vector<Point> nodes{corners[0]};
+    double carried = 0.0;
+    for (size_t i = 1; i < corners.size(); ++i) {
+        const Point a = corners[i - 1], b = corners[i];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        double along = kNodeSpacing - carried;
+        while (along <= length) {
+            nodes.push_back({a.x + (b.x - a.x) * along / length, a.y + (b.y - a.y) * along / length});
+            along += kNodeSpacing;
+        }
+        carried = length - (along - kNodeSpacing);
+    }
+    return nodes;
+}
+
+int lastOnScreen(const std::vector<Point>& nodes) {
+    for (int i = int(nodes.size()) - 1; i >= 0; --i) {
+        if (nodes[i].x >= 0 && nodes[i].x <= 1068 && nodes[i].y >= 0 && nodes[i].y <= 600) return i;
+    }
+    return -1;
+}
+
+std::vector<Point> laneZero() {
+    double startX = -80;
+    std::vector<Point> nodes = resample(roadCorners(startX));
+    startX -= (kLastOnScreenNode - lastOnScreen(nodes)) * kNodeSpacing;
+    nodes = resample(roadCorners(startX));
+    if (lastOnScreen(nodes) != kLastOnScreenNode || nodes[0].x >= 0) {
+        fail("the road misses its hero node or starts on the screen");
+    }
+    return nodes;
+}
+
+// Lanes 1 and 2 run beside lane 0, one on each side.
+std::vector<Point> sideLane(const std::vector<Point>& centre, double side) {
+    std::vector<Point> lane;
+    for (size_t i = 0; i < centre.size(); ++i) {
+        const Point a = centre[i == 0 ? 0 : i - 1];
+        const Point b = centre[std::min(i + 1, centre.size() - 1)];
+        const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+        lane.push_back({centre[i].x - dy / length * side, centre[i].y + dx / length * side});
+    }
+    return lane;
+}
+
+double distanceToRoad(const std::vector<Point>& road, double x, double y) {
+    double best = 1e9;
+    for (const Point& p : road) best = std::min(best, std::hypot(p.x - x, p.y - y));
+    return best;
+}
+
+// --- Pixels ---
+
+struct Rgba {
+    double r, g, b, a;
+};
+
+double speckle(int x, int y, int salt) {
+    unsigned h = unsigned(x) * 73856093u ^ unsigned(y) * 19349663u ^ unsigned(salt) * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return (h % 1000) / 1000.0;
+}
+
+Rgba shade(Rgba c, double k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+struct Image {
+    int width, height;
+    std::vector<Rgba> pixels;
+    Image(int w, int h) : width(w), height(h), pixels(size_t(w) * h, Rgba{0, 0, 0, 0}) {}
+    Rgba& at(int x, int y) { return pixels[size_t(y) * width + x]; }
+    // Paints the pixels (x right, y down) whose centre lies in the ellipse.
+    void ellipse(double cx, double cy, double rx, double ry, Rgba c) {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+                if (dx * dx + dy * dy <= 1.0) at(x, y) = c;
+            }
+        }
+    }
+    void rect(int x0, int y0, int w, int h, Rgba c) {
+        for (int y = std::max(y0, 0); y < std::min(y0 + h, height); ++y) {
+            for (int x = std::max(x0, 0); x < std::min(x0 + w, width); ++x) at(x, y) = c;
+        }
+    }
+    png_writer::Bytes bytes() const {
+        png_writer::Bytes out;
+        for (const Rgba& p : pixels) {
+            for (double v : {p.r, p.g, p.b, p.a}) {
+                out.push_back(static_cast<unsigned char>(std::lround(std::clamp(v, 0.0, 1.0) * 255)));
+            }
+        }
+        return out;
+    }
+};
+
+enum Gid { kGrass = 1, kFlowers = 2, kStones = 3, kRoad = 4 };
+
+Rgba tilePixel(int gid, int x, int y) {
+    const double s = speckle(x, y, gid);
+    const Rgba grass = shade(Rgba{0.32, 0.62, 0.24, 1}, 0.85 + 0.25 * s);
+    switch (gid) {
+        case kFlowers: {
+            const int fx = x % 26, fy = y % 22;
+            if ((fx - 8) * (fx - 8) + (fy - 9) * (fy - 9) < 6) return Rgba{0.95, 0.85, 0.25, 1};
+            return grass;
+        }
+        case kStones: {
+            const double dx = x - 40.0, dy = y - 46.0;
+            if (dx * dx / 400 + dy * dy / 180 < 1) return shade(Rgba{0.55, 0.55, 0.58, 1}, 0.8 + 0.3 * s);
+            return grass;
+        }
+        case kRoad: {
+            const bool pebble = speckle(x / 4, y / 4, 9) > 0.93;
+            return pebble ? Rgba{0.5, 0.42, 0.32, 1}
+                          : shade(Rgba{0.72, 0.56, 0.36, 1}, 0.88 + 0.18 * s);
+        }
+        default:
+            return grass;
+    }
+}
+
+// A creature of the given colours: body, head, eyes and two legs whose
+// stride follows `step`; `fall` from 0 (standing) to 1 (lying) flattens it
+// for the death frames.
+Image creature(int w, int h, Rgba body, Rgba dark, double step, double fall) {
+    Image image(w, h);
+    const double squash = 1.0 - 0.65 * fall;
+    const double ground = h - 4;
+    const Rgba leg = shade(dark, 0.8);
+    const double stride = 6.0 * step * (1.0 - fall);
+    const int legH = int(h * 0.22 * squash);
+    image.rect(int(w * 0.36 + stride), int(ground - legH), int(w * 0.12), legH, leg);
+    image.rect(int(w * 0.54 - stride), int(ground - legH), int(w * 0.12), legH, leg);
+    const double bodyCy = ground - legH - h * 0.22 * squash;
+    image.ellipse(w * 0.5, bodyCy, w * 0.34, h * 0.24 * squash, body);
+    image.ellipse(w * 0.5, bodyCy + h * 0.08 * squash, w * 0.22, h * 0.1 * squash, shade(body, 0.8));
+    const double headCy = bodyCy - h * 0.27 * squash;
+    image.ellipse(w * 0.5 + w * 0.3 * fall, headCy + h * 0.2 * fall, w * 0.22, h * 0.15 * squash, dark);
+    if (fall < 0.5) {
+        image.ellipse(w * 0.43, headCy - 1, 2.5, 2.5, Rgba{1, 1, 1, 1});
+        image.ellipse(w * 0.57, headCy - 1, 2.5, 2.5, Rgba{1, 1, 1, 1});
+    }
+    // Fades out as it falls.
+    for (Rgba& p : image.pixels) p.a *= 1.0 - 0.6 * fall;
+    return image;
+}
+
+Image holder() {
+    Image image(80, 40);
+    image.ellipse(40, 20, 38, 18, Rgba{0.35, 0.33, 0.3, 1});
+    image.ellipse(40, 20, 32, 14, Rgba{0.62, 0.6, 0.55, 1});
+    image.ellipse(40, 21, 24, 9, Rgba{0.45, 0.36, 0.26, 1});
+    return image;
+}
+
+struct Frame {
+    std::string name;
+    Image image;
+    int x = 0, y = 0;
+};
+
+void writeSheet(const std::string& directory, std::vector<Frame>& frames) {
+    const int sheetWidth = 512;
+    int x = 2, y = 2, rowHeight = 0;
+    for (Frame& f : frames) {
+        if (x + f.image.width + 2 > sheetWidth) {
+            x = 2;
+            y += rowHeight + 2;
+            rowHeight = 0;
+        }
+        f.x = x;
+        f.y = y;
+        x += f.image.width + 2;
+        rowHeight = std::max(rowHeight, f.image.height);
+    }
+    int sheetHeight = 1;
+    while (sheetHeight < y + rowHeight + 2) sheetHeight *= 2;
+    Image sheet(sheetWidth, sheetHeight);
+    std::string plist =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n<dict>\n\t<key>frames</key>\n\t<dict>\n";
+    for (const Frame& f : frames) {
+        for (int py = 0; py < f.image.height; ++py) {
+            for (int px = 0; px < f.image.width; ++px) {
+                sheet.at(f.x + px, f.y + py) = f.image.pixels[size_t(py) * f.image.width + px];
+            }
+        }
+        char entry[1024];
+        std::snprintf(entry, sizeof(entry),
+                      "\t\t<key>%s</key>\n\t\t<dict>\n"
+                      "\t\t\t<key>frame</key>\n\t\t\t<string>{{%d,%d},{%d,%d}}</string>\n"
+                      "\t\t\t<key>offset</key>\n\t\t\t<string>{0,0}</string>\n"
+                      "\t\t\t<key>rotated</key>\n\t\t\t<false/>\n"
+                      "\t\t\t<key>sourceColorRect</key>\n\t\t\t<string>{{0,0},{%d,%d}}</string>\n"
+                      "\t\t\t<key>sourceSize</key>\n\t\t\t<string>{%d,%d}</string>\n"
+                      "\t\t</dict>\n",
+                      f.name.c_str(), f.x, f.y, f.image.width, f.image.height, f.image.width,
+                      f.image.height, f.image.width, f.image.height);
+        plist += entry;
+    }
+    plist += "\t</dict>\n\t<key>metadata</key>\n\t<dict>\n"
+             "\t\t<key>format</key>\n\t\t<integer>2</integer>\n"
+             "\t\t<key>realTextureFileName</key>\n\t\t<string>testland-units.png</string>\n"
+             "\t\t<key>size</key>\n\t\t<string>{" +
+             std::to_string(sheetWidth) + "," + std::to_string(sheetHeight) +
+             "}</string>\n"
+             "\t\t<key>textureFileName</key>\n\t\t<string>testland-units.png</string>\n"
+             "\t</dict>\n</dict>\n</plist>\n";
+    const png_writer::Bytes png = png_writer::encode(sheet.bytes(), sheetWidth, sheetHeight, "");
+    png_writer::writeFile(kTool, directory + "sprites/testland-units.png", png.data(), png.size());
+    png_writer::writeFile(kTool, directory + "sprites/testland-units.plist", plist.data(),
+                          plist.size());
+}
+
+std::string pointXml(const Point& p) {
+    char text[160];
+    std::snprintf(text, sizeof(text),
+                  "<dict><key>x</key><real>%.2f</real><key>y</key><real>%.2f</real></dict>", p.x,
+                  p.y);
+    return text;
+}
+
+void writePaths(const std::string& directory, const std::vector<Point>& centre) {
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n<dict>\n<key>paths</key>\n<array>\n<dict>\n"
+        "<key>metadata</key>\n<dict><key>segments</key><array/></dict>\n"
+        "<key>subpaths</key>\n<array>\n";
+    for (const std::vector<Point>& lane :
+         {centre, sideLane(centre, kLaneOffset), sideLane(centre, -kLaneOffset)}) {
+        xml += "<array>\n";
+        for (const Point& p : lane) xml += pointXml(p) + "\n";
+        xml += "</array>\n";
+    }
+    xml += "</array>\n</dict>\n</array>\n</dict>\n</plist>\n";
+    png_writer::writeFile(kTool, directory + "levels/testland_level1_paths.plist", xml.data(),
+                          xml.size());
+}
+
+// The holders, map units: where the level data puts them.
+const Point kHolders[] = {{120, 540}, {480, 340}, {560, 120}};
+
+void writeMap(const std::string& directory, const std::vector<Point>& centre) {
+    Image tiles(kTile * 4, kTile);
+    for (int gid = 1; gid <= 4; ++gid) {
+        for (int y = 0; y < kTile; ++y) {
+            for (int x = 0; x < kTile; ++x) tiles.at((gid - 1) * kTile + x, y) = tilePixel(gid, x, y);
+        }
+    }
+    const png_writer::Bytes png = png_writer::encode(tiles.bytes(), kTile * 4, kTile, "");
+    png_writer::writeFile(kTool, directory + "maps/testland-tiles.png", png.data(), png.size());
+
+    std::string tmx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<map version=\"1.0\" orientation=\"orthogonal\" renderorder=\"right-down\" "
+                      "width=\"27\" height=\"15\" tilewidth=\"80\" tileheight=\"80\">\n"
+                      " <tileset firstgid=\"1\" name=\"testland-tiles\" tilewidth=\"80\" "
+                      "tileheight=\"80\">\n"
+                      "  <image source=\"testland-tiles.png\" width=\"320\" height=\"80\"/>\n"
+                      " </tileset>\n"
+                      " <layer name=\"ground\" width=\"27\" height=\"15\">\n  <data encoding=\"csv\">\n";
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            const double x = column * kTile + kTile / 2.0;
+            const double y = kMapHeight - (row * kTile + kTile / 2.0);
+            int gid = kGrass;
+            if (distanceToRoad(centre, x, y) < kRoadHalfWidth) {
+                gid = kRoad;
+            } else {
+                const double s = speckle(column, row, 5);
+                gid = s < 0.12 ? kStones : s < 0.3 ? kFlowers : kGrass;
+            }
+            tmx += std::to_string(gid);
+            if (row + 1 < kRows || column + 1 < kColumns) tmx += ",";
+        }
+        tmx += "\n";
+    }
+    tmx += "</data>\n </layer>\n <objectgroup name=\"holders\">\n";
+    int id = 1;
+    for (const Point& h : kHolders) {
+        // The reader turns the top-down y of the object into the map's y of
+        // its lower edge, less its height; the loader's centre adds 1.5
+        // heights back.
+        const int width = 70, height = 30;
+        const int x = int(h.x) - width / 2;
+        const int y = int(kMapHeight - h.y) + height / 2;
+        tmx += "  <object id=\"" + std::to_string(id++) + "\" x=\"" + std::to_string(x) +
+               "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(width) +
+               "\" height=\"" + std::to_string(height) + "\"/>\n";
+    }
+    tmx += " </objectgroup>\n</map>\n";
+    png_writer::writeFile(kTool, directory + "maps/testland_campaign_stage_1.tmx", tmx.data(),
+                          tmx.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) fail("usage: gen-stage BUNDLE_DIRECTORY");
+    const std::string directory = std::string(argv[1]) + "/";
+    const std::vector<Point> centre = laneZero();
+    writeMap(directory, centre);
+    writePaths(directory, centre);
+
+    std::vector<Frame> frames;
+    const Rgba gruntBody{0.55, 0.3, 0.75, 1}, gruntHead{0.35, 0.18, 0.5, 1};
+    const Rgba bruteBody{0.7, 0.25, 0.15, 1}, bruteHead{0.45, 0.12, 0.08, 1};
+    struct Kind {
+        const char* name;
+        int w, h;
+        Rgba body, head;
+    };
+    for (const Kind& kind : {Kind{"grunt", 40, 48, gruntBody, gruntHead},
+                             Kind{"brute", 56, 64, bruteBody, bruteHead}}) {
+        const std::string prefix = kind.name;
+        const double strides[] = {1.0, 0.0, -1.0, 0.0};
+        for (int i = 0; i < 4; ++i) {
+            frames.push_back({prefix + "_walk_" + std::string("000") + std::to_string(i + 1) + ".png",
+                              creature(kind.w, kind.h, kind.body, kind.head, strides[i], 0.0)});
+        }
+        for (int i = 0; i < 2; ++i) {
+            frames.push_back({prefix + "_idle_000" + std::to_string(i + 1) + ".png",
+                              creature(kind.w, kind.h, shade(kind.body, 1.0 - 0.08 * i), kind.head,
+                                       0.0, 0.0)});
+        }
+        for (int i = 0; i < 4; ++i) {
+            frames.push_back({prefix + "_death_000" + std::to_string(i + 1) + ".png",
+                              creature(kind.w, kind.h, kind.body, kind.head, 0.0, (i + 1) / 4.0)});
+        }
+    }
+    frames.push_back({"tower_holder.png", holder()});
+    writeSheet(directory, frames);
+    return 0;
+}
