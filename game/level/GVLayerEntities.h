@@ -21,6 +21,7 @@ class TMXTiledMap;
 class AStarGridGenerator;
 class GVAStar;
 class GVGameObject;
+class GVUnit;
 class GVHolderCache;
 class GVTower;
 class GVWaveList;
@@ -74,8 +75,20 @@ public:
     void startNextWave();
     int getCurrentWaveNumber() const;
     int getWaveCount() const;
-    // Where wave units go. Until the unit factory answers it, the default
-    // logs each order.
+    // Spawning ----------------------------------------------------------------
+
+    // A level-1 unit of `type` standing on a lane (the low 32 bits of
+    // pathAndLane name the path, the high 32 the lane) at `node`'s point, or
+    // at (x, y) when that is not (0, 0); not yet in any list nor in the
+    // layer. Null (logged) for an unknown type or a lane the level lacks.
+    GVUnit* createUnitOnPath(const std::string& type, int64_t pathAndLane, int node, int army,
+                             int gems, int walkDirection, float x = 0.0f, float y = 0.0f);
+    // As createUnitOnPath, then the unit joins the enemy list and the layer.
+    GVUnit* spawnUnit(const std::string& type, int64_t pathAndLane, int node, int army,
+                      int walkDirection, bool runSpawnSkill, int gems, float x, float y,
+                      bool withoutGold, const std::string& spawnSkillId);
+
+    // Where wave units go instead of spawnUnit (tests record the orders).
     void setWaveSpawner(std::function<void(const GVWaveSpawnOrder&)> spawner);
     // Decides whether a listed enemy is alive (not dead, or acting after
     // death); by default an enemy is alive while it is in play.

@@ -418,7 +418,14 @@ void GVLayerEntities::setupLevel(ValueMap& campaign) {
     }
     waveList_->setEnemiesAliveQuery([this] { return hasUnitsAlive(); });
     waveList_->setSpawnCallback([this](const GVWaveSpawnOrder& order) {
-        if (waveSpawner_) waveSpawner_(order);
+        if (waveSpawner_) {
+            waveSpawner_(order);
+            return;
+        }
+        // Wave units are enemies walking forward from the node's point, and
+        // start their "spawn" skill.
+        spawnUnit(order.unitType, order.pathAndLane, order.node, 0, 0, true, order.gems, 0.0f,
+                  0.0f, false, "spawn");
     });
     waveList_->setChestsPerWave(scene != nullptr ? scene->getChestsPerWave() : 0);
     waveList_->parse(vectorAt(campaign, "waves"));

@@ -131,6 +131,8 @@ public:
     float getFadeTime() const { return fadeTime; }
     int getSkulls() const { return skulls; }
     int getGold() const { return gold; }
+    // The unit pays nothing when it is killed.
+    void clearGold() { gold = 0; }
     int getGems() const { return gems; }
     int getLevel() const { return level; }
     int getHealth() const { return health; }
