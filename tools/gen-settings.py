@@ -274,8 +274,10 @@ POWERS = {
 GAME_MODES = {
     "tower_defense": {
         "army_settings": {
-            "ostmark": {"walk_type": 0, "block_type": 1},
-            "qorvath": {"walk_type": 1, "block_type": 0},
+            # Enemies walk the paths and are blocked; the player's units walk
+            # freely to their rally points and block.
+            "valdren": {"walk_type": 1, "block_type": 0},
+            "qorvath": {"walk_type": 0, "block_type": 1},
         }
     }
 }

@@ -175,7 +175,9 @@ ValueMap GameSettings::getDefinition(const std::string& name, int level) const {
 
 const ValueMap& GameSettings::armySettings(bool villain) const {
     const ValueMap& armies = getMap(getMap(gameModesSettings, "tower_defense"), "army_settings");
-    return getMap(armies, villain ? "qorvath" : "ostmark");
+    // The enemy side's defaults sit under "valdren", the player's under
+    // "qorvath", as units read them when they are made.
+    return getMap(armies, villain ? "valdren" : "qorvath");
 }
 
 int GameSettings::getArmyWalkType(bool villain) const {

@@ -4,7 +4,9 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/platform/FileUtils.h"
+#include "game/app/GameSettings.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/uikit/GVUtils.h"
 
 namespace velmora {
 
@@ -22,6 +24,19 @@ engine::Scene* makeStageScene(const std::string& world, int stage) {
     const std::string sheet = "sprites/" + world + "-units.plist";
     if (!files->fullPathForFilename(sheet).empty()) {
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    }
+    // Until asset groups preload a stage's art, every unit's animation file
+    // is loaded up front.
+    for (const auto& [name, definition] : GameSettings::getInstance()->unitsSettings) {
+        if (definition.getType() != engine::Value::Type::MAP) continue;
+        const engine::ValueMap& record = definition.asValueMap();
+        const auto animations = record.find("animations");
+        if (animations == record.end() || animations->second.getType() != engine::Value::Type::MAP) {
+            continue;
+        }
+        const engine::ValueMap& entry = animations->second.asValueMap();
+        const auto file = entry.find("animations_file");
+        if (file != entry.end()) GVUtils::loadAnimationFile(file->second.asString());
     }
     GVGameplayScene* scene = GVGameplayScene::createForStage(world, stage, {});
     if (scene == nullptr) return nullptr;

@@ -288,7 +288,10 @@ void GVUnit::initCustomFills() {
 }
 
 void GVUnit::setupAnimations() {
-    GVGameObject::setupAnimations();
+    // A unit always builds its body from its record's "animations".
+    const Value& animations = data["animations"];
+    initAnimations(animations.getType() == Value::Type::MAP ? animations.asValueMap()
+                                                            : engine::ValueMap());
     if (present(data["idle_animation"])) idleAnimation = data["idle_animation"].asString();
     runIdleAnimation();
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/2d/ActionComposite.h"
 #include "engine/base/Log.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
@@ -12,6 +13,8 @@
 #include "game/skills/GVSkill.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
+
+#include "engine/2d/ActionComposite.h"
 
 using engine::Value;
 using engine::Vec2;
@@ -313,15 +316,19 @@ bool GVUnit::shouldUseIdleBlock() const {
 }
 
 bool GVUnit::hasAnimationNamed(const std::string& name) const {
+    if (hasAnimation(name)) return true;
     const auto animations = data.find("animations");
     if (animations == data.end() || animations->second.getType() != Value::Type::MAP) return false;
     return animations->second.asValueMap().count(name) != 0;
 }
 
 void GVUnit::startAnimation(const std::string& name) {
-    // The body plays it once bodies are built from "animations"; the name
-    // is what the rest of the unit reasons about.
     currentAnimation = name;
+    // Walk and idle cycles loop until the unit changes what it does; a body
+    // without that animation shows its current frame.
+    if (auto* cycle = dynamic_cast<engine::ActionInterval*>(createAnimateAction(name))) {
+        runAction(engine::RepeatForever::create(cycle));
+    }
 }
 
 void GVUnit::stopActions() { stopAllActions(); }

@@ -234,8 +234,8 @@ protected:
         store.gameModesSettings =
             ValueMap{{"tower_defense",
                       ValueMap{{"army_settings",
-                                ValueMap{{"qorvath", ValueMap{{"walk_type", 2}, {"block_type", 3}}},
-                                         {"ostmark", "not a map"}}}}}};
+                                ValueMap{{"valdren", ValueMap{{"walk_type", 2}, {"block_type", 3}}},
+                                         {"qorvath", "not a map"}}}}}};
     }
 
     GameSettings store;

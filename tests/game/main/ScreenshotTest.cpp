@@ -162,14 +162,15 @@ TEST_F(SampleSceneScreenshotTest, EachCellOfTheGridShowsItsContent) {
     }
 }
 
-// A minute of the sample stage, twice with the same seed.
+// Twenty seconds of the sample stage (the first wave on the road), twice
+// with the same seed.
 class StageScreenshotTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = new test::TempDir();
         for (int run = 0; run < 2; ++run) {
             const std::string path = dir_->str() + "stage" + std::to_string(run) + ".png";
-            status_[run] = runProgram("--headless --frames 3600 --seed 5 --stage testland 1 "
+            status_[run] = runProgram("--headless --frames 1200 --seed 5 --stage testland 1 "
                                       "--screenshot " + path,
                                       *dir_);
             pictures_[run] = new Picture(readPng(path));
@@ -219,17 +220,34 @@ TEST_F(StageScreenshotTest, TheSameSeedGivesTheSameFrame) {
     EXPECT_TRUE(pictures_[0]->rgb == pictures_[1]->rgb);
 }
 
-// Needs the unit factory: the stage's wave orders reach it through
-// GVLayerEntities::setWaveSpawner, and until units are created there the
-// road stays empty.
-TEST_F(StageScreenshotTest, DISABLED_ShowsEnemiesWalkingTheRoad) {
+// The waves' enemies walk the road: enemy-coloured pixels, most of them with
+// road beside them.
+TEST_F(StageScreenshotTest, ShowsEnemiesWalkingTheRoad) {
     ASSERT_EQ(status_[0], 0);
+    const Picture& picture = *pictures_[0];
+    const auto roadNear = [&picture](int x, int y) {
+        constexpr int kReach = 16;
+        const int offsets[][2] = {{kReach, 0}, {-kReach, 0}, {0, kReach}, {0, -kReach}};
+        for (const auto& o : offsets) {
+            const int nx = x + o[0];
+            const int ny = y + o[1];
+            if (nx < 0 || ny < 0 || nx >= picture.width || ny >= picture.height) continue;
+            if (isRoad(picture.at(nx, ny))) return true;
+        }
+        return false;
+    };
     int enemies = 0;
-    for (int y = 0; y < 600; ++y) {
-        for (int x = 0; x < 1068; ++x) enemies += isEnemy(pictures_[0]->at(x, y)) ? 1 : 0;
+    int onRoad = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (!isEnemy(picture.at(x, y))) continue;
+            ++enemies;
+            if (roadNear(x, y)) ++onRoad;
+        }
     }
-    // A few units of a few hundred pixels each.
+    // A few units of a few hundred pixels each, walking the road.
     EXPECT_GT(enemies, 600);
+    EXPECT_GT(onRoad, enemies * 3 / 4);
 }
 
 TEST(ScreenshotTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
