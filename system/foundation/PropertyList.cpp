@@ -21,6 +21,11 @@ struct PlistDeleter {
 };
 using PlistPtr = std::unique_ptr<void, PlistDeleter>;
 
+// The library keeps a date as whole seconds in 32 bits.
+bool storableDate(double seconds) {
+    return std::isfinite(seconds) && std::fabs(seconds) <= std::numeric_limits<int32_t>::max();
+}
+
 // Builds the library's tree; null when something cannot be stored.
 PlistPtr toPlist(const Object& object) {
     switch (object.type()) {
@@ -42,9 +47,7 @@ PlistPtr toPlist(const Object& object) {
         }
         case Object::Type::Date: {
             const double value = object.dateValue();
-            if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<int32_t>::max()) {
-                return nullptr;
-            }
+            if (!storableDate(value)) return nullptr;
             const double whole = std::floor(value);
             return PlistPtr(plist_new_date(static_cast<int32_t>(whole),
                                            static_cast<int32_t>((value - whole) * 1e6)));
@@ -128,6 +131,8 @@ bool isPropertyListObject(const Object& object) {
             return false;
         case Object::Type::String:
             return isValidUTF8(object.stringValue());
+        case Object::Type::Date:
+            return storableDate(object.dateValue());
         case Object::Type::Array:
             for (const Object& item : object.arrayValue()) {
                 if (!isPropertyListObject(item)) return false;

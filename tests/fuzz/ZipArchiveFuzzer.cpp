@@ -16,8 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string member = "missing";
     if (unzFile archive = unzOpen(path.c_str())) {
         char name[260] = {};
+        unz_file_info info{};
         if (unzGoToFirstFile(archive) == UNZ_OK &&
-            unzGetCurrentFileInfo(archive, nullptr, name, sizeof name, nullptr, 0, nullptr, 0) ==
+            unzGetCurrentFileInfo(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) ==
                 UNZ_OK) {
             member = name;
         }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <initializer_list>
 #include <optional>
@@ -142,6 +143,9 @@ TEST(PropertyListTest, ObjectsNoPropertyListCanHoldFailTheWrite) {
         {"bad UTF-8 key", Object::dictionary({{"\xFF", Object::integer(1)}})},
         {"surrogate", Object::string("\xED\xA0\x80")},
         {"overlong", Object::string("\xC0\xAF")},
+        // Both readable from a binary list; neither can be written back.
+        {"date that is not a number", Object::date(std::nan(""))},
+        {"date past the writer's range", Object::array({Object::date(1e12)})},
     };
     test::TempDir dir;
     const std::string path = dir.write("keep.plist", "previous");
