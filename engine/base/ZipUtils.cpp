@@ -207,7 +207,10 @@ int inflateCZBBuffer(unsigned char* buffer, int64_t length, unsigned char** out)
     const uint64_t compressedLength = static_cast<uint64_t>(length - kCZBHeaderSize);
     // Refuse lengths that cannot be answered or that no stream of this size
     // could produce, before allocating for them.
-    if (declared > INT_MAX) return -1;
+    if (declared > INT_MAX || declared > kMaxInflatedLength) {
+        log("ZipUtils: a CZB declares %u bytes, more than any image here", declared);
+        return -1;
+    }
     if ((declared + kMaxInflateRatio - 1) / kMaxInflateRatio > compressedLength) return -1;
 
     auto* result = static_cast<unsigned char*>(std::malloc(std::max<uint32_t>(declared, 1)));

@@ -30,7 +30,8 @@ bool isGZipBuffer(const unsigned char* buffer, int64_t length);
 bool isCZBBuffer(const unsigned char* buffer, int64_t length);
 
 // Unpacks a CZB container. Answers the uncompressed length its header
-// declares, or -1 with *out null when the header is not accepted or the
+// declares (at most kMaxInflatedLength), or -1 with *out null when the
+// header is not accepted or the
 // stream does not inflate to exactly that length. An enciphered ("CZBp")
 // buffer is deciphered in place, so the caller's bytes change.
 int inflateCZBBuffer(unsigned char* buffer, int64_t length, unsigned char** out);

@@ -347,8 +347,11 @@ TEST(ZipUtilsTest, AbsurdCzbLengthIsRefusedBeforeAllocating) {
         __sanitizer_install_malloc_and_free_hooks(recordMalloc, ignoreFree) > 0;
     ASSERT_TRUE(installed);
     const Bytes stream = zlibStream("tiny");
-    for (uint32_t declared : {0x7FFFFFFFu, 0x10000000u}) {
-        Bytes bytes = czb('!', 0, 0, declared, stream);
+    // Long enough that deflate's ratio allows more than the limit.
+    const Bytes noise = zlibStream(noisePayload(140 * 1024));
+    const auto overLimit = static_cast<uint32_t>(zip::kMaxInflatedLength + 1);
+    for (uint32_t declared : {0x7FFFFFFFu, 0x10000000u, overLimit}) {
+        Bytes bytes = czb('!', 0, 0, declared, declared == overLimit ? noise : stream);
         unsigned char* out = nullptr;
         largestAllocation = 0;
         recording = true;
