@@ -139,6 +139,37 @@ std::optional<Object::Bytes> parseData(std::string_view text) {
     return bytes;
 }
 
+// The XML parser drops text made only of whitespace, which a string or a
+// key may well be (" " is a fine separator). Such text is written as
+// character references first, which the parser keeps.
+std::string protectBlankText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t open = text.find('<', at);
+        if (open == std::string_view::npos) open = text.size();
+        out.append(text.substr(at, open - at));
+        if (open == text.size()) break;
+        const size_t close = text.find('>', open);
+        if (close == std::string_view::npos) {
+            out.append(text.substr(open));
+            break;
+        }
+        const std::string_view tag = text.substr(open, close - open + 1);
+        out.append(tag);
+        at = close + 1;
+        if (tag != "<string>" && tag != "<key>") continue;
+        const size_t end = text.find('<', at);
+        if (end == std::string_view::npos || end == at) continue;
+        const std::string_view inside = text.substr(at, end - at);
+        if (inside.find_first_not_of(" \t\r\n") != std::string_view::npos) continue;
+        for (const char c : inside) out += "&#" + std::to_string(static_cast<int>(c)) + ";";
+        at = end;
+    }
+    return out;
+}
+
 class Reader {
 public:
     std::optional<Object> value(const tinyxml2::XMLElement& element, int depth) {
@@ -232,7 +263,8 @@ private:
 
 std::optional<Object> readXml(const char* text, size_t size) {
     tinyxml2::XMLDocument document;
-    if (document.Parse(text, size) != tinyxml2::XML_SUCCESS) {
+    const std::string protectedText = protectBlankText(std::string_view(text, size));
+    if (document.Parse(protectedText.data(), protectedText.size()) != tinyxml2::XML_SUCCESS) {
         refuse("", document.ErrorStr());
         return std::nullopt;
     }
