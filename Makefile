@@ -1,12 +1,12 @@
-# The two entry points: `make run` and `make test`. Both install what is
-# missing first (tools/install-deps is quick when nothing is).
+# The entry points: `make run`, `make test` and `make fuzz`. Each installs
+# what is missing first (tools/install-deps is quick when nothing is).
 
 JOBS    ?= $(shell nproc)
 BUILD   ?= build
 TESTDIR ?= build-test
 CMAKE_GEN := -G Ninja
 
-.PHONY: run test deps build build-test clean
+.PHONY: run test fuzz deps build build-test clean
 
 deps:
 	@tools/install-deps
@@ -31,5 +31,13 @@ test: build-test
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 300
 
+# Builds the fuzzers with clang and runs each for FUZZ_TIME seconds, two at a
+# time (tools/fuzz says more).
+FUZZDIR   ?= build-fuzz
+FUZZ_TIME ?= 300
+
+fuzz: deps
+	FUZZ_BUILD=$(FUZZDIR) FUZZ_TIME=$(FUZZ_TIME) FUZZ_JOBS=$(JOBS) tools/fuzz
+
 clean:
-	rm -rf $(BUILD) $(TESTDIR)
+	rm -rf $(BUILD) $(TESTDIR) $(FUZZDIR)

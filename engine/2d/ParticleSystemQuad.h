@@ -63,7 +63,7 @@ public:
     const std::vector<TexturedQuad>& getQuads() const { return quads_; }
     // Six per particle: 4i, 4i+1, 4i+2, 4i+3, 4i+2, 4i+1.
     const std::vector<uint16_t>& getIndices() const { return indices_; }
-    backend::ProgramState* getProgramState() const { return programState_; }
+    backend::ProgramState* getProgramState() const override { return programState_; }
     const QuadCommand& getQuadCommand() const { return quadCommand_; }
 
 protected:

@@ -92,8 +92,8 @@ public:
     void setBlendFunc(const BlendFunc& blendFunc) override { blendFunc_ = blendFunc; }
     const BlendFunc& getBlendFunc() const override { return blendFunc_; }
 
-    virtual void setProgramState(backend::ProgramState* programState);
-    virtual backend::ProgramState* getProgramState() const { return programState_; }
+    void setProgramState(backend::ProgramState* programState) override;
+    backend::ProgramState* getProgramState() const override { return programState_; }
     // Draws with a program built from the two GLSL sources.
     virtual void setProgramStateFromSources(const std::string& vertexSource,
                                             const std::string& fragmentSource);

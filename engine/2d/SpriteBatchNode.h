@@ -37,11 +37,11 @@ public:
     void setTexture(Texture2D* texture) override;
     void setBlendFunc(const BlendFunc& blendFunc) override { blendFunc_ = blendFunc; }
     const BlendFunc& getBlendFunc() const override { return blendFunc_; }
-    virtual void setProgramState(backend::ProgramState* programState);
+    void setProgramState(backend::ProgramState* programState) override;
     // Draws with a program built from the two GLSL sources.
     virtual void setProgramStateFromSources(const std::string& vertexSource,
                                             const std::string& fragmentSource);
-    backend::ProgramState* getProgramState() const { return programState_; }
+    backend::ProgramState* getProgramState() const override { return programState_; }
 
     TextureAtlas* getTextureAtlas() const { return textureAtlas_; }
     const std::vector<Sprite*>& getDescendants() const { return descendants_; }

@@ -505,7 +505,10 @@ void TMXMapInfo::finishBase64Data(TMXLayerInfo* layer) {
     if (layerAttribs_ & (TMXLayerAttribGzip | TMXLayerAttribZlib)) {
         const int64_t expected = static_cast<int64_t>(tmxCellCount(layer->layerSize)) * 4;
         unsigned char* inflated = nullptr;
-        length = ZipUtils::inflateMemoryWithHint(decoded, decodedLength, &inflated, expected);
+        // The layer says how many bytes it holds; a stream that inflates to
+        // more is damaged and would only cost memory.
+        length = ZipUtils::inflateMemoryWithHint(decoded, decodedLength, &inflated, expected,
+                                                 expected);
         std::free(decoded);
         if (inflated == nullptr) {
             log("TMXMapInfo: the compressed data of layer '%s' cannot be inflated",

@@ -248,7 +248,7 @@ void Controller::registerListeners() {
         dpadButton(pad->dpad().down(), DPAD_DOWN);
         dpadButton(pad->dpad().left(), DPAD_LEFT);
         dpadButton(pad->dpad().right(), DPAD_RIGHT);
-        pad->setValueChangedHandler([this, button](gc::Gamepad* p, gc::ControllerElement* element) {
+        pad->setValueChangedHandler([button](gc::Gamepad* p, gc::ControllerElement* element) {
             if (element == &p->buttonA()) {
                 button(p->buttonA(), BUTTON_A);
             } else if (element == &p->buttonB()) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <thread>
+#include <vector>
 
 #include "engine/base/Director.h"
 #include "engine/base/HttpRequest.h"
@@ -217,21 +218,37 @@ bool HttpClient::configureTransfer(void* rawHandle, HttpResponse* response, void
 
     if (!set(CURLOPT_URL, request->getUrl().c_str())) return false;
 
+    // A declared length over the limit fails before the body arrives.
+    if (!set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxResponseBytes))) return false;
+
     return set(CURLOPT_WRITEFUNCTION, &HttpClient::appendResponseData) &&
            set(CURLOPT_WRITEDATA, static_cast<void*>(response->getResponseData())) &&
            set(CURLOPT_HEADERFUNCTION, &HttpClient::appendResponseHeader) &&
            set(CURLOPT_HEADERDATA, static_cast<void*>(response->getResponseHeader()));
 }
 
-size_t HttpClient::appendResponseData(char* data, size_t size, size_t count, void* userData) {
+namespace {
+
+// Appends what fits; answering less than was given makes libcurl stop the
+// transfer with a write error.
+size_t appendWithin(char* data, size_t length, void* userData, size_t limit, const char* what) {
     auto* bytes = static_cast<std::vector<char>*>(userData);
-    const size_t length = size * count;
+    if (length > limit - bytes->size()) {
+        log("HttpClient: response %s longer than %zu bytes; transfer stopped", what, limit);
+        return 0;
+    }
     bytes->insert(bytes->end(), data, data + length);
     return length;
 }
 
+}  // namespace
+
+size_t HttpClient::appendResponseData(char* data, size_t size, size_t count, void* userData) {
+    return appendWithin(data, size * count, userData, kMaxResponseBytes, "body");
+}
+
 size_t HttpClient::appendResponseHeader(char* data, size_t size, size_t count, void* userData) {
-    return appendResponseData(data, size, count, userData);
+    return appendWithin(data, size * count, userData, kMaxResponseHeaderBytes, "headers");
 }
 
 void HttpClient::deliverResponse() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include <condition_variable>
 #include <cstdint>
 #include <list>
@@ -22,6 +24,11 @@ class HttpResponse;
 class HttpClient {
 public:
     static HttpClient* getInstance();
+
+    // A response body longer than this, declared or received, fails the
+    // transfer; so do headers longer than kMaxResponseHeaderBytes in total.
+    static constexpr size_t kMaxResponseBytes = size_t{32} << 20;
+    static constexpr size_t kMaxResponseHeaderBytes = size_t{1} << 20;
 
     // Queues `request` (null is ignored). The client keeps the request alive
     // until its callback has returned, so the caller may release it at once.

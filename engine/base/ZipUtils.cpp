@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/base/Log.h"
+
 namespace engine::ZipUtils {
 
 namespace {
@@ -19,15 +21,19 @@ constexpr int64_t kCZBHeaderSize = 16;
 // declared length beyond that ratio is a damaged or hostile header.
 constexpr uint64_t kMaxInflateRatio = 1032;
 
-// Inflates into a malloc'd buffer that doubles whenever it fills up. Answers
-// Z_OK with the buffer and its used length, or the zlib error that stopped it.
+// Inflates into a malloc'd buffer that doubles whenever it fills up, never
+// beyond one byte more than `maxLength`: a stream that fills that byte is too
+// long. Answers Z_OK with the buffer and its used length, or the zlib error
+// that stopped it.
 int inflateToBuffer(const unsigned char* in, int64_t inLength, unsigned char** out,
-                    int64_t* outLength, int64_t bufferSize) {
+                    int64_t* outLength, int64_t bufferSize, int64_t maxLength) {
     *out = nullptr;
     *outLength = 0;
     if (in == nullptr || inLength < 0 || static_cast<uint64_t>(inLength) > UINT_MAX) {
         return Z_STREAM_ERROR;
     }
+    const int64_t ceiling = maxLength + 1;
+    bufferSize = std::min(bufferSize, ceiling);
 
     auto* buffer = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(bufferSize)));
     if (buffer == nullptr) return Z_MEM_ERROR;
@@ -54,18 +60,21 @@ int inflateToBuffer(const unsigned char* in, int64_t inLength, unsigned char** o
 
         const int64_t produced = stream.next_out - buffer;
         if (produced == bufferSize) {
-            if (bufferSize > INT64_MAX / 2) {
-                err = Z_MEM_ERROR;
+            if (bufferSize == ceiling) {
+                log("ZipUtils: inflated data is longer than the %lld bytes expected",
+                    static_cast<long long>(maxLength));
+                err = Z_BUF_ERROR;
                 break;
             }
+            const int64_t grownSize = bufferSize > ceiling / 2 ? ceiling : bufferSize * 2;
             auto* grown = static_cast<unsigned char*>(
-                std::realloc(buffer, static_cast<size_t>(bufferSize * 2)));
+                std::realloc(buffer, static_cast<size_t>(grownSize)));
             if (grown == nullptr) {
                 err = Z_MEM_ERROR;
                 break;
             }
             buffer = grown;
-            bufferSize *= 2;
+            bufferSize = grownSize;
         }
         stream.next_out = buffer + produced;
         stream.avail_out = static_cast<uInt>(std::min<int64_t>(bufferSize - produced, UINT_MAX));
@@ -73,6 +82,11 @@ int inflateToBuffer(const unsigned char* in, int64_t inLength, unsigned char** o
 
     const int64_t produced = stream.next_out - buffer;
     inflateEnd(&stream);
+    if (err == Z_STREAM_END && produced > maxLength) {
+        log("ZipUtils: inflated data is longer than the %lld bytes expected",
+            static_cast<long long>(maxLength));
+        err = Z_BUF_ERROR;
+    }
     if (err != Z_STREAM_END) {
         std::free(buffer);
         return err;
@@ -140,12 +154,13 @@ void xorWord(unsigned char* at, uint32_t key) {
 }  // namespace
 
 int64_t inflateMemoryWithHint(const unsigned char* in, int64_t inLength, unsigned char** out,
-                              int64_t outLengthHint) {
+                              int64_t outLengthHint, int64_t outLengthLimit) {
     unsigned char* buffer = nullptr;
     int64_t length = 0;
     // A first buffer of no bytes could never make progress.
     const int64_t first = std::max<int64_t>(outLengthHint, 1);
-    if (inflateToBuffer(in, inLength, &buffer, &length, first) != Z_OK) {
+    const int64_t limit = std::clamp<int64_t>(outLengthLimit, 0, kMaxInflatedLength);
+    if (inflateToBuffer(in, inLength, &buffer, &length, first, limit) != Z_OK) {
         if (out) *out = nullptr;
         return 0;
     }
@@ -192,7 +207,10 @@ int inflateCZBBuffer(unsigned char* buffer, int64_t length, unsigned char** out)
     const uint64_t compressedLength = static_cast<uint64_t>(length - kCZBHeaderSize);
     // Refuse lengths that cannot be answered or that no stream of this size
     // could produce, before allocating for them.
-    if (declared > INT_MAX) return -1;
+    if (declared > INT_MAX || declared > kMaxInflatedLength) {
+        log("ZipUtils: a CZB declares %u bytes, more than any image here", declared);
+        return -1;
+    }
     if ((declared + kMaxInflateRatio - 1) / kMaxInflateRatio > compressedLength) return -1;
 
     auto* result = static_cast<unsigned char*>(std::malloc(std::max<uint32_t>(declared, 1)));

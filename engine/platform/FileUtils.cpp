@@ -7,12 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
+#include "engine/base/Log.h"
 #include "system/foundation/AtomicFile.h"
 
 namespace engine {
@@ -412,11 +414,53 @@ Data FileUtils::getDataFromFile(const std::string& filename) const {
     return data;
 }
 
+namespace {
+
+// Deflate cannot expand one stored byte into more than 1032.
+constexpr uint64_t kMaxDeflateRatio = 1032;
+constexpr size_t kZipFirstChunk = 64 * 1024;
+
+// The member's declared sizes, checked against each other and against the
+// archive before anything is allocated for them.
+bool plausibleZipMember(const unz_file_info& info, uint64_t archiveSize) {
+    if (info.compressed_size > archiveSize) return false;
+    if (info.compression_method == 0) return info.uncompressed_size == info.compressed_size;
+    return info.uncompressed_size / kMaxDeflateRatio <= info.compressed_size;
+}
+
+// Reads exactly `expected` bytes of the open member into a buffer that grows
+// as the bytes arrive, so a size that lies costs no more than the truth.
+unsigned char* readZipMember(unzFile archive, size_t expected) {
+    size_t capacity = std::min(std::max<size_t>(expected, 1), kZipFirstChunk);
+    auto* buffer = static_cast<unsigned char*>(std::malloc(capacity));
+    size_t got = 0;
+    while (buffer != nullptr && got < expected) {
+        if (got == capacity) {
+            capacity = expected - capacity > capacity ? capacity * 2 : expected;
+            auto* grown = static_cast<unsigned char*>(std::realloc(buffer, capacity));
+            if (grown == nullptr) break;
+            buffer = grown;
+        }
+        const size_t want = std::min<size_t>(capacity - got, 1u << 30);
+        const int read = unzReadCurrentFile(archive, buffer + got, static_cast<unsigned>(want));
+        if (read <= 0) break;
+        got += static_cast<size_t>(read);
+    }
+    if (buffer != nullptr && got != expected) {
+        std::free(buffer);
+        return nullptr;
+    }
+    return buffer;
+}
+
+}  // namespace
+
 unsigned char* FileUtils::readFileFromZip(const std::string& zipFilePath,
                                           const std::string& filename, ssize_t* size) const {
     if (size != nullptr) *size = 0;
     if (zipFilePath.empty()) return nullptr;
-    unzFile archive = unzOpen(getPathForFOpen(zipFilePath).c_str());
+    const std::string path = getPathForFOpen(zipFilePath);
+    unzFile archive = unzOpen(path.c_str());
     if (archive == nullptr) return nullptr;
 
     unsigned char* buffer = nullptr;
@@ -424,24 +468,26 @@ unsigned char* FileUtils::readFileFromZip(const std::string& zipFilePath,
     unz_file_info info{};
     if (unzLocateFile(archive, filename.c_str(), 0) == UNZ_OK &&
         unzGetCurrentFileInfo(archive, &info, memberName, sizeof memberName, nullptr, 0, nullptr,
-                              0) == UNZ_OK &&
-        unzOpenCurrentFile(archive) == UNZ_OK) {
-        const auto expected = static_cast<size_t>(info.uncompressed_size);
-        buffer = static_cast<unsigned char*>(std::malloc(expected > 0 ? expected : 1));
-        int read = 0;
-        if (buffer != nullptr && expected > 0) {
-            read = unzReadCurrentFile(archive, buffer, static_cast<unsigned>(expected));
+                              0) == UNZ_OK) {
+        struct stat status {};
+        const uint64_t archiveSize =
+            ::stat(path.c_str(), &status) == 0 ? static_cast<uint64_t>(status.st_size) : 0;
+        if (!plausibleZipMember(info, archiveSize)) {
+            log("FileUtils: member '%s' of '%s' declares sizes the archive cannot hold",
+                filename.c_str(), zipFilePath.c_str());
+        } else if (unzOpenCurrentFile(archive) == UNZ_OK) {
+            const auto expected = static_cast<size_t>(info.uncompressed_size);
+            buffer = readZipMember(archive, expected);
+            // Closing checks the member's CRC once everything was read. A
+            // member that comes up short or fails its check is not handed
+            // out: part of the block would be bytes that were never read.
+            const int closed = unzCloseCurrentFile(archive);
+            if (buffer != nullptr && closed != UNZ_OK) {
+                std::free(buffer);
+                buffer = nullptr;
+            }
+            if (buffer != nullptr && size != nullptr) *size = static_cast<ssize_t>(expected);
         }
-        // Closing checks the member's CRC once everything was read.
-        const int closed = unzCloseCurrentFile(archive);
-        // A member that comes up short or fails its check is not handed out:
-        // part of the block would be bytes that were never read.
-        if (buffer != nullptr &&
-            (read < 0 || static_cast<size_t>(read) != expected || closed != UNZ_OK)) {
-            std::free(buffer);
-            buffer = nullptr;
-        }
-        if (buffer != nullptr && size != nullptr) *size = static_cast<ssize_t>(expected);
     }
     unzClose(archive);
     return buffer;

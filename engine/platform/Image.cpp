@@ -13,6 +13,7 @@
 #include <new>
 
 #include "engine/base/Data.h"
+#include "engine/base/Log.h"
 #include "engine/base/Utils.h"
 #include "engine/base/ZipUtils.h"
 #include "engine/platform/AtitcDecoder.h"
@@ -248,6 +249,14 @@ bool readPng(png_structp png, png_infop info, PngSource* source, PngResult* resu
     result->colorType = png_get_color_type(png, info);
     result->size = rowBytes * height;
     if (rowBytes == 0 || result->size > INT32_MAX) {
+        return false;
+    }
+    // Deflate expands a byte at most 1032 times, and unpacking 1-bit
+    // palette pixels to RGBA at most 32 times more: a header that declares
+    // more pixels than the file could hold is refused before allocating.
+    constexpr uint64_t kMaxPngExpansion = 1032 * 32;
+    if (result->size / kMaxPngExpansion > source->size) {
+        log("Image: a PNG of %u x %u pixels cannot fit in %zu bytes", width, height, source->size);
         return false;
     }
     result->pixels = static_cast<unsigned char*>(std::malloc(result->size));

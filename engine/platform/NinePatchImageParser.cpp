@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 
+#include "engine/base/Log.h"
 #include "engine/platform/Image.h"
 
 namespace engine {
@@ -96,6 +98,15 @@ NinePatchImageParser::Run NinePatchImageParser::scan(int x, int y, int dx, int d
 }
 
 Rect NinePatchImageParser::parseCapInset() const {
+    // A frame read from a file may hold NaN or infinity, which no pixel
+    // position can be made from.
+    if (!std::isfinite(_imageFrame.origin.x) || !std::isfinite(_imageFrame.origin.y) ||
+        !std::isfinite(_imageFrame.size.width) || !std::isfinite(_imageFrame.size.height)) {
+        log("NinePatchImageParser: the frame {{%g,%g},{%g,%g}} is not a finite rectangle",
+            _imageFrame.origin.x, _imageFrame.origin.y, _imageFrame.size.width,
+            _imageFrame.size.height);
+        return Rect();
+    }
     // Every position is a whole pixel: the frame's floats are truncated.
     const int x = truncate(_imageFrame.origin.x);
     const int y = truncate(_imageFrame.origin.y);

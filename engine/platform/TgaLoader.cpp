@@ -73,6 +73,8 @@ std::unique_ptr<TgaImage> tgaLoadBuffer(const unsigned char* buffer, size_t size
         image->status = TGA_ERROR_MEMORY;
         return image;
     }
+    const size_t idLength = buffer[0];
+    const bool hasColourMap = buffer[1] == 1;
     image->type = buffer[2];
     image->width = readLE16(buffer + 12);
     image->height = readLE16(buffer + 14);
@@ -95,8 +97,17 @@ std::unique_ptr<TgaImage> tgaLoadBuffer(const unsigned char* buffer, size_t size
     // Both sides are 16-bit, so the total cannot overflow.
     const size_t pixelCount = size_t{image->width} * image->height;
     const size_t total = pixelCount * pixelSize;
-    const unsigned char* pixels = buffer + kHeaderSize;
-    const size_t available = size - kHeaderSize;
+    // The pixels follow the image-ID field and any colour map (which a
+    // true-colour image may carry and does not use).
+    const size_t colourMapBytes =
+        hasColourMap ? size_t{readLE16(buffer + 5)} * ((buffer[7] + 7u) / 8) : 0;
+    const size_t pixelOffset = kHeaderSize + idLength + colourMapBytes;
+    if (pixelOffset > size) {
+        image->status = TGA_ERROR_READING_FILE;
+        return image;
+    }
+    const unsigned char* pixels = buffer + pixelOffset;
+    const size_t available = size - pixelOffset;
     if (image->type != kTypeRleRGB && available < total) {
         image->status = TGA_ERROR_READING_FILE;
         return image;
@@ -123,7 +134,19 @@ std::unique_ptr<TgaImage> tgaLoadBuffer(const unsigned char* buffer, size_t size
         std::memcpy(image->imageData, pixels, total);
     }
 
-    if (pixelSize >= 3) {
+    if (pixelSize == 2) {
+        // Stored A1R5G5B5 (alpha in the top bit, which only counts when the
+        // descriptor gives the pixel an attribute bit); handed as R5G5B5A1.
+        const bool hasAlpha = (buffer[17] & 0x0F) != 0;
+        for (size_t i = 0; i < total; i += 2) {
+            const unsigned stored = readLE16(image->imageData + i);
+            const unsigned alpha = hasAlpha ? stored >> 15 : 1;
+            const unsigned packed = ((stored >> 10) & 0x1F) << 11 | ((stored >> 5) & 0x1F) << 6 |
+                                    (stored & 0x1F) << 1 | alpha;
+            image->imageData[i] = static_cast<unsigned char>(packed);
+            image->imageData[i + 1] = static_cast<unsigned char>(packed >> 8);
+        }
+    } else if (pixelSize >= 3) {
         // Stored blue first; hand red first.
         for (size_t i = 0; i < total; i += pixelSize) {
             std::swap(image->imageData[i], image->imageData[i + 2]);

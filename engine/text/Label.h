@@ -199,8 +199,8 @@ public:
     void setOpacityModifyRGB(bool modify) override;
     bool isOpacityModifyRGB() const override { return opacityModifiesColor_; }
     void setCameraMask(unsigned short mask, bool applyChildren = true) override;
-    virtual void setProgramState(backend::ProgramState* programState);
-    backend::ProgramState* getProgramState() const { return programState_; }
+    void setProgramState(backend::ProgramState* programState) override;
+    backend::ProgramState* getProgramState() const override { return programState_; }
     void updateColor() override;
 
 protected:

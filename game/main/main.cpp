@@ -1,5 +1,6 @@
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <cstdlib>
 #include <cstdio>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "system/foundation/Bundle.h"
 #include "system/uikit/HeadlessHost.h"
 #include "system/uikit/SdlHost.h"
+#include "system/uikit/Window.h"
 
 namespace {
 
@@ -53,6 +55,14 @@ int main(int argc, char** argv) {
         std::fputs(velmora::usage().c_str(), stdout);
         return 0;
     }
+    // Without its bundle the game has nothing to show; say so once instead
+    // of failing on every file.
+    const std::string bundle = fnd::Bundle::mainBundle().resourcePath();
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(bundle, ignored)) {
+        std::fprintf(stderr, "velmora: the bundle %s is not a directory\n", bundle.c_str());
+        return 1;
+    }
 
     std::unique_ptr<uik::Host> host = makeHost(line->headless);
     const bool headless = host->isHeadless();
@@ -83,13 +93,22 @@ int main(int argc, char** argv) {
     auto next = std::chrono::steady_clock::now();
     const auto refresh = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(host->refreshDuration()));
-    while (line->frames < 0 || director->getTotalFrames() < static_cast<unsigned>(line->frames)) {
-        if (stopRequested) host->handle(uik::event::Quit{});
-        // The screenshot is of the last frame: the capture waits for it.
+    // The screenshot is of the last frame: the capture waits for it.
+    const auto armCapture = [&] {
         if (screenshot && !capture &&
             director->getTotalFrames() + 1 == static_cast<unsigned>(line->frames)) {
             capture = std::make_unique<FrameCapture>();
         }
+    };
+    // The window's first layout draws a frame of its own. Lay it out before
+    // counting, so that frame is one of those asked for.
+    if (line->frames != 0) {
+        armCapture();
+        if (uik::Window* window = platform.keyWindow()) window->layoutIfNeeded();
+    }
+    while (line->frames < 0 || director->getTotalFrames() < static_cast<unsigned>(line->frames)) {
+        if (stopRequested) host->handle(uik::event::Quit{});
+        armCapture();
         const unsigned before = director->getTotalFrames();
         if (!host->turn()) break;
         if (director->getTotalFrames() != before) gameTime += director->getDeltaTime();

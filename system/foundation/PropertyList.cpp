@@ -4,12 +4,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <memory>
 
 #include "system/foundation/AtomicFile.h"
+#include "system/foundation/PropertyListReader.h"
 
 namespace fnd {
 
@@ -20,74 +21,9 @@ struct PlistDeleter {
 };
 using PlistPtr = std::unique_ptr<void, PlistDeleter>;
 
-Object toObject(plist_t node) {
-    switch (plist_get_node_type(node)) {
-        case PLIST_BOOLEAN: {
-            uint8_t value = 0;
-            plist_get_bool_val(node, &value);
-            return Object::boolean(value != 0);
-        }
-        case PLIST_UINT: {
-            // Negative integers are kept as their 64-bit two's complement.
-            uint64_t value = 0;
-            plist_get_uint_val(node, &value);
-            return Object::integer(static_cast<int64_t>(value));
-        }
-        case PLIST_REAL: {
-            double value = 0.0;
-            plist_get_real_val(node, &value);
-            return Object::real(value);
-        }
-        case PLIST_STRING: {
-            uint64_t length = 0;
-            const char* text = plist_get_string_ptr(node, &length);
-            return Object::string(text != nullptr ? std::string(text, length) : std::string());
-        }
-        case PLIST_DATA: {
-            uint64_t length = 0;
-            const char* bytes = plist_get_data_ptr(node, &length);
-            const auto* first = reinterpret_cast<const uint8_t*>(bytes);
-            return Object::data(bytes != nullptr ? Object::Bytes(first, first + length)
-                                                 : Object::Bytes());
-        }
-        case PLIST_DATE: {
-            int32_t seconds = 0;
-            int32_t microseconds = 0;
-            plist_get_date_val(node, &seconds, &microseconds);
-            return Object::date(seconds + microseconds / 1e6);
-        }
-        case PLIST_ARRAY: {
-            Object::ArrayType items;
-            const uint32_t count = plist_array_get_size(node);
-            items.reserve(count);
-            for (uint32_t i = 0; i < count; ++i) {
-                items.push_back(toObject(plist_array_get_item(node, i)));
-            }
-            return Object::array(std::move(items));
-        }
-        case PLIST_DICT: {
-            Object::DictionaryType entries;
-            plist_dict_iter iterator = nullptr;
-            plist_dict_new_iter(node, &iterator);
-            if (iterator == nullptr) return Object::dictionary();
-            for (;;) {
-                char* key = nullptr;
-                plist_t value = nullptr;
-                plist_dict_next_item(node, iterator, &key, &value);
-                if (value == nullptr) {
-                    std::free(key);
-                    break;
-                }
-                entries.insert_or_assign(key != nullptr ? std::string(key) : std::string(),
-                                         toObject(value));
-                std::free(key);
-            }
-            std::free(iterator);
-            return Object::dictionary(std::move(entries));
-        }
-        default:
-            return Object();
-    }
+// The library keeps a date as whole seconds in 32 bits.
+bool storableDate(double seconds) {
+    return std::isfinite(seconds) && std::fabs(seconds) <= std::numeric_limits<int32_t>::max();
 }
 
 // Builds the library's tree; null when something cannot be stored.
@@ -111,9 +47,7 @@ PlistPtr toPlist(const Object& object) {
         }
         case Object::Type::Date: {
             const double value = object.dateValue();
-            if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<int32_t>::max()) {
-                return nullptr;
-            }
+            if (!storableDate(value)) return nullptr;
             const double whole = std::floor(value);
             return PlistPtr(plist_new_date(static_cast<int32_t>(whole),
                                            static_cast<int32_t>((value - whole) * 1e6)));
@@ -144,14 +78,14 @@ PlistPtr toPlist(const Object& object) {
 }  // namespace
 
 std::optional<Object> propertyListFromData(const void* bytes, size_t size) {
-    if (bytes == nullptr || size == 0 || size > std::numeric_limits<uint32_t>::max()) {
-        return std::nullopt;
+    if (bytes == nullptr || size == 0) return std::nullopt;
+    const auto* first = static_cast<const unsigned char*>(bytes);
+    // The library's own readers assert on some damaged input (a key holding
+    // U+0000) and recurse without a bound, so reading is done here.
+    if (size >= 8 && std::memcmp(first, "bplist00", 8) == 0) {
+        return plist::readBinary(first, size);
     }
-    plist_t root = nullptr;
-    plist_from_memory(static_cast<const char*>(bytes), static_cast<uint32_t>(size), &root);
-    if (root == nullptr) return std::nullopt;
-    PlistPtr owner(root);
-    return toObject(root);
+    return plist::readXml(static_cast<const char*>(bytes), size);
 }
 
 std::optional<Object> propertyListFromFile(const std::string& path) {
@@ -197,6 +131,8 @@ bool isPropertyListObject(const Object& object) {
             return false;
         case Object::Type::String:
             return isValidUTF8(object.stringValue());
+        case Object::Type::Date:
+            return storableDate(object.dateValue());
         case Object::Type::Array:
             for (const Object& item : object.arrayValue()) {
                 if (!isPropertyListObject(item)) return false;

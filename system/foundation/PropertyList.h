@@ -16,8 +16,9 @@ std::optional<Object> propertyListFromData(const void* bytes, size_t size);
 std::optional<Object> propertyListFromFile(const std::string& path);
 
 // The XML form of the object; nothing when the object holds something that no
-// property list can: the null object, or a string or key that is not valid
-// UTF-8 (the platform cannot make a string of it).
+// property list can: the null object, a string or key that is not valid
+// UTF-8 (the platform cannot make a string of it), or a date that is not
+// finite or lies more than 2^31 seconds from 2001.
 std::optional<std::string> xmlPropertyListData(const Object& object);
 
 // The binary form, under the same conditions as the XML one.
@@ -28,8 +29,8 @@ std::optional<std::string> binaryPropertyListData(const Object& object);
 // cannot be stored or the write fails.
 bool writePropertyListToFile(const Object& object, const std::string& path);
 
-// True when a property list can hold the object: no null object and only
-// valid UTF-8 in its strings and keys.
+// True when a property list can hold the object: no null object, only valid
+// UTF-8 in its strings and keys, and only dates the writers can store.
 bool isPropertyListObject(const Object& object);
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or

@@ -368,6 +368,9 @@ TEST_F(TMXMapInfoTest, SurvivesDamagedLayerData) {
         tmxtest::deflateBytes(tmxtest::littleEndianBytes({1, 2, 3, 4}), false));
     const std::string truncatedZlib = tmxtest::base64Encode(
         tmxtest::deflateBytes(tmxtest::littleEndianBytes({1, 2, 3, 4}), false).substr(0, 6));
+    // A small stream that inflates far past the 16 bytes the layer holds.
+    const std::string bomb =
+        tmxtest::base64Encode(tmxtest::deflateBytes(std::string(1 << 20, '\0'), true));
     const struct {
         const char* name;
         std::string data;
@@ -381,6 +384,10 @@ TEST_F(TMXMapInfoTest, SurvivesDamagedLayerData) {
         {"'=' after a single digit", "<data encoding=\"base64\">AQAAA=</data>", false, {}},
         {"compressed data cut short",
          "<data encoding=\"base64\" compression=\"zlib\">" + truncatedZlib + "</data>",
+         false,
+         {}},
+        {"compressed data longer than the layer",
+         "<data encoding=\"base64\" compression=\"gzip\">" + bomb + "</data>",
          false,
          {}},
         {"plain base64 said to be gzip",

@@ -233,6 +233,9 @@ TEST_F(ConsoleTest, SwipeMovesAlongTheStraightLineBetweenItsEnds) {
 TEST_F(ConsoleTest, UploadWritesOnlyInsideItsDirectory) {
     // The upload directory is fixed at the first upload of the run.
     static test::TempDir directory;
+    // A death test's child ends by exit(), which removes the directory it
+    // inherited: make it again when the test is repeated.
+    std::filesystem::create_directories(directory.path());
     engine::FileUtils::getInstance()->setWritablePath(directory.str());
     const auto send = [this](const std::string& bytes) {
         ASSERT_EQ(::send(fds[1], bytes.data(), bytes.size(), 0),
@@ -486,6 +489,8 @@ TEST_F(ConsoleDirectorTest, ResolutionWithoutArgumentsReportsTheWindow) {
 }
 
 TEST_F(ConsoleTest, ResolutionReportWithoutAViewSaysSo) {
+    // Restarting keeps the view that an earlier test may have set.
+    engine::Director::getInstance()->setOpenGLView(nullptr);
     engine::Director::getInstance()->restartDirector();
     ASSERT_EQ(engine::Director::getInstance()->getOpenGLView(), nullptr);
     run("resolution");

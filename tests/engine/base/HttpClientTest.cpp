@@ -129,9 +129,16 @@ private:
         } else if (request.path == "/echo") {
             body = request.method + " " + std::to_string(request.body.size()) + " " + request.body;
         }
-        const std::string reply = "HTTP/1.1 " + status +
-                                  "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" +
-                                  extra + "Connection: close\r\n\r\n" + body;
+        std::string length = "Content-Length: " + std::to_string(body.size()) + "\r\n";
+        if (request.path == "/declared-too-long") {
+            length = "Content-Length: " + std::to_string(HttpClient::kMaxResponseBytes + 1) + "\r\n";
+        } else if (request.path == "/too-long") {
+            // No length: the body runs until the connection closes.
+            length.clear();
+            body.assign(HttpClient::kMaxResponseBytes + 1, 'x');
+        }
+        const std::string reply = "HTTP/1.1 " + status + "\r\n" + length + extra +
+                                  "Connection: close\r\n\r\n" + body;
         size_t sent = 0;
         while (sent < reply.size()) {
             const ssize_t n = ::send(fd, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
@@ -291,6 +298,22 @@ TEST_F(HttpClientTest, MethodsBodiesAndRedirects) {
     EXPECT_NE(first, std::string::npos);
     EXPECT_NE(second, std::string::npos);
     EXPECT_LT(first, second);
+}
+
+TEST_F(HttpClientTest, BodiesOverTheLimitFailTheTransfer) {
+    LoopbackServer server(3);
+    sendAll({makeRequest(HttpRequest::Type::GET, server.url("/declared-too-long")),
+             makeRequest(HttpRequest::Type::GET, server.url("/too-long")),
+             makeRequest(HttpRequest::Type::GET, server.url("/ok"))});
+    ASSERT_TRUE(waitForDeliveries(3));
+    for (int i : {0, 1}) {
+        SCOPED_TRACE(deliveries[i].url);
+        EXPECT_FALSE(deliveries[i].succeeded);
+        EXPECT_FALSE(deliveries[i].error.empty());
+        EXPECT_LE(deliveries[i].body.size(), HttpClient::kMaxResponseBytes);
+    }
+    EXPECT_TRUE(deliveries[2].succeeded);
+    EXPECT_EQ(deliveries[2].body, "hello");
 }
 
 // A receiver of the member-function callback.

@@ -214,6 +214,38 @@ TEST(ZipUtilsTest, DamagedOrTruncatedStreamsFailCleanly) {
     EXPECT_EQ(out, nullptr);
 }
 
+TEST(ZipUtilsTest, OutputIsBoundedByTheCallersLimit) {
+    const std::string payload = textPayload(100000);
+    const Bytes gzip = gzipStream(payload);
+    const int64_t length = static_cast<int64_t>(gzip.size());
+    const int64_t size = static_cast<int64_t>(payload.size());
+    const struct {
+        int64_t hint;
+        int64_t limit;
+        int64_t expected;
+    } cases[] = {
+        {size, size, size},      // a caller that knows the size exactly
+        {1, size, size},         // growing stops at the limit
+        {size, size - 1, 0},     // one byte too many
+        {1, 1000, 0},
+        {1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Unpacked out;
+        EXPECT_EQ(zip::inflateMemoryWithHint(gzip.data(), length, &out.bytes, c.hint, c.limit),
+                  c.expected)
+            << "hint " << c.hint << " limit " << c.limit;
+        EXPECT_EQ(out.bytes == nullptr, c.expected == 0);
+    }
+
+    // Without a caller's limit a small file cannot ask for gigabytes.
+    const std::string zeros(static_cast<size_t>(zip::kMaxInflatedLength) + 1, '\0');
+    const Bytes bomb = deflateWith(zeros, 15 + 16);
+    Unpacked out;
+    EXPECT_EQ(zip::inflateMemory(bomb.data(), static_cast<int64_t>(bomb.size()), &out.bytes), 0);
+    EXPECT_EQ(out.bytes, nullptr);
+}
+
 TEST(ZipUtilsTest, RecognisesGzipAndCzbHeaders) {
     const unsigned char gzip[] = {0x1F, 0x8B};
     const unsigned char notGzip[] = {0x1F, 0x8C};
@@ -315,8 +347,11 @@ TEST(ZipUtilsTest, AbsurdCzbLengthIsRefusedBeforeAllocating) {
         __sanitizer_install_malloc_and_free_hooks(recordMalloc, ignoreFree) > 0;
     ASSERT_TRUE(installed);
     const Bytes stream = zlibStream("tiny");
-    for (uint32_t declared : {0x7FFFFFFFu, 0x10000000u}) {
-        Bytes bytes = czb('!', 0, 0, declared, stream);
+    // Long enough that deflate's ratio allows more than the limit.
+    const Bytes noise = zlibStream(noisePayload(140 * 1024));
+    const auto overLimit = static_cast<uint32_t>(zip::kMaxInflatedLength + 1);
+    for (uint32_t declared : {0x7FFFFFFFu, 0x10000000u, overLimit}) {
+        Bytes bytes = czb('!', 0, 0, declared, declared == overLimit ? noise : stream);
         unsigned char* out = nullptr;
         largestAllocation = 0;
         recording = true;

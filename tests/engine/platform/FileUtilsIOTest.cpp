@@ -7,6 +7,7 @@
 
 #include "system/foundation/AtomicFile.h"
 #include "tests/engine/platform/FileUtilsFixture.h"
+#include "tests/support/LargestAllocation.h"
 
 namespace {
 
@@ -229,6 +230,33 @@ TEST_F(FileUtilsIOTest, ZipMemberWithAWrongChecksumFails) {
     ssize_t size = -1;
     EXPECT_EQ(utils->readFileFromZip(zip, "m", &size), nullptr);
     EXPECT_EQ(size, 0);
+}
+
+TEST_F(FileUtilsIOTest, ZipMemberWithAnImpossibleSizeIsRefusedBeforeAllocating) {
+    const std::string contents(1000, 'q');
+    const struct {
+        const char* name;
+        size_t localOffset;
+        size_t centralOffset;
+        uint32_t value;
+    } cases[] = {
+        {"uncompressed size beyond deflate's ratio", 22, 24, 0xF0000000u},
+        {"compressed size beyond the archive", 18, 20, 0x7FFFFFFFu},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string zip = makeZip(writable.str() + "huge.zip", {{"m", contents}});
+        patchMember(zip, c.localOffset, c.centralOffset, c.value);
+        ssize_t size = -1;
+        test::LargestAllocation allocations;
+        allocations.start();
+        EXPECT_EQ(utils->readFileFromZip(zip, "m", &size), nullptr);
+        const size_t largest = allocations.stop();
+        EXPECT_EQ(size, 0);
+        if (test::LargestAllocation::available()) {
+            EXPECT_LT(largest, size_t{1} << 20);
+        }
+    }
 }
 
 }  // namespace

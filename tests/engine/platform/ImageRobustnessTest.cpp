@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <random>
 #include <string>
 
 #include "ImageFixtures.h"
 #include "engine/platform/Image.h"
+#include "tests/support/LargestAllocation.h"
 
 // Damaged and crafted files: every decoder must answer false or a consistent
 // image, never read or write outside its buffers (the tests run under
@@ -193,6 +195,31 @@ TEST(ImageRobustnessTest, RandomMutationsAreSurvived) {
             }
         }
     });
+}
+
+// A tiny PNG whose header declares a huge image (rows the file cannot hold)
+// is refused before its pixels are allocated.
+TEST(ImageRobustnessTest, PngLargerThanItsFileIsRefusedBeforeAllocating) {
+    Bytes file = fixtures::makePng(1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {1, 2, 3, 4});
+    // IHDR's width and height (big-endian, after the 8-byte signature and the
+    // chunk's length and type), then its CRC again.
+    for (size_t at : {16, 20}) {
+        file[at] = 0x00;
+        file[at + 1] = 0x00;
+        file[at + 2] = 0x5A;
+        file[at + 3] = 0x00;
+    }
+    const uLong crc = crc32(0, file.data() + 12, 17);
+    for (int i = 0; i < 4; ++i) file[29 + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
+
+    test::LargestAllocation allocations;
+    allocations.start();
+    Image image;
+    EXPECT_FALSE(image.initWithImageData(file.data(), int64_t(file.size())));
+    const size_t largest = allocations.stop();
+    if (test::LargestAllocation::available()) {
+        EXPECT_LT(largest, size_t{1} << 20);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <png.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 #include "FileUtilsFixture.h"
 #include "ImageFixtures.h"
@@ -191,6 +193,12 @@ TEST(ImageTest, TgaRowsComeOutBottomUpWhateverTheStoredOrder) {
     }
 }
 
+// The file with some header bytes set: (offset, value) pairs.
+Bytes withHeader(Bytes file, std::initializer_list<std::pair<size_t, uint8_t>> bytes) {
+    for (const auto& [at, value] : bytes) file[at] = value;
+    return file;
+}
+
 TEST(ImageTest, TgaKindsMapToPixelFormats) {
     struct Case {
         const char* name;
@@ -205,11 +213,34 @@ TEST(ImageTest, TgaKindsMapToPixelFormats) {
          true,
          PixelFormat::RGBA8888,
          {3, 2, 1, 4}},
+        // A1R5G5B5 0x1234 (r 4, g 17, b 20) repacked as R5G5B5A1; without
+        // an attribute bit in the descriptor every pixel is opaque.
         {"16-bit",
          fixtures::makeTga(2, 16, 1, 1, 0, {0x34, 0x12}),
          true,
          PixelFormat::RGB5A1,
-         {0x34, 0x12}},
+         {0x69, 0x24}},
+        {"16-bit with alpha",
+         fixtures::makeTga(2, 16, 2, 1, 0x01, {0x00, 0x80, 0xFF, 0x7F}),
+         true,
+         PixelFormat::RGB5A1,
+         {0x01, 0x00, 0xFE, 0xFF}},
+        {"image-ID field before the pixels",
+         withHeader(fixtures::makeTga(2, 24, 1, 1, 0, {'I', 'D', '!', 1, 2, 3}), {{0, 3}}),
+         true,
+         PixelFormat::RGB888,
+         {3, 2, 1}},
+        {"unused colour map before the pixels",
+         withHeader(fixtures::makeTga(2, 24, 1, 1, 0, {9, 9, 9, 9, 9, 9, 1, 2, 3}),
+                    {{1, 1}, {5, 2}, {7, 24}}),
+         true,
+         PixelFormat::RGB888,
+         {3, 2, 1}},
+        {"image-ID field longer than the file",
+         withHeader(fixtures::makeTga(2, 24, 1, 1, 0, {1, 2, 3}), {{0, 200}}),
+         false,
+         PixelFormat::NONE,
+         {}},
         {"grey", fixtures::makeTga(3, 8, 2, 1, 0, {5, 6}), true, PixelFormat::I8, {5, 6}},
         // Run of 3 then 2 literal pixels.
         {"run-length",

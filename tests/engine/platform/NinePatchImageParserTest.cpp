@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+
+#include <limits>
 #include <vector>
 
 #include "engine/platform/Image.h"
@@ -106,6 +108,15 @@ TEST_F(NinePatchImageParserTest, NeverReadsOutsideTheImage) {
     for (const Rect& frame : frames) {
         for (bool rotated : {false, true}) {
             NinePatchImageParser(&image, frame, rotated).parseCapInset();
+        }
+    }
+    // A frame that is no rectangle at all gives no caps.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Rect& frame : {Rect(nan, 0, 4, 4), Rect(0, nan, 4, 4), Rect(0, 0, nan, 4),
+                              Rect(0, 0, 4, nan), Rect(inf, 0, 4, 4), Rect(0, 0, 4, -inf)}) {
+        for (bool rotated : {false, true}) {
+            expectRect(NinePatchImageParser(&image, frame, rotated).parseCapInset(), 0, 0, 0, 0);
         }
     }
     // Without RGBA pixels there are no marks to read.

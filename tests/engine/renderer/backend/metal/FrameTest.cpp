@@ -359,18 +359,19 @@ TEST_F(FrameTest, EqualPassesShareAnEncoder) {
     commands->beginFrame();
     RenderPassDescriptor pass = clearPass({0, 0, 0, 1});
     commands->beginRenderPass(pass);
-    const mtl::RenderCommandEncoder* first = commands->getRenderCommandEncoder().get();
-    ASSERT_NE(first, nullptr);
+    // Held, so that a new encoder cannot take the first one's address.
+    const mtl::Ptr<mtl::RenderCommandEncoder> first = commands->getRenderCommandEncoder();
+    ASSERT_TRUE(first);
     commands->endRenderPass();
     commands->beginRenderPass(pass);
-    EXPECT_EQ(commands->getRenderCommandEncoder().get(), first);
+    EXPECT_EQ(commands->getRenderCommandEncoder().get(), first.get());
     EXPECT_EQ(commands->getRenderTargetWidth(), backend_test::kDrawableWidth);
     EXPECT_EQ(commands->getRenderTargetHeight(), backend_test::kDrawableHeight);
     commands->endRenderPass();
 
     pass.clearColorValue.r = 0.5f;
     commands->beginRenderPass(pass);
-    EXPECT_NE(commands->getRenderCommandEncoder().get(), first);
+    EXPECT_NE(commands->getRenderCommandEncoder().get(), first.get());
     commands->endRenderPass();
     commands->endFrame();
     EXPECT_FALSE(commands->getRenderCommandEncoder());
