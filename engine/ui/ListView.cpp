@@ -1,4 +1,5 @@
 #include "engine/ui/ListView.h"
+#include "engine/ui/KeepAlive.h"
 
 #include <algorithm>
 #include <new>
@@ -12,18 +13,6 @@ namespace engine::ui {
 namespace {
 
 const ObjectFactory::TypeInfo kListViewType("ListView", &ListView::createForFactory);
-
-// Keeps the list alive while a callback that may drop it runs.
-class KeepAlive {
-public:
-    explicit KeepAlive(Ref* ref) : ref_(ref) { ref_->retain(); }
-    ~KeepAlive() { ref_->release(); }
-    KeepAlive(const KeepAlive&) = delete;
-    KeepAlive& operator=(const KeepAlive&) = delete;
-
-private:
-    Ref* ref_;
-};
 
 // A point of the item as fractions of its size, in the container's space.
 Vec2 itemPoint(Widget* item, const Vec2& anchor) {

@@ -1,4 +1,5 @@
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/KeepAlive.h"
 
 #include <cmath>
 #include <new>
@@ -35,18 +36,6 @@ constexpr size_t kMaxTouchSamples = 5;
 bool isOutside(const Vec2& amount) {
     return std::fabs(amount.x) > kBoundaryEpsilon || std::fabs(amount.y) > kBoundaryEpsilon;
 }
-
-// Keeps the view alive while a callback that may drop it runs.
-class KeepAlive {
-public:
-    explicit KeepAlive(Ref* ref) : ref_(ref) { ref_->retain(); }
-    ~KeepAlive() { ref_->release(); }
-    KeepAlive(const KeepAlive&) = delete;
-    KeepAlive& operator=(const KeepAlive&) = delete;
-
-private:
-    Ref* ref_;
-};
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "engine/ui/Widget.h"
+#include "engine/ui/KeepAlive.h"
 
 #include <cfloat>
 #include <cmath>
@@ -18,18 +19,6 @@ namespace engine::ui {
 Widget* Widget::focusedWidget_ = nullptr;
 
 namespace {
-
-// Keeps a widget alive while a callback that may remove it runs.
-class KeepAlive {
-public:
-    explicit KeepAlive(Ref* ref) : ref_(ref) { ref_->retain(); }
-    ~KeepAlive() { ref_->release(); }
-    KeepAlive(const KeepAlive&) = delete;
-    KeepAlive& operator=(const KeepAlive&) = delete;
-
-private:
-    Ref* ref_;
-};
 
 float fractionOf(float part, float whole) {
     return whole > 0.0f ? part / whole : 0.0f;

@@ -9,23 +9,13 @@
 using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
+using settings::copyText;
+using settings::damageRange;
 using settings::get;
 using settings::getMap;
 using settings::has;
 
 namespace {
-
-ValueMap damageRange(int low, int high) {
-    ValueMap range;
-    range["min"] = low;
-    range["max"] = high;
-    return range;
-}
-
-void copyText(const ValueMap& record, const std::string& key, ValueMap& target,
-              const std::string& line) {
-    if (has(record, key)) target[line] = get(record, key).asString();
-}
 
 bool readsTrue(const ValueMap& record, const char* key) {
     return has(record, key) && get(record, key).asBool();

@@ -66,6 +66,18 @@ std::vector<std::string> sortedKeys(const ValueMap& map) {
     return keys;
 }
 
+ValueMap damageRange(int low, int high) {
+    ValueMap range;
+    range["min"] = low;
+    range["max"] = high;
+    return range;
+}
+
+void copyText(const ValueMap& record, const std::string& key, ValueMap& target,
+              const std::string& line) {
+    if (has(record, key)) target[line] = get(record, key).asString();
+}
+
 int truncToInt(float value) {
     if (std::isnan(value)) return 0;
     // 2^31 is exactly representable; anything from there up saturates.

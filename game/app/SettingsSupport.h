@@ -38,6 +38,12 @@ const engine::ValueMap& getMap(const engine::ValueMap& map, const std::string& k
 // hash order.
 std::vector<std::string> sortedKeys(const engine::ValueMap& map);
 
+// {"min": low, "max": high}, the shape of every damage line.
+engine::ValueMap damageRange(int low, int high);
+// target[line] = record[key] as text, when the record has the key.
+void copyText(const engine::ValueMap& record, const std::string& key, engine::ValueMap& target,
+              const std::string& line);
+
 // Truncates toward zero into an int, saturating at the int range; NaN gives 0.
 int truncToInt(float value);
 

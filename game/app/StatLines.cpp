@@ -5,25 +5,11 @@
 
 using engine::Value;
 using engine::ValueMap;
+using settings::copyText;
+using settings::damageRange;
 using settings::get;
 using settings::getMap;
 using settings::has;
-
-namespace {
-
-ValueMap damageRange(int low, int high) {
-    ValueMap range;
-    range["min"] = low;
-    range["max"] = high;
-    return range;
-}
-
-// titles[line] (or icons[line]) = record[key] as text, when the record has it.
-void copyText(const ValueMap& record, const char* key, ValueMap& target, const std::string& line) {
-    if (has(record, key)) target[line] = get(record, key).asString();
-}
-
-}  // namespace
 
 ValueMap GameSettings::getStatLines(const ValueMap& stats, int level) {
     const ValueMap values = computeStatValues(stats, level, true);
