@@ -634,28 +634,32 @@ bool GVGameObject::isFlippedX() const {
     return engine::Sprite::isFlippedX();
 }
 
-void GVGameObject::setFlippedX(bool flipped) {
-    if (flipped != isFlippedX()) {
-        Value& units = data["units"];
-        if (units.getType() == Value::Type::MAP) {
-            Value& entries = units.asValueMap()["units"];
-            if (entries.getType() == Value::Type::VECTOR) {
-                const ValueVector list = entries.asValueVector();
-                for (size_t i = 0; i < list.size(); ++i) {
-                    if (list[i].getType() != Value::Type::MAP) continue;
-                    const ValueMap& entry = list[i].asValueMap();
-                    const auto mirrored = entry.find("position_flipped");
-                    if (mirrored == entry.end() || i >= attachedUnits.size()) continue;
-                    const auto plain = entry.find("position");
-                    const Value& point = flipped ? mirrored->second
-                                                 : (plain == entry.end() ? Value() : plain->second);
-                    GVGameObject* unit = attachedUnits[i];
-                    unit->setPosition(readPoint(point, "units position"));
-                    unit->setFlippedX(!unit->isFlippedX());
-                }
-            }
+void GVGameObject::placeCarriedUnitsMirrored(bool mirrored, bool horizontally) {
+    Value& units = data["units"];
+    if (units.getType() != Value::Type::MAP) return;
+    Value& entries = units.asValueMap()["units"];
+    if (entries.getType() != Value::Type::VECTOR) return;
+    const ValueVector list = entries.asValueVector();
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].getType() != Value::Type::MAP) continue;
+        const ValueMap& entry = list[i].asValueMap();
+        const auto flippedPoint = entry.find("position_flipped");
+        if (flippedPoint == entry.end() || i >= attachedUnits.size()) continue;
+        const auto plain = entry.find("position");
+        const Value& point = mirrored ? flippedPoint->second
+                                      : (plain == entry.end() ? Value() : plain->second);
+        GVGameObject* unit = attachedUnits[i];
+        unit->setPosition(readPoint(point, "units position"));
+        if (horizontally) {
+            unit->setFlippedX(!unit->isFlippedX());
+        } else {
+            unit->setFlippedY(!unit->engine::Sprite::isFlippedY());
         }
     }
+}
+
+void GVGameObject::setFlippedX(bool flipped) {
+    if (flipped != isFlippedX()) placeCarriedUnitsMirrored(flipped, true);
     if (animationKind == KindFrames || animationKind == KindSprite) {
         engine::Sprite::setFlippedX(flipped);
     } else if (animationKind == KindLayered && layeredBody) {
@@ -668,27 +672,7 @@ void GVGameObject::setFlippedX(bool flipped) {
 void GVGameObject::setFlippedY(bool flipped) {
     const bool current = animationKind == KindLayered && layeredBody ? layeredBody->isFlippedY()
                                                                      : engine::Sprite::isFlippedY();
-    if (flipped != current) {
-        Value& units = data["units"];
-        if (units.getType() == Value::Type::MAP) {
-            Value& entries = units.asValueMap()["units"];
-            if (entries.getType() == Value::Type::VECTOR) {
-                const ValueVector list = entries.asValueVector();
-                for (size_t i = 0; i < list.size(); ++i) {
-                    if (list[i].getType() != Value::Type::MAP) continue;
-                    const ValueMap& entry = list[i].asValueMap();
-                    const auto mirrored = entry.find("position_flipped");
-                    if (mirrored == entry.end() || i >= attachedUnits.size()) continue;
-                    const auto plain = entry.find("position");
-                    const Value& point = flipped ? mirrored->second
-                                                 : (plain == entry.end() ? Value() : plain->second);
-                    GVGameObject* unit = attachedUnits[i];
-                    unit->setPosition(readPoint(point, "units position"));
-                    unit->setFlippedY(!unit->engine::Sprite::isFlippedY());
-                }
-            }
-        }
-    }
+    if (flipped != current) placeCarriedUnitsMirrored(flipped, false);
     if (animationKind == KindFrames || animationKind == KindSprite) {
         engine::Sprite::setFlippedY(flipped);
     } else if (animationKind == KindLayered && layeredBody) {

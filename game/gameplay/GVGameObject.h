@@ -293,6 +293,10 @@ public:
     void setWalkTarget(const engine::Vec2& target) { walkTarget = target; }
 
 protected:
+    // Carried units move to their "position_flipped" (mirrored) or
+    // "position" point of the record's "units" block and turn about.
+    void placeCarriedUnitsMirrored(bool mirrored, bool horizontally);
+
     GVGameObject();
 
     // The two record forms of a body that is not read from a file.
