@@ -17,9 +17,12 @@ build: deps
 
 # Without a display the game runs headless; give it a bounded run there.
 RUN_ARGS ?= $(if $(DISPLAY)$(WAYLAND_DISPLAY),,--frames 600)
+# `make run` plays the sample stage; `make run STAGE=` shows the engine's
+# sample scene instead.
+STAGE   ?= --stage testland 1
 
 run: build
-	./$(BUILD)/velmora --bundle bundle $(RUN_ARGS) $(ARGS)
+	./$(BUILD)/velmora --bundle bundle $(STAGE) $(RUN_ARGS) $(ARGS)
 
 build-test: deps
 	cmake -S . -B $(TESTDIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON
