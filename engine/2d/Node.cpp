@@ -995,11 +995,12 @@ void Node::setAdditionalTransform(const Mat4& additional) {
 }
 
 const Mat4& Node::getParentToNodeTransform() const {
-    if (inverseDirty_) {
-        inverse_ = getNodeToParentTransform().getInversed();
+    if (inverseDirty_ || !inverse_) {
+        if (!inverse_) inverse_ = std::make_unique<Mat4>();
+        *inverse_ = getNodeToParentTransform().getInversed();
         inverseDirty_ = false;
     }
-    return inverse_;
+    return *inverse_;
 }
 
 AffineTransform Node::getParentToNodeAffineTransform() const {
