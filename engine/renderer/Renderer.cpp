@@ -318,9 +318,8 @@ void Renderer::flushTriangles() {
     auto* mappedVertices = static_cast<TexturedVertex*>(
         vertexBuffer_->mapRange(sizeof(TexturedVertex) * size_t(vertexBase),
                                 sizeof(TexturedVertex) * size_t(queuedVertex_)));
-    auto* mappedIndices = static_cast<unsigned short*>(
-        indexBuffer_->mapRange(sizeof(unsigned short) * size_t(indexBase),
-                               sizeof(unsigned short) * size_t(queuedIndex_)));
+    auto* mappedIndices = static_cast<unsigned short*>(indexBuffer_->mapRange(
+        sizeof(unsigned short) * size_t(indexBase), sizeof(unsigned short) * size_t(queuedIndex_)));
     if (mappedVertices == nullptr && !verts_) verts_.reset(new TexturedVertex[VBO_SIZE]);
     if (mappedIndices == nullptr && !indices_) indices_.reset(new unsigned short[INDEX_VBO_SIZE]);
     TexturedVertex* vertexTarget = mappedVertices ? mappedVertices : verts_.get();

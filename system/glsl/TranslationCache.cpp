@@ -88,8 +88,8 @@ std::string buildId() {
 }
 
 std::string fileName(Stage stage, std::string_view source) {
-    const XXH128_hash_t hash = XXH3_128bits_withSeed(source.data(), source.size(),
-                                                     stage == Stage::Vertex ? 1 : 2);
+    const XXH128_hash_t hash =
+        XXH3_128bits_withSeed(source.data(), source.size(), stage == Stage::Vertex ? 1 : 2);
     char name[48];
     std::snprintf(name, sizeof name, "%016llx%016llx.xlat",
                   static_cast<unsigned long long>(hash.high64),
@@ -115,8 +115,8 @@ void writeList(std::ostream& out, const std::vector<VariableDesc>& list) {
     out << list.size() << '\n';
     for (const VariableDesc& d : list) {
         writeText(out, d.name);
-        out << int(d.type) << ' ' << int(d.precision) << ' ' << d.vectorSize << ' '
-            << d.matrixSize << ' ' << d.arraySize << ' ' << d.location << '\n';
+        out << int(d.type) << ' ' << int(d.precision) << ' ' << d.vectorSize << ' ' << d.matrixSize
+            << ' ' << d.arraySize << ' ' << d.location << '\n';
     }
 }
 
@@ -126,8 +126,9 @@ bool readList(std::istream& in, std::vector<VariableDesc>& list) {
     list.resize(count);
     for (VariableDesc& d : list) {
         int type = 0, precision = 0;
-        if (!readText(in, d.name) || !(in >> type >> precision >> d.vectorSize >> d.matrixSize >>
-                                       d.arraySize >> d.location) ||
+        if (!readText(in, d.name) ||
+            !(in >> type >> precision >> d.vectorSize >> d.matrixSize >> d.arraySize >>
+              d.location) ||
             in.get() != '\n') {
             return false;
         }

@@ -97,10 +97,10 @@ std::unique_ptr<DeviceCore> DeviceCore::createHeadless() {
     if (epoxy_has_egl_extension(display, "EGL_KHR_fence_sync")) {
         // Resolved here: libepoxy finds EGL extension entry points only on a
         // thread with a current display, and the waits happen on another.
-        core->fenceSync_ = FenceSync{
-            reinterpret_cast<void*>(eglGetProcAddress("eglCreateSyncKHR")),
-            reinterpret_cast<void*>(eglGetProcAddress("eglClientWaitSyncKHR")),
-            reinterpret_cast<void*>(eglGetProcAddress("eglDestroySyncKHR"))};
+        core->fenceSync_ =
+            FenceSync{reinterpret_cast<void*>(eglGetProcAddress("eglCreateSyncKHR")),
+                      reinterpret_cast<void*>(eglGetProcAddress("eglClientWaitSyncKHR")),
+                      reinterpret_cast<void*>(eglGetProcAddress("eglDestroySyncKHR"))};
     }
     if (!core->initGL()) return nullptr;
     return core;

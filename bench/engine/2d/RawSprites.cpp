@@ -135,16 +135,19 @@ void RawSprites::restoreCurrent() {
 bool RawSprites::start(int width, int height, const std::string& plist) {
     State& s = *state_;
     setenv("GALLIUM_DRIVER", "llvmpipe", 0);
-    s.display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY,
-                                         nullptr);
+    s.display =
+        eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (s.display == EGL_NO_DISPLAY || !eglInitialize(s.display, nullptr, nullptr) ||
         !eglBindAPI(EGL_OPENGL_API)) {
         std::fprintf(stderr, "raw sprites: no EGL surfaceless display\n");
         return false;
     }
-    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,       3,
-                                 EGL_CONTEXT_MINOR_VERSION,       3,
-                                 EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                 3,
+                                 EGL_CONTEXT_MINOR_VERSION,
+                                 3,
+                                 EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                 EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
                                  EGL_NONE};
     s.context = eglCreateContext(s.display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
     if (s.context == EGL_NO_CONTEXT) {
@@ -172,8 +175,8 @@ bool RawSprites::start(int width, int height, const std::string& plist) {
         const engine::ValueMap& entry = found->second.asValueMap();
         float x = 0, y = 0, w = 0, h = 0;
         std::sscanf(entry.at("frame").asString().c_str(), "{{%f,%f},{%f,%f}}", &x, &y, &w, &h);
-        s.frames[i] = Frame{w, h, x / sheetWidth, y / sheetHeight, (x + w) / sheetWidth,
-                            (y + h) / sheetHeight};
+        s.frames[i] = Frame{
+            w, h, x / sheetWidth, y / sheetHeight, (x + w) / sheetWidth, (y + h) / sheetHeight};
     }
 
     makeCurrent();
@@ -189,8 +192,22 @@ bool RawSprites::start(int width, int height, const std::string& plist) {
     glDeleteShader(fs);
     glUseProgram(s.program);
     const float l = 0, r = float(width), b = 0, t = float(height), n = -1024, f = 1024;
-    const float projection[16] = {2 / (r - l), 0, 0, 0, 0, 2 / (t - b), 0, 0, 0, 0, -2 / (f - n), 0,
-                                  -(r + l) / (r - l), -(t + b) / (t - b), -(f + n) / (f - n), 1};
+    const float projection[16] = {2 / (r - l),
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  2 / (t - b),
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  -2 / (f - n),
+                                  0,
+                                  -(r + l) / (r - l),
+                                  -(t + b) / (t - b),
+                                  -(f + n) / (f - n),
+                                  1};
     glUniformMatrix4fv(glGetUniformLocation(s.program, "u_MVPMatrix"), 1, GL_FALSE, projection);
     glUniform1i(glGetUniformLocation(s.program, "u_texture"), 0);
 
@@ -218,8 +235,12 @@ bool RawSprites::start(int width, int height, const std::string& plist) {
     std::vector<uint16_t> quadIndices(size_t(kQuadsPerDraw) * 6);
     for (int q = 0; q < kQuadsPerDraw; ++q) {
         const auto base = uint16_t(q * 4);
-        const uint16_t quad[6] = {base, uint16_t(base + 1), uint16_t(base + 2),
-                                  uint16_t(base + 3), uint16_t(base + 2), uint16_t(base + 1)};
+        const uint16_t quad[6] = {base,
+                                  uint16_t(base + 1),
+                                  uint16_t(base + 2),
+                                  uint16_t(base + 3),
+                                  uint16_t(base + 2),
+                                  uint16_t(base + 1)};
         std::memcpy(&quadIndices[size_t(q) * 6], quad, sizeof quad);
     }
     glGenVertexArrays(1, &s.vao);
@@ -279,9 +300,9 @@ void RawSprites::frame(float dt) {
     for (size_t first = 0, draw = 0; first < s.sprites.size(); first += kQuadsPerDraw, ++draw) {
         const size_t quads = std::min<size_t>(kQuadsPerDraw, s.sprites.size() - first);
         glBindBuffer(GL_ARRAY_BUFFER, s.vertexBuffers[draw]);
-        auto* v = static_cast<Vertex*>(glMapBufferRange(
-            GL_ARRAY_BUFFER, 0, GLsizeiptr(quads * 4 * sizeof(Vertex)),
-            GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
+        auto* v = static_cast<Vertex*>(
+            glMapBufferRange(GL_ARRAY_BUFFER, 0, GLsizeiptr(quads * 4 * sizeof(Vertex)),
+                             GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
         for (size_t q = 0; q < quads; ++q) {
             const Sprite& sprite = s.sprites[first + q];
             const float radians = -sprite.degreesPerSecond * s.time * 3.14159265f / 180.0f;
@@ -295,8 +316,15 @@ void RawSprites::frame(float dt) {
                                          {-hw, hh, f.u0, f.v0},
                                          {hw, hh, f.u1, f.v0}};
             for (const auto& corner : corners) {
-                *v++ = Vertex{x + corner[0] * c - corner[1] * sn, y + corner[0] * sn + corner[1] * c,
-                              0, 255, 255, 255, 255, corner[2], corner[3]};
+                *v++ = Vertex{x + corner[0] * c - corner[1] * sn,
+                              y + corner[0] * sn + corner[1] * c,
+                              0,
+                              255,
+                              255,
+                              255,
+                              255,
+                              corner[2],
+                              corner[3]};
             }
         }
         glUnmapBuffer(GL_ARRAY_BUFFER);

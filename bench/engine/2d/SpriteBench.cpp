@@ -74,8 +74,8 @@ bool ready() {
 // A negative `pixels` keeps the frame's size; otherwise the larger side is
 // scaled to `pixels`.
 Sprite* animatedSprite(int i, float pixels = -1.0f) {
-    Sprite* sprite =
-        Sprite::createWithSpriteFrameName(kFrames[size_t(i) % (sizeof(kFrames) / sizeof(*kFrames))]);
+    Sprite* sprite = Sprite::createWithSpriteFrameName(
+        kFrames[size_t(i) % (sizeof(kFrames) / sizeof(*kFrames))]);
     if (pixels >= 0.0f) {
         const Size size = sprite->getContentSize();
         sprite->setScale(pixels / std::max(size.width, size.height));
@@ -229,8 +229,8 @@ public:
 
     void printRatios() const {
         if (medians_.empty()) return;
-        std::printf("\n%-8s %4s %12s %12s %8s\n", "sprites", "px", "engine fps",
-                    "baseline fps", "ratio");
+        std::printf("\n%-8s %4s %12s %12s %8s\n", "sprites", "px", "engine fps", "baseline fps",
+                    "ratio");
         for (const auto& [key, rates] : medians_) {
             const auto engine = rates.find("BM_Engine");
             const auto raw = rates.find("BM_Baseline");

@@ -96,8 +96,8 @@ uint64_t ProgramState::Contents::hash() const {
         for (const auto& [location, info] : *map) {
             uint64_t entry = XXH64(info.slot.data(), info.slot.size() * sizeof(uint32_t),
                                    uint64_t(location) + (map == &vertexTextures ? 0 : 1u << 31));
-            entry = XXH64(info.textures.data(), info.textures.size() * sizeof(TextureBackend*),
-                          entry);
+            entry =
+                XXH64(info.textures.data(), info.textures.size() * sizeof(TextureBackend*), entry);
             hash += entry;
         }
     }
@@ -281,10 +281,10 @@ void ProgramState::convertUniformData(const UniformInfo& info, const void* src, 
 
 void ProgramState::setTexture(const UniformLocation& uniformLocation, uint32_t slot,
                               TextureBackend* texture) {
-    const bool vertex = uniformLocation.shaderStage != ShaderStage::FRAGMENT &&
-                        uniformLocation.location[0] >= 0;
-    const bool fragment = uniformLocation.shaderStage != ShaderStage::VERTEX &&
-                          uniformLocation.location[1] >= 0;
+    const bool vertex =
+        uniformLocation.shaderStage != ShaderStage::FRAGMENT && uniformLocation.location[0] >= 0;
+    const bool fragment =
+        uniformLocation.shaderStage != ShaderStage::VERTEX && uniformLocation.location[1] >= 0;
     const auto bound = [&](const TextureInfoMap& infos, int location) {
         const auto found = infos.find(location);
         return found != infos.end() && found->second.slot.size() == 1 &&

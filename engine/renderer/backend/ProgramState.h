@@ -92,7 +92,9 @@ public:
     // Shared with clones.
     const std::shared_ptr<VertexLayout>& getVertexLayout() const { return vertexLayout_; }
     // Uses `layout` from now on; clones made earlier keep the one they share.
-    void setVertexLayout(std::shared_ptr<VertexLayout> layout) { vertexLayout_ = std::move(layout); }
+    void setVertexLayout(std::shared_ptr<VertexLayout> layout) {
+        vertexLayout_ = std::move(layout);
+    }
 
     // The value states share: uniform bytes and texture bindings of both stages.
     struct Contents {

@@ -164,8 +164,7 @@ TEST_F(SpriteTest, SpritesKeepTheirOwnUniformsOnceOneSetsOne) {
     EXPECT_TRUE(stateA->sharesUniformsWith(*stateB));
 
     // a samples a red texture of its own from now on; b keeps the sheet.
-    const unsigned char red[16] = {255, 0, 0, 255, 255, 0, 0, 255,
-                                   255, 0, 0, 255, 255, 0, 0, 255};
+    const unsigned char red[16] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
     auto* image = new engine::Image();
     ASSERT_TRUE(image->initWithRawData(red, sizeof(red), 2, 2, 8));
     engine::Texture2D* redTexture =

@@ -95,8 +95,8 @@ TEST_F(TranslationCacheTest, ASecondTranslationReadsTheFileTheFirstWrote) {
     ASSERT_NE(at, std::string::npos);
     bytes.replace(at, 12, "xlatMtlMainZ");
     writeFile(files[0], bytes);
-    EXPECT_NE(translate(kGlslOptShaderVertex, test_shaders::kPositionTextureColorVert).output.find(
-                  "xlatMtlMainZ"),
+    EXPECT_NE(translate(kGlslOptShaderVertex, test_shaders::kPositionTextureColorVert)
+                  .output.find("xlatMtlMainZ"),
               std::string::npos);
 }
 

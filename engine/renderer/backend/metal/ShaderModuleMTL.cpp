@@ -39,9 +39,8 @@ void ShaderModuleMTL::compile(mtl::Device* device, const std::string& source) {
     static const bool cacheSet = [] {
         const std::string writable = FileUtils::getInstance()->getWritablePath();
         if (!writable.empty()) {
-            glslopt_set_cache_directory((writable + (writable.back() == '/' ? "" : "/") +
-                                         "shader-cache")
-                                            .c_str());
+            glslopt_set_cache_directory(
+                (writable + (writable.back() == '/' ? "" : "/") + "shader-cache").c_str());
         }
         return true;
     }();
