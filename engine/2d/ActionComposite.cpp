@@ -90,8 +90,11 @@ Sequence* Sequence::reverse() const {
 }
 
 bool Sequence::isDone() const {
-    if (dynamic_cast<const ActionInstant*>(actions_[1])) return done_ && actions_[1]->isDone();
-    return done_;
+    // Asked at every step of an enclosing action: the type test waits until
+    // it can change the answer.
+    if (!done_) return false;
+    if (dynamic_cast<const ActionInstant*>(actions_[1])) return actions_[1]->isDone();
+    return true;
 }
 
 void Sequence::startWithTarget(Node* target) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <regex>
 
@@ -870,8 +871,11 @@ void Node::updateRotationQuat() {
     const float hx = rotationX_ / 2.0f * kRadiansPerDegree;
     const float hy = rotationY_ / 2.0f * kRadiansPerDegree;
     const float hz = halfZ * kRadiansPerDegree;
-    const float cx = std::cos(hx), sx = std::sin(hx);
-    const float cy = std::cos(hy), sy = std::sin(hy);
+    // Flat nodes turn only about Z; sin(±0) is ±0 and cos(±0) is 1, so the
+    // shortcut gives the very same values.
+    const bool flat = hx == 0.0f && hy == 0.0f;
+    const float cx = flat ? 1.0f : std::cos(hx), sx = flat ? hx : std::sin(hx);
+    const float cy = flat ? 1.0f : std::cos(hy), sy = flat ? hy : std::sin(hy);
     const float cz = std::cos(hz), sz = std::sin(hz);
     rotationQuat_.x = sx * cy * cz - cx * sy * sz;
     rotationQuat_.y = cx * sy * cz + sx * cy * sz;
@@ -995,11 +999,12 @@ void Node::setAdditionalTransform(const Mat4& additional) {
 }
 
 const Mat4& Node::getParentToNodeTransform() const {
-    if (inverseDirty_) {
-        inverse_ = getNodeToParentTransform().getInversed();
+    if (inverseDirty_ || !inverse_) {
+        if (!inverse_) inverse_ = std::make_unique<Mat4>();
+        *inverse_ = getNodeToParentTransform().getInversed();
         inverseDirty_ = false;
     }
-    return inverse_;
+    return *inverse_;
 }
 
 AffineTransform Node::getParentToNodeAffineTransform() const {
@@ -1025,6 +1030,11 @@ AffineTransform Node::getWorldToNodeAffineTransform() const {
 }
 
 Mat4 Node::transformFromParent(const Mat4& parentTransform) const {
+    // Children of untransformed parents (a scene, its layers) are common;
+    // the product would only copy the matrix.
+    if (std::memcmp(parentTransform.m, Mat4::IDENTITY.m, sizeof(parentTransform.m)) == 0) {
+        return getNodeToParentTransform();
+    }
     return parentTransform * getNodeToParentTransform();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -374,7 +375,9 @@ protected:
     // The caches below are refreshed by const getters.
     mutable Mat4 transform_;
     mutable bool transformDirty_ = true;
-    mutable Mat4 inverse_;
+    // Made at the first call of getParentToNodeTransform: most nodes never
+    // need it.
+    mutable std::unique_ptr<Mat4> inverse_;
     mutable bool inverseDirty_ = true;
     // [0] the additional matrix, [1] the node's own matrix before it.
     Mat4* additionalTransform_ = nullptr;

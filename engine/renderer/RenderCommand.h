@@ -48,7 +48,8 @@ public:
     bool is3D() const { return is3D_; }
     void set3D(bool value) { is3D_ = value; }
     float getDepth() const { return depth_; }
-    const Mat4& getModelView() const { return modelView_; }
+    // Always the identity: init does not store its matrix.
+    const Mat4& getModelView() const { return Mat4::IDENTITY; }
 
     // The program state (not owned: the node holds it) and the blending.
     backend::PipelineDescriptor& getPipelineDescriptor() { return pipelineDescriptor_; }
@@ -65,7 +66,6 @@ protected:
     bool skipBatching_ = false;
     bool is3D_ = false;
     float depth_ = 0.0f;
-    Mat4 modelView_;
     backend::PipelineDescriptor pipelineDescriptor_;
 };
 

@@ -37,8 +37,7 @@ bool hasFlag(RenderTargetFlag flags, RenderTargetFlag flag) {
 
 }  // namespace
 
-Renderer::Renderer()
-    : verts_(new TexturedVertex[VBO_SIZE]), indices_(new unsigned short[INDEX_VBO_SIZE]) {
+Renderer::Renderer() {
     groupStack_.push_back(0);
     renderGroups_.emplace_back();
     queuedTriangleCommands_.reserve(BATCH_TRIAGCOMMAND_RESERVED_SIZE);
@@ -314,20 +313,39 @@ void Renderer::flushTriangles() {
     bool previousMerges = false;
     bool first = true;
 
+    // Vertices and indices go straight into the buffers they are drawn from,
+    // unless a buffer keeps no memory of its own to write into.
+    auto* mappedVertices = static_cast<TexturedVertex*>(
+        vertexBuffer_->mapRange(sizeof(TexturedVertex) * size_t(vertexBase),
+                                sizeof(TexturedVertex) * size_t(queuedVertex_)));
+    auto* mappedIndices = static_cast<unsigned short*>(indexBuffer_->mapRange(
+        sizeof(unsigned short) * size_t(indexBase), sizeof(unsigned short) * size_t(queuedIndex_)));
+    if (mappedVertices == nullptr && !verts_) verts_.reset(new TexturedVertex[VBO_SIZE]);
+    if (mappedIndices == nullptr && !indices_) indices_.reset(new unsigned short[INDEX_VBO_SIZE]);
+    TexturedVertex* vertexTarget = mappedVertices ? mappedVertices : verts_.get();
+    unsigned short* indexTarget = mappedIndices ? mappedIndices : indices_.get();
+
     for (TrianglesCommand* command : queuedTriangleCommands_) {
         const int vertexCount = command->getVertexCount();
         const int indexCount = command->getIndexCount();
 
-        TexturedVertex* verts = verts_.get() + copiedVertex_;
-        std::memcpy(verts, command->getVertices(), sizeof(TexturedVertex) * size_t(vertexCount));
-        const Mat4& mv = command->getMV();
+        // The model-view transform of each position, as Mat4::transformVector
+        // with w = 1 computes it, with the colour and texture coordinates.
+        const float* m = command->getMV().m;
+        const TexturedVertex* from = command->getVertices();
+        TexturedVertex* to = vertexTarget + copiedVertex_;
         for (int i = 0; i < vertexCount; ++i) {
-            Vec3& position = verts[i].vertices;
-            mv.transformVector(position.x, position.y, position.z, 1.0f, &position);
+            const Vec3& p = from[i].vertices;
+            to[i].vertices = Vec3(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
+                                  m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                                  m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
+            to[i].colors = from[i].colors;
+            to[i].u = from[i].u;
+            to[i].v = from[i].v;
         }
 
         const unsigned short* source = command->getIndices();
-        unsigned short* indices = indices_.get() + copiedIndex_;
+        unsigned short* indices = indexTarget + copiedIndex_;
         const auto shift = static_cast<unsigned short>(vertexBase + copiedVertex_);
         for (int i = 0; i < indexCount; ++i) {
             indices[i] = static_cast<unsigned short>(source[i] + shift);
@@ -361,10 +379,14 @@ void Renderer::flushTriangles() {
         }
     }
 
-    vertexBuffer_->updateSubData(verts_.get(), sizeof(TexturedVertex) * size_t(vertexBase),
-                                 sizeof(TexturedVertex) * size_t(copiedVertex_));
-    indexBuffer_->updateSubData(indices_.get(), sizeof(unsigned short) * size_t(indexBase),
-                                sizeof(unsigned short) * size_t(copiedIndex_));
+    if (mappedVertices == nullptr) {
+        vertexBuffer_->updateSubData(verts_.get(), sizeof(TexturedVertex) * size_t(vertexBase),
+                                     sizeof(TexturedVertex) * size_t(copiedVertex_));
+    }
+    if (mappedIndices == nullptr) {
+        indexBuffer_->updateSubData(indices_.get(), sizeof(unsigned short) * size_t(indexBase),
+                                    sizeof(unsigned short) * size_t(copiedIndex_));
+    }
 
     for (int i = 0; i <= batch; ++i) {
         const TriangleBatch& current = triBatchesToDraw_[size_t(i)];

@@ -242,6 +242,7 @@ private:
     // is already being drawn.
     std::vector<int> queuesBeingDrawn_;
     std::vector<TrianglesCommand*> queuedTriangleCommands_;
+    // Staging for buffers that cannot be written in place; made when needed.
     std::unique_ptr<TexturedVertex[]> verts_;
     std::unique_ptr<unsigned short[]> indices_;
     backend::Buffer* vertexBuffer_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "system/glsl/TranslationCache.h"
 #include "system/glsl/Translator.h"
 
 struct glslopt_ctx {
@@ -55,9 +56,17 @@ glslopt_shader* glslopt_optimize(glslopt_ctx* ctx, glslopt_shader_type type,
         return nullptr;
     }
     const auto stage = type == kGlslOptShaderVertex ? xlat::Stage::Vertex : xlat::Stage::Fragment;
+    if (auto cached = xlat::TranslationCache::load(stage, shaderSource, ctx->lastLog)) {
+        return new glslopt_shader{std::move(*cached)};
+    }
     auto translation = ctx->translator.translate(stage, shaderSource, ctx->lastLog);
     if (!translation) return nullptr;
+    xlat::TranslationCache::store(stage, shaderSource, *translation, ctx->lastLog);
     return new glslopt_shader{std::move(*translation)};
+}
+
+void glslopt_set_cache_directory(const char* directory) {
+    xlat::TranslationCache::setDirectory(directory ? directory : "");
 }
 
 const char* glslopt_get_last_log(glslopt_ctx* ctx) {

@@ -49,6 +49,11 @@ enum glslopt_precision {
 
 // Creates a context for `target`; null for any target but kGlslTargetMetal.
 glslopt_ctx* glslopt_initialize(glslopt_target target);
+// Keeps successful translations as files in `directory` (made when needed),
+// so that translating a source again, in this or a later run, reads the
+// file instead of parsing; null or "" turns this off (the default). For
+// every context of the process.
+void glslopt_set_cache_directory(const char* directory);
 // Releases the context. Shader objects made by it stay valid.
 void glslopt_cleanup(glslopt_ctx* ctx);
 

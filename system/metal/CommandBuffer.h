@@ -24,10 +24,11 @@ using CommandBufferHandler = std::function<void(CommandBuffer*)>;
 // Records encoder work; commit() runs it.
 //
 // Committed on the GL thread, the buffer first lets earlier cross-thread
-// commits run (a pump), then runs in GL and finishes; committed elsewhere it
-// waits for the GL thread's next pump. Either way its completed handlers then
-// run on the device's completion thread, in the order they were added, after
-// those of every buffer that ran before it. Buffers run in commit order.
+// commits run (a pump), then issues its work to GL; committed elsewhere it
+// waits for the GL thread's next pump. Either way its completed handlers run
+// on the device's completion thread once the GPU has finished the work, in
+// the order they were added, after those of every buffer that ran before it.
+// Buffers run in commit order.
 class CommandBuffer : public Object {
 public:
     explicit CommandBuffer(Ptr<Device> device);

@@ -36,10 +36,11 @@ CompletionQueue::~CompletionQueue() {
     if (thread_.joinable()) thread_.detach();
 }
 
-void CompletionQueue::post(Ptr<CommandBuffer> buffer, std::vector<CommandBufferHandler> handlers) {
+void CompletionQueue::post(Ptr<CommandBuffer> buffer, std::vector<CommandBufferHandler> handlers,
+                           std::function<void()> gpuDone) {
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back({std::move(buffer), std::move(handlers)});
+        jobs_.push_back({std::move(buffer), std::move(handlers), std::move(gpuDone)});
     }
     wake_.notify_one();
 }
@@ -81,6 +82,7 @@ void CompletionQueue::loop() {
             jobs_.pop_front();
             busy_ = true;
         }
+        if (job.gpuDone) job.gpuDone();
         {
             std::unique_lock lock(hold().mutex);
             hold().released.wait(lock, [this] {

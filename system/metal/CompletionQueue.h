@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -18,7 +19,10 @@ public:
     static std::shared_ptr<CompletionQueue> start();
     ~CompletionQueue();
 
-    void post(Ptr<CommandBuffer> buffer, std::vector<CommandBufferHandler> handlers);
+    // `gpuDone`, when given, blocks until the GPU has finished the buffer; the
+    // queue calls it before the buffer's handlers, off the GL thread.
+    void post(Ptr<CommandBuffer> buffer, std::vector<CommandBufferHandler> handlers,
+              std::function<void()> gpuDone = {});
     // Blocks until every posted handler has run and its buffer was released.
     void waitIdle();
     // Lets queued handlers run, then ends the thread. Called on the queue's
@@ -30,6 +34,7 @@ private:
     struct Job {
         Ptr<CommandBuffer> buffer;
         std::vector<CommandBufferHandler> handlers;
+        std::function<void()> gpuDone;
     };
 
     CompletionQueue() = default;

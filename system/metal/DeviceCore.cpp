@@ -94,6 +94,14 @@ std::unique_ptr<DeviceCore> DeviceCore::createHeadless() {
     std::unique_ptr<DeviceCore> core(new DeviceCore());
     core->eglDisplay_ = display;
     core->eglContext_ = context;
+    if (epoxy_has_egl_extension(display, "EGL_KHR_fence_sync")) {
+        // Resolved here: libepoxy finds EGL extension entry points only on a
+        // thread with a current display, and the waits happen on another.
+        core->fenceSync_ =
+            FenceSync{reinterpret_cast<void*>(eglGetProcAddress("eglCreateSyncKHR")),
+                      reinterpret_cast<void*>(eglGetProcAddress("eglClientWaitSyncKHR")),
+                      reinterpret_cast<void*>(eglGetProcAddress("eglDestroySyncKHR"))};
+    }
     if (!core->initGL()) return nullptr;
     return core;
 }
@@ -173,10 +181,35 @@ void DeviceCore::submit(Ptr<CommandBuffer> buffer) {
 
 void DeviceCore::run(const Ptr<CommandBuffer>& buffer) {
     executor_->run(buffer->commands());
-    // Resources the buffer used are released here, on the GL thread.
+    // Resources the buffer used are released here, on the GL thread; GL
+    // keeps whatever the queued GPU work still reads.
     buffer->commands().clear();
     drainDeletions();
-    completions_->post(buffer, buffer->takeCompletedHandlers());
+    completions_->post(buffer, buffer->takeCompletedHandlers(), gpuDoneWaiter());
+}
+
+std::function<void()> DeviceCore::gpuDoneWaiter() {
+    // An EGL fence can be waited for on the completion thread, which has no
+    // context: the GL thread goes on with the next frame meanwhile, as the
+    // CPU does with Metal. Without one (a caller's context), the buffer
+    // finishes here.
+    if (fenceSync_.create && fenceSync_.clientWait && fenceSync_.destroy) {
+        EGLDisplay display = eglDisplay_;
+        const auto create = reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(fenceSync_.create);
+        const auto wait = reinterpret_cast<PFNEGLCLIENTWAITSYNCKHRPROC>(fenceSync_.clientWait);
+        const auto destroy = reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(fenceSync_.destroy);
+        EGLSyncKHR sync = create(display, EGL_SYNC_FENCE_KHR, nullptr);
+        if (sync != EGL_NO_SYNC_KHR) {
+            // The fence is signalled only once the work before it reaches the GPU.
+            glFlush();
+            return [display, sync, wait, destroy] {
+                wait(display, sync, 0, EGL_FOREVER_KHR);
+                destroy(display, sync);
+            };
+        }
+    }
+    glFinish();
+    return {};
 }
 
 void DeviceCore::pump() {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -70,11 +71,22 @@ private:
     DeviceCore();
     bool initGL();
     void run(const Ptr<CommandBuffer>& buffer);
+    // What the completion thread calls to wait until the GPU has finished
+    // the work issued so far; empty when it has already finished.
+    std::function<void()> gpuDoneWaiter();
     void drainDeletions();
 
     std::thread::id glThread_;
     void* eglDisplay_ = nullptr;  // null when the context belongs to the caller
     void* eglContext_ = nullptr;
+    // EGL fence entry points (void* to keep EGL out of this header); null
+    // when the display has no fences or the context is the caller's.
+    struct FenceSync {
+        void* create = nullptr;
+        void* clientWait = nullptr;
+        void* destroy = nullptr;
+    };
+    FenceSync fenceSync_;
     std::string name_;
     int maxTextureSize_ = 0;
     int maxVertexAttributes_ = 0;

@@ -208,7 +208,6 @@ void Executor::run(CommandList& list) {
         drawable->layer()->present(*drawable);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glFinish();
     uploaded_.clear();
     uniformSlots_.clear();
     for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
@@ -377,6 +376,7 @@ void Executor::upload(Buffer& buffer) {
         glBindBuffer(GL_ARRAY_BUFFER, buffer.glName());
         return;
     }
+    const Buffer::Range changed = buffer.takeModifiedRange();
     if (!buffer.glName()) {
         GLuint name = 0;
         glGenBuffers(1, &name);
@@ -384,9 +384,12 @@ void Executor::upload(Buffer& buffer) {
         glBindBuffer(GL_ARRAY_BUFFER, name);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(buffer.length()), buffer.contents(),
                      GL_STREAM_DRAW);
-    } else {
-        glBindBuffer(GL_ARRAY_BUFFER, buffer.glName());
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(buffer.length()), buffer.contents());
+        return;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.glName());
+    if (changed.length > 0) {
+        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(changed.offset), GLsizeiptr(changed.length),
+                        static_cast<const uint8_t*>(buffer.contents()) + changed.offset);
     }
 }
 
@@ -605,16 +608,23 @@ void Executor::draw(const RenderState& state, const Draw* plain, const DrawIndex
         const Buffer& indices = *indexed->indexBuffer;
         indexSize = indexed->indexType == IndexType::UInt16 ? 2 : 4;
         const auto* bytes = static_cast<const uint8_t*>(indices.contents()) + indexed->offset;
-        for (std::size_t i = 0; i < count; ++i) {
-            uint32_t value;
-            if (indexSize == 2) {
-                uint16_t v16;
-                std::memcpy(&v16, bytes + 2 * i, 2);
-                value = v16;
-            } else {
-                std::memcpy(&value, bytes + 4 * i, 4);
+        // Separate loops per index size, so that each one vectorises.
+        if (indexSize == 2) {
+            uint16_t largest = 0;
+            for (std::size_t i = 0; i < count; ++i) {
+                uint16_t value;
+                std::memcpy(&value, bytes + 2 * i, 2);
+                largest = std::max(largest, value);
             }
-            maxVertex = std::max<std::size_t>(maxVertex, value);
+            maxVertex = largest;
+        } else {
+            uint32_t largest = 0;
+            for (std::size_t i = 0; i < count; ++i) {
+                uint32_t value;
+                std::memcpy(&value, bytes + 4 * i, 4);
+                largest = std::max(largest, value);
+            }
+            maxVertex = largest;
         }
     } else {
         maxVertex = plain->start + count - 1;

@@ -2,13 +2,28 @@
 // scene graph and the renderer on the headless GPU (llvmpipe unless
 // GALLIUM_DRIVER says otherwise): every frame runs the sprites' actions,
 // visits the tree (transforms, culling, commands), and renders and commits
-// the frame, which is executed before the next one begins. The "fps"
-// counter is frames per second of wall time.
+// the frame. The "fps" counter is frames per second of wall time.
+//
+// BM_Engine/N/px and BM_Baseline/N/px draw the same N sprites, px pixels
+// large (0: no area, so the rasteriser drops them and the CPU path shows),
+// through the engine and through a minimal hand-batched OpenGL program
+// (RawSprites). Their repetitions are interleaved, and the run ends with the
+// ratio engine/baseline of the median frame rates, and with the peak
+// resident memory of a process that holds each scene.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "bench/engine/2d/RawSprites.h"
 #include "bench/support/HeadlessGpu.h"
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionNodeProperty.h"
@@ -32,6 +47,7 @@ constexpr int kWidth = 1068;
 constexpr int kHeight = 600;
 constexpr float kFrameTime = 1.0f / 60.0f;
 const char* const kFrames[] = {"ship.png", "gem.png", "star.png", "ring.png", "flag.png"};
+const std::string kSheet = std::string(VELMORA_SOURCE_DIR) + "/bundle/sprites/sample-sheet.plist";
 
 // The headless device, a layer of the game's window size, the Director's
 // renderer and the sample sheet, made once for the whole program.
@@ -41,8 +57,7 @@ bool ready() {
         Configuration::getInstance()->gatherGPUInfo();
         Director* director = Director::getInstance();
         director->getRenderer()->init();
-        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-            std::string(VELMORA_SOURCE_DIR) + "/bundle/sprites/sample-sheet.plist");
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
         if (SpriteFrameCache::getInstance()->getSpriteFrameByName("tile.png") == nullptr) {
             return false;
         }
@@ -56,9 +71,15 @@ bool ready() {
 
 // A sprite of the sheet somewhere in the window, turning and drifting for
 // ever; `i` picks the frame, the place and the pace.
-Sprite* animatedSprite(int i) {
-    Sprite* sprite =
-        Sprite::createWithSpriteFrameName(kFrames[size_t(i) % (sizeof(kFrames) / sizeof(*kFrames))]);
+// A negative `pixels` keeps the frame's size; otherwise the larger side is
+// scaled to `pixels`.
+Sprite* animatedSprite(int i, float pixels = -1.0f) {
+    Sprite* sprite = Sprite::createWithSpriteFrameName(
+        kFrames[size_t(i) % (sizeof(kFrames) / sizeof(*kFrames))]);
+    if (pixels >= 0.0f) {
+        const Size size = sprite->getContentSize();
+        sprite->setScale(pixels / std::max(size.width, size.height));
+    }
     sprite->setPosition(float((i * 37) % kWidth), float((i * 53) % kHeight));
     const float drift = 20.0f + float(i % 7) * 5.0f;
     sprite->runAction(RepeatForever::create(RotateBy::create(1.0f + float(i % 5) * 0.5f, 360.0f)));
@@ -72,15 +93,9 @@ Sprite* animatedSprite(int i) {
 // which the renderer merges), or of a batch node (one command for all).
 enum class Parent { Node, BatchNode };
 
-void framesOfSprites(benchmark::State& state, Parent parent) {
-    if (!ready()) {
-        state.SkipWithError("no headless GPU or no sample sheet");
-        return;
-    }
-    const int count = int(state.range(0));
-    Director* director = Director::getInstance();
-    Renderer* renderer = director->getRenderer();
-
+// The sprites, under a plain node or a batch node, entered into the tree so
+// that their actions run.
+Node* makeScene(int count, Parent parent, float pixels = -1.0f) {
     Node* root = nullptr;
     if (parent == Parent::BatchNode) {
         SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName("tile.png");
@@ -89,29 +104,45 @@ void framesOfSprites(benchmark::State& state, Parent parent) {
         root = Node::create();
     }
     root->retain();
-    for (int i = 0; i < count; ++i) root->addChild(animatedSprite(i));
-    // Entering the tree starts the actions.
+    for (int i = 0; i < count; ++i) root->addChild(animatedSprite(i, pixels));
     root->onEnter();
     PoolManager::getInstance()->getCurrentPool()->clear();
+    return root;
+}
 
-    for (auto _ : state) {
-        director->getScheduler()->update(kFrameTime);
-        renderer->beginFrame();
-        renderer->setViewPort(0, 0, kWidth, kHeight);
-        renderer->clearDrawStats();
-        renderer->clear(uint32_t(ClearFlag::COLOR), Color4F(0, 0, 0, 1), 1.0f, 0, -10000.0f);
-        root->visit(renderer, Mat4::IDENTITY, 0);
-        renderer->render();
-        renderer->endFrame();
-        PoolManager::getInstance()->getCurrentPool()->clear();
-    }
-    state.counters["draws"] = double(renderer->getDrawnBatches());
-    state.counters["fps"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-
+void dropScene(Node* root) {
     root->onExit();
     root->cleanup();
     root->release();
+}
+
+// One frame as the Director draws it.
+void drawFrame(Node* root) {
+    Director* director = Director::getInstance();
+    Renderer* renderer = director->getRenderer();
+    director->getScheduler()->update(kFrameTime);
+    renderer->beginFrame();
+    renderer->setViewPort(0, 0, kWidth, kHeight);
+    renderer->clearDrawStats();
+    renderer->clear(uint32_t(ClearFlag::COLOR), Color4F(0, 0, 0, 1), 1.0f, 0, -10000.0f);
+    root->visit(renderer, Mat4::IDENTITY, 0);
+    renderer->render();
+    renderer->endFrame();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+void framesOfSprites(benchmark::State& state, Parent parent, float pixels = -1.0f) {
+    if (!ready()) {
+        state.SkipWithError("no headless GPU or no sample sheet");
+        return;
+    }
+    Node* root = makeScene(int(state.range(0)), parent, pixels);
+    for (int i = 0; i < 3; ++i) drawFrame(root);
+    for (auto _ : state) drawFrame(root);
+    state.counters["draws"] = double(Director::getInstance()->getRenderer()->getDrawnBatches());
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    dropScene(root);
 }
 
 void BM_AnimatedSprites(benchmark::State& state) {
@@ -131,4 +162,169 @@ void spriteCounts(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_AnimatedSprites)->Apply(spriteCounts);
 BENCHMARK(BM_AnimatedSpritesInABatchNode)->Apply(spriteCounts);
 
+// ---- Engine against the hand-batched baseline ----
+
+bench::RawSprites* baseline() {
+    static bench::RawSprites* raw = [] {
+        auto* made = new bench::RawSprites();
+        if (!made->start(kWidth, kHeight, kSheet)) {
+            delete made;
+            return static_cast<bench::RawSprites*>(nullptr);
+        }
+        return made;
+    }();
+    return raw;
+}
+
+void BM_Engine(benchmark::State& state) {
+    framesOfSprites(state, Parent::Node, float(state.range(1)));
+}
+
+void BM_Baseline(benchmark::State& state) {
+    bench::RawSprites* raw = baseline();
+    if (raw == nullptr) {
+        state.SkipWithError("no headless GL context or no sample sheet");
+        return;
+    }
+    raw->build(int(state.range(0)), float(state.range(1)));
+    raw->makeCurrent();
+    for (int i = 0; i < 3; ++i) raw->frame(kFrameTime);
+    for (auto _ : state) raw->frame(kFrameTime);
+    raw->finish();
+    raw->restoreCurrent();
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+const std::vector<int> kCompareCounts = {1000, 10000, 50000, 100000};
+const std::vector<int> kComparePixels = {0, 8};
+
+void compareCases(benchmark::internal::Benchmark* b) {
+    for (int pixels : kComparePixels) {
+        for (int count : kCompareCounts) b->Args({count, pixels});
+    }
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_Engine)->Apply(compareCases);
+BENCHMARK(BM_Baseline)->Apply(compareCases);
+
+// Collects the median frame rates of the comparison while printing as usual.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (!single && run.aggregate_name != "median") continue;
+            const auto fps = run.counters.find("fps");
+            if (fps == run.counters.end()) continue;
+            const std::string& name = run.run_name.function_name;
+            if (name != "BM_Engine" && name != "BM_Baseline") continue;
+            int count = 0, pixels = 0;
+            std::sscanf(run.run_name.args.c_str(), "%d/%d", &count, &pixels);
+            medians_[{pixels, count}][name] = fps->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printRatios() const {
+        if (medians_.empty()) return;
+        std::printf("\n%-8s %4s %12s %12s %8s\n", "sprites", "px", "engine fps", "baseline fps",
+                    "ratio");
+        for (const auto& [key, rates] : medians_) {
+            const auto engine = rates.find("BM_Engine");
+            const auto raw = rates.find("BM_Baseline");
+            if (engine == rates.end() || raw == rates.end() || raw->second <= 0) continue;
+            std::printf("%-8d %4d %12.1f %12.1f %8.2f\n", key.second, key.first, engine->second,
+                        raw->second, engine->second / raw->second);
+        }
+    }
+
+private:
+    // By (pixels, sprites).
+    std::map<std::pair<int, int>, std::map<std::string, double>> medians_;
+};
+
+// The peak resident memory (KiB) of a child process that makes the scene of
+// `count` sprites and draws a few frames of it; -1 when the child fails.
+long peakMemoryOf(bool engineScene, int count) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        bool ok = false;
+        if (engineScene) {
+            if (ready()) {
+                Node* root = makeScene(count, Parent::Node, 8.0f);
+                for (int i = 0; i < 5; ++i) drawFrame(root);
+                Director::getInstance()->getRenderer()->beginFrame();
+                ok = true;
+            }
+        } else if (bench::RawSprites* raw = baseline()) {
+            raw->build(count, 8.0f);
+            raw->makeCurrent();
+            for (int i = 0; i < 5; ++i) raw->frame(kFrameTime);
+            raw->finish();
+            ok = true;
+        }
+        std::fflush(stdout);
+        _exit(ok ? 0 : 1);
+    }
+    if (child < 0) return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return -1;
+    }
+    return usage.ru_maxrss;
+}
+
+void printPeakMemory(const std::vector<int>& counts) {
+    std::printf("%-10s %14s %14s %8s %16s\n", "sprites", "engine MiB", "baseline MiB", "ratio",
+                "engine B/sprite");
+    for (int count : counts) {
+        const long engine = peakMemoryOf(true, count);
+        const long raw = peakMemoryOf(false, count);
+        if (engine < 0 || raw < 0) {
+            std::printf("%-10d (a child process failed)\n", count);
+            continue;
+        }
+        std::printf("%-10d %14.1f %14.1f %8.2f %16.0f\n", count, double(engine) / 1024.0,
+                    double(raw) / 1024.0, double(engine) / double(raw),
+                    double(engine - raw) * 1024.0 / count);
+    }
+    std::printf("\n");
+}
+
 }  // namespace
+
+// Memory first, in child processes made before this one starts a GL context;
+// then the benchmarks, repeated and interleaved unless the command line says
+// otherwise; then the ratios.
+int main(int argc, char** argv) {
+    // --no_memory skips the memory probes (when profiling, say).
+    bool memory = true;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::string(argv[i]) == "--no_memory") {
+            memory = false;
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    std::string repetitions = "--benchmark_repetitions=3";
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::string aggregates = "--benchmark_report_aggregates_only=true";
+    // Given first, so that the command line's own flags override them.
+    args.insert(args.begin() + 1, {repetitions.data(), interleave.data(), aggregates.data()});
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+
+    if (memory) printPeakMemory({10000, 100000});
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -15,6 +15,15 @@ public:
     virtual void updateData(const void* data, size_t size) = 0;
     // Copies `size` bytes to byte `offset` of the buffer.
     virtual void updateSubData(const void* data, size_t offset, size_t size) = 0;
+    // The memory of bytes offset..offset+size, to be written in place of a
+    // copy through updateSubData (and with the same effect on draws); null
+    // when the range passes the end or the buffer keeps no such memory, and
+    // the caller then copies.
+    virtual void* mapRange(size_t offset, size_t size) {
+        (void)offset;
+        (void)size;
+        return nullptr;
+    }
 
     BufferUsage getUsage() const { return usage_; }
     BufferType getType() const { return type_; }

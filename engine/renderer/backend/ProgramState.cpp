@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 #include "engine/base/Log.h"
 #include "engine/renderer/backend/Program.h"
@@ -46,13 +50,71 @@ void TextureInfo::releaseTextures() {
     textures.clear();
 }
 
+namespace {
+
+// The values published for sharing, by hash. Only weak references: a value
+// lives as long as some state holds it.
+struct PublishedContents {
+    std::mutex mutex;
+    std::unordered_multimap<uint64_t, std::weak_ptr<ProgramState::Contents>> byHash;
+    size_t purgeAt = 1024;
+};
+
+PublishedContents& publishedContents() {
+    static auto* published = new PublishedContents();
+    return *published;
+}
+
+// The settings a state makes when it is set up (texture, matrix, a few
+// uniforms) are the ones other states repeat; later writes are its own.
+constexpr uint8_t kYoungWrites = 4;
+
+}  // namespace
+
+bool ProgramState::Contents::operator==(const Contents& other) const {
+    const auto sameTextures = [](const TextureInfoMap& a, const TextureInfoMap& b) {
+        if (a.size() != b.size()) return false;
+        for (const auto& [location, info] : a) {
+            const auto found = b.find(location);
+            if (found == b.end() || found->second.slot != info.slot ||
+                found->second.textures != info.textures) {
+                return false;
+            }
+        }
+        return true;
+    };
+    return vertexUniforms == other.vertexUniforms && fragmentUniforms == other.fragmentUniforms &&
+           sameTextures(vertexTextures, other.vertexTextures) &&
+           sameTextures(fragmentTextures, other.fragmentTextures);
+}
+
+uint64_t ProgramState::Contents::hash() const {
+    uint64_t hash = XXH64(vertexUniforms.data(), vertexUniforms.size(), vertexUniforms.size());
+    hash = XXH64(fragmentUniforms.data(), fragmentUniforms.size(), hash + fragmentUniforms.size());
+    // Map order is unspecified, so textures combine order-independently.
+    for (const TextureInfoMap* map : {&vertexTextures, &fragmentTextures}) {
+        for (const auto& [location, info] : *map) {
+            uint64_t entry = XXH64(info.slot.data(), info.slot.size() * sizeof(uint32_t),
+                                   uint64_t(location) + (map == &vertexTextures ? 0 : 1u << 31));
+            entry =
+                XXH64(info.textures.data(), info.textures.size() * sizeof(TextureBackend*), entry);
+            hash += entry;
+        }
+    }
+    return hash;
+}
+
 ProgramState::ProgramState(Program* program)
-    : program_(program), vertexLayout_(std::make_shared<VertexLayout>()) {
+    : program_(program),
+      contents_(std::make_shared<Contents>()),
+      vertexLayout_(std::make_shared<VertexLayout>()) {
     safeRetain(program_);
     if (program_) {
-        vertexUniformBuffer_.assign(program_->getUniformBufferSize(ShaderStage::VERTEX), 0);
-        fragmentUniformBuffer_.assign(program_->getUniformBufferSize(ShaderStage::FRAGMENT), 0);
+        contents_->vertexUniforms.assign(program_->getUniformBufferSize(ShaderStage::VERTEX), 0);
+        contents_->fragmentUniforms.assign(program_->getUniformBufferSize(ShaderStage::FRAGMENT),
+                                           0);
     }
+    shareContents();
 }
 
 ProgramState::~ProgramState() {
@@ -63,12 +125,60 @@ ProgramState* ProgramState::clone() const {
     auto* copy = new ProgramState();
     copy->program_ = program_;
     safeRetain(copy->program_);
-    copy->vertexUniformBuffer_ = vertexUniformBuffer_;
-    copy->fragmentUniformBuffer_ = fragmentUniformBuffer_;
-    copy->vertexTextureInfos_ = vertexTextureInfos_;
-    copy->fragmentTextureInfos_ = fragmentTextureInfos_;
+    // A copy of its own at once (the textures retained for it), as callers
+    // of clone expect.
+    copy->contents_ = std::make_shared<Contents>(*contents_);
+    copy->contents_->published = false;
     copy->vertexLayout_ = vertexLayout_;
     return copy;
+}
+
+ProgramState::Contents& ProgramState::ownContents() {
+    if (contents_->published || contents_.use_count() > 1) {
+        auto own = std::make_shared<Contents>(*contents_);
+        own->published = false;
+        contents_ = std::move(own);
+    }
+    return *contents_;
+}
+
+void ProgramState::shareContents() {
+    if (changingWrites_ > kYoungWrites || contents_->published) return;
+    const uint64_t hash = contents_->hash();
+    std::shared_ptr<Contents> dropped;
+    PublishedContents& published = publishedContents();
+    std::lock_guard lock(published.mutex);
+    auto [it, last] = published.byHash.equal_range(hash);
+    while (it != last) {
+        std::shared_ptr<Contents> candidate = it->second.lock();
+        if (!candidate) {
+            // Values a young state passed through die at once; their entries
+            // go as they are met, so a chain holds only live values.
+            it = published.byHash.erase(it);
+            continue;
+        }
+        if (*candidate == *contents_) {
+            // Released after the lock: it may hold the last reference to a texture.
+            dropped = std::exchange(contents_, std::move(candidate));
+            return;
+        }
+        ++it;
+    }
+    contents_->published = true;
+    published.byHash.emplace(hash, contents_);
+    if (published.byHash.size() >= published.purgeAt) {
+        std::erase_if(published.byHash, [](const auto& entry) { return entry.second.expired(); });
+        published.purgeAt = std::max<size_t>(1024, published.byHash.size() * 2);
+    }
+}
+
+const UniformInfo& ProgramState::uniformInfo(ShaderStage stage, int location) const {
+    const int index = stage == ShaderStage::VERTEX ? 0 : 1;
+    if (cachedInfo_[index] == nullptr || cachedLocation_[index] != location) {
+        cachedInfo_[index] = &program_->getActiveUniformInfo(stage, location);
+        cachedLocation_[index] = location;
+    }
+    return *cachedInfo_[index];
 }
 
 UniformLocation ProgramState::getUniformLocation(const std::string& name) const {
@@ -97,29 +207,39 @@ void ProgramState::setUniform(const UniformLocation& uniformLocation, const void
 
 void ProgramState::writeUniform(ShaderStage stage, int location, const void* data, size_t size) {
     if (location < 0 || program_ == nullptr || data == nullptr) return;
-    std::vector<char>& buffer =
-        stage == ShaderStage::VERTEX ? vertexUniformBuffer_ : fragmentUniformBuffer_;
-    if (size_t(location) >= buffer.size()) {
+    const auto bufferOf = [stage](Contents& contents) -> std::vector<char>& {
+        return stage == ShaderStage::VERTEX ? contents.vertexUniforms : contents.fragmentUniforms;
+    };
+    const std::vector<char>& current = bufferOf(*contents_);
+    if (size_t(location) >= current.size()) {
         log("ProgramState: uniform at byte %d is outside the %zu-byte %s buffer; not written",
-            location, buffer.size(), stage == ShaderStage::VERTEX ? "vertex" : "fragment");
+            location, current.size(), stage == ShaderStage::VERTEX ? "vertex" : "fragment");
         return;
     }
-    const size_t room = buffer.size() - size_t(location);
-    char* destination = buffer.data() + location;
+    const size_t room = current.size() - size_t(location);
 
-    const UniformInfo& info = program_->getActiveUniformInfo(stage, location);
+    const UniformInfo& info = uniformInfo(stage, location);
+    const void* bytes = data;
+    size_t length = size;
+    std::vector<uint8_t> block;
     if (!info.needConvert) {
         if (size > room) {
             log("ProgramState: %zu uniform bytes at byte %d pass the end of the %zu-byte buffer; "
                 "only %zu written",
-                size, location, buffer.size(), room);
+                size, location, current.size(), room);
         }
-        std::memcpy(destination, data, std::min(size, room));
-        return;
+        length = std::min(size, room);
+    } else {
+        block.assign(info.size, 0);
+        convertUniformData(info, data, size, block.data(), block.size());
+        bytes = block.data();
+        length = std::min(block.size(), room);
     }
-    std::vector<uint8_t> block(info.size, 0);
-    convertUniformData(info, data, size, block.data(), block.size());
-    std::memcpy(destination, block.data(), std::min(block.size(), room));
+    // Most writes repeat the value (the projection, every frame).
+    if (std::memcmp(current.data() + location, bytes, length) == 0) return;
+    std::memcpy(bufferOf(ownContents()).data() + location, bytes, length);
+    if (changingWrites_ <= kYoungWrites) ++changingWrites_;
+    shareContents();
 }
 
 void ProgramState::convertUniformData(const UniformInfo& info, const void* src, size_t srcSize,
@@ -161,31 +281,35 @@ void ProgramState::convertUniformData(const UniformInfo& info, const void* src, 
 
 void ProgramState::setTexture(const UniformLocation& uniformLocation, uint32_t slot,
                               TextureBackend* texture) {
-    const auto bind = [&](TextureInfoMap& infos, int location) {
-        if (location >= 0) infos[location].set(slot, texture);
+    const bool vertex =
+        uniformLocation.shaderStage != ShaderStage::FRAGMENT && uniformLocation.location[0] >= 0;
+    const bool fragment =
+        uniformLocation.shaderStage != ShaderStage::VERTEX && uniformLocation.location[1] >= 0;
+    const auto bound = [&](const TextureInfoMap& infos, int location) {
+        const auto found = infos.find(location);
+        return found != infos.end() && found->second.slot.size() == 1 &&
+               found->second.slot[0] == slot && found->second.textures.size() == 1 &&
+               found->second.textures[0] == texture;
     };
-    switch (uniformLocation.shaderStage) {
-        case ShaderStage::VERTEX:
-            bind(vertexTextureInfos_, uniformLocation.location[0]);
-            break;
-        case ShaderStage::FRAGMENT:
-            bind(fragmentTextureInfos_, uniformLocation.location[1]);
-            break;
-        case ShaderStage::VERTEX_AND_FRAGMENT:
-            bind(vertexTextureInfos_, uniformLocation.location[0]);
-            bind(fragmentTextureInfos_, uniformLocation.location[1]);
-            break;
+    if ((!vertex || bound(contents_->vertexTextures, uniformLocation.location[0])) &&
+        (!fragment || bound(contents_->fragmentTextures, uniformLocation.location[1]))) {
+        return;
     }
+    Contents& contents = ownContents();
+    if (vertex) contents.vertexTextures[uniformLocation.location[0]].set(slot, texture);
+    if (fragment) contents.fragmentTextures[uniformLocation.location[1]].set(slot, texture);
+    if (changingWrites_ <= kYoungWrites) ++changingWrites_;
+    shareContents();
 }
 
 void ProgramState::getVertexUniformBuffer(char** buffer, size_t& size) const {
-    size = vertexUniformBuffer_.size();
-    *buffer = size ? const_cast<char*>(vertexUniformBuffer_.data()) : nullptr;
+    size = contents_->vertexUniforms.size();
+    *buffer = size ? const_cast<char*>(contents_->vertexUniforms.data()) : nullptr;
 }
 
 void ProgramState::getFragmentUniformBuffer(char** buffer, size_t& size) const {
-    size = fragmentUniformBuffer_.size();
-    *buffer = size ? const_cast<char*>(fragmentUniformBuffer_.data()) : nullptr;
+    size = contents_->fragmentUniforms.size();
+    *buffer = size ? const_cast<char*>(contents_->fragmentUniforms.data()) : nullptr;
 }
 
 }  // namespace engine::backend

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -41,6 +42,11 @@ private:
 // vertex-stage and fragment-stage uniform buffers, the textures bound per
 // stage and the vertex layout. Uniforms are placed by byte offset; the buffers
 // are uploaded as they are when the draw is issued.
+//
+// The uniform bytes and texture bindings are a value that new states with
+// equal values share (thousands of sprites of one sheet hold one copy): a
+// write that changes nothing is dropped, and a write to a shared value copies
+// it first, so every state still behaves as if it owned its own.
 class ProgramState : public Ref {
 public:
     using UniformCallback = std::function<void(ProgramState*, const UniformLocation&)>;
@@ -54,6 +60,11 @@ public:
     // of the uniform buffers and texture bindings, and the same vertex layout
     // object. Callback uniforms are not copied.
     ProgramState* clone() const;
+
+    // Whether the two states hold one copy of their uniforms and textures.
+    bool sharesUniformsWith(const ProgramState& other) const {
+        return contents_ == other.contents_;
+    }
 
     Program* getProgram() const { return program_; }
     UniformLocation getUniformLocation(const std::string& name) const;
@@ -72,30 +83,56 @@ public:
     void getVertexUniformBuffer(char** buffer, size_t& size) const;
     void getFragmentUniformBuffer(char** buffer, size_t& size) const;
 
-    const TextureInfoMap& getVertexTextureInfos() const { return vertexTextureInfos_; }
-    const TextureInfoMap& getFragmentTextureInfos() const { return fragmentTextureInfos_; }
+    const TextureInfoMap& getVertexTextureInfos() const { return contents_->vertexTextures; }
+    const TextureInfoMap& getFragmentTextureInfos() const { return contents_->fragmentTextures; }
     std::unordered_map<UniformLocation, UniformCallback, UniformLocation>& getCallbackUniforms() {
         return callbackUniforms_;
     }
 
     // Shared with clones.
     const std::shared_ptr<VertexLayout>& getVertexLayout() const { return vertexLayout_; }
+    // Uses `layout` from now on; clones made earlier keep the one they share.
+    void setVertexLayout(std::shared_ptr<VertexLayout> layout) {
+        vertexLayout_ = std::move(layout);
+    }
+
+    // The value states share: uniform bytes and texture bindings of both stages.
+    struct Contents {
+        std::vector<char> vertexUniforms;
+        std::vector<char> fragmentUniforms;
+        TextureInfoMap vertexTextures;
+        TextureInfoMap fragmentTextures;
+        // Published for other states to adopt: written only through a copy.
+        bool published = false;
+
+        bool operator==(const Contents& other) const;
+        uint64_t hash() const;
+    };
 
 private:
     ProgramState() = default;
 
     void writeUniform(ShaderStage stage, int location, const void* data, size_t size);
+    const UniformInfo& uniformInfo(ShaderStage stage, int location) const;
+    // The contents, made this state's own before a write.
+    Contents& ownContents();
+    // After a write: adopts an equal published value, or publishes this one,
+    // while the state is young (its first settings are the ones many states
+    // have in common); older states keep writing their own copy in place.
+    void shareContents();
     // Re-lays `count` elements of client data into `dst` (`dstSize` bytes).
     static void convertUniformData(const UniformInfo& info, const void* src, size_t srcSize,
                                    uint8_t* dst, size_t dstSize);
 
     Program* program_ = nullptr;
     std::unordered_map<UniformLocation, UniformCallback, UniformLocation> callbackUniforms_;
-    std::vector<char> vertexUniformBuffer_;
-    std::vector<char> fragmentUniformBuffer_;
-    TextureInfoMap vertexTextureInfos_;
-    TextureInfoMap fragmentTextureInfos_;
+    std::shared_ptr<Contents> contents_;
     std::shared_ptr<VertexLayout> vertexLayout_;
+    // Uniform records are looked up once per location; the program, which
+    // this state retains, keeps them in place.
+    mutable int cachedLocation_[2] = {-1, -1};
+    mutable const UniformInfo* cachedInfo_[2] = {nullptr, nullptr};
+    uint8_t changingWrites_ = 0;
 };
 
 }  // namespace engine::backend

@@ -12,8 +12,13 @@
 #include "engine/2d/SpriteBatchNode.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/Director.h"
+#include "engine/platform/Image.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/renderer/backend/ProgramState.h"
+#include "engine/renderer/backend/Texture.h"
 
 namespace {
 
@@ -146,6 +151,37 @@ TEST_F(SpriteTest, BatchNodeDrawsChildrenInZOrderWithOneCommand) {
     EXPECT_EQ(a->getAtlasIndex(), 1);
     EXPECT_EQ(c->getAtlasIndex(), -1);
     EXPECT_EQ(c->getRenderMode(), Sprite::RenderMode::QUAD);
+}
+
+TEST_F(SpriteTest, SpritesKeepTheirOwnUniformsOnceOneSetsOne) {
+    Sprite* a = Sprite::createWithSpriteFrameName("plain.png");
+    Sprite* b = Sprite::createWithSpriteFrameName("plain.png");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    engine::backend::ProgramState* stateA = a->getProgramState();
+    engine::backend::ProgramState* stateB = b->getProgramState();
+    ASSERT_NE(stateA, stateB);
+    EXPECT_TRUE(stateA->sharesUniformsWith(*stateB));
+
+    // a samples a red texture of its own from now on; b keeps the sheet.
+    const unsigned char red[16] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    auto* image = new engine::Image();
+    ASSERT_TRUE(image->initWithRawData(red, sizeof(red), 2, 2, 8));
+    engine::Texture2D* redTexture =
+        engine::Director::getInstance()->getTextureCache()->addImage(image, "red-2x2");
+    image->release();
+    ASSERT_NE(redTexture, nullptr);
+    stateA->setTexture(stateA->getUniformLocation(engine::backend::Uniform::TEXTURE), 0,
+                       redTexture->getBackendTexture());
+    EXPECT_FALSE(stateA->sharesUniformsWith(*stateB));
+
+    // Drawn one at a time: batched together, both would draw with the state
+    // of the last one.
+    a->setPosition(15, 15);
+    b->setPosition(15, 15);
+    const Pixel redPixel{255, 0, 0, 255};
+    EXPECT_TRUE(render_test::near(at(frame(a), 15, 15), redPixel));
+    EXPECT_TRUE(render_test::near(at(frame(b), 12, 11), texel(2, 4 + 7)));
 }
 
 // Stretched nine-slice sprites: the corners keep their texels, edges and the

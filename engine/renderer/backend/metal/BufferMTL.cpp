@@ -53,19 +53,30 @@ void BufferMTL::updateSubData(const void* data, size_t offset, size_t size) {
 }
 
 void BufferMTL::write(const void* data, size_t offset, size_t size) {
-    if (!mtlBuffer_ || data == nullptr) return;
+    if (data == nullptr) return;
+    if (char* destination = writableRange(offset, size)) std::memcpy(destination, data, size);
+}
+
+void* BufferMTL::mapRange(size_t offset, size_t size) {
+    return writableRange(offset, size);
+}
+
+char* BufferMTL::writableRange(size_t offset, size_t size) {
+    if (!mtlBuffer_) return nullptr;
     if (offset > size_ || size > size_ - offset) {
         log("BufferMTL: a write of %zu bytes at %zu passes the end of the %zu-byte buffer; "
             "not written",
             size, offset, size_);
-        return;
+        return nullptr;
     }
     if (dynamic_ && !bufferAlreadyFilled_) {
         currentFrameIndex_ = (currentFrameIndex_ + 1) % 3;
         mtlBuffer_ = dynamicDataBuffers_[size_t(currentFrameIndex_)];
         bufferAlreadyFilled_ = true;
     }
-    std::memcpy(static_cast<char*>(mtlBuffer_->contents()) + offset, data, size);
+    // Only what was written goes to the GPU when the buffer is next used.
+    mtlBuffer_->didModifyRange(offset, size);
+    return static_cast<char*>(mtlBuffer_->contents()) + offset;
 }
 
 void BufferMTL::resetUpdatedFlags() {

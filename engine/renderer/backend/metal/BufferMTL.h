@@ -25,6 +25,7 @@ public:
 
     void updateData(const void* data, size_t size) override;
     void updateSubData(const void* data, size_t offset, size_t size) override;
+    void* mapRange(size_t offset, size_t size) override;
 
     // The copy the GPU reads for this frame's draws.
     const mtl::Ptr<mtl::Buffer>& getMTLBuffer() const { return mtlBuffer_; }
@@ -37,6 +38,9 @@ public:
 
 private:
     void write(const void* data, size_t offset, size_t size);
+    // The copy for this frame's writes, bytes offset.. marked as written;
+    // null (with a log line) when the range passes the end.
+    char* writableRange(size_t offset, size_t size);
 
     mtl::Ptr<mtl::Buffer> mtlBuffer_;
     std::array<mtl::Ptr<mtl::Buffer>, 3> dynamicDataBuffers_;

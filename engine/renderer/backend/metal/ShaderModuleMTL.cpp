@@ -1,6 +1,7 @@
 #include "engine/renderer/backend/metal/ShaderModuleMTL.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "system/glsl/GlslOptimizer.h"
 #include "system/metal/Device.h"
 #include "system/metal/Function.h"
@@ -33,6 +34,17 @@ ShaderModuleMTL::ShaderModuleMTL(mtl::Device* device, ShaderStage stage, const s
 ShaderModuleMTL::~ShaderModuleMTL() = default;
 
 void ShaderModuleMTL::compile(mtl::Device* device, const std::string& source) {
+    // Translations are kept in the writable folder, so that a later start
+    // reads them instead of parsing the sources again.
+    static const bool cacheSet = [] {
+        const std::string writable = FileUtils::getInstance()->getWritablePath();
+        if (!writable.empty()) {
+            glslopt_set_cache_directory(
+                (writable + (writable.back() == '/' ? "" : "/") + "shader-cache").c_str());
+        }
+        return true;
+    }();
+    (void)cacheSet;
     glslopt_ctx* context = glslopt_initialize(kGlslTargetMetal);
     const glslopt_shader_type type =
         stage_ == ShaderStage::VERTEX ? kGlslOptShaderVertex : kGlslOptShaderFragment;

@@ -257,6 +257,55 @@ TEST_F(ProgramStateTest, BindingATextureReleasesTheOneBoundBefore) {
     a->release();
 }
 
+TEST_F(ProgramStateTest, StatesShareValuesUntilOneWritesItsOwn) {
+    ProgramState* other = new ProgramState(program);
+    const auto ownsItsValues = [&] { return !state->sharesUniformsWith(*other); };
+    EXPECT_FALSE(ownsItsValues()) << "fresh states of one program hold one copy";
+
+    std::vector<float> matrix(16);
+    for (int i = 0; i < 16; ++i) matrix[i] = float(i + 1);
+    const UniformLocation mvp = state->getUniformLocation("u_MVPMatrix");
+    state->setUniform(mvp, matrix.data(), 64);
+    other->setUniform(mvp, matrix.data(), 64);
+    EXPECT_FALSE(ownsItsValues()) << "equal writes keep the states on one copy";
+
+    const UniformLocation shared = state->getUniformLocation("u_shared");
+    const float ones[4] = {1, 1, 1, 1};
+    state->setUniform(shared, ones, sizeof(ones));
+    EXPECT_TRUE(ownsItsValues());
+    EXPECT_EQ(read<float>(*state, ShaderStage::FRAGMENT, 32, 4), std::vector<float>(4, 1.0f));
+    EXPECT_EQ(read<float>(*other, ShaderStage::FRAGMENT, 32, 4), std::vector<float>(4, 0.0f));
+    EXPECT_EQ(read<float>(*other, ShaderStage::VERTEX, 80, 4), std::vector<float>(4, 0.0f));
+    EXPECT_EQ(read<float>(*other, ShaderStage::VERTEX, 0, 16), matrix);
+
+    auto* texture = new FakeTexture();
+    UniformLocation sampler;
+    sampler.location[1] = 2;
+    sampler.shaderStage = ShaderStage::FRAGMENT;
+    other->setTexture(sampler, 0, texture);
+    EXPECT_TRUE(state->getFragmentTextureInfos().empty());
+    EXPECT_EQ(other->getFragmentTextureInfos().at(2).textures,
+              std::vector<TextureBackend*>{texture});
+
+    // Writing the same values again brings the two back onto one copy, which
+    // holds the texture once.
+    other->setUniform(shared, ones, sizeof(ones));
+    state->setTexture(sampler, 0, texture);
+    EXPECT_FALSE(ownsItsValues());
+    EXPECT_EQ(texture->getReferenceCount(), 2u);
+
+    // A new state starts from zeros whatever the others hold, and the others
+    // keep their values when one of them goes.
+    ProgramState* fresh = new ProgramState(program);
+    EXPECT_EQ(read<float>(*fresh, ShaderStage::VERTEX, 0, 24), std::vector<float>(24, 0.0f));
+    EXPECT_TRUE(fresh->getFragmentTextureInfos().empty());
+    fresh->release();
+    other->release();
+    EXPECT_EQ(read<float>(*state, ShaderStage::VERTEX, 0, 16), matrix);
+    EXPECT_EQ(read<float>(*state, ShaderStage::FRAGMENT, 32, 4), std::vector<float>(4, 1.0f));
+    texture->release();
+}
+
 TEST(VertexLayoutTest, AttributeWithoutAnIndexIsNotStored) {
     VertexLayout layout;
     layout.setAttribute("a_color", size_t(-1), VertexFormat::UBYTE4, 12, true);
