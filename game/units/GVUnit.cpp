@@ -288,10 +288,10 @@ void GVUnit::initCustomFills() {
 }
 
 void GVUnit::setupAnimations() {
-    // A unit always builds its body from its record's "animations".
+    // A unit builds its body from its record's "animations"; one without
+    // them keeps its plain sprite.
     const Value& animations = data["animations"];
-    initAnimations(animations.getType() == Value::Type::MAP ? animations.asValueMap()
-                                                            : engine::ValueMap());
+    if (animations.getType() == Value::Type::MAP) initAnimations(animations.asValueMap());
     if (present(data["idle_animation"])) idleAnimation = data["idle_animation"].asString();
     runIdleAnimation();
 }
