@@ -458,7 +458,13 @@ void GVBullet::removeBullet() {
     if (notifyZeroing) {
         if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->forgetObject(this);
     }
-    removeFromParentAndCleanup(true);
+    if (getParent()) {
+        removeFromParentAndCleanup(true);
+    } else {
+        // Never parented (or already detached): nothing else would clean
+        // it up and drop the scene's reference.
+        cleanup();
+    }
 }
 
 void GVBullet::cleanup() {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "BulletTestSupport.h"
@@ -35,6 +36,9 @@ TEST_F(Flight, StraightParabolaLandsOnItsAimPoint) {
     EXPECT_EQ(bullet->getPosition(), aim);
     ASSERT_EQ(areas.size(), 1u);
     EXPECT_EQ(areas[0].centre, aim);
+    const auto& objects = scene->getGameObjects();
+    EXPECT_EQ(std::find(objects.begin(), objects.end(), bullet), objects.end())
+        << "a removed bullet leaves the scene's list";
     bullet->release();
 }
 
