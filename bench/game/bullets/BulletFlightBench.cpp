@@ -1,6 +1,6 @@
 // One fixed step of a stage with 300 bullets in flight: half of them arc on
 // parabolas, half home in on their units, all aimed at one of 50 standing
-// enemies. Every bullet moves, turns and runs its arrival test; those that
+// enemies (held off the stage, so they stand still). Every bullet moves, turns and runs its arrival test; those that
 // arrive run the full hit (reach test, damage roll, the damage call) and
 // are replaced by a new bullet from the factory, as towers keep firing.
 // The stage runs on the headless device (bullets are sprites) but nothing
@@ -60,6 +60,7 @@ void BM_FixedStepWithBulletsInFlight(benchmark::State& state) {
     scene->setPlaying(true);
     GVLayerEntities* layer = GVLayerEntities::create();
     scene->addChild(layer);
+    scene->setLayerEntities(layer);
 
     int64_t blows = 0;
     GVBulletServices& services = GVBulletServices::get();
@@ -75,8 +76,9 @@ void BM_FixedStepWithBulletsInFlight(benchmark::State& state) {
     for (int i = 0; i < kUnits; ++i) {
         GVUnit* unit = GVUnitFactory::getInstance()->createUnitWithConfig(
             "grunt", unitRecord, nullptr, 0, 0, 0, 1, Vec2(400.0f + 10.0f * i, 100.0f + 6.0f * i));
+        // Targets only: held here, off the stage, so they stand still.
         unit->setActive(true);
-        layer->addChild(unit);
+        unit->retain();
         units.push_back(unit);
     }
     const ValueMap arrow{{"type", Value("parabole")}, {"t1", Value(40)},  {"step", Value(40)},
@@ -124,7 +126,9 @@ void BM_FixedStepWithBulletsInFlight(benchmark::State& state) {
     benchmark::DoNotOptimize(blows);
 
     for (GVBullet* bullet : flying) bullet->release();
+    for (GVUnit* unit : units) unit->release();
     services = GVBulletServices{};
+    scene->setLayerEntities(nullptr);
     scene->removeAllChildren();
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
 }
