@@ -5,44 +5,54 @@
 #include "game/gameplay/GVGameObject.h"
 
 GVGameplayActions* GVGameplayActions::getInstance() {
-    static GVGameplayActions instance;
-    return &instance;
+    static GVGameplayActions* instance = new GVGameplayActions();
+    return instance;
 }
 
-void GVGameplayActions::start(int type, GVGameObject* owner, const engine::ValueMap& params) {
+void GVGameplayActions::startAction(int type, GVGameObject* owner,
+                                    const engine::ValueMap& params) {
+    if (type_ != None) cancelAction(true);
+    if (type != Rally && hideTowerMenu) hideTowerMenu();
     type_ = type;
     owner_ = owner;
     params_ = params;
     post();
 }
 
-bool GVGameplayActions::performAt(const engine::Vec2& point) {
+void GVGameplayActions::cancelAction(bool notify) {
+    // Cleared before the owner hears of it, so an owner that starts another
+    // action from its cancel does not cancel itself again.
     GVGameObject* owner = owner_.get();
-    if (type_ == None || owner == nullptr) return false;
-    if (!owner->performActionAt(type_, params_, point)) return false;
-    clear();
-    post();
+    type_ = None;
+    owner_.reset();
+    if (owner) owner->cancelAction();
+    if (hideRangeCircles) hideRangeCircles();
+    if (notify) post();
+}
+
+bool GVGameplayActions::performActionAt(float x, float y) {
+    if (type_ < Rally || type_ > TowerMove) return false;
+    GVGameObject* owner = owner_.get();
+    if (owner == nullptr) return false;
+    const engine::ValueMap params = params_;
+    if (!owner->performActionAt(type_, params, engine::Vec2(x, y))) return false;
+    cancelAction(true);
     return true;
 }
 
-void GVGameplayActions::cancel() {
-    if (type_ == None) return;
-    GVGameObject* owner = owner_.get();
-    clear();
-    if (owner) owner->cancelAction();
-    post();
+bool GVGameplayActions::isOwner(const GVGameObject* object) const {
+    return type_ != None && owner_.is(object);
 }
 
 void GVGameplayActions::cancelIfOwner(GVGameObject* object) {
-    // An owner that already left the game reads null: its action has
-    // nobody to finish it either.
-    if (type_ != None && object != nullptr && (owner_.is(object) || !owner_)) cancel();
+    // An owner that already left play reads null: its action has nobody to
+    // finish it either.
+    if (object != nullptr && (isOwner(object) || (type_ != None && !owner_))) cancelAction(true);
 }
 
 void GVGameplayActions::clear() {
     type_ = None;
     owner_.reset();
-    params_.clear();
 }
 
 void GVGameplayActions::post() {

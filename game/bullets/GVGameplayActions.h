@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/gameplay/GVWeak.h"
@@ -7,33 +9,55 @@
 class GVGameObject;
 
 // The one pending player action of a stage (placing a rally point, dropping
-// a power, moving a tower): who started it and what it is. A tap on the map
-// hands the point to its owner; a cancel tells the owner. Starting and
-// ending an action posts "gv_gameplay_action_changed" on the director's
-// dispatcher.
+// a power, moving a tower): its type, the object that started it and its
+// parameters. A tap on the map hands the point to the owner, which says
+// whether the action is done; a cancel tells the owner. Starting an action
+// and ending it with notification post "gv_gameplay_action_changed" on the
+// director's dispatcher.
+//
+// The owner is a weak handle: an owner that leaves play reads null, and the
+// scene cancels its action as it goes.
 class GVGameplayActions {
 public:
     enum Type : int { None = 0, Rally = 1, Power = 2, Other = 3, TowerMove = 4 };
 
     static GVGameplayActions* getInstance();
 
-    void start(int type, GVGameObject* owner, const engine::ValueMap& params);
-    int getType() const { return type_; }
-    GVGameObject* getOwner() const { return owner_.get(); }
-    // Hands a map tap to the owner; true when it took it (the action ends).
-    bool performAt(const engine::Vec2& point);
-    // Ends the action and tells its owner.
-    void cancel();
-    // `cancel` when `object` owns the action (or the owner has already left
-    // the game).
+    virtual ~GVGameplayActions() = default;
+    virtual bool isDragging() const { return dragging_; }
+    virtual void setDragging(bool dragging) { dragging_ = dragging; }
+
+    // Cancels a pending action (telling its owner), then makes this one
+    // pending.
+    void startAction(int type, GVGameObject* owner, const engine::ValueMap& params);
+    // Ends the pending action, telling its owner.
+    void cancelAction(bool notify);
+    // Hands a map tap (background node space) to the owner; true when the
+    // owner took it, which ends the action.
+    bool performActionAt(float x, float y);
+    bool isOwner(const GVGameObject* object) const;
     void cancelIfOwner(GVGameObject* object);
     // Forgets the action without telling anyone.
     void clear();
 
+    int getType() const { return type_; }
+    GVGameObject* getOwner() const { return owner_.get(); }
+    const engine::ValueMap& getParams() const { return params_; }
+
+    // The scene's interface calls: hide the tower menu when an action other
+    // than a rally move starts, hide the range circles and show-affected
+    // markers when one ends. Empty: the scene shows neither.
+    std::function<void()> hideTowerMenu;
+    std::function<void()> hideRangeCircles;
+
+protected:
+    GVGameplayActions() = default;
+
 private:
-    void post();
+    static void post();
 
     int type_ = None;
     GVWeak<GVGameObject> owner_;
     engine::ValueMap params_;
+    bool dragging_ = false;
 };

@@ -206,7 +206,7 @@ TEST_F(WeakHandleTest, RemovingATargetedObjectLeavesNoPathToIt) {
     silence->setLinkedObject(victim);
     silence->applyTo(shooter);
     scene->setSelectedObject(victim);
-    GVGameplayActions::getInstance()->start(GVGameplayActions::Rally, victim, {});
+    GVGameplayActions::getInstance()->startAction(GVGameplayActions::Rally, victim, {});
     EXPECT_FALSE(shooter->canBeTouched()) << "an action is pending";
 
     // The removal path of a unit: out of play, forgotten, off the graph.

@@ -1,0 +1,112 @@
+#include "game/bullets/GVBulletFactory.h"
+
+#include <new>
+
+#include "engine/base/Log.h"
+#include "game/bullets/GVBullet.h"
+#include "game/bullets/GVBulletParabole.h"
+#include "game/bullets/GVBulletSelfGuided.h"
+#include "game/units/GVTarget.h"
+#include "game/units/GVUnit.h"
+
+using engine::Value;
+using engine::ValueMap;
+using engine::Vec2;
+
+namespace {
+
+template <typename T>
+GVBullet* createBasicInstance(ValueMap record, Vec2 start, GVTarget* target, GVGameObject* shooter,
+                              int level) {
+    T* bullet = new (std::nothrow) T();
+    if (bullet == nullptr) return nullptr;
+    if (!bullet->init(record, target, shooter, level, start.x, start.y)) {
+        bullet->release();
+        return nullptr;
+    }
+    bullet->autorelease();
+    return bullet;
+}
+
+template <typename T>
+GVBullet* createBasicInstanceWithBounce(ValueMap record, Vec2 start, GVTarget* target,
+                                        GVGameObject* shooter, int level, int bounceCount,
+                                        const std::vector<GVTarget*>& hitTargets) {
+    T* bullet = new (std::nothrow) T();
+    if (bullet == nullptr) return nullptr;
+    if (!bullet->initWithBounce(record, target, shooter, level, bounceCount, hitTargets, start.x,
+                                start.y)) {
+        bullet->release();
+        return nullptr;
+    }
+    bullet->autorelease();
+    return bullet;
+}
+
+// Kinds whose flight is not in the game yet: they keep their place in the
+// tables, and a record of that kind makes no bullet.
+GVBullet* unavailable(const ValueMap& record) {
+    engine::log("Bullet kind \"%s\" cannot fly yet; no bullet made",
+                record.count("type") ? record.at("type").asString().c_str() : "");
+    return nullptr;
+}
+
+}  // namespace
+
+GVBulletFactory* GVBulletFactory::getInstance() {
+    static GVBulletFactory instance;
+    return &instance;
+}
+
+GVBulletFactory::GVBulletFactory() { initTables(); }
+
+void GVBulletFactory::initTables() {
+    const auto plain = [this](const std::string& key, Creator creator) {
+        creators_[key] = std::move(creator);
+        order_.push_back(key);
+    };
+    const auto bouncing = [this](const std::string& key, BounceCreator creator) {
+        bounceCreators_[key] = std::move(creator);
+        bounceOrder_.push_back(key);
+    };
+    const Creator none = [](const ValueMap& record, Vec2, GVTarget*, GVGameObject*, int) {
+        return unavailable(record);
+    };
+    const BounceCreator bounceNone = [](const ValueMap& record, Vec2, GVTarget*, GVGameObject*,
+                                        int, int, const std::vector<GVTarget*>&) {
+        return unavailable(record);
+    };
+    plain("parabole", createBasicInstance<GVBulletParabole>);
+    plain("self_guided", createBasicInstance<GVBulletSelfGuided>);
+    for (const char* key : {"with_force", "launch_and_turn", "point_to_point", "ray", "flame",
+                            "boomerang", "lena_missile", "from_sky"}) {
+        plain(key, none);
+    }
+    bouncing("parabole", createBasicInstanceWithBounce<GVBulletParabole>);
+    bouncing("self_guided", createBasicInstanceWithBounce<GVBulletSelfGuided>);
+    for (const char* key : {"with_force", "launch_and_turn", "ray"}) bouncing(key, bounceNone);
+}
+
+GVBullet* GVBulletFactory::createBullet(const ValueMap& record, const Vec2& start,
+                                        GVTarget* target, GVGameObject* shooter, int level) {
+    const auto type = record.find("type");
+    if (type == record.end() || type->second.getType() != Value::Type::STRING) return nullptr;
+    const auto creator = creators_.find(type->second.asString());
+    if (creator == creators_.end()) return nullptr;
+    return creator->second(record, start, target, shooter, level);
+}
+
+GVBullet* GVBulletFactory::createBulletWithBounce(const ValueMap& record, const Vec2& start,
+                                                  GVTarget* target, GVGameObject* shooter,
+                                                  int level, int bounceCount,
+                                                  const std::vector<GVTarget*>& hitTargets) {
+    const auto type = record.find("type");
+    if (type == record.end() || type->second.getType() != Value::Type::STRING) return nullptr;
+    const auto creator = bounceCreators_.find(type->second.asString());
+    if (creator == bounceCreators_.end()) return nullptr;
+    return creator->second(record, start, target, shooter, level, bounceCount, hitTargets);
+}
+
+std::vector<std::string> GVBulletFactory::getKinds() const { return order_; }
+
+std::vector<std::string> GVBulletFactory::getBouncingKinds() const { return bounceOrder_; }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Value.h"
+#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/GVWeak.h"
+
+class GVTarget;
+
+// A generic stage object made from a definition: an effect, a decal, a
+// trap. It keeps the target record it was made for (retained), the object
+// that made it (its source) and an owner beside it (a bullet's shooter on
+// its decals). Source and owner are weak: either may leave play first.
+class GVCommonObject : public GVGameObject {
+public:
+    static GVCommonObject* create(const engine::ValueMap& definition, GVTarget* target,
+                                  GVGameObject* source, const engine::Vec2& position);
+    ~GVCommonObject() override;
+
+    virtual bool initWithDefinition(const engine::ValueMap& definition, GVTarget* target,
+                                    GVGameObject* source, const engine::Vec2& position);
+
+    GVTarget* getTarget() const { return target_; }
+    GVGameObject* getSource() const { return source_.get(); }
+    GVGameObject* getOwner() const { return owner_.get(); }
+    void setOwner(GVGameObject* owner) { owner_ = owner; }
+
+    void forgetObject(GVGameObject* object) override;
+
+protected:
+    GVCommonObject() = default;
+
+private:
+    GVTarget* target_ = nullptr;
+    GVWeak<GVGameObject> source_;
+    GVWeak<GVGameObject> owner_;
+};
