@@ -578,14 +578,14 @@ void GVGameObject::hideModifierEffects() {
 }
 
 void GVGameObject::refreshModifierEffects() {
-    for (GVModifier* modifier : modifiers) modifier->refreshEffects();
+    for (GVModifier* modifier : modifiers) modifier->placeEffects();
 }
 
 bool GVGameObject::notifyModifiersOfTouch() {
     // Every modifier hears of the tap, even after one refused it.
     std::vector<GVModifier*> copy = retainedCopy(modifiers);
     bool all = true;
-    for (GVModifier* modifier : copy) all = modifier->onTouch() && all;
+    for (GVModifier* modifier : copy) all = modifier->allowsSelection() && all;
     releaseAll(copy);
     return all;
 }
@@ -877,7 +877,7 @@ void GVGameObject::forgetObject(GVGameObject* object) {
     eraseFirst(attachedUnits, object);
     if (holder.is(object)) holder.reset();
     std::vector<GVModifier*> effects = retainedCopy(modifiers);
-    for (GVModifier* modifier : effects) modifier->forget(object);
+    for (GVModifier* modifier : effects) modifier->forgetObject(object);
     releaseAll(effects);
 }
 

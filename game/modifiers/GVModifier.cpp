@@ -1,111 +1,215 @@
 #include "game/modifiers/GVModifier.h"
 
-#include "engine/2d/ActionNodeProperty.h"
-#include "engine/2d/Sprite.h"
+#include "engine/base/Log.h"
 #include "game/gameplay/GVGameObject.h"
+#include "game/modifiers/GVModifierHooks.h"
+#include "game/modifiers/GVModifierValues.h"
+#include "game/towers/GVTower.h"
+#include "game/uikit/GVUtils.h"
+#include "game/units/GVUnit.h"
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionInstantKinds.h"
+#include "game/uikit/GVFadeActions.h"
 
 using engine::Value;
 using engine::ValueMap;
-
-namespace {
-
-const Value& valueOf(const ValueMap& map, const char* key) {
-    const auto found = map.find(key);
-    return found == map.end() ? engine::emptyValue : found->second;
-}
-
-}  // namespace
+using engine::ValueVector;
+using modifier_values::has;
+using modifier_values::get;
 
 GVModifier::~GVModifier() {
-    for (engine::Sprite* sprite : effects_) sprite->release();
+    // The scene keeps the objects until removeFx takes them out; here only
+    // our references go.
+    for (GVGameObject* object : effects) object->release();
+    for (GVGameObject* object : followers) object->release();
 }
 
-bool GVModifier::init(const ValueMap& data, GVGameObject* source) {
-    data_ = data;
-    id_ = valueOf(data_, "id").asString();
-    key_ = valueOf(data_, "key").asString();
-    duration_ = valueOf(data_, "duration").asFloat();
-    remaining_ = duration_;
-    source_ = source;
+GVUnit* GVModifier::getUnit() const { return unit.get(); }
+
+GVTower* GVModifier::getTower() const { return tower.get(); }
+
+std::string GVModifier::getKey() const { return get(workingData, "key").asString(); }
+
+std::string GVModifier::getId() const { return get(workingData, "id").asString(); }
+
+bool GVModifier::init(GVGameObject* targetObject, ValueMap data, GVGameObject* sourceObject) {
+    // Per-card stats for this modifier's id override its damage, duration,
+    // tick and multiplier.
+    if (has(data, "stats_data")) {
+        const ValueMap stats = modifier_values::mapOf(get(data, "stats_data"));
+        const std::string id =
+            has(data, "id") ? get(data, "id").asString() : get(data, "key").asString();
+        const auto entry = stats.find(id);
+        if (entry != stats.end() && entry->second.getType() == Value::Type::MAP) {
+            const ValueMap& e = entry->second.asValueMap();
+            data.erase("damage");
+            data.erase("damage_min");
+            data.erase("damage_max");
+            data["damage"] = get(e, "damage").asInt();
+            if (has(e, "duration")) data["duration"] = get(e, "duration");
+            if (has(e, "tick_time")) data["tick_time"] = get(e, "tick_time").asFloat();
+            if (has(e, "multiplier") && get(e, "multiplier").getType() != Value::Type::VECTOR) {
+                data["multiplier"] = get(e, "multiplier").asFloat();
+            }
+        }
+    }
+    description = data;
+    workingData = data;
+    target = targetObject;
+    unit = dynamic_cast<GVUnit*>(targetObject);
+    tower = dynamic_cast<GVTower*>(targetObject);
+    source = sourceObject;
+    stopped = get(workingData, "dummy").asBool();
+
+    if (target != nullptr && has(workingData, "hide_modifiers")) {
+        for (const Value& id : modifier_values::vectorOf(get(workingData, "hide_modifiers"))) {
+            if (GVModifier* other = target->getModifierById(id.asString(), true)) {
+                other->hideEffects();
+            }
+        }
+    }
+    createFx();
+    if (GVUnit* u = unit.get()) {
+        if (has(workingData, "visible_parts")) {
+            // A skeletal body draws the named parts again.
+            for (const Value& name : modifier_values::vectorOf(get(workingData, "visible_parts"))) {
+                u->unmaskBodyPart(name.asString(), false);
+            }
+        }
+        if (u->isSpawning()) hideEffects();
+    }
+    setLevel(has(description, "level") ? get(description, "level").asInt() : 1);
+    ending = false;
     return true;
 }
 
-void GVModifier::applyTo(GVGameObject* object) {
-    object_ = object;
-    object->addModifier(this);
-    onApply();
+void GVModifier::setLevel(int value) {
+    level = value;
+    setupFromData();
+    startDuration();
 }
 
-void GVModifier::step(float dt) {
-    if (ending_) return;
-    dt_ = dt;
-    if (duration_ > 0.0f) remaining_ -= dt;
-    if (duration_ > 0.0f && remaining_ <= 0.0f) {
-        customRemove();
+void GVModifier::startDuration() { remaining = get(workingData, "duration").asFloat(); }
+
+void GVModifier::setupFromData() {
+    workingData["duration"] =
+        has(workingData, "duration") ? GVUtils::getFloatForLevel(level, workingData["duration"]) : 0.0f;
+    if (!has(description, "on_unit_death")) return;
+    const ValueMap& death = modifier_values::mapOf(get(description, "on_unit_death"));
+    if (!has(death, "area_damage")) return;
+    ValueMap area = modifier_values::mapOf(get(death, "area_damage"));
+    if (has(area, "damage")) {
+        area["damage"] = GVUtils::getIntForLevel(level, area["damage"]);
     } else {
-        onUpdate(dt);
+        area["damage_min"] = GVUtils::getIntForLevel(level, get(area, "damage_min"));
+        area["damage_max"] = GVUtils::getIntForLevel(level, get(area, "damage_max"));
     }
+    ValueMap workingDeath = modifier_values::mapOf(get(workingData, "on_unit_death"));
+    workingDeath["area_damage"] = area;
+    workingData["on_unit_death"] = workingDeath;
+}
+
+void GVModifier::step(float delta) {
+    if (tower.get() == nullptr) moveEffects();
+    if (stopped) return;
+    lastDelta = delta;
+    if (remaining != 0.0f && timed) {
+        remaining -= delta;
+        if (remaining <= 0.0f) {
+            customRemove();
+            return;
+        }
+    }
+    update();
 }
 
 void GVModifier::customRemove() {
-    ending_ = true;
-    endOnce();
-    // The effect is over: it leaves its object.
-    remove();
+    ending = true;
+    if (effects.empty()) {
+        remove();
+        return;
+    }
+    // The first effect with end actions carries the removal; the others
+    // are cut short when removeFx takes their objects away.
+    bool scheduled = false;
+    for (GVGameObject* object : std::vector<GVGameObject*>(effects)) {
+        const ValueMap& data = object->getData();
+        std::vector<engine::FiniteTimeAction*> actions;
+        if (has(data, "animation_end")) {
+            object->stopAllActions();
+            if (has(data, "sound_end")) playEffectSound(modifier_values::mapOf(get(data, "sound_end")), object);
+            if (engine::Action* animate = object->createAnimateAction(get(data, "animation_end").asString())) {
+                actions.push_back(static_cast<engine::FiniteTimeAction*>(animate));
+            }
+        }
+        if (has(data, "fade_out")) {
+            actions.push_back(GVFadeOut::create(get(data, "fade_out").asFloat()));
+            if (has(data, "sound_end")) playEffectSound(modifier_values::mapOf(get(data, "sound_end")), object);
+        }
+        if (!has(data, "animation_end") && !has(data, "fade_out")) object->stopAllActions();
+        if (!stopped && !actions.empty()) {
+            stopped = true;
+            scheduled = true;
+            actions.push_back(engine::CallFunc::create([this] { remove(); }));
+        }
+        if (!actions.empty()) object->runAction(engine::Sequence::create(actions));
+    }
+    // No end sequence carries the removal (none had end actions, or the
+    // modifier was already stopped): it goes now, rather than staying
+    // attached and ending for ever.
+    if (!scheduled) remove();
 }
 
 void GVModifier::remove() {
-    if (removed_) return;
-    removed_ = true;
-    // Held until the end: the object's list may hold the last reference.
+    if (removed) return;
+    removed = true;
+    // Held to the end: the target's list may hold the last reference.
     retain();
-    endOnce();
-    for (engine::Sprite* sprite : effects_) {
-        if (sprite->getParent()) sprite->removeFromParentAndCleanup(true);
+    GVUnit* u = unit.get();
+    if (u != nullptr && u->isDead()) onTargetDeath();
+    if (u != nullptr && has(workingData, "on_end_queue_skill")) {
+        GVModifierHooks& hooks = GVModifierHooks::get();
+        if (hooks.wakeSkill) hooks.wakeSkill(u, get(workingData, "on_end_queue_skill").asString());
     }
-    // Off the list, the object no longer detaches this modifier when it
-    // dies: forget it now.
-    GVGameObject* object = object_;
-    object_ = nullptr;
-    if (object) object->removeModifier(this);
+    removeFx();
+    GVModifierHooks& hooks = GVModifierHooks::get();
+    for (int id : loopSoundIds) {
+        if (id >= 0 && hooks.stopSound) hooks.stopSound(id);
+    }
+    loopSoundIds.clear();
+    if (target != nullptr && has(workingData, "hide_modifiers")) {
+        for (const Value& id : modifier_values::vectorOf(get(workingData, "hide_modifiers"))) {
+            if (GVModifier* other = target->getModifierById(id.asString(), true)) {
+                other->showEffects();
+            }
+        }
+    }
+    if (GVGameObject* object = target) object->removeModifier(this);
     release();
 }
 
-void GVModifier::endOnce() {
-    if (ended_) return;
-    ended_ = true;
-    onEnd();
-}
-
-void GVModifier::addEffectSprite(engine::Sprite* sprite) {
-    sprite->retain();
-    effects_.push_back(sprite);
-    if (GVGameObject* object = object_) {
-        if (sprite->getParent() == nullptr) object->addChild(sprite);
-        sprite->setPosition(object->getModifierPoint());
+void GVModifier::onTargetDeath() {
+    GVUnit* u = unit.get();
+    if (u == nullptr || !has(workingData, "on_unit_death")) return;
+    const ValueMap death = modifier_values::mapOf(get(workingData, "on_unit_death"));
+    u->setVisible(!get(death, "unit_hide").asBool());
+    GVModifierHooks& hooks = GVModifierHooks::get();
+    if (get(death, "unit_explode").asBool() && hooks.explodeUnit) hooks.explodeUnit(u);
+    if (has(death, "area_damage") && hooks.damageArea) {
+        ValueMap area = modifier_values::mapOf(get(death, "area_damage"));
+        if (has(area, "damage")) {
+            area["damage_min"] = area["damage"];
+            area["damage_max"] = area["damage"];
+        }
+        hooks.damageArea(u, area, level);
+    }
+    if (has(death, "spawn") && hooks.spawnOnDeath) {
+        hooks.spawnOnDeath(u, modifier_values::mapOf(get(death, "spawn")), level);
     }
 }
 
-void GVModifier::showEffects() {
-    for (engine::Sprite* sprite : effects_) {
-        sprite->setVisible(true);
-        sprite->setOpacity(0);
-        sprite->runAction(engine::FadeIn::create(0.2f));
-    }
-}
-
-void GVModifier::hideEffects() {
-    for (engine::Sprite* sprite : effects_) sprite->setVisible(false);
-}
-
-void GVModifier::refreshEffects() {
-    GVGameObject* object = object_;
-    if (object == nullptr) return;
-    for (engine::Sprite* sprite : effects_) sprite->setPosition(object->getModifierPoint());
-}
-
-void GVModifier::forget(GVGameObject* object) {
-    if (source_.is(object)) source_.reset();
-    if (target_.is(object)) target_.reset();
-    if (linked_.is(object)) linked_.reset();
+void GVModifier::forgetObject(GVGameObject* object) {
+    if (unit.is(object)) unit.reset();
+    if (tower.is(object)) tower.reset();
+    if (source.is(object)) source.reset();
 }

@@ -7,87 +7,103 @@
 #include "engine/base/Value.h"
 #include "game/gameplay/GVWeak.h"
 
-namespace engine {
-class Sprite;
-}
 class GVGameObject;
+class GVTower;
+class GVUnit;
 
-// A status effect on a game object (stun, slow, poison, shield, silence...).
-// The object holds it in its modifier list and ticks it every fixed step.
-// The object it is on is reached through a plain pointer that the object
-// clears when it dies (`detachFromObject`), so a modifier can still be taken
-// off an object that has left the game; its source, target and linked
-// object are weak handles.
+// A status effect on one game object, its target: a slow, a stun, poison, a
+// shield, a change of data. The modifier registry builds it from a
+// description (a map whose "key" names the class) and the target holds it in
+// its modifier list and steps it once per fixed step. It lasts for its
+// "duration" (0: until removed), may show effect objects on the target, and
+// ends either with its end animations (`customRemove`) or at once
+// (`remove`).
+//
+// The target owns the modifier; the modifier reaches it through a plain
+// pointer that the target clears when it is destroyed (`detachFromObject`),
+// so a modifier can still be taken off a target that left play. The unit,
+// tower and source are weak handles.
 class GVModifier : public engine::Ref {
 public:
     ~GVModifier() override;
 
-    // Reads "id", "key", "duration" (seconds; absent or 0: no duration).
-    virtual bool init(const engine::ValueMap& data, GVGameObject* source);
-
-    // Puts the modifier on `object` (the object takes a reference) and runs
-    // its apply step.
-    void applyTo(GVGameObject* object);
-
-    // Per-step work: nothing once ending; counts the duration down when it
-    // has one and runs the update, or the end-of-effect step once the time
-    // is used up.
-    void step(float dt);
-    // Ends the effect and takes the modifier off its object.
-    virtual void remove();
-    // The end-of-effect step; sets the ending flag.
+    // Virtual operations, in their slot order.
+    virtual bool init(GVGameObject* target, engine::ValueMap description, GVGameObject* source);
+    virtual void update() {}
+    virtual void setLevel(int level);
     virtual void customRemove();
-    // A tap on the object; false keeps the object from reacting.
-    virtual bool onTouch() { return true; }
+    virtual void remove();
+    virtual void startDuration();
+    virtual bool allowsSelection() { return true; }
+    virtual void setupFromData();
+    virtual void createFx();
+    virtual bool isEnding() const { return ending; }
+    virtual void setEnding(bool value) { ending = value; }
+    virtual void moveEffects();
+    virtual void removeFx();
 
-    void showEffects();
+    // One fixed step of length `delta`.
+    void step(float delta);
+    // Runs when the modifier is removed from a dead unit.
+    void onTargetDeath();
+    // Clears the unit, tower and source when they are `object`.
+    void forgetObject(GVGameObject* object);
+    // The target is being destroyed: the modifier no longer reaches it.
+    void detachFromObject() { target = nullptr; }
+
+    // --- Effect objects ---
+    void createAnimationForFx(GVGameObject* object, engine::ValueMap description);
+    void startLoop(GVGameObject* object, const std::string& name, float interval,
+                   const engine::Value& loopSound);
+    void placeEffect(GVGameObject* object);
+    void placeEffects();
+    void playEffectSound(const engine::ValueMap& record, GVGameObject* object);
+    void playLoopSound(const engine::ValueMap& record);
     void hideEffects();
-    void refreshEffects();
-    // The sprite becomes an effect sprite of the modifier (a child of its
-    // object, placed by `refreshEffects`).
-    void addEffectSprite(engine::Sprite* sprite);
+    void showEffects();
+    void setEffectsOpacity(float opacity);
+    void setEffectsScale(float scale);
+    void flipEffects(bool flipped);
 
-    // Clears the source, target and linked object when they are `object`.
-    void forget(GVGameObject* object);
-
-    const std::string& getId() const { return id_; }
-    const std::string& getKey() const { return key_; }
-    bool isEnding() const { return ending_; }
-    float getRemaining() const { return remaining_; }
-    GVGameObject* getObject() const { return object_; }
-    // The object is being destroyed: the modifier no longer reaches it.
-    void detachFromObject() { object_ = nullptr; }
-    GVGameObject* getSource() const { return source_.get(); }
-    GVGameObject* getTarget() const { return target_.get(); }
-    void setTarget(GVGameObject* target) { target_ = target; }
-    GVGameObject* getLinkedObject() const { return linked_.get(); }
-    void setLinkedObject(GVGameObject* linked) { linked_ = linked; }
-    const std::vector<engine::Sprite*>& getEffectSprites() const { return effects_; }
+    std::string getKey() const;
+    std::string getId() const;
+    int getLevel() const { return level; }
+    bool isDone() const { return done; }
+    bool isStopped() const { return stopped; }
+    bool isRemoved() const { return removed; }
+    float getRemaining() const { return remaining; }
+    GVGameObject* getTarget() const { return target; }
+    GVUnit* getUnit() const;
+    GVTower* getTower() const;
+    GVGameObject* getSource() const { return source.get(); }
+    const engine::ValueMap& getDescription() const { return description; }
+    const engine::ValueMap& getWorkingData() const { return workingData; }
+    const std::vector<GVGameObject*>& getEffects() const { return effects; }
+    const std::vector<GVGameObject*>& getFollowers() const { return followers; }
+    const std::vector<int>& getLoopSoundIds() const { return loopSoundIds; }
 
 protected:
     GVModifier() = default;
 
-    // Hooks of the effect kinds.
-    virtual void onApply() {}
-    virtual void onUpdate(float /*dt*/) {}
-    // Undoes the effect; runs once, from the end step or the removal.
-    virtual void onEnd() {}
-
-    engine::ValueMap data_;
-    std::string id_;
-    std::string key_;
-    float duration_ = 0.0f;
-    float remaining_ = 0.0f;
-    float dt_ = 0.0f;
-    bool ending_ = false;
-    bool ended_ = false;
-    bool removed_ = false;
-    GVGameObject* object_ = nullptr;  // holds this modifier
-    GVWeak<GVGameObject> source_;
-    GVWeak<GVGameObject> target_;
-    GVWeak<GVGameObject> linked_;
-    std::vector<engine::Sprite*> effects_;  // retained
-
-private:
-    void endOnce();
+    // Fields in declaration order.
+    bool ending = false;
+    engine::ValueMap description;
+    engine::ValueMap workingData;
+    GVGameObject* target = nullptr;  // holds this modifier; cleared on its destruction
+    bool stopped = false;
+    GVWeak<GVUnit> unit;
+    GVWeak<GVTower> tower;
+    bool done = false;
+    float lastDelta = 0.0f;
+    float remaining = 0.0f;
+    int level = 1;
+    std::vector<GVGameObject*> effects;    // retained
+    std::vector<GVGameObject*> followers;  // retained
+    bool timed = true;
+    bool shaderApplied = false;
+    // Every loop sound an effect started; all are stopped at removal.
+    std::vector<int> loopSoundIds;
+    GVWeak<GVGameObject> source;
+    // Set by the first `remove`; a second call does nothing.
+    bool removed = false;
 };

@@ -1,42 +1,69 @@
 #pragma once
 
 #include <functional>
+#include <new>
+#include <map>
 #include <string>
-#include <unordered_map>
 
 #include "engine/base/Value.h"
 
 class GVGameObject;
 class GVModifier;
 
-// Builds modifiers from their descriptions by "key" and puts them on objects.
+// Builds a modifier for one description; the modifier is initialised and
+// autoreleased, or null when its init refused.
+using GVModifierCreator =
+    std::function<GVModifier*(GVGameObject* target, engine::ValueMap description, GVGameObject* source)>;
+
+// The modifier registry: decides, rule by rule, whether a description may act
+// on a target, refreshes a modifier already there under the same "id" instead
+// of stacking a second one, and builds and attaches the class named by the
+// description's "key".
 class GVModifierFactory {
 public:
-    // Makes a new, not yet initialised modifier (one reference, the caller's).
-    using Creator = std::function<GVModifier*()>;
+    // Flag of `applyModifiers`: skip the target rules (immunity, out of play,
+    // death, bosses, type lists).
+    static constexpr int kSkipTargetRules = 1;
+    // The army value of a caller that has no army to compare.
+    static constexpr int kNoArmy = 2;
 
     static GVModifierFactory* getInstance();
 
-    void registerModifier(const std::string& key, Creator creator);
+    // One description map or a vector of them; a vector stops at the first
+    // description that is refused outright (applyModifier answers false).
+    void applyModifiers(GVGameObject* target, const engine::Value& modifiers, int level, int flags,
+                        int army, GVGameObject* source);
+    // False: refused, and the rest of a vector is not applied. True: applied,
+    // refreshed, or skipped in a way that lets the rest go on.
+    bool applyModifier(GVGameObject* target, engine::ValueMap description, int level, int flags,
+                       int army, GVGameObject* source);
+    bool checkTargetRules(GVGameObject* target, const engine::ValueMap& description) const;
+    bool checkUnitConditions(GVGameObject* target, const engine::ValueMap& description) const;
+
+    // Adds or replaces the creator of a key (the table fills the built-in
+    // keys; tests add probes).
+    void registerModifier(const std::string& key, GVModifierCreator creator);
     void unregisterModifier(const std::string& key);
-
-    // Flags of `applyModifiers`.
-    static constexpr int kSkipRuleCheck = 1;
-    // The army value that skips the "target_army" check.
-    static constexpr int kAnyArmy = 2;
-
-    // Applies one description (a map) or each of a list of them to `target`,
-    // stopping at the first refusal; answers false on a refusal. Each
-    // modifier reads its values at `level`. Unless `flags` holds
-    // kSkipRuleCheck, a key the target excludes is refused; unless `army` is
-    // kAnyArmy, a description whose "target_army" differs from the target's
-    // army is refused.
-    bool applyModifiers(GVGameObject* target, const engine::Value& descriptions, int level,
-                        int flags, int army, GVGameObject* source);
+    bool hasKey(const std::string& key) const { return creators_.count(key) != 0; }
 
 private:
-    bool applyOne(GVGameObject* target, const engine::ValueMap& description, int level, int flags,
-                  int army, GVGameObject* source);
+    GVModifierFactory() { initTable(); }
+    void initTable();
 
-    std::unordered_map<std::string, Creator> creators_;
+    std::map<std::string, GVModifierCreator> creators_;
 };
+
+// The creator of every registered class: builds a T, runs its init with the
+// target, a copy of the description and the source, and autoreleases it.
+template <typename T>
+GVModifier* createBasicInstance(GVGameObject* target, engine::ValueMap description,
+                                GVGameObject* source) {
+    T* modifier = new (std::nothrow) T();
+    if (modifier == nullptr) return nullptr;
+    if (!modifier->init(target, std::move(description), source)) {
+        modifier->release();
+        return nullptr;
+    }
+    modifier->autorelease();
+    return modifier;
+}

@@ -2,14 +2,11 @@
 
 #include "game/modifiers/GVModifier.h"
 
-// Silences the skills of its object while it lasts. Several silences stack:
-// the object counts them and its skills speak again only when the last one
+// Silences the skills of its target while it lasts. Several silences stack:
+// the target counts them and its skills speak again only when the last one
 // has gone.
 class GVModifierSilence : public GVModifier {
 public:
-    static GVModifierSilence* create(const engine::ValueMap& data, GVGameObject* source);
-
-protected:
-    void onApply() override;
-    void onEnd() override;
+    bool init(GVGameObject* target, engine::ValueMap description, GVGameObject* source) override;
+    void remove() override;
 };

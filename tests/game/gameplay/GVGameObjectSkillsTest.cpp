@@ -7,6 +7,7 @@
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
+#include "game/modifiers/GVModifierFactory.h"
 #include "game/modifiers/GVModifierSilence.h"
 
 namespace {
@@ -155,13 +156,18 @@ TEST_F(SkillsTest, LevelsGainedAndForwardedToCarriedUnits) {
 
 class ModifiersTest : public SkillsTest {};
 
+// A silence on the object, attached as the registry attaches it.
+GVModifier* silence(GVGameObject* object, const ValueMap& data, GVGameObject* source) {
+    GVModifier* modifier = createBasicInstance<GVModifierSilence>(object, data, source);
+    object->addModifier(modifier);
+    return modifier;
+}
+
 TEST_F(ModifiersTest, TwoSilencesNeedTwoRemovals) {
     ProbeObject* object = make({skill("a", 1, {{"can_be_silenced", Value(true)}}),
                                 skill("deaf", 1, {{"can_be_silenced", Value(false)}})});
-    GVModifierSilence* first = GVModifierSilence::create({{"id", Value("s")}}, nullptr);
-    GVModifierSilence* second = GVModifierSilence::create({{"id", Value("s")}}, nullptr);
-    first->applyTo(object);
-    second->applyTo(object);
+    GVModifier* first = silence(object, {{"id", Value("s")}}, nullptr);
+    GVModifier* second = silence(object, {{"id", Value("s")}}, nullptr);
     EXPECT_TRUE(object->probe("a")->isSilenced());
     EXPECT_FALSE(object->probe("deaf")->isSilenced());
     EXPECT_EQ(object->countModifiersWithId("s"), 2);
@@ -177,10 +183,8 @@ TEST_F(ModifiersTest, TwoSilencesNeedTwoRemovals) {
 
 TEST_F(ModifiersTest, TimedModifierEndsItselfDuringTheTick) {
     ProbeObject* object = make({});
-    GVModifierSilence::create({{"id", Value("short")}, {"duration", Value(0.05f)}}, nullptr)
-        ->applyTo(object);
-    GVModifierSilence::create({{"id", Value("long")}, {"duration", Value(1.0f)}}, nullptr)
-        ->applyTo(object);
+    silence(object, {{"id", Value("short")}, {"duration", Value(0.05f)}}, nullptr);
+    silence(object, {{"id", Value("long")}, {"duration", Value(1.0f)}}, nullptr);
     for (int i = 0; i < 4; ++i) {
         object->setDeltaTime(GVGameplayScene::FIXED_STEP);
         object->updateModifiers();
@@ -207,8 +211,7 @@ TEST_F(ModifiersTest, KeepListAndExceptChooseWhatStays) {
         ProbeObject* object = make({});
         std::vector<GVModifier*> applied;
         for (const char* id : {"a", "b", "a"}) {
-            GVModifier* modifier = GVModifierSilence::create({{"id", Value(id)}}, nullptr);
-            modifier->applyTo(object);
+            GVModifier* modifier = silence(object, {{"id", Value(id)}}, nullptr);
             applied.push_back(modifier);
         }
         object->removeModifiers(c.keep, c.exceptFirst ? applied[0] : nullptr);
@@ -223,8 +226,7 @@ TEST_F(ModifiersTest, LookupsFiltersAndStates) {
     ValueMap record;
     record["modifiers_excludes"] = ValueVector{Value("stun")};
     ProbeObject* object = ProbeObject::make(record);
-    GVModifier* ending = GVModifierSilence::create({{"id", Value("e")}}, nullptr);
-    ending->applyTo(object);
+    GVModifier* ending = silence(object, {{"id", Value("e")}}, nullptr);
     ending->retain();
     ending->customRemove();  // ends and leaves the list
     EXPECT_EQ(object->getModifierById("e", true), nullptr);

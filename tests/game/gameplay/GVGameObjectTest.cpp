@@ -7,6 +7,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "game/bullets/GVGameplayActions.h"
+#include "game/modifiers/GVModifierFactory.h"
 #include "game/modifiers/GVModifierSilence.h"
 #include "game/powers/GVMovement.h"
 
@@ -202,9 +203,8 @@ TEST_F(WeakHandleTest, RemovingATargetedObjectLeavesNoPathToIt) {
     shoot->addTarget(carrier);
     carrier->carry(victim);
     victim->carry(rider);
-    GVModifierSilence* silence = GVModifierSilence::create({}, victim);
-    silence->setLinkedObject(victim);
-    silence->applyTo(shooter);
+    GVModifier* silence = createBasicInstance<GVModifierSilence>(shooter, {}, victim);
+    shooter->addModifier(silence);
     scene->setSelectedObject(victim);
     GVGameplayActions::getInstance()->startAction(GVGameplayActions::Rally, victim, {});
     EXPECT_FALSE(shooter->canBeTouched()) << "an action is pending";
@@ -225,7 +225,6 @@ TEST_F(WeakHandleTest, RemovingATargetedObjectLeavesNoPathToIt) {
     EXPECT_TRUE(carrier->getAttachedUnits().empty());
     EXPECT_EQ(rider->getHolder(), nullptr);
     EXPECT_EQ(silence->getSource(), nullptr);
-    EXPECT_EQ(silence->getLinkedObject(), nullptr);
     EXPECT_EQ(scene->getSelectedObject(), nullptr);
     EXPECT_EQ(GVGameplayActions::getInstance()->getType(), GVGameplayActions::None);
     EXPECT_TRUE(shooter->canBeTouched());

@@ -1,0 +1,24 @@
+#include "game/modifiers/GVModifierShowAffected.h"
+
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/uikit/GVUtils.h"
+
+bool GVModifierShowAffected::init(GVGameObject* targetObject, engine::ValueMap data,
+                                  GVGameObject* sourceObject) {
+    if (!GVModifier::init(targetObject, std::move(data), sourceObject)) return false;
+    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addShowAffectedModifier(this);
+    return true;
+}
+
+void GVModifierShowAffected::remove() {
+    if (!removed) {
+        retain();  // the scene's list may hold the last reference
+        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+            scene->removeShowAffectedModifier(this);
+        }
+        GVModifier::remove();
+        release();
+        return;
+    }
+    GVModifier::remove();
+}
