@@ -52,7 +52,10 @@ void GVModifier::createFx() {
             const ValueMap& sizes = modifier_values::mapOf(get(e, "effect_to_size"));
             const auto sized = sizes.find(GVUtils::intToString(sizeClass));
             if (sized != sizes.end() && sized->second.getType() == Value::Type::MAP) {
-                e = sized->second.asValueMap();
+                // The replacement lives inside `e`: copy it out before `e`
+                // is overwritten.
+                ValueMap replacement = sized->second.asValueMap();
+                e = std::move(replacement);
             }
         }
         if (get(e, "add_freeze_shader").asBool()) {

@@ -233,7 +233,7 @@ TEST_F(ModifierTest, RemoveRunsOnceAndAStoppedEndRemoves) {
 
 // --- Effects ---
 
-TEST_F(ModifierTest, DISABLED_EffectsScaleReplaceAndFollow) {
+TEST_F(ModifierTest, EffectsScaleReplaceAndFollow) {
     const ValueMap effect{{"scaleX", Value(1.0f)}};
     for (const auto& [size, factor] : std::vector<std::pair<int, float>>{{0, 0.7f}, {1, 1.0f}, {2, 2.0f}}) {
         GVUnit* unit = make({{"health", Value(100)}, {"modifier_size", Value(size)}});
