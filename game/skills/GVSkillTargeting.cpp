@@ -21,7 +21,8 @@ using engine::Vec2;
 
 namespace {
 
-// How far ahead (seconds) the tower test looks along a unit's path.
+// How far ahead (seconds) the tower test looks along a unit's path: a unit
+// about to pass the tower already counts as past it.
 constexpr float kTowerLookAhead = 0.7f;
 
 // Half away from zero, as health bands are written.
@@ -210,7 +211,7 @@ bool GVSkill::isValidTarget(GVUnit* u) {
     if (u == nullptr) return false;
     if (!targetsDeadUnits && u->isDead()) return false;
     if (!targetsFlyingUnits && u->isFlying()) return false;
-    if (targetsOnlyArmoredUnits && !(u->getArmor() > 0 || u->getMagicArmor() != 0)) return false;
+    if (targetsOnlyArmoredUnits && !u->hasArmor()) return false;
     if (excludeMe && isOwnerUnit(owner.get(), u)) return false;
     if (excludeHero && u->isHero()) return false;
     if (excludeBoss && (u->isBoss() || u->isWarlord())) return false;
