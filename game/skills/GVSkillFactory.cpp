@@ -84,7 +84,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"spawn", "GVSkillUnitSpawn", nullptr},
     {"multiple_targets_on_area", "GVSkillUnitAnimationMultipleTargetOnArea", nullptr},
     {"multiple_targets_on_area_all", "GVSkillUnitAnimationMultipleTargetOnAreaAll", nullptr},
-    {"multiple_targets_on_area_on_target", "SkillUnitAnimationMultipleTargetOnAreaOnTarget", nullptr},
+    {"multiple_targets_on_area_on_target", "SkillUnitAnimationMultipleTargetOnAreaOnTarget",
+     nullptr},
     {"rally_delay", "GVSkillUnitRallyDelay", nullptr},
     {"modifier_on_melee", "GVSkillUnitPassiveAddModifierOnMelee", nullptr},
     {"aura", "GVSkillUnitPassiveAura", nullptr},
@@ -259,7 +260,9 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
 
 }  // namespace
 
-const std::vector<GVSkillFactory::Row>& GVSkillFactory::getTable() { return kSkillKinds; }
+const std::vector<GVSkillFactory::Row>& GVSkillFactory::getTable() {
+    return kSkillKinds;
+}
 
 GVSkillFactory* GVSkillFactory::getInstance() {
     static GVSkillFactory* instance = new GVSkillFactory();  // lives as long as the process
@@ -289,11 +292,14 @@ void GVSkillFactory::registerSkill(const std::string& key, Maker make) {
     };
 }
 
-void GVSkillFactory::unregisterSkill(const std::string& key) { registry_.erase(key); }
+void GVSkillFactory::unregisterSkill(const std::string& key) {
+    registry_.erase(key);
+}
 
 GVSkill* GVSkillFactory::create(GVGameObject* owner, const ValueMap& record) {
     ValueMap amended = record;
-    if (!skill_record::has(amended, "id")) amended["id"] = skill_record::get(amended, "key").asString();
+    if (!skill_record::has(amended, "id"))
+        amended["id"] = skill_record::get(amended, "key").asString();
     const std::string key = skill_record::get(amended, "key").asString();
     const auto row = registry_.find(key);
     if (row == registry_.end()) {

@@ -22,8 +22,8 @@ void reportNoStage() {
 GVSkillTargetQueries makeDefaults() {
     GVSkillTargetQueries queries;
     queries.getTargetArmy = defaultTargetArmy;
-    queries.getUnitsInRange = [](int, int, GVSkillSearchType, const GVSkillTargetQueries::UnitFilter&,
-                                 bool, bool) {
+    queries.getUnitsInRange = [](int, int, GVSkillSearchType,
+                                 const GVSkillTargetQueries::UnitFilter&, bool, bool) {
         reportNoStage();
         return std::vector<GVTarget*>{};
     };
@@ -46,15 +46,18 @@ GVSkillTargetQueries& current() {
 
 }  // namespace
 
-const GVSkillTargetQueries& GVSkillTargetQueries::get() { return current(); }
+const GVSkillTargetQueries& GVSkillTargetQueries::get() {
+    return current();
+}
 
 void GVSkillTargetQueries::install(GVSkillTargetQueries queries) {
     GVSkillTargetQueries defaults = makeDefaults();
     GVSkillTargetQueries& in = current();
-    in.getTargetArmy = queries.getTargetArmy ? std::move(queries.getTargetArmy) : defaults.getTargetArmy;
+    in.getTargetArmy =
+        queries.getTargetArmy ? std::move(queries.getTargetArmy) : defaults.getTargetArmy;
     in.getUnitsInRange =
         queries.getUnitsInRange ? std::move(queries.getUnitsInRange) : defaults.getUnitsInRange;
     in.findTarget = queries.findTarget ? std::move(queries.findTarget) : defaults.findTarget;
-    in.getTowerPathNodes =
-        queries.getTowerPathNodes ? std::move(queries.getTowerPathNodes) : defaults.getTowerPathNodes;
+    in.getTowerPathNodes = queries.getTowerPathNodes ? std::move(queries.getTowerPathNodes)
+                                                     : defaults.getTowerPathNodes;
 }

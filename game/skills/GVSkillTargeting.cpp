@@ -81,13 +81,16 @@ void GVSkill::releaseRecords(std::vector<GVTarget*>& records) {
 
 // --- Searches ---
 
-bool GVSkill::findTargets() { return hasCrowdTarget ? findCrowdTargets() : findTargetsInScene(); }
+bool GVSkill::findTargets() {
+    return hasCrowdTarget ? findCrowdTargets() : findTargetsInScene();
+}
 
 bool GVSkill::findTargetsInScene() {
     const GVSkillTargetQueries& queries = GVSkillTargetQueries::get();
     const int army = searchArmy(owner.get(), targetArmy);
-    std::vector<GVTarget*> found = queries.getUnitsInRange(
-        army, maxTargets, searchType, targetFilter, findTargetsWithPriority, canIncludeUntargetables);
+    std::vector<GVTarget*> found =
+        queries.getUnitsInRange(army, maxTargets, searchType, targetFilter, findTargetsWithPriority,
+                                canIncludeUntargetables);
 
     bool ok = false;
     if (static_cast<int>(found.size()) < minTargets) {
@@ -235,9 +238,8 @@ bool GVSkill::isValidTarget(GVUnit* u) {
         u->getHealth() < roundShare(targetMinHealthPercentage, u->getMaxHealth())) {
         return false;
     }
-    if (!u->canBeTargeted() &&
-        GVUtils::isNameExcluded(excludesUntargetableTargets, includesUntargetableTargets,
-                                     u->getName())) {
+    if (!u->canBeTargeted() && GVUtils::isNameExcluded(excludesUntargetableTargets,
+                                                       includesUntargetableTargets, u->getName())) {
         return false;
     }
     return true;
@@ -278,9 +280,9 @@ void GVSkill::chooseTowerPath(bool forward) {
         return;
     }
     const auto filter = [this, forward](GVUnit* unit) { return isValidTowerTarget(unit, forward); };
-    std::vector<GVTarget*> found =
-        queries.getUnitsInRange(searchArmy(owner.get(), targetArmy), std::numeric_limits<int32_t>::max(),
-                                searchType, filter, findTargetsWithPriority, false);
+    std::vector<GVTarget*> found = queries.getUnitsInRange(
+        searchArmy(owner.get(), targetArmy), std::numeric_limits<int32_t>::max(), searchType,
+        filter, findTargetsWithPriority, false);
     if (found.empty()) {
         if (nodes.empty()) return;
         const int pick = GVUtils::randomInt(0, static_cast<int>(nodes.size()) - 1);

@@ -47,7 +47,9 @@ bool ready() {
     return ready;
 }
 
-Vec2 nodePoint(int lane, int node) { return Vec2(8.0f * node, 300.0f + 10.0f * lane); }
+Vec2 nodePoint(int lane, int node) {
+    return Vec2(8.0f * node, 300.0f + 10.0f * lane);
+}
 
 ValueMap pathRecord() {
     ValueVector lanes;
@@ -122,7 +124,8 @@ void BM_FortySkillsSearchFiveHundredEnemies(benchmark::State& state) {
     scene->setLayerEntities(layer);
     layer->loadPaths(ValueVector{Value(pathRecord())}, false);
 
-    const ValueMap unitRecord{{"speed", Value(40)}, {"health", Value(100)}, {"walk_type", Value(1)}};
+    const ValueMap unitRecord{
+        {"speed", Value(40)}, {"health", Value(100)}, {"walk_type", Value(1)}};
     std::vector<GVUnit*> enemies;
     for (int i = 0; i < kUnits; ++i) {
         GVUnit* unit = GVUnitFactory::getInstance()->createUnitWithConfig(
@@ -141,7 +144,8 @@ void BM_FortySkillsSearchFiveHundredEnemies(benchmark::State& state) {
     GVGameObject* tower = GVGameObject::create();
     tower->setArmyType(1);
     scene->addChild(tower);
-    const ValueMap skillRecord{{"max_targets", Value(3)}, {"exclude_boss", Value(true)},
+    const ValueMap skillRecord{{"max_targets", Value(3)},
+                               {"exclude_boss", Value(true)},
                                {"excludes_targets", Value(ValueVector{Value("ogre")})},
                                {"target_min_health_percentage", Value(0.1f)}};
     std::vector<RangedSkill*> skills;

@@ -30,7 +30,8 @@ TEST_F(RegistryTest, KindsTableKnowsEveryKeyOnceAndItsClasses) {
     EXPECT_EQ(classes.size(), 217u);
     // Every built kind is registered; the rest are not.
     GVSkillFactory* factory = GVSkillFactory::getInstance();
-    for (const auto& row : table) EXPECT_EQ(factory->isRegistered(row.key), row.create != nullptr) << row.key;
+    for (const auto& row : table)
+        EXPECT_EQ(factory->isRegistered(row.key), row.create != nullptr) << row.key;
     EXPECT_EQ(factory, GVSkillFactory::getInstance());
 }
 
@@ -43,7 +44,10 @@ TEST_F(RegistryTest, KeyAloneChoosesTheKindAndDefaultsTheId) {
     } cases[] = {
         {"no id takes the key", {{"key", Value("rally")}}, true, "rally"},
         {"null id takes the key", {{"key", Value("forward")}, {"id", Value()}}, true, "forward"},
-        {"own id kept", {{"key", Value("dummy")}, {"id", Value("door_marker")}}, true, "door_marker"},
+        {"own id kept",
+         {{"key", Value("dummy")}, {"id", Value("door_marker")}},
+         true,
+         "door_marker"},
         {"id never chooses", {{"id", Value("dummy")}}, false, ""},
         {"capitalised key", {{"key", Value("Dummy")}}, false, ""},
         {"capitalised Melee", {{"key", Value("Melee")}}, false, ""},
@@ -113,7 +117,8 @@ TEST_F(CreationTest, RefusedRecordDestroysTheSkillBeforeReturning) {
 }
 
 TEST_F(CreationTest, EqualRecordsGiveSkillsThatShareNothing) {
-    const ValueMap record{{"key", Value("dummy")}, {"cooldown", Value(3)},
+    const ValueMap record{{"key", Value("dummy")},
+                          {"cooldown", Value(3)},
                           {"custom", Value(engine::ValueMap{{"a", Value(1)}})}};
     GVSkill* first = build(owner, record);
     GVSkill* second = build(owner, record);

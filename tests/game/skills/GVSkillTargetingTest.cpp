@@ -17,7 +17,8 @@ using ListSearchTest = TargetingTest;
 TEST_F(ListSearchTest, TooFewUnitsClearTheTargetsAndWaitShortly) {
     enemy();
     enemy();
-    TargetSkill* s = skill({{"min_targets", Value(3)}, {"max_targets", Value(5)}, {"cooldown", Value(4)}});
+    TargetSkill* s =
+        skill({{"min_targets", Value(3)}, {"max_targets", Value(5)}, {"cooldown", Value(4)}});
     TargetUnit* stale = unit();
     s->setTarget(recordOf(stale));
     s->addTarget(recordOf(stale));
@@ -52,7 +53,8 @@ TEST_F(ListSearchTest, SeveralTargetsReplaceTheListAndReleaseTheOldRecords) {
     owner->setArmyType(0);
     TargetUnit* a = enemy();
     TargetUnit* b = enemy();
-    TargetSkill* s = skill({{"max_targets", Value(4)}, {"search_type", Value("RANDOM")},
+    TargetSkill* s = skill({{"max_targets", Value(4)},
+                            {"search_type", Value("RANDOM")},
                             {"find_targets_with_priority", Value(false)},
                             {"can_include_untargeteables", Value(true)}});
     GVTarget* old = recordOf(unit());
@@ -79,7 +81,8 @@ TEST_F(ListSearchTest, SeveralTargetsReplaceTheListAndReleaseTheOldRecords) {
 
 TEST_F(ListSearchTest, TargetArmyModes) {
     owner->setArmyType(0);
-    for (const auto& [mode, army] : std::vector<std::pair<int, int>>{{0, 1}, {1, 0}, {2, 3}, {7, 1}}) {
+    for (const auto& [mode, army] :
+         std::vector<std::pair<int, int>>{{0, 1}, {1, 0}, {2, 3}, {7, 1}}) {
         stage.listCalls.clear();
         skill({{"target_army", Value(mode)}})->findTargets();
         ASSERT_EQ(stage.listCalls.size(), 1u);
@@ -127,8 +130,8 @@ TEST_F(CrowdSearchTest, TakesTheCrowdOrWaits) {
     EXPECT_TRUE(stage.crowdCalls[0].random);
     EXPECT_TRUE(stage.listCalls.empty());
 
-    TargetSkill* big = skill({{"crowds_target", Value(ValueMap{{"range", Value(100)},
-                                                               {"min_targets", Value(4)}})}});
+    TargetSkill* big = skill(
+        {{"crowds_target", Value(ValueMap{{"range", Value(100)}, {"min_targets", Value(4)}})}});
     big->cooldownRemaining = 0.0f;
     EXPECT_FALSE(big->findTargets());
     EXPECT_FLOAT_EQ(big->getCooldownRemaining(), 0.15f);
@@ -149,33 +152,73 @@ TEST_F(UnitFilterTest, RecordKeysAgainstUnits) {
     const ValueVector grunt{Value("grunt")};
     const std::vector<Case> cases = {
         {"plain", {}, {}, {}, true},
-        {"empty include list excludes all", {{"includes_targets", Value(ValueVector{})}}, {}, {}, false},
+        {"empty include list excludes all",
+         {{"includes_targets", Value(ValueVector{})}},
+         {},
+         {},
+         false},
         {"included tag", {{"includes_targets", Value(grunt)}}, {}, {}, true},
         {"excluded tag", {{"excludes_targets", Value(grunt)}}, {}, {}, false},
-        {"other tag excluded", {{"excludes_targets", Value(ValueVector{Value("ogre")})}}, {}, {}, true},
-        {"fill false, state absent", {{"custom_fills", Value(ValueMap{{"isStunned", Value(false)}})}},
-         {{"bare_states", Value(true)}}, {}, false},
-        {"fill false, state 0", {{"custom_fills", Value(ValueMap{{"isStunned", Value(false)}})}},
-         {}, {{"isStunned", 0}}, true},
-        {"fill false, state 1", {{"custom_fills", Value(ValueMap{{"isStunned", Value(false)}})}},
-         {}, {{"isStunned", 1}}, false},
-        {"fill true, state 1", {{"custom_fills", Value(ValueMap{{"petrified", Value(true)}})}},
-         {}, {{"petrified", 1}}, true},
+        {"other tag excluded",
+         {{"excludes_targets", Value(ValueVector{Value("ogre")})}},
+         {},
+         {},
+         true},
+        {"fill false, state absent",
+         {{"custom_fills", Value(ValueMap{{"isStunned", Value(false)}})}},
+         {{"bare_states", Value(true)}},
+         {},
+         false},
+        {"fill false, state 0",
+         {{"custom_fills", Value(ValueMap{{"isStunned", Value(false)}})}},
+         {},
+         {{"isStunned", 0}},
+         true},
+        {"fill false, state 1",
+         {{"custom_fills", Value(ValueMap{{"isStunned", Value(false)}})}},
+         {},
+         {{"isStunned", 1}},
+         false},
+        {"fill true, state 1",
+         {{"custom_fills", Value(ValueMap{{"petrified", Value(true)}})}},
+         {},
+         {{"petrified", 1}},
+         true},
         {"flying allowed by default", {}, {{"flying", Value(true)}}, {}, true},
-        {"flying refused", {{"targets_flying_units", Value(false)}}, {{"flying", Value(true)}}, {}, false},
+        {"flying refused",
+         {{"targets_flying_units", Value(false)}},
+         {{"flying", Value(true)}},
+         {},
+         false},
         {"armour needed, none", {{"targets_only_armored_units", Value(true)}}, {}, {}, false},
-        {"armour needed, magic", {{"targets_only_armored_units", Value(true)}},
-         {{"armor", Value(-10)}, {"armor_type", Value(1)}}, {}, true},
-        {"armour needed, physical", {{"targets_only_armored_units", Value(true)}},
-         {{"armor", Value(5)}}, {}, true},
+        {"armour needed, magic",
+         {{"targets_only_armored_units", Value(true)}},
+         {{"armor", Value(-10)}, {"armor_type", Value(1)}},
+         {},
+         true},
+        {"armour needed, physical",
+         {{"targets_only_armored_units", Value(true)}},
+         {{"armor", Value(5)}},
+         {},
+         true},
         {"boss excluded", {{"exclude_boss", Value(true)}}, {{"is_boss", Value(true)}}, {}, false},
-        {"warlord excluded as boss", {{"exclude_boss", Value(true)}}, {{"is_warlord", Value(true)}}, {}, false},
+        {"warlord excluded as boss",
+         {{"exclude_boss", Value(true)}},
+         {{"is_warlord", Value(true)}},
+         {},
+         false},
         {"walk type filter", {{"filter_only_if_walk_type", Value(3)}}, {}, {}, false},
         {"untargetable, tag not excluded", {}, {{"can_be_targeted", Value(false)}}, {}, true},
         {"untargetable, tag excluded",
-         {{"excludes_untargeteable_targets", Value(grunt)}}, {{"can_be_targeted", Value(false)}}, {}, false},
+         {{"excludes_untargeteable_targets", Value(grunt)}},
+         {{"can_be_targeted", Value(false)}},
+         {},
+         false},
         {"untargetable list ignored for targetable units",
-         {{"excludes_untargeteable_targets", Value(grunt)}}, {}, {}, true},
+         {{"excludes_untargeteable_targets", Value(grunt)}},
+         {},
+         {},
+         true},
     };
     for (const Case& c : cases) {
         TargetUnit* u = unit(c.unitConfig);
@@ -192,13 +235,16 @@ TEST_F(UnitFilterTest, HealthBandsIncludeTheirRoundedEdge) {
         int health;
         bool valid;
     } cases[] = {
-        {"target_max_health_percentage", 51, true},  {"target_max_health_percentage", 52, false},
-        {"target_min_health_percentage", 51, true},  {"target_min_health_percentage", 50, false},
+        {"target_max_health_percentage", 51, true},
+        {"target_max_health_percentage", 52, false},
+        {"target_min_health_percentage", 51, true},
+        {"target_min_health_percentage", 50, false},
     };
     for (const auto& c : cases) {
         TargetUnit* u = unit();
         u->setHealthValues(c.health, 101);
-        EXPECT_EQ(skill({{c.key, Value(0.5f)}})->isValidTarget(u), c.valid) << c.key << " " << c.health;
+        EXPECT_EQ(skill({{c.key, Value(0.5f)}})->isValidTarget(u), c.valid)
+            << c.key << " " << c.health;
     }
 }
 
@@ -216,11 +262,13 @@ TEST_F(UnitFilterTest, DeadUnitsAndTheOwnerItself) {
 
 TEST_F(UnitFilterTest, ExcludedSkillIdSkipsDummies) {
     GVSkillFactory::getInstance()->registerSkill("test_target", [] { return new TargetSkill(); });
-    TargetUnit* armed = unit({{"skills", Value(ValueVector{Value(ValueMap{
-                                           {"key", Value("test_target")}, {"id", Value("shield")}})})}});
-    TargetUnit* decoy = unit({{"skills", Value(ValueVector{Value(ValueMap{
-                                           {"key", Value("test_target")}, {"id", Value("shield")},
-                                           {"dummy", Value(true)}})})}});
+    TargetUnit* armed =
+        unit({{"skills", Value(ValueVector{Value(
+                             ValueMap{{"key", Value("test_target")}, {"id", Value("shield")}})})}});
+    TargetUnit* decoy = unit(
+        {{"skills",
+          Value(ValueVector{Value(ValueMap{
+              {"key", Value("test_target")}, {"id", Value("shield")}, {"dummy", Value(true)}})})}});
     GVSkillFactory::getInstance()->unregisterSkill("test_target");
     ASSERT_NE(armed->getSkill("shield"), nullptr);
     TargetSkill* s = skill({{"exclude_skills_id", Value("shield")}});
@@ -235,7 +283,8 @@ TEST_F(UnitFilterTest, ObjectFilter) {
     object->setName("barrel");
     EXPECT_TRUE(skill()->isValidTargetObject(object));
     EXPECT_FALSE(skill({{"includes_targets", Value(ValueVector{})}})->isValidTargetObject(object));
-    EXPECT_FALSE(TargetSkill::make(object, {{"exclude_me", Value(true)}})->isValidTargetObject(object));
+    EXPECT_FALSE(
+        TargetSkill::make(object, {{"exclude_me", Value(true)}})->isValidTargetObject(object));
     EXPECT_FALSE(skill({{"custom_fills", Value(ValueMap{{"lit", Value(true)}})}})
                      ->isValidTargetObject(object));
     object->setStateValue("lit", 1);

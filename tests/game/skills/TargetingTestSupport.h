@@ -125,7 +125,8 @@ class TargetingTest : public units_test::UnitTest {
 protected:
     void SetUp() override {
         UnitTest::SetUp();
-        loadPaths({level_test::pathRecord(40), level_test::pathRecord(40), level_test::pathRecord(40)});
+        loadPaths(
+            {level_test::pathRecord(40), level_test::pathRecord(40), level_test::pathRecord(40)});
         owner = gameplay_test::ProbeObject::make({}, false);
         scene->addChild(owner);
     }
