@@ -4,9 +4,12 @@
 
 #include "engine/base/Log.h"
 #include "game/gameplay/GVGameObject.h"
+#include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/GVSkillServices.h"
 #include "game/uikit/GVUtils.h"
+#include "game/units/GVTarget.h"
+#include "game/units/GVUnit.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -47,19 +50,34 @@ GVSkillSearchType searchTypeFromText(const std::string& text) {
     return GVSkillSearchType::CLOSE_TO_EXIT;
 }
 
-std::vector<GVGameObject*> liveEntries(const std::vector<GVWeak<GVGameObject>>& list) {
+std::vector<GVGameObject*> liveEntries(const std::vector<GVTarget*>& list) {
     std::vector<GVGameObject*> live;
-    for (const auto& entry : list) {
-        if (GVGameObject* object = entry.get()) live.push_back(object);
+    for (const GVTarget* entry : list) {
+        if (GVUnit* unit = entry->getObject()) live.push_back(unit);
     }
     return live;
 }
 
 }  // namespace
 
-GVSkill::GVSkill() : life_(std::make_shared<Life>(Life{this})) {}
+GVSkill::GVSkill() : life_(std::make_shared<Life>(Life{this})) {
+    targetFilter = [this](GVUnit* unit) { return isValidTarget(unit); };
+    crowdRangeFilter = [this](GVUnit* unit, const engine::Vec2& point) {
+        return isInCrowdRange(unit, point);
+    };
+}
 
-GVSkill::~GVSkill() { life_->skill = nullptr; }
+GVSkill::~GVSkill() {
+    life_->skill = nullptr;
+    setTarget(nullptr);
+    setActionTarget(nullptr);
+    releaseRecords(targets);
+    releaseRecords(hitTargets);
+}
+
+GVSkill* GVSkill::create(GVGameObject* owner, ValueMap record) {
+    return createSkillObject<GVSkill>(owner, std::move(record));
+}
 
 bool GVSkill::init(GVGameObject* ownerObject, ValueMap record) {
     owner = ownerObject;

@@ -15,6 +15,8 @@ namespace engine {
 class Node;
 }
 class GVGameObject;
+class GVTarget;
+class GVUnit;
 
 // How a skill starts and how it is cancelled (the record's "type").
 enum GVSkillType : int32_t {
@@ -41,8 +43,11 @@ enum class GVSkillSearchType : int32_t {
 // A data-driven behaviour of a game object: an attack, an ability, a
 // spawner, a passive. The object owns its skills (its list retains them),
 // ticks them every fixed step and starts, queues, cancels, silences and
-// levels them. A skill keeps only weak handles to its owner and its targets,
-// so a skill that outlives its owner (held by a pass) does nothing.
+// levels them. A skill keeps only a weak handle to its owner, so a skill that
+// outlives its owner (held by a pass) does nothing. Its targets are shared
+// `GVTarget` records: the skill retains each record it keeps (target, action
+// target, every entry of its target and hit lists) and releases it when it
+// lets go; a record only follows its unit weakly.
 //
 // The skill keeps two copies of its record: `data`, which run-time changes
 // edit, and `baseData`, from which the cooldown, the target count and the
@@ -58,6 +63,10 @@ enum class GVSkillSearchType : int32_t {
 class GVSkill : public engine::Ref {
 public:
     ~GVSkill() override;
+
+    // A plain skill (the kinds that need no code of their own) for `owner`,
+    // autoreleased; null when it cannot be made.
+    static GVSkill* create(GVGameObject* owner, engine::ValueMap record);
 
     // --- Record and initialisation ---
     // Reads the keys common to all skills and, when the level is not 0,
@@ -179,10 +188,11 @@ public:
     virtual void applyUnlock() {}
     virtual bool isUnlockApplied() { return false; }
     virtual void removeUnlock() {}
-    virtual GVGameObject* getTarget() { return target.get(); }
-    virtual void setTarget(GVGameObject* object) { target = object; }
-    virtual GVGameObject* getActionTarget() { return actionTarget.get(); }
-    virtual void setActionTarget(GVGameObject* object) { actionTarget = object; }
+    GVTarget* getTarget() const { return target; }
+    // Retains the new record (null is allowed) and releases the old one.
+    virtual void setTarget(GVTarget* record);
+    GVTarget* getActionTarget() const { return actionTarget; }
+    virtual void setActionTarget(GVTarget* record);
     virtual bool getContinueBlocking() { return continueBlocking; }
     virtual void setContinueBlocking(bool value) { continueBlocking = value; }
     // The owner takes this skill off its list: calls the skill scheduled and
@@ -213,13 +223,48 @@ public:
     const engine::ValueMap& getStartSound() const { return startSound; }
     // The audio ids of the sounds playing while the cast is active.
     const std::vector<int>& getActiveSoundHandles() const { return activeSoundHandles; }
-    void addTarget(GVGameObject* object) { targets.emplace_back(object); }
-    void addHit(GVGameObject* object) { hitTargets.emplace_back(object); }
-    // The live entries of the target and hit lists.
+    // Appends to the list, which retains the record.
+    void addTarget(GVTarget* record);
+    void addHit(GVTarget* record);
+    const std::vector<GVTarget*>& getTargetRecords() const { return targets; }
+    const std::vector<GVTarget*>& getHitRecords() const { return hitTargets; }
+    // The units the target and hit lists still follow.
     std::vector<GVGameObject*> getTargets() const;
     std::vector<GVGameObject*> getHits() const;
+    bool isTargetLost() const { return targetLost; }
+    int32_t getChosenPath() const { return chosenPath; }
+
+    // --- Targeting ---
+    // The crowd search when the record asks for crowds, else the list
+    // search.
+    virtual bool findTargets();
+    // Up to `maxTargets` units of the target army that pass `targetFilter`;
+    // fewer than `minTargets` is a failure.
+    virtual bool findTargetsInScene();
+    // The unit with the largest crowd of at least `crowdMinTargets` around
+    // it; the record sits at the crowd's mean position.
+    bool findCrowdTargets();
+    // Takes the next action target of a cast (see the .cpp for the order).
+    virtual void retarget();
+    // Asked while the action target is still alive: true replaces it anyway.
+    virtual bool shouldRetarget() { return false; }
+    // The side and already-hit rules of retargeting.
+    bool isValidRetarget(GVGameObject* candidate);
+    // The unit filter behind `targetFilter`; tests no distance.
+    virtual bool isValidTarget(GVUnit* unit);
+    // The filter for game objects that are not units.
+    virtual bool isValidTargetObject(GVGameObject* object);
+    // The unit filter, then: the unit is (forward) or is not yet (not
+    // forward) past the owner tower's node on its path, 0.7 s ahead.
+    virtual bool isValidTowerTarget(GVUnit* unit, bool forward);
+    // Inside the crowd ellipse around `point` (`crowdRange` wide).
+    virtual bool isInCrowdRange(GVUnit* unit, const engine::Vec2& point);
+    // Sets `chosenPath` to the path where the owner tower's ability acts.
+    void chooseTowerPath(bool forward);
 
 protected:
+    template <typename T>
+    friend T* createSkillObject(GVGameObject* owner, engine::ValueMap record);
     GVSkill();
 
     // Runs `call` on `node` after `delay` seconds, unless this skill was
@@ -233,8 +278,8 @@ protected:
     int32_t type = GVSkillTypeAutomatic;
     bool isMain = false;
     bool dummy = false;
-    GVWeak<GVGameObject> target;
-    GVWeak<GVGameObject> actionTarget;
+    GVTarget* target = nullptr;        // retained
+    GVTarget* actionTarget = nullptr;  // retained
     float deltaTime = 0.0f;
     GVWeak<GVGameObject> ownerUnit;
     GVWeak<GVGameObject> ownerTower;
@@ -259,7 +304,7 @@ protected:
     bool targetsOnlyArmoredUnits = false;
     bool targetsSilenceableUnits = false;
     bool hasPop = false;
-    std::vector<GVWeak<GVGameObject>> targets;
+    std::vector<GVTarget*> targets;  // each entry retained
     int32_t maxTargets = 0;
     int32_t minTargets = 0;
     bool castOnMoving = false;
@@ -273,7 +318,7 @@ protected:
     bool retargetSameLeftOrRight = false;
     bool retargetSameUpOrDown = false;
     int32_t retargetExtraRange = 0;
-    std::vector<GVWeak<GVGameObject>> hitTargets;
+    std::vector<GVTarget*> hitTargets;  // each entry retained
     bool targetLost = false;
     int32_t safeNodesStart = 0;
     int32_t safeNodesToExit = 0;
@@ -327,6 +372,13 @@ protected:
     engine::ValueMap statValues;
     float rangeFactor = 1.0f;
     float cooldownFactor = 1.0f;
+    // The filters handed to the scene's searches; they call the virtual
+    // `isValidTarget` and `isInCrowdRange` of this skill.
+    std::function<bool(GVUnit*)> targetFilter;
+    std::function<bool(GVUnit*, const engine::Vec2&)> crowdRangeFilter;
+
+    // Empties a record list, releasing every entry.
+    static void releaseRecords(std::vector<GVTarget*>& records);
 
 private:
     // Shared with every call the skill scheduled; cleared when the skill

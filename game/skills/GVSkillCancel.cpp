@@ -2,6 +2,8 @@
 
 #include "game/gameplay/GVGameObject.h"
 #include "game/skills/GVSkill.h"
+#include "game/units/GVTarget.h"
+#include "game/units/GVUnit.h"
 
 bool GVSkill::cancel(bool force) {
     if (type == GVSkillTypeCustomCancel) return cancelCustom(force);
@@ -29,11 +31,8 @@ void GVSkill::unsilence() { silenced = false; }
 
 void GVSkill::removeTarget(GVGameObject* object) {
     // The records stay in their lists; they only stop following the object.
-    auto forget = [object](GVWeak<GVGameObject>& handle) {
-        if (handle.is(object)) handle.reset();
-    };
-    forget(target);
-    for (auto& entry : targets) forget(entry);
-    forget(actionTarget);
-    for (auto& entry : hitTargets) forget(entry);
+    if (target) target->clearIfObject(object);
+    if (actionTarget) actionTarget->clearIfObject(object);
+    for (GVTarget* entry : targets) entry->clearIfObject(object);
+    for (GVTarget* entry : hitTargets) entry->clearIfObject(object);
 }

@@ -1,32 +1,314 @@
 #include "game/skills/GVSkillFactory.h"
 
+#include "engine/base/Log.h"
 #include "game/skills/GVSkill.h"
+#include "game/skills/GVSkillCreation.h"
+#include "game/skills/GVSkillRecordReads.h"
 
 using engine::Value;
 using engine::ValueMap;
 
+namespace {
+
+// Registration order. A row whose creator is null names a class that is not
+// built yet; its key is known but builds nothing.
+const std::vector<GVSkillFactory::Row> kSkillKinds = {
+    {"dummy", "GVSkill", &createBasicInstance<GVSkill>},
+    {"simple_animation", "GVSkillSimpleAnimation", nullptr},
+    {"unit_animation", "GVSkillUnitAnimation", nullptr},
+    {"unit_animation_one_time", "GVSkillUnitAnimationOneTime", nullptr},
+    {"range", "GVSkillTowerSimpleAnimationRange", nullptr},
+    {"range_rally_on_unit", "SkillTowerRangeRallyOnUnit", nullptr},
+    {"multiple_range", "SkillTowerSimpleAnimationMultipleRange", nullptr},
+    {"rally", "GVSkill", &createBasicInstance<GVSkill>},
+    {"door", "GVSkillTowerDoor", nullptr},
+    {"build", "GVSkillTowerBuild", nullptr},
+    {"unit_attach", "GVSkillTowerAttachUnit", nullptr},
+    {"unit_swap", "GVSkillTowerSwapUnit", nullptr},
+    {"forward", "GVSkill", &createBasicInstance<GVSkill>},
+    {"forward_necromancer", "GVSkill", &createBasicInstance<GVSkill>},
+    {"idle_shooters", "GVSkillTowerShooterIdle", nullptr},
+    {"range_object", "GVSkillTowerSimpleAnimationRangeObject", nullptr},
+    {"range_modifier", "GVSkillTowerSimpleAnimationRangeModifier", nullptr},
+    {"range_on_unit", "GVSkill", &createBasicInstance<GVSkill>},
+    {"range_damage", "GVSkillTowerSimpleAnimationRangeDamage", nullptr},
+    {"melting_furnace_burning_fuel", "GVSkillTowerMeltingFurnaceBurningFuel", nullptr},
+    {"necromancer_tower", "GVSkillTowerNecromancer", nullptr},
+    {"passive_range_object", "GVSkillTowerRangeObject", nullptr},
+    {"unit_spawner", "GVSkillTowerUnitSpawner", nullptr},
+    {"spider_nest", "GVSkillTowerSpiderNest", nullptr},
+    {"spider_nest_sticky_web", "GVSkillTowerSpiderNestStickyWeb", nullptr},
+    {"spawn_unit_on_target", "GVSkillTowerSpawnUnitOnTarget", nullptr},
+    {"range_modifier_passive", "GVSkillTowerRangeModifier", nullptr},
+    {"rotten_forest_fog", "GVSkillTowerRottenForestFog", nullptr},
+    {"rotten_forest_swap", "GVSkillTowerSwapRottenForest", nullptr},
+    {"spawner_controller", "GVSkillTowerSpawnerController", nullptr},
+    {"spawn_pack", "GVSkillTowerCaravanSpawnPack", nullptr},
+    {"warmonger_archer_special", "GVSkillTowerWarmongerArcherSpecialRange", nullptr},
+    {"overcharge_crystal", "GVSkillTowerOverchargeCrystal", nullptr},
+    {"ice_block", "GVSkillTowerIceBlock", nullptr},
+    {"oil_extractor", "GVSkillTowerOilExtractor", nullptr},
+    {"radioactive_fungi", "GVSkillTowerRadioactiveFungi", nullptr},
+    {"spawn_on_path", "SkillTowerSpawnOnPath", nullptr},
+    {"multiple_spawn_on_path", "SkillTowerSpawnOnPathMultiple", nullptr},
+    {"nuclear_spawn", "SkillTowerNuclearSpawn", nullptr},
+    {"mouseketer_rat_spawn", "SkillTowerMouseketerRatsSpawn", nullptr},
+    {"double_trouble", "SkillTowerDoubleTrouble", nullptr},
+    {"drone_spawn", "SkillTowerDroneSpawn", nullptr},
+    {"oil_on_death", "GVSKillTowerPassiveOilOnDeath", nullptr},
+    {"tower_necromancer_miasma", "SkillTowerNecromancerMiasma", nullptr},
+    {"modifier_on_soldiers", "SkillTowerModifierOnSoldiers", nullptr},
+    {"air_strike", "SkillTowerAirStrike", nullptr},
+    {"command_center_range", "SkillTowerCommandCenterRange", nullptr},
+    {"magnetron_attraction", "SkillTowerMagnetronAttraction", nullptr},
+    {"range_unit", "GVSkillUnitAnimationRange", nullptr},
+    {"range_unit_on_floor", "SkillUnitAnimationRangeOnFloor", nullptr},
+    {"melee", "GVSkillUnitAnimationMelee", nullptr},
+    {"melee_combo", "SkillUnitAnimationMeleeCombo", nullptr},
+    {"regeneration", "GVSkillUnitPassiveIdleRegeneration", nullptr},
+    {"respawn", "GVSkillUnitRespawn", nullptr},
+    {"idle_flip", "GVSkillUnitPassiveIdleFlip", nullptr},
+    {"level_up", "GVSkillSimpleAnimation", nullptr},
+    {"lifetime", "GVSkillUnitPassiveLifetime", nullptr},
+    {"repair", "GVSkillUnitRepair", nullptr},
+    {"transform_on_melee", "GVSkillUnitTransformOnMelee", nullptr},
+    {"overheat", "GVSkillUnitOverheat", nullptr},
+    {"heal", "GVSkillUnitAnimationHeal", nullptr},
+    {"refresh_recently_damaged", "GVSkillUnitPassiveRefreshRecentlyDamaged", nullptr},
+    {"dodge", "GVSkillUnitAnimationDodge", nullptr},
+    {"buried", "GVSkillUnitBuried", nullptr},
+    {"stealth", "GVSkillUnitStealth", nullptr},
+    {"spawner", "GVSkillUnitObjectsSpawner", nullptr},
+    {"spawner_replicant", "GVSkillUnitSpawnerReplicant", nullptr},
+    {"respawn_away_from_path", "GVSkillUnitRespawnAwayFromPath", nullptr},
+    {"spawn", "GVSkillUnitSpawn", nullptr},
+    {"multiple_targets_on_area", "GVSkillUnitAnimationMultipleTargetOnArea", nullptr},
+    {"multiple_targets_on_area_all", "GVSkillUnitAnimationMultipleTargetOnAreaAll", nullptr},
+    {"multiple_targets_on_area_on_target", "SkillUnitAnimationMultipleTargetOnAreaOnTarget",
+     nullptr},
+    {"rally_delay", "GVSkillUnitRallyDelay", nullptr},
+    {"modifier_on_melee", "GVSkillUnitPassiveAddModifierOnMelee", nullptr},
+    {"aura", "GVSkillUnitPassiveAura", nullptr},
+    {"melee_swap_by_health", "GVSkillUnitPassiveMeleeSkillSwapByHealth", nullptr},
+    {"area_modifier_death", "GVSkillUnitModifierOnDeath", nullptr},
+    {"area_spawn", "GVSkillUnitAnimationNecromancer", nullptr},
+    {"teleport_rally", "GVSkillUnitTeleport", nullptr},
+    {"unit_main_data", "GVSkillUnitMainData", nullptr},
+    {"unit_data_on_damaged", "SkillUnitDataOnDamaged", nullptr},
+    {"preparation", "GVSkillUnitAnimationPreparation", nullptr},
+    {"swap_on_idle_block", "GVSkillUnitPassiveMovePositionsOnIdleBlock", nullptr},
+    {"transform_unit", "GVSkillUnitAnimationSwapUnit", nullptr},
+    {"object_on_target", "GVSkillUnitAnimationSpawnObjectOnTarget", nullptr},
+    {"charge", "GVSkillUnitCharge", nullptr},
+    {"pet", "GVSkillUnitPet", nullptr},
+    {"drons", "GVSkillUnitPetDrons", nullptr},
+    {"dron_follow", "GVSkillUnitAttackFollowing", nullptr},
+    {"move_to_kill", "GVSkillUnitMoveToTargetAndInstakill", nullptr},
+    {"follow", "GVSkillUnitFollowParent", nullptr},
+    {"unit_attack", "GVSkillUnitAttack", nullptr},
+    {"range_with_charge", "GVSkillUnitAnimationRangeWithCharge", nullptr},
+    {"launch_waves", "GVSkillUnitLaunchWaves", nullptr},
+    {"respawn_partner", "GVSkillUnitRespawnToPartner", nullptr},
+    {"deattach_on_death", "GVSkillUnitPassiveDettachFromTower", nullptr},
+    {"fly", "GVSkillUnitFly", nullptr},
+    {"destroy_on_touch", "GVSkillUnitDestroyOnTouch", nullptr},
+    {"taunt", "GVSkillUnitTaunt", nullptr},
+    {"spawn_unit_on_death", "GVSkillUnitSpawnUnitOnDeath", nullptr},
+    {"spawn_on_death_with_effect", "GVSkillUnitSpawnUnitOnDeathWithEffect", nullptr},
+    {"spawn_projectile_on_death", "GVSkillSpawnProjectileOnDeath", nullptr},
+    {"melee_instakill", "GVSkillUnitAnimationMeleeInstakill", nullptr},
+    {"modifier_on_self", "GVSkillUnitAnimationModifierOnSelf", nullptr},
+    {"modifier_on_self_no_anim", "SkillUnitModifierOnSelf", nullptr},
+    {"spiked_armor", "GVSkillUnitSpikedArmor", nullptr},
+    {"launch_movement", "GVSkillUnitLaunch", nullptr},
+    {"special_walk", "GVSKillUnitSpecialWalk", nullptr},
+    {"range_at_path", "GVSkillUnitAnimationRangeAtPath", nullptr},
+    {"control_unit", "GVSkillUnitAnimationControlUnit", nullptr},
+    {"walk_over_path", "GVSkillUnitWalkOverPath", nullptr},
+    {"walk_side_to_side", "GVSkillUnitWalkSideToSide", nullptr},
+    {"damage_over_time", "GVSkillUnitSelfDamageOverTime", nullptr},
+    {"boss_death", "GVSkillUnitBossDeath", nullptr},
+    {"find_swap_tower", "GVSkillUnitFindSwapTower", nullptr},
+    {"swap_unit_by_health", "GVSkillUnitAnimationSwapUnitByHealth", nullptr},
+    {"range_unit_distances", "GVSkillUnitAnimationRangeOnDistances", nullptr},
+    {"extra_gold", "GVSkillUnitExtraGold", nullptr},
+    {"reset_cooldowns", "GVSkillUnitPassiveResetSkillsCooldown", nullptr},
+    {"range_unit_reverse", "GVSkillUnitAnimationRangeReverse", nullptr},
+    {"spawn_on_death", "GVSkillUnitSpawnObjectsOnDeath", nullptr},
+    {"change_idle_anim", "GVSkillUnitChangeIdleAnim", nullptr},
+    {"explode_on_proximity", "GVSkillUnitExplodeOnProximity", nullptr},
+    {"explode_on_block", "GVSkillUnitExplodeOnBlock", nullptr},
+    {"defeat_on_death", "GVSkillDefeatOnDeath", nullptr},
+    {"move_to_unit", "GVSkillUnitMoveToUnit", nullptr},
+    {"swap_modifiers", "GVSkillUnitSwapModifiers", nullptr},
+    {"unit_necromancer", "GVSkillUnitPassiveNecromancer", nullptr},
+    {"gold_on_death", "GVSKillUnitPassiveGoldOnDeath", nullptr},
+    {"range_with_partner", "GVSkillUnitAnimationRangeWithPartner", nullptr},
+    {"passive_sound", "SkillUnitPassiveSound", nullptr},
+    {"chainer_grab", "SkillChainerGrab", nullptr},
+    {"bladerat_gatling", "SkillHeroBladeRatGatling", nullptr},
+    {"bladerat_screen_jump_attack", "SkillHeroBladeRatScreenJumpAttack", nullptr},
+    {"titanycht_blood_suck", "SkillTitanychtBloodSuck", nullptr},
+    {"warlord_nightmare_level_up", "SkillWarlordNightmareLevelUp", nullptr},
+    {"warlord_nightmare_summon", "SkillWarlordNightmareSummon", nullptr},
+    {"dallas_smoke", "SkillDallasSmoke", nullptr},
+    {"viper_range_attack", "SkillViperRangeAttack", nullptr},
+    {"marne_range_attack", "SkillMarneSpecialAttack", nullptr},
+    {"volley", "SkillUnitAnimationVolley", nullptr},
+    {"move_to_attack", "SkillMoveToTargetAndAttack", nullptr},
+    {"thunderstruck", "GVSkillTowerThunderstorm", nullptr},
+    {"infranet_signal", "GVSkillTowerInfranetSignal", nullptr},
+    {"sniper_assassin_range", "SkillSniperAssassinRange", nullptr},
+    {"hoverbike", "SkillHoverbike", nullptr},
+    {"explosion_death", "GVSkillExplosionDeath", nullptr},
+    {"dash", "GVSkillUnitMoveToUnitDash", nullptr},
+    {"aster_passive", "GVSkillHeroAsterPassive", nullptr},
+    {"aster_bite", "GVSkillHeroAsterBite", nullptr},
+    {"wave_object", "GVSkillUnitAnimationSpawnObjectLikeWave", nullptr},
+    {"melee_with_shake_decals", "SkillMeleeWithShakeAndDecals", nullptr},
+    {"unit_teleport_swap", "SkillUnitTeleportSwapWithUnit", nullptr},
+    {"house_toad_controller", "GVSkillUnitHouseToadController", nullptr},
+    {"house_toad_eat", "GVSkillUnitHouseToadEat", nullptr},
+    {"modifier_on_start_fight", "GVSkillUnitOnStartFight", nullptr},
+    {"mind_control", "SkillTowerMindControl", nullptr},
+    {"range_locked", "GVSkillTowerSimpleAnimationRangeLocked", nullptr},
+    {"mayday", "GVSkillUnitMayday", nullptr},
+    {"dallas_burning_peel_out", "SkillDallasBurningPeelOut", nullptr},
+    {"fuel_to_the_blade", "SkillSteampunkJoeFuelToTheBlade", nullptr},
+    {"aerial_cactus_missile_ready", "SkillAerialCactusMissileReady", nullptr},
+    {"aerial_cactus_missile_shoot", "SkillAerialCactusMissileShoot", nullptr},
+    {"unit_double_trouble", "SkillUnitDoubleTrouble", nullptr},
+    {"passive_spawner", "GVSkillUnitPassiveSpawn", nullptr},
+    {"arachnid_jump", "SkillUnitArachnidJump", nullptr},
+    {"spawner_boss_brella", "SkillBrellaSpawnBoss", nullptr},
+    {"spawner_skeletons_brella", "SkillBrellaSpawnSkeletons", nullptr},
+    {"brella_drain", "SkillBrellaDrain", nullptr},
+    {"brella_revive", "SkillBrellaBatRevive", nullptr},
+    {"brella_movement", "SkillBrellaPassiveMovement", nullptr},
+    {"brella_spawn_at_start_paths", "SkillBrellaSpawnStartPaths", nullptr},
+    {"brella_area_healing", "SkillBrellaAreaHealing", nullptr},
+    {"dreadfur_melee_disengage", "SkillDreadfurMeleeDisengage", nullptr},
+    {"dreadfur_on_brella_death", "SkillDreadfurOnBrellaDeath", nullptr},
+    {"underground_bosses_death_achievement", "SkillUndergroundBossesOnDeathAchievement", nullptr},
+    {"titanycht_spawner", "SkillTitanychtSpawner", nullptr},
+    {"titanycht_movement_with_clone", "SkillTitanychtMovementClone", nullptr},
+    {"skill_delver_guy", "SkillDelverGuy", nullptr},
+    {"cluster_spread", "GVSkillClusterStrikeSpread", nullptr},
+    {"medal_of_honor", "UnlockeableSkillMedalHonor", nullptr},
+    {"never_saw_it_comming", "UnlockablePowerUp", nullptr},
+    {"never_saw_it_comming_upgraded", "UnlockablePowerUp", nullptr},
+    {"unlockable_skill", "UnlockableSkill", nullptr},
+    {"unlockable_powerup", "UnlockablePowerUp", nullptr},
+    {"exploding_arrow_unlock", "UnlockableSkill", nullptr},
+    {"exploding_arrow_unlock_upgraded", "UnlockableSkill", nullptr},
+    {"splinter_cage_unlock", "UnlockableSkill", nullptr},
+    {"fuel_production_unlock", "UnlockableSkill", nullptr},
+    {"fuel_production_unlock_upgraded", "UnlockableSkill", nullptr},
+    {"oil_rigging_unlock", "UnlockableSkill", nullptr},
+    {"oil_rigging_unlock_upgraded", "UnlockableSkill", nullptr},
+    {"skill_final_boss_second_wave", "SkillFinalBossSecondWave", nullptr},
+    {"skill_final_boss_third_wave", "SkillFinalBossThirdWave", nullptr},
+    {"skill_final_boss_fourth_wave", "SkillFinalBossFourthWave", nullptr},
+    {"skill_final_boss_mecha_teleport", "SkillFinalBossMechaTeleport", nullptr},
+    {"skill_co_final_boss_spawn", "SkillCOFinalBossSpawn", nullptr},
+    {"skill_brella_bat_stage_boss_death", "SkillBrellaBatStageOnBossDeath", nullptr},
+    {"marne_professional_tools_power_up", "UnlockablePowerUp", nullptr},
+    {"marne_drain_net_unlock", "UnlockableSkill", nullptr},
+    {"pet_meatball_unlock_upgraded", "UnlockablePowerUp", nullptr},
+    {"pet_meatball_unlock_upgraded_2", "UnlockablePowerUp", nullptr},
+    {"aura_with_towers", "GVSkillTargetTowerPasiveAura", nullptr},
+    {"tower_modifier", "GVSkillTargetTowerAnimationModifier", nullptr},
+    {"shield", "GVSkillShield", nullptr},
+    {"shield_walk", "GVSkillShieldWalk", nullptr},
+    {"run_spawner", "GVSkillUnitAnimationRunSpawner", nullptr},
+    {"rubble_thing_revive", "SkillRubbleThingUndead", nullptr},
+    {"recycler_consume", "SkillUnitConsume", nullptr},
+    {"centinel", "SkillFlyingCentinel", nullptr},
+    {"ability_flame_cannon", "GVSkillTowerBaseAbilityFlameCannon", nullptr},
+    {"ability_machine_gunner", "GVSkillTowerBaseAbilityMachineGunner", nullptr},
+    {"ability_sniper", "GVSkillTowerBaseAbilitySniper", nullptr},
+    {"ability_sniper_upgraded", "GVSkillTowerBaseAbilitySniper", nullptr},
+    {"ability_sniper_upgraded_2", "GVSkillTowerBaseAbilitySniper", nullptr},
+    {"ability_aerial_strike_base", "SkillTowerBaseAbilityAerialStrikeBase", nullptr},
+    {"ability_aerial_strike_base_upgraded", "SkillTowerBaseAbilityAerialStrikeBase", nullptr},
+    {"ability_aerial_strike_base_upgraded_2", "SkillTowerBaseAbilityAerialStrikeBase", nullptr},
+    {"ability_nuclear_tower", "GVSkillTowerBaseAbilityNuclear", nullptr},
+    {"ability_mortal_mortar", "GVSkillTowerBaseAbilityMortar", nullptr},
+    {"ability_farm_lab", "GVSkillTowerBaseAbilityFarmLab", nullptr},
+    {"ability_command_center", "SkillTowerBaseAbilityCommandCenter", nullptr},
+    {"ability_rat_tower", "SkillTowerAbilityRatTower", nullptr},
+    {"ability_wifi_babies", "SkillTowerAbilityWifiBabies", nullptr},
+    {"ability_lumberjack_tower", "SkillTowerAbilityLumberjack", nullptr},
+    {"ability_blazing", "SkillTowerBaseAbilityBlazingWatcher", nullptr},
+    {"ability_drone_hive", "GVSkillTowerDroneHive", nullptr},
+    {"ability_ice_cooler", "SkillTowerBaseAbilityIceCooler", nullptr},
+    {"ability_tremor_drill", "SkillTowerBaseAbilityTremorDrill", nullptr},
+    {"ability_plague_hospital", "SkillTowerAbilityPlagueHospital", nullptr},
+    {"ability_thermalblast", "SkillTowerAbilityThermalblast", nullptr},
+    {"ability_magnetron", "SkillTowerBaseAbilityMagnetron", nullptr},
+    {"ability_magnetron_upgraded", "SkillTowerBaseAbilityMagnetron", nullptr},
+    {"ability_magnetron_upgraded_2", "SkillTowerBaseAbilityMagnetron", nullptr},
+    {"ability_magnetron_upgraded_3", "SkillTowerBaseAbilityMagnetron", nullptr},
+    {"ability_mousekets", "SkillTowerAbilityMouseketer", nullptr},
+    {"ability_mousekets_unit", "SkillSaxoTowerUnitActive", nullptr},
+    {"roller_dozer_on_receive_damage", "SkillUnitRollerDozerOnReceiveDamage", nullptr},
+    {"passive_instakill", "SkillUnitPassiveInstakill", nullptr},
+    {"spawn_parachute", "SkillUnitSpawnParachute", nullptr},
+    {"failed_experiment_spawn", "SkillFailedExperimentSpawn", nullptr},
+    {"rat_tutorial", "SkillRatTutorial", nullptr},
+};
+
+}  // namespace
+
+const std::vector<GVSkillFactory::Row>& GVSkillFactory::getTable() {
+    return kSkillKinds;
+}
+
 GVSkillFactory* GVSkillFactory::getInstance() {
-    static GVSkillFactory instance;
-    return &instance;
+    static GVSkillFactory* instance = new GVSkillFactory();  // lives as long as the process
+    return instance;
 }
 
-void GVSkillFactory::registerSkill(const std::string& key, Creator creator) {
-    creators_[key] = std::move(creator);
+GVSkillFactory::GVSkillFactory() {
+    for (const Row& row : kSkillKinds) {
+        if (row.create != nullptr) {
+            registry_[row.key] = row.create;
+        } else {
+            unavailable_[row.key] = row.className;
+        }
+    }
 }
 
-void GVSkillFactory::unregisterSkill(const std::string& key) { creators_.erase(key); }
+void GVSkillFactory::registerSkill(const std::string& key, Maker make) {
+    registry_[key] = [make = std::move(make)](GVGameObject* owner, ValueMap& record) -> GVSkill* {
+        GVSkill* skill = make();
+        if (skill == nullptr) return nullptr;
+        if (!skill->init(owner, record)) {
+            skill->release();
+            return nullptr;
+        }
+        skill->autorelease();
+        return skill;
+    };
+}
 
-GVSkill* GVSkillFactory::create(GVGameObject* owner, const ValueMap& description) {
-    ValueMap record = description;
-    if (record["id"].getType() == Value::Type::NONE) record["id"] = record["key"].asString();
-    const auto creator = creators_.find(record["key"].asString());
-    if (creator == creators_.end()) return nullptr;
-    GVSkill* skill = creator->second();
-    if (skill == nullptr) return nullptr;
-    if (!skill->init(owner, record)) {
-        skill->release();
+void GVSkillFactory::unregisterSkill(const std::string& key) {
+    registry_.erase(key);
+}
+
+GVSkill* GVSkillFactory::create(GVGameObject* owner, const ValueMap& record) {
+    ValueMap amended = record;
+    if (!skill_record::has(amended, "id"))
+        amended["id"] = skill_record::get(amended, "key").asString();
+    const std::string key = skill_record::get(amended, "key").asString();
+    const auto row = registry_.find(key);
+    if (row == registry_.end()) {
+        const auto missing = unavailable_.find(key);
+        if (missing != unavailable_.end()) {
+            engine::log("GVSkillFactory: skill \"%s\" (%s) is not available in this build",
+                        key.c_str(), missing->second.c_str());
+        }
         return nullptr;
     }
-    skill->autorelease();
-    return skill;
+    return row->second(owner, amended);
 }

@@ -101,7 +101,7 @@ void GVSkill::start() {
     ownerObject->stopAllActions();
     ownerObject->setActiveSkill(this);
     if (playStartSound) playSound(startSound);
-    hitTargets.clear();
+    releaseRecords(hitTargets);
     resetCooldown();
     resetSkillsOnStart();
     if (turnOnLayerOnStart && !layers.empty()) ownerObject->setLayersVisible(layers, true);

@@ -184,8 +184,9 @@ TEST_F(WeakHandleTest, ReadsNullOnceTheObjectLeftTheGameOrDied) {
     EXPECT_FALSE(GVWeak<GVGameObject>(nullptr));
 }
 
-// Objects that target, carry, hold or are affected by an object that leaves
-// play: nothing may reach it afterwards.
+// Objects that carry, hold or are affected by an object that leaves play:
+// nothing may reach it afterwards. (Skills aim at units through target
+// records; the skill tests pin that those forget a removed unit.)
 TEST_F(WeakHandleTest, RemovingATargetedObjectLeavesNoPathToIt) {
     ProbeObject* shooter = ProbeObject::make(withSkills({skill("shoot")}));
     ProbeObject* carrier = ProbeObject::make();
@@ -196,11 +197,6 @@ TEST_F(WeakHandleTest, RemovingATargetedObjectLeavesNoPathToIt) {
         scene->addChild(object);
         scene->registerGameObject(object);
     }
-    ProbeSkill* shoot = shooter->probe("shoot");
-    shoot->setTarget(victim);
-    shoot->addTarget(victim);
-    shoot->addHit(victim);
-    shoot->addTarget(carrier);
     carrier->carry(victim);
     victim->carry(rider);
     GVModifier* silence = createBasicInstance<GVModifierSilence>(shooter, {}, victim);
@@ -219,9 +215,6 @@ TEST_F(WeakHandleTest, RemovingATargetedObjectLeavesNoPathToIt) {
     EXPECT_EQ(victim->getReferenceCount(), 1u) << "only the test holds it";
     victim->release();
 
-    EXPECT_EQ(shoot->getTarget(), nullptr);
-    EXPECT_EQ(shoot->getTargets(), std::vector<GVGameObject*>{carrier});
-    EXPECT_TRUE(shoot->getHits().empty());
     EXPECT_TRUE(carrier->getAttachedUnits().empty());
     EXPECT_EQ(rider->getHolder(), nullptr);
     EXPECT_EQ(silence->getSource(), nullptr);

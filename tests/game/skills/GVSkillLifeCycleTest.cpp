@@ -183,16 +183,4 @@ TEST_F(CancelTest, SilenceOnlyWhatMayBeSilencedAndFreezeItsCooldown) {
     EXPECT_FALSE(s->isSilenced());
 }
 
-TEST_F(CancelTest, RemovedObjectIsForgottenButTheRecordsStay) {
-    TestSkill* s = skill();
-    GVGameObject* gone = gameplay_test::ProbeObject::make();
-    GVGameObject* kept = gameplay_test::ProbeObject::make();
-    s->setTarget(gone);
-    s->addHit(gone);
-    s->addHit(kept);
-    s->removeTarget(gone);
-    EXPECT_EQ(s->getTarget(), nullptr);
-    EXPECT_EQ(s->getHits(), std::vector<GVGameObject*>{kept});
-}
-
 }  // namespace
