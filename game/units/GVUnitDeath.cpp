@@ -172,13 +172,15 @@ ValueMap GVUnit::getDeathConfig(const std::string& deathName) {
 
 void GVUnit::runAnimationDeath() {
     const std::string name = deathPrefix.empty() ? "death" : deathPrefix + "Death";
-    if (!hasAnimation(name)) {
-        remove(true);
-        return;
-    }
-    engine::Action* animation = createAnimateAction(name);
+    engine::Action* animation = hasAnimation(name) ? createAnimateAction(name) : nullptr;
     if (animation == nullptr) {
-        remove(true);
+        // Nothing to play: the death has ended. A body its respawn skill
+        // keeps must stay for the respawn; any other goes now.
+        if (keepCorpse) {
+            deathAnimationFinished = true;
+        } else {
+            remove(true);
+        }
         return;
     }
     stopAllActions();
