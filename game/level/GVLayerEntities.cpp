@@ -85,7 +85,6 @@ GVLayerEntities::~GVLayerEntities() {
         checker_->removeFromParentAndCleanup(true);
         checker_->release();
     }
-    for (GVTower* tower : towers_) tower->release();
     engine::safeRelease(towerGrid_);
     for (GVHolderCache* cache : holderCaches_) cache->release();
     engine::safeRelease(aStar_);

@@ -182,7 +182,26 @@ public:
     const engine::Vec2& getDefaultHeroPosition() const { return defaultHeroPosition_; }
     TowerGrid* getTowerGrid() const { return towerGrid_; }
     void setTowerGrid(TowerGrid* grid);
-    const std::vector<GVTower*>& getTowers() const { return towers_; }
+    // Towers ---------------------------------------------------------------
+
+    using TowerFilter = std::function<bool(GVTower*)>;
+    // Counted under the tower's name for card limits; in the list and the
+    // layer.
+    void addTower(GVTower* tower);
+    void addTowerUncounted(GVTower* tower);
+    void removeTower(GVTower* tower);
+    // A copy of the tower list (each tower retained by the copy).
+    engine::Vector<GVTower*> getTowers() const;
+    // Built towers of `army` the filter accepts, in list order (shuffled
+    // first when asked), at most count (0: no limit).
+    engine::Vector<GVTower*> getTowersOfArmy(int army, int count, bool shuffle,
+                                             const TowerFilter& filter) const;
+    bool hasAtLeastTowers(int army, int count, const TowerFilter& filter) const;
+    // Offers built towers of `army` to the filter, nearest to (x, y) first
+    // (unless (x, y) is (0, 0); shuffled when asked), until it accepted
+    // count of them.
+    void visitTowersNear(int army, int count, const TowerFilter& filter, bool shuffle, float x,
+                         float y) const;
     const std::string& getBattleMusic() const { return battleMusic_; }
     const std::string& getPreBattleMusic() const { return preBattleMusic_; }
     int getOilAmount() const { return oilAmount_; }
@@ -351,7 +370,7 @@ private:
     std::unique_ptr<GVWaveList> waveList_;
     std::function<void(const GVWaveSpawnOrder&)> waveSpawner_;
     std::function<bool(GVGameObject*)> aliveTest_;
-    std::vector<GVTower*> towers_;  // retained
+    engine::Vector<GVTower*> towers_;
     TowerGrid* towerGrid_ = nullptr;
     engine::Vec2 defaultHeroPosition_;
     int terrainType_ = 0;

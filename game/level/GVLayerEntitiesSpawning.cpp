@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/skills/GVSkill.h"
+#include "game/towers/GVTower.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"
 
@@ -191,4 +192,34 @@ void GVLayerEntities::killUnitsOfArmy(int army, bool withSwapped) {
     for (GVUnit* unit : units) {
         if (!unit->isDead()) unit->die(true, true, true, false);
     }
+}
+
+// --- Towers ---
+
+void GVLayerEntities::addTower(GVTower* tower) {
+    if (tower == nullptr) return;
+    tower->setCounted(true);
+    addTowerUncounted(tower);
+    ++towerCounts_[tower->getName()];
+}
+
+void GVLayerEntities::addTowerUncounted(GVTower* tower) {
+    if (tower == nullptr) return;
+    towers_.pushBack(tower);
+    addChild(tower);
+}
+
+engine::Vector<GVTower*> GVLayerEntities::getTowers() const { return towers_; }
+
+void GVLayerEntities::removeTower(GVTower* tower) {
+    if (tower == nullptr) return;
+    tower->retain();
+    if (tower->isCounted()) {
+        const auto found = towerCounts_.find(tower->getName());
+        if (found != towerCounts_.end() && found->second > 0) --found->second;
+        postLimitedCard();
+    }
+    towers_.eraseObject(tower);
+    tower->removeFromParentAndCleanup(true);
+    tower->release();
 }

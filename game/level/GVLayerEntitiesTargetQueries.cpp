@@ -9,6 +9,7 @@
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillShield.h"
+#include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
@@ -297,5 +298,48 @@ void GVLayerEntities::damageUnitsInArea(int width, int damageMin, int damageMax,
                                                              GVModifierFactory::kAnyArmy, source);
         }
         if (maxUnits >= 0 && ++affected >= maxUnits) break;
+    }
+}
+
+// --- Towers ---
+
+engine::Vector<GVTower*> GVLayerEntities::getTowersOfArmy(int army, int count, bool shuffle,
+                                                          const TowerFilter& filter) const {
+    engine::Vector<GVTower*> candidates = towers_;
+    if (shuffle) shuffleRange(candidates.begin(), candidates.end());
+    engine::Vector<GVTower*> out;
+    for (GVTower* tower : candidates) {
+        if (!tower->isBuilt() || tower->getArmy() != army || !filter(tower)) continue;
+        out.pushBack(tower);
+        if (count > 0 && static_cast<int>(out.size()) >= count) break;
+    }
+    return out;
+}
+
+bool GVLayerEntities::hasAtLeastTowers(int army, int count, const TowerFilter& filter) const {
+    int accepted = 0;
+    for (GVTower* tower : towers_) {
+        if (!tower->isBuilt() || tower->getArmy() != army || !filter(tower)) continue;
+        if (++accepted == count) return true;
+    }
+    return false;
+}
+
+void GVLayerEntities::visitTowersNear(int army, int count, const TowerFilter& filter,
+                                      bool shuffle, float x, float y) const {
+    engine::Vector<GVTower*> candidates = towers_;
+    const engine::Vec2 point(x, y);
+    if (x != 0.0f || y != 0.0f) {
+        std::stable_sort(candidates.begin(), candidates.end(), [&point](GVTower* a, GVTower* b) {
+            const engine::Vec2 da = a->getTargetPosition() - point;
+            const engine::Vec2 db = b->getTargetPosition() - point;
+            return da.dot(da) < db.dot(db);
+        });
+    }
+    if (shuffle) shuffleRange(candidates.begin(), candidates.end());
+    int accepted = 0;
+    for (GVTower* tower : candidates) {
+        if (!tower->isBuilt() || tower->getArmy() != army) continue;
+        if (filter(tower) && ++accepted >= count) return;
     }
 }

@@ -8,6 +8,7 @@
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillFactory.h"
+#include "game/towers/GVTower.h"
 
 namespace units_test {
 namespace {
@@ -143,6 +144,44 @@ TEST_F(ArmyListTest, KillingAnArmyTakesItsSwappedUnitsAndIgnoresVetoes) {
 
     layer->killUnitsOfArmy(3, true);
     EXPECT_TRUE(ally->isDead());
+}
+
+TEST_F(ArmyListTest, RemovingACountedTowerTwiceKeepsItsCountAtZero) {
+    GVTower* tower = GVTower::create("archer", ValueMap{}, 0, 1, Vec2(10, 10), Vec2::ZERO);
+    layer->addTower(tower);
+    EXPECT_EQ(layer->getTowerCount("archer"), 1);
+    EXPECT_EQ(tower->getParent(), layer);
+    tower->retain();
+    layer->removeTower(tower);
+    layer->removeTower(tower);
+    EXPECT_EQ(layer->getTowerCount("archer"), 0);
+    EXPECT_EQ(limitedCardPosts, 2);
+    EXPECT_TRUE(layer->getTowers().empty());
+    tower->release();
+}
+
+TEST_F(ArmyListTest, TowerQueriesTakeBuiltTowersOfTheArmy) {
+    std::vector<GVTower*> towers;
+    for (float x : {300.0f, 100.0f, 200.0f, 150.0f}) {
+        GVTower* tower = GVTower::create("t", ValueMap{}, 0, 1, Vec2(x, 0), Vec2::ZERO);
+        layer->addTowerUncounted(tower);
+        towers.push_back(tower);
+    }
+    for (int i : {0, 1, 2}) towers[i]->onBuildFinished();  // the fourth is still building
+    const auto all = [](GVTower*) { return true; };
+    const engine::Vector<GVTower*> two = layer->getTowersOfArmy(1, 2, false, all);
+    EXPECT_EQ(std::vector<GVTower*>(two.begin(), two.end()),
+              (std::vector<GVTower*>{towers[0], towers[1]}));
+    EXPECT_EQ(layer->getTowersOfArmy(1, 0, false, all).size(), 3u);
+    EXPECT_TRUE(layer->getTowersOfArmy(0, 0, false, all).empty());
+    EXPECT_TRUE(layer->hasAtLeastTowers(1, 3, all));
+    EXPECT_FALSE(layer->hasAtLeastTowers(1, 4, all));
+    std::vector<GVTower*> offered;
+    layer->visitTowersNear(1, 2, [&](GVTower* t) {
+        offered.push_back(t);
+        return true;
+    }, false, 90.0f, 0.0f);
+    EXPECT_EQ(offered, (std::vector<GVTower*>{towers[1], towers[2]}));
 }
 
 }  // namespace
