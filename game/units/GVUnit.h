@@ -181,6 +181,10 @@ public:
     // lists 1 s later (`deferred`).
     virtual void remove(bool deferred);
     void finishRemoval();
+    // A new unit of `type` that takes this unit's place, state and path
+    // position; the caller puts it into play and takes this unit out.
+    GVUnit* transformInto(const std::string& type, GVTower* ownerTower, bool runSpawnSkill,
+                          bool keepGold);
     void forgetObject(GVGameObject* object) override;
     void setGems(int value) { gems = value; }
     bool isDeathAnimationFinished() const { return deathAnimationFinished; }

@@ -17,6 +17,7 @@
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
+#include "game/units/GVUnitFactory.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -376,4 +377,40 @@ void GVUnit::finishRemoval() {
 void GVUnit::forgetObject(GVGameObject* object) {
     GVGameObject::forgetObject(object);
     if (partner.is(object)) partner.reset();
+}
+
+GVUnit* GVUnit::transformInto(const std::string& type, GVTower* ownerTower, bool runSpawnSkill,
+                              bool keepGold) {
+    removeAllModifiers();
+    GVUnit* next = GVUnitFactory::getInstance()->createUnit(type, ownerTower, armyType, 0,
+                                                            walkDirection, 1, getPosition());
+    if (next == nullptr) return nullptr;
+    next->active = active;
+    next->deathAnimationFinished = deathAnimationFinished;
+    next->destination = destination;
+    next->setFlippedX(isFlippedX());
+    next->setHomePoint(getHomePoint());
+    next->partner = partner;
+    next->sideSlot = sideSlot;
+    next->engaged = engaged;
+    next->fighting = fighting;
+    if (isMoving()) next->walkToPoint(destination);
+    // The melee partner now fights the new unit.
+    if (GVUnit* other = partner.get(); other != nullptr && !other->isDead() &&
+                                       other->getPartner() == this) {
+        other->setPartner(next);
+    }
+    if (!invulnerable && health < 1) setHealth(0);
+    if (walkType == WalkPath) next->setPathPosition(getPathPosition(false, 0));
+    next->walkType = walkType;
+    if (keepGold) next->gold = gold;
+    next->gems = gems;
+    GVSkill* spawn = next->getSkill("spawn");
+    if (spawn != nullptr && spawn->getKey() == "spawn" && runSpawnSkill &&
+        !next->waitingForRespawn) {
+        spawn->start();
+    } else if (spawning) {
+        next->active = true;
+    }
+    return next;
 }

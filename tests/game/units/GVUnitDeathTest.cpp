@@ -151,3 +151,34 @@ TEST_F(GVUnitDeathTest, KillerIsTheSourceOfTheLastHit) {
 
 }  // namespace
 }  // namespace units_test
+
+namespace units_test {
+namespace {
+
+using GVUnitTransformTest = UnitTest;
+
+TEST_F(GVUnitTransformTest, TheNewUnitTakesThePlaceAndTheChest) {
+    loadPaths({level_test::pathRecord(40)});
+    GameSettings::getInstance()->unitsSettings =
+        ValueMap{{"frog", Value(ValueMap{{"health", Value(5)}, {"gold", Value(2)}})}};
+    GVUnit* prince = walker(ValueMap{{"health", Value(50)}, {"gold", Value(30)}}, 12);
+    prince->setGems(4);
+    GVUnit* partner = make(ValueMap{{"health", Value(50)}}, 1);
+    partner->setPartner(prince);
+    prince->setPartner(partner);
+    for (bool keepGold : {false, true}) {
+        GVUnit* frog = prince->transformInto("frog", nullptr, true, keepGold);
+        ASSERT_NE(frog, nullptr);
+        EXPECT_EQ(frog->getName(), "frog");
+        EXPECT_EQ(frog->getNodeIndex(), 12);
+        EXPECT_EQ(frog->getWalkType(), GVUnit::WalkPath);
+        EXPECT_EQ(frog->getGems(), 4);
+        EXPECT_EQ(frog->getGold(), keepGold ? 30 : 2);
+        EXPECT_EQ(frog->getPartner(), partner);
+        EXPECT_EQ(partner->getPartner(), frog);
+        partner->setPartner(prince);
+    }
+}
+
+}  // namespace
+}  // namespace units_test
