@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/Value.h"
+#include "engine/base/Vector.h"
 #include "game/gameplay/GVWeak.h"
 #include "game/screens/GVScene.h"
 
@@ -21,6 +24,8 @@ class TMXTiledMap;
 
 class GVGameObject;
 class GVModifier;
+class GVTarget;
+class GVUnit;
 class GVLayerBackground;
 class GVLayerDecals;
 class GVLayerEntities;
@@ -237,6 +242,23 @@ public:
                                    int nearestMode, bool includeBlocked,
                                    bool includeSecondary) const;
     bool isPathNodeBlocked(int path, int node, bool includeSecondary) const;
+
+    // --- Armies: forwarded unchanged to the entities layer ---
+    // Null, empty or nothing while the scene has no entities layer.
+    GVUnit* spawnUnit(const std::string& type, int64_t pathAndLane, int node, int army,
+                      int walkDirection, bool runSpawnSkill, int gems, float x, float y,
+                      bool withoutGold, const std::string& spawnSkillId);
+    GVUnit* spawnUnitAt(const std::string& type, int64_t pathAndLane, int node, int army,
+                        int walkDirection, float x, float y);
+    void addUnitToLayer(GVUnit* unit, engine::Node* parent);
+    void removeUnit(GVUnit* unit);
+    void killUnitsOfArmy(int army, bool withSwapped);
+    void moveUnitToOtherSide(GVUnit* unit);
+    engine::Vector<GVTarget*> getUnitsInRange(int army, int count, int searchType,
+                                              const std::function<bool(GVUnit*)>& filter,
+                                              bool byPriority, bool includeUntargetable) const;
+    int getOpposingArmy(int army) const;
+    // --- end of the armies block ---
 
 protected:
     GVGameplayScene();

@@ -10,6 +10,7 @@
 #include "game/level/GVAStarGrid.h"
 #include "game/level/GVAStarNode.h"
 #include "game/level/GVWaveList.h"
+#include "game/units/GVUnit.h"
 #include "game/towers/GVHolderCache.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/TowerGrid.h"
@@ -84,7 +85,6 @@ GVLayerEntities::~GVLayerEntities() {
         checker_->removeFromParentAndCleanup(true);
         checker_->release();
     }
-    for (GVTower* tower : towers_) tower->release();
     engine::safeRelease(towerGrid_);
     for (GVHolderCache* cache : holderCaches_) cache->release();
     engine::safeRelease(aStar_);

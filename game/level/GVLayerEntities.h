@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/2d/Layer.h"
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
+#include "engine/base/Vector.h"
 #include "game/level/GVPath.h"
 #include "game/level/GVPathSegment.h"
 #include "game/gameplay/GVWeak.h"
@@ -23,6 +25,7 @@ class GVAStar;
 class GVGameObject;
 class GVUnit;
 class GVHolderCache;
+class GVTarget;
 class GVTower;
 class GVWaveList;
 struct GVWaveSpawnOrder;
@@ -77,16 +80,91 @@ public:
     int getWaveCount() const;
     // Spawning ----------------------------------------------------------------
 
+    // Armies ------------------------------------------------------------------
+    // Army 1 is the player's side, 3 both sides (queries only); every other
+    // value counts as the enemy side. Each side keeps one list per target
+    // priority; a list holds a reference on each of its units.
+
+    using UnitFilter = std::function<bool(GVUnit*)>;
+    using NeighbourFilter = std::function<bool(GVUnit*, const engine::Vec2&)>;
+    using DamageCallback = std::function<void(GVUnit*, int)>;
+
+    // 1 for 0, else 0.
+    static int getOpposingArmy(int army) { return army == 0 ? 1 : 0; }
+    // The army aimed at from `army` in target mode `mode`: 2 both sides, 1
+    // the own side, anything else the opposing side.
+    static int getTargetArmy(int army, int mode);
+
+    void addToArmyList(GVUnit* unit);
+    void addAllyUnit(GVUnit* unit);
+    void addEnemyUnit(GVUnit* unit);
+    // The army lists, then the layer (or `parent`) when the unit has no parent.
+    void addUnitToLayer(GVUnit* unit, engine::Node* parent = nullptr);
+    // As addUnitToLayer, counted under the unit's name for card limits.
+    void addCountedUnit(GVUnit* unit);
+    // Out of the lists (and the counts) and off its parent.
+    void removeUnit(GVUnit* unit);
+    // After the unit's army changed: it moves to the lists of its new side.
+    void moveUnitToOtherSide(GVUnit* unit);
+    int getUnitCount(const std::string& name) const;
+    int getTowerCount(const std::string& name) const;
+    GVUnit* getHero() const { return hero_; }
+    // The lists of one side, by priority (for tests and tools).
+    const std::vector<engine::Vector<GVUnit*>>& getAllyLists() const { return allyLists_; }
+    const std::vector<engine::Vector<GVUnit*>>& getEnemyLists() const { return enemyLists_; }
+
+    // Target queries --------------------------------------------------------
+
+    // Army 1: the ally lists joined by priority; 3: the enemies then the
+    // allies, shuffled; any other: the enemy lists joined.
+    engine::Vector<GVUnit*> getUnitsOfArmy(int army) const;
+    std::vector<engine::Vector<GVUnit*>> getUnitListsByPriority(int army) const;
+    engine::Vector<GVUnit*> getUnitsWithModifier(int army, const std::string& key) const;
+    // Targets of a search of `searchType` (GVSkillSearchType); count 0 means
+    // no limit. With byPriority the highest priority is searched first.
+    engine::Vector<GVTarget*> getUnitsInRange(int army, int count, int searchType,
+                                              const UnitFilter& filter, bool byPriority,
+                                              bool includeUntargetable) const;
+    // The crowd search: a record following the first unit with the largest
+    // crowd of at least minUnits, its first position the crowd's mean point.
+    // Autoreleased; null when no crowd qualifies.
+    GVTarget* findTarget(int army, int minUnits, const UnitFilter& filter,
+                         const NeighbourFilter& neighbours, bool shuffle) const;
+    static void sortTargetsByMaxHealth(engine::Vector<GVTarget*>& targets, bool ascending);
+    GVUnit* findUnitInRange(int army, int range, float x, float y) const;
+    bool hasAtLeastUnits(int army, int count, const UnitFilter& filter,
+                         bool includeUntargetable) const;
+    void countUnits(int army, int count, const UnitFilter& filter,
+                    const std::function<void(int)>& callback, bool includeUntargetable) const;
+    void damageUnitsInArea(int width, int damageMin, int damageMax, int damageType, int army,
+                           bool explode, const engine::Value& modifiers, float x, float y,
+                           float penetration, int maxUnits, int armourPiercing, GVUnit* excluded,
+                           bool includeFlying, const DamageCallback& callback, int modifierLevel,
+                           GVGameObject* source, bool groundPointForFlying);
+
+    // Spawning ----------------------------------------------------------------
+
     // A level-1 unit of `type` standing on a lane (the low 32 bits of
     // pathAndLane name the path, the high 32 the lane) at `node`'s point, or
     // at (x, y) when that is not (0, 0); not yet in any list nor in the
     // layer. Null (logged) for an unknown type or a lane the level lacks.
     GVUnit* createUnitOnPath(const std::string& type, int64_t pathAndLane, int node, int army,
                              int gems, int walkDirection, float x = 0.0f, float y = 0.0f);
-    // As createUnitOnPath, then the unit joins the enemy list and the layer.
+    // As createUnitOnPath, then the unit joins its army list and the layer;
+    // with runSpawnSkill its spawn skill `spawnSkillId` starts.
     GVUnit* spawnUnit(const std::string& type, int64_t pathAndLane, int node, int army,
                       int walkDirection, bool runSpawnSkill, int gems, float x, float y,
                       bool withoutGold, const std::string& spawnSkillId);
+    // A unit that comes out at (x, y) beside its lane and walks back to it.
+    GVUnit* spawnUnitAt(const std::string& type, int64_t pathAndLane, int node, int army,
+                        int walkDirection, float x, float y);
+    // A unit with no place on a path.
+    GVUnit* spawnFreeUnit(const std::string& type, int army, bool runSpawnSkill,
+                          int walkDirection, const std::string& spawnSkillId, int level, float x,
+                          float y);
+    // Every living unit of `army` (3: both sides) dies; withSwapped adds
+    // the units of the other side that were taken over from this one.
+    void killUnitsOfArmy(int army, bool withSwapped);
 
     // Where wave units go instead of spawnUnit (tests record the orders).
     void setWaveSpawner(std::function<void(const GVWaveSpawnOrder&)> spawner);
@@ -104,7 +182,26 @@ public:
     const engine::Vec2& getDefaultHeroPosition() const { return defaultHeroPosition_; }
     TowerGrid* getTowerGrid() const { return towerGrid_; }
     void setTowerGrid(TowerGrid* grid);
-    const std::vector<GVTower*>& getTowers() const { return towers_; }
+    // Towers ---------------------------------------------------------------
+
+    using TowerFilter = std::function<bool(GVTower*)>;
+    // Counted under the tower's name for card limits; in the list and the
+    // layer.
+    void addTower(GVTower* tower);
+    void addTowerUncounted(GVTower* tower);
+    void removeTower(GVTower* tower);
+    // A copy of the tower list (each tower retained by the copy).
+    engine::Vector<GVTower*> getTowers() const;
+    // Built towers of `army` the filter accepts, in list order (shuffled
+    // first when asked), at most count (0: no limit).
+    engine::Vector<GVTower*> getTowersOfArmy(int army, int count, bool shuffle,
+                                             const TowerFilter& filter) const;
+    bool hasAtLeastTowers(int army, int count, const TowerFilter& filter) const;
+    // Offers built towers of `army` to the filter, nearest to (x, y) first
+    // (unless (x, y) is (0, 0); shuffled when asked), until it accepted
+    // count of them.
+    void visitTowersNear(int army, int count, const TowerFilter& filter, bool shuffle, float x,
+                         float y) const;
     const std::string& getBattleMusic() const { return battleMusic_; }
     const std::string& getPreBattleMusic() const { return preBattleMusic_; }
     int getOilAmount() const { return oilAmount_; }
@@ -241,6 +338,22 @@ private:
     void scheduleCheck(float delay);
     void endOfLevelAction();
 
+    // Starts the unit's skill `id` when it is a spawn skill.
+    static void startSpawnSkill(GVUnit* unit, const std::string& id);
+    // Candidates of one list searched for the parameters of a search.
+    engine::Vector<GVTarget*> selectTargets(engine::Vector<GVUnit*> candidates, int count,
+                                            int searchType, const UnitFilter& filter,
+                                            bool includeUntargetable) const;
+    static void addToSide(std::vector<engine::Vector<GVUnit*>>& side, GVUnit* unit);
+    static bool eraseFromSide(std::vector<engine::Vector<GVUnit*>>& side, GVUnit* unit);
+
+    std::vector<engine::Vector<GVUnit*>> allyLists_;
+    std::vector<engine::Vector<GVUnit*>> enemyLists_;
+    GVUnit* hero_ = nullptr;  // in the ally lists
+    std::map<std::string, int> unitCounts_;
+    std::map<std::string, int> towerCounts_;
+
+    // Objects other than listed units that keep the stage going.
     std::vector<GVWeak<GVGameObject>> enemies_;
     std::vector<Listener> listeners_;
     bool noMoreEnemiesRun_ = false;
@@ -257,7 +370,7 @@ private:
     std::unique_ptr<GVWaveList> waveList_;
     std::function<void(const GVWaveSpawnOrder&)> waveSpawner_;
     std::function<bool(GVGameObject*)> aliveTest_;
-    std::vector<GVTower*> towers_;  // retained
+    engine::Vector<GVTower*> towers_;
     TowerGrid* towerGrid_ = nullptr;
     engine::Vec2 defaultHeroPosition_;
     int terrainType_ = 0;

@@ -484,9 +484,7 @@ void GVLayerEntities::createHolders(const ValueVector& holders, const ValueVecto
                                                                     position, rally);
         if (tower == nullptr) continue;
         tower->setTag(static_cast<int>(i));
-        tower->retain();
-        towers_.push_back(tower);
-        addChild(tower);
+        addTowerUncounted(tower);
         if (has(data, "level")) tower->setSkillsLevel(at(data, "level").asInt());
         if (prebuilt) {
             if (GVSkill* build = tower->getSkill("build")) tower->removeSkill(build);

@@ -1,11 +1,115 @@
-// Putting units into play on the level's paths.
+// The army lists and putting units into play.
 
 #include <algorithm>
 
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/skills/GVSkill.h"
+#include "game/towers/GVTower.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"
+
+namespace {
+
+// Posted whenever a counted unit, squad or tower leaves play, so that the
+// card hand can re-read its limits.
+void postLimitedCard() {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("vl_limited_card",
+                                                                               nullptr);
+}
+
+}  // namespace
+
+int GVLayerEntities::getTargetArmy(int army, int mode) {
+    if (mode == 2) return 3;
+    if (mode == 1) return army;
+    return getOpposingArmy(army);
+}
+
+void GVLayerEntities::addToSide(std::vector<engine::Vector<GVUnit*>>& side, GVUnit* unit) {
+    // The unit record keeps the priority within 0..kMaxTargetPriority, so
+    // the lists stay few.
+    const size_t priority = static_cast<size_t>(std::max(0, unit->getTargetPriority()));
+    while (side.size() <= priority) side.emplace_back();
+    side[priority].pushBack(unit);
+}
+
+bool GVLayerEntities::eraseFromSide(std::vector<engine::Vector<GVUnit*>>& side, GVUnit* unit) {
+    bool found = false;
+    for (engine::Vector<GVUnit*>& list : side) {
+        if (list.eraseObject(unit) > 0) found = true;
+    }
+    return found;
+}
+
+void GVLayerEntities::addAllyUnit(GVUnit* unit) { addToSide(allyLists_, unit); }
+
+void GVLayerEntities::addEnemyUnit(GVUnit* unit) { addToSide(enemyLists_, unit); }
+
+void GVLayerEntities::addToArmyList(GVUnit* unit) {
+    if (unit == nullptr) return;
+    if (unit->getArmyType() == 1) {
+        addAllyUnit(unit);
+    } else {
+        addEnemyUnit(unit);
+    }
+}
+
+void GVLayerEntities::addUnitToLayer(GVUnit* unit, engine::Node* parent) {
+    if (unit == nullptr) return;
+    addToArmyList(unit);
+    if (unit->getParent() == nullptr) (parent ? parent : this)->addChild(unit);
+}
+
+void GVLayerEntities::addCountedUnit(GVUnit* unit) {
+    if (unit == nullptr) return;
+    unit->setCounted(true);
+    addToArmyList(unit);
+    if (unit->getParent() == nullptr) addChild(unit);
+    ++unitCounts_[unit->getName()];
+}
+
+void GVLayerEntities::removeUnit(GVUnit* unit) {
+    if (unit == nullptr) return;
+    // The lists may hold the last references.
+    unit->retain();
+    if (unit->isCounted()) {
+        const auto found = unitCounts_.find(unit->getName());
+        if (found != unitCounts_.end() && found->second > 0) --found->second;
+        postLimitedCard();
+    }
+    eraseFromSide(unit->getArmyType() == 1 ? allyLists_ : enemyLists_, unit);
+    if (hero_ == unit) hero_ = nullptr;
+    unit->removeFromParentAndCleanup(true);
+    unit->release();
+}
+
+void GVLayerEntities::moveUnitToOtherSide(GVUnit* unit) {
+    if (unit == nullptr) return;
+    unit->retain();
+    if (unit->getArmyType() == 1) {
+        addAllyUnit(unit);
+        eraseFromSide(enemyLists_, unit);
+    } else {
+        addEnemyUnit(unit);
+        eraseFromSide(allyLists_, unit);
+    }
+    unit->release();
+}
+
+int GVLayerEntities::getUnitCount(const std::string& name) const {
+    const auto found = unitCounts_.find(name);
+    return found == unitCounts_.end() ? 0 : found->second;
+}
+
+int GVLayerEntities::getTowerCount(const std::string& name) const {
+    const auto found = towerCounts_.find(name);
+    return found == towerCounts_.end() ? 0 : found->second;
+}
+
+// --- Spawning ---
 
 GVUnit* GVLayerEntities::createUnitOnPath(const std::string& type, int64_t pathAndLane, int node,
                                           int army, int gems, int walkDirection, float x,
@@ -33,6 +137,13 @@ GVUnit* GVLayerEntities::createUnitOnPath(const std::string& type, int64_t pathA
     return unit;
 }
 
+void GVLayerEntities::startSpawnSkill(GVUnit* unit, const std::string& id) {
+    // Only a spawn skill (registry key "spawn") may run as the way a unit
+    // comes into play; any other skill under that id is left alone.
+    GVSkill* skill = unit->getSkill(id);
+    if (skill != nullptr && skill->getKey() == "spawn") skill->start();
+}
+
 GVUnit* GVLayerEntities::spawnUnit(const std::string& type, int64_t pathAndLane, int node,
                                    int army, int walkDirection, bool runSpawnSkill, int gems,
                                    float x, float y, bool withoutGold,
@@ -40,11 +151,75 @@ GVUnit* GVLayerEntities::spawnUnit(const std::string& type, int64_t pathAndLane,
     GVUnit* unit = createUnitOnPath(type, pathAndLane, node, army, gems, walkDirection, x, y);
     if (unit == nullptr) return nullptr;
     if (withoutGold) unit->clearGold();
-    // Spawn skills (units that burst out of the ground and the like) come
-    // with the movement skills; until then a unit walks from its node.
-    (void)runSpawnSkill;
-    (void)spawnSkillId;
-    if (army != 1) addEnemy(unit);
-    if (unit->getParent() == nullptr) addChild(unit);
+    if (runSpawnSkill) startSpawnSkill(unit, spawnSkillId);
+    addUnitToLayer(unit);
     return unit;
+}
+
+GVUnit* GVLayerEntities::spawnUnitAt(const std::string& type, int64_t pathAndLane, int node,
+                                     int army, int walkDirection, float x, float y) {
+    GVUnit* unit = createUnitOnPath(type, pathAndLane, node, army, 0, walkDirection);
+    if (unit == nullptr) return nullptr;
+    unit->setPosition(x, y);
+    startSpawnSkill(unit, "spawn");
+    for (GVSkill* skill : unit->getSkills()) {
+        if (skill->getKey() == "respawn_away_from_path") unit->startOrQueueSkill(skill);
+        skill->release();
+    }
+    addUnitToLayer(unit);
+    return unit;
+}
+
+GVUnit* GVLayerEntities::spawnFreeUnit(const std::string& type, int army, bool runSpawnSkill,
+                                       int walkDirection, const std::string& spawnSkillId,
+                                       int level, float x, float y) {
+    GVUnit* unit = GVUnitFactory::getInstance()->createUnit(type, nullptr, army, 0, walkDirection,
+                                                            level, engine::Vec2(x, y));
+    if (unit == nullptr) return nullptr;
+    addUnitToLayer(unit);
+    if (runSpawnSkill) startSpawnSkill(unit, spawnSkillId);
+    return unit;
+}
+
+void GVLayerEntities::killUnitsOfArmy(int army, bool withSwapped) {
+    engine::Vector<GVUnit*> units = getUnitsOfArmy(army);
+    if (army != 3 && withSwapped) {
+        for (GVUnit* unit : getUnitsWithModifier(getOpposingArmy(army), "swap_army")) {
+            units.pushBack(unit);
+        }
+    }
+    // No skill may veto these deaths.
+    for (GVUnit* unit : units) {
+        if (!unit->isDead()) unit->die(true, true, true, false);
+    }
+}
+
+// --- Towers ---
+
+void GVLayerEntities::addTower(GVTower* tower) {
+    if (tower == nullptr) return;
+    tower->setCounted(true);
+    addTowerUncounted(tower);
+    ++towerCounts_[tower->getName()];
+}
+
+void GVLayerEntities::addTowerUncounted(GVTower* tower) {
+    if (tower == nullptr) return;
+    towers_.pushBack(tower);
+    addChild(tower);
+}
+
+engine::Vector<GVTower*> GVLayerEntities::getTowers() const { return towers_; }
+
+void GVLayerEntities::removeTower(GVTower* tower) {
+    if (tower == nullptr) return;
+    tower->retain();
+    if (tower->isCounted()) {
+        const auto found = towerCounts_.find(tower->getName());
+        if (found != towerCounts_.end() && found->second > 0) --found->second;
+        postLimitedCard();
+    }
+    towers_.eraseObject(tower);
+    tower->removeFromParentAndCleanup(true);
+    tower->release();
 }

@@ -14,6 +14,7 @@
 #include "game/level/GVWaveList.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVUtils.h"
+#include "game/units/GVUnit.h"
 
 namespace {
 
@@ -95,6 +96,11 @@ bool GVLayerEntities::hasUnitsAlive() {
         GVGameObject* unit = enemy.get();
         if (unit == nullptr) continue;
         if (aliveTest_ ? aliveTest_(unit) : !unit->hasLeftGame()) return true;
+    }
+    for (const engine::Vector<GVUnit*>& list : enemyLists_) {
+        for (GVUnit* unit : list) {
+            if (aliveTest_ ? aliveTest_(unit) : !unit->hasLeftGame()) return true;
+        }
     }
     return false;
 }
@@ -190,6 +196,9 @@ bool GVLayerEntities::hasEnemiesLeft() {
     }
     dropGoneEntries();
     if (!enemies_.empty()) return true;
+    for (const engine::Vector<GVUnit*>& list : enemyLists_) {
+        if (!list.empty()) return true;
+    }
     bool waiting = false;
     for (const Listener& listener : listeners_) {
         if (listener.event == "on_no_more_enemies") waiting = true;

@@ -23,6 +23,10 @@ public:
     int getArmy() const { return army_; }
     const engine::Vec2& getRallyPoint() const { return rally_; }
     virtual engine::Vec2 getRangeCenter() const { return rangeCenter_; }
+    // Counted against the card limits of towers in play; the entities layer
+    // sets it.
+    bool isCounted() const { return counted_; }
+    void setCounted(bool value) { counted_ = value; }
 
 protected:
     GVTower() = default;
@@ -31,6 +35,7 @@ protected:
 
 private:
     bool built_ = false;
+    bool counted_ = false;
     int terrain_ = 0;
     int army_ = 1;
     engine::Vec2 rally_;

@@ -13,6 +13,7 @@
 #include "game/powers/GVMovement.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillFactory.h"
+#include "game/skills/GVSkillShield.h"
 #include "game/uikit/GVUtils.h"
 
 using engine::Value;
@@ -72,6 +73,13 @@ bool GVUnit::initWithOwner(const ValueMap& config, GVTower* ownerTower, int unit
 
 bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     if (!initWithData(config, position)) return false;
+    // Skills the damage path asks directly.
+    for (GVSkill* skill : skills) {
+        if (shieldSkill == nullptr) shieldSkill = dynamic_cast<GVSkillShield*>(skill);
+        if (recentlyDamagedSkill == nullptr && skill->getKey() == "refresh_recently_damaged") {
+            recentlyDamagedSkill = skill;
+        }
+    }
     walkType = readArmyDefault("walk_type");
     if (walkType == WalkPath) inPathMargin = true;
     if (present(data["walk_direction"])) walkDirection = data["walk_direction"].asInt();
@@ -327,22 +335,6 @@ void GVUnit::releaseBlock() {
     sideSlot = 0;
 }
 
-void GVUnit::remove(bool /*fade*/) {
-    if (isRemoved()) return;
-    // Held: the scene's lists may hold the last references.
-    retain();
-    setRemoved(true);
-    active = false;
-    stopWalking();
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
-        scene->forgetObject(this);
-        if (GVLayerEntities* layer = scene->getLayerEntities()) layer->removeEnemy(this);
-        scene->removeGameObject(this);
-    }
-    removeFromGame();
-    removeFromParentAndCleanup(true);
-    release();
-}
 
 // --- Routes ---
 

@@ -10,7 +10,9 @@
 #include "game/level/GVPath.h"
 
 class GVAStarNode;
+class GVModifierShield;
 class GVSkill;
+class GVSkillShield;
 class GVTower;
 
 // Every walking or flying creature of a stage: enemies that walk the paths,
@@ -115,9 +117,87 @@ public:
     void clearRoute();
     size_t getRouteLength() const { return route.size(); }
 
-    // --- Leaving play ---
-    // Takes the unit out of the game (the full death sequence builds on it).
-    virtual void remove(bool fade);
+    // --- Damage, health and armour ---
+    // The hit's callback: the unit and the hit points it took.
+    using DamageCallback = std::function<void(GVUnit*, int)>;
+    // Damage kinds: 0 physical, 1 magic, 2 physical against half the
+    // armour, 3 true damage; any other kind is not reduced.
+    // Applies one hit; true when at least one hit point was taken. A unit
+    // that is dead or dying takes nothing.
+    bool receiveDamage(int amount, int type, int armourPiercing, const DamageCallback& callback,
+                       GVGameObject* source, float penetration);
+    // As receiveDamage, but a hit that would kill blows the unit apart (the
+    // "fx_unit_explode" death).
+    void receiveDamageOrExplode(int amount, int type, int armourPiercing,
+                                const DamageCallback& callback, GVGameObject* source,
+                                float penetration);
+    virtual bool canExplode() const { return true; }
+    // What armour of the matching kind leaves of `damage`.
+    float applyArmor(float damage, int type, int armourPiercing) const;
+    void setHealth(int value);
+    void setMaxHealth(int value);
+    void heal(int amount);
+    void setLevel(int newLevel, int skillLevel);
+    // Changes the armour (kind 0) or the magic armour; the change made.
+    int modifyArmor(int amount, int kind, bool raiseOnly);
+    bool hasArmor() const { return magicArmor > 0 || armor != 0; }
+    void addExperience(const std::string& skillId, float amount);
+    float getExperience() const { return experience; }
+    engine::Vec2 getHeadPosition() const;
+    engine::Vec2 getDeathPosition() const;
+    bool wasDamagedRecently() const { return wasDamaged; }
+    void setReceivedDamageFactor(float value) { receivedDamageFactor = value; }
+    void setLevelDamageFactor(float value) { levelDamageFactor = value; }
+    void setDifficultyDamageFactor(float value) { difficultyDamageFactor = value; }
+    GVSkillShield* getShieldSkill() const { return shieldSkill; }
+    void setShieldSkill(GVSkillShield* skill) { shieldSkill = skill; }
+    GVSkill* getRecentlyDamagedSkill() const { return recentlyDamagedSkill; }
+    void setRecentlyDamagedSkill(GVSkill* skill) { recentlyDamagedSkill = skill; }
+    // Skills told of every hit (after the health changed).
+    void addDamageListener(GVSkill* skill);
+    bool isStealthed() const { return stealthed; }
+    void setStealthed(bool value) { stealthed = value; }
+
+    // --- Death, removal and respawn ---
+    // The death sequence; it runs once until the unit respawns.
+    virtual void die(bool animate, bool playDeathSound, bool bloodDecal, bool askSkills);
+    void instakill(bool animate, bool bloodDecal, const DamageCallback& callback);
+    void dieWithDeathConfig(const std::string& deathName, const DamageCallback& callback);
+    // The units table's named death effect with the unit's own entry over it.
+    engine::ValueMap getDeathConfig(const std::string& deathName);
+    virtual void runAnimationDeath();
+    void runDeathLoop();
+    void onDeathAnimationFinished();
+    // The corpse fades after the fade time and is removed.
+    void removeAfterDeath();
+    virtual void addBloodDecal();
+    void payDeathRewards();
+    void dropGoldChest();
+    void playDeathSound();
+    virtual void respawn();
+    void deactivate(bool forget);
+    void activate();
+    // Takes the unit out of the game: at once, or hidden now and out of the
+    // lists 1 s later (`deferred`).
+    virtual void remove(bool deferred);
+    void finishRemoval();
+    // A new unit of `type` that takes this unit's place, state and path
+    // position; the caller puts it into play and takes this unit out.
+    GVUnit* transformInto(const std::string& type, GVTower* ownerTower, bool runSpawnSkill,
+                          bool keepGold);
+    void forgetObject(GVGameObject* object) override;
+    void setGems(int value) { gems = value; }
+    bool isDeathAnimationFinished() const { return deathAnimationFinished; }
+    bool isKeepCorpse() const { return keepCorpse; }
+    void setKeepCorpse(bool value) { keepCorpse = value; }
+    // Whether the death has been announced (event, rewards) and not undone
+    // by a respawn.
+    bool isDeathAnnounced() const { return deathAnnounced; }
+    // Counted against the card limits of units in play.
+    bool isCounted() const { return counted; }
+    void setCounted(bool value) { counted = value; }
+    // Lane nodes still ahead: the lane's node count less the next node.
+    uint64_t getNodesLeft() const;
 
     // --- Positions ---
     virtual engine::Vec2 getHitPosition() const;
@@ -328,4 +408,15 @@ protected:
     float difficultyDamageFactor = 1.0f;
     float levelDamageFactor = 1.0f;
     std::string currentAnimation;
+
+    // Damage and death.
+    GVSkillShield* shieldSkill = nullptr;     // one of the unit's own skills
+    GVSkill* recentlyDamagedSkill = nullptr;  // one of the unit's own skills
+    std::vector<GVSkill*> damageListeners;    // the unit's own skills
+    bool stealthed = false;
+    bool counted = false;
+    // Set once die has passed the skills' veto; cleared by respawn. Later
+    // kills of the same death do nothing, so a death pays and posts once.
+    bool deathStarted = false;
+    bool deathAnnounced = false;
 };

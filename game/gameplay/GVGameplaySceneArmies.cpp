@@ -1,0 +1,49 @@
+// The scene's army calls: each goes unchanged to the entities layer.
+
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/units/GVTarget.h"
+#include "game/units/GVUnit.h"
+
+GVUnit* GVGameplayScene::spawnUnit(const std::string& type, int64_t pathAndLane, int node,
+                                   int army, int walkDirection, bool runSpawnSkill, int gems,
+                                   float x, float y, bool withoutGold,
+                                   const std::string& spawnSkillId) {
+    if (layerEntities == nullptr) return nullptr;
+    return layerEntities->spawnUnit(type, pathAndLane, node, army, walkDirection, runSpawnSkill,
+                                    gems, x, y, withoutGold, spawnSkillId);
+}
+
+GVUnit* GVGameplayScene::spawnUnitAt(const std::string& type, int64_t pathAndLane, int node,
+                                     int army, int walkDirection, float x, float y) {
+    if (layerEntities == nullptr) return nullptr;
+    return layerEntities->spawnUnitAt(type, pathAndLane, node, army, walkDirection, x, y);
+}
+
+void GVGameplayScene::addUnitToLayer(GVUnit* unit, engine::Node* parent) {
+    if (layerEntities != nullptr) layerEntities->addUnitToLayer(unit, parent);
+}
+
+void GVGameplayScene::removeUnit(GVUnit* unit) {
+    if (layerEntities != nullptr) layerEntities->removeUnit(unit);
+}
+
+void GVGameplayScene::killUnitsOfArmy(int army, bool withSwapped) {
+    if (layerEntities != nullptr) layerEntities->killUnitsOfArmy(army, withSwapped);
+}
+
+void GVGameplayScene::moveUnitToOtherSide(GVUnit* unit) {
+    if (layerEntities != nullptr) layerEntities->moveUnitToOtherSide(unit);
+}
+
+engine::Vector<GVTarget*> GVGameplayScene::getUnitsInRange(
+    int army, int count, int searchType, const std::function<bool(GVUnit*)>& filter,
+    bool byPriority, bool includeUntargetable) const {
+    if (layerEntities == nullptr) return {};
+    return layerEntities->getUnitsInRange(army, count, searchType, filter, byPriority,
+                                          includeUntargetable);
+}
+
+int GVGameplayScene::getOpposingArmy(int army) const {
+    return GVLayerEntities::getOpposingArmy(army);
+}

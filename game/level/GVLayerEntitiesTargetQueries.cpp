@@ -1,0 +1,345 @@
+// Which units are where: copies of the armies, target searches with their
+// orders, the crowd search, counts, and the area hit.
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "game/level/GVLayerEntities.h"
+#include "game/modifiers/GVModifierFactory.h"
+#include "game/skills/GVSkill.h"
+#include "game/skills/GVSkillShield.h"
+#include "game/towers/GVTower.h"
+#include "game/uikit/GVUtils.h"
+#include "game/units/GVTarget.h"
+#include "game/units/GVUnit.h"
+
+namespace {
+
+using Units = engine::Vector<GVUnit*>;
+
+// Fisher-Yates through the game's seeded generator, so stages repeat.
+template <typename It>
+void shuffleRange(It first, It last) {
+    const auto n = static_cast<int>(last - first);
+    for (int i = n - 1; i > 0; --i) std::iter_swap(first + i, first + GVUtils::randomInt(0, i));
+}
+
+void joinSide(Units& out, const std::vector<Units>& side) {
+    for (const Units& list : side) out.pushBack(list);
+}
+
+bool isPathWalker(const GVUnit* unit) { return unit->getWalkType() == GVUnit::WalkPath; }
+
+// Nodes left on the unit's lane; unsigned so a unit past its last node
+// wraps to a huge count, as the walk keeps the index it reached.
+uint64_t nodesLeft(const GVUnit* unit) { return unit->getNodesLeft(); }
+
+bool eligible(const GVUnit* unit, bool includeUntargetable) {
+    return unit->isActive() && !unit->isInPathMargin() &&
+           (includeUntargetable || unit->canBeTargeted());
+}
+
+// At equal values: a path walker further along wins.
+bool winsTie(const GVUnit* candidate, const GVUnit* best) {
+    if (!isPathWalker(best)) return true;
+    return isPathWalker(candidate) && nodesLeft(candidate) < nodesLeft(best);
+}
+
+bool beatsByMaxHealth(const GVUnit* candidate, const GVUnit* best) {
+    if (best == nullptr) return true;
+    if (candidate->getMaxHealth() != best->getMaxHealth()) {
+        return candidate->getMaxHealth() > best->getMaxHealth();
+    }
+    return winsTie(candidate, best);
+}
+
+bool beatsByShield(const GVUnit* candidate, const GVUnit* best) {
+    if (best == nullptr) return true;
+    const GVSkillShield* mine = candidate->getShieldSkill();
+    const GVSkillShield* theirs = best->getShieldSkill();
+    if ((mine != nullptr) != (theirs != nullptr)) return mine != nullptr;
+    if (mine == nullptr) return beatsByMaxHealth(candidate, best);
+    if (mine->getMaxShieldPoints() != theirs->getMaxShieldPoints()) {
+        return mine->getMaxShieldPoints() > theirs->getMaxShieldPoints();
+    }
+    return winsTie(candidate, best);
+}
+
+// The single best unit by lane progress.
+bool beatsByProgress(const GVUnit* candidate, const GVUnit* best, bool closeToExit) {
+    if (best == nullptr || !isPathWalker(best)) return true;
+    if (!isPathWalker(candidate)) return false;
+    return closeToExit ? nodesLeft(candidate) < nodesLeft(best)
+                       : nodesLeft(candidate) > nodesLeft(best);
+}
+
+GVTarget* followTarget(GVUnit* unit) { return GVTarget::createWithObject(unit); }
+
+constexpr int kClose = static_cast<int>(GVSkillSearchType::CLOSE_TO_EXIT);
+constexpr int kNormal = static_cast<int>(GVSkillSearchType::NORMAL);
+constexpr int kRandom = static_cast<int>(GVSkillSearchType::RANDOM);
+constexpr int kMaxHealth = static_cast<int>(GVSkillSearchType::MAX_HEALTH);
+constexpr int kMaxShield = static_cast<int>(GVSkillSearchType::MAX_SHIELD);
+
+}  // namespace
+
+Units GVLayerEntities::getUnitsOfArmy(int army) const {
+    Units out;
+    if (army == 1) {
+        joinSide(out, allyLists_);
+    } else if (army == 3) {
+        joinSide(out, enemyLists_);
+        joinSide(out, allyLists_);
+        shuffleRange(out.begin(), out.end());
+    } else {
+        joinSide(out, enemyLists_);
+    }
+    return out;
+}
+
+std::vector<Units> GVLayerEntities::getUnitListsByPriority(int army) const {
+    if (army == 1) return allyLists_;
+    if (army != 3) return enemyLists_;
+    std::vector<Units> out(std::max(allyLists_.size(), enemyLists_.size()));
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (i < enemyLists_.size()) out[i].pushBack(enemyLists_[i]);
+        if (i < allyLists_.size()) out[i].pushBack(allyLists_[i]);
+        if (out[i].size() >= 2) shuffleRange(out[i].begin(), out[i].end());
+    }
+    return out;
+}
+
+Units GVLayerEntities::getUnitsWithModifier(int army, const std::string& key) const {
+    Units out;
+    for (GVUnit* unit : getUnitsOfArmy(army)) {
+        if (unit->hasModifierWithKey(key)) out.pushBack(unit);
+    }
+    return out;
+}
+
+engine::Vector<GVTarget*> GVLayerEntities::getUnitsInRange(int army, int count, int searchType,
+                                                           const UnitFilter& filter,
+                                                           bool byPriority,
+                                                           bool includeUntargetable) const {
+    if (!byPriority) {
+        return selectTargets(getUnitsOfArmy(army), count, searchType, filter,
+                             includeUntargetable);
+    }
+    const bool single = count == 1 || searchType == kMaxHealth || searchType == kMaxShield;
+    // A count of 0 asks for every target: all priorities are searched.
+    const size_t wanted = count <= 0 ? std::numeric_limits<size_t>::max()
+                                     : static_cast<size_t>(count);
+    engine::Vector<GVTarget*> result;
+    std::vector<Units> lists = getUnitListsByPriority(army);
+    for (size_t i = lists.size(); i-- > 0;) {
+        result.pushBack(
+            selectTargets(std::move(lists[i]), count, searchType, filter, includeUntargetable));
+        if (single ? !result.empty() : result.size() >= wanted) break;
+    }
+    return result;
+}
+
+engine::Vector<GVTarget*> GVLayerEntities::selectTargets(Units candidates, int count,
+                                                         int searchType,
+                                                         const UnitFilter& filter,
+                                                         bool includeUntargetable) const {
+    engine::Vector<GVTarget*> result;
+    if (searchType == kRandom) shuffleRange(candidates.begin(), candidates.end());
+    const bool keepsOne = count == 1 || searchType == kMaxHealth || searchType == kMaxShield;
+    GVUnit* best = nullptr;
+    for (GVUnit* unit : candidates) {
+        if (!eligible(unit, includeUntargetable) || !filter(unit)) continue;
+        if (searchType == kNormal || searchType == kRandom) {
+            if (count == 1) {
+                // The first match is the answer.
+                best = unit;
+                break;
+            }
+            result.pushBack(followTarget(unit));
+            if (static_cast<int>(result.size()) == count) return result;
+        } else if (searchType == kMaxHealth) {
+            if (beatsByMaxHealth(unit, best)) best = unit;
+        } else if (searchType == kMaxShield) {
+            if (beatsByShield(unit, best)) best = unit;
+        } else if (count != 1) {
+            result.pushBack(followTarget(unit));
+        } else if (beatsByProgress(unit, best, searchType == kClose)) {
+            best = unit;
+        }
+    }
+    if (keepsOne) {
+        result.clear();
+        if (best != nullptr) result.pushBack(followTarget(best));
+        return result;
+    }
+    if (count > 0 && static_cast<int>(result.size()) > count) {
+        const bool ascending = searchType == kClose;
+        std::stable_sort(result.begin(), result.end(), [ascending](GVTarget* a, GVTarget* b) {
+            const GVUnit* ua = a->getObject();
+            const GVUnit* ub = b->getObject();
+            const bool wa = ua != nullptr && isPathWalker(ua);
+            const bool wb = ub != nullptr && isPathWalker(ub);
+            if (wa != wb) return wa;
+            if (!wa) return false;
+            return ascending ? nodesLeft(ua) < nodesLeft(ub) : nodesLeft(ua) > nodesLeft(ub);
+        });
+        result.truncate(static_cast<size_t>(count));
+    }
+    return result;
+}
+
+GVTarget* GVLayerEntities::findTarget(int army, int minUnits, const UnitFilter& filter,
+                                      const NeighbourFilter& neighbours, bool shuffle) const {
+    Units candidates = getUnitsOfArmy(army);
+    if (shuffle) shuffleRange(candidates.begin(), candidates.end());
+    if (minUnits == 1) {
+        for (GVUnit* unit : candidates) {
+            if (eligible(unit, false) && filter(unit)) return followTarget(unit);
+        }
+        return nullptr;
+    }
+    GVUnit* best = nullptr;
+    int bestCrowd = 0;
+    engine::Vec2 bestMean;
+    for (GVUnit* unit : candidates) {
+        if (!eligible(unit, false) || !filter(unit)) continue;
+        const engine::Vec2 at = unit->getPosition();
+        int crowd = 1;
+        engine::Vec2 sum = at;
+        for (GVUnit* other : candidates) {
+            if (other == unit || !eligible(other, false) || !neighbours(other, at)) continue;
+            ++crowd;
+            sum += other->getPosition();
+        }
+        if (crowd >= minUnits && crowd > bestCrowd) {
+            best = unit;
+            bestCrowd = crowd;
+            bestMean = sum / static_cast<float>(crowd);
+        }
+    }
+    if (best == nullptr) return nullptr;
+    GVTarget* target = followTarget(best);
+    if (target != nullptr) target->setFirstPosition(bestMean);
+    return target;
+}
+
+void GVLayerEntities::sortTargetsByMaxHealth(engine::Vector<GVTarget*>& targets, bool ascending) {
+    const auto health = [](GVTarget* t) {
+        const GVUnit* unit = t->getObject();
+        return unit ? unit->getMaxHealth() : 0;
+    };
+    std::stable_sort(targets.begin(), targets.end(), [&](GVTarget* a, GVTarget* b) {
+        return ascending ? health(a) < health(b) : health(a) > health(b);
+    });
+}
+
+GVUnit* GVLayerEntities::findUnitInRange(int army, int range, float x, float y) const {
+    const engine::Vec2 centre(x, y);
+    for (GVUnit* unit : getUnitsOfArmy(army)) {
+        if (!unit->isActive() || !unit->canBeTargeted()) continue;
+        if (GVUtils::isInsideEllipse(range, unit->getHitPosition(), centre)) return unit;
+    }
+    return nullptr;
+}
+
+bool GVLayerEntities::hasAtLeastUnits(int army, int count, const UnitFilter& filter,
+                                      bool includeUntargetable) const {
+    int accepted = 0;
+    for (GVUnit* unit : getUnitsOfArmy(army)) {
+        if (!eligible(unit, includeUntargetable) || !filter(unit)) continue;
+        if (++accepted == count) return true;
+    }
+    return false;
+}
+
+void GVLayerEntities::countUnits(int army, int count, const UnitFilter& filter,
+                                 const std::function<void(int)>& callback,
+                                 bool includeUntargetable) const {
+    int accepted = 0;
+    for (GVUnit* unit : getUnitsOfArmy(army)) {
+        if (!eligible(unit, includeUntargetable) || !filter(unit)) continue;
+        if (++accepted == count) break;
+    }
+    if (callback) callback(accepted);
+}
+
+void GVLayerEntities::damageUnitsInArea(int width, int damageMin, int damageMax, int damageType,
+                                        int army, bool explode, const engine::Value& modifiers,
+                                        float x, float y, float penetration, int maxUnits,
+                                        int armourPiercing, GVUnit* excluded, bool includeFlying,
+                                        const DamageCallback& callback, int modifierLevel,
+                                        GVGameObject* source, bool groundPointForFlying) {
+    const engine::Vec2 centre(x, y);
+    int affected = 0;
+    // The list holds its units while hits kill and remove them.
+    for (GVUnit* unit : getUnitsOfArmy(army)) {
+        if (unit == excluded || !unit->isActive() || unit->isDead() || unit->isDying()) continue;
+        // Stealth hides a unit from aim, not from an area hit.
+        if (!unit->canBeTargeted() && !unit->isStealthed()) continue;
+        if (unit->isFlying() && !includeFlying) continue;
+        const engine::Vec2 point = unit->isFlying() && !groundPointForFlying
+                                       ? unit->getHitPosition()
+                                       : unit->getAnchorWorldPosition();
+        // The area is an ellipse width wide and 0.7 of that high.
+        if (!GVUtils::isInsideEllipse(width, point, centre)) continue;
+        if (damageMax >= 1) {
+            const int amount = GVUtils::randomInt(damageMin, damageMax);
+            if (explode && !unit->isBoss() && !unit->isWarlord()) {
+                unit->receiveDamageOrExplode(amount, damageType, armourPiercing, callback, source,
+                                             penetration);
+            } else {
+                unit->receiveDamage(amount, damageType, armourPiercing, callback, source,
+                                    penetration);
+            }
+        }
+        if (modifiers.getType() != engine::Value::Type::NONE) {
+            GVModifierFactory::getInstance()->applyModifiers(unit, modifiers, modifierLevel, 0,
+                                                             GVModifierFactory::kAnyArmy, source);
+        }
+        if (maxUnits >= 0 && ++affected >= maxUnits) break;
+    }
+}
+
+// --- Towers ---
+
+engine::Vector<GVTower*> GVLayerEntities::getTowersOfArmy(int army, int count, bool shuffle,
+                                                          const TowerFilter& filter) const {
+    engine::Vector<GVTower*> candidates = towers_;
+    if (shuffle) shuffleRange(candidates.begin(), candidates.end());
+    engine::Vector<GVTower*> out;
+    for (GVTower* tower : candidates) {
+        if (!tower->isBuilt() || tower->getArmy() != army || !filter(tower)) continue;
+        out.pushBack(tower);
+        if (count > 0 && static_cast<int>(out.size()) >= count) break;
+    }
+    return out;
+}
+
+bool GVLayerEntities::hasAtLeastTowers(int army, int count, const TowerFilter& filter) const {
+    int accepted = 0;
+    for (GVTower* tower : towers_) {
+        if (!tower->isBuilt() || tower->getArmy() != army || !filter(tower)) continue;
+        if (++accepted == count) return true;
+    }
+    return false;
+}
+
+void GVLayerEntities::visitTowersNear(int army, int count, const TowerFilter& filter,
+                                      bool shuffle, float x, float y) const {
+    engine::Vector<GVTower*> candidates = towers_;
+    const engine::Vec2 point(x, y);
+    if (x != 0.0f || y != 0.0f) {
+        std::stable_sort(candidates.begin(), candidates.end(), [&point](GVTower* a, GVTower* b) {
+            const engine::Vec2 da = a->getTargetPosition() - point;
+            const engine::Vec2 db = b->getTargetPosition() - point;
+            return da.dot(da) < db.dot(db);
+        });
+    }
+    if (shuffle) shuffleRange(candidates.begin(), candidates.end());
+    int accepted = 0;
+    for (GVTower* tower : candidates) {
+        if (!tower->isBuilt() || tower->getArmy() != army) continue;
+        if (filter(tower) && ++accepted >= count) return;
+    }
+}

@@ -1,0 +1,187 @@
+// Hits, health and armour of a unit.
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/modifiers/GVModifierShield.h"
+#include "game/skills/GVSkill.h"
+#include "game/skills/GVSkillShield.h"
+#include "game/uikit/GVUtils.h"
+#include "game/units/GVUnit.h"
+
+using engine::Vec2;
+
+namespace {
+
+// Half away from zero, as every damage step rounds.
+int roundHalfAway(double value) { return static_cast<int>(std::lround(value)); }
+
+// The absorbing status effect on the unit, if one is still in force.
+GVModifierShield* activeShield(const std::vector<GVModifier*>& modifiers) {
+    for (GVModifier* modifier : modifiers) {
+        if (modifier->isEnding()) continue;
+        if (auto* shield = dynamic_cast<GVModifierShield*>(modifier)) return shield;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+float GVUnit::applyArmor(float damage, int type, int armourPiercing) const {
+    int value = 0;
+    if (type == 1 && magicArmor != 0) {
+        value = magicArmor;
+    } else if ((type == 0 || type == 2) && armor != 0) {
+        value = armor;
+    } else {
+        return damage;
+    }
+    if (armourPiercing != 0) value = std::max(value - armourPiercing, 0);
+    if (type == 2) value /= 2;
+    return std::round(damage + damage * static_cast<float>(value) / -100.0f);
+}
+
+bool GVUnit::receiveDamage(int amount, int type, int armourPiercing,
+                           const DamageCallback& callback, GVGameObject* source,
+                           float penetration) {
+    // A unit whose death has begun takes no more hits: several hits landing
+    // in one step (bullets in flight, damage over time, an area strike)
+    // would otherwise run the death, its event and its rewards again.
+    if (isRemoved() || dying || deathStarted || isDead()) return false;
+
+    const int pre = roundHalfAway(static_cast<double>(amount) * levelDamageFactor);
+    if (forwardDamageToParent) {
+        // A rider passes the blow to its living mount; without one it takes
+        // the hit itself.
+        auto* mount = dynamic_cast<GVUnit*>(getHolder());
+        if (mount != nullptr && !mount->isDead() && !mount->isDying() && !mount->isRemoved()) {
+            return mount->receiveDamage(pre, type, 0, nullptr, source, 0.0f);
+        }
+    }
+    if (invulnerable) return false;
+
+    // Hooks below may end the unit's life; keep it for the rest of the hit.
+    retain();
+    int remaining = pre;
+    if (GVModifierShield* shield = activeShield(modifiers)) {
+        remaining = shield->absorbDamage(remaining, penetration);
+        if (remaining == 0) {
+            release();
+            return false;
+        }
+    }
+    if (shieldSkill != nullptr) {
+        remaining = shieldSkill->takeHit(remaining, penetration, receivedDamageFactor);
+    }
+    float d = static_cast<float>(roundHalfAway(static_cast<double>(remaining) *
+                                               receivedDamageFactor * difficultyDamageFactor));
+    d = applyArmor(d, type, armourPiercing);
+
+    const int taken = static_cast<int>(d);
+    health -= taken;
+    if (isInfoShown()) postInfoChanged();
+    wasDamaged = true;
+    if (recentlyDamagedSkill != nullptr) recentlyDamagedSkill->resetCooldown();
+
+    if (health <= 0 && !invulnerable) {
+        if (source != nullptr && !source->getName().empty()) killerName = source->getName();
+        die(true, true, true, true);
+    }
+    const std::vector<GVSkill*> listeners = damageListeners;
+    for (GVSkill* listener : listeners) listener->onDamageReceived();
+    if (callback) callback(this, taken);
+    release();
+    return taken > 0;
+}
+
+void GVUnit::receiveDamageOrExplode(int amount, int type, int armourPiercing,
+                                    const DamageCallback& callback, GVGameObject* source,
+                                    float penetration) {
+    if (invulnerable || isRemoved() || dying || deathStarted || isDead()) return;
+    const float raw = static_cast<float>(roundHalfAway(static_cast<double>(amount) *
+                                                       receivedDamageFactor *
+                                                       difficultyDamageFactor));
+    const int would = static_cast<int>(applyArmor(raw, type, armourPiercing));
+    if (health > would || !canExplode()) {
+        receiveDamage(amount, type, armourPiercing, callback, source, penetration);
+        return;
+    }
+    dieWithDeathConfig("fx_unit_explode", callback);
+}
+
+void GVUnit::setHealth(int value) {
+    health = value;
+    if (isInfoShown()) postInfoChanged();
+}
+
+void GVUnit::setMaxHealth(int value) {
+    maxHealth = value;
+    if (isInfoShown()) postInfoChanged();
+}
+
+void GVUnit::heal(int amount) {
+    health = std::min(maxHealth, health + amount);
+    if (isInfoShown()) postInfoChanged();
+}
+
+void GVUnit::setLevel(int newLevel, int skillLevel) {
+    level = newLevel;
+    readStats();
+    setSkillsLevel(skillLevel);
+}
+
+int GVUnit::modifyArmor(int amount, int kind, bool raiseOnly) {
+    if (!canBeModifiedArmorFlag) return 0;
+    int32_t& value = kind == 0 ? armor : magicArmor;
+    const int old = value;
+    int change = 0;
+    if (raiseOnly && amount >= 0) {
+        if ((kind == 0 || kind == 1) && old >= amount) return 0;
+        value = amount;
+        change = amount - old;
+    } else {
+        const int wanted = old + amount;
+        if (wanted < 0) {
+            value = 0;
+            change = -old;
+        } else if (wanted <= 100) {
+            value = wanted;
+            change = amount;
+        } else {
+            value = 100;
+            change = 100 - old;
+        }
+    }
+    if (isInfoShown()) postInfoChanged();
+    return change;
+}
+
+void GVUnit::addExperience(const std::string& /*skillId*/, float amount) {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
+    if (layer == nullptr || layer->getHero() != this || level == 10) return;
+    // The stage's experience factor is 1.
+    experience += static_cast<float>(std::lround(amount));
+}
+
+Vec2 GVUnit::getHeadPosition() const { return getAnchorWorldPosition() + headPosition; }
+
+Vec2 GVUnit::getDeathPosition() const {
+    Vec2 offset = deathPosition;
+    if (isFlippedX()) offset.x = -offset.x;
+    return getPosition() + offset;
+}
+
+void GVUnit::addDamageListener(GVSkill* skill) {
+    if (skill != nullptr &&
+        std::find(damageListeners.begin(), damageListeners.end(), skill) == damageListeners.end()) {
+        damageListeners.push_back(skill);
+    }
+}
+
+uint64_t GVUnit::getNodesLeft() const {
+    const uint64_t count = laneNodes ? static_cast<uint64_t>(laneNodes->size()) : 0;
+    return count - static_cast<uint64_t>(static_cast<int64_t>(nodeIndex));
+}

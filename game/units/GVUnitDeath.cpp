@@ -1,0 +1,416 @@
+// How a unit dies, lies as a corpse, leaves play and comes back.
+
+#include <algorithm>
+#include <string>
+
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionInstantKinds.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "game/app/GameSettings.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/meta/CardManager.h"
+#include "game/skills/GVSkill.h"
+#include "game/skills/GVSkillShield.h"
+#include "game/sound/GVGameSoundEngine.h"
+#include "game/uikit/GVFadeActions.h"
+#include "game/uikit/GVUtils.h"
+#include "game/units/GVUnit.h"
+#include "game/units/GVUnitFactory.h"
+
+using engine::Value;
+using engine::ValueMap;
+using engine::Vec2;
+
+namespace {
+
+const Value& entryOf(const ValueMap& map, const std::string& key) {
+    static const Value none;
+    const auto found = map.find(key);
+    return found == map.end() ? none : found->second;
+}
+
+const ValueMap& mapOf(const Value& value) {
+    static const ValueMap empty;
+    return value.getType() == Value::Type::MAP ? value.asValueMap() : empty;
+}
+
+void postCustom(const char* name, void* data) {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name, data);
+}
+
+// A stage object from its description at `point`, in the layer the
+// description's "layer" names (the entities layer when it names none).
+GVGameObject* placeStageObject(const ValueMap& description, const Vec2& point) {
+    GVGameObject* object = GVGameObject::createWithData(description, point);
+    if (object == nullptr) return nullptr;
+    engine::Node* layer = GVUtils::getLayerByName(entryOf(description, "layer").asString());
+    if (layer == nullptr) {
+        GVGameplayScene* scene = GVUtils::getGameplayScene();
+        layer = scene ? scene->getLayerEntities() : nullptr;
+    }
+    if (layer != nullptr) layer->addChild(object);
+    return object;
+}
+
+}  // namespace
+
+void GVUnit::die(bool animate, bool withDeathSound, bool bloodDecal, bool askSkills) {
+    // One death at a time: a second kill of the same death (two hits in one
+    // step, a kill-all during a death) changes nothing.
+    if (deathStarted) return;
+    deathStarted = true;
+    retain();
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+
+    health = 0;
+    if (isInfoShown()) postInfoChanged();
+    cancelAllSkills(true);
+    if (deathOnFloor) setHeight(0.0f);
+    if (scene != nullptr && scene->getSelectedObject() == this) scene->setSelectedObject(nullptr);
+    deselect();
+
+    for (GVGameObject* unit : getAttachedUnits()) {
+        unit->cancelAllSkills(true);
+        unit->setCanUseSkills(false);
+        unit->stopAllActions();
+        unit->release();
+    }
+    setCanUseSkills(false);
+    clearQueuedSkills();
+
+    if (GVUnit* other = partner.get(); other != nullptr && blockType == 0 &&
+                                       other->getPartner() == this) {
+        other->releaseBlock();
+    }
+    releaseBlock();
+    removeAllModifiers();
+    deathAnimationFinished = false;
+    if (bloodDecal && isVisible()) addBloodDecal();
+    rallyMode = false;
+
+    if (askSkills) {
+        bool vetoed = false;
+        for (GVSkill* skill : getSkills()) {
+            if (!skill->onDeath(animate)) vetoed = true;
+            skill->release();
+        }
+        if (vetoed) {
+            // The vetoing skill now owns the unit's fate; a later kill that
+            // skill asks for must run.
+            deathStarted = false;
+            release();
+            return;
+        }
+    }
+
+    deathAnnounced = true;
+    postCustom("gv_event_unit_death", this);
+    payDeathRewards();
+    if (withDeathSound) playDeathSound();
+    if (data["hide_attach_points_on_death"].asBool()) hideChildObjects();
+    if (animate) {
+        runAnimationDeath();
+    } else {
+        deathAnimationFinished = true;
+        if (!keepCorpse) removeAfterDeath();
+    }
+    release();
+}
+
+void GVUnit::instakill(bool animate, bool bloodDecal, const DamageCallback& callback) {
+    if (invulnerable || deathStarted || isRemoved()) return;
+    dying = true;
+    die(animate, animate || delayDeathSound == 0.0f, bloodDecal, true);
+    if (callback) callback(this, health);
+    if (!animate) {
+        if (keepCorpse) {
+            setVisible(false);
+        } else if (!isRemoved()) {
+            remove(true);
+        }
+    }
+}
+
+void GVUnit::dieWithDeathConfig(const std::string& deathName, const DamageCallback& callback) {
+    if (invulnerable || deathStarted || isRemoved()) return;
+    const Value& own = data[deathName];
+    const ValueMap description =
+        own.getType() == Value::Type::MAP && entryOf(own.asValueMap(), "use_default_death").asBool()
+            ? ValueMap{{"use_default_death", Value(true)}}
+            : getDeathConfig(deathName);
+    // A death name nobody defines dies the ordinary way.
+    if (description.empty() || entryOf(description, "use_default_death").asBool()) {
+        dying = true;
+        die(true, true, true, true);
+        if (callback) callback(this, health);
+        return;
+    }
+    const Vec2 point = entryOf(description, "use_position_floor").asBool()
+                           ? getAnchorWorldPosition()
+                           : getHitPosition();
+    placeStageObject(description, point);
+    dying = true;
+    die(false, delayDeathSound == 0.0f, !entryOf(description, "remove_blood_decal").asBool(),
+        true);
+    if (callback) callback(this, health);
+    if (keepCorpse) {
+        setVisible(false);
+    } else if (!isRemoved()) {
+        remove(true);
+    }
+}
+
+ValueMap GVUnit::getDeathConfig(const std::string& deathName) {
+    const ValueMap& defaults =
+        mapOf(entryOf(GameSettings::getInstance()->unitsSettings, "default_config"));
+    const ValueMap& base = mapOf(entryOf(mapOf(entryOf(defaults, "fx")), deathName));
+    if (base.empty()) return {};
+    ValueMap merged = GVUtils::mergeValueMaps(mapOf(data[deathName]), base);
+    return GameSettings::getInstance()->resolveDefinition(merged, 1);
+}
+
+void GVUnit::runAnimationDeath() {
+    const std::string name = deathPrefix.empty() ? "death" : deathPrefix + "Death";
+    engine::Action* animation = hasAnimation(name) ? createAnimateAction(name) : nullptr;
+    if (animation == nullptr) {
+        // Nothing to play: the death has ended. A body its respawn skill
+        // keeps must stay for the respawn; any other goes now.
+        if (keepCorpse) {
+            deathAnimationFinished = true;
+        } else {
+            remove(true);
+        }
+        return;
+    }
+    stopAllActions();
+    runAction(engine::Sequence::create(
+        static_cast<engine::FiniteTimeAction*>(animation),
+        engine::CallFunc::create([this] { runDeathLoop(); }), nullptr));
+}
+
+void GVUnit::runDeathLoop() {
+    std::vector<engine::FiniteTimeAction*> steps;
+    engine::Action* loop = nullptr;
+    if (hasAnimation("deadLoop")) {
+        if (engine::Action* once = createAnimateAction("deadLoop")) {
+            loop = engine::RepeatForever::create(static_cast<engine::ActionInterval*>(once));
+            runAction(loop);
+        }
+    }
+    const Value& loopTime = data["deadLoop_duration"];
+    if (loopTime.getType() != Value::Type::NONE) {
+        steps.push_back(engine::DelayTime::create(loopTime.asFloat()));
+        steps.push_back(engine::CallFunc::create([this, loop] {
+            if (loop != nullptr) stopAction(loop);
+        }));
+        if (hasAnimation("deathout")) {
+            if (engine::Action* out = createAnimateAction("deathout")) {
+                steps.push_back(static_cast<engine::FiniteTimeAction*>(out));
+            }
+        }
+    }
+    steps.push_back(engine::CallFunc::create([this] { onDeathAnimationFinished(); }));
+    runAction(engine::Sequence::create(steps));
+}
+
+void GVUnit::onDeathAnimationFinished() {
+    deathAnimationFinished = true;
+    if (!keepCorpse) removeAfterDeath();
+}
+
+void GVUnit::removeAfterDeath() {
+    const float t = fadeTime;
+    if (t == 0.0f) {
+        remove(true);
+        return;
+    }
+    // Necromancers may raise the corpse in its last 4 seconds.
+    if (t - 4.0f <= 0.0f) {
+        raisable = true;
+    } else {
+        runAction(engine::Sequence::create(engine::DelayTime::create(t - 4.0f),
+                                           engine::CallFunc::create([this] { raisable = true; }),
+                                           nullptr));
+    }
+    runAction(engine::Sequence::create(engine::DelayTime::create(t), GVFadeOut::create(0.3f),
+                                       engine::CallFunc::create([this] { remove(false); }),
+                                       nullptr));
+}
+
+void GVUnit::addBloodDecal() {
+    const Value& type = data["blood_decal_type"];
+    if (type.getType() == Value::Type::NONE) return;
+    ValueMap description = GameSettings::getInstance()->getDefinition("decal_blood", 1);
+    description["subtype"] = Value(type.asString());
+    description["layer"] = Value("decals");
+    placeStageObject(description, getPosition());
+}
+
+void GVUnit::payDeathRewards() {
+    dropGoldChest();
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (scene != nullptr && scene->getLayerGUI() != nullptr) {
+        const float factor = CardManager::getInstance()->getGoldAmountMultiplier();
+        scene->addGold(static_cast<int>(static_cast<float>(gold) * factor), false);
+    }
+}
+
+void GVUnit::dropGoldChest() {
+    if (gems <= 0) return;
+    ValueMap description = GameSettings::getInstance()->getDefinition("gold_chest", level);
+    description["gold"] = Value(std::to_string(gems));
+    if (entryOf(description, "type").getType() == Value::Type::NONE) {
+        description["type"] = Value("gold_chest");
+    }
+    placeStageObject(description, getPosition());
+}
+
+void GVUnit::playDeathSound() {
+    if (deathSound.empty()) return;
+    GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated();
+    if (sound == nullptr) return;
+    if (delayDeathSound == 0.0f) {
+        sound->playSound(deathSound);
+        return;
+    }
+    engine::Node* on = getLinkedNode() ? getLinkedNode() : this;
+    const std::string name = deathSound;
+    on->runAction(engine::Sequence::create(
+        engine::DelayTime::create(delayDeathSound), engine::CallFunc::create([name] {
+            if (GVGameSoundEngine* s = GVGameSoundEngine::getInstanceIfCreated()) s->playSound(name);
+        }),
+        nullptr));
+}
+
+void GVUnit::respawn() {
+    setVisible(true);
+    active = true;
+    killerName.clear();
+    deathStarted = false;
+    deathAnnounced = false;
+    dying = false;
+    if (deathOnFloor) setHeight(data["y_position_adjust"].asFloat());
+    setCanUseSkills(true);
+    heal(maxHealth);
+    if (shieldSkill != nullptr) shieldSkill->refillShield();
+    waitingForRespawn = false;
+    runIdleAnimation();
+    raisable = false;
+    if (walkType != WalkPath) moveToRally(true, false, getHomePoint());
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
+    if (layer != nullptr && layer->getHero() == this) postCustom("gv_hero_respawn", this);
+}
+
+void GVUnit::deactivate(bool forget) {
+    suspended = true;
+    active = false;
+    if (forget) {
+        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->forgetObject(this);
+    }
+    cancelAllSkills(true);
+    releaseBlock();
+    hideModifierEffects();
+}
+
+void GVUnit::activate() {
+    suspended = false;
+    active = true;
+    showModifierEffects();
+    if (isMoving() || resumeWalking()) return;
+    runIdleAnimation();
+    if (GVUnit* other = partner.get(); other != nullptr && engaged) {
+        mirrorToward(other->getPositionX());
+    }
+}
+
+void GVUnit::remove(bool deferred) {
+    if (isRemoved()) return;
+    // Held: the scene's and the layer's lists may hold the last references.
+    retain();
+    removeFromGame();
+    setRemoved(true);
+    active = false;
+    stopWalking();
+    cancelAllSkills(false);
+    clearQueuedSkills();
+    shieldSkill = nullptr;
+    recentlyDamagedSkill = nullptr;
+    movementSkill = nullptr;
+    damageListeners.clear();
+    activeSkill = nullptr;
+    attackSkill = nullptr;
+    std::vector<GVSkill*> owned;
+    owned.swap(skills);
+    for (GVSkill* skill : owned) skill->release();
+    removeAllModifiers();
+    rallyMode = false;
+    if (!deferred) {
+        finishRemoval();
+    } else {
+        setVisible(false);
+        raisable = true;
+        runAction(engine::Sequence::create(engine::DelayTime::create(1.0f),
+                                           engine::CallFunc::create([this] { finishRemoval(); }),
+                                           nullptr));
+    }
+    release();
+}
+
+void GVUnit::finishRemoval() {
+    retain();
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
+    if (scene != nullptr) scene->forgetObject(this);
+    if (layer != nullptr) {
+        layer->removeEnemy(this);
+        layer->removeUnit(this);
+    } else {
+        removeFromParentAndCleanup(true);
+    }
+    if (scene != nullptr) scene->removeGameObject(this);
+    release();
+}
+
+void GVUnit::forgetObject(GVGameObject* object) {
+    GVGameObject::forgetObject(object);
+    if (partner.is(object)) partner.reset();
+}
+
+GVUnit* GVUnit::transformInto(const std::string& type, GVTower* ownerTower, bool runSpawnSkill,
+                              bool keepGold) {
+    removeAllModifiers();
+    GVUnit* next = GVUnitFactory::getInstance()->createUnit(type, ownerTower, armyType, 0,
+                                                            walkDirection, 1, getPosition());
+    if (next == nullptr) return nullptr;
+    next->active = active;
+    next->deathAnimationFinished = deathAnimationFinished;
+    next->destination = destination;
+    next->setFlippedX(isFlippedX());
+    next->setHomePoint(getHomePoint());
+    next->partner = partner;
+    next->sideSlot = sideSlot;
+    next->engaged = engaged;
+    next->fighting = fighting;
+    if (isMoving()) next->walkToPoint(destination);
+    // The melee partner now fights the new unit.
+    if (GVUnit* other = partner.get(); other != nullptr && !other->isDead() &&
+                                       other->getPartner() == this) {
+        other->setPartner(next);
+    }
+    if (!invulnerable && health < 1) setHealth(0);
+    if (walkType == WalkPath) next->setPathPosition(getPathPosition(false, 0));
+    next->walkType = walkType;
+    if (keepGold) next->gold = gold;
+    next->gems = gems;
+    GVSkill* spawn = next->getSkill("spawn");
+    if (spawn != nullptr && spawn->getKey() == "spawn" && runSpawnSkill &&
+        !next->waitingForRespawn) {
+        spawn->start();
+    } else if (spawning) {
+        next->active = true;
+    }
+    return next;
+}

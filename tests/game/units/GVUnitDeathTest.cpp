@@ -1,0 +1,184 @@
+// The death sequence: once per death, its event and rewards, the skills'
+// veto, the corpse's fade, deferred removal and respawn.
+#include "UnitTestSupport.h"
+
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerCustom.h"
+#include "game/skills/GVSkill.h"
+#include "game/skills/GVSkillFactory.h"
+
+namespace units_test {
+namespace {
+
+class VetoSkill : public GVSkill {
+public:
+    bool onDeath(bool) override { return false; }
+};
+
+class GVUnitDeathTest : public UnitTest {
+protected:
+    void SetUp() override {
+        UnitTest::SetUp();
+        deaths = engine::EventListenerCustom::create(
+            "gv_event_unit_death", [this](engine::EventCustom*) { ++deathPosts; });
+        director->getEventDispatcher()->addEventListenerWithFixedPriority(deaths, 1);
+    }
+    void TearDown() override {
+        director->getEventDispatcher()->removeEventListener(deaths);
+        UnitTest::TearDown();
+    }
+    GVUnit* victim(ValueMap record = {}) {
+        record["health"] = 10;
+        record["gold"] = 10;
+        GVUnit* unit = make(std::move(record));
+        layer->addUnitToLayer(unit);
+        return unit;
+    }
+    int chests() const {
+        int n = 0;
+        for (engine::Node* child : layer->getChildren()) {
+            if (child->getName() != "gold_chest") continue;
+            ++n;
+            EXPECT_EQ(static_cast<GVGameObject*>(child)->getData()["gold"].asString(), "3");
+        }
+        return n;
+    }
+    void run(float seconds) {
+        const int frames = static_cast<int>(seconds * 60.0f + 0.5f);
+        for (int i = 0; i < frames; ++i) director->mainLoop(1.0f / 60.0f);
+    }
+
+    engine::EventListenerCustom* deaths = nullptr;
+    int deathPosts = 0;
+};
+
+TEST_F(GVUnitDeathTest, EveryKindOfHitInOneStepPaysOnce) {
+    GVUnit* unit = victim();
+    unit->setGems(3);
+    int callbacks = 0;
+    const auto counted = [&](GVUnit*, int) { ++callbacks; };
+    // A bullet, a second bullet in flight, an area strike, a kill-all and
+    // an instant kill all land before the corpse goes.
+    EXPECT_TRUE(unit->receiveDamage(50, 3, 0, counted, nullptr, 0));
+    EXPECT_FALSE(unit->receiveDamage(50, 3, 0, counted, nullptr, 0));
+    layer->damageUnitsInArea(400, 50, 50, 3, 0, true, Value(), 0, 300, 0, -1, 0, nullptr, false,
+                             counted, 1, nullptr, false);
+    layer->killUnitsOfArmy(0, false);
+    unit->instakill(false, true, nullptr);
+    unit->die(true, true, true, true);
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_EQ(deathPosts, 1);
+    EXPECT_EQ(gui->getGold(), 10);
+    EXPECT_EQ(chests(), 1);
+}
+
+TEST_F(GVUnitDeathTest, NoChestWithoutGems) {
+    victim()->receiveDamage(50, 3, 0, nullptr, nullptr, 0);
+    EXPECT_EQ(chests(), 0);
+    EXPECT_EQ(deathPosts, 1);
+}
+
+TEST_F(GVUnitDeathTest, ASkillVetoStopsTheDeathAtZeroHealth) {
+    GVSkillFactory::getInstance()->registerSkill("veto", [] { return new VetoSkill(); });
+    GVUnit* unit = victim(gameplay_test::withSkills({ValueMap{{"key", Value("veto")}}}));
+    GVSkillFactory::getInstance()->unregisterSkill("veto");
+    unit->receiveDamage(50, 3, 0, nullptr, nullptr, 0);
+    EXPECT_EQ(unit->getHealth(), 0);
+    EXPECT_EQ(deathPosts, 0);
+    EXPECT_EQ(gui->getGold(), 0);
+    EXPECT_FALSE(unit->isDeathAnnounced());
+    run(3.0f);
+    EXPECT_EQ(unit->getParent(), layer);  // no corpse fade either
+    // The skill may still end the unit without asking.
+    unit->die(false, false, false, false);
+    EXPECT_EQ(deathPosts, 1);
+}
+
+TEST_F(GVUnitDeathTest, CorpseTurnsRaisableFourSecondsBeforeItsFade) {
+    GVUnit* unit = victim(ValueMap{{"fade_time", Value(10.0f)}});
+    unit->retain();
+    unit->die(false, false, false, true);
+    run(5.9f);
+    EXPECT_FALSE(unit->isRaisable());
+    run(0.2f);
+    EXPECT_TRUE(unit->isRaisable());
+    run(4.15f);  // 10.25 s
+    EXPECT_EQ(unit->getParent(), layer);
+    EXPECT_TRUE(layer->getEnemyLists()[0].contains(unit));
+    run(0.1f);  // 10.35 s
+    EXPECT_EQ(unit->getParent(), nullptr);
+    EXPECT_FALSE(layer->getEnemyLists()[0].contains(unit));
+    unit->release();
+}
+
+TEST_F(GVUnitDeathTest, NoFadeTimeRemovesWithoutAFade) {
+    GVUnit* unit = victim(ValueMap{{"fade_time", Value(0.0f)}});
+    unit->retain();
+    unit->die(false, false, false, true);
+    // Hidden at once, out of the lists a second later.
+    EXPECT_FALSE(unit->isVisible());
+    EXPECT_TRUE(unit->isRemoved());
+    run(0.9f);
+    EXPECT_EQ(unit->getParent(), layer);
+    run(0.2f);
+    EXPECT_EQ(unit->getParent(), nullptr);
+    EXPECT_FALSE(layer->hasEnemiesLeft());
+    unit->release();
+}
+
+TEST_F(GVUnitDeathTest, RespawnHealsAndAllowsTheNextDeath) {
+    GVUnit* unit = victim();
+    unit->setKeepCorpse(true);
+    unit->receiveDamage(50, 3, 0, nullptr, nullptr, 0);
+    EXPECT_EQ(deathPosts, 1);
+    unit->respawn();
+    EXPECT_EQ(unit->getHealth(), 10);
+    EXPECT_TRUE(unit->isActive());
+    EXPECT_FALSE(unit->isDeathAnnounced());
+    unit->receiveDamage(50, 3, 0, nullptr, nullptr, 0);
+    EXPECT_EQ(deathPosts, 2);
+    EXPECT_EQ(gui->getGold(), 20);
+}
+
+TEST_F(GVUnitDeathTest, KillerIsTheSourceOfTheLastHit) {
+    GVUnit* unit = victim();
+    GVUnit* archer = make(ValueMap{{"health", Value(5)}}, 1);
+    unit->receiveDamage(3, 3, 0, nullptr, archer, 0);
+    EXPECT_EQ(unit->getKillerName(), "");
+    unit->receiveDamage(30, 3, 0, nullptr, archer, 0);
+    EXPECT_EQ(unit->getKillerName(), "grunt");
+}
+
+}  // namespace
+}  // namespace units_test
+
+namespace units_test {
+namespace {
+
+using GVUnitTransformTest = UnitTest;
+
+TEST_F(GVUnitTransformTest, TheNewUnitTakesThePlaceAndTheChest) {
+    loadPaths({level_test::pathRecord(40)});
+    GameSettings::getInstance()->unitsSettings =
+        ValueMap{{"frog", Value(ValueMap{{"health", Value(5)}, {"gold", Value(2)}})}};
+    GVUnit* prince = walker(ValueMap{{"health", Value(50)}, {"gold", Value(30)}}, 12);
+    prince->setGems(4);
+    GVUnit* partner = make(ValueMap{{"health", Value(50)}}, 1);
+    partner->setPartner(prince);
+    prince->setPartner(partner);
+    for (bool keepGold : {false, true}) {
+        GVUnit* frog = prince->transformInto("frog", nullptr, true, keepGold);
+        ASSERT_NE(frog, nullptr);
+        EXPECT_EQ(frog->getName(), "frog");
+        EXPECT_EQ(frog->getNodeIndex(), 12);
+        EXPECT_EQ(frog->getWalkType(), GVUnit::WalkPath);
+        EXPECT_EQ(frog->getGems(), 4);
+        EXPECT_EQ(frog->getGold(), keepGold ? 30 : 2);
+        EXPECT_EQ(frog->getPartner(), partner);
+        EXPECT_EQ(partner->getPartner(), frog);
+        partner->setPartner(prince);
+    }
+}
+
+}  // namespace
+}  // namespace units_test
