@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -265,8 +266,8 @@ public:
     // `amount`, to the HUD's gold.
     void addGold(int amount, bool applyMultiplier);
     // Level values that units and towers take at init, read from the
-    // entities layer (the level files). Without an entities layer the
-    // values set here serve (1.0 unless set).
+    // entities layer (the level files). A value set here overrides the
+    // level's (stage tools and tests); with neither, 1.0.
     float getEnemyDamageMultiplier() const;
     void setEnemyDamageMultiplier(float value) { enemyDamageMultiplier_ = value; }
     float getAlliesSpeedMultiplier() const;
@@ -391,8 +392,8 @@ private:
     // Set while play is stopped and by a return from the background: the
     // next playing frame feeds at most `MAX_FRAME_AFTER_PAUSE`.
     bool clampNextFrame_ = false;
-    float enemyDamageMultiplier_ = 1.0f;
-    float alliesSpeedMultiplier_ = 1.0f;
+    std::optional<float> enemyDamageMultiplier_;
+    std::optional<float> alliesSpeedMultiplier_;
     std::map<std::string, int> countedTowers_;
     // Reads this scene until it is destroyed; callbacks that may outlive the
     // scene (the closing dialogue's) hold a copy and check it.

@@ -98,11 +98,13 @@ void GVGameplayScene::topUpOilFor(GVTower* tower) {
 // --- Level values ---
 
 float GVGameplayScene::getEnemyDamageMultiplier() const {
-    return layerEntities ? layerEntities->getEnemyDamageMultiplier() : enemyDamageMultiplier_;
+    if (enemyDamageMultiplier_) return *enemyDamageMultiplier_;
+    return layerEntities ? layerEntities->getEnemyDamageMultiplier() : 1.0f;
 }
 
 float GVGameplayScene::getAlliesSpeedMultiplier() const {
-    return layerEntities ? layerEntities->getAlliesSpeedMultiplier() : alliesSpeedMultiplier_;
+    if (alliesSpeedMultiplier_) return *alliesSpeedMultiplier_;
+    return layerEntities ? layerEntities->getAlliesSpeedMultiplier() : 1.0f;
 }
 
 float GVGameplayScene::getTowerRangeMultiplier() const {
