@@ -97,72 +97,6 @@ GVGameplayScene* GVGameplayScene::createForStage(const std::string& world, int s
     });
 }
 
-bool GVGameplayScene::init(const std::string& world, int stage, const ValueMap& challenge,
-                           bool /*openDoor*/, bool restart) {
-    if (!engine::Scene::init()) return false;
-    setName("gameplay_scene");
-    worldName = world;
-    stageIndex = stage;
-    challengeData = challenge;
-    playing = true;
-    playIntro = !restart;
-    stageStarted = false;
-    return true;
-}
-
-void GVGameplayScene::onEnterTransitionDidFinish() {
-    GVScene::onEnterTransitionDidFinish();
-    // A scene made without a stage (tests, tools) has nothing to build.
-    if (!worldName.empty() && !stageStarted) startStage();
-}
-
-void GVGameplayScene::startStage() {
-    setStageStarted(true);
-    worldContainer = engine::Layer::create();
-    worldContainer->setAnchorPoint(engine::Vec2::ZERO);
-    worldContainer->setPosition(-540.0f, -300.0f);
-    const std::string mapName =
-        worldName + "_campaign_stage_" + std::to_string(stageIndex) + ".tmx";
-    tileMap = engine::TMXTiledMap::create(mapName);
-    if (tileMap != nullptr) {
-        worldContainer->addChild(tileMap);
-    } else {
-        engine::log("Stage %s %d: no tile map \"%s\"", worldName.c_str(), stageIndex,
-                    mapName.c_str());
-    }
-    layerDecals = GVLayerDecals::create();
-    if (layerDecals) worldContainer->addChild(layerDecals, 2);
-    layerTop = GVLayerTop::create();
-    if (layerTop) worldContainer->addChild(layerTop, 4);
-
-    panZoomLayer = PanZoomLayer::create();
-    addChild(panZoomLayer);
-    // The HUD keeps lives, gold and oil; the level pays its starting amounts
-    // into it, so it comes first.
-    if (layerGUI == nullptr) {
-        layerGUI = GVLayerGUI::create();
-        addChild(layerGUI, 10);
-    }
-
-    GVLayerEntities* entities = GVLayerEntities::create();
-    layerEntities = entities;
-    if (entities == nullptr || tileMap == nullptr ||
-        !entities->loadLevel(worldName, stageIndex)) {
-        engine::log("Stage %s %d could not be loaded", worldName.c_str(), stageIndex);
-        layerEntities = nullptr;
-        playing = false;
-        panZoomLayer->addChild(worldContainer, 0);
-        return;
-    }
-    worldContainer->addChild(entities, 3);
-    panZoomLayer->addChild(worldContainer, 0);
-    const engine::Vec2 camera = panZoomLayer->getCameraPosition();
-    panZoomLayer->setCameraPosition(false, false, camera.x, camera.y);
-    // allWavesSpawned stays as the load left it: a level without waves has
-    // spawned them all already and may end at once.
-    scheduleUpdate();
-}
-
 void GVGameplayScene::setPanBounds(const engine::Rect& bounds) {
     if (panZoomLayer) panZoomLayer->setPanBounds(bounds);
 }
@@ -174,18 +108,6 @@ void GVGameplayScene::showWaveFlags(float duration) {
 
 void GVGameplayScene::launchNextWave() {
     if (layerEntities) layerEntities->startNextWave();
-}
-
-void GVGameplayScene::addOil(int amount) {
-    if (layerGUI != nullptr) layerGUI->addOil(amount);
-}
-
-int GVGameplayScene::getGold() const {
-    return layerGUI != nullptr ? layerGUI->getGold() : 0;
-}
-
-int GVGameplayScene::getOil() const {
-    return layerGUI != nullptr ? layerGUI->getOil() : 0;
 }
 
 GVGameplayScene::~GVGameplayScene() {
@@ -345,41 +267,17 @@ void GVGameplayScene::lateUpdateObjects(float dt) {
     if (layerEntities) layerEntities->lateUpdate(dt);
 }
 
-void GVGameplayScene::winStage() {
-    if (gameOver || winHeld) return;
-    playing = false;
-    setGameOver(true);
-}
-
 engine::Node* GVGameplayScene::getStageLayer(const std::string& name) const {
     if (name == "gameplay") return worldContainer;
     if (name == "entities" || name.empty()) return layerEntities;
     if (name == "decals") return layerDecals;
     if (name == "top" || name == "bullets") return layerTop;
-    // The background and GUI layers join this table with their classes;
-    // until then stage data naming them find no layer.
+    if (name == "background") return layerBackground;
+    if (name == "gui") return layerGUI;
     return nullptr;
 }
 
 // --- Stage services for units ---
-
-void GVGameplayScene::updateLives(int delta, float /*delay*/, bool forceLose) {
-    if (layerGUI == nullptr) return;
-    if (delta < 1 && layerGUI->getLives() <= 0) return;
-    layerGUI->addLives(delta);
-    if (layerGUI->getLives() > 0 && !forceLose) return;
-    layerGUI->addLives(-layerGUI->getLives());
-    playing = false;
-    setGameOver(true);
-    if (engine::Director* director = engine::Director::getInstance()) {
-        director->getEventDispatcher()->dispatchCustomEvent("vl_failed_stage");
-    }
-}
-
-void GVGameplayScene::addGold(int amount, bool applyMultiplier) {
-    if (layerGUI == nullptr) return;
-    layerGUI->addGold(applyMultiplier ? static_cast<int>(amount * goldMultiplier) : amount);
-}
 
 gvDataPath GVGameplayScene::findNearestPathNode(const engine::Vec2& point, int range,
                                                 bool fromEnd, int nearestMode,

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@ class GVGameObject;
 class GVModifier;
 class GVTarget;
 class GVUnit;
+class GVTower;
 class GVLayerBackground;
 class GVLayerDecals;
 class GVLayerEntities;
@@ -71,6 +74,18 @@ public:
     // entities layer and starts the frame. A level that fails to load leaves
     // the scene without an entities layer and play stopped.
     void startStage();
+    // Starts play of the loaded stage: the start dialogue first when the
+    // level has one (play then starts when it ends), else the build banner,
+    // the first wave's flags and the HUD.
+    void startLevel();
+
+    // Colour grading of the stage: the look-up textures of weather type
+    // `weather` (0 to 8; any other value is normal daylight). A missing
+    // image logs once and leaves that sprite null, and the stage ungraded.
+    void applyColorGrading(int weather);
+    // Every layer of the tile map draws through the background look-up.
+    void applyColorGradingToMap();
+    int getWeatherType() const { return weatherType; }
 
     // --- Accessors of the scene's state, in their slot order ---
     virtual bool isTutorial() const { return tutorial; }
@@ -152,9 +167,20 @@ public:
     bool hasIntroCutscene() const { return introCutscene; }
     const engine::ValueMap& getIngameNewCards() const { return newCardsData; }
     void setIngameNewCards(const engine::ValueMap& cards) { newCardsData = cards; }
+    engine::ValueMap getNewCardsData() const { return newCardsData; }
+    void setNewCardsData(const engine::ValueMap& cards) { newCardsData = cards; }
+    // This stage's entry of the comics settings; empty when it has none.
+    engine::ValueMap getLevelComic() const { return levelComic; }
+    bool isStartDialoguePending() const { return startDialoguePending; }
     // --- Waves, gold and oil ---
-    // The wave list launched a wave.
-    void onWaveLaunched() {}
+    // The wave list launched a wave: the wave counter follows, and once the
+    // limited last waves begin the card manager raises their gold.
+    void onWaveLaunched();
+    // The wave counter of the HUD: "n/count", n the current wave plus
+    // `offset`, at most the count, and 1 below 2.
+    void updateWaveCounter(int offset);
+    // The number of waves shown to the player; 0 without a level.
+    int getWaveCount() const;
     // The coming wave is announced, its countdown `duration` seconds (0:
     // until the player calls it). The wave flags show it once they exist.
     void showWaveFlags(float duration);
@@ -214,28 +240,66 @@ public:
     void setPlaying(bool value) { playing = value; }
     float getAccumulatedTime() const { return accumulatedTime; }
     const engine::ValueMap& getLevelDialogues() const { return levelDialogues; }
-    void setLevelDialogues(const engine::ValueMap& dialogues) { levelDialogues = dialogues; }
+    // Keeps the level's dialogues; a "start_level" one plays before play.
+    void setLevelDialogues(const engine::ValueMap& dialogues);
     bool isEndDialogueStarted() const { return endDialogueStarted; }
     void setLayerEntities(GVLayerEntities* layer) { layerEntities = layer; }
-    // The stage is won.
+    // The stage is won: play stops, the result events are posted and the
+    // end-of-stage menu is built on the next tick. Ignored while the win is
+    // held (a boss that holds it lives) and once the stage is over.
     virtual void winStage();
+    // Stars a win earns with the lives left: 3, 2, 1 (lives above 0) or 0.
+    int computeStars() const;
+    // Builds the end-of-stage menu on the HUD and closes the in-stage menus.
+    void showEndGameMenu();
+    // The end-of-play clean-up of the in-stage menus: the selection and the
+    // pending player action go.
+    void closeInGameMenus();
 
     // --- Stage services for units: lives, gold, level values, path places ---
     GVLayerGUI* getLayerGUI() const { return layerGUI; }
     void setLayerGUI(GVLayerGUI* layer) { layerGUI = layer; }
-    // Lives change by `delta` on the HUD. When none are left, or the loss
-    // is forced, the stage is lost: lives go to 0, play stops and
-    // "vl_failed_stage" is posted. Nothing happens for a loss (`delta`
-    // below 1) once no lives are left.
+    // Lives change by `delta` on the HUD; a loss of lives plays
+    // "loose_life_sound". When none are left, or the loss is forced, the
+    // stage is lost: lives go to 0, play stops, "vl_failed_stage" is posted
+    // and the end-of-stage menu follows after `delay` seconds. Nothing
+    // happens for a loss (`delta` below 1) once no lives are left, nor to
+    // the lives once the stage is over.
     void updateLives(int delta, float delay, bool forceLose);
+    int getLives() const;
     // Adds int(amount x the gold multiplier) with `applyMultiplier`, else
     // `amount`, to the HUD's gold.
     void addGold(int amount, bool applyMultiplier);
-    // Level values that units take at init (the level files set them).
-    float getEnemyDamageMultiplier() const { return enemyDamageMultiplier_; }
+    // Level values that units and towers take at init, read from the
+    // entities layer (the level files). A value set here overrides the
+    // level's (stage tools and tests); with neither, 1.0.
+    float getEnemyDamageMultiplier() const;
     void setEnemyDamageMultiplier(float value) { enemyDamageMultiplier_ = value; }
-    float getAlliesSpeedMultiplier() const { return alliesSpeedMultiplier_; }
+    float getAlliesSpeedMultiplier() const;
     void setAlliesSpeedMultiplier(float value) { alliesSpeedMultiplier_ = value; }
+    float getTowerRangeMultiplier() const;
+    float getEnemiesSpeedMultiplier() const;
+    float getGoldCooldown() const;
+    float getOilCooldown() const;
+    // One tick of the HUD's income: the level's "gold_amount" and
+    // "oil_amount" go to the HUD.
+    void addGoldIncome();
+    void addOilIncome();
+    // A tower joins the stage (`addTower` counts it by name for the
+    // limited-card rules). While the tower-skill tutorial is unfinished,
+    // outside the in-game tutorial, the oil is topped up to the price of
+    // the tower's first upgrade so the player can afford it.
+    void addTower(GVTower* tower);
+    void addTowerUncounted(GVTower* tower);
+    // How many towers of a name joined through `addTower`.
+    int getCountedTowers(const std::string& name) const;
+    // Camera: at once (duration 0) to a camera position, or by an offset.
+    void moveCamera(float x, float y, float duration);
+    void panTo(float dx, float dy, float duration);
+    engine::Vec2 getCameraPosition() const;
+    void setCameraBounds(const engine::Rect& bounds) { setPanBounds(bounds); }
+    // Stops the level's music.
+    void stopMusic();
     // The entities layer's answers; no place (-1 parts) and not blocked
     // while the scene has no entities layer.
     gvDataPath findNearestPathNode(const engine::Vec2& point, int range, bool fromEnd,
@@ -262,6 +326,18 @@ public:
 
 protected:
     GVGameplayScene();
+
+    // The scene's sounds go through these, to the shared sound engine when
+    // start-up made one (tests and headless runs make no audio device).
+    virtual void playStageSound(const std::string& name);
+    virtual void stopStageSounds();
+    // The lives a stage starts with before the lives booster: 10, or the
+    // challenge's.
+    int startingLives() const;
+    // Builds the dashed drag line into the top layer; missing art leaves
+    // the stage without it.
+    void buildDragLine();
+    void topUpOilFor(GVTower* tower);
 
     // Fields in declaration order.
     engine::Layer* worldContainer = nullptr;
@@ -338,8 +414,9 @@ private:
     // Set while play is stopped and by a return from the background: the
     // next playing frame feeds at most `MAX_FRAME_AFTER_PAUSE`.
     bool clampNextFrame_ = false;
-    float enemyDamageMultiplier_ = 1.0f;
-    float alliesSpeedMultiplier_ = 1.0f;
+    std::optional<float> enemyDamageMultiplier_;
+    std::optional<float> alliesSpeedMultiplier_;
+    std::map<std::string, int> countedTowers_;
     // Reads this scene until it is destroyed; callbacks that may outlive the
     // scene (the closing dialogue's) hold a copy and check it.
     std::shared_ptr<GVGameplayScene*> self_ = std::make_shared<GVGameplayScene*>(this);

@@ -295,7 +295,7 @@ void GVLayerEntities::damageUnitsInArea(int width, int damageMin, int damageMax,
         }
         if (modifiers.getType() != engine::Value::Type::NONE) {
             GVModifierFactory::getInstance()->applyModifiers(unit, modifiers, modifierLevel, 0,
-                                                             GVModifierFactory::kAnyArmy, source);
+                                                             GVModifierFactory::kNoArmy, source);
         }
         if (maxUnits >= 0 && ++affected >= maxUnits) break;
     }

@@ -7,6 +7,17 @@
 // Each keeps its children in the order they were added (equal z orders),
 // which is the drawing order the level load gives them.
 
+// The ground below everything else of the world.
+class GVLayerBackground : public engine::Layer {
+public:
+    static GVLayerBackground* create() {
+        return engine::initAndAutorelease(new GVLayerBackground());
+    }
+
+protected:
+    GVLayerBackground() = default;
+};
+
 // Ground decals: map props, defense points, range circles.
 class GVLayerDecals : public engine::Layer {
 public:

@@ -17,3 +17,17 @@ void CardManager::applyGoldAmountMultiplier() {
     }
     goldAmountMultiplier_ = found->second.asFloat();
 }
+
+int CardManager::getLimitedWavesCount() const {
+    const auto found = settings_.find("limited_waves_count");
+    return found == settings_.end() ? 0 : found->second.asInt();
+}
+
+bool CardManager::isCardUnlocked(const std::string& cardId) const {
+    const auto cards = getSection().find("cards");
+    if (cards == getSection().end() || cards->second.getType() != engine::Value::Type::MAP) {
+        return false;
+    }
+    const engine::ValueMap& owned = cards->second.asValueMap();
+    return owned.find(cardId) != owned.end();
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/base/Value.h"
 #include "game/meta/SavedSection.h"
 
@@ -15,8 +17,16 @@ public:
     // The factor units apply to the gold they pay; 1.0 until the last waves
     // of a stage raise it.
     float getGoldAmountMultiplier() const { return goldAmountMultiplier_; }
-    // Takes up the settings' "gold_amount_multiplier".
+    // Takes up the settings' "gold_amount_multiplier": the last-waves hook.
     void applyGoldAmountMultiplier();
+    // Back to 1.0; every stage starts from it, so a raise from the last
+    // waves of one stage never carries into the next.
+    void resetGoldAmountMultiplier() { goldAmountMultiplier_ = 1.0f; }
+    // How many of a stage's last waves pay with the raised multiplier (the
+    // settings' "limited_waves_count"; 0 when absent).
+    int getLimitedWavesCount() const;
+    // Whether the player owns the card: the slot's "cards" map holds it.
+    bool isCardUnlocked(const std::string& cardId) const;
 
 private:
     CardManager() = default;

@@ -23,3 +23,40 @@ engine::ValueMap GameBoosters::getBoosterData(const std::string& name) const {
     if (found == types_.end() || found->second.getType() != engine::Value::Type::MAP) return {};
     return found->second.asValueMap();
 }
+
+int GameBoosters::getQuantity(const std::string& name) const {
+    const auto boosters = getSection().find("boosters");
+    if (boosters == getSection().end() || boosters->second.getType() != engine::Value::Type::MAP) {
+        return 0;
+    }
+    const engine::ValueMap& stock = boosters->second.asValueMap();
+    const auto entry = stock.find(name);
+    if (entry == stock.end() || entry->second.getType() != engine::Value::Type::MAP) return 0;
+    const engine::ValueMap& record = entry->second.asValueMap();
+    const auto qty = record.find("qty");
+    return qty == record.end() ? 0 : qty->second.asInt();
+}
+
+GameBoosters::StageFactors GameBoosters::applyActiveBoosters() {
+    StageFactors factors;
+    for (const std::string& name : getActiveBoosters()) {
+        const engine::ValueMap data = getBoosterData(name);
+        const auto xp = data.find("xp_multiplier");
+        if (xp != data.end() && xp->second.getType() != engine::Value::Type::NONE) factors.xpMultiplier *= xp->second.asFloat();
+        const auto damage = data.find("enemies_damage_multiplier");
+        if (damage != data.end() && damage->second.getType() != engine::Value::Type::NONE) {
+            factors.enemyDamageMultiplier *= damage->second.asFloat();
+        }
+        // Stock never goes below zero, whatever the slot held.
+        const int left = getQuantity(name) - 1;
+        engine::ValueMap& section = getSection();
+        if (section["boosters"].getType() != engine::Value::Type::MAP) {
+            section["boosters"] = engine::ValueMap();
+        }
+        engine::ValueMap& stock = section["boosters"].asValueMap();
+        if (stock[name].getType() != engine::Value::Type::MAP) stock[name] = engine::ValueMap();
+        stock[name].asValueMap()["qty"] = left < 0 ? 0 : left;
+    }
+    activeBoosters_.clear();
+    return factors;
+}

@@ -19,6 +19,20 @@ public:
     int setActiveBooster(const std::string& name, int value, const std::string& suffix = "");
     // The boosters active for the stage, in the map's order.
     std::vector<std::string> getActiveBoosters() const;
+    // No booster is active for the stage any more.
+    void clearStageBoosters() { activeBoosters_.clear(); }
+    // What the boosters of a stage give the stage.
+    struct StageFactors {
+        float xpMultiplier = 1.0f;
+        float enemyDamageMultiplier = 1.0f;
+    };
+    // Consumes the active boosters (one of each from the slot's stock), and
+    // answers the product of their "xp_multiplier" and
+    // "enemies_damage_multiplier" (a booster without one gives 1); the
+    // active list is empty afterwards.
+    StageFactors applyActiveBoosters();
+    // The slot's stock of a booster.
+    int getQuantity(const std::string& name) const;
     // A copy of the data of the booster `name`; empty when it is unknown.
     engine::ValueMap getBoosterData(const std::string& name) const;
 

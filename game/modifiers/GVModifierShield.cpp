@@ -1,7 +1,7 @@
 #include "game/modifiers/GVModifierShield.h"
 
 #include <cmath>
-#include <new>
+#include <utility>
 
 namespace {
 
@@ -13,19 +13,10 @@ const engine::Value& entry(const engine::ValueMap& map, const char* key) {
 
 }  // namespace
 
-GVModifierShield* GVModifierShield::create(const engine::ValueMap& data, GVGameObject* source) {
-    auto* shield = new (std::nothrow) GVModifierShield();
-    if (shield == nullptr) return nullptr;
-    if (!shield->init(data, source)) {
-        delete shield;
-        return nullptr;
-    }
-    shield->autorelease();
-    return shield;
-}
-
-bool GVModifierShield::init(const engine::ValueMap& data, GVGameObject* source) {
-    if (!GVModifier::init(data, source)) return false;
+bool GVModifierShield::init(GVGameObject* target, engine::ValueMap description,
+                            GVGameObject* source) {
+    const engine::ValueMap data = description;
+    if (!GVModifier::init(target, std::move(description), source)) return false;
     hitsShield_ = entry(data, "shield_type").asString() == "hits";
     points_ = entry(data, "points").asFloat();
     hitsLeft_ = entry(data, "hits").asInt();

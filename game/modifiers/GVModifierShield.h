@@ -8,9 +8,7 @@
 // its object once it is used up.
 class GVModifierShield : public GVModifier {
 public:
-    static GVModifierShield* create(const engine::ValueMap& data, GVGameObject* source);
-
-    bool init(const engine::ValueMap& data, GVGameObject* source) override;
+    bool init(GVGameObject* target, engine::ValueMap description, GVGameObject* source) override;
 
     // The damage let through. A points shield takes (1 - penetration) x
     // damage from its points and, below 1 point, is removed and lets the
@@ -20,9 +18,6 @@ public:
     bool isHitsShield() const { return hitsShield_; }
     float getPoints() const { return points_; }
     int getHitsLeft() const { return hitsLeft_; }
-
-protected:
-    GVModifierShield() = default;
 
 private:
     bool hitsShield_ = false;

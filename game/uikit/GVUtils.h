@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <utility>
@@ -285,6 +286,48 @@ public:
 
     // Wall-clock milliseconds since the epoch.
     static int64_t currentTimeMillis();
+    // prefix + milliseconds + "-" + one draw of the shared random stream.
+    // The stream is not re-seeded: a stage replays the same from its seed
+    // whatever identifiers were made meanwhile.
+    static std::string makeUniqueId(const std::string& prefix);
+    // Save-file time stamps: local time as "%Y-%m-%d_%H:%M:%S".
+    static std::string formatDateTime(int64_t secondsSinceEpoch);
+    // The fields of a time stamp (fields it lacks stay 0); the C library
+    // decides whether daylight saving applied at that time.
+    static struct tm parseDateTimeFields(const std::string& text);
+    // Seconds since the epoch of a local time stamp; -1 when the text is not
+    // one.
+    static int64_t parseDateTime(const std::string& text);
+
+    // ---- Device ----
+
+    // A phone whose native screen height (pixels) is one of the notched
+    // heights; never a tablet or a desktop.
+    static bool deviceHasNotch();
+    // The machine name ("iPad8,1" to "iPad8,8" have rounded corners).
+    static std::string getMachineName();
+    static bool isRoundedCornerTablet();
+    static bool isRoundedCornerTabletName(const std::string& machine);
+    static bool isTabletMachine();
+    static uint64_t getPhysicalMemory();
+    static uint64_t getPhysicalMemoryMB();
+
+    // ---- Node trees ----
+
+    // Pauses (resumes) the node's scheduled functions, actions and event
+    // listeners, then every child, depth first in child order.
+    static void pauseRecursive(engine::Node* node);
+    static void resumeRecursive(engine::Node* node);
+
+    // ---- Shader states ----
+    // Each state carries one reference, the caller's.
+
+    // The cached "colorGrading" program with the sprite's texture as its
+    // second texture; null (logged once) when the program or the sprite is
+    // missing.
+    static engine::backend::ProgramState* createColorGradingState(engine::Sprite* lookUp);
+    // The cached "spotlight" program; null (logged once) when missing.
+    static engine::backend::ProgramState* createSpotlightState();
     // Tagged debug notes; this game writes nothing.
     static void log(const std::string& tag, const std::string& text);
 

@@ -219,8 +219,6 @@ public:
     int getMaxHealth() const { return maxHealth; }
     int getArmor() const { return armor; }
     int getMagicArmor() const { return magicArmor; }
-    // Any physical armour, or magic armour of either sign.
-    bool hasArmor() const { return armor > 0 || magicArmor != 0; }
     bool isFlying() const { return flying; }
     bool isActive() const { return active; }
     void setActive(bool value) { active = value; }

@@ -18,11 +18,12 @@ using level_test::pathRecord;
 // A status effect that only carries its key (the swap-army marker).
 class MarkerModifier : public GVModifier {
 public:
-    static MarkerModifier* make(const std::string& key) {
+    // Puts a marker of `key` on `target`.
+    static void markOn(GVGameObject* target, const std::string& key) {
         auto* modifier = new MarkerModifier();
-        modifier->init(ValueMap{{"key", Value(key)}, {"id", Value(key)}}, nullptr);
+        modifier->init(target, ValueMap{{"key", Value(key)}, {"id", Value(key)}}, nullptr);
         modifier->autorelease();
-        return modifier;
+        target->addModifier(modifier);
     }
 };
 
@@ -136,7 +137,7 @@ TEST_F(ArmyListTest, KillingAnArmyTakesItsSwappedUnitsAndIgnoresVetoes) {
     GVUnit* swapped = make(withPriority(0), 1);
     GVUnit* ally = make(withPriority(0), 1);
     for (GVUnit* unit : {enemy, swapped, ally}) layer->addUnitToLayer(unit);
-    MarkerModifier::make("swap_army")->applyTo(swapped);
+    MarkerModifier::markOn(swapped, "swap_army");
     layer->killUnitsOfArmy(0, true);
     EXPECT_TRUE(enemy->isDeathAnnounced());
     EXPECT_TRUE(swapped->isDead());

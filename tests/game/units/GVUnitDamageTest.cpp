@@ -1,6 +1,7 @@
 // Hits through multipliers, shields and armour; armour changes; riders.
 #include "UnitTestSupport.h"
 
+#include "game/modifiers/GVModifierFactory.h"
 #include "game/modifiers/GVModifierShield.h"
 #include "game/skills/GVSkillFactory.h"
 #include "game/skills/GVSkillShield.h"
@@ -17,9 +18,11 @@ protected:
         layer->addUnitToLayer(unit);
         return unit;
     }
-    static GVModifierShield* shield(ValueMap data) {
+    static void shieldOn(GVUnit* unit, ValueMap data) {
         data["key"] = "shield";
-        return GVModifierShield::create(data, nullptr);
+        GVModifier* modifier = createBasicInstance<GVModifierShield>(unit, data, nullptr);
+        ASSERT_NE(modifier, nullptr);
+        unit->addModifier(modifier);
     }
 };
 
@@ -61,7 +64,7 @@ TEST_F(GVUnitDamageTest, MultipliersApplyBeforeArmour) {
 
 TEST_F(GVUnitDamageTest, HitsShieldSwallowsItsHitsThenGoes) {
     GVUnit* unit = target(100);
-    shield({{"shield_type", Value("hits")}, {"hits", Value(2)}})->applyTo(unit);
+    shieldOn(unit, {{"shield_type", Value("hits")}, {"hits", Value(2)}});
     EXPECT_FALSE(unit->receiveDamage(30, 3, 0, nullptr, nullptr, 0));
     EXPECT_FALSE(unit->receiveDamage(30, 3, 0, nullptr, nullptr, 0));
     EXPECT_EQ(unit->getHealth(), 100);
@@ -72,7 +75,7 @@ TEST_F(GVUnitDamageTest, HitsShieldSwallowsItsHitsThenGoes) {
 
 TEST_F(GVUnitDamageTest, PointsShieldLetsPenetrationAndOverflowThrough) {
     GVUnit* unit = target(100);
-    shield({{"shield_type", Value("points")}, {"points", Value(20)}})->applyTo(unit);
+    shieldOn(unit, {{"shield_type", Value("points")}, {"points", Value(20)}});
     unit->receiveDamage(10, 3, 0, nullptr, nullptr, 0.5f);  // 5 held, 5 through
     EXPECT_EQ(unit->getHealth(), 95);
     unit->receiveDamage(30, 3, 0, nullptr, nullptr, 0);  // 15 held, 15 over

@@ -1,0 +1,124 @@
+// Lives, the win and the loss of a stage, and the end-of-stage menu.
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionInstantKinds.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "game/bullets/GVGameplayActions.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/hud/MenuEndGame.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/level/GVLayerGUI.h"
+#include "game/meta/GameCampaign.h"
+#include "game/meta/GameChallenges.h"
+#include "game/sound/GVGameSoundEngine.h"
+#include "game/towers/GVTower.h"
+
+using engine::Value;
+
+void GVGameplayScene::playStageSound(const std::string& name) {
+    if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
+        sound->playSound(name);
+    }
+}
+
+void GVGameplayScene::stopStageSounds() {
+    if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
+        sound->stopAllSounds();
+    }
+}
+
+int GVGameplayScene::getLives() const { return layerGUI != nullptr ? layerGUI->getLives() : 0; }
+
+void GVGameplayScene::updateLives(int delta, float delay, bool forceLose) {
+    // Once the stage is over its result stands: an enemy that escapes
+    // during the end menu takes nothing and loses nothing.
+    if (layerGUI == nullptr || gameOver) return;
+    if (delta >= 1) {
+        layerGUI->addLives(delta);
+    } else {
+        if (layerGUI->getLives() < 1) return;
+        layerGUI->addLives(delta);
+        if (delta < 0) playStageSound("loose_life_sound");
+    }
+    if (layerGUI->getLives() >= 1 && !forceLose) return;
+
+    layerGUI->addLives(-layerGUI->getLives());
+    stopStageSounds();
+    playing = false;
+    setGameOver(true);
+    layerGUI->hideHud();
+    getEventDispatcher()->dispatchCustomEvent("vl_failed_stage");
+    runAction(engine::Sequence::create(engine::DelayTime::create(delay),
+                                       engine::CallFunc::create([this] { showEndGameMenu(); }),
+                                       nullptr));
+}
+
+int GVGameplayScene::computeStars() const {
+    const int lives = getLives();
+    const GameCampaign* campaign = GameCampaign::getInstance();
+    if (lives >= campaign->getLivesForThreeStars()) return 3;
+    if (lives >= campaign->getLivesForTwoStars()) return 2;
+    return lives > 0 ? 1 : 0;
+}
+
+void GVGameplayScene::winStage() {
+    if (gameOver || winHeld) return;
+    stopStageSounds();
+    playing = false;
+    setGameOver(true);
+    if (layerGUI) layerGUI->hideHud();
+    // The menu comes on the next tick, after the result events below.
+    runAction(engine::Sequence::create(engine::DelayTime::create(0.0f),
+                                       engine::CallFunc::create([this] { showEndGameMenu(); }),
+                                       nullptr));
+
+    engine::EventDispatcher* events = getEventDispatcher();
+    int stage = stageIndex;
+    events->dispatchCustomEvent("vl_win_stage", &stage);
+    int towers = layerEntities ? static_cast<int>(layerEntities->getTowers().size()) : 0;
+    events->dispatchCustomEvent("vl_event_win_with_towers", &towers);
+    int gold = getGold();
+    events->dispatchCustomEvent("vl_event_spare_junk", &gold);
+    int oil = getOil();
+    events->dispatchCustomEvent("vl_event_spare_oil", &oil);
+
+    const int storedStars = GameCampaign::getInstance()->getStageStars(worldName, stageIndex);
+    if (storedStars <= 2 && computeStars() == 3) {
+        int one = 1;
+        events->dispatchCustomEvent("vl_event_win_stage_perfect", &one);
+    } else {
+        events->dispatchCustomEvent("vl_event_win_stage_not_perfect");
+    }
+
+    const auto challengeId = challengeData.find("challenge_id");
+    if (challengeId == challengeData.end() ||
+        challengeId->second.getType() == Value::Type::NONE) {
+        return;
+    }
+    engine::EventDispatcher* directorEvents =
+        engine::Director::getInstance()->getEventDispatcher();
+    int one = 1;
+    directorEvents->dispatchCustomEvent("win_mission", &one);
+    if (GameChallenges::getInstance()->getChallengeResult(worldName,
+                                                          challengeId->second.asInt()) == 0) {
+        int all = 1;
+        directorEvents->dispatchCustomEvent("win_all_missions", &all);
+    }
+}
+
+void GVGameplayScene::showEndGameMenu() {
+    MenuEndGame::Result result;
+    result.world = worldName;
+    result.stage = stageIndex;
+    // The loss leaves no lives, so the stars say which end this was.
+    result.stars = computeStars();
+    result.won = getLives() > 0;
+    MenuEndGame* menu = MenuEndGame::create(result);
+    if (menu != nullptr && layerGUI != nullptr) layerGUI->addChild(menu, 0);
+    closeInGameMenus();
+}
+
+void GVGameplayScene::closeInGameMenus() {
+    selectedObject = nullptr;
+    GVGameplayActions::getInstance()->cancelAction(true);
+}

@@ -1,0 +1,144 @@
+// Services the scene offers stage objects and the HUD: gold and oil, towers,
+// the wave counter, the level's tuning values and the camera.
+#include "game/app/GameSave.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/level/GVLayerGUI.h"
+#include "game/meta/CardManager.h"
+#include "game/powers/PanZoomLayer.h"
+#include "game/sound/GVGameSoundEngine.h"
+#include "game/towers/GVTower.h"
+
+using engine::Value;
+
+void GVGameplayScene::addGold(int amount, bool applyMultiplier) {
+    // After the end the spare gold is part of the result; it stays as it was.
+    if (layerGUI == nullptr || gameOver) return;
+    layerGUI->addGold(applyMultiplier ? static_cast<int>(static_cast<float>(amount) * goldMultiplier)
+                                      : amount);
+}
+
+void GVGameplayScene::addOil(int amount) {
+    if (layerGUI == nullptr || gameOver) return;
+    layerGUI->addOil(amount);
+}
+
+int GVGameplayScene::getGold() const {
+    return layerGUI != nullptr ? layerGUI->getGold() : 0;
+}
+
+int GVGameplayScene::getOil() const {
+    return layerGUI != nullptr ? layerGUI->getOil() : 0;
+}
+
+void GVGameplayScene::addGoldIncome() {
+    if (layerEntities) addGold(layerEntities->getGoldAmount(), false);
+}
+
+void GVGameplayScene::addOilIncome() {
+    if (layerEntities) addOil(layerEntities->getOilAmount());
+}
+
+// --- Waves ---
+
+int GVGameplayScene::getWaveCount() const {
+    return layerEntities != nullptr ? layerEntities->getWaveCount() : 0;
+}
+
+void GVGameplayScene::updateWaveCounter(int offset) {
+    if (layerGUI == nullptr || layerEntities == nullptr) return;
+    const int count = getWaveCount();
+    int shown = layerEntities->getCurrentWaveNumber() + offset;
+    if (shown > count) shown = count;
+    if (shown < 2) shown = 1;
+    layerGUI->setWaveCounterText(std::to_string(shown) + "/" + std::to_string(count));
+}
+
+void GVGameplayScene::onWaveLaunched() {
+    updateWaveCounter(0);
+    if (layerEntities == nullptr) return;
+    CardManager* cards = CardManager::getInstance();
+    if (layerEntities->getCurrentWaveNumber() == getWaveCount() - cards->getLimitedWavesCount()) {
+        cards->applyGoldAmountMultiplier();
+    }
+}
+
+// --- Towers ---
+
+void GVGameplayScene::addTower(GVTower* tower) {
+    if (tower == nullptr) return;
+    ++countedTowers_[tower->getName()];
+    addTowerUncounted(tower);
+}
+
+void GVGameplayScene::addTowerUncounted(GVTower* tower) {
+    if (tower == nullptr) return;
+    if (layerEntities != nullptr && tower->getParent() == nullptr) layerEntities->addChild(tower);
+    topUpOilFor(tower);
+}
+
+int GVGameplayScene::getCountedTowers(const std::string& name) const {
+    const auto found = countedTowers_.find(name);
+    return found == countedTowers_.end() ? 0 : found->second;
+}
+
+void GVGameplayScene::topUpOilFor(GVTower* tower) {
+    if (GameSave::getInstance()->getTutorialIngameTowerSkillViewed() || tutorial) return;
+    const Value& levels = tower->getData()["levels"];
+    if (levels.getType() != Value::Type::VECTOR || levels.asValueVector().empty()) return;
+    const engine::ValueVector& list = levels.asValueVector();
+    const Value& record = list.size() == 1 ? list[0] : list[1];
+    if (record.getType() != Value::Type::MAP) return;
+    const auto price = record.asValueMap().find("oil_price");
+    if (price == record.asValueMap().end()) return;
+    const int oilPrice = price->second.asInt();
+    if (getOil() < oilPrice) addOil(oilPrice - getOil());
+}
+
+// --- Level values ---
+
+float GVGameplayScene::getEnemyDamageMultiplier() const {
+    if (enemyDamageMultiplier_) return *enemyDamageMultiplier_;
+    return layerEntities ? layerEntities->getEnemyDamageMultiplier() : 1.0f;
+}
+
+float GVGameplayScene::getAlliesSpeedMultiplier() const {
+    if (alliesSpeedMultiplier_) return *alliesSpeedMultiplier_;
+    return layerEntities ? layerEntities->getAlliesSpeedMultiplier() : 1.0f;
+}
+
+float GVGameplayScene::getTowerRangeMultiplier() const {
+    return layerEntities ? layerEntities->getTowerRangeMultiplier() : 1.0f;
+}
+
+float GVGameplayScene::getEnemiesSpeedMultiplier() const {
+    return layerEntities ? layerEntities->getEnemiesSpeedMultiplier() : 1.0f;
+}
+
+float GVGameplayScene::getGoldCooldown() const {
+    return layerEntities ? layerEntities->getGoldCooldown() : 0.0f;
+}
+
+float GVGameplayScene::getOilCooldown() const {
+    return layerEntities ? layerEntities->getOilCooldown() : 0.0f;
+}
+
+// --- Camera and music ---
+
+void GVGameplayScene::moveCamera(float x, float y, float /*duration*/) {
+    if (panZoomLayer) panZoomLayer->setCameraPosition(false, false, x, y);
+}
+
+void GVGameplayScene::panTo(float dx, float dy, float duration) {
+    if (panZoomLayer == nullptr) return;
+    const engine::Vec2 camera = panZoomLayer->getCameraPosition();
+    moveCamera(camera.x + dx, camera.y + dy, duration);
+}
+
+engine::Vec2 GVGameplayScene::getCameraPosition() const {
+    return panZoomLayer ? panZoomLayer->getCameraPosition() : engine::Vec2::ZERO;
+}
+
+void GVGameplayScene::stopMusic() {
+    if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) sound->stopMusic();
+}

@@ -1,0 +1,280 @@
+// The gameplay scene's initialisation and the stage start: boosters, the
+// world with its layers and camera, the level, colour grading, lives and
+// the start of play.
+#include <set>
+#include <string>
+
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionInstantKinds.h"
+#include "engine/2d/ClippingNode.h"
+#include "engine/2d/DrawNode.h"
+#include "engine/2d/Sprite.h"
+#include "engine/2d/TMXLayer.h"
+#include "engine/2d/TMXTiledMap.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/renderer/backend/ProgramState.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/level/GVLayerGUI.h"
+#include "game/level/GVStageLayers.h"
+#include "game/meta/CardManager.h"
+#include "game/meta/DialogueSystem.h"
+#include "game/meta/GameBoosters.h"
+#include "game/meta/GameChallenges.h"
+#include "game/powers/PanZoomLayer.h"
+#include "game/uikit/GVUtils.h"
+
+using engine::Value;
+using engine::ValueMap;
+
+namespace {
+
+constexpr float kDragLineLength = 1225.0f;
+constexpr const char* kDragLineImage = "unit_drag_discontinue_line.png";
+
+// Missing art is reported once per image, however often a stage asks.
+void logMissingArtOnce(const std::string& image, const char* what) {
+    static std::set<std::string> reported;
+    if (reported.insert(image).second) {
+        engine::log("Gameplay: no %s image \"%s\"", what, image.c_str());
+    }
+}
+
+engine::Sprite* createArtSprite(const std::string& image, const char* what) {
+    if (engine::FileUtils::getInstance()->fullPathForFilename(image).empty()) {
+        logMissingArtOnce(image, what);
+        return nullptr;
+    }
+    engine::Sprite* sprite = engine::Sprite::create(image);
+    if (sprite == nullptr) logMissingArtOnce(image, what);
+    return sprite;
+}
+
+bool isStageBoosterName(const std::string& name) {
+    return name == "pp" || name == "resources" || name == "lives" || name == "power";
+}
+
+}  // namespace
+
+bool GVGameplayScene::init(const std::string& world, int stage, const ValueMap& challenge,
+                           bool /*openDoor*/, bool restart) {
+    if (!engine::Scene::init()) return false;
+    setName("gameplay_scene");
+    // The stage's booster effects start empty; the boosters the player
+    // picked for it stay active until the stage start consumes them.
+    worldName = world;
+    stageIndex = stage;
+    challengeData = challenge;
+    playing = true;
+    playIntro = !restart;
+    stageBoosterActive = false;
+    stageStarted = false;
+    if (challenge.find("challenge_id") == challenge.end() && world == "wasteland" && stage == 3 &&
+        !CardManager::getInstance()->isCardUnlocked("tactic_harpooners")) {
+        harpoonersHint = true;
+    }
+    return true;
+}
+
+void GVGameplayScene::onEnterTransitionDidFinish() {
+    GVScene::onEnterTransitionDidFinish();
+    // A scene made without a stage (tests, tools) has nothing to build.
+    if (!worldName.empty() && !stageStarted) startStage();
+}
+
+void GVGameplayScene::startStage() {
+    // The first stage of the campaign is played without boosters.
+    if (!(worldName == "wasteland" && stageIndex == 1)) {
+        GameBoosters* boosters = GameBoosters::getInstance();
+        stageBoosterActive = false;
+        for (const std::string& name : boosters->getActiveBoosters()) {
+            if (isStageBoosterName(name)) stageBoosterActive = true;
+        }
+        const GameBoosters::StageFactors factors = boosters->applyActiveBoosters();
+        boosterXpMultiplier = factors.xpMultiplier;
+        boosterEnemyDamageMultiplier = factors.enemyDamageMultiplier;
+    }
+    // A raise of the last waves' gold belongs to the stage that earned it.
+    CardManager::getInstance()->resetGoldAmountMultiplier();
+
+    setStageStarted(true);
+    applyColorGrading(0);
+
+    worldContainer = engine::Layer::create();
+    worldContainer->setAnchorPoint(engine::Vec2::ZERO);
+    worldContainer->setPosition(-540.0f, -300.0f);
+    const std::string mapName =
+        worldName + "_campaign_stage_" + std::to_string(stageIndex) + ".tmx";
+    tileMap = engine::TMXTiledMap::create(mapName);
+    if (tileMap != nullptr) {
+        worldContainer->addChild(tileMap, tileMap->getLocalZOrder());
+    } else {
+        engine::log("Stage %s %d: no tile map \"%s\"", worldName.c_str(), stageIndex,
+                    mapName.c_str());
+    }
+    layerBackground = GVLayerBackground::create();
+    if (layerBackground) worldContainer->addChild(layerBackground, 1);
+    layerDecals = GVLayerDecals::create();
+    if (layerDecals) worldContainer->addChild(layerDecals, 2);
+    layerTop = GVLayerTop::create();
+    if (layerTop) worldContainer->addChild(layerTop, 4);
+    // The HUD keeps lives, gold and oil; the level pays its starting amounts
+    // into it, so it comes before the level.
+    if (layerGUI == nullptr) {
+        layerGUI = GVLayerGUI::create();
+        addChild(layerGUI, 6);
+    }
+
+    panZoomLayer = PanZoomLayer::create();
+    addChild(panZoomLayer);
+    panZoomLayer->setPanBounds(engine::Rect(-540.0f, -300.0f, 1080.0f, 600.0f));
+
+    GVLayerEntities* entities = GVLayerEntities::create();
+    layerEntities = entities;
+    if (entities == nullptr || tileMap == nullptr ||
+        !entities->loadLevel(worldName, stageIndex)) {
+        engine::log("Stage %s %d could not be loaded", worldName.c_str(), stageIndex);
+        layerEntities = nullptr;
+        playing = false;
+        panZoomLayer->addChild(worldContainer, 0);
+        return;
+    }
+    worldContainer->addChild(entities, 3);
+    panZoomLayer->addChild(worldContainer, 0);
+    const engine::Vec2 camera = panZoomLayer->getCameraPosition();
+    panZoomLayer->setCameraPosition(false, false, camera.x, camera.y);
+
+    applyColorGradingToMap();
+    if (!challengeMode.empty()) playIntro = false;
+
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!files->fullPathForFilename("comics_settings.plist").empty()) {
+        ValueMap comics = files->getValueMapFromFile("comics_settings.plist");
+        const auto entry = comics.find(worldName + "_level" + std::to_string(stageIndex));
+        if (entry != comics.end() && entry->second.getType() == Value::Type::MAP) {
+            levelComic = entry->second.asValueMap();
+        }
+    }
+    // The intro comic belongs to the comics screens; until they exist a
+    // stage whose comic would play starts like any other.
+    const bool introComic = playIntro && !levelComic.empty() &&
+                            levelComic["intro"].getType() != Value::Type::NONE;
+    if (introComic) {
+        engine::log("Stage %s %d: the intro comic is skipped", worldName.c_str(), stageIndex);
+    }
+
+    scheduleUpdate();
+
+    if (!challengeMode.empty()) setTutorial(false);
+    updateLives(static_cast<int>(boosterLivesMultiplier * static_cast<float>(startingLives())),
+                0.0f, false);
+
+    // allWavesSpawned stays as the load left it: a level without waves has
+    // spawned them all already and may end at once.
+    updateWaveCounter(0);
+
+    if (!introCutscene) startLevel();
+    buildDragLine();
+}
+
+int GVGameplayScene::startingLives() const {
+    if (challengeMode.empty()) return 10;
+    const auto lives = challengeData.find("challenge_lives");
+    if (lives != challengeData.end() && lives->second.getType() != Value::Type::NONE) {
+        return lives->second.asInt();
+    }
+    return GameChallenges::getInstance()->getDefaultLives();
+}
+
+void GVGameplayScene::setLevelDialogues(const ValueMap& dialogues) {
+    levelDialogues = dialogues;
+    startDialoguePending = dialogues.find("start_level") != dialogues.end();
+}
+
+void GVGameplayScene::startLevel() {
+    if (startDialoguePending) {
+        startDialoguePending = false;
+        const Value& lines = levelDialogues["start_level"];
+        const engine::ValueVector dialogue = lines.getType() == Value::Type::VECTOR
+                                                 ? lines.asValueVector()
+                                                 : engine::ValueVector{};
+        DialogueSystem::getInstance()->startDialogue(
+            dialogue, true,
+            [self = self_] {
+                if (*self) (*self)->startLevel();
+            },
+            levelDialogues["start_level_delay"].asFloat());
+        return;
+    }
+    if (layerGUI) layerGUI->showBuildBanner();
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.5f),
+        engine::CallFunc::create([this] { showWaveFlags(0.0f); }), nullptr));
+    runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
+                                       engine::CallFunc::create([this] {
+                                           if (layerGUI) layerGUI->showHud();
+                                       }),
+                                       nullptr));
+}
+
+void GVGameplayScene::applyColorGrading(int weather) {
+    static const char* const kImages[][2] = {
+        {"lut_normal.png", "lut_normal.png"},
+        {"wasteland_night_units.png", "wasteland_night_background.png"},
+        {"wasteland_dawn_units.png", "wasteland_dawn_background.png"},
+        {"wasteland_rain_units.png", "wasteland_rain_background.png"},
+        {"wasteland_sandstorm_units.png", "wasteland_sandstorm_background.png"},
+        {"swamp_fog_units.png", "swamp_fog_background.png"},
+        {"swamp_night_units.png", "swamp_night_background.png"},
+        {"swamp_rain_units.png", "swamp_rain_background.png"},
+        {"overgrown_night_units.png", "overgrown_night_background.png"},
+    };
+    weatherType = weather;
+    const int row = weather >= 0 && weather <= 8 ? weather : 0;
+    engine::safeRelease(unitsLut);
+    unitsLut = nullptr;
+    engine::safeRelease(backgroundLut);
+    backgroundLut = nullptr;
+    unitsLut = createArtSprite(kImages[row][0], "colour look-up");
+    if (unitsLut) unitsLut->retain();
+    backgroundLut = createArtSprite(kImages[row][1], "colour look-up");
+    if (backgroundLut) backgroundLut->retain();
+}
+
+void GVGameplayScene::applyColorGradingToMap() {
+    if (tileMap == nullptr || backgroundLut == nullptr) return;
+    for (engine::Node* child : tileMap->getChildren()) {
+        auto* layer = dynamic_cast<engine::TMXLayer*>(child);
+        if (layer == nullptr) continue;
+        engine::backend::ProgramState* state = GVUtils::createColorGradingState(backgroundLut);
+        if (state == nullptr) return;
+        layer->setProgramState(state);
+        state->release();
+    }
+}
+
+void GVGameplayScene::buildDragLine() {
+    if (layerTop == nullptr || dragLine != nullptr) return;
+    engine::Sprite* probe = createArtSprite(kDragLineImage, "drag line");
+    if (probe == nullptr) return;
+    const engine::Size piece = probe->getContentSize();
+    if (piece.width <= 0.0f) return;
+    engine::Node* dashes = engine::Node::create();
+    for (int i = 0; static_cast<float>(i) * piece.width < kDragLineLength; ++i) {
+        engine::Sprite* dash = i == 0 ? probe : engine::Sprite::create(kDragLineImage);
+        if (dash == nullptr) break;
+        dash->setAnchorPoint(engine::Vec2::ZERO);
+        dash->setPosition(static_cast<float>(i) * piece.width, piece.height * 0.5f);
+        dashes->addChild(dash);
+    }
+    engine::ClippingNode* clip = engine::ClippingNode::create();
+    clip->setContentSize(engine::Size(kDragLineLength, piece.height));
+    clip->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
+    clip->setPosition(0.0f, 300.0f);
+    clip->addChild(dashes);
+    clip->setVisible(false);
+    layerTop->addChild(clip);
+    dragLine = clip;
+}

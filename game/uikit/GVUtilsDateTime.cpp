@@ -1,0 +1,39 @@
+#include <cstdio>
+#include <ctime>
+
+#include "game/uikit/GVUtils.h"
+
+namespace {
+
+constexpr const char* kStampFormat = "%Y-%m-%d_%H:%M:%S";
+
+}  // namespace
+
+std::string GVUtils::makeUniqueId(const std::string& prefix) {
+    return prefix + std::to_string(currentTimeMillis()) + "-" + std::to_string(drawRandom());
+}
+
+std::string GVUtils::formatDateTime(int64_t secondsSinceEpoch) {
+    const time_t when = static_cast<time_t>(secondsSinceEpoch);
+    struct tm local {};
+    localtime_r(&when, &local);
+    char text[32];
+    const size_t length = strftime(text, sizeof text, kStampFormat, &local);
+    return std::string(text, length);
+}
+
+struct tm GVUtils::parseDateTimeFields(const std::string& text) {
+    struct tm fields {};
+    strptime(text.c_str(), kStampFormat, &fields);
+    // Whether summer time applied is the C library's to decide from the
+    // date: marking it "not in effect" would put summer stamps an hour off.
+    fields.tm_isdst = -1;
+    return fields;
+}
+
+int64_t GVUtils::parseDateTime(const std::string& text) {
+    struct tm fields {};
+    if (strptime(text.c_str(), kStampFormat, &fields) == nullptr) return -1;
+    fields.tm_isdst = -1;
+    return static_cast<int64_t>(mktime(&fields));
+}

@@ -1,0 +1,36 @@
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include "game/uikit/GVUtils.h"
+
+// The notch test is the screen-shape one: both read the phone idiom and the
+// main screen's native height.
+bool GVUtils::deviceHasNotch() { return isNotchedScreen(); }
+
+std::string GVUtils::getMachineName() {
+    struct utsname name {};
+    if (uname(&name) != 0) return {};
+    return name.machine;
+}
+
+bool GVUtils::isRoundedCornerTabletName(const std::string& machine) {
+    static const char* const kNames[] = {"iPad8,1", "iPad8,2", "iPad8,3", "iPad8,4",
+                                         "iPad8,5", "iPad8,6", "iPad8,7", "iPad8,8"};
+    for (const char* known : kNames) {
+        if (machine == known) return true;
+    }
+    return false;
+}
+
+bool GVUtils::isRoundedCornerTablet() { return isRoundedCornerTabletName(getMachineName()); }
+
+bool GVUtils::isTabletMachine() { return contains(getMachineName(), "iPad"); }
+
+uint64_t GVUtils::getPhysicalMemory() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0) return 0;
+    return static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
+}
+
+uint64_t GVUtils::getPhysicalMemoryMB() { return getPhysicalMemory() >> 20; }

@@ -1,0 +1,45 @@
+#include <set>
+#include <string>
+
+#include "engine/2d/Sprite.h"
+#include "engine/base/Log.h"
+#include "engine/renderer/ProgramStates.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/backend/ProgramCache.h"
+#include "engine/renderer/backend/ProgramState.h"
+#include "engine/renderer/backend/Texture.h"
+#include "game/uikit/GVUtils.h"
+
+namespace {
+
+// Start-up creates the custom programs; a build without them draws
+// everything ungraded and says so once.
+engine::backend::ProgramState* newCustomState(const std::string& key) {
+    engine::backend::Program* program =
+        engine::backend::ProgramCache::getInstance()->getCustomProgram(key);
+    if (program == nullptr) {
+        static std::set<std::string> reported;
+        if (reported.insert(key).second) {
+            engine::log("GVUtils: no shader program \"%s\"", key.c_str());
+        }
+        return nullptr;
+    }
+    auto* state = new engine::backend::ProgramState(program);
+    engine::setColoredTexturedVertexLayout(state, engine::texturedVertexFormat());
+    return state;
+}
+
+}  // namespace
+
+engine::backend::ProgramState* GVUtils::createColorGradingState(engine::Sprite* lookUp) {
+    if (lookUp == nullptr || lookUp->getTexture() == nullptr) return nullptr;
+    engine::backend::ProgramState* state = newCustomState("colorGrading");
+    if (state == nullptr) return nullptr;
+    state->setTexture(state->getUniformLocation(engine::backend::Uniform::TEXTURE1), 1,
+                      lookUp->getTexture()->getBackendTexture());
+    return state;
+}
+
+engine::backend::ProgramState* GVUtils::createSpotlightState() {
+    return newCustomState("spotlight");
+}

@@ -1,0 +1,407 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameplayTestSupport.h"
+#include "engine/base/EventCustom.h"
+#include "engine/base/EventListenerCustom.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "game/app/GameSave.h"
+#include "game/hud/MenuEndGame.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/level/GVLayerGUI.h"
+#include "game/meta/CardManager.h"
+#include "game/meta/DialogueSystem.h"
+#include "game/meta/GameCampaign.h"
+#include "game/meta/GameChallenges.h"
+#include "game/towers/GVTower.h"
+#include "game/uikit/GVUtils.h"
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+
+// A gameplay scene that keeps the sounds it asks for instead of playing them.
+class RecordingScene : public GVGameplayScene {
+public:
+    static RecordingScene* make(const std::string& world, int stage,
+                                const ValueMap& challenge = {}) {
+        auto* scene = new RecordingScene();
+        if (!scene->init(world, stage, challenge, false, false)) {
+            delete scene;
+            return nullptr;
+        }
+        scene->autorelease();
+        return scene;
+    }
+    std::vector<std::string> sounds;
+    int soundStops = 0;
+
+protected:
+    void playStageSound(const std::string& name) override { sounds.push_back(name); }
+    void stopStageSounds() override { ++soundStops; }
+};
+
+const std::vector<std::string> kResultEvents = {
+    "vl_failed_stage",        "vl_win_stage",          "vl_event_win_with_towers",
+    "vl_event_spare_junk",    "vl_event_spare_oil",    "vl_event_win_stage_perfect",
+    "vl_event_win_stage_not_perfect", "win_mission", "win_all_missions"};
+
+std::vector<std::string> gLogLines;
+void keepLine(const char* line) { gLogLines.emplace_back(line); }
+
+// Runs a recording scene as the director's scene and records the result
+// events ("name" or "name=<int>" when they carry an int).
+class StageTest : public gameplay_test::GameplayTest {
+protected:
+    void SetUp() override {
+        GameplayTest::SetUp();
+        for (const std::string& name : kResultEvents) {
+            listeners.push_back(director->getEventDispatcher()->addCustomEventListener(
+                name, [this, name](engine::EventCustom* event) {
+                    auto* value = static_cast<int*>(event->getUserData());
+                    events.push_back(value ? name + "=" + std::to_string(*value) : name);
+                }));
+        }
+        GameCampaign::getInstance()->reset();
+        GameCampaign::getInstance()->setSettings({});
+        GameChallenges::getInstance()->reset();
+        gLogLines.clear();
+        engine::setLogForwarder(keepLine);
+    }
+    void TearDown() override {
+        engine::setLogForwarder(nullptr);
+        for (auto* listener : listeners) director->getEventDispatcher()->removeEventListener(listener);
+        if (stage) leave();
+        GameplayTest::TearDown();
+    }
+    // Back to the plain scene; the stage's frame stops before its layers go.
+    void leave() {
+        stage->unscheduleUpdate();
+        stage->stopAllActions();
+        stage->removeAllChildren();
+        director->replaceScene(scene);
+        director->mainLoop(1.0f / 60.0f);
+        stage->release();
+        stage = nullptr;
+        hud = nullptr;
+    }
+    // A scene of `world` (empty: no stage is built) as the running scene.
+    RecordingScene* enter(const std::string& world = "", int number = 0,
+                          const ValueMap& challenge = {}, float livesMultiplier = 1.0f) {
+        stage = RecordingScene::make(world, number, challenge);
+        stage->retain();
+        stage->setBoosterLivesMultiplier(livesMultiplier);
+        director->replaceScene(stage);
+        director->mainLoop(1.0f / 60.0f);
+        return stage;
+    }
+    // A stage with only a HUD holding `lives`.
+    RecordingScene* hudStage(int lives) {
+        enter();
+        hud = GVLayerGUI::create();
+        stage->addChild(hud);
+        stage->setLayerGUI(hud);
+        stage->setPlaying(true);
+        hud->addLives(lives);
+        return stage;
+    }
+    bool hasMenu() const { return hud && hud->getChildByName("MenuEndGame") != nullptr; }
+    int logCount(const std::string& text) const {
+        int count = 0;
+        for (const auto& line : gLogLines) count += line.find(text) != std::string::npos;
+        return count;
+    }
+
+    std::vector<engine::EventListenerCustom*> listeners;
+    std::vector<std::string> events;
+    RecordingScene* stage = nullptr;
+    GVLayerGUI* hud = nullptr;
+};
+
+// --- Lives ---
+
+TEST_F(StageTest, LivesChangeAndTheLossComesOnce) {
+    struct Case {
+        const char* name;
+        int lives;
+        int delta;
+        bool forceLose;
+        int livesAfter;
+        bool lost;
+        bool sound;
+    };
+    for (const Case& c : {
+             Case{"one life lost of three", 3, -1, false, 2, false, true},
+             Case{"more lost than left", 1, -5, false, 0, true, true},
+             Case{"forced with lives left", 4, 0, true, 0, true, false},
+             Case{"a gain", 3, 2, false, 5, false, false},
+             Case{"a loss with none left", 0, -1, false, 0, false, false},
+         }) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        hudStage(c.lives)->updateLives(c.delta, 0.0f, c.forceLose);
+        EXPECT_EQ(hud->getLives(), c.livesAfter);
+        EXPECT_EQ(stage->isGameOver(), c.lost);
+        EXPECT_EQ(stage->isPlaying(), !c.lost);
+        EXPECT_EQ(events, c.lost ? std::vector<std::string>{"vl_failed_stage"}
+                                 : std::vector<std::string>{});
+        EXPECT_EQ(stage->sounds, c.sound ? std::vector<std::string>{"loose_life_sound"}
+                                         : std::vector<std::string>{});
+        EXPECT_EQ(hud->isHudShown(), false);
+        // Switch back so the next case starts from the plain scene.
+        leave();
+        hud = nullptr;
+    }
+}
+
+TEST_F(StageTest, OnceLostNothingChangesTheResult) {
+    hudStage(1)->updateLives(-5, 0.0f, false);
+    stage->updateLives(-1, 0.0f, false);
+    stage->updateLives(3, 0.0f, false);
+    stage->updateLives(0, 0.0f, true);
+    stage->addGold(50, false);
+    stage->addOil(20);
+    stage->winStage();
+    EXPECT_EQ(hud->getLives(), 0);
+    EXPECT_EQ(stage->getGold(), 0);
+    EXPECT_EQ(stage->getOil(), 0);
+    EXPECT_EQ(events, std::vector<std::string>{"vl_failed_stage"});
+    EXPECT_EQ(stage->sounds.size(), 1u);
+}
+
+TEST_F(StageTest, TheLossMenuWaitsForTheDelay) {
+    hudStage(2)->updateLives(-2, 0.5f, false);
+    director->mainLoop(0.1f);
+    EXPECT_FALSE(hasMenu());
+    for (int i = 0; i < 10; ++i) director->mainLoop(0.1f);
+    ASSERT_TRUE(hasMenu());
+    auto* menu = static_cast<MenuEndGame*>(hud->getChildByName("MenuEndGame"));
+    EXPECT_FALSE(menu->getResult().won);
+}
+
+// --- Win ---
+
+TEST_F(StageTest, WinPostsItsEventsInOrderThenBuildsTheMenuOnTheNextTick) {
+    GameCampaign::getInstance()->setSettings(
+        ValueMap{{"lives_three_stars", Value(10)}, {"lives_two_stars", Value(5)}});
+    hudStage(7);
+    hud->addGold(120);
+    hud->addOil(35);
+    stage->winStage();
+    EXPECT_EQ(events, (std::vector<std::string>{"vl_win_stage=0", "vl_event_win_with_towers=0",
+                                                "vl_event_spare_junk=120",
+                                                "vl_event_spare_oil=35",
+                                                "vl_event_win_stage_not_perfect"}));
+    EXPECT_TRUE(stage->isGameOver());
+    EXPECT_FALSE(stage->isPlaying());
+    EXPECT_EQ(stage->soundStops, 1);
+    EXPECT_FALSE(hasMenu()) << "the menu comes after the events";
+    director->mainLoop(1.0f / 60.0f);
+    ASSERT_TRUE(hasMenu());
+    auto* menu = static_cast<MenuEndGame*>(hud->getChildByName("MenuEndGame"));
+    EXPECT_TRUE(menu->getResult().won);
+    EXPECT_EQ(menu->getResult().stars, 2);
+
+    events.clear();
+    stage->winStage();
+    stage->updateLives(-7, 0.0f, false);
+    EXPECT_TRUE(events.empty()) << "a second result is ignored";
+    EXPECT_EQ(hud->getLives(), 7);
+}
+
+TEST_F(StageTest, AHeldWinDoesNothingUntilReleased) {
+    hudStage(10);
+    stage->setWinHeld(true);
+    stage->winStage();
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(stage->isGameOver());
+    stage->setWinHeld(false);
+    stage->winStage();
+    EXPECT_EQ(events.front(), "vl_win_stage=0");
+}
+
+TEST_F(StageTest, PerfectOnlyWhenThreeStarsAreNewAndMissionsOnlyForChallenges) {
+    struct Case {
+        const char* name;
+        int storedStars;
+        ValueMap challenge;
+        int storedResult;
+        std::vector<std::string> tail;
+    };
+    const ValueMap challenge{{"challenge_id", Value(4)}};
+    for (const Case& c : {
+             Case{"first three-star win", 0, {}, 0, {"vl_event_win_stage_perfect=1"}},
+             Case{"three stars again", 3, {}, 0, {"vl_event_win_stage_not_perfect"}},
+             Case{"new challenge", 2, challenge, 0,
+                  {"vl_event_win_stage_perfect=1", "win_mission=1", "win_all_missions=1"}},
+             Case{"challenge won before", 2, challenge, 3,
+                  {"vl_event_win_stage_perfect=1", "win_mission=1"}},
+         }) {
+        SCOPED_TRACE(c.name);
+        GameCampaign::getInstance()->reset();
+        GameCampaign::getInstance()->getSection()["levels"] = ValueVector{Value(ValueMap{
+            {"level_world", Value("")}, {"level_index", Value(0)},
+            {"stars", Value(c.storedStars)}})};
+        GameChallenges::getInstance()->getSection()[""] =
+            ValueVector{Value(ValueMap{{"id", Value(4)}, {"score", Value(c.storedResult)}})};
+        GameCampaign::getInstance()->setSettings(
+            ValueMap{{"lives_three_stars", Value(10)}, {"lives_two_stars", Value(5)}});
+        hudStage(10);
+        stage->setChallengeData(c.challenge);
+        events.clear();
+        stage->winStage();
+        ASSERT_GE(events.size(), 4u);
+        EXPECT_EQ(std::vector<std::string>(events.begin() + 4, events.end()), c.tail);
+        leave();
+    }
+}
+
+TEST_F(StageTest, StarsFollowTheCampaignThresholds) {
+    GameCampaign::getInstance()->setSettings(
+        ValueMap{{"lives_three_stars", Value(18)}, {"lives_two_stars", Value(6)}});
+    hudStage(0);
+    for (auto [lives, stars] : {std::pair{20, 3}, {18, 3}, {17, 2}, {6, 2}, {5, 1}, {1, 1}}) {
+        hud->addLives(lives - hud->getLives());
+        EXPECT_EQ(stage->computeStars(), stars) << lives << " lives";
+    }
+    hud->addLives(-hud->getLives());
+    EXPECT_EQ(stage->computeStars(), 0);
+}
+
+// --- Gold, oil and towers ---
+
+TEST_F(StageTest, GoldMultiplierAppliesOnlyWhenAskedAndTruncates) {
+    hudStage(10)->setGoldMultiplier(1.5f);
+    stage->addGold(15, true);
+    EXPECT_EQ(stage->getGold(), 22);
+    stage->addGold(15, false);
+    EXPECT_EQ(stage->getGold(), 37);
+}
+
+TEST_F(StageTest, ANewTowerTopsTheOilUpToItsFirstUpgradeWhileTheTowerTutorialIsNew) {
+    struct Case {
+        const char* name;
+        int oil;
+        bool tutorialDone;
+        bool inGameTutorial;
+        int levels;
+        int oilAfter;
+    };
+    GameSave* save = GameSave::getInstance();
+    const bool savedFlag = save->getTutorialIngameTowerSkillViewed();
+    for (const Case& c : {Case{"short of oil", 30, false, false, 2, 50},
+                          Case{"enough oil", 60, false, false, 2, 60},
+                          Case{"one level reads the first", 30, false, false, 1, 40},
+                          Case{"tutorial done", 30, true, false, 2, 30},
+                          Case{"in-game tutorial", 30, false, true, 2, 30}}) {
+        SCOPED_TRACE(c.name);
+        hudStage(10);
+        hud->addOil(c.oil);
+        save->setTutorialIngameTowerSkillViewed(c.tutorialDone);
+        stage->setTutorial(c.inGameTutorial);
+        ValueVector levels{Value(ValueMap{{"oil_price", Value(40)}}),
+                           Value(ValueMap{{"oil_price", Value(50)}})};
+        levels.resize(c.levels);
+        GVTower* tower = GVTower::create("probe_tower", ValueMap{{"levels", Value(levels)}}, 0, 1,
+                                         engine::Vec2::ZERO, engine::Vec2::ZERO);
+        ASSERT_NE(tower, nullptr);
+        stage->addTower(tower);
+        EXPECT_EQ(stage->getOil(), c.oilAfter);
+        leave();
+    }
+    save->setTutorialIngameTowerSkillViewed(savedFlag);
+}
+
+// --- Start of play ---
+
+TEST_F(StageTest, AStartDialogueHoldsPlayUntilItEnds) {
+    hudStage(10);
+    stage->setLevelDialogues(ValueMap{{"start_level", Value(ValueVector{Value("hello")})},
+                                      {"start_level_delay", Value(0.7f)}});
+    stage->startLevel();
+    DialogueSystem* dialogue = DialogueSystem::getInstance();
+    ASSERT_TRUE(dialogue->isShowing());
+    EXPECT_FLOAT_EQ(dialogue->getDelay(), 0.7f);
+    EXPECT_EQ(hud->getBuildBannersShown(), 0);
+    dialogue->endDialogue();
+    EXPECT_EQ(hud->getBuildBannersShown(), 1);
+    for (int i = 0; i < 40; ++i) director->mainLoop(1.0f / 60.0f);
+    EXPECT_TRUE(hud->isHudShown());
+}
+
+TEST_F(StageTest, MissingLookUpArtLogsOnceAndLeavesTheStageUngraded) {
+    enter();
+    for (int weather : {3, 3, 42, 0}) stage->applyColorGrading(weather);
+    EXPECT_EQ(stage->getColorGradingSprite(), nullptr);
+    EXPECT_EQ(stage->getBackgroundLutSprite(), nullptr);
+    EXPECT_EQ(stage->getWeatherType(), 0);
+    EXPECT_EQ(logCount("wasteland_rain_units.png"), 1);
+    EXPECT_LE(logCount("lut_normal.png"), 1);
+    EXPECT_EQ(GVUtils::createColorGradingState(nullptr), nullptr);
+}
+
+// --- The sample stage, end to end ---
+
+class SampleStageTest : public StageTest {
+protected:
+    void SetUp() override {
+        StageTest::SetUp();
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        savedPaths = files->getSearchPaths();
+        const std::string bundle = std::string(VELMORA_SOURCE_DIR) + "/bundle/";
+        for (const char* folder : {"", "levels/", "maps/", "animations/", "sprites/"}) {
+            files->addSearchPath(bundle + folder);
+        }
+    }
+    void TearDown() override {
+        StageTest::TearDown();
+        engine::FileUtils::getInstance()->setSearchPaths(savedPaths);
+    }
+    std::vector<std::string> savedPaths;
+};
+
+TEST_F(SampleStageTest, LivesStartAtTenScaledByTheLivesBooster) {
+    for (auto [multiplier, lives] : {std::pair{1.0f, 10}, {1.5f, 15}, {1.25f, 12}}) {
+        SCOPED_TRACE(multiplier);
+        enter("testland", 1, {}, multiplier);
+        ASSERT_NE(stage->getLayerEntities(), nullptr);
+        EXPECT_EQ(stage->getLives(), lives);
+        EXPECT_TRUE(stage->isStageStarted());
+        EXPECT_TRUE(stage->isPlaying());
+        leave();
+    }
+}
+
+TEST_F(SampleStageTest, WithoutTowersTheStageIsLostOnceAndEachEscapeCostsLives) {
+    CardManager::getInstance()->setSettings(ValueMap{{"gold_amount_multiplier", Value(2.0f)}});
+    CardManager::getInstance()->applyGoldAmountMultiplier();
+    enter("testland", 1);
+    ASSERT_NE(stage->getLayerEntities(), nullptr);
+    EXPECT_FLOAT_EQ(CardManager::getInstance()->getGoldAmountMultiplier(), 1.0f)
+        << "every stage starts from the plain gold multiplier";
+    std::vector<int> lives{stage->getLives()};
+    stage->launchNextWave();
+    for (int frame = 0; frame < 60 * 600 && !stage->isGameOver(); ++frame) {
+        director->mainLoop(1.0f / 60.0f);
+        if (stage->getLives() != lives.back()) lives.push_back(stage->getLives());
+        if (stage->isPlaying() && stage->getLayerEntities()->getWaveList() &&
+            stage->isPreWave() && frame % 600 == 599) {
+            stage->launchNextWave();
+        }
+    }
+    ASSERT_TRUE(stage->isGameOver()) << "lives left: " << stage->getLives();
+    EXPECT_EQ(stage->getLives(), 0);
+    EXPECT_EQ(events, std::vector<std::string>{"vl_failed_stage"});
+    // Every loss of lives played the sound once.
+    EXPECT_EQ(stage->sounds.size(), lives.size() - 1);
+    for (const std::string& sound : stage->sounds) EXPECT_EQ(sound, "loose_life_sound");
+    for (int i = 0; i < 5; ++i) director->mainLoop(1.0f / 60.0f);
+    EXPECT_EQ(events.size(), 1u);
+}
+
+}  // namespace
