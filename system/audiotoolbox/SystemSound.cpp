@@ -9,9 +9,9 @@ namespace {
 std::mutex mutex;
 std::vector<PlayedSound> played;
 
-void record(SystemSoundID sound, bool alert) {
+void record(SystemSoundID sound, bool alert, bool disposed = false) {
     std::lock_guard lock(mutex);
-    played.push_back(PlayedSound{sound, alert});
+    played.push_back(PlayedSound{sound, alert, disposed});
 }
 
 }  // namespace
@@ -22,6 +22,10 @@ void AudioServicesPlaySystemSound(SystemSoundID sound) {
 
 void AudioServicesPlayAlertSound(SystemSoundID sound) {
     record(sound, true);
+}
+
+void AudioServicesDisposeSystemSoundID(SystemSoundID sound) {
+    record(sound, false, true);
 }
 
 std::vector<PlayedSound> playedSystemSounds() {
