@@ -34,6 +34,9 @@ TEST(GVShakeTest, ZeroStrengthNeverMovesAndStillVibrates) {
     target.node->setPosition(engine::Vec2(10, 20));
     GVShake* shake = GVShake::create(0.3f, 0, 0);
     EXPECT_EQ(countVibrations(false), 1) << "created, not yet run";
+    for (const auto& s : at::playedSystemSounds()) {
+        EXPECT_FALSE(s.rumbled) << "no controller is connected: only recorded";
+    }
     shake->startWithTarget(target.node);
     for (int i = 0; i < 30; ++i) {
         shake->step(0.016f);

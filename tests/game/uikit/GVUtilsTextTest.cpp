@@ -6,6 +6,7 @@
 #include "RendererTestSupport.h"
 #include "engine/base/Color.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/text/FontAtlas.h"
 #include "engine/text/FontAtlasCache.h"
 #include "engine/text/Label.h"
 #include "engine/text/LabelLetter.h"
@@ -197,6 +198,20 @@ TEST_F(ColourTagTest, RightToLeftKeepsOneColour) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "Get 10 gold");
     EXPECT_TRUE(coloured(label).empty());
+
+    // The bundle carries the Arabic font that every style uses.
+    auto* files = engine::FileUtils::getInstance();
+    const auto saved = files->getSearchPaths();
+    files->addSearchPath(std::string(VELMORA_SOURCE_DIR) + "/bundle");
+    engine::Label* arabicText = GVUtils::createLabel(
+        "<color=255,000,000>الموسيقى</color>", GVUtils::getFontPath("title"), 20,
+        engine::Color3B(255, 255, 255), engine::Size(0, 0), 0, 0, 0, 0);
+    files->setSearchPaths(saved);
+    ASSERT_NE(arabicText, nullptr);
+    ASSERT_NE(arabicText->getFontAtlas(), nullptr);
+    EXPECT_EQ(arabicText->getFontAtlas()->getFontName(), "NotoSansArabic-Bold.ttf");
+    EXPECT_FLOAT_EQ(GVUtils::getArabicLabelOffset(arabicText), -10);
+    EXPECT_TRUE(coloured(arabicText).empty());
 }
 
 TEST_F(ColourTagTest, BrokenTagsShowTheTextAsWritten) {
