@@ -52,7 +52,8 @@ struct GVPathLocation {
 };
 
 // Static helpers that every game subsystem calls. No instances; the only
-// state is the game's random generator, which tests and stage replays seed.
+// state is the game's random generator, which tests and stage replays seed,
+// and the language tables of the localisation.
 // Main thread only. Declarations are grouped by topic; each group has its own
 // source file.
 class GVUtils {
