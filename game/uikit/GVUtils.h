@@ -22,13 +22,25 @@ class Scene;
 class Size;
 class Sprite;
 struct Color3B;
+struct Color4B;
 struct Color4F;
+class Label;
+class ActionInterval;
+class FiniteTimeAction;
+namespace ui {
+class ListView;
+class Widget;
+}  // namespace ui
 }  // namespace engine
+
+class GVButton;
+class VLListViewOneTouch;
 
 class GVGameObject;
 class GVGameplayScene;
 
 namespace engine::backend {
+class Program;
 class ProgramState;
 }
 
@@ -41,7 +53,8 @@ struct GVPathLocation {
 };
 
 // Static helpers that every game subsystem calls. No instances; the only
-// state is the game's random generator, which tests and stage replays seed.
+// state is the game's random generator, which tests and stage replays seed,
+// and the language tables of the localisation.
 // Main thread only. Declarations are grouped by topic; each group has its own
 // source file.
 class GVUtils {
@@ -353,6 +366,135 @@ public:
     // when the file is missing or does not build.
     static engine::backend::ProgramState* createProgramStateFromFile(
         const std::string& fragmentFile);
+
+    // ---- Labels, localisation and fonts ----
+    // Texts are looked up by key in the table of the player's language
+    // (GameSave's language index; 14 is Arabic, the right-to-left one). The
+    // two tables are the only state kept here: filled from the language's
+    // "Localized_<code>" file on first use, emptied by resetLocalization.
+
+    static constexpr int kLanguageArabic = 14;
+
+    // A TrueType label whose text may colour runs of itself with
+    // <color=RRR,GGG,BBB>text</color> tags (three-digit components); left
+    // and top aligned. A missing font logs and gives a system-font label.
+    static engine::Label* createLabel(const std::string& text, const std::string& fontFile,
+                                      int size, const engine::Color3B& color,
+                                      const engine::Size& dimensions, float x, float y,
+                                      float anchorX, float anchorY);
+    // The same with the given alignments (0 left/top, 1 centre, 2 right/bottom).
+    static engine::Label* createLabelWithDimensions(const std::string& text,
+                                                    const std::string& fontFile, int size,
+                                                    const engine::Color3B& color,
+                                                    const engine::Size& dimensions,
+                                                    int hAlignment, int vAlignment, float x,
+                                                    float y, float anchorX, float anchorY);
+    // An outlined, shrink-to-fit label, centred on (x, y), with a copy of
+    // its text in the overlay colour laid over its upper half.
+    static engine::Label* createLabelWithShadow(const std::string& text,
+                                                const std::string& fontFile, int size,
+                                                const engine::Color3B& color,
+                                                const engine::Color3B& overlayColor,
+                                                const engine::Color4B& outlineColor,
+                                                const engine::Size& dimensions, int outlineSize,
+                                                float x, float y, int hAlignment);
+    // A new label of the label's text, font and size in another colour,
+    // `drop` below its top and cut to `heightFactor` of its height; returned,
+    // not attached.
+    static engine::Label* addLabelShadow(engine::Label* label, const engine::Color3B& color,
+                                         int drop, float heightFactor);
+
+    // The text of the key (or of the second key, which wins when it has
+    // one); a key found nowhere answers itself.
+    static std::string localize(const std::string& key, const std::string& secondKey = "");
+    static std::string getLocalizedString(const std::string& key,
+                                          const std::string& secondKey = "");
+    static void resetLocalization();
+    // Fills the tables from a language file found by the search paths. The
+    // first definition of a key wins.
+    static void loadLocalizationFile(const std::string& file);
+    // The table file of a language index ("Localized_en" for unknown ones).
+    static std::string getLocalizationFileName(int language);
+    static std::string getFontPath(const std::string& style);
+    static float getArabicLabelOffset(engine::Label* label);
+    static float getArabicOffsetForFont(const std::string& fontName, float fontSize);
+    // Per-font corrections; this game has none.
+    static engine::Vec2 adjustFontOffset(const std::string& fontFile, float x, float y);
+    static int adjustFontSize(int size, const std::string& fontFile);
+    // Upper-cases the accented letters of the game's languages (and the
+    // dotless i) that plain upper-casing leaves alone.
+    static std::string upperCaseAccentedLetters(const std::string& text);
+    // The first byte and every byte after a blank (from index 1) upper-cased.
+    static void capitalizeWords(std::string& text);
+
+    // ---- Buttons, list views and action helpers ----
+
+    using TouchCallback = std::function<void(engine::Ref*, int)>;
+
+    static GVButton* createTextButton(const std::string& normal, const std::string& selected,
+                                      const std::string& disabled, const std::string& textKey,
+                                      const std::string& fontFile, int fontSize,
+                                      const engine::Color3B& titleColor,
+                                      const TouchCallback& callback, float x, float y,
+                                      const std::string& focusBackground, int zOrder,
+                                      bool focusFlag);
+    static GVButton* createTextButtonWithCallback(
+        const std::string& normal, const std::string& selected, const std::string& disabled,
+        const std::string& textKey, const std::string& fontFile, int fontSize,
+        const engine::Color3B& titleColor, TouchCallback callback, float x, float y,
+        float titleOffsetX, float titleOffsetY, const engine::Color4B& outlineColor,
+        const std::string& focusBackground, int zOrder);
+    static GVButton* createButtonAt(const std::string& normal, const std::string& selected,
+                                    const std::string& disabled, const TouchCallback& callback,
+                                    const std::string& focusBackground, int zOrder,
+                                    bool focusFlag, float x, float y);
+    static GVButton* createInvisibleButton(float x, float y);
+    // Direction: 1 vertical, 2 horizontal (the scroll view's codes).
+    static engine::ui::ListView* createListView(const engine::Size& size,
+                                                const std::string& background, int direction,
+                                                float x, float y, float anchorX, float anchorY,
+                                                float itemMargin);
+    static VLListViewOneTouch* createOneTouchListView(const engine::Size& size,
+                                                      const std::string& background,
+                                                      int direction, float x, float y,
+                                                      float anchorX, float anchorY,
+                                                      float itemMargin);
+
+    // Press feedback; `scale` is the node's normal scale.
+    static void playPressScale(engine::Node* node, bool stopRunning, float scale);
+    static void playReleaseScale(engine::Node* node, bool stopRunning, float scale);
+    static void playPressDown(engine::Node* node);
+    static void scaleOnTouch(engine::ui::Widget* widget, float scale);
+    static void playBounceAnimation(engine::Node* node, const std::string& sound, float scale);
+    static void playClickBounce(engine::Node* node, const std::string& sound);
+
+    // New actions; nothing is run.
+    static engine::ActionInterval* createEaseOutMove(float duration, float x, float y);
+    static engine::ActionInterval* createEaseInMove(float duration, float x, float y);
+    static engine::ActionInterval* createSequenceWithCall(engine::FiniteTimeAction* action,
+                                                          const std::function<void()>& callback);
+    static engine::ActionInterval* createDelayedCall(const std::function<void()>& callback,
+                                                     float delay);
+    static engine::ActionInterval* createAnimateWithCallbacks(
+        engine::ActionInterval* animate, const std::function<void()>& endCallback,
+        const std::function<void()>& delayCallback, float delay);
+    // Null when the animation cache has no animation of that name.
+    static engine::ActionInterval* createAnimateByName(const std::string& name);
+    // An endless figure of eight around the node's position (after an
+    // approach by twice `approach` when asked).
+    static void addBezierMovementLemniscate(float duration, bool withApproach,
+                                            const engine::Vec2& approach,
+                                            const engine::Vec2& lobe, engine::Node* node);
+
+    // ---- Shader programs ----
+
+    // A program of the engine's textured (or plain coloured) vertex shader
+    // and the fragment file's text (one reference, the caller's); null
+    // (logged) when the file is missing or does not build.
+    static engine::backend::Program* createTexturedProgram(const std::string& fragmentFile);
+    static engine::backend::Program* createColorProgram(const std::string& fragmentFile);
+    // A program state of the cached "spotlight" program (one reference, the
+    // caller's); null before the program was made.
 
     // ---- Animation files and frame animations ----
     // An animation file is a plist holding either one skeletal body

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "system/gamecontroller/SdlBackend.h"
+
 namespace at {
 
 namespace {
@@ -9,9 +11,18 @@ namespace {
 std::mutex mutex;
 std::vector<PlayedSound> played;
 
-void record(SystemSoundID sound, bool alert) {
+// A short, strong pulse: about what a phone's vibration feels like.
+constexpr uint16_t kRumbleStrength = 0xC000;
+constexpr uint32_t kRumbleMilliseconds = 300;
+
+void record(SystemSoundID sound, bool alert, bool disposed = false) {
+    bool rumbled = false;
+    if (sound == kSystemSoundID_Vibrate && !disposed) {
+        rumbled = gc::SdlBackend::instance().rumble(kRumbleStrength, kRumbleStrength,
+                                                    kRumbleMilliseconds);
+    }
     std::lock_guard lock(mutex);
-    played.push_back(PlayedSound{sound, alert});
+    played.push_back(PlayedSound{sound, alert, disposed, rumbled});
 }
 
 }  // namespace
@@ -22,6 +33,10 @@ void AudioServicesPlaySystemSound(SystemSoundID sound) {
 
 void AudioServicesPlayAlertSound(SystemSoundID sound) {
     record(sound, true);
+}
+
+void AudioServicesDisposeSystemSoundID(SystemSoundID sound) {
+    record(sound, false, true);
 }
 
 std::vector<PlayedSound> playedSystemSounds() {

@@ -45,6 +45,17 @@ void SdlBackend::pump() {
     SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE);
 }
 
+bool SdlBackend::rumble(uint16_t low, uint16_t high, uint32_t milliseconds) {
+    bool any = false;
+    for (auto& [id, device] : devices_) {
+        if (device.handle != nullptr &&
+            SDL_GameControllerRumble(device.handle, low, high, milliseconds) == 0) {
+            any = true;
+        }
+    }
+    return any;
+}
+
 int SdlBackend::watch(void* userData, SDL_Event* event) {
     static_cast<SdlBackend*>(userData)->handle(*event);
     return 0;

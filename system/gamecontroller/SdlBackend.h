@@ -21,6 +21,9 @@ public:
 
     void start();
     void pump();
+    // Rumbles every connected controller for `milliseconds` (motor
+    // strengths 0 to 65535); false when none was connected or none can.
+    bool rumble(uint16_t low, uint16_t high, uint32_t milliseconds);
 
 private:
     SdlBackend() = default;

@@ -1,0 +1,131 @@
+#include "system/avfoundation/Player.h"
+
+#include <cstdio>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+namespace av {
+
+struct PlayerItem::State {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    SwsContext* scaler = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;
+    int stream = -1;
+    double timeBase = 0;
+    bool flushed = false;
+    bool finished = false;
+
+    ~State() {
+        sws_freeContext(scaler);
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&codec);
+        avformat_close_input(&format);
+    }
+};
+
+std::shared_ptr<PlayerItem> PlayerItem::create(const std::string& path) {
+    // Our own line says what went wrong; FFmpeg's detail stays quiet.
+    av_log_set_level(AV_LOG_FATAL);
+    auto state = std::make_unique<State>();
+    if (avformat_open_input(&state->format, path.c_str(), nullptr, nullptr) != 0) {
+        std::fprintf(stderr, "avfoundation: cannot open film \"%s\"\n", path.c_str());
+        return nullptr;
+    }
+    const AVCodec* decoder = nullptr;
+    if (avformat_find_stream_info(state->format, nullptr) < 0 ||
+        (state->stream = av_find_best_stream(state->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder,
+                                             0)) < 0 ||
+        decoder == nullptr) {
+        std::fprintf(stderr, "avfoundation: no video in \"%s\"\n", path.c_str());
+        return nullptr;
+    }
+    AVStream* stream = state->format->streams[state->stream];
+    state->codec = avcodec_alloc_context3(decoder);
+    if (state->codec == nullptr ||
+        avcodec_parameters_to_context(state->codec, stream->codecpar) < 0 ||
+        avcodec_open2(state->codec, decoder, nullptr) < 0 || state->codec->width <= 0 ||
+        state->codec->height <= 0) {
+        std::fprintf(stderr, "avfoundation: cannot decode \"%s\"\n", path.c_str());
+        return nullptr;
+    }
+    state->timeBase = av_q2d(stream->time_base);
+    state->packet = av_packet_alloc();
+    state->frame = av_frame_alloc();
+    if (state->packet == nullptr || state->frame == nullptr) return nullptr;
+    return std::shared_ptr<PlayerItem>(new PlayerItem(std::move(state)));
+}
+
+PlayerItem::PlayerItem(std::unique_ptr<State> state) : state_(std::move(state)) {}
+PlayerItem::~PlayerItem() = default;
+
+int PlayerItem::width() const { return state_->codec->width; }
+int PlayerItem::height() const { return state_->codec->height; }
+
+bool PlayerItem::decodeNext(VideoFrame& out) {
+    State& s = *state_;
+    while (!s.finished) {
+        const int received = avcodec_receive_frame(s.codec, s.frame);
+        if (received == 0) {
+            const int w = s.frame->width;
+            const int h = s.frame->height;
+            s.scaler = sws_getCachedContext(s.scaler, w, h, AVPixelFormat(s.frame->format), w, h,
+                                            AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr,
+                                            nullptr);
+            if (s.scaler == nullptr) break;
+            out.width = w;
+            out.height = h;
+            out.rgba.assign(size_t(w) * size_t(h) * 4, 0);
+            uint8_t* planes[4] = {out.rgba.data(), nullptr, nullptr, nullptr};
+            int strides[4] = {w * 4, 0, 0, 0};
+            sws_scale(s.scaler, s.frame->data, s.frame->linesize, 0, h, planes, strides);
+            const int64_t pts = s.frame->best_effort_timestamp;
+            out.time = pts == AV_NOPTS_VALUE ? 0 : double(pts) * s.timeBase;
+            av_frame_unref(s.frame);
+            return true;
+        }
+        if (received != AVERROR(EAGAIN)) break;  // the end, or a decoding error
+        if (s.flushed) break;
+        if (av_read_frame(s.format, s.packet) < 0) {
+            avcodec_send_packet(s.codec, nullptr);  // drain what the decoder holds
+            s.flushed = true;
+            continue;
+        }
+        if (s.packet->stream_index == s.stream) avcodec_send_packet(s.codec, s.packet);
+        av_packet_unref(s.packet);
+    }
+    s.finished = true;
+    return false;
+}
+
+Player::Player(std::shared_ptr<PlayerItem> item) : item_(std::move(item)) {
+    if (item_ != nullptr) hasNext_ = item_->decodeNext(next_);
+}
+
+void Player::advance(double seconds) {
+    if (!playing_ || ended_) return;
+    if (shown_ || hasNext_) clock_ += seconds;
+    // Show every picture that is due; the last due one stays on screen.
+    while (hasNext_ && (next_.time <= clock_ || !shown_)) {
+        // The last picture lasts as long as the one before it did.
+        if (shown_ && next_.time > current_.time) lastDuration_ = next_.time - current_.time;
+        std::swap(current_, next_);
+        shown_ = true;
+        ++serial_;
+        hasNext_ = item_->decodeNext(next_);
+    }
+    if (!hasNext_ && (!shown_ || clock_ >= current_.time + lastDuration_)) {
+        ended_ = true;
+        if (actionAtEnd_ == ActionAtItemEnd::PAUSE) playing_ = false;
+        if (endHandler_) endHandler_();
+    }
+}
+
+}  // namespace av

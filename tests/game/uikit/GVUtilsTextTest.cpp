@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "RendererTestSupport.h"
+#include "engine/base/Color.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/text/FontAtlas.h"
+#include "engine/text/FontAtlasCache.h"
+#include "engine/text/Label.h"
+#include "engine/text/LabelLetter.h"
+#include "game/app/GameSave.h"
+#include "game/uikit/GVUtils.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Puts the player's language back (and the labels' default direction with
+// it) however a test ends.
+class LanguageGuard {
+public:
+    explicit LanguageGuard(int language) : saved_(GameSave::getInstance()->getLanguage()) {
+        GameSave::getInstance()->setLanguage(language);
+    }
+    ~LanguageGuard() { GameSave::getInstance()->setLanguage(saved_); }
+
+private:
+    int saved_;
+};
+
+class LocalizationTest : public testing::Test {
+protected:
+    void SetUp() override { GVUtils::resetLocalization(); }
+    void TearDown() override { GVUtils::resetLocalization(); }
+    void load(const std::string& text) { GVUtils::loadLocalizationFile(dir.write("table", text)); }
+
+    test::TempDir dir;
+};
+
+TEST_F(LocalizationTest, ReadsTextsListsAndSkipsComments) {
+    load("/* header comment */\n"
+         "// a comment line\n"
+         "\"PLAIN\" = \"Plain text\";\n"
+         "\t\"TABBED\"\t= \"Two\\nlines with \\\"quotes\\\"\" ;\n"
+         "\"COMMENTED\" = \"gone\"; // trailing comment skips the line\n"
+         "\"LIST\" = \"[\"a\", \"b\"]\";\n"
+         "\"GAPPED\" = \"[\"x\",,\"y\"]\";\n"
+         "no equals sign here\n"
+         "\"NUMBER\" = 12;\n"
+         "\"PLAIN\" = \"second definition\";\n");
+
+    EXPECT_EQ(GVUtils::localize("PLAIN"), "Plain text") << "the first definition wins";
+    EXPECT_EQ(GVUtils::localize("TABBED"), "Two\nlines with \"quotes\"");
+    EXPECT_EQ(GVUtils::localize("COMMENTED"), "COMMENTED");
+    EXPECT_EQ(GVUtils::localize("NUMBER"), "NUMBER") << "an unquoted value is ignored";
+    EXPECT_EQ(GVUtils::localize("MISSING"), "MISSING");
+
+    std::set<std::string> seen;
+    for (int i = 0; i < 200; ++i) seen.insert(GVUtils::localize("LIST"));
+    EXPECT_EQ(seen, (std::set<std::string>{"a", "b"}));
+    // The empty piece between two commas stays in the list; an empty pick
+    // falls back to the key.
+    seen.clear();
+    for (int i = 0; i < 300; ++i) seen.insert(GVUtils::localize("GAPPED"));
+    EXPECT_EQ(seen, (std::set<std::string>{"x", "y", "GAPPED"}));
+}
+
+TEST_F(LocalizationTest, SecondKeyWinsWhenItHasAText) {
+    load("\"FIRST\" = \"one\";\n\"SECOND\" = \"two\";\n\"ONLY_LIST\" = \"[\"c\"]\";\n");
+    EXPECT_EQ(GVUtils::localize("FIRST", "SECOND"), "two");
+    EXPECT_EQ(GVUtils::localize("FIRST", "ABSENT"), "one");
+    EXPECT_EQ(GVUtils::localize("FIRST", "ONLY_LIST"), "c");
+    EXPECT_EQ(GVUtils::localize("ABSENT", "ALSO_ABSENT"), "ABSENT");
+}
+
+TEST_F(LocalizationTest, BadInputGivesSafeResults) {
+    load("\"UNCLOSED\" = \"no closing quote;\n\"GOOD\" = \"fine\";\n");
+    EXPECT_EQ(GVUtils::localize("UNCLOSED"), "UNCLOSED");
+    EXPECT_EQ(GVUtils::localize("GOOD"), "fine");
+
+    GVUtils::resetLocalization();
+    GVUtils::loadLocalizationFile(dir.str() + "does-not-exist");
+    EXPECT_EQ(GVUtils::localize("GOOD", "OTHER"), "GOOD");
+}
+
+TEST_F(LocalizationTest, LoadsTheLanguageFileOfTheBundle) {
+    auto* files = engine::FileUtils::getInstance();
+    const auto saved = files->getSearchPaths();
+    files->addSearchPath(std::string(VELMORA_SOURCE_DIR) + "/bundle/localization");
+    {
+        LanguageGuard english(0);
+        EXPECT_EQ(GVUtils::localize("OPTIONS_MUSIC"), "Music");
+    }
+    GVUtils::resetLocalization();
+    {
+        LanguageGuard arabic(GVUtils::kLanguageArabic);
+        EXPECT_NE(GVUtils::localize("OPTIONS_MUSIC"), "Music");
+        EXPECT_NE(GVUtils::localize("OPTIONS_MUSIC"), "OPTIONS_MUSIC");
+    }
+    files->setSearchPaths(saved);
+}
+
+TEST(TextFunctionsTest, FontPathsFollowStyleAndLanguage) {
+    struct Case {
+        int language;
+        const char* style;
+        const char* path;
+    };
+    const Case cases[] = {
+        {0, "numbers", "fonts/Freeroad Regular.ttf"},
+        {14, "numbers-bold", "fonts/Freeroad Bold.ttf"},
+        {9, "numbers-bold-italic", "fonts/Freeroad Bold Italic.ttf"},
+        {0, "DejaVuSans-Bold.ttf", "fonts/DejaVuSans-Bold.ttf"},
+        {14, "DejaVuSans-Bold.ttf", "fonts/NotoSansArabic-Bold.ttf"},
+        {9, "DejaVuSans-Bold.ttf", "fonts/PTSans-Bold.ttf"},
+        {11, "DejaVuSans-Bold.ttf", "fonts/NotoSansCJKjp-Black.otf"},
+        {13, "DejaVuSans-Bold.ttf", "fonts/NotoSansCJKsc-Black.otf"},
+        {99, "DejaVuSans-Bold.ttf", "fonts/DejaVuSans-Bold.ttf"},
+    };
+    for (const Case& c : cases) {
+        LanguageGuard language(c.language);
+        EXPECT_EQ(GVUtils::getFontPath(c.style), c.path) << c.language << " " << c.style;
+    }
+    EXPECT_EQ(GVUtils::getLocalizationFileName(99), "Localized_en");
+    EXPECT_EQ(GVUtils::getLocalizationFileName(14), "Localized_ar");
+}
+
+TEST(TextFunctionsTest, ArabicOffsetOnlyForTheArabicFontInArabic) {
+    {
+        LanguageGuard english(0);
+        EXPECT_EQ(GVUtils::getArabicOffsetForFont("fonts/NotoSansArabic-Bold.ttf", 20), 0);
+    }
+    LanguageGuard arabic(GVUtils::kLanguageArabic);
+    EXPECT_EQ(GVUtils::getArabicOffsetForFont("fonts/NotoSansArabic-Bold.ttf", 20), -10);
+    EXPECT_EQ(GVUtils::getArabicOffsetForFont("NotoSansArabic-Bold.ttf", 30), -15);
+    EXPECT_EQ(GVUtils::getArabicOffsetForFont("fonts/DejaVuSans.ttf", 20), 0);
+}
+
+TEST(TextFunctionsTest, CapitalisesAndUpperCasesAccents) {
+    std::string words = "hello big world";
+    GVUtils::capitalizeWords(words);
+    EXPECT_EQ(words, "Hello Big World");
+    std::string leading = " a b";
+    GVUtils::capitalizeWords(leading);
+    EXPECT_EQ(leading, " a B") << "a blank at index 0 does not count";
+    EXPECT_EQ(GVUtils::upperCaseAccentedLetters("ça à ıSTANBUL ğ"), "Ça À ISTANBUL Ğ")
+        << "plain letters are left alone";
+}
+
+class ColourTagTest : public render_test::GpuTest {
+protected:
+    // The labels go with the autorelease pool first, then their atlases.
+    void TearDown() override {
+        GpuTest::TearDown();
+        engine::FontAtlasCache::purge();
+    }
+    engine::Label* make(const std::string& text) {
+        return GVUtils::createLabel(text, kFont, 20, engine::Color3B(255, 255, 255),
+                                    engine::Size(0, 0), 0, 0, 0, 0);
+    }
+    // The letters (by index) whose sprite is not white.
+    static std::set<int> coloured(engine::Label* label) {
+        std::set<int> out;
+        for (int i = 0; i < 64; ++i) {
+            engine::LabelLetter* letter = label->getLetterSprite(i);
+            if (letter == nullptr) continue;
+            const engine::Color3B c = letter->getColor();
+            if (c.r != 255 || c.g != 255 || c.b != 255) out.insert(i);
+        }
+        return out;
+    }
+};
+
+TEST_F(ColourTagTest, TagsColourTheirLettersAndAreRemoved) {
+    LanguageGuard english(0);
+    engine::Label* label = make("Get <color=255,000,000>10</color> gold");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "Get 10 gold");
+    EXPECT_EQ(coloured(label), (std::set<int>{4, 5}));
+    const engine::Color3B red = label->getLetterSprite(4)->getColor();
+    EXPECT_EQ(red.r, 255);
+    EXPECT_EQ(red.g, 0);
+    EXPECT_EQ(red.b, 0);
+
+    // The second run is measured after the first run's tags came out.
+    engine::Label* two = make("<color=000,255,000>ab</color>c<color=000,000,255>de</color>");
+    EXPECT_EQ(two->getString(), "abcde");
+    EXPECT_EQ(coloured(two), (std::set<int>{0, 1, 3, 4}));
+    EXPECT_EQ(two->getLetterSprite(3)->getColor().b, 255);
+}
+
+TEST_F(ColourTagTest, RightToLeftKeepsOneColour) {
+    LanguageGuard arabic(GVUtils::kLanguageArabic);
+    engine::Label* label = make("Get <color=255,000,000>10</color> gold");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "Get 10 gold");
+    EXPECT_TRUE(coloured(label).empty());
+
+    // The bundle carries the Arabic font that every style uses.
+    auto* files = engine::FileUtils::getInstance();
+    const auto saved = files->getSearchPaths();
+    files->addSearchPath(std::string(VELMORA_SOURCE_DIR) + "/bundle");
+    engine::Label* arabicText = GVUtils::createLabel(
+        "<color=255,000,000>الموسيقى</color>", GVUtils::getFontPath("title"), 20,
+        engine::Color3B(255, 255, 255), engine::Size(0, 0), 0, 0, 0, 0);
+    files->setSearchPaths(saved);
+    ASSERT_NE(arabicText, nullptr);
+    ASSERT_NE(arabicText->getFontAtlas(), nullptr);
+    EXPECT_EQ(arabicText->getFontAtlas()->getFontName(), "NotoSansArabic-Bold.ttf");
+    EXPECT_FLOAT_EQ(GVUtils::getArabicLabelOffset(arabicText), -10);
+    EXPECT_TRUE(coloured(arabicText).empty());
+}
+
+TEST_F(ColourTagTest, BrokenTagsShowTheTextAsWritten) {
+    LanguageGuard english(0);
+    const char* const cases[] = {
+        "Get <color=255,000,000>10 gold",  // no closing tag
+        "Get <color=255,0",                 // cut off inside the tag
+        "</color> x <color=255,000,000>",   // closing tag before the opening one
+    };
+    for (const char* text : cases) {
+        engine::Label* label = make(text);
+        ASSERT_NE(label, nullptr) << text;
+        EXPECT_EQ(label->getString(), text);
+        EXPECT_TRUE(coloured(label).empty()) << text;
+    }
+}
+
+TEST_F(ColourTagTest, MissingFontGivesASystemFontLabel) {
+    engine::Label* label = GVUtils::createLabel("text", "fonts/none.ttf", 12,
+                                                engine::Color3B(1, 2, 3), engine::Size(0, 0), 5,
+                                                6, 0.5f, 0.5f);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "text");
+    EXPECT_EQ(label->getPosition(), engine::Vec2(5, 6));
+}
+
+}  // namespace
