@@ -21,8 +21,8 @@ public:
     // the image's own size). An empty focus image: no highlight. Null when
     // the button's images cannot be set up.
     static GVButton* create(const std::string& normal, const std::string& pressed,
-                            const std::string& disabled, const std::string& focusImage,
-                            int localZ, TextureSource source, bool markerFromNormalImage = false,
+                            const std::string& disabled, const std::string& focusImage, int localZ,
+                            TextureSource source, bool markerFromNormalImage = false,
                             const engine::Size& markerSize = engine::Size::ZERO);
 
     ~GVButton() override;

@@ -10,9 +10,8 @@ constexpr float kMarkerScale = 1.2f;
 
 }  // namespace
 
-GVCheckbox* GVCheckbox::create(const std::string& background,
-                               const std::string& backgroundSelected, const std::string& cross,
-                               const std::string& backgroundDisabled,
+GVCheckbox* GVCheckbox::create(const std::string& background, const std::string& backgroundSelected,
+                               const std::string& cross, const std::string& backgroundDisabled,
                                const std::string& crossDisabled, const std::string& focusImage) {
     auto* box = new GVCheckbox();
     if (!box->init(background, backgroundSelected, cross, backgroundDisabled, crossDisabled,

@@ -15,9 +15,8 @@ class Sprite;
 class GVCheckbox : public engine::ui::CheckBox, public GVFocusW {
 public:
     // All images are sprite frames. Null when they cannot be set up.
-    static GVCheckbox* create(const std::string& background,
-                              const std::string& backgroundSelected, const std::string& cross,
-                              const std::string& backgroundDisabled,
+    static GVCheckbox* create(const std::string& background, const std::string& backgroundSelected,
+                              const std::string& cross, const std::string& backgroundDisabled,
                               const std::string& crossDisabled, const std::string& focusImage);
 
     ~GVCheckbox() override;

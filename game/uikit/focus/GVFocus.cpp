@@ -4,14 +4,14 @@
 #include <unordered_set>
 
 #include "engine/2d/Sprite.h"
-#include "engine/base/EventTouch.h"
-#include "engine/base/Touch.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerMouse.h"
 #include "engine/base/EventMouse.h"
+#include "engine/base/EventTouch.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
+#include "engine/base/Touch.h"
 #include "engine/base/Utils.h"
 #include "engine/ui/Widget.h"
 #include "game/uikit/GVUtils.h"

@@ -47,10 +47,9 @@ protected:
                                        render_test::makePng(64, 64, 6 /* RGBA */, 8, rows)));
         std::vector<sprite_test::FrameXml> frames;
         for (const Frame& f : kFrames) {
-            frames.emplace_back(f.name, sprite_test::key("frame", f.rect) +
-                                            sprite_test::key("offset", "{0,0}") +
-                                            sprite_test::key("sourceSize", f.size) +
-                                            "<key>rotated</key><false/>");
+            frames.emplace_back(
+                f.name, sprite_test::key("frame", f.rect) + sprite_test::key("offset", "{0,0}") +
+                            sprite_test::key("sourceSize", f.size) + "<key>rotated</key><false/>");
         }
         const std::string plist = sheet.write(
             "widgets.plist",
@@ -69,8 +68,8 @@ protected:
     // A 40 x 20 button of sprite frames centred on (x, y) of the root.
     GVButton* button(const std::string& focusImage, float x = 300, float y = 300,
                      bool markerFromNormal = false, const std::string& normal = "btn_normal.png") {
-        GVButton* made = GVButton::create(normal, "", "", focusImage, 3, Source::SPRITE_FRAME,
-                                          markerFromNormal);
+        GVButton* made =
+            GVButton::create(normal, "", "", focusImage, 3, Source::SPRITE_FRAME, markerFromNormal);
         made->setPosition(x, y);
         root->addChild(made);
         return made;
@@ -152,7 +151,8 @@ TEST_F(GVButtonTest, NineSliceBackgroundFollowsTheButtonsSizeAndInsets) {
     }
     GVButton* made = button("btn_focus.png");
     made->setCapInsets(Rect(4, 4, 8, 6));
-    EXPECT_TRUE(made->getFocusBackground()->getCapInsets().equals(made->getCapInsetsNormalRenderer()));
+    EXPECT_TRUE(
+        made->getFocusBackground()->getCapInsets().equals(made->getCapInsetsNormalRenderer()));
     EXPECT_TRUE(made->getCapInsetsNormalRenderer().equals(Rect(4, 4, 8, 6)));
 }
 
@@ -170,7 +170,9 @@ TEST_F(GVButtonTest, HitAreaReplacesTheImageForTouches) {
         {"beside the image, no hit area", Rect(), {200, 300}, false},
         {"inside a small hit area", Rect(0, 0, 10, 10), {285, 295}, true},
         {"image outside a small hit area", Rect(0, 0, 10, 10), {315, 305}, false},
-        {"outside the image, inside a large hit area", Rect(-100, -100, 240, 220), {200, 300},
+        {"outside the image, inside a large hit area",
+         Rect(-100, -100, 240, 220),
+         {200, 300},
          true},
     };
     for (const Case& c : cases) {
@@ -226,7 +228,8 @@ TEST_F(GVButtonTest, CheckboxMarkerIsItsFocusImageOrItsBackgroundEnlarged) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GVCheckbox* box = GVCheckbox::create("box_bg.png", "", "box_cross.png", "", "", c.focusImage);
+        GVCheckbox* box =
+            GVCheckbox::create("box_bg.png", "", "box_cross.png", "", "", c.focusImage);
         ASSERT_NE(box, nullptr);
         root->addChild(box);
         EXPECT_EQ(box->getDescription(), "GVCheckbox");
