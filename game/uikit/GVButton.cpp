@@ -1,19 +1,23 @@
 #include "game/uikit/GVButton.h"
 
-#include <new>
-
 #include "engine/2d/Sprite.h"
-#include "engine/base/Log.h"
 #include "engine/ui/Scale9Sprite.h"
 
-GVButton* GVButton::create(const std::string& normal, const std::string& selected,
-                           const std::string& disabled, const std::string& focusBackground,
-                           int zOrder, int textureType, bool markerFromNormalImage,
-                           const engine::Size& markerOffset) {
-    auto* button = new (std::nothrow) GVButton();
-    if (button == nullptr) return nullptr;
-    if (!button->init(normal, selected, disabled, focusBackground, zOrder, textureType,
-                      markerFromNormalImage, markerOffset)) {
+namespace {
+
+// How much larger than the button the highlight made from its normal
+// image is drawn.
+constexpr float kMarkerScale = 1.15f;
+
+}  // namespace
+
+GVButton* GVButton::create(const std::string& normal, const std::string& pressed,
+                           const std::string& disabled, const std::string& focusImage, int localZ,
+                           TextureSource source, bool markerFromNormalImage,
+                           const engine::Size& markerSize) {
+    auto* button = new GVButton();
+    if (!button->init(normal, pressed, disabled, focusImage, localZ, source, markerFromNormalImage,
+                      markerSize)) {
         delete button;
         return nullptr;
     }
@@ -21,35 +25,72 @@ GVButton* GVButton::create(const std::string& normal, const std::string& selecte
     return button;
 }
 
-GVButton::~GVButton() = default;
+GVButton::~GVButton() {
+    if (focusBackground_) focusBackground_->release();
+}
+
+std::string GVButton::getDescription() const {
+    return "GVButton";
+}
 
 bool GVButton::init(const std::string& normal, const std::string& pressed,
-                    const std::string& disabled, const std::string& focusBackground, int zOrder,
-                    int textureType, bool markerFromNormalImage, const engine::Size& markerSize) {
-    if (!engine::ui::Button::init(normal, pressed, disabled, TextureSource(textureType))) {
-        return false;
-    }
-    if (focusBackground.empty()) return true;
+                    const std::string& disabled, const std::string& focusImage, int localZ,
+                    TextureSource source, bool markerFromNormalImage,
+                    const engine::Size& markerSize) {
+    if (!engine::ui::Button::init(normal, pressed, disabled, source)) return false;
+    backgroundFitsSize_ = true;
+    setCascadeOpacityEnabled(true);
+    setHitArea(engine::Rect(0.0f, 0.0f, 0.0f, 0.0f));
+    if (focusImage.empty()) return true;
 
-    engine::Sprite* marker = nullptr;
+    engine::Sprite* highlight = nullptr;
     if (markerFromNormalImage && !normal.empty()) {
-        marker = createFocusMarker(normal, this, markerSize, zOrder, getScale());
+        highlight = createFocusMarker(normal, this, markerSize, localZ, kMarkerScale);
     } else {
-        engine::ui::Scale9Sprite* background =
-            engine::ui::Scale9Sprite::createWithSpriteFrameName(focusBackground);
-        if (background != nullptr) {
-            background->setVisible(false);
-            const engine::Size size = getContentSize();
+        auto* background = engine::ui::Scale9Sprite::createWithSpriteFrameName(focusImage);
+        if (background) {
+            setFocusBackground(background);
+            const engine::Size& size = getContentSize();
             background->setPosition(size.width * 0.5f, size.height * 0.5f);
-            addChild(background, zOrder);
-            marker = background;
-        } else {
-            engine::log("GVButton: no focus background \"%s\"", focusBackground.c_str());
+            background->setVisible(false);
+            addChild(background, localZ);
+            highlight = background;
         }
     }
-    if (marker != nullptr) {
-        setFocusMarker(marker);
-        registerMouseListener(marker);
+    // A missing image leaves the button without a highlight rather than
+    // failing it: the button still works by touch.
+    if (highlight) {
+        setFocusSprite(highlight);
+        registerMouseListener(highlight);
     }
     return true;
+}
+
+void GVButton::setContentSize(const engine::Size& size) {
+    engine::ui::Button::setContentSize(size);
+    if (focusBackground_ == nullptr) return;
+    const engine::Size& content = getContentSize();
+    if (backgroundFitsSize_) focusBackground_->setContentSize(content);
+    focusBackground_->setPosition(content.width * 0.5f, content.height * 0.5f);
+}
+
+bool GVButton::hitTest(const engine::Vec2& point, const engine::Camera* camera,
+                       engine::Vec3* hitPoint) const {
+    const engine::Rect& area = getHitArea();
+    if (area.size.width > 0.0f || area.size.height > 0.0f) {
+        return containsPoint(point, area, this);
+    }
+    return engine::ui::Button::hitTest(point, camera, hitPoint);
+}
+
+void GVButton::setCapInsets(const engine::Rect& insets) {
+    engine::ui::Button::setCapInsets(insets);
+    if (focusBackground_) focusBackground_->setCapInsets(getCapInsetsNormalRenderer());
+}
+
+void GVButton::setFocusBackground(engine::ui::Scale9Sprite* background) {
+    if (background == focusBackground_) return;
+    if (background) background->retain();
+    if (focusBackground_) focusBackground_->release();
+    focusBackground_ = background;
 }

@@ -493,8 +493,6 @@ public:
     // (logged) when the file is missing or does not build.
     static engine::backend::Program* createTexturedProgram(const std::string& fragmentFile);
     static engine::backend::Program* createColorProgram(const std::string& fragmentFile);
-    // A program state of the cached "spotlight" program (one reference, the
-    // caller's); null before the program was made.
 
     // ---- Animation files and frame animations ----
     // An animation file is a plist holding either one skeletal body

@@ -63,7 +63,8 @@ GVButton* GVUtils::createTextButton(const std::string& normal, const std::string
                                     const TouchCallback& callback, float x, float y,
                                     const std::string& focusBackground, int zOrder,
                                     bool focusFlag) {
-    GVButton* button = GVButton::create(normal, selected, disabled, focusBackground, zOrder, 1,
+    GVButton* button = GVButton::create(normal, selected, disabled, focusBackground, zOrder,
+                                        engine::ui::Button::TextureSource::SPRITE_FRAME,
                                         focusFlag, engine::Size(0, 0));
     if (button == nullptr) return nullptr;
     button->setTitleFontName(fontFile);
@@ -100,7 +101,8 @@ GVButton* GVUtils::createButtonAt(const std::string& normal, const std::string& 
                                   const std::string& disabled, const TouchCallback& callback,
                                   const std::string& focusBackground, int zOrder, bool focusFlag,
                                   float x, float y) {
-    GVButton* button = GVButton::create(normal, selected, disabled, focusBackground, zOrder, 1,
+    GVButton* button = GVButton::create(normal, selected, disabled, focusBackground, zOrder,
+                                        engine::ui::Button::TextureSource::SPRITE_FRAME,
                                         focusFlag, engine::Size(0, 0));
     if (button == nullptr) return nullptr;
     button->setPosition(engine::Vec2(x, y));
@@ -111,7 +113,8 @@ GVButton* GVUtils::createButtonAt(const std::string& normal, const std::string& 
 
 GVButton* GVUtils::createInvisibleButton(float x, float y) {
     GVButton* button =
-        GVButton::create("invisible_button.png", "", "", "", -1, 0, true, engine::Size(0, 0));
+        GVButton::create("invisible_button.png", "", "", "", -1,
+                         engine::ui::Button::TextureSource::FILE, true, engine::Size(0, 0));
     if (button == nullptr) return nullptr;
     button->setPosition(engine::Vec2(x, y));
     return button;

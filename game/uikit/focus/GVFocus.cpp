@@ -8,9 +8,12 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerMouse.h"
 #include "engine/base/EventMouse.h"
+#include "engine/base/EventTouch.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
+#include "engine/base/Touch.h"
 #include "engine/base/Utils.h"
+#include "engine/ui/Widget.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
 
@@ -144,7 +147,24 @@ GVFocus* GVFocus::findNeighbour(int direction) {
 }
 
 void GVFocus::click() {
-    if (onClick) onClick(this);
+    if (onClick) {
+        onClick(this);
+        return;
+    }
+    // A widget without a click function of its own is released as if
+    // tapped, so the press ends in the same touch and click callbacks as a
+    // tap. The widget is held while its callbacks may remove it.
+    auto* widget = dynamic_cast<engine::ui::Widget*>(this);
+    if (widget == nullptr) return;
+    engine::Touch touch;
+    touch.setTouchInfo(0, 0.0f, 0.0f);
+    engine::EventTouch event;
+    event.setEventCode(engine::EventTouch::EventCode::ENDED);
+    event.setTouches({&touch});
+    widget->retain();
+    widget->setHighlighted(true);
+    widget->onTouchEnded(&touch, &event);
+    widget->release();
 }
 
 void GVFocus::updateMarker(float /*dt*/) {

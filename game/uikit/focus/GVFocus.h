@@ -49,6 +49,8 @@ public:
     virtual bool canTakeFocus() = 0;
     virtual void focus() = 0;
     virtual bool isSelectable() const { return true; }
+    // Runs the click function; a widget without one is released as if it
+    // had been tapped.
     virtual void click();
     // Moves the focus to the neighbour in `direction` and answers it; null
     // (focus unchanged) when there is none.

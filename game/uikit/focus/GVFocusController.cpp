@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/2d/Node.h"
+#include "engine/ui/Widget.h"
 #include "game/uikit/focus/GVFocus.h"
 #include "game/uikit/focus/GVFocusView.h"
 
@@ -12,12 +13,20 @@ namespace {
 
 GVFocusController* instance = nullptr;
 
+// A widget that is disabled or keeps out of focus navigation is no
+// candidate, and neither is anything inside it.
+bool isWidgetClosedToFocus(const engine::Node* node) {
+    const auto* widget = dynamic_cast<const engine::ui::Widget*>(node);
+    return widget != nullptr && (!widget->isEnabled() || !widget->isFocusEnabled());
+}
+
 // Depth-first, the node before its children, children in stored order.
-// Hidden nodes, disabled views and items that refuse the focus are skipped
-// with their whole subtree.
+// Hidden nodes, disabled views, disabled or focus-disabled widgets and items
+// that refuse the focus are skipped with their whole subtree.
 void collectCandidates(engine::Node* node, std::vector<GVFocus*>& out) {
     if (!node->isVisible()) return;
     if (auto* view = dynamic_cast<GVFocusView*>(node); view && !view->isEnabled()) return;
+    if (isWidgetClosedToFocus(node)) return;
     auto* item = dynamic_cast<GVFocus*>(node);
     if (item) {
         if (!item->isFocusEnabled()) return;
@@ -220,7 +229,7 @@ std::vector<GVFocus*> GVFocusController::buildCandidates(bool needView) {
         for (GVFocus* item : extraRoots_) {
             if (item == nullptr || !item->isFocusEnabled()) continue;
             auto* node = dynamic_cast<engine::Node*>(item);
-            if (node == nullptr || !node->isVisible()) continue;
+            if (node == nullptr || !node->isVisible() || isWidgetClosedToFocus(node)) continue;
             candidates.push_back(item);
         }
     }

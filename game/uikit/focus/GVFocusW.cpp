@@ -1,6 +1,7 @@
 #include "game/uikit/focus/GVFocusW.h"
 
 #include "engine/2d/Node.h"
+#include "engine/ui/Widget.h"
 #include "game/uikit/focus/GVFocusController.h"
 
 engine::Vec2 focusPositionOfNode(const engine::Node* node, const engine::Vec2& offset) {
@@ -27,7 +28,13 @@ void GVFocusW::setFocused(bool value) {
 
 bool GVFocusW::canTakeFocus() {
     if (!focusEnabled) return false;
-    return GVFocusController::getInstance()->isCandidate(this);
+    if (!GVFocusController::getInstance()->isCandidate(this)) return false;
+    // Only the widget's own flags: an extra item is a candidate even where
+    // it sits inside a hidden or disabled parent.
+    if (const auto* widget = dynamic_cast<const engine::ui::Widget*>(this)) {
+        return widget->isEnabled() && widget->isVisible();
+    }
+    return true;
 }
 
 void GVFocusW::focus() {

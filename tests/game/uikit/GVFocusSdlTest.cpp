@@ -4,16 +4,16 @@
 #include <string>
 
 #include "engine/base/EventKeyboard.h"
+#include "game/uikit/GVButton.h"
 #include "system/gamecontroller/Controller.h"
 #include "tests/game/uikit/FocusTestSupport.h"
 
 namespace {
 
-using test::FocusItem;
-
 // The whole path from an SDL virtual game controller and keyboard events to a
-// focus move and a press: SDL -> platform controller -> engine controller
-// events -> the controller's listeners -> bindings.
+// focus move and a press of a game button: SDL -> platform controller ->
+// engine controller events -> the controller's listeners -> bindings -> the
+// button's click callback.
 class GVFocusSdlTest : public test::FocusTest {
 protected:
     void TearDown() override {
@@ -48,17 +48,26 @@ protected:
         director->getEventDispatcher()->dispatchEvent(&event);
     }
 
+    GVButton* addButton(float x, float y, const std::string& name) {
+        GVButton* made =
+            GVButton::create("", "", "", "", 0, engine::ui::Button::TextureSource::FILE);
+        made->setPosition(x, y);
+        made->setName(name);
+        root->addChild(made);
+        return made;
+    }
+
     int index = -1;
     SDL_Joystick* joystick = nullptr;
 };
 
 TEST_F(GVFocusSdlTest, ControllerAndKeysMoveTheFocusAndPressTheButton) {
-    FocusItem* play = add(0, 0, "play");
-    FocusItem* options = add(200, 0, "options");
+    GVButton* play = addButton(0, 0, "play");
+    GVButton* options = addButton(200, 0, "options");
     std::string pressed;
-    for (FocusItem* item : {play, options}) {
-        item->setOnClick([&pressed](GVFocus* clicked) {
-            pressed += dynamic_cast<FocusItem*>(clicked)->getName() + ";";
+    for (GVButton* button : {play, options}) {
+        button->addClickEventListener([&pressed](engine::Ref* clicked) {
+            pressed += static_cast<GVButton*>(clicked)->getName() + ";";
         });
     }
     controller->setRootView(root, play, true);
