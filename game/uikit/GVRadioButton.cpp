@@ -24,7 +24,8 @@ GVRadioButton::~GVRadioButton() = default;
 bool GVRadioButton::init(const std::string& normal, const std::string& selected,
                          const std::string& disabled, const std::string& focusBackground,
                          int zOrder, int textureType, const std::string& markFrame) {
-    if (!GVButton::init(normal, normal, disabled, focusBackground, zOrder, textureType, true,
+    if (!GVButton::init(normal, normal, disabled, focusBackground, zOrder,
+                        static_cast<engine::ui::Button::TextureSource>(textureType), true,
                         engine::Size(0, 0))) {
         return false;
     }
