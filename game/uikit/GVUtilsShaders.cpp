@@ -19,8 +19,8 @@ namespace {
 // Start-up creates the custom programs; a build without them draws
 // everything ungraded and says so once.
 engine::backend::ProgramState* newCustomState(const std::string& key) {
-    engine::backend::Program* program =
-        engine::backend::ProgramCache::getInstance()->getCustomProgram(key);
+    engine::backend::ProgramCache* cache = engine::backend::ProgramCache::getInstance();
+    engine::backend::Program* program = cache != nullptr ? cache->getCustomProgram(key) : nullptr;
     if (program == nullptr) {
         static std::set<std::string> reported;
         if (reported.insert(key).second) {
