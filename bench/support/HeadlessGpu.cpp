@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "engine/base/Configuration.h"
+#include "engine/base/Director.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/renderer/backend/Device.h"
 #include "engine/renderer/backend/metal/DeviceMTL.h"
 #include "system/metal/Metal.h"
@@ -20,6 +23,16 @@ bool startHeadlessGpu(int width, int height) {
         layer->setDrawableSize(mtl::CGSize{double(width), double(height)});
         engine::backend::DeviceMTL::setCAMetalLayer(layer.get());
         return engine::backend::Device::getInstance() != nullptr;
+    }();
+    return ready;
+}
+
+bool startHeadlessRenderer(int width, int height) {
+    static const bool ready = [width, height] {
+        if (!startHeadlessGpu(width, height)) return false;
+        engine::Configuration::getInstance()->gatherGPUInfo();
+        engine::Director::getInstance()->getRenderer()->init();
+        return true;
     }();
     return ready;
 }

@@ -8,4 +8,8 @@ namespace bench {
 // first call's outcome.
 bool startHeadlessGpu(int width, int height);
 
+// The headless device as above, with the Director's renderer initialised on
+// it, once for the whole program.
+bool startHeadlessRenderer(int width, int height);
+
 }  // namespace bench

@@ -35,13 +35,7 @@ constexpr int kBullets = 300;
 constexpr int kUnits = 50;
 
 bool ready() {
-    static const bool ready = [] {
-        if (!bench::startHeadlessGpu(1068, 600)) return false;
-        engine::Configuration::getInstance()->gatherGPUInfo();
-        engine::Director::getInstance()->getRenderer()->init();
-        return true;
-    }();
-    return ready;
+    return bench::startHeadlessRenderer(1068, 600);
 }
 
 void BM_FixedStepWithBulletsInFlight(benchmark::State& state) {

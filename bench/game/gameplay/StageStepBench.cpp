@@ -30,9 +30,7 @@ constexpr int kEnemies = 500;
 
 bool ready() {
     static const bool ready = [] {
-        if (!bench::startHeadlessGpu(1068, 600)) return false;
-        engine::Configuration::getInstance()->gatherGPUInfo();
-        engine::Director::getInstance()->getRenderer()->init();
+        if (!bench::startHeadlessRenderer(1068, 600)) return false;
         engine::FileUtils* files = engine::FileUtils::getInstance();
         for (const char* folder : {"", "levels/", "maps/", "animations/", "sprites/"}) {
             files->addSearchPath(std::string(VELMORA_BUNDLE_DIR) + folder);

@@ -36,13 +36,7 @@ constexpr int kTowers = 40;
 constexpr int kRange = 200;
 
 bool ready() {
-    static const bool ready = [] {
-        if (!bench::startHeadlessGpu(1068, 600)) return false;
-        engine::Configuration::getInstance()->gatherGPUInfo();
-        engine::Director::getInstance()->getRenderer()->init();
-        return true;
-    }();
-    return ready;
+    return bench::startHeadlessRenderer(1068, 600);
 }
 
 Vec2 nodePoint(int lane, int node) { return Vec2(8.0f * node, 300.0f + 10.0f * lane); }

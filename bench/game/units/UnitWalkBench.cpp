@@ -31,13 +31,7 @@ constexpr int kNodes = 145;
 constexpr int kUnits = 500;
 
 bool ready() {
-    static const bool ready = [] {
-        if (!bench::startHeadlessGpu(1068, 600)) return false;
-        engine::Configuration::getInstance()->gatherGPUInfo();
-        engine::Director::getInstance()->getRenderer()->init();
-        return true;
-    }();
-    return ready;
+    return bench::startHeadlessRenderer(1068, 600);
 }
 
 Vec2 nodePoint(int lane, int node) {
