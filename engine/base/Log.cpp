@@ -19,7 +19,9 @@ constexpr int kMaxAttempts = 16;
 
 }  // namespace
 
-void setLogForwarder(LogForwarder f) { forwarder.store(f); }
+LogForwarder setLogForwarder(LogForwarder f) {
+    return forwarder.exchange(f);
+}
 
 void log(const char* format, ...) {
     size_t size = kInitialBufferSize;

@@ -8,8 +8,9 @@ namespace engine {
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Receives every line written by `log`, newline included. The Director's
-// console installs one while it exists; `log` never creates it.
+// console installs one while it exists; `log` never creates it. Answers the
+// forwarder it replaces, so a temporary one can be undone.
 using LogForwarder = void (*)(const char* line);
-void setLogForwarder(LogForwarder forwarder);
+LogForwarder setLogForwarder(LogForwarder forwarder);
 
 }  // namespace engine

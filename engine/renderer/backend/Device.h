@@ -54,8 +54,8 @@ protected:
     virtual ShaderModule* newShaderModule(ShaderStage stage, const std::string& source) = 0;
 
     DeviceInfo* deviceInfo_ = nullptr;
-
-private:
+    // The first device made is the instance; a device standing in for
+    // another one for a while may take the place and give it back.
     inline static Device* instance_ = nullptr;
 };
 

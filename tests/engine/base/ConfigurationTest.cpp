@@ -39,10 +39,15 @@ private:
 // A device that only describes itself; it makes no GPU objects.
 class FakeDevice : public engine::backend::Device {
 public:
-    explicit FakeDevice(std::set<FeatureType> features) {
+    // Stands in for any device an earlier test left, until destroyed.
+    explicit FakeDevice(std::set<FeatureType> features) : previous_(instance_) {
         deviceInfo_ = new FakeDeviceInfo(std::move(features));
+        instance_ = this;
     }
-    ~FakeDevice() override { delete deviceInfo_; }
+    ~FakeDevice() override {
+        delete deviceInfo_;
+        instance_ = previous_;
+    }
 
     engine::backend::CommandBuffer* newCommandBuffer() override { return nullptr; }
     engine::backend::Buffer* newBuffer(size_t, engine::backend::BufferType,
@@ -68,6 +73,9 @@ protected:
                                                    const std::string&) override {
         return nullptr;
     }
+
+private:
+    engine::backend::Device* previous_;
 };
 
 class ConfigurationTest : public ::testing::Test {

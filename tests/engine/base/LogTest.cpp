@@ -13,9 +13,12 @@ class LogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         forwarded.clear();
-        engine::setLogForwarder(&capture);
+        previous = engine::setLogForwarder(&capture);
     }
-    void TearDown() override { engine::setLogForwarder(nullptr); }
+    // Gives the Director's console its forwarder back for the tests after.
+    void TearDown() override { engine::setLogForwarder(previous); }
+
+    engine::LogForwarder previous = nullptr;
 };
 
 TEST_F(LogTest, WritesOneLineAndForwardsIt) {

@@ -31,7 +31,12 @@ TEST(ObjectFactoryTest, StaticRegistrationHappensBeforeMain) {
 class ObjectFactoryRegistryTest : public ::testing::Test {
 protected:
     void SetUp() override { ObjectFactory::destroyInstance(); }
-    void TearDown() override { ObjectFactory::destroyInstance(); }
+    // A fresh registry for the tests after, holding what registered before
+    // main as a new process's would.
+    void TearDown() override {
+        ObjectFactory::destroyInstance();
+        ObjectFactory::getInstance()->registerType(staticRegistration);
+    }
 };
 
 TEST_F(ObjectFactoryRegistryTest, FirstRegistrationOfANameWins) {

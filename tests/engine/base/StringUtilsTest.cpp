@@ -37,11 +37,11 @@ TEST(StringUtilsTest, FormatGivesUpOnAFormattingError) {
     // In the C locale a non-ASCII wide character cannot be converted, so
     // every pass fails however large the buffer grows.
     logged.clear();
-    engine::setLogForwarder(&captureLog);
+    const engine::LogForwarder previous = engine::setLogForwarder(&captureLog);
     testing::internal::CaptureStdout();
     const std::string result = StringUtils::format("%ls", L"\u00e9");
     testing::internal::GetCapturedStdout();
-    engine::setLogForwarder(nullptr);
+    engine::setLogForwarder(previous);
     EXPECT_EQ(result, "");
     EXPECT_EQ(logged, "StringUtils::format error: cannot format \"%ls\"\n");
 }

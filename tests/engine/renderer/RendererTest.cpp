@@ -19,6 +19,7 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TrianglesCommand.h"
+#include "engine/renderer/backend/Device.h"
 #include "engine/renderer/backend/ProgramState.h"
 
 namespace {
@@ -345,6 +346,9 @@ TEST_F(RendererTest, ACaptureCommandReceivesTheFramesPixels) {
         if (data) captured.assign(data, data + size_t(w) * size_t(h) * 4);
     };
 
+    // The drawable can be read back only from a frame drawn while the layer
+    // is not framebuffer-only; the capture turns it back on afterwards.
+    engine::backend::Device::getInstance()->setFrameBufferOnly(false);
     own->beginFrame();
     own->setRenderTarget(engine::RenderTargetFlag::COLOR, nullptr, nullptr, nullptr);
     own->setViewPort(0, 0, 64, 64);
