@@ -134,6 +134,20 @@ DeviceCore::~DeviceCore() {
         std::lock_guard lock(crossThreadMutex_);
         crossThread_.clear();
     }
+    // Another device of this thread may have its context current: it gets it
+    // back once this one's GL objects are gone.
+    EGLDisplay otherDisplay = EGL_NO_DISPLAY;
+    EGLContext otherContext = EGL_NO_CONTEXT;
+    if (onGLThread && eglDisplay_) {
+        EGLContext current = eglGetCurrentContext();
+        if (current != EGL_NO_CONTEXT && current != eglContext_) {
+            otherDisplay = eglGetCurrentDisplay();
+            otherContext = current;
+        }
+        if (current != eglContext_) {
+            eglMakeCurrent(eglDisplay_, EGL_NO_SURFACE, EGL_NO_SURFACE, eglContext_);
+        }
+    }
     if (onGLThread) {
         drainDeletions();
     }
@@ -148,7 +162,11 @@ DeviceCore::~DeviceCore() {
             eglMakeCurrent(eglDisplay_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         }
         eglDestroyContext(eglDisplay_, eglContext_);
-        if (onGLThread) eglReleaseThread();
+        if (otherContext != EGL_NO_CONTEXT) {
+            eglMakeCurrent(otherDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, otherContext);
+        } else if (onGLThread) {
+            eglReleaseThread();
+        }
     }
 }
 

@@ -37,15 +37,13 @@ class UserDefaultTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // The legacy file's place is fixed by the first getInstance of the
-        // process, so the cache directory is chosen once for the suite.
-        cache = new test::TempDir();
+        // process, so the cache directory is chosen once for the process and
+        // kept for a repeated run of the suite.
+        static test::TempDir processCache;
+        cache = &processCache;
         ::setenv("XDG_CACHE_HOME", cache->path().c_str(), 1);
     }
-    static void TearDownTestSuite() {
-        delete cache;
-        cache = nullptr;
-        ::unsetenv("XDG_CACHE_HOME");
-    }
+    static void TearDownTestSuite() { ::unsetenv("XDG_CACHE_HOME"); }
 
     void SetUp() override {
         ::setenv("VELMORA_CONFIG_DIR", config.path().c_str(), 1);
