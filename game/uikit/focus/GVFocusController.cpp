@@ -6,6 +6,7 @@
 
 #include "engine/2d/Node.h"
 #include "engine/ui/Widget.h"
+#include "game/uikit/GVSlider.h"
 #include "game/uikit/focus/GVFocus.h"
 #include "game/uikit/focus/GVFocusView.h"
 
@@ -300,6 +301,17 @@ void GVFocusController::handleNavigationKey(int keyCode) {
     }
     const int direction = keyCodeToDirection(keyCode);
     if (direction < 0) return;
+    // Left and right adjust a focused slider rather than leave it.
+    if (direction == GVFocus::kLeft || direction == GVFocus::kRight) {
+        if (auto* slider = dynamic_cast<GVSlider*>(navigationOrigin())) {
+            if (direction == GVFocus::kLeft) {
+                slider->decrease();
+            } else {
+                slider->increase();
+            }
+            return;
+        }
+    }
     moveFromOrigin(direction);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/CheckBox.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVCheckbox.h"
+#include "game/uikit/GVSlider.h"
 #include "tests/game/uikit/FocusTestSupport.h"
 
 namespace {
@@ -138,6 +139,38 @@ TEST_F(GVFocusWidgetTest, WidgetTakesTheFocusOnlyWhenEnabledAndShown) {
         controller->reset();
         root->removeAllChildren();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Left and right adjust a focused slider and keep the focus on it; up and
+// down still leave it.
+TEST_F(GVFocusWidgetTest, ArrowsStepAFocusedSliderSidewaysAndLeaveItVertically) {
+    GVSlider* slider = GVSlider::create();
+    ASSERT_NE(slider, nullptr);
+    slider->setPosition(0, 0);
+    root->addChild(slider);
+    slider->setStep(10);
+    slider->setPercent(50);
+    FocusItem* beside = add(200, 0, "beside");
+    FocusItem* below = add(0, -200, "below");
+    controller->setRootView(root, slider, false);
+    ASSERT_EQ(GVFocus::getFocused(), slider);
+
+    std::vector<int> percents;
+    for (int key : {26, 27, 27}) {
+        controller->handleNavigationKey(key);
+        percents.push_back(slider->getPercent());
+    }
+    EXPECT_EQ(percents, (std::vector<int>{40, 50, 60}));
+    EXPECT_EQ(GVFocus::getFocused(), slider) << "the neighbour at the right is not taken";
+    EXPECT_FALSE(beside->isFocused());
+
+    controller->handleNavigationKey(29);
+    EXPECT_EQ(GVFocus::getFocused(), below);
+    EXPECT_EQ(slider->getPercent(), 60);
 }
 
 }  // namespace
