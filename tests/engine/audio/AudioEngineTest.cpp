@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <thread>
 
 #include "engine/audio/AudioEngine.h"
@@ -69,7 +70,10 @@ TEST_F(AudioEngineTest, AProfileCapsItsOwnLiveInstances) {
 }
 
 TEST_F(AudioEngineTest, AProfileMinimumDelayRefusesEarlierStartsAndAllowsOneExactlyAtIt) {
-    const AudioProfile spaced{"spaced", 0, 0.5};
+    // Profile usage lives as long as the audio engine, which the suite keeps
+    // between tests: a name of its own per run keeps a repeated run apart.
+    static int runs = 0;
+    const AudioProfile spaced{"spaced " + std::to_string(++runs), 0, 0.5};
     fakeNow = 2000.0;
     ASSERT_NE(play(&spaced), -1);  // the first start is never delayed
     fakeNow = 2000.25;
