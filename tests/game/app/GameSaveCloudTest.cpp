@@ -283,13 +283,20 @@ TEST_F(SaveTest, OptionsLaunchCountInstallIdAndDefaults) {
 // The mute switches reach the sound engine once start-up has made it, and a
 // load of the options without sound leaves it alone.
 TEST_F(SaveTest, OptionsReachTheSoundEngineOnlyOutsideASoundlessLoad) {
+    const bool soundExisted = GVGameSoundEngine::getInstanceIfCreated() != nullptr;
     save->setMusicMuted(true);
     save->setFxMuted(true);
     save->setCloudSaveEnabled(true);  // writes the options file
+    if (!soundExisted) {
+        EXPECT_EQ(GVGameSoundEngine::getInstanceIfCreated(), nullptr)
+            << "the options never bring the sound engine up";
+    }
 
     GVGameSoundEngine* sound = GVGameSoundEngine::getInstance();
     ASSERT_NE(sound, nullptr);
-    ASSERT_FALSE(sound->isMusicMuted());
+    // Whatever an earlier test left, the engine plays both from here.
+    if (sound->isMusicMuted()) sound->toggleMusic();
+    if (sound->isEffectsMuted()) sound->toggleEffects();
     save->resetForTesting();
     save->loadConfig(true);
     EXPECT_TRUE(save->isMusicMuted());

@@ -340,7 +340,10 @@ TEST_F(StageTest, MissingLookUpArtLogsOnceAndLeavesTheStageUngraded) {
     EXPECT_EQ(stage->getColorGradingSprite(), nullptr);
     EXPECT_EQ(stage->getBackgroundLutSprite(), nullptr);
     EXPECT_EQ(stage->getWeatherType(), 0);
-    EXPECT_EQ(logCount("wasteland_rain_units.png"), 1);
+    // Once per process: a repeated run of the test finds it said already.
+    static bool firstRun = true;
+    EXPECT_EQ(logCount("wasteland_rain_units.png"), firstRun ? 1 : 0);
+    firstRun = false;
     EXPECT_LE(logCount("lut_normal.png"), 1);
     EXPECT_EQ(GVUtils::createColorGradingState(nullptr), nullptr);
 }
