@@ -7,6 +7,7 @@
 #include "game/modifiers/GVModifier.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/modifiers/GVModifierHooks.h"
+#include "engine/base/Scheduler.h"
 #include "game/uikit/GVUtils.h"
 
 namespace {
@@ -161,7 +162,7 @@ TEST_F(ModifierTest, ChanceAppliesOnFiftyOneOfAHundredRolls) {
     EXPECT_GT(applied, 0);
 }
 
-TEST_F(ModifierTest, DISABLED_DuplicatesRefreshRaiseOrKeepAndAreCounted) {
+TEST_F(ModifierTest, DuplicatesRefreshRaiseOrKeepAndAreCounted) {
     GVUnit* unit = make({{"health", Value(100)}});
     const ValueMap d = probe({{"id", Value("s")}, {"duration", Value(ValueVector{Value(2.0f), Value(3.0f)})}});
     apply(unit, d, 1);
@@ -261,21 +262,27 @@ TEST_F(ModifierTest, EffectsScaleReplaceAndFollow) {
     EXPECT_NE(f->getFollowers()[1]->getPosition(), walker->getTargetPosition());
 }
 
-TEST_F(ModifierTest, DISABLED_FirstEndAnimationRemovesAndLoopSoundsAllStop) {
+TEST_F(ModifierTest, FirstEndAnimationRemovesAndLoopSoundsAllStop) {
+    // In the layer, so the effects' actions run with the scheduler.
     GVUnit* unit = make({{"health", Value(100)}});
+    layer->addChild(unit);
     const ValueMap a{{"fade_out", Value(0.1f)}, {"sound_loop", Value(ValueMap{{"id", Value("x")}})},
                      {"animation_loop", Value("none")}};
     const ValueMap b{{"fade_out", Value(0.5f)}, {"sound_loop", Value(ValueMap{{"id", Value("y")}})},
                      {"animation_loop", Value("none")}};
     ProbeModifier* m = probeOn(unit, {{"duration", Value(0.01f)}, {"effects", Value(ValueVector{Value(a), Value(b)})}});
     m->retain();
-    for (GVGameObject* effect : m->getEffects()) m->startLoop(effect, "none", 0.0f, effect->getData()["sound_loop"]);
-    EXPECT_EQ(m->getLoopSoundIds().size(), 2u);
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    scheduler->update(0.0f);
+    EXPECT_EQ(m->getLoopSoundIds(), (std::vector<int>{7, 8})) << "each effect started its loop";
     stepAll(unit, 1);
     EXPECT_TRUE(m->isEnding());
     EXPECT_TRUE(unit->hasModifierWithId("p"));
-    engine::Director::getInstance()->getScheduler()->update(0.2f);
+    // The fades start on the first tick and run on the next ones.
+    scheduler->update(0.0f);
+    scheduler->update(0.2f);
     EXPECT_FALSE(unit->hasModifierWithId("p")) << "removed when the first end sequence finished";
+    EXPECT_TRUE(m->getEffects().empty()) << "the slower fade is cut short";
     EXPECT_EQ(stopped, (std::vector<int>{7, 8}));
     m->release();
 }
