@@ -3,7 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "RendererTestSupport.h"
 #include "UnitTestSupport.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/modifiers/GVModifierHooks.h"
@@ -285,6 +289,63 @@ TEST_F(ModifierTest, FirstEndAnimationRemovesAndLoopSoundsAllStop) {
     EXPECT_TRUE(m->getEffects().empty()) << "the slower fade is cut short";
     EXPECT_EQ(stopped, (std::vector<int>{7, 8}));
     m->release();
+}
+
+// --- Freeze tint ---
+
+// A 4 x 4 unit body of one colour drawn at the middle of a 32-pixel canvas:
+// the pixel at its centre. The renderer draws into the drawable again
+// afterwards, as the scene's frames expect.
+render_test::Pixel drawnBody(GVUnit* unit) {
+    render_test::Pixel pixel;
+    {
+        render_test::Canvas canvas(32, 32);
+        unit->setPosition(16, 16);
+        pixel = canvas.at(canvas.frame(unit), 16, 16);
+        render_test::waitForGpu();
+        render_test::renderer()->setRenderTarget(engine::RenderTargetFlag::COLOR, nullptr,
+                                                 nullptr, nullptr);
+    }
+    return pixel;
+}
+
+TEST_F(ModifierTest, FreezeShaderTintsTheUnitPaleBlueUntilRemoved) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::vector<std::string> savedPaths = files->getSearchPaths();
+    files->addSearchPath(std::string(VELMORA_SOURCE_DIR) + "/bundle/");
+    struct Case {
+        const char* name;
+        uint8_t grey;
+        render_test::Pixel frozen;  // mix(colour, ice blue by brightness, 0.65)
+    };
+    const Case cases[] = {
+        {"white", 255, {180, 222, 255, 255}},
+        {"grey", 128, {109, 138, 161, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Texture2D* texture =
+            render_test::makeTexture(1, 1, {c.grey, c.grey, c.grey, 255});
+        GVUnit* unit = make({{"health", Value(100)}});
+        unit->setTexture(texture);
+        texture->release();
+        unit->setTextureRect(engine::Rect(0, 0, 1, 1));
+        unit->setScale(4.0f);
+        const render_test::Pixel plain = drawnBody(unit);
+        ASSERT_TRUE(render_test::near(plain, {c.grey, c.grey, c.grey, 255}));
+
+        ProbeModifier* frozen = probeOn(
+            unit, {{"effects", Value(ValueVector{Value(ValueMap{{"add_freeze_shader", Value(true)}})})}});
+        EXPECT_TRUE(frozen->getEffects().empty()) << "the tint is no effect object";
+        const render_test::Pixel tinted = drawnBody(unit);
+        EXPECT_TRUE(render_test::near(tinted, c.frozen, 3));
+        EXPECT_GT(tinted[2], tinted[1]);
+        EXPECT_GT(tinted[1], tinted[0]);
+
+        frozen->remove();
+        EXPECT_TRUE(render_test::near(drawnBody(unit), plain)) << "removal restores the picture";
+    }
+    files->setSearchPaths(savedPaths);
 }
 
 // --- Instant damage and army swap ---
