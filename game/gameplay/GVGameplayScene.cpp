@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "game/bullets/GVGameplayActions.h"
 #include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/GVStageServices.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/level/GVStageLayers.h"
@@ -112,6 +113,7 @@ void GVGameplayScene::launchNextWave() {
 
 GVGameplayScene::~GVGameplayScene() {
     *self_ = nullptr;
+    GVStageServices::uninstall(this);
     if (foregroundListener_) {
         if (engine::Director* director = engine::Director::getInstance()) {
             director->getEventDispatcher()->removeEventListener(foregroundListener_);

@@ -16,6 +16,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/GVStageServices.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/level/GVStageLayers.h"
@@ -100,6 +101,9 @@ void GVGameplayScene::startStage() {
     CardManager::getInstance()->resetGoldAmountMultiplier();
 
     setStageStarted(true);
+    // Skills, bullets and modifiers reach this stage's units and level from
+    // here on; the scene takes the services back when it goes.
+    GVStageServices::install(this);
     applyColorGrading(0);
 
     worldContainer = engine::Layer::create();

@@ -92,8 +92,13 @@ void GVModifier::setLevel(int value) {
 void GVModifier::startDuration() { remaining = get(workingData, "duration").asFloat(); }
 
 void GVModifier::setupFromData() {
+    // The duration is resolved from the description, which keeps the values
+    // of every level: the working copy only holds the last level's, so a
+    // modifier raised to a higher level would otherwise keep its old length.
+    // A subclass may have set a working duration the description lacks.
+    const ValueMap& durations = has(description, "duration") ? description : workingData;
     workingData["duration"] =
-        has(workingData, "duration") ? GVUtils::getFloatForLevel(level, workingData["duration"]) : 0.0f;
+        has(durations, "duration") ? GVUtils::getFloatForLevel(level, get(durations, "duration")) : 0.0f;
     if (!has(description, "on_unit_death")) return;
     const ValueMap& death = modifier_values::mapOf(get(description, "on_unit_death"));
     if (!has(death, "area_damage")) return;

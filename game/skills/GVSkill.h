@@ -182,6 +182,10 @@ public:
     virtual void silence();
     virtual void unsilence();
     virtual bool preventsMoving() { return preventMoving; }
+    // A bullet this skill fired, whose record names the skill under
+    // "warn_skill", has arrived at `target`; skills that wait for their
+    // projectile override it.
+    virtual void receiveProyectil(GVTarget* /*target*/) {}
     virtual void showAffected() {}
     // Forgets an object that leaves play.
     virtual void removeTarget(GVGameObject* object);
@@ -208,6 +212,8 @@ public:
     int32_t getType() const { return type; }
     bool isMainSkill() const { return isMain; }
     bool isDummy() const { return dummy; }
+    // A dummy skill never starts; clearing the flag wakes it.
+    void setDummy(bool value) { dummy = value; }
     bool isSilenced() const { return silenced; }
     bool canSilence() const { return canBeSilenced; }
     float getCooldown() const { return cooldown; }

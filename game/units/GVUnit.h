@@ -207,6 +207,10 @@ public:
     int getWalkType() const { return walkType; }
     int getWalkDirection() const { return walkDirection; }
     int getBlockType() const { return blockType; }
+    // Status effects that change sides reset how the unit walks and blocks.
+    void setWalkType(int value) { walkType = value; }
+    void setWalkDirection(int value) { walkDirection = value; }
+    void setBlockType(int value) { blockType = value; }
     int getArmorType() const { return armorType; }
     float getFadeTime() const { return fadeTime; }
     int getSkulls() const { return skulls; }
@@ -238,6 +242,8 @@ public:
     GVUnit* getPartner() const;
     void setPartner(GVUnit* unit);
     bool isEngaged() const { return engaged; }
+    // Leaves a melee block: no partner, not engaged, not fighting.
+    void releaseBlock();
     bool isFighting() const { return fighting; }
 
     // The accessor pairs of the unit, in their slot order.
@@ -308,8 +314,6 @@ protected:
     std::string walkAnimationName(int sector) const;
     // The lane's last node index (0 for an empty lane).
     int lastNodeIndex() const;
-    // Leaves a melee block: no partner, not engaged, not fighting.
-    void releaseBlock();
 
     // Members in declaration order; see the definition record.
     bool deathOnFloor = false;

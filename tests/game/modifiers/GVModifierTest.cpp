@@ -3,10 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "RendererTestSupport.h"
 #include "UnitTestSupport.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/modifiers/GVModifierHooks.h"
+#include "engine/base/Scheduler.h"
 #include "game/uikit/GVUtils.h"
 
 namespace {
@@ -161,7 +166,7 @@ TEST_F(ModifierTest, ChanceAppliesOnFiftyOneOfAHundredRolls) {
     EXPECT_GT(applied, 0);
 }
 
-TEST_F(ModifierTest, DISABLED_DuplicatesRefreshRaiseOrKeepAndAreCounted) {
+TEST_F(ModifierTest, DuplicatesRefreshRaiseOrKeepAndAreCounted) {
     GVUnit* unit = make({{"health", Value(100)}});
     const ValueMap d = probe({{"id", Value("s")}, {"duration", Value(ValueVector{Value(2.0f), Value(3.0f)})}});
     apply(unit, d, 1);
@@ -261,23 +266,86 @@ TEST_F(ModifierTest, EffectsScaleReplaceAndFollow) {
     EXPECT_NE(f->getFollowers()[1]->getPosition(), walker->getTargetPosition());
 }
 
-TEST_F(ModifierTest, DISABLED_FirstEndAnimationRemovesAndLoopSoundsAllStop) {
+TEST_F(ModifierTest, FirstEndAnimationRemovesAndLoopSoundsAllStop) {
+    // In the layer, so the effects' actions run with the scheduler.
     GVUnit* unit = make({{"health", Value(100)}});
+    layer->addChild(unit);
     const ValueMap a{{"fade_out", Value(0.1f)}, {"sound_loop", Value(ValueMap{{"id", Value("x")}})},
                      {"animation_loop", Value("none")}};
     const ValueMap b{{"fade_out", Value(0.5f)}, {"sound_loop", Value(ValueMap{{"id", Value("y")}})},
                      {"animation_loop", Value("none")}};
     ProbeModifier* m = probeOn(unit, {{"duration", Value(0.01f)}, {"effects", Value(ValueVector{Value(a), Value(b)})}});
     m->retain();
-    for (GVGameObject* effect : m->getEffects()) m->startLoop(effect, "none", 0.0f, effect->getData()["sound_loop"]);
-    EXPECT_EQ(m->getLoopSoundIds().size(), 2u);
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    scheduler->update(0.0f);
+    EXPECT_EQ(m->getLoopSoundIds(), (std::vector<int>{7, 8})) << "each effect started its loop";
     stepAll(unit, 1);
     EXPECT_TRUE(m->isEnding());
     EXPECT_TRUE(unit->hasModifierWithId("p"));
-    engine::Director::getInstance()->getScheduler()->update(0.2f);
+    // The fades start on the first tick and run on the next ones.
+    scheduler->update(0.0f);
+    scheduler->update(0.2f);
     EXPECT_FALSE(unit->hasModifierWithId("p")) << "removed when the first end sequence finished";
+    EXPECT_TRUE(m->getEffects().empty()) << "the slower fade is cut short";
     EXPECT_EQ(stopped, (std::vector<int>{7, 8}));
     m->release();
+}
+
+// --- Freeze tint ---
+
+// A 4 x 4 unit body of one colour drawn at the middle of a 32-pixel canvas:
+// the pixel at its centre. The renderer draws into the drawable again
+// afterwards, as the scene's frames expect.
+render_test::Pixel drawnBody(GVUnit* unit) {
+    render_test::Pixel pixel;
+    {
+        render_test::Canvas canvas(32, 32);
+        unit->setPosition(16, 16);
+        pixel = canvas.at(canvas.frame(unit), 16, 16);
+        render_test::waitForGpu();
+        render_test::renderer()->setRenderTarget(engine::RenderTargetFlag::COLOR, nullptr,
+                                                 nullptr, nullptr);
+    }
+    return pixel;
+}
+
+TEST_F(ModifierTest, FreezeShaderTintsTheUnitPaleBlueUntilRemoved) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::vector<std::string> savedPaths = files->getSearchPaths();
+    files->addSearchPath(std::string(VELMORA_SOURCE_DIR) + "/bundle/");
+    struct Case {
+        const char* name;
+        uint8_t grey;
+        render_test::Pixel frozen;  // mix(colour, ice blue by brightness, 0.65)
+    };
+    const Case cases[] = {
+        {"white", 255, {180, 222, 255, 255}},
+        {"grey", 128, {109, 138, 161, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Texture2D* texture =
+            render_test::makeTexture(1, 1, {c.grey, c.grey, c.grey, 255});
+        GVUnit* unit = make({{"health", Value(100)}});
+        unit->setTexture(texture);
+        texture->release();
+        unit->setTextureRect(engine::Rect(0, 0, 1, 1));
+        unit->setScale(4.0f);
+        const render_test::Pixel plain = drawnBody(unit);
+        ASSERT_TRUE(render_test::near(plain, {c.grey, c.grey, c.grey, 255}));
+
+        ProbeModifier* frozen = probeOn(
+            unit, {{"effects", Value(ValueVector{Value(ValueMap{{"add_freeze_shader", Value(true)}})})}});
+        EXPECT_TRUE(frozen->getEffects().empty()) << "the tint is no effect object";
+        const render_test::Pixel tinted = drawnBody(unit);
+        EXPECT_TRUE(render_test::near(tinted, c.frozen, 3));
+        EXPECT_GT(tinted[2], tinted[1]);
+        EXPECT_GT(tinted[1], tinted[0]);
+
+        frozen->remove();
+        EXPECT_TRUE(render_test::near(drawnBody(unit), plain)) << "removal restores the picture";
+    }
+    files->setSearchPaths(savedPaths);
 }
 
 // --- Instant damage and army swap ---

@@ -1,0 +1,355 @@
+#include "game/gameplay/GVStageServices.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/base/Vector.h"
+#include "game/app/GameSettings.h"
+#include "game/bullets/GVBulletServices.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/level/GVPath.h"
+#include "game/modifiers/GVModifierHooks.h"
+#include "game/objects/GVCommonObject.h"
+#include "game/objects/GVCommonObjectFactory.h"
+#include "game/skills/GVSkill.h"
+#include "game/skills/GVSkillServices.h"
+#include "game/skills/GVSkillTargetQueries.h"
+#include "game/sound/GVGameSoundEngine.h"
+#include "game/towers/GVHolderCache.h"
+#include "game/towers/GVTower.h"
+#include "game/uikit/GVUtils.h"
+#include "game/units/GVTarget.h"
+#include "game/units/GVUnit.h"
+
+using engine::Value;
+using engine::ValueMap;
+using engine::Vec2;
+
+namespace {
+
+// The connected scene; cleared by `uninstall` before the scene is destroyed.
+GVGameplayScene* gScene = nullptr;
+
+GVLayerEntities* entities() { return gScene != nullptr ? gScene->getLayerEntities() : nullptr; }
+
+const Value& entry(const ValueMap& map, const char* key) {
+    static const Value kNone;
+    const auto found = map.find(key);
+    return found == map.end() ? kNone : found->second;
+}
+
+int intEntry(const ValueMap& map, const char* key, int fallback) {
+    const Value& value = entry(map, key);
+    return value.getType() == Value::Type::NONE ? fallback : value.asInt();
+}
+
+// The point under a unit's feet: its position plus its "foot_position".
+Vec2 footOf(GVUnit* unit) {
+    const Value& foot = entry(unit->getData(), "foot_position");
+    const Vec2 offset =
+        foot.getType() == Value::Type::MAP ? GVUtils::vec2FromValueMap(foot.asValueMap()) : Vec2();
+    return unit->getPosition() + offset;
+}
+
+// A common object made from `definition` at `point`, in the stage layer its
+// "layer" names. One without a layer has nowhere to be shown.
+void placeCommonObject(const ValueMap& definition, const Vec2& point) {
+    if (definition.empty()) return;
+    const std::string layerName = entry(definition, "layer").asString();
+    engine::Node* layer = layerName.empty() ? nullptr : GVUtils::getLayerByName(layerName);
+    if (layer == nullptr) {
+        engine::log("Stage services: no layer \"%s\" for a common object", layerName.c_str());
+        return;
+    }
+    GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
+        definition, nullptr, nullptr, point.x, point.y);
+    if (object != nullptr) layer->addChild(object);
+}
+
+// --- Skills ---
+
+std::vector<GVTarget*> retainedList(const engine::Vector<GVTarget*>& found) {
+    std::vector<GVTarget*> list;
+    list.reserve(found.size());
+    for (GVTarget* record : found) {
+        record->retain();
+        list.push_back(record);
+    }
+    return list;
+}
+
+GVSkillTargetQueries makeTargetQueries() {
+    GVSkillTargetQueries queries;
+    queries.getTargetArmy = [](int army, int mode) {
+        return GVLayerEntities::getTargetArmy(army, mode);
+    };
+    queries.getUnitsInRange = [](int army, int mostResults, GVSkillSearchType searchType,
+                                 const GVSkillTargetQueries::UnitFilter& filter, bool byPriority,
+                                 bool includeUntargetable) {
+        GVLayerEntities* layer = entities();
+        if (layer == nullptr) return std::vector<GVTarget*>{};
+        return retainedList(layer->getUnitsInRange(army, mostResults,
+                                                   static_cast<int>(searchType), filter,
+                                                   byPriority, includeUntargetable));
+    };
+    // The level's crowd search always looks for the largest crowd, which is
+    // what every caller asks for.
+    queries.findTarget = [](int army, int crowdSize, bool /*countAll*/,
+                            const GVSkillTargetQueries::UnitFilter& filter,
+                            const GVSkillTargetQueries::CrowdFilter& inCrowd,
+                            bool random) -> GVTarget* {
+        GVLayerEntities* layer = entities();
+        if (layer == nullptr) return nullptr;
+        GVTarget* found = layer->findTarget(army, crowdSize, filter, inCrowd, random);
+        if (found != nullptr) found->retain();
+        return found;
+    };
+    // The holder cache keeps, for each path, the first and last node near
+    // the build spot; the tower stands by the middle one.
+    queries.getTowerPathNodes = [](GVGameObject* object) {
+        std::map<int, int> nodes;
+        auto* tower = dynamic_cast<GVTower*>(object);
+        GVLayerEntities* layer = entities();
+        if (tower == nullptr || layer == nullptr) return nodes;
+        const Vec2 spot = tower->getRangeCenter();
+        const GVHolderCache* cache = layer->findHolderCacheAt(spot.x, spot.y);
+        if (cache == nullptr) return nodes;
+        for (const auto& [path, range] : cache->getNodeRanges()) {
+            nodes[path] = (range.first + range.second) / 2;
+        }
+        return nodes;
+    };
+    return queries;
+}
+
+class SoundPlayer : public GVSkillSoundPlayer {
+public:
+    int playSound(const std::string& name) override {
+        GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated();
+        return sound != nullptr ? sound->playSound(name) : -1;
+    }
+    void stopSound(int audioId) override {
+        if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
+            sound->stopSound(audioId);
+        }
+    }
+    void stopMusic() override {
+        if (gScene != nullptr) gScene->stopMusic();
+    }
+};
+
+const GVUnit* asUnit(const GVGameObject* object) { return dynamic_cast<const GVUnit*>(object); }
+
+class OwnerQueries : public GVSkillOwnerQueries {
+public:
+    bool isUnit(const GVGameObject* object) const override { return asUnit(object) != nullptr; }
+    bool isTower(const GVGameObject* object) const override {
+        return dynamic_cast<const GVTower*>(object) != nullptr;
+    }
+    bool isActive(const GVGameObject* unit) const override { return asUnit(unit)->isActive(); }
+    bool isInPathMargin(const GVGameObject* unit) const override {
+        return asUnit(unit)->isInPathMargin();
+    }
+    int getWalkType(const GVGameObject* unit) const override {
+        return asUnit(unit)->getWalkType();
+    }
+    bool isMoving(const GVGameObject* unit) const override { return asUnit(unit)->isMoving(); }
+    // In a block where one side has started fighting.
+    bool isInMelee(const GVGameObject* unit) const override {
+        const GVUnit* u = asUnit(unit);
+        if (!u->isEngaged()) return false;
+        const GVUnit* partner = u->getPartner();
+        return u->isFighting() || (partner != nullptr && partner->isFighting());
+    }
+    int getHealth(const GVGameObject* unit) const override { return asUnit(unit)->getHealth(); }
+    int getMaxHealth(const GVGameObject* unit) const override {
+        return asUnit(unit)->getMaxHealth();
+    }
+    int getPathNodeIndex(const GVGameObject* unit) const override {
+        return asUnit(unit)->getNodeIndex();
+    }
+    int getPathNodeCount(const GVGameObject* unit) const override {
+        const GVUnit* u = asUnit(unit);
+        GVLayerEntities* layer = entities();
+        if (layer == nullptr) return 0;
+        const std::shared_ptr<GVPath> path = layer->getPath(u->getPathIndex());
+        if (path == nullptr || u->getLane() < 0 ||
+            static_cast<size_t>(u->getLane()) >= path->getLaneCount()) {
+            return 0;
+        }
+        const GVLanePtr lane = path->getLane(static_cast<size_t>(u->getLane()));
+        return lane != nullptr ? static_cast<int>(lane->size()) : 0;
+    }
+    void runLevitate(GVGameObject* unit) override {
+        auto* u = static_cast<GVUnit*>(unit);
+        if (!u->hasAnimationNamed("levitate")) return;
+        if (engine::Action* levitate = u->createAnimateAction("levitate")) u->runAction(levitate);
+    }
+    void gainExperience(GVGameObject* unit, const std::string& source, float amount) override {
+        static_cast<GVUnit*>(unit)->addExperience(source, amount);
+    }
+    GVGameObject* getTower(const GVGameObject* unit) const override {
+        return asUnit(unit)->getOwnerTower();
+    }
+    // Towers keep no crew list yet: no tower has units to hand out.
+    std::vector<GVGameObject*> getTowerUnits(GVGameObject* /*tower*/) const override {
+        return {};
+    }
+};
+
+SoundPlayer gSoundPlayer;
+OwnerQueries gOwnerQueries;
+
+// --- Bullets ---
+
+GVBulletServices makeBulletServices() {
+    GVBulletServices services;
+    services.receiveDamage = [](GVUnit* unit, int amount, int type, int armourPiercing,
+                                const GVBulletServices::DamageCallback& callback,
+                                GVGameObject* source, float penetration) {
+        return unit->receiveDamage(amount, type, armourPiercing, callback, source, penetration);
+    };
+    services.dieWithDeathConfig = [](GVUnit* unit, const std::string& death,
+                                     const GVBulletServices::DamageCallback& callback) {
+        unit->dieWithDeathConfig(death, callback);
+    };
+    services.modifyArmor = [](GVUnit* unit, int delta, int kind, bool raiseOnly) {
+        return unit->modifyArmor(delta, kind, raiseOnly);
+    };
+    services.damageUnitsInArea = [](const GVBulletServices::Area& a) {
+        if (GVLayerEntities* layer = entities()) {
+            layer->damageUnitsInArea(a.radius, a.damageMin, a.damageMax, a.damageType, a.army,
+                                     a.explodeUnits, a.modifier, a.centre.x, a.centre.y,
+                                     a.penetration, a.maxCount, a.armorPiercing, a.excluded,
+                                     a.includeFlying, a.callback, a.level, a.source, false);
+        }
+    };
+    services.findUnit = [](int army, const std::function<bool(GVUnit*)>& filter) -> GVTarget* {
+        GVLayerEntities* layer = entities();
+        if (layer == nullptr) return nullptr;
+        const engine::Vector<GVTarget*> found =
+            layer->getUnitsInRange(army, 1, static_cast<int>(GVSkillSearchType::NORMAL), filter,
+                                   false, false);
+        return found.empty() ? nullptr : found.front();
+    };
+    services.spawnUnit = [](const std::string& type, int army, const std::string& spawnSkill,
+                            const Vec2& point) {
+        if (GVLayerEntities* layer = entities()) {
+            layer->spawnFreeUnit(type, army, true, 0, spawnSkill, 1, point.x, point.y);
+        }
+    };
+    services.receiveProyectil = [](GVSkill* skill, GVTarget* target) {
+        skill->receiveProyectil(target);
+    };
+    return services;
+}
+
+// --- Modifiers ---
+
+// The blow of a modifier's "area_damage" around a unit that died under it,
+// then its effect.
+void damageAround(GVUnit* unit, const ValueMap& area, int level) {
+    GVLayerEntities* layer = entities();
+    if (layer == nullptr) return;
+    const Vec2 at = unit->getPosition();
+    // Without "max_units" the blow reaches every unit in range.
+    layer->damageUnitsInArea(intEntry(area, "range", 0), intEntry(area, "damage_min", 0),
+                             intEntry(area, "damage_max", 0), intEntry(area, "damage_type", 0),
+                             intEntry(area, "army_type", 0), false, Value(), at.x, at.y, 0.0f,
+                             intEntry(area, "max_units", -1), 0, nullptr, true, {}, 1, nullptr,
+                             false);
+    const Value& fx = entry(area, "fx");
+    if (fx.getType() != Value::Type::MAP) return;
+    ValueMap definition = fx.asValueMap();
+    placeCommonObject(GameSettings::getInstance()->resolveDefinition(definition, level),
+                      footOf(unit));
+}
+
+// What a modifier's "spawn" leaves on the place of its dead unit: a unit of
+// the unit's army, or a common object on the node's point of lane 0.
+void spawnOnPlace(GVUnit* unit, const ValueMap& spawn, int level) {
+    GVLayerEntities* layer = entities();
+    if (layer == nullptr) return;
+    const gvDataPath place = unit->getPathPosition(true, 0);
+    if (place.path < 0 || place.node < 0) return;
+    if (entry(spawn, "is_unit").asBool()) {
+        layer->spawnUnit(entry(spawn, "type").asString(), place.path, place.node,
+                         unit->getArmyType(), unit->getWalkDirection(), true, 0, 0.0f, 0.0f,
+                         false, "spawn");
+        return;
+    }
+    const std::shared_ptr<GVPath> path = layer->getPath(place.path);
+    const GVLanePtr lane = path != nullptr && path->getLaneCount() > 0 ? path->getLane(0) : nullptr;
+    if (lane == nullptr || static_cast<size_t>(place.node) >= lane->size()) return;
+    ValueMap definition = spawn;
+    placeCommonObject(GameSettings::getInstance()->resolveDefinition(definition, level),
+                      (*lane)[static_cast<size_t>(place.node)]);
+}
+
+GVModifierHooks makeModifierHooks() {
+    GVModifierHooks hooks;
+    hooks.receiveDamage = [](GVUnit* unit, int amount, int type, int armourPiercing,
+                             GVGameObject* source, int shieldPenetration) {
+        return unit->receiveDamage(amount, type, armourPiercing, {}, source,
+                                   static_cast<float>(shieldPenetration));
+    };
+    hooks.killUnit = [](GVUnit* unit) { unit->die(true, true, true, true); };
+    hooks.releaseBlock = [](GVUnit* unit) { unit->releaseBlock(); };
+    // A unit that takes lives at its path's end is one that leaves there.
+    hooks.setCostsLives = [](GVUnit* unit, bool costsLives) {
+        unit->setExitsAtPathEnd(costsLives);
+    };
+    hooks.setWalkState = [](GVUnit* unit, int walkKind, int walkDirection, int blockType) {
+        unit->setWalkType(walkKind);
+        unit->setWalkDirection(walkDirection);
+        unit->setBlockType(blockType);
+    };
+    hooks.updateUnitArmy = [](GVUnit* unit) {
+        if (gScene != nullptr) gScene->moveUnitToOtherSide(unit);
+    };
+    hooks.getTargetArmy = [](int army, int mode) {
+        return GVLayerEntities::getTargetArmy(army, mode);
+    };
+    hooks.damageArea = damageAround;
+    hooks.spawnOnDeath = spawnOnPlace;
+    hooks.explodeUnit = [](GVUnit* unit) {
+        placeCommonObject(unit->getDeathConfig("fx_unit_explode"), footOf(unit));
+    };
+    hooks.wakeSkill = [](GVUnit* unit, const std::string& skillId) {
+        if (GVSkill* skill = unit->getSkill(skillId)) skill->setDummy(false);
+    };
+    hooks.playSound = [](const std::string& name) { return gSoundPlayer.playSound(name); };
+    hooks.stopSound = [](int audioId) { gSoundPlayer.stopSound(audioId); };
+    return hooks;
+}
+
+}  // namespace
+
+namespace GVStageServices {
+
+void install(GVGameplayScene* scene) {
+    if (scene == nullptr) return;
+    gScene = scene;
+    GVSkillTargetQueries::install(makeTargetQueries());
+    GVSkillServices::setSoundPlayer(&gSoundPlayer);
+    GVSkillServices::setOwnerQueries(&gOwnerQueries);
+    GVBulletServices::get() = makeBulletServices();
+    GVModifierHooks::install(makeModifierHooks());
+}
+
+void uninstall(GVGameplayScene* scene) {
+    if (scene == nullptr || scene != gScene) return;
+    gScene = nullptr;
+    GVSkillTargetQueries::install({});
+    GVSkillServices::setSoundPlayer(nullptr);
+    GVSkillServices::setOwnerQueries(nullptr);
+    GVBulletServices::get() = GVBulletServices{};
+    GVModifierHooks::install({});
+}
+
+GVGameplayScene* getInstalledScene() { return gScene; }
+
+}  // namespace GVStageServices

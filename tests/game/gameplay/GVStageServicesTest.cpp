@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameplayTestSupport.h"
+#include "engine/platform/FileUtils.h"
+#include "game/bullets/GVBullet.h"
+#include "game/bullets/GVBulletFactory.h"
+#include "game/bullets/GVBulletServices.h"
+#include "game/gameplay/GVStageServices.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/modifiers/GVModifierFactory.h"
+#include "game/modifiers/GVModifierHooks.h"
+#include "game/skills/GVSkillServices.h"
+#include "game/skills/GVSkillTargetQueries.h"
+#include "game/units/GVTarget.h"
+#include "game/units/GVUnit.h"
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+
+// The sample stage, played as the running scene until `leave`.
+class StageServicesTest : public gameplay_test::GameplayTest {
+protected:
+    void SetUp() override {
+        GameplayTest::SetUp();
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        savedPaths = files->getSearchPaths();
+        const std::string bundle = std::string(VELMORA_SOURCE_DIR) + "/bundle/";
+        for (const char* folder : {"", "levels/", "maps/", "animations/", "sprites/"}) {
+            files->addSearchPath(bundle + folder);
+        }
+    }
+    void TearDown() override {
+        if (stage) leave();
+        GameplayTest::TearDown();
+        engine::FileUtils::getInstance()->setSearchPaths(savedPaths);
+    }
+    void enter() {
+        stage = GVGameplayScene::createForStage("testland", 1, {});
+        stage->retain();
+        director->replaceScene(stage);
+        director->mainLoop(1.0f / 60.0f);
+    }
+    // Back to the plain scene; the stage is destroyed.
+    void leave() {
+        stage->unscheduleUpdate();
+        stage->stopAllActions();
+        stage->removeAllChildren();
+        director->replaceScene(scene);
+        director->mainLoop(1.0f / 60.0f);
+        stage->release();
+        stage = nullptr;
+        drain();
+    }
+    // The first wave's first enemy once it walks its path past the entry
+    // margin (searches skip units in the margins), or null.
+    GVUnit* walkingEnemy() {
+        stage->launchNextWave();
+        for (int frame = 0; frame < 60 * 30; ++frame) {
+            director->mainLoop(1.0f / 60.0f);
+            for (const auto& list : stage->getLayerEntities()->getEnemyLists()) {
+                for (GVUnit* unit : list) {
+                    if (!unit->isDead() && unit->isActive() && unit->isMoving() &&
+                        unit->getWalkType() == GVUnit::WalkPath && !unit->isInPathMargin()) {
+                        return unit;
+                    }
+                }
+            }
+        }
+        return nullptr;
+    }
+    // A homing bullet of true damage from beside the unit, flown until it
+    // has hit.
+    void shoot(GVUnit* unit, int damage) {
+        const ValueMap record{{"type", Value("self_guided")}, {"towards_unit", Value(true)},
+                              {"step", Value(600)}, {"damage", Value(damage)}, {"damage_type", Value(3)}};
+        GVBullet* bullet = GVBulletFactory::getInstance()->createBullet(
+            record, unit->getHitPosition() + engine::Vec2(40.0f, 0.0f),
+            GVTarget::createWithObject(unit), nullptr, 1);
+        ASSERT_NE(bullet, nullptr);
+        bullet->retain();
+        for (int step = 0; step < 600 && bullet->isInitialised(); ++step) {
+            bullet->update(GVGameplayScene::FIXED_STEP);
+        }
+        EXPECT_FALSE(bullet->isInitialised()) << "the bullet arrived";
+        bullet->release();
+    }
+
+    GVGameplayScene* stage = nullptr;
+    std::vector<std::string> savedPaths;
+};
+
+TEST_F(StageServicesTest, BulletsAndModifiersReachTheStagesUnits) {
+    enter();
+    ASSERT_NE(stage->getLayerEntities(), nullptr);
+    EXPECT_EQ(GVStageServices::getInstalledScene(), stage);
+    GVUnit* unit = walkingEnemy();
+    ASSERT_NE(unit, nullptr);
+
+    const int health = unit->getHealth();
+    ASSERT_GT(health, 10);
+    shoot(unit, 7);
+    EXPECT_EQ(unit->getHealth(), health - 7) << "damage through the unit's own blow";
+
+    // A modifier's blow goes through the unit too.
+    GVModifierFactory::getInstance()->applyModifier(
+        unit, ValueMap{{"key", Value("instant_damage")}, {"damage", Value(3)}, {"damage_type", Value(3)}},
+        1, 0, GVModifierFactory::kNoArmy, nullptr);
+    EXPECT_EQ(unit->getHealth(), health - 10);
+
+    // Skills search the level's army lists.
+    std::vector<GVTarget*> found = GVSkillTargetQueries::get().getUnitsInRange(
+        0, 0, GVSkillSearchType::NORMAL, [unit](GVUnit* u) { return u == unit; }, false, false);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->getObject(), unit);
+    for (GVTarget* record : found) record->release();
+
+    // A swap of sides moves the unit to the player's lists.
+    GVModifierFactory::getInstance()->applyModifier(unit, ValueMap{{"key", Value("swap_army")}}, 1,
+                                                    0, GVModifierFactory::kNoArmy, nullptr);
+    EXPECT_EQ(unit->getArmyType(), 1);
+    bool listed = false;
+    for (const auto& list : stage->getLayerEntities()->getAllyLists()) {
+        listed = listed || list.contains(unit);
+    }
+    EXPECT_TRUE(listed);
+    unit->removeAllModifiers();
+    EXPECT_EQ(unit->getArmyType(), 0);
+
+    shoot(unit, unit->getHealth());
+    EXPECT_TRUE(unit->isDead()) << "a blow of its whole health kills it";
+}
+
+TEST_F(StageServicesTest, AfterTheStageGoesNothingReachesIt) {
+    enter();
+    GVUnit* unit = walkingEnemy();
+    ASSERT_NE(unit, nullptr);
+    unit->retain();
+    const int health = unit->getHealth();
+    leave();
+
+    EXPECT_EQ(GVStageServices::getInstalledScene(), nullptr);
+    EXPECT_FALSE(GVBulletServices::get().receiveDamage);
+    EXPECT_FALSE(GVBulletServices::get().damageUnitsInArea);
+    EXPECT_FALSE(GVModifierHooks::get().receiveDamage);
+    EXPECT_FALSE(GVModifierHooks::get().updateUnitArmy);
+    EXPECT_EQ(GVSkillServices::getOwnerQueries(), nullptr);
+    EXPECT_EQ(GVSkillServices::getSoundPlayer(), nullptr);
+    EXPECT_TRUE(GVSkillTargetQueries::get()
+                    .getUnitsInRange(0, 0, GVSkillSearchType::NORMAL,
+                                     [](GVUnit*) { return true; }, false, false)
+                    .empty());
+    shoot(unit, 5);
+    EXPECT_EQ(unit->getHealth(), health) << "a hit after the stage deals nothing";
+    unit->release();
+}
+
+TEST_F(StageServicesTest, AnOlderSceneGoingLeavesTheNewStagesServices) {
+    GVGameplayScene* other = GVGameplayScene::create();
+    other->retain();
+    enter();
+    GVStageServices::uninstall(other);
+    other->release();
+    EXPECT_EQ(GVStageServices::getInstalledScene(), stage);
+    EXPECT_TRUE(GVBulletServices::get().receiveDamage);
+}
+
+}  // namespace
