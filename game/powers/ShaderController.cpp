@@ -295,7 +295,8 @@ void ShaderController::visit(engine::Renderer* renderer, const engine::Mat4& par
         size_t index = 0;
         for (const auto& [key, texture] : chain_) {
             texture->beginWithClear(0.0f, 0.0f, 0.0f, 0.0f);
-            picture->visit(renderer, transform, 0);
+            // Dirty: the picture is placed afresh in each target.
+            picture->visit(renderer, transform, engine::Node::FLAGS_TRANSFORM_DIRTY);
             texture->end();
             texture->setVisible(++index == chain_.size());
             // The next pass reads this one: its sprite sits at the texture's
