@@ -1,5 +1,4 @@
 #include "game/gameplay/GVGameObject.h"
-#include "game/powers/ShaderController.h"
 #include "game/uikit/GVGameObjectHooks.h"
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "game/uikit/GVUtils.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/powers/GVMovement.h"
+#include "game/powers/ShaderController.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillFactory.h"
 #include "game/uikit/GVExoSkeletonNode.h"

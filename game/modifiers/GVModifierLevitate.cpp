@@ -10,14 +10,15 @@
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 
-using engine::Vec2;
 using engine::ValueMap;
+using engine::Vec2;
 using modifier_values::get;
 using modifier_values::has;
 
 // --- Levitation ---
 
-bool GVModifierLevitate::init(GVGameObject* targetObject, ValueMap data, GVGameObject* sourceObject) {
+bool GVModifierLevitate::init(GVGameObject* targetObject, ValueMap data,
+                              GVGameObject* sourceObject) {
     if (!GVModifier::init(targetObject, std::move(data), sourceObject)) return false;
     pause = get(workingData, "pause_unit").asBool();
     endAsked = false;
@@ -57,8 +58,8 @@ void GVModifierLevitate::startLevitation() {
         if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addDecal(shadow);
         shadow->runAction(engine::ScaleTo::create(1.0f, 1.15f));
     }
-    u->runAction(engine::Sequence::create(
-        {engine::MoveBy::create(1.0f, Vec2(0.0f, 14.0f)), engine::CallFunc::create([this] { bob(); })}));
+    u->runAction(engine::Sequence::create({engine::MoveBy::create(1.0f, Vec2(0.0f, 14.0f)),
+                                           engine::CallFunc::create([this] { bob(); })}));
     u->runAction(engine::RotateBy::create(1.0f, u->isFlippedX() ? 30.0f : -30.0f));
 }
 
@@ -76,8 +77,8 @@ void GVModifierLevitate::bob() {
         }
         return;
     }
-    u->runAction(engine::Sequence::create(
-        {engine::MoveBy::create(1.0f, Vec2(0.0f, -14.0f)), engine::CallFunc::create([this] { land(); })}));
+    u->runAction(engine::Sequence::create({engine::MoveBy::create(1.0f, Vec2(0.0f, -14.0f)),
+                                           engine::CallFunc::create([this] { land(); })}));
     u->runAction(engine::RotateBy::create(1.0f, u->isFlippedX() ? -30.0f : 30.0f));
     if (shadow != nullptr) shadow->runAction(engine::ScaleTo::create(1.0f, 1.0f));
 }
@@ -124,7 +125,8 @@ void GVModifierLevitate::land() {
 
 // --- Intimidation ---
 
-bool GVModifierIntimidation::init(GVGameObject* targetObject, ValueMap data, GVGameObject* sourceObject) {
+bool GVModifierIntimidation::init(GVGameObject* targetObject, ValueMap data,
+                                  GVGameObject* sourceObject) {
     if (!GVModifier::init(targetObject, std::move(data), sourceObject)) return false;
     GVUnit* u = unit.get();
     if (u == nullptr) return true;
@@ -165,12 +167,13 @@ void GVModifierIntimidation::remove() {
 void GVModifierIntimidation::setupFromData() {
     GVModifier::setupFromData();
     if (has(workingData, "speed_factor")) {
-        workingData["speed_factor"] = GVUtils::getFloatForLevel(level, get(description, "speed_factor"));
+        workingData["speed_factor"] =
+            GVUtils::getFloatForLevel(level, get(description, "speed_factor"));
     }
     if (!has(workingData, "stats_data")) return;
     const ValueMap& stats = modifier_values::mapOf(get(workingData, "stats_data"));
-    const std::string id =
-        has(workingData, "id") ? get(workingData, "id").asString() : get(workingData, "key").asString();
+    const std::string id = has(workingData, "id") ? get(workingData, "id").asString()
+                                                  : get(workingData, "key").asString();
     const auto entry = stats.find(id);
     if (entry == stats.end()) return;
     const ValueMap& overrides = modifier_values::mapOf(entry->second);

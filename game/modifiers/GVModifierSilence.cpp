@@ -9,14 +9,18 @@ using engine::ValueMap;
 using modifier_values::get;
 using modifier_values::has;
 
-bool GVModifierSilence::init(GVGameObject* targetObject, ValueMap data, GVGameObject* sourceObject) {
+bool GVModifierSilence::init(GVGameObject* targetObject, ValueMap data,
+                             GVGameObject* sourceObject) {
     if (!GVModifier::init(targetObject, std::move(data), sourceObject)) return false;
     silenceTarget();
     hideSettings = modifier_values::mapOf(get(workingData, "hide"));
     if (!hideSettings.empty() && target != nullptr) {
         GVGameObject* object = target;
         const float delay = get(hideSettings, "hide_delay").asFloat();
-        object->runAction(GVUtils::createDelayedCall([object] { object->setVisible(false); }, delay));
+        engine::Action* hide =
+            GVUtils::createDelayedCall([object] { object->setVisible(false); }, delay);
+        hide->setTag(kHideTag);
+        object->runAction(hide);
     }
     return true;
 }
@@ -47,13 +51,17 @@ void GVModifierSilence::lowerSilence() {
 }
 
 void GVModifierSilence::customRemove() {
-    const bool onFinish =
-        has(workingData, "remove_on_finish_loop") ? get(workingData, "remove_on_finish_loop").asBool() : true;
+    const bool onFinish = has(workingData, "remove_on_finish_loop")
+                              ? get(workingData, "remove_on_finish_loop").asBool()
+                              : true;
     if (onFinish) lowerSilence();
     if (!hideSettings.empty() && target != nullptr) {
         GVGameObject* object = target;
+        // A hiding still to come would outlast the showing.
+        object->stopActionByTag(kHideTag);
         const float delay = get(hideSettings, "show_delay").asFloat();
-        object->runAction(GVUtils::createDelayedCall([object] { object->setVisible(true); }, delay));
+        object->runAction(
+            GVUtils::createDelayedCall([object] { object->setVisible(true); }, delay));
     }
     GVModifier::customRemove();
 }

@@ -9,6 +9,9 @@
 // again only when the last silence has gone.
 class GVModifierSilence : public GVModifier {
 public:
+    // Tag of the delayed hiding of the target.
+    static constexpr int kHideTag = 0x51e;
+
     bool init(GVGameObject* target, engine::ValueMap description, GVGameObject* source) override;
     void customRemove() override;
     void remove() override;

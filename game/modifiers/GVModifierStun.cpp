@@ -76,14 +76,16 @@ void GVModifierStun::startStun() {
             // The first tilt swings halfway; the wobble then swings fully
             // either way. The call holds the unit, not this stun, which may
             // end before the tilt does.
-            auto* tilt = engine::Sequence::create(
-                {engine::RotateBy::create(0.333f, 2.5f), engine::CallFunc::create([u] { runWobble(u); })});
+            auto* tilt =
+                engine::Sequence::create({engine::RotateBy::create(0.333f, 2.5f),
+                                          engine::CallFunc::create([u] { runWobble(u); })});
             tilt->setTag(kWobbleTag);
             u->runAction(tilt);
             rotationAction = tilt;
         }
     }
-    if (has(workingData, "add_custom_fill")) u->setStateValue(get(workingData, "add_custom_fill").asString(), 1);
+    if (has(workingData, "add_custom_fill"))
+        u->setStateValue(get(workingData, "add_custom_fill").asString(), 1);
 }
 
 void GVModifierStun::startWobble() {
@@ -117,7 +119,8 @@ void GVModifierStun::endStun() {
     // A unit that died keeps its skills off; its custom fill goes all the
     // same, so nothing reads it as still stunned.
     if (u->getStunCounter() == 0 && !u->isDead()) u->setCanUseSkills(true);
-    if (has(workingData, "add_custom_fill")) u->setStateValue(get(workingData, "add_custom_fill").asString(), 0);
+    if (has(workingData, "add_custom_fill"))
+        u->setStateValue(get(workingData, "add_custom_fill").asString(), 0);
 }
 
 void GVModifierStun::remove() {
@@ -132,8 +135,10 @@ bool GVModifierFreeze::init(GVGameObject* targetObject, ValueMap data, GVGameObj
     mixAmount = 0.0f;
     if (GVUnit* u = unit.get()) {
         ShaderController* controller = u->getShaderController();
-        freezeTexture = controller != nullptr ? controller->createShaderTexture(kFreezeShader, 0) : nullptr;
-        if (freezeTexture != nullptr) controller->setShaderUniform("freezeMixAmount", mixAmount, freezeTexture);
+        freezeTexture =
+            controller != nullptr ? controller->createShaderTexture(kFreezeShader, 0) : nullptr;
+        if (freezeTexture != nullptr)
+            controller->setShaderUniform("freezeMixAmount", mixAmount, freezeTexture);
     }
     return true;
 }

@@ -5,7 +5,7 @@
 namespace engine {
 class Action;
 class RenderTexture;
-}
+}  // namespace engine
 
 // Takes a unit out of action: its skills are cancelled and held, it stops
 // walking, and it plays its idle animation or is frozen in place, usually

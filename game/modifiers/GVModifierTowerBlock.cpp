@@ -5,9 +5,9 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/RenderTexture.h"
+#include "engine/base/Vec3.h"
 #include "engine/renderer/backend/ProgramCache.h"
 #include "engine/renderer/backend/ProgramState.h"
-#include "engine/base/Vec3.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/modifiers/GVModifierValues.h"
 #include "game/objects/GVCommonObject.h"
@@ -35,7 +35,8 @@ void unblockTower(GVTower* tower) {
 
 // --- Tower block ---
 
-bool GVModifierTowerBlock::init(GVGameObject* targetObject, ValueMap data, GVGameObject* sourceObject) {
+bool GVModifierTowerBlock::init(GVGameObject* targetObject, ValueMap data,
+                                GVGameObject* sourceObject) {
     if (!GVModifier::init(targetObject, std::move(data), sourceObject)) return false;
     GVTower* t = tower.get();
     if (t == nullptr) return true;
@@ -49,12 +50,14 @@ bool GVModifierTowerBlock::init(GVGameObject* targetObject, ValueMap data, GVGam
     mixAmount = 0.0f;
     timerNode = engine::Node::create();
     t->addChild(timerNode);
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene(); scene != nullptr && scene->getMenuObject() == t) {
+    if (GVGameplayScene* scene = GVUtils::getGameplayScene();
+        scene != nullptr && scene->getMenuObject() == t) {
         scene->hideTowerMenu();
         scene->setSelectedObject(nullptr);
     }
     if (get(workingData, "shader").asBool()) {
-        if (engine::backend::ProgramState* state = GVUtils::createProgramStateFromFile(kFreezeShader)) {
+        if (engine::backend::ProgramState* state =
+                GVUtils::createProgramStateFromFile(kFreezeShader)) {
             t->setProgramState(state);
             state->release();
             towerShaderApplied = true;
@@ -69,7 +72,8 @@ void GVModifierTowerBlock::update() {
     GVTower* t = tower.get();
     if (t == nullptr || !towerShaderApplied) return;
     if (engine::backend::ProgramState* state = t->getProgramState()) {
-        state->setUniform(state->getUniformLocation("freezeMixAmount"), &mixAmount, sizeof(mixAmount));
+        state->setUniform(state->getUniformLocation("freezeMixAmount"), &mixAmount,
+                          sizeof(mixAmount));
     }
 }
 
@@ -92,8 +96,10 @@ bool GVModifierTowerBlock::allowsSelection() {
     }
     if (has(workingData, "pay_to_remove") && !unblocking && t != nullptr) {
         if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
-            const engine::Vec2 at = t->getPosition() + engine::Vec2(0.0f, 22.0f) + t->getQuickMenuOffset();
-            scene->showTowerMenu(t, modifier_values::mapOf(get(workingData, "quickmenu")), at.x, at.y);
+            const engine::Vec2 at =
+                t->getPosition() + engine::Vec2(0.0f, 22.0f) + t->getQuickMenuOffset();
+            scene->showTowerMenu(t, modifier_values::mapOf(get(workingData, "quickmenu")), at.x,
+                                 at.y);
         }
     }
     return true;
@@ -108,7 +114,8 @@ void GVModifierTowerBlock::customRemove() {
         // unblocks the tower and then leaves it.
         timerNode->runAction(engine::Sequence::create(
             {engine::DelayTime::create(get(workingData, "unblock_delay").asFloat()),
-             engine::CallFunc::create([t] { unblockTower(t); }), engine::RemoveSelf::create(true)}));
+             engine::CallFunc::create([t] { unblockTower(t); }),
+             engine::RemoveSelf::create(true)}));
     }
     GVModifier::customRemove();
     restoreSpriteProgram();
@@ -142,8 +149,9 @@ void GVModifierTowerBlock::restoreSpriteProgram() {
     towerShaderApplied = false;
     GVTower* t = tower.get();
     if (t == nullptr) return;
-    auto* state = new engine::backend::ProgramState(
-        engine::backend::ProgramCache::getBuiltinProgram(engine::backend::ProgramType::POSITION_TEXTURE_COLOR));
+    auto* state =
+        new engine::backend::ProgramState(engine::backend::ProgramCache::getBuiltinProgram(
+            engine::backend::ProgramType::POSITION_TEXTURE_COLOR));
     t->setProgramState(state);
     state->release();
 }
@@ -164,7 +172,8 @@ bool ModifierFlashHit::init(GVGameObject* targetObject, ValueMap data, GVGameObj
     engine::Vec3 colour(1.0f, 1.0f, 1.0f);
     if (has(workingData, "color")) {
         const ValueMap& c = modifier_values::mapOf(get(workingData, "color"));
-        colour = engine::Vec3(get(c, "red").asFloat(), get(c, "green").asFloat(), get(c, "blue").asFloat());
+        colour = engine::Vec3(get(c, "red").asFloat(), get(c, "green").asFloat(),
+                              get(c, "blue").asFloat());
     }
     controller->setShaderUniform("u_time", elapsed, flashTexture);
     controller->setShaderUniform("u_duration", readOr("duration", 1.0f), flashTexture);

@@ -18,7 +18,8 @@ namespace {
 // Every other modifier of the unit goes, except those whose id the
 // description keeps.
 void removeOtherModifiers(GVUnit* unit, const ValueMap& workingData, GVModifier* self) {
-    unit->removeModifiers(modifier_values::vectorOf(get(workingData, "modifiers_not_remove")), self);
+    unit->removeModifiers(modifier_values::vectorOf(get(workingData, "modifiers_not_remove")),
+                          self);
 }
 
 // Clears the scene's selection when it is the unit; true when it was.
@@ -34,7 +35,8 @@ bool deselectUnit(GVUnit* unit) {
 
 // --- Inactive ---
 
-bool GVModifierUnitInactive::init(GVGameObject* targetObject, ValueMap data, GVGameObject* sourceObject) {
+bool GVModifierUnitInactive::init(GVGameObject* targetObject, ValueMap data,
+                                  GVGameObject* sourceObject) {
     if (!GVModifier::init(targetObject, std::move(data), sourceObject)) return false;
     GVUnit* u = unit.get();
     if (u == nullptr) return true;
@@ -57,7 +59,8 @@ void GVModifierUnitInactive::remove() {
 
 // --- Invisible ---
 
-bool GVModifierUnitInvisible::init(GVGameObject* targetObject, ValueMap data, GVGameObject* sourceObject) {
+bool GVModifierUnitInvisible::init(GVGameObject* targetObject, ValueMap data,
+                                   GVGameObject* sourceObject) {
     if (!GVModifier::init(targetObject, std::move(data), sourceObject)) return false;
     GVUnit* u = unit.get();
     if (u == nullptr) return true;
@@ -73,7 +76,8 @@ void GVModifierUnitInvisible::remove() {
 
 // --- Hide shadow ---
 
-bool GVModifierUnitHideShadow::init(GVGameObject* targetObject, ValueMap data, GVGameObject* sourceObject) {
+bool GVModifierUnitHideShadow::init(GVGameObject* targetObject, ValueMap data,
+                                    GVGameObject* sourceObject) {
     if (!GVModifier::init(targetObject, std::move(data), sourceObject)) return false;
     if (GVUnit* u = unit.get(); u != nullptr && u->getShadowSprite() != nullptr) {
         u->getShadowSprite()->setVisible(false);
@@ -90,12 +94,14 @@ void GVModifierUnitHideShadow::remove() {
 
 // --- Change node ---
 
-bool GVModifierUnitChangeNode::init(GVGameObject* targetObject, ValueMap data, GVGameObject* sourceObject) {
+bool GVModifierUnitChangeNode::init(GVGameObject* targetObject, ValueMap data,
+                                    GVGameObject* sourceObject) {
     if (!GVModifier::init(targetObject, std::move(data), sourceObject)) return false;
     GVUnit* u = unit.get();
     if (u == nullptr) return true;
     if (has(workingData, "datapath")) {
-        const GVPathLocation at = GVUtils::pathLocationFromValueMap(modifier_values::mapOf(get(workingData, "datapath")));
+        const GVPathLocation at =
+            GVUtils::pathLocationFromValueMap(modifier_values::mapOf(get(workingData, "datapath")));
         pathIndex = at.path;
         laneIndex = at.subpath;
         nodeIndex = at.node;
@@ -159,8 +165,10 @@ void ModifierUnitTrapped::startStun() {
         GVModifierHooks& hooks = GVModifierHooks::get();
         if (hooks.releaseBlock) hooks.releaseBlock(u);
     }
-    const float delay = has(workingData, "hide_delay") ? get(workingData, "hide_delay").asFloat() : 0.0033f;
-    auto* hide = engine::Sequence::create({engine::DelayTime::create(delay), engine::Hide::create()});
+    const float delay =
+        has(workingData, "hide_delay") ? get(workingData, "hide_delay").asFloat() : 0.0033f;
+    auto* hide =
+        engine::Sequence::create({engine::DelayTime::create(delay), engine::Hide::create()});
     hide->setTag(kHideTag);
     u->runAction(hide);
     removeOtherModifiers(u, workingData, this);
@@ -185,7 +193,8 @@ void ModifierUnitTrapped::showUnit(float delay) {
     shown = true;
     u->stopActionByTag(kHideTag);
     if (delay > 0.0f) {
-        u->runAction(engine::Sequence::create({engine::DelayTime::create(delay), engine::Show::create()}));
+        u->runAction(
+            engine::Sequence::create({engine::DelayTime::create(delay), engine::Show::create()}));
     } else {
         u->setVisible(true);
     }
@@ -196,7 +205,9 @@ void ModifierUnitTrapped::customRemove() {
     GVUnit* u = unit.get();
     // Planned before the base's end, which may remove the modifier at once.
     if (u != nullptr && !u->isDead()) {
-        showUnit(has(workingData, "end_visible_delay") ? get(workingData, "end_visible_delay").asFloat() : 0.0f);
+        showUnit(has(workingData, "end_visible_delay")
+                     ? get(workingData, "end_visible_delay").asFloat()
+                     : 0.0f);
     }
     GVModifierStun::customRemove();
     release();

@@ -32,10 +32,12 @@ void ModifierSilenceFinalBoss::playCloseAnimations() {
         const ValueMap& data = object->getData();
         if (!has(data, "animation_close")) continue;
         object->stopAllActions();
-        if (engine::Action* close = object->createAnimateAction(get(data, "animation_close").asString())) {
+        if (engine::Action* close =
+                object->createAnimateAction(get(data, "animation_close").asString())) {
             object->runAction(close);
         }
-        if (has(data, "sound_close")) playEffectSound(modifier_values::mapOf(get(data, "sound_close")), object);
+        if (has(data, "sound_close"))
+            playEffectSound(modifier_values::mapOf(get(data, "sound_close")), object);
     }
 }
 

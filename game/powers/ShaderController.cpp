@@ -7,10 +7,10 @@
 #include "engine/base/Mat4.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/ProgramStates.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/renderer/backend/BuiltinShaders.h"
 #include "engine/renderer/backend/PixelFormat.h"
 #include "engine/renderer/backend/ProgramState.h"
-#include "engine/renderer/Texture2D.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVNodeAnimatedByLayers.h"
 
@@ -107,8 +107,8 @@ bool ShaderController::initWithOwner(GVGameObject* owner) {
     owner->addChild(this, -999);
     const AnimationKind kind = owner->getAnimationKind();
     if (kind != KindLayered && kind != KindExoSkeleton && owner->getTexture() != nullptr) {
-        copySprite_ = engine::Sprite::createWithTexture(owner->getTexture(), owner->getTextureRect(),
-                                                        owner->isTextureRectRotated());
+        copySprite_ = engine::Sprite::createWithTexture(
+            owner->getTexture(), owner->getTextureRect(), owner->isTextureRectRotated());
         if (copySprite_ != nullptr) {
             copySprite_->setVisible(false);
             addChild(copySprite_, 999);
@@ -125,8 +125,8 @@ engine::backend::ProgramState* ShaderController::loadProgram(const std::string& 
         return nullptr;
     }
     const std::string source = std::string(kPreamble) + kColourSpace + kNoise + text;
-    engine::backend::ProgramState* state =
-        engine::newProgramStateFromSources(engine::backend::shaders::vsPositionTextureColor, source);
+    engine::backend::ProgramState* state = engine::newProgramStateFromSources(
+        engine::backend::shaders::vsPositionTextureColor, source);
     if (state == nullptr) {
         engine::log("ShaderController: shader \"%s\" does not build", fragmentFile.c_str());
         return nullptr;
@@ -155,7 +155,8 @@ engine::RenderTexture* ShaderController::createShaderTexture(const std::string& 
     const int width = static_cast<int>(size.width);
     const int height = static_cast<int>(size.height);
     if (width < 1 || height < 1) {
-        engine::log("ShaderController: the object has no size to draw \"%s\"", fragmentFile.c_str());
+        engine::log("ShaderController: the object has no size to draw \"%s\"",
+                    fragmentFile.c_str());
         return nullptr;
     }
     engine::backend::ProgramState* state = loadProgram(fragmentFile);
@@ -303,7 +304,8 @@ void ShaderController::visit(engine::Renderer* renderer, const engine::Mat4& par
             // origin, so it is moved to the centre of the next target.
             picture = texture->getSprite();
             const engine::Size size = texture->getSprite()->getContentSize();
-            engine::Mat4::createTranslation(size.width / 2.0f, size.height / 2.0f, 0.0f, &transform);
+            engine::Mat4::createTranslation(size.width / 2.0f, size.height / 2.0f, 0.0f,
+                                            &transform);
         }
         if (sprite) copySprite_->setVisible(false);
     }

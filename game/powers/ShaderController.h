@@ -66,9 +66,9 @@ private:
     engine::Node* preparePicture();
     void restoreOwnerImage();
 
-    engine::Sprite* copySprite_ = nullptr;  // a child; sprite-bodied owners only
+    engine::Sprite* copySprite_ = nullptr;                  // a child; sprite-bodied owners only
     std::multimap<int32_t, engine::RenderTexture*> chain_;  // children of the controller
-    GVGameObject* owner_ = nullptr;  // the parent
+    GVGameObject* owner_ = nullptr;                         // the parent
     float shaderTime_ = 0.0f;
 };
 

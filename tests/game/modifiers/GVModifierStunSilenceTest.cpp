@@ -60,8 +60,8 @@ TEST_F(ControlTest, OverlappingStunsShareTheUnitUntilTheLastEnds) {
 }
 
 TEST_F(ControlTest, StunReleasesOnlyTheBlockOfAUnitThatIsNotBlocked) {
-    GVUnit* enemy = unitOnStage({}, 0);   // block type 1: keeps its blocker
-    GVUnit* soldier = unitOnStage({}, 1); // block type 0, not fighting
+    GVUnit* enemy = unitOnStage({}, 0);    // block type 1: keeps its blocker
+    GVUnit* soldier = unitOnStage({}, 1);  // block type 0, not fighting
     apply(enemy, stun("s", 1.0f));
     apply(soldier, stun("s", 1.0f));
     ASSERT_EQ(released.size(), 1u);
@@ -173,7 +173,8 @@ TEST_F(ControlTest, LevitatedUnitIsUnhurtAndGetsItsFlagsBackWhenItLands) {
         engine::Sprite* shadow = engine::Sprite::create();
         unit->addChild(shadow);
         unit->setShadowSprite(shadow);
-        GVModifier* lift = apply(unit, ValueMap{{"key", Value("levitate")}, {"duration", Value(2.0f)}});
+        GVModifier* lift =
+            apply(unit, ValueMap{{"key", Value("levitate")}, {"duration", Value(2.0f)}});
         ASSERT_NE(lift, nullptr);
         EXPECT_FALSE(unit->receiveDamage(50, 3, 0, nullptr, nullptr, 0.0f));
         EXPECT_EQ(unit->getHealth(), 100);

@@ -3,9 +3,9 @@
 #include "ControlTestSupport.h"
 #include "RendererTestSupport.h"
 #include "SceneGraphTestSupport.h"
-#include "engine/base/EventDispatcher.h"
 #include "engine/2d/RenderTexture.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "game/modifiers/GVModifierSilence.h"
@@ -21,7 +21,8 @@ using namespace control_test;
 class TowerControlTest : public ControlTest {
 protected:
     GVTower* towerOnStage() {
-        GVTower* tower = GVTower::create("archer", ValueMap{}, 0, 1, Vec2(100.0f, 100.0f), Vec2::ZERO);
+        GVTower* tower =
+            GVTower::create("archer", ValueMap{}, 0, 1, Vec2(100.0f, 100.0f), Vec2::ZERO);
         layer->addChild(tower);
         tower->setCanUseSkills(true);
         return tower;
@@ -126,7 +127,8 @@ protected:
         dispatcherWasEnabled = director->getEventDispatcher()->isEnabled();
         test::useWindow(engine::Size(kSize, kSize), engine::Director::Projection::_2D);
         savedPaths = engine::FileUtils::getInstance()->getSearchPaths();
-        engine::FileUtils::getInstance()->addSearchPath(std::string(VELMORA_SOURCE_DIR) + "/bundle");
+        engine::FileUtils::getInstance()->addSearchPath(std::string(VELMORA_SOURCE_DIR) +
+                                                        "/bundle");
     }
     void TearDown() override {
         engine::FileUtils::getInstance()->setSearchPaths(savedPaths);

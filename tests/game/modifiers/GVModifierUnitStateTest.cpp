@@ -113,9 +113,11 @@ TEST_F(ControlTest, ChangeNodeWithADataPathKeepsTheUnitsLane) {
     GVUnit* unit = walker({{"health", Value(100)}}, 4);
     unit->setPathPosition(gvDataPath{0, 1, 4});
     GVModifier* jump = apply(
-        unit, ValueMap{{"key", Value("change_node")},
-                       {"duration", Value(1.0f)},
-                       {"datapath", Value(ValueMap{{"path", Value(0)}, {"subpath", Value(2)}, {"node", Value(9)}})}});
+        unit,
+        ValueMap{{"key", Value("change_node")},
+                 {"duration", Value(1.0f)},
+                 {"datapath",
+                  Value(ValueMap{{"path", Value(0)}, {"subpath", Value(2)}, {"node", Value(9)}})}});
     ASSERT_NE(jump, nullptr);
     jump->remove();
     EXPECT_EQ(unit->getLane(), 1);
@@ -127,8 +129,10 @@ TEST_F(ControlTest, InvisibleAndShadowlessUnitsComeBack) {
     engine::Sprite* shadow = engine::Sprite::create();
     unit->addChild(shadow);
     unit->setShadowSprite(shadow);
-    GVModifier* hidden = apply(unit, ValueMap{{"key", Value("invisible")}, {"duration", Value(1.0f)}});
-    GVModifier* noShadow = apply(unit, ValueMap{{"key", Value("hide_shadow")}, {"duration", Value(1.0f)}});
+    GVModifier* hidden =
+        apply(unit, ValueMap{{"key", Value("invisible")}, {"duration", Value(1.0f)}});
+    GVModifier* noShadow =
+        apply(unit, ValueMap{{"key", Value("hide_shadow")}, {"duration", Value(1.0f)}});
     EXPECT_FALSE(unit->isVisible());
     EXPECT_FALSE(shadow->isVisible());
     noShadow->remove();
