@@ -2,6 +2,9 @@
 // is turned into a pale ice blue and mixed over the picture by
 // "freezeMixAmount" (0 leaves it as it is; the freeze uses 0.65). Alpha is
 // kept, so the outline of the body does not change.
+// Drawn through a shader pass, the common declarations come first; drawn
+// on a sprite of its own, the file declares them itself.
+#ifndef VL_SHADER_PREAMBLE
 #ifdef GL_ES
 precision mediump float;
 #endif
@@ -10,6 +13,7 @@ varying vec4 v_fragmentColor;
 varying vec2 v_texCoord;
 
 uniform sampler2D u_texture;
+#endif
 uniform float freezeMixAmount;
 
 void main()

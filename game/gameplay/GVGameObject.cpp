@@ -17,6 +17,7 @@
 #include "game/uikit/GVUtils.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/powers/GVMovement.h"
+#include "game/powers/ShaderController.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillFactory.h"
 #include "game/uikit/GVExoSkeletonNode.h"
@@ -803,6 +804,18 @@ void GVGameObject::setProgramState(engine::backend::ProgramState* state) {
         engine::Sprite::setProgramState(state);
     }
     for (size_t i = 0; i < attachedUnits.size(); ++i) attachedUnits[i]->setProgramState(state);
+}
+
+ShaderController* GVGameObject::getShaderController() {
+    if (shaderController == nullptr) shaderController = ShaderController::create(this);
+    return shaderController;
+}
+
+void GVGameObject::removeShaderController() {
+    ShaderController* controller = shaderController;
+    if (controller == nullptr) return;
+    shaderController = nullptr;
+    controller->removeFromParentAndCleanup(true);
 }
 
 void GVGameObject::setShaderFloat(const std::string& name, float value) {

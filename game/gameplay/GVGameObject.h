@@ -93,6 +93,12 @@ public:
     virtual engine::ValueMap getInfoData() { return {}; }
     virtual float getDotChance() const { return 0.0f; }
     virtual void setShaderFloat(const std::string& name, float value);
+    // The controller that draws the object through shader passes, made on
+    // first use and kept (a child); `removeShaderController` takes it off
+    // and forgets it.
+    ShaderController* getShaderController();
+    void removeShaderController();
+    bool hasShaderController() const { return shaderController != nullptr; }
     virtual float getHeight() const { return heightOffset; }
     virtual void setHeight(float height) { heightOffset = height; }
     virtual bool canUseSkills() const { return skillsEnabled; }

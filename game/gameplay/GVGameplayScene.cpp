@@ -279,6 +279,35 @@ engine::Node* GVGameplayScene::getStageLayer(const std::string& name) const {
     return nullptr;
 }
 
+void GVGameplayScene::showTowerMenu(GVGameObject* object, const ValueMap& menu, float x, float y) {
+    hideTowerMenu();
+    clearShowAffectedModifiers();
+    menuObject = object;
+    towerMenuData = menu;
+    towerMenuPosition = engine::Vec2(x, y);
+}
+
+void GVGameplayScene::hideTowerMenu() {
+    menuObject = nullptr;
+    towerMenuData.clear();
+}
+
+void GVGameplayScene::addDecal(engine::Node* node) {
+    if (node == nullptr) return;
+    if (layerDecals == nullptr) {
+        engine::log("GVGameplayScene: no decal layer for a decal");
+        return;
+    }
+    layerDecals->addChild(node);
+}
+
+engine::Vec2 GVGameplayScene::getPathNodePosition(int path, int lane, int node) const {
+    if (layerEntities == nullptr) return engine::Vec2::ZERO;
+    const int64_t pathAndLane =
+        static_cast<int64_t>(static_cast<uint32_t>(path)) | (static_cast<int64_t>(lane) << 32);
+    return layerEntities->getPathNodePosition(pathAndLane, node);
+}
+
 // --- Stage services for units ---
 
 gvDataPath GVGameplayScene::findNearestPathNode(const engine::Vec2& point, int range,

@@ -199,6 +199,17 @@ public:
     void setCurrentWaveNumber(int number) { currentWaveNumber = number; }
     GVGameObject* getSelectedObject() const { return selectedObject.get(); }
     void setSelectedObject(GVGameObject* object) { selectedObject = object; }
+    // The in-game tower menu: the object it is open for (null when closed),
+    // the menu record it shows and where it stands.
+    virtual GVGameObject* getMenuObject() const { return menuObject.get(); }
+    const engine::ValueMap& getTowerMenuData() const { return towerMenuData; }
+    const engine::Vec2& getTowerMenuPosition() const { return towerMenuPosition; }
+    void showTowerMenu(GVGameObject* object, const engine::ValueMap& menu, float x, float y);
+    void hideTowerMenu();
+    // Adds a node to the decal layer (nothing without one).
+    void addDecal(engine::Node* node);
+    // The stage point of a node of a lane of a path; the indices must exist.
+    engine::Vec2 getPathNodePosition(int path, int lane, int node) const;
 
     // --- Object lists ---
     void addPreUpdateObject(GVGameObject* object);
@@ -400,6 +411,9 @@ protected:
     engine::Sprite* unitsLut = nullptr;       // retained
     int weatherType = 0;
     GVWeak<GVGameObject> selectedObject;
+    GVWeak<GVGameObject> menuObject;
+    engine::ValueMap towerMenuData;
+    engine::Vec2 towerMenuPosition;
     engine::EventListenerMouse* mouseListener = nullptr;
     int chestGoldPerWave = 0;
     int currentWaveNumber = 0;

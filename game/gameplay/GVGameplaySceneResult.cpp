@@ -120,5 +120,6 @@ void GVGameplayScene::showEndGameMenu() {
 
 void GVGameplayScene::closeInGameMenus() {
     selectedObject = nullptr;
+    hideTowerMenu();
     GVGameplayActions::getInstance()->cancelAction(true);
 }

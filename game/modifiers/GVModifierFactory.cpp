@@ -9,7 +9,12 @@
 #include "game/modifiers/GVModifierInstantDamage.h"
 #include "game/modifiers/GVModifierLayer.h"
 #include "game/modifiers/GVModifierShowAffected.h"
+#include "game/modifiers/GVModifierLevitate.h"
 #include "game/modifiers/GVModifierSilence.h"
+#include "game/modifiers/GVModifierStun.h"
+#include "game/modifiers/GVModifierTowerBlock.h"
+#include "game/modifiers/GVModifierUnitState.h"
+#include "game/modifiers/ModifierSilenceFinalBoss.h"
 #include "game/modifiers/GVModifierSwapArmy.h"
 #include "game/modifiers/ModifierUnitDodge.h"
 #include "game/modifiers/GVModifierValues.h"
@@ -35,6 +40,18 @@ void GVModifierFactory::initTable() {
     registerModifier("modifier_layer", createBasicInstance<GVModifierLayer>);
     registerModifier("modifier_show_affected", createBasicInstance<GVModifierShowAffected>);
     registerModifier("modifier_dodge", createBasicInstance<ModifierUnitDodge>);
+    registerModifier("stun", createBasicInstance<GVModifierStun>);
+    registerModifier("freeze", createBasicInstance<GVModifierFreeze>);
+    registerModifier("levitate", createBasicInstance<GVModifierLevitate>);
+    registerModifier("intimidation", createBasicInstance<GVModifierIntimidation>);
+    registerModifier("inactive", createBasicInstance<GVModifierUnitInactive>);
+    registerModifier("invisible", createBasicInstance<GVModifierUnitInvisible>);
+    registerModifier("hide_shadow", createBasicInstance<GVModifierUnitHideShadow>);
+    registerModifier("change_node", createBasicInstance<GVModifierUnitChangeNode>);
+    registerModifier("stun_trapped", createBasicInstance<ModifierUnitTrapped>);
+    registerModifier("tower_block", createBasicInstance<GVModifierTowerBlock>);
+    registerModifier("flashHit", createBasicInstance<ModifierFlashHit>);
+    registerModifier("silence_final_boss", createBasicInstance<ModifierSilenceFinalBoss>);
 }
 
 void GVModifierFactory::registerModifier(const std::string& key, GVModifierCreator creator) {

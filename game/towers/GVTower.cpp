@@ -1,8 +1,10 @@
 #include "game/towers/GVTower.h"
 
+#include "engine/2d/ActionComposite.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
+#include "game/modifiers/ModifierSilenceFinalBoss.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -49,6 +51,37 @@ bool GVTower::initTower(const std::string& type, const ValueMap& data, int terra
         }
     }
     return true;
+}
+
+engine::Vec2 GVTower::getQuickMenuOffset() const {
+    const auto menu = data.find("quickmenu");
+    if (menu != data.end() && menu->second.getType() == Value::Type::MAP) {
+        const ValueMap& m = menu->second.asValueMap();
+        const auto offset = m.find("offset");
+        if (offset != m.end() && offset->second.getType() == Value::Type::MAP) {
+            const ValueMap& o = offset->second.asValueMap();
+            const auto x = o.find("x");
+            const auto y = o.find("y");
+            return engine::Vec2(x != o.end() ? x->second.asFloat() : 0.0f,
+                                y != o.end() ? y->second.asFloat() : 0.0f);
+        }
+    }
+    return engine::Vec2(0.0f, -5.0f);
+}
+
+void GVTower::runIdleAnimation() {
+    stopAllActions();
+    if (auto* idle = dynamic_cast<engine::ActionInterval*>(createAnimateAction("idle"))) {
+        runAction(engine::RepeatForever::create(idle));
+    }
+}
+
+bool GVTower::usePower() {
+    if (finalBossSilence_ != nullptr) return finalBossSilence_->onTowerTouch();
+    // Every modifier hears of the touch; the tower is selected only while it
+    // can act and none of them refused.
+    const bool allowed = notifyModifiersOfTouch();
+    return canAct_ && allowed;
 }
 
 GVTowerFactory* GVTowerFactory::getInstance() {

@@ -6,6 +6,8 @@
 #include "engine/base/Vec2.h"
 #include "game/gameplay/GVGameObject.h"
 
+class ModifierSilenceFinalBoss;
+
 // A tower on the stage, and the empty holder spot a tower is built on (a
 // tower too). It stands on its holder position with the terrain and army
 // the level gives it; soldiers gather at its rally point.
@@ -28,6 +30,23 @@ public:
     bool isCounted() const { return counted_; }
     void setCounted(bool value) { counted_ = value; }
 
+    // A tower acts (fires, is selected by a touch) only while this is set;
+    // a blocking effect clears it.
+    bool canAct() const { return canAct_; }
+    void setCanAct(bool value) { canAct_ = value; }
+    // Where the quick menu opens relative to the tower: its "quickmenu"
+    // "offset", (0, -5) when absent.
+    engine::Vec2 getQuickMenuOffset() const;
+    // The closing effect of a final boss that owns the tower's touches while
+    // it is attached (it empties the slot when it ends); null when none.
+    ModifierSilenceFinalBoss* getFinalBossSilence() const { return finalBossSilence_; }
+    void setFinalBossSilence(ModifierSilenceFinalBoss* modifier) { finalBossSilence_ = modifier; }
+    // Loops the tower's "idle" animation from the start.
+    void runIdleAnimation();
+    // A touch on the tower: true when it may go on to select the tower.
+    // While a final-boss effect holds the tower, the touch goes to it alone.
+    virtual bool usePower();
+
 protected:
     GVTower() = default;
     bool initTower(const std::string& type, const engine::ValueMap& data, int terrain, int army,
@@ -36,6 +55,8 @@ protected:
 private:
     bool built_ = false;
     bool counted_ = false;
+    bool canAct_ = true;
+    ModifierSilenceFinalBoss* finalBossSilence_ = nullptr;  // one of the tower's modifiers
     int terrain_ = 0;
     int army_ = 1;
     engine::Vec2 rally_;

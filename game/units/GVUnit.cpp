@@ -62,7 +62,17 @@ GVUnit::GVUnit() {
     joinsUpdate = true;
 }
 
-GVUnit::~GVUnit() { clearRoute(); }
+GVUnit::~GVUnit() {
+    clearRoute();
+    if (shadowSprite != nullptr) shadowSprite->release();
+}
+
+void GVUnit::setShadowSprite(engine::Sprite* sprite) {
+    if (sprite == shadowSprite) return;
+    if (sprite != nullptr) sprite->retain();
+    if (shadowSprite != nullptr) shadowSprite->release();
+    shadowSprite = sprite;
+}
 
 bool GVUnit::initWithOwner(const ValueMap& config, GVTower* ownerTower, int unitLevel,
                            const Vec2& position) {
@@ -327,6 +337,21 @@ Vec2 GVUnit::getTargetPosition() const {
 GVUnit* GVUnit::getPartner() const { return partner.get(); }
 
 void GVUnit::setPartner(GVUnit* unit) { partner = unit; }
+
+bool GVUnit::isInMelee(bool mutualOnly) const {
+    GVUnit* other = partner.get();
+    switch (blockType) {
+        case 3:
+            return engaged;
+        case 0:
+            if (other == nullptr || !fighting) return false;
+            return !mutualOnly || other->partner.get() == this;
+        case 1:
+            return other != nullptr && other->fighting;
+        default:
+            return false;
+    }
+}
 
 void GVUnit::releaseBlock() {
     partner.reset();

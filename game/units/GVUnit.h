@@ -238,6 +238,39 @@ public:
     const std::string& getIdleAnimation() const { return idleAnimation; }
     void setStunCounter(int value) { stunCounter = value; }
     int getStunCounter() const { return stunCounter; }
+    // How many stuns wobble the unit and how many hold its node paused; the
+    // first to raise a count starts the effect, the last to lower it ends it.
+    void setRotateCounter(int value) { rotateCounter = value; }
+    int getRotateCounter() const { return rotateCounter; }
+    void setPauseCounter(int value) { pauseCounter = value; }
+    int getPauseCounter() const { return pauseCounter; }
+    // While held, the unit does not resume walking by itself.
+    virtual bool isHeld() const { return held; }
+    virtual void setHeld(bool value) { held = value; }
+    // Back to what the unit did before a hold: walking on when it can,
+    // otherwise (idle when asked) facing its melee partner.
+    void resumeAfterHold(bool runIdle);
+    // Whether the unit is in a melee block: a blocker (type 0) whose partner
+    // fights it (with `mutualOnly`, only as the partner's own blocker), a
+    // blocked unit (type 1) whose blocker fights, or a taunted unit (type 3).
+    bool isInMelee(bool mutualOnly) const;
+    // Plays the walk animation of a facing sector and keeps that sector.
+    void playWalkAnimation(int sector);
+    // The facing sector the walk animation follows (0 when standing).
+    int getWalkAnimationDirection() const { return facingSector; }
+    void setWalkAnimationDirection(int sector) { facingSector = sector; }
+    void setCanBeBlocked(bool value) { canBeBlockedFlag = value; }
+    void setCanBeTargeted(bool value) { canBeTargetedFlag = value; }
+    void setWalkType(int value) { walkType = value; }
+    void setWalkDirection(int value) { walkDirection = value; }
+    // While clear the unit can be neither touched nor selected.
+    bool isTouchable() const { return touchable; }
+    void setTouchable(bool value) { touchable = value; }
+    // The sprite drawn on the ground under the unit, or null. The unit keeps
+    // a reference, so the shadow may be lent to another parent (a lifted
+    // unit leaves it on the ground) and come back.
+    engine::Sprite* getShadowSprite() const { return shadowSprite; }
+    void setShadowSprite(engine::Sprite* sprite);
     GVTower* getOwnerTower() const { return owner; }
     GVUnit* getPartner() const;
     void setPartner(GVUnit* unit);
@@ -330,6 +363,11 @@ protected:
     int32_t facingSector = SectorNone;
     int32_t walkAnimationSector = SectorNone;
     int32_t stunCounter = 0;
+    int32_t rotateCounter = 0;
+    int32_t pauseCounter = 0;
+    bool held = false;
+    bool touchable = true;
+    engine::Sprite* shadowSprite = nullptr;  // retained
     float walkTrailCooldown = 0.0f;
     float walkTrailTimer = 0.0f;
     GVLanePtr laneNodes;

@@ -150,6 +150,7 @@ void GVUnit::headForCurrentNode() {
 }
 
 bool GVUnit::resumeWalking() {
+    if (held) return false;
     if (walkType == WalkStationary || hasActiveSkill() || isStunned() || levitating) return false;
     if (walkType == WalkPath) {
         if (partner.get() != nullptr) return false;
@@ -290,6 +291,22 @@ void GVUnit::runWalkAnimation() {
     stopActions();
     startAnimation(walkAnimationName(facingSector));
     walkAnimationSector = facingSector;
+}
+
+void GVUnit::playWalkAnimation(int sector) {
+    facingSector = sector;
+    walkAnimationSector = sector;
+    startAnimation(walkAnimationName(sector));
+}
+
+void GVUnit::resumeAfterHold(bool runIdle) {
+    if (isMoving()) return;
+    if (resumeWalking()) return;
+    if (runIdle) runIdleAnimation();
+    if (GVUnit* other = partner.get()) {
+        const Vec2 at = other->getPosition();
+        faceTowards(false, at.x, at.y);
+    }
 }
 
 void GVUnit::runIdleAnimation() {

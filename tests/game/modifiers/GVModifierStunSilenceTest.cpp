@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include "ControlTestSupport.h"
+#include "engine/2d/Sprite.h"
+#include "engine/platform/FileUtils.h"
+#include "game/modifiers/GVModifierLevitate.h"
+#include "game/modifiers/GVModifierStun.h"
+#include "game/powers/ShaderController.h"
+
+namespace {
+
+using namespace control_test;
+
+ValueMap stun(const char* id, float duration, ValueMap extra = {}) {
+    extra["key"] = "stun";
+    extra["id"] = id;
+    extra["duration"] = duration;
+    return extra;
+}
+
+// --- Stun and freeze ---
+
+TEST_F(ControlTest, OverlappingStunsShareTheUnitUntilTheLastEnds) {
+    for (bool firstEndsFirst : {true, false}) {
+        SCOPED_TRACE(firstEndsFirst ? "first ends first" : "second ends first");
+        GVUnit* unit = unitOnStage();
+        unit->setCanUseSkills(true);
+        unit->setDestination(Vec2(50.0f, 300.0f));
+        GVModifier* first = apply(unit, stun("a", 0.0f));
+        ASSERT_NE(first, nullptr);
+        EXPECT_FALSE(unit->canUseSkills());
+        EXPECT_FALSE(unit->isMoving());
+        EXPECT_EQ(unit->getCurrentAnimation(), "idle");
+
+        // The second stun neither stops the unit again nor restarts its idle.
+        unit->setDestination(Vec2(60.0f, 300.0f));
+        unit->playWalkAnimation(GVUnit::SectorRight);
+        GVModifier* second = apply(unit, stun("b", 0.0f));
+        ASSERT_NE(second, nullptr);
+        EXPECT_TRUE(unit->isMoving());
+        EXPECT_EQ(unit->getCurrentAnimation(), "walk");
+        EXPECT_EQ(unit->getStunCounter(), 2);
+        EXPECT_EQ(unit->getRotateCounter(), 2);
+
+        runActions(0.5f);  // past the first tilt: the swing runs
+        ASSERT_NE(unit->getActionByTag(GVModifierStun::kWobbleTag), nullptr);
+
+        (firstEndsFirst ? first : second)->remove();
+        EXPECT_TRUE(unit->isStunned());
+        EXPECT_FALSE(unit->canUseSkills());
+        EXPECT_NE(unit->getActionByTag(GVModifierStun::kWobbleTag), nullptr);
+
+        (firstEndsFirst ? second : first)->remove();
+        EXPECT_FALSE(unit->isStunned());
+        EXPECT_TRUE(unit->canUseSkills());
+        EXPECT_EQ(unit->getActionByTag(GVModifierStun::kWobbleTag), nullptr);
+        EXPECT_EQ(unit->getRotation(), 0.0f);
+        EXPECT_EQ(unit->getRotateCounter(), 0);
+    }
+}
+
+TEST_F(ControlTest, StunReleasesOnlyTheBlockOfAUnitThatIsNotBlocked) {
+    GVUnit* enemy = unitOnStage({}, 0);    // block type 1: keeps its blocker
+    GVUnit* soldier = unitOnStage({}, 1);  // block type 0, not fighting
+    apply(enemy, stun("s", 1.0f));
+    apply(soldier, stun("s", 1.0f));
+    ASSERT_EQ(released.size(), 1u);
+    EXPECT_EQ(released[0], soldier);
+}
+
+TEST_F(ControlTest, StunRotateFlagAndPauseUnit) {
+    GVUnit* plain = unitOnStage();
+    apply(plain, stun("s", 1.0f, {{"rotate_unit", Value(false)}, {"pause_unit", Value(true)}}));
+    EXPECT_EQ(plain->getActionByTag(GVModifierStun::kWobbleTag), nullptr);
+    EXPECT_EQ(plain->getPauseCounter(), 1);
+    plain->getModifierById("s", true)->remove();
+    EXPECT_EQ(plain->getPauseCounter(), 0);
+}
+
+TEST_F(ControlTest, StunEndingOnADeadUnitKeepsSkillsOffButClearsItsFill) {
+    GVUnit* unit = unitOnStage();
+    unit->setCanUseSkills(true);
+    GVModifier* s = apply(unit, stun("s", 1.0f, {{"add_custom_fill", Value("dazed")}}));
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(unit->hasStateValue("dazed", 1));
+    unit->setHealth(0);
+    s->remove();
+    EXPECT_FALSE(unit->canUseSkills());
+    EXPECT_TRUE(unit->hasStateValue("dazed", 0));
+    EXPECT_EQ(unit->getStunCounter(), 0);
+}
+
+TEST_F(ControlTest, FreezeFadesInAndLeavesWithItsDuration) {
+    engine::FileUtils::getInstance()->addSearchPath(std::string(VELMORA_SOURCE_DIR) + "/bundle");
+    GVUnit* unit = unitOnStage();
+    unit->setContentSize(engine::Size(8.0f, 8.0f));
+    auto* freeze = dynamic_cast<GVModifierFreeze*>(
+        apply(unit, ValueMap{{"key", Value("freeze")}, {"duration", Value(1.0f)}}));
+    ASSERT_NE(freeze, nullptr);
+    ASSERT_NE(freeze->getFreezeTexture(), nullptr);
+    EXPECT_EQ(unit->getShaderController()->getPassCount(), 1u);
+    EXPECT_EQ(freeze->getMixAmount(), 0.0f);
+    stepModifiers(unit, 1);
+    EXPECT_NEAR(freeze->getMixAmount(), 0.025f, 1e-5f);
+    stepModifiers(unit, 24);
+    EXPECT_LT(freeze->getMixAmount(), 0.65f);
+    stepModifiers(unit, 1);
+    EXPECT_FLOAT_EQ(freeze->getMixAmount(), 0.65f);
+    stepModifiers(unit, 10);
+    EXPECT_FLOAT_EQ(freeze->getMixAmount(), 0.65f);
+    EXPECT_TRUE(unit->isStunned());
+
+    stepModifiers(unit, 40);  // past 1 s
+    EXPECT_EQ(unit->getModifierById("freeze", true), nullptr);
+    EXPECT_FALSE(unit->hasShaderController());
+    EXPECT_FALSE(unit->isStunned());
+}
+
+// --- Silence ---
+
+ValueMap silence(const char* id, float duration, ValueMap extra = {}) {
+    extra["key"] = "silence";
+    extra["id"] = id;
+    extra["duration"] = duration;
+    return extra;
+}
+
+TEST_F(ControlTest, OverlappingSilencesKeepTheTargetSilentUntilTheSecondEnds) {
+    GVUnit* unit = unitOnStage();
+    apply(unit, silence("a", 0.5f));
+    apply(unit, silence("b", 1.0f));
+    EXPECT_EQ(unit->getSilenceCount(), 2);
+    stepModifiers(unit, 40);  // the first has run out
+    EXPECT_EQ(unit->getModifierById("a", true), nullptr);
+    EXPECT_EQ(unit->getSilenceCount(), 1);
+    EXPECT_TRUE(unit->isSilenced());
+    stepModifiers(unit, 40);
+    EXPECT_EQ(unit->getSilenceCount(), 0);
+}
+
+TEST_F(ControlTest, SilenceRemovedEarlyLowersTheCountOnce) {
+    GVUnit* unit = unitOnStage();
+    apply(unit, silence("a", 5.0f));
+    GVModifier* b = apply(unit, silence("b", 5.0f, {{"remove_on_finish_loop", Value(false)}}));
+    b->remove();
+    EXPECT_EQ(unit->getSilenceCount(), 1);
+    EXPECT_TRUE(unit->hasStateValue("canBeSilenced", 1));
+}
+
+TEST_F(ControlTest, SilenceHidesAndShowsItsTargetAfterTheDelays) {
+    GVUnit* unit = unitOnStage();
+    apply(unit, silence("s", 1.0f,
+                        {{"hide", Value(ValueMap{{"hide_delay", Value(0.5f)},
+                                                 {"show_delay", Value(0.2f)}})}}));
+    runActions(0.45f);
+    EXPECT_TRUE(unit->isVisible());
+    runActions(0.1f);
+    EXPECT_FALSE(unit->isVisible());
+    stepModifiers(unit, 61);
+    ASSERT_EQ(unit->getModifierById("s", true), nullptr);
+    runActions(0.15f);
+    EXPECT_FALSE(unit->isVisible());
+    runActions(0.1f);
+    EXPECT_TRUE(unit->isVisible());
+}
+
+// --- Levitation and intimidation ---
+
+TEST_F(ControlTest, LevitatedUnitIsUnhurtAndGetsItsFlagsBackWhenItLands) {
+    for (bool diesWhileFloating : {false, true}) {
+        SCOPED_TRACE(diesWhileFloating ? "dies while floating" : "alive");
+        GVUnit* unit = unitOnStage();
+        engine::Sprite* shadow = engine::Sprite::create();
+        unit->addChild(shadow);
+        unit->setShadowSprite(shadow);
+        GVModifier* lift =
+            apply(unit, ValueMap{{"key", Value("levitate")}, {"duration", Value(2.0f)}});
+        ASSERT_NE(lift, nullptr);
+        EXPECT_FALSE(unit->receiveDamage(50, 3, 0, nullptr, nullptr, 0.0f));
+        EXPECT_EQ(unit->getHealth(), 100);
+        EXPECT_FALSE(unit->canBeBlocked());
+        EXPECT_FALSE(unit->canBeTargeted());
+        EXPECT_NE(shadow->getParent(), unit);  // left on the ground
+        runActions(1.5f);
+        EXPECT_NEAR(unit->getPositionY(), 300.0f + 12.0f, 2.01f);
+
+        if (diesWhileFloating) unit->setHealth(0);
+        lift->remove();
+        EXPECT_FALSE(unit->canBeTargeted());  // still sinking
+        runActions(2.1f);
+        EXPECT_EQ(unit->getModifierById("levitate", true), nullptr);
+        EXPECT_TRUE(unit->canBeBlocked());
+        EXPECT_TRUE(unit->canBeTargeted());
+        EXPECT_EQ(unit->getReceivedDamageFactor(), 1.0f);
+        EXPECT_EQ(shadow->getParent(), unit);
+        EXPECT_NEAR(unit->getPositionY(), 300.0f, 0.01f);
+        if (!diesWhileFloating) {
+            EXPECT_TRUE(unit->receiveDamage(50, 3, 0, nullptr, nullptr, 0.0f));
+            EXPECT_EQ(unit->getHealth(), 50);
+        }
+    }
+}
+
+TEST_F(ControlTest, IntimidationTurnsAnEnemyBackUntilItReachesTheStart) {
+    loadPaths({level_test::pathRecord(20)});
+    GVUnit* enemy = walker({{"health", Value(100)}}, 5, 0);
+    GVModifier* fear = apply(enemy, ValueMap{{"key", Value("intimidation")},
+                                             {"duration", Value(10.0f)},
+                                             {"speed_factor", Value(1.5f)}});
+    ASSERT_NE(fear, nullptr);
+    EXPECT_EQ(enemy->getWalkDirection(), 1);
+    EXPECT_FLOAT_EQ(enemy->getSpeedFactor(), 1.5f);
+    EXPECT_FALSE(enemy->canBeBlocked());
+    stepModifiers(enemy, 1);
+    EXPECT_NE(enemy->getModifierById("intimidation", true), nullptr);
+
+    enemy->setPathPosition(gvDataPath{0, 0, 0});
+    stepModifiers(enemy, 1);
+    EXPECT_EQ(enemy->getModifierById("intimidation", true), nullptr);
+    EXPECT_EQ(enemy->getWalkDirection(), 0);
+    EXPECT_FLOAT_EQ(enemy->getSpeedFactor(), 1.0f);
+    EXPECT_TRUE(enemy->canBeBlocked());
+
+    // A unit of the player's army turns to direction 0 and is never freed
+    // early.
+    GVUnit* ally = walker({{"health", Value(100)}}, 0, 1, 1);
+    apply(ally, ValueMap{{"key", Value("intimidation")}, {"duration", Value(10.0f)}});
+    EXPECT_EQ(ally->getWalkDirection(), 0);
+    stepModifiers(ally, 2);
+    EXPECT_NE(ally->getModifierById("intimidation", true), nullptr);
+}
+
+}  // namespace
