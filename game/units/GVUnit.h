@@ -13,6 +13,7 @@ class GVAStarNode;
 class GVModifierShield;
 class GVSkill;
 class GVSkillShield;
+class GVSkillUnitAnimationDodge;
 class GVTower;
 
 // Every walking or flying creature of a stage: enemies that walk the paths,
@@ -153,6 +154,12 @@ public:
     void setShieldSkill(GVSkillShield* skill) { shieldSkill = skill; }
     GVSkill* getRecentlyDamagedSkill() const { return recentlyDamagedSkill; }
     void setRecentlyDamagedSkill(GVSkill* skill) { recentlyDamagedSkill = skill; }
+    // The skill a melee hit asks before it lands; registered by that skill.
+    GVSkillUnitAnimationDodge* getDodgeSkill() const { return dodgeSkill; }
+    void setDodgeSkill(GVSkillUnitAnimationDodge* skill) { dodgeSkill = skill; }
+    // The skill that brings the unit back after death; registered by it.
+    GVSkill* getRespawnSkill() const { return respawnSkill; }
+    void setRespawnSkill(GVSkill* skill) { respawnSkill = skill; }
     // Skills told of every hit (after the health changed).
     void addDamageListener(GVSkill* skill);
     bool isStealthed() const { return stealthed; }
@@ -188,6 +195,8 @@ public:
     void forgetObject(GVGameObject* object) override;
     void setGems(int value) { gems = value; }
     bool isDeathAnimationFinished() const { return deathAnimationFinished; }
+    // The death animation played is this prefix followed by "Death".
+    void setDeathPrefix(const std::string& prefix) { deathPrefix = prefix; }
     bool isKeepCorpse() const { return keepCorpse; }
     void setKeepCorpse(bool value) { keepCorpse = value; }
     // Whether the death has been announced (event, rewards) and not undone
@@ -239,6 +248,13 @@ public:
     void setPartner(GVUnit* unit);
     bool isEngaged() const { return engaged; }
     bool isFighting() const { return fighting; }
+    // Engaged in a melee block: a blocker (type 0) fighting its partner
+    // (with `mutualOnly`, only when it is that partner's own blocker), a
+    // blocked unit (type 1) whose blocker fights, or an engaged type 3 unit.
+    bool isInMelee(bool mutualOnly) const;
+    // Held by a living (or invulnerable) enemy partner that is itself
+    // partnered, with this unit for a blocked unit (type 1).
+    bool isBlockedByEnemy() const;
 
     // The accessor pairs of the unit, in their slot order.
     bool isSpawningOnDeath() const { return spawningOnDeath; }
@@ -410,6 +426,8 @@ protected:
     // Damage and death.
     GVSkillShield* shieldSkill = nullptr;     // one of the unit's own skills
     GVSkill* recentlyDamagedSkill = nullptr;  // one of the unit's own skills
+    GVSkillUnitAnimationDodge* dodgeSkill = nullptr;  // one of the unit's own skills
+    GVSkill* respawnSkill = nullptr;                  // one of the unit's own skills
     std::vector<GVSkill*> damageListeners;    // the unit's own skills
     bool stealthed = false;
     bool counted = false;
