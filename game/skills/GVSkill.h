@@ -136,6 +136,9 @@ public:
     void assignDataValue(const std::string& key, const engine::Value& value);
     // The owner has just received damage.
     virtual void onDamageReceived() {}
+    // An attack of this skill has dealt `damage` to `target` (the callback
+    // attacks hand to `GVUnit::receiveDamage`); nothing by default.
+    virtual void onDamageReceived(GVUnit* /*target*/, int /*damage*/) {}
     int getLevel() const { return level; }
     int getInitialLevel() const { return initialLevel; }
     int getMaxLevel() const;
