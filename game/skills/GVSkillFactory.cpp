@@ -4,6 +4,9 @@
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/unit/GVSkillUnitAnimationDodge.h"
+#include "game/skills/unit/GVSkillUnitAttack.h"
+#include "game/skills/unit/GVSkillUnitModifierOnDeath.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -75,7 +78,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"overheat", "GVSkillUnitOverheat", nullptr},
     {"heal", "GVSkillUnitAnimationHeal", nullptr},
     {"refresh_recently_damaged", "GVSkillUnitPassiveRefreshRecentlyDamaged", nullptr},
-    {"dodge", "GVSkillUnitAnimationDodge", nullptr},
+    {"dodge", "GVSkillUnitAnimationDodge", &createBasicInstance<GVSkillUnitAnimationDodge>},
     {"buried", "GVSkillUnitBuried", nullptr},
     {"stealth", "GVSkillUnitStealth", nullptr},
     {"spawner", "GVSkillUnitObjectsSpawner", nullptr},
@@ -90,7 +93,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"modifier_on_melee", "GVSkillUnitPassiveAddModifierOnMelee", nullptr},
     {"aura", "GVSkillUnitPassiveAura", nullptr},
     {"melee_swap_by_health", "GVSkillUnitPassiveMeleeSkillSwapByHealth", nullptr},
-    {"area_modifier_death", "GVSkillUnitModifierOnDeath", nullptr},
+    {"area_modifier_death", "GVSkillUnitModifierOnDeath", &createBasicInstance<GVSkillUnitModifierOnDeath>},
     {"area_spawn", "GVSkillUnitAnimationNecromancer", nullptr},
     {"teleport_rally", "GVSkillUnitTeleport", nullptr},
     {"unit_main_data", "GVSkillUnitMainData", nullptr},
@@ -105,7 +108,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"dron_follow", "GVSkillUnitAttackFollowing", nullptr},
     {"move_to_kill", "GVSkillUnitMoveToTargetAndInstakill", nullptr},
     {"follow", "GVSkillUnitFollowParent", nullptr},
-    {"unit_attack", "GVSkillUnitAttack", nullptr},
+    {"unit_attack", "GVSkillUnitAttack", &createBasicInstance<GVSkillUnitAttack>},
     {"range_with_charge", "GVSkillUnitAnimationRangeWithCharge", nullptr},
     {"launch_waves", "GVSkillUnitLaunchWaves", nullptr},
     {"respawn_partner", "GVSkillUnitRespawnToPartner", nullptr},
