@@ -7,6 +7,7 @@
 #include "game/skills/unit/GVSkillUnitAnimationDodge.h"
 #include "game/skills/unit/GVSkillUnitAttack.h"
 #include "game/skills/unit/GVSkillUnitModifierOnDeath.h"
+#include "game/skills/unit/GVSkillUnitRespawn.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -69,7 +70,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"melee", "GVSkillUnitAnimationMelee", nullptr},
     {"melee_combo", "SkillUnitAnimationMeleeCombo", nullptr},
     {"regeneration", "GVSkillUnitPassiveIdleRegeneration", nullptr},
-    {"respawn", "GVSkillUnitRespawn", nullptr},
+    {"respawn", "GVSkillUnitRespawn", &createBasicInstance<GVSkillUnitRespawn>},
     {"idle_flip", "GVSkillUnitPassiveIdleFlip", nullptr},
     {"level_up", "GVSkillSimpleAnimation", nullptr},
     {"lifetime", "GVSkillUnitPassiveLifetime", nullptr},
@@ -111,7 +112,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"unit_attack", "GVSkillUnitAttack", &createBasicInstance<GVSkillUnitAttack>},
     {"range_with_charge", "GVSkillUnitAnimationRangeWithCharge", nullptr},
     {"launch_waves", "GVSkillUnitLaunchWaves", nullptr},
-    {"respawn_partner", "GVSkillUnitRespawnToPartner", nullptr},
+    {"respawn_partner", "GVSkillUnitRespawnToPartner", &createBasicInstance<GVSkillUnitRespawnToPartner>},
     {"deattach_on_death", "GVSkillUnitPassiveDettachFromTower", nullptr},
     {"fly", "GVSkillUnitFly", nullptr},
     {"destroy_on_touch", "GVSkillUnitDestroyOnTouch", nullptr},
