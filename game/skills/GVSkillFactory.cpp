@@ -6,6 +6,7 @@
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/GVSkillUnitAnimation.h"
 #include "game/skills/unit/GVSkillUnitAnimationDodge.h"
+#include "game/skills/unit/GVSkillUnitAnimationMelee.h"
 #include "game/skills/unit/GVSkillUnitAttack.h"
 #include "game/skills/unit/GVSkillUnitModifierOnDeath.h"
 #include "game/skills/unit/GVSkillUnitRespawn.h"
@@ -68,7 +69,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"magnetron_attraction", "SkillTowerMagnetronAttraction", nullptr},
     {"range_unit", "GVSkillUnitAnimationRange", nullptr},
     {"range_unit_on_floor", "SkillUnitAnimationRangeOnFloor", nullptr},
-    {"melee", "GVSkillUnitAnimationMelee", nullptr},
+    {"melee", "GVSkillUnitAnimationMelee", &createBasicInstance<GVSkillUnitAnimationMelee>},
     {"melee_combo", "SkillUnitAnimationMeleeCombo", nullptr},
     {"regeneration", "GVSkillUnitPassiveIdleRegeneration", nullptr},
     {"respawn", "GVSkillUnitRespawn", &createBasicInstance<GVSkillUnitRespawn>},
@@ -121,7 +122,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"spawn_unit_on_death", "GVSkillUnitSpawnUnitOnDeath", nullptr},
     {"spawn_on_death_with_effect", "GVSkillUnitSpawnUnitOnDeathWithEffect", nullptr},
     {"spawn_projectile_on_death", "GVSkillSpawnProjectileOnDeath", nullptr},
-    {"melee_instakill", "GVSkillUnitAnimationMeleeInstakill", nullptr},
+    {"melee_instakill", "GVSkillUnitAnimationMeleeInstakill", &createBasicInstance<GVSkillUnitAnimationMeleeInstakill>},
     {"modifier_on_self", "GVSkillUnitAnimationModifierOnSelf", nullptr},
     {"modifier_on_self_no_anim", "SkillUnitModifierOnSelf", nullptr},
     {"spiked_armor", "GVSkillUnitSpikedArmor", nullptr},

@@ -279,6 +279,10 @@ GVSkillUnitRespawnToPartner* GVSkillUnitRespawnToPartner::create(GVGameObject* o
     return createSkillObject<GVSkillUnitRespawnToPartner>(owner, std::move(record));
 }
 
+GVUnit* GVSkillUnitRespawnToPartner::getPartnerUnit() const {
+    return dynamic_cast<GVUnit*>(partner.get());
+}
+
 void GVSkillUnitRespawnToPartner::start() {
     GVSkill::start();
     GVGameObject* ownerObject = getOwner();
@@ -324,7 +328,7 @@ void GVSkillUnitRespawnToPartner::respawn() {
     pending = false;
     GVUnit* unit = getOwnerAsUnit();
     if (unit == nullptr) return;
-    GVUnit* standIn = partner.get();
+    GVUnit* standIn = getPartnerUnit();
     GVTower* tower = unit->getOwnerTower();
     // Without a partner to relieve or a tower to come out of, the owner
     // comes back where it stands.
@@ -343,7 +347,7 @@ void GVSkillUnitRespawnToPartner::respawn() {
 
 void GVSkillUnitRespawnToPartner::spawnWalker() {
     GVUnit* unit = getOwnerAsUnit();
-    GVUnit* standIn = partner.get();
+    GVUnit* standIn = getPartnerUnit();
     GVTower* tower = unit ? unit->getOwnerTower() : nullptr;
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     if (unit == nullptr) return;
@@ -378,7 +382,7 @@ void GVSkillUnitRespawnToPartner::spawnWalker() {
 void GVSkillUnitRespawnToPartner::onWalkerArrived() {
     GVUnit* unit = getOwnerAsUnit();
     if (unit == nullptr) return;
-    if (GVUnit* standIn = partner.get()) {
+    if (GVUnit* standIn = getPartnerUnit()) {
         unit->setPosition(standIn->getPosition());
         if (GVTower* tower = unit->getOwnerTower()) {
             unit->setFlippedX(standIn->getPositionX() < tower->getPositionX());
