@@ -7,6 +7,7 @@
 #include "game/skills/GVSkillUnitAnimation.h"
 #include "game/skills/unit/GVSkillUnitAnimationDodge.h"
 #include "game/skills/unit/GVSkillUnitAnimationMelee.h"
+#include "game/skills/unit/GVSkillUnitAnimationMultipleTargetOnArea.h"
 #include "game/skills/unit/GVSkillUnitAttack.h"
 #include "game/skills/unit/GVSkillUnitModifierOnDeath.h"
 #include "game/skills/unit/GVSkillUnitRespawn.h"
@@ -79,7 +80,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"repair", "GVSkillUnitRepair", nullptr},
     {"transform_on_melee", "GVSkillUnitTransformOnMelee", nullptr},
     {"overheat", "GVSkillUnitOverheat", nullptr},
-    {"heal", "GVSkillUnitAnimationHeal", nullptr},
+    {"heal", "GVSkillUnitAnimationHeal", &createBasicInstance<GVSkillUnitAnimationHeal>},
     {"refresh_recently_damaged", "GVSkillUnitPassiveRefreshRecentlyDamaged", nullptr},
     {"dodge", "GVSkillUnitAnimationDodge", &createBasicInstance<GVSkillUnitAnimationDodge>},
     {"buried", "GVSkillUnitBuried", nullptr},
@@ -88,8 +89,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"spawner_replicant", "GVSkillUnitSpawnerReplicant", nullptr},
     {"respawn_away_from_path", "GVSkillUnitRespawnAwayFromPath", nullptr},
     {"spawn", "GVSkillUnitSpawn", nullptr},
-    {"multiple_targets_on_area", "GVSkillUnitAnimationMultipleTargetOnArea", nullptr},
-    {"multiple_targets_on_area_all", "GVSkillUnitAnimationMultipleTargetOnAreaAll", nullptr},
+    {"multiple_targets_on_area", "GVSkillUnitAnimationMultipleTargetOnArea", &createBasicInstance<GVSkillUnitAnimationMultipleTargetOnArea>},
+    {"multiple_targets_on_area_all", "GVSkillUnitAnimationMultipleTargetOnAreaAll", &createBasicInstance<GVSkillUnitAnimationMultipleTargetOnAreaAll>},
     {"multiple_targets_on_area_on_target", "SkillUnitAnimationMultipleTargetOnAreaOnTarget",
      nullptr},
     {"rally_delay", "GVSkillUnitRallyDelay", nullptr},
