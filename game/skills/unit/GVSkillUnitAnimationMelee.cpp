@@ -3,7 +3,6 @@
 #include <climits>
 
 #include "engine/2d/ActionInterval.h"
-
 #include "game/app/GameSettings.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
@@ -45,8 +44,7 @@ void insertStatsItems(Value& modifier, const Value& items) {
 
 }  // namespace
 
-GVSkillUnitAnimationMelee* GVSkillUnitAnimationMelee::create(GVGameObject* owner,
-                                                             ValueMap record) {
+GVSkillUnitAnimationMelee* GVSkillUnitAnimationMelee::create(GVGameObject* owner, ValueMap record) {
     return createSkillObject<GVSkillUnitAnimationMelee>(owner, std::move(record));
 }
 
@@ -58,9 +56,8 @@ bool GVSkillUnitAnimationMelee::init(GVGameObject* ownerObject, ValueMap record)
     extraHitIndex = 0;
     damageType = get(data, "damage_type").asInt();
     const Value& sound = get(data, "melee_sound");
-    meleeSound = skill_record::isMap(sound)
-                     ? sound.asValueMap()
-                     : ValueMap{{"id", Value("group_generic_combat")}};
+    meleeSound = skill_record::isMap(sound) ? sound.asValueMap()
+                                            : ValueMap{{"id", Value("group_generic_combat")}};
     modifier = get(data, "modifier");
     if (skill_record::isMap(get(data, "area"))) {
         const ValueMap& area = get(data, "area").asValueMap();
@@ -101,8 +98,10 @@ void GVSkillUnitAnimationMelee::loadLevelValues() {
         damageMin = damageMax =
             static_cast<int>(share * GVUtils::getFloatForLevel(level, get(data, "damage")));
     } else {
-        damageMin = static_cast<int>(share * GVUtils::getFloatForLevel(level, get(data, "damage_min")));
-        damageMax = static_cast<int>(share * GVUtils::getFloatForLevel(level, get(data, "damage_max")));
+        damageMin =
+            static_cast<int>(share * GVUtils::getFloatForLevel(level, get(data, "damage_min")));
+        damageMax =
+            static_cast<int>(share * GVUtils::getFloatForLevel(level, get(data, "damage_max")));
     }
     ignoreArmorPoints = GVUtils::getIntForLevel(level, get(data, "ignore_armor_points"));
     if (has(data, "penetration")) penetration = get(data, "penetration").asFloat();
@@ -235,7 +234,7 @@ void GVSkillUnitAnimationMelee::singleHit(GVUnit* victim) {
         Vec2 offset = melee_effects::pointOf(get(resolved, "offset"));
         if (unit->isFlippedX()) offset.x = -offset.x;
         const Vec2 base = boolOr(resolved, "use_hit_position", false) ? victim->getHitPosition()
-                                                                       : unit->getPosition();
+                                                                      : unit->getPosition();
         placeHitFx(resolved, base + offset);
     }
     // Spiked armour on the victim would strike back here; no unit carries
@@ -295,8 +294,8 @@ void GVSkillUnitAnimationMelee::spawnOnDeath(GVUnit* victim) {
     const std::string type = get(spawn, "unit").asString();
     if (boolOr(spawn, "walk_type_on_path", false)) {
         const gvDataPath place = victim->getPathPosition(false, 0);
-        const int64_t pathAndLane = (static_cast<int64_t>(place.subpath) << 32) |
-                                    static_cast<uint32_t>(place.path);
+        const int64_t pathAndLane =
+            (static_cast<int64_t>(place.subpath) << 32) | static_cast<uint32_t>(place.path);
         const Vec2 at = victim->getDeathPosition();
         layer->spawnUnit(type, pathAndLane, place.node, unit->getArmyType(), 0, true, 0, at.x, at.y,
                          boolOr(spawn, "without_gold", false), "spawn");
@@ -311,7 +310,8 @@ void GVSkillUnitAnimationMelee::finish() {
     GVUnit* unit = getAnimatedUnit();
     if (unit != nullptr && !unit->isBlockedByEnemy() && !endAnimation.empty()) {
         firstTimeAnimation = configuredFirstTimeAnimation;
-        auto* animate = dynamic_cast<engine::FiniteTimeAction*>(unit->createAnimateAction(endAnimation));
+        auto* animate =
+            dynamic_cast<engine::FiniteTimeAction*>(unit->createAnimateAction(endAnimation));
         float length = 0.0f;
         if (animate != nullptr) {
             length = animate->getDuration();
@@ -325,8 +325,8 @@ void GVSkillUnitAnimationMelee::finish() {
 
 // --- Instakill ---
 
-GVSkillUnitAnimationMeleeInstakill* GVSkillUnitAnimationMeleeInstakill::create(
-    GVGameObject* owner, ValueMap record) {
+GVSkillUnitAnimationMeleeInstakill* GVSkillUnitAnimationMeleeInstakill::create(GVGameObject* owner,
+                                                                               ValueMap record) {
     return createSkillObject<GVSkillUnitAnimationMeleeInstakill>(owner, std::move(record));
 }
 
@@ -390,4 +390,6 @@ void GVSkillUnitAnimationMeleeInstakill::execAction() {
     playSound(meleeSound);
 }
 
-void GVSkillUnitAnimationMeleeInstakill::finish() { GVSkillUnitAnimation::finish(); }
+void GVSkillUnitAnimationMeleeInstakill::finish() {
+    GVSkillUnitAnimation::finish();
+}

@@ -78,8 +78,7 @@ private:
 // health share has fallen below "life_activation".
 class GVSkillUnitAnimationMeleeInstakill : public GVSkillUnitAnimationMelee {
 public:
-    static GVSkillUnitAnimationMeleeInstakill* create(GVGameObject* owner,
-                                                      engine::ValueMap record);
+    static GVSkillUnitAnimationMeleeInstakill* create(GVGameObject* owner, engine::ValueMap record);
 
     bool init(GVGameObject* owner, engine::ValueMap record) override;
     void loadLevelValues() override;

@@ -62,7 +62,8 @@ bool GVSkillUnitAnimationMultipleTargetOnArea::init(GVGameObject* ownerObject, V
         ignoreArmorPoints = skill_record::intOr(area, "ignore_armor_points", 0);
     }
     sideMode = 0;
-    if (has(data, "center_offset")) centerOffset = melee_effects::pointOf(get(data, "center_offset"));
+    if (has(data, "center_offset"))
+        centerOffset = melee_effects::pointOf(get(data, "center_offset"));
     dontFlipOffsetY = boolOr(data, "dont_flip_offset_y", false);
     areaInstakill = boolOr(data, "area_instakill", false);
     hasRange = has(data, "range");
@@ -97,8 +98,7 @@ Vec2 GVSkillUnitAnimationMultipleTargetOnArea::getCenterOffset() const {
 
 int GVSkillUnitAnimationMultipleTargetOnArea::targetArmyOfOwner() const {
     GVGameObject* ownerObject = getOwner();
-    return GVLayerEntities::getTargetArmy(ownerObject ? ownerObject->getArmyType() : 1,
-                                          targetArmy);
+    return GVLayerEntities::getTargetArmy(ownerObject ? ownerObject->getArmyType() : 1, targetArmy);
 }
 
 bool GVSkillUnitAnimationMultipleTargetOnArea::canStart() {
@@ -358,8 +358,7 @@ bool GVSkillUnitAnimationHeal::isInCrowdRange(GVUnit* unit, const Vec2& point) {
 
 GVSkillUnitAnimationMultipleTargetOnAreaAll* GVSkillUnitAnimationMultipleTargetOnAreaAll::create(
     GVGameObject* owner, ValueMap record) {
-    return createSkillObject<GVSkillUnitAnimationMultipleTargetOnAreaAll>(owner,
-                                                                          std::move(record));
+    return createSkillObject<GVSkillUnitAnimationMultipleTargetOnAreaAll>(owner, std::move(record));
 }
 
 bool GVSkillUnitAnimationMultipleTargetOnAreaAll::canStart() {

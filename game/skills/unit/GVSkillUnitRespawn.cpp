@@ -64,7 +64,9 @@ GVSkillUnitRespawn::~GVSkillUnitRespawn() {
     }
 }
 
-GVUnit* GVSkillUnitRespawn::getOwnerAsUnit() const { return dynamic_cast<GVUnit*>(getOwner()); }
+GVUnit* GVSkillUnitRespawn::getOwnerAsUnit() const {
+    return dynamic_cast<GVUnit*>(getOwner());
+}
 
 bool GVSkillUnitRespawn::isStageHero() const {
     GVUnit* unit = getOwnerAsUnit();
@@ -148,7 +150,8 @@ void GVSkillUnitRespawn::start() {
         const Vec2 local = GVUtils::offsetFromAnchor(ownerObject, offset.x, offset.y);
         if (has(description, "layer")) {
             const Vec2 at = ownerObject->convertToWorldSpace(local);
-            if (engine::Node* layer = GVUtils::getLayerByName(get(description, "layer").asString())) {
+            if (engine::Node* layer =
+                    GVUtils::getLayerByName(get(description, "layer").asString())) {
                 if (GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
                         description, nullptr, ownerObject, at.x, at.y)) {
                     layer->addChild(object);
@@ -175,7 +178,9 @@ bool GVSkillUnitRespawn::onDeath(bool /*withAnimation*/) {
     return true;
 }
 
-ValueMap GVSkillUnitRespawn::getStatsInfo() { return ValueMap{{"respawn", Value(time)}}; }
+ValueMap GVSkillUnitRespawn::getStatsInfo() {
+    return ValueMap{{"respawn", Value(time)}};
+}
 
 void GVSkillUnitRespawn::respawn() {
     pending = false;
