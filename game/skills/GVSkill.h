@@ -136,6 +136,9 @@ public:
     void assignDataValue(const std::string& key, const engine::Value& value);
     // The owner has just received damage.
     virtual void onDamageReceived() {}
+    // An attack of this skill has dealt `damage` to `target` (the callback
+    // attacks hand to `GVUnit::receiveDamage`); nothing by default.
+    virtual void onDamageReceived(GVUnit* /*target*/, int /*damage*/) {}
     int getLevel() const { return level; }
     int getInitialLevel() const { return initialLevel; }
     int getMaxLevel() const;
@@ -276,6 +279,9 @@ protected:
     // Runs `call` on `node` after `delay` seconds, unless this skill was
     // taken off its owner or destroyed in the meantime.
     void scheduleOn(engine::Node* node, float delay, std::function<void()> call);
+    // `call` wrapped so that it does nothing once this skill was taken off
+    // its owner or destroyed; for callbacks handed to actions on the owner.
+    std::function<void()> guardCall(std::function<void()> call) const;
     // The owner when it is a unit / a tower (null otherwise).
     GVGameObject* getOwnerUnit() const { return ownerUnit.get(); }
 

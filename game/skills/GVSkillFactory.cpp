@@ -4,6 +4,13 @@
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/GVSkillUnitAnimation.h"
+#include "game/skills/unit/GVSkillUnitAnimationDodge.h"
+#include "game/skills/unit/GVSkillUnitAnimationMelee.h"
+#include "game/skills/unit/GVSkillUnitAnimationMultipleTargetOnArea.h"
+#include "game/skills/unit/GVSkillUnitAttack.h"
+#include "game/skills/unit/GVSkillUnitModifierOnDeath.h"
+#include "game/skills/unit/GVSkillUnitRespawn.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -15,7 +22,7 @@ namespace {
 const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"dummy", "GVSkill", &createBasicInstance<GVSkill>},
     {"simple_animation", "GVSkillSimpleAnimation", nullptr},
-    {"unit_animation", "GVSkillUnitAnimation", nullptr},
+    {"unit_animation", "GVSkillUnitAnimation", &createBasicInstance<GVSkillUnitAnimation>},
     {"unit_animation_one_time", "GVSkillUnitAnimationOneTime", nullptr},
     {"range", "GVSkillTowerSimpleAnimationRange", nullptr},
     {"range_rally_on_unit", "SkillTowerRangeRallyOnUnit", nullptr},
@@ -63,34 +70,34 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"magnetron_attraction", "SkillTowerMagnetronAttraction", nullptr},
     {"range_unit", "GVSkillUnitAnimationRange", nullptr},
     {"range_unit_on_floor", "SkillUnitAnimationRangeOnFloor", nullptr},
-    {"melee", "GVSkillUnitAnimationMelee", nullptr},
+    {"melee", "GVSkillUnitAnimationMelee", &createBasicInstance<GVSkillUnitAnimationMelee>},
     {"melee_combo", "SkillUnitAnimationMeleeCombo", nullptr},
     {"regeneration", "GVSkillUnitPassiveIdleRegeneration", nullptr},
-    {"respawn", "GVSkillUnitRespawn", nullptr},
+    {"respawn", "GVSkillUnitRespawn", &createBasicInstance<GVSkillUnitRespawn>},
     {"idle_flip", "GVSkillUnitPassiveIdleFlip", nullptr},
     {"level_up", "GVSkillSimpleAnimation", nullptr},
     {"lifetime", "GVSkillUnitPassiveLifetime", nullptr},
     {"repair", "GVSkillUnitRepair", nullptr},
     {"transform_on_melee", "GVSkillUnitTransformOnMelee", nullptr},
     {"overheat", "GVSkillUnitOverheat", nullptr},
-    {"heal", "GVSkillUnitAnimationHeal", nullptr},
+    {"heal", "GVSkillUnitAnimationHeal", &createBasicInstance<GVSkillUnitAnimationHeal>},
     {"refresh_recently_damaged", "GVSkillUnitPassiveRefreshRecentlyDamaged", nullptr},
-    {"dodge", "GVSkillUnitAnimationDodge", nullptr},
+    {"dodge", "GVSkillUnitAnimationDodge", &createBasicInstance<GVSkillUnitAnimationDodge>},
     {"buried", "GVSkillUnitBuried", nullptr},
     {"stealth", "GVSkillUnitStealth", nullptr},
     {"spawner", "GVSkillUnitObjectsSpawner", nullptr},
     {"spawner_replicant", "GVSkillUnitSpawnerReplicant", nullptr},
     {"respawn_away_from_path", "GVSkillUnitRespawnAwayFromPath", nullptr},
     {"spawn", "GVSkillUnitSpawn", nullptr},
-    {"multiple_targets_on_area", "GVSkillUnitAnimationMultipleTargetOnArea", nullptr},
-    {"multiple_targets_on_area_all", "GVSkillUnitAnimationMultipleTargetOnAreaAll", nullptr},
+    {"multiple_targets_on_area", "GVSkillUnitAnimationMultipleTargetOnArea", &createBasicInstance<GVSkillUnitAnimationMultipleTargetOnArea>},
+    {"multiple_targets_on_area_all", "GVSkillUnitAnimationMultipleTargetOnAreaAll", &createBasicInstance<GVSkillUnitAnimationMultipleTargetOnAreaAll>},
     {"multiple_targets_on_area_on_target", "SkillUnitAnimationMultipleTargetOnAreaOnTarget",
      nullptr},
     {"rally_delay", "GVSkillUnitRallyDelay", nullptr},
     {"modifier_on_melee", "GVSkillUnitPassiveAddModifierOnMelee", nullptr},
     {"aura", "GVSkillUnitPassiveAura", nullptr},
     {"melee_swap_by_health", "GVSkillUnitPassiveMeleeSkillSwapByHealth", nullptr},
-    {"area_modifier_death", "GVSkillUnitModifierOnDeath", nullptr},
+    {"area_modifier_death", "GVSkillUnitModifierOnDeath", &createBasicInstance<GVSkillUnitModifierOnDeath>},
     {"area_spawn", "GVSkillUnitAnimationNecromancer", nullptr},
     {"teleport_rally", "GVSkillUnitTeleport", nullptr},
     {"unit_main_data", "GVSkillUnitMainData", nullptr},
@@ -105,10 +112,10 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"dron_follow", "GVSkillUnitAttackFollowing", nullptr},
     {"move_to_kill", "GVSkillUnitMoveToTargetAndInstakill", nullptr},
     {"follow", "GVSkillUnitFollowParent", nullptr},
-    {"unit_attack", "GVSkillUnitAttack", nullptr},
+    {"unit_attack", "GVSkillUnitAttack", &createBasicInstance<GVSkillUnitAttack>},
     {"range_with_charge", "GVSkillUnitAnimationRangeWithCharge", nullptr},
     {"launch_waves", "GVSkillUnitLaunchWaves", nullptr},
-    {"respawn_partner", "GVSkillUnitRespawnToPartner", nullptr},
+    {"respawn_partner", "GVSkillUnitRespawnToPartner", &createBasicInstance<GVSkillUnitRespawnToPartner>},
     {"deattach_on_death", "GVSkillUnitPassiveDettachFromTower", nullptr},
     {"fly", "GVSkillUnitFly", nullptr},
     {"destroy_on_touch", "GVSkillUnitDestroyOnTouch", nullptr},
@@ -116,7 +123,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"spawn_unit_on_death", "GVSkillUnitSpawnUnitOnDeath", nullptr},
     {"spawn_on_death_with_effect", "GVSkillUnitSpawnUnitOnDeathWithEffect", nullptr},
     {"spawn_projectile_on_death", "GVSkillSpawnProjectileOnDeath", nullptr},
-    {"melee_instakill", "GVSkillUnitAnimationMeleeInstakill", nullptr},
+    {"melee_instakill", "GVSkillUnitAnimationMeleeInstakill", &createBasicInstance<GVSkillUnitAnimationMeleeInstakill>},
     {"modifier_on_self", "GVSkillUnitAnimationModifierOnSelf", nullptr},
     {"modifier_on_self_no_anim", "SkillUnitModifierOnSelf", nullptr},
     {"spiked_armor", "GVSkillUnitSpikedArmor", nullptr},

@@ -338,21 +338,6 @@ GVUnit* GVUnit::getPartner() const { return partner.get(); }
 
 void GVUnit::setPartner(GVUnit* unit) { partner = unit; }
 
-bool GVUnit::isInMelee(bool mutualOnly) const {
-    GVUnit* other = partner.get();
-    switch (blockType) {
-        case 3:
-            return engaged;
-        case 0:
-            if (other == nullptr || !fighting) return false;
-            return !mutualOnly || other->partner.get() == this;
-        case 1:
-            return other != nullptr && other->fighting;
-        default:
-            return false;
-    }
-}
-
 void GVUnit::releaseBlock() {
     partner.reset();
     engaged = false;

@@ -13,6 +13,7 @@ class GVAStarNode;
 class GVModifierShield;
 class GVSkill;
 class GVSkillShield;
+class GVSkillUnitAnimationDodge;
 class GVTower;
 
 // Every walking or flying creature of a stage: enemies that walk the paths,
@@ -94,6 +95,20 @@ public:
     // The name of the animation last started (walk or idle).
     const std::string& getCurrentAnimation() const { return currentAnimation; }
     int getFacingSector() const { return facingSector; }
+    // Sets the one-shot suffix of the next idle animation name.
+    virtual void setIdleAnimationSuffix(const std::string& suffix) { idleSuffix = suffix; }
+    // While set, starting a walk leaves the current animation running (a
+    // skill that casts while the unit walks).
+    virtual void setKeepAnimationWhileWalking(bool keep) { keepAnimationWhileWalking = keep; }
+    bool isKeepingAnimationWhileWalking() const { return keepAnimationWhileWalking; }
+    // Forgets the sector the walk animation was chosen for, so that the next
+    // walk step chooses a walk animation again.
+    void clearWalkFacing() {
+        facingSector = SectorNone;
+        walkAnimationSector = SectorNone;
+    }
+    // Prefix of the unit's directional animation names (empty for most).
+    const std::string& getAnimationPrefix() const { return walkPrefix; }
 
     // --- Path places and predictions ---
     gvDataPath getPathPosition(bool ignoreLane, int offset) const;
@@ -153,6 +168,12 @@ public:
     void setShieldSkill(GVSkillShield* skill) { shieldSkill = skill; }
     GVSkill* getRecentlyDamagedSkill() const { return recentlyDamagedSkill; }
     void setRecentlyDamagedSkill(GVSkill* skill) { recentlyDamagedSkill = skill; }
+    // The skill a melee hit asks before it lands; registered by that skill.
+    GVSkillUnitAnimationDodge* getDodgeSkill() const { return dodgeSkill; }
+    void setDodgeSkill(GVSkillUnitAnimationDodge* skill) { dodgeSkill = skill; }
+    // The skill that brings the unit back after death; registered by it.
+    GVSkill* getRespawnSkill() const { return respawnSkill; }
+    void setRespawnSkill(GVSkill* skill) { respawnSkill = skill; }
     // Skills told of every hit (after the health changed).
     void addDamageListener(GVSkill* skill);
     bool isStealthed() const { return stealthed; }
@@ -175,6 +196,12 @@ public:
     void dropGoldChest();
     void playDeathSound();
     virtual void respawn();
+    // Brings a dead soldier back through its tower: hidden and waiting; with
+    // `force` or a tower "door" skill it is placed just above the tower,
+    // where the door lets it out. A tower without a door respawns it at
+    // once and starts its "spawn" skill.
+    void respawnFromTower(bool force);
+    bool isWaitingForRespawn() const { return waitingForRespawn; }
     void deactivate(bool forget);
     void activate();
     // Takes the unit out of the game: at once, or hidden now and out of the
@@ -188,6 +215,8 @@ public:
     void forgetObject(GVGameObject* object) override;
     void setGems(int value) { gems = value; }
     bool isDeathAnimationFinished() const { return deathAnimationFinished; }
+    // The death animation played is this prefix followed by "Death".
+    void setDeathPrefix(const std::string& prefix) { deathPrefix = prefix; }
     bool isKeepCorpse() const { return keepCorpse; }
     void setKeepCorpse(bool value) { keepCorpse = value; }
     // Whether the death has been announced (event, rewards) and not undone
@@ -250,10 +279,6 @@ public:
     // Back to what the unit did before a hold: walking on when it can,
     // otherwise (idle when asked) facing its melee partner.
     void resumeAfterHold(bool runIdle);
-    // Whether the unit is in a melee block: a blocker (type 0) whose partner
-    // fights it (with `mutualOnly`, only as the partner's own blocker), a
-    // blocked unit (type 1) whose blocker fights, or a taunted unit (type 3).
-    bool isInMelee(bool mutualOnly) const;
     // Plays the walk animation of a facing sector and keeps that sector.
     void playWalkAnimation(int sector);
     // The facing sector the walk animation follows (0 when standing).
@@ -277,7 +302,16 @@ public:
     bool isEngaged() const { return engaged; }
     // Leaves a melee block: no partner, not engaged, not fighting.
     void releaseBlock();
+    void setEngaged(bool value) { engaged = value; }
     bool isFighting() const { return fighting; }
+    void setFighting(bool value) { fighting = value; }
+    // Engaged in a melee block: a blocker (type 0) fighting its partner
+    // (with `mutualOnly`, only when it is that partner's own blocker), a
+    // blocked unit (type 1) whose blocker fights, or an engaged type 3 unit.
+    bool isInMelee(bool mutualOnly) const;
+    // Held by a living (or invulnerable) enemy partner that is itself
+    // partnered, with this unit for a blocked unit (type 1).
+    bool isBlockedByEnemy() const;
 
     // The accessor pairs of the unit, in their slot order.
     bool isSpawningOnDeath() const { return spawningOnDeath; }
@@ -428,6 +462,7 @@ protected:
     bool canBeModifiedArmorFlag = true;
     int32_t targetPriority = 0;
     bool inSkillAnimation = false;
+    bool keepAnimationWhileWalking = false;
     bool polymorphForm = false;
     std::string killerName;
     std::string idleAnimation = "idle";
@@ -452,6 +487,8 @@ protected:
     // Damage and death.
     GVSkillShield* shieldSkill = nullptr;     // one of the unit's own skills
     GVSkill* recentlyDamagedSkill = nullptr;  // one of the unit's own skills
+    GVSkillUnitAnimationDodge* dodgeSkill = nullptr;  // one of the unit's own skills
+    GVSkill* respawnSkill = nullptr;                  // one of the unit's own skills
     std::vector<GVSkill*> damageListeners;    // the unit's own skills
     bool stealthed = false;
     bool counted = false;
