@@ -286,8 +286,6 @@ public:
     void setWalkAnimationDirection(int sector) { facingSector = sector; }
     void setCanBeBlocked(bool value) { canBeBlockedFlag = value; }
     void setCanBeTargeted(bool value) { canBeTargetedFlag = value; }
-    void setWalkType(int value) { walkType = value; }
-    void setWalkDirection(int value) { walkDirection = value; }
     // While clear the unit can be neither touched nor selected.
     bool isTouchable() const { return touchable; }
     void setTouchable(bool value) { touchable = value; }
