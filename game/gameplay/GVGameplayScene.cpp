@@ -277,6 +277,11 @@ engine::Node* GVGameplayScene::getStageLayer(const std::string& name) const {
     return nullptr;
 }
 
+void GVGameplayScene::addToTopLayer(engine::Node* node, int zOrder) {
+    engine::Node* top = getStageLayer("top");
+    if (top != nullptr && node != nullptr) top->addChild(node, zOrder);
+}
+
 // --- Stage services for units ---
 
 gvDataPath GVGameplayScene::findNearestPathNode(const engine::Vec2& point, int range,

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "game/skills/GVSkill.h"
+#include "game/skills/GVSkillClusterStrikeSpread.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/GVSkillUnitAnimation.h"
@@ -194,7 +195,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"titanycht_spawner", "SkillTitanychtSpawner", nullptr},
     {"titanycht_movement_with_clone", "SkillTitanychtMovementClone", nullptr},
     {"skill_delver_guy", "SkillDelverGuy", nullptr},
-    {"cluster_spread", "GVSkillClusterStrikeSpread", nullptr},
+    {"cluster_spread", "GVSkillClusterStrikeSpread",
+     &createBasicInstance<GVSkillClusterStrikeSpread>},
     {"medal_of_honor", "UnlockeableSkillMedalHonor", nullptr},
     {"never_saw_it_comming", "UnlockablePowerUp", nullptr},
     {"never_saw_it_comming_upgraded", "UnlockablePowerUp", nullptr},
