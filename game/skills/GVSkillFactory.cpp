@@ -6,6 +6,7 @@
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/GVSkillUnitAnimation.h"
+#include "game/skills/GVSkillUnitAnimationOneTime.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -18,7 +19,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"dummy", "GVSkill", &createBasicInstance<GVSkill>},
     {"simple_animation", "GVSkillSimpleAnimation", nullptr},
     {"unit_animation", "GVSkillUnitAnimation", &createBasicInstance<GVSkillUnitAnimation>},
-    {"unit_animation_one_time", "GVSkillUnitAnimationOneTime", nullptr},
+    {"unit_animation_one_time", "GVSkillUnitAnimationOneTime",
+     &createBasicInstance<GVSkillUnitAnimationOneTime>},
     {"range", "GVSkillTowerSimpleAnimationRange", nullptr},
     {"range_rally_on_unit", "SkillTowerRangeRallyOnUnit", nullptr},
     {"multiple_range", "SkillTowerSimpleAnimationMultipleRange", nullptr},

@@ -332,3 +332,30 @@ TEST_F(CastTest, CurrentFacingComposesThePrefixTheStartKeyAndTheDirection) {
 
 }  // namespace
 }  // namespace animated_skill_test
+
+namespace animated_skill_test {
+namespace {
+
+TEST_F(CastTest, OneTimeCastNeedsNoTargetAndThenGoesDormant) {
+    const auto make = [this](bool noTarget) {
+        GVSkill* made = GVSkillFactory::getInstance()->create(
+            owner, ValueMap{{"key", Value("unit_animation_one_time")},
+                            {"cooldown_override", Value(true)},
+                            {"no_target", Value(noTarget)}});
+        made->retain();
+        return made;
+    };
+    GVSkill* needsTarget = make(false);
+    EXPECT_FALSE(needsTarget->canStart());
+    GVSkill* once = make(true);
+    ASSERT_TRUE(once->canStart());
+    once->start();
+    runFor(0.1f);
+    EXPECT_EQ(owner->getActiveSkill(), nullptr);
+    EXPECT_TRUE(once->isDummy());
+    needsTarget->release();
+    once->release();
+}
+
+}  // namespace
+}  // namespace animated_skill_test
