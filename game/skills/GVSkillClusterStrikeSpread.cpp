@@ -19,7 +19,9 @@ using skill_record::get;
 using skill_record::has;
 using skill_record::intOr;
 
-GVSkillClusterStrikeSpread::~GVSkillClusterStrikeSpread() { releaseRecords(pendingSecondaries); }
+GVSkillClusterStrikeSpread::~GVSkillClusterStrikeSpread() {
+    releaseRecords(pendingSecondaries);
+}
 
 GVSkillClusterStrikeSpread* GVSkillClusterStrikeSpread::create(GVGameObject* owner,
                                                                ValueMap record) {
@@ -38,9 +40,13 @@ void GVSkillClusterStrikeSpread::refreshLevelValues() {
     amount = intOr(data, "amount", 0);
 }
 
-int32_t GVSkillClusterStrikeSpread::getPrimaryCount() { return primaryCount; }
+int32_t GVSkillClusterStrikeSpread::getPrimaryCount() {
+    return primaryCount;
+}
 
-void GVSkillClusterStrikeSpread::setPrimaryCount(int32_t count) { primaryCount = count; }
+void GVSkillClusterStrikeSpread::setPrimaryCount(int32_t count) {
+    primaryCount = count;
+}
 
 void GVSkillClusterStrikeSpread::receiveProyectil(GVTarget* record) {
     GVGameObject* ownerObject = owner.get();
@@ -130,7 +136,8 @@ void GVSkillClusterStrikeSpread::shootAt(GVTarget* record) {
     if (!statValues.empty() && has(statValues, "items")) {
         const Value& items = get(statValues, "items");
         projectile["stats_data"] = items;
-        const ValueMap& itemMap = skill_record::isMap(items) ? items.asValueMap() : engine::emptyValueMap;
+        const ValueMap& itemMap =
+            skill_record::isMap(items) ? items.asValueMap() : engine::emptyValueMap;
         const Value& itemProjectile = get(itemMap, "proyectile");
         if (skill_record::isMap(itemProjectile)) {
             const ValueMap& item = itemProjectile.asValueMap();
@@ -148,9 +155,8 @@ void GVSkillClusterStrikeSpread::shootAt(GVTarget* record) {
     }
 
     GVGameObject* shooter = owner.get();
-    GVBullet* bullet = GVBulletFactory::getInstance()->createBullet(ValueMap(projectile),
-                                                                    spreadCentre, record, shooter,
-                                                                    level);
+    GVBullet* bullet = GVBulletFactory::getInstance()->createBullet(
+        ValueMap(projectile), spreadCentre, record, shooter, level);
     if (bullet == nullptr) return;
     if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addToTopLayer(bullet, 0);
     // Only a secondary that flies in the scene can report: wait for it.

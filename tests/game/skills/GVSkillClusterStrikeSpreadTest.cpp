@@ -52,7 +52,8 @@ protected:
         std::vector<GVTarget*> records;
         for (engine::Node* child : scene->getStageLayer("top")->getChildren()) {
             auto* bullet = dynamic_cast<GVBullet*>(child);
-            if (bullet && !reported.count(bullet->getTarget())) records.push_back(bullet->getTarget());
+            if (bullet && !reported.count(bullet->getTarget()))
+                records.push_back(bullet->getTarget());
         }
         return records;
     }
@@ -138,7 +139,8 @@ TEST_F(ClusterTest, BurstPointsWalkAnEllipseInWholeDegrees) {
     } cases[] = {{4, 90}, {7, 51}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.amount);
-        GVSkillClusterStrikeSpread* s = strike({{"amount", Value(c.amount)}, {"ratio", Value(10)}}, 1);
+        GVSkillClusterStrikeSpread* s =
+            strike({{"amount", Value(c.amount)}, {"ratio", Value(10)}}, 1);
         GVUtils::seedRandom(11);
         const int start = static_cast<int>(GVUtils::randomUnit() * 360.0f);
         GVUtils::seedRandom(11);
@@ -155,8 +157,11 @@ TEST_F(ClusterTest, BurstPointsWalkAnEllipseInWholeDegrees) {
 }
 
 TEST_F(ClusterTest, ItemStatsDecideTheSecondariesDamage) {
-    const ValueMap ownDamage{{"type", Value("self_guided")}, {"step", Value(600)},
-                             {"damage", Value(7)}, {"damage_min", Value(5)}, {"damage_max", Value(9)}};
+    const ValueMap ownDamage{{"type", Value("self_guided")},
+                             {"step", Value(600)},
+                             {"damage", Value(7)},
+                             {"damage_min", Value(5)},
+                             {"damage_max", Value(9)}};
     const struct {
         const char* what;
         ValueMap itemProjectile;
@@ -170,8 +175,8 @@ TEST_F(ClusterTest, ItemStatsDecideTheSecondariesDamage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (owner->getParent() == nullptr) scene->addChild(owner);
-        GVSkillClusterStrikeSpread* s =
-            strike({{"amount", Value(2)}, {"ratio", Value(10)}, {"proyectile", Value(ownDamage)}}, 5);
+        GVSkillClusterStrikeSpread* s = strike(
+            {{"amount", Value(2)}, {"ratio", Value(10)}, {"proyectile", Value(ownDamage)}}, 5);
         const ValueMap items{{"proyectile", Value(c.itemProjectile)}};
         s->setCustomData(ValueMap{{"items", Value(items)}});
         reportPrimary(s);
