@@ -308,6 +308,11 @@ engine::Vec2 GVGameplayScene::getPathNodePosition(int path, int lane, int node) 
     return layerEntities->getPathNodePosition(pathAndLane, node);
 }
 
+void GVGameplayScene::addToTopLayer(engine::Node* node, int zOrder) {
+    engine::Node* top = getStageLayer("top");
+    if (top != nullptr && node != nullptr) top->addChild(node, zOrder);
+}
+
 // --- Stage services for units ---
 
 gvDataPath GVGameplayScene::findNearestPathNode(const engine::Vec2& point, int range,

@@ -193,6 +193,8 @@ public:
     int getOil() const;
     // A stage layer by the name stage data use for it; null for other names.
     engine::Node* getStageLayer(const std::string& name) const;
+    // Adds a node (bullets, effects over the units) to the top layer.
+    void addToTopLayer(engine::Node* node, int zOrder);
     // The number of the wave now running, counted from 1; 0 before the
     // first wave.
     int getCurrentWaveNumber() const { return currentWaveNumber; }
@@ -255,6 +257,9 @@ public:
     void setLevelDialogues(const engine::ValueMap& dialogues);
     bool isEndDialogueStarted() const { return endDialogueStarted; }
     void setLayerEntities(GVLayerEntities* layer) { layerEntities = layer; }
+    // The scene does not own a layer set this way; the caller keeps it in
+    // the scene graph and clears it before it goes.
+    void setLayerTop(GVLayerTop* layer) { layerTop = layer; }
     // The stage is won: play stops, the result events are posted and the
     // end-of-stage menu is built on the next tick. Ignored while the win is
     // held (a boss that holds it lives) and once the stage is over.

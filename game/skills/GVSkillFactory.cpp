@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "game/skills/GVSkill.h"
+#include "game/skills/GVSkillClusterStrikeSpread.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/GVSkillUnitAnimation.h"
@@ -11,6 +12,7 @@
 #include "game/skills/unit/GVSkillUnitAttack.h"
 #include "game/skills/unit/GVSkillUnitModifierOnDeath.h"
 #include "game/skills/unit/GVSkillUnitRespawn.h"
+#include "game/skills/GVSkillUnitAnimationOneTime.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -23,7 +25,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"dummy", "GVSkill", &createBasicInstance<GVSkill>},
     {"simple_animation", "GVSkillSimpleAnimation", nullptr},
     {"unit_animation", "GVSkillUnitAnimation", &createBasicInstance<GVSkillUnitAnimation>},
-    {"unit_animation_one_time", "GVSkillUnitAnimationOneTime", nullptr},
+    {"unit_animation_one_time", "GVSkillUnitAnimationOneTime",
+     &createBasicInstance<GVSkillUnitAnimationOneTime>},
     {"range", "GVSkillTowerSimpleAnimationRange", nullptr},
     {"range_rally_on_unit", "SkillTowerRangeRallyOnUnit", nullptr},
     {"multiple_range", "SkillTowerSimpleAnimationMultipleRange", nullptr},
@@ -200,7 +203,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"titanycht_spawner", "SkillTitanychtSpawner", nullptr},
     {"titanycht_movement_with_clone", "SkillTitanychtMovementClone", nullptr},
     {"skill_delver_guy", "SkillDelverGuy", nullptr},
-    {"cluster_spread", "GVSkillClusterStrikeSpread", nullptr},
+    {"cluster_spread", "GVSkillClusterStrikeSpread",
+     &createBasicInstance<GVSkillClusterStrikeSpread>},
     {"medal_of_honor", "UnlockeableSkillMedalHonor", nullptr},
     {"never_saw_it_comming", "UnlockablePowerUp", nullptr},
     {"never_saw_it_comming_upgraded", "UnlockablePowerUp", nullptr},

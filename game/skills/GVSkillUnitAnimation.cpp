@@ -16,14 +16,14 @@
 
 using engine::Value;
 using engine::ValueMap;
+using skill_animation::mapAt;
+using skill_animation::stringAt;
+using skill_animation::timedAnimation;
 using skill_record::boolOr;
 using skill_record::floatOr;
 using skill_record::get;
 using skill_record::has;
 using skill_record::intOr;
-using skill_animation::mapAt;
-using skill_animation::stringAt;
-using skill_animation::timedAnimation;
 
 namespace {
 
@@ -198,8 +198,8 @@ void GVSkillUnitAnimation::runSingleCast(const std::string& castAnimation,
     if (has(data, timeKey.c_str()) || has(data, "animation_random")) {
         if (unit && endAnimation.empty()) unit->showAnimationFrame(castAnimation, 0);
         steps.push_back(GVUtils::createAnimateWithCallbacks(
-            timedAnimation(ownerObject->createAnimateAction(castAnimation)), done,
-            action, actionTime));
+            timedAnimation(ownerObject->createAnimateAction(castAnimation)), done, action,
+            actionTime));
     } else if (!castAnimation.empty()) {
         if (unit && endAnimation.empty()) unit->showAnimationFrame(castAnimation, 0);
         const GVFrameCallbackMap callbacks{

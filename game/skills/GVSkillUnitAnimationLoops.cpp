@@ -21,9 +21,9 @@ using skill_record::has;
 void GVSkillUnitAnimation::getLoopAnimationNames(std::string& endName,
                                                  std::string& loopName) const {
     // Entries are looked up under the angle name alone, without a side.
-    const ValueMap& source =
-        has(data, "angle_animation") ? mapAt(mapAt(data, "angle_animation"), angleName.c_str())
-                                     : data;
+    const ValueMap& source = has(data, "angle_animation")
+                                 ? mapAt(mapAt(data, "angle_animation"), angleName.c_str())
+                                 : data;
     endName = stringAt(source, "animation_end");
     loopName = stringAt(source, "animation_loop");
 }
@@ -67,9 +67,9 @@ void GVSkillUnitAnimation::playNextAnimation() {
 void GVSkillUnitAnimation::playLoopForever() {
     GVGameObject* ownerObject = owner.get();
     if (ownerObject == nullptr) return;
-    const ValueMap& source =
-        has(data, "angle_animation") ? mapAt(mapAt(data, "angle_animation"), angleName.c_str())
-                                     : data;
+    const ValueMap& source = has(data, "angle_animation")
+                                 ? mapAt(mapAt(data, "angle_animation"), angleName.c_str())
+                                 : data;
     engine::Action* loop = ownerObject->createAnimateAction(stringAt(source, "animation_loop"));
     if (auto* interval = dynamic_cast<engine::ActionInterval*>(loop)) {
         ownerObject->runAction(engine::RepeatForever::create(interval));
@@ -85,8 +85,8 @@ void GVSkillUnitAnimation::startTimedLoop() {
 
     if (boolOr(data, "single_frame_loop", false)) {
         ownerObject->showAnimationFrame(loopName, 0);
-    } else if (auto* loop =
-                   dynamic_cast<engine::ActionInterval*>(ownerObject->createAnimateAction(loopName))) {
+    } else if (auto* loop = dynamic_cast<engine::ActionInterval*>(
+                   ownerObject->createAnimateAction(loopName))) {
         ownerObject->runAction(engine::RepeatForever::create(loop));
     }
     if (loopDuration > 0.0f) {
@@ -105,8 +105,9 @@ void GVSkillUnitAnimation::finishLoop(std::string endName) {
         return;
     }
     ownerObject->stopAllActions();
-    ownerObject->runAction(GVUtils::createSequenceWithCall(
-        timedAnimation(ownerObject->createAnimateAction(endName)), guardCall([this] { finish(); })));
+    ownerObject->runAction(
+        GVUtils::createSequenceWithCall(timedAnimation(ownerObject->createAnimateAction(endName)),
+                                        guardCall([this] { finish(); })));
 }
 
 void GVSkillUnitAnimation::endWithAnimation(std::string endName) {
@@ -117,16 +118,17 @@ void GVSkillUnitAnimation::endWithAnimation(std::string endName) {
         finish();
         return;
     }
-    ownerObject->runAction(GVUtils::createSequenceWithCall(
-        timedAnimation(ownerObject->createAnimateAction(endName)), guardCall([this] { finish(); })));
+    ownerObject->runAction(
+        GVUtils::createSequenceWithCall(timedAnimation(ownerObject->createAnimateAction(endName)),
+                                        guardCall([this] { finish(); })));
 }
 
 void GVSkillUnitAnimation::receiveProyectil(GVTarget* /*record*/) {
     GVGameObject* ownerObject = owner.get();
     if (ownerObject == nullptr || ownerObject->getActiveSkill() != this) return;
-    const ValueMap& source =
-        has(data, "angle_animation") ? mapAt(mapAt(data, "angle_animation"), angleName.c_str())
-                                     : data;
+    const ValueMap& source = has(data, "angle_animation")
+                                 ? mapAt(mapAt(data, "angle_animation"), angleName.c_str())
+                                 : data;
     std::string endName = stringAt(source, "animation_end");
     if (!has(data, "delay_to_end")) {
         endWithAnimation(std::move(endName));

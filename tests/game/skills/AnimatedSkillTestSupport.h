@@ -68,14 +68,13 @@ public:
     static ValueMap animationItems() {
         ValueVector items;
         for (const auto& entry : kAnimations) {
-            items.emplace_back(ValueMap{{"key", Value(entry.first)},
-                                        {"name", Value(cacheName(entry.first))}});
+            items.emplace_back(
+                ValueMap{{"key", Value(entry.first)}, {"name", Value(cacheName(entry.first))}});
         }
         return ValueMap{{"items", Value(items)}};
     }
 
 protected:
-
     void SetUp() override {
         GameplayTest::SetUp();
         savedPaths = engine::FileUtils::getInstance()->getSearchPaths();
@@ -87,7 +86,8 @@ protected:
             animation->setDelayPerUnit(kFrame);
             for (int i = 0; i < frames; ++i) {
                 animation->addSpriteFrame(
-                    engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(names[size_t(i)]));
+                    engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(
+                        names[size_t(i)]));
             }
             engine::AnimationCache::getInstance()->addAnimation(animation, cacheName(key));
         }

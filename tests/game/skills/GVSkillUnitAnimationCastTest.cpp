@@ -37,8 +37,10 @@ protected:
 
 TEST_F(CastTest, FactoryBuildsTheAnimatedSkillUnderItsKey) {
     GVSkill* made = GVSkillFactory::getInstance()->create(
-        owner, ValueMap{{"key", Value("unit_animation")}, {"loop_time", Value(ValueVector{Value(2), Value(4)})},
-                        {"level", Value(2)}, {"sides", Value(ValueVector{Value("L"), Value("R")})}});
+        owner, ValueMap{{"key", Value("unit_animation")},
+                        {"loop_time", Value(ValueVector{Value(2), Value(4)})},
+                        {"level", Value(2)},
+                        {"sides", Value(ValueVector{Value("L"), Value("R")})}});
     auto* animated = dynamic_cast<GVSkillUnitAnimation*>(made);
     ASSERT_NE(animated, nullptr);
     EXPECT_EQ(animated->getLoopTime(), 4) << "level values are read at the skill's level";
@@ -50,8 +52,9 @@ TEST_F(CastTest, FixedAngleBandsAreNotSymmetric) {
     const struct {
         int degrees;
         const char* name;
-    } cases[] = {{35, "lateral"}, {36, "up"},   {144, "up"},   {145, "lateral"}, {210, "lateral"},
-                 {211, "down"},   {334, "down"}, {335, "lateral"}, {0, "lateral"}};
+    } cases[] = {{35, "lateral"},  {36, "up"},       {144, "up"},
+                 {145, "lateral"}, {210, "lateral"}, {211, "down"},
+                 {334, "down"},    {335, "lateral"}, {0, "lateral"}};
     AnimatedSkill* s = skill({{"max_targets", Value(1)}});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.degrees);
@@ -99,16 +102,20 @@ TEST_F(CastTest, SingleCastTimesItsActionInSecondsOrByFrame) {
         std::vector<std::pair<std::string, float>> expected;
     } cases[] = {
         {"no animation keys: action and finish at once", {}, {{"action", 0.0f}, {"finish", 0.0f}}},
-        {"seconds", {{"animation_start", Value("cast")}, {"action_time", Value(0.15f)}},
+        {"seconds",
+         {{"animation_start", Value("cast")}, {"action_time", Value(0.15f)}},
          {{"action", 0.15f}, {"finish", 0.4f}}},
-        {"frame", {{"animation_start", Value("cast")}, {"action_frame", Value(2)}},
+        {"frame",
+         {{"animation_start", Value("cast")}, {"action_frame", Value(2)}},
          {{"action", 0.2f}, {"finish", 0.4f}}},
         {"seconds past the animation: finish first",
          {{"animation_start", Value("cast")}, {"action_time", Value(0.6f)}},
          {{"finish", 0.4f}, {"action", 0.6f}}},
-        {"frame past the animation: no action", {{"animation_start", Value("cast")}, {"action_frame", Value(9)}},
+        {"frame past the animation: no action",
+         {{"animation_start", Value("cast")}, {"action_frame", Value(9)}},
          {{"finish", 0.4f}}},
-        {"a missing animation still ends", {{"animation_start", Value("nowhere")}, {"action_time", Value(0.1f)}},
+        {"a missing animation still ends",
+         {{"animation_start", Value("nowhere")}, {"action_time", Value(0.1f)}},
          {{"finish", 0.0f}, {"action", 0.1f}}},
     };
     for (const auto& c : cases) {
@@ -189,7 +196,8 @@ TEST_F(CastTest, VariantSuffixChoosesTheKeysUntilAFinish) {
 
 TEST_F(CastTest, AngleMapEntryFollowsTheSideOrFallsBackOnTheFirstEntry) {
     const auto entry = [](float actionTime) {
-        return Value(ValueMap{{"animation_start", Value("cast")}, {"action_time", Value(actionTime)}});
+        return Value(
+            ValueMap{{"animation_start", Value("cast")}, {"action_time", Value(actionTime)}});
     };
     const struct {
         const char* what;
@@ -198,9 +206,13 @@ TEST_F(CastTest, AngleMapEntryFollowsTheSideOrFallsBackOnTheFirstEntry) {
         float actionTime;
     } cases[] = {
         {"the entry of the angle and the second side",
-         {{"upL", entry(0.1f)}, {"upR", entry(0.2f)}}, "up", 0.2f},
-        {"missing entry: the first by name", {{"lateralL", entry(0.3f)}, {"downL", entry(0.25f)}},
-         "downL", 0.25f},
+         {{"upL", entry(0.1f)}, {"upR", entry(0.2f)}},
+         "up",
+         0.2f},
+        {"missing entry: the first by name",
+         {{"lateralL", entry(0.3f)}, {"downL", entry(0.25f)}},
+         "downL",
+         0.25f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -217,7 +229,8 @@ TEST_F(CastTest, AngleMapEntryFollowsTheSideOrFallsBackOnTheFirstEntry) {
 }
 
 TEST_F(CastTest, RandomEntryIsKeptUntilTheCastFinishes) {
-    const ValueVector entries{Value(ValueMap{{"animation_start", Value("cast")}, {"action_time", Value(0.1f)}})};
+    const ValueVector entries{
+        Value(ValueMap{{"animation_start", Value("cast")}, {"action_time", Value(0.1f)}})};
     AnimatedSkill* s = skill({{"animation_random", Value(entries)}});
     s->start();
     EXPECT_EQ(s->getRandomIndex(), 0);
@@ -251,7 +264,9 @@ TEST_F(CastTest, UnitStepsAreSkippedForOtherOwners) {
         const char* angleName;
     } cases[] = {
         {"idle cast with a duration",
-         {{"use_idle_animation", Value(true)}, {"loop_duration", Value(0.5f)}, {"action_time", Value(0.1f)}},
+         {{"use_idle_animation", Value(true)},
+          {"loop_duration", Value(0.5f)},
+          {"action_time", Value(0.1f)}},
          ""},
         {"cast by the current facing",
          {{"use_current_angle_animation", Value(true)}, {"animation_start", Value("cast")}},
@@ -259,7 +274,8 @@ TEST_F(CastTest, UnitStepsAreSkippedForOtherOwners) {
         {"cast while walking", {{"on_moving", Value(true)}}, ""},
         {"name by the facing",
          {{"use_facing_angle", Value(true)},
-          {"angle_animation", Value(ValueMap{{"lateral", Value(ValueMap{{"animation_start", Value("cast")}})}})}},
+          {"angle_animation",
+           Value(ValueMap{{"lateral", Value(ValueMap{{"animation_start", Value("cast")}})}})}},
          "lateral"},
     };
     for (const auto& c : cases) {
@@ -277,7 +293,8 @@ TEST_F(CastTest, UnitStepsAreSkippedForOtherOwners) {
 TEST_F(CastTest, UnitKeepsItsAnimationWhileCastingOnTheMove) {
     CastingUnit* unit = CastingUnit::make();
     scene->addChild(unit);
-    AnimatedSkill* s = skill({{"on_moving", Value(true)}, {"animation_start", Value("cast")},
+    AnimatedSkill* s = skill({{"on_moving", Value(true)},
+                              {"animation_start", Value("cast")},
                               {"action_time", Value(0.1f)}},
                              unit);
     s->start();
@@ -301,7 +318,10 @@ TEST_F(CastTest, LastAngleSetsTheUnitsNextIdleSuffix) {
     } cases[] = {
         {"up", {{"set_last_angle", Value(true)}}, 90, "Up"},
         {"other angles clear it", {{"set_last_angle", Value(true)}}, 0, ""},
-        {"the custom map decides", {{"set_last_angle", Value(true)}, {"set_custom_last_angle", Value(custom)}}, 270, "Low"},
+        {"the custom map decides",
+         {{"set_last_angle", Value(true)}, {"set_custom_last_angle", Value(custom)}},
+         270,
+         "Low"},
         {"no custom entry clears it", {{"set_custom_last_angle", Value(custom)}}, 90, ""},
     };
     for (const auto& c : cases) {
@@ -324,10 +344,38 @@ TEST_F(CastTest, CurrentFacingComposesThePrefixTheStartKeyAndTheDirection) {
     unit->face(GVUnit::SectorDown);
     // "ca" + "st" + "Down" names no animation: the cast ends at once, but the
     // names it composed stay.
-    AnimatedSkill* s = skill({{"use_current_angle_animation", Value(true)}, {"animation_start", Value("st")}}, unit);
+    AnimatedSkill* s = skill(
+        {{"use_current_angle_animation", Value(true)}, {"animation_start", Value("st")}}, unit);
     s->start();
     EXPECT_EQ(s->getAngleName(), "diagonalDown");
     EXPECT_EQ(s->getVariantSuffix(), "Down");
+}
+
+}  // namespace
+}  // namespace animated_skill_test
+
+namespace animated_skill_test {
+namespace {
+
+TEST_F(CastTest, OneTimeCastNeedsNoTargetAndThenGoesDormant) {
+    const auto make = [this](bool noTarget) {
+        GVSkill* made = GVSkillFactory::getInstance()->create(
+            owner, ValueMap{{"key", Value("unit_animation_one_time")},
+                            {"cooldown_override", Value(true)},
+                            {"no_target", Value(noTarget)}});
+        made->retain();
+        return made;
+    };
+    GVSkill* needsTarget = make(false);
+    EXPECT_FALSE(needsTarget->canStart());
+    GVSkill* once = make(true);
+    ASSERT_TRUE(once->canStart());
+    once->start();
+    runFor(0.1f);
+    EXPECT_EQ(owner->getActiveSkill(), nullptr);
+    EXPECT_TRUE(once->isDummy());
+    needsTarget->release();
+    once->release();
 }
 
 }  // namespace

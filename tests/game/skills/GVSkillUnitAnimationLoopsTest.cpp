@@ -18,20 +18,32 @@ TEST_F(LoopTest, CountedLoopsRunOneActionEachThenTheEnd) {
         std::vector<float> actions;
         float finish;
     } cases[] = {
-        {"seconds", with({{"action_time", Value(0.05f)}, {"animation_end", Value("end")}}),
-         {0.05f, 0.25f, 0.45f}, 0.8f},
-        {"frames", with({{"action_frame", Value(1)}, {"animation_end", Value("end")}}),
-         {0.1f, 0.3f, 0.5f}, 0.8f},
-        {"no end animation: finish at once", with({{"action_time", Value(0.05f)}}),
-         {0.05f, 0.25f, 0.45f}, 0.6f},
+        {"seconds",
+         with({{"action_time", Value(0.05f)}, {"animation_end", Value("end")}}),
+         {0.05f, 0.25f, 0.45f},
+         0.8f},
+        {"frames",
+         with({{"action_frame", Value(1)}, {"animation_end", Value("end")}}),
+         {0.1f, 0.3f, 0.5f},
+         0.8f},
+        {"no end animation: finish at once",
+         with({{"action_time", Value(0.05f)}}),
+         {0.05f, 0.25f, 0.45f},
+         0.6f},
         {"after a start animation",
-         with({{"animation_start", Value("cast")}, {"action_time", Value(0.05f)},
+         with({{"animation_start", Value("cast")},
+               {"action_time", Value(0.05f)},
                {"animation_end", Value("end")}}),
-         {0.45f, 0.65f, 0.85f}, 1.2f},
+         {0.45f, 0.65f, 0.85f},
+         1.2f},
         {"no loops: the start animation, then the end without an action",
-         {{"loop_time", Value(0)}, {"animation_loop", Value("loop")}, {"animation_start", Value("cast")},
-          {"action_time", Value(0.05f)}, {"animation_end", Value("end")}},
-         {}, 0.6f},
+         {{"loop_time", Value(0)},
+          {"animation_loop", Value("loop")},
+          {"animation_start", Value("cast")},
+          {"action_time", Value(0.05f)},
+          {"animation_end", Value("end")}},
+         {},
+         0.6f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,11 +139,11 @@ TEST_F(LoopTest, ReportedProjectileEndsTheWaitingLoopAfterItsDelay) {
 }
 
 TEST_F(LoopTest, ReportedProjectileUsesTheAngleEntrysEnd) {
-    const ValueMap angles{
-        {"lateral", Value(ValueMap{{"animation_start", Value("cast")},
-                                   {"animation_loop", Value("loop")},
-                                   {"animation_end", Value("end")}})}};
-    AnimatedSkill* s = skill({{"angle_animation", Value(angles)}, {"on_loop_waiting", Value(true)},
+    const ValueMap angles{{"lateral", Value(ValueMap{{"animation_start", Value("cast")},
+                                                     {"animation_loop", Value("loop")},
+                                                     {"animation_end", Value("end")}})}};
+    AnimatedSkill* s = skill({{"angle_animation", Value(angles)},
+                              {"on_loop_waiting", Value(true)},
                               {"use_facing_angle", Value(true)}});
     s->start();
     runFor(0.5f);
