@@ -1,7 +1,11 @@
+#include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
+#include "game/units/GVUnitSelector.h"
 
 #include <cmath>
 
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Log.h"
 #include "game/app/GameSettings.h"
 #include "game/gameplay/GVGameplayScene.h"
@@ -62,7 +66,15 @@ GVUnit::GVUnit() {
     joinsUpdate = true;
 }
 
-GVUnit::~GVUnit() { clearRoute(); }
+GVUnit::~GVUnit() {
+    clearRoute();
+    if (touchListener != nullptr) {
+        if (getEventDispatcher() != nullptr) getEventDispatcher()->removeEventListener(touchListener);
+        touchListener->release();
+    }
+    setSelector(nullptr);
+    setSquad(nullptr);
+}
 
 bool GVUnit::initWithOwner(const ValueMap& config, GVTower* ownerTower, int unitLevel,
                            const Vec2& position) {
@@ -112,6 +124,8 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     partner.reset();
     sideSlotCounts[0] = sideSlotCounts[1] = sideSlotCounts[2] = 0;
     sideSlot = 0;
+    blockFilter = [this](GVUnit* target) { return canBlock(target); };
+    hasBlockCustomFills = data["block_custom_fills"].getType() == Value::Type::MAP;
     canBeBlockedFlag = present(data["can_be_blocked"]) ? data["can_be_blocked"].asBool() : true;
     readSpeed();
     flying = data["flying"].asBool();
@@ -147,10 +161,13 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     triggerDeathAchievements = flag("trigger_death_achievements", true);
     canBeSetFirstFrameWalking = flag("can_be_seted_first_frame_walking", true);
     canBeModifiedArmorFlag = flag("can_be_modified_armor", true);
+    createSelector();
     updateShadowPositionFlag = data["update_shadow_position"].asBool();
     deathPrefix = data["death_prefix"].asString();
 
     updateFacingAngles();
+    createHealthBars();
+    createTouchListener();
     tickSkillsPlaced();
     applyStageFactors();
     setScale(0.9f);
@@ -328,12 +345,6 @@ GVUnit* GVUnit::getPartner() const { return partner.get(); }
 
 void GVUnit::setPartner(GVUnit* unit) { partner = unit; }
 
-void GVUnit::releaseBlock() {
-    partner.reset();
-    engaged = false;
-    fighting = false;
-    sideSlot = 0;
-}
 
 
 // --- Routes ---

@@ -11,6 +11,7 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/meta/CardManager.h"
+#include "game/units/GVSquad.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillShield.h"
 #include "game/sound/GVGameSoundEngine.h"
@@ -347,6 +348,15 @@ void GVUnit::remove(bool deferred) {
     for (GVSkill* skill : owned) skill->release();
     removeAllModifiers();
     rallyMode = false;
+    hideRallyLine();
+    if (squad != nullptr) {
+        // The squad may go with its last soldier; it is held until then.
+        GVSquad* left = squad;
+        left->retain();
+        setSquad(nullptr);
+        left->removeUnit(this);
+        left->release();
+    }
     if (!deferred) {
         finishRemoval();
     } else {
