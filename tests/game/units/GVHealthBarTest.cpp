@@ -7,6 +7,7 @@
 
 #include "RendererTestSupport.h"
 #include "engine/2d/ActionManager.h"
+#include "engine/renderer/Renderer.h"
 #include "game/units/GVHealthBar.h"
 
 namespace units_test {
@@ -94,8 +95,13 @@ TEST_F(GVHealthBarTest, AHurtUnitsBarDrawsOverItsBody) {
     run(0.3f);
     ASSERT_EQ(unit->getHealthBar()->getOpacity(), 255);
 
+    render_test::Bytes pixels;
     render_test::Canvas canvas(32, 32);
-    const render_test::Bytes pixels = canvas.frame(unit);
+    pixels = canvas.frame(unit);
+    // Later frames of the scene draw to the screen again, not to the canvas.
+    render_test::waitForGpu();
+    render_test::renderer()->setRenderTarget(engine::RenderTargetFlag::COLOR, nullptr, nullptr,
+                                             nullptr);
     EXPECT_TRUE(render_test::near(canvas.at(pixels, 10, 13), Pixel{82, 183, 27, 255}))
         << "the green fill over the left half";
     EXPECT_TRUE(render_test::near(canvas.at(pixels, 20, 13), Pixel{191, 37, 37, 255}))
