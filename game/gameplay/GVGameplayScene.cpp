@@ -3,26 +3,26 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/2d/ClippingNode.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/TMXTiledMap.h"
-#include "engine/base/Geometry.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/base/Geometry.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
-#include "engine/2d/ClippingNode.h"
 #include "game/app/GameSettings.h"
 #include "game/bullets/GVGameplayActions.h"
 #include "game/gameplay/GVGameObject.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/level/GVStageLayers.h"
-#include "game/powers/PanZoomLayer.h"
+#include "game/meta/DialogueSystem.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
-#include "game/meta/DialogueSystem.h"
+#include "game/powers/PanZoomLayer.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -354,4 +354,6 @@ void GVGameplayScene::hideRallyLine() {
     if (dragLine != nullptr) dragLine->setVisible(false);
 }
 
-bool GVGameplayScene::isRallyLineShown() const { return dragLine != nullptr && dragLine->isVisible(); }
+bool GVGameplayScene::isRallyLineShown() const {
+    return dragLine != nullptr && dragLine->isVisible();
+}

@@ -3,8 +3,8 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
-#include "engine/text/Label.h"
 #include "engine/base/InitAndAutorelease.h"
+#include "engine/text/Label.h"
 #include "game/uikit/GVUtils.h"
 
 using engine::Value;
@@ -21,14 +21,14 @@ const engine::Color3B kFillColour(82, 183, 27);
 
 const char* frameForSize(int size) {
     switch (size) {
-    case 0:
-        return "lifebar_white_small.png";
-    case 2:
-        return "lifebar_white_medBig.png";
-    case 3:
-        return "lifebar_white_big.png";
-    default:
-        return "lifebar_white_med.png";
+        case 0:
+            return "lifebar_white_small.png";
+        case 2:
+            return "lifebar_white_medBig.png";
+        case 3:
+            return "lifebar_white_big.png";
+        default:
+            return "lifebar_white_med.png";
     }
 }
 

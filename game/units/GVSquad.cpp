@@ -30,7 +30,9 @@ const Value& entryOf(const ValueMap& map, const char* key) {
     return found == map.end() ? none : found->second;
 }
 
-bool present(const Value& value) { return value.getType() != Value::Type::NONE; }
+bool present(const Value& value) {
+    return value.getType() != Value::Type::NONE;
+}
 
 // One axis of a rally point kept `border` away from the window's edges.
 float clampAxis(float value, float border, float extent) {
@@ -41,9 +43,8 @@ float clampAxis(float value, float border, float extent) {
 }  // namespace
 
 GVSquad* GVSquad::create(const ValueMap& config, const Vec2& rallyPoint) {
-    return engine::initAndAutorelease(new GVSquad(), [&](GVSquad* squad) {
-        return squad->init(config, rallyPoint);
-    });
+    return engine::initAndAutorelease(
+        new GVSquad(), [&](GVSquad* squad) { return squad->init(config, rallyPoint); });
 }
 
 GVSquad::~GVSquad() {
@@ -84,16 +85,16 @@ void GVSquad::addUnit(GVUnit* unit) {
     }
     if (speedVariation != 0.0f) {
         const float factor = unit->getSpeedFactor();
-        unit->setSpeedFactor(GVUtils::randomFloat(factor - speedVariation, factor + speedVariation));
+        unit->setSpeedFactor(
+            GVUtils::randomFloat(factor - speedVariation, factor + speedVariation));
     }
 }
 
 void GVSquad::removeUnit(GVUnit* unit) {
     // Held: the soldier's reference may be the last one.
     retain();
-    const auto found = std::find_if(units.begin(), units.end(), [unit](const GVWeak<GVUnit>& h) {
-        return h.get() == unit;
-    });
+    const auto found = std::find_if(units.begin(), units.end(),
+                                    [unit](const GVWeak<GVUnit>& h) { return h.get() == unit; });
     if (found != units.end()) units.erase(found);
     // Soldiers that left play without being removed drop out here too.
     units.erase(std::remove_if(units.begin(), units.end(),
@@ -185,9 +186,9 @@ void GVSquad::distributeUnits(const Vec2& centre, int angleStep, const Vec2& off
                         GVUnit* target = soldier.get();
                         if (squad == nullptr || target == nullptr) return;
                         const auto& list = squad->units;
-                        const bool listed =
-                            std::any_of(list.begin(), list.end(),
-                                        [target](const GVWeak<GVUnit>& h) { return h.get() == target; });
+                        const bool listed = std::any_of(
+                            list.begin(), list.end(),
+                            [target](const GVWeak<GVUnit>& h) { return h.get() == target; });
                         if (listed) squad->moveSoldier(target, place, engage, false);
                     }),
                     nullptr));
@@ -278,7 +279,8 @@ bool GVSquad::performActionAt(int actionType, const ValueMap& /*params*/, const 
         // A clamped squad walks to the farthest point inside the range.
         std::vector<Vec2> inside;
         for (const Vec2& candidate : candidates) {
-            if (GVUtils::isInsideEllipse(range, candidate, rangeCentre)) inside.push_back(candidate);
+            if (GVUtils::isInsideEllipse(range, candidate, rangeCentre))
+                inside.push_back(candidate);
         }
         if (inside.empty()) inside.push_back(getPosition());
         Vec2 found;

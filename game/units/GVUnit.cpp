@@ -1,6 +1,4 @@
-#include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
-#include "game/units/GVUnitSelector.h"
 
 #include <cmath>
 
@@ -19,6 +17,8 @@
 #include "game/skills/GVSkillFactory.h"
 #include "game/skills/GVSkillShield.h"
 #include "game/uikit/GVUtils.h"
+#include "game/units/GVSquad.h"
+#include "game/units/GVUnitSelector.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -69,7 +69,8 @@ GVUnit::GVUnit() {
 GVUnit::~GVUnit() {
     clearRoute();
     if (touchListener != nullptr) {
-        if (getEventDispatcher() != nullptr) getEventDispatcher()->removeEventListener(touchListener);
+        if (getEventDispatcher() != nullptr)
+            getEventDispatcher()->removeEventListener(touchListener);
         touchListener->release();
     }
     setSelector(nullptr);
@@ -323,6 +324,14 @@ void GVUnit::setupAnimations() {
 
 void GVUnit::pause() {
     GVGameObject::pause();
+    // A drag in progress ends with its line.
+    if (rallyMode) {
+        if (squad != nullptr) {
+            squad->hideRallyLine();
+        } else {
+            hideRallyLine();
+        }
+    }
     rallyMode = false;
     paused = true;
 }
@@ -344,8 +353,6 @@ Vec2 GVUnit::getTargetPosition() const {
 GVUnit* GVUnit::getPartner() const { return partner.get(); }
 
 void GVUnit::setPartner(GVUnit* unit) { partner = unit; }
-
-
 
 // --- Routes ---
 

@@ -126,7 +126,12 @@ public:
 
     // --- Melee blocking ---
     // Blocker roles of the record's "block_type".
-    enum BlockType : int32_t { BlockBlocker = 0, BlockBlockable = 1, BlockPassive = 2, BlockHeld = 3 };
+    enum BlockType : int32_t {
+        BlockBlocker = 0,
+        BlockBlockable = 1,
+        BlockPassive = 2,
+        BlockHeld = 3
+    };
     // The blocker search, run every step while the unit is active.
     void findBlockTarget();
     // The search filter: the target is in block range of this unit's
@@ -155,7 +160,9 @@ public:
     void onSkillsFinished() override;
     const engine::Vec2& getBlockPositionPoint() const { return blockPosition; }
     int getSideSlot() const { return sideSlot; }
-    int getSideSlotCount(int slot) const { return slot >= 1 && slot <= 2 ? sideSlotCounts[slot] : 0; }
+    int getSideSlotCount(int slot) const {
+        return slot >= 1 && slot <= 2 ? sideSlotCounts[slot] : 0;
+    }
     int getBlockRange() const { return blockRange; }
     int getBlockXPosition() const { return blockXPosition; }
     GVUnit* getFallbackBlockTarget() const { return fallbackBlockTarget.get(); }

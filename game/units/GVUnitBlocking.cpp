@@ -239,15 +239,15 @@ void GVUnit::engageInPlace(GVUnit* target) {
 bool GVUnit::isInMelee(bool mutualOnly) const {
     const GVUnit* other = partner.get();
     switch (blockType) {
-    case BlockHeld:
-        return engaged;
-    case BlockBlocker:
-        if (other == nullptr || !fighting) return false;
-        return !mutualOnly || other->partner.get() == this;
-    case BlockBlockable:
-        return other != nullptr && other->fighting;
-    default:
-        return false;
+        case BlockHeld:
+            return engaged;
+        case BlockBlocker:
+            if (other == nullptr || !fighting) return false;
+            return !mutualOnly || other->partner.get() == this;
+        case BlockBlockable:
+            return other != nullptr && other->fighting;
+        default:
+            return false;
     }
 }
 
@@ -262,16 +262,16 @@ bool GVUnit::isBlockedByEnemy() const {
 
 bool GVUnit::isInFight() const {
     switch (blockType) {
-    case BlockBlocker:
-        return fighting;
-    case BlockBlockable: {
-        const GVUnit* other = partner.get();
-        return other != nullptr && other->fighting;
-    }
-    case BlockHeld:
-        return engaged;
-    default:
-        return false;
+        case BlockBlocker:
+            return fighting;
+        case BlockBlockable: {
+            const GVUnit* other = partner.get();
+            return other != nullptr && other->fighting;
+        }
+        case BlockHeld:
+            return engaged;
+        default:
+            return false;
     }
 }
 

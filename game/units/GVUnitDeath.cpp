@@ -11,12 +11,12 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/meta/CardManager.h"
-#include "game/units/GVSquad.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillShield.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
+#include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"
 

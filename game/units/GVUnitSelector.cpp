@@ -5,7 +5,9 @@
 
 using engine::ValueMap;
 
-GVUnitSelector::GVUnitSelector() { joinsLateUpdate = true; }
+GVUnitSelector::GVUnitSelector() {
+    joinsLateUpdate = true;
+}
 
 GVUnitSelector* GVUnitSelector::create(const ValueMap& config, GVUnit* unit) {
     return engine::initAndAutorelease(new GVUnitSelector(), [&](GVUnitSelector* selector) {

@@ -1,11 +1,10 @@
 // Health bars: the fill follows the value, the bar fades in when hurt and
 // out when whole, and it draws over its unit.
-#include "UnitTestSupport.h"
-
 #include <cmath>
 #include <memory>
 
 #include "RendererTestSupport.h"
+#include "UnitTestSupport.h"
 #include "engine/2d/ActionManager.h"
 #include "engine/renderer/Renderer.h"
 #include "game/units/GVHealthBar.h"
@@ -49,7 +48,8 @@ TEST_F(GVHealthBarTest, TheFillFollowsTheValueAndTheBarFadesInAndOut) {
     EXPECT_EQ(health->getOpacity(), 255);
 
     health->setHealth(120, true);
-    EXPECT_EQ(health->getActionManager()->getNumberOfRunningActionsInTarget(health), 0u) << "a visible bar starts no new fade";
+    EXPECT_EQ(health->getActionManager()->getNumberOfRunningActionsInTarget(health), 0u)
+        << "a visible bar starts no new fade";
 
     health->setHealth(200, true);
     EXPECT_TRUE(health->isVisible());
@@ -81,11 +81,13 @@ TEST_F(GVHealthBarTest, TheSameMaximumChangesNothing) {
 TEST_F(GVHealthBarTest, AHurtUnitsBarDrawsOverItsBody) {
     // A 20 x 20 blue body at (6, 6), scaled 0.9 like every unit; its bar
     // (16 x 4, from (2, 6) to (18, 10) in the unit) over the lower middle.
-    const ValueMap lifeBar{{"x", Value(10)},
-                           {"y", Value(8)},
-                           {"size", Value(4)},
-                           {"custom_size", Value(ValueMap{{"width", Value(16)}, {"height", Value(4)}})}};
-    GVUnit* unit = make({{"health", Value(100)}, {"life_bar", Value(lifeBar)}}, 1, 0, 1, Vec2(6, 6));
+    const ValueMap lifeBar{
+        {"x", Value(10)},
+        {"y", Value(8)},
+        {"size", Value(4)},
+        {"custom_size", Value(ValueMap{{"width", Value(16)}, {"height", Value(4)}})}};
+    GVUnit* unit =
+        make({{"health", Value(100)}, {"life_bar", Value(lifeBar)}}, 1, 0, 1, Vec2(6, 6));
     unit->setTextureRect(engine::Rect(0, 0, 20, 20));
     unit->setAnchorPoint(Vec2::ZERO);
     unit->setColor(engine::Color3B(0, 0, 255));

@@ -1,9 +1,8 @@
 // Squads: the formation around the rally point, the window border, the
 // staggered starts, and the squad's end with its last soldier.
-#include "UnitTestSupport.h"
-
 #include <vector>
 
+#include "UnitTestSupport.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventListenerCustom.h"
@@ -52,9 +51,8 @@ protected:
     }
     static testing::AssertionResult near(Vec2 actual, Vec2 expected) {
         if (actual.distance(expected) < 0.01f) return testing::AssertionSuccess();
-        return testing::AssertionFailure()
-               << "(" << actual.x << ", " << actual.y << ") is not (" << expected.x << ", "
-               << expected.y << ")";
+        return testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not ("
+                                           << expected.x << ", " << expected.y << ")";
     }
 };
 
@@ -158,6 +156,23 @@ TEST_F(GVSquadTest, TheLastSoldierOutDestroysTheSquadUnlessItIsKept) {
         squad->release();
     }
     director->getEventDispatcher()->removeEventListener(listener);
+}
+
+TEST_F(GVSquadTest, AMoveOrderPlacesTheSquadOnTheFarthestPointOfThePath) {
+    loadPaths({level_test::pathRecord(60)});
+    const Vec2 start = level_test::nodePoint(0, 10);
+    GVSquad* squad = squadOf(2);
+    squad->distributeUnits(start, 120, Vec2::ZERO, false, false, true);
+
+    EXPECT_FALSE(squad->performActionAt(2, {}, start + Vec2(95, 0))) << "only moves are orders";
+    EXPECT_TRUE(near(squad->getRallyPoint(), start));
+    EXPECT_FALSE(squad->performActionAt(1, {}, start + Vec2(0, 1000))) << "no point on a path";
+    EXPECT_TRUE(near(squad->getRallyPoint(), start));
+
+    // 95 away: candidates every 9 points, the farthest at 90.
+    EXPECT_TRUE(squad->performActionAt(1, {}, start + Vec2(95, 0)));
+    EXPECT_TRUE(near(squad->getRallyPoint(), start + Vec2(90, 0)));
+    EXPECT_TRUE(near(squad->getUnits().front()->getHomePoint(), start + Vec2(90, -17.5f)));
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 // Melee blocking: the claim, the main partner and side slots, the block
 // range, the fight start and what happens when a blocker is lost.
-#include "UnitTestSupport.h"
-
 #include <vector>
 
+#include "UnitTestSupport.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventListenerCustom.h"
 
@@ -74,7 +73,8 @@ TEST_F(GVUnitBlockingTest, BlockPositionAddsBothReachesOnTheSideTheEnemyFaces) {
         SCOPED_TRACE(mirrored);
         // Any animations give the enemy a body that can be mirrored.
         const ValueMap animations{{"walk", Value(ValueMap{})}};
-        GVUnit* target = enemy(25, {{"block_x_position", Value(5)}, {"animations", Value(animations)}});
+        GVUnit* target =
+            enemy(25, {{"block_x_position", Value(5)}, {"animations", Value(animations)}});
         target->setFlippedX(mirrored);
         ASSERT_EQ(target->isFlippedX(), mirrored);
         GVUnit* blocker = soldier(target->getPosition(), {{"block_x_position", Value(10)}});
@@ -104,8 +104,8 @@ TEST_F(GVUnitBlockingTest, BlockRangeIsAnEllipseSeventyPercentAsHighAsWide) {
         GVUnit* target = make({{"health", Value(10)}}, 0, 0, 1, home + c.offset);
         EXPECT_EQ(blocker->canBlock(target), c.accepted);
     }
-    GVUnit* unblockable = make({{"health", Value(10)}, {"can_be_blocked", Value(false)}}, 0, 0, 1,
-                               home);
+    GVUnit* unblockable =
+        make({{"health", Value(10)}, {"can_be_blocked", Value(false)}}, 0, 0, 1, home);
     EXPECT_FALSE(blocker->canBlock(unblockable));
     GVUnit* dead = make({{"health", Value(10)}}, 0, 0, 1, home);
     dead->setHealth(0);
@@ -124,9 +124,11 @@ TEST_F(GVUnitBlockingTest, CustomFillsExcludeFlyingEnemies) {
 TEST_F(GVUnitBlockingTest, BlockersWalkUpAndTheFightStartsOnArrival) {
     std::vector<void*> fights;
     auto* listener = director->getEventDispatcher()->addCustomEventListener(
-        "on_start_fight", [&fights](engine::EventCustom* e) { fights.push_back(e->getUserData()); });
+        "on_start_fight",
+        [&fights](engine::EventCustom* e) { fights.push_back(e->getUserData()); });
     GVUnit* target = enemy(25);
-    GVUnit* first = soldier(target->getPosition() + Vec2(-30, 0), {{"run_event_on_fight", Value(true)}});
+    GVUnit* first =
+        soldier(target->getPosition() + Vec2(-30, 0), {{"run_event_on_fight", Value(true)}});
     steps(1);
     ASSERT_EQ(target->getPartner(), first);
     EXPECT_FALSE(target->isMoving()) << "a blocked enemy stops";

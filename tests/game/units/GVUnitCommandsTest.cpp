@@ -1,7 +1,6 @@
 // Touch and move commands: the drag that starts a rally, the samples a
 // move takes along its line, and selection.
 #include "UnitTestSupport.h"
-
 #include "engine/base/Touch.h"
 #include "game/bullets/GVGameplayActions.h"
 
@@ -107,7 +106,8 @@ TEST_F(GVUnitCommandsTest, AMoveTakesTheFarthestOfTenSamplesOnAPath) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GVUnit* unit = soldier(at, {{"can_change_idle_position_out_path", Value(c.offPathAllowed)}});
+        GVUnit* unit =
+            soldier(at, {{"can_change_idle_position_out_path", Value(c.offPathAllowed)}});
         EXPECT_TRUE(unit->performActionAt(1, {}, c.tap));
         EXPECT_EQ(unit->getHomePoint(), c.destination);
         EXPECT_EQ(unit->getDestination(), c.destination);

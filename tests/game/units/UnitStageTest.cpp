@@ -1,8 +1,8 @@
 // Blocking and move commands on the sample stage: its own paths, layers and
 // feedback objects.
-#include "UnitStageSupport.h"
-
 #include <algorithm>
+
+#include "UnitStageSupport.h"
 
 namespace units_test {
 namespace {
@@ -11,10 +11,12 @@ using engine::Value;
 using engine::ValueMap;
 using engine::Vec2;
 
-const ValueMap kEnemy{{"health", Value(100)}, {"speed", Value(120)},
-                      {"walk_type", Value(1)},  {"block_type", Value(1)}};
-const ValueMap kSoldier{{"health", Value(100)},    {"speed", Value(60)},
-                        {"walk_type", Value(0)},   {"block_type", Value(0)},
+const ValueMap kEnemy{{"health", Value(100)},
+                      {"speed", Value(120)},
+                      {"walk_type", Value(1)},
+                      {"block_type", Value(1)}};
+const ValueMap kSoldier{{"health", Value(100)},      {"speed", Value(60)},
+                        {"walk_type", Value(0)},     {"block_type", Value(0)},
                         {"block_range", Value(100)}, {"can_be_moved", Value(true)}};
 
 class StageUnitTest : public UnitStageTest {
@@ -26,8 +28,9 @@ protected:
     engine::Node* decals() const { return stage->getStageLayer("decals"); }
     static int countNamed(engine::Node* parent, const std::string& name) {
         const auto& children = parent->getChildren();
-        return static_cast<int>(std::count_if(children.begin(), children.end(),
-                                              [&](engine::Node* n) { return n->getName() == name; }));
+        return static_cast<int>(
+            std::count_if(children.begin(), children.end(),
+                          [&](engine::Node* n) { return n->getName() == name; }));
     }
 };
 
