@@ -5,6 +5,7 @@
 #include "UnitTestSupport.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventListenerCustom.h"
+#include "tests/support/LargestAllocation.h"
 
 namespace units_test {
 namespace {
@@ -191,6 +192,29 @@ TEST_F(GVUnitBlockingTest, ASoldierSentAwayLeavesTheFightAndIgnoresEnemiesOnTheW
     EXPECT_EQ(target->getPartner(), nullptr) << "no search while walking without engage";
     steps(120);
     EXPECT_EQ(target->getPartner(), blocker) << "it engages again once it arrived";
+}
+
+TEST_F(GVUnitBlockingTest, TheSearchOfManyBlockersAllocatesNothing) {
+    if (!test::LargestAllocation::available()) GTEST_SKIP() << "needs the address sanitizer";
+    // Twenty held enemies and two hundred soldiers: most of them extra
+    // blockers that look for a free enemy every step.
+    std::vector<GVUnit*> soldiers;
+    for (int i = 0; i < 20; ++i) {
+        GVUnit* target = enemy(10 + 2 * i);
+        for (int j = 0; j < 10; ++j) soldiers.push_back(soldier(target->getPosition()));
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (GVUnit* unit : soldiers) unit->findBlockTarget();
+    }
+    test::LargestAllocation allocations;
+    allocations.start();
+    for (int round = 0; round < 10; ++round) {
+        for (GVUnit* unit : soldiers) unit->findBlockTarget();
+    }
+    EXPECT_EQ(allocations.stop(), 0u);
+    int extra = 0;
+    for (GVUnit* unit : soldiers) extra += unit->isEngaged() && unit->getSideSlot() != 0;
+    EXPECT_GT(extra, 100) << "the extra blockers did search";
 }
 
 }  // namespace
