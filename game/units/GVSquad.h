@@ -56,7 +56,6 @@ public:
 
     void startSkillOnUnits(const std::string& skillId);
     void setUnitsLevel(int level);
-    void setUnitsSkillList(const engine::ValueVector& skills);
 
     bool isCounted() const { return counted; }
     void setCounted(bool value) { counted = value; }
