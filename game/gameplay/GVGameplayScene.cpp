@@ -1,24 +1,29 @@
 #include "game/gameplay/GVGameplayScene.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/2d/ClippingNode.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/TMXTiledMap.h"
-#include "engine/base/Geometry.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/base/Geometry.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
+#include "game/app/GameSettings.h"
 #include "game/bullets/GVGameplayActions.h"
 #include "game/gameplay/GVGameObject.h"
 #include "game/gameplay/GVStageServices.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/level/GVStageLayers.h"
-#include "game/powers/PanZoomLayer.h"
-#include "game/modifiers/GVModifier.h"
 #include "game/meta/DialogueSystem.h"
+#include "game/modifiers/GVModifier.h"
+#include "game/objects/GVCommonObject.h"
+#include "game/objects/GVCommonObjectFactory.h"
+#include "game/powers/PanZoomLayer.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -326,4 +331,65 @@ gvDataPath GVGameplayScene::findNearestPathNode(const engine::Vec2& point, int r
 
 bool GVGameplayScene::isPathNodeBlocked(int path, int node, bool includeSecondary) const {
     return layerEntities != nullptr && layerEntities->isPathNodeBlocked(path, node, includeSecondary);
+}
+
+bool GVGameplayScene::pickPointOnPath(const std::vector<engine::Vec2>& points,
+                                      engine::Vec2& out) const {
+    return layerEntities != nullptr && layerEntities->pickPointOnPath(points, out);
+}
+
+bool GVGameplayScene::canMoveTo() const {
+    return layerEntities == nullptr || layerEntities->isPathRestricted();
+}
+
+bool GVGameplayScene::isTerrainAllowed(int mask, float x, float y) const {
+    return layerEntities != nullptr && layerEntities->isTerrainAt(mask, x, y);
+}
+
+// --- Nodes added to the stage ---
+
+void GVGameplayScene::addDecal(engine::Node* node) {
+    if (layerDecals != nullptr && node != nullptr) layerDecals->addChild(node);
+}
+
+namespace {
+
+GVCommonObject* createNamedObject(const std::string& name, float x, float y, engine::Node* layer) {
+    const engine::ValueMap definition = GameSettings::getInstance()->getDefinition(name, 1);
+    GVCommonObject* object =
+        GVCommonObjectFactory::getInstance()->createObject(definition, nullptr, nullptr, x, y);
+    if (object == nullptr) return nullptr;
+    if (object->getName().empty()) object->setName(name);
+    if (layer != nullptr) layer->addChild(object, 0);
+    return object;
+}
+
+}  // namespace
+
+GVCommonObject* GVGameplayScene::createTopObject(const std::string& name, float x, float y) {
+    return createNamedObject(name, x, y, layerTop);
+}
+
+GVCommonObject* GVGameplayScene::createDecalObject(const std::string& name, float x, float y) {
+    return createNamedObject(name, x, y, layerDecals);
+}
+
+void GVGameplayScene::showRallyLine(float startX, float startY, float endX, float endY) {
+    dragLineStart = engine::Vec2(startX, startY);
+    dragLineEnd = engine::Vec2(endX, endY);
+    if (dragLine == nullptr) return;
+    // Only as much of the dashed art shows as the two points are apart.
+    const engine::Vec2 along = dragLineEnd - dragLineStart;
+    dragLine->setPosition(dragLineStart);
+    dragLine->setRotation(static_cast<float>(-std::atan2(along.y, along.x) * 180.0 / M_PI));
+    dragLine->setContentSize(engine::Size(along.length(), dragLine->getContentSize().height));
+    dragLine->setVisible(true);
+}
+
+void GVGameplayScene::hideRallyLine() {
+    if (dragLine != nullptr) dragLine->setVisible(false);
+}
+
+bool GVGameplayScene::isRallyLineShown() const {
+    return dragLine != nullptr && dragLine->isVisible();
 }

@@ -24,6 +24,7 @@ class Sprite;
 class TMXTiledMap;
 }  // namespace engine
 
+class GVCommonObject;
 class GVGameObject;
 class GVModifier;
 class GVTarget;
@@ -322,6 +323,31 @@ public:
                                    int nearestMode, bool includeBlocked,
                                    bool includeSecondary) const;
     bool isPathNodeBlocked(int path, int node, bool includeSecondary) const;
+    // The candidate of highest index that lies on a path; false (and `out`
+    // unchanged) when none does or the scene has no entities layer.
+    bool pickPointOnPath(const std::vector<engine::Vec2>& points, engine::Vec2& out) const;
+    // Whether a unit may be sent anywhere at all (always, for now).
+    bool canMoveTo() const;
+    // Whether the path finder's cell under the point has a terrain of mask.
+    bool isTerrainAllowed(int mask, float x, float y) const;
+    // A named sound of the stage (the sound engine's, when start-up made one).
+    void playSound(const std::string& name) { playStageSound(name); }
+
+    // --- Nodes added to the stage ---
+    // Into the decals layer; nothing without one.
+    void addDecal(engine::Node* node);
+    // The common object of the game settings' definition `name` (level 1)
+    // at (x, y), added to the top layer or the decals layer when the stage
+    // has it. The object carries the definition's name when the definition
+    // gives it no type.
+    GVCommonObject* createTopObject(const std::string& name, float x, float y);
+    GVCommonObject* createDecalObject(const std::string& name, float x, float y);
+    // The dashed line from a unit to the point the player drags it to.
+    void showRallyLine(float startX, float startY, float endX, float endY);
+    void hideRallyLine();
+    bool isRallyLineShown() const;
+    const engine::Vec2& getRallyLineStart() const { return dragLineStart; }
+    const engine::Vec2& getRallyLineEnd() const { return dragLineEnd; }
 
     // --- Armies: forwarded unchanged to the entities layer ---
     // Null, empty or nothing while the scene has no entities layer.

@@ -132,6 +132,11 @@ public:
                          const NeighbourFilter& neighbours, bool shuffle) const;
     static void sortTargetsByMaxHealth(engine::Vector<GVTarget*>& targets, bool ascending);
     GVUnit* findUnitInRange(int army, int range, float x, float y) const;
+    // The first unit of the army's lists that is in play, targetable (or
+    // not, with includeUntargetable) and passes the filter; null when none.
+    // Walks the lists in place, so the filter must not add or remove units.
+    // The per-step blocker search uses it: it allocates nothing.
+    GVUnit* findFirstUnit(int army, const UnitFilter& filter, bool includeUntargetable) const;
     bool hasAtLeastUnits(int army, int count, const UnitFilter& filter,
                          bool includeUntargetable) const;
     void countUnits(int army, int count, const UnitFilter& filter,

@@ -343,3 +343,21 @@ void GVLayerEntities::visitTowersNear(int army, int count, const TowerFilter& fi
         if (filter(tower) && ++accepted >= count) return;
     }
 }
+
+GVUnit* GVLayerEntities::findFirstUnit(int army, const UnitFilter& filter,
+                                       bool includeUntargetable) const {
+    const auto search = [&](const std::vector<Units>& side) -> GVUnit* {
+        for (const Units& list : side) {
+            for (GVUnit* unit : list) {
+                if (eligible(unit, includeUntargetable) && filter(unit)) return unit;
+            }
+        }
+        return nullptr;
+    };
+    if (army == 1) return search(allyLists_);
+    if (army == 3) {
+        if (GVUnit* unit = search(enemyLists_)) return unit;
+        return search(allyLists_);
+    }
+    return search(enemyLists_);
+}

@@ -5,6 +5,7 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "game/modifiers/ModifierSilenceFinalBoss.h"
+#include "game/skills/GVSkill.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -41,6 +42,7 @@ bool GVTower::initTower(const std::string& type, const ValueMap& data, int terra
     army_ = army;
     rally_ = rally;
     rangeCenter_ = position;
+    readQuickMenu(data);
     const std::string frame = frameNameOf(data);
     if (!frame.empty()) {
         if (engine::SpriteFrame* art =
@@ -82,6 +84,28 @@ bool GVTower::usePower() {
     // can act and none of them refused.
     const bool allowed = notifyModifiersOfTouch();
     return canAct_ && allowed;
+}
+
+void GVTower::readQuickMenu(const ValueMap& data) {
+    hasRallyAction_ = false;
+    const auto menu = data.find("quickmenu");
+    if (menu == data.end() || menu->second.getType() != Value::Type::MAP) return;
+    const ValueMap& map = menu->second.asValueMap();
+    const auto items = map.find("items");
+    if (items == map.end() || items->second.getType() != Value::Type::VECTOR) return;
+    for (const Value& item : items->second.asValueVector()) {
+        if (item.getType() != Value::Type::MAP) continue;
+        const auto action = item.asValueMap().find("action_type");
+        if (action != item.asValueMap().end() && action->second.asString() == "move_rally") {
+            hasRallyAction_ = true;
+            return;
+        }
+    }
+}
+
+int GVTower::getAttackRange() const {
+    GVSkill* attack = getAttackSkill();
+    return attack != nullptr ? attack->getRange() : 0;
 }
 
 GVTowerFactory* GVTowerFactory::getInstance() {

@@ -25,6 +25,11 @@ public:
     int getArmy() const { return army_; }
     const engine::Vec2& getRallyPoint() const { return rally_; }
     virtual engine::Vec2 getRangeCenter() const { return rangeCenter_; }
+    // The range of the tower's main attack skill; 0 without one.
+    int getAttackRange() const;
+    // The quick menu offers moving the rally point ("move_rally"): the
+    // tower's soldiers are then moved through it, not by selecting them.
+    bool isRallyActionAvailable() const { return hasRallyAction_; }
     // Counted against the card limits of towers in play; the entities layer
     // sets it.
     bool isCounted() const { return counted_; }
@@ -53,10 +58,13 @@ protected:
                    const engine::Vec2& position, const engine::Vec2& rally);
 
 private:
+    void readQuickMenu(const engine::ValueMap& data);
+
     bool built_ = false;
     bool counted_ = false;
     bool canAct_ = true;
     ModifierSilenceFinalBoss* finalBossSilence_ = nullptr;  // one of the tower's modifiers
+    bool hasRallyAction_ = false;
     int terrain_ = 0;
     int army_ = 1;
     engine::Vec2 rally_;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Log.h"
 #include "game/app/GameSettings.h"
 #include "game/gameplay/GVGameplayScene.h"
@@ -15,6 +17,8 @@
 #include "game/skills/GVSkillFactory.h"
 #include "game/skills/GVSkillShield.h"
 #include "game/uikit/GVUtils.h"
+#include "game/units/GVSquad.h"
+#include "game/units/GVUnitSelector.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -64,6 +68,13 @@ GVUnit::GVUnit() {
 
 GVUnit::~GVUnit() {
     clearRoute();
+    if (touchListener != nullptr) {
+        if (getEventDispatcher() != nullptr)
+            getEventDispatcher()->removeEventListener(touchListener);
+        touchListener->release();
+    }
+    setSelector(nullptr);
+    setSquad(nullptr);
     if (shadowSprite != nullptr) shadowSprite->release();
 }
 
@@ -122,6 +133,8 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     partner.reset();
     sideSlotCounts[0] = sideSlotCounts[1] = sideSlotCounts[2] = 0;
     sideSlot = 0;
+    blockFilter = [this](GVUnit* target) { return canBlock(target); };
+    hasBlockCustomFills = data["block_custom_fills"].getType() == Value::Type::MAP;
     canBeBlockedFlag = present(data["can_be_blocked"]) ? data["can_be_blocked"].asBool() : true;
     readSpeed();
     flying = data["flying"].asBool();
@@ -157,10 +170,13 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     triggerDeathAchievements = flag("trigger_death_achievements", true);
     canBeSetFirstFrameWalking = flag("can_be_seted_first_frame_walking", true);
     canBeModifiedArmorFlag = flag("can_be_modified_armor", true);
+    createSelector();
     updateShadowPositionFlag = data["update_shadow_position"].asBool();
     deathPrefix = data["death_prefix"].asString();
 
     updateFacingAngles();
+    createHealthBars();
+    createTouchListener();
     tickSkillsPlaced();
     applyStageFactors();
     setScale(0.9f);
@@ -316,6 +332,14 @@ void GVUnit::setupAnimations() {
 
 void GVUnit::pause() {
     GVGameObject::pause();
+    // A drag in progress ends with its line.
+    if (rallyMode) {
+        if (squad != nullptr) {
+            squad->hideRallyLine();
+        } else {
+            hideRallyLine();
+        }
+    }
     rallyMode = false;
     paused = true;
 }
@@ -337,14 +361,6 @@ Vec2 GVUnit::getTargetPosition() const {
 GVUnit* GVUnit::getPartner() const { return partner.get(); }
 
 void GVUnit::setPartner(GVUnit* unit) { partner = unit; }
-
-void GVUnit::releaseBlock() {
-    partner.reset();
-    engaged = false;
-    fighting = false;
-    sideSlot = 0;
-}
-
 
 // --- Routes ---
 

@@ -9,12 +9,19 @@
 #include "game/gameplay/GVGameObject.h"
 #include "game/level/GVPath.h"
 
+namespace engine {
+class EventListenerTouchOneByOne;
+}
+
 class GVAStarNode;
+class GVHealthBar;
 class GVModifierShield;
 class GVSkill;
 class GVSkillShield;
 class GVSkillUnitAnimationDodge;
+class GVSquad;
 class GVTower;
+class GVUnitSelector;
 
 // Every walking or flying creature of a stage: enemies that walk the paths,
 // soldiers around their rally points, heroes, summons. A unit is configured
@@ -131,6 +138,91 @@ public:
     engine::Vec2 popRouteWaypoint();
     void clearRoute();
     size_t getRouteLength() const { return route.size(); }
+
+    // --- Melee blocking ---
+    // Blocker roles of the record's "block_type".
+    enum BlockType : int32_t {
+        BlockBlocker = 0,
+        BlockBlockable = 1,
+        BlockPassive = 2,
+        BlockHeld = 3
+    };
+    // The blocker search, run every step while the unit is active.
+    void findBlockTarget();
+    // The search filter: the target is in block range of this unit's
+    // centre, blockable and alive; one that already has a partner is kept
+    // as a fallback and refused.
+    virtual bool canBlock(GVUnit* target);
+    // Claims `target` and walks to the place beside it.
+    void startBlock(GVUnit* target);
+    // Where this blocker stands beside its partner; an extra blocker takes a
+    // side slot on the partner.
+    engine::Vec2 getBlockPosition();
+    // The blocker arrived: face the partner, fight.
+    void startFight();
+    // Drops a partner that is no longer valid.
+    void checkBlockPartner();
+    // This unit leaves its side of the relation.
+    void releaseBlock();
+    // This unit and the target fight where this unit stands.
+    void engageInPlace(GVUnit* target);
+    // Engaged in a melee block: a blocker (type 0) fighting its partner
+    // (with `mutualOnly`, only when it is that partner's own blocker), a
+    // blocked unit (type 1) whose blocker fights, or an engaged type 3 unit.
+    bool isInMelee(bool mutualOnly) const;
+    // Held by a living (or invulnerable) enemy partner that is itself
+    // partnered, with this unit for a blocked unit (type 1).
+    bool isBlockedByEnemy() const;
+    // Whether the unit is in a fight by its block type.
+    bool isInFight() const;
+    // Idle (with `runIdle`) and face the partner when nothing else starts.
+    void resumeOrFacePartner(bool runIdle);
+    void onSkillsFinished() override;
+    const engine::Vec2& getBlockPositionPoint() const { return blockPosition; }
+    int getSideSlot() const { return sideSlot; }
+    int getSideSlotCount(int slot) const {
+        return slot >= 1 && slot <= 2 ? sideSlotCounts[slot] : 0;
+    }
+    int getBlockRange() const { return blockRange; }
+    int getBlockXPosition() const { return blockXPosition; }
+    GVUnit* getFallbackBlockTarget() const { return fallbackBlockTarget.get(); }
+
+    // --- Selection, touch and player commands ---
+    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchCancelled(engine::Touch* touch, engine::Event* event);
+    // A tap on the unit: it becomes the stage's selected object.
+    void onSelected();
+    void select() override;
+    void deselect() override;
+    void showSelection();
+    // The move command: walks toward (or, with a squad, places the squad
+    // around) the farthest reachable point on a path toward `point`.
+    bool performActionAt(int actionType, const engine::ValueMap& params,
+                         const engine::Vec2& point) override;
+    void cancelAction() override {}
+    void showRallyLine(const engine::Vec2& point);
+    void hideRallyLine();
+    void clearRallyMode() { rallyMode = false; }
+    bool isRallyMode() const { return rallyMode; }
+    bool isRallyLineShown() const { return rallyLineShown; }
+    const engine::Vec2& getRallyPoint() const { return rallyPoint; }
+    void setCanBeSelectedRecursive(bool value) { canBeSelected = value; }
+    bool canBeSelectedByTouch() const { return canBeSelected; }
+    void joinSquad(GVSquad* value) { setSquad(value); }
+    bool isSelected() const { return selected; }
+    bool isPaused() const { return paused; }
+    GVUnitSelector* getSelector() const { return selector; }
+    // Retains the new marker and releases the old one.
+    void setSelector(GVUnitSelector* marker);
+    engine::EventListenerTouchOneByOne* getTouchListener() const { return touchListener; }
+
+    // --- Health bars ---
+    void createHealthBars();
+    void updateHealthBars();
+    void resetHealthBars();
+    GVHealthBar* getHealthBar() const { return healthBar; }
 
     // --- Damage, health and armour ---
     // The hit's callback: the unit and the hit points it took.
@@ -298,20 +390,14 @@ public:
     GVUnit* getPartner() const;
     void setPartner(GVUnit* unit);
     bool isEngaged() const { return engaged; }
-    // Leaves a melee block: no partner, not engaged, not fighting.
-    void releaseBlock();
     void setEngaged(bool value) { engaged = value; }
     bool isFighting() const { return fighting; }
     void setFighting(bool value) { fighting = value; }
-    // Engaged in a melee block: a blocker (type 0) fighting its partner
-    // (with `mutualOnly`, only when it is that partner's own blocker), a
-    // blocked unit (type 1) whose blocker fights, or an engaged type 3 unit.
-    bool isInMelee(bool mutualOnly) const;
-    // Held by a living (or invulnerable) enemy partner that is itself
-    // partnered, with this unit for a blocked unit (type 1).
-    bool isBlockedByEnemy() const;
 
     // The accessor pairs of the unit, in their slot order.
+    GVSquad* getSquad() const { return squad; }
+    // Retains the new squad and releases the old one.
+    void setSquad(GVSquad* value);
     bool isSpawningOnDeath() const { return spawningOnDeath; }
     void setSpawningOnDeath(bool value) { spawningOnDeath = value; }
     std::string getSwapType() const { return swapType; }
@@ -379,12 +465,26 @@ protected:
     std::string walkAnimationName(int sector) const;
     // The lane's last node index (0 for an empty lane).
     int lastNodeIndex() const;
+    // The point the blocker search is centred on.
+    engine::Vec2 getBlockCentre() const;
+    // The target side of a claim: it stops and fights this unit as its main
+    // partner.
+    void becomeMainPartnerOf(GVUnit* target);
+    // The scene's answer to a move command that cannot be carried out.
+    bool failMove(const engine::Vec2& point);
+    // A touch location in the world's space.
+    engine::Vec2 toWorldPoint(const engine::Vec2& location) const;
+    void createSelector();
+    void createTouchListener();
 
     // Members in declaration order; see the definition record.
+    std::function<bool(GVUnit*)> blockFilter;
     bool deathOnFloor = false;
     bool active = false;
     bool inPathMargin = false;
     int32_t armorType = 0;
+    GVHealthBar* healthBar = nullptr;  // a child
+    int32_t lifeBarOffsetX = 0;
     float fadeTime = 2.5f;
     int32_t skulls = 0;
     int32_t gold = 0;
@@ -417,6 +517,8 @@ protected:
     int32_t blockXPosition = 0;
     int32_t sideSlotCounts[3] = {0, 0, 0};
     int32_t sideSlot = 0;
+    // A candidate that passed the filter but already had a partner.
+    GVWeak<GVUnit> fallbackBlockTarget;
     bool canBeBlockedFlag = true;
     engine::Vec2 blockPosition;
     bool fighting = false;
@@ -430,11 +532,13 @@ protected:
     bool canBeTargetedFlag = true;
     int32_t level = 1;
     float experience = 0.0f;
+    GVUnitSelector* selector = nullptr;  // retained
     std::string bloodType = "red";
     engine::Vec2 hitPosition, headPosition, deathPosition, footPosition, linePosition;
     GVTower* owner = nullptr;  // not owned; towers are not game objects yet
     bool canBeSelected = true;
     bool selectFromTower = true;
+    GVSquad* squad = nullptr;  // retained
     bool flipOnFacing = true;
     bool hasIdleBlock = false;
     int32_t terrainsAllowedPath = 1;
@@ -477,10 +581,16 @@ protected:
     bool triggerDeathAchievements = true;
     bool rallyMode = false;
     bool paused = false;
+    engine::Vec2 rallyPoint;
+    bool rallyLineShown = false;
     float alertPriorityCooldown = 0.0f;
     float difficultyDamageFactor = 1.0f;
     float levelDamageFactor = 1.0f;
     std::string currentAnimation;
+    engine::EventListenerTouchOneByOne* touchListener = nullptr;  // retained
+    bool selected = false;
+    // The record has "block_custom_fills" (read once; the filter runs often).
+    bool hasBlockCustomFills = false;
 
     // Damage and death.
     GVSkillShield* shieldSkill = nullptr;     // one of the unit's own skills

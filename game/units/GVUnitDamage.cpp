@@ -9,8 +9,10 @@
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillShield.h"
 #include "game/uikit/GVUtils.h"
+#include "game/units/GVHealthBar.h"
 #include "game/units/GVUnit.h"
 
+using engine::Value;
 using engine::Vec2;
 
 namespace {
@@ -88,6 +90,8 @@ bool GVUnit::receiveDamage(int amount, int type, int armourPiercing,
     if (health <= 0 && !invulnerable) {
         if (source != nullptr && !source->getName().empty()) killerName = source->getName();
         die(true, true, true, true);
+    } else {
+        updateHealthBars();
     }
     const std::vector<GVSkill*> listeners = damageListeners;
     for (GVSkill* listener : listeners) listener->onDamageReceived();
@@ -113,6 +117,7 @@ void GVUnit::receiveDamageOrExplode(int amount, int type, int armourPiercing,
 
 void GVUnit::setHealth(int value) {
     health = value;
+    updateHealthBars();
     if (isInfoShown()) postInfoChanged();
 }
 
@@ -123,6 +128,7 @@ void GVUnit::setMaxHealth(int value) {
 
 void GVUnit::heal(int amount) {
     health = std::min(maxHealth, health + amount);
+    updateHealthBars();
     if (isInfoShown()) postInfoChanged();
 }
 
@@ -184,4 +190,35 @@ void GVUnit::addDamageListener(GVSkill* skill) {
 uint64_t GVUnit::getNodesLeft() const {
     const uint64_t count = laneNodes ? static_cast<uint64_t>(laneNodes->size()) : 0;
     return count - static_cast<uint64_t>(static_cast<int64_t>(nodeIndex));
+}
+
+// --- Health bars ---
+
+void GVUnit::createHealthBars() {
+    const auto found = data.find("life_bar");
+    if (found == data.end() || found->second.getType() != Value::Type::MAP) return;
+    const engine::ValueMap& bar = found->second.asValueMap();
+    const auto intOf = [&bar](const char* key) {
+        const auto entry = bar.find(key);
+        return entry == bar.end() ? 0 : entry->second.asInt();
+    };
+    const auto custom = bar.find("custom_size");
+    const engine::ValueMap customSize =
+        custom != bar.end() && custom->second.getType() == Value::Type::MAP
+            ? custom->second.asValueMap()
+            : engine::ValueMap{};
+    const Vec2 offset = GVUtils::offsetFromAnchor(this, static_cast<float>(intOf("x")),
+                                                  static_cast<float>(intOf("y")));
+    healthBar = GVHealthBar::create(maxHealth, health, intOf("size"), customSize, offset);
+    lifeBarOffsetX = intOf("x");
+    // Drawn over the unit's body.
+    if (healthBar != nullptr) addChild(healthBar, 1);
+}
+
+void GVUnit::updateHealthBars() {
+    if (healthBar != nullptr) healthBar->setHealth(health, true);
+}
+
+void GVUnit::resetHealthBars() {
+    if (healthBar != nullptr) healthBar->setMaxHealth(maxHealth, health);
 }

@@ -16,6 +16,7 @@
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
+#include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"
 
@@ -347,6 +348,15 @@ void GVUnit::remove(bool deferred) {
     for (GVSkill* skill : owned) skill->release();
     removeAllModifiers();
     rallyMode = false;
+    hideRallyLine();
+    if (squad != nullptr) {
+        // The squad may go with its last soldier; it is held until then.
+        GVSquad* left = squad;
+        left->retain();
+        setSquad(nullptr);
+        left->removeUnit(this);
+        left->release();
+    }
     if (!deferred) {
         finishRemoval();
     } else {

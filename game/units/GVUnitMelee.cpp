@@ -2,21 +2,6 @@
 
 #include "game/units/GVUnit.h"
 
-bool GVUnit::isInMelee(bool mutualOnly) const {
-    const GVUnit* other = partner.get();
-    switch (blockType) {
-        case 3:
-            return engaged;
-        case 0:
-            if (other == nullptr || !fighting) return false;
-            return !mutualOnly || other->partner.get() == this;
-        case 1:
-            return other != nullptr && other->fighting;
-        default:
-            return false;
-    }
-}
-
 bool GVUnit::isBlockedByEnemy() const {
     const GVUnit* other = partner.get();
     if (other == nullptr) return false;

@@ -12,9 +12,8 @@
 #include "game/meta/CardManager.h"
 #include "game/skills/GVSkill.h"
 #include "game/uikit/GVUtils.h"
+#include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
-
-#include "engine/2d/ActionComposite.h"
 
 using engine::Value;
 using engine::Vec2;
@@ -48,7 +47,11 @@ void GVUnit::update(float dt) {
     if (isRemoved()) return;
     updateModifiers();
     if (isDead() || isStunned() || levitating) return;
-    // A running skill holds the unit where it is.
+    // A running skill holds the unit where it is; some let it keep looking
+    // for melee blocks meanwhile.
+    GVSkill* busy = getActiveSkill();
+    if (busy != nullptr && !busy->getContinueBlocking()) return;
+    if (active) findBlockTarget();
     if (hasActiveSkill()) return;
     if (rejoinPath) walkOnPath(25, 0, false, 50, false, false);
     updateWalking();
@@ -56,6 +59,14 @@ void GVUnit::update(float dt) {
 
 void GVUnit::updateWalking() {
     if (!isMoving() && !resumeWalking()) return;
+    // A dragged unit's rally line follows it (and its squad) as it walks.
+    if (rallyMode) {
+        if (squad != nullptr) {
+            squad->showRallyLine(Vec2::ZERO);
+        } else {
+            showRallyLine(Vec2::ZERO);
+        }
+    }
     const Vec2 before = getPosition();
     moveStep(destination);
     walkVector = getPosition() - before;
@@ -64,6 +75,18 @@ void GVUnit::updateWalking() {
         advanceAlongPath();
     } else {
         onFreeWalkArrived();
+    }
+    if (isRemoved()) return;
+    // A blocker with a partner has reached its block position.
+    if (blockType == BlockBlocker) {
+        if (GVUnit* other = partner.get()) {
+            if (walkType == WalkPath) {
+                stopWalking();
+                runIdleAnimation();
+            }
+            startFight();
+            other->startFight();
+        }
     }
 }
 

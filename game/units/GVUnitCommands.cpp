@@ -1,0 +1,258 @@
+// Selection, touch and the player's move commands: a tap selects a unit,
+// a drag from it draws the rally line and sends it (or its squad) to the
+// point where the finger lifts.
+#include <cmath>
+
+#include "engine/2d/Layer.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerTouchOneByOne.h"
+#include "engine/base/Touch.h"
+#include "game/bullets/GVGameplayActions.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/towers/GVTower.h"
+#include "game/uikit/GVUtils.h"
+#include "game/units/GVSquad.h"
+#include "game/units/GVUnit.h"
+#include "game/units/GVUnitSelector.h"
+
+using engine::Value;
+using engine::ValueMap;
+using engine::Vec2;
+
+namespace {
+
+// A drag must leave the unit by more than this before it becomes a rally.
+constexpr float kRallyDragDistance = 10.0f;
+// Move commands sample this many points along the line to the target.
+constexpr int kMoveSamples = 10;
+// The sound of a move the paths cannot take.
+constexpr const char* kOutOfReachSound = "vl_sfx_outofreach_op-004_v1";
+
+bool flagOf(const ValueMap& map, const char* key) {
+    const auto found = map.find(key);
+    return found != map.end() && found->second.asBool();
+}
+
+}  // namespace
+
+void GVUnit::createTouchListener() {
+    touchListener = engine::EventListenerTouchOneByOne::create();
+    touchListener->retain();
+    touchListener->setSwallowTouches(true);
+    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
+        return onTouchBegan(t, e);
+    };
+    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) {
+        onTouchMoved(t, e);
+    };
+    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) {
+        onTouchEnded(t, e);
+    };
+    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) {
+        onTouchCancelled(t, e);
+    };
+    if (getEventDispatcher() != nullptr) {
+        getEventDispatcher()->addEventListenerWithFixedPriority(touchListener,
+                                                                armyType == 1 ? 8 : 9);
+    }
+}
+
+void GVUnit::createSelector() {
+    const auto found = data.find("selector");
+    if (found == data.end() || found->second.getType() != Value::Type::MAP) return;
+    setSelector(GVUnitSelector::create(found->second.asValueMap(), this));
+}
+
+void GVUnit::setSelector(GVUnitSelector* marker) {
+    if (marker == selector) return;
+    if (marker != nullptr) marker->retain();
+    if (selector != nullptr) {
+        selector->removeFromParent();
+        selector->release();
+    }
+    selector = marker;
+}
+
+void GVUnit::setSquad(GVSquad* value) {
+    if (value == squad) return;
+    if (value != nullptr) value->retain();
+    if (squad != nullptr) squad->release();
+    squad = value;
+}
+
+Vec2 GVUnit::toWorldPoint(const Vec2& location) const {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    engine::Node* world = scene ? scene->getWorldContainer() : nullptr;
+    return world != nullptr ? world->convertToNodeSpace(location) : location;
+}
+
+// --- Touch ---
+
+bool GVUnit::onTouchBegan(engine::Touch* touch, engine::Event* event) {
+    if (!canBeSelected || waitingForRespawn) return false;
+    return hitTest(touch, event, false, false, 0, false);
+}
+
+void GVUnit::onTouchMoved(engine::Touch* touch, engine::Event* event) {
+    if (isDead()) return;
+    if (!flagOf(data, "rally_on_select") && !canBeTouched()) return;
+    if (!canBeMoved || paused) return;
+    const Vec2 point = toWorldPoint(touch->getLocation());
+    if (!rallyMode) {
+        if (!hitTest(touch, event, false, false, 0, true)) return;
+        if (touch->getStartLocation().distance(touch->getLocation()) <= kRallyDragDistance) return;
+        rallyMode = true;
+        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->setSelectedObject(nullptr);
+        GVGameplayActions::getInstance()->clear();
+    }
+    if (squad != nullptr) {
+        squad->showRallyLine(point);
+    } else {
+        showRallyLine(point);
+    }
+}
+
+void GVUnit::onTouchEnded(engine::Touch* touch, engine::Event* event) {
+    if (!canBeSelected || isDead()) return;
+    if (!flagOf(data, "rally_on_select") && !canBeTouched()) return;
+    if (!rallyMode) {
+        if (hitTest(touch, event, false, true, 0, false)) onSelected();
+        return;
+    }
+    Vec2 point = toWorldPoint(touch->getLocation());
+    if (squad != nullptr) {
+        squad->performActionAt(1, ValueMap{}, point);
+    } else {
+        if (owner != nullptr) {
+            // A tower's soldier is kept to the edge of the tower's range, in
+            // the direction it was dragged.
+            const int range = owner->getAttackRange();
+            if (!GVUtils::isInsideEllipse(range, point, owner->getRangeCenter())) {
+                const Vec2 from = getPosition();
+                const Vec2 drag = point - from;
+                const Vec2 centre = owner->getPosition();
+                float best = -1.0f;
+                for (const Vec2& relative : GVUtils::lineEllipseIntersections(
+                         static_cast<int>(range * 0.7f), range, from, point, centre)) {
+                    const Vec2 edge = centre + relative;
+                    const float along = drag.dot(edge - from);
+                    if (along >= 0.0f && along >= best) {
+                        best = along;
+                        point = edge;
+                    }
+                }
+            }
+        }
+        performActionAt(1, ValueMap{}, point);
+        hideRallyLine();
+    }
+    rallyMode = false;
+}
+
+void GVUnit::onTouchCancelled(engine::Touch* touch, engine::Event* event) {
+    onTouchEnded(touch, event);
+}
+
+// --- Selection ---
+
+void GVUnit::onSelected() {
+    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->setSelectedObject(this);
+}
+
+void GVUnit::select() {
+    if (!isVisible()) return;
+    showSelection();
+    selected = true;
+}
+
+void GVUnit::showSelection() {
+    if (selector != nullptr && selector->getParent() == nullptr) {
+        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addDecal(selector);
+    }
+    if (walkType != WalkFree && walkType != WalkRouted) return;
+    if (owner != nullptr && owner->isRallyActionAvailable()) return;
+    // The next tap on the map becomes this unit's move command.
+    if (canBeMoved) GVGameplayActions::getInstance()->startAction(1, this, ValueMap{});
+}
+
+void GVUnit::deselect() {
+    if (selector != nullptr) selector->removeFromParent();
+    selected = false;
+}
+
+// --- Rally line ---
+
+void GVUnit::showRallyLine(const Vec2& point) {
+    if (point.x != 0.0f || point.y != 0.0f) rallyPoint = point;
+    const Vec2 start = getPosition() + linePosition;
+    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+        scene->showRallyLine(start.x, start.y, rallyPoint.x, rallyPoint.y);
+    }
+    rallyLineShown = true;
+}
+
+void GVUnit::hideRallyLine() {
+    if (rallyLineShown) {
+        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->hideRallyLine();
+    }
+    rallyLineShown = false;
+}
+
+// --- Move command ---
+
+bool GVUnit::failMove(const Vec2& point) {
+    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+        scene->createTopObject("error_feedback", point.x, point.y);
+        scene->playSound(kOutOfReachSound);
+    }
+    return false;
+}
+
+bool GVUnit::performActionAt(int /*actionType*/, const ValueMap& /*params*/, const Vec2& point) {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (scene == nullptr) return false;
+    Vec2 target = point;
+    const Vec2 from = getPosition();
+    Vec2 direction = target - from;
+    const int step = static_cast<int>(direction.length() / 10.0f);
+    direction.normalize();
+
+    // A tower's soldier only counts points inside the tower's range, unless
+    // its squad may leave the range.
+    const bool keepInRange = owner != nullptr && squad != nullptr && squad->isClampedToRange();
+    const int range = owner != nullptr ? owner->getAttackRange() : 0;
+    const Vec2 rangeCentre = owner != nullptr ? owner->getRangeCenter() : Vec2::ZERO;
+    std::vector<Vec2> samples;
+    samples.reserve(kMoveSamples);
+    for (int i = 1; i <= kMoveSamples; ++i) {
+        const Vec2 sample = from + direction * static_cast<float>(step * i);
+        if (keepInRange && !GVUtils::isInsideEllipse(range, sample, rangeCentre)) continue;
+        samples.push_back(sample);
+    }
+
+    if (!scene->canMoveTo()) return failMove(target);
+    // A unit that may stand off the paths goes to the tapped point itself.
+    Vec2 destination = target;
+    if (!canChangeIdlePositionOutPathFlag && !scene->pickPointOnPath(samples, destination)) {
+        return failMove(target);
+    }
+    if (walkType == WalkRouted &&
+        !scene->isTerrainAllowed(terrainsAllowedRally, target.x, target.y)) {
+        return failMove(target);
+    }
+    target = destination;
+
+    if (squad != nullptr) {
+        if (owner != nullptr && squad->isClampedToRange() &&
+            !GVUtils::isInsideEllipse(range, target, rangeCentre)) {
+            scene->createTopObject("error_feedback", target.x, target.y);
+            return false;
+        }
+        squad->distributeUnits(target, 120, Vec2::ZERO, false, false, false);
+    } else {
+        moveToRally(false, false, target);
+    }
+    if (selector != nullptr) selector->removeFromParent();
+    scene->createDecalObject("confirm_feedback_movement", target.x, target.y);
+    return true;
+}

@@ -1,0 +1,138 @@
+// Touch and move commands: the drag that starts a rally, the samples a
+// move takes along its line, and selection.
+#include "UnitTestSupport.h"
+#include "engine/base/Touch.h"
+#include "game/bullets/GVGameplayActions.h"
+
+namespace units_test {
+namespace {
+
+using level_test::nodePoint;
+using level_test::pathRecord;
+
+// A touch that began at `start` and is now at `now` (world points: the
+// tests run without a view).
+struct TestTouch {
+    TestTouch(Vec2 start, Vec2 now) {
+        touch.setTouchInfo(0, start.x, start.y);
+        touch.setTouchInfo(0, now.x, now.y);
+    }
+    engine::Touch touch;
+};
+
+class GVUnitCommandsTest : public UnitTest {
+protected:
+    void SetUp() override {
+        UnitTest::SetUp();
+        loadPaths({pathRecord(60)});
+    }
+    void TearDown() override {
+        GVGameplayActions::getInstance()->clear();
+        UnitTest::TearDown();
+    }
+    // A movable soldier with a 40 x 40 touch box around its feet.
+    GVUnit* soldier(Vec2 at, ValueMap record = {}) {
+        record["speed"] = 60;
+        record["can_be_moved"] = true;
+        record["touch_offset"] =
+            ValueMap{{"width", Value(ValueMap{{"left", Value(20)}, {"right", Value(20)}})},
+                     {"height", Value(ValueMap{{"up", Value(20)}, {"down", Value(20)}})}};
+        GVUnit* unit = make(std::move(record), 1, 0, 1, at);
+        layer->addUnitToLayer(unit);
+        return unit;
+    }
+};
+
+TEST_F(GVUnitCommandsTest, ADragOfMoreThanTenPointsEntersRallyMode) {
+    const Vec2 at = nodePoint(0, 20);
+    struct Case {
+        const char* name;
+        float distance;
+        bool rally;
+    } cases[] = {
+        {"exactly 10", 10.0f, false},
+        {"10.5", 10.5f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVUnit* unit = soldier(at);
+        TestTouch drag(at, at + Vec2(0, c.distance));
+        unit->onTouchMoved(&drag.touch, nullptr);
+        EXPECT_EQ(unit->isRallyMode(), c.rally);
+        EXPECT_EQ(unit->isRallyLineShown(), c.rally);
+        unit->remove(false);
+    }
+
+    // A paused unit takes no drags.
+    GVUnit* paused = soldier(at);
+    paused->pause();
+    TestTouch drag(at, at + Vec2(0, 30));
+    paused->onTouchMoved(&drag.touch, nullptr);
+    EXPECT_FALSE(paused->isRallyMode());
+}
+
+TEST_F(GVUnitCommandsTest, ReleasingARallyDragSendsTheUnit) {
+    const Vec2 at = nodePoint(0, 20);
+    const Vec2 drop = nodePoint(0, 26);
+    for (bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled);
+        GVUnit* unit = soldier(at);
+        TestTouch drag(at, drop);
+        unit->onTouchMoved(&drag.touch, nullptr);
+        ASSERT_TRUE(unit->isRallyMode());
+        if (cancelled) {
+            unit->onTouchCancelled(&drag.touch, nullptr);
+        } else {
+            unit->onTouchEnded(&drag.touch, nullptr);
+        }
+        EXPECT_FALSE(unit->isRallyMode());
+        EXPECT_FALSE(unit->isRallyLineShown());
+        EXPECT_TRUE(unit->isMoving());
+        EXPECT_NE(unit->getHomePoint(), at);
+        unit->remove(false);
+    }
+}
+
+TEST_F(GVUnitCommandsTest, AMoveTakesTheFarthestOfTenSamplesOnAPath) {
+    const Vec2 at = nodePoint(0, 10);
+    struct Case {
+        const char* name;
+        bool offPathAllowed;
+        Vec2 tap, destination;
+    } cases[] = {
+        // 95 away: steps of 9, samples at 9, 18, ... 90.
+        {"along the path", false, at + Vec2(95, 0), at + Vec2(90, 0)},
+        {"off the path, allowed to stand there", true, at + Vec2(0, 1000), at + Vec2(0, 1000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVUnit* unit =
+            soldier(at, {{"can_change_idle_position_out_path", Value(c.offPathAllowed)}});
+        EXPECT_TRUE(unit->performActionAt(1, {}, c.tap));
+        EXPECT_EQ(unit->getHomePoint(), c.destination);
+        EXPECT_EQ(unit->getDestination(), c.destination);
+        unit->remove(false);
+    }
+    GVUnit* unit = soldier(at);
+    EXPECT_FALSE(unit->performActionAt(1, {}, at + Vec2(0, 1000))) << "no sample on a path";
+    EXPECT_EQ(unit->getHomePoint(), at);
+}
+
+TEST_F(GVUnitCommandsTest, SelectingAMovableSoldierMakesTheNextTapItsMove) {
+    GVUnit* unit = soldier(nodePoint(0, 10));
+    unit->select();
+    EXPECT_TRUE(unit->isSelected());
+    EXPECT_TRUE(GVGameplayActions::getInstance()->isOwner(unit));
+    EXPECT_EQ(GVGameplayActions::getInstance()->getType(), 1);
+    unit->deselect();
+    EXPECT_FALSE(unit->isSelected());
+
+    // A tap on the unit (not a drag) selects it through the scene.
+    TestTouch tap(unit->getPosition(), unit->getPosition());
+    GVGameplayActions::getInstance()->clear();
+    unit->onTouchEnded(&tap.touch, nullptr);
+    EXPECT_EQ(scene->getSelectedObject(), unit);
+}
+
+}  // namespace
+}  // namespace units_test
