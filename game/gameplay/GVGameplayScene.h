@@ -278,6 +278,7 @@ public:
     float getAlliesSpeedMultiplier() const;
     void setAlliesSpeedMultiplier(float value) { alliesSpeedMultiplier_ = value; }
     float getTowerRangeMultiplier() const;
+    void setTowerRangeMultiplier(float value) { towerRangeMultiplier_ = value; }
     float getEnemiesSpeedMultiplier() const;
     float getGoldCooldown() const;
     float getOilCooldown() const;
@@ -416,6 +417,7 @@ private:
     bool clampNextFrame_ = false;
     std::optional<float> enemyDamageMultiplier_;
     std::optional<float> alliesSpeedMultiplier_;
+    std::optional<float> towerRangeMultiplier_;
     std::map<std::string, int> countedTowers_;
     // Reads this scene until it is destroyed; callbacks that may outlive the
     // scene (the closing dialogue's) hold a copy and check it.
