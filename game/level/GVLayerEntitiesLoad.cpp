@@ -19,7 +19,7 @@
 #include "game/level/GVWaveList.h"
 #include "game/powers/PanZoomLayer.h"
 #include "game/towers/GVHolderCache.h"
-#include "game/towers/GVTower.h"
+#include "game/towers/GVTowerFactory.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/TowerGrid.h"
 
