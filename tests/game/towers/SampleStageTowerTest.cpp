@@ -34,6 +34,9 @@ protected:
         GVLayerGUI* hud = GVLayerGUI::create();
         scene->addChild(hud);
         scene->setLayerGUI(hud);
+    }
+    void load(const ValueMap& challenge = {}) {
+        scene->setChallengeData(challenge);
         layer = GVLayerEntities::create();
         scene->addChild(layer);
         scene->setLayerEntities(layer);
@@ -67,6 +70,7 @@ protected:
 };
 
 TEST_F(SampleStageTowerTest, TowersAreBuiltOnTheStagesHolders) {
+    load();
     ASSERT_TRUE(loaded);
     ASSERT_EQ(layer->getTowers().size(), 3u);
     GVTower* first = layer->getTowers().at(0);
@@ -100,6 +104,19 @@ TEST_F(SampleStageTowerTest, TowersAreBuiltOnTheStagesHolders) {
     // The stage runs on with its new towers.
     for (int frame = 0; frame < 30; ++frame) director->mainLoop(1.0f / 60.0f);
     EXPECT_EQ(layer->getTowers().size(), 3u);
+    EXPECT_EQ(barracks->getUnitCount(), 3);
+}
+
+// A tower the campaign puts on a holder stands finished from the start,
+// with its crew made once.
+TEST_F(SampleStageTowerTest, APreBuiltTowerComesOutOnce) {
+    const ValueMap prebuilt{{"tag", engine::Value(1)}, {"type", engine::Value("barracks_tower")}};
+    load(ValueMap{{"towers", engine::Value(engine::ValueVector{engine::Value(prebuilt)})}});
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(layer->getTowers().size(), 3u);
+    GVTower* barracks = layer->getTowers().at(1);
+    EXPECT_EQ(barracks->getName(), "barracks_tower");
+    EXPECT_TRUE(barracks->isBuilt());
     EXPECT_EQ(barracks->getUnitCount(), 3);
 }
 
