@@ -10,4 +10,6 @@ bool GVSkillTowerBaseAbility::init(GVGameObject* owner, engine::ValueMap record)
     return true;
 }
 
-bool GVSkillTowerBaseAbility::startAbility() { return manualTrigger(); }
+bool GVSkillTowerBaseAbility::startAbility() {
+    return manualTrigger();
+}

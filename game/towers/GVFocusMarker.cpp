@@ -52,8 +52,8 @@ GVFocusMarker* GVFocusMarker::create(const ValueMap& data, GVGameObject* object)
     auto* marker = new (std::nothrow) GVFocusMarker();
     if (marker == nullptr) return nullptr;
     marker->joinsLateUpdate = true;
-    GVFocusMarker* made = engine::initAndAutorelease(
-        marker, [&](GVFocusMarker* m) { return m->initMarker(data); });
+    GVFocusMarker* made =
+        engine::initAndAutorelease(marker, [&](GVFocusMarker* m) { return m->initMarker(data); });
     if (made != nullptr) made->setTarget(object);
     return made;
 }

@@ -79,14 +79,15 @@ void drawColourGraded(engine::Sprite* sprite, GVGameplayScene* scene) {
 
 }  // namespace
 
-GVTower::GVTower() { joinsUpdate = true; }
+GVTower::GVTower() {
+    joinsUpdate = true;
+}
 
 GVTower::~GVTower() {
     engine::EventDispatcher* dispatcher = getEventDispatcher();
-    for (engine::EventListener* listener :
-         {static_cast<engine::EventListener*>(touchListener),
-          static_cast<engine::EventListener*>(fightListener),
-          static_cast<engine::EventListener*>(buildListener)}) {
+    for (engine::EventListener* listener : {static_cast<engine::EventListener*>(touchListener),
+                                            static_cast<engine::EventListener*>(fightListener),
+                                            static_cast<engine::EventListener*>(buildListener)}) {
         if (listener != nullptr && dispatcher != nullptr) dispatcher->removeEventListener(listener);
     }
     if (touchListener) touchListener->release();
@@ -119,20 +120,22 @@ bool GVTower::init(ValueMap& definition, gvTerrainType terrain, const Vec2& posi
 
     setRangeCenter(getPosition());
     setPosition(getPosition() + getPositionOffset());
-    if (layer && layer->getTowerGrid()) layer->getTowerGrid()->setTowerFootprint(getPosition(), true);
+    if (layer && layer->getTowerGrid())
+        layer->getTowerGrid()->setTowerFootprint(getPosition(), true);
 
     // The soldiers' rally point: toward the screen centre, snapped to a path
     // node when one is near, or the holder's own.
     rallyPoint = rallyArgument;
     const bool toCentre = has(data, "rally_to_center");
     if (toCentre || has(data, "rally_to_nearest_center_node")) {
-        const float distance = (toCentre ? data["rally_to_center"]
-                                         : data["rally_to_nearest_center_node"])
-                                   .asFloat();
+        const float distance =
+            (toCentre ? data["rally_to_center"] : data["rally_to_nearest_center_node"]).asFloat();
         const Vec2 candidate = getPosition() + GVUtils::directionToScreenCentre(this) * distance;
         const Vec2 searchFrom = toCentre ? candidate : getPosition();
         gvDataPath node;
-        if (scene) node = scene->findNearestPathNode(searchFrom, 25, false, toCentre ? 1 : 0, false, false);
+        if (scene)
+            node =
+                scene->findNearestPathNode(searchFrom, 25, false, toCentre ? 1 : 0, false, false);
         if (node.isValid() && layer) {
             rallyPoint = layer->getPathNodePosition(
                 static_cast<int64_t>(node.path) | (static_cast<int64_t>(node.subpath) << 32),
@@ -165,11 +168,15 @@ bool GVTower::init(ValueMap& definition, gvTerrainType terrain, const Vec2& posi
     touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
         return onTouchBegan(t, e);
     };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) {
+        onTouchEnded(t, e);
+    };
     touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) {
         onTouchCancelled(t, e);
     };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
+    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) {
+        onTouchMoved(t, e);
+    };
     getEventDispatcher()->addEventListenerWithFixedPriority(touchListener, kTouchPriority);
 
     tickSkillsPlaced();
@@ -199,7 +206,8 @@ bool GVTower::init(ValueMap& definition, gvTerrainType terrain, const Vec2& posi
         if (GVFocusMarker* marker = GVFocusMarker::create(markerData, this)) {
             marker->retain();
             focusMarker = marker;
-            if (scene && scene->getStageLayer("decals")) scene->getStageLayer("decals")->addChild(marker);
+            if (scene && scene->getStageLayer("decals"))
+                scene->getStageLayer("decals")->addChild(marker);
             setFocusMarker(marker);
             if (GVGameObject* sprite = marker->getMarkerNode()) registerMouseListener(sprite);
         }
@@ -210,8 +218,10 @@ bool GVTower::init(ValueMap& definition, gvTerrainType terrain, const Vec2& posi
     fightListener = engine::EventListenerCustom::create("on_fight", [this](engine::EventCustom*) {
         setTouchPriority(abilityCooldown > 0.0f ? kTouchPriority : 3);
     });
-    if (buildListener) getEventDispatcher()->addEventListenerWithSceneGraphPriority(buildListener, this);
-    if (fightListener) getEventDispatcher()->addEventListenerWithSceneGraphPriority(fightListener, this);
+    if (buildListener)
+        getEventDispatcher()->addEventListenerWithSceneGraphPriority(buildListener, this);
+    if (fightListener)
+        getEventDispatcher()->addEventListenerWithSceneGraphPriority(fightListener, this);
     return true;
 }
 
@@ -259,7 +269,9 @@ void GVTower::initCustomFills() {
     customFills = std::move(fills);
 }
 
-Vec2 GVTower::getPositionOffset() { return pointAt(data, "position_offset"); }
+Vec2 GVTower::getPositionOffset() {
+    return pointAt(data, "position_offset");
+}
 
 void GVTower::readQuickMenu() {
     for (const Value& item : tower_record::listAt(mapAt(data, "quickmenu"), "items")) {
@@ -298,13 +310,18 @@ void GVTower::createTerrainPatch() {
     terrainPatch->setPosition(rangeCenter);
     terrainPatch->setAnchorPoint(pointAt(decal, "anchor"));
     GVGameplayScene* scene = GVUtils::getGameplayScene();
-    if (scene && scene->getStageLayer("decals")) scene->getStageLayer("decals")->addChild(terrainPatch);
+    if (scene && scene->getStageLayer("decals"))
+        scene->getStageLayer("decals")->addChild(terrainPatch);
     drawColourGraded(terrainPatch, scene);
 }
 
-GVSkillTowerBaseAbility* GVTower::getAbility() const { return ability; }
+GVSkillTowerBaseAbility* GVTower::getAbility() const {
+    return ability;
+}
 
-void GVTower::setAbility(GVSkillTowerBaseAbility* value) { ability = value; }
+void GVTower::setAbility(GVSkillTowerBaseAbility* value) {
+    ability = value;
+}
 
 float GVTower::getScaledAbilityCooldown() const {
     GVGameplayScene* scene = GVUtils::getGameplayScene();

@@ -202,7 +202,7 @@ protected:
     bool disabled = false;
     GVSkillTowerBaseAbility* ability = nullptr;  // one of `skills`
     std::string cardKey;
-    GVGameObject* abilityArrow = nullptr;  // a child
+    GVGameObject* abilityArrow = nullptr;                         // a child
     engine::EventListenerTouchOneByOne* touchListener = nullptr;  // retained
     engine::EventListenerCustom* fightListener = nullptr;
     engine::EventListenerCustom* buildListener = nullptr;

@@ -72,7 +72,9 @@ ValueMap GVTower::buildSquadConfig() {
     return config;
 }
 
-void GVTower::createSquad() { squadConfig = buildSquadConfig(); }
+void GVTower::createSquad() {
+    squadConfig = buildSquadConfig();
+}
 
 void GVTower::createShooters() {
     const Vec2 anchor(getAnchorPoint().x * getContentSize().width,
@@ -101,7 +103,8 @@ void GVTower::createSoldiers() {
 }
 
 void GVTower::createSoldier(const std::string& type) {
-    const Vec2 start = getPosition() + pointAt(mapAt(data, "soldiers"), "position", Vec2(0.0f, 1.0f));
+    const Vec2 start =
+        getPosition() + pointAt(mapAt(data, "soldiers"), "position", Vec2(0.0f, 1.0f));
     GVUnit* unit =
         GVUnitFactory::getInstance()->createUnit(type, this, getArmyType(), 0, 0, 1, start);
     if (unit == nullptr) return;

@@ -11,7 +11,7 @@ namespace {
 const ValueMap& mapIn(const ValueMap& map, const char* key) {
     const auto it = map.find(key);
     return it != map.end() && it->second.getType() == Value::Type::MAP ? it->second.asValueMap()
-                                                                      : engine::emptyValueMap;
+                                                                       : engine::emptyValueMap;
 }
 
 }  // namespace
@@ -33,7 +33,8 @@ ValueMap GVTowerFactory::layOver(const ValueMap& base, const ValueMap& over) {
         if (value.getType() == Value::Type::MAP && it != merged.end() &&
             it->second.getType() == Value::Type::MAP) {
             ValueMap inner = it->second.asValueMap();
-            for (const auto& [innerKey, innerValue] : value.asValueMap()) inner[innerKey] = innerValue;
+            for (const auto& [innerKey, innerValue] : value.asValueMap())
+                inner[innerKey] = innerValue;
             it->second = std::move(inner);
         } else {
             merged[key] = value;
@@ -59,6 +60,7 @@ GVTower* GVTowerFactory::createTower(const std::string& type, const ValueMap& de
     config["army_type"] = armyType;
     if (config["is_holder"].asBool()) getHolderFrameName(config, terrain);
     const auto creator = towerCreators.find(type);
-    if (creator != towerCreators.end()) return creator->second(config, terrain, position, rallyPoint);
+    if (creator != towerCreators.end())
+        return creator->second(config, terrain, position, rallyPoint);
     return createBasicInstance<GVTower>(config, terrain, position, rallyPoint);
 }

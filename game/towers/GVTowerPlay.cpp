@@ -37,16 +37,20 @@ constexpr int kReadyTouchPriority = 3;
 // Sounds go to the shared sound engine only once start-up has made it, so
 // headless runs bring no audio device up.
 void playSound(const std::string& name) {
-    if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) sound->playSound(name);
+    if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated())
+        sound->playSound(name);
 }
 
-bool isHolderName(const std::string& name) { return name == "holder"; }
+bool isHolderName(const std::string& name) {
+    return name == "holder";
+}
 
 }  // namespace
 
 void GVTower::update(float dt) {
     if (relocating) return;
-    if (GVGameObject* holderObject = getHolder(); holderObject && !holderObject->canCarriedUnitsAct()) {
+    if (GVGameObject* holderObject = getHolder();
+        holderObject && !holderObject->canCarriedUnitsAct()) {
         return;
     }
     setDeltaTime(dt);
@@ -92,9 +96,13 @@ bool GVTower::canBeTapped() {
     return canBeSelected;
 }
 
-bool GVTower::isSelectable() const { return const_cast<GVTower*>(this)->canBeTapped(); }
+bool GVTower::isSelectable() const {
+    return const_cast<GVTower*>(this)->canBeTapped();
+}
 
-void GVTower::click() { onTapped(); }
+void GVTower::click() {
+    onTapped();
+}
 
 void GVTower::onTapped() {
     // A silence that breaks by taps takes the tap and nothing else happens.
@@ -149,7 +157,9 @@ void GVTower::showTowerMenu() {
     // the tap shows the tower's information until that menu exists.
 }
 
-void GVTower::upgradeSkill(const std::string& skillId) { levelUpSkill(skillId); }
+void GVTower::upgradeSkill(const std::string& skillId) {
+    levelUpSkill(skillId);
+}
 
 void GVTower::showAttackRanges() {
     // The range circles are drawn by the in-game interface layer, which
@@ -233,7 +243,8 @@ void GVTower::resume() {
 void GVTower::onTick() {
     runIdleAnimation();
     if (!shooters.empty()) {
-        currentShooter = currentShooter + 1 >= static_cast<int>(shooters.size()) ? 0 : currentShooter + 1;
+        currentShooter =
+            currentShooter + 1 >= static_cast<int>(shooters.size()) ? 0 : currentShooter + 1;
     }
     if (idleShootersSkill) idleShootersSkill->resetCooldown();
 }

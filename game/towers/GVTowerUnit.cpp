@@ -22,7 +22,9 @@ Vec2 pointAt(const ValueMap& map, const char* key) {
                                                : Vec2::ZERO;
 }
 
-bool given(const Vec2& point) { return point != Vec2::ZERO; }
+bool given(const Vec2& point) {
+    return point != Vec2::ZERO;
+}
 
 }  // namespace
 
@@ -44,7 +46,9 @@ bool GVTowerUnit::initShooter(const ValueMap& record) {
     return true;
 }
 
-void GVTowerUnit::runIdleAnimation() { playLoopAnimation(facingDown ? "idleDown" : "idleUp"); }
+void GVTowerUnit::runIdleAnimation() {
+    playLoopAnimation(facingDown ? "idleDown" : "idleUp");
+}
 
 void GVTowerUnit::playLoopAnimation(const std::string& name) {
     stopAllActions();

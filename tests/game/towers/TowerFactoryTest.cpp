@@ -10,19 +10,18 @@ ValueMap map(std::initializer_list<std::pair<const std::string, Value>> entries)
 }
 
 TEST_F(TowerTest, TheDefinitionIsLaidOverTheDefaultsOneLevelDown) {
-    const ValueMap defaults =
-        map({{"a", Value(1)},
-             {"m", Value(map({{"p", Value(1)},
-                              {"q", Value(map({{"r", Value(1)}, {"s", Value(2)}}))}}))}});
-    const ValueMap definition =
-        map({{"a", Value(2)},
-             {"m", Value(map({{"q", Value(map({{"r", Value(5)}}))}}))},
-             {"n", Value(map({{"x", Value(1)}}))}});
+    const ValueMap defaults = map(
+        {{"a", Value(1)},
+         {"m",
+          Value(map({{"p", Value(1)}, {"q", Value(map({{"r", Value(1)}, {"s", Value(2)}}))}}))}});
+    const ValueMap definition = map({{"a", Value(2)},
+                                     {"m", Value(map({{"q", Value(map({{"r", Value(5)}}))}}))},
+                                     {"n", Value(map({{"x", Value(1)}}))}});
     // The inner map under q replaces the default's whole: s is gone.
-    const ValueMap expected = map({{"a", Value(2)},
-                                   {"m", Value(map({{"p", Value(1)},
-                                                    {"q", Value(map({{"r", Value(5)}}))}}))},
-                                   {"n", Value(map({{"x", Value(1)}}))}});
+    const ValueMap expected =
+        map({{"a", Value(2)},
+             {"m", Value(map({{"p", Value(1)}, {"q", Value(map({{"r", Value(5)}}))}}))},
+             {"n", Value(map({{"x", Value(1)}}))}});
     EXPECT_EQ(GVTowerFactory::layOver(defaults, definition), expected);
 
     // The factory lays the definition over "default_config" and always

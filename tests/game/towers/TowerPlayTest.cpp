@@ -100,8 +100,9 @@ TEST_F(TowerTest, TheAbilityCountsDownOnlyInTheFightPhase) {
 TEST_F(TowerTest, ShootersTakeTurnsAndATowerWithoutShootersHasNoCurrentOne) {
     ValueVector shooters;
     for (int i = 0; i < 3; ++i) {
-        shooters.emplace_back(ValueMap{{"position", Value(ValueMap{{"x", Value(i)}, {"y", Value(20)}})},
-                                       {"shoot_position", Value(ValueMap{{"x", Value(1)}, {"y", Value(2)}})}});
+        shooters.emplace_back(
+            ValueMap{{"position", Value(ValueMap{{"x", Value(i)}, {"y", Value(20)}})},
+                     {"shoot_position", Value(ValueMap{{"x", Value(1)}, {"y", Value(2)}})}});
     }
     GVTower* tower = build("archer", ValueMap{{"shooters", Value(shooters)}});
     ASSERT_NE(tower, nullptr);
@@ -138,10 +139,10 @@ void expectNear(const Vec2& actual, const Vec2& expected) {
 
 TEST_F(TowerTest, SoldiersGatherAThirdOfTheEllipseApartAroundTheRallyPoint) {
     const Vec2 rally(300, 200);
-    GVTower* tower = build(
-        "barracks",
-        ValueMap{{"soldiers", Value(ValueMap{{"max", Value(3)}, {"type", Value("t")}})}},
-        Vec2(300, 300), rally);
+    GVTower* tower =
+        build("barracks",
+              ValueMap{{"soldiers", Value(ValueMap{{"max", Value(3)}, {"type", Value("t")}})}},
+              Vec2(300, 300), rally);
     ASSERT_NE(tower, nullptr);
     EXPECT_EQ(tower->getFormationRadius(), 50);
     std::vector<GVUnit*> soldiers = tower->getUnits();
@@ -154,11 +155,11 @@ TEST_F(TowerTest, SoldiersGatherAThirdOfTheEllipseApartAroundTheRallyPoint) {
     EXPECT_LT(formationPoint(rally, 0).y, rally.y);
 
     // A tower whose soldiers a skill brings makes none.
-    GVTower* swapped = build(
-        "barracks",
-        ValueMap{{"soldiers", Value(ValueMap{{"max", Value(3)}, {"type", Value("t")},
-                                             {"swap", Value(true)},
-                                             {"distribute_width", Value(80)}})}});
+    GVTower* swapped =
+        build("barracks", ValueMap{{"soldiers", Value(ValueMap{{"max", Value(3)},
+                                                               {"type", Value("t")},
+                                                               {"swap", Value(true)},
+                                                               {"distribute_width", Value(80)}})}});
     ASSERT_NE(swapped, nullptr);
     EXPECT_EQ(swapped->getUnitCount(), 0);
     EXPECT_EQ(swapped->getFormationRadius(), 50);
@@ -171,14 +172,15 @@ TEST_F(TowerTest, UnitsSpreadEvenlyOnceTheyAreMoreThanThree) {
         GVTower* tower = build("tower", {}, Vec2(300, 300), rally);
         ASSERT_NE(tower, nullptr);
         for (int i = 0; i < count; ++i) {
-            tower->addUnit(GVUnitFactory::getInstance()->createUnit("t", tower, 1, 0, 0, 1,
-                                                                   Vec2(300, 300)));
+            tower->addUnit(
+                GVUnitFactory::getInstance()->createUnit("t", tower, 1, 0, 0, 1, Vec2(300, 300)));
         }
         tower->distributeUnits(0, 0.0f, 0.0f);
         std::vector<GVUnit*> units = tower->getUnits();
         ASSERT_EQ(units.size(), static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
-            expectNear(units[static_cast<size_t>(i)]->getHomePoint(), formationPoint(rally, step * i));
+            expectNear(units[static_cast<size_t>(i)]->getHomePoint(),
+                       formationPoint(rally, step * i));
             units[static_cast<size_t>(i)]->release();
         }
         tower->removeUnits("");
@@ -190,14 +192,15 @@ TEST_F(TowerTest, StatsModifiersAccumulateAndTheLevelRangeMultiplierAppliesOnce)
     GVTower* tower = build("tower", {});
     ASSERT_NE(tower, nullptr);
     tower->applyStatsModifiers(ValueMap{{"damage", Value(0.2f)}});
-    tower->applyStatsModifiers(ValueMap{{"damage", Value(0.2f)}, {"chance_dot_on_targets", Value(0.1f)}});
+    tower->applyStatsModifiers(
+        ValueMap{{"damage", Value(0.2f)}, {"chance_dot_on_targets", Value(0.1f)}});
     EXPECT_FLOAT_EQ(tower->getDamageMultiplier(), 1.4f);
     EXPECT_FLOAT_EQ(tower->getStatModifierTotals().at("dmg"), 1.4f);
     EXPECT_FLOAT_EQ(tower->getDotChance(), 0.1f);
 
     // The definition's own modifiers apply at init.
-    GVTower* boosted = build("tower", ValueMap{{"stats_modifiers",
-                                                Value(ValueMap{{"damage", Value(0.5f)}})}});
+    GVTower* boosted =
+        build("tower", ValueMap{{"stats_modifiers", Value(ValueMap{{"damage", Value(0.5f)}})}});
     ASSERT_NE(boosted, nullptr);
     EXPECT_FLOAT_EQ(boosted->getDamageMultiplier(), 1.5f);
 

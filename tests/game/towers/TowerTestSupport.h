@@ -43,7 +43,8 @@ protected:
         settings->unitsSettings["t"] = ValueMap{{"health", Value(10)}, {"speed", Value(40.0f)}};
         GVSkillFactory::getInstance()->registerSkill("test_ability",
                                                      [] { return new CountingAbility(); });
-        GVTowerFactory::getInstance()->registerCreator("menu_tower", &createBasicInstance<MenuTower>);
+        GVTowerFactory::getInstance()->registerCreator("menu_tower",
+                                                       &createBasicInstance<MenuTower>);
     }
     void TearDown() override {
         GameSettings::getInstance()->towersSettings = savedTowers;
