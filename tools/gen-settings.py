@@ -162,26 +162,59 @@ UNITS = {
     },
 }
 
+def shooter_animations(prefix):
+    # Frame animations of a shooter figure: idle and shot, facing down (at
+    # targets below it) and up.
+    animations = {}
+    for facing, suffix in (("Down", "down"), ("Up", "up")):
+        animations["idle" + facing] = {"frames": [prefix + "_idle_" + suffix + "_0001.png"], "loop": True}
+        animations["shoot" + facing] = {
+            "frames": [prefix + "_shoot_" + suffix + "_0001.png", prefix + "_shoot_" + suffix + "_0002.png"],
+            "loop": False,
+        }
+    return animations
+
+
 TOWERS = {
-    "holder": {"frame": "tower_holder.png", "position_offset": {"x": 0, "y": -6}},
-    "holder_types": {"default": {"frame": "tower_holder.png"}},
-    "default_config": {"quickmenu": {"offset": {"x": 0, "y": -5}}},
+    # The empty build spot: its frame comes from "holder_types" by terrain.
+    "holder": {"is_holder": True, "position_offset": {"x": 0, "y": -6}},
+    "holder_types": {
+        "wasteland": "tower_holder.png",
+        "wasteland_blocked": "tower_holder_blocked.png",
+        "swamp": "tower_holder.png",
+        "swamp_blocked": "tower_holder_blocked.png",
+    },
+    "default_config": {"quickmenu": {"offset": {"x": 0, "y": -5}}, "hold_move_time": 1.0},
     "archers": {
         "archer_tower": {
             "type": "archer_tower",
+            "cost": 70,
             "position_offset": {"x": 0, "y": 4},
             "single_frame": "archer_tower.png",
             "power": {"cooldown": 20.0},
             "show_reload_cooldown": 20.0,
             "reload_cooldown_icon": "icon_reload.png",
             "info": {"skill_on_tower": "arrows"},
+            # The archer on the roof; arrows leave its bow.
+            "shooters": [
+                {
+                    "position": {"x": 0, "y": 72},
+                    "animations": shooter_animations("archer"),
+                    "flip_on_shoot": True,
+                    "shoot_position": {"x": 8, "y": 10},
+                    "shoot_position_up": {"x": 8, "y": 18},
+                }
+            ],
             "skills": [
                 {
                     "key": "range",
                     "id": "arrows",
                     "main": True,
                     "targets_flying_units": True,
-                    "bullet": {"type": "parabole", "animation_travel": "arrow_travel"},
+                    "action_time": 0.2,
+                    "animation_shooter": "shoot",
+                    "animation_shooter_updown": True,
+                    "proyectile": {"type": "parabole", "animation_travel": "arrow_travel"},
                     "stats_data": {
                         "damage": [8, 11, 14],
                         "multiplier_damage_variation": 0.2,
@@ -197,7 +230,9 @@ TOWERS = {
                     "key": "range",
                     "id": "fire_arrows",
                     "main": False,
-                    "bullet": {"type": "parabole", "animation_travel": "fire_arrow_travel"},
+                    "animation_shooter": "shoot",
+                    "animation_shooter_updown": True,
+                    "proyectile": {"type": "parabole", "animation_travel": "fire_arrow_travel"},
                     "stats_data": {
                         "damage": 10,
                         "cooldown": 12.0,
@@ -225,24 +260,26 @@ TOWERS = {
         },
     },
     "barracks": {
+        # Three soldiers come out and hold the road at the rally point; they
+        # fight with their own melee attack (units table).
         "barracks_tower": {
             "type": "barracks_tower",
+            "cost": 60,
             "single_frame": "barracks_tower.png",
             "soldiers": {"max": 3, "type": "soldier", "position": {"x": 0, "y": -20}},
             "rally_to_center": 60,
             "quickmenu": {"items": [{"action_type": "move_rally"}]},
             "skills": [
                 {
-                    "key": "spawn",
-                    "id": "call_soldiers",
+                    "key": "rally",
+                    "id": "rally",
                     "main": True,
                     "stats_data": {
-                        "cooldown": 10.0,
-                        "max_units": 3,
+                        "range": 150,
+                        "health_icon": "icon_health.png",
+                        "health_title": "UI_INFO_SOLDIER_HEALTH",
                         "show_unit": True,
                         "unit": "soldier",
-                        "health_title": "UI_INFO_SOLDIER_HEALTH",
-                        "health_icon": "icon_health.png",
                     },
                 }
             ],

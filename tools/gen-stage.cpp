@@ -6,7 +6,9 @@
 //   levels/testland_level1_paths.plist: one path of three lanes, nodes 8
 //     units apart, entering on the left and leaving on the right;
 //   sprites/testland-units.png, sprites/testland-units.plist: the frames of
-//     the grunt and the brute (walk, idle, death) and the tower holder.
+//     the grunt, the brute and the soldier (walk, idle, death), the tower
+//     holder (free and blocked), the archer tower with its archer (idle and
+//     shooting, facing down and up) and the barracks.
 // The level plists that name these come from tools/gen-settings.py.
 //
 //   g++ -std=c++20 tools/gen-stage.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-stage && /tmp/gen-stage bundle
@@ -206,6 +208,42 @@ Image holder() {
     return image;
 }
 
+Image blockedHolder() {
+    Image image = holder();
+    image.ellipse(40, 21, 24, 9, Rgba{0.3, 0.28, 0.26, 1});
+    for (int i = -14; i <= 14; ++i) {
+        image.rect(40 + i - 1, 21 + i / 3 - 1, 3, 3, Rgba{0.6, 0.15, 0.1, 1});
+        image.rect(40 + i - 1, 21 - i / 3 - 1, 3, 3, Rgba{0.6, 0.15, 0.1, 1});
+    }
+    return image;
+}
+
+// A tower of stone blocks on a round foot; `roof` colours its top.
+Image towerBody(int w, int h, Rgba wall, Rgba roof) {
+    Image image(w, h);
+    image.ellipse(w * 0.5, h - 10, w * 0.48, 9, shade(wall, 0.6));
+    image.rect(int(w * 0.18), int(h * 0.3), int(w * 0.64), int(h * 0.62), wall);
+    for (int row = 0; row < 6; ++row) {
+        const int y = int(h * 0.3) + row * int(h * 0.1);
+        image.rect(int(w * 0.18), y, int(w * 0.64), 1, shade(wall, 0.7));
+    }
+    image.rect(int(w * 0.12), int(h * 0.22), int(w * 0.76), int(h * 0.1), roof);
+    image.rect(int(w * 0.42), int(h * 0.62), int(w * 0.16), int(h * 0.3), shade(wall, 0.35));
+    return image;
+}
+
+// The archer standing on the tower: its bow raised while it shoots
+// (`draw` 1), its face shown when it faces down.
+Image archer(bool down, double draw) {
+    const Rgba cloak{0.2, 0.45, 0.25, 1}, skin{0.9, 0.75, 0.6, 1}, bow{0.45, 0.3, 0.15, 1};
+    Image image(24, 30);
+    image.ellipse(12, 20, 7, 9, cloak);
+    image.ellipse(12, 8, 5, 5, down ? skin : shade(cloak, 0.8));
+    const int bowY = int(14 - 6 * draw);
+    image.rect(18, bowY, 2, 12, bow);
+    return image;
+}
+
 struct Frame {
     std::string name;
     Image image;
@@ -366,8 +404,10 @@ int main(int argc, char** argv) {
         int w, h;
         Rgba body, head;
     };
+    const Rgba soldierBody{0.25, 0.4, 0.75, 1}, soldierHead{0.75, 0.7, 0.6, 1};
     for (const Kind& kind : {Kind{"grunt", 40, 48, gruntBody, gruntHead},
-                             Kind{"brute", 56, 64, bruteBody, bruteHead}}) {
+                             Kind{"brute", 56, 64, bruteBody, bruteHead},
+                             Kind{"soldier", 36, 44, soldierBody, soldierHead}}) {
         const std::string prefix = kind.name;
         const double strides[] = {1.0, 0.0, -1.0, 0.0};
         for (int i = 0; i < 4; ++i) {
@@ -385,6 +425,19 @@ int main(int argc, char** argv) {
         }
     }
     frames.push_back({"tower_holder.png", holder()});
+    frames.push_back({"tower_holder_blocked.png", blockedHolder()});
+    frames.push_back({"archer_tower.png", towerBody(72, 90, Rgba{0.62, 0.58, 0.5, 1},
+                                                    Rgba{0.3, 0.5, 0.3, 1})});
+    frames.push_back({"archer_tower_2.png", towerBody(80, 100, Rgba{0.66, 0.62, 0.54, 1},
+                                                      Rgba{0.25, 0.45, 0.7, 1})});
+    frames.push_back({"barracks_tower.png", towerBody(88, 80, Rgba{0.55, 0.45, 0.35, 1},
+                                                      Rgba{0.65, 0.2, 0.15, 1})});
+    for (const bool down : {true, false}) {
+        const std::string facing = down ? "down" : "up";
+        frames.push_back({"archer_idle_" + facing + "_0001.png", archer(down, 0.0)});
+        frames.push_back({"archer_shoot_" + facing + "_0001.png", archer(down, 0.5)});
+        frames.push_back({"archer_shoot_" + facing + "_0002.png", archer(down, 1.0)});
+    }
     writeSheet(directory, frames);
     return 0;
 }

@@ -265,6 +265,11 @@ void GVGameObject::setMovement(GVMovement* value) {
     movement = value;
 }
 
+bool GVGameObject::getCustomFill(const std::string& name) const {
+    const auto it = customFills.find(name);
+    return it != customFills.end() && it->second.asBool();
+}
+
 void GVGameObject::setCustomData(const ValueMap& value) {
     if (&value == &customData) return;
     customData = value;

@@ -118,6 +118,9 @@ public:
     virtual float getDeltaTime() const { return deltaTime; }
     virtual void setDeltaTime(float dt) { deltaTime = dt; }
     virtual void initCustomFills() {}
+    // The named flags that `initCustomFills` sets (false when not set).
+    bool getCustomFill(const std::string& name) const;
+    const engine::ValueMap& getCustomFills() const { return customFills; }
     virtual engine::ValueMap getCustomData() const { return customData; }
     virtual void setCustomData(const engine::ValueMap& value);
 
@@ -370,6 +373,7 @@ protected:
     std::string animationSuffix;
     std::vector<GVModifier*> modifiers;  // retained
     engine::ValueMap customData;
+    engine::ValueMap customFills;
     ShaderController* shaderController = nullptr;  // a child
     float damageFactor = 1.0f;
     bool inScene = false;

@@ -348,10 +348,6 @@ bool GVGameplayScene::isTerrainAllowed(int mask, float x, float y) const {
 
 // --- Nodes added to the stage ---
 
-void GVGameplayScene::addDecal(engine::Node* node) {
-    if (layerDecals != nullptr && node != nullptr) layerDecals->addChild(node);
-}
-
 namespace {
 
 GVCommonObject* createNamedObject(const std::string& name, float x, float y, engine::Node* layer) {

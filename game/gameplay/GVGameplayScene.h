@@ -295,6 +295,7 @@ public:
     float getAlliesSpeedMultiplier() const;
     void setAlliesSpeedMultiplier(float value) { alliesSpeedMultiplier_ = value; }
     float getTowerRangeMultiplier() const;
+    void setTowerRangeMultiplier(float value) { towerRangeMultiplier_ = value; }
     float getEnemiesSpeedMultiplier() const;
     float getGoldCooldown() const;
     float getOilCooldown() const;
@@ -334,8 +335,6 @@ public:
     void playSound(const std::string& name) { playStageSound(name); }
 
     // --- Nodes added to the stage ---
-    // Into the decals layer; nothing without one.
-    void addDecal(engine::Node* node);
     // The common object of the game settings' definition `name` (level 1)
     // at (x, y), added to the top layer or the decals layer when the stage
     // has it. The object carries the definition's name when the definition
@@ -461,6 +460,7 @@ private:
     bool clampNextFrame_ = false;
     std::optional<float> enemyDamageMultiplier_;
     std::optional<float> alliesSpeedMultiplier_;
+    std::optional<float> towerRangeMultiplier_;
     std::map<std::string, int> countedTowers_;
     // Reads this scene until it is destroyed; callbacks that may outlive the
     // scene (the closing dialogue's) hold a copy and check it.

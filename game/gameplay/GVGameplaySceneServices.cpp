@@ -108,6 +108,7 @@ float GVGameplayScene::getAlliesSpeedMultiplier() const {
 }
 
 float GVGameplayScene::getTowerRangeMultiplier() const {
+    if (towerRangeMultiplier_) return *towerRangeMultiplier_;
     return layerEntities ? layerEntities->getTowerRangeMultiplier() : 1.0f;
 }
 

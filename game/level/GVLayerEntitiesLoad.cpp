@@ -19,7 +19,7 @@
 #include "game/level/GVWaveList.h"
 #include "game/powers/PanZoomLayer.h"
 #include "game/towers/GVHolderCache.h"
-#include "game/towers/GVTower.h"
+#include "game/towers/GVTowerFactory.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/TowerGrid.h"
 
@@ -451,6 +451,9 @@ void GVLayerEntities::setupLevel(ValueMap& campaign) {
 
 void GVLayerEntities::createHolders(const ValueVector& holders, const ValueVector& overrides) {
     const ValueMap& definitions = GameSettings::getInstance()->towersSettings;
+    // Pre-built towers have their skills placed once every holder cache is
+    // filled; the others placed theirs as they were built.
+    std::vector<GVTower*> prebuiltTowers;
     for (size_t i = 0; i < holders.size(); ++i) {
         if (!isMap(holders[i])) continue;
         ValueMap data = holders[i].asValueMap();
@@ -487,14 +490,16 @@ void GVLayerEntities::createHolders(const ValueVector& holders, const ValueVecto
         addTowerUncounted(tower);
         if (has(data, "level")) tower->setSkillsLevel(at(data, "level").asInt());
         if (prebuilt) {
-            if (GVSkill* build = tower->getSkill("build")) tower->removeSkill(build);
-            tower->onBuildFinished();
+            // A tower without a construction phase finished as it was made.
+            if (GVSkill* build = tower->getSkill("build")) {
+                tower->removeSkill(build);
+                tower->onBuildFinished();
+            }
+            prebuiltTowers.push_back(tower);
         }
     }
     computeHolderCaches();
-    for (GVTower* tower : towers_) {
-        if (tower->isBuilt()) tower->tickSkillsPlaced();
-    }
+    for (GVTower* tower : prebuiltTowers) tower->tickSkillsPlaced();
 }
 
 void GVLayerEntities::setMusic(const ValueMap& music) {

@@ -309,7 +309,7 @@ engine::Vector<GVTower*> GVLayerEntities::getTowersOfArmy(int army, int count, b
     if (shuffle) shuffleRange(candidates.begin(), candidates.end());
     engine::Vector<GVTower*> out;
     for (GVTower* tower : candidates) {
-        if (!tower->isBuilt() || tower->getArmy() != army || !filter(tower)) continue;
+        if (!tower->isBuilt() || tower->getArmyType() != army || !filter(tower)) continue;
         out.pushBack(tower);
         if (count > 0 && static_cast<int>(out.size()) >= count) break;
     }
@@ -319,7 +319,7 @@ engine::Vector<GVTower*> GVLayerEntities::getTowersOfArmy(int army, int count, b
 bool GVLayerEntities::hasAtLeastTowers(int army, int count, const TowerFilter& filter) const {
     int accepted = 0;
     for (GVTower* tower : towers_) {
-        if (!tower->isBuilt() || tower->getArmy() != army || !filter(tower)) continue;
+        if (!tower->isBuilt() || tower->getArmyType() != army || !filter(tower)) continue;
         if (++accepted == count) return true;
     }
     return false;
@@ -339,7 +339,7 @@ void GVLayerEntities::visitTowersNear(int army, int count, const TowerFilter& fi
     if (shuffle) shuffleRange(candidates.begin(), candidates.end());
     int accepted = 0;
     for (GVTower* tower : candidates) {
-        if (!tower->isBuilt() || tower->getArmy() != army) continue;
+        if (!tower->isBuilt() || tower->getArmyType() != army) continue;
         if (filter(tower) && ++accepted >= count) return;
     }
 }

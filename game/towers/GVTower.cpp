@@ -1,120 +1,355 @@
+// The tower's record and its initialisation from a definition.
+
 #include "game/towers/GVTower.h"
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/SpriteFrameCache.h"
-#include "engine/base/InitAndAutorelease.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerCustom.h"
+#include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Log.h"
-#include "game/modifiers/ModifierSilenceFinalBoss.h"
+#include "game/app/GameSettings.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/level/GVPath.h"
 #include "game/skills/GVSkill.h"
+#include "game/skills/GVSkillTowerBaseAbility.h"
+#include "game/towers/GVFocusMarker.h"
+#include "game/towers/GVHolderCache.h"
+#include "game/towers/GVTowerRecord.h"
+#include "game/towers/GVTowerUnit.h"
+#include "game/uikit/GVUtils.h"
+#include "game/uikit/TowerGrid.h"
+#include "game/units/GVUnit.h"
 
 using engine::Value;
 using engine::ValueMap;
+using engine::ValueVector;
+using engine::Vec2;
+using tower_record::get;
+using tower_record::has;
+using tower_record::mapAt;
+using tower_record::pointAt;
 
 namespace {
 
-// The art of a tower or holder: its "single_frame", else its "frame".
-std::string frameNameOf(const ValueMap& data) {
-    for (const char* key : {"single_frame", "frame"}) {
-        const auto it = data.find(key);
-        if (it != data.end() && it->second.getType() == Value::Type::STRING) {
-            return it->second.asString();
-        }
+// Touch priorities: a tower whose ability is ready takes touches before the
+// others during a wave (a lower number is served first).
+constexpr int kTouchPriority = 10;
+
+// Ground art of a build spot by terrain: the patch under the tower and the
+// focus marker's frame. Unknown terrains use the first row.
+struct TerrainFrames {
+    const char* patch;
+    const char* marker;
+};
+constexpr TerrainFrames kTerrainFrames[] = {
+    {"wasteland_holder_terrain.png", "wasteland_holder_terrain0002.png"},
+    {"swamp_holder.png", "swamp_holder0002.png"},
+    {"city_holder.png", "city_holder0002.png"},
+    {"mountain_holder.png", "mountain_holder0002.png"},
+    {"underground_holder0001.png", "underground_holder0002.png"},
+};
+
+const TerrainFrames& framesOf(gvTerrainType terrain) {
+    const bool known = terrain >= 0 && terrain < static_cast<int>(std::size(kTerrainFrames));
+    return kTerrainFrames[known ? terrain : 0];
+}
+
+// A plain game object showing one sprite frame.
+GVGameObject* makeFrameObject(const std::string& frame) {
+    GVGameObject* object = GVGameObject::create();
+    if (object == nullptr) return nullptr;
+    if (engine::SpriteFrame* art =
+            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)) {
+        object->setSpriteFrame(art);
+    } else {
+        engine::log("Tower: no sprite frame \"%s\"", frame.c_str());
     }
-    return {};
+    return object;
+}
+
+void drawColourGraded(engine::Sprite* sprite, GVGameplayScene* scene) {
+    if (sprite == nullptr || scene == nullptr || scene->getColorGradingSprite() == nullptr) return;
+    if (engine::backend::ProgramState* state =
+            GVUtils::createColorGradingState(scene->getColorGradingSprite())) {
+        sprite->setProgramState(state);
+    }
 }
 
 }  // namespace
 
-GVTower* GVTower::create(const std::string& type, const ValueMap& data, int terrain, int army,
-                         const engine::Vec2& position, const engine::Vec2& rally) {
-    return engine::initAndAutorelease(new GVTower(), [&](GVTower* tower) {
-        return tower->initTower(type, data, terrain, army, position, rally);
-    });
+GVTower::GVTower() {
+    joinsUpdate = true;
 }
 
-bool GVTower::initTower(const std::string& type, const ValueMap& data, int terrain, int army,
-                        const engine::Vec2& position, const engine::Vec2& rally) {
-    ValueMap record = data;
-    record["type"] = type;
-    record["army_type"] = army;
-    if (!initWithData(record, position)) return false;
-    terrain_ = terrain;
-    army_ = army;
-    rally_ = rally;
-    rangeCenter_ = position;
-    readQuickMenu(data);
-    const std::string frame = frameNameOf(data);
-    if (!frame.empty()) {
-        if (engine::SpriteFrame* art =
-                engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)) {
-            setSpriteFrame(art);
+GVTower::~GVTower() {
+    engine::EventDispatcher* dispatcher = getEventDispatcher();
+    for (engine::EventListener* listener : {static_cast<engine::EventListener*>(touchListener),
+                                            static_cast<engine::EventListener*>(fightListener),
+                                            static_cast<engine::EventListener*>(buildListener)}) {
+        if (listener != nullptr && dispatcher != nullptr) dispatcher->removeEventListener(listener);
+    }
+    if (touchListener) touchListener->release();
+    for (GVTowerUnit* shooter : shooters) shooter->release();
+    for (GVUnit* unit : units) unit->release();
+    if (terrainPatch) {
+        terrainPatch->removeFromParentAndCleanup(true);
+        terrainPatch->release();
+    }
+    if (focusMarker) {
+        setFocusMarker(nullptr);
+        focusMarker->removeFromParentAndCleanup(true);
+        focusMarker->release();
+    }
+    if (holderCache) holderCache->release();
+}
+
+bool GVTower::init(ValueMap& definition, gvTerrainType terrain, const Vec2& position,
+                   const Vec2& rallyArgument) {
+    if (!initWithData(definition, position)) return false;
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
+    if (scene) {
+        scene->registerGameObject(this);
+        builtWave = scene->getCurrentWaveNumber();
+    }
+    actionsEnabled = false;
+    canBeSelected = has(data, "can_be_selected") ? data["can_be_selected"].asBool() : true;
+    modifierAffectsSoldiers = data["modifier_affect_soldiers"].asBool();
+
+    setRangeCenter(getPosition());
+    setPosition(getPosition() + getPositionOffset());
+    if (layer && layer->getTowerGrid())
+        layer->getTowerGrid()->setTowerFootprint(getPosition(), true);
+
+    // The soldiers' rally point: toward the screen centre, snapped to a path
+    // node when one is near, or the holder's own.
+    rallyPoint = rallyArgument;
+    const bool toCentre = has(data, "rally_to_center");
+    if (toCentre || has(data, "rally_to_nearest_center_node")) {
+        const float distance =
+            (toCentre ? data["rally_to_center"] : data["rally_to_nearest_center_node"]).asFloat();
+        const Vec2 candidate = getPosition() + GVUtils::directionToScreenCentre(this) * distance;
+        const Vec2 searchFrom = toCentre ? candidate : getPosition();
+        gvDataPath node;
+        if (scene)
+            node =
+                scene->findNearestPathNode(searchFrom, 25, false, toCentre ? 1 : 0, false, false);
+        if (node.isValid() && layer) {
+            rallyPoint = layer->getPathNodePosition(
+                static_cast<int64_t>(node.path) | (static_cast<int64_t>(node.subpath) << 32),
+                node.node);
         } else {
-            engine::log("Tower \"%s\": no sprite frame \"%s\"", type.c_str(), frame.c_str());
+            rallyPoint = candidate;
         }
     }
+
+    terrainType = terrain;
+    createSquad();
+    quickMenuOffset = Vec2(0.0f, -5.0f);
+    const ValueMap& quickMenu = mapAt(data, "quickmenu");
+    if (has(quickMenu, "offset")) quickMenuOffset = pointAt(quickMenu, "offset");
+    goldSpent = 0;
+    holdMoveTime =
+        get(mapAt(GameSettings::getInstance()->towersSettings, "default_config"), "hold_move_time")
+            .asFloat();
+
+    idleShootersSkill = getSkillByKey("idle_shooters");
+    decalDisabled = data["disable_decal"].asBool();
+    createTerrainPatch();
+    if (!hasSkillWithKey("build")) onBuildFinished();
+    refreshHolderCache();
+    readQuickMenu();
+
+    touchListener = engine::EventListenerTouchOneByOne::create();
+    touchListener->retain();
+    touchListener->setSwallowTouches(false);
+    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
+        return onTouchBegan(t, e);
+    };
+    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) {
+        onTouchEnded(t, e);
+    };
+    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) {
+        onTouchCancelled(t, e);
+    };
+    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) {
+        onTouchMoved(t, e);
+    };
+    getEventDispatcher()->addEventListenerWithFixedPriority(touchListener, kTouchPriority);
+
+    tickSkillsPlaced();
+    if (has(data, "stats_modifiers") && data["stats_modifiers"].getType() == Value::Type::MAP) {
+        applyStatsModifiers(data["stats_modifiers"].asValueMap());
+    }
+    if (data["hide_base_tower"].asBool()) {
+        setOpacity(0);
+        setCascadeOpacityEnabled(false);
+    }
+    multiplyAttackRange(scene ? scene->getTowerRangeMultiplier() : 1.0f);
+    for (const Value& entry : tower_record::listAt(data, "add_ons")) {
+        if (entry.getType() != Value::Type::MAP || !has(entry.asValueMap(), "key")) continue;
+        const ValueMap& addOn = entry.asValueMap();
+        addAddOn(get(addOn, "key").asString(), pointAt(addOn, "position"));
+    }
+    if (has(data, "power")) {
+        abilityCooldownBase = get(mapAt(data, "power"), "cooldown").asFloat();
+        abilityCooldown = getScaledAbilityCooldown();
+    }
+    drawColourGraded(this, scene);
+
+    if (has(data, "focus_marker") && data["focus_marker"].getType() == Value::Type::MAP) {
+        ValueMap markerData = data["focus_marker"].asValueMap();
+        if (has(data, "position_offset")) markerData["position_offset"] = data["position_offset"];
+        markerData["decal"] = std::string(framesOf(terrainType).marker);
+        if (GVFocusMarker* marker = GVFocusMarker::create(markerData, this)) {
+            marker->retain();
+            focusMarker = marker;
+            if (scene && scene->getStageLayer("decals"))
+                scene->getStageLayer("decals")->addChild(marker);
+            setFocusMarker(marker);
+            if (GVGameObject* sprite = marker->getMarkerNode()) registerMouseListener(sprite);
+        }
+    }
+
+    buildListener = engine::EventListenerCustom::create(
+        "on_build", [this](engine::EventCustom*) { setTouchPriority(kTouchPriority); });
+    fightListener = engine::EventListenerCustom::create("on_fight", [this](engine::EventCustom*) {
+        setTouchPriority(abilityCooldown > 0.0f ? kTouchPriority : 3);
+    });
+    if (buildListener)
+        getEventDispatcher()->addEventListenerWithSceneGraphPriority(buildListener, this);
+    if (fightListener)
+        getEventDispatcher()->addEventListenerWithSceneGraphPriority(fightListener, this);
     return true;
 }
 
-engine::Vec2 GVTower::getQuickMenuOffset() const {
-    const auto menu = data.find("quickmenu");
-    if (menu != data.end() && menu->second.getType() == Value::Type::MAP) {
-        const ValueMap& m = menu->second.asValueMap();
-        const auto offset = m.find("offset");
-        if (offset != m.end() && offset->second.getType() == Value::Type::MAP) {
-            const ValueMap& o = offset->second.asValueMap();
-            const auto x = o.find("x");
-            const auto y = o.find("y");
-            return engine::Vec2(x != o.end() ? x->second.asFloat() : 0.0f,
-                                y != o.end() ? y->second.asFloat() : 0.0f);
+void GVTower::setupAnimations() {
+    if (has(data, "single_frame")) {
+        animationKind = KindSprite;
+        const std::string frame = data["single_frame"].asString();
+        if (engine::SpriteFrame* art =
+                engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)) {
+            setSpriteFrame(art);
+        } else if (!frame.empty()) {
+            engine::log("Tower \"%s\": no sprite frame \"%s\"", getName().c_str(), frame.c_str());
+        }
+    } else {
+        const ValueMap& animations = mapAt(data, "animations");
+        if (!animations.empty()) {
+            initAnimations(animations);
+        } else {
+            animationKind = KindSprite;
         }
     }
-    return engine::Vec2(0.0f, -5.0f);
-}
-
-void GVTower::runIdleAnimation() {
-    stopAllActions();
-    if (auto* idle = dynamic_cast<engine::ActionInterval*>(createAnimateAction("idle"))) {
-        runAction(engine::RepeatForever::create(idle));
+    if (getName() == "holder") return;
+    // The arrow over a tower whose ability is ready.
+    abilityArrow = GVGameObject::create();
+    if (abilityArrow == nullptr) return;
+    abilityArrow->initExoSkeleton("ability_arrow");
+    if (engine::Action* run = abilityArrow->createAnimateAction("run")) {
+        abilityArrow->runAction(
+            engine::RepeatForever::create(static_cast<engine::ActionInterval*>(run)));
     }
+    abilityArrow->setVisible(false);
+    const Vec2 offset = pointAt(data, "arrow_ability_offset");
+    abilityArrow->setPosition(offset.x + getContentSize().width / 2.0f,
+                              offset.y + getContentSize().height);
+    abilityArrow->setAnchorPoint(Vec2(0.5f, 0.0f));
+    addChild(abilityArrow);
 }
 
-bool GVTower::usePower() {
-    if (finalBossSilence_ != nullptr) return finalBossSilence_->onTowerTouch();
-    // Every modifier hears of the touch; the tower is selected only while it
-    // can act and none of them refused.
-    const bool allowed = notifyModifiersOfTouch();
-    return canAct_ && allowed;
+void GVTower::initCustomFills() {
+    ValueMap fills{{"isHolder", Value(false)},
+                   {"canBeAffectedByDamage", Value(true)},
+                   {"canBeAffectedByRange", Value(true)},
+                   {"canBeSilenced", Value(true)}};
+    for (const auto& [key, value] : mapAt(data, "custom_fills")) fills[key] = value.asBool();
+    customFills = std::move(fills);
 }
 
-void GVTower::readQuickMenu(const ValueMap& data) {
-    hasRallyAction_ = false;
-    const auto menu = data.find("quickmenu");
-    if (menu == data.end() || menu->second.getType() != Value::Type::MAP) return;
-    const ValueMap& map = menu->second.asValueMap();
-    const auto items = map.find("items");
-    if (items == map.end() || items->second.getType() != Value::Type::VECTOR) return;
-    for (const Value& item : items->second.asValueVector()) {
+Vec2 GVTower::getPositionOffset() {
+    return pointAt(data, "position_offset");
+}
+
+void GVTower::readQuickMenu() {
+    for (const Value& item : tower_record::listAt(mapAt(data, "quickmenu"), "items")) {
         if (item.getType() != Value::Type::MAP) continue;
-        const auto action = item.asValueMap().find("action_type");
-        if (action != item.asValueMap().end() && action->second.asString() == "move_rally") {
-            hasRallyAction_ = true;
+        if (get(item.asValueMap(), "action_type").asString() == "move_rally") {
+            rallyAction = true;
             return;
         }
     }
 }
 
-int GVTower::getAttackRange() const {
-    GVSkill* attack = getAttackSkill();
-    return attack != nullptr ? attack->getRange() : 0;
+void GVTower::refreshHolderCache() {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
+    GVHolderCache* found = layer ? layer->findHolderCacheAt(rangeCenter.x, rangeCenter.y) : nullptr;
+    if (found == holderCache) return;
+    if (found) found->retain();
+    if (holderCache) holderCache->release();
+    holderCache = found;
 }
 
-GVTowerFactory* GVTowerFactory::getInstance() {
-    static GVTowerFactory factory;
-    return &factory;
+void GVTower::createTerrainPatch() {
+    const ValueMap& decal = mapAt(data, "decal");
+    if (decal.empty() || decalDisabled) return;
+    std::string frame;
+    if (has(decal, "frame_override")) {
+        frame = get(decal, "frame_override").asString();
+    } else if (has(decal, "frame")) {
+        frame = framesOf(terrainType).patch;
+    } else {
+        return;
+    }
+    terrainPatch = makeFrameObject(frame);
+    if (terrainPatch == nullptr) return;
+    terrainPatch->retain();
+    terrainPatch->setPosition(rangeCenter);
+    terrainPatch->setAnchorPoint(pointAt(decal, "anchor"));
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (scene && scene->getStageLayer("decals"))
+        scene->getStageLayer("decals")->addChild(terrainPatch);
+    drawColourGraded(terrainPatch, scene);
 }
 
-GVTower* GVTowerFactory::createTower(const std::string& type, const ValueMap& data, int terrain,
-                                     int army, const engine::Vec2& position,
-                                     const engine::Vec2& rally) {
-    return GVTower::create(type, data, terrain, army, position, rally);
+GVSkillTowerBaseAbility* GVTower::getAbility() const {
+    return ability;
+}
+
+void GVTower::setAbility(GVSkillTowerBaseAbility* value) {
+    ability = value;
+}
+
+float GVTower::getScaledAbilityCooldown() const {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    return abilityCooldownBase * (scene ? scene->getAbilityCooldownMultiplier() : 1.0f);
+}
+
+bool GVTower::isBuildPhase() const {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    return scene == nullptr || scene->isPreWave();
+}
+
+GVSkill* GVTower::getLiveAttackSkill() const {
+    GVSkill* skill = getAttackSkill();
+    return skill != nullptr && !skill->isDummy() ? skill : nullptr;
+}
+
+void GVTower::setTouchPriority(int priority) {
+    if (touchListener) getEventDispatcher()->setPriority(touchListener, priority);
+}
+
+void GVTower::multiplyAttackRange(float factor) {
+    if (GVSkill* skill = getLiveAttackSkill()) {
+        skill->multiplyRangeFactor(factor);
+        return;
+    }
+    std::vector<GVGameObject*> carried = getAttachedUnits();
+    for (GVGameObject* unit : carried) {
+        if (GVSkill* skill = unit->getAttackSkill()) skill->multiplyRangeFactor(factor);
+        unit->release();
+    }
 }

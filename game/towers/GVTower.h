@@ -1,81 +1,241 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/gameplay/GVGameObject.h"
+#include "game/uikit/focus/GVFocusGO.h"
 
+namespace engine {
+class EventListenerCustom;
+class EventListenerMouse;
+class EventListenerTouchOneByOne;
+}  // namespace engine
+
+class GVHolderCache;
 class ModifierSilenceFinalBoss;
+class GVSkillTowerBaseAbility;
+class GVTowerUnit;
+class GVUnit;
 
-// A tower on the stage, and the empty holder spot a tower is built on (a
-// tower too). It stands on its holder position with the terrain and army
-// the level gives it; soldiers gather at its rally point.
-class GVTower : public GVGameObject {
+// The stage's terrain kinds; they choose the ground art of build spots.
+using gvTerrainType = int32_t;
+
+// A tower on the stage, and the empty build spot a tower is built on (a tower
+// of type "holder" too). It fights only through its skills: a main attack,
+// shooter figures that take turns, soldiers that gather at its rally point,
+// a player-triggered ability with a cooldown, add-ons and stats modifiers.
+//
+// Towers are made by `GVTowerFactory`, which lays the type's definition over
+// the shared defaults and calls `init`.
+class GVTower : public GVGameObject, public GVFocusGO {
 public:
-    // A tower of `type` from its resolved definition; autoreleased, or null
-    // when the object cannot be made.
-    static GVTower* create(const std::string& type, const engine::ValueMap& data, int terrain,
-                           int army, const engine::Vec2& position, const engine::Vec2& rally);
+    ~GVTower() override;
 
-    // The construction phase is over.
-    virtual void onBuildFinished() { built_ = true; }
-    bool isBuilt() const { return built_; }
-    int getTerrain() const { return terrain_; }
-    int getArmy() const { return army_; }
-    const engine::Vec2& getRallyPoint() const { return rally_; }
-    virtual engine::Vec2 getRangeCenter() const { return rangeCenter_; }
-    // The range of the tower's main attack skill; 0 without one.
-    int getAttackRange() const;
-    // The quick menu offers moving the rally point ("move_rally"): the
-    // tower's soldiers are then moved through it, not by selecting them.
-    bool isRallyActionAvailable() const { return hasRallyAction_; }
+    using GVGameObject::getMenuData;
+    using GVGameObject::init;
+
+    // --- Virtual operations, in their slot order ---
+    virtual bool init(engine::ValueMap& definition, gvTerrainType terrain,
+                      const engine::Vec2& position, const engine::Vec2& rallyPoint);
+    // Construction is over: the tower acts, its crew comes out.
+    virtual void onBuildFinished();
+    // The level record of a skill: cost of the next level, maximum, current
+    // and initial level and upgrade sound; empty for an unknown skill.
+    virtual engine::ValueMap getLevelInfo(const std::string& skillId);
+    virtual void showTowerMenu();
+    virtual void upgradeSkill(const std::string& skillId);
+    virtual bool canBeTapped();
+    virtual void onTapped();
+    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchCancelled(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    virtual int getFormationRadius() const { return formationRadius; }
+    virtual void setFormationRadius(int radius) { formationRadius = radius; }
+    virtual engine::Vec2 getRangeCenter() const { return rangeCenter; }
+    virtual void setRangeCenter(const engine::Vec2& centre) { rangeCenter = centre; }
+    virtual bool isModifierAffectingSoldiers() const { return modifierAffectsSoldiers; }
+    virtual void setModifierAffectingSoldiers(bool value) { modifierAffectsSoldiers = value; }
+    virtual bool isDisabled() const { return disabled; }
+    virtual void setDisabled(bool value) { disabled = value; }
+    virtual GVSkillTowerBaseAbility* getAbility() const;
+    virtual void setAbility(GVSkillTowerBaseAbility* value);
+    virtual std::string getCardKey() const { return cardKey; }
+    virtual void setCardKey(const std::string& key) { cardKey = key; }
+
+    // --- Overrides ---
+    void setupAnimations() override;
+    void initCustomFills() override;
+    void update(float dt) override;
+    GVSkill* getSkill(const std::string& id) const override;
+    void pause() override;
+    void resume() override;
+    float getDotChance() const override { return dotChance; }
+    // A skill of the tower finished: the idle loop returns and the next
+    // shooter takes its turn.
+    void onSkillsFinished() override { onTick(); }
+    bool isSelectable() const override;
+    void click() override;
+
+    // --- Record ---
+    engine::Vec2 getPositionOffset();
+    void readQuickMenu();
+    void refreshHolderCache();
+    void createTerrainPatch();
+    bool hasRallyAction() const { return rallyAction; }
+    const engine::Vec2& getQuickMenuOffset() const { return quickMenuOffset; }
+    GVGameObject* getTerrainPatch() const { return terrainPatch; }
+    GVHolderCache* getHolderCache() const { return holderCache; }
+    GVGameObject* getAbilityArrow() const { return abilityArrow; }
+    engine::EventListenerTouchOneByOne* getTouchListener() const { return touchListener; }
+    gvTerrainType getTerrainType() const { return terrainType; }
+    const engine::Vec2& getRallyPoint() const { return rallyPoint; }
+    void setRallyPoint(const engine::Vec2& point) { rallyPoint = point; }
+    bool canAct() const { return actionsEnabled; }
+    bool isBuilt() const { return actionsEnabled; }
+    bool isCanBeSelected() const { return canBeSelected; }
+    float getAbilityCooldown() const { return abilityCooldown; }
+    void setAbilityCooldown(float seconds) { abilityCooldown = seconds; }
+    void setAbilityCooldownBase(float seconds) { abilityCooldownBase = seconds; }
+    float getScaledAbilityCooldown() const;
+    float getHoldMoveTime() const { return holdMoveTime; }
+    int getBuiltWave() const { return builtWave; }
+    int getGoldSpent() const { return goldSpent; }
+    void setGoldSpent(int gold) { goldSpent = gold; }
     // Counted against the card limits of towers in play; the entities layer
     // sets it.
-    bool isCounted() const { return counted_; }
-    void setCounted(bool value) { counted_ = value; }
-
-    // A tower acts (fires, is selected by a touch) only while this is set;
-    // a blocking effect clears it.
-    bool canAct() const { return canAct_; }
-    void setCanAct(bool value) { canAct_ = value; }
-    // Where the quick menu opens relative to the tower: its "quickmenu"
-    // "offset", (0, -5) when absent.
-    engine::Vec2 getQuickMenuOffset() const;
+    bool isCounted() const { return countedBuild; }
+    void setCounted(bool value) { countedBuild = value; }
+    // A modifier that swallows taps until it breaks (not owned).
+    void setTouchSilencer(GVModifier* modifier) { touchSilencer = modifier; }
+    // A blocking effect clears it: the tower is not selected by taps.
+    void setCanAct(bool value) { actionsEnabled = value; }
     // The closing effect of a final boss that owns the tower's touches while
     // it is attached (it empties the slot when it ends); null when none.
-    ModifierSilenceFinalBoss* getFinalBossSilence() const { return finalBossSilence_; }
-    void setFinalBossSilence(ModifierSilenceFinalBoss* modifier) { finalBossSilence_ = modifier; }
-    // Loops the tower's "idle" animation from the start.
-    void runIdleAnimation();
+    ModifierSilenceFinalBoss* getFinalBossSilence() const { return finalBossSilence; }
+    void setFinalBossSilence(ModifierSilenceFinalBoss* modifier) { finalBossSilence = modifier; }
     // A touch on the tower: true when it may go on to select the tower.
     // While a final-boss effect holds the tower, the touch goes to it alone.
     virtual bool usePower();
 
+    // --- Update, touch and ability ---
+    void runIdleAnimation();
+    void playBuildSounds();
+    void handleTap();
+    void showAttackRanges();
+    void playAbilityTaunt();
+    int getMaxSkillRange() const;
+    int getAttackRange() const;
+    void onTick();
+    engine::ValueMap getMenuData(const std::string& key, const std::string& name);
+    void disableTower();
+    void enableTower();
+
+    // --- Crew ---
+    // The configuration the soldiers' squad is made from.
+    engine::ValueMap buildSquadConfig();
+    void createSquad();
+    const engine::ValueMap& getSquadConfig() const { return squadConfig; }
+    void createShooters();
+    void createSoldiers();
+    void createSoldier(const std::string& type);
+    void addShooter(GVTowerUnit* shooter);
+    std::vector<GVTowerUnit*> getShooters() const;
+    // The shooter whose turn it is; null when the tower has none.
+    GVTowerUnit* getCurrentShooter() const;
+    int getCurrentShooterIndex() const { return currentShooter; }
+    bool hasShooters() const { return !shooters.empty(); }
+    void addUnit(GVUnit* unit);
+    void removeUnit(GVUnit* unit);
+    std::vector<GVUnit*> getUnits() const;
+    int getUnitCount() const { return static_cast<int>(units.size()); }
+    GVUnit* findUnitByName(const std::string& name) const;
+    void levelUpSkillOnUnits(const std::string& skillId);
+    void distributeUnits(int mode, float dx, float dy);
+    void removeUnits(const std::string& name);
+    void transformUnits(const std::string& newType, int count, const engine::ValueVector& skillIds,
+                        int option, GVUnit* only);
+    void attachUnitToDoor(GVUnit* unit);
+
+    // --- Add-ons and stats modifiers ---
+    void addAddOn(const std::string& key, const engine::Vec2& position);
+    void applyStatsModifiers(engine::ValueMap modifiers);
+    float getDamageMultiplier() const { return damageMultiplier; }
+    float getGoldOnDeathChance() const { return goldOnDeathChance; }
+    const std::map<std::string, float>& getStatModifierTotals() const { return statModifierTotals; }
+    const std::vector<std::string>& getAddOns() const { return addOns; }
+
 protected:
-    GVTower() = default;
-    bool initTower(const std::string& type, const engine::ValueMap& data, int terrain, int army,
-                   const engine::Vec2& position, const engine::Vec2& rally);
+    GVTower();
 
-private:
-    void readQuickMenu(const engine::ValueMap& data);
+    // The scene's build phase: from the stage start and each "on_build" to
+    // the next "on_fight". Without a scene the tower counts as building.
+    bool isBuildPhase() const;
+    // The main attack skill when it is a real one (not a dummy).
+    GVSkill* getLiveAttackSkill() const;
+    void setTouchPriority(int priority);
+    void multiplyAttackRange(float factor);
 
-    bool built_ = false;
-    bool counted_ = false;
-    bool canAct_ = true;
-    ModifierSilenceFinalBoss* finalBossSilence_ = nullptr;  // one of the tower's modifiers
-    bool hasRallyAction_ = false;
-    int terrain_ = 0;
-    int army_ = 1;
-    engine::Vec2 rally_;
-    engine::Vec2 rangeCenter_;
-};
+    // Fields in declaration order; see the data model of the class.
+    bool canBeSelected = true;
+    bool actionsEnabled = false;
+    gvTerrainType terrainType = 0;
+    GVGameObject* terrainPatch = nullptr;  // retained; lives in the decals layer
+    bool decalDisabled = false;
+    engine::Vec2 rallyPoint;
+    int32_t goldSpent = 0;
+    int32_t oilSpent = 0;
+    GVHolderCache* holderCache = nullptr;  // retained
+    bool countedBuild = false;
+    float abilityCooldown = 0.0f;
+    float abilityCooldownBase = 0.0f;
+    GVModifier* touchSilencer = nullptr;  // not owned
+    ModifierSilenceFinalBoss* finalBossSilence = nullptr;  // one of the tower's modifiers
+    bool holding = false;
+    std::vector<GVTowerUnit*> shooters;  // retained
+    int32_t currentShooter = 0;
+    std::vector<GVUnit*> units;  // retained
+    int32_t formationRadius = 50;
+    GVSkill* idleShootersSkill = nullptr;  // one of `skills`
+    engine::Vec2 rangeCenter;
+    bool rallyAction = false;
+    bool modifierAffectsSoldiers = false;
+    float dotChance = 0.0f;
+    float goldOnDeathChance = 0.0f;
+    float damageMultiplier = 1.0f;
+    std::map<std::string, float> statModifierTotals;
+    std::vector<std::string> addOns;
+    bool disabled = false;
+    GVSkillTowerBaseAbility* ability = nullptr;  // one of `skills`
+    std::string cardKey;
+    GVGameObject* abilityArrow = nullptr;                         // a child
+    engine::EventListenerTouchOneByOne* touchListener = nullptr;  // retained
+    engine::EventListenerCustom* fightListener = nullptr;
+    engine::EventListenerCustom* buildListener = nullptr;
+    int32_t builtWave = 0;
+    float holdTime = 0.0f;
+    float holdMoveTime = 1.0f;
+    engine::Vec2 ghostOffset;
+    engine::Vec2 grabOffset;
+    engine::Vec2 relocationTarget;
+    // What the soldiers' squad is made from (see createSquad).
+    engine::ValueMap squadConfig;
+    bool relocating = false;
+    bool occupiesGround = true;
+    engine::ValueVector cardUnlocks;
+    engine::ValueMap skillLevels;
+    bool moving = false;
+    bool panWhileTouching = false;
+    engine::Vec2 quickMenuOffset{0.0f, -5.0f};
+    GVGameObject* focusMarker = nullptr;  // retained; lives in the decals layer
 
-// Builds towers and holders by type key.
-class GVTowerFactory {
-public:
-    static GVTowerFactory* getInstance();
-
-    GVTower* createTower(const std::string& type, const engine::ValueMap& data, int terrain,
-                         int army, const engine::Vec2& position, const engine::Vec2& rally);
+    template <typename T>
+    friend GVTower* createBasicInstance(engine::ValueMap& config, gvTerrainType terrain,
+                                        const engine::Vec2& position,
+                                        const engine::Vec2& rallyPoint);
 };

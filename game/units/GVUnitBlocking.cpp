@@ -67,7 +67,7 @@ Vec2 GVUnit::getBlockCentre() const {
     if (squad != nullptr) return squad->getRallyPoint();
     if (owner != nullptr) {
         if (walkType == WalkPath || walkType == WalkStationary) return owner->getRallyPoint();
-        if (owner->isRallyActionAvailable()) return owner->getRallyPoint();
+        if (owner->hasRallyAction()) return owner->getRallyPoint();
     }
     return getHomePoint();
 }

@@ -170,7 +170,7 @@ void GVUnit::showSelection() {
         if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addDecal(selector);
     }
     if (walkType != WalkFree && walkType != WalkRouted) return;
-    if (owner != nullptr && owner->isRallyActionAvailable()) return;
+    if (owner != nullptr && owner->hasRallyAction()) return;
     // The next tap on the map becomes this unit's move command.
     if (canBeMoved) GVGameplayActions::getInstance()->startAction(1, this, ValueMap{});
 }

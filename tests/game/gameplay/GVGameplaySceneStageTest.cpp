@@ -16,7 +16,7 @@
 #include "game/meta/DialogueSystem.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameChallenges.h"
-#include "game/towers/GVTower.h"
+#include "game/towers/GVTowerFactory.h"
 #include "game/uikit/GVUtils.h"
 
 namespace {
@@ -307,8 +307,9 @@ TEST_F(StageTest, ANewTowerTopsTheOilUpToItsFirstUpgradeWhileTheTowerTutorialIsN
         ValueVector levels{Value(ValueMap{{"oil_price", Value(40)}}),
                            Value(ValueMap{{"oil_price", Value(50)}})};
         levels.resize(c.levels);
-        GVTower* tower = GVTower::create("probe_tower", ValueMap{{"levels", Value(levels)}}, 0, 1,
-                                         engine::Vec2::ZERO, engine::Vec2::ZERO);
+        GVTower* tower = GVTowerFactory::getInstance()->createTower(
+            "probe_tower", ValueMap{{"levels", Value(levels)}}, 0, 1, engine::Vec2::ZERO,
+            engine::Vec2::ZERO);
         ASSERT_NE(tower, nullptr);
         stage->addTower(tower);
         EXPECT_EQ(stage->getOil(), c.oilAfter);

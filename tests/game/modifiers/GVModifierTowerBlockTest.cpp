@@ -13,6 +13,7 @@
 #include "game/modifiers/ModifierSilenceFinalBoss.h"
 #include "game/powers/ShaderController.h"
 #include "game/towers/GVTower.h"
+#include "game/towers/GVTowerFactory.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class TowerControlTest : public ControlTest {
 protected:
     GVTower* towerOnStage() {
         GVTower* tower =
-            GVTower::create("archer", ValueMap{}, 0, 1, Vec2(100.0f, 100.0f), Vec2::ZERO);
+            GVTowerFactory::getInstance()->createTower("archer", ValueMap{}, 0, 1, Vec2(100.0f, 100.0f), Vec2::ZERO);
         layer->addChild(tower);
         tower->setCanUseSkills(true);
         return tower;

@@ -8,7 +8,7 @@
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillFactory.h"
-#include "game/towers/GVTower.h"
+#include "game/towers/GVTowerFactory.h"
 
 namespace units_test {
 namespace {
@@ -148,7 +148,8 @@ TEST_F(ArmyListTest, KillingAnArmyTakesItsSwappedUnitsAndIgnoresVetoes) {
 }
 
 TEST_F(ArmyListTest, RemovingACountedTowerTwiceKeepsItsCountAtZero) {
-    GVTower* tower = GVTower::create("archer", ValueMap{}, 0, 1, Vec2(10, 10), Vec2::ZERO);
+    GVTower* tower = GVTowerFactory::getInstance()->createTower("archer", ValueMap{}, 0, 1,
+                                                                Vec2(10, 10), Vec2::ZERO);
     layer->addTower(tower);
     EXPECT_EQ(layer->getTowerCount("archer"), 1);
     EXPECT_EQ(tower->getParent(), layer);
@@ -162,13 +163,20 @@ TEST_F(ArmyListTest, RemovingACountedTowerTwiceKeepsItsCountAtZero) {
 }
 
 TEST_F(ArmyListTest, TowerQueriesTakeBuiltTowersOfTheArmy) {
+    // The fourth tower has a construction phase and is still building; the
+    // others are finished as they are made.
+    GVSkillFactory::getInstance()->registerSkill("build",
+                                                 [] { return new gameplay_test::ProbeSkill(); });
+    const ValueMap building{
+        {"skills", Value(ValueVector{Value(ValueMap{{"key", Value("build")}})})}};
     std::vector<GVTower*> towers;
     for (float x : {300.0f, 100.0f, 200.0f, 150.0f}) {
-        GVTower* tower = GVTower::create("t", ValueMap{}, 0, 1, Vec2(x, 0), Vec2::ZERO);
+        GVTower* tower = GVTowerFactory::getInstance()->createTower(
+            "t", x == 150.0f ? building : ValueMap{}, 0, 1, Vec2(x, 0), Vec2::ZERO);
         layer->addTowerUncounted(tower);
         towers.push_back(tower);
     }
-    for (int i : {0, 1, 2}) towers[i]->onBuildFinished();  // the fourth is still building
+    GVSkillFactory::getInstance()->unregisterSkill("build");
     const auto all = [](GVTower*) { return true; };
     const engine::Vector<GVTower*> two = layer->getTowersOfArmy(1, 2, false, all);
     EXPECT_EQ(std::vector<GVTower*>(two.begin(), two.end()),

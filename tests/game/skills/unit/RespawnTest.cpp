@@ -4,6 +4,8 @@
 #include "game/meta/GameBoosters.h"
 #include "game/skills/GVSkillFactory.h"
 #include "game/skills/unit/GVSkillUnitRespawn.h"
+#include "game/towers/GVTower.h"
+#include "game/towers/GVTowerFactory.h"
 #include "game/units/GVUnitFactory.h"
 
 namespace melee_test {
@@ -143,7 +145,7 @@ TEST_F(RespawnTest, ATowerWithADoorLetsTheSoldierOut) {
     for (const Case& c : cases) {
         ValueMap towerData;
         if (c.door) towerData["skills"] = ValueVector{Value(ValueMap{{"key", Value("door")}})};
-        GVTower* tower = GVTower::create("barracks", towerData, 0, 1, towerAt, Vec2(380, 250));
+        GVTower* tower = GVTowerFactory::getInstance()->createTower("barracks", towerData, 0, 1, towerAt, Vec2(380, 250));
         ASSERT_NE(tower, nullptr);
         scene->addChild(tower);
         GVUnit* unit =
@@ -186,7 +188,7 @@ protected:
 };
 
 TEST_F(PartnerRespawnTest, PartnerStandsInAndTheOwnerComesBackFreeOfItsSkill) {
-    GVTower* tower = GVTower::create("barracks", {}, 0, 1, Vec2(400, 200), Vec2(380, 250));
+    GVTower* tower = GVTowerFactory::getInstance()->createTower("barracks", {}, 0, 1, Vec2(400, 200), Vec2(380, 250));
     scene->addChild(tower);
     GVUnit* unit = owner(tower);
     auto* skill = skillOf<GVSkillUnitRespawnToPartner>(unit, "respawn_partner");
@@ -206,7 +208,7 @@ TEST_F(PartnerRespawnTest, PartnerStandsInAndTheOwnerComesBackFreeOfItsSkill) {
 }
 
 TEST_F(PartnerRespawnTest, PartnerThatLeftPlayIsNotRead) {
-    GVTower* tower = GVTower::create("barracks", {}, 0, 1, Vec2(400, 200), Vec2(380, 250));
+    GVTower* tower = GVTowerFactory::getInstance()->createTower("barracks", {}, 0, 1, Vec2(400, 200), Vec2(380, 250));
     scene->addChild(tower);
     GVUnit* unit = owner(tower);
     auto* skill = skillOf<GVSkillUnitRespawnToPartner>(unit, "respawn_partner");
@@ -223,7 +225,7 @@ TEST_F(PartnerRespawnTest, PartnerThatLeftPlayIsNotRead) {
 }
 
 TEST_F(PartnerRespawnTest, WalkerArrivalDoesNotReachASkillTakenOffItsOwner) {
-    GVTower* tower = GVTower::create("barracks", {}, 0, 1, Vec2(400, 200), Vec2(380, 250));
+    GVTower* tower = GVTowerFactory::getInstance()->createTower("barracks", {}, 0, 1, Vec2(400, 200), Vec2(380, 250));
     scene->addChild(tower);
     GVUnit* unit = owner(tower);
     auto* skill = skillOf<GVSkillUnitRespawnToPartner>(unit, "respawn_partner");

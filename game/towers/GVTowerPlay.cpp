@@ -1,0 +1,330 @@
+// The tower in play: its fixed step, taps and ability, and what other code
+// asks of it (skills, ranges, level records, menu data).
+
+#include <algorithm>
+
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionInstantKinds.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerTouchOneByOne.h"
+#include "engine/base/Touch.h"
+#include "game/app/GameSettings.h"
+#include "game/bullets/GVGameplayActions.h"
+#include "game/modifiers/ModifierSilenceFinalBoss.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/modifiers/GVModifier.h"
+#include "game/skills/GVSkill.h"
+#include "game/skills/GVSkillTowerBaseAbility.h"
+#include "game/sound/GVGameSoundEngine.h"
+#include "game/towers/GVTower.h"
+
+#include "game/modifiers/ModifierSilenceFinalBoss.h"
+#include "game/towers/GVTowerRecord.h"
+#include "game/towers/GVTowerUnit.h"
+#include "game/uikit/GVUtils.h"
+#include "game/units/GVUnit.h"
+
+using engine::Value;
+using engine::ValueMap;
+using engine::Vec2;
+using tower_record::get;
+using tower_record::has;
+using tower_record::mapAt;
+
+namespace {
+
+constexpr int kTouchPriority = 10;
+constexpr int kReadyTouchPriority = 3;
+
+// Sounds go to the shared sound engine only once start-up has made it, so
+// headless runs bring no audio device up.
+void playSound(const std::string& name) {
+    if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated())
+        sound->playSound(name);
+}
+
+bool isHolderName(const std::string& name) {
+    return name == "holder";
+}
+
+}  // namespace
+
+void GVTower::update(float dt) {
+    if (relocating) return;
+    if (GVGameObject* holderObject = getHolder();
+        holderObject && !holderObject->canCarriedUnitsAct()) {
+        return;
+    }
+    setDeltaTime(dt);
+    updateSkills();
+
+    const bool build = isBuildPhase();
+    if (!build && !isSilenced()) abilityCooldown -= dt;
+
+    if (build || abilityArrow == nullptr || isSilenced()) {
+        if (abilityArrow) abilityArrow->setVisible(false);
+    } else if (abilityCooldown <= 0.0f && !abilityArrow->isVisible()) {
+        abilityArrow->setVisible(true);
+        setTouchPriority(kReadyTouchPriority);
+        playSound("vl_sfx_towercooldown");
+        if (ability) ability->onAbilityReady();
+    }
+    if (!isRemoved()) updateModifiers();
+}
+
+void GVTower::onBuildFinished() {
+    actionsEnabled = true;
+    runIdleAnimation();
+    createShooters();
+    createSoldiers();
+    playBuildSounds();
+}
+
+void GVTower::runIdleAnimation() {
+    if (animationKind == KindSprite) return;
+    stopAllActions();
+    if (engine::Action* idle = createAnimateAction("idle")) {
+        runAction(engine::RepeatForever::create(static_cast<engine::ActionInterval*>(idle)));
+    }
+}
+
+void GVTower::playBuildSounds() {
+    if (has(data, "build_taunt")) playSound(data["build_taunt"].asString());
+    if (has(data, "build_fx")) playSound(data["build_fx"].asString());
+}
+
+bool GVTower::canBeTapped() {
+    if (isHolderName(getName())) return false;
+    return canBeSelected;
+}
+
+bool GVTower::isSelectable() const {
+    return const_cast<GVTower*>(this)->canBeTapped();
+}
+
+void GVTower::click() {
+    onTapped();
+}
+
+bool GVTower::usePower() {
+    if (finalBossSilence != nullptr) return finalBossSilence->onTowerTouch();
+    // Every modifier hears of the touch; the tower is selected only while it
+    // can act and none of them refused.
+    const bool allowed = notifyModifiersOfTouch();
+    return actionsEnabled && allowed;
+}
+
+void GVTower::onTapped() {
+    // A final boss's closing effect takes every touch while it holds the tower.
+    if (finalBossSilence != nullptr) {
+        finalBossSilence->onTowerTouch();
+        return;
+    }
+    // A silence that breaks by taps takes the tap and nothing else happens.
+    if (touchSilencer != nullptr) {
+        if (std::find(modifiers.begin(), modifiers.end(), touchSilencer) != modifiers.end()) {
+            touchSilencer->allowsSelection();
+            return;
+        }
+        touchSilencer = nullptr;
+    }
+    handleTap();
+}
+
+void GVTower::handleTap() {
+    if (!canBeSelected || !canBeTouched() || !actionsEnabled) return;
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVGameObject* previouslySelected = scene ? scene->getSelectedObject() : nullptr;
+    GVGameplayActions::getInstance()->cancelAction(true);
+    if (scene) scene->setSelectedObject(nullptr);
+    const bool build = isBuildPhase();
+
+    if (abilityCooldown > 0.0f) {
+        showAttackRanges();
+    } else if (!build && !isSilenced()) {
+        bool started = false;
+        if (ability) started = ability->startAbility();
+        if (started && has(data, "power")) {
+            getEventDispatcher()->dispatchCustomEvent("vl_event_tower_power_used", this);
+            abilityCooldown = getScaledAbilityCooldown();
+            playAbilityTaunt();
+            if (abilityArrow) abilityArrow->setVisible(false);
+        }
+        if (scene) scene->closeInGameMenus();
+        setTouchPriority(kTouchPriority);
+        return;
+    }
+
+    if (!isHolderName(getName())) {
+        if (scene) scene->closeInGameMenus();
+        if (previouslySelected == this && build) return;
+        if (previouslySelected != this) {
+            if (build) showTowerMenu();
+            if (scene) scene->setSelectedObject(this);
+            showAttackRanges();
+        }
+    }
+    // The rally circle shown next is drawn by the in-game interface.
+}
+
+void GVTower::showTowerMenu() {
+    // The ring menu belongs to the in-game interface; the selection made by
+    // the tap shows the tower's information until that menu exists.
+}
+
+void GVTower::upgradeSkill(const std::string& skillId) {
+    levelUpSkill(skillId);
+}
+
+void GVTower::showAttackRanges() {
+    // The range circles are drawn by the in-game interface layer, which
+    // reads the main attack's "range" and "range_min" itself.
+}
+
+void GVTower::playAbilityTaunt() {
+    const ValueMap& power = mapAt(data, "power");
+    if (!has(power, "ability_taunt")) return;
+    const std::string taunt = get(power, "ability_taunt").asString();
+    if (has(power, "ability_taunt_delay")) {
+        runAction(engine::Sequence::create(
+            engine::DelayTime::create(get(power, "ability_taunt_delay").asFloat()),
+            engine::CallFunc::create([taunt] { playSound(taunt); }), nullptr));
+    } else {
+        playSound(taunt);
+    }
+}
+
+int GVTower::getMaxSkillRange() const {
+    int range = 0;
+    for (GVSkill* skill : skills) range = std::max(range, skill->getRange());
+    std::vector<GVGameObject*> carried = getAttachedUnits();
+    for (GVGameObject* unit : carried) {
+        std::vector<GVSkill*> own = unit->getSkills();
+        for (GVSkill* skill : own) {
+            range = std::max(range, skill->getRange());
+            skill->release();
+        }
+        unit->release();
+    }
+    return range;
+}
+
+bool GVTower::onTouchBegan(engine::Touch* touch, engine::Event* event) {
+    if (!canBeSelected || moving || isHolderName(getName())) return false;
+    if (!hitTest(touch, event, false, false, 0, false)) return false;
+    if (touchSilencer != nullptr) {
+        onTapped();
+        return false;
+    }
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr) {
+        for (GVTower* tower : layer->getTowers()) {
+            if (tower->holding) return false;
+        }
+    }
+    holding = isBuildPhase();
+    holdTime = 0.0f;
+    relocating = false;
+    relocationTarget = touch->getLocationInView();
+    panWhileTouching = false;
+    return true;
+}
+
+void GVTower::onTouchEnded(engine::Touch* touch, engine::Event* event) {
+    holdTime = 0.0f;
+    holding = false;
+    relocating = false;
+    if (panWhileTouching) return;
+    if (hitTest(touch, event, false, true, 0, false)) handleTap();
+}
+
+void GVTower::onTouchCancelled(engine::Touch* touch, engine::Event* event) {
+    onTouchEnded(touch, event);
+}
+
+void GVTower::onTouchMoved(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
+
+void GVTower::pause() {
+    GVGameObject::pause();
+    deselect();
+    canBeSelected = false;
+}
+
+void GVTower::resume() {
+    GVGameObject::resume();
+    canBeSelected = true;
+}
+
+void GVTower::onTick() {
+    runIdleAnimation();
+    if (!shooters.empty()) {
+        currentShooter =
+            currentShooter + 1 >= static_cast<int>(shooters.size()) ? 0 : currentShooter + 1;
+    }
+    if (idleShootersSkill) idleShootersSkill->resetCooldown();
+}
+
+int GVTower::getAttackRange() const {
+    GVSkill* skill = getAttackSkill();
+    if (skill == nullptr) return 0;
+    if (get(skill->getData(), "key").asString() != "range_on_unit") return skill->getRange();
+    const std::string unitKey = get(skill->getData(), "unit_key").asString();
+    std::vector<GVGameObject*> carried = getAttachedUnits();
+    int range = 0;
+    bool found = false;
+    for (GVGameObject* unit : carried) {
+        if (!found && unit->getName() == unitKey) {
+            found = true;
+            if (GVSkill* attack = unit->getAttackSkill()) range = attack->getRange();
+        }
+        unit->release();
+    }
+    return range;
+}
+
+GVSkill* GVTower::getSkill(const std::string& id) const {
+    for (GVSkill* skill : skills) {
+        if (skill->getId() == id) return skill;
+    }
+    for (GVGameObject* unit : attachedUnits) {
+        if (GVSkill* skill = unit->getSkill(id)) return skill;
+    }
+    return nullptr;
+}
+
+ValueMap GVTower::getLevelInfo(const std::string& skillId) {
+    GVSkill* skill = getSkill(skillId);
+    if (skill == nullptr) return {};
+    const ValueMap& record = skill->getData();
+    return ValueMap{
+        {"cost", Value(GVUtils::getIntForLevel(skill->getLevel() + 1, get(record, "cost")))},
+        {"max_level", Value(get(record, "max_level").asInt())},
+        {"current_level", Value(skill->getLevel())},
+        {"init_level", Value(skill->getInitialLevel())},
+        {"sound", Value(get(record, "upgrade_sound").asString())},
+    };
+}
+
+ValueMap GVTower::getMenuData(const std::string& key, const std::string& name) {
+    if (key == "upgrade_tower") {
+        const ValueMap& type = mapAt(GameSettings::getInstance()->towersSettings, name.c_str());
+        return ValueMap{{"cost", Value(get(type, "cost").asInt())}};
+    }
+    if (key == "upgrade_skill") return getLevelInfo(name);
+    return {};
+}
+
+void GVTower::disableTower() {
+    disabled = true;
+    setColor(engine::Color3B(0, 255, 0));
+    for (engine::Node* child : getChildren()) child->setColor(engine::Color3B(0, 255, 0));
+    if (terrainPatch) terrainPatch->setColor(engine::Color3B(0, 255, 0));
+}
+
+void GVTower::enableTower() {
+    disabled = false;
+    setColor(engine::Color3B::WHITE);
+    for (engine::Node* child : getChildren()) child->setColor(engine::Color3B::WHITE);
+    if (terrainPatch) terrainPatch->setColor(engine::Color3B::WHITE);
+}

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameplayTestSupport.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/2d/TMXTiledMap.h"
+#include "engine/platform/FileUtils.h"
+#include "game/app/GameSettings.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/level/GVLayerGUI.h"
+#include "game/towers/GVTowerFactory.h"
+#include "game/towers/GVTowerUnit.h"
+#include "game/units/GVUnit.h"
+
+namespace {
+
+using engine::ValueMap;
+
+// The sample stage "testland" 1 loaded from the bundle, with its art.
+class SampleStageTowerTest : public gameplay_test::GameplayTest {
+protected:
+    void SetUp() override {
+        GameplayTest::SetUp();
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        savedPaths = files->getSearchPaths();
+        const std::string bundle = std::string(VELMORA_SOURCE_DIR) + "/bundle/";
+        for (const char* folder : {"", "levels/", "maps/", "sprites/"}) {
+            files->addSearchPath(bundle + folder);
+        }
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("testland-units.plist");
+        scene->setTileMap(engine::TMXTiledMap::create("testland_campaign_stage_1.tmx"));
+        GVLayerGUI* hud = GVLayerGUI::create();
+        scene->addChild(hud);
+        scene->setLayerGUI(hud);
+    }
+    void load(const ValueMap& challenge = {}) {
+        scene->setChallengeData(challenge);
+        layer = GVLayerEntities::create();
+        scene->addChild(layer);
+        scene->setLayerEntities(layer);
+        loaded = layer->loadLevel("testland", 1);
+    }
+    void TearDown() override {
+        scene->setLayerEntities(nullptr);
+        scene->setLayerGUI(nullptr);
+        engine::FileUtils::getInstance()->setSearchPaths(savedPaths);
+        GameplayTest::TearDown();
+    }
+
+    // Replaces the build spot `spot` with a tower of `type`, as building on
+    // it does.
+    GVTower* buildOn(GVTower* spot, const std::string& type) {
+        const ValueMap& towers = GameSettings::getInstance()->towersSettings;
+        const auto definition = towers.find(type);
+        if (definition == towers.end()) return nullptr;
+        const engine::Vec2 at = spot->getRangeCenter();
+        const engine::Vec2 rally = spot->getRallyPoint();
+        layer->removeTower(spot);
+        GVTower* tower = GVTowerFactory::getInstance()->createTower(
+            type, definition->second.asValueMap(), layer->getTerrainType(), 1, at, rally);
+        layer->addTower(tower);
+        return tower;
+    }
+
+    std::vector<std::string> savedPaths;
+    GVLayerEntities* layer = nullptr;
+    bool loaded = false;
+};
+
+TEST_F(SampleStageTowerTest, TowersAreBuiltOnTheStagesHolders) {
+    load();
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(layer->getTowers().size(), 3u);
+    GVTower* first = layer->getTowers().at(0);
+    GVTower* second = layer->getTowers().at(1);
+    // The holders show the frame of the stage's terrain and take no taps.
+    EXPECT_EQ(first->getName(), "holder");
+    EXPECT_EQ(first->getData()["single_frame"].asString(), "tower_holder.png");
+    EXPECT_FALSE(first->canBeTapped());
+
+    GVTower* archer = buildOn(first, "archer_tower");
+    ASSERT_NE(archer, nullptr);
+    EXPECT_TRUE(archer->isBuilt());
+    EXPECT_NE(archer->getHolderCache(), nullptr);
+    EXPECT_NE(archer->getSpriteFrame(), nullptr);
+    ASSERT_TRUE(archer->hasShooters());
+    ASSERT_NE(archer->getCurrentShooter(), nullptr);
+    EXPECT_TRUE(archer->getCurrentShooter()->isFlipOnShoot());
+    EXPECT_EQ(archer->getCurrentShooter()->getParent(), archer);
+
+    GVTower* barracks = buildOn(second, "barracks_tower");
+    ASSERT_NE(barracks, nullptr);
+    EXPECT_TRUE(barracks->hasRallyAction());
+    ASSERT_EQ(barracks->getUnitCount(), 3);
+    std::vector<GVUnit*> soldiers = barracks->getUnits();
+    for (GVUnit* soldier : soldiers) {
+        EXPECT_EQ(soldier->getName(), "soldier");
+        EXPECT_EQ(soldier->getParent(), layer);
+        soldier->release();
+    }
+
+    // The stage runs on with its new towers.
+    for (int frame = 0; frame < 30; ++frame) director->mainLoop(1.0f / 60.0f);
+    EXPECT_EQ(layer->getTowers().size(), 3u);
+    EXPECT_EQ(barracks->getUnitCount(), 3);
+}
+
+// A tower the campaign puts on a holder stands finished from the start,
+// with its crew made once.
+TEST_F(SampleStageTowerTest, APreBuiltTowerComesOutOnce) {
+    const ValueMap prebuilt{{"tag", engine::Value(1)}, {"type", engine::Value("barracks_tower")}};
+    load(ValueMap{{"towers", engine::Value(engine::ValueVector{engine::Value(prebuilt)})}});
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(layer->getTowers().size(), 3u);
+    GVTower* barracks = layer->getTowers().at(1);
+    EXPECT_EQ(barracks->getName(), "barracks_tower");
+    EXPECT_TRUE(barracks->isBuilt());
+    EXPECT_EQ(barracks->getUnitCount(), 3);
+}
+
+}  // namespace
