@@ -277,6 +277,15 @@ engine::Node* GVGameplayScene::getStageLayer(const std::string& name) const {
     return nullptr;
 }
 
+void GVGameplayScene::addToTopLayer(engine::Node* node, int z) {
+    if (node == nullptr) return;
+    if (layerTop == nullptr) {
+        engine::log("GVGameplayScene: no top layer for a node");
+        return;
+    }
+    layerTop->addChild(node, z);
+}
+
 // --- Stage services for units ---
 
 gvDataPath GVGameplayScene::findNearestPathNode(const engine::Vec2& point, int range,

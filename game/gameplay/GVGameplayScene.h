@@ -244,6 +244,10 @@ public:
     void setLevelDialogues(const engine::ValueMap& dialogues);
     bool isEndDialogueStarted() const { return endDialogueStarted; }
     void setLayerEntities(GVLayerEntities* layer) { layerEntities = layer; }
+    void setLayerTop(GVLayerTop* layer) { layerTop = layer; }
+    // Adds `node` to the top layer (bullets and top effects) at `z`; logged
+    // and left out while the scene has no top layer.
+    void addToTopLayer(engine::Node* node, int z);
     // The stage is won: play stops, the result events are posted and the
     // end-of-stage menu is built on the next tick. Ignored while the win is
     // held (a boss that holds it lives) and once the stage is over.
