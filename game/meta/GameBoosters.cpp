@@ -60,3 +60,11 @@ GameBoosters::StageFactors GameBoosters::applyActiveBoosters() {
     activeBoosters_.clear();
     return factors;
 }
+
+bool GameBoosters::isBoosterApplied(const std::string& id, const std::string& effect) const {
+    for (const std::string& key : {effect, effect + id}) {
+        const auto found = activeBoosters_.find(key);
+        if (found != activeBoosters_.end() && found->second.asBool()) return true;
+    }
+    return false;
+}

@@ -35,6 +35,12 @@ public:
     int getQuantity(const std::string& name) const;
     // A copy of the data of the booster `name`; empty when it is unknown.
     engine::ValueMap getBoosterData(const std::string& name) const;
+    // The settings of the booster `name` (a copy; empty when unknown).
+    engine::ValueMap getBoosterConfig(const std::string& name) const { return getBoosterData(name); }
+    // Whether the booster effect is on in the running stage for the card or
+    // unit `id`: active under its own name, or under its name followed by
+    // the id.
+    bool isBoosterApplied(const std::string& id, const std::string& effect) const;
 
 private:
     GameBoosters() = default;

@@ -4,6 +4,10 @@
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/unit/GVSkillUnitAnimationDodge.h"
+#include "game/skills/unit/GVSkillUnitAttack.h"
+#include "game/skills/unit/GVSkillUnitModifierOnDeath.h"
+#include "game/skills/unit/GVSkillUnitRespawn.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -66,7 +70,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"melee", "GVSkillUnitAnimationMelee", nullptr},
     {"melee_combo", "SkillUnitAnimationMeleeCombo", nullptr},
     {"regeneration", "GVSkillUnitPassiveIdleRegeneration", nullptr},
-    {"respawn", "GVSkillUnitRespawn", nullptr},
+    {"respawn", "GVSkillUnitRespawn", &createBasicInstance<GVSkillUnitRespawn>},
     {"idle_flip", "GVSkillUnitPassiveIdleFlip", nullptr},
     {"level_up", "GVSkillSimpleAnimation", nullptr},
     {"lifetime", "GVSkillUnitPassiveLifetime", nullptr},
@@ -75,7 +79,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"overheat", "GVSkillUnitOverheat", nullptr},
     {"heal", "GVSkillUnitAnimationHeal", nullptr},
     {"refresh_recently_damaged", "GVSkillUnitPassiveRefreshRecentlyDamaged", nullptr},
-    {"dodge", "GVSkillUnitAnimationDodge", nullptr},
+    {"dodge", "GVSkillUnitAnimationDodge", &createBasicInstance<GVSkillUnitAnimationDodge>},
     {"buried", "GVSkillUnitBuried", nullptr},
     {"stealth", "GVSkillUnitStealth", nullptr},
     {"spawner", "GVSkillUnitObjectsSpawner", nullptr},
@@ -90,7 +94,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"modifier_on_melee", "GVSkillUnitPassiveAddModifierOnMelee", nullptr},
     {"aura", "GVSkillUnitPassiveAura", nullptr},
     {"melee_swap_by_health", "GVSkillUnitPassiveMeleeSkillSwapByHealth", nullptr},
-    {"area_modifier_death", "GVSkillUnitModifierOnDeath", nullptr},
+    {"area_modifier_death", "GVSkillUnitModifierOnDeath", &createBasicInstance<GVSkillUnitModifierOnDeath>},
     {"area_spawn", "GVSkillUnitAnimationNecromancer", nullptr},
     {"teleport_rally", "GVSkillUnitTeleport", nullptr},
     {"unit_main_data", "GVSkillUnitMainData", nullptr},
@@ -105,10 +109,10 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"dron_follow", "GVSkillUnitAttackFollowing", nullptr},
     {"move_to_kill", "GVSkillUnitMoveToTargetAndInstakill", nullptr},
     {"follow", "GVSkillUnitFollowParent", nullptr},
-    {"unit_attack", "GVSkillUnitAttack", nullptr},
+    {"unit_attack", "GVSkillUnitAttack", &createBasicInstance<GVSkillUnitAttack>},
     {"range_with_charge", "GVSkillUnitAnimationRangeWithCharge", nullptr},
     {"launch_waves", "GVSkillUnitLaunchWaves", nullptr},
-    {"respawn_partner", "GVSkillUnitRespawnToPartner", nullptr},
+    {"respawn_partner", "GVSkillUnitRespawnToPartner", &createBasicInstance<GVSkillUnitRespawnToPartner>},
     {"deattach_on_death", "GVSkillUnitPassiveDettachFromTower", nullptr},
     {"fly", "GVSkillUnitFly", nullptr},
     {"destroy_on_touch", "GVSkillUnitDestroyOnTouch", nullptr},

@@ -182,6 +182,12 @@ public:
     void dropGoldChest();
     void playDeathSound();
     virtual void respawn();
+    // Brings a dead soldier back through its tower: hidden and waiting; with
+    // `force` or a tower "door" skill it is placed just above the tower,
+    // where the door lets it out. A tower without a door respawns it at
+    // once and starts its "spawn" skill.
+    void respawnFromTower(bool force);
+    bool isWaitingForRespawn() const { return waitingForRespawn; }
     void deactivate(bool forget);
     void activate();
     // Takes the unit out of the game: at once, or hidden now and out of the

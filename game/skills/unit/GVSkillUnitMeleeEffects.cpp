@@ -1,0 +1,89 @@
+#include "game/skills/unit/GVSkillUnitMeleeEffects.h"
+
+#include "engine/renderer/backend/ProgramState.h"
+#include "game/app/GameSettings.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/objects/GVCommonObject.h"
+#include "game/objects/GVCommonObjectFactory.h"
+#include "game/uikit/GVUtils.h"
+
+using engine::Value;
+using engine::ValueMap;
+using engine::Vec2;
+
+namespace melee_effects {
+
+namespace {
+
+const Value& entry(const ValueMap& map, const char* key) {
+    const auto found = map.find(key);
+    return found == map.end() ? engine::emptyValue : found->second;
+}
+
+GVGameObject* placeIn(const ValueMap& definition, const Vec2& point, engine::Node* layer) {
+    if (layer == nullptr) return nullptr;
+    GVCommonObject* object =
+        GVCommonObjectFactory::getInstance()->createObject(definition, nullptr, nullptr, point.x,
+                                                           point.y);
+    if (object == nullptr) return nullptr;
+    layer->addChild(object);
+    applyColorGrading(object);
+    return object;
+}
+
+}  // namespace
+
+ValueMap resolve(const Value& description, int level) {
+    if (description.getType() != Value::Type::MAP) return {};
+    ValueMap copy = description.asValueMap();
+    return GameSettings::getInstance()->resolveDefinition(copy, level);
+}
+
+GVGameObject* place(const ValueMap& definition, const Vec2& point) {
+    const Value& layerName = entry(definition, "layer");
+    const std::string name =
+        layerName.getType() == Value::Type::NONE ? std::string("entities") : layerName.asString();
+    return placeIn(definition, point, GVUtils::getLayerByName(name));
+}
+
+GVGameObject* placeDecal(const ValueMap& definition, const Vec2& point) {
+    return placeIn(definition, point, GVUtils::getLayerByName("decals"));
+}
+
+void applyColorGrading(GVGameObject* object) {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (object == nullptr || scene == nullptr) return;
+    engine::backend::ProgramState* state =
+        GVUtils::createColorGradingState(scene->getColorGradingSprite());
+    if (state == nullptr) return;
+    object->setProgramState(state);
+    state->release();
+}
+
+void spawnFromValue(const Value& value, int level, bool flipped, const Vec2& point) {
+    if (value.getType() == Value::Type::VECTOR) {
+        for (const Value& item : value.asValueVector()) spawnFromValue(item, level, flipped, point);
+        return;
+    }
+    if (value.getType() != Value::Type::MAP) return;
+    const ValueMap definition = resolve(value, level);
+    Vec2 offset = pointOf(entry(definition, "center_offset"));
+    if (flipped) offset.x = -offset.x;
+    GVGameObject* object = place(definition, point + offset);
+    if (object != nullptr && flipped && entry(definition, "flip_fx").asBool()) {
+        object->setFlippedX(true);
+    }
+}
+
+void spawnWithChance(const ValueMap& definition, const Vec2& point, float chance) {
+    if (!(GVUtils::randomUnit() < chance)) return;
+    place(definition, point);
+}
+
+Vec2 pointOf(const Value& value) {
+    if (value.getType() != Value::Type::MAP) return Vec2::ZERO;
+    const ValueMap& map = value.asValueMap();
+    return Vec2(entry(map, "x").asFloat(), entry(map, "y").asFloat());
+}
+
+}  // namespace melee_effects

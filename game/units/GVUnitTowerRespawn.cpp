@@ -1,0 +1,18 @@
+// A soldier coming back to play through the tower that trains it.
+
+#include "game/skills/GVSkill.h"
+#include "game/towers/GVTower.h"
+#include "game/units/GVUnit.h"
+
+void GVUnit::respawnFromTower(bool force) {
+    waitingForRespawn = true;
+    setVisible(false);
+    GVTower* tower = owner;
+    if (tower == nullptr) return;
+    const bool hasDoor = tower->hasSkillWithKey("door");
+    if (force || hasDoor) setPosition(tower->getPosition() + engine::Vec2(0.0f, 1.0f));
+    // The door skill lets waiting soldiers out in turn.
+    if (hasDoor) return;
+    respawn();
+    if (GVSkill* spawn = getSkill("spawn")) spawn->start();
+}
