@@ -185,6 +185,9 @@ public:
     virtual void silence();
     virtual void unsilence();
     virtual bool preventsMoving() { return preventMoving; }
+    // A bullet whose record names this skill under "warn_skill" reached its
+    // target (the bullet's target record). Nothing by default.
+    virtual void receiveProyectil(GVTarget* /*record*/) {}
     virtual void showAffected() {}
     // Forgets an object that leaves play.
     virtual void removeTarget(GVGameObject* object);
@@ -273,6 +276,9 @@ protected:
     // Runs `call` on `node` after `delay` seconds, unless this skill was
     // taken off its owner or destroyed in the meantime.
     void scheduleOn(engine::Node* node, float delay, std::function<void()> call);
+    // `call` wrapped so that it does nothing once this skill was taken off
+    // its owner or destroyed; for callbacks handed to actions on the owner.
+    std::function<void()> guardCall(std::function<void()> call) const;
     // The owner when it is a unit / a tower (null otherwise).
     GVGameObject* getOwnerUnit() const { return ownerUnit.get(); }
 

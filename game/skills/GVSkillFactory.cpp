@@ -4,6 +4,7 @@
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/GVSkillUnitAnimation.h"
 #include "game/skills/unit/GVSkillUnitAnimationDodge.h"
 #include "game/skills/unit/GVSkillUnitAttack.h"
 #include "game/skills/unit/GVSkillUnitModifierOnDeath.h"
@@ -19,7 +20,7 @@ namespace {
 const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"dummy", "GVSkill", &createBasicInstance<GVSkill>},
     {"simple_animation", "GVSkillSimpleAnimation", nullptr},
-    {"unit_animation", "GVSkillUnitAnimation", nullptr},
+    {"unit_animation", "GVSkillUnitAnimation", &createBasicInstance<GVSkillUnitAnimation>},
     {"unit_animation_one_time", "GVSkillUnitAnimationOneTime", nullptr},
     {"range", "GVSkillTowerSimpleAnimationRange", nullptr},
     {"range_rally_on_unit", "SkillTowerRangeRallyOnUnit", nullptr},

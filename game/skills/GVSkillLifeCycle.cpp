@@ -177,6 +177,13 @@ void GVSkill::scheduleOn(engine::Node* node, float delay, std::function<void()> 
                                              engine::CallFunc::create(std::move(guarded))));
 }
 
+std::function<void()> GVSkill::guardCall(std::function<void()> call) const {
+    std::shared_ptr<Life> life = life_;
+    return [life, call = std::move(call)] {
+        if (life->skill) call();
+    };
+}
+
 void GVSkill::dropScheduledCalls() {
     life_->skill = nullptr;
     life_ = std::make_shared<Life>(Life{this});

@@ -95,6 +95,20 @@ public:
     // The name of the animation last started (walk or idle).
     const std::string& getCurrentAnimation() const { return currentAnimation; }
     int getFacingSector() const { return facingSector; }
+    // Sets the one-shot suffix of the next idle animation name.
+    virtual void setIdleAnimationSuffix(const std::string& suffix) { idleSuffix = suffix; }
+    // While set, starting a walk leaves the current animation running (a
+    // skill that casts while the unit walks).
+    virtual void setKeepAnimationWhileWalking(bool keep) { keepAnimationWhileWalking = keep; }
+    bool isKeepingAnimationWhileWalking() const { return keepAnimationWhileWalking; }
+    // Forgets the sector the walk animation was chosen for, so that the next
+    // walk step chooses a walk animation again.
+    void clearWalkFacing() {
+        facingSector = SectorNone;
+        walkAnimationSector = SectorNone;
+    }
+    // Prefix of the unit's directional animation names (empty for most).
+    const std::string& getAnimationPrefix() const { return walkPrefix; }
 
     // --- Path places and predictions ---
     gvDataPath getPathPosition(bool ignoreLane, int offset) const;
@@ -408,6 +422,7 @@ protected:
     bool canBeModifiedArmorFlag = true;
     int32_t targetPriority = 0;
     bool inSkillAnimation = false;
+    bool keepAnimationWhileWalking = false;
     bool polymorphForm = false;
     std::string killerName;
     std::string idleAnimation = "idle";

@@ -286,7 +286,7 @@ std::string GVUnit::walkAnimationName(int sector) const {
 }
 
 void GVUnit::runWalkAnimation() {
-    if (inSkillAnimation) return;
+    if (inSkillAnimation || keepAnimationWhileWalking) return;
     stopActions();
     startAnimation(walkAnimationName(facingSector));
     walkAnimationSector = facingSector;
