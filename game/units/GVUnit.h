@@ -267,7 +267,9 @@ public:
     GVUnit* getPartner() const;
     void setPartner(GVUnit* unit);
     bool isEngaged() const { return engaged; }
+    void setEngaged(bool value) { engaged = value; }
     bool isFighting() const { return fighting; }
+    void setFighting(bool value) { fighting = value; }
     // Engaged in a melee block: a blocker (type 0) fighting its partner
     // (with `mutualOnly`, only when it is that partner's own blocker), a
     // blocked unit (type 1) whose blocker fights, or an engaged type 3 unit.
