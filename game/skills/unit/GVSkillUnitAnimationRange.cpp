@@ -10,6 +10,7 @@
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/unit/GVSkillRangedReads.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
@@ -18,6 +19,10 @@ using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
 using engine::Vec2;
+using ranged_record::asList;
+using ranged_record::asMap;
+using ranged_record::listAt;
+using ranged_record::mapAt;
 using skill_record::boolOr;
 using skill_record::floatOr;
 using skill_record::get;
@@ -56,24 +61,24 @@ bool GVSkillUnitAnimationRange::init(GVGameObject* ownerObject, ValueMap record)
     readShootPositions();
     hasExtraShots = has(data, "extra_proyectiles");
     if (hasExtraShots && has(data, "extra_proyectile_config")) {
-        const ValueMap config = get(data, "extra_proyectile_config").asValueMap();
+        const ValueMap config = mapAt(data, "extra_proyectile_config");
         extraProjectileRecord =
             boolOr(data, "not_merge_extra_proyectile", false)
                 ? config
-                : GVUtils::mergeValueMaps(config, get(data, "proyectile").asValueMap());
+                : GVUtils::mergeValueMaps(config, mapAt(data, "proyectile"));
     }
     lockPending = false;
     shouldLockShooting = boolOr(data, "should_lock_shooting", false);
     extraShotIndex = 0;
-    extraShotDelays = get(data, "extra_proyectiles").asValueVector();
-    extraShootPositions = get(data, "extra_proyectiles_shoot_position").asValueVector();
+    extraShotDelays = listAt(data, "extra_proyectiles");
+    extraShootPositions = listAt(data, "extra_proyectiles_shoot_position");
     preferChangeTarget = boolOr(data, "prefer_change_target", false);
     changeTargetRequested = false;
     towardsFloor = readTowardsFloor(data);
     hasPreCharge = has(data, "pre_charge");
     if (hasPreCharge) {
         preChargeMax =
-            GVUtils::getIntForLevel(level, get(get(data, "pre_charge").asValueMap(), "max"));
+            GVUtils::getIntForLevel(level, get(mapAt(data, "pre_charge"), "max"));
     }
     followTimer = floatOr(data, "follow_target_cooldown", 0.0f);
     following = false;
@@ -85,9 +90,9 @@ bool GVSkillUnitAnimationRange::init(GVGameObject* ownerObject, ValueMap record)
 }
 
 void GVSkillUnitAnimationRange::readShootPositions() {
-    shootPosition = get(data, "shoot_position").asValueMap();
+    shootPosition = mapAt(data, "shoot_position");
     shootPositionFlipped = has(data, "shoot_position_flipped")
-                               ? get(data, "shoot_position_flipped").asValueMap()
+                               ? mapAt(data, "shoot_position_flipped")
                                : shootPosition;
 }
 
@@ -95,7 +100,7 @@ void GVSkillUnitAnimationRange::loadLevelValues() {
     GVSkillUnitAnimation::loadLevelValues();
     if (has(data, "pre_charge")) {
         preChargeMax =
-            GVUtils::getIntForLevel(level, get(get(data, "pre_charge").asValueMap(), "max"));
+            GVUtils::getIntForLevel(level, get(mapAt(data, "pre_charge"), "max"));
     }
     const ValueMap custom = getCustomData();
     const Value& customMax = get(custom, "max_targets");
@@ -121,7 +126,7 @@ void GVSkillUnitAnimationRange::mergeData(const std::string& key, ValueMap map) 
 void GVSkillUnitAnimationRange::setDataValue(const std::string& key, ValueVector list) {
     GVSkillUnitAnimation::setDataValue(key, std::move(list));
     if (has(data, "extra_proyectiles_shoot_position")) {
-        extraShootPositions = get(data, "extra_proyectiles_shoot_position").asValueVector();
+        extraShootPositions = listAt(data, "extra_proyectiles_shoot_position");
     }
 }
 
@@ -233,7 +238,7 @@ void GVSkillUnitAnimationRange::start() {
         if (has(data, "ray")) {
             getAngleAnimationName();
             GVBullet* ray = GVBulletFactory::getInstance()->createBullet(
-                get(data, "ray").asValueMap(), getShootPosition(""), target, getOwner(), level);
+                mapAt(data, "ray"), getShootPosition(""), target, getOwner(), level);
             if (ray) {
                 followRay = ray;
                 placeProjectile(ray);
@@ -303,7 +308,7 @@ void GVSkillUnitAnimationRange::updateCustom() {
         return;
     }
     if (!boolOr(data, "not_remove_follow_modifier", false)) {
-        const std::string id = get(get(data, "follow_modifier").asValueMap(), "id").asString();
+        const std::string id = get(mapAt(data, "follow_modifier"), "id").asString();
         if (GVUnit* unit = target ? target->getObject() : nullptr) {
             if (GVModifier* modifier = unit->getModifierById(id, true)) modifier->customRemove();
         }
@@ -335,7 +340,7 @@ void GVSkillUnitAnimationRange::updateFollowAngles() {
         float bestDistance = 0.0f;
         for (const Value& entry : angles.asValueVector()) {
             if (!skill_record::isMap(entry)) continue;
-            const ValueMap& map = entry.asValueMap();
+            const ValueMap& map = asMap(entry);
             const float distance = std::fabs(floatOr(map, "angle", 0.0f) - angle);
             if (best == nullptr || distance < bestDistance) {
                 best = &map;
@@ -392,7 +397,7 @@ void GVSkillUnitAnimationRange::cancelActiveCustom() {
         following = false;
         if (target && target->isTargetAlive()) {
             const std::string id =
-                get(get(data, "follow_modifier").asValueMap(), "id").asString();
+                get(mapAt(data, "follow_modifier"), "id").asString();
             if (GVModifier* modifier = target->getObject()->getModifierById(id, false)) {
                 modifier->remove();
             }

@@ -10,12 +10,17 @@
 #include "game/objects/GVCommonObject.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/unit/GVSkillRangedReads.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
 
 using engine::ValueMap;
 using engine::Vec2;
+using ranged_record::asList;
+using ranged_record::asMap;
+using ranged_record::listAt;
+using ranged_record::mapAt;
 using skill_record::boolOr;
 using skill_record::get;
 using skill_record::has;

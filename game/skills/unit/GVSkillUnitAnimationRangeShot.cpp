@@ -10,6 +10,7 @@
 #include "game/gameplay/GVGameObject.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/unit/GVSkillRangedReads.h"
 #include "game/skills/unit/GVSkillUnitAnimationRange.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
@@ -19,6 +20,10 @@ using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
 using engine::Vec2;
+using ranged_record::asList;
+using ranged_record::asMap;
+using ranged_record::listAt;
+using ranged_record::mapAt;
 using skill_record::boolOr;
 using skill_record::floatOr;
 using skill_record::get;
@@ -26,6 +31,11 @@ using skill_record::has;
 using skill_record::intOr;
 
 namespace {
+
+// An offset map's point; an empty map is no offset.
+Vec2 offsetOf(const ValueMap& map) {
+    return map.empty() ? Vec2::ZERO : GVUtils::vec2FromValueMap(map);
+}
 
 // A target record kept alive by a delayed call until the call runs or is
 // dropped.
@@ -88,7 +98,7 @@ void GVSkillUnitAnimationRange::execAction() {
 }
 
 void GVSkillUnitAnimationRange::shootFromRecord() {
-    ValueMap record = get(data, "proyectile").asValueMap();
+    ValueMap record = mapAt(data, "proyectile");
     if (hasExtraShots && boolOr(data, "hit_only_first_proyectile", false) &&
         extraShotIndex != 0) {
         record["hit"] = ValueMap{};
@@ -112,7 +122,7 @@ void GVSkillUnitAnimationRange::shootFromRecord() {
                 const Vec2 point = towardsFloor ? target->getPosition() : target->getHitPosition();
                 if (GVUtils::isInsideRange(getShootPosition(name), point, 0.0f,
                                            floatOr(data, "range_close", 0.0f), Vec2::ZERO)) {
-                    record = get(data, "proyectile_close").asValueMap();
+                    record = mapAt(data, "proyectile_close");
                 }
             }
             if (extraShotIndex > 0 && !extraProjectileRecord.empty()) {
@@ -197,7 +207,7 @@ void GVSkillUnitAnimationRange::shootFromRecordList() {
         } else if (!targets.empty()) {
             shotTarget = targets[std::min<size_t>(i, targets.size() - 1)];
         }
-        ValueMap record = records[index].asValueMap();
+        ValueMap record = asMap(records[index]);
         shootProjectile(record, shotTarget, "", 0.0f);
         if (random) break;
     }
@@ -207,9 +217,15 @@ void GVSkillUnitAnimationRange::scheduleNextExtraShot() {
     if (!hasExtraShots) return;
     if (extraShotIndex < static_cast<int>(extraShotDelays.size())) {
         const float delay = extraShotDelays[extraShotIndex].asFloat();
-        ++extraShotIndex;
+        const int index = ++extraShotIndex;
+        // The call brings its own index back: a cast that finishes before
+        // its extra shots resets the index, and the chain must still end
+        // after the last delay instead of starting over as a main shot.
         if (GVGameObject* ownerObject = getOwner()) {
-            scheduleOn(ownerObject, delay, [this]() { execAction(); });
+            scheduleOn(ownerObject, delay, [this, index]() {
+                extraShotIndex = index;
+                execAction();
+            });
         }
     } else {
         extraShotIndex = 0;
@@ -223,7 +239,7 @@ void GVSkillUnitAnimationRange::shootProjectile(ValueMap& record, GVTarget* shot
         const Value& items = get(custom, "items");
         record["stats_data"] = items;
         if (skill_record::isMap(items) && has(items.asValueMap(), "proyectile")) {
-            const ValueMap stats = get(items.asValueMap(), "proyectile").asValueMap();
+            const ValueMap stats = mapAt(items.asValueMap(), "proyectile");
             record.erase("damage");
             record.erase("damage_min");
             record.erase("damage_max");
@@ -282,15 +298,15 @@ Vec2 GVSkillUnitAnimationRange::getShootPosition(std::string positionName) {
     if (has(data, "offset_position_target") && target) {
         target->update(GVTarget::kLookAhead);
         return target->getHitPosition() +
-               GVUtils::vec2FromValueMap(get(data, "offset_position_target").asValueMap());
+               GVUtils::vec2FromValueMap(mapAt(data, "offset_position_target"));
     }
     if (hasPreCharge && target == nullptr) {
-        Vec2 offset = GVUtils::vec2FromValueMap(shootPosition);
+        Vec2 offset = offsetOf(shootPosition);
         const Value& precharge = get(data, "shoot_position_precharge");
         if (skill_record::isList(precharge) && !precharge.asValueVector().empty()) {
             const ValueVector& list = precharge.asValueVector();
             const size_t index = std::min(chargedProjectiles.size(), list.size() - 1);
-            offset = GVUtils::vec2FromValueMap(list[index].asValueMap());
+            offset = GVUtils::vec2FromValueMap(asMap(list[index]));
         }
         return GVUtils::offsetFromAnchor(ownerObject, offset.x, offset.y);
     }
@@ -300,10 +316,10 @@ Vec2 GVSkillUnitAnimationRange::getShootPosition(std::string positionName) {
     if (extraShotIndex > 0 && !extraShootPositions.empty()) {
         const size_t index =
             std::min(static_cast<size_t>(extraShotIndex - 1), extraShootPositions.size() - 1);
-        const ValueMap& entry = extraShootPositions[index].asValueMap();
+        const ValueMap& entry = asMap(extraShootPositions[index]);
         positions = flipped && has(entry, "shoot_position_flipped")
-                        ? get(entry, "shoot_position_flipped").asValueMap()
-                        : get(entry, "shoot_position").asValueMap();
+                        ? mapAt(entry, "shoot_position_flipped")
+                        : mapAt(entry, "shoot_position");
     }
 
     std::string name = angleName;
@@ -312,8 +328,7 @@ Vec2 GVSkillUnitAnimationRange::getShootPosition(std::string positionName) {
     }
     name += positionName;
     const Value& named = get(positions, name.c_str());
-    const Vec2 offset = skill_record::isMap(named) ? GVUtils::vec2FromValueMap(named.asValueMap())
-                                                   : GVUtils::vec2FromValueMap(positions);
+    const Vec2 offset = skill_record::isMap(named) ? offsetOf(named.asValueMap()) : offsetOf(positions);
     return ownerObject->getAnchorWorldPosition() + offset;
 }
 

@@ -10,6 +10,7 @@
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/unit/GVSkillRangedReads.h"
 #include "game/skills/GVSkillTargetQueries.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"

@@ -4,12 +4,14 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/unit/GVSkillRangedReads.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
 
 using engine::ValueMap;
 using engine::Vec2;
+using ranged_record::mapAt;
 using skill_record::get;
 using skill_record::intOr;
 
@@ -32,7 +34,7 @@ void SkillUnitAnimationVolley::execAction() {
     }
     // Without a target record there is no path to spread the volley along.
     if (target != nullptr) {
-        ValueMap record = get(data, "proyectile").asValueMap();
+        ValueMap record = mapAt(data, "proyectile");
         target->update(GVTarget::kLookAhead);
         const int count = intOr(data, "proyectiles_number", 1);
         const int half = count / 2;
