@@ -53,7 +53,9 @@ GVSkillUnitAnimationRange* GVSkillUnitAnimationRange::create(GVGameObject* owner
 GVSkillUnitAnimationRange::~GVSkillUnitAnimationRange() { releaseChargedProjectiles(false); }
 
 GVUnit* GVSkillUnitAnimationRange::ownerAsUnit() const {
-    return dynamic_cast<GVUnit*>(getOwnerUnit());
+    // Read from the owner itself: ranged skills sit on units, whether or not
+    // the stage has told the skills which objects are units.
+    return dynamic_cast<GVUnit*>(getOwner());
 }
 
 bool GVSkillUnitAnimationRange::init(GVGameObject* ownerObject, ValueMap record) {

@@ -133,10 +133,13 @@ void GVSkillUnitAnimationRangeReverse::onDamageReceived(GVUnit* /*unit*/, int da
 }
 
 void GVSkillUnitAnimationRangeReverse::receiveProyectil(GVTarget* arrived) {
-    GVSkillUnitAnimationRange::receiveProyectil(arrived);
+    // Whether the cast is still running is asked before the animated base
+    // handles the arrival: without "delay_to_end" that ends the cast at
+    // once, and the heal of this very arrival would be lost.
     GVGameObject* ownerObject = getOwner();
-    if (ownerObject == nullptr || ownerObject->getActiveSkill() != this) return;
-    if (revertedShare <= 0.0f) return;
+    const bool casting = ownerObject && ownerObject->getActiveSkill() == this;
+    GVSkillUnitAnimationRange::receiveProyectil(arrived);
+    if (!casting || revertedShare <= 0.0f) return;
     if (GVUnit* unit = ownerAsUnit()) unit->heal(static_cast<int>(revertedShare * lastDamage));
 }
 
