@@ -6,6 +6,8 @@
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/GVSkillUnitAnimation.h"
 #include "game/skills/unit/GVSkillUnitAnimationDodge.h"
+#include "game/skills/unit/GVSkillUnitAnimationMelee.h"
+#include "game/skills/unit/GVSkillUnitAnimationMultipleTargetOnArea.h"
 #include "game/skills/unit/GVSkillUnitAnimationRange.h"
 #include "game/skills/unit/GVSkillUnitAnimationRangeAtPath.h"
 #include "game/skills/unit/GVSkillUnitAnimationRangeVariants.h"
@@ -73,7 +75,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"magnetron_attraction", "SkillTowerMagnetronAttraction", nullptr},
     {"range_unit", "GVSkillUnitAnimationRange", &createBasicInstance<GVSkillUnitAnimationRange>},
     {"range_unit_on_floor", "SkillUnitAnimationRangeOnFloor", nullptr},
-    {"melee", "GVSkillUnitAnimationMelee", nullptr},
+    {"melee", "GVSkillUnitAnimationMelee", &createBasicInstance<GVSkillUnitAnimationMelee>},
     {"melee_combo", "SkillUnitAnimationMeleeCombo", nullptr},
     {"regeneration", "GVSkillUnitPassiveIdleRegeneration", nullptr},
     {"respawn", "GVSkillUnitRespawn", &createBasicInstance<GVSkillUnitRespawn>},
@@ -83,7 +85,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"repair", "GVSkillUnitRepair", nullptr},
     {"transform_on_melee", "GVSkillUnitTransformOnMelee", nullptr},
     {"overheat", "GVSkillUnitOverheat", nullptr},
-    {"heal", "GVSkillUnitAnimationHeal", nullptr},
+    {"heal", "GVSkillUnitAnimationHeal", &createBasicInstance<GVSkillUnitAnimationHeal>},
     {"refresh_recently_damaged", "GVSkillUnitPassiveRefreshRecentlyDamaged", nullptr},
     {"dodge", "GVSkillUnitAnimationDodge", &createBasicInstance<GVSkillUnitAnimationDodge>},
     {"buried", "GVSkillUnitBuried", nullptr},
@@ -92,8 +94,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"spawner_replicant", "GVSkillUnitSpawnerReplicant", nullptr},
     {"respawn_away_from_path", "GVSkillUnitRespawnAwayFromPath", nullptr},
     {"spawn", "GVSkillUnitSpawn", nullptr},
-    {"multiple_targets_on_area", "GVSkillUnitAnimationMultipleTargetOnArea", nullptr},
-    {"multiple_targets_on_area_all", "GVSkillUnitAnimationMultipleTargetOnAreaAll", nullptr},
+    {"multiple_targets_on_area", "GVSkillUnitAnimationMultipleTargetOnArea", &createBasicInstance<GVSkillUnitAnimationMultipleTargetOnArea>},
+    {"multiple_targets_on_area_all", "GVSkillUnitAnimationMultipleTargetOnAreaAll", &createBasicInstance<GVSkillUnitAnimationMultipleTargetOnAreaAll>},
     {"multiple_targets_on_area_on_target", "SkillUnitAnimationMultipleTargetOnAreaOnTarget",
      nullptr},
     {"rally_delay", "GVSkillUnitRallyDelay", nullptr},
@@ -126,7 +128,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"spawn_unit_on_death", "GVSkillUnitSpawnUnitOnDeath", nullptr},
     {"spawn_on_death_with_effect", "GVSkillUnitSpawnUnitOnDeathWithEffect", nullptr},
     {"spawn_projectile_on_death", "GVSkillSpawnProjectileOnDeath", nullptr},
-    {"melee_instakill", "GVSkillUnitAnimationMeleeInstakill", nullptr},
+    {"melee_instakill", "GVSkillUnitAnimationMeleeInstakill", &createBasicInstance<GVSkillUnitAnimationMeleeInstakill>},
     {"modifier_on_self", "GVSkillUnitAnimationModifierOnSelf", nullptr},
     {"modifier_on_self_no_anim", "SkillUnitModifierOnSelf", nullptr},
     {"spiked_armor", "GVSkillUnitSpikedArmor", nullptr},

@@ -10,8 +10,7 @@ using engine::ValueMap;
 using skill_record::get;
 using skill_record::has;
 
-GVSkillUnitAnimationDodge* GVSkillUnitAnimationDodge::create(GVGameObject* owner,
-                                                             ValueMap record) {
+GVSkillUnitAnimationDodge* GVSkillUnitAnimationDodge::create(GVGameObject* owner, ValueMap record) {
     return createSkillObject<GVSkillUnitAnimationDodge>(owner, std::move(record));
 }
 
@@ -80,4 +79,6 @@ void GVSkillUnitAnimationDodge::counterAttack() {
     victim->receiveDamage(amount, damageType, 0, nullptr, unit, 0.0f);
 }
 
-void GVSkillUnitAnimationDodge::finish() { GVSkill::finish(); }
+void GVSkillUnitAnimationDodge::finish() {
+    GVSkill::finish();
+}

@@ -55,7 +55,9 @@ bool GVSkillUnitAttack::isValidTarget(GVUnit* unit) {
                                   0.0f, static_cast<float>(intOr(data, "range", 0)), Vec2::ZERO);
 }
 
-bool GVSkillUnitAttack::canStart() { return GVSkill::canStart() && findTargets(); }
+bool GVSkillUnitAttack::canStart() {
+    return GVSkill::canStart() && findTargets();
+}
 
 void GVSkillUnitAttack::start() {
     GVGameObject* ownerObject = getOwner();
@@ -86,7 +88,9 @@ void GVSkillUnitAttack::start() {
     setTarget(chosen);
 }
 
-GVUnit* GVSkillUnitAttack::targetUnit() const { return target ? target->getObject() : nullptr; }
+GVUnit* GVSkillUnitAttack::targetUnit() const {
+    return target ? target->getObject() : nullptr;
+}
 
 bool GVSkillUnitAttack::targetStaysValid(GVUnit* unit) const {
     GVGameObject* ownerObject = getOwner();
@@ -154,8 +158,8 @@ void GVSkillUnitAttack::faceTarget() {
     const float ownX = ownerObject->getPositionX();
     const float targetX = unit->getPositionX();
     const bool mirrored = ownerObject->isFlippedX();
-    const ValueMap& hit = skill_record::isMap(get(data, "hit")) ? get(data, "hit").asValueMap()
-                                                                : ValueMap{};
+    const ValueMap& hit =
+        skill_record::isMap(get(data, "hit")) ? get(data, "hit").asValueMap() : ValueMap{};
     const char* side = nullptr;
     if (ownX > targetX && !mirrored) {
         ownerObject->setFlippedX(true);
@@ -182,9 +186,10 @@ void GVSkillUnitAttack::onAttackHit() {
         GVUnit* unit = target->getObject();
         subtype = unit->getBloodType();
         const int amount = GVUtils::randomInt(damageMin, damageMax);
-        unit->receiveDamage(amount, damageType, ignoreArmorPoints,
-                            [this](GVUnit* hitUnit, int damage) { onDamageReceived(hitUnit, damage); },
-                            ownerObject, 0.0f);
+        unit->receiveDamage(
+            amount, damageType, ignoreArmorPoints,
+            [this](GVUnit* hitUnit, int damage) { onDamageReceived(hitUnit, damage); }, ownerObject,
+            0.0f);
     }
     if (!skill_record::isMap(get(data, "hit")) || hitEffect.get() != nullptr) return;
     ValueMap hit = get(data, "hit").asValueMap();
@@ -193,8 +198,8 @@ void GVSkillUnitAttack::onAttackHit() {
     const Vec2 offset = melee_effects::pointOf(
         get(hit, ownerObject->isFlippedX() ? "position_flipped" : "position"));
     const Vec2 at = GVUtils::offsetFromAnchor(ownerObject, offset.x, offset.y);
-    GVGameObject* effect = GVCommonObjectFactory::getInstance()->createObject(
-        hit, nullptr, nullptr, at.x, at.y);
+    GVGameObject* effect =
+        GVCommonObjectFactory::getInstance()->createObject(hit, nullptr, nullptr, at.x, at.y);
     if (effect == nullptr) return;
     ownerObject->addChild(effect);
     melee_effects::applyColorGrading(effect);
@@ -213,9 +218,13 @@ void GVSkillUnitAttack::onAttackAnimationEnd() {
     dropHitEffect();
 }
 
-void GVSkillUnitAttack::finish() { endAttack(true); }
+void GVSkillUnitAttack::finish() {
+    endAttack(true);
+}
 
-void GVSkillUnitAttack::cancelActiveCustom() { endAttack(false); }
+void GVSkillUnitAttack::cancelActiveCustom() {
+    endAttack(false);
+}
 
 void GVSkillUnitAttack::endAttack(bool runBaseFinish) {
     GVGameObject* ownerObject = getOwner();

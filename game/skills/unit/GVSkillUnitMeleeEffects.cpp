@@ -22,9 +22,8 @@ const Value& entry(const ValueMap& map, const char* key) {
 
 GVGameObject* placeIn(const ValueMap& definition, const Vec2& point, engine::Node* layer) {
     if (layer == nullptr) return nullptr;
-    GVCommonObject* object =
-        GVCommonObjectFactory::getInstance()->createObject(definition, nullptr, nullptr, point.x,
-                                                           point.y);
+    GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
+        definition, nullptr, nullptr, point.x, point.y);
     if (object == nullptr) return nullptr;
     layer->addChild(object);
     applyColorGrading(object);

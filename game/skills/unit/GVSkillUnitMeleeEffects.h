@@ -24,8 +24,7 @@ void applyColorGrading(GVGameObject* object);
 // One description or a list of them, each resolved at `level` and placed
 // at `point` plus its "center_offset" (x negated when `flipped`); mirrored
 // when flipped and its "flip_fx" is set.
-void spawnFromValue(const engine::Value& value, int level, bool flipped,
-                    const engine::Vec2& point);
+void spawnFromValue(const engine::Value& value, int level, bool flipped, const engine::Vec2& point);
 // With probability `chance` (a random unit draw below it) places the
 // definition at `point`.
 void spawnWithChance(const engine::ValueMap& definition, const engine::Vec2& point, float chance);

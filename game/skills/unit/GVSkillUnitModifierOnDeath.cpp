@@ -54,8 +54,9 @@ void GVSkillUnitModifierOnDeath::execAction() {
     if (ownerObject == nullptr) return;
     if (layer != nullptr) {
         const int army = GVLayerEntities::getTargetArmy(ownerObject->getArmyType(), targetArmy);
-        layer->countUnits(army, skill_record::intOr(data, "max_units", 0),
-                          [this](GVUnit* unit) { return applyToUnit(unit); }, nullptr, false);
+        layer->countUnits(
+            army, skill_record::intOr(data, "max_units", 0),
+            [this](GVUnit* unit) { return applyToUnit(unit); }, nullptr, false);
     }
     if (!has(data, "fx")) return;
     const Value& fx = get(data, "fx");

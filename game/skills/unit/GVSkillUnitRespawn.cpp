@@ -64,7 +64,9 @@ GVSkillUnitRespawn::~GVSkillUnitRespawn() {
     }
 }
 
-GVUnit* GVSkillUnitRespawn::getOwnerAsUnit() const { return dynamic_cast<GVUnit*>(getOwner()); }
+GVUnit* GVSkillUnitRespawn::getOwnerAsUnit() const {
+    return dynamic_cast<GVUnit*>(getOwner());
+}
 
 bool GVSkillUnitRespawn::isStageHero() const {
     GVUnit* unit = getOwnerAsUnit();
@@ -148,7 +150,8 @@ void GVSkillUnitRespawn::start() {
         const Vec2 local = GVUtils::offsetFromAnchor(ownerObject, offset.x, offset.y);
         if (has(description, "layer")) {
             const Vec2 at = ownerObject->convertToWorldSpace(local);
-            if (engine::Node* layer = GVUtils::getLayerByName(get(description, "layer").asString())) {
+            if (engine::Node* layer =
+                    GVUtils::getLayerByName(get(description, "layer").asString())) {
                 if (GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
                         description, nullptr, ownerObject, at.x, at.y)) {
                     layer->addChild(object);
@@ -175,7 +178,9 @@ bool GVSkillUnitRespawn::onDeath(bool /*withAnimation*/) {
     return true;
 }
 
-ValueMap GVSkillUnitRespawn::getStatsInfo() { return ValueMap{{"respawn", Value(time)}}; }
+ValueMap GVSkillUnitRespawn::getStatsInfo() {
+    return ValueMap{{"respawn", Value(time)}};
+}
 
 void GVSkillUnitRespawn::respawn() {
     pending = false;
@@ -279,6 +284,10 @@ GVSkillUnitRespawnToPartner* GVSkillUnitRespawnToPartner::create(GVGameObject* o
     return createSkillObject<GVSkillUnitRespawnToPartner>(owner, std::move(record));
 }
 
+GVUnit* GVSkillUnitRespawnToPartner::getPartnerUnit() const {
+    return dynamic_cast<GVUnit*>(partner.get());
+}
+
 void GVSkillUnitRespawnToPartner::start() {
     GVSkill::start();
     GVGameObject* ownerObject = getOwner();
@@ -324,7 +333,7 @@ void GVSkillUnitRespawnToPartner::respawn() {
     pending = false;
     GVUnit* unit = getOwnerAsUnit();
     if (unit == nullptr) return;
-    GVUnit* standIn = partner.get();
+    GVUnit* standIn = getPartnerUnit();
     GVTower* tower = unit->getOwnerTower();
     // Without a partner to relieve or a tower to come out of, the owner
     // comes back where it stands.
@@ -343,7 +352,7 @@ void GVSkillUnitRespawnToPartner::respawn() {
 
 void GVSkillUnitRespawnToPartner::spawnWalker() {
     GVUnit* unit = getOwnerAsUnit();
-    GVUnit* standIn = partner.get();
+    GVUnit* standIn = getPartnerUnit();
     GVTower* tower = unit ? unit->getOwnerTower() : nullptr;
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     if (unit == nullptr) return;
@@ -378,7 +387,7 @@ void GVSkillUnitRespawnToPartner::spawnWalker() {
 void GVSkillUnitRespawnToPartner::onWalkerArrived() {
     GVUnit* unit = getOwnerAsUnit();
     if (unit == nullptr) return;
-    if (GVUnit* standIn = partner.get()) {
+    if (GVUnit* standIn = getPartnerUnit()) {
         unit->setPosition(standIn->getPosition());
         if (GVTower* tower = unit->getOwnerTower()) {
             unit->setFlippedX(standIn->getPositionX() < tower->getPositionX());

@@ -84,12 +84,12 @@ public:
     void leaveBody();
     void spawnPartner();
 
-    GVUnit* getPartnerUnit() const { return partner.get(); }
+    GVUnit* getPartnerUnit() const;
 
 protected:
     template <typename T>
     friend T* createSkillObject(GVGameObject* owner, engine::ValueMap record);
     GVSkillUnitRespawnToPartner() = default;
 
-    GVWeak<GVUnit> partner;
+    GVWeak<GVGameObject> partner;  // a unit
 };

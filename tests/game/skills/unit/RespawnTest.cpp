@@ -1,0 +1,239 @@
+// Respawning: the respawn time with the hero booster, squads that fell, the
+// respawn limit, towers with doors, and the partner respawn's loose ends.
+#include "MeleeSkillTestSupport.h"
+#include "game/meta/GameBoosters.h"
+#include "game/skills/GVSkillFactory.h"
+#include "game/skills/unit/GVSkillUnitRespawn.h"
+#include "game/units/GVUnitFactory.h"
+
+namespace melee_test {
+namespace {
+
+// What a tower's "door" skill is to these tests: a skill with that key.
+class DoorSkill : public GVSkill {
+public:
+    DoorSkill() = default;
+};
+
+class RespawnTest : public MeleeSkillTest {
+protected:
+    void SetUp() override {
+        MeleeSkillTest::SetUp();
+        GVSkillFactory::getInstance()->registerSkill("door", [] { return new DoorSkill(); });
+    }
+    void TearDown() override {
+        GVSkillUnitRespawn::installSquadQueries({});
+        GameBoosters::getInstance()->clearStageBoosters();
+        GameBoosters::getInstance()->setTypes({});
+        GVSkillFactory::getInstance()->unregisterSkill("door");
+        kept.clear();
+        MeleeSkillTest::TearDown();
+    }
+    static ValueMap respawnRecord(ValueMap extra = {}) {
+        extra["key"] = "respawn";
+        if (!extra.count("time")) extra["time"] = 1;
+        return extra;
+    }
+    // A soldier whose body stays when it dies (no death animation).
+    GVUnit* soldier(ValueMap respawn, GVTower* tower = nullptr) {
+        ValueMap record{{"health", Value(100)},
+                        {"walk_type", Value(0)},
+                        {"skills", Value(ValueVector{Value(respawn)})}};
+        GVUnit* unit = GVUnitFactory::getInstance()->createUnitWithConfig("grunt", record, tower, 1,
+                                                                          0, 0, 1, Vec2(200, 300));
+        layer->addUnitToLayer(unit);
+        kept.pushBack(unit);  // readable after its removal from play
+        return unit;
+    }
+    static void kill(GVUnit* unit) { unit->die(false, false, false, true); }
+
+    engine::Vector<GVUnit*> kept;
+};
+
+TEST_F(RespawnTest, TimeTakesTheHeroBoosterAsAFloat) {
+    GameBoosters* boosters = GameBoosters::getInstance();
+    boosters->setTypes(
+        ValueMap{{"hero_respawn_cooldown",
+                  Value(ValueMap{{"hero_respawn_cooldown_multiplier", Value(0.5f)}})}});
+    struct Case {
+        const char* name;
+        bool hero, booster;
+        Value time;
+        int level;
+        float expected;
+    } cases[] = {
+        {"hero with the booster", true, true, Value(7), 1, 3.5f},
+        {"hero without it", true, false, Value(7), 1, 7.0f},
+        {"not the hero", false, true, Value(7), 1, 7.0f},
+        {"time by level", false, false, Value(ValueVector{Value(5), Value(7)}), 2, 7.0f},
+    };
+    for (const Case& c : cases) {
+        boosters->clearStageBoosters();
+        if (c.booster) boosters->setActiveBooster("hero_respawn_cooldown", 1);
+        GVUnit* unit = unitAt(1, Vec2(200, 300));
+        unit->setHero(c.hero);
+        GVSkillUnitRespawn* skill =
+            GVSkillUnitRespawn::create(unit, ValueMap{{"time", c.time}, {"level", Value(c.level)}});
+        ASSERT_NE(skill, nullptr);
+        EXPECT_FLOAT_EQ(skill->getTime(), c.expected) << c.name;
+        EXPECT_FLOAT_EQ(skill->getStatsInfo()["respawn"].asFloat(), c.expected) << c.name;
+    }
+}
+
+TEST_F(RespawnTest, RespawnsAfterItsTime) {
+    GVUnit* unit = soldier(respawnRecord());
+    kill(unit);
+    runFor(0.5f);
+    EXPECT_TRUE(unit->isDead());
+    runFor(0.7f);
+    EXPECT_FALSE(unit->isDead());
+    EXPECT_EQ(unit->getHealth(), 100);
+    EXPECT_EQ(unit->getActiveSkill(), nullptr);
+}
+
+TEST_F(RespawnTest, SquadThatFellDuringTheCountdownRemovesTheBody) {
+    bool squadAlive = true;
+    GVSkillUnitRespawn::installSquadQueries(
+        {[](GVUnit*) { return true; }, [&squadAlive](GVUnit*) { return squadAlive; }});
+    struct Case {
+        const char* name;
+        bool notUseSquad, respawns;
+    } cases[] = {{"squad rules", false, false}, {"not_use_squad", true, true}};
+    for (const Case& c : cases) {
+        squadAlive = true;
+        GVUnit* unit = soldier(respawnRecord(ValueMap{{"not_use_squad", Value(c.notUseSquad)}}));
+        kill(unit);
+        runFor(0.2f);
+        auto* skill = skillOf<GVSkillUnitRespawn>(unit, "respawn");
+        ASSERT_TRUE(skill && skill->isPending()) << c.name;
+        squadAlive = false;
+        runFor(1.0f);
+        EXPECT_EQ(!unit->isDead(), c.respawns) << c.name;
+        runFor(3.0f);  // the body's fade time
+        EXPECT_EQ(unit->isRemoved(), !c.respawns) << c.name;
+    }
+}
+
+TEST_F(RespawnTest, MaxRespawnsMakesTheThirdDeathFinal) {
+    GVUnit* unit = soldier(respawnRecord(ValueMap{{"max_respawns", Value(2)}}));
+    for (int death = 1; death <= 2; ++death) {
+        kill(unit);
+        runFor(1.2f);
+        ASSERT_FALSE(unit->isDead()) << "respawn " << death;
+    }
+    EXPECT_EQ(unit->getSkillByKey("respawn"), nullptr);
+    EXPECT_EQ(unit->getRespawnSkill(), nullptr);
+    kill(unit);
+    runFor(3.5f);
+    EXPECT_TRUE(unit->isRemoved());
+}
+
+TEST_F(RespawnTest, ATowerWithADoorLetsTheSoldierOut) {
+    struct Case {
+        const char* name;
+        bool door, forcePreSpawn;
+        bool waitsAtTheDoor;
+    } cases[] = {
+        {"door", true, false, true},
+        {"door wins over force_pre_spawn", true, true, true},
+        {"no door, forced through the tower", false, true, false},
+        {"no door", false, false, false},
+    };
+    const Vec2 towerAt(400, 200);
+    for (const Case& c : cases) {
+        ValueMap towerData;
+        if (c.door) towerData["skills"] = ValueVector{Value(ValueMap{{"key", Value("door")}})};
+        GVTower* tower = GVTower::create("barracks", towerData, 0, 1, towerAt, Vec2(380, 250));
+        ASSERT_NE(tower, nullptr);
+        scene->addChild(tower);
+        GVUnit* unit =
+            soldier(respawnRecord(ValueMap{{"force_pre_spawn", Value(c.forcePreSpawn)}}), tower);
+        kill(unit);
+        runFor(1.2f);
+        EXPECT_EQ(unit->isWaitingForRespawn(), c.waitsAtTheDoor) << c.name;
+        EXPECT_EQ(unit->isDead(), c.waitsAtTheDoor) << c.name;
+        if (c.waitsAtTheDoor || c.forcePreSpawn) {
+            EXPECT_EQ(unit->getPosition(), towerAt + Vec2(0, 1)) << c.name;
+        }
+        layer->removeUnit(unit);
+    }
+}
+
+TEST_F(RespawnTest, ManualTriggerRespawnsALivingUnitAtOnce) {
+    GVUnit* unit = soldier(respawnRecord());
+    unit->setHealth(40);
+    auto* skill = skillOf<GVSkillUnitRespawn>(unit, "respawn");
+    ASSERT_NE(skill, nullptr);
+    EXPECT_TRUE(skill->manualTrigger());
+    EXPECT_EQ(unit->getHealth(), 100);
+    EXPECT_EQ(unit->getActiveSkill(), nullptr);
+}
+
+class PartnerRespawnTest : public RespawnTest {
+protected:
+    void SetUp() override {
+        RespawnTest::SetUp();
+        GameSettings::getInstance()->unitsSettings["stand_in"] =
+            ValueMap{{"health", Value(50)}, {"walk_type", Value(0)}};
+    }
+    GVUnit* owner(GVTower* tower) {
+        return soldier(ValueMap{{"key", Value("respawn_partner")},
+                                {"time", Value(1)},
+                                {"unit", Value("stand_in")},
+                                {"speed", Value(100.0f)}},
+                       tower);
+    }
+};
+
+TEST_F(PartnerRespawnTest, PartnerStandsInAndTheOwnerComesBackFreeOfItsSkill) {
+    GVTower* tower = GVTower::create("barracks", {}, 0, 1, Vec2(400, 200), Vec2(380, 250));
+    scene->addChild(tower);
+    GVUnit* unit = owner(tower);
+    auto* skill = skillOf<GVSkillUnitRespawnToPartner>(unit, "respawn_partner");
+    ASSERT_NE(skill, nullptr);
+    kill(unit);
+    runFor(0.1f);
+    GVUnit* partner = skill->getPartnerUnit();
+    ASSERT_NE(partner, nullptr);
+    kept.pushBack(partner);
+    EXPECT_FALSE(unit->isVisible());
+    // 1 s of stand-in, then the walker covers about 224 units at 100 a second.
+    runFor(3.5f);
+    EXPECT_FALSE(unit->isDead());
+    EXPECT_TRUE(partner->isRemoved());
+    EXPECT_EQ(skill->getPartnerUnit(), nullptr);
+    EXPECT_EQ(unit->getActiveSkill(), nullptr) << "the respawn no longer blocks other skills";
+}
+
+TEST_F(PartnerRespawnTest, PartnerThatLeftPlayIsNotRead) {
+    GVTower* tower = GVTower::create("barracks", {}, 0, 1, Vec2(400, 200), Vec2(380, 250));
+    scene->addChild(tower);
+    GVUnit* unit = owner(tower);
+    auto* skill = skillOf<GVSkillUnitRespawnToPartner>(unit, "respawn_partner");
+    kill(unit);
+    runFor(0.1f);
+    GVUnit* partner = skill->getPartnerUnit();
+    ASSERT_NE(partner, nullptr);
+    kept.pushBack(partner);
+    partner->remove(false);
+    runFor(1.2f);
+    EXPECT_FALSE(unit->isDead()) << "the owner comes back where it stands";
+    EXPECT_TRUE(unit->isVisible());
+    EXPECT_EQ(unit->getActiveSkill(), nullptr);
+}
+
+TEST_F(PartnerRespawnTest, WalkerArrivalDoesNotReachASkillTakenOffItsOwner) {
+    GVTower* tower = GVTower::create("barracks", {}, 0, 1, Vec2(400, 200), Vec2(380, 250));
+    scene->addChild(tower);
+    GVUnit* unit = owner(tower);
+    auto* skill = skillOf<GVSkillUnitRespawnToPartner>(unit, "respawn_partner");
+    kill(unit);
+    runFor(1.2f);  // the partner is relieved; the walker is on its way
+    unit->removeSkill(skill);
+    runFor(3.0f);
+    EXPECT_TRUE(unit->isDead());
+    EXPECT_FALSE(unit->isVisible());
+}
+
+}  // namespace
+}  // namespace melee_test
