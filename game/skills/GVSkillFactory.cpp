@@ -14,6 +14,7 @@
 #include "game/skills/unit/GVSkillUnitAttack.h"
 #include "game/skills/unit/GVSkillUnitModifierOnDeath.h"
 #include "game/skills/unit/GVSkillUnitRespawn.h"
+#include "game/skills/unit/SkillUnitAnimationMultipleTargetOnAreaOnTarget.h"
 #include "game/skills/unit/SkillUnitAnimationVolley.h"
 #include "game/units/GVUnit.h"  // unit skill headers keep weak handles to units
 
@@ -97,7 +98,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"multiple_targets_on_area", "GVSkillUnitAnimationMultipleTargetOnArea", &createBasicInstance<GVSkillUnitAnimationMultipleTargetOnArea>},
     {"multiple_targets_on_area_all", "GVSkillUnitAnimationMultipleTargetOnAreaAll", &createBasicInstance<GVSkillUnitAnimationMultipleTargetOnAreaAll>},
     {"multiple_targets_on_area_on_target", "SkillUnitAnimationMultipleTargetOnAreaOnTarget",
-     nullptr},
+     &createBasicInstance<SkillUnitAnimationMultipleTargetOnAreaOnTarget>},
     {"rally_delay", "GVSkillUnitRallyDelay", nullptr},
     {"modifier_on_melee", "GVSkillUnitPassiveAddModifierOnMelee", nullptr},
     {"aura", "GVSkillUnitPassiveAura", nullptr},

@@ -50,7 +50,9 @@ GVSkillUnitAnimationRange* GVSkillUnitAnimationRange::create(GVGameObject* owner
     return createSkillObject<GVSkillUnitAnimationRange>(owner, std::move(record));
 }
 
-GVSkillUnitAnimationRange::~GVSkillUnitAnimationRange() { releaseChargedProjectiles(false); }
+GVSkillUnitAnimationRange::~GVSkillUnitAnimationRange() {
+    releaseChargedProjectiles(false);
+}
 
 GVUnit* GVSkillUnitAnimationRange::ownerAsUnit() const {
     // Read from the owner itself: ranged skills sit on units, whether or not
@@ -64,10 +66,9 @@ bool GVSkillUnitAnimationRange::init(GVGameObject* ownerObject, ValueMap record)
     hasExtraShots = has(data, "extra_proyectiles");
     if (hasExtraShots && has(data, "extra_proyectile_config")) {
         const ValueMap config = mapAt(data, "extra_proyectile_config");
-        extraProjectileRecord =
-            boolOr(data, "not_merge_extra_proyectile", false)
-                ? config
-                : GVUtils::mergeValueMaps(config, mapAt(data, "proyectile"));
+        extraProjectileRecord = boolOr(data, "not_merge_extra_proyectile", false)
+                                    ? config
+                                    : GVUtils::mergeValueMaps(config, mapAt(data, "proyectile"));
     }
     lockPending = false;
     shouldLockShooting = boolOr(data, "should_lock_shooting", false);
@@ -79,8 +80,7 @@ bool GVSkillUnitAnimationRange::init(GVGameObject* ownerObject, ValueMap record)
     towardsFloor = readTowardsFloor(data);
     hasPreCharge = has(data, "pre_charge");
     if (hasPreCharge) {
-        preChargeMax =
-            GVUtils::getIntForLevel(level, get(mapAt(data, "pre_charge"), "max"));
+        preChargeMax = GVUtils::getIntForLevel(level, get(mapAt(data, "pre_charge"), "max"));
     }
     followTimer = floatOr(data, "follow_target_cooldown", 0.0f);
     following = false;
@@ -93,16 +93,14 @@ bool GVSkillUnitAnimationRange::init(GVGameObject* ownerObject, ValueMap record)
 
 void GVSkillUnitAnimationRange::readShootPositions() {
     shootPosition = mapAt(data, "shoot_position");
-    shootPositionFlipped = has(data, "shoot_position_flipped")
-                               ? mapAt(data, "shoot_position_flipped")
-                               : shootPosition;
+    shootPositionFlipped =
+        has(data, "shoot_position_flipped") ? mapAt(data, "shoot_position_flipped") : shootPosition;
 }
 
 void GVSkillUnitAnimationRange::loadLevelValues() {
     GVSkillUnitAnimation::loadLevelValues();
     if (has(data, "pre_charge")) {
-        preChargeMax =
-            GVUtils::getIntForLevel(level, get(mapAt(data, "pre_charge"), "max"));
+        preChargeMax = GVUtils::getIntForLevel(level, get(mapAt(data, "pre_charge"), "max"));
     }
     const ValueMap custom = getCustomData();
     const Value& customMax = get(custom, "max_targets");
@@ -155,8 +153,7 @@ bool GVSkillUnitAnimationRange::isValidTarget(GVUnit* unit) {
                                    ? ownerObject->getAnchorWorldPosition()
                                    : Vec2::ZERO;
     return GVUtils::isInsideRange(centre, rangePointOf(unit), minimum,
-                                  static_cast<float>(getRange() + randomExtraRange),
-                                  minimumCentre);
+                                  static_cast<float>(getRange() + randomExtraRange), minimumCentre);
 }
 
 void GVSkillUnitAnimationRange::removeTarget(GVGameObject* object) {
@@ -333,7 +330,8 @@ void GVSkillUnitAnimationRange::updateFollowAngles() {
     if (followed == nullptr || ownerObject == nullptr) return;
     const Vec2 from = ownerObject->getAnchorWorldPosition();
     const Vec2 to = followed->getPosition();
-    int angle = static_cast<int>(std::lround(std::atan2(to.y - from.y, to.x - from.x) * 180.0 / M_PI));
+    int angle =
+        static_cast<int>(std::lround(std::atan2(to.y - from.y, to.x - from.x) * 180.0 / M_PI));
     if (angle < 0) angle += 360;
 
     const Value& angles = get(data, "follow_target_angles");
@@ -398,8 +396,7 @@ void GVSkillUnitAnimationRange::cancelActiveCustom() {
     if (following) {
         following = false;
         if (target && target->isTargetAlive()) {
-            const std::string id =
-                get(mapAt(data, "follow_modifier"), "id").asString();
+            const std::string id = get(mapAt(data, "follow_modifier"), "id").asString();
             if (GVModifier* modifier = target->getObject()->getModifierById(id, false)) {
                 modifier->remove();
             }

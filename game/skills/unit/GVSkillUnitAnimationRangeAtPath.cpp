@@ -33,7 +33,8 @@ constexpr float kTrapPointRadius = 5.0f;
 
 }  // namespace
 
-GVSkillUnitAnimationRangeAtPath* GVSkillUnitAnimationRangeAtPath::create(GVGameObject* owner, ValueMap record) {
+GVSkillUnitAnimationRangeAtPath* GVSkillUnitAnimationRangeAtPath::create(GVGameObject* owner,
+                                                                         ValueMap record) {
     return createSkillObject<GVSkillUnitAnimationRangeAtPath>(owner, std::move(record));
 }
 
@@ -49,7 +50,8 @@ GVSkillUnitAnimationRangeAtPath::~GVSkillUnitAnimationRangeAtPath() {
 bool GVSkillUnitAnimationRangeAtPath::init(GVGameObject* ownerObject, ValueMap record) {
     if (!GVSkillUnitAnimationRange::init(ownerObject, std::move(record))) return false;
     readLimits();
-    listen("vl_event_trap_destroyed", [this](engine::EventCustom* event) { onTrapDestroyed(event); });
+    listen("vl_event_trap_destroyed",
+           [this](engine::EventCustom* event) { onTrapDestroyed(event); });
     if (has(data, "unit_spawned")) {
         listen("gv_event_unit_death",
                [this](engine::EventCustom* event) { onPlacedUnitGone(event, "unit_spawned"); });
@@ -103,7 +105,7 @@ bool GVSkillUnitAnimationRangeAtPath::canStart() {
 }
 
 std::vector<gvDataPath> GVSkillUnitAnimationRangeAtPath::pathPlacesAround(int count,
-                                                                         const gvDataPath& from) {
+                                                                          const gvDataPath& from) {
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (layer == nullptr) return {};
@@ -134,7 +136,8 @@ bool GVSkillUnitAnimationRangeAtPath::findTargets() {
 }
 
 void GVSkillUnitAnimationRangeAtPath::execAction() {
-    if (boolOr(data, "spawn_trapps", false) && target) usedPoints.push_back(target->getHitPosition());
+    if (boolOr(data, "spawn_trapps", false) && target)
+        usedPoints.push_back(target->getHitPosition());
     GVSkillUnitAnimationRange::execAction();
     ++objectsPlaced;
 }
@@ -153,11 +156,10 @@ void GVSkillUnitAnimationRangeAtPath::onTrapDestroyed(engine::EventCustom* event
     if (ownerObject == nullptr || trap->getOwner() != ownerObject) return;
     countObjectGone();
     const Vec2 at = trap->getPosition();
-    usedPoints.erase(std::remove_if(usedPoints.begin(), usedPoints.end(),
-                                    [&at](const Vec2& point) {
-                                        return point.distance(at) < kTrapPointRadius;
-                                    }),
-                     usedPoints.end());
+    usedPoints.erase(
+        std::remove_if(usedPoints.begin(), usedPoints.end(),
+                       [&at](const Vec2& point) { return point.distance(at) < kTrapPointRadius; }),
+        usedPoints.end());
 }
 
 void GVSkillUnitAnimationRangeAtPath::onPlacedUnitGone(engine::EventCustom* event,

@@ -58,5 +58,5 @@ protected:
     int objectsPlaced = 0;
     std::vector<engine::Vec2> usedPoints;
     std::vector<engine::EventListenerCustom*> listeners;  // each retained
-    engine::EventDispatcher* dispatcher = nullptr;       // the director's, lives on
+    engine::EventDispatcher* dispatcher = nullptr;        // the director's, lives on
 };

@@ -99,8 +99,7 @@ void GVSkillUnitAnimationRange::execAction() {
 
 void GVSkillUnitAnimationRange::shootFromRecord() {
     ValueMap record = mapAt(data, "proyectile");
-    if (hasExtraShots && boolOr(data, "hit_only_first_proyectile", false) &&
-        extraShotIndex != 0) {
+    if (hasExtraShots && boolOr(data, "hit_only_first_proyectile", false) && extraShotIndex != 0) {
         record["hit"] = ValueMap{};
     }
     if (boolOr(data, "use_random_proyectile", false) && randomIndex >= 0) {
@@ -263,7 +262,8 @@ void GVSkillUnitAnimationRange::shootProjectile(ValueMap& record, GVTarget* shot
     }
 
     if (has(data, "random_target_offset_radius") &&
-        !(extraShotIndex == 0 && boolOr(data, "random_target_offset_first_bullet_to_center", false))) {
+        !(extraShotIndex == 0 &&
+          boolOr(data, "random_target_offset_first_bullet_to_center", false))) {
         record["random_target_offset_radius"] = get(data, "random_target_offset_radius");
     }
 
@@ -328,7 +328,8 @@ Vec2 GVSkillUnitAnimationRange::getShootPosition(std::string positionName) {
     }
     name += positionName;
     const Value& named = get(positions, name.c_str());
-    const Vec2 offset = skill_record::isMap(named) ? offsetOf(named.asValueMap()) : offsetOf(positions);
+    const Vec2 offset =
+        skill_record::isMap(named) ? offsetOf(named.asValueMap()) : offsetOf(positions);
     return ownerObject->getAnchorWorldPosition() + offset;
 }
 

@@ -10,8 +10,8 @@
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
-#include "game/skills/unit/GVSkillRangedReads.h"
 #include "game/skills/GVSkillTargetQueries.h"
+#include "game/skills/unit/GVSkillRangedReads.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
@@ -23,15 +23,18 @@ using skill_record::get;
 using skill_record::has;
 using skill_record::intOr;
 
-GVSkillUnitAnimationRangeOnDistances* GVSkillUnitAnimationRangeOnDistances::create(GVGameObject* owner, ValueMap record) {
+GVSkillUnitAnimationRangeOnDistances* GVSkillUnitAnimationRangeOnDistances::create(
+    GVGameObject* owner, ValueMap record) {
     return createSkillObject<GVSkillUnitAnimationRangeOnDistances>(owner, std::move(record));
 }
 
-GVSkillUnitAnimationRangeReverse* GVSkillUnitAnimationRangeReverse::create(GVGameObject* owner, ValueMap record) {
+GVSkillUnitAnimationRangeReverse* GVSkillUnitAnimationRangeReverse::create(GVGameObject* owner,
+                                                                           ValueMap record) {
     return createSkillObject<GVSkillUnitAnimationRangeReverse>(owner, std::move(record));
 }
 
-GVSkillUnitAnimationRangeWithPartner* GVSkillUnitAnimationRangeWithPartner::create(GVGameObject* owner, ValueMap record) {
+GVSkillUnitAnimationRangeWithPartner* GVSkillUnitAnimationRangeWithPartner::create(
+    GVGameObject* owner, ValueMap record) {
     return createSkillObject<GVSkillUnitAnimationRangeWithPartner>(owner, std::move(record));
 }
 
@@ -54,8 +57,8 @@ bool GVSkillUnitAnimationRangeOnDistances::isValidTarget(GVUnit* unit) {
     const Vec2 point = rangePointOf(unit);
     const float horizontal = std::fabs(point.x - reference.x);
     const float vertical = std::fabs(point.y - reference.y);
-    return horizontal >= minHorizontal && horizontal <= maxHorizontal &&
-           vertical >= minVertical && vertical <= maxVertical;
+    return horizontal >= minHorizontal && horizontal <= maxHorizontal && vertical >= minVertical &&
+           vertical <= maxVertical;
 }
 
 // --- Reverse shot ---
@@ -114,17 +117,16 @@ void GVSkillUnitAnimationRangeReverse::fireReverse(ValueMap& record, GVTarget* s
     shotTarget->update(GVTarget::kLookAhead);
     const Vec2 start = shotTarget->getPositionByName("center");
     GVTarget* destination = GVTarget::createWithPosition(getShootPosition(""), false);
-    GVBullet* bullet = GVBulletFactory::getInstance()->createBullet(record, start, destination,
-                                                                     getOwner(), level);
+    GVBullet* bullet =
+        GVBulletFactory::getInstance()->createBullet(record, start, destination, getOwner(), level);
     if (bullet) {
         if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addToTopLayer(bullet, 0);
     }
     if (shotTarget->isTargetAlive() && (damageMin != 0 || damageMax != 0)) {
         GVUnit* unit = shotTarget->getObject();
-        unit->receiveDamage(GVUtils::randomInt(damageMin, damageMax), damageType,
-                            ignoreArmorPoints,
-                            [this](GVUnit* hit, int damage) { onDamageReceived(hit, damage); },
-                            getOwner(), 0.0f);
+        unit->receiveDamage(
+            GVUtils::randomInt(damageMin, damageMax), damageType, ignoreArmorPoints,
+            [this](GVUnit* hit, int damage) { onDamageReceived(hit, damage); }, getOwner(), 0.0f);
     }
 }
 
@@ -188,7 +190,8 @@ bool GVSkillUnitAnimationRangeWithPartner::findTargetsInScene() {
             break;
         }
     }
-    if (chosen == nullptr) chosen = found[GVUtils::randomInt(0, static_cast<int>(found.size()) - 1)];
+    if (chosen == nullptr)
+        chosen = found[GVUtils::randomInt(0, static_cast<int>(found.size()) - 1)];
     setTarget(chosen);
     for (GVTarget* record : found) record->release();
     return true;

@@ -9,7 +9,8 @@
 class GVSkillUnitAnimationRangeOnDistances : public GVSkillUnitAnimationRange {
 public:
     // Autoreleased; null when the record is refused.
-    static GVSkillUnitAnimationRangeOnDistances* create(GVGameObject* owner, engine::ValueMap record);
+    static GVSkillUnitAnimationRangeOnDistances* create(GVGameObject* owner,
+                                                        engine::ValueMap record);
 
     bool init(GVGameObject* owner, engine::ValueMap record) override;
     bool isValidTarget(GVUnit* unit) override;
@@ -61,7 +62,8 @@ protected:
 class GVSkillUnitAnimationRangeWithPartner : public GVSkillUnitAnimationRange {
 public:
     // Autoreleased; null when the record is refused.
-    static GVSkillUnitAnimationRangeWithPartner* create(GVGameObject* owner, engine::ValueMap record);
+    static GVSkillUnitAnimationRangeWithPartner* create(GVGameObject* owner,
+                                                        engine::ValueMap record);
 
     bool findTargetsInScene() override;
 };

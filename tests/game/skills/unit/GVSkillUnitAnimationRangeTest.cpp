@@ -99,10 +99,11 @@ TEST_F(RangedAttack, WithoutDistributionOneFewerThanTheAmountLeaves) {
 
 TEST_F(RangedAttack, ExtraShotsFollowTheirDelaysWithTheirOwnRecord) {
     enemyAt(Vec2(400, 300));
-    auto* skill = ranged({{"extra_proyectiles", Value(ValueVector{Value(0.1f), Value(0.3f)})},
-                          {"extra_proyectile_config", Value(ValueMap{{"damage_min", Value(3)}})},
-                          {"hit_only_first_proyectile", Value(true)},
-                          {"proyectile", Value(arrow({{"hit", Value(ValueMap{{"x", Value(1)}})}}))}});
+    auto* skill =
+        ranged({{"extra_proyectiles", Value(ValueVector{Value(0.1f), Value(0.3f)})},
+                {"extra_proyectile_config", Value(ValueMap{{"damage_min", Value(3)}})},
+                {"hit_only_first_proyectile", Value(true)},
+                {"proyectile", Value(arrow({{"hit", Value(ValueMap{{"x", Value(1)}})}}))}});
     ASSERT_TRUE(cast(skill));
     std::vector<int> leaveFrames{0};
     size_t seen = projectiles().size();
@@ -189,9 +190,9 @@ TEST_F(RangedAttack, RangeEllipseAndMinimumRange) {
         int minimum;
         bool valid;
     };
-    for (const Case& c : {Case{Vec2(100, 0), 0, true}, Case{Vec2(101, 0), 0, false},
-                          Case{Vec2(0, 70), 0, true}, Case{Vec2(0, 71), 0, false},
-                          Case{Vec2(30, 0), 80, false}, Case{Vec2(60, 0), 80, true}}) {
+    for (const Case& c :
+         {Case{Vec2(100, 0), 0, true}, Case{Vec2(101, 0), 0, false}, Case{Vec2(0, 70), 0, true},
+          Case{Vec2(0, 71), 0, false}, Case{Vec2(30, 0), 80, false}, Case{Vec2(60, 0), 80, true}}) {
         auto* skill = ranged({{"range", Value(200)}, {"range_min", Value(c.minimum)}});
         GVUnit* enemy = enemyAt(shooter->getPosition() + c.offset);
         EXPECT_EQ(skill->isValidTarget(enemy), c.valid)

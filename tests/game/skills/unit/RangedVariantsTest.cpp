@@ -95,8 +95,8 @@ TEST_F(PathPointAttack, TrappedPointIsRefusedUntilItsTrapIsDestroyed) {
 }
 
 TEST_F(PathPointAttack, SpawnedUnitDeathsNeverCountBelowNone) {
-    AtPath* skill = atPath({{"min_nodes", Value(2)}, {"max_nodes", Value(5)},
-                            {"unit_spawned", Value("imp")}});
+    AtPath* skill =
+        atPath({{"min_nodes", Value(2)}, {"max_nodes", Value(5)}, {"unit_spawned", Value("imp")}});
     GVUnit* imp = enemyAt(Vec2(200, 300));
     imp->setName("imp");
     GVUnit* other = enemyAt(Vec2(210, 300));
@@ -127,8 +127,8 @@ TEST_F(RangedVariants, DistanceWindowsBoundTheTargets) {
     for (const Case& c : {Case{true, Vec2(150, 10), true}, Case{true, Vec2(150, 40), false},
                           Case{true, Vec2(200, 0), true}, Case{true, Vec2(201, 0), false},
                           Case{false, Vec2(150, 0), true}, Case{false, Vec2(150, 1), false}}) {
-        ValueMap record = rangedRecord({{"key", Value("range_unit_distances")},
-                                        {"max_horizontal", Value(200)}});
+        ValueMap record =
+            rangedRecord({{"key", Value("range_unit_distances")}, {"max_horizontal", Value(200)}});
         if (c.hasMaxVertical) record["max_vertical"] = 30;
         auto* skill = keep(Open<GVSkillUnitAnimationRangeOnDistances>::make(shooter, record));
         GVUnit* enemy = enemyAt(shooter->getPosition() + c.offset);
