@@ -72,7 +72,9 @@ void GVSkillUnitAnimation::loadLevelValues() {
 }
 
 GVUnit* GVSkillUnitAnimation::getAnimatedUnit() const {
-    return dynamic_cast<GVUnit*>(getOwnerUnit());
+    // Asked of the object itself, so that it holds whether or not the unit
+    // library installed its owner queries.
+    return dynamic_cast<GVUnit*>(owner.get());
 }
 
 GVTarget* GVSkillUnitAnimation::getFacingTarget() const {
