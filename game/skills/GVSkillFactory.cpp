@@ -9,10 +9,16 @@
 #include "game/skills/unit/GVSkillUnitAnimationDodge.h"
 #include "game/skills/unit/GVSkillUnitAnimationMelee.h"
 #include "game/skills/unit/GVSkillUnitAnimationMultipleTargetOnArea.h"
+#include "game/skills/unit/GVSkillUnitAnimationRange.h"
+#include "game/skills/unit/GVSkillUnitAnimationRangeAtPath.h"
+#include "game/skills/unit/GVSkillUnitAnimationRangeVariants.h"
 #include "game/skills/unit/GVSkillUnitAttack.h"
 #include "game/skills/unit/GVSkillUnitModifierOnDeath.h"
 #include "game/skills/unit/GVSkillUnitRespawn.h"
 #include "game/skills/GVSkillUnitAnimationOneTime.h"
+#include "game/skills/unit/SkillUnitAnimationMultipleTargetOnAreaOnTarget.h"
+#include "game/skills/unit/SkillUnitAnimationVolley.h"
+#include "game/units/GVUnit.h"  // unit skill headers keep weak handles to units
 
 using engine::Value;
 using engine::ValueMap;
@@ -71,7 +77,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"air_strike", "SkillTowerAirStrike", nullptr},
     {"command_center_range", "SkillTowerCommandCenterRange", nullptr},
     {"magnetron_attraction", "SkillTowerMagnetronAttraction", nullptr},
-    {"range_unit", "GVSkillUnitAnimationRange", nullptr},
+    {"range_unit", "GVSkillUnitAnimationRange", &createBasicInstance<GVSkillUnitAnimationRange>},
     {"range_unit_on_floor", "SkillUnitAnimationRangeOnFloor", nullptr},
     {"melee", "GVSkillUnitAnimationMelee", &createBasicInstance<GVSkillUnitAnimationMelee>},
     {"melee_combo", "SkillUnitAnimationMeleeCombo", nullptr},
@@ -95,7 +101,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"multiple_targets_on_area", "GVSkillUnitAnimationMultipleTargetOnArea", &createBasicInstance<GVSkillUnitAnimationMultipleTargetOnArea>},
     {"multiple_targets_on_area_all", "GVSkillUnitAnimationMultipleTargetOnAreaAll", &createBasicInstance<GVSkillUnitAnimationMultipleTargetOnAreaAll>},
     {"multiple_targets_on_area_on_target", "SkillUnitAnimationMultipleTargetOnAreaOnTarget",
-     nullptr},
+     &createBasicInstance<SkillUnitAnimationMultipleTargetOnAreaOnTarget>},
     {"rally_delay", "GVSkillUnitRallyDelay", nullptr},
     {"modifier_on_melee", "GVSkillUnitPassiveAddModifierOnMelee", nullptr},
     {"aura", "GVSkillUnitPassiveAura", nullptr},
@@ -132,7 +138,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"spiked_armor", "GVSkillUnitSpikedArmor", nullptr},
     {"launch_movement", "GVSkillUnitLaunch", nullptr},
     {"special_walk", "GVSKillUnitSpecialWalk", nullptr},
-    {"range_at_path", "GVSkillUnitAnimationRangeAtPath", nullptr},
+    {"range_at_path", "GVSkillUnitAnimationRangeAtPath", &createBasicInstance<GVSkillUnitAnimationRangeAtPath>},
     {"control_unit", "GVSkillUnitAnimationControlUnit", nullptr},
     {"walk_over_path", "GVSkillUnitWalkOverPath", nullptr},
     {"walk_side_to_side", "GVSkillUnitWalkSideToSide", nullptr},
@@ -140,10 +146,10 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"boss_death", "GVSkillUnitBossDeath", nullptr},
     {"find_swap_tower", "GVSkillUnitFindSwapTower", nullptr},
     {"swap_unit_by_health", "GVSkillUnitAnimationSwapUnitByHealth", nullptr},
-    {"range_unit_distances", "GVSkillUnitAnimationRangeOnDistances", nullptr},
+    {"range_unit_distances", "GVSkillUnitAnimationRangeOnDistances", &createBasicInstance<GVSkillUnitAnimationRangeOnDistances>},
     {"extra_gold", "GVSkillUnitExtraGold", nullptr},
     {"reset_cooldowns", "GVSkillUnitPassiveResetSkillsCooldown", nullptr},
-    {"range_unit_reverse", "GVSkillUnitAnimationRangeReverse", nullptr},
+    {"range_unit_reverse", "GVSkillUnitAnimationRangeReverse", &createBasicInstance<GVSkillUnitAnimationRangeReverse>},
     {"spawn_on_death", "GVSkillUnitSpawnObjectsOnDeath", nullptr},
     {"change_idle_anim", "GVSkillUnitChangeIdleAnim", nullptr},
     {"explode_on_proximity", "GVSkillUnitExplodeOnProximity", nullptr},
@@ -153,7 +159,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"swap_modifiers", "GVSkillUnitSwapModifiers", nullptr},
     {"unit_necromancer", "GVSkillUnitPassiveNecromancer", nullptr},
     {"gold_on_death", "GVSKillUnitPassiveGoldOnDeath", nullptr},
-    {"range_with_partner", "GVSkillUnitAnimationRangeWithPartner", nullptr},
+    {"range_with_partner", "GVSkillUnitAnimationRangeWithPartner", &createBasicInstance<GVSkillUnitAnimationRangeWithPartner>},
     {"passive_sound", "SkillUnitPassiveSound", nullptr},
     {"chainer_grab", "SkillChainerGrab", nullptr},
     {"bladerat_gatling", "SkillHeroBladeRatGatling", nullptr},
@@ -164,7 +170,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"dallas_smoke", "SkillDallasSmoke", nullptr},
     {"viper_range_attack", "SkillViperRangeAttack", nullptr},
     {"marne_range_attack", "SkillMarneSpecialAttack", nullptr},
-    {"volley", "SkillUnitAnimationVolley", nullptr},
+    {"volley", "SkillUnitAnimationVolley", &createBasicInstance<SkillUnitAnimationVolley>},
     {"move_to_attack", "SkillMoveToTargetAndAttack", nullptr},
     {"thunderstruck", "GVSkillTowerThunderstorm", nullptr},
     {"infranet_signal", "GVSkillTowerInfranetSignal", nullptr},

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Value.h"
+#include "engine/base/Vec2.h"
+#include "game/gameplay/GVWeak.h"
+#include "game/skills/GVSkillUnitAnimation.h"
+
+class GVBullet;
+class GVGameObject;
+class GVTarget;
+class GVUnit;
+
+// The ranged attack of soldiers, heroes and enemies ("range_unit"): an
+// animated unit skill whose action point fires projectiles from the owner's
+// muzzle at the skill's target through the bullet factory. Every ranged unit
+// skill derives from it.
+//
+// Besides the plain shot it carries optional mechanisms switched on by its
+// record: extra shots after the main one ("extra_proyectiles"), a shooting
+// lock that keeps the cast open across shots ("should_lock_shooting"),
+// projectiles charged while nothing is in range ("pre_charge"), a follow
+// phase with a ray before the cast ("follow_target_cooldown"), a ray stopped
+// when its target moves away or heals up ("ray_out_on_cancel"), and per-shot
+// variations of the projectile record.
+//
+// The owner is always a unit. Charged projectiles are retained by the skill
+// and live on the owner; the follow and cancel rays live in a scene layer
+// and are only followed through weak handles.
+class GVSkillUnitAnimationRange : public GVSkillUnitAnimation {
+public:
+    // Autoreleased; null when the record is refused.
+    static GVSkillUnitAnimationRange* create(GVGameObject* owner, engine::ValueMap record);
+
+    ~GVSkillUnitAnimationRange() override;
+
+    bool init(GVGameObject* owner, engine::ValueMap record) override;
+    void updateCustom() override;
+    bool canStart() override;
+    void start() override;
+    void finish() override;
+    void execAction() override;
+    bool isValidTarget(GVUnit* unit) override;
+    void loadLevelValues() override;
+    void setLevel(int level) override;
+    void cancelActiveCustom() override;
+    bool onDeath(bool withAnimation) override;
+    void mergeData(const std::string& key, engine::ValueMap map) override;
+    void setDataValue(const std::string& key, engine::ValueVector list) override;
+    // Answers the change-target request of the last shot, once.
+    bool shouldRetarget() override;
+    void removeTarget(GVGameObject* object) override;
+    void playNextAnimation() override;
+
+    // Where a projectile of this skill starts for `positionName`: a stage
+    // point, or for a charged projectile a point in the owner's own space.
+    virtual engine::Vec2 getShootPosition(std::string positionName);
+    // One projectile from `record` aimed at `target` (null charges it on the
+    // owner), its damage raised by `damageBonus` x damage.
+    virtual void shootProjectile(engine::ValueMap& record, GVTarget* target,
+                                 std::string positionName, float damageBonus);
+    // Puts a new projectile into its scene layer.
+    void placeProjectile(GVBullet* bullet);
+    // One aiming step of the follow phase.
+    void updateFollowAngles();
+
+    const std::vector<GVBullet*>& getChargedProjectiles() const { return chargedProjectiles; }
+    int getLockedShots() const { return lockedShots; }
+    bool isLockPending() const { return lockPending; }
+    bool isFollowing() const { return following; }
+    int getRandomExtraRange() const { return randomExtraRange; }
+    int getExtraShotIndex() const { return extraShotIndex; }
+    GVBullet* getFollowRay() const;
+    GVBullet* getCancelRay() const;
+
+protected:
+    // Whether the skill aims at the units' predicted floor points.
+    bool aimsAtFloor() const { return towardsFloor; }
+    // The target point `isValidTarget` tests for a unit.
+    engine::Vec2 rangePointOf(GVUnit* unit) const;
+    // The shot's projectiles from "proyectile" / from "proyectiles".
+    void shootFromRecord();
+    void shootFromRecordList();
+    void scheduleNextExtraShot();
+    // The record the follow phase follows: the target with one target
+    // allowed, else the first live record of the list.
+    GVTarget* followedRecord() const;
+    void stopFollowRay();
+    void stopCancelRay();
+    void releaseChargedProjectiles(bool removeThem);
+    void readShootPositions();
+    GVUnit* ownerAsUnit() const;
+
+    // Fields in declaration order.
+    engine::ValueMap shootPosition;
+    engine::ValueMap shootPositionFlipped;
+    engine::ValueMap extraProjectileRecord;
+    bool lockPending = false;
+    bool shouldLockShooting = false;
+    bool hasExtraShots = false;
+    int extraShotIndex = 0;
+    engine::ValueVector extraShotDelays;
+    engine::ValueVector extraShootPositions;
+    bool preferChangeTarget = false;
+    bool changeTargetRequested = false;
+    bool towardsFloor = false;
+    bool hasPreCharge = false;
+    int preChargeMax = 0;
+    std::vector<GVBullet*> chargedProjectiles;  // each retained
+    float followTimer = 0.0f;
+    bool following = false;
+    GVWeak<GVGameObject> followRay;
+    GVWeak<GVGameObject> cancelRay;
+    int lockedShots = 0;
+    int randomExtraRange = 0;
+};

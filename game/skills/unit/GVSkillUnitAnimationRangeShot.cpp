@@ -1,0 +1,353 @@
+// One shot of the ranged attack: which projectiles leave, from where, with
+// which record and at which target.
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/base/Log.h"
+#include "game/bullets/GVBullet.h"
+#include "game/bullets/GVBulletFactory.h"
+#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/unit/GVSkillRangedReads.h"
+#include "game/skills/unit/GVSkillUnitAnimationRange.h"
+#include "game/uikit/GVUtils.h"
+#include "game/units/GVTarget.h"
+#include "game/units/GVUnit.h"
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+using engine::Vec2;
+using ranged_record::asList;
+using ranged_record::asMap;
+using ranged_record::listAt;
+using ranged_record::mapAt;
+using skill_record::boolOr;
+using skill_record::floatOr;
+using skill_record::get;
+using skill_record::has;
+using skill_record::intOr;
+
+namespace {
+
+// An offset map's point; an empty map is no offset.
+Vec2 offsetOf(const ValueMap& map) {
+    return map.empty() ? Vec2::ZERO : GVUtils::vec2FromValueMap(map);
+}
+
+// A target record kept alive by a delayed call until the call runs or is
+// dropped.
+std::shared_ptr<GVTarget> holdRecord(GVTarget* record) {
+    if (record) record->retain();
+    return std::shared_ptr<GVTarget>(record, [](GVTarget* held) {
+        if (held) held->release();
+    });
+}
+
+void scaleDamage(ValueMap& record, const char* key, float bonus) {
+    const float damage = get(record, key).asFloat();
+    record[key] = damage * bonus + damage;
+}
+
+}  // namespace
+
+void GVSkillUnitAnimationRange::execAction() {
+    if (loopTime == 0 || loopCount == 1) addExperience();
+
+    if (hasRetarget) {
+        retarget();
+        if (target) target->update(GVTarget::kLookAhead);
+        flipTowardTarget();
+    }
+
+    if (hasPreCharge) {
+        const bool targetAlive = target && target->isTargetAlive();
+        if (targetAlive && !chargedProjectiles.empty()) {
+            // Everything charged leaves at once, and nothing else this shot.
+            GVGameplayScene* scene = GVUtils::getGameplayScene();
+            engine::Node* top = scene ? scene->getStageLayer("top") : nullptr;
+            std::vector<GVBullet*> charged;
+            charged.swap(chargedProjectiles);
+            for (GVBullet* bullet : charged) {
+                if (top) {
+                    bullet->launch(target, top);
+                } else {
+                    engine::log("GVSkillUnitAnimationRange: no top layer to launch into");
+                }
+                bullet->release();
+            }
+            return;
+        }
+        if (!targetAlive) {
+            if (static_cast<int>(chargedProjectiles.size()) >= preChargeMax) return;
+            setTarget(nullptr);
+        }
+    }
+
+    if (has(data, "proyectile")) {
+        shootFromRecord();
+    } else {
+        shootFromRecordList();
+    }
+
+    scheduleNextExtraShot();
+    if (preferChangeTarget) changeTargetRequested = true;
+    if (followRay.get()) stopFollowRay();
+}
+
+void GVSkillUnitAnimationRange::shootFromRecord() {
+    ValueMap record = mapAt(data, "proyectile");
+    if (hasExtraShots && boolOr(data, "hit_only_first_proyectile", false) && extraShotIndex != 0) {
+        record["hit"] = ValueMap{};
+    }
+    if (boolOr(data, "use_random_proyectile", false) && randomIndex >= 0) {
+        record["index_animation"] = randomIndex;
+    }
+
+    if (maxTargets == 1) {
+        const Value& sidesList = get(data, "side_proyectiles");
+        const bool hasSides = skill_record::isList(sidesList);
+        int count = 1;
+        if (hasSides) {
+            count = static_cast<int>(sidesList.asValueVector().size());
+        } else if (has(data, "proyectiles_amount")) {
+            count = GVUtils::getIntForLevel(level, get(data, "proyectiles_amount"));
+        }
+        for (int i = 0; i < count; ++i) {
+            const std::string name = hasSides ? sidesList.asValueVector()[i].asString() : "";
+            if (has(data, "range_close") && target) {
+                const Vec2 point = towardsFloor ? target->getPosition() : target->getHitPosition();
+                if (GVUtils::isInsideRange(getShootPosition(name), point, 0.0f,
+                                           floatOr(data, "range_close", 0.0f), Vec2::ZERO)) {
+                    record = mapAt(data, "proyectile_close");
+                }
+            }
+            if (extraShotIndex > 0 && !extraProjectileRecord.empty()) {
+                record = extraProjectileRecord;
+            }
+            shootProjectile(record, target, name, 0.0f);
+        }
+        return;
+    }
+
+    if (!has(data, "proyectiles_amount")) {
+        for (GVTarget* record_ : std::vector<GVTarget*>(targets)) {
+            shootProjectile(record, record_, "", 0.0f);
+        }
+        return;
+    }
+
+    int amount = GVUtils::getIntForLevel(level, get(data, "proyectiles_amount"));
+    if (!boolOr(data, "distribute_damage", false)) {
+        // One fewer than the amount, each at the first record of a fresh
+        // search.
+        for (int i = 1; i < amount; ++i) {
+            if (targets.empty()) break;
+            shootProjectile(record, targets.front(), "", 0.0f);
+            findTargets();
+        }
+        return;
+    }
+
+    std::vector<GVTarget*> shots;
+    if ((retargetSameLeftOrRight || retargetSameUpOrDown) && targets.size() > 1) {
+        shots.push_back(targets.front());
+        setActionTarget(targets.front());
+        for (size_t i = 1; i < targets.size(); ++i) {
+            GVTarget* candidate = targets[i];
+            if (candidate->isTargetAlive() && isValidRetarget(candidate->getObject())) {
+                shots.push_back(candidate);
+            }
+        }
+    } else {
+        shots = targets;
+    }
+    const int listed = static_cast<int>(shots.size());
+    float bonus = 0.0f;
+    if (listed < amount) {
+        // Integer division: the surplus projectiles become extra damage
+        // spread over the targets there are.
+        bonus = static_cast<float>((amount - listed) / listed);
+        amount = listed;
+    }
+    const float step = floatOr(data, "proyectiles_delay", 0.0f);
+    float delay = step;
+    GVGameObject* ownerObject = getOwner();
+    for (int j = 0; j < amount; ++j) {
+        GVTarget* shotTarget = shots[j];
+        if (delay > 0.0f && ownerObject) {
+            std::shared_ptr<GVTarget> held = holdRecord(shotTarget);
+            scheduleOn(ownerObject, delay, [this, record, held, bonus]() mutable {
+                shootProjectile(record, held.get(), "", bonus);
+            });
+        } else {
+            ValueMap copy = record;
+            shootProjectile(copy, shotTarget, "", bonus);
+        }
+        delay += step;
+    }
+}
+
+void GVSkillUnitAnimationRange::shootFromRecordList() {
+    const Value& list = get(data, "proyectiles");
+    if (!skill_record::isList(list) || list.asValueVector().empty()) return;
+    const ValueVector& records = list.asValueVector();
+    const int recordCount = static_cast<int>(records.size());
+    const int shotCount = std::max(static_cast<int>(targets.size()), recordCount);
+    const bool random = boolOr(data, "random_proyectile", false);
+    for (int i = 0; i < shotCount; ++i) {
+        int index = std::min(i, recordCount - 1);
+        if (random) index = GVUtils::randomInt(0, recordCount - 1);
+        GVTarget* shotTarget = nullptr;
+        if (maxTargets == 1) {
+            shotTarget = target;
+        } else if (!targets.empty()) {
+            shotTarget = targets[std::min<size_t>(i, targets.size() - 1)];
+        }
+        ValueMap record = asMap(records[index]);
+        shootProjectile(record, shotTarget, "", 0.0f);
+        if (random) break;
+    }
+}
+
+void GVSkillUnitAnimationRange::scheduleNextExtraShot() {
+    if (!hasExtraShots) return;
+    if (extraShotIndex < static_cast<int>(extraShotDelays.size())) {
+        const float delay = extraShotDelays[extraShotIndex].asFloat();
+        const int index = ++extraShotIndex;
+        // The call brings its own index back: a cast that finishes before
+        // its extra shots resets the index, and the chain must still end
+        // after the last delay instead of starting over as a main shot.
+        if (GVGameObject* ownerObject = getOwner()) {
+            scheduleOn(ownerObject, delay, [this, index]() {
+                extraShotIndex = index;
+                execAction();
+            });
+        }
+    } else {
+        extraShotIndex = 0;
+    }
+}
+
+void GVSkillUnitAnimationRange::shootProjectile(ValueMap& record, GVTarget* shotTarget,
+                                                std::string positionName, float damageBonus) {
+    const ValueMap custom = getCustomData();
+    if (!custom.empty() && has(custom, "items")) {
+        const Value& items = get(custom, "items");
+        record["stats_data"] = items;
+        if (skill_record::isMap(items) && has(items.asValueMap(), "proyectile")) {
+            const ValueMap stats = mapAt(items.asValueMap(), "proyectile");
+            record.erase("damage");
+            record.erase("damage_min");
+            record.erase("damage_max");
+            if (has(stats, "damage")) {
+                record["damage"] = get(stats, "damage").asInt();
+            } else {
+                record["damage_min"] = get(stats, "damage_min").asInt();
+                record["damage_max"] = get(stats, "damage_max").asInt();
+            }
+            if (has(stats, "heal_points")) record["heal_points"] = get(stats, "heal_points");
+        }
+    }
+
+    if (damageBonus > 0.0f) {
+        if (has(record, "damage")) {
+            scaleDamage(record, "damage", damageBonus);
+        } else {
+            scaleDamage(record, "damage_min", damageBonus);
+            scaleDamage(record, "damage_max", damageBonus);
+        }
+    }
+
+    if (has(data, "random_target_offset_radius") &&
+        !(extraShotIndex == 0 &&
+          boolOr(data, "random_target_offset_first_bullet_to_center", false))) {
+        record["random_target_offset_radius"] = get(data, "random_target_offset_radius");
+    }
+
+    GVGameObject* ownerObject = getOwner();
+    GVBullet* bullet = GVBulletFactory::getInstance()->createBullet(
+        record, getShootPosition(positionName), shotTarget, ownerObject, level);
+    if (bullet) {
+        if (shotTarget) {
+            placeProjectile(bullet);
+        } else if (ownerObject) {
+            bullet->retain();
+            chargedProjectiles.push_back(bullet);
+            ownerObject->addChild(bullet, 2);
+        }
+    }
+
+    if (!sides.empty()) {
+        ++sideIndex;
+        if (sideIndex >= static_cast<int>(sides.size())) sideIndex = 0;
+    }
+    // The ray kind is registered as "ray"; it is the only kind that can be
+    // cut short by the target's movement.
+    if (bullet && boolOr(data, "ray_out_on_cancel", false) &&
+        get(record, "type").asString() == "ray") {
+        cancelRay = bullet;
+    }
+}
+
+Vec2 GVSkillUnitAnimationRange::getShootPosition(std::string positionName) {
+    GVGameObject* ownerObject = getOwner();
+    if (ownerObject == nullptr) return Vec2::ZERO;
+    if (has(data, "offset_position_target") && target) {
+        target->update(GVTarget::kLookAhead);
+        return target->getHitPosition() +
+               GVUtils::vec2FromValueMap(mapAt(data, "offset_position_target"));
+    }
+    if (hasPreCharge && target == nullptr) {
+        Vec2 offset = offsetOf(shootPosition);
+        const Value& precharge = get(data, "shoot_position_precharge");
+        if (skill_record::isList(precharge) && !precharge.asValueVector().empty()) {
+            const ValueVector& list = precharge.asValueVector();
+            const size_t index = std::min(chargedProjectiles.size(), list.size() - 1);
+            offset = GVUtils::vec2FromValueMap(asMap(list[index]));
+        }
+        return GVUtils::offsetFromAnchor(ownerObject, offset.x, offset.y);
+    }
+
+    const bool flipped = ownerObject->isFlippedX();
+    ValueMap positions = flipped ? shootPositionFlipped : shootPosition;
+    if (extraShotIndex > 0 && !extraShootPositions.empty()) {
+        const size_t index =
+            std::min(static_cast<size_t>(extraShotIndex - 1), extraShootPositions.size() - 1);
+        const ValueMap& entry = asMap(extraShootPositions[index]);
+        positions = flipped && has(entry, "shoot_position_flipped")
+                        ? mapAt(entry, "shoot_position_flipped")
+                        : mapAt(entry, "shoot_position");
+    }
+
+    std::string name = angleName;
+    if (!sides.empty() && sideIndex >= 0 && sideIndex < static_cast<int>(sides.size())) {
+        name += sides[sideIndex].asString();
+    }
+    name += positionName;
+    const Value& named = get(positions, name.c_str());
+    const Vec2 offset =
+        skill_record::isMap(named) ? offsetOf(named.asValueMap()) : offsetOf(positions);
+    return ownerObject->getAnchorWorldPosition() + offset;
+}
+
+void GVSkillUnitAnimationRange::placeProjectile(GVBullet* bullet) {
+    if (bullet == nullptr) return;
+    if (!has(data, "proyectile_layer")) {
+        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addToTopLayer(bullet, 0);
+        return;
+    }
+    GVGameObject* ownerObject = getOwner();
+    float base = ownerObject ? ownerObject->getPositionY() : 0.0f;
+    if (has(data, "offset_position_target") && target) base = target->getPosition().y;
+    bullet->setHeight(bullet->getPositionY() - base + 1.0f);
+    const std::string layerName = get(data, "proyectile_layer").asString();
+    if (engine::Node* layer = GVUtils::getLayerByName(layerName)) {
+        layer->addChild(bullet);
+    } else {
+        engine::log("GVSkillUnitAnimationRange: no layer \"%s\" for a projectile",
+                    layerName.c_str());
+    }
+}

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include "RangedTestSupport.h"
+#include "game/skills/GVSkillFactory.h"
+
+namespace ranged_test {
+namespace {
+
+using Ranged = Open<GVSkillUnitAnimationRange>;
+
+class RangedAttack : public RangedTest {
+protected:
+    Ranged* ranged(ValueMap extra = {}) {
+        Ranged* skill = keep(Ranged::make(shooter, rangedRecord(std::move(extra))));
+        EXPECT_NE(skill, nullptr);
+        return skill;
+    }
+};
+
+TEST_F(RangedAttack, RegistryBuildsTheRangedKinds) {
+    for (const char* key : {"range_unit", "range_at_path", "range_unit_distances",
+                            "range_unit_reverse", "range_with_partner", "volley"}) {
+        ValueMap record = rangedRecord({{"key", Value(key)}});
+        GVSkill* skill = GVSkillFactory::getInstance()->create(shooter, record);
+        EXPECT_NE(dynamic_cast<GVSkillUnitAnimationRange*>(skill), nullptr) << key;
+    }
+}
+
+TEST_F(RangedAttack, OneTargetGetsOneArrowFromTheShootPosition) {
+    GVUnit* enemy = enemyAt(Vec2(400, 300));
+    auto* skill = ranged({{"shoot_position", Value(ValueMap{{"x", Value(10)}, {"y", Value(40)}})}});
+    ASSERT_TRUE(cast(skill));
+    const auto bullets = projectiles();
+    ASSERT_EQ(bullets.size(), 1u);
+    EXPECT_EQ(bullets[0]->getTarget()->getObject(), enemy);
+    EXPECT_EQ(skill->getShootPosition(""), shooter->getAnchorWorldPosition() + Vec2(10, 40));
+    // A mirrored owner without a mirrored map uses the same offset.
+    shooter->setFlippedX(true);
+    EXPECT_EQ(skill->getShootPosition(""), shooter->getAnchorWorldPosition() + Vec2(10, 40));
+}
+
+TEST_F(RangedAttack, DistributedProjectilesTurnTheSurplusIntoDamage) {
+    struct Case {
+        int amount, enemies, shotsEach, damage;
+    };
+    for (const Case& c : {Case{5, 2, 1, 20}, Case{5, 3, 1, 10}, Case{6, 2, 1, 30}}) {
+        top->removeAllChildren();
+        std::vector<GVUnit*> enemies;
+        for (int i = 0; i < c.enemies; ++i) enemies.push_back(enemyAt(Vec2(380 + 10 * i, 300)));
+        auto* skill = ranged({{"max_targets", Value(c.enemies)},
+                              {"proyectiles_amount", Value(c.amount)},
+                              {"distribute_damage", Value(true)}});
+        ASSERT_TRUE(cast(skill));
+        const auto bullets = projectiles();
+        EXPECT_EQ(static_cast<int>(bullets.size()), c.enemies) << c.amount << " over " << c.enemies;
+        for (GVUnit* enemy : enemies) EXPECT_EQ(shotsAt(enemy), c.shotsEach);
+        for (GVBullet* bullet : bullets) EXPECT_EQ(bullet->getDamageMin(), c.damage);
+        for (GVUnit* enemy : enemies) layer->removeUnit(enemy);
+    }
+}
+
+TEST_F(RangedAttack, DelayedDistributedProjectilesLeaveOneAfterAnother) {
+    for (int i = 0; i < 3; ++i) enemyAt(Vec2(380 + 10 * i, 300));
+    auto* skill = ranged({{"max_targets", Value(3)},
+                          {"proyectiles_amount", Value(3)},
+                          {"distribute_damage", Value(true)},
+                          {"proyectiles_delay", Value(0.2f)}});
+    ASSERT_TRUE(cast(skill));
+    std::vector<int> leaveFrames;
+    size_t seen = projectiles().size();
+    EXPECT_EQ(seen, 0u) << "nothing leaves at the action point itself";
+    for (int f = 1; f <= 50; ++f) {
+        frame();
+        const size_t now = projectiles().size();
+        for (; seen < now; ++seen) leaveFrames.push_back(f);
+    }
+    ASSERT_EQ(leaveFrames.size(), 3u);
+    const int expected[] = {12, 24, 36};  // 0.2, 0.4 and 0.6 s at 60 frames a second
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(leaveFrames[i], expected[i], 1) << i;
+}
+
+TEST_F(RangedAttack, WithoutDistributionOneFewerThanTheAmountLeaves) {
+    struct Case {
+        int amount, fired;
+    };
+    for (const Case& c : {Case{1, 0}, Case{3, 2}}) {
+        top->removeAllChildren();
+        GVUnit* a = enemyAt(Vec2(380, 300));
+        GVUnit* b = enemyAt(Vec2(390, 300));
+        auto* skill = ranged({{"max_targets", Value(2)}, {"proyectiles_amount", Value(c.amount)}});
+        ASSERT_TRUE(cast(skill));
+        EXPECT_EQ(static_cast<int>(projectiles().size()), c.fired) << "amount " << c.amount;
+        // Each goes to the first record of a fresh search.
+        EXPECT_EQ(shotsAt(a), c.fired);
+        layer->removeUnit(a);
+        layer->removeUnit(b);
+    }
+}
+
+TEST_F(RangedAttack, ExtraShotsFollowTheirDelaysWithTheirOwnRecord) {
+    enemyAt(Vec2(400, 300));
+    auto* skill =
+        ranged({{"extra_proyectiles", Value(ValueVector{Value(0.1f), Value(0.3f)})},
+                {"extra_proyectile_config", Value(ValueMap{{"damage_min", Value(3)}})},
+                {"hit_only_first_proyectile", Value(true)},
+                {"proyectile", Value(arrow({{"hit", Value(ValueMap{{"x", Value(1)}})}}))}});
+    ASSERT_TRUE(cast(skill));
+    std::vector<int> leaveFrames{0};
+    size_t seen = projectiles().size();
+    ASSERT_EQ(seen, 1u);
+    for (int f = 1; f <= 40; ++f) {
+        frame();
+        for (const size_t now = projectiles().size(); seen < now; ++seen) leaveFrames.push_back(f);
+    }
+    ASSERT_EQ(leaveFrames.size(), 3u);
+    EXPECT_NEAR(leaveFrames[1], 6, 1);   // 0.1 s after the main shot
+    EXPECT_NEAR(leaveFrames[2], 24, 1);  // 0.3 s after the first extra shot
+    const auto bullets = projectiles();
+    EXPECT_EQ(bullets[0]->getDamageMin(), 10);
+    EXPECT_EQ(bullets[1]->getDamageMin(), 3) << "extra shots use the merged extra record";
+    EXPECT_EQ(bullets[2]->getDamageMin(), 3);
+    EXPECT_EQ(skill->getExtraShotIndex(), 0) << "the index returns to 0 after the last delay";
+}
+
+TEST_F(RangedAttack, PreChargedProjectilesWaitOnTheOwnerAndLeaveTogether) {
+    auto* skill = ranged({{"pre_charge", Value(ValueMap{{"max", Value(3)}})},
+                          {"shoot_position_precharge",
+                           Value(ValueVector{Value(ValueMap{{"x", Value(1)}, {"y", Value(0)}}),
+                                             Value(ValueMap{{"x", Value(2)}, {"y", Value(0)}}),
+                                             Value(ValueMap{{"x", Value(3)}, {"y", Value(0)}})})}});
+    for (int i = 0; i < 3; ++i) {
+        // Each charge starts from its own entry of the charge positions.
+        EXPECT_EQ(skill->getShootPosition(""),
+                  GVUtils::offsetFromAnchor(shooter, static_cast<float>(i + 1), 0.0f));
+        ASSERT_TRUE(cast(skill)) << "charge " << i;
+    }
+    ASSERT_EQ(skill->getChargedProjectiles().size(), 3u);
+    for (GVBullet* bullet : skill->getChargedProjectiles()) EXPECT_EQ(bullet->getParent(), shooter);
+    EXPECT_TRUE(projectiles().empty());
+    EXPECT_FALSE(skill->canStart()) << "full, and nothing in range";
+
+    GVUnit* enemy = enemyAt(Vec2(400, 300));
+    ASSERT_TRUE(cast(skill));
+    EXPECT_TRUE(skill->getChargedProjectiles().empty());
+    EXPECT_EQ(projectiles().size(), 3u) << "the charged three leave and nothing else";
+    EXPECT_EQ(shotsAt(enemy), 3);
+}
+
+TEST_F(RangedAttack, ShootingLockHoldsTheCastUntilItsLastShot) {
+    enemyAt(Vec2(400, 300));
+    auto* skill = ranged({{"should_lock_shooting", Value(true)}, {"max_lock_shooting", Value(3)}});
+    ASSERT_TRUE(cast(skill));
+    EXPECT_TRUE(skill->isLockPending());
+    EXPECT_EQ(shooter->getActiveSkill(), skill);
+    skill->ready();
+    skill->updateCustom();  // the lock starts the next shot at once
+    frame();
+    EXPECT_EQ(skill->getLockedShots(), 2);
+    EXPECT_EQ(shooter->getActiveSkill(), skill);
+    skill->ready();
+    skill->updateCustom();
+    frame();
+    EXPECT_EQ(projectiles().size(), 3u);
+    EXPECT_EQ(skill->getLockedShots(), 0) << "the third shot ends the lock";
+    EXPECT_FALSE(skill->isLockPending());
+    EXPECT_EQ(shooter->getActiveSkill(), nullptr);
+}
+
+TEST_F(RangedAttack, LosingTheTargetsDropsTheLock) {
+    GVUnit* enemy = enemyAt(Vec2(400, 300));
+    auto* skill = ranged({{"should_lock_shooting", Value(true)},
+                          {"max_lock_shooting", Value(3)},
+                          {"cooldown", Value(2.0f)}});
+    ASSERT_TRUE(cast(skill));
+    ASSERT_TRUE(skill->isLockPending());
+    ASSERT_EQ(skill->getLockedShots(), 1);
+    layer->removeUnit(enemy);
+    skill->ready();
+    EXPECT_FALSE(skill->canStart());
+    EXPECT_FALSE(skill->isLockPending());
+    EXPECT_EQ(skill->getLockedShots(), 0);
+    EXPECT_FLOAT_EQ(skill->getCooldownRemaining(), 2.0f);
+    EXPECT_EQ(shooter->getActiveSkill(), nullptr);
+}
+
+TEST_F(RangedAttack, RangeEllipseAndMinimumRange) {
+    // Range 200: an ellipse 200 wide and 140 high around the shooter.
+    struct Case {
+        Vec2 offset;
+        int minimum;
+        bool valid;
+    };
+    for (const Case& c :
+         {Case{Vec2(100, 0), 0, true}, Case{Vec2(101, 0), 0, false}, Case{Vec2(0, 70), 0, true},
+          Case{Vec2(0, 71), 0, false}, Case{Vec2(30, 0), 80, false}, Case{Vec2(60, 0), 80, true}}) {
+        auto* skill = ranged({{"range", Value(200)}, {"range_min", Value(c.minimum)}});
+        GVUnit* enemy = enemyAt(shooter->getPosition() + c.offset);
+        EXPECT_EQ(skill->isValidTarget(enemy), c.valid)
+            << c.offset.x << "," << c.offset.y << " min " << c.minimum;
+        layer->removeUnit(enemy);
+    }
+}
+
+TEST_F(RangedAttack, RandomExtraRangeIsDrawnOncePerSkill) {
+    for (int i = 0; i < 30; ++i) {
+        auto* skill = ranged({{"range_random_extra", Value(20)}});
+        EXPECT_GE(skill->getRandomExtraRange(), 0);
+        EXPECT_LE(skill->getRandomExtraRange(), 20);
+    }
+}
+
+TEST_F(RangedAttack, CloseRangeRecordForTargetsNearTheMuzzle) {
+    struct Case {
+        float side;
+        int damage;
+    };
+    for (const Case& c : {Case{50, 99}, Case{70, 10}}) {
+        top->removeAllChildren();
+        GVUnit* enemy = enemyAt(shooter->getAnchorWorldPosition() + Vec2(c.side, 0));
+        auto* skill = ranged({{"range_close", Value(120)},
+                              {"proyectile_close", Value(arrow({{"damage_min", Value(99)}}))}});
+        ASSERT_TRUE(cast(skill));
+        ASSERT_EQ(projectiles().size(), 1u);
+        EXPECT_EQ(projectiles()[0]->getDamageMin(), c.damage) << c.side;
+        layer->removeUnit(enemy);
+    }
+}
+
+TEST_F(RangedAttack, AnArrowFliesAndHurtsItsTarget) {
+    GVUnit* enemy = enemyAt(Vec2(420, 300));
+    auto* skill = ranged({{"proyectile", Value(arrow({{"towards_unit", Value(true)}}))}});
+    ASSERT_TRUE(cast(skill));
+    ASSERT_EQ(projectiles().size(), 1u);
+    GVBullet* arrowShot = projectiles()[0];
+    arrowShot->retain();
+    const Vec2 start = arrowShot->getPosition();
+    int count = 0;
+    while (arrowShot->isInitialised() && count < 200) {
+        arrowShot->update(GVGameplayScene::FIXED_STEP);
+        ++count;
+    }
+    EXPECT_NE(arrowShot->getPosition(), start) << "the arrow moved";
+    EXPECT_FALSE(arrowShot->isInitialised()) << "the arrow arrived and was removed";
+    arrowShot->release();
+    EXPECT_EQ(enemy->getHealth(), 90);
+}
+
+}  // namespace
+}  // namespace ranged_test
