@@ -75,6 +75,7 @@ bool GVGameplayScene::init(const std::string& world, int stage, const ValueMap& 
         !CardManager::getInstance()->isCardUnlocked("tactic_harpooners")) {
         harpoonersHint = true;
     }
+    registerInput();
     return true;
 }
 
@@ -177,6 +178,7 @@ void GVGameplayScene::startStage() {
 
     if (!introCutscene) startLevel();
     buildDragLine();
+    if (!introComic) cSetGuiState("idle");
 }
 
 int GVGameplayScene::startingLives() const {
