@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameplayTestSupport.h"
+#include "engine/base/EventCustom.h"
 #include "engine/base/Log.h"
 #include "game/bullets/GVGameplayActions.h"
 #include "game/level/GVLayerEntities.h"
@@ -73,6 +74,10 @@ public:
 
     std::vector<GVFocus*> flags;
     TutorialState tutorialState;
+    std::vector<std::string> sounds;
+
+protected:
+    void playStageSound(const std::string& name) override { sounds.push_back(name); }
 };
 
 std::vector<std::string> gLines;
@@ -424,6 +429,15 @@ TEST_F(GameplayInputTest, ZoomStepsStayWithinTheScaleLimits) {
     layer->setScale(5.0f);
     EXPECT_FLOAT_EQ(layer->getScale(), 2.0f);
     stage->setPanZoomLayer(nullptr);
+}
+
+TEST_F(GameplayInputTest, AnimationFramesWithAnIdPlayTheirSound) {
+    for (const ValueMap& info : {ValueMap{{"id", Value("shot_1")}}, ValueMap{{"x", Value(1)}}}) {
+        engine::EventCustom event("AnimationFrameDisplayedNotification");
+        event.setUserData(const_cast<ValueMap*>(&info));
+        director->getEventDispatcher()->dispatchEvent(&event);
+    }
+    EXPECT_EQ(stage->sounds, std::vector<std::string>{"shot_1"});
 }
 
 TEST_F(GameplayInputTest, TheNextWaveKeyCallsAnAnnouncedWaveOnly) {
