@@ -4,8 +4,12 @@
 #include <cmath>
 
 #include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventKeyboard.h"
+#include "engine/base/EventMouse.h"
 #include "engine/base/TextInputDelegate.h"
 #include "engine/base/TextInputDispatcher.h"
+#include "engine/platform/EngineKeyCodes.h"
 #include "engine/platform/GLView.h"
 #include "system/foundation/OperationQueue.h"
 #include "system/metal/Layer.h"
@@ -122,6 +126,55 @@ TouchArrays collect(const uik::TouchSet& touches, const uik::View& view) {
 }
 
 }  // namespace
+
+namespace {
+
+void dispatchKeys(const std::vector<uik::Press>& presses, bool pressed) {
+    Director* director = Director::getInstance();
+    if (director == nullptr) return;
+    for (const uik::Press& press : presses) {
+        const EventKeyboard::KeyCode code = keyCodeForHidUsage(press.keyCode);
+        if (code == EventKeyboard::KEY_NONE) continue;
+        EventKeyboard event(code, pressed);
+        director->getEventDispatcher()->dispatchEvent(&event);
+    }
+}
+
+}  // namespace
+
+void EngineEAGLView::pressesBegan(const std::vector<uik::Press>& presses) {
+    dispatchKeys(presses, true);
+}
+
+void EngineEAGLView::pressesEnded(const std::vector<uik::Press>& presses) {
+    dispatchKeys(presses, false);
+}
+
+void EngineEAGLView::pointerEvent(const uik::Pointer& pointer) {
+    GLView* view = directorView();
+    if (view == nullptr) return;
+    EventMouse::MouseEventType type = EventMouse::MouseEventType::MOUSE_MOVE;
+    switch (pointer.kind) {
+        case uik::Pointer::Kind::Moved:
+            type = EventMouse::MouseEventType::MOUSE_MOVE;
+            break;
+        case uik::Pointer::Kind::ButtonDown:
+            type = EventMouse::MouseEventType::MOUSE_DOWN;
+            break;
+        case uik::Pointer::Kind::ButtonUp:
+            type = EventMouse::MouseEventType::MOUSE_UP;
+            break;
+        case uik::Pointer::Kind::Scrolled:
+            type = EventMouse::MouseEventType::MOUSE_SCROLL;
+            break;
+    }
+    // Points to pixels, as for touches.
+    const double scale = contentScaleFactor();
+    view->handleMouseEvent(static_cast<int>(type), static_cast<float>(pointer.location.x * scale),
+                           static_cast<float>(pointer.location.y * scale), pointer.button,
+                           static_cast<float>(pointer.scrollX),
+                           static_cast<float>(pointer.scrollY));
+}
 
 void EngineEAGLView::touchesBegan(const uik::TouchSet& touches) {
     if (isKeyboardShown_) closeKeyboardOpenedByEditBox();

@@ -58,6 +58,11 @@ public:
     void touchesMoved(const uik::TouchSet& touches) override;
     void touchesEnded(const uik::TouchSet& touches) override;
     void touchesCancelled(const uik::TouchSet& touches) override;
+    // Hardware keys reach the engine as keyboard events, the mouse as mouse
+    // events.
+    void pressesBegan(const std::vector<uik::Press>& presses) override;
+    void pressesEnded(const std::vector<uik::Press>& presses) override;
+    void pointerEvent(const uik::Pointer& pointer) override;
 
     // Brings the keyboard up through the text-input view, or puts it away.
     void showKeyboard();

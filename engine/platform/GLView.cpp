@@ -7,6 +7,7 @@
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/EventMouse.h"
 #include "engine/base/Mat4.h"
 #include "engine/base/Touch.h"
 #include "engine/renderer/Renderer.h"
@@ -190,6 +191,18 @@ Touch* GLView::getTouchInSlot(int slot) {
 
 int GLView::getTouchCount() {
     return static_cast<int>(touchSlots().slotOfId.size());
+}
+
+void GLView::handleMouseEvent(int type, float x, float y, int button, float scrollX,
+                              float scrollY) {
+    Director* director = Director::getInstance();
+    const Vec2 inView((x - viewPortRect_.origin.x) / scaleX_, (y - viewPortRect_.origin.y) / scaleY_);
+    const Vec2 point = director->convertToGL(inView);
+    EventMouse event(static_cast<EventMouse::MouseEventType>(type));
+    event.setCursorPosition(point.x, point.y);
+    event.setMouseButton(button);
+    event.setScrollData(scrollX, scrollY);
+    director->getEventDispatcher()->dispatchEvent(&event);
 }
 
 void GLView::handleTouchesBegin(int num, intptr_t ids[], float xs[], float ys[]) {

@@ -103,6 +103,10 @@ public:
                                    float ms[]);
     void handleTouchesEnd(int num, intptr_t ids[], float xs[], float ys[]) override;
     virtual void handleTouchesCancel(int num, intptr_t ids[], float xs[], float ys[]);
+    // The platform mouse, at a position in frame pixels (y down): dispatched
+    // as one mouse event at the matching point of the design (y up). The
+    // button is -1 for moves and the wheel.
+    void handleMouseEvent(int type, float x, float y, int button, float scrollX, float scrollY);
 
     // Recomputes scales and viewport from the frame, the design size and the
     // policy, and has the Director follow the new design size.

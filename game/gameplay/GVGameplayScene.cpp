@@ -108,11 +108,13 @@ void GVGameplayScene::setPanBounds(const engine::Rect& bounds) {
 }
 
 void GVGameplayScene::showWaveFlags(float duration) {
+    waveFlagsShown_ = true;
     engine::log("Wave %d is coming (countdown %.1f s)",
                 layerEntities ? layerEntities->getCurrentWaveNumber() + 1 : 0, duration);
 }
 
 void GVGameplayScene::launchNextWave() {
+    waveFlagsShown_ = false;
     if (layerEntities) layerEntities->startNextWave();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/base/Vector.h"
 #include "game/gameplay/GVWeak.h"
 #include "game/screens/GVScene.h"
+#include "game/uikit/focus/GVFocusController.h"
 
 namespace engine {
 class ClippingNode;
@@ -37,6 +38,8 @@ class GVLayerTop;
 class GVLayerIngameGUI;
 class GVLayerGUI;
 class PanZoomLayer;
+class GVFocus;
+class GVFocusGO;
 struct gvDataPath;
 
 // The screen on which a stage is played. It owns the stage's object lists
@@ -365,6 +368,71 @@ public:
     int getOpposingArmy(int army) const;
     // --- end of the armies block ---
 
+    // --- GUI state and keyboard / controller input ---
+    using InputContext = GVFocusController::InputContext;
+
+    // Switches the GUI state: the name on top of the focus controller's
+    // context stack, which selects the live binding table. Every name hides
+    // the virtual cursor and lets the pointer hover the wave flags again;
+    // most names then replace the context stack with themselves (see the
+    // state list in the .cpp). An unknown name is logged.
+    void cSetGuiState(const std::string& name);
+    // The binding tables, built once by init and handed to the focus
+    // controller (press map, release map).
+    static GVFocusController::BindingMap buildPressBindings(GVGameplayScene* scene);
+    static GVFocusController::BindingMap buildReleaseBindings(GVGameplayScene* scene);
+
+    // Conditions of the bindings.
+    bool canEnterPointer(bool requireDoublePress, const InputContext& input);
+    bool canSelectHero();
+    bool canUsePowerSlot(int slot);
+    bool hasActiveWaveFlag();
+    bool canActivateFocused();
+    // Actions of the bindings.
+    void scrollToShowObject(GVFocus* item);
+    bool castPowerAtCursor();
+    bool confirmRallyAtCursor();
+    bool confirmTowerMoveAtCursor();
+    void navigateWaveFlags(const InputContext& input);
+    void openMenuByName(const std::string& name);
+    void usePowerSlot(int slot);
+    // Moves the focus from the focused item in `direction` (-1: the
+    // input's). Along x only the horizontal distance counts and the move
+    // wraps around at both ends.
+    void navigateFocus(const InputContext& input, int direction, bool alongX);
+    // The virtual cursor: the left stick moves it continuously, arrows by a
+    // key step (the larger one with Shift).
+    void moveCursor(const InputContext& input);
+    // One zoom step from the right stick, the arrows, +/- or the wheel.
+    void zoomStep(const InputContext& input);
+    void activateFocused();
+    void selectHero();
+    void clickNextWaveButton();
+    void advanceTutorial();
+
+    // What the bindings read of the in-level tutorial. No tutorial runs on
+    // this build's stages: the default is an inactive one.
+    struct TutorialState {
+        bool active = false;
+        int step = 0;
+        bool waitingForPointer = false;
+        bool waitingBackOrIdle = false;
+        bool waitingForZoomOrBack = false;
+        bool skillTutorialActive = false;
+    };
+    virtual TutorialState getTutorialState() const { return {}; }
+    // The wave flags the in-game GUI shows, in their order; none until the
+    // stage has flag items.
+    virtual std::vector<GVFocus*> getWaveFlags() const { return {}; }
+
+    // The pause pop-up: opened by the pause key while nothing else holds
+    // the stage; play stops while it shows and resumes in "idle" when it
+    // closes.
+    void showOptionsIfIdle();
+    void hideOptionsMenu();
+    // Whether the announced wave may be called early (its flags show).
+    bool areWaveFlagsShown() const { return waveFlagsShown_; }
+
 protected:
     GVGameplayScene();
 
@@ -454,6 +522,28 @@ private:
     // The end of a won stage, checked at the start of every fixed step once
     // the last wave has been spawned.
     void runEndOfStageStep();
+
+    // Registers the scene-wide listeners and hands the binding tables to
+    // the focus controller.
+    void registerInput();
+    void onMouseMoved();
+    void onGameplayActionChanged();
+    // Camera and cursor helpers of the GUI states.
+    void syncCursorWithCamera();
+    void placeCursorAtObject(GVGameObject* object);
+    void placeCursorAtPoint(float x, float y);
+    void placeZoomCursor();
+    void centerCameraOnCursor();
+    void setWaveFlagsHoverEnabled(bool enabled);
+    // The item that stands for a stage object in focus navigation, if any.
+    static GVFocus* focusPartOf(engine::Node* node);
+    // The cursor in the background layer's space.
+    engine::Vec2 cursorInBackground() const;
+    bool confirmActionAtCursor(int type, bool focusOwner);
+
+    bool waveFlagsShown_ = false;
+    engine::EventListenerCustom* frameSoundListener_ = nullptr;
+    engine::EventListenerCustom* gameplayActionListener_ = nullptr;
 
     // Set while play is stopped and by a return from the background: the
     // next playing frame feeds at most `MAX_FRAME_AFTER_PAUSE`.

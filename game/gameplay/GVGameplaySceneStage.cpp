@@ -76,6 +76,7 @@ bool GVGameplayScene::init(const std::string& world, int stage, const ValueMap& 
         !CardManager::getInstance()->isCardUnlocked("tactic_harpooners")) {
         harpoonersHint = true;
     }
+    registerInput();
     return true;
 }
 
@@ -181,6 +182,7 @@ void GVGameplayScene::startStage() {
 
     if (!introCutscene) startLevel();
     buildDragLine();
+    if (!introComic) cSetGuiState("idle");
 }
 
 int GVGameplayScene::startingLives() const {

@@ -14,6 +14,8 @@ public:
     void setNotification(const std::string& key, const engine::Value& value);
     void load(const engine::ValueMap& section) { notifications_ = section; }
     void reset() { notifications_.clear(); }
+    // True while notifications wait to be shown.
+    bool hasPending() const { return !notifications_.empty(); }
 
 private:
     GVNotificationController() = default;

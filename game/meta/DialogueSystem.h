@@ -22,6 +22,14 @@ public:
     const engine::ValueVector& getLines() const { return lines_; }
     // Ends the dialogue now and runs its completion.
     void endDialogue();
+    // Keys held on the overlay's continue button: a press adds one, a
+    // release takes one away (never below 0). A long hold skips the
+    // dialogue, a short one moves to the next line.
+    void beginKeyHold() { ++heldKeys_; }
+    void endKeyHold() {
+        if (heldKeys_ > 0) --heldKeys_;
+    }
+    int getHeldKeyCount() const { return heldKeys_; }
 
 private:
     engine::ValueVector lines_;
@@ -29,4 +37,5 @@ private:
     bool inStage_ = false;
     bool showing_ = false;
     float delay_ = 0.0f;
+    int heldKeys_ = 0;
 };

@@ -23,6 +23,41 @@ public:
     virtual void setCameraPosition(bool top, bool bottom, float x, float y);
     const engine::Vec2& getCameraPosition() const { return camera_; }
 
+    // Zoom. The scale stays within [minimum, maximum]; a change keeps the
+    // screen inside the bounds. Both limits are 1 until the stage sets them.
+    using engine::Layer::setScale;
+    void setScale(float scale) override;
+    void setMinScale(float scale) { minScale_ = scale; }
+    void setMaxScale(float scale) { maxScale_ = scale; }
+    float getMinScale() const { return minScale_; }
+    float getMaxScale() const { return maxScale_; }
+
+    // Camera moves: at once for a zero duration, else eased over `duration`.
+    void moveToPosition(float x, float y, float duration);
+    // While stopped the camera ignores the player's touches; pending moves
+    // are dropped on stopping. (Named apart from the node's own pause and
+    // resume of timers and actions.)
+    void stopCamera();
+    void resumeCamera() { stopped = false; }
+    bool isStopped() const { return stopped; }
+
+    // Screen and map geometry, with W the window size, B the size of the
+    // bounds and s the scale. Map points count from the bounds' origin.
+    // A map point scaled proportionally from the bounds onto the window.
+    engine::Vec2 screenPointForWorldPoint(float x, float y) const;
+    // The camera position that shows the whole map proportionally under a
+    // point moving across the screen.
+    engine::Vec2 cameraPositionForScreenPoint(const engine::Vec2& point) const;
+    // The inverse: per axis, the screen point that mirrors the camera's
+    // place within its travel; an axis without room to travel keeps the
+    // fallback's coordinate.
+    engine::Vec2 screenPointForCamera(const engine::Vec2& camera,
+                                      const engine::Vec2& fallback) const;
+    // The rectangle of map coordinates the window shows.
+    engine::Rect getVisibleWorldRect() const;
+
+    bool stopped = false;
+
 protected:
     PanZoomLayer() = default;
 
@@ -32,5 +67,10 @@ private:
     void placeCamera(const engine::Vec2& wanted);
 
     engine::Rect panBounds_ = defaultPanBounds();
+    // The part of the layer's space one screen shows at the current scale.
+    engine::Size visibleSize() const;
+
     engine::Vec2 camera_;
+    float minScale_ = 1.0f;
+    float maxScale_ = 1.0f;
 };

@@ -68,6 +68,8 @@ public:
     bool isStunned() const { return stunCounter > 0; }
     // Health below 1 and not invulnerable.
     bool isDead() const { return !invulnerable && health < 1; }
+    // The record's "can_be_selected": whether the player may select it.
+    bool getCanBeSelected() const { return canBeSelected; }
 
     // --- Walking ---
     virtual void stopWalking();

@@ -103,6 +103,17 @@ void Host::handle(const HostEvent& hostEvent) {
                            responder->pressesEnded({key.press});
                        }
                    },
+                   [&](const event::PointerEvent& pointer) {
+                       // The pointer goes to the view under it, in that
+                       // view's coordinates.
+                       Window* window = application.keyWindow();
+                       if (window == nullptr) return;
+                       View* view = window->hitTest(pointer.pointer.location);
+                       if (view == nullptr) return;
+                       Pointer local = pointer.pointer;
+                       local.location = view->convertFromWindow(pointer.pointer.location);
+                       view->pointerEvent(local);
+                   },
                    [&](const event::ResignActive&) {
                        cancelTouches();
                        application.resignActive();

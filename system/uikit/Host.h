@@ -38,6 +38,10 @@ struct Key {
     Press press;
     bool down = true;
 };
+// The mouse pointer; its location is in window points.
+struct PointerEvent {
+    Pointer pointer;
+};
 struct ResignActive {};
 struct BecomeActive {};
 struct EnterBackground {};  // the window was minimised
@@ -46,7 +50,8 @@ struct Quit {};
 }  // namespace event
 
 using HostEvent =
-    std::variant<event::Touches, event::Text, event::MarkedText, event::Key, event::ResignActive,
+    std::variant<event::Touches, event::Text, event::MarkedText, event::Key, event::PointerEvent,
+                 event::ResignActive,
                  event::BecomeActive, event::EnterBackground, event::EnterForeground, event::Quit>;
 
 // What the platform looks like to a host-less or headless run.

@@ -19,6 +19,26 @@ int64_t fingerKey(const SDL_TouchFingerEvent& finger) {
     return (static_cast<int64_t>(finger.touchId) << 32) ^ static_cast<int64_t>(finger.fingerId);
 }
 
+int pointerButton(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return static_cast<int>(button) - 1;
+    }
+}
+
+event::PointerEvent pointerAt(Pointer::Kind kind, int x, int y) {
+    event::PointerEvent pointer;
+    pointer.pointer.kind = kind;
+    pointer.pointer.location = CGPoint{static_cast<double>(x), static_cast<double>(y)};
+    return pointer;
+}
+
 int modifierFlags(Uint16 mod) {
     int flags = 0;
     if (mod & KMOD_SHIFT) flags |= 1 << 17;
@@ -178,24 +198,43 @@ void SdlHost::pumpEvents() {
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (sdl.button.which == SDL_TOUCH_MOUSEID || sdl.button.button != SDL_BUTTON_LEFT) {
-                    break;
+            case SDL_MOUSEBUTTONUP: {
+                if (sdl.button.which == SDL_TOUCH_MOUSEID) break;
+                const bool down = sdl.type == SDL_MOUSEBUTTONDOWN;
+                // The left button is also a finger; the pointer event comes
+                // after it, so the mouse is the input seen last.
+                if (sdl.button.button == SDL_BUTTON_LEFT) {
+                    handle(event::Touches{
+                        down ? Touch::Phase::Began : Touch::Phase::Ended,
+                        {TouchPoint{kMouseFinger, static_cast<double>(sdl.button.x),
+                                    static_cast<double>(sdl.button.y), 0, 0}}});
                 }
-                handle(event::Touches{
-                    sdl.type == SDL_MOUSEBUTTONDOWN ? Touch::Phase::Began : Touch::Phase::Ended,
-                    {TouchPoint{kMouseFinger, static_cast<double>(sdl.button.x),
-                                static_cast<double>(sdl.button.y), 0, 0}}});
+                event::PointerEvent pointer =
+                    pointerAt(down ? Pointer::Kind::ButtonDown : Pointer::Kind::ButtonUp,
+                              sdl.button.x, sdl.button.y);
+                pointer.pointer.button = pointerButton(sdl.button.button);
+                handle(pointer);
                 break;
+            }
             case SDL_MOUSEMOTION:
-                if (sdl.motion.which == SDL_TOUCH_MOUSEID ||
-                    !(sdl.motion.state & SDL_BUTTON_LMASK)) {
-                    break;
-                }
+                if (sdl.motion.which == SDL_TOUCH_MOUSEID) break;
+                handle(pointerAt(Pointer::Kind::Moved, sdl.motion.x, sdl.motion.y));
+                if (!(sdl.motion.state & SDL_BUTTON_LMASK)) break;
                 handle(event::Touches{Touch::Phase::Moved,
                                       {TouchPoint{kMouseFinger, static_cast<double>(sdl.motion.x),
                                                   static_cast<double>(sdl.motion.y), 0, 0}}});
                 break;
+            case SDL_MOUSEWHEEL: {
+                if (sdl.wheel.which == SDL_TOUCH_MOUSEID) break;
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                event::PointerEvent pointer = pointerAt(Pointer::Kind::Scrolled, x, y);
+                const double flip = sdl.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0 : 1.0;
+                pointer.pointer.scrollX = flip * sdl.wheel.x;
+                pointer.pointer.scrollY = flip * sdl.wheel.y;
+                handle(pointer);
+                break;
+            }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {

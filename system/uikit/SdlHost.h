@@ -17,7 +17,8 @@ struct SdlHostOptions {
 
 // A host with a real window on SDL2: an OpenGL 3.3 core context with vsync,
 // the window's refreshes as display refreshes, the mouse and fingers as
-// touches, the keyboard as presses and text input, minimising and restoring
+// touches (the mouse also as pointer events), the keyboard as presses and
+// text input, minimising and restoring
 // as going to the background and back, and closing as termination.
 class SdlHost : public Host {
 public:

@@ -52,4 +52,18 @@ struct Press {
     int modifierFlags = 0;
 };
 
+// The mouse as a pointer rather than a finger: movement with or without a
+// button held, a button going down or up, and the wheel. (A left-button
+// drag also arrives as a touch.)
+struct Pointer {
+    enum class Kind { Moved, ButtonDown, ButtonUp, Scrolled };
+    Kind kind = Kind::Moved;
+    // In the receiving view's coordinates (points, y down).
+    CGPoint location;
+    // 0 left, 1 right, 2 middle; -1 for moves and the wheel.
+    int button = -1;
+    // Wheel amounts; positive y is a turn away from the user.
+    double scrollX = 0, scrollY = 0;
+};
+
 }  // namespace uik

@@ -32,6 +32,7 @@ public:
     virtual void touchesCancelled(const TouchSet& /*touches*/) {}
     virtual void pressesBegan(const std::vector<Press>& /*presses*/) {}
     virtual void pressesEnded(const std::vector<Press>& /*presses*/) {}
+    virtual void pointerEvent(const Pointer& /*pointer*/) {}
 };
 
 // A rectangle of the window (UIView). Views do not own one another: whoever

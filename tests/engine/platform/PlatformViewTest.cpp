@@ -8,10 +8,14 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventAcceleration.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerKeyboard.h"
+#include "engine/base/EventListenerMouse.h"
+#include "engine/base/EventMouse.h"
 #include "engine/base/EventListenerTouchAllAtOnce.h"
 #include "engine/base/Touch.h"
 #include "engine/platform/EngineAccelerometerDispatcher.h"
 #include "engine/platform/EngineEAGLView.h"
+#include "engine/platform/EngineKeyCodes.h"
 #include "engine/platform/GLViewImpl.h"
 #include "system/coremotion/MotionManager.h"
 #include "system/foundation/OperationQueue.h"
@@ -259,6 +263,98 @@ TEST_F(PlatformViewTest, AccelerationIsTurnedWithTheInterface) {
     fnd::OperationQueue::mainQueue()->runPendingOperations();
     EXPECT_EQ(seen.size(), 2u);
     EngineAccelerometerDispatcher::destroy();
+}
+
+// The game's view as the window's content, where keys go when no text
+// field holds the keyboard.
+class ContentController : public uik::ViewController {
+public:
+    explicit ContentController(uik::View* content) : content_(content) {}
+
+protected:
+    void loadView() override { setView(content_); }
+
+private:
+    uik::View* content_;
+};
+
+TEST_F(PlatformViewTest, HardwareKeysAndTheMouseBecomeEngineEvents) {
+    showInWindow();
+    ContentController content(eaglView_.get());
+    window_->setRootViewController(&content);
+
+    std::vector<std::pair<int, bool>> keys;
+    auto* keyboard = EventListenerKeyboard::create();
+    keyboard->onKeyPressed = [&](EventKeyboard::KeyCode code, Event*) { keys.push_back({code, true}); };
+    keyboard->onKeyReleased = [&](EventKeyboard::KeyCode code, Event*) {
+        keys.push_back({code, false});
+    };
+    director_->getEventDispatcher()->addEventListenerWithFixedPriority(keyboard, 1);
+    listeners_.push_back(keyboard);
+    struct MouseSeen {
+        EventMouse::MouseEventType type;
+        Vec2 location;
+        int button;
+        float scrollY;
+    };
+    std::vector<MouseSeen> mouse;
+    auto* pointer = EventListenerMouse::create();
+    auto keep = [&](EventMouse* event) {
+        mouse.push_back({event->getMouseEventType(), event->getLocation(), event->getMouseButton(),
+                         event->getScrollY()});
+    };
+    pointer->onMouseMove = keep;
+    pointer->onMouseDown = keep;
+    pointer->onMouseScroll = keep;
+    director_->getEventDispatcher()->addEventListenerWithFixedPriority(pointer, 1);
+    listeners_.push_back(pointer);
+
+    // Escape, shift, W, then a key the engine has no name for.
+    for (int usage : {0x29, 0xE1, 0x1A, 0x3A}) host_->post(uik::event::Key{uik::Press{usage, 0}, true});
+    host_->post(uik::event::Key{uik::Press{0x29, 0}, false});
+    uik::event::PointerEvent moved;
+    moved.pointer.location = uik::CGPoint{100, 200};
+    host_->post(moved);
+    uik::event::PointerEvent right = moved;
+    right.pointer.kind = uik::Pointer::Kind::ButtonDown;
+    right.pointer.button = 1;
+    host_->post(right);
+    uik::event::PointerEvent wheel = moved;
+    wheel.pointer.kind = uik::Pointer::Kind::Scrolled;
+    wheel.pointer.scrollY = 1;
+    host_->post(wheel);
+    host_->processEvents();
+
+    const std::vector<std::pair<int, bool>> expectedKeys = {
+        {EventKeyboard::KEY_ESCAPE, true}, {EventKeyboard::KEY_SHIFT, true},
+        {EventKeyboard::KEY_W, true}, {EventKeyboard::KEY_ESCAPE, false}};
+    EXPECT_EQ(keys, expectedKeys);
+    ASSERT_EQ(mouse.size(), 3u);
+    // Points times the scale, y turned upwards.
+    EXPECT_EQ(mouse[0].type, EventMouse::MouseEventType::MOUSE_MOVE);
+    EXPECT_NEAR(mouse[0].location.x, 300.0f, 0.05f);
+    EXPECT_NEAR(mouse[0].location.y, 2436.0f - 600.0f, 0.05f);
+    EXPECT_EQ(mouse[1].type, EventMouse::MouseEventType::MOUSE_DOWN);
+    EXPECT_EQ(mouse[1].button, 1);
+    EXPECT_EQ(mouse[2].type, EventMouse::MouseEventType::MOUSE_SCROLL);
+    EXPECT_EQ(mouse[2].scrollY, 1.0f);
+    window_->setRootViewController(nullptr);
+}
+
+TEST(EngineKeyCodesTest, KeyboardUsagesMapToEngineKeys) {
+    const std::pair<int, EventKeyboard::KeyCode> cases[] = {
+        {0x04, EventKeyboard::KEY_A},         {0x08, EventKeyboard::KEY_E},
+        {0x15, EventKeyboard::KEY_R},         {0x1A, EventKeyboard::KEY_W},
+        {0x1E, EventKeyboard::KEY_1},         {0x21, EventKeyboard::KEY_4},
+        {0x27, EventKeyboard::KEY_0},         {0x28, EventKeyboard::KEY_RETURN},
+        {0x58, EventKeyboard::KEY_ENTER},     {0x50, EventKeyboard::KEY_ARROW_LEFT},
+        {0x52, EventKeyboard::KEY_ARROW_UP},  {0xE5, EventKeyboard::KEY_SHIFT},
+        {0x3A, EventKeyboard::KEY_NONE},      {0, EventKeyboard::KEY_NONE},
+    };
+    for (const auto& [usage, key] : cases) {
+        SCOPED_TRACE(usage);
+        EXPECT_EQ(keyCodeForHidUsage(usage), key);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,162 @@
+// The gameplay scene's GUI states: the name on top of the focus controller's
+// context stack, and what switching to each name does to the focus, the
+// virtual cursor and the camera.
+#include <string>
+
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/Log.h"
+#include "game/bullets/GVGameplayActions.h"
+#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/level/GVStageLayers.h"
+#include "game/powers/PanZoomLayer.h"
+#include "game/towers/GVTower.h"
+#include "game/units/GVUnit.h"
+#include "game/uikit/focus/GVCursor.h"
+#include "game/uikit/focus/GVEventMouse.h"
+#include "game/uikit/focus/GVFocus.h"
+
+namespace {
+
+bool mouseInputMode(const GVFocusController* controller) {
+    return controller->getInputMode() == GVFocusController::kInputMouse;
+}
+
+void dispatchVirtualMouseMove(const engine::Vec2& point) {
+    GVEventMouse move(engine::EventMouse::MouseEventType::MOUSE_MOVE);
+    move.setCursorPosition(point.x, point.y);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchEvent(&move);
+}
+
+}  // namespace
+
+GVFocus* GVGameplayScene::focusPartOf(engine::Node* node) {
+    return dynamic_cast<GVFocus*>(node);
+}
+
+void GVGameplayScene::setWaveFlagsHoverEnabled(bool enabled) {
+    for (GVFocus* flag : getWaveFlags()) {
+        if (flag) flag->setHoverEnabled(enabled);
+    }
+}
+
+void GVGameplayScene::cSetGuiState(const std::string& name) {
+    GVFocusController* controller = GVFocusController::getInstance();
+    controller->setCursorVisible(false);
+    setWaveFlagsHoverEnabled(true);
+
+    const bool controllerPlay = controller->isGameControllerConnected();
+    auto makeCurrent = [&] { controller->setRootView(name, this, nullptr, true); };
+    GVGameplayActions* actions = GVGameplayActions::getInstance();
+
+    if (name == "idle") {
+        makeCurrent();
+        syncCursorWithCamera();
+        GVFocus* target = nullptr;
+        if (layerEntities) {
+            if (GVUnit* hero = layerEntities->getHero()) {
+                target = focusPartOf(hero);
+            } else {
+                engine::Vector<GVTower*> towers = layerEntities->getTowers();
+                if (!towers.empty()) target = focusPartOf(towers.front());
+            }
+        }
+        if (target) target->focus();
+    } else if (name == "hud") {
+        makeCurrent();
+        // The card hand takes the focus here once the stage has one.
+        const TutorialState tutorialState = getTutorialState();
+        if (tutorialState.active && tutorialState.step == 1) cSetGuiState("tutorial_ok");
+    } else if (name == "pick") {
+        makeCurrent();
+        if (controllerPlay) syncCursorWithCamera();
+    } else if (name == "pointer") {
+        makeCurrent();
+        syncCursorWithCamera();
+        controller->setCursorVisible(true);
+    } else if (name == "power" || name == "rally" || name == "tower_move") {
+        makeCurrent();
+        if (controllerPlay) {
+            GVGameObject* owner = actions->getOwner();
+            if (owner) {
+                placeCursorAtObject(owner);
+            } else if (name == "power") {
+                const engine::Vec2 point = cursorInBackground();
+                placeCursorAtPoint(point.x, point.y);
+            }
+            if (owner || name == "power") centerCameraOnCursor();
+        }
+        setWaveFlagsHoverEnabled(false);
+    } else if (name == "wave_flag") {
+        makeCurrent();
+        navigateWaveFlags(InputContext{});
+    } else if (name == "zoom") {
+        makeCurrent();
+        placeZoomCursor();
+    } else if (name == "tutorial_wait_touch" || name == "tutorial_ok" ||
+               name == "tutorial_next_wave") {
+        makeCurrent();
+    } else if (name == "tower_menu" || name == "game_over" || name == "intro" ||
+               name == "notification" || name == "pause") {
+        // The menu or pop-up that opens pushes its own focus view under the
+        // name.
+    } else {
+        engine::log("GVGameplayScene::cSetGuiState() does not know about state %s",
+                    name.c_str());
+    }
+}
+
+// ---- Camera and cursor ----
+
+void GVGameplayScene::syncCursorWithCamera() {
+    GVFocusController* controller = GVFocusController::getInstance();
+    if (panZoomLayer == nullptr || mouseInputMode(controller)) return;
+    GVCursor* cursor = GVCursor::getInstance();
+    const engine::Vec2 point =
+        panZoomLayer->screenPointForCamera(panZoomLayer->getCameraPosition(), cursor->getPosition());
+    cursor->setPosition(point.x, point.y);
+}
+
+void GVGameplayScene::placeCursorAtObject(GVGameObject* object) {
+    if (object == nullptr) return;
+    const engine::Vec2 anchor = object->getAnchorWorldPosition();
+    placeCursorAtPoint(anchor.x, anchor.y);
+}
+
+void GVGameplayScene::placeCursorAtPoint(float x, float y) {
+    if (panZoomLayer == nullptr || mouseInputMode(GVFocusController::getInstance())) return;
+    const engine::Vec2 point = panZoomLayer->screenPointForWorldPoint(x, y);
+    GVCursor::getInstance()->setPosition(point.x, point.y);
+}
+
+void GVGameplayScene::placeZoomCursor() {
+    if (panZoomLayer == nullptr) return;
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    const float range = panZoomLayer->getMaxScale() - panZoomLayer->getMinScale();
+    const float t =
+        range > 0.0f ? (panZoomLayer->getScale() - panZoomLayer->getMinScale()) / range : 0.0f;
+    // The cursor's height is a gauge of the zoom between a third and two
+    // thirds of the screen.
+    const engine::Vec2 point(0.5f * window.width,
+                             0.33f * window.height + t * (0.66f * window.height - 0.33f * window.height));
+    GVCursor::getInstance()->setPosition(point.x, point.y);
+    dispatchVirtualMouseMove(GVCursor::getInstance()->getPosition());
+}
+
+void GVGameplayScene::centerCameraOnCursor() {
+    if (panZoomLayer == nullptr || mouseInputMode(GVFocusController::getInstance())) return;
+    GVCursor* cursor = GVCursor::getInstance();
+    const engine::Vec2 p = cursor->getPosition();
+    const engine::Vec2 target = panZoomLayer->cameraPositionForScreenPoint(p);
+    const engine::Vec2 c = panZoomLayer->screenPointForCamera(target, p);
+    cursor->setPosition(c.x, c.y);
+    panZoomLayer->moveToPosition(target.x, target.y, 0.25f);
+}
+
+engine::Vec2 GVGameplayScene::cursorInBackground() const {
+    const engine::Vec2 cursor = GVCursor::getInstance()->getPosition();
+    if (layerBackground == nullptr) return cursor;
+    return layerBackground->convertToNodeSpace(cursor);
+}

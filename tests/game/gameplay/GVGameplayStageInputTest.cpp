@@ -1,0 +1,164 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameplayTestSupport.h"
+#include "engine/base/EventKeyboard.h"
+#include "engine/platform/FileUtils.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/uikit/focus/GVCursor.h"
+#include "system/gamecontroller/Controller.h"
+#include "tests/engine/base/DirectorTestSupport.h"
+
+namespace {
+
+using Key = engine::EventKeyboard::KeyCode;
+
+// The sample stage played from the keyboard and from an SDL virtual game
+// controller: keys and buttons go through the engine's events, the focus
+// controller's listeners and the scene's binding tables.
+class StageInputTest : public gameplay_test::GameplayTest {
+protected:
+    void SetUp() override {
+        GameplayTest::SetUp();
+        if (director->getOpenGLView() == nullptr) {
+            auto* view = test::CountingView::create(1068, 600);
+            view->setDesignResolutionSize(1068, 600, engine::GLView::ResolutionPolicy::SHOW_ALL);
+            director->setOpenGLView(view);
+            ownView = true;
+        }
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        savedPaths = files->getSearchPaths();
+        const std::string bundle = std::string(VELMORA_SOURCE_DIR) + "/bundle/";
+        for (const char* folder : {"", "levels/", "maps/", "animations/", "sprites/"}) {
+            files->addSearchPath(bundle + folder);
+        }
+        controller = GVFocusController::getInstance();
+        controller->reset();
+        stage = GVGameplayScene::createForStage("testland", 1, {});
+        ASSERT_NE(stage, nullptr);
+        stage->retain();
+        director->replaceScene(stage);
+        frames(2);  // the stage starts and the input listeners attach to it
+    }
+    void TearDown() override {
+        if (joystick) SDL_JoystickClose(joystick);
+        if (index >= 0) SDL_JoystickDetachVirtual(index);
+        gc::Controller::pumpEvents();
+        controller->reset();
+        controller->queueDetach();
+        controller->update(0.0f);
+        if (stage) {
+            stage->unscheduleUpdate();
+            stage->stopAllActions();
+            stage->removeAllChildren();
+            director->replaceScene(scene);
+            director->mainLoop(1.0f / 60.0f);
+            stage->release();
+        }
+        engine::FileUtils::getInstance()->setSearchPaths(savedPaths);
+        if (ownView) director->setOpenGLView(nullptr);
+        GameplayTest::TearDown();
+    }
+
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) director->mainLoop(1.0f / 60.0f);
+    }
+    void tap(Key code) {
+        engine::EventKeyboard down(code, true);
+        director->getEventDispatcher()->dispatchEvent(&down);
+        engine::EventKeyboard up(code, false);
+        director->getEventDispatcher()->dispatchEvent(&up);
+    }
+    void attachPad() {
+        SDL_VirtualJoystickDesc desc;
+        SDL_zero(desc);
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "Virtual Pad";
+        index = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(index, 0) << SDL_GetError();
+        joystick = SDL_JoystickOpen(index);
+        ASSERT_NE(joystick, nullptr) << SDL_GetError();
+        gc::Controller::pumpEvents();
+    }
+    void push(SDL_GameControllerButton button) {
+        SDL_JoystickSetVirtualButton(joystick, button, 1);
+        gc::Controller::pumpEvents();
+        SDL_JoystickSetVirtualButton(joystick, button, 0);
+        gc::Controller::pumpEvents();
+    }
+    // Plays until the coming wave is announced (its flags show).
+    void waitForAnnouncedWave() {
+        for (int i = 0; i < 120 && !stage->areWaveFlagsShown(); ++i) frames(1);
+        ASSERT_TRUE(stage->areWaveFlagsShown());
+    }
+    std::string context() const { return controller->getCurrentContext(); }
+
+    GVFocusController* controller = nullptr;
+    GVGameplayScene* stage = nullptr;
+    std::vector<std::string> savedPaths;
+    bool ownView = false;
+    int index = -1;
+    SDL_Joystick* joystick = nullptr;
+};
+
+TEST_F(StageInputTest, KeysPauseMoveTheCursorAndCallTheNextWave) {
+    ASSERT_NE(stage->getLayerEntities(), nullptr);
+    ASSERT_EQ(context(), "idle");
+    ASSERT_TRUE(controller->isInputListenersAttached());
+
+    tap(Key::KEY_ESCAPE);
+    EXPECT_EQ(context(), "pause");
+    EXPECT_NE(stage->getOptionsMenu(), nullptr);
+    EXPECT_FALSE(stage->isPlaying());
+    frames(1);  // the listeners move to the pop-up
+    tap(Key::KEY_ESCAPE);
+    EXPECT_EQ(context(), "idle");
+    EXPECT_EQ(stage->getOptionsMenu(), nullptr);
+    EXPECT_TRUE(stage->isPlaying());
+    frames(1);
+
+    tap(Key::KEY_PERIOD);
+    ASSERT_EQ(context(), "pointer");
+    EXPECT_TRUE(GVCursor::getInstance()->isVisible());
+    GVCursor::getInstance()->setPosition(500, 300);
+    tap(Key::KEY_ARROW_RIGHT);
+    tap(Key::KEY_ARROW_UP);
+    EXPECT_EQ(GVCursor::getInstance()->getPosition(), engine::Vec2(510, 310));
+    tap(Key::KEY_ESCAPE);
+    EXPECT_EQ(context(), "idle");
+
+    waitForAnnouncedWave();
+    const int wave = stage->getLayerEntities()->getCurrentWaveNumber();
+    tap(Key::KEY_W);
+    EXPECT_EQ(stage->getLayerEntities()->getCurrentWaveNumber(), wave + 1);
+    EXPECT_FALSE(stage->areWaveFlagsShown());
+}
+
+TEST_F(StageInputTest, AControllerPausesResumesAndCallsTheNextWave) {
+    ASSERT_EQ(context(), "idle");
+    attachPad();
+    ASSERT_TRUE(controller->isGameControllerConnected());
+
+    push(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_EQ(context(), "pause");
+    EXPECT_FALSE(stage->isPlaying());
+    frames(1);
+    push(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_EQ(context(), "idle");
+    EXPECT_TRUE(stage->isPlaying());
+    frames(1);
+
+    waitForAnnouncedWave();
+    const int wave = stage->getLayerEntities()->getCurrentWaveNumber();
+    push(SDL_CONTROLLER_BUTTON_X);
+    EXPECT_EQ(stage->getLayerEntities()->getCurrentWaveNumber(), wave + 1);
+    EXPECT_EQ(controller->getInputMode(), GVFocusController::kInputController);
+}
+
+}  // namespace
