@@ -74,6 +74,10 @@ public:
                       bool openDoor, bool restart);
     // The scene has entered: the stage is built (`startStage`).
     void onEnterTransitionDidFinish() override;
+    // Leaving the screen disconnects the stage's services: whatever still
+    // holds the scene (the focus stack does until the next screen) reaches
+    // no units through them.
+    void onExit() override;
     // Builds the world (tile map, layers, camera), loads the level into the
     // entities layer and starts the frame. A level that fails to load leaves
     // the scene without an entities layer and play stopped.

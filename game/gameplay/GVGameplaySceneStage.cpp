@@ -80,6 +80,11 @@ bool GVGameplayScene::init(const std::string& world, int stage, const ValueMap& 
     return true;
 }
 
+void GVGameplayScene::onExit() {
+    GVStageServices::uninstall(this);
+    GVScene::onExit();
+}
+
 void GVGameplayScene::onEnterTransitionDidFinish() {
     GVScene::onEnterTransitionDidFinish();
     // A scene made without a stage (tests, tools) has nothing to build.

@@ -193,6 +193,9 @@ bool GVUnit::resumeWalking() {
         }
     }
     if (engaged || getHolder() != nullptr || isMovementSettled()) return false;
+    // A free unit standing at its place has nothing to walk back to (and
+    // walking there would cancel what its skills still have pending).
+    if (getPosition().distance(getHomePoint()) < 0.1f) return false;
     moveToRally(false, true, getHomePoint());
     return true;
 }

@@ -83,6 +83,7 @@ protected:
     // The shot's projectiles from "proyectile" / from "proyectiles".
     void shootFromRecord();
     void shootFromRecordList();
+    engine::Node* shotClock() const;
     void scheduleNextExtraShot();
     // The record the follow phase follows: the target with one target
     // allowed, else the first live record of the list.

@@ -174,12 +174,12 @@ void GVSkillUnitAnimationRange::shootFromRecord() {
     }
     const float step = floatOr(data, "proyectiles_delay", 0.0f);
     float delay = step;
-    GVGameObject* ownerObject = getOwner();
+    engine::Node* clock = shotClock();
     for (int j = 0; j < amount; ++j) {
         GVTarget* shotTarget = shots[j];
-        if (delay > 0.0f && ownerObject) {
+        if (delay > 0.0f && clock) {
             std::shared_ptr<GVTarget> held = holdRecord(shotTarget);
-            scheduleOn(ownerObject, delay, [this, record, held, bonus]() mutable {
+            scheduleOn(clock, delay, [this, record, held, bonus]() mutable {
                 shootProjectile(record, held.get(), "", bonus);
             });
         } else {
@@ -212,6 +212,16 @@ void GVSkillUnitAnimationRange::shootFromRecordList() {
     }
 }
 
+// Shots that leave after the cast has ended run on the owner's layer: the
+// owner's return to its idle animation stops every action it runs, and the
+// skill's own guard already ends them with the skill.
+engine::Node* GVSkillUnitAnimationRange::shotClock() const {
+    GVGameObject* ownerObject = getOwner();
+    if (ownerObject == nullptr) return nullptr;
+    engine::Node* layer = ownerObject->getParent();
+    return layer != nullptr ? layer : ownerObject;
+}
+
 void GVSkillUnitAnimationRange::scheduleNextExtraShot() {
     if (!hasExtraShots) return;
     if (extraShotIndex < static_cast<int>(extraShotDelays.size())) {
@@ -220,8 +230,8 @@ void GVSkillUnitAnimationRange::scheduleNextExtraShot() {
         // The call brings its own index back: a cast that finishes before
         // its extra shots resets the index, and the chain must still end
         // after the last delay instead of starting over as a main shot.
-        if (GVGameObject* ownerObject = getOwner()) {
-            scheduleOn(ownerObject, delay, [this, index]() {
+        if (engine::Node* clock = shotClock()) {
+            scheduleOn(clock, delay, [this, index]() {
                 extraShotIndex = index;
                 execAction();
             });

@@ -212,10 +212,11 @@ TEST_F(SettingsStoreFiles, SampleBundleLoads) {
     EXPECT_EQ(upgraded.at("skills").asValueVector().size(), 3u);
     EXPECT_EQ(upgraded.at("single_frame"), Value("archer_tower_2.png"));
 
-    // The barracks' card shows its soldiers' health through its spawn skill.
+    // The barracks' card shows its soldiers' health through its rally skill,
+    // which keeps the skills' default cooldown of 1 s.
     const ValueMap barracks = store.getCardInfo("barracks_tower", 1, false, false, "");
     EXPECT_EQ(barracks.at("health"), Value(60));
-    EXPECT_EQ(barracks.at("cooldown"), Value(10.0f));
+    EXPECT_EQ(barracks.at("cooldown"), Value(1.0f));
     EXPECT_EQ(barracks.at("titles").asValueMap().at("health"), Value("UI_INFO_SOLDIER_HEALTH"));
 
     const ValueMap& power = store.powerSettings.at("rain_of_fire").asValueMap();

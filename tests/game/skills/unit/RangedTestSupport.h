@@ -81,6 +81,9 @@ protected:
 
         shooter = make({}, 1, 0, 1, Vec2(300, 300));
         shooter->setActive(true);
+        // It only shoots: a blocker would walk off to hold the enemies the
+        // tests place, and a unit in melee does not shoot.
+        shooter->setBlockType(GVUnit::BlockPassive);
         layer->addChild(shooter);
     }
     void TearDown() override {
@@ -126,6 +129,8 @@ protected:
     // and runs a frame so that its action runs.
     template <typename Skill>
     bool cast(Skill* skill) {
+        // Its place is where it stands: after the cast it does not walk off.
+        shooter->setHomePoint(shooter->getPosition());
         skill->ready();
         if (!skill->canStart()) return false;
         skill->start();
