@@ -214,12 +214,24 @@ TOWERS = {
                     "action_time": 0.2,
                     "animation_shooter": "shoot",
                     "animation_shooter_updown": True,
-                    "proyectile": {"type": "parabole", "animation_travel": "arrow_travel"},
+                    # The arrow carries its own damage: the shot sends a
+                    # copy of this description.
+                    "proyectile": {
+                        "type": "parabole",
+                        "animation_travel": "arrow_travel",
+                        "towards_unit": True,
+                        # A flight of t1 / step = 0.6 s.
+                        "t1": 12,
+                        "step": 20,
+                        "damage": [8, 11, 14],
+                    },
+                    # Wide enough for the sample stage's holders to reach
+                    # its road (ranges are ellipses this wide).
                     "stats_data": {
                         "damage": [8, 11, 14],
                         "multiplier_damage_variation": 0.2,
                         "cooldown": [1.0, 0.9, 0.8],
-                        "range": [160, 175, 190],
+                        "range": [320, 340, 360],
                         "damage_title": "UI_INFO_DAMAGE",
                         "damage_icon": "icon_damage.png",
                         "range_title": "UI_INFO_RANGE",
@@ -232,11 +244,19 @@ TOWERS = {
                     "main": False,
                     "animation_shooter": "shoot",
                     "animation_shooter_updown": True,
-                    "proyectile": {"type": "parabole", "animation_travel": "fire_arrow_travel"},
+                    "proyectile": {
+                        "type": "parabole",
+                        "animation_travel": "fire_arrow_travel",
+                        "towards_unit": True,
+                        # A flight of t1 / step = 0.6 s.
+                        "t1": 12,
+                        "step": 20,
+                        "damage": 10,
+                    },
                     "stats_data": {
                         "damage": 10,
                         "cooldown": 12.0,
-                        "range": 170,
+                        "range": 290,
                         "show_duration": True,
                         "items": {"fire": {"damage": 6, "duration": 3.0, "tick_time": 0.5}},
                         "duration_title": "UI_INFO_DURATION",

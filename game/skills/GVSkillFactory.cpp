@@ -16,6 +16,7 @@
 #include "game/skills/unit/GVSkillUnitModifierOnDeath.h"
 #include "game/skills/unit/GVSkillUnitRespawn.h"
 #include "game/skills/GVSkillUnitAnimationOneTime.h"
+#include "game/skills/tower/GVSkillTowerSimpleAnimationRange.h"
 #include "game/skills/unit/SkillUnitAnimationMultipleTargetOnAreaOnTarget.h"
 #include "game/skills/unit/SkillUnitAnimationVolley.h"
 #include "game/units/GVUnit.h"  // unit skill headers keep weak handles to units
@@ -33,7 +34,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"unit_animation", "GVSkillUnitAnimation", &createBasicInstance<GVSkillUnitAnimation>},
     {"unit_animation_one_time", "GVSkillUnitAnimationOneTime",
      &createBasicInstance<GVSkillUnitAnimationOneTime>},
-    {"range", "GVSkillTowerSimpleAnimationRange", nullptr},
+    {"range", "GVSkillTowerSimpleAnimationRange",
+     &createBasicInstance<GVSkillTowerSimpleAnimationRange>},
     {"range_rally_on_unit", "SkillTowerRangeRallyOnUnit", nullptr},
     {"multiple_range", "SkillTowerSimpleAnimationMultipleRange", nullptr},
     {"rally", "GVSkill", &createBasicInstance<GVSkill>},

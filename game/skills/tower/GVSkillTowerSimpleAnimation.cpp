@@ -1,0 +1,142 @@
+#include "game/skills/tower/GVSkillTowerSimpleAnimation.h"
+
+#include <vector>
+
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionInstantKinds.h"
+#include "game/gameplay/GVGameObject.h"
+#include "game/skills/GVSkillAnimationReads.h"
+#include "game/skills/GVSkillRecordReads.h"
+#include "game/towers/GVTower.h"
+#include "game/towers/GVTowerUnit.h"
+#include "game/units/GVTarget.h"
+#include "game/units/GVUnit.h"  // the target record follows its unit weakly
+
+using engine::ValueMap;
+using skill_animation::mapAt;
+using skill_animation::stringAt;
+using skill_animation::timedAnimation;
+using skill_record::boolOr;
+using skill_record::floatOr;
+using skill_record::has;
+
+GVSkillTowerSimpleAnimation::~GVSkillTowerSimpleAnimation() = default;
+
+bool GVSkillTowerSimpleAnimation::init(GVGameObject* ownerObject, ValueMap record) {
+    if (!GVSkill::init(ownerObject, std::move(record))) return false;
+    actionTime = floatOr(data, "action_time", 0.0f);
+    shooterAsEnd = boolOr(data, "shooter_as_end", false);
+    animationSuffix.clear();
+    // The start sound is played at the end of `start`, where the suffix
+    // decides between the plain and the suffixed sound.
+    playStartSound = false;
+    suffixSound = mapAt(data, "sound_sufix");
+    return true;
+}
+
+GVTower* GVSkillTowerSimpleAnimation::getTowerOwner() const {
+    return dynamic_cast<GVTower*>(getOwner());
+}
+
+GVTarget* GVSkillTowerSimpleAnimation::getAimedTarget() const {
+    if (maxTargets < 2) return target;
+    return targets.empty() ? nullptr : targets.front();
+}
+
+float GVSkillTowerSimpleAnimation::getActionTime() { return actionTime; }
+
+void GVSkillTowerSimpleAnimation::start() {
+    GVSkill::start();
+    GVGameObject* ownerObject = getOwner();
+    if (ownerObject == nullptr) return;
+
+    const bool hasStartAnimation = has(data, "animation_start");
+    const std::string startName = stringAt(data, "animation_start") + animationSuffix;
+    const auto done = guardCall([this] { finish(); });
+    if (shooterAsEnd) {
+        // The shooter's animation ends the cast; the tower's only plays.
+        if (engine::Action* animate = ownerObject->createAnimateAction(startName)) {
+            ownerObject->runAction(animate);
+        }
+    } else if (hasStartAnimation) {
+        ownerObject->runAction(engine::Sequence::create(
+            timedAnimation(ownerObject->createAnimateAction(startName)), engine::CallFunc::create(done)));
+    }
+
+    if (!boolOr(data, "exec_action_on_finish", false)) {
+        // Beside the start animation on the same node: a start animation
+        // shorter than the action time finishes the cast before the action.
+        std::vector<engine::FiniteTimeAction*> steps;
+        steps.push_back(engine::DelayTime::create(getActionTime()));
+        steps.push_back(engine::CallFunc::create(guardCall([this] { execAction(); })));
+        if (!hasStartAnimation) steps.push_back(engine::CallFunc::create(done));
+        ownerObject->runAction(engine::Sequence::create(steps));
+    }
+
+    animateShooter();
+    playSound(animationSuffix.empty() ? startSound : suffixSound);
+}
+
+void GVSkillTowerSimpleAnimation::animateShooter() {
+    GVTower* tower = getTowerOwner();
+    if (tower == nullptr || !tower->hasShooters() || !has(data, "animation_shooter")) return;
+    GVTowerUnit* shooter = tower->getCurrentShooter();
+    if (shooter == nullptr) return;
+
+    const bool inOut = boolOr(data, "animation_shooter_inout", false);
+    std::string name = stringAt(data, "animation_shooter");
+    if (boolOr(data, "animation_shooter_updown", false)) {
+        const bool below = isTargetBelowShooter(shooter);
+        name += below ? (inOut ? "DownIn" : "Down") : (inOut ? "UpIn" : "Up");
+        shooter->setFacingDown(below);
+    } else if (inOut) {
+        name += "In";
+    }
+
+    shooter->stopAllActions();
+    engine::ActionInterval* animate = timedAnimation(shooter->createAnimateAction(name));
+    // The sequence runs on the shooter, so the shooter outlives its calls.
+    const auto idle = [shooter] { shooter->runIdleAnimation(); };
+    if (!shooterAsEnd) {
+        shooter->runAction(engine::Sequence::create(animate, engine::CallFunc::create(idle)));
+    } else if (!inOut) {
+        shooter->runAction(engine::Sequence::create(
+            animate, engine::CallFunc::create(guardCall([this] { finish(); })),
+            engine::CallFunc::create(idle)));
+    } else {
+        // The second half plays when the projectile reports back.
+        shooter->runAction(animate);
+    }
+    shooter->setFlippedX(shouldFlipShooter(shooter));
+}
+
+bool GVSkillTowerSimpleAnimation::isTargetBelowShooter(GVTowerUnit* shooter) {
+    GVGameObject* ownerObject = getOwner();
+    GVTarget* aimed = getAimedTarget();
+    if (ownerObject == nullptr || shooter == nullptr || aimed == nullptr) return false;
+    return ownerObject->getPositionY() + shooter->getPositionY() > aimed->getHitPosition().y;
+}
+
+bool GVSkillTowerSimpleAnimation::shouldFlipShooter(GVTowerUnit* shooter) {
+    if (shooter == nullptr || !shooter->isFlipOnShoot()) return false;
+    GVGameObject* ownerObject = getOwner();
+    GVTarget* aimed = getAimedTarget();
+    if (ownerObject == nullptr || aimed == nullptr) return false;
+    return ownerObject->getPositionX() > aimed->getHitPosition().x;
+}
+
+void GVSkillTowerSimpleAnimation::receiveProyectil(GVTarget* /*record*/) {
+    GVTower* tower = getTowerOwner();
+    GVTowerUnit* shooter = tower ? tower->getCurrentShooter() : nullptr;
+    if (shooter == nullptr) return;
+    std::string name = stringAt(data, "animation_shooter");
+    if (boolOr(data, "animation_shooter_updown", false)) {
+        name += isTargetBelowShooter(shooter) ? "DownOut" : "UpOut";
+    } else {
+        name += "Out";
+    }
+    const auto idle = [shooter] { shooter->runIdleAnimation(); };
+    shooter->runAction(engine::Sequence::create(
+        timedAnimation(shooter->createAnimateAction(name)),
+        engine::CallFunc::create(guardCall([this] { finish(); })), engine::CallFunc::create(idle)));
+}
