@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletParabole.h"
+#include "game/bullets/GVBulletPointToPoint.h"
 #include "game/bullets/GVBulletSelfGuided.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
@@ -78,10 +79,14 @@ void GVBulletFactory::initTables() {
     };
     plain("parabole", createBasicInstance<GVBulletParabole>);
     plain("self_guided", createBasicInstance<GVBulletSelfGuided>);
-    for (const char* key : {"with_force", "launch_and_turn", "point_to_point", "ray", "flame",
-                            "boomerang", "lena_missile", "from_sky"}) {
-        plain(key, none);
-    }
+    plain("with_force", none);
+    plain("launch_and_turn", none);
+    plain("point_to_point", createBasicInstance<GVBulletPointToPoint>);
+    plain("ray", none);
+    plain("flame", none);
+    plain("boomerang", none);
+    plain("lena_missile", none);
+    plain("from_sky", createBasicInstance<GVBulletFromSky>);
     bouncing("parabole", createBasicInstanceWithBounce<GVBulletParabole>);
     bouncing("self_guided", createBasicInstanceWithBounce<GVBulletSelfGuided>);
     for (const char* key : {"with_force", "launch_and_turn", "ray"}) bouncing(key, bounceNone);
