@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "game/bullets/GVBullet.h"
+#include "game/bullets/GVBulletFlame.h"
 #include "game/bullets/GVBulletParabole.h"
 #include "game/bullets/GVBulletPointToPoint.h"
 #include "game/bullets/GVBulletSelfGuided.h"
@@ -83,7 +84,7 @@ void GVBulletFactory::initTables() {
     plain("launch_and_turn", none);
     plain("point_to_point", createBasicInstance<GVBulletPointToPoint>);
     plain("ray", none);
-    plain("flame", none);
+    plain("flame", createBasicInstance<GVBulletFlame>);
     plain("boomerang", none);
     plain("lena_missile", none);
     plain("from_sky", createBasicInstance<GVBulletFromSky>);
