@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "game/bullets/GVBullet.h"
+#include "game/bullets/GVBulletBoomerang.h"
 #include "game/bullets/GVBulletFlame.h"
 #include "game/bullets/GVBulletParabole.h"
 #include "game/bullets/GVBulletPointToPoint.h"
@@ -85,7 +86,7 @@ void GVBulletFactory::initTables() {
     plain("point_to_point", createBasicInstance<GVBulletPointToPoint>);
     plain("ray", none);
     plain("flame", createBasicInstance<GVBulletFlame>);
-    plain("boomerang", none);
+    plain("boomerang", createBasicInstance<GVBulletBoomerang>);
     plain("lena_missile", none);
     plain("from_sky", createBasicInstance<GVBulletFromSky>);
     bouncing("parabole", createBasicInstanceWithBounce<GVBulletParabole>);
