@@ -9,6 +9,7 @@
 #include "game/bullets/GVBulletParabole.h"
 #include "game/bullets/GVBulletPointToPoint.h"
 #include "game/bullets/GVBulletSelfGuided.h"
+#include "game/bullets/GVBulletWithForce.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
 
@@ -81,7 +82,7 @@ void GVBulletFactory::initTables() {
     };
     plain("parabole", createBasicInstance<GVBulletParabole>);
     plain("self_guided", createBasicInstance<GVBulletSelfGuided>);
-    plain("with_force", none);
+    plain("with_force", createBasicInstance<GVBulletWithForce>);
     plain("launch_and_turn", none);
     plain("point_to_point", createBasicInstance<GVBulletPointToPoint>);
     plain("ray", none);
@@ -91,7 +92,8 @@ void GVBulletFactory::initTables() {
     plain("from_sky", createBasicInstance<GVBulletFromSky>);
     bouncing("parabole", createBasicInstanceWithBounce<GVBulletParabole>);
     bouncing("self_guided", createBasicInstanceWithBounce<GVBulletSelfGuided>);
-    for (const char* key : {"with_force", "launch_and_turn", "ray"}) bouncing(key, bounceNone);
+    bouncing("with_force", createBasicInstanceWithBounce<GVBulletWithForce>);
+    for (const char* key : {"launch_and_turn", "ray"}) bouncing(key, bounceNone);
 }
 
 GVBullet* GVBulletFactory::createBullet(const ValueMap& record, const Vec2& start,
