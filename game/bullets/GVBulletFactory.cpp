@@ -6,6 +6,7 @@
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletBoomerang.h"
 #include "game/bullets/GVBulletFlame.h"
+#include "game/bullets/GVBulletLaunchAndTurn.h"
 #include "game/bullets/GVBulletParabole.h"
 #include "game/bullets/GVBulletPointToPoint.h"
 #include "game/bullets/GVBulletSelfGuided.h"
@@ -83,7 +84,7 @@ void GVBulletFactory::initTables() {
     plain("parabole", createBasicInstance<GVBulletParabole>);
     plain("self_guided", createBasicInstance<GVBulletSelfGuided>);
     plain("with_force", createBasicInstance<GVBulletWithForce>);
-    plain("launch_and_turn", none);
+    plain("launch_and_turn", createBasicInstance<GVBulletLaunchAndTurn>);
     plain("point_to_point", createBasicInstance<GVBulletPointToPoint>);
     plain("ray", none);
     plain("flame", createBasicInstance<GVBulletFlame>);
@@ -93,7 +94,8 @@ void GVBulletFactory::initTables() {
     bouncing("parabole", createBasicInstanceWithBounce<GVBulletParabole>);
     bouncing("self_guided", createBasicInstanceWithBounce<GVBulletSelfGuided>);
     bouncing("with_force", createBasicInstanceWithBounce<GVBulletWithForce>);
-    for (const char* key : {"launch_and_turn", "ray"}) bouncing(key, bounceNone);
+    bouncing("launch_and_turn", createBasicInstanceWithBounce<GVBulletLaunchAndTurn>);
+    bouncing("ray", bounceNone);
 }
 
 GVBullet* GVBulletFactory::createBullet(const ValueMap& record, const Vec2& start,
