@@ -9,6 +9,7 @@
 #include "game/bullets/GVBulletLaunchAndTurn.h"
 #include "game/bullets/GVBulletParabole.h"
 #include "game/bullets/GVBulletPointToPoint.h"
+#include "game/bullets/GVBulletRay.h"
 #include "game/bullets/GVBulletSelfGuided.h"
 #include "game/bullets/GVBulletWithForce.h"
 #include "game/units/GVTarget.h"
@@ -77,16 +78,12 @@ void GVBulletFactory::initTables() {
     const Creator none = [](const ValueMap& record, Vec2, GVTarget*, GVGameObject*, int) {
         return unavailable(record);
     };
-    const BounceCreator bounceNone = [](const ValueMap& record, Vec2, GVTarget*, GVGameObject*,
-                                        int, int, const std::vector<GVTarget*>&) {
-        return unavailable(record);
-    };
     plain("parabole", createBasicInstance<GVBulletParabole>);
     plain("self_guided", createBasicInstance<GVBulletSelfGuided>);
     plain("with_force", createBasicInstance<GVBulletWithForce>);
     plain("launch_and_turn", createBasicInstance<GVBulletLaunchAndTurn>);
     plain("point_to_point", createBasicInstance<GVBulletPointToPoint>);
-    plain("ray", none);
+    plain("ray", createBasicInstance<GVBulletRay>);
     plain("flame", createBasicInstance<GVBulletFlame>);
     plain("boomerang", createBasicInstance<GVBulletBoomerang>);
     plain("lena_missile", none);
@@ -95,7 +92,7 @@ void GVBulletFactory::initTables() {
     bouncing("self_guided", createBasicInstanceWithBounce<GVBulletSelfGuided>);
     bouncing("with_force", createBasicInstanceWithBounce<GVBulletWithForce>);
     bouncing("launch_and_turn", createBasicInstanceWithBounce<GVBulletLaunchAndTurn>);
-    bouncing("ray", bounceNone);
+    bouncing("ray", createBasicInstanceWithBounce<GVBulletRay>);
 }
 
 GVBullet* GVBulletFactory::createBullet(const ValueMap& record, const Vec2& start,
