@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "engine/base/Log.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletBoomerang.h"
 #include "game/bullets/GVBulletFlame.h"
@@ -49,14 +48,6 @@ GVBullet* createBasicInstanceWithBounce(ValueMap record, Vec2 start, GVTarget* t
     return bullet;
 }
 
-// Kinds whose flight is not in the game yet: they keep their place in the
-// tables, and a record of that kind makes no bullet.
-GVBullet* unavailable(const ValueMap& record) {
-    engine::log("Bullet kind \"%s\" cannot fly yet; no bullet made",
-                record.count("type") ? record.at("type").asString().c_str() : "");
-    return nullptr;
-}
-
 }  // namespace
 
 GVBulletFactory* GVBulletFactory::getInstance() {
@@ -75,9 +66,6 @@ void GVBulletFactory::initTables() {
         bounceCreators_[key] = std::move(creator);
         bounceOrder_.push_back(key);
     };
-    const Creator none = [](const ValueMap& record, Vec2, GVTarget*, GVGameObject*, int) {
-        return unavailable(record);
-    };
     plain("parabole", createBasicInstance<GVBulletParabole>);
     plain("self_guided", createBasicInstance<GVBulletSelfGuided>);
     plain("with_force", createBasicInstance<GVBulletWithForce>);
@@ -86,7 +74,7 @@ void GVBulletFactory::initTables() {
     plain("ray", createBasicInstance<GVBulletRay>);
     plain("flame", createBasicInstance<GVBulletFlame>);
     plain("boomerang", createBasicInstance<GVBulletBoomerang>);
-    plain("lena_missile", none);
+    plain("lena_missile", createBasicInstance<GVBulletLenaMissile>);
     plain("from_sky", createBasicInstance<GVBulletFromSky>);
     bouncing("parabole", createBasicInstanceWithBounce<GVBulletParabole>);
     bouncing("self_guided", createBasicInstanceWithBounce<GVBulletSelfGuided>);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/Animate.h"
 #include "game/bullets/GVBulletRecord.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
@@ -123,4 +125,86 @@ void GVBulletLaunchAndTurn::updateHoming(float dt) {
         if (!removedByHitAnimation) removeBullet();
         release();
     }
+}
+
+namespace {
+// The tag of the travel loop the base runs.
+constexpr int kTravelActionTag = 123;
+
+// The smoke's look for each frame of the missile's travel animation: the
+// frames show the missile at different angles, and the smoke matches them.
+const char* smokeSubtype(int frame) {
+    const auto in = [frame](int first, int last) { return frame >= first && frame <= last; };
+    if (in(13, 15) || in(30, 32)) return "1";
+    if (in(16, 18) || in(33, 34)) return "2";
+    if (in(10, 19) || in(1, 2)) return "3";
+    if (in(20, 25) || in(3, 6)) return "4";
+    if (in(26, 27) || in(7, 9)) return "5";
+    return "6";
+}
+}  // namespace
+
+void GVBulletLenaMissile::createParticles() {
+    GVBullet::createParticles();
+    const ValueMap block = mapAt(data, "particle");
+    if (!has(block, "smoke")) {
+        smokeOn = false;
+        return;
+    }
+    const ValueMap smoke = mapAt(block, "smoke");
+    smokeOn = true;
+    smokeCooldown = floatAt(smoke, "cooldown");
+    smokeTimer = floatAt(smoke, "delay");
+    smokeZ = intAt(smoke, "z");
+    smokeSwapTimer = floatAt(smoke, "delay_swap");
+    smokeAlternate = boolAt(smoke, "has_intercalate", false);
+    smokeSwapNext = false;
+}
+
+void GVBulletLenaMissile::createParticleObject(const ValueMap& block) {
+    GVBullet::createParticleObject(block);
+    if (!has(block, "smoke")) return;
+    ValueMap smoke = mapAt(block, "smoke");
+    int frame = 0;
+    if (auto* loop = dynamic_cast<engine::RepeatForever*>(getActionByTag(kTravelActionTag))) {
+        if (auto* animate = dynamic_cast<engine::Animate*>(loop->getInnerAction())) {
+            frame = static_cast<int>(animate->getCurrentFrameIndex());
+        }
+    }
+    ValueMap object = mapAt(smoke, "object");
+    object["subtype"] = smokeSubtype(frame);
+    smoke["object"] = object;
+    emitSmoke(smoke);
+}
+
+void GVBulletLenaMissile::emitSmoke(ValueMap smoke) {
+    if (!isVisible() || !smokeOn) return;
+    smokeTimer -= stepTime;
+    if (smokeSwapTimer > 0.0f) smokeSwapTimer -= stepTime;
+    if (smokeTimer > 0.0f) return;
+    ValueMap object = mapAt(smoke, "object");
+    if (has(smoke, "object_swap")) {
+        if (smokeAlternate) {
+            if (smokeSwapNext) {
+                object = mapAt(smoke, "object_swap");
+                smokeSwapNext = false;
+            } else {
+                smokeSwapNext = true;
+            }
+        } else if (smokeSwapTimer <= 0.0f) {
+            object = mapAt(smoke, "object_swap");
+        }
+    }
+    Vec2 away = -getTravelDirection();
+    away.normalize();
+    const Vec2 at = getPosition() + away * floatAt(smoke, "offset");
+    const float angle = boolAt(smoke, "random_rotated", false) ? GVUtils::randomUnit()
+                                                               : getParticleAngle(smoke);
+    if (GVGameObject* puff = makeCommonObject(object, at)) {
+        puff->setRotation(angle);
+        engine::Node* parent = idle ? getParent() : GVUtils::getLayerByName("top");
+        if (parent) parent->addChild(puff, smokeZ);
+    }
+    smokeTimer = smokeCooldown;
+    if (boolAt(smoke, "is_init_particle", false)) smokeOn = false;
 }

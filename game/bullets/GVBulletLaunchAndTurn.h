@@ -46,3 +46,25 @@ private:
     float maxTurn = 360.0f;
     bool flipUp = false;
 };
+
+// The hero's missile: the launch-and-turn flight with a smoke trail of
+// timed puffs whose look follows the missile's current animation frame.
+class GVBulletLenaMissile : public GVBulletLaunchAndTurn {
+public:
+    GVBulletLenaMissile() = default;
+
+    void createParticles() override;
+    void createParticleObject(const engine::ValueMap& block) override;
+    void emitSmoke(engine::ValueMap smoke);
+
+    bool isSmokeOn() const { return smokeOn; }
+
+private:
+    bool smokeOn = false;
+    float smokeTimer = 0.0f;
+    float smokeCooldown = 0.0f;
+    int smokeZ = 0;
+    float smokeSwapTimer = 0.0f;
+    bool smokeAlternate = false;
+    bool smokeSwapNext = false;
+};

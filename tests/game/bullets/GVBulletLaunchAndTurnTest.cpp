@@ -89,3 +89,58 @@ TEST_F(LaunchAndTurn, TurnDirection) {
 
 }  // namespace
 }  // namespace bullets_test
+
+namespace bullets_test {
+namespace {
+
+class HeroMissile : public FlightTest {
+protected:
+    // The puffs made over `seconds` of a missile launched far away, each
+    // with the time it was made.
+    std::vector<std::pair<float, std::string>> puffs(ValueMap smoke, float seconds) {
+        const ValueMap record{{"type", Value("lena_missile")},
+                              {"launch_speed", Value(60)},
+                              {"launch_distance", Value(1000)},
+                              {"particle", Value(ValueMap{{"smoke", Value(smoke)}})}};
+        GVBullet* bullet = create(record, Vec2::ZERO, GVTarget::createWithPosition(Vec2(500, 0), false));
+        EXPECT_NE(bullet, nullptr);
+        std::vector<std::pair<float, std::string>> seen;
+        if (bullet == nullptr) return seen;
+        const float dt = GVGameplayScene::FIXED_STEP;
+        for (float t = dt; t < seconds + dt / 2; t += dt) {
+            made.clear();
+            fly(bullet, dt);
+            for (const std::string& name : made) seen.emplace_back(t, name);
+        }
+        return seen;
+    }
+};
+
+TEST_F(HeroMissile, SmokePuffsAfterItsDelayThenEveryCooldown) {
+    const auto seen = puffs(ValueMap{{"delay", Value(0.2f)},
+                                     {"cooldown", Value(0.1f)},
+                                     {"object", Value(probe("a"))},
+                                     {"object_swap", Value(probe("b"))},
+                                     {"has_intercalate", Value(true)}},
+                            0.5f);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_NEAR(seen[0].first, 0.2f, 0.02f);
+    for (size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_NEAR(seen[i].first - seen[i - 1].first, 0.1f, 0.02f);
+    }
+    EXPECT_EQ(seen[0].second, "a");
+    EXPECT_EQ(seen[1].second, "b");
+    EXPECT_EQ(seen[2].second, "a");
+    EXPECT_EQ(seen[3].second, "b");
+}
+
+TEST_F(HeroMissile, InitParticleLeavesExactlyOnePuff) {
+    const auto seen = puffs(ValueMap{{"cooldown", Value(0.1f)},
+                                     {"object", Value(probe("a"))},
+                                     {"is_init_particle", Value(true)}},
+                            0.5f);
+    EXPECT_EQ(seen.size(), 1u);
+}
+
+}  // namespace
+}  // namespace bullets_test
