@@ -130,6 +130,7 @@ TEST_F(Straight, StrikeFromTheSkyDropsACopyOfItsDamageOnTheAimPoint) {
     fly(bullet, 0.1f);
     EXPECT_NEAR(bullet->getPositionX(), 10.0f, 1e-3f) << "it rises straight up";
     EXPECT_GT(bullet->getPositionY(), 0.0f);
+    EXPECT_TRUE(drawsAtItsPosition(bullet));
     fly(bullet, 0.15f);
     EXPECT_FALSE(bullet->isInitialised());
     EXPECT_NEAR(bullet->getPositionY(), height + 50.0f, 1e-3f);
