@@ -140,6 +140,9 @@ public:
     void step(float dt) override;
     void update(float) override {}
 
+    // The action repeated, to read its progress (an animation's frame).
+    ActionInterval* getInnerAction() const { return inner_; }
+
 protected:
     RepeatForever() = default;
     bool initWithAction(ActionInterval* action);

@@ -2,10 +2,15 @@
 
 #include <new>
 
-#include "engine/base/Log.h"
 #include "game/bullets/GVBullet.h"
+#include "game/bullets/GVBulletBoomerang.h"
+#include "game/bullets/GVBulletFlame.h"
+#include "game/bullets/GVBulletLaunchAndTurn.h"
 #include "game/bullets/GVBulletParabole.h"
+#include "game/bullets/GVBulletPointToPoint.h"
+#include "game/bullets/GVBulletRay.h"
 #include "game/bullets/GVBulletSelfGuided.h"
+#include "game/bullets/GVBulletWithForce.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
 
@@ -43,14 +48,6 @@ GVBullet* createBasicInstanceWithBounce(ValueMap record, Vec2 start, GVTarget* t
     return bullet;
 }
 
-// Kinds whose flight is not in the game yet: they keep their place in the
-// tables, and a record of that kind makes no bullet.
-GVBullet* unavailable(const ValueMap& record) {
-    engine::log("Bullet kind \"%s\" cannot fly yet; no bullet made",
-                record.count("type") ? record.at("type").asString().c_str() : "");
-    return nullptr;
-}
-
 }  // namespace
 
 GVBulletFactory* GVBulletFactory::getInstance() {
@@ -69,22 +66,21 @@ void GVBulletFactory::initTables() {
         bounceCreators_[key] = std::move(creator);
         bounceOrder_.push_back(key);
     };
-    const Creator none = [](const ValueMap& record, Vec2, GVTarget*, GVGameObject*, int) {
-        return unavailable(record);
-    };
-    const BounceCreator bounceNone = [](const ValueMap& record, Vec2, GVTarget*, GVGameObject*,
-                                        int, int, const std::vector<GVTarget*>&) {
-        return unavailable(record);
-    };
     plain("parabole", createBasicInstance<GVBulletParabole>);
     plain("self_guided", createBasicInstance<GVBulletSelfGuided>);
-    for (const char* key : {"with_force", "launch_and_turn", "point_to_point", "ray", "flame",
-                            "boomerang", "lena_missile", "from_sky"}) {
-        plain(key, none);
-    }
+    plain("with_force", createBasicInstance<GVBulletWithForce>);
+    plain("launch_and_turn", createBasicInstance<GVBulletLaunchAndTurn>);
+    plain("point_to_point", createBasicInstance<GVBulletPointToPoint>);
+    plain("ray", createBasicInstance<GVBulletRay>);
+    plain("flame", createBasicInstance<GVBulletFlame>);
+    plain("boomerang", createBasicInstance<GVBulletBoomerang>);
+    plain("lena_missile", createBasicInstance<GVBulletLenaMissile>);
+    plain("from_sky", createBasicInstance<GVBulletFromSky>);
     bouncing("parabole", createBasicInstanceWithBounce<GVBulletParabole>);
     bouncing("self_guided", createBasicInstanceWithBounce<GVBulletSelfGuided>);
-    for (const char* key : {"with_force", "launch_and_turn", "ray"}) bouncing(key, bounceNone);
+    bouncing("with_force", createBasicInstanceWithBounce<GVBulletWithForce>);
+    bouncing("launch_and_turn", createBasicInstanceWithBounce<GVBulletLaunchAndTurn>);
+    bouncing("ray", createBasicInstanceWithBounce<GVBulletRay>);
 }
 
 GVBullet* GVBulletFactory::createBullet(const ValueMap& record, const Vec2& start,

@@ -57,6 +57,10 @@ struct GVBulletServices {
     std::function<GVTarget*(int, const std::function<bool(GVUnit*)>&)> findUnit;
     // The damage multiplier of a holder that is a tower; 1 for others.
     std::function<float(GVGameObject*)> holderDamageMultiplier;
+    // The reach of a shooter's aim: its tower's attack range and the
+    // tower's position when it belongs to one, otherwise its main skill's
+    // range and its own position. False when the shooter has neither.
+    std::function<bool(GVGameObject*, int&, engine::Vec2&)> shooterRange;
     // A unit the shooter's bullet killed: its extra-gold skill pays.
     std::function<void(GVGameObject*)> payKillReward;
 

@@ -21,6 +21,7 @@ TEST_F(Registry, UnknownOrNonBouncingKindsMakeNothing) {
     GVTarget* target = GVTarget::createWithPosition(Vec2(100, 0), false);
     GVBulletFactory* factory = GVBulletFactory::getInstance();
     const ValueMap flame{{"type", Value("flame")}};
+    const ValueMap unknown{{"type", Value("laser")}};
     EXPECT_EQ(factory->createBulletWithBounce(flame, Vec2::ZERO, target, nullptr, 1, 1, {target}),
               nullptr);
     EXPECT_EQ(factory->createBullet(ValueMap{{"type", Value("laser")}}, Vec2::ZERO, target,
@@ -28,7 +29,7 @@ TEST_F(Registry, UnknownOrNonBouncingKindsMakeNothing) {
               nullptr);
     EXPECT_EQ(factory->createBullet(ValueMap{}, Vec2::ZERO, target, nullptr, 1), nullptr);
     const size_t objects = scene->getGameObjects().size();
-    EXPECT_EQ(create(flame, Vec2::ZERO, target), nullptr);
+    EXPECT_EQ(create(unknown, Vec2::ZERO, target), nullptr);
     EXPECT_EQ(scene->getGameObjects().size(), objects) << "nothing was left in the scene";
 }
 

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/Vec2.h"
+#include "game/bullets/GVBullet.h"
+
+// Thrown out past its target to the edge of the shooter's range and back to
+// where it left. It never hits one target: every damage tick it sweeps the
+// units around it, damaging each at most once per leg.
+class GVBulletBoomerang : public GVBullet {
+public:
+    // Distance at which the speed and the overshoot keys have no effect.
+    static constexpr float kNeutralDistance = 125.0f;
+
+    GVBulletBoomerang() = default;
+    ~GVBulletBoomerang() override;
+
+    void update(float dt) override;
+    void forgetObject(GVGameObject* object) override;
+    // Refuses (with a log line) a throw that would never come back.
+    bool init(const engine::ValueMap& record, GVTarget* target, GVGameObject* shooter, int level,
+              float x, float y) override;
+    void runStartAnimation() override;
+    void updateDestination() override;
+    void removeBullet() override;
+
+    // Turn at the far point: units may be hit again on the way back.
+    void onTurn();
+    void sweepUnit(GVUnit* unit);
+
+    float getSpeed() const { return speed; }
+    float getFlightDuration() const { return flightTime; }
+    float getDamageMultiplier() const { return damageMultiplier; }
+    const std::vector<GVUnit*>& getUnitsHit() const { return unitsHit; }
+    const engine::Vec2& getStartPoint() const { return startPoint; }
+
+private:
+    void releaseUnitsHit();
+
+    float speed = 0.0f;
+    float damageTick = 0.0f;
+    float tickTimer = 0.0f;
+    int sweptArmy = 0;
+    std::vector<GVUnit*> unitsHit;  // each retained
+    float damageMultiplier = 1.0f;
+};
