@@ -15,6 +15,7 @@ class EventListenerTouchOneByOne;
 
 class GVAStarNode;
 class GVHealthBar;
+class GVModifierOnDamage;
 class GVModifierShield;
 class GVSkill;
 class GVSkillShield;
@@ -260,6 +261,13 @@ public:
     void setDifficultyDamageFactor(float value) { difficultyDamageFactor = value; }
     GVSkillShield* getShieldSkill() const { return shieldSkill; }
     void setShieldSkill(GVSkillShield* skill) { shieldSkill = skill; }
+    // The status effects that see each blow first: the shield slot, then
+    // the on-damage slot. Each holds one modifier of the unit's own list or
+    // null; a new one takes the slot.
+    GVModifierShield* getShieldModifier() const { return shieldModifier; }
+    void setShieldModifier(GVModifierShield* modifier) { shieldModifier = modifier; }
+    GVModifierOnDamage* getOnDamageModifier() const { return onDamageModifier; }
+    void setOnDamageModifier(GVModifierOnDamage* modifier) { onDamageModifier = modifier; }
     GVSkill* getRecentlyDamagedSkill() const { return recentlyDamagedSkill; }
     void setRecentlyDamagedSkill(GVSkill* skill) { recentlyDamagedSkill = skill; }
     // The skill a melee hit asks before it lands; registered by that skill.
@@ -596,6 +604,8 @@ protected:
 
     // Damage and death.
     GVSkillShield* shieldSkill = nullptr;     // one of the unit's own skills
+    GVModifierShield* shieldModifier = nullptr;      // in `modifiers` while set
+    GVModifierOnDamage* onDamageModifier = nullptr;  // in `modifiers` while set
     GVSkill* recentlyDamagedSkill = nullptr;  // one of the unit's own skills
     GVSkillUnitAnimationDodge* dodgeSkill = nullptr;  // one of the unit's own skills
     GVSkill* respawnSkill = nullptr;                  // one of the unit's own skills
