@@ -6,6 +6,7 @@
 #include "game/gameplay/GVGameObject.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/modifiers/GVModifierHooks.h"
+#include "game/modifiers/GVModifierDataChange.h"
 #include "game/modifiers/GVModifierInstantDamage.h"
 #include "game/modifiers/GVModifierLayer.h"
 #include "game/modifiers/GVModifierShowAffected.h"
@@ -66,6 +67,8 @@ void GVModifierFactory::initTable() {
     registerModifier("heal", createBasicInstance<GVModifierOverTimeHeal>);
     registerModifier("damage_armor_over_time", createBasicInstance<GVModifierOverTImeArmorDamage>);
     registerModifier("overtime_damage_mult", createBasicInstance<GVModifierOverTimeDamageMultiplier>);
+    registerModifier("unit_extra_data", createBasicInstance<GVModifierUnitMainData>);
+    registerModifier("unit_skill_data", createBasicInstance<GVModifierUnitSkillData>);
 }
 
 void GVModifierFactory::registerModifier(const std::string& key, GVModifierCreator creator) {
