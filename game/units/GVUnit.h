@@ -348,6 +348,11 @@ public:
     int getGold() const { return gold; }
     // The unit pays nothing when it is killed.
     void clearGold() { gold = 0; }
+    void setGold(int value) { gold = value; }
+    // Replaced by another unit (a transformation): its death pays nothing
+    // and death-reward passives ignore it.
+    bool isTransformed() const { return transformed; }
+    void setTransformed(bool value) { transformed = value; }
     int getGems() const { return gems; }
     int getLevel() const { return level; }
     int getHealth() const { return health; }
@@ -517,6 +522,7 @@ protected:
     int32_t nodeIndex = 0;
     int32_t lane = 0;
     bool rejoinPath = false;
+    bool transformed = false;
     int32_t walkDirection = 0;
     bool flying = false;
     bool hidden = false;
