@@ -14,6 +14,7 @@
 #include "game/modifiers/GVModifierMultipliers.h"
 #include "game/modifiers/GVModifierOnDamage.h"
 #include "game/modifiers/GVModifierOverTime.h"
+#include "game/modifiers/GVModifierPolymorph.h"
 #include "game/modifiers/GVModifierShield.h"
 #include "game/modifiers/GVModifierSilence.h"
 #include "game/modifiers/GVModifierStun.h"
@@ -69,6 +70,7 @@ void GVModifierFactory::initTable() {
     registerModifier("overtime_damage_mult", createBasicInstance<GVModifierOverTimeDamageMultiplier>);
     registerModifier("unit_extra_data", createBasicInstance<GVModifierUnitMainData>);
     registerModifier("unit_skill_data", createBasicInstance<GVModifierUnitSkillData>);
+    registerModifier("polymorph", createBasicInstance<GVModifierPolymorph>);
 }
 
 void GVModifierFactory::registerModifier(const std::string& key, GVModifierCreator creator) {
