@@ -289,6 +289,27 @@ TEST_F(NumericTest, TickingHealAndArmourWearStopAtTheirLimits) {
     EXPECT_EQ(unit->getArmor(), 0);
 }
 
+TEST_F(NumericTest, MeleeBonusGrowsPerTickUpToItsLimitAndDropsOutsideMelee) {
+    GVUnit* unit = unitOnStage({}, 1);
+    GVUnit* foe = unitOnStage({}, 0);
+    ASSERT_EQ(unit->getBlockType(), 0);
+    unit->setPartner(foe);
+    unit->setFighting(true);
+    ASSERT_TRUE(unit->isInMelee(false));
+    GVModifier* bonus = apply(unit, {{"key", Value("overtime_damage_mult")}, {"total_ticks", Value(4)},
+                                     {"multiplier_per_tick", Value(0.25f)}});
+    stepModifiers(unit, 5);
+    EXPECT_FLOAT_EQ(unit->getDamageFactor(), 2.0f);
+    unit->setFighting(false);
+    stepModifiers(unit, 1);
+    EXPECT_FLOAT_EQ(unit->getDamageFactor(), 1.0f);
+    unit->setFighting(true);
+    stepModifiers(unit, 1);
+    EXPECT_FLOAT_EQ(unit->getDamageFactor(), 1.25f);
+    bonus->remove();
+    EXPECT_FLOAT_EQ(unit->getDamageFactor(), 1.0f);
+}
+
 TEST_F(NumericTest, MeleeBonusWithoutTicksTakesNothingAwayAtTheEnd) {
     GVUnit* unit = unitOnStage();
     GVModifier* bonus = apply(unit, {{"key", Value("overtime_damage_mult")}, {"multiplier_per_tick", Value(0.25f)}});
