@@ -6,10 +6,16 @@
 #include "game/gameplay/GVGameObject.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/modifiers/GVModifierHooks.h"
+#include "game/modifiers/GVModifierDataChange.h"
 #include "game/modifiers/GVModifierInstantDamage.h"
 #include "game/modifiers/GVModifierLayer.h"
 #include "game/modifiers/GVModifierShowAffected.h"
 #include "game/modifiers/GVModifierLevitate.h"
+#include "game/modifiers/GVModifierMultipliers.h"
+#include "game/modifiers/GVModifierOnDamage.h"
+#include "game/modifiers/GVModifierOverTime.h"
+#include "game/modifiers/GVModifierPolymorph.h"
+#include "game/modifiers/GVModifierShield.h"
 #include "game/modifiers/GVModifierSilence.h"
 #include "game/modifiers/GVModifierStun.h"
 #include "game/modifiers/GVModifierTowerBlock.h"
@@ -52,6 +58,19 @@ void GVModifierFactory::initTable() {
     registerModifier("tower_block", createBasicInstance<GVModifierTowerBlock>);
     registerModifier("flashHit", createBasicInstance<ModifierFlashHit>);
     registerModifier("silence_final_boss", createBasicInstance<ModifierSilenceFinalBoss>);
+    registerModifier("damage_multiplier", createBasicInstance<GVModifierDamageMultiplier>);
+    registerModifier("range_multiplier", createBasicInstance<GVModifierRangeMultiplier>);
+    registerModifier("miss_chance", createBasicInstance<GVModifierMissChance>);
+    registerModifier("receive_damage_multiplier", createBasicInstance<GVModifierReceiveDamage>);
+    registerModifier("shield", createBasicInstance<GVModifierShield>);
+    registerModifier("modifier_on_damage", createBasicInstance<GVModifierOnDamage>);
+    registerModifier("damage_over_time", createBasicInstance<GVModifierOverTimeDamage>);
+    registerModifier("heal", createBasicInstance<GVModifierOverTimeHeal>);
+    registerModifier("damage_armor_over_time", createBasicInstance<GVModifierOverTImeArmorDamage>);
+    registerModifier("overtime_damage_mult", createBasicInstance<GVModifierOverTimeDamageMultiplier>);
+    registerModifier("unit_extra_data", createBasicInstance<GVModifierUnitMainData>);
+    registerModifier("unit_skill_data", createBasicInstance<GVModifierUnitSkillData>);
+    registerModifier("polymorph", createBasicInstance<GVModifierPolymorph>);
 }
 
 void GVModifierFactory::registerModifier(const std::string& key, GVModifierCreator creator) {

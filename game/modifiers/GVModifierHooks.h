@@ -49,6 +49,9 @@ struct GVModifierHooks {
     // Sound engine: play answers the audio id, -1 when nothing played.
     std::function<int(const std::string& name)> playSound;
     std::function<void(int audioId)> stopSound;
+    // How many objects the source's tower aura ("aura_with_towers")
+    // covers: towers when `towers`, else units; -1 when it has none.
+    std::function<int(GVGameObject* source, bool towers)> auraAffectedCount;
 
     // The installed hooks (all empty until something installs them).
     static GVModifierHooks& get();

@@ -2,25 +2,38 @@
 
 #include "game/modifiers/GVModifier.h"
 
-// An absorbing status effect. A points shield ("shield_type" "points",
-// "points") soaks up part of each hit from its points; a hits shield
-// ("shield_type" "hits", "hits") swallows whole hits. Either is taken off
-// its object once it is used up.
+class GVHealthBar;
+
+// Absorbs blows before they reach the unit: a damage pool ("shield_type" 1,
+// "block_damage_total" points, optionally shown by a bar over the unit) or
+// a number of hits ("shield_type" 0, "block_hits_amount"; 0 never breaks).
+// It breaks, with its end animations, when the pool or the hits are used
+// up. It sits in the unit's shield slot while it lasts.
 class GVModifierShield : public GVModifier {
 public:
+    static constexpr int kHitCount = 0;
+    static constexpr int kDamagePool = 1;
+
     bool init(GVGameObject* target, engine::ValueMap description, GVGameObject* source) override;
+    void startDuration() override;
+    void remove() override;
 
-    // The damage let through. A points shield takes (1 - penetration) x
-    // damage from its points and, below 1 point, is removed and lets the
-    // overflow through as well; a hits shield swallows the hit.
-    int absorbDamage(int damage, float penetration);
+    // What goes on down the unit's damage path; 0 ends the blow there.
+    int absorbDamage(int amount, float penetration);
 
-    bool isHitsShield() const { return hitsShield_; }
-    float getPoints() const { return points_; }
-    int getHitsLeft() const { return hitsLeft_; }
+    bool isActive() const { return active; }
+    int getPool() const { return pool; }
+    int getHitsTaken() const { return hitsTaken; }
+    GVHealthBar* getBar() const { return bar; }
 
 private:
-    bool hitsShield_ = false;
-    float points_ = 0.0f;
-    int hitsLeft_ = 0;
+    void makeBar();
+    void showPool();
+
+    bool active = false;
+    int shieldType = kHitCount;
+    int hitsTaken = 0;
+    int hitsToBreak = 0;
+    int pool = 0;
+    GVHealthBar* bar = nullptr;  // a child of the unit
 };

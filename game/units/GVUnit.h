@@ -15,6 +15,7 @@ class EventListenerTouchOneByOne;
 
 class GVAStarNode;
 class GVHealthBar;
+class GVModifierOnDamage;
 class GVModifierShield;
 class GVSkill;
 class GVSkillShield;
@@ -260,6 +261,13 @@ public:
     void setDifficultyDamageFactor(float value) { difficultyDamageFactor = value; }
     GVSkillShield* getShieldSkill() const { return shieldSkill; }
     void setShieldSkill(GVSkillShield* skill) { shieldSkill = skill; }
+    // The status effects that see each blow first: the shield slot, then
+    // the on-damage slot. Each holds one modifier of the unit's own list or
+    // null; a new one takes the slot.
+    GVModifierShield* getShieldModifier() const { return shieldModifier; }
+    void setShieldModifier(GVModifierShield* modifier) { shieldModifier = modifier; }
+    GVModifierOnDamage* getOnDamageModifier() const { return onDamageModifier; }
+    void setOnDamageModifier(GVModifierOnDamage* modifier) { onDamageModifier = modifier; }
     GVSkill* getRecentlyDamagedSkill() const { return recentlyDamagedSkill; }
     void setRecentlyDamagedSkill(GVSkill* skill) { recentlyDamagedSkill = skill; }
     // The skill a melee hit asks before it lands; registered by that skill.
@@ -340,6 +348,11 @@ public:
     int getGold() const { return gold; }
     // The unit pays nothing when it is killed.
     void clearGold() { gold = 0; }
+    void setGold(int value) { gold = value; }
+    // Replaced by another unit (a transformation): its death pays nothing
+    // and death-reward passives ignore it.
+    bool isTransformed() const { return transformed; }
+    void setTransformed(bool value) { transformed = value; }
     int getGems() const { return gems; }
     int getLevel() const { return level; }
     int getHealth() const { return health; }
@@ -509,6 +522,7 @@ protected:
     int32_t nodeIndex = 0;
     int32_t lane = 0;
     bool rejoinPath = false;
+    bool transformed = false;
     int32_t walkDirection = 0;
     bool flying = false;
     bool hidden = false;
@@ -596,6 +610,8 @@ protected:
 
     // Damage and death.
     GVSkillShield* shieldSkill = nullptr;     // one of the unit's own skills
+    GVModifierShield* shieldModifier = nullptr;      // in `modifiers` while set
+    GVModifierOnDamage* onDamageModifier = nullptr;  // in `modifiers` while set
     GVSkill* recentlyDamagedSkill = nullptr;  // one of the unit's own skills
     GVSkillUnitAnimationDodge* dodgeSkill = nullptr;  // one of the unit's own skills
     GVSkill* respawnSkill = nullptr;                  // one of the unit's own skills

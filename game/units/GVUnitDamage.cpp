@@ -5,6 +5,7 @@
 
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/modifiers/GVModifierOnDamage.h"
 #include "game/modifiers/GVModifierShield.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillShield.h"
@@ -20,13 +21,12 @@ namespace {
 // Half away from zero, as every damage step rounds.
 int roundHalfAway(double value) { return static_cast<int>(std::lround(value)); }
 
-// The absorbing status effect on the unit, if one is still in force.
-GVModifierShield* activeShield(const std::vector<GVModifier*>& modifiers) {
-    for (GVModifier* modifier : modifiers) {
-        if (modifier->isEnding()) continue;
-        if (auto* shield = dynamic_cast<GVModifierShield*>(modifier)) return shield;
-    }
-    return nullptr;
+// A slot's modifier, when it is still one of the unit's own: a slot is
+// only emptied by its own modifier, so it is checked before use.
+template <class T>
+T* inList(T* slot, const std::vector<GVModifier*>& modifiers) {
+    if (slot == nullptr) return nullptr;
+    return std::find(modifiers.begin(), modifiers.end(), slot) != modifiers.end() ? slot : nullptr;
 }
 
 }  // namespace
@@ -67,12 +67,15 @@ bool GVUnit::receiveDamage(int amount, int type, int armourPiercing,
     // Hooks below may end the unit's life; keep it for the rest of the hit.
     retain();
     int remaining = pre;
-    if (GVModifierShield* shield = activeShield(modifiers)) {
+    if (GVModifierShield* shield = inList(shieldModifier, modifiers)) {
         remaining = shield->absorbDamage(remaining, penetration);
         if (remaining == 0) {
             release();
             return false;
         }
+    }
+    if (GVModifierOnDamage* watcher = inList(onDamageModifier, modifiers)) {
+        watcher->onDamageReceived(remaining);
     }
     if (shieldSkill != nullptr) {
         remaining = shieldSkill->takeHit(remaining, penetration, receivedDamageFactor);

@@ -64,7 +64,7 @@ TEST_F(GVUnitDamageTest, MultipliersApplyBeforeArmour) {
 
 TEST_F(GVUnitDamageTest, HitsShieldSwallowsItsHitsThenGoes) {
     GVUnit* unit = target(100);
-    shieldOn(unit, {{"shield_type", Value("hits")}, {"hits", Value(2)}});
+    shieldOn(unit, {{"shield_type", Value(0)}, {"block_hits_amount", Value(2)}});
     EXPECT_FALSE(unit->receiveDamage(30, 3, 0, nullptr, nullptr, 0));
     EXPECT_FALSE(unit->receiveDamage(30, 3, 0, nullptr, nullptr, 0));
     EXPECT_EQ(unit->getHealth(), 100);
@@ -75,7 +75,7 @@ TEST_F(GVUnitDamageTest, HitsShieldSwallowsItsHitsThenGoes) {
 
 TEST_F(GVUnitDamageTest, PointsShieldLetsPenetrationAndOverflowThrough) {
     GVUnit* unit = target(100);
-    shieldOn(unit, {{"shield_type", Value("points")}, {"points", Value(20)}});
+    shieldOn(unit, {{"shield_type", Value(1)}, {"block_damage_total", Value(20)}});
     unit->receiveDamage(10, 3, 0, nullptr, nullptr, 0.5f);  // 5 held, 5 through
     EXPECT_EQ(unit->getHealth(), 95);
     unit->receiveDamage(30, 3, 0, nullptr, nullptr, 0);  // 15 held, 15 over

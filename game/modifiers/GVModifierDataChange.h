@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "game/modifiers/GVModifier.h"
+
+class GVSkill;
+
+// Changes a unit's own numbers while it lasts: armour, speed, a skill's
+// level, damage factor, maximum health, scale and immortality. A change of
+// level takes the old change back before making the new one, and the end
+// puts everything back.
+class GVModifierUnitMainData : public GVModifier {
+public:
+    bool init(GVGameObject* target, engine::ValueMap description, GVGameObject* source) override;
+    void setLevel(int level) override;
+    void remove() override;
+    void setupFromData() override;
+
+    virtual void applyData();
+    virtual void restoreData();
+
+protected:
+    bool initialised = false;
+    int armourChange = 0;
+    int savedSkillLevel = 0;
+    int savedMaxHealth = 0;
+    int savedHealth = 0;
+    int healthAfterBoost = 0;
+    float savedScale = 0.0f;
+    bool savedImmortality = false;
+};
+
+// Changes the cooldowns, ranges and data of some of the unit's skills
+// ("skills", each entry naming its "skill_id"). The end restores each
+// skill's factors and the data the modifier wrote over.
+class GVModifierUnitSkillData : public GVModifier {
+public:
+    bool init(GVGameObject* target, engine::ValueMap description, GVGameObject* source) override;
+    void setLevel(int level) override;
+    void remove() override;
+    void setupFromData() override;
+
+    virtual void applyData();
+    virtual void restoreData();
+
+private:
+    // Per skill id, the skill's data before the first change; the factors
+    // are divided back by what was multiplied in.
+    struct Saved {
+        engine::ValueMap data;
+        float cooldown = 1.0f;
+        float range = 1.0f;
+    };
+    bool initialised = false;
+    std::unordered_map<std::string, Saved> saved;
+};
