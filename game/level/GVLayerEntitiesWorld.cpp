@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "game/gameplay/GVGameObject.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/level/GVGenericSpawner.h"
 #include "game/level/GVWaveList.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVUtils.h"
@@ -73,7 +74,7 @@ void GVLayerEntities::startNextWave() {
     const int index = waveList_->getCurrentWave();
     // No wave was left to launch.
     if (index == before) return;
-    // The custom spawners hear "wave" + the number once they exist.
+    if (megaSpawner_) megaSpawner_->onWaveStarted(index + 1);
     std::vector<Listener> copy = listeners_;
     for (const Listener& listener : copy) {
         if (listener.event != "on_wave") continue;
@@ -88,6 +89,14 @@ void GVLayerEntities::startNextWave() {
     char number[16];
     std::snprintf(number, sizeof(number), "%d", index + 1);
     getEventDispatcher()->dispatchCustomEvent("gv_event_next_wave", number);
+}
+
+void GVLayerEntities::triggerSpawnerEvent(const std::string& name, bool reset) {
+    if (megaSpawner_) megaSpawner_->runEvents(name, reset);
+}
+
+void GVLayerEntities::stopCustomSpawners() {
+    if (megaSpawner_) megaSpawner_->stopAll();
 }
 
 bool GVLayerEntities::hasUnitsAlive() {
