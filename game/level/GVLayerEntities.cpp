@@ -10,6 +10,7 @@
 #include "game/level/GVAStarGrid.h"
 #include "game/level/GVAStarNode.h"
 #include "game/level/GVGenericSpawner.h"
+#include "game/level/GVVisiblePathController.h"
 #include "game/level/GVWaveList.h"
 #include "game/units/GVUnit.h"
 #include "game/towers/GVHolderCache.h"

@@ -29,6 +29,7 @@ class GVTarget;
 class GVTower;
 class GVWaveList;
 class GVMegaGenericSpawnerController;
+class GVVisiblePathController;
 struct GVWaveSpawnOrder;
 class TowerGrid;
 
@@ -257,6 +258,11 @@ public:
     // Path `index`, or null outside the path list.
     std::shared_ptr<GVPath> getPath(int index) const;
     int getPathCount() const { return static_cast<int>(paths_.size()); }
+    // The arrows that show where a coming wave walks (one row per path).
+    void createPathArrows(int path);
+    void showPathArrows(int path);
+    void hidePathArrows();
+    GVVisiblePathController& getVisiblePathController();
     GVPathSegmentController& getPathSegmentController() { return segments_; }
     const GVPathSegmentController& getPathSegmentController() const { return segments_; }
 
@@ -381,6 +387,7 @@ private:
     std::string preBattleMusic_;
     std::unique_ptr<GVWaveList> waveList_;
     GVMegaGenericSpawnerController* megaSpawner_ = nullptr;  // retained
+    std::unique_ptr<GVVisiblePathController> visiblePaths_;
     std::function<void(const GVWaveSpawnOrder&)> waveSpawner_;
     std::function<bool(GVGameObject*)> aliveTest_;
     engine::Vector<GVTower*> towers_;
