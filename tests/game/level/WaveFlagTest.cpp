@@ -8,6 +8,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/base/Geometry.h"
 #include "game/app/GameSettings.h"
+#include "game/level/GVLayerIngameGUI.h"
 #include "game/level/GVWaveFlag.h"
 
 namespace {
@@ -94,6 +95,30 @@ TEST_F(WaveFlagTest, TheCountdownEndsTheShowing) {
     EXPECT_FALSE(flag->isVisible());
     // The arrow points along the path: straight to the right here.
     EXPECT_FLOAT_EQ(flag->getArrow()->getRotation(), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+class IngameGUIFlagsTest : public WaveFlagTest {};
+
+TEST_F(IngameGUIFlagsTest, FlagsFollowThePathIndexAndIgnoreUnknownOnes) {
+    GVLayerIngameGUI* gui = GVLayerIngameGUI::create();
+    scene->addChild(gui, 5);
+    gui->createWaveFlag({}, 10.0f, 10.0f, 20.0f, 10.0f);
+    gui->createWaveFlag({}, 50.0f, 10.0f, 60.0f, 10.0f);
+    gui->setWaveFlagEnemies(1, {{"bat", 3}});
+    gui->showWaveFlag(1, 0.0f);
+    gui->showWaveFlag(7, 0.0f);
+    const std::vector<GVWaveFlag*>& flags = gui->getWaveFlags();
+    ASSERT_EQ(flags.size(), 2u);
+    EXPECT_FALSE(flags[0]->isVisible());
+    EXPECT_TRUE(flags[1]->isActive());
+    EXPECT_EQ(flags[1]->getPathIndex(), 1);
+    gui->deactivateWaveFlags();
+    EXPECT_FALSE(flags[1]->isActive());
+    EXPECT_TRUE(flags[1]->isVisible());
 }
 
 }  // namespace
