@@ -192,6 +192,9 @@ public:
     // The coming wave is announced, its countdown `duration` seconds (0:
     // until the player calls it). The wave flags show it once they exist.
     void showWaveFlags(float duration);
+    // One flag per path, noShow listing per path index (in decimal) the
+    // waves its flag sits out.
+    void placeWaveFlags(const engine::ValueMap& noShow, int flagsDistance);
     // Launches the next wave of the entities layer.
     void launchNextWave();
     // The stage's oil, and the gold and oil the HUD shows (0 before the

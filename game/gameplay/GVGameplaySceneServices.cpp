@@ -56,6 +56,7 @@ void GVGameplayScene::updateWaveCounter(int offset) {
 
 void GVGameplayScene::onWaveLaunched() {
     updateWaveCounter(0);
+    if (layerGUI) layerGUI->showWavePhase(false);
     if (layerEntities == nullptr) return;
     CardManager* cards = CardManager::getInstance();
     if (layerEntities->getCurrentWaveNumber() == getWaveCount() - cards->getLimitedWavesCount()) {

@@ -19,6 +19,7 @@
 #include "game/gameplay/GVStageServices.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
+#include "game/level/GVLayerIngameGUI.h"
 #include "game/level/GVStageLayers.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/DialogueSystem.h"
@@ -152,6 +153,9 @@ void GVGameplayScene::startStage() {
         return;
     }
     worldContainer->addChild(entities, 3);
+    layerIngameGUI = GVLayerIngameGUI::create();
+    worldContainer->addChild(layerIngameGUI, 5);
+    placeWaveFlags({}, 10);
     panZoomLayer->addChild(worldContainer, 0);
     const engine::Vec2 camera = panZoomLayer->getCameraPosition();
     panZoomLayer->setCameraPosition(false, false, camera.x, camera.y);

@@ -9,6 +9,8 @@
 #include "game/level/GVAStar.h"
 #include "game/level/GVAStarGrid.h"
 #include "game/level/GVAStarNode.h"
+#include "game/level/GVGenericSpawner.h"
+#include "game/level/GVVisiblePathController.h"
 #include "game/level/GVWaveList.h"
 #include "game/units/GVUnit.h"
 #include "game/towers/GVHolderCache.h"
@@ -86,6 +88,7 @@ GVLayerEntities::~GVLayerEntities() {
         checker_->release();
     }
     engine::safeRelease(towerGrid_);
+    engine::safeRelease(megaSpawner_);
     for (GVHolderCache* cache : holderCaches_) cache->release();
     engine::safeRelease(aStar_);
     engine::safeRelease(gridGenerator_);

@@ -28,6 +28,8 @@ class GVHolderCache;
 class GVTarget;
 class GVTower;
 class GVWaveList;
+class GVMegaGenericSpawnerController;
+class GVVisiblePathController;
 struct GVWaveSpawnOrder;
 class TowerGrid;
 
@@ -52,6 +54,8 @@ public:
     // The campaign's set-up keys: wave list, starting gold and oil, enemy
     // multipliers, chests, cutscene, dialogues and new cards.
     void setupLevel(engine::ValueMap& campaign);
+    // The root of the level's custom spawners, with the "group1" controller.
+    void setupCustomSpawners(const engine::ValueMap& record);
     void createHolders(const engine::ValueVector& holders, const engine::ValueVector& overrides);
     void setMusic(const engine::ValueMap& music);
     void placeObjects(const engine::ValueVector& objects);
@@ -76,6 +80,10 @@ public:
     GVWaveList* getWaveList() const { return waveList_.get(); }
     // Launches the next wave with its events and music.
     void startNextWave();
+    // The level's custom spawners, or null when the level has none.
+    GVMegaGenericSpawnerController* getMegaSpawnerController() const { return megaSpawner_; }
+    void triggerSpawnerEvent(const std::string& name, bool reset);
+    void stopCustomSpawners();
     int getCurrentWaveNumber() const;
     int getWaveCount() const;
     // Spawning ----------------------------------------------------------------
@@ -250,6 +258,11 @@ public:
     // Path `index`, or null outside the path list.
     std::shared_ptr<GVPath> getPath(int index) const;
     int getPathCount() const { return static_cast<int>(paths_.size()); }
+    // The arrows that show where a coming wave walks (one row per path).
+    void createPathArrows(int path);
+    void showPathArrows(int path);
+    void hidePathArrows();
+    GVVisiblePathController& getVisiblePathController();
     GVPathSegmentController& getPathSegmentController() { return segments_; }
     const GVPathSegmentController& getPathSegmentController() const { return segments_; }
 
@@ -373,6 +386,8 @@ private:
     std::string battleMusic_;
     std::string preBattleMusic_;
     std::unique_ptr<GVWaveList> waveList_;
+    GVMegaGenericSpawnerController* megaSpawner_ = nullptr;  // retained
+    std::unique_ptr<GVVisiblePathController> visiblePaths_;
     std::function<void(const GVWaveSpawnOrder&)> waveSpawner_;
     std::function<bool(GVGameObject*)> aliveTest_;
     engine::Vector<GVTower*> towers_;

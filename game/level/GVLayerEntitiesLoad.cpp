@@ -16,6 +16,7 @@
 #include "game/level/AStarGridGenerator.h"
 #include "game/level/GVAStar.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/level/GVGenericSpawner.h"
 #include "game/level/GVWaveList.h"
 #include "game/powers/PanZoomLayer.h"
 #include "game/towers/GVHolderCache.h"
@@ -429,6 +430,7 @@ void GVLayerEntities::setupLevel(ValueMap& campaign) {
     });
     waveList_->setChestsPerWave(scene != nullptr ? scene->getChestsPerWave() : 0);
     waveList_->parse(vectorAt(campaign, "waves"));
+    setupCustomSpawners(mapAt(campaign, "custom_spawners"));
     if (scene == nullptr) return;
 
     scene->addGold(static_cast<int>(scene->getBoosterGoldMultiplier() *
@@ -447,6 +449,15 @@ void GVLayerEntities::setupLevel(ValueMap& campaign) {
         scene->setLevelDialogues(mapAt(campaign, "dialogues"));
         scene->setIngameNewCards(mapAt(campaign, "ingame_new_cards"));
     }
+}
+
+void GVLayerEntities::setupCustomSpawners(const ValueMap& record) {
+    engine::safeRelease(megaSpawner_);
+    megaSpawner_ = GVMegaGenericSpawnerController::create(record);
+    if (megaSpawner_ == nullptr) return;
+    megaSpawner_->retain();
+    addChild(megaSpawner_);
+    megaSpawner_->addSpawnerController("group1", GVGenericSpawnerController::create());
 }
 
 void GVLayerEntities::createHolders(const ValueVector& holders, const ValueVector& overrides) {

@@ -11,6 +11,8 @@
 #include "engine/base/Log.h"
 #include "game/gameplay/GVGameObject.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/level/GVGenericSpawner.h"
+#include "game/level/GVVisiblePathController.h"
 #include "game/level/GVWaveList.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVUtils.h"
@@ -36,6 +38,7 @@ void GVLayerEntities::step(float dt) {
     // Objects that left the game drop out of the lists once a step.
     dropGoneEntries();
     if (waveList_) waveList_->update(dt);
+    if (visiblePaths_) visiblePaths_->update(dt);
     for (engine::Value& entry : ambienceSounds_) {
         if (entry.getType() != engine::Value::Type::MAP) continue;
         engine::ValueMap& sound = entry.asValueMap();
@@ -73,7 +76,7 @@ void GVLayerEntities::startNextWave() {
     const int index = waveList_->getCurrentWave();
     // No wave was left to launch.
     if (index == before) return;
-    // The custom spawners hear "wave" + the number once they exist.
+    if (megaSpawner_) megaSpawner_->onWaveStarted(index + 1);
     std::vector<Listener> copy = listeners_;
     for (const Listener& listener : copy) {
         if (listener.event != "on_wave") continue;
@@ -88,6 +91,25 @@ void GVLayerEntities::startNextWave() {
     char number[16];
     std::snprintf(number, sizeof(number), "%d", index + 1);
     getEventDispatcher()->dispatchCustomEvent("gv_event_next_wave", number);
+}
+
+GVVisiblePathController& GVLayerEntities::getVisiblePathController() {
+    if (!visiblePaths_) visiblePaths_ = std::make_unique<GVVisiblePathController>(this);
+    return *visiblePaths_;
+}
+
+void GVLayerEntities::createPathArrows(int path) { getVisiblePathController().createArrows(path); }
+
+void GVLayerEntities::showPathArrows(int path) { getVisiblePathController().show(path); }
+
+void GVLayerEntities::hidePathArrows() { getVisiblePathController().hide(); }
+
+void GVLayerEntities::triggerSpawnerEvent(const std::string& name, bool reset) {
+    if (megaSpawner_) megaSpawner_->runEvents(name, reset);
+}
+
+void GVLayerEntities::stopCustomSpawners() {
+    if (megaSpawner_) megaSpawner_->stopAll();
 }
 
 bool GVLayerEntities::hasUnitsAlive() {

@@ -1,11 +1,22 @@
 #include "game/level/GVLayerGUI.h"
 
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionEase.h"
+#include "engine/2d/ActionInstantKinds.h"
+#include "engine/2d/ActionNodeProperty.h"
+#include "engine/text/Label.h"
+#include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/InitAndAutorelease.h"
+#include "game/gameplay/GVGameplayScene.h"
 #include "game/sound/GVGameSoundEngine.h"
+#include "game/uikit/GVUtils.h"
 
 namespace {
+
+// The boss bar waits this far above its shown place.
+constexpr float kBossBarLift = 200.0f;
 
 void post(const char* event) {
     if (engine::Director* director = engine::Director::getInstance()) {
@@ -13,11 +24,63 @@ void post(const char* event) {
     }
 }
 
+void playSound(const std::string& sound) {
+    if (sound.empty()) return;
+    if (GVGameSoundEngine* engine = GVGameSoundEngine::getInstanceIfCreated()) {
+        engine->playSound(sound);
+    }
+}
+
+engine::Sprite* frameSprite(const std::string& frame) {
+    engine::Sprite* sprite = engine::Sprite::create();
+    if (sprite) sprite->setSpriteFrame(frame);
+    return sprite;
+}
+
+// The translated wave text carries a "%d" for the number. Only that one
+// placeholder is filled in: the text comes from data files and must never
+// act as a format of its own.
+std::string withWaveNumber(std::string text, int wave) {
+    for (const char* placeholder : {"%d", "%i"}) {
+        const size_t at = text.find(placeholder);
+        if (at != std::string::npos) return text.replace(at, 2, std::to_string(wave));
+    }
+    return text;
+}
+
 }  // namespace
 
 GVLayerGUI* GVLayerGUI::create() {
-    return engine::initAndAutorelease(new GVLayerGUI(),
-                                      [](GVLayerGUI* layer) { return layer->engine::Layer::init(); });
+    return engine::initAndAutorelease(new GVLayerGUI(), [](GVLayerGUI* layer) { return layer->init(); });
+}
+
+bool GVLayerGUI::init() {
+    if (!engine::Layer::init()) return false;
+    engine::Size window(1080.0f, 600.0f);
+    if (engine::Director* director = engine::Director::getInstance()) {
+        window = director->getWinSize();
+    }
+    // Top-left, bottom-left, top-right, bottom-right: one corner picture,
+    // mirrored into each corner of the window.
+    const struct {
+        float anchorX, anchorY, x, y;
+        bool flipX, flipY;
+    } corners[4] = {{0, 1, 0, window.height, false, true},
+                    {0, 0, 0, 0, false, false},
+                    {1, 1, window.width, window.height, true, true},
+                    {1, 0, window.width, 0, true, false}};
+    for (int i = 0; i < 4; ++i) {
+        engine::Sprite* corner = frameSprite("phases_build_corner.png");
+        if (corner == nullptr) return false;
+        corner->setAnchorPoint(engine::Vec2(corners[i].anchorX, corners[i].anchorY));
+        corner->setPosition(corners[i].x, corners[i].y);
+        corner->setFlippedX(corners[i].flipX);
+        corner->setFlippedY(corners[i].flipY);
+        corner->setOpacity(0);
+        addChild(corner, -1);
+        corners_[i] = corner;
+    }
+    return true;
 }
 
 void GVLayerGUI::addGold(int amount) {
@@ -30,13 +93,117 @@ void GVLayerGUI::addOil(int amount) {
     post("update_oil");
 }
 
-void GVLayerGUI::showHud() { hudShown_ = true; }
+void GVLayerGUI::showHud() {
+    hudShown_ = true;
+    showHealthBarBoss();
+}
 
-void GVLayerGUI::hideHud() { hudShown_ = false; }
+void GVLayerGUI::hideHud() {
+    hudShown_ = false;
+    hideHealthBarBoss();
+}
 
-void GVLayerGUI::showBuildBanner() {
-    ++buildBanners_;
-    if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
-        sound->playSound("vl_sfx_buildRemake");
+std::string GVLayerGUI::phaseBannerText(int wave, int waveCount) {
+    if (wave == -1) return GVUtils::localize("UI_WAVE_BUILD");
+    if (wave < waveCount) return withWaveNumber(GVUtils::localize("UI_WAVE_WAVE"), wave);
+    return GVUtils::localize("UI_WAVE_WAVE_FINAL");
+}
+
+void GVLayerGUI::showPhaseBanner(int wave, const std::string& sound) {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    const std::string text = phaseBannerText(wave, scene ? scene->getWaveCount() : 0);
+    engine::Size window(1080.0f, 600.0f);
+    if (engine::Director* director = engine::Director::getInstance()) {
+        window = director->getWinSize();
     }
+    engine::Sprite* banner = engine::Sprite::create();
+    banner->setPosition(window.width / 2.0f, window.height / 2.0f);
+    banner->setOpacity(0);
+    banner->setCascadeOpacityEnabled(true);
+    // Two mirrored halves meet at the banner's centre.
+    for (float mirror : {1.0f, -1.0f}) {
+        engine::Sprite* half = frameSprite("phases_build_container.png");
+        half->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
+        half->setScale(mirror);
+        banner->addChild(half);
+    }
+    engine::Label* label = GVUtils::createLabelWithShadow(
+        text, GVUtils::getFontPath("Freeroad Bold Italic.ttf"), 74, engine::Color3B(254, 243, 104),
+        engine::Color3B(253, 248, 200), engine::Color4B(0, 0, 0, 0), engine::Size(466.0f, 76.0f),
+        0, 0.0f, -5.0f, 1);
+    if (label) {
+        label->setName("text");
+        banner->addChild(label);
+    }
+    addChild(banner);
+    phaseBanner_ = banner;
+    banner->runAction(engine::Sequence::create(
+        engine::Spawn::create(engine::EaseIn::create(engine::FadeIn::create(0.3f), 2.0f),
+                              engine::EaseIn::create(engine::ScaleTo::create(0.3f, 1.0f), 2.0f)),
+        engine::DelayTime::create(0.733f), engine::FadeOut::create(0.6f),
+        engine::CallFunc::create([this, banner] {
+            if (phaseBanner_ == banner) phaseBanner_ = nullptr;
+        }),
+        engine::RemoveSelf::create()));
+    banner->runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.25f), engine::CallFunc::create([sound] { playSound(sound); })));
+}
+
+void GVLayerGUI::fadeCornersIn(float delay) {
+    for (engine::Sprite* corner : corners_) {
+        corner->stopAllActions();
+        corner->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
+                                                   engine::FadeIn::create(0.1f)));
+    }
+}
+
+void GVLayerGUI::showBuildPhase() {
+    ++buildBanners_;
+    showPhaseBanner(-1, "vl_sfx_buildRemake");
+    fadeCornersIn(0.3f);
+}
+
+void GVLayerGUI::showBuildPhaseForNextWave(bool quiet) {
+    if (!quiet) showBuildPhase();
+}
+
+void GVLayerGUI::showWavePhase(bool quiet) {
+    if (quiet) return;
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    showPhaseBanner(scene ? scene->getCurrentWaveNumber() : 0, "vl_sfx_startnextwave");
+    for (engine::Sprite* corner : corners_) {
+        corner->stopAllActions();
+        corner->runAction(engine::Sequence::create(engine::DelayTime::create(0.267f),
+                                                   engine::FadeOut::create(0.166f)));
+    }
+}
+
+void GVLayerGUI::setBossHealthBar(engine::Node* bar, bool show) {
+    if (bar == nullptr) return;
+    bossBarShownPosition_ = bar->getPosition() - engine::Vec2(0.0f, kBossBarLift);
+    bossHealthBar_ = bar;
+    addChild(bar);
+    if (show) showHealthBarBoss();
+}
+
+void GVLayerGUI::showHealthBarBoss() {
+    if (bossHealthBar_ == nullptr || bossBarMovingIn_) return;
+    bossBarMovingIn_ = true;
+    bossBarMovingOut_ = false;
+    bossHealthBar_->stopAllActions();
+    bossHealthBar_->runAction(engine::Sequence::create(
+        engine::EaseOut::create(engine::MoveTo::create(0.25f, bossBarShownPosition_), 2.0f),
+        engine::CallFunc::create([this] { bossBarMovingIn_ = false; })));
+}
+
+void GVLayerGUI::hideHealthBarBoss() {
+    if (bossHealthBar_ == nullptr || bossBarMovingOut_) return;
+    bossBarMovingIn_ = false;
+    bossBarMovingOut_ = true;
+    bossHealthBar_->stopAllActions();
+    bossHealthBar_->runAction(engine::Sequence::create(
+        engine::EaseIn::create(
+            engine::MoveTo::create(0.2f, bossBarShownPosition_ + engine::Vec2(0.0f, kBossBarLift)),
+            2.0f),
+        engine::CallFunc::create([this] { bossBarMovingOut_ = false; })));
 }

@@ -3,12 +3,22 @@
 #include <string>
 
 #include "engine/2d/Layer.h"
+#include "engine/base/Vec2.h"
+
+namespace engine {
+class Sprite;
+}
 
 // The stage's HUD layer: screen-fixed, above the world. It keeps the stage's
-// counters of lives, gold and oil, and the wave counter text.
+// counters of lives, gold and oil and the wave counter text, shows the
+// banner that announces the build phase and every wave, frames the screen
+// during the build phase and slides the boss health bar in and out.
 class GVLayerGUI : public engine::Layer {
 public:
     static GVLayerGUI* create();
+    bool init() override;
+    // The HUD's pieces animate themselves; the layer has nothing to step.
+    void update(float) override {}
 
     int getGold() const { return gold_; }
     int getOil() const { return oil_; }
@@ -24,20 +34,48 @@ public:
     void showHud();
     void hideHud();
     bool isHudShown() const { return hudShown_; }
-    // The build-phase banner "UI_WAVE_BUILD" with its sound.
-    void showBuildBanner();
-    int getBuildBannersShown() const { return buildBanners_; }
     void setWaveCounterText(const std::string& text) { waveCounterText_ = text; }
     const std::string& getWaveCounterText() const { return waveCounterText_; }
+
+    // The banner text: the build phase for wave -1, the numbered wave text
+    // below the wave count shown to the player, the final-wave text after.
+    static std::string phaseBannerText(int wave, int waveCount);
+    // A banner that fades in, waits, fades out and removes itself; the
+    // sound plays a quarter second in.
+    void showPhaseBanner(int wave, const std::string& sound);
+    engine::Node* getPhaseBanner() const { return phaseBanner_; }
+    // The build banner and the screen frame, at the stage's start.
+    void showBuildPhase();
+    void showBuildBanner() { showBuildPhase(); }
+    int getBuildBannersShown() const { return buildBanners_; }
+    void showBuildPhaseForNextWave(bool quiet);
+    // The banner of the wave just launched; the frame fades out.
+    void showWavePhase(bool quiet);
+    engine::Sprite* getCorner(int index) const { return corners_[index]; }
+
+    // The bar stands 200 points above its shown place until it slides in.
+    void setBossHealthBar(engine::Node* bar, bool show);
+    void showHealthBarBoss();
+    void hideHealthBarBoss();
+    bool isBossBarMovingIn() const { return bossBarMovingIn_; }
+    bool isBossBarMovingOut() const { return bossBarMovingOut_; }
 
 protected:
     GVLayerGUI() = default;
 
 private:
+    void fadeCornersIn(float delay);
+
     int gold_ = 0;
     int oil_ = 0;
     int lives_ = 0;
     bool hudShown_ = false;
     int buildBanners_ = 0;
     std::string waveCounterText_;
+    engine::Node* bossHealthBar_ = nullptr;  // a child
+    engine::Vec2 bossBarShownPosition_;
+    bool bossBarMovingIn_ = false;
+    bool bossBarMovingOut_ = false;
+    engine::Node* phaseBanner_ = nullptr;  // a child until it removes itself
+    engine::Sprite* corners_[4] = {nullptr, nullptr, nullptr, nullptr};
 };

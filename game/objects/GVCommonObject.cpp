@@ -36,3 +36,7 @@ void GVCommonObject::forgetObject(GVGameObject* object) {
     if (source_.is(object)) source_.reset();
     if (target_) target_->clearIfObject(object);
 }
+
+float GVCommonObject::activate(const engine::ValueMap& /*config*/) { return 0.0f; }
+
+void GVCommonObject::onEvent(const std::string& /*name*/) {}

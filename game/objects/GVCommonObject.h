@@ -28,6 +28,13 @@ public:
 
     void forgetObject(GVGameObject* object) override;
 
+    // Starts the object's triggered action and returns how long it lasts in
+    // seconds; plain objects have none.
+    virtual float activate(const engine::ValueMap& config);
+    // A named notification from whatever drives the object (a spawner
+    // reporting "spawnFx" or "finalSpawnEnded"); plain objects ignore it.
+    virtual void onEvent(const std::string& name);
+
 protected:
     GVCommonObject() = default;
 

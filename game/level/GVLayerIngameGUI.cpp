@@ -1,0 +1,52 @@
+#include "game/level/GVLayerIngameGUI.h"
+
+#include "engine/base/InitAndAutorelease.h"
+#include "engine/base/Log.h"
+#include "game/level/GVWaveFlag.h"
+
+GVLayerIngameGUI* GVLayerIngameGUI::create() {
+    return engine::initAndAutorelease(new GVLayerIngameGUI(),
+                                      [](GVLayerIngameGUI* layer) { return layer->init(); });
+}
+
+GVLayerIngameGUI::~GVLayerIngameGUI() {
+    for (GVWaveFlag* flag : waveFlags_) flag->release();
+}
+
+void GVLayerIngameGUI::createWaveFlag(const engine::ValueVector& hiddenWaves, float x, float y,
+                                      float targetX, float targetY) {
+    GVWaveFlag* flag = GVWaveFlag::create();
+    if (flag == nullptr) return;
+    flag->setup(hiddenWaves, x, y, targetX, targetY);
+    flag->retain();
+    waveFlags_.push_back(flag);
+    addChild(flag);
+}
+
+GVWaveFlag* GVLayerIngameGUI::flagAt(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= waveFlags_.size()) {
+        engine::log("In-game GUI: no wave flag for path %d", index);
+        return nullptr;
+    }
+    return waveFlags_[static_cast<size_t>(index)];
+}
+
+void GVLayerIngameGUI::setWaveFlagEnemies(int index, const std::map<std::string, int>& enemies) {
+    if (GVWaveFlag* flag = flagAt(index)) flag->setEnemies(enemies, index);
+}
+
+void GVLayerIngameGUI::showWaveFlag(int index, float duration) {
+    if (GVWaveFlag* flag = flagAt(index)) flag->show(duration);
+}
+
+void GVLayerIngameGUI::hideWaveFlagsAnimated() {
+    for (GVWaveFlag* flag : waveFlags_) flag->hideAnimated();
+}
+
+void GVLayerIngameGUI::resetWaveFlags() {
+    for (GVWaveFlag* flag : waveFlags_) flag->reset();
+}
+
+void GVLayerIngameGUI::deactivateWaveFlags() {
+    for (GVWaveFlag* flag : waveFlags_) flag->setActive(false);
+}
