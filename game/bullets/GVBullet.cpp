@@ -190,6 +190,22 @@ void GVBullet::configure(const ValueMap& /*data*/) {
     }
 }
 
+void GVBullet::launchCharged(std::vector<GVBullet*>& charged, GVTarget* target,
+                             const char* shooter) {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    engine::Node* top = scene ? scene->getStageLayer("top") : nullptr;
+    std::vector<GVBullet*> bullets;
+    bullets.swap(charged);
+    for (GVBullet* bullet : bullets) {
+        if (top) {
+            bullet->launch(target, top);
+        } else {
+            engine::log("%s: no top layer to launch into", shooter);
+        }
+        bullet->release();
+    }
+}
+
 void GVBullet::launch(GVTarget* aim, engine::Node* layer) {
     if (layer) addToLayer(layer);
     idle = false;

@@ -160,18 +160,7 @@ void GVSkillTowerSimpleAnimationRange::execAction() {
             if (!chargedBullets.empty()) {
                 // Everything charged leaves at once, and nothing else this
                 // shot.
-                GVGameplayScene* scene = GVUtils::getGameplayScene();
-                engine::Node* top = scene ? scene->getStageLayer("top") : nullptr;
-                std::vector<GVBullet*> charged;
-                charged.swap(chargedBullets);
-                for (GVBullet* bullet : charged) {
-                    if (top) {
-                        bullet->launch(target, top);
-                    } else {
-                        engine::log("GVSkillTowerSimpleAnimationRange: no top layer to launch into");
-                    }
-                    bullet->release();
-                }
+                GVBullet::launchCharged(chargedBullets, target, "GVSkillTowerSimpleAnimationRange");
                 return;
             }
         } else {

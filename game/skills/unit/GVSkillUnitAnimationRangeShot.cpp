@@ -66,18 +66,7 @@ void GVSkillUnitAnimationRange::execAction() {
         const bool targetAlive = target && target->isTargetAlive();
         if (targetAlive && !chargedProjectiles.empty()) {
             // Everything charged leaves at once, and nothing else this shot.
-            GVGameplayScene* scene = GVUtils::getGameplayScene();
-            engine::Node* top = scene ? scene->getStageLayer("top") : nullptr;
-            std::vector<GVBullet*> charged;
-            charged.swap(chargedProjectiles);
-            for (GVBullet* bullet : charged) {
-                if (top) {
-                    bullet->launch(target, top);
-                } else {
-                    engine::log("GVSkillUnitAnimationRange: no top layer to launch into");
-                }
-                bullet->release();
-            }
+            GVBullet::launchCharged(chargedProjectiles, target, "GVSkillUnitAnimationRange");
             return;
         }
         if (!targetAlive) {
