@@ -61,9 +61,13 @@ protected:
             auto* view = CountingView::create(2136, 1200);
             view->setDesignResolutionSize(1068, 600, engine::GLView::ResolutionPolicy::SHOW_ALL);
             director->setOpenGLView(view);
+            ownView = true;
         }
         director->getEventDispatcher()->setEnabled(true);
         GVFocus::setClock([this] { return clock; });
+        // Process-wide marker switches start from the defaults whatever ran before.
+        GVFocus::setPulseEnabled(true);
+        GVFocus::setMarkersHidden(false);
         controller = GVFocusController::getInstance();
         controller->reset();
         controller->resetNavigationSettings();
@@ -82,6 +86,8 @@ protected:
         root->release();
         drainAutoreleasePool();
         GVFocus::setClock(nullptr);
+        // Later tests (and a repeated run) meet the Director as this test found it.
+        if (ownView) director->setOpenGLView(nullptr);
     }
 
     // Adds an item to the root at a position.
@@ -111,6 +117,7 @@ protected:
     GVFocusController* controller = nullptr;
     engine::Node* root = nullptr;
     double clock = 1000.0;
+    bool ownView = false;
 };
 
 }  // namespace test

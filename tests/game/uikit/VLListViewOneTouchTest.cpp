@@ -42,7 +42,11 @@ protected:
         scene->addChild(list);
     }
     void TearDown() override {
-        director->restartDirector();
+        // Not a Director restart: that would take the listeners and schedules
+        // of process-wide services (the focus controller) with it.
+        list->removeFromParent();
+        // The small view without a design size must not outlive the test.
+        director->setOpenGLView(nullptr);
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
     }
     void send(EventTouch::EventCode code, engine::Touch& finger, int id, float x, float y) {
