@@ -219,6 +219,7 @@ TOWERS = {
                     "proyectile": {
                         "type": "parabole",
                         "animation_travel": "arrow_travel",
+                        "animations": {"fixed_frame": ["arrow_0001.png"]},
                         "towards_unit": True,
                         # A flight of t1 / step = 0.6 s.
                         "t1": 12,

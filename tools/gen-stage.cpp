@@ -8,7 +8,7 @@
 //   sprites/testland-units.png, sprites/testland-units.plist: the frames of
 //     the grunt, the brute and the soldier (walk, idle, death), the tower
 //     holder (free and blocked), the archer tower with its archer (idle and
-//     shooting, facing down and up) and the barracks.
+//     shooting, facing down and up), its arrow and the barracks.
 // The level plists that name these come from tools/gen-settings.py.
 //
 //   g++ -std=c++20 tools/gen-stage.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-stage && /tmp/gen-stage bundle
@@ -244,6 +244,19 @@ Image archer(bool down, double draw) {
     return image;
 }
 
+// The archer's arrow, pointing right (flights turn it along their path):
+// a pale shaft, a dark head and red fletching, easy to pick out over grass
+// and road.
+Image arrow() {
+    const Rgba shaft{0.98, 0.9, 0.55, 1}, head{0.25, 0.25, 0.3, 1}, feather{0.85, 0.15, 0.1, 1};
+    Image image(22, 6);
+    image.rect(3, 2, 15, 2, shaft);
+    image.rect(18, 1, 4, 4, head);
+    image.rect(0, 0, 5, 2, feather);
+    image.rect(0, 4, 5, 2, feather);
+    return image;
+}
+
 struct Frame {
     std::string name;
     Image image;
@@ -438,6 +451,7 @@ int main(int argc, char** argv) {
         frames.push_back({"archer_shoot_" + facing + "_0001.png", archer(down, 0.5)});
         frames.push_back({"archer_shoot_" + facing + "_0002.png", archer(down, 1.0)});
     }
+    frames.push_back({"arrow_0001.png", arrow()});
     writeSheet(directory, frames);
     return 0;
 }

@@ -289,6 +289,10 @@ void Canvas::attachDepthStencil() {
 
 void Canvas::begin(const engine::Color4F& clear) {
     engine::Renderer* r = renderer();
+    previousFlags_ = r->getRenderTargetFlag();
+    previousTargets_[0] = r->getColorAttachment();
+    previousTargets_[1] = r->getDepthAttachment();
+    previousTargets_[2] = r->getStencilAttachment();
     r->beginFrame();
     if (depthStencil_ != nullptr) {
         r->setRenderTarget(engine::RenderTargetFlag::ALL, target_, depthStencil_, depthStencil_);
@@ -309,6 +313,8 @@ Bytes Canvas::finish() {
     engine::Renderer* r = renderer();
     r->render();
     r->endFrame();
+    r->setRenderTarget(previousFlags_, previousTargets_[0], previousTargets_[1],
+                       previousTargets_[2]);
     return readBack(target_);
 }
 

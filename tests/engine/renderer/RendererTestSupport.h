@@ -13,6 +13,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/renderer/TexturedQuad.h"
 #include "engine/renderer/backend/PixelFormat.h"
+#include "engine/renderer/backend/Types.h"
 
 namespace engine {
 class Node;
@@ -127,6 +128,10 @@ private:
     Projection projection_;
     engine::Texture2D* target_;
     engine::Texture2D* depthStencil_ = nullptr;
+    // The renderer's targets before `begin`, given back by `finish`, so a
+    // later Director frame never clears a canvas that is gone.
+    engine::RenderTargetFlag previousFlags_{};
+    engine::Texture2D* previousTargets_[3] = {nullptr, nullptr, nullptr};
 };
 
 // A GPU test drawing on a canvas, kSize pixels square unless a derived

@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "GameplayTestSupport.h"
+#include "RendererTestSupport.h"
+#include "tests/engine/base/DirectorTestSupport.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/platform/FileUtils.h"
 #include "game/app/GameSettings.h"
+#include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletServices.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
@@ -33,6 +37,20 @@ protected:
         const std::string bundle = std::string(VELMORA_SOURCE_DIR) + "/bundle/";
         for (const char* folder : {"", "levels/", "maps/", "animations/", "sprites/"}) {
             files->addSearchPath(bundle + folder);
+        }
+        // The stage's art, as the program loads it, so frames show it.
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+            "sprites/testland-units.plist");
+        for (const auto& [name, definition] : GameSettings::getInstance()->unitsSettings) {
+            if (definition.getType() != Value::Type::MAP) continue;
+            const ValueMap& record = definition.asValueMap();
+            const auto animations = record.find("animations");
+            if (animations == record.end() || animations->second.getType() != Value::Type::MAP) {
+                continue;
+            }
+            const ValueMap& entry = animations->second.asValueMap();
+            const auto file = entry.find("animations_file");
+            if (file != entry.end()) GVUtils::loadAnimationFile(file->second.asString());
         }
         GVUtils::seedRandom(7);
         stage = GVGameplayScene::createForStage("testland", 1, {});
@@ -94,6 +112,14 @@ protected:
         return nullptr;
     }
 
+    // The archer's arrows flying now, anywhere in the stage's tree.
+    static void collectBullets(engine::Node* node, std::vector<GVBullet*>& out) {
+        for (engine::Node* child : node->getChildren()) {
+            if (auto* bullet = dynamic_cast<GVBullet*>(child)) out.push_back(bullet);
+            collectBullets(child, out);
+        }
+    }
+
     GVGameplayScene* stage = nullptr;
     GVLayerEntities* layer = nullptr;
     std::vector<std::string> savedPaths;
@@ -136,6 +162,71 @@ TEST_F(SampleStageArcher, AnArcherTowerShootsTheFirstWave) {
     services.receiveDamage = dealt;
     EXPECT_GT(damage, 0);
     EXPECT_GT(killed.size(), 0u);
+}
+
+// A frame of the stage while the archer shoots shows its arrows where they
+// fly: the pale shaft colour of the arrow art near every arrow on screen.
+TEST_F(SampleStageArcher, ItsArrowsAreSeenInFlight) {
+    stage->launchNextWave();
+    GVTower* holder = holderBesideTheRoad(140.0f);
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(buildOn(holder, "archer_tower"), nullptr);
+
+    // Screen coordinates of the arrows in flight, once at least one is past
+    // the bow and away from the tower.
+    std::vector<engine::Vec2> arrows;
+    std::vector<engine::Vec2> everyArrow;
+    for (int frame = 0; frame < 60 * 20 && arrows.empty(); ++frame) {
+        director->mainLoop(1.0f / 60.0f);
+        std::vector<GVBullet*> bullets;
+        collectBullets(stage, bullets);
+        everyArrow.clear();
+        for (GVBullet* bullet : bullets) {
+            if (!bullet->isVisible() || bullet->getParent() == nullptr) continue;
+            const engine::Vec2 at =
+                bullet->getParent()->convertToWorldSpace(bullet->getPosition());
+            everyArrow.push_back(at);
+            if (at.distance(holder->getRangeCenter()) < 60.0f) continue;
+            if (at.x < 12 || at.y < 12 || at.x > 1068 - 12 || at.y > 600 - 12) continue;
+            arrows.push_back(at);
+        }
+    }
+    ASSERT_FALSE(arrows.empty()) << "the archer shoots an arrow that leaves the tower";
+
+    // Sprites outside the visible rectangle are not drawn: show the stage
+    // on a screen of its design size for the frame.
+    auto* view = test::CountingView::create(1068, 600);
+    view->setDesignResolutionSize(1068, 600, engine::GLView::ResolutionPolicy::SHOW_ALL);
+    director->setOpenGLView(view);
+    render_test::Canvas canvas(1068, 600);
+    const render_test::Bytes pixels = canvas.frame(stage);
+    director->setOpenGLView(nullptr);
+    // The shaft is (250, 230, 140); the ground, road and enemies are far from it.
+    const auto isShaft = [](const render_test::Pixel& p) {
+        return std::abs(p[0] - 250) < 24 && std::abs(p[1] - 230) < 24 &&
+               std::abs(p[2] - 140) < 30;
+    };
+    for (const engine::Vec2& at : arrows) {
+        int shaft = 0;
+        for (int dy = -12; dy <= 12; ++dy) {
+            for (int dx = -12; dx <= 12; ++dx) {
+                if (isShaft(canvas.at(pixels, int(at.x) + dx, int(at.y) + dy))) ++shaft;
+            }
+        }
+        EXPECT_GE(shaft, 4) << "an arrow at (" << at.x << ", " << at.y << ")";
+    }
+    // Nothing else on the stage has the shaft's colour.
+    int elsewhere = 0;
+    for (int y = 0; y < 600; y += 2) {
+        for (int x = 0; x < 1068; x += 2) {
+            bool nearArrow = false;
+            for (const engine::Vec2& at : everyArrow) {
+                nearArrow |= at.distance(engine::Vec2(x, y)) < 40;
+            }
+            if (!nearArrow && isShaft(canvas.at(pixels, x, y))) ++elsewhere;
+        }
+    }
+    EXPECT_LT(elsewhere, 40) << "shaft-coloured pixels away from the arrows";
 }
 
 }  // namespace
