@@ -376,7 +376,9 @@ void GVBullet::spawnHitObjects() {
         const auto& spawn = GVBulletServices::get().spawnUnit;
         if (spawn) {
             const std::string spawnId = has(map, "spawn_id") ? stringAt(map, "spawn_id") : "spawn";
-            spawn(stringAt(map, "unit_type"), intAt(map, "army_type"), spawnId, destination);
+            GVUnit* spawned =
+                spawn(stringAt(map, "unit_type"), intAt(map, "army_type"), spawnId, destination);
+            if (spawned) spawned->setSpawnedBy(shooter.get());
         } else {
             GVBulletServices::reportMissing("unit spawn");
         }

@@ -66,8 +66,9 @@ struct GVBulletServices {
 
     // A blood splash on the unit made from a hit-effect entry.
     std::function<void(GVUnit*, const engine::ValueMap&)> spawnBloodHit;
-    // A unit a decal leaves: (type, army, spawn skill id, point).
-    std::function<void(const std::string&, int, const std::string&, const engine::Vec2&)>
+    // A unit a decal leaves: (type, army, spawn skill id, point); answers
+    // the unit, or null when none was placed.
+    std::function<GVUnit*(const std::string&, int, const std::string&, const engine::Vec2&)>
         spawnUnit;
     // Tells the shooter's skill named by "warn_skill" that its bullet
     // arrived at the target.

@@ -236,10 +236,10 @@ GVBulletServices makeBulletServices() {
         return found.empty() ? nullptr : found.front();
     };
     services.spawnUnit = [](const std::string& type, int army, const std::string& spawnSkill,
-                            const Vec2& point) {
-        if (GVLayerEntities* layer = entities()) {
-            layer->spawnFreeUnit(type, army, true, 0, spawnSkill, 1, point.x, point.y);
-        }
+                            const Vec2& point) -> GVUnit* {
+        GVLayerEntities* layer = entities();
+        return layer ? layer->spawnFreeUnit(type, army, true, 0, spawnSkill, 1, point.x, point.y)
+                     : nullptr;
     };
     services.receiveProyectil = [](GVSkill* skill, GVTarget* target) {
         skill->receiveProyectil(target);

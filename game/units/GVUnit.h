@@ -457,6 +457,11 @@ public:
     void setPolymorphForm(bool value) { polymorphForm = value; }
     std::string getKillerName() const { return killerName; }
     void setKillerName(const std::string& value) { killerName = value; }
+    // The object whose projectile left this unit on the stage (null for a
+    // unit of a wave or a tower, or once that object is gone): lets a skill
+    // count only the units it placed itself.
+    GVGameObject* getSpawnedBy() const { return spawnedBy.get(); }
+    void setSpawnedBy(GVGameObject* object) { spawnedBy = object; }
 
 protected:
     template <typename T>
@@ -535,6 +540,7 @@ protected:
     int32_t sideSlot = 0;
     // A candidate that passed the filter but already had a partner.
     GVWeak<GVUnit> fallbackBlockTarget;
+    GVWeak<GVGameObject> spawnedBy;
     bool canBeBlockedFlag = true;
     engine::Vec2 blockPosition;
     bool fighting = false;

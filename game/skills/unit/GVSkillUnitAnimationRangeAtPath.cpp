@@ -166,5 +166,8 @@ void GVSkillUnitAnimationRangeAtPath::onPlacedUnitGone(engine::EventCustom* even
                                                        const char* nameKey) {
     auto* unit = static_cast<GVUnit*>(event->getUserData());
     if (unit == nullptr) return;
-    if (unit->getName() == get(data, nameKey).asString()) countObjectGone();
+    // Only the units this skill's own projectiles left free a place.
+    if (unit->getName() == get(data, nameKey).asString() && unit->getSpawnedBy() == getOwner()) {
+        countObjectGone();
+    }
 }

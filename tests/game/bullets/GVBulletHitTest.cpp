@@ -110,6 +110,27 @@ TEST_F(Hits, FlyingTargetGetsNoDecalsAndUsesAirEffects) {
     }
 }
 
+TEST_F(Hits, AUnitLeftByADecalKnowsTheShooterItCameFrom) {
+    gameplay_test::ProbeObject* shooter = gameplay_test::ProbeObject::make();
+    GVUnit* placed = enemy(Vec2(300, 300));
+    std::string askedType;
+    Vec2 askedAt;
+    GVBulletServices::get().spawnUnit = [&](const std::string& type, int, const std::string&,
+                                            const Vec2& at) {
+        askedType = type;
+        askedAt = at;
+        return placed;
+    };
+    GVTarget* target = GVTarget::createWithPosition(Vec2(100, 50), false);
+    create(ValueMap{{"type", Value("self_guided")},
+                    {"decal", Value(ValueMap{{"unit_type", Value("imp")}})}},
+           Vec2::ZERO, target, shooter)
+        ->hit();
+    EXPECT_EQ(askedType, "imp");
+    EXPECT_EQ(askedAt, Vec2(100, 50));
+    EXPECT_EQ(placed->getSpawnedBy(), shooter);
+}
+
 TEST_F(Hits, BounceChainStopsAfterItsMaximum) {
     std::vector<GVUnit*> units;
     for (int i = 0; i < 6; ++i) units.push_back(enemy(Vec2(100.0f + 40.0f * i, 100)));

@@ -94,13 +94,20 @@ TEST_F(PathPointAttack, TrappedPointIsRefusedUntilItsTrapIsDestroyed) {
     EXPECT_TRUE(skill->canStart());
 }
 
-TEST_F(PathPointAttack, SpawnedUnitDeathsNeverCountBelowNone) {
+TEST_F(PathPointAttack, OnlyItsOwnSpawnedUnitsFreeAPlaceAndNeverBelowNone) {
     AtPath* skill =
         atPath({{"min_nodes", Value(2)}, {"max_nodes", Value(5)}, {"unit_spawned", Value("imp")}});
     GVUnit* imp = enemyAt(Vec2(200, 300));
     imp->setName("imp");
+    imp->setSpawnedBy(shooter);
+    GVUnit* strayImp = enemyAt(Vec2(205, 300));
+    strayImp->setName("imp");
+    strayImp->setSpawnedBy(enemyAt(Vec2(100, 300)));
+    GVUnit* waveImp = enemyAt(Vec2(207, 300));
+    waveImp->setName("imp");
     GVUnit* other = enemyAt(Vec2(210, 300));
     other->setName("grunt");
+    other->setSpawnedBy(shooter);
 
     post("gv_event_unit_death", imp);
     EXPECT_EQ(skill->getObjectsPlaced(), 0) << "a death before any shot counts for nothing";
@@ -110,6 +117,9 @@ TEST_F(PathPointAttack, SpawnedUnitDeathsNeverCountBelowNone) {
     EXPECT_FALSE(skill->canStart()) << "one object may stand at a time";
     post("gv_event_unit_death", other);
     EXPECT_EQ(skill->getObjectsPlaced(), 1) << "a unit of another name";
+    post("gv_event_unit_death", strayImp);
+    post("gv_event_unit_death", waveImp);
+    EXPECT_EQ(skill->getObjectsPlaced(), 1) << "imps another shooter or a wave placed";
     post("gv_event_unit_death", imp);
     post("gv_event_unit_death", imp);
     EXPECT_EQ(skill->getObjectsPlaced(), 0);
