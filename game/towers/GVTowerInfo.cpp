@@ -97,13 +97,13 @@ ValueVector GVTower::fillTooltip(const std::string& type, const std::string& key
         const ValueMap mainSkill = mainSkillOf(upgrade);
         if (!mainSkill.empty()) {
             showSkillRange(mainSkill, 1);
-            stats = has(record, "unit_key") ? getUnitTooltipStats(record["unit_key"].asString())
+            stats = has(record, "unit_key") ? getUnitTooltipStats(get(record, "unit_key").asString())
                                             : getSkillTooltipStats(mainSkill, 1.0f);
         }
     } else if (type == "upgrade_skill") {
         if (record.empty()) return {};
         const int gained = getSkillLevelsGained(key);
-        const std::string base = record["tooltip_key"].asString();
+        const std::string base = get(record, "tooltip_key").asString();
         const std::string upgrade = GVUtils::intToString(gained + 1);
         ValueMap title = mapAt(record, "title_text");
         title["text"] = base + "_TITLE_" + upgrade;
@@ -112,16 +112,16 @@ ValueVector GVTower::fillTooltip(const std::string& type, const std::string& key
         main["text"] = base + "_DESCRIPTION_" + upgrade;
         record["main_text"] = std::move(main);
         ValueMap bottom = mapAt(record, "bottom_text");
-        bottom["text"] = record["without_bottom_text"].asBool() ? std::string()
+        bottom["text"] = get(record, "without_bottom_text").asBool() ? std::string()
                                                                 : base + "_BOTTOM_TEXT";
         record["bottom_text"] = std::move(bottom);
-        if (record["show_range"].asBool()) {
+        if (get(record, "show_range").asBool()) {
             const ValueMap& own =
                 mapAt(GameSettings::getInstance()->towersSettings, getName().c_str());
             showSkillRange(mainSkillOf(own), gained + 2);
         }
         if (scene) scene->clearShowAffectedModifiers();
-        if (record["show_affected"].asBool()) {
+        if (get(record, "show_affected").asBool()) {
             if (GVSkill* skill = getSkill(key)) skill->showAffected();
         }
     }

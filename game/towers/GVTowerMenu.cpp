@@ -61,7 +61,7 @@ void GVTower::performMenuAction(const std::string& type, const std::string& key,
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     // A quick-menu item with a price settles the gold itself, unless the
     // tower says it does not.
-    const bool refunds = price == 0 || data["dont_update_gold_on_quickmenu"].asBool();
+    const bool refunds = price == 0 || get(data, "dont_update_gold_on_quickmenu").asBool();
     if (refunds && type == "sell_tower" && scene != nullptr) {
         scene->addGold(getSellRefund(), false);
         scene->addOil(getSellOilRefund());

@@ -2,6 +2,7 @@
 
 #include "TowerMenuTestSupport.h"
 #include "game/bullets/GVGameplayActions.h"
+#include "game/modifiers/GVModifier.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 
@@ -12,6 +13,20 @@ namespace {
 ValueMap buyableTower() {
     return ValueMap{{"skills", Value(ValueVector{unlockSkill("power")})}};
 }
+
+// A blocking effect that counts how often it is paid off.
+class BlockModifier : public GVModifier {
+public:
+    static BlockModifier* putOn(GVGameObject* target, const std::string& id) {
+        auto* modifier = new BlockModifier();
+        modifier->init(target, ValueMap{{"key", Value("block")}, {"id", Value(id)}}, nullptr);
+        modifier->autorelease();
+        target->addModifier(modifier);
+        return modifier;
+    }
+    void customRemove() override { ++removals; }
+    int removals = 0;
+};
 
 bool inLayer(GVLayerEntities* layer, GVTower* tower) {
     for (GVTower* standing : layer->getTowers()) {
@@ -217,6 +232,40 @@ TEST_F(TowerMenuTest, TheSceneTowerMenuOpensOnATapAndCarriesOutItsAction) {
     EXPECT_FALSE(inLayer(layer, tower));
     EXPECT_EQ(scene->getGold() - gold, 80);
     tower->release();
+}
+
+TEST_F(TowerMenuTest, UnblockPayEndsTheNamedEffectOnly) {
+    GVTower* tower = build("gun_tower", ValueMap{});
+    ASSERT_NE(tower, nullptr);
+    BlockModifier* web = BlockModifier::putOn(tower, "web");
+    BlockModifier* ice = BlockModifier::putOn(tower, "ice");
+
+    tower->performMenuAction("unblock_pay", "web", 25);
+    tower->performMenuAction("unblock_pay", "chains", 25);
+
+    EXPECT_EQ(web->removals, 1);
+    EXPECT_EQ(ice->removals, 0);
+    EXPECT_FALSE(tower->isRemoved());
+}
+
+TEST_F(TowerMenuTest, TheTowersUnitsFollowItsSkillsAndForgetOnlyRemovedObjects) {
+    GVTower* tower = build("gun_tower", ValueMap{});
+    ASSERT_NE(tower, nullptr);
+    GVUnit* unit = make(ValueMap{{"health", Value(10)},
+                                 {"skills", Value(ValueVector{Value(ValueMap{
+                                                {"key", Value("probe")}, {"id", Value("aim")}})})}});
+    ASSERT_NE(unit, nullptr);
+    tower->addUnit(unit);
+    const int level = unit->getSkill("aim")->getLevel();
+
+    tower->performMenuAction("upgrade_skill", "aim", 0);
+    EXPECT_EQ(unit->getSkill("aim")->getLevel(), level + 1);
+
+    tower->forgetObject(unit);
+    EXPECT_EQ(tower->getUnitCount(), 1);
+    unit->setRemoved(true);
+    tower->forgetObject(unit);
+    EXPECT_EQ(tower->getUnitCount(), 0);
 }
 
 TEST_F(TowerMenuTest, SelectionFollowsSelectAndDeselect) {
