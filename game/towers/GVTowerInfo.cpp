@@ -97,8 +97,9 @@ ValueVector GVTower::fillTooltip(const std::string& type, const std::string& key
         const ValueMap mainSkill = mainSkillOf(upgrade);
         if (!mainSkill.empty()) {
             showSkillRange(mainSkill, 1);
-            stats = has(record, "unit_key") ? getUnitTooltipStats(get(record, "unit_key").asString())
-                                            : getSkillTooltipStats(mainSkill, 1.0f);
+            stats = has(record, "unit_key")
+                        ? getUnitTooltipStats(get(record, "unit_key").asString())
+                        : getSkillTooltipStats(mainSkill, 1.0f);
         }
     } else if (type == "upgrade_skill") {
         if (record.empty()) return {};
@@ -112,8 +113,8 @@ ValueVector GVTower::fillTooltip(const std::string& type, const std::string& key
         main["text"] = base + "_DESCRIPTION_" + upgrade;
         record["main_text"] = std::move(main);
         ValueMap bottom = mapAt(record, "bottom_text");
-        bottom["text"] = get(record, "without_bottom_text").asBool() ? std::string()
-                                                                : base + "_BOTTOM_TEXT";
+        bottom["text"] =
+            get(record, "without_bottom_text").asBool() ? std::string() : base + "_BOTTOM_TEXT";
         record["bottom_text"] = std::move(bottom);
         if (get(record, "show_range").asBool()) {
             const ValueMap& own =
@@ -186,7 +187,8 @@ ValueVector GVTower::getSkillTooltipStats(const ValueMap& skill, float factor) {
 }
 
 std::string GVTower::getDamageText(const ValueMap& definition, float factor) {
-    if (has(definition, "damage")) return scaled(intAtFirstLevel(get(definition, "damage")), factor);
+    if (has(definition, "damage"))
+        return scaled(intAtFirstLevel(get(definition, "damage")), factor);
     if (has(definition, "damage_min")) {
         return scaled(intAtFirstLevel(get(definition, "damage_min")), factor) + "-" +
                scaled(intAtFirstLevel(get(definition, "damage_max")), factor);

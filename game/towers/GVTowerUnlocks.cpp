@@ -79,7 +79,8 @@ void GVTower::refreshCardUnlock(const std::string& id, int level) {
             cardKey, get(entry, "key_base").asString(), true, next);
         if (refreshed.empty()) {
             engine::log("Tower \"%s\": card \"%s\" has no unlockable skill \"%s\"",
-                        getName().c_str(), cardKey.c_str(), get(entry, "key_base").asString().c_str());
+                        getName().c_str(), cardKey.c_str(),
+                        get(entry, "key_base").asString().c_str());
             continue;
         }
         value = Value(std::move(refreshed));

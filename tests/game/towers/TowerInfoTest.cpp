@@ -58,16 +58,21 @@ TEST_F(TowerInfoTest, TooltipTextsOfDefinitions) {
     };
     const Case cases[] = {
         {"damage times the factor, truncated", {{"damage", Value(10)}}, 1.55f, "15"},
-        {"damage of the first level", {{"damage", Value(ValueVector{Value(12), Value(20)})}}, 1.0f,
+        {"damage of the first level",
+         {{"damage", Value(ValueVector{Value(12), Value(20)})}},
+         1.0f,
          "12"},
         {"damage range", {{"damage_min", Value(10)}, {"damage_max", Value(20)}}, 1.0f, "10-20"},
         {"damage over time in a modifier list",
          {{"modifier", Value(ValueVector{Value(ValueMap{{"key", Value("slow")}}),
                                          Value(ValueMap{{"key", Value("damage_over_time")},
                                                         {"damage", Value(4)}})})}},
-         2.0f, "8"},
+         2.0f,
+         "8"},
         {"modifier list without damage over time",
-         {{"modifier", Value(ValueVector{Value(ValueMap{{"key", Value("slow")}})})}}, 1.0f, "0"},
+         {{"modifier", Value(ValueVector{Value(ValueMap{{"key", Value("slow")}})})}},
+         1.0f,
+         "0"},
         {"modifier map", {{"modifier", Value(ValueMap{{"damage", Value(6)}})}}, 1.0f, "6"},
         {"no damage at all", {}, 1.0f, "0"},
     };
@@ -76,9 +81,11 @@ TEST_F(TowerInfoTest, TooltipTextsOfDefinitions) {
         EXPECT_EQ(GVTower::getDamageText(c.definition, c.factor), c.damage);
     }
 
-    const std::pair<float, const char*> cooldowns[] = {
-        {0.4f, "COOLDOWN_4"}, {0.5f, "COOLDOWN_3"}, {1.0f, "COOLDOWN_2"},
-        {1.5f, "COOLDOWN_1"}, {2.0f, "COOLDOWN_0"}};
+    const std::pair<float, const char*> cooldowns[] = {{0.4f, "COOLDOWN_4"},
+                                                       {0.5f, "COOLDOWN_3"},
+                                                       {1.0f, "COOLDOWN_2"},
+                                                       {1.5f, "COOLDOWN_1"},
+                                                       {2.0f, "COOLDOWN_0"}};
     for (const auto& [seconds, key] : cooldowns) {
         EXPECT_EQ(GVTower::getCooldownText(ValueMap{{"cooldown", Value(seconds)}}), key) << seconds;
     }
@@ -135,18 +142,18 @@ TEST_F(TowerInfoTest, AnUpgradeTooltipShowsTheNewTowersStats) {
                        {"main", Value(true)},
                        {"range", Value(150)},
                        {"cooldown", Value(0.6f)},
-                       {"proyectile", Value(ValueMap{{"damage_min", Value(3)},
-                                                     {"damage_max", Value(5)}})}})})}};
-    settings->unitsSettings["guard"] = ValueMap{
-        {"armor", Value(40)},
-        {"health", Value(ValueVector{Value(70), Value(90)})},
-        {"skills", Value(ValueVector{Value(ValueMap{{"key", Value("melee")},
-                                                    {"damage", Value(9)},
-                                                    {"cooldown", Value(1.6f)}}),
-                                     Value(ValueMap{{"key", Value("melee")},
-                                                    {"main", Value(true)},
-                                                    {"damage", Value(11)},
-                                                    {"cooldown", Value(1.0f)}})})}};
+                       {"proyectile",
+                        Value(ValueMap{{"damage_min", Value(3)}, {"damage_max", Value(5)}})}})})}};
+    settings->unitsSettings["guard"] =
+        ValueMap{{"armor", Value(40)},
+                 {"health", Value(ValueVector{Value(70), Value(90)})},
+                 {"skills", Value(ValueVector{Value(ValueMap{{"key", Value("melee")},
+                                                             {"damage", Value(9)},
+                                                             {"cooldown", Value(1.6f)}}),
+                                              Value(ValueMap{{"key", Value("melee")},
+                                                             {"main", Value(true)},
+                                                             {"damage", Value(11)},
+                                                             {"cooldown", Value(1.0f)}})})}};
     GVTower* tower = build("gun_tower", ValueMap{});
     ASSERT_NE(tower, nullptr);
 
@@ -186,12 +193,12 @@ TEST_F(TowerInfoTest, TheInfoRecordMergesACarriedUnitOverTheAttack) {
 TEST_F(TowerInfoTest, TheInfoRecordMergesTheSoldierType) {
     GameSettings::getInstance()->unitsSettings["soldier"] = ValueMap{
         {"health", Value(50)},
-        {"skills", Value(ValueVector{Value(ValueMap{
-                       {"key", Value("melee")},
-                       {"main", Value(true)},
-                       {"stats_data", Value(ValueMap{{"damage", Value(7)},
-                                                     {"cooldown", Value(1.2f)},
-                                                     {"range", Value(60)}})}})})}};
+        {"skills", Value(ValueVector{
+                       Value(ValueMap{{"key", Value("melee")},
+                                      {"main", Value(true)},
+                                      {"stats_data", Value(ValueMap{{"damage", Value(7)},
+                                                                    {"cooldown", Value(1.2f)},
+                                                                    {"range", Value(60)}})}})})}};
     struct Case {
         const char* name;
         bool keepCooldown;

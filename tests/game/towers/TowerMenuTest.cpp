@@ -54,8 +54,7 @@ TEST_F(TowerMenuTest, ASaleRefundsGoldAndOilByWaveAndPrice) {
         {"replaced by an upgrade: no refund", "upgrade_tower", false, 0, false, 0, 0, true},
         {"unknown action: nothing", "explode_tower", false, 0, false, 0, 0, false},
     };
-    setDefaultConfig(
-        ValueMap{{"sell_return", Value(0.6f)}, {"sell_oil_return", Value(0.5f)}});
+    setDefaultConfig(ValueMap{{"sell_return", Value(0.6f)}, {"sell_oil_return", Value(0.5f)}});
     scene->setCostTowersMultiplier(1.5f);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,10 +128,10 @@ TEST_F(TowerMenuTest, TheReplacementEffectStandsTenPointsBelowTheRangeCentre) {
     GameSettings::getInstance()->commonsSettings["fx_sell_tower"] =
         Value(ValueMap{{"key", Value("fx_probe")}});
     // The offset lifts the tower's body above its range centre.
-    GVTower* tower = build("gun_tower",
-                           ValueMap{{"position_offset", Value(ValueMap{{"x", Value(0)},
-                                                                       {"y", Value(20)}})}},
-                           Vec2(300, 300));
+    GVTower* tower =
+        build("gun_tower",
+              ValueMap{{"position_offset", Value(ValueMap{{"x", Value(0)}, {"y", Value(20)}})}},
+              Vec2(300, 300));
     ASSERT_NE(tower, nullptr);
     ASSERT_EQ(tower->getPosition(), Vec2(300, 320));
 
@@ -143,14 +142,13 @@ TEST_F(TowerMenuTest, TheReplacementEffectStandsTenPointsBelowTheRangeCentre) {
 }
 
 TEST_F(TowerMenuTest, MoveActionsShowTheirRangeAndWaitForATap) {
-    ValueMap definition{{"skills", Value(ValueVector{
-                                       Value(ValueMap{{"key", Value("probe")},
-                                                      {"id", Value("attack")},
-                                                      {"main", Value(true)},
-                                                      {"range", Value(180)}}),
-                                       Value(ValueMap{{"key", Value("probe")},
-                                                      {"id", Value("rally")},
-                                                      {"range", Value(240)}})})}};
+    ValueMap definition{{"skills", Value(ValueVector{Value(ValueMap{{"key", Value("probe")},
+                                                                    {"id", Value("attack")},
+                                                                    {"main", Value(true)},
+                                                                    {"range", Value(180)}}),
+                                                     Value(ValueMap{{"key", Value("probe")},
+                                                                    {"id", Value("rally")},
+                                                                    {"range", Value(240)}})})}};
     struct Case {
         const char* name;
         const char* type;
@@ -190,12 +188,12 @@ TEST_F(TowerMenuTest, MoveActionsShowTheirRangeAndWaitForATap) {
 }
 
 TEST_F(TowerMenuTest, UpgradeSkillRaisesTheFirstSkillWithTheId) {
-    GVTower* tower = build(
-        "gun_tower",
-        ValueMap{{"skills", Value(ValueVector{Value(ValueMap{{"key", Value("probe")},
-                                                             {"id", Value("power")}}),
-                                              Value(ValueMap{{"key", Value("probe")},
-                                                             {"id", Value("power")}})})}});
+    GVTower* tower =
+        build("gun_tower",
+              ValueMap{{"skills",
+                        Value(ValueVector{
+                            Value(ValueMap{{"key", Value("probe")}, {"id", Value("power")}}),
+                            Value(ValueMap{{"key", Value("probe")}, {"id", Value("power")}})})}});
     ASSERT_NE(tower, nullptr);
     std::vector<GVSkill*> skills = tower->getSkills();
     ASSERT_EQ(skills.size(), 2u);
@@ -214,8 +212,8 @@ TEST_F(TowerMenuTest, TheSceneTowerMenuOpensOnATapAndCarriesOutItsAction) {
     setDefaultConfig(ValueMap{{"sell_return", Value(0.5f)}});
     GVTower* tower = build(
         "gun_tower",
-        ValueMap{{"quickmenu", Value(ValueMap{{"offset", Value(ValueMap{{"x", Value(4)},
-                                                                        {"y", Value(6)}})}})}});
+        ValueMap{{"quickmenu",
+                  Value(ValueMap{{"offset", Value(ValueMap{{"x", Value(4)}, {"y", Value(6)}})}})}});
     ASSERT_NE(tower, nullptr);
     tower->setGoldSpent(80);
     scene->setPreWave(true);
@@ -251,9 +249,10 @@ TEST_F(TowerMenuTest, UnblockPayEndsTheNamedEffectOnly) {
 TEST_F(TowerMenuTest, TheTowersUnitsFollowItsSkillsAndForgetOnlyRemovedObjects) {
     GVTower* tower = build("gun_tower", ValueMap{});
     ASSERT_NE(tower, nullptr);
-    GVUnit* unit = make(ValueMap{{"health", Value(10)},
-                                 {"skills", Value(ValueVector{Value(ValueMap{
-                                                {"key", Value("probe")}, {"id", Value("aim")}})})}});
+    GVUnit* unit = make(ValueMap{
+        {"health", Value(10)},
+        {"skills",
+         Value(ValueVector{Value(ValueMap{{"key", Value("probe")}, {"id", Value("aim")}})})}});
     ASSERT_NE(unit, nullptr);
     tower->addUnit(unit);
     const int level = unit->getSkill("aim")->getLevel();

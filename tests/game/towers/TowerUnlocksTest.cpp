@@ -71,29 +71,28 @@ TEST_F(TowerMenuTest, CardUnlocksDescribeTheNextPurchase) {
     CardManager* cards = CardManager::getInstance();
     cards->setSettings(ValueMap{
         {"cards",
-         Value(ValueMap{{"card_gun",
-                         Value(ValueMap{{"type", Value(5)},
-                                        {"unlockable_skills",
-                                         Value(ValueVector{
-                                             Value(ValueMap{{"key", Value("k")},
-                                                            {"type", Value("ability")},
-                                                            {"points", Value(ValueVector{
-                                                                           Value(1), Value(2),
-                                                                           Value(3)})}}),
-                                             Value(ValueMap{{"key", Value("j")}})})}})}})}});
-    cards->load(ValueMap{{"cards", Value(ValueMap{{"card_gun", Value(ValueMap{
-                                                                   {"level", Value(1)},
-                                                                   {"skill_1_level", Value(3)}})}})}});
+         Value(ValueMap{
+             {"card_gun",
+              Value(ValueMap{
+                  {"type", Value(5)},
+                  {"unlockable_skills",
+                   Value(ValueVector{Value(ValueMap{{"key", Value("k")},
+                                                    {"type", Value("ability")},
+                                                    {"points", Value(ValueVector{Value(1), Value(2),
+                                                                                 Value(3)})}}),
+                                     Value(ValueMap{{"key", Value("j")}})})}})}})}});
+    cards->load(ValueMap{
+        {"cards", Value(ValueMap{{"card_gun", Value(ValueMap{{"level", Value(1)},
+                                                             {"skill_1_level", Value(3)}})}})}});
     GVTower* tower = build("gun_tower", tieredTower());
     ASSERT_NE(tower, nullptr);
     tower->setCardKey("card_gun");
-    tower->setCardUnlocks(ValueVector{
-        Value(ValueMap{{"type", Value("ability")},
-                       {"key", Value("k")},
-                       {"key_base", Value("k")},
-                       {"maxLevel", Value(3)},
-                       {"skillLevel", Value(1)}}),
-        Value(ValueMap{{"key", Value("j")}})});
+    tower->setCardUnlocks(ValueVector{Value(ValueMap{{"type", Value("ability")},
+                                                     {"key", Value("k")},
+                                                     {"key_base", Value("k")},
+                                                     {"maxLevel", Value(3)},
+                                                     {"skillLevel", Value(1)}}),
+                                      Value(ValueMap{{"key", Value("j")}})});
     // The entry without "type" applies at once and is not offered.
     EXPECT_TRUE(unlockOf(tower, "j")->applied);
     ASSERT_EQ(tower->getCardUnlocks().size(), 1u);
@@ -144,10 +143,16 @@ TEST_F(TowerMenuTest, EquipmentFitsOnlyAFreeSlotOfItsKind) {
         {"add-on, a free slot", "plate", {slot(true), slot(false)}, {}, true},
         {"add-on, every slot taken", "plate", {slot(true)}, {slot(false, "heavy")}, false},
         {"add-on, no slots", "plate", {}, {}, false},
-        {"weapon, free slot of its type", "cannon", {}, {slot(true, "light"), slot(false, "heavy")},
+        {"weapon, free slot of its type",
+         "cannon",
+         {},
+         {slot(true, "light"), slot(false, "heavy")},
          true},
-        {"weapon, its type taken, another free", "cannon", {slot(false)},
-         {slot(true, "heavy"), slot(false, "light")}, false},
+        {"weapon, its type taken, another free",
+         "cannon",
+         {slot(false)},
+         {slot(true, "heavy"), slot(false, "light")},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
