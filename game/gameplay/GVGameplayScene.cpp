@@ -27,6 +27,7 @@
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/powers/PanZoomLayer.h"
+#include "game/towers/GVTower.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -334,6 +335,7 @@ engine::Node* GVGameplayScene::getStageLayer(const std::string& name) const {
 
 void GVGameplayScene::showTowerMenu(GVGameObject* object, const ValueMap& menu, float x, float y) {
     hideTowerMenu();
+    hideRangeCircles();
     clearShowAffectedModifiers();
     menuObject = object;
     towerMenuData = menu;
@@ -343,6 +345,28 @@ void GVGameplayScene::showTowerMenu(GVGameObject* object, const ValueMap& menu, 
 void GVGameplayScene::hideTowerMenu() {
     menuObject = nullptr;
     towerMenuData.clear();
+}
+
+void GVGameplayScene::performTowerMenuAction(const std::string& type, const std::string& key,
+                                             int price) {
+    auto* tower = dynamic_cast<GVTower*>(menuObject.get());
+    if (tower == nullptr) return;
+    // The action may take the tower out of play; the menu closes first.
+    hideTowerMenu();
+    tower->performMenuAction(type, key, price);
+}
+
+void GVGameplayScene::showRangeCircle(int radius, const std::string& name, int minimum,
+                                      const engine::Vec2& centre) {
+    rangeCircles_[name] = RangeCircle{radius, minimum, centre};
+}
+
+void GVGameplayScene::showRallyRange(int range, const engine::Vec2& centre) {
+    showRangeCircle(range, "rally", 0, centre);
+}
+
+void GVGameplayScene::hideRangeCircles() {
+    rangeCircles_.clear();
 }
 
 void GVGameplayScene::addDecal(engine::Node* node) {

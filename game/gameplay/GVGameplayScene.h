@@ -219,6 +219,21 @@ public:
     const engine::Vec2& getTowerMenuPosition() const { return towerMenuPosition; }
     void showTowerMenu(GVGameObject* object, const engine::ValueMap& menu, float x, float y);
     void hideTowerMenu();
+    // The open tower menu's confirmed action: handed to its tower, after
+    // which the menu closes. Nothing when no tower's menu is open.
+    void performTowerMenuAction(const std::string& type, const std::string& key, int price);
+    // The range circles the in-game GUI shows, by circle name ("range",
+    // "rally"): radius, minimum radius and centre in stage points.
+    struct RangeCircle {
+        int radius = 0;
+        int minimum = 0;
+        engine::Vec2 centre;
+    };
+    void showRangeCircle(int radius, const std::string& name, int minimum,
+                         const engine::Vec2& centre);
+    void showRallyRange(int range, const engine::Vec2& centre);
+    void hideRangeCircles();
+    const std::map<std::string, RangeCircle>& getRangeCircles() const { return rangeCircles_; }
     // Adds a node to the decal layer (nothing without one).
     void addDecal(engine::Node* node);
     // The stage point of a node of a lane of a path; the indices must exist.
@@ -549,6 +564,7 @@ private:
     bool confirmActionAtCursor(int type, bool focusOwner);
 
     bool waveFlagsShown_ = false;
+    std::map<std::string, RangeCircle> rangeCircles_;
     engine::EventListenerCustom* frameSoundListener_ = nullptr;
     engine::EventListenerCustom* gameplayActionListener_ = nullptr;
 

@@ -1,5 +1,8 @@
 #include "game/meta/CardManager.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/base/Log.h"
 
 CardManager* CardManager::getInstance() {
@@ -30,4 +33,131 @@ bool CardManager::isCardUnlocked(const std::string& cardId) const {
     }
     const engine::ValueMap& owned = cards->second.asValueMap();
     return owned.find(cardId) != owned.end();
+}
+
+// --- Card skills ---
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+
+const Value& entryOf(const ValueMap& map, const std::string& key) {
+    const auto found = map.find(key);
+    return found == map.end() ? engine::emptyValue : found->second;
+}
+
+const ValueMap& mapOf(const Value& value) {
+    return value.getType() == Value::Type::MAP ? value.asValueMap() : engine::emptyValueMap;
+}
+
+const ValueVector& listOf(const Value& value) {
+    return value.getType() == Value::Type::VECTOR ? value.asValueVector()
+                                                  : engine::emptyValueVector;
+}
+
+// A value that may be a list with one entry per level: level L reads entry
+// L - 1; a level past the end, or below 1, reads the last.
+const Value& atLevel(const Value& value, int level) {
+    const ValueVector& list = listOf(value);
+    if (value.getType() != Value::Type::VECTOR) return value;
+    if (list.empty()) return engine::emptyValue;
+    const size_t index = level < 1 ? list.size() - 1 : static_cast<size_t>(level - 1);
+    return list[std::min(index, list.size() - 1)];
+}
+
+std::string cardKind(const ValueMap& definition) {
+    if (entryOf(mapOf(entryOf(definition, "info")), "is_hero").asBool()) return "hero";
+    const int type = entryOf(definition, "type").asInt();
+    return type >= 5 && type <= 7 ? "tower" : "tactic";
+}
+
+}  // namespace
+
+std::string CardManager::getUpgradedName(const std::string& name, int tier) {
+    if (tier == 1) return name;
+    if (tier == 2) return name + "_upgraded";
+    return name + "_upgraded_" + std::to_string(tier - 1);
+}
+
+const ValueMap& CardManager::getCardData(const std::string& card) const {
+    return mapOf(entryOf(mapOf(entryOf(settings_, "cards")), card));
+}
+
+ValueVector CardManager::getUnlockableSkillKeys(const std::string& card) const {
+    const ValueVector& skills = listOf(entryOf(getCardData(card), "unlockable_skills"));
+    if (skills.size() < 2) return {};
+    return ValueVector{Value(entryOf(mapOf(skills[0]), "key").asString()),
+                       Value(entryOf(mapOf(skills[1]), "key").asString())};
+}
+
+ValueMap CardManager::getUnlockableSkillData(const std::string& card,
+                                             const std::string& key) const {
+    for (const Value& entry : listOf(entryOf(getCardData(card), "unlockable_skills"))) {
+        const ValueMap& skill = mapOf(entry);
+        if (entryOf(skill, "key").getType() != Value::Type::NONE &&
+            entryOf(skill, "key").asString() == key) {
+            return skill;
+        }
+    }
+    return {};
+}
+
+int CardManager::getCardLevel(const std::string& card) const {
+    const ValueMap& state = mapOf(entryOf(mapOf(entryOf(getSection(), "cards")), card));
+    return entryOf(state, "level").asInt();
+}
+
+int CardManager::getBaseSkillLevel(const std::string& card) const {
+    const ValueMap& definition = getCardData(card);
+    const std::string kind = cardKind(definition);
+    if (kind == "tactic") return 0;
+    const ValueMap& progression = mapOf(entryOf(settings_, "cards_base_skill_progression"));
+    const ValueMap* table = nullptr;
+    if (progression.count(card) != 0) {
+        table = &mapOf(entryOf(progression, card));
+    } else if (progression.count(kind) != 0) {
+        table = &mapOf(entryOf(progression, kind));
+    }
+    if (table == nullptr) return 1;
+    int level = 1;
+    const int cardLevel = getCardLevel(card);
+    for (int n = 1; n <= cardLevel; ++n) level += entryOf(*table, std::to_string(n)).asInt();
+    return level;
+}
+
+int CardManager::getSkillLevel(const std::string& card, const std::string& key) const {
+    const ValueVector keys = getUnlockableSkillKeys(card);
+    const ValueMap& state = mapOf(entryOf(mapOf(entryOf(getSection(), "cards")), card));
+    if (!keys.empty() && keys[0].asString() == key) return entryOf(state, "skill_1_level").asInt();
+    if (!keys.empty() && keys[1].asString() == key) return entryOf(state, "skill_2_level").asInt();
+    return getBaseSkillLevel(card);
+}
+
+ValueMap CardManager::configureSkillForLevel(const std::string& card,
+                                             const ValueMap& configuration, int level) const {
+    ValueMap resolved = configuration;
+    const std::string key = entryOf(configuration, "key").asString();
+    if (level == -1) level = getSkillLevel(card, key);
+    resolved["key_base"] = key;
+    resolved["key"] = getUpgradedName(key, level);
+    resolved["sprite"] = atLevel(entryOf(configuration, "sprite"), level).asString();
+    resolved["id"] = atLevel(entryOf(configuration, "id"), level).asString();
+    resolved["points"] = atLevel(entryOf(configuration, "points"), level).asInt();
+    if (configuration.count("range_upgrade") != 0) {
+        resolved["range_upgrade"] = atLevel(entryOf(configuration, "range_upgrade"), level).asInt();
+    }
+    return resolved;
+}
+
+ValueMap CardManager::getUnlockableSkillConfig(const std::string& card, const std::string& key,
+                                               bool forTower, int level) const {
+    const ValueMap configuration = getUnlockableSkillData(card, key);
+    if (configuration.empty()) return {};
+    if (!forTower) return configureSkillForLevel(card, configuration, -1);
+    ValueMap resolved = configureSkillForLevel(card, configuration, level);
+    resolved["skillLevel"] = level;
+    resolved["maxLevel"] = getSkillLevel(card, key);
+    return resolved;
 }

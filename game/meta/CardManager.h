@@ -28,6 +28,38 @@ public:
     // Whether the player owns the card: the slot's "cards" map holds it.
     bool isCardUnlocked(const std::string& cardId) const;
 
+    // --- Card skills ---
+    // The name of an upgrade tier: tier 1 the name itself, tier 2 with
+    // "_upgraded", any other tier with "_upgraded_" and tier - 1.
+    static std::string getUpgradedName(const std::string& name, int tier);
+    // The card's definition in the settings' "cards"; empty when unknown.
+    const engine::ValueMap& getCardData(const std::string& card) const;
+    // The "key" of the first two "unlockable_skills" entries; empty when the
+    // card has fewer than two.
+    engine::ValueVector getUnlockableSkillKeys(const std::string& card) const;
+    // The first "unlockable_skills" entry whose "key" is `key`; empty when none.
+    engine::ValueMap getUnlockableSkillData(const std::string& card, const std::string& key) const;
+    // The card's level from its saved state (0 for a card never collected).
+    int getCardLevel(const std::string& card) const;
+    // 0 for tactic cards; for tower and hero cards 1 plus the rises the
+    // "cards_base_skill_progression" table gives up to the card's level.
+    int getBaseSkillLevel(const std::string& card) const;
+    // The bought level of the card's first or second unlockable skill; the
+    // base skill level for any other key.
+    int getSkillLevel(const std::string& card, const std::string& key) const;
+    // A skill configuration resolved for `level` (-1: the skill's own level):
+    // "key_base" keeps the key, "key" names the tier, "sprite", "id" and
+    // "points" (and "range_upgrade" when present) are read for the level.
+    engine::ValueMap configureSkillForLevel(const std::string& card,
+                                            const engine::ValueMap& configuration,
+                                            int level) const;
+    // One unlockable skill of the card resolved for a level. For a tower
+    // the given level is used and "skillLevel" and "maxLevel" (the bought
+    // level) are added; otherwise the skill's own level. Empty when the
+    // card has no such skill.
+    engine::ValueMap getUnlockableSkillConfig(const std::string& card, const std::string& key,
+                                              bool forTower, int level) const;
+
 private:
     CardManager() = default;
 

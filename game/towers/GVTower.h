@@ -170,6 +170,90 @@ public:
     const std::map<std::string, float>& getStatModifierTotals() const { return statModifierTotals; }
     const std::vector<std::string>& getAddOns() const { return addOns; }
 
+    // ===== Menu actions, ability unlocks, tooltips and information =====
+    // (GVTowerMenu.cpp, GVTowerUnlocks.cpp, GVTowerInfo.cpp)
+
+    using GVGameObject::fillTooltip;
+    using GVGameObject::performMenuAction;
+
+    // --- Menu actions ---
+    // One action of the tower menu or the quick menu: type "sell_tower",
+    // "upgrade_tower", "move_rally", "move_tower", "upgrade_skill" or
+    // "unblock_pay"; any other type does nothing. `price` is what a quick
+    // menu item showed (0 from the tower menu); a priced sale pays no refund
+    // unless the definition sets "dont_update_gold_on_quickmenu".
+    virtual void performMenuAction(const std::string& type, const std::string& key, int price);
+    // The tower menu's confirmations.
+    void sellTower();
+    void moveTower();
+    // Takes the tower out of play: skills cancelled, units and modifiers
+    // gone, every object has forgotten it, off the level's tower list.
+    void destroyTower();
+    // Hooks of the tower menu's sell and move buttons.
+    virtual void onSellArmed() {}
+    virtual void onMoveArmed() {}
+    virtual void onMoveDisarmed() {}
+    // The gold a sale returns now: all of it in the wave the tower was
+    // built in, else the "sell_return" share, both times the stage's tower
+    // cost multiplier. The sell button and tooltip show this same amount.
+    int getSellRefund() const;
+    // The oil a sale returns: the "sell_oil_return" share of the oil paid.
+    int getSellOilRefund() const;
+    int getOilSpent() const { return oilSpent; }
+    bool isSelected() const { return selected; }
+    bool isMoving() const { return moving; }
+    bool isRallyActionAvailable() const { return rallyAction; }
+    void levelUpSkill(const std::string& id) override;
+    engine::Vec2 getTargetPosition() const override { return getRangeCenter(); }
+    void select() override;
+    void deselect() override;
+    void forgetObject(GVGameObject* object) override;
+    void cleanup() override;
+
+    // --- Ability levels, card unlocks and equipment slots ---
+    enum class UnlockResult { Applied, AlreadyApplied, NoSuchSkill };
+    // Unlocks with a "type" are kept as the menu's ability buttons; the
+    // others apply to their skill at once.
+    void setCardUnlocks(const engine::ValueVector& list);
+    engine::ValueVector getCardUnlocks() const { return cardUnlocks; }
+    // Buys level `level` of the ability `key`: the previous tier's unlock is
+    // removed and this tier's applied. A tier the tower has no skill for
+    // changes nothing.
+    UnlockResult applySkillLevel(const std::string& key, int level, int maxLevel);
+    // True when nothing is to be paid: the tier's unlock was already
+    // applied, or the tower has no skill for it.
+    bool setSkillLevel(const std::string& key, int level, int maxLevel);
+    // The menu's purchase: applies the level and charges `price` oil only
+    // when an unlock was applied (oil counter, `oilSpent`, "oil_spent").
+    // True when the level was bought.
+    bool buySkillLevel(const std::string& key, int level, int maxLevel, int price);
+    // The unlock entries of skill `id` now describe the next purchase.
+    void refreshCardUnlock(const std::string& id, int level);
+    std::vector<std::string> getAppliedUnlockKeys() const;
+    // Whether the add-on or weapon card `itemKey` fits a free slot.
+    bool canEquip(const std::string& itemKey) const;
+    const engine::ValueMap& getSkillLevels() const { return skillLevels; }
+
+    // --- Tooltips and information ---
+    // Completes a quick-menu item's tooltip record for action `type` and
+    // `key`, and shows the range circle the choice would have. Returns the
+    // four statistics the tooltip shows (damage text, cooldown key, armor
+    // key, health); empty when the record is empty and nothing is shown.
+    engine::ValueVector fillTooltip(const std::string& type, const std::string& key,
+                                    engine::ValueMap& record);
+    engine::ValueMap getInfoData() override;
+    void showSkillRange(const engine::ValueMap& definition, int level);
+    static engine::ValueVector getUnitTooltipStats(const std::string& unitKey);
+    static engine::ValueVector getSkillTooltipStats(const engine::ValueMap& skill, float factor);
+    static std::string getDamageText(const engine::ValueMap& definition, float factor);
+    static std::string getCooldownText(const engine::ValueMap& definition);
+    static std::string getArmorText(const engine::ValueMap& definition);
+    static engine::Value getHealthValue(const engine::ValueMap& definition);
+    static int getUnitSkillRange(const std::string& unitKey);
+    static int getUnitSkillRangeMin(const std::string& unitKey);
+
+    // ===== end of the menu block =====
+
 protected:
     GVTower();
 
@@ -233,6 +317,7 @@ protected:
     bool panWhileTouching = false;
     engine::Vec2 quickMenuOffset{0.0f, -5.0f};
     GVGameObject* focusMarker = nullptr;  // retained; lives in the decals layer
+    bool selected = false;  // the scene's selected object (menu block)
 
     template <typename T>
     friend GVTower* createBasicInstance(engine::ValueMap& config, gvTerrainType terrain,

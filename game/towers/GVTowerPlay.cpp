@@ -169,8 +169,10 @@ void GVTower::handleTap() {
 }
 
 void GVTower::showTowerMenu() {
-    // The ring menu belongs to the in-game interface; the selection made by
-    // the tap shows the tower's information until that menu exists.
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (scene == nullptr) return;
+    const Vec2 at = getPosition() + quickMenuOffset;
+    scene->showTowerMenu(this, mapAt(data, "quickmenu"), at.x, at.y);
 }
 
 void GVTower::upgradeSkill(const std::string& skillId) {

@@ -1,0 +1,179 @@
+// What the player does to a standing tower through its menus: selling,
+// replacing, moving it or its rally point, raising a skill, paying off a
+// blocking effect; and the tower's removal from play.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/Log.h"
+#include "game/app/GameSettings.h"
+#include "game/bullets/GVGameplayActions.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/modifiers/GVModifier.h"
+#include "game/objects/GVCommonObject.h"
+#include "game/objects/GVCommonObjectFactory.h"
+#include "game/skills/GVSkill.h"
+#include "game/sound/GVGameSoundEngine.h"
+#include "game/towers/GVTower.h"
+#include "game/towers/GVTowerRecord.h"
+#include "game/uikit/GVUtils.h"
+#include "game/uikit/TowerGrid.h"
+#include "game/units/GVUnit.h"
+
+using engine::Value;
+using engine::ValueMap;
+using engine::Vec2;
+using tower_record::get;
+using tower_record::mapAt;
+
+namespace {
+
+// The replacement effect stands this far below the tower's range centre.
+constexpr float kEffectDrop = 10.0f;
+
+const ValueMap& defaultConfig() {
+    return mapAt(GameSettings::getInstance()->towersSettings, "default_config");
+}
+
+void playSound(const std::string& name) {
+    if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated())
+        sound->playSound(name);
+}
+
+}  // namespace
+
+int GVTower::getSellRefund() const {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    const bool sameWave = scene == nullptr || builtWave == scene->getCurrentWaveNumber();
+    const float factor = sameWave ? 1.0f : get(defaultConfig(), "sell_return").asFloat();
+    const float multiplier = scene ? scene->getCostTowersMultiplier() : 1.0f;
+    return static_cast<int>(factor * (multiplier * static_cast<float>(goldSpent)));
+}
+
+int GVTower::getSellOilRefund() const {
+    return static_cast<int>(get(defaultConfig(), "sell_oil_return").asFloat() *
+                            static_cast<float>(oilSpent));
+}
+
+void GVTower::performMenuAction(const std::string& type, const std::string& key, int price) {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    // A quick-menu item with a price settles the gold itself, unless the
+    // tower says it does not.
+    const bool refunds = price == 0 || get(data, "dont_update_gold_on_quickmenu").asBool();
+    if (refunds && type == "sell_tower" && scene != nullptr) {
+        scene->addGold(getSellRefund(), false);
+        scene->addOil(getSellOilRefund());
+    }
+
+    if (type == "sell_tower" || type == "upgrade_tower") {
+        const ValueMap effect = GameSettings::getInstance()->getDefinition("fx_" + type, 1);
+        const Vec2 at = getTargetPosition();
+        if (GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
+                effect, nullptr, nullptr, at.x, at.y - kEffectDrop)) {
+            if (GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr)
+                layer->addChild(object, 0);
+        }
+        playSound("vl_sfx_recicleTower");
+        if (scene) scene->setSelectedObject(nullptr);
+        destroyTower();
+    } else if (type == "move_rally") {
+        int range = 0;
+        if (key.empty()) {
+            range = getAttackRange();
+        } else if (GVSkill* skill = getSkill(key)) {
+            range = skill->getRange();
+        }
+        if (scene) {
+            scene->hideRangeCircles();
+            scene->showRallyRange(range, getRangeCenter());
+        }
+        GVGameplayActions::getInstance()->startAction(GVGameplayActions::Rally, this,
+                                                      ValueMap{{"range", Value(range)}});
+    } else if (type == "move_tower") {
+        if (scene) scene->hideRangeCircles();
+        // The relocation ghost and hiding of the tower come with the
+        // relocation code; the pending action waits for the tap that ends it.
+        moving = true;
+        GVGameplayActions::getInstance()->startAction(GVGameplayActions::TowerMove, this, {});
+    } else if (type == "upgrade_skill") {
+        if (scene) scene->clearShowAffectedModifiers();
+        upgradeSkill(key);
+    } else if (type == "unblock_pay") {
+        if (GVModifier* modifier = getModifierById(key, true)) modifier->customRemove();
+    }
+}
+
+void GVTower::sellTower() {
+    getEventDispatcher()->dispatchCustomEvent("sell_tower", nullptr);
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    performMenuAction("sell_tower", "holder", 0);
+    if (scene) scene->hideRangeCircles();
+}
+
+void GVTower::moveTower() {
+    performMenuAction("move_tower", "", 0);
+}
+
+void GVTower::destroyTower() {
+    // The scene and the layer drop their references below; the tower lives
+    // on until the current frame is over.
+    retain();
+    autorelease();
+    GVGameObject::removeFromGame();
+    setRemoved(true);
+    cancelAllSkills(true);
+    if (terrainPatch) {
+        if (terrainPatch->getParent()) terrainPatch->removeFromParentAndCleanup(true);
+        terrainPatch->release();
+        terrainPatch = nullptr;
+    }
+    removeUnits("");
+    removeAllModifiers();
+    setFocusMarker(nullptr);
+    removeDecorations();
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (scene == nullptr) return;
+    scene->forgetObject(this);
+    if (GVLayerEntities* layer = scene->getLayerEntities()) layer->removeTower(this);
+}
+
+void GVTower::levelUpSkill(const std::string& id) {
+    GVGameObject::levelUpSkill(id);
+    levelUpSkillOnUnits(id);
+}
+
+void GVTower::select() {
+    selected = true;
+}
+
+void GVTower::deselect() {
+    if (!units.empty()) {
+        std::vector<GVUnit*> copy = getUnits();
+        for (GVUnit* unit : copy) {
+            unit->deselect();
+            unit->release();
+        }
+    }
+    selected = false;
+}
+
+void GVTower::forgetObject(GVGameObject* object) {
+    GVGameObject::forgetObject(object);
+    if (units.empty() || object == nullptr || !object->isRemoved()) return;
+    const auto found = std::find(units.begin(), units.end(), object);
+    if (found == units.end()) return;
+    GVUnit* unit = *found;
+    units.erase(found);
+    unit->release();
+}
+
+void GVTower::cleanup() {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
+    if (occupiesGround && layer && layer->getTowerGrid())
+        layer->getTowerGrid()->setTowerFootprint(getPosition(), false);
+    GVGameObject::cleanup();
+    if (scene) scene->removeGameObject(this);
+}
