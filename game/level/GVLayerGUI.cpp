@@ -6,10 +6,15 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/text/Label.h"
 #include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/InitAndAutorelease.h"
+#include "engine/platform/FileUtils.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/hud/ButtonNextWave.h"
+#include "game/hud/GVGameHud.h"
+#include "game/hud/GVGamePause.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVUtils.h"
 
@@ -48,6 +53,20 @@ std::string withWaveNumber(std::string text, int wave) {
     return text;
 }
 
+// The HUD's and the wave flags' pictures live in one sheet. Until asset
+// groups preload a stage's art, the HUD loads it when it is found and not
+// loaded yet.
+void loadHudSheet() {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    if (frames->getSpriteFrameByName("asst_hud_ingame_container_lives.png")) return;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    for (const char* sheet : {"ingame-hud.plist", "sprites/ingame-hud.plist"}) {
+        if (files->fullPathForFilename(sheet).empty()) continue;
+        frames->addSpriteFramesWithFile(sheet);
+        return;
+    }
+}
+
 }  // namespace
 
 GVLayerGUI* GVLayerGUI::create() {
@@ -56,6 +75,12 @@ GVLayerGUI* GVLayerGUI::create() {
 
 bool GVLayerGUI::init() {
     if (!engine::Layer::init()) return false;
+    loadHudSheet();
+    gameHud_ = GVGameHud::create();
+    pauseButton_ = GVGamePause::create();
+    if (gameHud_ == nullptr || pauseButton_ == nullptr) return false;
+    addChild(gameHud_);
+    addChild(pauseButton_);
     engine::Size window(1080.0f, 600.0f);
     if (engine::Director* director = engine::Director::getInstance()) {
         window = director->getWinSize();
@@ -80,26 +105,54 @@ bool GVLayerGUI::init() {
         addChild(corner, -1);
         corners_[i] = corner;
     }
+    nextWaveButton_ = ButtonNextWave::create();
+    if (nextWaveButton_ == nullptr) return false;
+    addChild(nextWaveButton_);
     return true;
 }
 
+int GVLayerGUI::getGold() const { return gameHud_->getGold(); }
+
+int GVLayerGUI::getOil() const { return gameHud_->getOil(); }
+
+int GVLayerGUI::getLives() const { return gameHud_->getLives(); }
+
 void GVLayerGUI::addGold(int amount) {
-    gold_ += amount;
+    gameHud_->addGold(amount);
     post("update_gold");
 }
 
 void GVLayerGUI::addOil(int amount) {
-    oil_ += amount;
+    gameHud_->addOil(amount);
     post("update_oil");
+}
+
+void GVLayerGUI::addLives(int delta) { gameHud_->addLives(delta); }
+
+void GVLayerGUI::setWaveCounterText(const std::string& text) {
+    waveCounterText_ = text;
+    gameHud_->setWaveText(text);
+}
+
+void GVLayerGUI::resetNextWaveButton() { nextWaveButton_->reset(false); }
+
+void GVLayerGUI::setNextWaveButtonEnabled(bool enabled) {
+    nextWaveButton_->setEnabled(enabled);
+    if (enabled && buildPhase_) nextWaveButton_->show();
 }
 
 void GVLayerGUI::showHud() {
     hudShown_ = true;
+    gameHud_->show();
+    pauseButton_->show();
     showHealthBarBoss();
+    nextWaveButton_->show();
 }
 
 void GVLayerGUI::hideHud() {
     hudShown_ = false;
+    gameHud_->hide();
+    pauseButton_->hide();
     hideHealthBarBoss();
 }
 
@@ -159,15 +212,21 @@ void GVLayerGUI::fadeCornersIn(float delay) {
 
 void GVLayerGUI::showBuildPhase() {
     ++buildBanners_;
+    buildPhase_ = true;
     showPhaseBanner(-1, "vl_sfx_buildRemake");
     fadeCornersIn(0.3f);
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.3f),
+        engine::CallFunc::create([this] { nextWaveButton_->show(); })));
 }
 
 void GVLayerGUI::showBuildPhaseForNextWave(bool quiet) {
+    buildPhase_ = true;
     if (!quiet) showBuildPhase();
 }
 
 void GVLayerGUI::showWavePhase(bool quiet) {
+    buildPhase_ = false;
     if (quiet) return;
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     showPhaseBanner(scene ? scene->getCurrentWaveNumber() : 0, "vl_sfx_startnextwave");
@@ -176,6 +235,7 @@ void GVLayerGUI::showWavePhase(bool quiet) {
         corner->runAction(engine::Sequence::create(engine::DelayTime::create(0.267f),
                                                    engine::FadeOut::create(0.166f)));
     }
+    nextWaveButton_->hide();
 }
 
 void GVLayerGUI::setBossHealthBar(engine::Node* bar, bool show) {

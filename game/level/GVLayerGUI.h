@@ -5,12 +5,17 @@
 #include "engine/2d/Layer.h"
 #include "engine/base/Vec2.h"
 
+class ButtonNextWave;
+class GVGameHud;
+class GVGamePause;
+
 namespace engine {
 class Sprite;
 }
 
-// The stage's HUD layer: screen-fixed, above the world. It keeps the stage's
-// counters of lives, gold and oil and the wave counter text, shows the
+// The stage's HUD layer: screen-fixed, above the world. It holds the HUD's
+// pieces (the counters of lives, gold and oil with the wave counter, the
+// pause button and the next-wave button) and forwards to them, shows the
 // banner that announces the build phase and every wave, frames the screen
 // during the build phase and slides the boss health bar in and out.
 class GVLayerGUI : public engine::Layer {
@@ -20,12 +25,12 @@ public:
     // The HUD's pieces animate themselves; the layer has nothing to step.
     void update(float) override {}
 
-    int getGold() const { return gold_; }
-    int getOil() const { return oil_; }
-    int getLives() const { return lives_; }
+    int getGold() const;
+    int getOil() const;
+    int getLives() const;
     // Adds to the gold and posts "update_gold".
     void addGold(int amount);
-    void addLives(int delta) { lives_ += delta; }
+    void addLives(int delta);
     // Adds to the oil and posts "update_oil".
     void addOil(int amount);
 
@@ -34,8 +39,17 @@ public:
     void showHud();
     void hideHud();
     bool isHudShown() const { return hudShown_; }
-    void setWaveCounterText(const std::string& text) { waveCounterText_ = text; }
+    // The counter reads the localized "GUI_WAVE", a blank and the text.
+    void setWaveCounterText(const std::string& text);
     const std::string& getWaveCounterText() const { return waveCounterText_; }
+
+    GVGameHud* getGameHud() const { return gameHud_; }
+    GVGamePause* getPauseButton() const { return pauseButton_; }
+    ButtonNextWave* getNextWaveButton() const { return nextWaveButton_; }
+    void resetNextWaveButton();
+    // Whether the next-wave button may slide in; the scene decides. Enabling
+    // it during a build phase slides it in at once.
+    void setNextWaveButtonEnabled(bool enabled);
 
     // The banner text: the build phase for wave -1, the numbered wave text
     // below the wave count shown to the player, the final-wave text after.
@@ -66,10 +80,11 @@ protected:
 private:
     void fadeCornersIn(float delay);
 
-    int gold_ = 0;
-    int oil_ = 0;
-    int lives_ = 0;
+    GVGameHud* gameHud_ = nullptr;            // a child
+    GVGamePause* pauseButton_ = nullptr;      // a child
+    ButtonNextWave* nextWaveButton_ = nullptr;  // a child
     bool hudShown_ = false;
+    bool buildPhase_ = false;
     int buildBanners_ = 0;
     std::string waveCounterText_;
     engine::Node* bossHealthBar_ = nullptr;  // a child

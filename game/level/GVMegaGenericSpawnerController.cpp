@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "game/app/GameSettings.h"
 #include "game/level/GVGenericSpawner.h"
+#include "game/level/GVGenericSpawnerObject.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/uikit/GVUtils.h"
@@ -39,6 +40,8 @@ bool GVMegaGenericSpawnerController::init(const engine::ValueMap& record) {
     // The scene ticks the root with its fixed steps.
     joinsUpdate = true;
     record_ = record;
+    // The level's spawning structures are common objects of key "spawner".
+    GVGenericSpawnerObject::registerWithFactory();
     const engine::Value* objects = find(record, "objects");
     if (!objects || objects->getType() != engine::Value::Type::VECTOR) return true;
     const engine::ValueVector& list = objects->asValueVector();

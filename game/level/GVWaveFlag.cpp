@@ -7,12 +7,18 @@
 #include "engine/2d/ActionEase.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
+#include "engine/2d/ActionProgressTimer.h"
+#include "engine/2d/ProgressTimer.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "game/app/GameSettings.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/level/GVLayerGUI.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVUtils.h"
 
@@ -21,6 +27,10 @@ namespace {
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kTooltipOffsetX = 145.0f;
 constexpr float kTooltipOffsetY = 82.0f;
+// Above the HUD's buttons, below the menus.
+constexpr int kTouchPriority = 6;
+// Screens larger than this (in inches) show the tooltip a little smaller.
+constexpr float kLargeScreenInches = 7.0f;
 
 engine::Sprite* frameSprite(const std::string& frame) {
     engine::Sprite* sprite = engine::Sprite::create();
@@ -33,17 +43,42 @@ GVLayerEntities* entities() {
     return scene ? scene->getLayerEntities() : nullptr;
 }
 
+void playSound(const char* name) {
+    if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
+        sound->playSound(name);
+    }
+}
+
+engine::FiniteTimeAction* pulseStep(float scale) { return engine::ScaleTo::create(0.4f, scale); }
+
 }  // namespace
 
 GVWaveFlag* GVWaveFlag::create() {
     return engine::initAndAutorelease(new GVWaveFlag(), [](GVWaveFlag* flag) { return flag->init(); });
 }
 
+GVWaveFlag::GVWaveFlag() {
+    joinsLateUpdate = true;
+}
+
+GVWaveFlag::~GVWaveFlag() {
+    if (touchListener_) {
+        if (engine::EventDispatcher* dispatcher = getEventDispatcher()) {
+            dispatcher->removeEventListener(touchListener_);
+        }
+        touchListener_->release();
+    }
+    removeAlert();
+    if (alert_) alert_->release();
+}
+
 bool GVWaveFlag::init() {
     if (!GVGameObject::init()) return false;
+    tooltipScale_ = GVUtils::getScreenDiagonalInches() > kLargeScreenInches ? 0.9f : 1.0f;
     for (float& margin : touchMargins) margin = 5.0f;
     setSpriteFrame("wave_flag_skull_0001.png");
     active_ = false;
+    animationKind = KindSprite;
     setVisible(false);
 
     arrow_ = frameSprite("wave_flag_arrow.png");
@@ -58,17 +93,59 @@ bool GVWaveFlag::init() {
     flyingSkull_->setVisible(false);
     addChild(flyingSkull_);
 
+    countdownRing_ = engine::ProgressTimer::create(frameSprite("waveFlag_0003.png"));
+    countdownRing_->setType(engine::ProgressTimer::Type::RADIAL);
+    countdownRing_->setPercentage(100.0f);
+    countdownRing_->setAnchorPoint(engine::Vec2::ZERO);
+    countdownRing_->setVisible(false);
+    addChild(countdownRing_, -1);
+
+    pulse();
+
     glow_ = frameSprite("waveFlag_glow.png");
     glow_->setPosition(getContentSize().width / 2.0f, getContentSize().height / 2.0f);
     glow_->setVisible(false);
     addChild(glow_, -1);
-    pulse();
+
+    GVGameObject* alert = GVGameObject::create();
+    alert->setSpriteFrame("vl_wavealert_0001.png");
+    setAlert(alert);
+    GVGameObject* alertArrow = GVGameObject::create();
+    alertArrow->setSpriteFrame("vl_wavealert_0002.png");
+    alertArrow->setPosition(alert->getContentSize().width / 2.0f,
+                            alert->getContentSize().height / 2.0f);
+    alert->addChild(alertArrow);
+    setAlertArrow(alertArrow);
+
+    touchListener_ = engine::EventListenerTouchOneByOne::create();
+    touchListener_->retain();
+    touchListener_->setSwallowTouches(true);
+    touchListener_->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
+        return onTouchBegan(touch, event);
+    };
+    getEventDispatcher()->addEventListenerWithFixedPriority(touchListener_, kTouchPriority);
+
+    setFocusSprite(GVFocus::createFocusMarker("wave_flag_skull_0001.png", this, engine::Size::ZERO,
+                                              -1, 1.2f));
+    registerMouseListener(this);
+    setOnFocusChanged([this](GVFocus*, bool gained) {
+        if (gained) openTooltip();
+    });
+    setOnHoverChanged([this](GVFocus*, bool inside) {
+        if (inside) {
+            if (!tooltipOpen_) openTooltip();
+            return;
+        }
+        glow_->setVisible(false);
+        tooltipOpen_ = false;
+        hidePathArrows();
+    });
     return true;
 }
 
 void GVWaveFlag::pulse() {
-    runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::ScaleTo::create(0.4f, 1.1f), engine::ScaleTo::create(0.4f, 0.9f))));
+    runAction(engine::RepeatForever::create(
+        engine::Sequence::create(pulseStep(1.1f), pulseStep(0.9f))));
 }
 
 void GVWaveFlag::setup(const engine::ValueVector& hiddenWaves, float x, float y, float targetX,
@@ -103,6 +180,7 @@ void GVWaveFlag::show(float duration) {
     if (std::find(hiddenWaves_.begin(), hiddenWaves_.end(), comingWave) != hiddenWaves_.end()) {
         return;
     }
+    countdownRing_->stopAllActions();
     stopAllActions();
     setScale(0.9f);
     active_ = true;
@@ -110,22 +188,31 @@ void GVWaveFlag::show(float duration) {
     setOpacity(255);
     pulse();
     flyingSkull_->setVisible(hasFlyingEnemy());
-    // The first wave waits for the player; later ones end with their countdown.
+    // The ring is drawn: it is how the player reads the time left. It fills
+    // over the countdown and its end hides the flag; the first wave waits
+    // for the player with a full ring.
+    countdownRing_->setVisible(true);
+    countdownRing_->setOpacity(255);
     if (duration > 0.0f) {
-        runAction(engine::Sequence::create(engine::DelayTime::create(duration),
-                                           engine::CallFunc::create([this] { hideAnimated(); })));
+        countdownRing_->setPercentage(0.0f);
+        countdownRing_->runAction(
+            engine::Sequence::create(engine::ProgressFromTo::create(duration, 0.0f, 100.0f),
+                                     engine::CallFunc::create([this] { hideAnimated(); })));
+    } else {
+        countdownRing_->setPercentage(100.0f);
     }
-    if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
-        sound->playSound("next_wave_ready_sound");
-    }
+    playSound("next_wave_ready_sound");
+}
+
+void GVWaveFlag::hidePathArrows() {
+    if (pathIndex_ == -1) return;
+    if (GVLayerEntities* layer = entities()) layer->hidePathArrows();
 }
 
 void GVWaveFlag::hideAnimated() {
     active_ = false;
     tooltipOpen_ = false;
-    if (pathIndex_ != -1) {
-        if (GVLayerEntities* layer = entities()) layer->hidePathArrows();
-    }
+    hidePathArrows();
     glow_->setVisible(false);
     stopAllActions();
     runAction(engine::Spawn::create(
@@ -133,14 +220,84 @@ void GVWaveFlag::hideAnimated() {
             engine::EaseOut::create(engine::ScaleTo::create(0.3f, 1.3f), 2.0f),
             engine::Hide::create()),
         engine::EaseOut::create(engine::FadeOut::create(0.3f), 2.0f)));
+    countdownRing_->stopAllActions();
+    countdownRing_->runAction(engine::EaseOut::create(engine::FadeOut::create(0.3f), 2.0f));
 }
 
 void GVWaveFlag::reset() {
     tooltipOpen_ = false;
-    if (pathIndex_ != -1) {
-        if (GVLayerEntities* layer = entities()) layer->hidePathArrows();
-    }
+    hidePathArrows();
     glow_->setVisible(false);
+}
+
+void GVWaveFlag::openTooltip() {
+    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->closeInGameMenus();
+    tooltipOpen_ = true;
+    if (pathIndex_ != -1) {
+        if (GVLayerEntities* layer = entities()) layer->showPathArrows(pathIndex_);
+    }
+    playSound("vl_sfx_togglebutton");
+    glow_->setVisible(true);
+    glow_->stopAllActions();
+    glow_->setOpacity(0);
+    glow_->runAction(engine::FadeIn::create(0.2f));
+}
+
+bool GVWaveFlag::onTouchBegan(engine::Touch* touch, engine::Event* event) {
+    if (!active_ || !isVisible() || !hitTest(touch, event, false, false, 0, false)) return false;
+    if (tooltipOpen_) {
+        reset();
+        glow_->setVisible(false);
+    } else {
+        openTooltip();
+    }
+    return true;
+}
+
+void GVWaveFlag::setAlert(GVGameObject* alert) {
+    if (alert == alert_) return;
+    if (alert) alert->retain();
+    if (alert_) alert_->release();
+    alert_ = alert;
+}
+
+void GVWaveFlag::removeAlert() {
+    if (alert_ && alert_->getParent()) alert_->removeFromParent();
+}
+
+engine::Vec2 GVWaveFlag::alertPosition(const engine::Vec2& screen, const engine::Size& visible) {
+    return GVUtils::clampPointToRect(engine::Rect(0.0f, 0.0f, visible.width, visible.height),
+                                     screen.x, screen.y);
+}
+
+void GVWaveFlag::lateUpdate(float dt) {
+    setDeltaTime(dt);
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    engine::Layer* world = scene ? scene->getWorldContainer() : nullptr;
+    if (!active_ || world == nullptr || alert_ == nullptr) {
+        removeAlert();
+        return;
+    }
+    const engine::Vec2 s = world->convertToWorldSpace(getPosition());
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const bool outside = s.x < 0.0f || s.x > visible.width || s.y < 0.0f || s.y > visible.height;
+    if (!outside) {
+        removeAlert();
+        return;
+    }
+    if (alert_->getParent() == nullptr) {
+        GVLayerGUI* hud = scene->getLayerGUI();
+        if (hud == nullptr) return;
+        hud->addChild(alert_, -1);
+        alert_->stopAllActions();
+        alert_->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::ScaleTo::create(0.4f, 0.95f), engine::ScaleTo::create(0.4f, 1.05f))));
+    }
+    alert_->setPosition(alertPosition(s, visible));
+    if (alertArrow_) {
+        const engine::Vec2 at = alert_->getPosition();
+        alertArrow_->setRotation(-std::atan2(s.y - at.y, s.x - at.x) * kDegreesPerRadian);
+    }
 }
 
 engine::Vec2 GVWaveFlag::tooltipPosition(const engine::Vec2& p, const engine::Vec2& flagWorld,

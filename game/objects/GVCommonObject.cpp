@@ -2,6 +2,9 @@
 
 #include <new>
 
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionInstantKinds.h"
+#include "game/sound/GVGameSoundEngine.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
 
@@ -40,3 +43,47 @@ void GVCommonObject::forgetObject(GVGameObject* object) {
 float GVCommonObject::activate(const engine::ValueMap& /*config*/) { return 0.0f; }
 
 void GVCommonObject::onEvent(const std::string& /*name*/) {}
+
+void GVCommonObject::playSounds(const engine::ValueMap& sound) {
+    const auto read = [&sound](const char* key) -> const engine::Value* {
+        auto it = sound.find(key);
+        return it == sound.end() || it->second.getType() == engine::Value::Type::NONE
+                   ? nullptr
+                   : &it->second;
+    };
+    if (const engine::Value* list = read("sounds")) {
+        if (list->getType() != engine::Value::Type::VECTOR) return;
+        for (const engine::Value& entry : list->asValueVector()) {
+            if (entry.getType() == engine::Value::Type::MAP) playSounds(entry.asValueMap());
+        }
+        return;
+    }
+    const engine::Value* id = read("id");
+    if (id == nullptr) return;
+    const std::string name = id->asString();
+    if (const engine::Value* delay = read("delay")) {
+        // A delayed sound dies with the object's actions at clean-up.
+        runAction(engine::Sequence::create(
+            engine::DelayTime::create(delay->asFloat()), engine::CallFunc::create([name] {
+                if (GVGameSoundEngine* sounds = GVGameSoundEngine::getInstanceIfCreated()) {
+                    sounds->playSound(name);
+                }
+            })));
+        return;
+    }
+    GVGameSoundEngine* sounds = GVGameSoundEngine::getInstanceIfCreated();
+    if (sounds == nullptr) return;
+    const int played = sounds->playSound(name);
+    const engine::Value* loop = read("loop");
+    loopingSoundId_ = loop && loop->asBool() ? played : -1;
+}
+
+void GVCommonObject::cleanup() {
+    if (loopingSoundId_ >= 0) {
+        if (GVGameSoundEngine* sounds = GVGameSoundEngine::getInstanceIfCreated()) {
+            sounds->stopSound(loopingSoundId_);
+        }
+        loopingSoundId_ = -1;
+    }
+    GVGameObject::cleanup();
+}

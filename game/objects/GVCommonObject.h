@@ -34,6 +34,12 @@ public:
     // A named notification from whatever drives the object (a spawner
     // reporting "spawnFx" or "finalSpawnEnded"); plain objects ignore it.
     virtual void onEvent(const std::string& name);
+    // Plays a sound description: every entry of its "sounds" list, or the
+    // sound "id" after its "delay", or at once. An immediate sound marked
+    // "loop" is kept and stopped when the object is cleaned up.
+    void playSounds(const engine::ValueMap& sound);
+
+    void cleanup() override;
 
 protected:
     GVCommonObject() = default;
@@ -42,4 +48,5 @@ private:
     GVTarget* target_ = nullptr;
     GVWeak<GVGameObject> source_;
     GVWeak<GVGameObject> owner_;
+    int loopingSoundId_ = -1;
 };

@@ -5,6 +5,7 @@
 
 #include "GameplayTestSupport.h"
 #include "engine/2d/ActionManager.h"
+#include "engine/2d/ProgressTimer.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Geometry.h"
 #include "game/app/GameSettings.h"
@@ -90,11 +91,44 @@ TEST_F(WaveFlagTest, TheCountdownEndsTheShowing) {
     GVWaveFlag* flag = makeFlag();
     flag->setEnemies({{"grunt", 1}}, 0);
     flag->show(2.0f);
-    for (int i = 0; i < 160; ++i) flag->getActionManager()->update(1.0f / 60.0f);
+    engine::ProgressTimer* ring = flag->getCountdownRing();
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_EQ(ring->getOpacity(), 255);
+    for (int i = 0; i < 60; ++i) flag->getActionManager()->update(1.0f / 60.0f);
+    // Half the countdown: the ring is half full.
+    EXPECT_NEAR(ring->getPercentage(), 50.0f, 2.0f);
+    EXPECT_TRUE(flag->isActive());
+    for (int i = 0; i < 100; ++i) flag->getActionManager()->update(1.0f / 60.0f);
     EXPECT_FALSE(flag->isActive());
     EXPECT_FALSE(flag->isVisible());
+    EXPECT_EQ(ring->getOpacity(), 0);
     // The arrow points along the path: straight to the right here.
     EXPECT_FLOAT_EQ(flag->getArrow()->getRotation(), 0.0f);
+}
+
+TEST_F(WaveFlagTest, TheFirstWaveWaitsWithAFullRing) {
+    GVWaveFlag* flag = makeFlag();
+    flag->setEnemies({{"grunt", 1}}, 0);
+    flag->show(0.0f);
+    for (int i = 0; i < 600; ++i) flag->getActionManager()->update(1.0f / 60.0f);
+    EXPECT_TRUE(flag->isActive());
+    EXPECT_TRUE(flag->isVisible());
+    EXPECT_EQ(flag->getCountdownRing()->getPercentage(), 100.0f);
+}
+
+TEST(WaveFlagAlert, StandsFortyPointsInsideTheNearestEdge) {
+    const engine::Size screen(1068.0f, 600.0f);
+    struct Case {
+        const char* name;
+        Vec2 flag;
+        Vec2 alert;
+    };
+    for (const Case& c : {Case{"left", Vec2(-300, 420), Vec2(40, 420)},
+                          Case{"above the right", Vec2(1200, 900), Vec2(1028, 560)},
+                          Case{"below", Vec2(500, -50), Vec2(500, 40)}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GVWaveFlag::alertPosition(c.flag, screen), c.alert);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+#include "game/level/GVGenericSpawnerObject.h"
+
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionInstantKinds.h"
+#include "engine/base/InitAndAutorelease.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/objects/GVCommonObjectFactory.h"
+#include "game/uikit/GVUtils.h"
+
+namespace {
+
+const engine::Value* find(const engine::ValueMap& map, const char* key) {
+    auto it = map.find(key);
+    return it == map.end() || it->second.getType() == engine::Value::Type::NONE ? nullptr
+                                                                                : &it->second;
+}
+
+}  // namespace
+
+GVGenericSpawnerObject* GVGenericSpawnerObject::create(const engine::ValueMap& data,
+                                                       GVTarget* target, GVGameObject* source,
+                                                       const engine::Vec2& position) {
+    return engine::initAndAutorelease(new GVGenericSpawnerObject(),
+                                      [&](GVGenericSpawnerObject* object) {
+                                          return object->initWithDefinition(data, target, source,
+                                                                            position);
+                                      });
+}
+
+void GVGenericSpawnerObject::registerWithFactory() {
+    GVCommonObjectFactory::getInstance()->registerObject(
+        "spawner", [](const engine::ValueMap& data, GVTarget* target, GVGameObject* source,
+                      const engine::Vec2& position) -> GVCommonObject* {
+            return GVGenericSpawnerObject::create(data, target, source, position);
+        });
+}
+
+bool GVGenericSpawnerObject::initWithDefinition(const engine::ValueMap& data, GVTarget* target,
+                                                GVGameObject* source,
+                                                const engine::Vec2& position) {
+    if (!GVCommonObject::initWithDefinition(data, target, source, position)) return false;
+    const engine::Value* animations = find(data, "animations");
+    initAnimations(animations && animations->getType() == engine::Value::Type::MAP
+                       ? animations->asValueMap()
+                       : engine::ValueMap{});
+    if (const engine::Value* frame = find(data, "single_frame")) {
+        setSpriteFrame(frame->asString());
+    } else if (engine::Action* idle = createAnimateAction("idle")) {
+        runAction(idle);
+    }
+    return true;
+}
+
+float GVGenericSpawnerObject::activate(const engine::ValueMap& /*config*/) {
+    if (engine::Action* run = createAnimateAction("run")) runAction(run);
+    if (const engine::Value* sounds = find(data, "play_sounds");
+        sounds && sounds->getType() == engine::Value::Type::VECTOR) {
+        for (const engine::Value& sound : sounds->asValueVector()) {
+            if (sound.getType() == engine::Value::Type::MAP) playSounds(sound.asValueMap());
+        }
+    }
+    if (const engine::Value* paths = find(data, "activate_paths");
+        paths && paths->getType() == engine::Value::Type::VECTOR) {
+        const engine::ValueVector list = paths->asValueVector();
+        const engine::Value* delay = find(data, "activate_paths_delay");
+        runAction(engine::Sequence::create(
+            engine::DelayTime::create(delay ? delay->asFloat() : 0.0f),
+            engine::CallFunc::create([list] {
+                GVGameplayScene* scene = GVUtils::getGameplayScene();
+                if (GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr) {
+                    layer->setPathsActive(list);
+                }
+            })));
+    }
+    const engine::Value* actionTime = find(data, "action_time");
+    return actionTime ? actionTime->asFloat() : 0.0f;
+}

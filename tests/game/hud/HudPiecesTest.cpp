@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GameplayTestSupport.h"
+#include "engine/2d/ActionManager.h"
+#include "engine/2d/Sprite.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/Touch.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Widget.h"
+#include "game/hud/ButtonNextWave.h"
+#include "game/hud/GVGameHud.h"
+#include "game/hud/GVGamePause.h"
+#include "game/level/GVLayerGUI.h"
+#include "game/uikit/GVButton.h"
+
+namespace {
+
+using engine::Vec2;
+
+constexpr int kTapEnded = static_cast<int>(engine::ui::Widget::TouchEventType::ENDED);
+
+class HudPiecesTest : public gameplay_test::GameplayTest {
+protected:
+    // Runs every action of the process for `seconds` in frames of 1/60 s.
+    void run(float seconds) {
+        for (float t = 0; t < seconds; t += 1.0f / 60.0f) {
+            director->getActionManager()->update(1.0f / 60.0f);
+        }
+    }
+};
+
+TEST_F(HudPiecesTest, CountersShowTheirValuesUnclamped) {
+    GVGameHud* hud = GVGameHud::create();
+    scene->addChild(hud);
+    EXPECT_TRUE(GVGameHud::wasCreated());
+    hud->addGold(30);
+    hud->addGold(-50);
+    hud->addLives(20);
+    hud->addLives(-1);
+    hud->setWaveText("3/15");
+    EXPECT_EQ(hud->getGold(), -20);
+    EXPECT_EQ(hud->getGoldLabel()->getString(), "-20");
+    EXPECT_EQ(hud->getLives(), 19);
+    EXPECT_EQ(hud->getLivesLabel()->getString(), "19");
+    // No translations are loaded: the key reads as itself.
+    EXPECT_EQ(hud->getWaveLabel()->getString(), "GUI_WAVE 3/15");
+    // Oil only shows when the deck spends it.
+    EXPECT_FALSE(hud->getOilLabel()->isVisible());
+    hud->setOilUsed(true);
+    EXPECT_TRUE(hud->getOilLabel()->isVisible());
+}
+
+TEST_F(HudPiecesTest, TheLayerForwardsCountersToTheHud) {
+    GVLayerGUI* layer = GVLayerGUI::create();
+    scene->addChild(layer, 6);
+    layer->addGold(120);
+    layer->addOil(7);
+    layer->addLives(10);
+    layer->setWaveCounterText("1/4");
+    GVGameHud* hud = layer->getGameHud();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->getGold(), 120);
+    EXPECT_EQ(hud->getOil(), 7);
+    EXPECT_EQ(layer->getLives(), 10);
+    EXPECT_EQ(hud->getLivesLabel()->getString(), "10");
+    EXPECT_EQ(hud->getWaveLabel()->getString(), "GUI_WAVE 1/4");
+}
+
+TEST_F(HudPiecesTest, HudSlidesInOnceAndTurnsBackMidway) {
+    GVGameHud* hud = GVGameHud::create();
+    scene->addChild(hud);
+    const Vec2 shown = hud->getShownPosition();
+    EXPECT_EQ(hud->getPosition(), shown + Vec2(0.0f, 280.0f));
+    hud->show();
+    run(0.1f);
+    // A second show during the slide starts no new one: it still ends on time.
+    hud->show();
+    run(0.2f);
+    EXPECT_EQ(hud->getPosition(), shown);
+    EXPECT_FALSE(hud->isMoving());
+
+    hud->hide();
+    run(0.1f);
+    hud->show();
+    run(0.1f);
+    hud->hide();
+    run(0.25f);
+    EXPECT_EQ(hud->getPosition(), shown + Vec2(0.0f, 200.0f));
+}
+
+TEST_F(HudPiecesTest, EachPhaseSwingsTheWaveCounterFourteenPoints) {
+    GVGameHud* hud = GVGameHud::create();
+    scene->addChild(hud);
+    engine::Sprite* counter = hud->getWaveContainer();
+    if (counter == nullptr) GTEST_SKIP() << "no wave counter picture loaded";
+    const float start = counter->getPositionX();
+    engine::EventDispatcher* events = director->getEventDispatcher();
+    events->dispatchCustomEvent("on_build");
+    run(0.6f);
+    events->dispatchCustomEvent("on_build");
+    run(0.6f);
+    EXPECT_NEAR(counter->getPositionX(), start - 28.0f, 0.01f);
+    events->dispatchCustomEvent("on_fight");
+    run(0.6f);
+    EXPECT_NEAR(counter->getPositionX(), start - 14.0f, 0.01f);
+    EXPECT_TRUE(hud->getFightMarker()->isVisible());
+    EXPECT_FALSE(hud->getBuildMarker()->isVisible());
+}
+
+TEST_F(HudPiecesTest, NextWaveButtonWaitsForTheSceneAndTakesTwoTaps) {
+    GVLayerGUI* layer = GVLayerGUI::create();
+    scene->addChild(layer, 6);
+    ButtonNextWave* button = layer->getNextWaveButton();
+    ASSERT_NE(button, nullptr);
+    const Vec2 below = button->getShownPosition() - Vec2(0.0f, 150.0f);
+    EXPECT_EQ(button->getPosition(), below);
+
+    // A dialogue is on screen: the build phase does not bring it in.
+    layer->setNextWaveButtonEnabled(false);
+    layer->showBuildPhase();
+    run(0.8f);
+    EXPECT_EQ(button->getPosition(), below);
+    layer->setNextWaveButtonEnabled(true);
+    run(0.3f);
+    EXPECT_EQ(button->getPosition(), button->getShownPosition());
+    ASSERT_NE(button->getButton(), nullptr);
+    EXPECT_TRUE(button->getButton()->isEnabled());
+
+    button->touch(button->getButton(), kTapEnded);
+    EXPECT_TRUE(button->isArmed());
+    run(0.2f);
+    EXPECT_EQ(button->getCallBubble()->getOpacity(), 255);
+    button->touch(button->getButton(), kTapEnded);
+    // The wave is called: the widget takes no further taps.
+    EXPECT_FALSE(button->getButton()->isEnabled());
+
+    layer->showWavePhase(false);
+    run(0.6f);
+    EXPECT_EQ(button->getPosition(), below);
+    EXPECT_FALSE(button->isArmed());
+    EXPECT_EQ(button->getCallBubble()->getOpacity(), 0);
+}
+
+TEST_F(HudPiecesTest, PauseButtonIgnoresTouchesWhileSliding) {
+    GVGamePause* pause = GVGamePause::create();
+    scene->addChild(pause);
+    pause->show();
+    run(0.05f);
+    engine::Touch touch;
+    const Vec2 at = pause->getPosition();
+    touch.setTouchInfo(0, at.x, at.y);
+    EXPECT_FALSE(pause->touchBegan(&touch, nullptr));
+    pause->hide();
+    run(0.25f);
+    EXPECT_EQ(pause->getPosition(), pause->getShownPosition() + Vec2(0.0f, 75.0f));
+    EXPECT_FALSE(pause->isHiding());
+}
+
+}  // namespace

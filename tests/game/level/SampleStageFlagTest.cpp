@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameplayTestSupport.h"
+#include "engine/2d/Sprite.h"
+#include "engine/base/Touch.h"
+#include "engine/platform/FileUtils.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/level/GVGenericSpawner.h"
+#include "game/level/GVGenericSpawnerObject.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/level/GVLayerGUI.h"
+#include "game/level/GVLayerIngameGUI.h"
+#include "game/level/GVPath.h"
+#include "game/level/GVVisiblePathController.h"
+#include "game/level/GVWaveFlag.h"
+#include "game/uikit/GVUtils.h"
+#include "tests/engine/base/DirectorTestSupport.h"
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+using engine::Vec2;
+
+// The sample stage "testland" 1 as the running scene, a little over half a
+// second in: the first wave's flag is up and waits for the player.
+class SampleStageFlagTest : public gameplay_test::GameplayTest {
+protected:
+    void SetUp() override {
+        GameplayTest::SetUp();
+        // The screen the alert is kept on.
+        if (director->getOpenGLView() == nullptr) {
+            auto* view = test::CountingView::create(1068, 600);
+            view->setDesignResolutionSize(1068, 600, engine::GLView::ResolutionPolicy::SHOW_ALL);
+            director->setOpenGLView(view);
+            ownView = true;
+        }
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        savedPaths = files->getSearchPaths();
+        const std::string bundle = std::string(VELMORA_SOURCE_DIR) + "/bundle/";
+        for (const char* folder : {"", "levels/", "maps/", "animations/", "sprites/"}) {
+            files->addSearchPath(bundle + folder);
+        }
+        GVUtils::seedRandom(7);
+        stage = GVGameplayScene::createForStage("testland", 1, {});
+        ASSERT_NE(stage, nullptr);
+        stage->retain();
+        director->replaceScene(stage);
+        frames(40);
+        ASSERT_NE(stage->getLayerEntities(), nullptr);
+        for (engine::Node* child : stage->getWorldContainer()->getChildren()) {
+            if (auto* gui = dynamic_cast<GVLayerIngameGUI*>(child)) flags = gui->getWaveFlags();
+        }
+        ASSERT_EQ(flags.size(), 1u);
+        flag = flags[0];
+    }
+    void TearDown() override {
+        if (stage) {
+            stage->unscheduleUpdate();
+            stage->stopAllActions();
+            stage->removeAllChildren();
+            director->replaceScene(scene);
+            director->mainLoop(1.0f / 60.0f);
+            stage->release();
+            drain();
+        }
+        engine::FileUtils::getInstance()->setSearchPaths(savedPaths);
+        if (ownView) director->setOpenGLView(nullptr);
+        GameplayTest::TearDown();
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) director->mainLoop(1.0f / 60.0f);
+    }
+    // A tap at a point of the screen (where the view's point reads back as
+    // that point).
+    bool tap(const Vec2& at) {
+        engine::Touch touch;
+        touch.setTouchInfo(0, at.x, at.y);
+        if (touch.getLocation().distance(at) > 0.5f) {
+            const Vec2 inView = director->convertToUI(at);
+            touch.setTouchInfo(0, inView.x, inView.y);
+        }
+        return flag->onTouchBegan(&touch, nullptr);
+    }
+    Vec2 flagOnScreen() const {
+        return stage->getWorldContainer()->convertToWorldSpace(flag->getPosition());
+    }
+
+    GVGameplayScene* stage = nullptr;
+    std::vector<GVWaveFlag*> flags;
+    GVWaveFlag* flag = nullptr;
+    std::vector<std::string> savedPaths;
+    bool ownView = false;
+};
+
+TEST_F(SampleStageFlagTest, AFlagOffTheScreenRaisesAnAlertPointingAtIt) {
+    ASSERT_TRUE(flag->isActive());
+    GVGameObject* alert = flag->getAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->getParent(), nullptr);
+
+    const Vec2 home = flag->getPosition();
+    flag->setPosition(home - Vec2(400.0f, 0.0f));
+    frames(1);
+    const Vec2 screen = flagOnScreen();
+    ASSERT_LT(screen.x, 0.0f);
+    EXPECT_EQ(alert->getParent(), stage->getLayerGUI());
+    EXPECT_EQ(alert->getPosition(), Vec2(40.0f, screen.y));
+    // Straight to the left.
+    EXPECT_NEAR(std::abs(flag->getAlertArrow()->getRotation()), 180.0f, 0.01f);
+
+    flag->setPosition(home);
+    frames(1);
+    EXPECT_EQ(alert->getParent(), nullptr);
+}
+
+TEST_F(SampleStageFlagTest, TwoTapsOpenAndCloseTheTooltipWithThePathArrows) {
+    GVVisiblePathController& arrows = stage->getLayerEntities()->getVisiblePathController();
+    const Vec2 at = flagOnScreen();
+    EXPECT_FALSE(tap(at + Vec2(200.0f, 0.0f)));
+
+    EXPECT_TRUE(tap(at));
+    EXPECT_TRUE(flag->isTooltipOpen());
+    EXPECT_TRUE(flag->getGlow()->isVisible());
+    EXPECT_EQ(arrows.getShownPath(), 0);
+    EXPECT_FALSE(arrows.getArrows(0).empty());
+
+    EXPECT_TRUE(tap(at));
+    EXPECT_FALSE(flag->isTooltipOpen());
+    EXPECT_FALSE(flag->getGlow()->isVisible());
+    EXPECT_EQ(arrows.getShownPath(), -1);
+
+    // Once the wave is launched the flag lets taps through.
+    stage->launchNextWave();
+    EXPECT_FALSE(tap(at));
+}
+
+TEST_F(SampleStageFlagTest, ASpawnerStructureOpensItsPathsAfterItsDelay) {
+    const ValueMap structure{
+        {"key", Value("spawner")},
+        {"position", Value(ValueMap{{"x", Value(300)}, {"y", Value(300)}})},
+        {"single_frame", Value("tower_holder.png")},
+        {"action_time", Value(2.0f)},
+        {"activate_paths", Value(ValueVector{Value(0)})},
+        {"activate_paths_delay", Value(1.5f)}};
+    GVMegaGenericSpawnerController* root = GVMegaGenericSpawnerController::create(
+        ValueMap{{"objects", Value(ValueVector{Value(structure)})},
+                 {"events", Value(ValueMap{})},
+                 {"groups", Value(ValueMap{})}});
+    ASSERT_NE(root, nullptr);
+    stage->getLayerEntities()->addChild(root);
+    ASSERT_EQ(root->getObjects().size(), 1u);
+    auto* object = dynamic_cast<GVGenericSpawnerObject*>(root->getObjects()[0]);
+    ASSERT_NE(object, nullptr) << "the key \"spawner\" makes a spawning structure";
+    EXPECT_EQ(object->getParent(), stage->getLayerEntities());
+
+    GVPath& path = *stage->getLayerEntities()->getPath(0);
+    path.setActive(false);
+    EXPECT_FLOAT_EQ(object->activate({}), 2.0f);
+    frames(84);
+    EXPECT_FALSE(path.isActive());
+    frames(10);
+    EXPECT_TRUE(path.isActive());
+}
+
+}  // namespace
