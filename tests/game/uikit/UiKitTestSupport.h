@@ -7,6 +7,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/TextureCache.h"
+#include "engine/text/FontAtlasCache.h"
 #include "tests/engine/2d/SpriteSheetSupport.h"
 #include "tests/game/uikit/FocusTestSupport.h"
 
@@ -31,6 +32,7 @@ protected:
     }
     void TearDown() override {
         FocusTest::TearDown();
+        engine::FontAtlasCache::purge();  // after the pool took the labels
         render_test::waitForGpu();
         engine::SpriteFrameCache::destroyInstance();
         director->getTextureCache()->removeAllTextures();
