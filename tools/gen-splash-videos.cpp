@@ -57,6 +57,9 @@ bool drain(AVCodecContext* codec, AVFormatContext* format, AVStream* stream, AVP
         const int result = avcodec_receive_packet(codec, packet);
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return true;
         if (result < 0) return false;
+        // Each picture lasts one tick; without a duration the MP4 writer
+        // cuts the last picture off the film.
+        if (packet->duration == 0) packet->duration = 1;
         av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
         packet->stream_index = stream->index;
         if (av_interleaved_write_frame(format, packet) < 0) return false;
