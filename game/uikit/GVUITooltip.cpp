@@ -171,7 +171,9 @@ bool GVUITooltip::initWithStyle(const std::string& boxName, const Size& givenTex
     if (!initNode(position, anchor, marginH, marginV)) return false;
     if (const Value* border = present(style, "border_width_left")) borderLeft_ = border->asFloat();
     if (const Value* minimum = present(style, "min_height")) minHeight_ = minimum->asFloat();
-    Size textSize(givenTextSize.width - borderLeft_, givenTextSize.height);
+    const Size textSize(givenTextSize.width - borderLeft_, givenTextSize.height);
+    // The bottom text is laid out in the title's fixed box when it has one.
+    Size bottomTextSize = textSize;
     if (!createBox(boxName)) return false;
 
     const ValueMap* mainSizeMap = mapAt(style, "main_text_size");
@@ -188,8 +190,7 @@ bool GVUITooltip::initWithStyle(const std::string& boxName, const Size& givenTex
         if (shrink != nullptr) {
             titleSize = sizeFrom(*shrink);
             if (isArabic()) titleSize.height *= 1.3f;
-            // The bottom text is laid out in the title's box too.
-            textSize = titleSize;
+            bottomTextSize = titleSize;
         }
         FontSpec font;
         if (!readFont(*title, font)) {
@@ -231,7 +232,7 @@ bool GVUITooltip::initWithStyle(const std::string& boxName, const Size& givenTex
     int bottomAlignment = 0;
     if (const ValueMap* bottom = mapAt(style, "bottom_text")) {
         bottomAlignment = intAt(*bottom, "horizontal_alignment");
-        bottomLabel_ = createLabelFromMap(*bottom, mainAlignment, textSize);
+        bottomLabel_ = createLabelFromMap(*bottom, mainAlignment, bottomTextSize);
         if (bottomLabel_ == nullptr) return false;
     }
 
