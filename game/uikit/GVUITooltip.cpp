@@ -52,13 +52,13 @@ bool isArabic() { return GameSave::getInstance()->getLanguage() == GVUtils::kLan
 
 // A text map's font: style name, size and colour. False when "font" or its
 // name is missing.
-struct FontSpec {
+struct TextFont {
     std::string name;
     int size = 0;
     engine::Color3B color;
 };
 
-bool readFont(const ValueMap& textMap, FontSpec& out) {
+bool readFont(const ValueMap& textMap, TextFont& out) {
     const ValueMap* font = mapAt(textMap, "font");
     if (font == nullptr || present(*font, "name") == nullptr) return false;
     out.name = stringAt(*font, "name");
@@ -192,7 +192,7 @@ bool GVUITooltip::initWithStyle(const std::string& boxName, const Size& givenTex
             if (isArabic()) titleSize.height *= 1.3f;
             bottomTextSize = titleSize;
         }
-        FontSpec font;
+        TextFont font;
         if (!readFont(*title, font)) {
             engine::log("GVUITooltip: the title of \"%s\" has no font", boxName.c_str());
             return false;
@@ -218,7 +218,7 @@ bool GVUITooltip::initWithStyle(const std::string& boxName, const Size& givenTex
     if (present(style, "images") != nullptr) {
         if (!createImageRows(style, *mainMap, mainAlignment, mainTextSize)) return false;
     } else {
-        FontSpec font;
+        TextFont font;
         if (!readFont(*mainMap, font)) {
             engine::log("GVUITooltip: the main text of \"%s\" has no font", boxName.c_str());
             return false;
@@ -265,7 +265,7 @@ bool GVUITooltip::createImageRows(const ValueMap& style, const ValueMap& mainMap
         return false;
     }
     const engine::ValueVector& rows = images->asValueVector();
-    FontSpec font;
+    TextFont font;
     if (!readFont(mainMap, font)) {
         engine::log("GVUITooltip: the image rows have no font");
         return false;
@@ -348,7 +348,7 @@ Label* GVUITooltip::createTextLabel(const Size& textSize, const std::string& tex
 
 Label* GVUITooltip::createLabelFromMap(const ValueMap& map, int hAlignment,
                                        const Size& textSize) {
-    FontSpec font;
+    TextFont font;
     if (!readFont(map, font)) {
         engine::log("GVUITooltip: a text has no font");
         return nullptr;
@@ -363,7 +363,7 @@ void GVUITooltip::restyleLabel(const Size& textSize, Label* label, const ValueMa
     label->setDimensions(0, 0);
     const float wrap = textSize.width - borderLeft_;
     if (wrap > 0) label->setMaxLineWidth(wrap);
-    FontSpec font;
+    TextFont font;
     if (readFont(map, font)) {
         engine::TrueTypeConfig config = label->getTrueTypeConfig();
         config.fontFile = GVUtils::getFontPath(font.name);
