@@ -14,6 +14,19 @@ void DialogueSystem::startDialogue(const engine::ValueVector& lines, bool inStag
     onEnd_ = std::move(onEnd);
     delay_ = delay;
     showing_ = true;
+    taps_ = 0;
+    shownTime_ = 0.0f;
+    holdTime_ = 0.0f;
+}
+
+void DialogueSystem::registerTap() {
+    if (showing_) ++taps_;
+}
+
+void DialogueSystem::update(float dt) {
+    if (!showing_) return;
+    shownTime_ += dt;
+    holdTime_ = heldKeys_ > 0 ? holdTime_ + dt : 0.0f;
 }
 
 void DialogueSystem::endDialogue() {

@@ -31,6 +31,16 @@ public:
     }
     int getHeldKeyCount() const { return heldKeys_; }
 
+    // Counts one tap on the overlay while a dialogue is showing.
+    void registerTap();
+    int getTapCount() const { return taps_; }
+    // Advances the overlay's timers while a dialogue is showing: the time
+    // the dialogue has been up, and how long the continue button has been
+    // held (back to 0 when released).
+    void update(float dt);
+    float getShownTime() const { return shownTime_; }
+    float getHoldTime() const { return holdTime_; }
+
 private:
     engine::ValueVector lines_;
     std::function<void()> onEnd_;
@@ -38,4 +48,7 @@ private:
     bool showing_ = false;
     float delay_ = 0.0f;
     int heldKeys_ = 0;
+    int taps_ = 0;
+    float shownTime_ = 0.0f;
+    float holdTime_ = 0.0f;
 };

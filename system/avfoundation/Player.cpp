@@ -76,9 +76,12 @@ bool PlayerItem::decodeNext(VideoFrame& out) {
         if (received == 0) {
             const int w = s.frame->width;
             const int h = s.frame->height;
+            // Accurate rounding also keeps swscale off its fast YUV to RGB
+            // path, which leaves the last (width mod 8) columns of every row
+            // unwritten.
             s.scaler = sws_getCachedContext(s.scaler, w, h, AVPixelFormat(s.frame->format), w, h,
-                                            AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr,
-                                            nullptr);
+                                            AV_PIX_FMT_RGBA, SWS_BILINEAR | SWS_ACCURATE_RND,
+                                            nullptr, nullptr, nullptr);
             if (s.scaler == nullptr) break;
             out.width = w;
             out.height = h;

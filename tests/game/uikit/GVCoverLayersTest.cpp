@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+
+#include "engine/2d/ActionManager.h"
+#include "engine/2d/Sprite.h"
+#include "engine/base/EventListenerTouchOneByOne.h"
+#include "game/meta/DialogueSystem.h"
+#include "game/meta/GameTutorial.h"
+#include "game/meta/GameTutorialTowerSkill.h"
+#include "game/screens/GVUIMapMenu.h"
+#include "game/uikit/DialogueCoverLayer.h"
+#include "game/uikit/DialogueSystemUpdate.h"
+#include "game/uikit/DragLineAction.h"
+#include "game/uikit/GVStopwatch.h"
+#include "game/uikit/QMCoverLayer.h"
+#include "tests/game/uikit/UiKitTestSupport.h"
+
+namespace {
+
+using engine::Vec2;
+
+// A menu that counts the taps on its cover instead of closing.
+class CountingMenu : public GVUIMapMenu {
+public:
+    static CountingMenu* create() {
+        auto* menu = new CountingMenu();
+        menu->init();
+        menu->autorelease();
+        return menu;
+    }
+    void onCoverTouch(engine::Touch*) override { ++coverTouches; }
+    int coverTouches = 0;
+};
+
+// The stage below a pop-up: a node that records every touch reaching it.
+class CoverTest : public test::UiKitTest {
+protected:
+    void SetUp() override {
+        UiKitTest::SetUp();
+        stage = engine::Node::create();
+        root->addChild(stage);
+        auto* listener = engine::EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+            ++stageTouches;
+            return true;
+        };
+        director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, stage);
+    }
+    void TearDown() override {
+        GameTutorial::getInstance()->setActive(false);
+        GameTutorialTowerSkill::getInstance()->setActive(false);
+        DialogueSystem::getInstance()->endDialogue();
+        UiKitTest::TearDown();
+    }
+    // A pop-up at an arbitrary place with its cover below its content.
+    CountingMenu* popup(QMCoverLayer* (*makeCover)(GVUIMapMenu*)) {
+        CountingMenu* menu = CountingMenu::create();
+        menu->setPosition(Vec2(700, 120));
+        root->addChild(menu);
+        cover = makeCover(menu);
+        cover->setPosition(Vec2(-2048, -2048));
+        menu->addChild(cover, -1);
+        return menu;
+    }
+    static QMCoverLayer* plainCover(GVUIMapMenu* menu) { return QMCoverLayer::create(menu); }
+    static QMCoverLayer* dialogueCover(GVUIMapMenu* menu) {
+        return DialogueCoverLayer::create(menu);
+    }
+
+    engine::Node* stage = nullptr;
+    QMCoverLayer* cover = nullptr;
+    int stageTouches = 0;
+};
+
+TEST_F(CoverTest, CoverSwallowsTouchesAndTellsItsMenuOnRelease) {
+    CountingMenu* menu = popup(plainCover);
+    EXPECT_EQ(cover->getOpacity(), 179);
+    EXPECT_EQ(cover->getContentSize().width, 4096);
+    EXPECT_EQ(cover->getContentSize().height, 4096);
+
+    for (const Vec2& point : {Vec2(10, 10), Vec2(534, 300), Vec2(1060, 590)}) {
+        const int before = menu->coverTouches;
+        touch(point.x, point.y, false);
+        EXPECT_EQ(stageTouches, 0) << "the stage below the cover got a touch";
+        EXPECT_EQ(menu->coverTouches, before) << "told before the release";
+        intptr_t id = 1;
+        float x = point.x * 2;
+        float y = point.y * 2;
+        director->getOpenGLView()->handleTouchesEnd(1, &id, &x, &y);
+    }
+    EXPECT_EQ(menu->coverTouches, 3);
+
+    cover->setTouchThrough(true);
+    touch(534, 300);
+    EXPECT_EQ(stageTouches, 1) << "touch-through lets the stage have it";
+    EXPECT_EQ(menu->coverTouches, 3);
+}
+
+TEST_F(CoverTest, CoverWithoutMenuOrAfterItsMenuIsGoneOnlyEatsTouches) {
+    QMCoverLayer* orphan = QMCoverLayer::create(nullptr);
+    root->addChild(orphan);
+    touch(534, 300);
+    EXPECT_EQ(stageTouches, 0);
+
+    // The cover only points back at its menu: once the menu is destroyed the
+    // cover must not call it.
+    GVUIMapMenu* menu = GVUIMapMenu::create();
+    menu->retain();
+    QMCoverLayer* kept = QMCoverLayer::create(menu);
+    kept->retain();
+    EXPECT_EQ(kept->getMenu(), menu);
+    menu->release();
+    test::drainAutoreleasePool();
+    EXPECT_EQ(kept->getMenu(), nullptr);
+    kept->release();
+}
+
+TEST_F(CoverTest, BaseMenuClosesOnCoverTap) {
+    GVUIMapMenu* menu = GVUIMapMenu::create();
+    root->addChild(menu);
+    QMCoverLayer* layer = QMCoverLayer::create(menu);
+    menu->addChild(layer, -1);
+    touch(534, 300);
+    EXPECT_EQ(menu->getParent(), nullptr);
+}
+
+TEST_F(CoverTest, TutorialCoverAdvancesBothRunningTutorials) {
+    QMCoverLayerTutorial* layer = QMCoverLayerTutorial::create();
+    root->addChild(layer);
+    EXPECT_EQ(layer->getOpacity(), 0);
+    GameTutorial* tutorial = GameTutorial::getInstance();
+    GameTutorialTowerSkill* towerSkill = GameTutorialTowerSkill::getInstance();
+
+    touch(534, 300);
+    EXPECT_EQ(stageTouches, 0);
+    EXPECT_EQ(tutorial->getStep(), 0) << "no tutorial running";
+
+    tutorial->setActive(true);
+    towerSkill->setActive(true);
+    touch(534, 300);
+    EXPECT_EQ(tutorial->getStep(), 1);
+    EXPECT_EQ(towerSkill->getTextIndex(), 1);
+
+    layer->setTouchThrough(true);
+    touch(534, 300);
+    EXPECT_EQ(stageTouches, 1);
+    EXPECT_EQ(tutorial->getStep(), 1);
+}
+
+TEST_F(CoverTest, DialogueCoverCountsTapsUnlessTouchThrough) {
+    DialogueSystem* dialogue = DialogueSystem::getInstance();
+    dialogue->startDialogue({engine::Value("LINE_1")}, true, nullptr, 0);
+    CountingMenu* menu = popup(dialogueCover);
+
+    touch(534, 300);
+    touch(100, 100);
+    EXPECT_EQ(dialogue->getTapCount(), 2);
+    EXPECT_EQ(stageTouches, 0);
+    EXPECT_EQ(menu->coverTouches, 2) << "still a cover: its menu hears the release";
+
+    cover->setTouchThrough(true);
+    touch(534, 300);
+    EXPECT_EQ(dialogue->getTapCount(), 2);
+    EXPECT_EQ(stageTouches, 1);
+
+    DialogueCoverLayer* noMenu = DialogueCoverLayer::create(nullptr);
+    root->addChild(noMenu, 10);
+    touch(534, 300);
+    EXPECT_EQ(dialogue->getTapCount(), 2) << "a cover without its overlay counts nothing";
+}
+
+TEST_F(CoverTest, DialogueUpdaterDrivesTheDialogueTimersInLateUpdate) {
+    DialogueSystemUpdate* updater = DialogueSystemUpdate::create();
+    ASSERT_NE(updater, nullptr);
+    EXPECT_TRUE(updater->joinsLateUpdateList());
+    DialogueSystem* dialogue = DialogueSystem::getInstance();
+    dialogue->startDialogue({engine::Value("LINE_1")}, true, nullptr, 0);
+    updater->lateUpdate(0.25f);
+    updater->lateUpdate(0.25f);
+    EXPECT_FLOAT_EQ(dialogue->getShownTime(), 0.5f);
+}
+
+TEST_F(CoverTest, DragLineGrowsTowardItsEndAndHidesWhenStopped) {
+    engine::Sprite* line = GameTutorial::getInstance()->getDragLine();
+    ASSERT_NE(line, nullptr);
+    engine::Node* target = engine::Node::create();
+    root->addChild(target);
+    DragLineAction* action = DragLineAction::create(2.0f, 100, 100, 400, 500);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->clone(), nullptr);
+    EXPECT_EQ(action->reverse(), nullptr);
+
+    target->runAction(action);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_NEAR(line->getScaleX() * line->getContentSize().width, 0, 1e-3) << "starts empty";
+
+    engine::ActionManager* actions = director->getActionManager();
+    actions->update(0);     // the first step only starts the clock
+    actions->update(1.0f);  // half the duration
+    EXPECT_EQ(line->getPosition(), Vec2(100, 100));
+    // Half of the 300 x 400 way: 250 points long, pointing up and right.
+    EXPECT_NEAR(line->getScaleX() * line->getContentSize().width, 250, 1e-2);
+    EXPECT_NEAR(line->getRotation(), -std::atan2(400.0f, 300.0f) * 180 / M_PI, 1e-3);
+
+    actions->update(1.0f);
+    EXPECT_FALSE(line->isVisible()) << "hidden when the action stops at its end";
+
+    // Taken off its node before the end, the action hides the line when it goes.
+    target->runAction(DragLineAction::create(2.0f, 0, 0, 10, 10));
+    EXPECT_TRUE(line->isVisible());
+    target->stopAllActions();
+    test::drainAutoreleasePool();
+    EXPECT_FALSE(line->isVisible());
+}
+
+TEST(GVStopwatchTest, ElapsedIsKnownOnlyBetweenStartAndFirstStop) {
+    GVStopwatch watch;
+    watch.reset();
+    EXPECT_EQ(watch.getElapsedMs(), -1) << "never started";
+    watch.stop();
+    EXPECT_EQ(watch.getElapsedMs(), -1) << "stopped without a start";
+
+    watch.reset();
+    watch.start();
+    EXPECT_EQ(watch.getElapsedMs(), -1) << "running";
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    watch.stop();
+    const double first = watch.getElapsedMs();
+    EXPECT_GE(first, 5.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    watch.stop();
+    EXPECT_EQ(watch.getElapsedMs(), first) << "a second stop keeps the first time";
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/text/FontAtlasCache.h"
+#include "tests/engine/2d/SpriteSheetSupport.h"
+#include "tests/game/uikit/FocusTestSupport.h"
+
+namespace test {
+
+// The focus tests' Director (a 1068 x 600 design on a 2136 x 1200 frame),
+// the root in a running scene, the sample bundle on the search paths (for
+// its fonts), and a white sheet of named frames of the given sizes.
+class UiKitTest : public FocusTest {
+protected:
+    struct Frame {
+        std::string name;
+        int x, y, width, height;
+    };
+
+    void SetUp() override {
+        FocusTest::SetUp();
+        render_test::ensureGpu();
+        engine::FileUtils::getInstance()->setSearchPaths(
+            {std::string(VELMORA_SOURCE_DIR) + "/bundle/", sheet.str()});
+        runRootInScene();
+    }
+    void TearDown() override {
+        FocusTest::TearDown();
+        engine::FontAtlasCache::purge();  // after the pool took the labels
+        render_test::waitForGpu();
+        engine::SpriteFrameCache::destroyInstance();
+        director->getTextureCache()->removeAllTextures();
+        engine::FileUtils::getInstance()->setSearchPaths({});
+    }
+
+    void addFrames(const std::vector<Frame>& frames) {
+        render_test::Bytes rows;
+        for (int i = 0; i < 128 * 128; ++i) rows.insert(rows.end(), {255, 255, 255, 255});
+        sheet.write("kit.png", sprite_test::bytesToString(
+                                   render_test::makePng(128, 128, 6 /* RGBA */, 8, rows)));
+        std::vector<sprite_test::FrameXml> xml;
+        for (const Frame& f : frames) {
+            const std::string size = "{" + std::to_string(f.width) + "," +
+                                     std::to_string(f.height) + "}";
+            const std::string rect = "{{" + std::to_string(f.x) + "," + std::to_string(f.y) +
+                                     "}," + size + "}";
+            xml.emplace_back(f.name, sprite_test::key("frame", rect) +
+                                         sprite_test::key("offset", "{0,0}") +
+                                         sprite_test::key("sourceSize", size) +
+                                         "<key>rotated</key><false/>");
+        }
+        const std::string plist = sheet.write(
+            "kit.plist",
+            sprite_test::sheetXml(xml, "<key>format</key><integer>2</integer>" +
+                                           sprite_test::key("textureFileName", "kit.png")));
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
+    }
+
+    // A finger down and up at a point of the 2136 x 1200 frame: twice the
+    // design point, rows from the top. Tests touch on the middle row (y 300)
+    // or check the point they meant.
+    void touch(float x, float y, bool lift = true) {
+        intptr_t id = 1;
+        float wx = x * 2;
+        float wy = y * 2;
+        director->getOpenGLView()->handleTouchesBegin(1, &id, &wx, &wy);
+        if (lift) director->getOpenGLView()->handleTouchesEnd(1, &id, &wx, &wy);
+    }
+
+    TempDir sheet;
+};
+
+}  // namespace test
