@@ -5,6 +5,7 @@
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/GLViewImpl.h"
 #include "game/app/GVUserAge.h"
@@ -107,6 +108,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     GVAssetGroups* groups = GVAssetGroups::getInstance();
     groups->setupResolution();
+    // The game's art is drawn at twice the point size. A bundle without the
+    // high-resolution sprite folder (the sample bundle) holds art drawn one
+    // pixel per point, which would show at half its size.
+    if (fnd::Bundle::mainBundle().pathForResource(GVAssetGroups::kSpriteRoot, "").empty()) {
+        engine::log("AppDelegate: the bundle has no %s; content scale factor 1",
+                    GVAssetGroups::kSpriteRoot);
+        director->setContentScaleFactor(1.0f);
+    }
     groups->setupSearchPaths();
     groups->setupShaders();
     trace("GVAssetGroups");
