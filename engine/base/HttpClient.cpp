@@ -31,6 +31,16 @@ HttpClient::HttpClient() {
 
 HttpClient::~HttpClient() = default;
 
+void HttpClient::setSSLVerification(const std::string& caFile) {
+    std::lock_guard<std::mutex> lock(caFileMutex_);
+    caFile_ = caFile;
+}
+
+std::string HttpClient::getSSLVerification() {
+    std::lock_guard<std::mutex> lock(caFileMutex_);
+    return caFile_;
+}
+
 void HttpClient::send(HttpRequest* request) {
     if (!workerStarted_) {
         workerStarted_ = true;

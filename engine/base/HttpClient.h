@@ -35,6 +35,11 @@ public:
     // Main thread only.
     void send(HttpRequest* request);
 
+    // The file of certificate authorities that HTTPS peers are checked
+    // against; empty uses the system's. Peers are always verified.
+    void setSSLVerification(const std::string& caFile);
+    std::string getSSLVerification();
+
     virtual ~HttpClient();
 
 private:

@@ -4,7 +4,11 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/EngineEAGLView.h"
 #include "engine/platform/GLViewImpl.h"
+#include "game/app/GameSave.h"
+#include "game/app/RestoreContent.h"
 #include "game/app/RootViewController.h"
+#include "game/screens/GVScene.h"
+#include "system/uikit/NotificationCenter.h"
 #include "system/uikit/Window.h"
 
 AppController::AppController() = default;
@@ -42,4 +46,34 @@ void AppController::willEnterForeground() {
     if (auto* application = engine::Application::getInstance()) {
         application->applicationWillEnterForeground();
     }
+}
+
+void AppController::willTerminate() {
+    if (auto* scene = dynamic_cast<GVScene*>(engine::Director::getInstance()->getRunningScene())) {
+        scene->onAppTerminate();
+    }
+    GameSave::getInstance()->save();
+}
+
+bool AppController::openURL(const std::string* url) {
+    if (url != nullptr) RestoreContent::getInstance()->setPendingLink(*url);
+    return true;
+}
+
+void AppController::didReceiveLocalNotification() {
+    uik::NotificationCenter::defaultCenter().postNotificationName("kcloudkitDidReceiveLocalNotification");
+}
+
+void AppController::didReceiveRemoteNotification() {
+    uik::NotificationCenter::defaultCenter().postNotificationName("kcloudkitDidReceiveRemoteNotification");
+}
+
+void AppController::didRegisterForRemoteNotifications() {
+    uik::NotificationCenter::defaultCenter().postNotificationName(
+        "kcloudkitDidRegisterForRemoteNotificationsWithDeviceToken");
+}
+
+void AppController::didFailToRegisterForRemoteNotifications() {
+    uik::NotificationCenter::defaultCenter().postNotificationName(
+        "kcloudkitDidFailToRegisterForRemoteNotificationsWithError");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "system/uikit/Application.h"
 
@@ -20,6 +21,18 @@ public:
     bool didFinishLaunching() override;
     void didEnterBackground() override;
     void willEnterForeground() override;
+    // Tells the running screen, then writes a pending save.
+    void willTerminate() override;
+
+    // The game was opened with a link: a content-restore link waits for the
+    // title screen. Null is ignored. Always true.
+    bool openURL(const std::string* url);
+    // The platform's notification callbacks, passed on as notices of the
+    // default notification centre.
+    void didReceiveLocalNotification();
+    void didReceiveRemoteNotification();
+    void didRegisterForRemoteNotifications();
+    void didFailToRegisterForRemoteNotifications();
 
     uik::Window* window() const { return window_.get(); }
     // False when the launch found no GPU device and runs without a view.

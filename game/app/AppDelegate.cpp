@@ -1,38 +1,213 @@
 #include "game/app/AppDelegate.h"
 
+#include <cstdlib>
+
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/Log.h"
+#include "engine/base/Scheduler.h"
 #include "engine/platform/GLViewImpl.h"
-#include "game/app/SampleScene.h"
+#include "game/app/GVUserAge.h"
+#include "game/app/GameSave.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/meta/GameNotifications.h"
+#include "game/meta/GameRewards.h"
+#include "game/screens/GVLoadingScene.h"
+#include "game/screens/MainMenu.h"
+#include "game/services/NotificationManager.h"
+#include "game/services/ServicesController.h"
+#include "game/sound/GVGameSoundEngine.h"
+#include "game/uikit/GVAssetGroups.h"
+#include "game/uikit/GVAssets.h"
+#include "game/uikit/GVPlatform.h"
+#include "game/uikit/GVUtils.h"
+#include "game/uikit/focus/GVFocusController.h"
+#include "system/foundation/Bundle.h"
+#include "system/uikit/Host.h"
+
+namespace {
+
+constexpr int kCloudSaveService = 3;
+
+// Records one asset group of the title screen's list for the loading scene.
+void registerTitleGroup(const char* assetKey) {
+    GVAssetGroups::getInstance()->getGroups().push_back(engine::Value(engine::ValueMap{
+        {"plist", engine::Value("mainScreenScene.assets.plist")},
+        {"asset_key", engine::Value(assetKey)},
+        {"vector_keys", engine::Value(engine::ValueVector())},
+        {"group_key", engine::Value("")},
+        {"group", engine::Value("")},
+    }));
+}
+
+std::string cloudContainer() {
+    const auto value = fnd::Bundle::mainBundle().objectForInfoDictionaryKey("VLCloudContainer");
+    return value && value->type() == fnd::Object::Type::String ? value->stringValue() : "";
+}
+
+void dispatch(const char* event) {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event);
+}
+
+}  // namespace
+
+AppDelegate::DesignResolution AppDelegate::designResolutionFor(float frameWidth,
+                                                               float frameHeight) {
+    // Nearly square screens show the whole design; wider ones keep its
+    // width and show more or less of its height. Both give 1068 x 600.
+    const int height = static_cast<int>(kDesignHeight);
+    if (frameHeight > 0.0f && frameWidth / frameHeight < 1.1f) {
+        return {static_cast<float>(static_cast<int>(height * 1.78f)), static_cast<float>(height),
+                static_cast<int>(engine::GLView::ResolutionPolicy::SHOW_ALL)};
+    }
+    return {static_cast<float>(static_cast<int>(kDesignWidth)), static_cast<float>(height),
+            static_cast<int>(engine::GLView::ResolutionPolicy::FIXED_WIDTH)};
+}
+
+bool AppDelegate::wantsSplash(bool headless) {
+    return !headless && std::getenv("SKIP_SPLASH") == nullptr;
+}
 
 void AppDelegate::initGLContextAttrs() {
     engine::GLView::setGLContextAttrs(engine::GLContextAttrs{8, 8, 8, 8, 24, 8, 0});
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    launchTrace_.clear();
+    showedSplash_ = false;
+
+    GVPlatform::setupDeviceInfo();
+    GVPlatform::registerDeviceValues("default", 1, 1, 1, 1);
+    trace("GVPlatform");
+
+    // The options are read before the sound engine exists; the second read
+    // below applies them to it.
+    GameSave::getInstance()->loadConfig(true);
+    trace("GameSave");
+
     engine::Director* director = engine::Director::getInstance();
     engine::GLView* view = director->getOpenGLView();
     if (view == nullptr) {
         view = engine::GLViewImpl::create("velmora");
         if (view != nullptr) director->setOpenGLView(view);
     }
+    trace("GLView");
+
+    director->setDisplayStats(false);
     director->setAnimationInterval(1.0f / 60.0f);
+    trace("Director");
 
     if (view != nullptr) {
         const engine::Size frame = view->getFrameSize();
-        // Nearly square screens show the whole design; wider ones keep its
-        // width and show more or less of its height.
-        if (frame.height > 0.0f && frame.width / frame.height < 1.1f) {
-            view->setDesignResolutionSize(kDesignHeight * 1.78f, kDesignHeight,
-                                          engine::GLView::ResolutionPolicy::SHOW_ALL);
-        } else {
-            view->setDesignResolutionSize(kDesignWidth, kDesignHeight,
-                                          engine::GLView::ResolutionPolicy::FIXED_WIDTH);
-        }
+        const DesignResolution design = designResolutionFor(frame.width, frame.height);
+        view->setDesignResolutionSize(design.width, design.height,
+                                      static_cast<engine::GLView::ResolutionPolicy>(design.policy));
     }
+    trace("DesignResolution");
 
-    engine::Scene* scene = firstScene_ ? firstScene_() : nullptr;
-    if (scene == nullptr) scene = SampleScene::create();
-    director->runWithScene(scene != nullptr ? scene : engine::Scene::create());
+    GVAssetGroups* groups = GVAssetGroups::getInstance();
+    groups->setupResolution();
+    // The game's art is drawn at twice the point size. A bundle without the
+    // high-resolution sprite folder (the sample bundle) holds art drawn one
+    // pixel per point, which would show at half its size.
+    if (fnd::Bundle::mainBundle().pathForResource(GVAssetGroups::kSpriteRoot, "").empty()) {
+        engine::log("AppDelegate: the bundle has no %s; content scale factor 1",
+                    GVAssetGroups::kSpriteRoot);
+        director->setContentScaleFactor(1.0f);
+    }
+    groups->setupSearchPaths();
+    groups->setupShaders();
+    trace("GVAssetGroups");
+
+    GVGameSoundEngine::getInstance();
+    GameSave::getInstance()->loadConfig(false);
+    trace("GVGameSoundEngine");
+
+    GVFocusController::getInstance();
+    trace("GVFocusController");
+
+    ServicesController* services = ServicesController::getInstance();
+    if (services->getService(kCloudSaveService) == nullptr) services->createServices(cloudContainer());
+    trace("ServicesController");
+
+    NotificationManager::getInstance()->cancelAllLocalNotifications();
+    trace("NotificationManager");
+
+    GameRewards::getInstance();
+    trace("GameRewards");
+
+    GVUserAgeGate::getInstance();
+    trace("GVUserAgeGate");
+
+    // A seed given to the program makes the run replay exactly.
+    if (seed_) {
+        GVUtils::seedRandom(*seed_);
+    } else {
+        GVUtils::seedRandomFromClock();
+    }
+    trace("Random");
+
+    GVAssets::loadAssetGroup("loadingScene.assets.plist", "common");
+    trace("LoadingAssets");
+    registerTitleGroup("splash");
+    GVAssets::loadAssetGroup("mainScreenScene.assets.plist", "splash");
+    trace("SplashAssets");
+    registerTitleGroup("main_menu");
+    GVAssets::loadAssetGroup("mainScreenScene.assets.plist", "main_menu");
+    trace("MainMenuAssets");
+
+    runFirstScene();
+    trace("FirstScene");
     return true;
+}
+
+void AppDelegate::runFirstScene() {
+    const uik::Host* host = uik::Host::current();
+    engine::Scene* scene = nullptr;
+    if (wantsSplash(host == nullptr || host->isHeadless())) {
+        GameSave::getInstance()->getConfig();
+        scene = makeSplash();
+        showedSplash_ = scene != nullptr;
+    }
+    if (scene == nullptr) scene = makeTitleScreen();
+    engine::Director::getInstance()->runWithScene(scene != nullptr ? scene : engine::Scene::create());
+}
+
+engine::Scene* AppDelegate::makeSplash() {
+    // The splash video is not part of the game yet; its place in the launch
+    // is here, and without it the title screen follows at once.
+    return nullptr;
+}
+
+engine::Scene* AppDelegate::makeTitleScreen() {
+    if (firstScene_) {
+        if (engine::Scene* scene = firstScene_()) return scene;
+    }
+    return MainMenu::create(0, 0);
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* running = director->getRunningScene();
+    if (auto* loading = dynamic_cast<GVLoadingScene*>(running)) {
+        loading->setInBackground(true);
+    } else {
+        director->stopAnimation();
+    }
+    GameNotifications::getInstance()->scheduleBackgroundNotifications();
+    if (auto* stage = dynamic_cast<GVGameplayScene*>(running)) stage->showOptionsIfIdle();
+    // The player may never come back: what is pending is written now.
+    GameSave::getInstance()->save();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Director* director = engine::Director::getInstance();
+    director->startAnimation();
+    if (auto* scene = dynamic_cast<GVScene*>(director->getRunningScene())) scene->onAppForeground();
+    // Listeners hear of the return in the next frame, after the Director
+    // has restarted.
+    engine::Scheduler* scheduler = director->getScheduler();
+    scheduler->performFunctionInMainThread([] { dispatch("vl_entered_foregruound"); });
+    scheduler->performFunctionInMainThread([] { dispatch("ui_refresh_alerts"); });
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/platform/Application.h"
 
@@ -8,24 +11,55 @@ namespace engine {
 class Scene;
 }
 
-// The game's application: what the engine runs at launch and tells about
-// the background and the foreground. For now its start-up only brings up
-// the view, the frame rate, the design resolution and the sample scene.
+// The game's application: its launch brings every game-wide singleton up in
+// a fixed order, preloads the first asset groups and runs the first scene;
+// it stops and restarts the frames around the background.
 class AppDelegate : public engine::Application {
 public:
     // The design size every screen lays itself out in.
     static constexpr float kDesignWidth = 1068.0f;
     static constexpr float kDesignHeight = 600.0f;
 
+    // The design size and policy for a view's frame size: show-all (2) on
+    // nearly square frames (aspect below 1.1), else fixed-width (4).
+    struct DesignResolution {
+        float width = 0;
+        float height = 0;
+        int policy = 0;
+    };
+    static DesignResolution designResolutionFor(float frameWidth, float frameHeight);
+    // Whether the launch hands over to the splash video: never without a
+    // display, nor when the environment has "SKIP_SPLASH" (any value).
+    static bool wantsSplash(bool headless);
+
     void initGLContextAttrs() override;
     bool applicationDidFinishLaunching() override;
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
 
-    // Makes the first scene in place of the sample scene (the program's
-    // stage option); null from it falls back to the sample scene.
+    // Makes the scene shown in place of the title screen until the
+    // front-end screens exist (the program's sample scene or stage); null
+    // from it falls back to the title screen.
     void setFirstScene(std::function<engine::Scene*()> make) { firstScene_ = std::move(make); }
+    // The seed of the game's random draws; without one the launch seeds
+    // from the clock.
+    void setRandomSeed(std::optional<unsigned> seed) { seed_ = seed; }
+
+    // The launch's steps in the order they ran, one name each.
+    const std::vector<std::string>& getLaunchTrace() const { return launchTrace_; }
+    // Whether the last launch handed over to the splash video.
+    bool didShowSplash() const { return showedSplash_; }
 
 private:
+    void trace(const char* step) { launchTrace_.emplace_back(step); }
+    void runFirstScene();
+    // The hand-over to the splash video, which then goes on to the title
+    // screen.
+    engine::Scene* makeSplash();
+    engine::Scene* makeTitleScreen();
+
     std::function<engine::Scene*()> firstScene_;
+    std::optional<unsigned> seed_;
+    std::vector<std::string> launchTrace_;
+    bool showedSplash_ = false;
 };

@@ -12,6 +12,7 @@
 #include "game/app/AppController.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/FrameCapture.h"
+#include "game/app/SampleScene.h"
 #include "game/main/CommandLine.h"
 #include "game/main/StageStart.h"
 #include "game/uikit/GVUtils.h"
@@ -75,9 +76,14 @@ int main(int argc, char** argv) {
 
     if (line->seed) GVUtils::seedRandom(*line->seed);
     AppDelegate application;
+    application.setRandomSeed(line->seed);
+    // Until the title screen exists the program shows the sample scene, or
+    // the stage asked for, in its place.
     if (!line->stageWorld.empty()) {
         application.setFirstScene(
             [&line] { return velmora::makeStageScene(line->stageWorld, line->stage); });
+    } else {
+        application.setFirstScene([] { return SampleScene::create(); });
     }
     AppController controller;
     uik::Application& platform = uik::Application::sharedApplication();

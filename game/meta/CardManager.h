@@ -60,8 +60,24 @@ public:
     engine::ValueMap getUnlockableSkillConfig(const std::string& card, const std::string& key,
                                               bool forTower, int level) const;
 
+    // The card's state record of the slot ({"xp": copies, "level"}); empty
+    // for a card the player does not own.
+    engine::ValueMap getCardState(const std::string& cardId) const;
+    // Adds copies to the card (the player owns it afterwards, from level 1);
+    // the copies never drop below 0. Posts "on_amount_card_change" and
+    // "ui_refresh_alerts" and marks the save pending.
+    void addCardAmount(const std::string& cardId, int amount);
+    // Sets the card's level; `cap` 0 means no cap, else the level stops
+    // there. Posts "on_level_card_change" and marks the save pending.
+    void setCardLevel(const std::string& cardId, int level, int cap);
+    // A random card of the rarity among the settings' "cards" (each a
+    // definition with "rarity"), drawn through the game's random stream;
+    // `exclude` names a card not to pick. Empty when none has the rarity.
+    std::string pickRandomCard(const std::string& rarity, const std::string& exclude);
+
 private:
     CardManager() = default;
+    engine::ValueMap& ownedCards();
 
     engine::ValueMap settings_;
     float goldAmountMultiplier_ = 1.0f;

@@ -1,5 +1,9 @@
 #include "game/meta/GameCampaign.h"
 
+#include "engine/base/Log.h"
+#include "game/app/GameSave.h"
+#include "game/meta/GameWorlds.h"
+
 GameCampaign* GameCampaign::getInstance() {
     static GameCampaign* instance = new GameCampaign();
     return instance;
@@ -39,3 +43,34 @@ int GameCampaign::getLivesForThreeStars() const {
 }
 
 int GameCampaign::getLivesForTwoStars() const { return readSetting(settings_, "lives_two_stars"); }
+
+void GameCampaign::completeWorld(const std::string& world) { completeWorldsUpTo(world, 2); }
+
+void GameCampaign::completeWorldHalf(const std::string& world) { completeWorldsUpTo(world, 1); }
+
+void GameCampaign::completeWorldsUpTo(const std::string& world, int last) {
+    const int number = GameWorlds::getInstance()->getWorldNumber(world);
+    if (number == 0) {
+        engine::log("GameCampaign: no world \"%s\" to complete", world.c_str());
+        return;
+    }
+    engine::Value& held = getSection()["completed_worlds"];
+    if (held.getType() != engine::Value::Type::MAP) held = engine::Value(engine::ValueMap());
+    engine::ValueMap& completed = held.asValueMap();
+    const engine::ValueVector& worlds = GameWorlds::getInstance()->getWorldsList();
+    for (int i = 0; i < number; ++i) {
+        if (worlds[i].getType() != engine::Value::Type::MAP) continue;
+        const auto key = worlds[i].asValueMap().find("key");
+        if (key == worlds[i].asValueMap().end()) continue;
+        completed[key->second.asString()] = engine::Value(i + 1 == number ? last : 2);
+    }
+    GameSave::getInstance()->markAllTutorialsViewed();
+    GameSave::getInstance()->setSavePending(true);
+}
+
+int GameCampaign::getWorldCompletion(const std::string& world) const {
+    const auto held = getSection().find("completed_worlds");
+    if (held == getSection().end() || held->second.getType() != engine::Value::Type::MAP) return 0;
+    const auto found = held->second.asValueMap().find(world);
+    return found == held->second.asValueMap().end() ? 0 : found->second.asInt();
+}

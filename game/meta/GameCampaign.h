@@ -19,9 +19,20 @@ public:
     int getLivesForThreeStars() const;
     int getLivesForTwoStars() const;
 
+    // Marks every world of the campaign list (GameWorlds) up to and including
+    // `world` as completed in the section's "completed_worlds" (world key to
+    // 2 for complete, 1 for half) and marks all tutorials viewed. A key that
+    // is not listed changes nothing.
+    void completeWorld(const std::string& world);
+    // As completeWorld, with `world` itself completed only in part.
+    void completeWorldHalf(const std::string& world);
+    // 2 complete, 1 half, 0 not completed.
+    int getWorldCompletion(const std::string& world) const;
+
 private:
     GameCampaign() = default;
     engine::ValueMap newGameSection() const override;
+    void completeWorldsUpTo(const std::string& world, int last);
 
     engine::ValueMap settings_;
 };

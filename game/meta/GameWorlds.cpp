@@ -1,5 +1,7 @@
 #include "game/meta/GameWorlds.h"
 
+#include "game/meta/GameCampaign.h"
+
 GameWorlds* GameWorlds::getInstance() {
     static GameWorlds* instance = new GameWorlds();
     return instance;
@@ -15,4 +17,18 @@ int GameWorlds::getWorldNumber(const std::string& key) const {
         if (it != record.end() && it->second.asString() == key) return number;
     }
     return 0;
+}
+
+std::vector<std::string> GameWorlds::getUnlockedWorldKeys() const {
+    std::vector<std::string> unlocked;
+    std::string previous;
+    for (const auto& world : worlds_) {
+        if (world.getType() != engine::Value::Type::MAP) continue;
+        const auto key = world.asValueMap().find("key");
+        if (key == world.asValueMap().end()) continue;
+        if (!unlocked.empty() && GameCampaign::getInstance()->getWorldCompletion(previous) < 2) break;
+        previous = key->second.asString();
+        unlocked.push_back(previous);
+    }
+    return unlocked;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/meta/SavedSection.h"
 
@@ -14,6 +15,9 @@ public:
     void setWorldsList(engine::ValueVector worlds) { worlds_ = std::move(worlds); }
     // 1-based position of the world in the list; 0 when it is not listed.
     int getWorldNumber(const std::string& key) const;
+    // The first world, and each later one whose predecessor the campaign
+    // has completed in full, in campaign order.
+    std::vector<std::string> getUnlockedWorldKeys() const;
 
 private:
     GameWorlds() = default;

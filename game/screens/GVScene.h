@@ -11,6 +11,10 @@ public:
 
     // Called when the application comes back to the foreground.
     virtual void onForeground() {}
+    // The application came back from the background.
+    virtual void onAppForeground() {}
+    // The application is about to end.
+    virtual void onAppTerminate() {}
     virtual void addCloudAlert() {}
     virtual void addVersionAlert() {}
     virtual void reportStage() {}

@@ -322,6 +322,9 @@ public:
     static bool isRoundedCornerTablet();
     static bool isRoundedCornerTabletName(const std::string& machine);
     static bool isTabletMachine();
+    // Asks the platform for its review prompt and returns at once. No
+    // review service exists here: the request is logged.
+    static void requestAppReview();
     static uint64_t getPhysicalMemory();
     static uint64_t getPhysicalMemoryMB();
 

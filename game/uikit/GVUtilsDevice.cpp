@@ -1,6 +1,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include "engine/base/Log.h"
 #include "game/uikit/GVUtils.h"
 
 // The notch test is the screen-shape one: both read the phone idiom and the
@@ -34,3 +35,5 @@ uint64_t GVUtils::getPhysicalMemory() {
 }
 
 uint64_t GVUtils::getPhysicalMemoryMB() { return getPhysicalMemory() >> 20; }
+
+void GVUtils::requestAppReview() { engine::log("GVUtils: review prompt requested (no review service)"); }

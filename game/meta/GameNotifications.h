@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/base/Value.h"
+
+// The reminders of "notification_settings.plist" that the game leaves
+// with the platform when it goes to the background.
+class GameNotifications {
+public:
+    // Made on first use, reading the settings file.
+    static GameNotifications* getInstance();
+
+    void setSettings(const engine::ValueMap& settings) { settings_ = settings; }
+
+    // scheduleArcadeNotifications without the debug list.
+    void scheduleBackgroundNotifications();
+    // Cancels every pending local notification, then, when the list's
+    // "local_push_enabled" is true, schedules each of its
+    // "push_message_configurations": after "interval_seconds" when present,
+    // else at its local "date" ("%Y-%m-%d_%H:%M:%S"). An entry whose date
+    // does not parse is left out (logged).
+    void scheduleArcadeNotifications(bool debug);
+    // "local_push_settings" -> "local_push_enabled"; false when either is
+    // absent.
+    bool isLocalPushEnabled() const;
+
+private:
+    GameNotifications();
+    engine::ValueMap settings_;
+};

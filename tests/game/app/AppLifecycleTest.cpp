@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerCustom.h"
+#include "engine/base/Scheduler.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "game/app/AdsSystemIOS.h"
+#include "game/app/AppController.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/Bridges.h"
+#include "game/app/GameSave.h"
+#include "game/screens/MainMenu.h"
+#include "game/services/ServicesController.h"
+#include "engine/2d/Scene.h"
+#include "game/sound/GVGameSoundEngine.h"
+#include "system/foundation/Bundle.h"
+#include "system/uikit/HeadlessHost.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+// Counts the custom events of the given names, in the order they come.
+class EventLog {
+public:
+    explicit EventLog(const std::vector<std::string>& names) {
+        auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+        for (const std::string& name : names) {
+            listeners_.push_back(dispatcher->addCustomEventListener(
+                name, [this, name](engine::EventCustom*) { events.push_back(name); }));
+        }
+    }
+    ~EventLog() {
+        auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+        for (auto* listener : listeners_) dispatcher->removeEventListener(listener);
+    }
+    std::vector<std::string> events;
+
+private:
+    std::vector<engine::EventListenerCustom*> listeners_;
+};
+
+// One headless launch of the game on a wide phone-shaped screen, shared by
+// the tests: the engine's Director lives as long as the process.
+class AppLifecycleTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        writable_ = new test::TempDir();
+        bundle_ = new test::TempDir();
+        fnd::Bundle::setMainBundlePath(bundle_->str());
+        engine::FileUtils::getInstance()->setWritablePath(writable_->str());
+        uik::Application::sharedApplication().reset();
+        uik::HostDescription description;
+        description.screenBounds = uik::CGRectMake(0, 0, 2532, 1170);
+        host_ = new uik::HeadlessHost(description);
+        application_ = new AppDelegate();
+        controller_ = new AppController();
+        uik::Application::sharedApplication().launch(controller_);
+    }
+    static void TearDownTestSuite() {
+        // The other suites of the program start from no title screen, no
+        // services and fresh options.
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        host_->runTurns(1);
+        ServicesController::destroyInstance();
+        GameSave::getInstance()->resetForTesting();
+        engine::FileUtils::destroyInstance();
+        fnd::Bundle::setMainBundlePath("");
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        // The Director keeps the view and scene until the process ends.
+        delete bundle_;
+        delete writable_;
+    }
+
+    static inline test::TempDir* writable_ = nullptr;
+    static inline test::TempDir* bundle_ = nullptr;
+    static inline uik::HeadlessHost* host_ = nullptr;
+    static inline AppDelegate* application_ = nullptr;
+    static inline AppController* controller_ = nullptr;
+};
+
+TEST_F(AppLifecycleTest, LaunchBringsTheSingletonsUpInOrderAndRunsTheTitleScreen) {
+    const std::vector<std::string> expected = {
+        "GVPlatform",         "GameSave",           "GLView",          "Director",
+        "DesignResolution",   "GVAssetGroups",      "GVGameSoundEngine", "GVFocusController",
+        "ServicesController", "NotificationManager", "GameRewards",     "GVUserAgeGate",
+        "Random",             "LoadingAssets",      "SplashAssets",    "MainMenuAssets",
+        "FirstScene",
+    };
+    EXPECT_EQ(application_->getLaunchTrace(), expected);
+    EXPECT_FALSE(application_->didShowSplash());
+    ASSERT_TRUE(controller_->hasView());
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    // Fixed width keeps the 1068 points across and fits the height to the
+    // screen's shape.
+    EXPECT_EQ(view->getResolutionPolicy(), engine::GLView::ResolutionPolicy::FIXED_WIDTH);
+    EXPECT_EQ(view->getDesignResolutionSize().width, 1068.0f);
+    host_->runTurns(1);
+    EXPECT_NE(dynamic_cast<MainMenu*>(engine::Director::getInstance()->getRunningScene()), nullptr);
+}
+
+TEST(AppDelegateTest, DesignResolutionIs1068By600ForEveryShapeOfScreen) {
+    struct Case {
+        float width, height;
+        int policy;
+    };
+    for (const Case& c : {Case{1024, 1000, 2}, Case{2532, 1170, 4}, Case{1024, 768, 4},
+                          Case{1068, 600, 4}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const auto design = AppDelegate::designResolutionFor(c.width, c.height);
+        EXPECT_EQ(design.width, 1068.0f);
+        EXPECT_EQ(design.height, 600.0f);
+        EXPECT_EQ(design.policy, c.policy);
+    }
+}
+
+TEST(AppDelegateTest, OnlyTheSkipKeysPresenceAndTheDisplayDecideTheSplash) {
+    unsetenv("SKIP_SPLASH");
+    EXPECT_TRUE(AppDelegate::wantsSplash(false));
+    EXPECT_FALSE(AppDelegate::wantsSplash(true));
+    setenv("SKIP_SPLASH", "", 1);
+    EXPECT_FALSE(AppDelegate::wantsSplash(false));
+    unsetenv("SKIP_SPLASH");
+}
+
+TEST_F(AppLifecycleTest, BackgroundStopsAndSavesForegroundRestartsAndTellsOnceNextFrame) {
+    engine::Director* director = engine::Director::getInstance();
+    host_->runTurns(2);
+    GameSave* save = GameSave::getInstance();
+    save->setSavePending(true);
+    EventLog log({"vl_entered_foregruound", "ui_refresh_alerts"});
+
+    host_->post(uik::event::EnterBackground{});
+    host_->processEvents();
+    EXPECT_FALSE(director->isValid());
+    EXPECT_FALSE(save->isSavePending());
+    EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(writable_->str() + "slot_1.plist"));
+
+    host_->post(uik::event::EnterForeground{});
+    host_->processEvents();
+    EXPECT_TRUE(director->isValid());
+    EXPECT_TRUE(log.events.empty());
+    host_->runTurns(1);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"vl_entered_foregruound", "ui_refresh_alerts"}));
+    host_->runTurns(3);
+    EXPECT_EQ(log.events.size(), 2u);
+}
+
+TEST_F(AppLifecycleTest, QuittingWritesAPendingSaveAndLinksWaitForTheTitleScreen) {
+    GameSave* save = GameSave::getInstance();
+    save->setSavePending(true);
+    controller_->willTerminate();
+    EXPECT_FALSE(save->isSavePending());
+
+    const std::string link = "velmora://CODE?token=T";
+    EXPECT_TRUE(controller_->openURL(nullptr));
+    EXPECT_TRUE(controller_->openURL(&link));
+}
+
+TEST_F(AppLifecycleTest, AdCallbacksFromAnotherThreadPostOnTheMainThreadNextFrame) {
+    struct Case {
+        const char* name;
+        bool watchedToTheEnd;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"watched", true, {"vl_ad_closed", "vl_ad_reward"}},
+        {"closed early", false, {"vl_ad_closed"}},
+    };
+    GVGameSoundEngine* sound = GVGameSoundEngine::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EventLog log({"vl_ad_closed", "vl_ad_reward", "vl_ad_error"});
+        // The player's music is off and the engine's is on: the reaction
+        // makes them agree, and a second one leaves them so.
+        GameSave::getInstance()->setMusicMuted(true);
+        if (sound->isMusicMuted()) sound->toggleMusic();
+        AdsSystemIOS ads;
+        std::thread callbacks([&ads, &c] {
+            ads.rewardedVideoDidOpen();
+            if (c.watchedToTheEnd) ads.rewardedVideoDidEnd();
+            ads.rewardedVideoDidClose();
+        });
+        callbacks.join();
+        EXPECT_TRUE(log.events.empty());
+        host_->runTurns(1);
+        EXPECT_EQ(log.events, c.events);
+        EXPECT_TRUE(sound->isMusicMuted());
+        ads.rewardedVideoDidFailToShowWithError("no fill");
+        host_->runTurns(1);
+        EXPECT_EQ(log.events.back(), "vl_ad_error");
+        EXPECT_TRUE(sound->isMusicMuted());
+        EXPECT_TRUE(ads.didReceiveOfferwallCredits(nullptr));
+    }
+    GameSave::getInstance()->setMusicMuted(false);
+}
+
+TEST_F(AppLifecycleTest, BridgesAnswerWithoutAServiceBehindThem) {
+    EXPECT_EQ(BridgeAnalytics::getInstance()->getEventName(), "not_event");
+    EXPECT_EQ(BridgeAnalytics::getInstance()->getEventValue(), "");
+    EXPECT_TRUE(BridgeGate::getInstance()->isReady());
+
+    EventLog log({"vl_user_completed_review_flow_success"});
+    BridgeNative::getInstance()->requestReviewFlow();
+    EXPECT_EQ(log.events.size(), 1u);
+
+    // Local pushes are off without notification settings: no hook runs.
+    BridgeNative::getInstance()->scheduleNotification(LocalNotification{"text", "title", 1, 0, 1000});
+    EXPECT_EQ(BridgeNative::getInstance()->getNativeScheduleCount(), 0);
+
+    char* none = getBundleVersionString();
+    ASSERT_NE(none, nullptr);
+    EXPECT_STREQ(none, "");
+    std::free(none);
+    bundle_->write("Info.plist",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                   "<key>CFBundleVersion</key><string>412</string></dict></plist>\n");
+    char* version = getBundleVersionString();
+    EXPECT_STREQ(version, "412");
+    std::free(version);
+}
+
+}  // namespace
