@@ -21,6 +21,7 @@
 #include "game/uikit/GVAssetGroups.h"
 #include "game/uikit/GVAssets.h"
 #include "game/uikit/GVPlatform.h"
+#include "game/uikit/GVSplashVideo.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
 #include "system/foundation/Bundle.h"
@@ -175,9 +176,9 @@ void AppDelegate::runFirstScene() {
 }
 
 engine::Scene* AppDelegate::makeSplash() {
-    // The splash video is not part of the game yet; its place in the launch
-    // is here, and without it the title screen follows at once.
-    return nullptr;
+    // The film hands over to the title screen when it ends, is skipped, or
+    // cannot be played at all.
+    return GVSplashVideo::create(0.0f, [this] { return makeTitleScreen(); });
 }
 
 engine::Scene* AppDelegate::makeTitleScreen() {

@@ -1,16 +1,13 @@
 #include "game/meta/CardManager.h"
 
 #include <algorithm>
-#include <string>
-
-#include "engine/base/Log.h"
-
-#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/Log.h"
 #include "game/app/GameSave.h"
 #include "game/uikit/GVUtils.h"
 
@@ -169,6 +166,7 @@ ValueMap CardManager::getUnlockableSkillConfig(const std::string& card, const st
     resolved["skillLevel"] = level;
     resolved["maxLevel"] = getSkillLevel(card, key);
     return resolved;
+}
 
 engine::ValueMap CardManager::getCardState(const std::string& cardId) const {
     const auto cards = getSection().find("cards");
