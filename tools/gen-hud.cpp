@@ -3,7 +3,8 @@
 //     (lives, gold and oil, the wave counter and its phase marker), the
 //     pause and next-wave buttons with their hint bubbles, the build phase's
 //     banner and screen corners, the wave flag (skull, flying skull, arrow,
-//     countdown ring, glow), the off-screen wave alert and the path arrow.
+//     countdown ring, glow, the box of its tooltip), the off-screen wave
+//     alert and the path arrow.
 // The GUI layer loads the sheet when it is built.
 //
 //   g++ -std=c++20 tools/gen-hud.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-hud && /tmp/gen-hud bundle
@@ -248,6 +249,14 @@ Image bubble(Rgba fill) {
     return image;
 }
 
+// The wave tooltip's box: parchment with a dark rim, stretched by its nine
+// slices around the rows.
+Image tooltipBox() {
+    Image image(48, 48);
+    image.panel(Rgba{0.95, 0.91, 0.78, 0.97}, Rgba{0.35, 0.25, 0.15, 1}, 3);
+    return image;
+}
+
 Image pauseButton() {
     Image image(48, 48);
     image.ellipse(24, 24, 23, 23, kRim);
@@ -341,6 +350,7 @@ int main(int argc, char** argv) {
     frames.push_back({"vl_wavealert_0001.png", waveAlert()});
     frames.push_back({"vl_wavealert_0002.png", waveAlertArrow()});
     frames.push_back({"waveflag_path_arrow.png", arrow(14, 10, Rgba{1, 1, 1, 1}, true)});
+    frames.push_back({"next_wave_tooltip.png", tooltipBox()});
     frames.push_back({"phases_build_corner.png", buildCorner()});
     frames.push_back({"phases_build_container.png", bannerHalf()});
     frames.push_back({"asst_hud_ingame_container_lives.png", counter(80, 30, true, false, false)});

@@ -65,6 +65,8 @@ UNITS = {
             "health_title": "UI_INFO_HEALTH",
             "health_icon": "icon_health.png",
             "info": {
+                "display_name": "Grunt",
+                "display_bottom_image": "grunt_idle_0001.png",
                 "deck_info": {"not_show": ["initHealth"]},
                 "card_info": {"not_show": ["initHealth"]},
             },
@@ -79,6 +81,7 @@ UNITS = {
             "gold": 15,
             "skulls": 2,
             "animations": {"animations_file": "brute_animations.plist"},
+            "info": {"display_name": "Brute", "display_bottom_image": "brute_idle_0001.png"},
             "skills": [
                 {
                     "key": "multiple_targets_on_area",
@@ -421,6 +424,20 @@ FILES = {
     "debug_settings.plist": {"show_fps": False, "unlock_all": False},
     "tooltip_settings.plist": {
         "grunt": {"title": "TOOLTIP_GRUNT_TITLE", "text": "TOOLTIP_GRUNT_TEXT"},
+        # The wave flag's list of the coming units: a title over one row per
+        # unit type (its picture, name and count).
+        "tooltip_wave": {
+            "title_text": {
+                "text": "Next wave",
+                "font": {"name": "DejaVuSans-Bold.ttf", "size": 15, "color": {"r": 120, "g": 30, "b": 20}},
+                "horizontal_alignment": 1,
+            },
+            "main_text": {
+                "font": {"name": "DejaVuSans-Bold.ttf", "size": 13, "color": {"r": 40, "g": 30, "b": 20}},
+                "horizontal_alignment": 0,
+            },
+            "images_scale": 0.6,
+        },
     },
     "game_modes_settings.plist": GAME_MODES,
     "gui_ingame_settings.plist": {"hud": {"lives": 20, "gold": 250}},

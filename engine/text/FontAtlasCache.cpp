@@ -16,7 +16,10 @@ namespace engine {
 
 namespace {
 
-std::unordered_map<std::string, FontAtlas*> atlasCache;
+// Never destroyed: atlases and their fonts refer to each other, and a label
+// may hold an atlas until the very end of the process.
+std::unordered_map<std::string, FontAtlas*>& atlasCache =
+    *new std::unordered_map<std::string, FontAtlas*>();
 // Atlases whose purge listeners are being told, no longer in atlasCache.
 std::unordered_set<FontAtlas*> purging;
 

@@ -15,11 +15,13 @@
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/InitAndAutorelease.h"
+#include "engine/base/Log.h"
 #include "game/app/GameSettings.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/sound/GVGameSoundEngine.h"
+#include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVUtils.h"
 
 namespace {
@@ -31,6 +33,16 @@ constexpr float kTooltipOffsetY = 82.0f;
 constexpr int kTouchPriority = 6;
 // Screens larger than this (in inches) show the tooltip a little smaller.
 constexpr float kLargeScreenInches = 7.0f;
+constexpr float kTooltipWidth = 170.0f;
+constexpr float kTooltipMarginH = 16.0f;
+constexpr float kTooltipMarginV = 30.0f;
+// The scale the tooltip's pop-in effect ends at.
+constexpr float kTooltipBaseScale = 1.15f;
+
+const engine::Value& entryOf(const engine::ValueMap& map, const char* key) {
+    const auto found = map.find(key);
+    return found == map.end() ? engine::emptyValue : found->second;
+}
 
 engine::Sprite* frameSprite(const std::string& frame) {
     engine::Sprite* sprite = engine::Sprite::create();
@@ -70,6 +82,7 @@ GVWaveFlag::~GVWaveFlag() {
     }
     removeAlert();
     if (alert_) alert_->release();
+    removeTooltip();
 }
 
 bool GVWaveFlag::init() {
@@ -136,6 +149,7 @@ bool GVWaveFlag::init() {
             if (!tooltipOpen_) openTooltip();
             return;
         }
+        hideTooltip(true);
         glow_->setVisible(false);
         tooltipOpen_ = false;
         hidePathArrows();
@@ -159,7 +173,90 @@ void GVWaveFlag::setup(const engine::ValueVector& hiddenWaves, float x, float y,
 void GVWaveFlag::setEnemies(const std::map<std::string, int>& enemies, int pathIndex) {
     enemies_ = enemies;
     pathIndex_ = pathIndex;
+    buildTooltip();
     if (GVLayerEntities* layer = entities()) layer->createPathArrows(pathIndex);
+}
+
+engine::ValueMap GVWaveFlag::makeTooltipDescription() const {
+    GameSettings* settings = GameSettings::getInstance();
+    const engine::Value& styleValue = entryOf(settings->tooltipSettings, "tooltip_wave");
+    const engine::ValueMap style = styleValue.getType() == engine::Value::Type::MAP
+                                       ? styleValue.asValueMap()
+                                       : engine::ValueMap{};
+    engine::ValueMap description;
+    description["title_top"] = true;
+    description["title_text"] = entryOf(style, "title_text");
+    const engine::Value& mainText = entryOf(style, "main_text");
+    description["main_text"] = mainText;
+    engine::ValueVector images;
+    for (const auto& [type, count] : enemies_) {
+        std::string image;
+        std::string name = type;
+        const engine::Value& unit = entryOf(settings->unitsSettings, type.c_str());
+        const engine::Value& info = unit.getType() == engine::Value::Type::MAP
+                                        ? entryOf(unit.asValueMap(), "info")
+                                        : engine::emptyValue;
+        if (info.getType() == engine::Value::Type::MAP) {
+            const engine::ValueMap& infoMap = info.asValueMap();
+            image = entryOf(infoMap, "display_bottom_image").asString();
+            name = GVUtils::getLocalizedString(entryOf(infoMap, "display_name").asString());
+        }
+        images.push_back(engine::Value(engine::ValueMap{
+            {"image", engine::Value(image)},
+            {"name", engine::Value(name + " x" + std::to_string(count))}}));
+    }
+    description["images"] = std::move(images);
+    const engine::Value& imagesScale = entryOf(style, "images_scale");
+    if (imagesScale.getType() != engine::Value::Type::NONE) {
+        description["images_scale"] = imagesScale.asFloat();
+    }
+    description["close_on_outside_touch"] = false;
+    if (mainText.getType() == engine::Value::Type::MAP) {
+        const engine::Value& size = entryOf(mainText.asValueMap(), "size");
+        if (size.getType() != engine::Value::Type::NONE) description["main_text_size"] = size;
+    }
+    return description;
+}
+
+void GVWaveFlag::removeTooltip() {
+    if (tooltip_ == nullptr) return;
+    tooltip_->removeFromParent();
+    tooltip_->release();
+    tooltip_ = nullptr;
+}
+
+void GVWaveFlag::buildTooltip() {
+    removeTooltip();
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVLayerGUI* hud = scene ? scene->getLayerGUI() : nullptr;
+    if (hud == nullptr) return;
+    tooltip_ = GVUITooltip::create("next_wave_tooltip", engine::Size(kTooltipWidth, 0.0f),
+                                   makeTooltipDescription(), 1, nullptr, false, engine::Vec2::ZERO,
+                                   kTooltipMarginH, kTooltipMarginV, engine::Vec2(0.5f, 0.5f), 0.0f,
+                                   engine::Vec2::ZERO, 0.0f);
+    if (tooltip_ == nullptr) {
+        engine::log("GVWaveFlag: the wave tooltip of path %d could not be built", pathIndex_);
+        return;
+    }
+    tooltip_->retain();
+    tooltip_->setBaseScale(kTooltipBaseScale);
+    hud->addChild(tooltip_);
+    tooltip_->setScale(tooltipScale_);
+    placeTooltip();
+}
+
+void GVWaveFlag::placeTooltip() {
+    if (tooltip_ == nullptr || tooltip_->getParent() == nullptr || getParent() == nullptr) return;
+    engine::Node* hud = tooltip_->getParent();
+    const engine::Vec2 flagWorld = getParent()->convertToWorldSpace(getPosition());
+    const engine::Vec2 p = hud->convertToNodeSpace(flagWorld);
+    const engine::Vec2 hudOrigin = hud->convertToWorldSpace(engine::Vec2::ZERO);
+    const engine::Rect hudRect(hudOrigin, hud->getContentSize());
+    tooltip_->setPosition(tooltipPosition(p, flagWorld, hudRect));
+}
+
+void GVWaveFlag::hideTooltip(bool animated) {
+    if (tooltip_) tooltip_->hide(animated, nullptr);
 }
 
 bool GVWaveFlag::hasFlyingEnemy() const {
@@ -212,6 +309,7 @@ void GVWaveFlag::hidePathArrows() {
 void GVWaveFlag::hideAnimated() {
     active_ = false;
     tooltipOpen_ = false;
+    hideTooltip(false);
     hidePathArrows();
     glow_->setVisible(false);
     stopAllActions();
@@ -226,6 +324,7 @@ void GVWaveFlag::hideAnimated() {
 
 void GVWaveFlag::reset() {
     tooltipOpen_ = false;
+    hideTooltip(false);
     hidePathArrows();
     glow_->setVisible(false);
 }
@@ -233,6 +332,10 @@ void GVWaveFlag::reset() {
 void GVWaveFlag::openTooltip() {
     if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->closeInGameMenus();
     tooltipOpen_ = true;
+    if (tooltip_) {
+        placeTooltip();
+        tooltip_->show(true);
+    }
     if (pathIndex_ != -1) {
         if (GVLayerEntities* layer = entities()) layer->showPathArrows(pathIndex_);
     }
@@ -272,6 +375,8 @@ engine::Vec2 GVWaveFlag::alertPosition(const engine::Vec2& screen, const engine:
 
 void GVWaveFlag::lateUpdate(float dt) {
     setDeltaTime(dt);
+    // The open tooltip follows the flag while the camera pans.
+    if (tooltip_ && tooltip_->isVisible()) placeTooltip();
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     engine::Layer* world = scene ? scene->getWorldContainer() : nullptr;
     if (!active_ || world == nullptr || alert_ == nullptr) {

@@ -19,6 +19,7 @@ class Size;
 class Sprite;
 class Touch;
 }  // namespace engine
+class GVUITooltip;
 
 // The skull flag at a path's entrance that announces the coming wave on
 // that path: it pulses while the countdown ring fills, shows a second skull
@@ -73,6 +74,12 @@ public:
     engine::Sprite* getFlyingSkull() const { return flyingSkull_; }
     engine::Sprite* getArrow() const { return arrow_; }
     engine::Sprite* getGlow() const { return glow_; }
+    // The list of the coming units, a child of the HUD layer; null before
+    // the first filling or when the tooltip could not be built.
+    GVUITooltip* getTooltip() const { return tooltip_; }
+    // What the tooltip shows: the "tooltip_wave" style with one image row
+    // per coming unit type ("<name> x<count>").
+    engine::ValueMap makeTooltipDescription() const;
     engine::ProgressTimer* getCountdownRing() const { return countdownRing_; }
     const std::map<std::string, int>& getEnemies() const { return enemies_; }
     int getPathIndex() const { return pathIndex_; }
@@ -84,6 +91,10 @@ private:
     void pulse();
     void hidePathArrows();
     void removeAlert();
+    void buildTooltip();
+    void placeTooltip();
+    void hideTooltip(bool animated);
+    void removeTooltip();
 
     engine::EventListenerTouchOneByOne* touchListener_ = nullptr;  // retained
     GVGameObject* alert_ = nullptr;                                // retained
@@ -95,6 +106,7 @@ private:
     engine::Sprite* arrow_ = nullptr;                 // a child
     engine::Sprite* flyingSkull_ = nullptr;           // a child
     float tooltipScale_ = 1.0f;
+    GVUITooltip* tooltip_ = nullptr;  // retained; a child of the HUD layer
     engine::Sprite* glow_ = nullptr;  // a child
     std::vector<int32_t> hiddenWaves_;
     int32_t pathIndex_ = -1;

@@ -5,6 +5,7 @@
 
 #include "GameplayTestSupport.h"
 #include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Touch.h"
 #include "engine/platform/FileUtils.h"
 #include "game/gameplay/GVGameplayScene.h"
@@ -16,6 +17,7 @@
 #include "game/level/GVPath.h"
 #include "game/level/GVVisiblePathController.h"
 #include "game/level/GVWaveFlag.h"
+#include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVUtils.h"
 #include "tests/engine/base/DirectorTestSupport.h"
 
@@ -45,6 +47,8 @@ protected:
         for (const char* folder : {"", "levels/", "maps/", "animations/", "sprites/"}) {
             files->addSearchPath(bundle + folder);
         }
+        // The units' pictures, which the flag's list of coming units shows.
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("testland-units.plist");
         GVUtils::seedRandom(7);
         stage = GVGameplayScene::createForStage("testland", 1, {});
         ASSERT_NE(stage, nullptr);
@@ -128,11 +132,25 @@ TEST_F(SampleStageFlagTest, TwoTapsOpenAndCloseTheTooltipWithThePathArrows) {
     EXPECT_TRUE(flag->getGlow()->isVisible());
     EXPECT_EQ(arrows.getShownPath(), 0);
     EXPECT_FALSE(arrows.getArrows(0).empty());
+    // The list of the coming units opens on the HUD, one named row per type.
+    GVUITooltip* tooltip = flag->getTooltip();
+    ASSERT_NE(tooltip, nullptr);
+    EXPECT_EQ(tooltip->getParent(), stage->getLayerGUI());
+    frames(20);
+    EXPECT_TRUE(tooltip->isVisible());
+    const ValueVector rows = flag->makeTooltipDescription().at("images").asValueVector();
+    ASSERT_EQ(rows.size(), flag->getEnemies().size());
+    const auto& [firstType, firstCount] = *flag->getEnemies().begin();
+    EXPECT_EQ(firstType, "grunt");
+    EXPECT_EQ(rows[0].asValueMap().at("name").asString(), "Grunt x" + std::to_string(firstCount));
+    EXPECT_EQ(rows[0].asValueMap().at("image").asString(), "grunt_idle_0001.png");
 
     EXPECT_TRUE(tap(at));
     EXPECT_FALSE(flag->isTooltipOpen());
     EXPECT_FALSE(flag->getGlow()->isVisible());
     EXPECT_EQ(arrows.getShownPath(), -1);
+    frames(30);
+    EXPECT_FALSE(tooltip->isVisible());
 
     // Once the wave is launched the flag lets taps through.
     stage->launchNextWave();

@@ -170,7 +170,10 @@ TEST_F(SampleStageArcher, ItsArrowsAreSeenInFlight) {
     stage->launchNextWave();
     GVTower* holder = holderBesideTheRoad(140.0f);
     ASSERT_NE(holder, nullptr);
-    ASSERT_NE(buildOn(holder, "archer_tower"), nullptr);
+    GVTower* archer = buildOn(holder, "archer_tower");
+    ASSERT_NE(archer, nullptr);
+    // The holder is gone once the archer stands in its place.
+    const engine::Vec2 towerAt = archer->getRangeCenter();
 
     // Screen coordinates of the arrows in flight, once at least one is past
     // the bow and away from the tower.
@@ -186,7 +189,7 @@ TEST_F(SampleStageArcher, ItsArrowsAreSeenInFlight) {
             const engine::Vec2 at =
                 bullet->getParent()->convertToWorldSpace(bullet->getPosition());
             everyArrow.push_back(at);
-            if (at.distance(holder->getRangeCenter()) < 60.0f) continue;
+            if (at.distance(towerAt) < 60.0f) continue;
             if (at.x < 12 || at.y < 12 || at.x > 1068 - 12 || at.y > 600 - 12) continue;
             arrows.push_back(at);
         }
