@@ -88,18 +88,16 @@ bool GVUnitTeleport::init(GVUnit* unit, const ValueMap& configuration) {
         playStartSound(unit, data["sound_start"].asValueMap());
     }
 
-    // The unit's own steps run on the unit; the sequence waits for them by
-    // their length, so it never holds the unit itself.
-    vanish_ = unitStep(unit, data["unit_anim_in"], true);
-    arrive_ = unitStep(unit, data["unit_anim_out"], false);
-    vanish_->retain();
-    arrive_->retain();
-    const float vanishTime = vanish_->getDuration();
-    const float arriveTime = arrive_->getDuration();
+    // The unit's own steps play inside the sequence, which keeps the unit
+    // (retained) while they run; every other step first checks that the unit
+    // is still in the game and ends the show when it is not.
+    auto* vanish = engine::TargetedAction::create(
+        unit, engine::Sequence::create(unitStep(unit, data["unit_anim_in"], true),
+                                       engine::Hide::create(), nullptr));
+    auto* arrive = engine::TargetedAction::create(
+        unit, engine::Sequence::create(engine::Show::create(),
+                                       unitStep(unit, data["unit_anim_out"], false), nullptr));
     const float delayIn = present(data["delay_in"]) ? data["delay_in"].asFloat() : kFadeTime;
-
-    // Every step first checks that the unit is still in the game; once it
-    // is not, the show ends there.
     const auto step = [this](auto&& body) {
         return engine::CallFunc::create([this, body] {
             GVUnit* u = unit_.get();
@@ -110,21 +108,18 @@ bool GVUnitTeleport::init(GVUnit* unit, const ValueMap& configuration) {
             body(u);
         });
     };
+    const auto stillThere = [](GVUnit*) {};
     std::vector<engine::FiniteTimeAction*> sequence = {
         step([this, animOut](GVUnit* u) { spawnEffects(u, animOut, "in"); }),
         engine::DelayTime::create(data["delay_out"].asFloat()),
-        step([this](GVUnit* u) {
-            u->runAction(engine::Sequence::create(vanish_, engine::Hide::create(), nullptr));
-        }),
-        engine::DelayTime::create(vanishTime),
+        step(stillThere),
+        vanish,
         engine::DelayTime::create(data["duration"].asFloat()),
         step([this](GVUnit* u) { moveUnit(u); }),
         step([this, animIn](GVUnit* u) { spawnEffects(u, animIn, "out"); }),
         engine::DelayTime::create(delayIn),
-        step([this](GVUnit* u) {
-            u->runAction(engine::Sequence::create(engine::Show::create(), arrive_, nullptr));
-        }),
-        engine::DelayTime::create(arriveTime),
+        step(stillThere),
+        arrive,
         step([this](GVUnit* u) {
             u->activate();
             if (present(modifiers_)) {
@@ -139,11 +134,6 @@ bool GVUnitTeleport::init(GVUnit* unit, const ValueMap& configuration) {
     };
     runAction(engine::Sequence::create(sequence));
     return true;
-}
-
-GVUnitTeleport::~GVUnitTeleport() {
-    if (vanish_ != nullptr) vanish_->release();
-    if (arrive_ != nullptr) arrive_->release();
 }
 
 void GVUnitTeleport::finish() {

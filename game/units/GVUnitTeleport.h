@@ -6,10 +6,6 @@
 #include "game/gameplay/GVWeak.h"
 #include "game/units/GVUnit.h"
 
-namespace engine {
-class FiniteTimeAction;
-}
-
 // A short-lived, invisible object that carries one unit to another place
 // with a small show: the unit leaves play, effects appear, it vanishes, is
 // moved, effects appear at the new place, it shows itself again, comes back
@@ -19,13 +15,14 @@ class FiniteTimeAction;
 // be added to the scene graph (under the unit or a portal) to play.
 //
 // The unit is followed by a weak handle: when it leaves the game during the
-// show (the level ends, a stage object removes it), the show stops there
-// and the object removes itself without touching it again.
+// show (the level ends, a stage object removes it), the show stops at its
+// next step and the object removes itself without touching the unit again.
+// Only while the unit's own vanishing or arrival step plays does the show
+// keep a reference to it.
 class GVUnitTeleport : public GVGameObject {
 public:
     // Null (the unit untouched) when the object cannot be set up.
     static GVUnitTeleport* create(GVUnit* unit, const engine::ValueMap& configuration);
-    ~GVUnitTeleport() override;
 
     virtual bool init(GVUnit* unit, const engine::ValueMap& configuration);
 
@@ -47,8 +44,4 @@ private:
 
     GVWeak<GVUnit> unit_;
     engine::Value modifiers_;
-    // The unit's vanishing and arrival steps (retained until the unit runs
-    // them).
-    engine::FiniteTimeAction* vanish_ = nullptr;
-    engine::FiniteTimeAction* arrive_ = nullptr;
 };

@@ -93,9 +93,13 @@ bool UnitRollerDozer::init(const ValueMap& config, int unitLevel, const Vec2& po
         }
     }
     if (healthLevels.empty()) {
-        engine::log("UnitRollerDozer: \"%s\" has no \"health_levels\"; it cannot be made",
+        // The unit is already in play (the scene knows it), so it is kept:
+        // one level of its ordinary health, which never drops a level.
+        engine::log("UnitRollerDozer: \"%s\" has no \"health_levels\"; it keeps one level of "
+                    "its own health",
                     getName().c_str());
-        return false;
+        healthLevels.push_back(getMaxHealth());
+        total = getMaxHealth();
     }
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     const std::string world = scene ? scene->getWorldName() : std::string();

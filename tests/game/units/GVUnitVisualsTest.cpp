@@ -126,7 +126,8 @@ TEST_F(GVUnitVisualsTest, APriorityAlertShowsOncePerCooldown) {
     ordinary->showAlertPriority();
     EXPECT_EQ(alerts(ordinary), 0) << "only priority targets alert";
 
-    GVUnit* unit = make(ValueMap{{"target_priority", Value(1)}});
+    // A soldier: it stays in play while the steps run.
+    GVUnit* unit = make(ValueMap{{"target_priority", Value(1)}}, 1);
     layer->addUnitToLayer(unit);
     unit->showAlertPriority();
     unit->showAlertPriority();
@@ -135,6 +136,7 @@ TEST_F(GVUnitVisualsTest, APriorityAlertShowsOncePerCooldown) {
     unit->showAlertPriority();
     EXPECT_EQ(alerts(unit), 1) << "half the cooldown";
     steps(31);
+    EXPECT_LE(unit->getAlertPriorityCooldown(), 0.0f);
     unit->showAlertPriority();
     EXPECT_EQ(alerts(unit), 2);
 }

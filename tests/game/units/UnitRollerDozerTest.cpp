@@ -2,6 +2,7 @@
 // damage taken, the speed of each level, and its own heading table.
 #include "UnitTestSupport.h"
 
+#include "SettingsTestSupport.h"
 #include "game/units/GVHealthBar.h"
 #include "game/units/UnitRollerDozer.h"
 
@@ -11,7 +12,8 @@ namespace {
 class UnitRollerDozerTest : public UnitTest {
 protected:
     UnitRollerDozer* dozer(Value speedLevels, ValueMap extra = {}) {
-        extra["health"] = 1;  // a unit with health is not invulnerable
+        // A unit with health is not invulnerable.
+        if (extra.count("health") == 0) extra["health"] = 1;
         if (extra.count("health_levels") == 0) {
             extra["health_levels"] = ValueVector{Value(300), Value(200), Value(100)};
         }
@@ -142,8 +144,17 @@ TEST_F(UnitRollerDozerTest, HeadingsComeFromItsOwnTable) {
     EXPECT_EQ(unit->getIdleSuffix(), "Side");
 }
 
-TEST_F(UnitRollerDozerTest, ADozerWithoutHealthLevelsIsRefused) {
-    EXPECT_EQ(dozer(Value(40), ValueMap{{"health_levels", Value(ValueVector{})}}), nullptr);
+TEST_F(UnitRollerDozerTest, WithoutHealthLevelsTheDozerKeepsOneLevelOfItsHealth) {
+    test::LogCapture log;
+    UnitRollerDozer* unit = dozer(
+        Value(40), ValueMap{{"health_levels", Value(ValueVector{})}, {"health", Value(80)}});
+    ASSERT_NE(unit, nullptr);
+    EXPECT_TRUE(log.hasLineWith({"health_levels"}));
+    EXPECT_EQ(unit->getMaxHealth(), 80);
+    hit(unit, 50);
+    hit(unit, 20);
+    EXPECT_EQ(unit->getLevelIndex(), 0);
+    EXPECT_EQ(unit->getHealth(), 10);
 }
 
 }  // namespace
