@@ -97,8 +97,8 @@ bool GVUnit::receiveDamage(int amount, int type, int armourPiercing,
     } else {
         updateHealthBars();
     }
-    // A death above may already have taken the skills off the unit; the
-    // listeners are held for their calls.
+    // A listener may take the unit out of play, and its skills with it:
+    // each is held for its call.
     const std::vector<GVSkill*> listeners = damageListeners;
     for (GVSkill* listener : listeners) listener->retain();
     for (GVSkill* listener : listeners) {
