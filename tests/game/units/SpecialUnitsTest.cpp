@@ -1,17 +1,14 @@
 // Unit classes of their own: flying units keep one hover loop, the hero
 // Dallas sets off his peel-out on every move order, and the decoy plays its
 // walk transitions once.
+#include "AnimatedUnitSupport.h"
 #include "UnitTestSupport.h"
 
 #include "engine/2d/ActionComposite.h"
-#include "engine/2d/Animation.h"
-#include "engine/2d/AnimationCache.h"
-#include "engine/2d/SpriteFrameCache.h"
 #include "game/skills/GVSkillFactory.h"
 #include "game/units/GVUnitFlying.h"
 #include "game/units/HeroDallas.h"
 #include "game/units/LenaDummy.h"
-#include "tests/game/uikit/AnimationTestSupport.h"
 
 namespace units_test {
 namespace {
@@ -22,6 +19,14 @@ using level_test::pathRecord;
 // Marks a loop that must not restart: any restart stops the unit's actions.
 constexpr int kMarkerTag = 4711;
 
+void mark(GVUnit* unit) {
+    auto* marker = engine::DelayTime::create(100.0f);
+    marker->setTag(kMarkerTag);
+    unit->runAction(marker);
+}
+
+bool marked(GVUnit* unit) { return unit->getActionByTag(kMarkerTag) != nullptr; }
+
 class SpecialUnitsTest : public UnitTest {
 protected:
     GVUnit* special(const std::string& type, ValueMap record, int army = 0,
@@ -31,12 +36,6 @@ protected:
         if (unit != nullptr) layer->addUnitToLayer(unit);
         return unit;
     }
-    static void mark(GVUnit* unit) {
-        auto* marker = engine::DelayTime::create(100.0f);
-        marker->setTag(kMarkerTag);
-        unit->runAction(marker);
-    }
-    static bool marked(GVUnit* unit) { return unit->getActionByTag(kMarkerTag) != nullptr; }
 };
 
 TEST_F(SpecialUnitsTest, AFlyingUnitKeepsOneHoverLoop) {
@@ -95,54 +94,18 @@ TEST_F(SpecialUnitsTest, DallasSetsOffHisPeelOutOncePerSuccessfulOrder) {
     EXPECT_EQ(plain->getHomePoint(), at + Vec2(90, 0));
 }
 
-// The decoy's body: frame animations of known lengths, 0.1 s a frame.
-class LenaDummyTest : public SpecialUnitsTest {
+class LenaDummyTest : public AnimatedUnitTest {
 protected:
-    void SetUp() override {
-        SpecialUnitsTest::SetUp();
-        savedPaths = engine::FileUtils::getInstance()->getSearchPaths();
-        std::vector<std::string> names;
-        for (int i = 1; i <= 3; ++i) names.push_back(animation_test::frameName("lena_dummy", i));
-        animation_test::loadSheet(dir, names);
-        for (const auto& [key, frames] : kAnimations) {
-            engine::Animation* animation = engine::Animation::create();
-            animation->setDelayPerUnit(0.1f);
-            for (int i = 0; i < frames; ++i) {
-                animation->addSpriteFrame(
-                    engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(
-                        names[size_t(i)]));
-            }
-            engine::AnimationCache::getInstance()->addAnimation(animation, "lena_dummy_" + key);
-        }
-    }
-    void TearDown() override {
-        for (const auto& entry : kAnimations) {
-            engine::AnimationCache::getInstance()->removeAnimation("lena_dummy_" + entry.first);
-        }
-        UnitTest::TearDown();
-        engine::SpriteFrameCache::destroyInstance();
-        engine::FileUtils::getInstance()->setSearchPaths(savedPaths);
-    }
     LenaDummy* dummy() {
-        ValueVector items;
-        for (const auto& entry : kAnimations) {
-            items.emplace_back(ValueMap{{"key", Value(entry.first)},
-                                        {"name", Value("lena_dummy_" + entry.first)}});
-        }
-        return dynamic_cast<LenaDummy*>(
-            special("lena_dummy", ValueMap{{"animations", Value(ValueMap{{"items", Value(items)}})},
-                                           {"animation_walk_start", Value("walkStart")},
-                                           {"animation_walk_end", Value("walkEnd")}}));
+        GVUnit* unit = GVUnitFactory::getInstance()->createUnitWithConfig(
+            "lena_dummy",
+            ValueMap{{"animations", animations()},
+                     {"animation_walk_start", Value("walkStart")},
+                     {"animation_walk_end", Value("walkEnd")}},
+            nullptr, 1, 0, 0, 1, Vec2(100, 300));
+        if (unit != nullptr) layer->addUnitToLayer(unit);
+        return dynamic_cast<LenaDummy*>(unit);
     }
-    void run(float seconds) {
-        const int frames = static_cast<int>(seconds * 60.0f + 0.5f);
-        for (int i = 0; i < frames; ++i) director->mainLoop(1.0f / 60.0f);
-    }
-
-    inline static const std::vector<std::pair<std::string, int>> kAnimations = {
-        {"idle", 2}, {"walk", 2}, {"walkStart", 3}, {"walkEnd", 3}};
-    test::TempDir dir;
-    std::vector<std::string> savedPaths;
 };
 
 TEST_F(LenaDummyTest, TransitionsPlayOnceBetweenStandingAndWalking) {

@@ -2,6 +2,7 @@
 // damage taken, the speed of each level, and its own heading table.
 #include "UnitTestSupport.h"
 
+#include "AnimatedUnitSupport.h"
 #include "SettingsTestSupport.h"
 #include "game/units/GVHealthBar.h"
 #include "game/units/UnitRollerDozer.h"
@@ -155,6 +156,53 @@ TEST_F(UnitRollerDozerTest, WithoutHealthLevelsTheDozerKeepsOneLevelOfItsHealth)
     hit(unit, 20);
     EXPECT_EQ(unit->getLevelIndex(), 0);
     EXPECT_EQ(unit->getHealth(), 10);
+}
+
+// The same dozer with a body: the level-down effect and the death loop.
+class AnimatedDozerTest : public AnimatedUnitTest {
+protected:
+    UnitRollerDozer* dozer() {
+        ValueMap record{{"health", Value(1)},
+                        {"health_levels", Value(ValueVector{Value(300), Value(200)})},
+                        {"animations", animations()},
+                        {"skills", Value(ValueVector{Value(ValueMap{
+                                       {"key", Value("roller_dozer_on_receive_damage")},
+                                       {"speed_levels", Value(40)}})})}};
+        GVUnit* unit = GVUnitFactory::getInstance()->createUnitWithConfig(
+            "roller_dozer", record, nullptr, 0, 0, 0, 1, Vec2(100, 100));
+        if (unit != nullptr) layer->addUnitToLayer(unit);
+        return dynamic_cast<UnitRollerDozer*>(unit);
+    }
+};
+
+TEST_F(AnimatedDozerTest, TheLevelDownEffectPlaysOnceThenHides) {
+    UnitRollerDozer* unit = dozer();
+    ASSERT_NE(unit, nullptr);
+    GVGameObject* effect = unit->getLevelEffect();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FALSE(effect->isVisible());
+    unit->receiveDamage(300, 3, 0, nullptr, nullptr, 0);
+    EXPECT_TRUE(effect->isVisible());
+    run(0.3f);
+    EXPECT_FALSE(effect->isVisible());
+}
+
+TEST_F(AnimatedDozerTest, DeathPlaysTheEffectLoopTwiceBeforeItsOwnDeath) {
+    UnitRollerDozer* unit = dozer();
+    ASSERT_NE(unit, nullptr);
+    GVGameObject* effect = unit->getLevelEffect();
+    unit->receiveDamage(1000, 3, 0, nullptr, nullptr, 0);
+    ASSERT_TRUE(unit->isDeathAnnounced());
+    EXPECT_TRUE(effect->isVisible());
+    EXPECT_EQ(unit->getCurrentAnimation(), "idle");
+    run(0.35f);  // inside the second loop
+    EXPECT_TRUE(effect->isVisible());
+    EXPECT_FALSE(unit->isDeathAnimationFinished());
+    run(0.15f);  // the dozer's own death runs
+    EXPECT_FALSE(effect->isVisible());
+    EXPECT_FALSE(unit->isDeathAnimationFinished());
+    run(0.3f);
+    EXPECT_TRUE(unit->isDeathAnimationFinished());
 }
 
 }  // namespace
