@@ -13,7 +13,9 @@ void GVUnitFlying::activate() {
     GVUnit::activate();
 }
 
-void GVUnitFlying::runWalkAnimation() { runIdleAnimation(); }
+void GVUnitFlying::runWalkAnimation() {
+    runIdleAnimation();
+}
 
 void GVUnitFlying::runIdleAnimation() {
     if (idleLoopRunning) return;

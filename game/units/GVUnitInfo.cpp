@@ -84,8 +84,8 @@ void GVUnit::addExcludedModifier(const std::string& name) {
 }
 
 void GVUnit::removeExcludedModifier(const std::string& name) {
-    const auto first = std::find_if(
-        excludedModifierKeys.begin(), excludedModifierKeys.end(),
-        [&name](const Value& entry) { return entry.asString() == name; });
+    const auto first =
+        std::find_if(excludedModifierKeys.begin(), excludedModifierKeys.end(),
+                     [&name](const Value& entry) { return entry.asString() == name; });
     if (first != excludedModifierKeys.end()) excludedModifierKeys.erase(first);
 }

@@ -37,7 +37,9 @@ const Value& entryOf(const ValueMap& map, const std::string& key) {
     return found == map.end() ? none : found->second;
 }
 
-bool present(const Value& value) { return value.getType() != Value::Type::NONE; }
+bool present(const Value& value) {
+    return value.getType() != Value::Type::NONE;
+}
 
 const ValueMap& mapOf(const Value& value) {
     static const ValueMap empty;
@@ -48,8 +50,8 @@ const ValueMap& mapOf(const Value& value) {
 // a short fade (out when vanishing, in when arriving).
 engine::FiniteTimeAction* unitStep(GVUnit* unit, const Value& name, bool vanishing) {
     if (present(name) && unit->hasAnimation(name.asString())) {
-        if (auto* animation =
-                dynamic_cast<engine::FiniteTimeAction*>(unit->createAnimateAction(name.asString()))) {
+        if (auto* animation = dynamic_cast<engine::FiniteTimeAction*>(
+                unit->createAnimateAction(name.asString()))) {
             return animation;
         }
     }
@@ -154,9 +156,9 @@ void GVUnitTeleport::playStartSound(GVUnit* unit, const ValueMap& sound) {
         return;
     }
     engine::Node* on = unit->getLinkedNode() ? unit->getLinkedNode() : unit;
-    on->runAction(engine::Sequence::create(
-        engine::DelayTime::create(entryOf(sound, "delay").asFloat()),
-        engine::CallFunc::create(play), nullptr));
+    on->runAction(
+        engine::Sequence::create(engine::DelayTime::create(entryOf(sound, "delay").asFloat()),
+                                 engine::CallFunc::create(play), nullptr));
 }
 
 void GVUnitTeleport::spawnEffects(GVUnit* unit, const std::string& subtype,
@@ -178,8 +180,8 @@ void GVUnitTeleport::spawnEffects(GVUnit* unit, const std::string& subtype,
                                        entryOf(mapOf(description["offset"]), "y").asFloat())
                                 : Vec2::ZERO;
         const Vec2 at = unit->getPosition() + unit->getFootPosition() + offset;
-        GVCommonObject* object =
-            GVCommonObjectFactory::getInstance()->createObject(description, nullptr, nullptr, at.x, at.y);
+        GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
+            description, nullptr, nullptr, at.x, at.y);
         if (object == nullptr) continue;
         if (single) {
             if (scene != nullptr) scene->addToTopLayer(object, 0);
@@ -218,8 +220,8 @@ void GVUnitTeleport::moveUnit(GVUnit* unit) {
         std::shared_ptr<GVPath> path = layer ? layer->getPath(place.path) : nullptr;
         GVLanePtr nodes = path ? path->getLane(place.subpath) : nullptr;
         if (!nodes || place.node < 0 || place.node >= static_cast<int>(nodes->size())) {
-            engine::log("GVUnitTeleport: no node %d on path %d lane %d; the unit stays",
-                        place.node, place.path, place.subpath);
+            engine::log("GVUnitTeleport: no node %d on path %d lane %d; the unit stays", place.node,
+                        place.path, place.subpath);
             return;
         }
         const bool nextBlocked = layer->isPathNodeBlocked(place.path, place.node + 1, true);

@@ -27,7 +27,9 @@ const Value& entryOf(const ValueMap& map, const std::string& key) {
     return found == map.end() ? none : found->second;
 }
 
-bool present(const Value& value) { return value.getType() != Value::Type::NONE; }
+bool present(const Value& value) {
+    return value.getType() != Value::Type::NONE;
+}
 
 // An "x", "y" map; a map lacking a coordinate is bad data, read as 0 with a
 // log line.
@@ -162,8 +164,8 @@ void GVUnit::showAlertPriority() {
     const ValueMap effect = getDeathConfig("fx_alert_priority");
     if (effect.empty()) return;
     const Vec2 at = GVUtils::offsetFromAnchor(this, headPosition.x, headPosition.y + 13.0f);
-    if (GVCommonObject* object =
-            GVCommonObjectFactory::getInstance()->createObject(effect, nullptr, nullptr, at.x, at.y)) {
+    if (GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
+            effect, nullptr, nullptr, at.x, at.y)) {
         addChild(object);
     }
 }

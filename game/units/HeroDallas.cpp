@@ -35,8 +35,7 @@ bool HeroDallas::performActionAt(int /*actionType*/, const ValueMap& /*params*/,
 
     // With a tower, only points inside its range count, unless the hero's
     // squad may leave the range.
-    const bool keepInRange =
-        owner != nullptr && !(squad != nullptr && !squad->isClampedToRange());
+    const bool keepInRange = owner != nullptr && !(squad != nullptr && !squad->isClampedToRange());
     const int range = owner != nullptr ? owner->getAttackRange() : 0;
     const Vec2 rangeCentre = owner != nullptr ? owner->getRangeCenter() : Vec2::ZERO;
     std::vector<Vec2> samples;
@@ -53,7 +52,8 @@ bool HeroDallas::performActionAt(int /*actionType*/, const ValueMap& /*params*/,
     if (!canChangeIdlePositionOutPathFlag && !scene->pickPointOnPath(samples, destination)) {
         return refuse(scene, point);
     }
-    if (walkType == WalkRouted && !scene->isTerrainAllowed(terrainsAllowedRally, point.x, point.y)) {
+    if (walkType == WalkRouted &&
+        !scene->isTerrainAllowed(terrainsAllowedRally, point.x, point.y)) {
         return refuse(scene, point);
     }
 

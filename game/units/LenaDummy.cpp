@@ -25,9 +25,13 @@ void LenaDummy::runIdleAnimation() {
     playTransition("animation_walk_end", &LenaDummy::runIdleLoop);
 }
 
-void LenaDummy::runWalkLoop() { startWalkLoop(); }
+void LenaDummy::runWalkLoop() {
+    startWalkLoop();
+}
 
-void LenaDummy::runIdleLoop() { startIdleLoop(); }
+void LenaDummy::runIdleLoop() {
+    startIdleLoop();
+}
 
 void LenaDummy::playTransition(const char* key, void (LenaDummy::*next)()) {
     const std::string name = walkPrefix + data[key].asString();
@@ -38,8 +42,6 @@ void LenaDummy::playTransition(const char* key, void (LenaDummy::*next)()) {
         return;
     }
     currentAnimation = name;
-    runAction(engine::Sequence::create(once, engine::CallFunc::create([this, next] {
-                                           (this->*next)();
-                                       }),
-                                       nullptr));
+    runAction(engine::Sequence::create(
+        once, engine::CallFunc::create([this, next] { (this->*next)(); }), nullptr));
 }

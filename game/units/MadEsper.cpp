@@ -51,8 +51,9 @@ bool MadEsper::init(const ValueMap& config, int unitLevel, const Vec2& position)
     const Value& teleport = data["teleport_config"];
     if (livesValue.getType() == Value::Type::NONE || teleport.getType() != Value::Type::MAP) {
         // Without both the unit cannot teleport; it dies as a plain unit.
-        engine::log("MadEsper: \"%s\" lacks \"lives\" or \"teleport_config\"; it has no extra lives",
-                    getName().c_str());
+        engine::log(
+            "MadEsper: \"%s\" lacks \"lives\" or \"teleport_config\"; it has no extra lives",
+            getName().c_str());
         lives = 0;
     } else {
         lives = livesValue.asInt();

@@ -26,7 +26,9 @@ const Value& entryOf(const ValueMap& map, const std::string& key) {
     return found == map.end() ? none : found->second;
 }
 
-bool present(const Value& value) { return value.getType() != Value::Type::NONE; }
+bool present(const Value& value) {
+    return value.getType() != Value::Type::NONE;
+}
 
 // Body parts that fall away at the first and the second level-down.
 constexpr const char* kFirstArmour[] = {
@@ -72,9 +74,10 @@ bool UnitRollerDozer::init(const ValueMap& config, int unitLevel, const Vec2& po
             if (isCompleteHeading(entry)) {
                 facings.push_back(entry);
             } else {
-                engine::log("UnitRollerDozer: \"%s\" has a heading entry without min, max, face, "
-                            "walk_anim_prefix or idleAnimation; it is ignored",
-                            getName().c_str());
+                engine::log(
+                    "UnitRollerDozer: \"%s\" has a heading entry without min, max, face, "
+                    "walk_anim_prefix or idleAnimation; it is ignored",
+                    getName().c_str());
             }
         }
     }
@@ -95,9 +98,10 @@ bool UnitRollerDozer::init(const ValueMap& config, int unitLevel, const Vec2& po
     if (healthLevels.empty()) {
         // The unit is already in play (the scene knows it), so it is kept:
         // one level of its ordinary health, which never drops a level.
-        engine::log("UnitRollerDozer: \"%s\" has no \"health_levels\"; it keeps one level of "
-                    "its own health",
-                    getName().c_str());
+        engine::log(
+            "UnitRollerDozer: \"%s\" has no \"health_levels\"; it keeps one level of "
+            "its own health",
+            getName().c_str());
         healthLevels.push_back(getMaxHealth());
         total = getMaxHealth();
     }
@@ -108,7 +112,8 @@ bool UnitRollerDozer::init(const ValueMap& config, int unitLevel, const Vec2& po
         scene ? entryOf(scene->getChallengeData(), "challenge_id").asString() : std::string();
     const float multiplier =
         GameDifficulty::getInstance()->getHealthMultiplier(world, getName(), stage, challengeId);
-    const int scaled = static_cast<int>(static_cast<double>(multiplier) * static_cast<double>(total));
+    const int scaled =
+        static_cast<int>(static_cast<double>(multiplier) * static_cast<double>(total));
     setMaxHealth(scaled);
     setHealth(scaled);
 
@@ -117,11 +122,9 @@ bool UnitRollerDozer::init(const ValueMap& config, int unitLevel, const Vec2& po
         const Value& custom = entryOf(bar, "custom_size");
         const Vec2 offset = GVUtils::offsetFromAnchor(this, entryOf(bar, "x").asFloat(),
                                                       entryOf(bar, "y").asFloat());
-        levelBar = GVHealthBar::create(healthLevels[0], healthLevels[0],
-                                       entryOf(bar, "size").asInt(),
-                                       custom.getType() == Value::Type::MAP ? custom.asValueMap()
-                                                                            : ValueMap{},
-                                       offset);
+        levelBar = GVHealthBar::create(
+            healthLevels[0], healthLevels[0], entryOf(bar, "size").asInt(),
+            custom.getType() == Value::Type::MAP ? custom.asValueMap() : ValueMap{}, offset);
         lifeBarOffsetX = entryOf(bar, "x").asInt();
         if (levelBar != nullptr) addChild(levelBar, 1);
     }
@@ -178,8 +181,8 @@ void UnitRollerDozer::playRunEffect() {
 
 int UnitRollerDozer::getLevelHealth() const {
     if (healthLevels.empty()) return 0;
-    return healthLevels[static_cast<size_t>(std::clamp<int>(levelIndex, 0,
-                                                            static_cast<int>(healthLevels.size()) - 1))];
+    return healthLevels[static_cast<size_t>(
+        std::clamp<int>(levelIndex, 0, static_cast<int>(healthLevels.size()) - 1))];
 }
 
 void UnitRollerDozer::setWalkSpeed(int speed) {

@@ -59,7 +59,7 @@ protected:
 
     static std::string cacheName(const std::string& key) { return "animated_unit_" + key; }
     inline static const std::vector<std::pair<std::string, int>> kAnimations = {
-        {"idle", 2},    {"walk", 2},  {"walkStart", 3}, {"walkEnd", 3},
+        {"idle", 2},      {"walk", 2},  {"walkStart", 3}, {"walkEnd", 3},
         {"deathLoop", 2}, {"death", 3}, {"lvlDown", 2}};
     test::TempDir dir;
     std::vector<std::string> savedPaths;

@@ -1,7 +1,6 @@
 // The info panel's map of a unit, the card upgrades handed to its skills,
 // and the list of status effects it ignores.
 #include "UnitTestSupport.h"
-
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillFactory.h"
 
@@ -97,14 +96,13 @@ TEST_F(GVUnitInfoTest, SkullsShowOnlyWhenTheUnitCostsLives) {
 }
 
 TEST_F(GVUnitInfoTest, AMountShowsItsRiderWhereBothDefineAKey) {
-    MountUnit* mount = MountUnit::make(
-        [] {
-            ValueMap r = info(ValueMap{{"display_name", Value("Mount")},
-                                       {"merge_unit_info", Value("rider")}});
-            r["health"] = 100;
-            r["armor"] = 10;
-            return r;
-        }());
+    MountUnit* mount = MountUnit::make([] {
+        ValueMap r =
+            info(ValueMap{{"display_name", Value("Mount")}, {"merge_unit_info", Value("rider")}});
+        r["health"] = 100;
+        r["armor"] = 10;
+        return r;
+    }());
     GVUnit* rider = make([] {
         ValueMap r = info(ValueMap{{"display_name", Value("Rider")}});
         r["health"] = 30;
@@ -125,7 +123,8 @@ TEST_F(GVUnitInfoTest, CardCooldownComesFromThePartnerOrTheCardThatBringsTheUnit
         {"cards",
          Value(ValueMap{
              {"card_grunt", Value(ValueMap{{"unit", Value("grunt")}, {"cooldown", Value(12.0f)}})},
-             {"card_partner", Value(ValueMap{{"unit", Value("other")}, {"cooldown", Value(30.0f)}})},
+             {"card_partner",
+              Value(ValueMap{{"unit", Value("other")}, {"cooldown", Value(30.0f)}})},
          })}});
     GVUnit* own = make({});
     own->setName("grunt");

@@ -1,9 +1,8 @@
 // The teleport show: its timing, where it moves the unit, its effects by
 // phase, and a unit that leaves the game during the show.
 #include "UnitTestSupport.h"
-
-#include "engine/base/EventDispatcher.h"
 #include "engine/base/EventCustom.h"
+#include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
@@ -23,8 +22,8 @@ protected:
         ends = engine::EventListenerCustom::create(
             "gv_event_on_teleport_end", [this](engine::EventCustom* event) {
                 auto* unit = static_cast<GVUnit*>(event->getUserData());
-                arrivals.push_back({unit, unit->getPosition(), unit->isActive(),
-                                    unit->isVisible(), frame});
+                arrivals.push_back(
+                    {unit, unit->getPosition(), unit->isActive(), unit->isVisible(), frame});
             });
         director->getEventDispatcher()->addEventListenerWithFixedPriority(ends, 1);
     }
@@ -131,9 +130,10 @@ TEST_F(GVUnitTeleportTest, ADataPathPlacesTheUnitOnThatNode) {
 
     // A place the stage does not have leaves the unit where it stands.
     GVUnit* other = walker({}, 5);
-    teleport(other, ValueMap{{"datapath", Value(ValueMap{{"path", Value(7)},
-                                                         {"subpath", Value(0)},
-                                                         {"node", Value(3)}})}});
+    teleport(
+        other,
+        ValueMap{{"datapath",
+                  Value(ValueMap{{"path", Value(7)}, {"subpath", Value(0)}, {"node", Value(3)}})}});
     run(12);
     ASSERT_EQ(arrivals.size(), 2u);
     EXPECT_EQ(arrivals[1].position, nodePoint(0, 5));
@@ -154,10 +154,10 @@ TEST_F(GVUnitTeleportTest, EffectsAppearInThePhaseTheyNameWithThePhaseSubtype) {
         return Value(e);
     };
     GVUnit* unit = walker({}, 10);
-    teleport(unit, ValueMap{{"destiny", Value(ValueMap{{"x", Value(50)}, {"y", Value(50)}})},
-                            {"effect", Value(ValueVector{effect("first", "in"),
-                                                         effect("second", "out"),
-                                                         effect("both", nullptr)})}});
+    teleport(unit,
+             ValueMap{{"destiny", Value(ValueMap{{"x", Value(50)}, {"y", Value(50)}})},
+                      {"effect", Value(ValueVector{effect("first", "in"), effect("second", "out"),
+                                                   effect("both", nullptr)})}});
     run(1);
     EXPECT_EQ(made, (std::vector<std::string>{"first:out", "both:out"}));
     run(12);
@@ -170,8 +170,9 @@ TEST_F(GVUnitTeleportTest, AUnitThatLeavesTheGameEndsTheShow) {
     layer->addChild(portal);
     GVUnit* unit = walker({}, 10);
     unit->retain();
-    teleport(unit, ValueMap{{"destiny", Value(ValueMap{{"x", Value(300)}, {"y", Value(120)}})},
-                            {"duration", Value(0.5f)}},
+    teleport(unit,
+             ValueMap{{"destiny", Value(ValueMap{{"x", Value(300)}, {"y", Value(120)}})},
+                      {"duration", Value(0.5f)}},
              portal);
     const auto shows = [portal] {
         int n = 0;

@@ -1,7 +1,6 @@
 // The helpers beside a unit's body: its shadow (with the float's scaling),
 // the shadow at death, the idle prefix and the priority alert.
 #include "UnitTestSupport.h"
-
 #include "game/uikit/GVUtils.h"
 
 namespace units_test {

@@ -1,9 +1,8 @@
 // The enemy with extra lives: each death while a life is left teleports it
 // to an unused destination at full health; the last death is ordinary.
-#include "UnitTestSupport.h"
-
 #include <set>
 
+#include "UnitTestSupport.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "game/units/GVUnitTeleport.h"

@@ -3,7 +3,6 @@
 // walk transitions once.
 #include "AnimatedUnitSupport.h"
 #include "UnitTestSupport.h"
-
 #include "engine/2d/ActionComposite.h"
 #include "game/skills/GVSkillFactory.h"
 #include "game/units/GVUnitFlying.h"
@@ -25,7 +24,9 @@ void mark(GVUnit* unit) {
     unit->runAction(marker);
 }
 
-bool marked(GVUnit* unit) { return unit->getActionByTag(kMarkerTag) != nullptr; }
+bool marked(GVUnit* unit) {
+    return unit->getActionByTag(kMarkerTag) != nullptr;
+}
 
 class SpecialUnitsTest : public UnitTest {
 protected:
@@ -65,17 +66,17 @@ TEST_F(SpecialUnitsTest, AFlyingUnitKeepsOneHoverLoop) {
 TEST_F(SpecialUnitsTest, DallasSetsOffHisPeelOutOncePerSuccessfulOrder) {
     loadPaths({pathRecord(60)});
     gameplay_test::ProbeSkill* peelOut = nullptr;
-    GVSkillFactory::getInstance()->registerSkill(
-        "dallas_burning_peel_out", [] { return new gameplay_test::ProbeSkill(); });
+    GVSkillFactory::getInstance()->registerSkill("dallas_burning_peel_out",
+                                                 [] { return new gameplay_test::ProbeSkill(); });
     const Vec2 at = nodePoint(0, 10);
-    GVUnit* hero = special(
-        "dallas",
-        gameplay_test::withSkills({ValueMap{{"key", Value("dallas_burning_peel_out")},
-                                            {"type", Value(2)}}}),
-        1, at);
+    GVUnit* hero = special("dallas",
+                           gameplay_test::withSkills({ValueMap{
+                               {"key", Value("dallas_burning_peel_out")}, {"type", Value(2)}}}),
+                           1, at);
     GVSkillFactory::getInstance()->unregisterSkill("dallas_burning_peel_out");
     ASSERT_NE(dynamic_cast<HeroDallas*>(hero), nullptr);
-    peelOut = static_cast<gameplay_test::ProbeSkill*>(hero->getSkillByKey("dallas_burning_peel_out"));
+    peelOut =
+        static_cast<gameplay_test::ProbeSkill*>(hero->getSkillByKey("dallas_burning_peel_out"));
     ASSERT_NE(peelOut, nullptr);
     peelOut->startable = true;
 

@@ -1,9 +1,8 @@
 // The roller dozer: health split into levels that drop one by one with the
 // damage taken, the speed of each level, and its own heading table.
-#include "UnitTestSupport.h"
-
 #include "AnimatedUnitSupport.h"
 #include "SettingsTestSupport.h"
+#include "UnitTestSupport.h"
 #include "game/units/GVHealthBar.h"
 #include "game/units/UnitRollerDozer.h"
 
@@ -147,8 +146,8 @@ TEST_F(UnitRollerDozerTest, HeadingsComeFromItsOwnTable) {
 
 TEST_F(UnitRollerDozerTest, WithoutHealthLevelsTheDozerKeepsOneLevelOfItsHealth) {
     test::LogCapture log;
-    UnitRollerDozer* unit = dozer(
-        Value(40), ValueMap{{"health_levels", Value(ValueVector{})}, {"health", Value(80)}});
+    UnitRollerDozer* unit =
+        dozer(Value(40), ValueMap{{"health_levels", Value(ValueVector{})}, {"health", Value(80)}});
     ASSERT_NE(unit, nullptr);
     EXPECT_TRUE(log.hasLineWith({"health_levels"}));
     EXPECT_EQ(unit->getMaxHealth(), 80);
@@ -162,12 +161,13 @@ TEST_F(UnitRollerDozerTest, WithoutHealthLevelsTheDozerKeepsOneLevelOfItsHealth)
 class AnimatedDozerTest : public AnimatedUnitTest {
 protected:
     UnitRollerDozer* dozer() {
-        ValueMap record{{"health", Value(1)},
-                        {"health_levels", Value(ValueVector{Value(300), Value(200)})},
-                        {"animations", animations()},
-                        {"skills", Value(ValueVector{Value(ValueMap{
-                                       {"key", Value("roller_dozer_on_receive_damage")},
-                                       {"speed_levels", Value(40)}})})}};
+        ValueMap record{
+            {"health", Value(1)},
+            {"health_levels", Value(ValueVector{Value(300), Value(200)})},
+            {"animations", animations()},
+            {"skills",
+             Value(ValueVector{Value(ValueMap{{"key", Value("roller_dozer_on_receive_damage")},
+                                              {"speed_levels", Value(40)}})})}};
         GVUnit* unit = GVUnitFactory::getInstance()->createUnitWithConfig(
             "roller_dozer", record, nullptr, 0, 0, 0, 1, Vec2(100, 100));
         if (unit != nullptr) layer->addUnitToLayer(unit);
