@@ -91,6 +91,19 @@ const ValueMap& CardManager::getCardData(const std::string& card) const {
     return mapOf(entryOf(mapOf(entryOf(settings_, "cards")), card));
 }
 
+float CardManager::getCooldownForUnit(const std::string& unitName) const {
+    // Cards are keyed by card name; the unit a card brings is its "unit".
+    // A name that is itself a card (a partner card) answers for that card.
+    const ValueMap& cards = mapOf(entryOf(settings_, "cards"));
+    for (const auto& [name, card] : cards) {
+        const Value& unit = entryOf(mapOf(card), "unit");
+        if (unit.getType() != Value::Type::NONE && unit.asString() == unitName) {
+            return entryOf(mapOf(card), "cooldown").asFloat();
+        }
+    }
+    return entryOf(getCardData(unitName), "cooldown").asFloat();
+}
+
 ValueVector CardManager::getUnlockableSkillKeys(const std::string& card) const {
     const ValueVector& skills = listOf(entryOf(getCardData(card), "unlockable_skills"));
     if (skills.size() < 2) return {};

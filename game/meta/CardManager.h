@@ -34,6 +34,9 @@ public:
     static std::string getUpgradedName(const std::string& name, int tier);
     // The card's definition in the settings' "cards"; empty when unknown.
     const engine::ValueMap& getCardData(const std::string& card) const;
+    // The "cooldown" of the card whose "unit" is `unitName` (or of the card
+    // of that name); 0 when no card matches.
+    float getCooldownForUnit(const std::string& unitName) const;
     // The "key" of the first two "unlockable_skills" entries; empty when the
     // card has fewer than two.
     engine::ValueVector getUnlockableSkillKeys(const std::string& card) const;

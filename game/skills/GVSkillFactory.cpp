@@ -19,6 +19,7 @@
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRange.h"
 #include "game/skills/unit/SkillUnitAnimationMultipleTargetOnAreaOnTarget.h"
 #include "game/skills/unit/SkillUnitAnimationVolley.h"
+#include "game/units/UnitRollerDozer.h"
 #include "game/units/GVUnit.h"  // unit skill headers keep weak handles to units
 
 using engine::Value;
@@ -270,7 +271,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"ability_magnetron_upgraded_3", "SkillTowerBaseAbilityMagnetron", nullptr},
     {"ability_mousekets", "SkillTowerAbilityMouseketer", nullptr},
     {"ability_mousekets_unit", "SkillSaxoTowerUnitActive", nullptr},
-    {"roller_dozer_on_receive_damage", "SkillUnitRollerDozerOnReceiveDamage", nullptr},
+    {"roller_dozer_on_receive_damage", "SkillUnitRollerDozerOnReceiveDamage",
+     &createBasicInstance<SkillUnitRollerDozerOnReceiveDamage>},
     {"passive_instakill", "SkillUnitPassiveInstakill", nullptr},
     {"spawn_parachute", "SkillUnitSpawnParachute", nullptr},
     {"failed_experiment_spawn", "SkillFailedExperimentSpawn", nullptr},

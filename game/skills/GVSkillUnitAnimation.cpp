@@ -150,7 +150,7 @@ void GVSkillUnitAnimation::start() {
             angleName = "lateral";
         }
         castAnimation = prefix + stringAt(data, startKey) + variantSuffix;
-        if (auto* roller = dynamic_cast<UnitRollerDozer*>(unit)) roller->setDirectionIndex(-1);
+        if (auto* roller = dynamic_cast<UnitRollerDozer*>(unit)) roller->setFacingIndex(-1);
     } else {
         castAnimation = stringAt(data, startKey);
         loopMode = has(data, "animation_loop");

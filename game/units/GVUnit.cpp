@@ -172,11 +172,13 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     canBeModifiedArmorFlag = flag("can_be_modified_armor", true);
     createSelector();
     updateShadowPositionFlag = data["update_shadow_position"].asBool();
+    createShadow();
     deathPrefix = data["death_prefix"].asString();
 
     updateFacingAngles();
     createHealthBars();
     createTouchListener();
+    runLevitate();
     tickSkillsPlaced();
     applyStageFactors();
     setScale(0.9f);

@@ -254,6 +254,8 @@ public:
     void addExperience(const std::string& skillId, float amount);
     float getExperience() const { return experience; }
     engine::Vec2 getHeadPosition() const;
+    // The record's "foot_position": where effects at the unit's feet go.
+    const engine::Vec2& getFootPosition() const { return footPosition; }
     engine::Vec2 getDeathPosition() const;
     bool wasDamagedRecently() const { return wasDamaged; }
     void setReceivedDamageFactor(float value) { receivedDamageFactor = value; }
@@ -305,7 +307,9 @@ public:
     void respawnFromTower(bool force);
     bool isWaitingForRespawn() const { return waitingForRespawn; }
     void deactivate(bool forget);
-    void activate();
+    // Back into play; unit classes with an animation state of their own
+    // reset it here.
+    virtual void activate();
     // Takes the unit out of the game: at once, or hidden now and out of the
     // lists 1 s later (`deferred`).
     virtual void remove(bool deferred);
@@ -329,6 +333,45 @@ public:
     void setCounted(bool value) { counted = value; }
     // Lane nodes still ahead: the lane's node count less the next node.
     uint64_t getNodesLeft() const;
+
+    // --- Info panel, skill upgrades and ignored status effects ---
+    // What the info panel shows for the unit (see GVUnitInfo.cpp).
+    engine::ValueMap getInfoData() override;
+    // The card's skill upgrades: each listed "key" that names one of the
+    // unit's skills makes that skill apply its unlocks, which it reads from
+    // this list.
+    void setSkillList(const engine::ValueVector& list);
+    engine::ValueVector getSkillList() const { return skillList; }
+    const std::string& getDisplayName() const { return displayName; }
+    // Status effects the unit ignores for a while (a skill making it immune
+    // to "stun"); removing drops only the first equal entry, so two skills
+    // that each added the name keep it until both have removed it.
+    void addExcludedModifier(const std::string& name);
+    void removeExcludedModifier(const std::string& name);
+
+    // --- Shadow, levitation and markers ---
+    // The record's "shadow": a sprite under the unit (see GVUnitVisuals.cpp).
+    virtual void createShadow();
+    // A unit flying at a height keeps its shadow on the ground.
+    virtual void updateShadowPosition();
+    // The record's "levitate": the body floats up and down for ever, the
+    // shadow growing and shrinking in step.
+    virtual void runLevitate();
+    void showShadow();
+    void hideShadowOnDeath();
+    const std::string& getIdlePrefix() const { return idlePrefix; }
+    // Status effects that change how the unit looks prefix its idle
+    // animation; the idle animation restarts with the new name.
+    void setIdlePrefix(const std::string& prefix);
+    void setHighlightTint();
+    void clearHighlightTint();
+    // The pop-up over a priority target that something starts shooting at;
+    // at most one per "alert_priority_cooldown".
+    void showAlertPriority();
+    float getAlertPriorityCooldown() const { return alertPriorityCooldown; }
+    // Tag of a skeletal body's float, which a death that stops levitating
+    // stops.
+    static constexpr int kLevitateActionTag = 91;
 
     // --- Positions ---
     virtual engine::Vec2 getHitPosition() const;
@@ -482,6 +525,10 @@ protected:
     void mirrorToward(float x);
     // Starts the unit's `name` animation (looping unless `once`).
     void startAnimation(const std::string& name);
+    // The walk loop of the facing sector and the idle loop (with its prefix
+    // and pending suffix), started without stopping what runs.
+    void startWalkLoop();
+    void startIdleLoop();
     std::string walkAnimationName(int sector) const;
     // The lane's last node index (0 for an empty lane).
     int lastNodeIndex() const;
@@ -628,4 +675,8 @@ protected:
     // kills of the same death do nothing, so a death pays and posts once.
     bool deathStarted = false;
     bool deathAnnounced = false;
+
+    // Info panel and card upgrades.
+    std::string displayName;
+    engine::ValueVector skillList;
 };

@@ -12,6 +12,7 @@
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVHealthBar.h"
 #include "game/units/GVUnit.h"
+#include "game/units/SkillUnitOnReceiveDamage.h"
 
 using engine::Value;
 using engine::Vec2;
@@ -96,8 +97,17 @@ bool GVUnit::receiveDamage(int amount, int type, int armourPiercing,
     } else {
         updateHealthBars();
     }
+    // A listener may take the unit out of play, and its skills with it:
+    // each is held for its call.
     const std::vector<GVSkill*> listeners = damageListeners;
-    for (GVSkill* listener : listeners) listener->onDamageReceived();
+    for (GVSkill* listener : listeners) listener->retain();
+    for (GVSkill* listener : listeners) {
+        listener->onDamageReceived();
+        if (auto* counter = dynamic_cast<SkillUnitOnReceiveDamage*>(listener)) {
+            counter->onOwnerDamaged(taken);
+        }
+    }
+    for (GVSkill* listener : listeners) listener->release();
     if (callback) callback(this, taken);
     release();
     return taken > 0;

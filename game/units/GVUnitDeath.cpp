@@ -256,6 +256,7 @@ void GVUnit::payDeathRewards() {
         const float factor = CardManager::getInstance()->getGoldAmountMultiplier();
         scene->addGold(static_cast<int>(static_cast<float>(gold) * factor), false);
     }
+    hideShadowOnDeath();
 }
 
 void GVUnit::dropGoldChest() {
@@ -287,6 +288,7 @@ void GVUnit::playDeathSound() {
 
 void GVUnit::respawn() {
     setVisible(true);
+    showShadow();
     active = true;
     killerName.clear();
     deathStarted = false;

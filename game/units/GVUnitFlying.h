@@ -2,13 +2,26 @@
 
 #include "game/units/GVUnit.h"
 
-// A unit class of its own: the units that fly (drones, bombers and the like); they keep their idle loop in the air.
-// The unit factory builds it for its type keys; its behaviour beyond that
-// of a plain unit is added to this class.
+// The units that fly (drones, bombers and the like): they show one
+// continuous hover loop, their idle animation, whether they move or stand.
+// Every walk or idle request ends in the idle animation, and only the first
+// one after construction, activation, a skill cast or a death animation
+// starts the loop; later requests leave the running loop alone.
 class GVUnitFlying : public GVUnit {
+public:
+    void onSkillStarted() override;
+    void activate() override;
+    void runWalkAnimation() override;
+    void runIdleAnimation() override;
+    void runAnimationDeath() override;
+    virtual bool isIdleLoopRunning() const { return idleLoopRunning; }
+    virtual void setIdleLoopRunning(bool value) { idleLoopRunning = value; }
+
 protected:
     template <typename T>
     friend GVUnit* createBasicInstance(engine::ValueMap config, engine::Vec2 position,
                                        GVTower* owner, int level);
     GVUnitFlying() = default;
+
+    bool idleLoopRunning = false;
 };

@@ -315,9 +315,11 @@ std::string GVUnit::walkAnimationName(int sector) const {
 void GVUnit::runWalkAnimation() {
     if (inSkillAnimation || keepAnimationWhileWalking) return;
     stopActions();
-    startAnimation(walkAnimationName(facingSector));
+    startWalkLoop();
     walkAnimationSector = facingSector;
 }
+
+void GVUnit::startWalkLoop() { startAnimation(walkAnimationName(facingSector)); }
 
 void GVUnit::playWalkAnimation(int sector) {
     facingSector = sector;
@@ -337,6 +339,10 @@ void GVUnit::resumeAfterHold(bool runIdle) {
 
 void GVUnit::runIdleAnimation() {
     stopActions();
+    startIdleLoop();
+}
+
+void GVUnit::startIdleLoop() {
     std::string name = shouldUseIdleBlock() ? "idleBlock" : idleAnimation;
     if (!idlePrefix.empty()) name = idlePrefix + name;
     if (!idleSuffix.empty()) {

@@ -1,16 +1,53 @@
 #pragma once
 
-#include "game/units/GVUnit.h"
+#include <cstdint>
+#include <string>
+#include <vector>
 
-// A unit class of its own: the roller dozer, which loses body parts and speed as its health drops.
-// The unit factory builds it for its type keys; its behaviour beyond that
-// of a plain unit is added to this class.
+#include "engine/base/Value.h"
+#include "game/gameplay/GVWeak.h"
+#include "game/units/GVUnit.h"
+#include "game/units/SkillUnitOnReceiveDamage.h"
+
+class GVHealthBar;
+
+// The armoured enemy that loses its armour in stages. Its health is split
+// into levels ("health_levels"); each time the damage taken in a level
+// reaches that level's health, parts of its body fall away, a level-down
+// effect plays, its own level bar refills with the next level's health and
+// its speed changes (the skill below counts). It turns through a heading
+// table of its own ("facing"), each heading with its walk prefix and idle
+// animation, and dies with a death loop of its own.
 class UnitRollerDozer : public GVUnit {
 public:
-    // The remembered direction of the roller's walk animation; -1 makes its
-    // next facing update build the walk animation afresh.
-    virtual void setDirectionIndex(int32_t index) { directionIndex = index; }
-    int32_t getDirectionIndex() const { return directionIndex; }
+    using GVGameObject::setWalkSpeed;
+
+    bool init(const engine::ValueMap& config, int level, const engine::Vec2& position) override;
+    void faceTowards(bool runAnimation, float x, float y) override;
+    void runAnimationDeath() override;
+    // The heading entry in use: -1 after init (and after a skill animation
+    // that wants the next turn to restart the walk), the number of entries
+    // when the last heading matched none.
+    virtual int getFacingIndex() const { return facingIndex; }
+    virtual void setFacingIndex(int index) { facingIndex = index; }
+
+    // Advances to the next level (the last level stays the last).
+    void levelDown();
+    // The health of the current level.
+    int getLevelHealth() const;
+    int getLevelIndex() const { return levelIndex; }
+    // The current speed only; the speed a fight restores is kept.
+    void setWalkSpeed(int speed);
+    // What is left of the current level, on the level bar.
+    void showLevelHealth(int value);
+    void playRunEffect();
+    void dropFirstArmour();
+    void dropSecondArmour();
+
+    GVHealthBar* getLevelBar() const { return levelBar; }
+    GVGameObject* getLevelEffect() const { return levelEffect; }
+    const std::string& getRunEffectName() const { return runEffectName; }
+    const std::vector<int32_t>& getHealthLevels() const { return healthLevels; }
 
 protected:
     template <typename T>
@@ -18,5 +55,37 @@ protected:
                                        GVTower* owner, int level);
     UnitRollerDozer() = default;
 
-    int32_t directionIndex = 0;
+    void dropParts(const char* const* parts, size_t count, const char* effectName);
+
+    int32_t facingIndex = -1;
+    engine::ValueVector facings;
+    std::string runEffectName = "smoke";
+    GVHealthBar* levelBar = nullptr;  // a child
+    std::vector<int32_t> healthLevels;
+    int32_t levelIndex = 0;
+    GVGameObject* levelEffect = nullptr;  // a child
+};
+
+// Counts the damage the roller dozer takes in its current level and drops it
+// a level when that reaches the level's health; damage beyond the threshold
+// is not carried into the next level. Its record's "speed_levels" (a number
+// or a list by level) gives the speed after each level-down.
+class SkillUnitRollerDozerOnReceiveDamage : public SkillUnitOnReceiveDamage {
+public:
+    static SkillUnitRollerDozerOnReceiveDamage* create(GVGameObject* owner,
+                                                       engine::ValueMap record);
+    bool init(GVGameObject* owner, engine::ValueMap record) override;
+    void onOwnerDamaged(int amount) override;
+
+    int getThreshold() const { return threshold; }
+    int getAccumulated() const { return accumulated; }
+
+protected:
+    template <typename T>
+    friend T* createSkillObject(GVGameObject* owner, engine::ValueMap record);
+    SkillUnitRollerDozerOnReceiveDamage() = default;
+
+    GVWeak<UnitRollerDozer> dozer;
+    int32_t threshold = 0;
+    int32_t accumulated = 0;
 };

@@ -5,9 +5,22 @@
 #include "game/modifiers/GVModifierShield.h"
 #include "game/skills/GVSkillFactory.h"
 #include "game/skills/GVSkillShield.h"
+#include "game/units/SkillUnitOnReceiveDamage.h"
 
 namespace units_test {
 namespace {
+
+// Listens to every hit its owner takes and keeps the amounts.
+class HitCounter : public SkillUnitOnReceiveDamage {
+public:
+    bool init(GVGameObject* owner, ValueMap record) override {
+        if (!GVSkill::init(owner, std::move(record))) return false;
+        static_cast<GVUnit*>(owner)->addDamageListener(this);
+        return true;
+    }
+    void onOwnerDamaged(int amount) override { amounts->push_back(amount); }
+    std::vector<int>* amounts = nullptr;
+};
 
 class GVUnitDamageTest : public UnitTest {
 protected:
@@ -168,6 +181,28 @@ TEST_F(GVUnitDamageTest, AreaHitBlowsApartOnlyWhatItWouldKill) {
     EXPECT_TRUE(blown->isDead());
     EXPECT_FALSE(blown->isVisible());  // no death animation: the body goes at once
     EXPECT_NE(layer->getChildByName("fx_boom"), nullptr);
+}
+
+TEST_F(GVUnitDamageTest, ListenersHearTheHitPointsEachHitTook) {
+    std::vector<int> amounts;
+    GVSkillFactory::getInstance()->registerSkill("hit_counter", [&amounts] {
+        auto* skill = new HitCounter();
+        skill->amounts = &amounts;
+        return skill;
+    });
+    ValueMap record = gameplay_test::withSkills({ValueMap{{"key", Value("hit_counter")}}});
+    record["health"] = 50;
+    record["armor"] = 50;
+    GVUnit* unit = make(record);
+    GVSkillFactory::getInstance()->unregisterSkill("hit_counter");
+    layer->addUnitToLayer(unit);
+    unit->receiveDamage(40, 0, 0, nullptr, nullptr, 0);  // half through the armour
+    unit->receiveDamage(20, 3, 0, nullptr, nullptr, 0);
+    EXPECT_EQ(amounts, (std::vector<int>{20, 20}));
+    // The hit that ends the unit takes its skills out of play: no one hears it.
+    unit->receiveDamage(40, 3, 0, nullptr, nullptr, 0);
+    EXPECT_TRUE(unit->isRemoved());
+    EXPECT_EQ(amounts, (std::vector<int>{20, 20}));
 }
 
 }  // namespace

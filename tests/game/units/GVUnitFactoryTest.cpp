@@ -34,7 +34,10 @@ TEST_F(GVUnitFactoryTest, RegisteredKeysBuildTheirClassesAndOthersAPlainUnit) {
         {"grunt", typeid(GVUnit)},
     };
     for (const auto& [key, type] : cases) {
-        GameSettings::getInstance()->unitsSettings[key] = ValueMap{{"speed", Value(10)}};
+        ValueMap record{{"speed", Value(10)}};
+        // The roller dozer cannot be made without its health levels.
+        if (std::string(key) == "roller_dozer") record["health_levels"] = ValueVector{Value(10)};
+        GameSettings::getInstance()->unitsSettings[key] = record;
         GVUnit* unit =
             GVUnitFactory::getInstance()->createUnit(key, nullptr, 0, 0, 0, 1, Vec2(5, 5));
         ASSERT_NE(unit, nullptr) << key;

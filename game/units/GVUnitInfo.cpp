@@ -1,0 +1,91 @@
+// What a selected unit shows on the info panel, the card upgrades handed to
+// its skills, and the status effects it ignores.
+
+#include <algorithm>
+
+#include "game/meta/CardManager.h"
+#include "game/skills/GVSkill.h"
+#include "game/uikit/GVUtils.h"
+#include "game/units/GVUnit.h"
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+
+namespace {
+
+const Value& entryOf(const ValueMap& map, const std::string& key) {
+    static const Value none;
+    const auto found = map.find(key);
+    return found == map.end() ? none : found->second;
+}
+
+void writeOver(ValueMap& into, const ValueMap& from) {
+    for (const auto& [key, value] : from) into[key] = value;
+}
+
+}  // namespace
+
+ValueMap GVUnit::getInfoData() {
+    ValueMap result;
+    std::string mergeName;
+    std::string partnerCard;
+    const Value& info = data["info"];
+    if (info.getType() == Value::Type::MAP) {
+        ValueMap basic = info.asValueMap();
+        if (displayName.empty()) displayName = entryOf(basic, "display_name").asString();
+        basic["display_name"] = displayName;
+        basic["army"] = armyType;
+        if (basic.count("merge_unit_info") != 0) mergeName = basic["merge_unit_info"].asString();
+        if (basic.count("partner") != 0) partnerCard = basic["partner"].asString();
+        result["basic_info"] = std::move(basic);
+    }
+    if (skulls > 0) result["skulls"] = skulls;
+    if (respawnSkill != nullptr) writeOver(result, respawnSkill->getStatsInfo());
+    if (GVSkill* main = getAttackSkill()) writeOver(result, main->getStatsInfo());
+
+    if (!mergeName.empty()) {
+        // A mount shows its rider: where both define a key, the rider's wins.
+        std::vector<GVGameObject*> carried = getAttachedUnits();
+        GVGameObject* match = nullptr;
+        for (GVGameObject* unit : carried) {
+            if (match == nullptr && unit->getName() == mergeName) match = unit;
+        }
+        if (auto* rider = dynamic_cast<GVUnit*>(match)) {
+            result = GVUtils::mergeValueMaps(rider->getInfoData(), result);
+        }
+        for (GVGameObject* unit : carried) unit->release();
+    }
+    if (maxHealth > 0) {
+        result["health"] = health;
+        result["healthString"] = maxHealth;
+        result["initHealth"] = maxHealth;
+    }
+    result["armor_0"] = armor;
+    result["armor_1"] = magicArmor;
+    result["card_cooldown"] = CardManager::getInstance()->getCooldownForUnit(
+        partnerCard.empty() ? getName() : partnerCard);
+    return result;
+}
+
+void GVUnit::setSkillList(const ValueVector& list) {
+    skillList = list;
+    if (skillList.empty()) return;
+    // Each skill reads its unlocks back from the stored list.
+    for (const Value& entry : skillList) {
+        if (entry.getType() != Value::Type::MAP) continue;
+        const Value& key = entryOf(entry.asValueMap(), "key");
+        if (GVSkill* skill = getSkill(key.asString())) skill->applyUnlock();
+    }
+}
+
+void GVUnit::addExcludedModifier(const std::string& name) {
+    excludedModifierKeys.emplace_back(name);
+}
+
+void GVUnit::removeExcludedModifier(const std::string& name) {
+    const auto first =
+        std::find_if(excludedModifierKeys.begin(), excludedModifierKeys.end(),
+                     [&name](const Value& entry) { return entry.asString() == name; });
+    if (first != excludedModifierKeys.end()) excludedModifierKeys.erase(first);
+}

@@ -1,0 +1,171 @@
+// The visual helpers beside a unit's animated body: its shadow, the float
+// of hovering units, the idle prefix status effects swap, the highlight
+// tint and the priority alert.
+
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionEase.h"
+#include "engine/2d/ActionNodeProperty.h"
+#include "engine/base/Log.h"
+#include "game/app/GameSettings.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/objects/GVCommonObject.h"
+#include "game/objects/GVCommonObjectFactory.h"
+#include "game/uikit/GVExoSkeletonNode.h"
+#include "game/uikit/GVNodeAnimatedByLayers.h"
+#include "game/uikit/GVUtils.h"
+#include "game/units/GVUnit.h"
+
+using engine::Value;
+using engine::ValueMap;
+using engine::Vec2;
+
+namespace {
+
+const Value& entryOf(const ValueMap& map, const std::string& key) {
+    static const Value none;
+    const auto found = map.find(key);
+    return found == map.end() ? none : found->second;
+}
+
+bool present(const Value& value) {
+    return value.getType() != Value::Type::NONE;
+}
+
+// An "x", "y" map; a map lacking a coordinate is bad data, read as 0 with a
+// log line.
+Vec2 pointOf(const Value& value, const char* what) {
+    if (value.getType() != Value::Type::MAP) return Vec2::ZERO;
+    const ValueMap& map = value.asValueMap();
+    if (!present(entryOf(map, "x")) || !present(entryOf(map, "y"))) {
+        engine::log("GVUnit: \"%s\" lacks \"x\" or \"y\"; missing values read as 0", what);
+    }
+    return Vec2(entryOf(map, "x").asFloat(), entryOf(map, "y").asFloat());
+}
+
+engine::ActionInterval* eased(engine::ActionInterval* action) {
+    return engine::EaseInOut::create(action, 2.0f);
+}
+
+void tintTree(engine::Node* node, const engine::Color3B& colour) {
+    if (node == nullptr) return;
+    node->setColor(colour);
+    for (engine::Node* child : node->getChildren()) tintTree(child, colour);
+}
+
+}  // namespace
+
+void GVUnit::createShadow() {
+    const Value& record = data["shadow"];
+    if (record.getType() != Value::Type::MAP) return;
+    const ValueMap& shadow = record.asValueMap();
+    GVGameObject* sprite = GVGameObject::create();
+    if (sprite == nullptr) return;
+    const std::string frame = entryOf(shadow, "sprite").asString();
+    if (!frame.empty()) sprite->setSpriteFrame(frame);
+    sprite->setAnchorPoint(animationKind != KindLayered ? Vec2::ZERO : getAnchorPoint());
+    addChild(sprite, -1);
+    setShadowSprite(sprite);
+
+    const Value& heightAnchor = data["height_anchor"];
+    const Value& height = data["height"];
+    if (present(heightAnchor) || present(height)) {
+        sprite->setAnchorPoint(present(heightAnchor) ? pointOf(heightAnchor, "height_anchor")
+                                                     : Vec2(0.5f, 0.5f));
+        const float lift = updateShadowPositionFlag ? -height.asFloat() : 0.0f;
+        sprite->setPosition(GVUtils::offsetFromAnchor(this, 0.0f, lift));
+    }
+    if (present(entryOf(shadow, "offset"))) {
+        const Vec2 offset = pointOf(entryOf(shadow, "offset"), "shadow/offset");
+        sprite->setPosition(GVUtils::offsetFromAnchor(this, offset.x, offset.y));
+    }
+    if (entryOf(shadow, "start_invisible").asBool()) sprite->setVisible(false);
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (engine::Sprite* lookUp = scene ? scene->getColorGradingSprite() : nullptr) {
+        sprite->setProgramState(GVUtils::createColorGradingState(lookUp));
+    }
+}
+
+void GVUnit::updateShadowPosition() {
+    if (!updateShadowPositionFlag || shadowSprite == nullptr) return;
+    shadowSprite->setPosition(GVUtils::offsetFromAnchor(this, 0.0f, -data["height"].asFloat()));
+}
+
+void GVUnit::runLevitate() {
+    const Value& record = data["levitate"];
+    if (record.getType() != Value::Type::MAP) return;
+    const ValueMap& levitate = record.asValueMap();
+    Vec2 up = Vec2::ZERO;
+    Vec2 down = Vec2::ZERO;
+    if (present(entryOf(levitate, "up"))) {
+        up = pointOf(entryOf(levitate, "up"), "levitate/up");
+        down = pointOf(entryOf(levitate, "down"), "levitate/down");
+    }
+    const float d = entryOf(levitate, "duration").asFloat();
+    const bool floats = !(up == Vec2::ZERO);
+    if (floats && animationKind == KindExoSkeleton && exoSkeleton != nullptr) {
+        auto* cycle = engine::RepeatForever::create(engine::Sequence::create(
+            eased(engine::MoveBy::create(d, up)), eased(engine::MoveBy::create(d, down)), nullptr));
+        cycle->setTag(kLevitateActionTag);
+        exoSkeleton->runAction(cycle);
+    } else if (floats && animationKind == KindLayered) {
+        startFloating(up, down, d);
+    }
+
+    if (shadowSprite == nullptr || !present(data["shadow"])) return;
+    const float s = entryOf(levitate, "scale_shadow").asFloat();
+    auto* grow = eased(engine::ScaleTo::create(d, 1.0f + s));
+    auto* shrink = eased(engine::ScaleTo::create(d, 1.0f - s));
+    const bool shrinkFirst = entryOf(levitate, "scale_shadow_down_first").asBool();
+    shadowSprite->stopAllActions();
+    shadowSprite->runAction(engine::RepeatForever::create(
+        shrinkFirst ? engine::Sequence::create(shrink, grow, nullptr)
+                    : engine::Sequence::create(grow, shrink, nullptr)));
+}
+
+void GVUnit::showShadow() {
+    if (shadowSprite != nullptr) shadowSprite->setVisible(true);
+}
+
+void GVUnit::hideShadowOnDeath() {
+    if (shadowSprite == nullptr) return;
+    const Value& record = data["shadow"];
+    if (record.getType() == Value::Type::MAP) {
+        const Value& hide = entryOf(record.asValueMap(), "hide_on_death");
+        if (present(hide) && !hide.asBool()) return;
+    }
+    shadowSprite->setVisible(false);
+}
+
+void GVUnit::setIdlePrefix(const std::string& prefix) {
+    idlePrefix = prefix;
+    runIdleAnimation();
+}
+
+void GVUnit::setHighlightTint() {
+    setColor(engine::Color3B(0, 255, 0));
+    tintTree(layeredBody, engine::Color3B(0, 255, 0));
+    tintTree(exoSkeleton, engine::Color3B(0, 255, 0));
+}
+
+void GVUnit::clearHighlightTint() {
+    setColor(engine::Color3B::WHITE);
+    tintTree(layeredBody, engine::Color3B::WHITE);
+    tintTree(exoSkeleton, engine::Color3B::WHITE);
+}
+
+void GVUnit::showAlertPriority() {
+    if (targetPriority == 0 || alertPriorityCooldown > 0.0f) return;
+    const ValueMap& units = GameSettings::getInstance()->unitsSettings;
+    const Value& defaults = entryOf(units, "default_config");
+    alertPriorityCooldown =
+        defaults.getType() == Value::Type::MAP
+            ? entryOf(defaults.asValueMap(), "alert_priority_cooldown").asFloat()
+            : 0.0f;
+    const ValueMap effect = getDeathConfig("fx_alert_priority");
+    if (effect.empty()) return;
+    const Vec2 at = GVUtils::offsetFromAnchor(this, headPosition.x, headPosition.y + 13.0f);
+    if (GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
+            effect, nullptr, nullptr, at.x, at.y)) {
+        addChild(object);
+    }
+}
