@@ -218,10 +218,11 @@ void GVGameplayScene::showWaveFlags(float duration) {
     if (layerIngameGUI == nullptr || waves == nullptr) return;
     // Only the paths the coming wave uses raise their flags.
     for (int path = 0; path < layerEntities->getPathCount(); ++path) {
+        if (isWaveFlagPlaceholder(path)) continue;
         const std::map<std::string, int> units = waves->getNextWaveUnitCounts(path);
         if (units.empty()) continue;
         layerIngameGUI->setWaveFlagEnemies(path, units);
-        if (!isWaveFlagPlaceholder(path)) layerIngameGUI->showWaveFlag(path, duration);
+        layerIngameGUI->showWaveFlag(path, duration);
     }
 }
 

@@ -380,6 +380,8 @@ TEST_F(SampleRhythmTest, APreWaveDialogueThenItsCardHoldTheNextWaveButtonUntilTh
     EXPECT_TRUE(stage->isPreWave());
     EXPECT_FALSE(button->isEnabled());
     EXPECT_TRUE(DialogueSystem::getInstance()->isShowing());
+    // No "pre_wave1_delay": the dialogue starts at once.
+    EXPECT_FLOAT_EQ(DialogueSystem::getInstance()->getDelay(), 0.0f);
     EXPECT_EQ(cardPopup(), nullptr);
 
     DialogueSystem::getInstance()->endDialogue();
