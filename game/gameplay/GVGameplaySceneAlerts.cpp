@@ -3,12 +3,12 @@
 #include <climits>
 #include <string>
 
+#include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/Geometry.h"
+#include "engine/text/Label.h"
 #include "game/app/Bridges.h"
 #include "game/gameplay/GVGameplayScene.h"
-#include "engine/2d/Sprite.h"
-#include "engine/text/Label.h"
 #include "game/hud/GVGameHud.h"
 #include "game/hud/LayerBoosters.h"
 #include "game/level/GVLayerGUI.h"
@@ -60,8 +60,7 @@ ValueMap alertConfig(const std::string& textKey) {
 // The way out of a stage to another screen, over the running scene.
 void leaveForScene(int toScene, const ValueMap& params) {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    GVLoadingLayer* loading =
-        GVLoadingLayer::create(kSceneGameplay, toScene, params, true, true);
+    GVLoadingLayer* loading = GVLoadingLayer::create(kSceneGameplay, toScene, params, true, true);
     if (running != nullptr && loading != nullptr) running->addChild(loading, 10);
 }
 
@@ -110,7 +109,9 @@ void GVGameplayScene::addCloudAlert() {
     addAlert("CLOUD_SAVE_BETTER_SAVEGAME_GENERIC_DESCRIPTION", true);
 }
 
-void GVGameplayScene::addVersionAlert() { addAlert("ALERT_VERSION", false); }
+void GVGameplayScene::addVersionAlert() {
+    addAlert("ALERT_VERSION", false);
+}
 
 bool GVGameplayScene::canShowAlert() {
     return GVFocusController::getInstance()->getCurrentContext() == "idle";
@@ -123,7 +124,9 @@ void GVGameplayScene::pauseForAlert() {
     closeInGameMenus();
 }
 
-void GVGameplayScene::resumeAfterAlert() { resumeGame(true); }
+void GVGameplayScene::resumeAfterAlert() {
+    resumeGame(true);
+}
 
 void GVGameplayScene::reportStageEnd() {
     // The analytics bridge records only the reason the stage ended.
@@ -143,9 +146,8 @@ void GVGameplayScene::showActivedBoosters() {
                         : container->getPosition();
         }
         if (engine::Node* label = hud->getOilLabel()) {
-            oil = label->getParent()
-                      ? label->getParent()->convertToWorldSpace(label->getPosition())
-                      : label->getPosition();
+            oil = label->getParent() ? label->getParent()->convertToWorldSpace(label->getPosition())
+                                     : label->getPosition();
             oil.x += 20.0f;
         }
     }

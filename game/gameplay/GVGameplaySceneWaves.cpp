@@ -112,8 +112,7 @@ Vec2 fanOffset(const std::string& side, size_t n, size_t count) {
 // ---- Wave flags ----
 
 std::vector<GVGameplayScene::WaveFlagPlacement> GVGameplayScene::computeWaveFlagPlacements(
-    const std::vector<std::vector<Vec2>>& lanes, const engine::Size& playArea,
-    int flagsDistance) {
+    const std::vector<std::vector<Vec2>>& lanes, const engine::Size& playArea, int flagsDistance) {
     std::vector<FlagEntry> entries;
     for (size_t path = 0; path < lanes.size(); ++path) {
         const std::vector<Vec2>& lane = lanes[path];
@@ -124,9 +123,10 @@ std::vector<GVGameplayScene::WaveFlagPlacement> GVGameplayScene::computeWaveFlag
         }
         if (j == lane.size()) continue;
         if (j + kFlagNodesIn >= lane.size()) {
-            engine::log("Wave flags: path %zu enters the play area %zu nodes before its end; it "
-                        "gets no flag",
-                        path, lane.size() - j);
+            engine::log(
+                "Wave flags: path %zu enters the play area %zu nodes before its end; it "
+                "gets no flag",
+                path, lane.size() - j);
             continue;
         }
         FlagEntry entry;
@@ -177,8 +177,7 @@ void GVGameplayScene::createWaveFlags(const ValueMap& noShow, int flagsDistance)
     std::vector<std::vector<Vec2>> lanes;
     for (int path = 0; path < layerEntities->getPathCount(); ++path) {
         const std::shared_ptr<GVPath> route = layerEntities->getPath(path);
-        const GVLanePtr lane =
-            route && route->getLaneCount() > 0 ? route->getLane(0) : GVLanePtr();
+        const GVLanePtr lane = route && route->getLaneCount() > 0 ? route->getLane(0) : GVLanePtr();
         lanes.push_back(lane ? *lane : std::vector<Vec2>{});
     }
     const engine::Size playArea = tileMap ? tileMap->getContentSize() : getContentSize();

@@ -30,7 +30,9 @@ void GVLoadingLayer::registerScene(int code, SceneFactory factory) {
     factories()[code] = std::move(factory);
 }
 
-void GVLoadingLayer::unregisterScene(int code) { factories().erase(code); }
+void GVLoadingLayer::unregisterScene(int code) {
+    factories().erase(code);
+}
 
 void GVLoadingLayer::onEnter() {
     engine::Layer::onEnter();

@@ -20,9 +20,13 @@ bool UIAlertPopup::isForcedConfirm() const {
     return found != config_.end() && found->second.asBool();
 }
 
-void UIAlertPopup::confirm() { finish(onOk_); }
+void UIAlertPopup::confirm() {
+    finish(onOk_);
+}
 
-void UIAlertPopup::close() { finish(isForcedConfirm() ? onOk_ : onCancel_); }
+void UIAlertPopup::close() {
+    finish(isForcedConfirm() ? onOk_ : onCancel_);
+}
 
 void UIAlertPopup::finish(Action action) {
     if (done_) return;

@@ -78,7 +78,9 @@ TEST(WaveFlagPlacementTest, FlagsStandTenNodesInAndCloseEntriesFanOut) {
          {{false, {}, {}}, {true, {100, 100}, {0, 100}}}},
         {"three share a spot: the third steps into the play area",
          {fromLeft(300.0f), fromLeft(304.0f), fromLeft(308.0f)},
-         {{true, {100, 277}, {0, 277}}, {true, {100, 323}, {0, 323}}, {true, {130, 300}, {30, 300}}}},
+         {{true, {100, 277}, {0, 277}},
+          {true, {100, 323}, {0, 323}},
+          {true, {130, 300}, {30, 300}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,9 +126,9 @@ ValueMap pathRecord(const std::vector<Vec2>& points) {
     for (const Vec2& p : points) {
         lanePoints.emplace_back(ValueMap{{"x", Value(p.x)}, {"y", Value(p.y)}});
     }
-    return ValueMap{{"subpaths", Value(ValueVector{Value(lanePoints), Value(lanePoints),
-                                                   Value(lanePoints)})},
-                    {"metadata", Value(ValueMap{})}};
+    return ValueMap{
+        {"subpaths", Value(ValueVector{Value(lanePoints), Value(lanePoints), Value(lanePoints)})},
+        {"metadata", Value(ValueMap{})}};
 }
 
 class RhythmTest : public gameplay_test::GameplayTest {
@@ -233,8 +235,8 @@ TEST_F(RhythmTest, ResumeAlwaysEndsIdle) {
 }
 
 TEST_F(RhythmTest, AlertsShowOnlyWhileIdle) {
-    for (const char* context : {"idle", "pause", "notification", "dialogue", "wave_flag",
-                                "game_over"}) {
+    for (const char* context :
+         {"idle", "pause", "notification", "dialogue", "wave_flag", "game_over"}) {
         SCOPED_TRACE(context);
         controller->setRootView(context, stage, nullptr, false);
         EXPECT_EQ(stage->canShowAlert(), std::string(context) == "idle");
@@ -399,9 +401,9 @@ TEST_F(SampleRhythmTest, ALaunchCardPausesPlayUntilItsPopupClosesUnlessAlreadyOw
     for (bool owned : {true, false}) {
         SCOPED_TRACE(owned ? "owned" : "new");
         if (owned) own("tactic_new");
-        stage->setNewCardsData(ValueMap{{"launch_wave" + std::to_string(
-                                             stage->getCurrentWaveNumber() + 1),
-                                         Value("tactic_new")}});
+        stage->setNewCardsData(
+            ValueMap{{"launch_wave" + std::to_string(stage->getCurrentWaveNumber() + 1),
+                      Value("tactic_new")}});
         controller->setRootView("wave_flag", stage, nullptr, false);
         stage->launchNextWave();
         EXPECT_FALSE(stage->isPreWave());
@@ -450,14 +452,30 @@ TEST_F(SampleRhythmTest, ALaunchFollowsTheRunningWaveAndAnEmptyLevelOnlySwitches
     events->removeEventListener(fight);
 }
 
-TEST_F(SampleRhythmTest, KeepingAPointOnScreenMovesTheCameraOnlyForPointsNearTheEdge) {
-    PanZoomLayer* camera = stage->getPanZoomLayer();
+TEST_F(SampleRhythmTest, KeepingAPointOnScreenPansUntilItIsTheMarginInside) {
+    // The stage's camera starts at its lower-left limit: it can pan right
+    // and up, which brings points near the right and top edges inward.
+    struct Case {
+        const char* name;
+        Vec2 onScreen;
+        Vec2 after;
+    };
+    const engine::Size screen = stage->getContentSize();
+    const Case cases[] = {
+        {"well inside stays", Vec2(534, 300), Vec2(534, 300)},
+        {"near the top-right corner comes 40 in", Vec2(screen.width - 10, screen.height - 5),
+         Vec2(screen.width - 40, screen.height - 40)},
+    };
     engine::Layer* world = stage->getWorldContainer();
-    const Vec2 before = camera->getCameraPosition();
-    const Vec2 centre = world->convertToNodeSpace(Vec2(534, 300));
-    stage->keepPointOnScreen(40, centre.x, centre.y);
-    frames(60);
-    EXPECT_EQ(camera->getCameraPosition(), before);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vec2 point = world->convertToNodeSpace(c.onScreen);
+        stage->keepPointOnScreen(40, point.x, point.y);
+        frames(60);
+        const Vec2 shown = world->convertToWorldSpace(point);
+        EXPECT_NEAR(shown.x, c.after.x, 0.5f);
+        EXPECT_NEAR(shown.y, c.after.y, 0.5f);
+    }
 }
 
 }  // namespace
