@@ -14,6 +14,7 @@
 #include "game/meta/GameNotifications.h"
 #include "game/meta/GameRewards.h"
 #include "game/screens/GVLoadingScene.h"
+#include "game/screens/GVLoadingLayer.h"
 #include "game/screens/MainMenu.h"
 #include "game/services/NotificationManager.h"
 #include "game/services/ServicesController.h"
@@ -158,9 +159,27 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GVAssets::loadAssetGroup("mainScreenScene.assets.plist", "main_menu");
     trace("MainMenuAssets");
 
+    registerLoadingDestinations();
     runFirstScene();
     trace("FirstScene");
     return true;
+}
+
+void AppDelegate::registerLoadingDestinations() {
+    GVLoadingLayer::registerScene(kSceneMainMenu, [](const engine::ValueMap&) -> engine::Scene* {
+        return MainMenu::create(0, 0);
+    });
+    GVLoadingLayer::registerScene(kSceneGameplay, [](const engine::ValueMap& params) {
+        auto read = [&params](const char* key) {
+            const auto found = params.find(key);
+            return found == params.end() ? engine::Value() : found->second;
+        };
+        const engine::Value challenge = read("challenge_data");
+        return static_cast<engine::Scene*>(GVGameplayScene::createForStage(
+            read("world").asString(), read("level").asInt(),
+            challenge.getType() == engine::Value::Type::MAP ? challenge.asValueMap()
+                                                             : engine::ValueMap{}));
+    });
 }
 
 void AppDelegate::runFirstScene() {

@@ -52,6 +52,8 @@ public:
 
 private:
     void trace(const char* step) { launchTrace_.emplace_back(step); }
+    // How the loading screen makes the screens it moves between.
+    void registerLoadingDestinations();
     void runFirstScene();
     // The hand-over to the splash video, which then goes on to the title
     // screen.

@@ -111,60 +111,6 @@ void GVGameplayScene::setPanBounds(const engine::Rect& bounds) {
     if (panZoomLayer) panZoomLayer->setPanBounds(bounds);
 }
 
-void GVGameplayScene::showWaveFlags(float duration) {
-    waveFlagsShown_ = true;
-    engine::log("Wave %d is coming (countdown %.1f s)",
-                layerEntities ? layerEntities->getCurrentWaveNumber() + 1 : 0, duration);
-    GVWaveList* waves = layerEntities ? layerEntities->getWaveList() : nullptr;
-    if (layerIngameGUI == nullptr || waves == nullptr) return;
-    // Only the paths the coming wave uses raise their flags.
-    for (int path = 0; path < layerEntities->getPathCount(); ++path) {
-        const std::map<std::string, int> units = waves->getNextWaveUnitCounts(path);
-        if (units.empty()) continue;
-        layerIngameGUI->setWaveFlagEnemies(path, units);
-        layerIngameGUI->showWaveFlag(path, duration);
-    }
-}
-
-void GVGameplayScene::placeWaveFlags(const engine::ValueMap& noShow, int flagsDistance) {
-    if (layerIngameGUI == nullptr || layerEntities == nullptr) return;
-    for (int path = 0; path < layerEntities->getPathCount(); ++path) {
-        std::shared_ptr<GVPath> route = layerEntities->getPath(path);
-        GVLanePtr lane = route ? route->getLane(0) : nullptr;
-        engine::Vec2 at;
-        engine::Vec2 aim(1.0f, 0.0f);
-        if (lane && !lane->empty()) {
-            // The flag stands flagsDistance nodes into the path and points
-            // along it.
-            const size_t node = std::min(static_cast<size_t>(std::max(flagsDistance, 0)),
-                                         lane->size() - 1);
-            at = (*lane)[node];
-            if (node + 1 < lane->size()) {
-                aim = (*lane)[node + 1];
-            } else if (node > 0) {
-                aim = at + (at - (*lane)[node - 1]);
-            } else {
-                aim = at + engine::Vec2(1.0f, 0.0f);
-            }
-        }
-        const auto hidden = noShow.find(std::to_string(path));
-        const engine::ValueVector hiddenWaves =
-            hidden != noShow.end() && hidden->second.getType() == engine::Value::Type::VECTOR
-                ? hidden->second.asValueVector()
-                : engine::ValueVector{};
-        layerIngameGUI->createWaveFlag(hiddenWaves, at.x, at.y, aim.x, aim.y);
-    }
-}
-
-void GVGameplayScene::launchNextWave() {
-    waveFlagsShown_ = false;
-    if (layerIngameGUI) {
-        layerIngameGUI->deactivateWaveFlags();
-        layerIngameGUI->hideWaveFlagsAnimated();
-    }
-    if (layerEntities) layerEntities->startNextWave();
-}
-
 GVGameplayScene::~GVGameplayScene() {
     *self_ = nullptr;
     GVStageServices::uninstall(this);

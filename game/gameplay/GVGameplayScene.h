@@ -16,6 +16,7 @@
 
 namespace engine {
 class ClippingNode;
+class Size;
 class LayerGradient;
 class Rect;
 class EventListenerCustom;
@@ -192,11 +193,72 @@ public:
     // The coming wave is announced, its countdown `duration` seconds (0:
     // until the player calls it). The wave flags show it once they exist.
     void showWaveFlags(float duration);
-    // One flag per path, noShow listing per path index (in decimal) the
-    // waves its flag sits out.
-    void placeWaveFlags(const engine::ValueMap& noShow, int flagsDistance);
-    // Launches the next wave of the entities layer.
+    // Where one path's wave flag stands (flagPoint) and the point its arrow
+    // turns to (entryPoint, where the path enters the play area). A path
+    // that never enters the play area, or enters it too close to its end
+    // for a flag, is not placed.
+    struct WaveFlagPlacement {
+        bool placed = false;
+        engine::Vec2 flagPoint;
+        engine::Vec2 entryPoint;
+    };
+    // One placement per lane, in lane order. Entries closer than
+    // `flagsDistance` to an earlier one share its spot and fan out across
+    // the path, so their flags do not overlap.
+    static std::vector<WaveFlagPlacement> computeWaveFlagPlacements(
+        const std::vector<std::vector<engine::Vec2>>& lanes, const engine::Size& playArea,
+        int flagsDistance);
+    // Creates the stage's wave flags once the paths are loaded: exactly one
+    // per path, in path order, so flag n always belongs to path n. A path
+    // without a placement gets a hidden flag that never shows. `noShow`
+    // lists per path index (in decimal) the waves its flag sits out.
+    void createWaveFlags(const engine::ValueMap& noShow, int flagsDistance);
+    bool isWaveFlagPlaceholder(int path) const;
+    // Launches the next wave: its "launch_wave" dialogue and new card, then
+    // the fight phase. Leaves the wave-flag browsing state for "idle".
     void launchNextWave();
+    // The player called the wave early: every flag is dismissed.
+    void onNextWaveCalled();
+    // A build phase starts: build cards, the coming wave's counter, and its
+    // "pre_wave" dialogue or new card (which hold the next-wave button back
+    // until they are done) or else its tips.
+    void showPreWave();
+    void deactivateWaveFlags();
+    // True when the oil buys no power-up of any tower that is still locked.
+    bool noPowerUpAffordable() const;
+    bool areAllWavesSpawned() const { return allWavesSpawned; }
+    bool isCurrentWaveDone() const;
+    // The end of the "pre_wave" dialogue of `key`: the key's new card next,
+    // if any.
+    void onPreWaveDialogueEnd(const std::string& key);
+    // The build-phase card pop-up closed: tips, then the next-wave button
+    // comes back.
+    void onNewCardShown(const std::string& cardId);
+    // The launch-time card pop-up closed: play resumes.
+    void onLaunchCardShown(const std::string& cardId);
+
+    // --- Pause, alerts and leaving the stage ---
+    // Stops play (world, and the HUD with `pauseHud`). While the in-game
+    // tutorial holds the stage nothing changes unless `skipTutorialCheck`.
+    void pauseGame(bool skipTutorialCheck, bool pauseHud);
+    // Resumes play and always ends in the "idle" GUI state; the same
+    // tutorial check as `pauseGame`.
+    void resumeGame(bool skipTutorialCheck);
+    void addCloudAlert() override;
+    void addVersionAlert() override;
+    void reportStageEnd() override;
+    // Only while nothing else has the player's attention ("idle").
+    bool canShowAlert() override;
+    void pauseForAlert() override;
+    void resumeAfterAlert() override;
+    // The boosters active at the stage start, shown over the HUD.
+    void showActivedBoosters();
+    // The outro comic first (outside challenges, with lives left), else the
+    // loading screen to the campaign map.
+    void exitToMap(const engine::ValueMap& params);
+    // Pans the camera (over 0.75 s) so the map point (x, y) stays `margin`
+    // points inside the screen.
+    void keepPointOnScreen(int margin, float x, float y);
     // The stage's oil, and the gold and oil the HUD shows (0 before the
     // stage has a HUD).
     void addOil(int amount);
@@ -563,7 +625,20 @@ private:
     engine::Vec2 cursorInBackground() const;
     bool confirmActionAtCursor(int type, bool focusOwner);
 
+    // The fight phase of a launched wave.
+    void startFightPhase();
+    // Opens the new-card pop-up for `cardId` on the HUD; `onClose` runs
+    // with the id when it closes.
+    void openNewCardPopup(const std::string& cardId,
+                          std::function<void(const std::string&)> onClose);
+    void setNextWaveButtonEnabled(bool enabled);
+    void queueTips(int wave, const std::string& moment);
+    // The confirmation pop-up of both alerts; `resetTexts` drops the loaded
+    // localized texts before leaving for the main menu.
+    void addAlert(const std::string& textKey, bool resetTexts);
+
     bool waveFlagsShown_ = false;
+    std::vector<bool> waveFlagPlaceholders_;
     std::map<std::string, RangeCircle> rangeCircles_;
     engine::EventListenerCustom* frameSoundListener_ = nullptr;
     engine::EventListenerCustom* gameplayActionListener_ = nullptr;

@@ -56,7 +56,6 @@ void GVGameplayScene::updateWaveCounter(int offset) {
 
 void GVGameplayScene::onWaveLaunched() {
     updateWaveCounter(0);
-    if (layerGUI) layerGUI->showWavePhase(false);
     if (layerEntities == nullptr) return;
     CardManager* cards = CardManager::getInstance();
     if (layerEntities->getCurrentWaveNumber() == getWaveCount() - cards->getLimitedWavesCount()) {

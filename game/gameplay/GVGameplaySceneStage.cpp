@@ -129,6 +129,9 @@ void GVGameplayScene::startStage() {
     if (layerBackground) worldContainer->addChild(layerBackground, 1);
     layerDecals = GVLayerDecals::create();
     if (layerDecals) worldContainer->addChild(layerDecals, 2);
+    // The level load places the wave flags on this layer.
+    layerIngameGUI = GVLayerIngameGUI::create();
+    if (layerIngameGUI) worldContainer->addChild(layerIngameGUI, 5);
     layerTop = GVLayerTop::create();
     if (layerTop) worldContainer->addChild(layerTop, 4);
     // The HUD keeps lives, gold and oil; the level pays its starting amounts
@@ -153,9 +156,6 @@ void GVGameplayScene::startStage() {
         return;
     }
     worldContainer->addChild(entities, 3);
-    layerIngameGUI = GVLayerIngameGUI::create();
-    worldContainer->addChild(layerIngameGUI, 5);
-    placeWaveFlags({}, 10);
     panZoomLayer->addChild(worldContainer, 0);
     const engine::Vec2 camera = panZoomLayer->getCameraPosition();
     panZoomLayer->setCameraPosition(false, false, camera.x, camera.y);

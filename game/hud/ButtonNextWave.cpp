@@ -86,7 +86,10 @@ void ButtonNextWave::touch(engine::Ref* /*sender*/, int type) {
             setWidgetActive(false);
             button_->setBright(true);
         }
-        if (scene) scene->launchNextWave();
+        if (scene) {
+            scene->launchNextWave();
+            scene->onNextWaveCalled();
+        }
     } else {
         playSound("vl_sfx_build-nextWave_genericTap");
         if (button_) {

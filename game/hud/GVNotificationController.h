@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Value.h"
 
@@ -20,4 +21,19 @@ public:
 private:
     GVNotificationController() = default;
     engine::ValueMap notifications_;
+
+    // --- Stage tips ---
+public:
+    // Queues the tips listed for this point of a stage (the table
+    // "notification_tips" of "gui_ingame_settings.plist", by world, stage,
+    // wave and moment); a tip is queued once, however often it is listed.
+    void findTip(const std::string& world, int stage, int wave, const std::string& moment);
+    const std::vector<std::string>& getQueuedTips() const { return queuedTips_; }
+    bool wasTipQueued(const std::string& key) const;
+    // Tests and a new game: the table is read again, nothing is queued.
+    void resetTips();
+
+private:
+    engine::ValueMap tipsTable_;
+    std::vector<std::string> queuedTips_;
 };

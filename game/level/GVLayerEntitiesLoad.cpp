@@ -305,6 +305,8 @@ bool GVLayerEntities::loadLevel(const std::string& world, int level) {
     setTowerGrid(TowerGrid::create(vectorAt(data, "tower_grid"), mapSize));
     createHolders(holders, overrides);
     if (has(campaign, "uncount_waves")) uncountedWaves_ = at(campaign, "uncount_waves").asInt();
+    scene->createWaveFlags(mapAt(data, "waveFlagNoShow"),
+                           has(data, "flags_distance") ? at(data, "flags_distance").asInt() : 10);
 
     hasDefensePointImage_ = has(data, "defense_point_image");
     if (!music.empty()) setMusic(music);
@@ -416,6 +418,7 @@ void GVLayerEntities::setupLevel(ValueMap& campaign) {
             scene->addOil(oil);
         });
         waveList_->setLaunchRequestCallback([scene] { scene->launchNextWave(); });
+        waveList_->setPreWaveCallback([scene] { scene->showPreWave(); });
     }
     waveList_->setEnemiesAliveQuery([this] { return hasUnitsAlive(); });
     waveList_->setSpawnCallback([this](const GVWaveSpawnOrder& order) {

@@ -277,6 +277,7 @@ void GVWaveList::update(float dt) {
         std::printf("\nShow WaveFlag, duration: %f\n", countdownDuration_);
         if (showFlagCallback_) showFlagCallback_(countdownDuration_);
         if (payCallback_) payCallback_(nextGold_, nextOil_);
+        if (preWaveCallback_) preWaveCallback_();
         return;
     }
     if (countdownRunning_) {

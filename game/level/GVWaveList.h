@@ -132,6 +132,10 @@ public:
     void setPayCallback(std::function<void(int gold, int oil)> callback) {
         payCallback_ = std::move(callback);
     }
+    // A build phase starts: runs after the coming wave is announced and paid.
+    void setPreWaveCallback(std::function<void()> callback) {
+        preWaveCallback_ = std::move(callback);
+    }
     // Asks the stage to launch the next wave when a countdown runs out.
     void setLaunchRequestCallback(std::function<void()> callback) {
         launchRequest_ = std::move(callback);
@@ -190,4 +194,5 @@ private:
     std::function<bool()> enemiesAlive_;
     std::function<void(int, int)> payCallback_;
     std::function<void()> launchRequest_;
+    std::function<void()> preWaveCallback_;
 };

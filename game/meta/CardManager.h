@@ -27,6 +27,8 @@ public:
     int getLimitedWavesCount() const;
     // Whether the player owns the card: the slot's "cards" map holds it.
     bool isCardUnlocked(const std::string& cardId) const;
+    // Whether the player has the card already (owning it is having it).
+    bool hasCard(const std::string& cardId) const { return isCardUnlocked(cardId); }
 
     // --- Card skills ---
     // The name of an upgrade tier: tier 1 the name itself, tier 2 with

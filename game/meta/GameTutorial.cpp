@@ -21,6 +21,18 @@ void GameTutorial::setActive(bool active) {
     if (active) step_ = 0;
 }
 
+bool GameTutorial::pauseOverlay() {
+    overlayPaused_ = true;
+    return holdsStage_;
+}
+
+bool GameTutorial::resumeOverlay() {
+    overlayPaused_ = false;
+    return holdsStage_;
+}
+
+void GameTutorial::onFight() { waveCardMarked_ = false; }
+
 void GameTutorial::continueTutorial() {
     if (active_) ++step_;
 }

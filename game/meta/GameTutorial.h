@@ -18,6 +18,21 @@ public:
     void continueTutorial();
     int getStep() const { return step_; }
 
+    // While the tutorial holds the stage (it waits for the player to do
+    // one thing), pausing and resuming play are the tutorial's business.
+    bool holdsStage() const { return holdsStage_; }
+    void setHoldsStage(bool holds) { holdsStage_ = holds; }
+    // Pause or resume the tutorial's overlay; the answer is whether the
+    // tutorial holds the stage.
+    bool pauseOverlay();
+    bool resumeOverlay();
+    bool isOverlayPaused() const { return overlayPaused_; }
+    // A wave brought a new card during the tutorial; the next fight notice
+    // takes the mark back.
+    void markWaveCard() { waveCardMarked_ = true; }
+    bool isWaveCardMarked() const { return waveCardMarked_; }
+    void onFight();
+
     // Stretches the line to the distance between the points, places it at
     // `from` and turns it toward `to`, then shows it.
     void showDragLine(const engine::Vec2& from, const engine::Vec2& to);
@@ -31,4 +46,7 @@ private:
     engine::Sprite* dragLine_ = nullptr;  // retained, made on first use
     bool active_ = false;
     int step_ = 0;
+    bool holdsStage_ = false;
+    bool overlayPaused_ = false;
+    bool waveCardMarked_ = false;
 };

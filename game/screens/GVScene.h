@@ -17,7 +17,8 @@ public:
     virtual void onAppTerminate() {}
     virtual void addCloudAlert() {}
     virtual void addVersionAlert() {}
-    virtual void reportStage() {}
+    // Reports the end of the stage being left to analytics.
+    virtual void reportStageEnd() {}
     virtual bool canShowAlert() { return false; }
     virtual void pauseForAlert() {}
     virtual void resumeAfterAlert() {}

@@ -114,12 +114,13 @@ TEST_F(SampleStageHudScreenshot, ShowsTheCountersAndTheNextWaveButtonInTheirCorn
 TEST_F(SampleStageHudScreenshot, ShowsTheWaveFlagWithItsRingAtThePathsEntrance) {
     ASSERT_EQ(status_, 0);
     ASSERT_FALSE(picture_->rgb.empty());
-    // The flag stands ten nodes into the road, at (56, 420) on the map,
-    // which the camera shows at one point per pixel from its corner.
-    EXPECT_GT(shareIn(64, 415, 6, 8, kFlagRed), 0.8);
+    // The road enters the map at its node 3, (0, 420); the flag stands ten
+    // nodes further in, at (80, 420), which the camera shows at one point
+    // per pixel from its corner.
+    EXPECT_GT(shareIn(88, 415, 6, 8, kFlagRed), 0.8);
     // The countdown ring swells and shrinks with the flag's pulse: somewhere
     // in a band left of the pole.
-    EXPECT_GT(shareIn(27, 410, 12, 20, kRingGold), 0.05);
+    EXPECT_GT(shareIn(51, 410, 12, 20, kRingGold), 0.05);
     // The second flag of no other path: no red on the rest of the road.
     EXPECT_LT(shareIn(300, 300, 300, 120, kFlagRed), 0.01);
 }

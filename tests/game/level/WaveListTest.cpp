@@ -46,11 +46,20 @@ struct Recorder {
     int finished = 0;
     int launched = 0;
     bool enemiesAlive = false;
+    // The announcement's steps in the order they ran.
+    std::vector<std::string> announcement;
 
     explicit Recorder(std::vector<ValueMap> waves) {
         list.setSpawnCallback([this](const GVWaveSpawnOrder& order) { spawned.push_back(order); });
-        list.setPayCallback([this](int gold, int oil) { paid.emplace_back(gold, oil); });
-        list.setShowFlagCallback([this](float duration) { flags.push_back(duration); });
+        list.setPayCallback([this](int gold, int oil) {
+            paid.emplace_back(gold, oil);
+            announcement.push_back("pay");
+        });
+        list.setShowFlagCallback([this](float duration) {
+            flags.push_back(duration);
+            announcement.push_back("flags");
+        });
+        list.setPreWaveCallback([this] { announcement.push_back("build phase"); });
         list.setWavesFinishedCallback([this] { ++finished; });
         list.setLaunchWaveCallback([this] { ++launched; });
         list.setEnemiesAliveQuery([this] { return enemiesAlive; });
@@ -129,6 +138,9 @@ TEST(WaveListTest, TheNextWaveIsAnnouncedAndPaidOnlyOnceTheEnemiesAreDead) {
     EXPECT_EQ(recorder.paid[0], std::make_pair(40, 7));
     ASSERT_EQ(recorder.flags.size(), 1u);
     EXPECT_FLOAT_EQ(recorder.flags[0], 2.0f);
+    // The build phase starts once the wave is announced and paid for.
+    EXPECT_EQ(recorder.announcement,
+              (std::vector<std::string>{"flags", "pay", "build phase"}));
     // The countdown of 2 s launches wave 2 by itself.
     recorder.steps(119);
     EXPECT_EQ(recorder.list.getCurrentWave(), 0);
