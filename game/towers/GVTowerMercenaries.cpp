@@ -38,9 +38,10 @@ bool GVTowerMercenaries::init(ValueMap& definition, gvTerrainType terrain,
     return true;
 }
 
-void GVTowerMercenaries::update(float /*dt*/) {
+void GVTowerMercenaries::update(float dt) {
     // The tower neither fights nor charges a move: the spawner works when a
     // purchase triggers it. Its timed effects still run out.
+    setDeltaTime(dt);
     if (!isRemoved()) updateModifiers();
 }
 
