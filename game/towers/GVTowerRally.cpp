@@ -38,7 +38,6 @@ namespace {
 
 // The ghost keeps its last free spot while the pointer stays this close.
 constexpr float kKeepSpotDistance = 15.0f;
-constexpr int kMouseInput = 4;
 
 // The screen rectangle of the card hand ("exclusion_zone" of the card
 // settings: x, y, width, height); empty when the settings give none.
@@ -180,7 +179,7 @@ void GVTower::dragRelocationGhost(float x, float y) {
     Vec2 point = engine::Director::getInstance()->convertToGL(Vec2(x, y));
     if (getParent()) point = getParent()->convertToNodeSpace(point);
     Vec2 offset = Vec2::ZERO;
-    if (GVFocusController::getInstance()->getInputMode() == kMouseInput) {
+    if (GVFocusController::getInstance()->getInputMode() == GVFocusController::kInputMouse) {
         point = point - grabOffset;
         offset = -getPositionOffset();
     }
