@@ -12,10 +12,10 @@ GVLayerIngameGUI* GVLayerIngameGUI::create() {
 
 GVLayerIngameGUI::~GVLayerIngameGUI() {
     for (GVWaveFlag* flag : waveFlags_) flag->release();
+    // A circle still shown stays with the decals layer, which holds it too
+    // (that layer may already be gone: its circles are not touched here).
     for (GVRange* circle : {rangeCircle_, rangeMinCircle_}) {
-        if (circle == nullptr) continue;
-        circle->hide();
-        circle->release();
+        if (circle) circle->release();
     }
 }
 

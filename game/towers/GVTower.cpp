@@ -110,11 +110,11 @@ GVTower::~GVTower() {
         if (dispatcher != nullptr) dispatcher->removeEventListener(relocationMouse);
         relocationMouse->release();
     }
-    if (chargeBar) {
-        if (chargeBar->getParent()) chargeBar->removeFromParentAndCleanup(true);
-        chargeBar->release();
-    }
-    dropRelocationGhost();
+    // The bar and the ghost live in layers that may go first when the whole
+    // stage is torn down: they are only let go of here (destroyTower and the
+    // end of a move take them off the stage).
+    if (chargeBar) chargeBar->release();
+    if (relocationGhost) relocationGhost->release();
 }
 
 bool GVTower::init(ValueMap& definition, gvTerrainType terrain, const Vec2& position,

@@ -6,6 +6,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/text/Label.h"
 #include "game/bullets/GVGameplayActions.h"
+#include "game/gameplay/GVWeak.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/RecruitButton.h"
 #include "game/level/GVLayerGUI.h"
@@ -60,9 +61,17 @@ void GVTowerMercenaries::createRecruitButtons() {
         const ValueMap& offer = mercenaries[i].asValueMap();
         const std::string unit = get(offer, "unit").asString();
         const int price = get(offer, "price").asInt();
+        // The buttons may outlive the tower (it neither keeps nor removes
+        // them): their callbacks reach it through a weak handle.
+        GVWeak<GVTowerMercenaries> self = this;
         RecruitButton* button = RecruitButton::create(
-            [this] { cancelRecruitConfirm(); },
-            [this, unit, price](std::string, int) { buyMercenary(unit, price); }, this, offer);
+            [self] {
+                if (GVTowerMercenaries* tower = self.get()) tower->cancelRecruitConfirm();
+            },
+            [self, unit, price](std::string, int) {
+                if (GVTowerMercenaries* tower = self.get()) tower->buyMercenary(unit, price);
+            },
+            this, offer);
         if (button == nullptr) continue;
         *slots[i] = button;
         if (scene && scene->getLayerGUI()) scene->getLayerGUI()->addChild(button);

@@ -139,10 +139,19 @@ TEST_F(SpecialTowerTest, RecruitButtonsAreBuiltForTheOffersPresentAndHire) {
             EXPECT_EQ(scene->getGold(), 40);
             EXPECT_EQ(dynamic_cast<SpawnerProbe*>(bar->getSpawner())->unitKey, "u0");
         }
-        if (bar->getRecruitButtonA()) bar->getRecruitButtonA()->removeFromParent();
-        if (bar->getRecruitButtonB()) bar->getRecruitButtonB()->removeFromParent();
+        RecruitButton* left = bar->getRecruitButtonA();
+        RecruitButton* right = bar->getRecruitButtonB();
         layer->removeTower(bar);
         bar->destroyTower();
+        // Buttons left in the GUI after their tower went reach nothing.
+        if (left) {
+            const int gold = scene->getGold();
+            left->tap();
+            left->tap();
+            EXPECT_EQ(scene->getGold(), gold);
+            left->removeFromParent();
+        }
+        if (right) right->removeFromParent();
     }
 }
 
