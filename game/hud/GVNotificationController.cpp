@@ -5,10 +5,6 @@ GVNotificationController* GVNotificationController::getInstance() {
     return instance;
 }
 
-void GVNotificationController::setNotification(const std::string& key, const engine::Value& value) {
-    notifications_[key] = value;
-}
-
 // --- Tips ---
 
 bool GVNotificationController::isTipShown(const std::string& tip) const {
@@ -25,3 +21,8 @@ void GVNotificationController::setTipShown(const std::string& tip) {
     if (tips.getType() != engine::Value::Type::MAP) tips = engine::Value(engine::ValueMap{});
     tips.asValueMap()[tip] = engine::Value(true);
 }
+
+void GVNotificationController::setNotification(const std::string& key, const engine::Value& value) {
+    notifications_[key] = value;
+}
+
