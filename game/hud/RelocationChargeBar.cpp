@@ -24,8 +24,8 @@ bool RelocationChargeBar::init() {
     if (!engine::Sprite::init()) return false;
     setContentSize(engine::Size(kWidth, kHeight));
     setCascadeOpacityEnabled(true);
-    engine::LayerColor* back = engine::LayerColor::create(engine::Color4B(20, 20, 20, 200), kWidth,
-                                                          kHeight);
+    engine::LayerColor* back =
+        engine::LayerColor::create(engine::Color4B(20, 20, 20, 200), kWidth, kHeight);
     fill_ = engine::LayerColor::create(engine::Color4B(120, 220, 60, 255), kWidth, kHeight);
     if (back == nullptr || fill_ == nullptr) return false;
     // The fill grows from the left end.

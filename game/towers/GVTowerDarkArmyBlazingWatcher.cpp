@@ -23,7 +23,8 @@ GVGameObject* makeFigure(const ValueMap& record) {
     GVGameObject* figure = GVGameObject::createWithData(record, pointAt(record, "position"));
     if (figure == nullptr) return nullptr;
     if (engine::Action* idle = figure->createAnimateAction("idle")) {
-        figure->runAction(engine::RepeatForever::create(static_cast<engine::ActionInterval*>(idle)));
+        figure->runAction(
+            engine::RepeatForever::create(static_cast<engine::ActionInterval*>(idle)));
     }
     return figure;
 }

@@ -6,8 +6,8 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/text/Label.h"
 #include "game/bullets/GVGameplayActions.h"
-#include "game/gameplay/GVWeak.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/GVWeak.h"
 #include "game/hud/RecruitButton.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/level/GVLayerIngameGUI.h"
@@ -96,10 +96,10 @@ void GVTowerMercenaries::buyMercenary(std::string unit, int price) {
 
 void GVTowerMercenaries::showLimitMessage() {
     if (limitLabel && limitLabel->getParent()) limitLabel->removeFromParentAndCleanup(true);
-    limitLabel = GVUtils::createLabel(GVUtils::localize("MERCENARIES_TOWER_LIMIT_UNITS"),
-                                      GVUtils::getFontPath("Freeroad Regular.ttf"), 18,
-                                      engine::Color3B(255, 255, 0), engine::Size::ZERO, 0, 0,
-                                      0.5f, 0.5f);
+    limitLabel =
+        GVUtils::createLabel(GVUtils::localize("MERCENARIES_TOWER_LIMIT_UNITS"),
+                             GVUtils::getFontPath("Freeroad Regular.ttf"), 18,
+                             engine::Color3B(255, 255, 0), engine::Size::ZERO, 0, 0, 0.5f, 0.5f);
     if (limitLabel == nullptr) return;
     addChild(limitLabel);
     limitLabel->setAlignment(static_cast<engine::TextHAlignment>(0),
@@ -157,7 +157,8 @@ void GVTowerMercenaries::onTouchEnded(engine::Touch* touch, engine::Event* event
     if (getName() != "holder") {
         if (!isSelected()) {
             if (recruitButtonA == nullptr && recruitButtonB == nullptr) createRecruitButtons();
-            const bool tutorial = scene && scene->isTutorial() && GameTutorial::getInstance()->isActive();
+            const bool tutorial =
+                scene && scene->isTutorial() && GameTutorial::getInstance()->isActive();
             if (!tutorial) showRecruitButtons(true);
             if (scene) scene->setSelectedObject(this);
             select();

@@ -52,9 +52,9 @@ protected:
     RecruitButton* recruitButtonA = nullptr;  // a child of the GUI layer
     RecruitButton* recruitButtonB = nullptr;  // a child of the GUI layer
     engine::ValueVector mercenaries;
-    GVSkill* spawner = nullptr;  // one of `skills`
+    GVSkill* spawner = nullptr;                    // one of `skills`
     GVTowerUnitSpawner* spawnerControl = nullptr;  // the same skill
-    engine::Label* limitLabel = nullptr;  // a child of the tower
+    engine::Label* limitLabel = nullptr;           // a child of the tower
 
     template <typename T>
     friend GVTower* createBasicInstance(engine::ValueMap& config, gvTerrainType terrain,

@@ -184,9 +184,8 @@ void GVTower::dragRelocationGhost(float x, float y) {
         offset = -getPositionOffset();
     }
     const Vec2 spot = findRelocationSpot(point.x, point.y);
-    const bool valid = spot != Vec2::ZERO ||
-                       (relocationTarget != Vec2::ZERO &&
-                        relocationTarget.distance(point) < kKeepSpotDistance);
+    const bool valid = spot != Vec2::ZERO || (relocationTarget != Vec2::ZERO &&
+                                              relocationTarget.distance(point) < kKeepSpotDistance);
     const bool customRange = has(ghost->getData(), "custom_range");
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     if (valid) {

@@ -133,8 +133,8 @@ void GVTower::beginRelocation() {
     removeUnits("");
 
     ValueMap definition = typeDefinition(this);
-    ghostOffset = has(definition, "position_offset") ? pointAt(definition, "position_offset")
-                                                     : Vec2::ZERO;
+    ghostOffset =
+        has(definition, "position_offset") ? pointAt(definition, "position_offset") : Vec2::ZERO;
     Vec2 grab = engine::Director::getInstance()->convertToGL(relocationTarget);
     if (getParent()) grab = getParent()->convertToNodeSpace(grab);
     grabOffset = grab - getPosition();
@@ -232,8 +232,8 @@ void GVTower::finishRelocation() {
         Vec2::ZERO);
     if (rebuilt == nullptr) {
         // The tower stays where it stood, with everything paid for it.
-        engine::log("Tower \"%s\": cannot be rebuilt at (%.0f, %.0f); it stays",
-                    getName().c_str(), holderPoint.x, holderPoint.y);
+        engine::log("Tower \"%s\": cannot be rebuilt at (%.0f, %.0f); it stays", getName().c_str(),
+                    holderPoint.x, holderPoint.y);
         occupiesGround = true;
         relocationTarget = Vec2::ZERO;
         restoreInPlace();

@@ -99,8 +99,8 @@ void TowerGhost::createGhostDecos() {
         ValueMap record = entry.asValueMap();
         const ValueMap resolved = GameSettings::getInstance()->resolveDefinition(record, 1);
         const Vec2 at = pointAt(record, "position");
-        GVCommonObject* object =
-            GVCommonObjectFactory::getInstance()->createObject(resolved, nullptr, nullptr, at.x, at.y);
+        GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
+            resolved, nullptr, nullptr, at.x, at.y);
         if (object == nullptr) continue;
         if (has(record, "anchor")) object->setAnchorPoint(pointAt(record, "anchor"));
         const bool hasZ = has(record, "z");
@@ -131,9 +131,9 @@ void TowerGhost::createGhostUnits() {
             engine::log("TowerGhost: a unit entry without \"key\" or \"position\"");
             continue;
         }
-        GVUnit* unit = GVUnitFactory::getInstance()->createUnit(
-            get(record, "key").asString(), nullptr, getArmyType(), 0, 0, 1,
-            pointAt(record, "position"));
+        GVUnit* unit = GVUnitFactory::getInstance()->createUnit(get(record, "key").asString(),
+                                                                nullptr, getArmyType(), 0, 0, 1,
+                                                                pointAt(record, "position"));
         if (unit == nullptr) continue;
         unit->retain();
         attachedUnits.push_back(unit);

@@ -54,9 +54,9 @@ protected:
     void setUniform(const char* name, float value);
 
     bool updatesSkills = false;
-    engine::Sprite* enabledSprite = nullptr;   // a child
-    engine::Sprite* disabledSprite = nullptr;  // a child
-    std::vector<GVGameObject*> decos;          // children of the ghost or its body
+    engine::Sprite* enabledSprite = nullptr;         // a child
+    engine::Sprite* disabledSprite = nullptr;        // a child
+    std::vector<GVGameObject*> decos;                // children of the ghost or its body
     engine::RenderTexture* shaderTexture = nullptr;  // a pass of the shader controller
     float shaderTime = 0.0f;
     float hue = 0.0f;

@@ -61,13 +61,13 @@ TEST_F(RelocationPiecesTest, ARecruitButtonBuysOnlyOnTheSecondTapWithEnoughGold)
     int firstTaps = 0;
     std::string bought;
     int paid = 0;
-    RecruitButton* button = RecruitButton::create(
-        [&] { ++firstTaps; },
-        [&](std::string unit, int price) {
-            bought = unit;
-            paid = price;
-        },
-        nullptr, ValueMap{{"unit", Value("brute")}, {"price", Value(30)}});
+    RecruitButton* button =
+        RecruitButton::create([&] { ++firstTaps; },
+                              [&](std::string unit, int price) {
+                                  bought = unit;
+                                  paid = price;
+                              },
+                              nullptr, ValueMap{{"unit", Value("brute")}, {"price", Value(30)}});
     ASSERT_NE(button, nullptr);
     gui->addChild(button);
     gui->addGold(20);

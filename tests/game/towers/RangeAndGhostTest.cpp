@@ -211,10 +211,10 @@ TEST_F(RelocationTest, CustomRangeSpritesReplaceTheCircles) {
     EXPECT_EQ(plain->getEnabledSprite(), nullptr);
     EXPECT_EQ(plain->getDisabledSprite(), nullptr);
 
-    GhostProbe* ghost = GhostProbe::make(ValueMap{
-        {"single_frame", Value("body.png")},
-        {"custom_range", Value(ValueMap{{"enabled_sprite", Value("ok.png")},
-                                        {"disabled_sprite", Value("bad.png")}})}});
+    GhostProbe* ghost = GhostProbe::make(
+        ValueMap{{"single_frame", Value("body.png")},
+                 {"custom_range", Value(ValueMap{{"enabled_sprite", Value("ok.png")},
+                                                 {"disabled_sprite", Value("bad.png")}})}});
     ASSERT_NE(ghost, nullptr);
     engine::Sprite* enabled = ghost->getEnabledSprite();
     engine::Sprite* disabled = ghost->getDisabledSprite();
@@ -237,12 +237,14 @@ TEST_F(RelocationTest, CustomRangeSpritesReplaceTheCircles) {
 TEST_F(RelocationTest, GhostUnitsStandOnTheGhostOutOfPlay) {
     GhostProbe* ghost = GhostProbe::make(ValueMap{
         {"single_frame", Value("body.png")},
-        {"units", Value(ValueMap{{"units", Value(ValueVector{
-                                               Value(ValueMap{{"key", Value("t")},
-                                                              {"position", Value(ValueMap{{"x", Value(3)}, {"y", Value(4)}})},
-                                                              {"z", Value(5)}}),
-                                               // No position: a data error, skipped.
-                                               Value(ValueMap{{"key", Value("t")}})})}})}});
+        {"units",
+         Value(ValueMap{{"units", Value(ValueVector{
+                                      Value(ValueMap{{"key", Value("t")},
+                                                     {"position", Value(ValueMap{{"x", Value(3)},
+                                                                                 {"y", Value(4)}})},
+                                                     {"z", Value(5)}}),
+                                      // No position: a data error, skipped.
+                                      Value(ValueMap{{"key", Value("t")}})})}})}});
     ASSERT_NE(ghost, nullptr);
     std::vector<GVGameObject*> carried = ghost->getAttachedUnits();
     ASSERT_EQ(carried.size(), 1u);

@@ -82,10 +82,9 @@ protected:
         int x = 0;
         for (const std::string& name : names) {
             const std::string rect = "{{" + std::to_string(x) + ",0},{16,16}}";
-            xml.emplace_back(name, sprite_test::key("frame", rect) +
-                                       sprite_test::key("offset", "{0,0}") +
-                                       sprite_test::key("sourceSize", "{16,16}") +
-                                       "<key>rotated</key><false/>");
+            xml.emplace_back(
+                name, sprite_test::key("frame", rect) + sprite_test::key("offset", "{0,0}") +
+                          sprite_test::key("sourceSize", "{16,16}") + "<key>rotated</key><false/>");
             x += 16;
         }
         const std::string plist = sheet.write(

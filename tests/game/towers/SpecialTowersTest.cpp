@@ -157,15 +157,15 @@ TEST_F(SpecialTowerTest, RecruitButtonsAreBuiltForTheOffersPresentAndHire) {
 
 TEST_F(SpecialTowerTest, TheBarTowerStepsOnlyItsModifiers) {
     ValueMap probe = gameplay_test::skill("busy");
-    auto* bar = build<GVTowerMercenaries>(
-        "junk_bar", ValueMap{{"skills", Value(ValueVector{Value(probe)})}});
+    auto* bar = build<GVTowerMercenaries>("junk_bar",
+                                          ValueMap{{"skills", Value(ValueVector{Value(probe)})}});
     ASSERT_NE(bar, nullptr);
     auto* busy = dynamic_cast<gameplay_test::ProbeSkill*>(bar->getSkill("busy"));
     ASSERT_NE(busy, nullptr);
     busy->startable = true;
     auto* slow = new TimedModifier();
-    slow->init(bar, ValueMap{{"key", Value("slow")}, {"id", Value("slow")},
-                             {"duration", Value(0.5f)}},
+    slow->init(bar,
+               ValueMap{{"key", Value("slow")}, {"id", Value("slow")}, {"duration", Value(0.5f)}},
                nullptr);
     slow->autorelease();
     bar->addModifier(slow);
@@ -186,7 +186,9 @@ TEST_F(SpecialTowerTest, TheWatcherUpgradeSwapsTheProjectileByLevel) {
     };
     auto entry = [](const char* name) { return Value(ValueMap{{"name", Value(name)}}); };
     const Case cases[] = {
-        {"second of three after two upgrades", {entry("one"), entry("two"), entry("three")}, 2,
+        {"second of three after two upgrades",
+         {entry("one"), entry("two"), entry("three")},
+         2,
          "two"},
         {"a single entry serves every level", {entry("only")}, 2, "only"},
     };
@@ -209,7 +211,8 @@ TEST_F(SpecialTowerTest, TheWatcherUpgradeSwapsTheProjectileByLevel) {
         ASSERT_NE(watcher->getGem(), nullptr);
         EXPECT_TRUE(watcher->getGem()->isVisible());
 
-        for (int i = 0; i < c.upgrades; ++i) watcher->performMenuAction("upgrade_skill", "inner_volatily", 0);
+        for (int i = 0; i < c.upgrades; ++i)
+            watcher->performMenuAction("upgrade_skill", "inner_volatily", 0);
 
         const ValueMap& data = watcher->getSkill("range_locked")->getData();
         const ValueMap& projectile = data.at("proyectile").asValueMap();

@@ -33,7 +33,10 @@ TEST_F(RallyTest, SoldiersSpreadOnTheRallyEllipseByCount) {
         int soldiers;
         std::vector<int> angles;  // empty: the rally point itself
     };
-    const Case cases[] = {{1, {}}, {2, {0, 120}}, {3, {0, 120, 240}}, {4, {0, 90, 180, 270}},
+    const Case cases[] = {{1, {}},
+                          {2, {0, 120}},
+                          {3, {0, 120, 240}},
+                          {4, {0, 90, 180, 270}},
                           {5, {0, 72, 144, 216, 288}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.soldiers);
@@ -197,9 +200,11 @@ TEST_F(RelocationTest, NoSpotUnderTheCardHand) {
     ASSERT_NE(tower, nullptr);
     const ValueMap savedCards = CardManager::getInstance()->getSettings();
     EXPECT_EQ(tower->findRelocationSpot(465, 205), Vec2(465, 205));
-    CardManager::getInstance()->setSettings(ValueMap{
-        {"exclusion_zone", Value(ValueMap{{"x", Value(400)}, {"y", Value(150)},
-                                          {"width", Value(200)}, {"height", Value(100)}})}});
+    CardManager::getInstance()->setSettings(
+        ValueMap{{"exclusion_zone", Value(ValueMap{{"x", Value(400)},
+                                                   {"y", Value(150)},
+                                                   {"width", Value(200)},
+                                                   {"height", Value(100)}})}});
     EXPECT_EQ(tower->findRelocationSpot(465, 205), Vec2::ZERO);
     EXPECT_EQ(tower->findRelocationSpot(365, 205), Vec2(365, 205));
     CardManager::getInstance()->setSettings(savedCards);

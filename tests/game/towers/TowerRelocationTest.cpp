@@ -13,8 +13,8 @@ constexpr float kStep = 1.0f / 60.0f;
 // Soldiers, a terrain patch, a main attack at level 3 with a range, and
 // two tiers of the card ability "k".
 ValueMap movableTower() {
-    ValueMap attack = gameplay_test::skill("attack", 3, ValueMap{{"main", Value(true)},
-                                                                {"range", Value(150)}});
+    ValueMap attack =
+        gameplay_test::skill("attack", 3, ValueMap{{"main", Value(true)}, {"range", Value(150)}});
     return ValueMap{
         {"soldiers", Value(ValueMap{{"max", Value(2)}, {"type", Value("t")}})},
         {"decal", Value(ValueMap{{"frame", Value(true)}})},
@@ -101,9 +101,12 @@ TEST_F(RelocationTest, TheGhostKeepsItsSpotNearbyAndTurnsRedOverTakenGround) {
         float hue;
     };
     const Step steps[] = {
-        {"free spot, snapped to its cell", Vec2(463, 207), Vec2(465, 205), Vec2(465, 205), "range", 0.3f},
-        {"taken, 10 points away: kept", Vec2(475, 205), Vec2(465, 205), Vec2(465, 205), "range", 0.3f},
-        {"taken, 20 points away: red", Vec2(485, 205), Vec2::ZERO, Vec2(485, 205), "red_color", 0.0f},
+        {"free spot, snapped to its cell", Vec2(463, 207), Vec2(465, 205), Vec2(465, 205), "range",
+         0.3f},
+        {"taken, 10 points away: kept", Vec2(475, 205), Vec2(465, 205), Vec2(465, 205), "range",
+         0.3f},
+        {"taken, 20 points away: red", Vec2(485, 205), Vec2::ZERO, Vec2(485, 205), "red_color",
+         0.0f},
         {"free again", Vec2(465, 205), Vec2(465, 205), Vec2(465, 205), "range", 0.3f},
     };
     for (const Step& s : steps) {
@@ -170,7 +173,8 @@ TEST_F(RelocationTest, AMoveWithoutASpotPutsTheTowerBackWhole) {
         const char* name;
         bool byHold;  // else by the menu, dropped by a cancel
     };
-    for (const Case& c : {Case{"released after a hold", true}, Case{"menu move cancelled", false}}) {
+    for (const Case& c :
+         {Case{"released after a hold", true}, Case{"menu move cancelled", false}}) {
         SCOPED_TRACE(c.name);
         auto* tower = buildType("press_tower", movableTower());
         ASSERT_NE(tower, nullptr);
