@@ -27,6 +27,7 @@
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/powers/PanZoomLayer.h"
+#include "game/towers/GVRange.h"
 #include "game/towers/GVTower.h"
 
 using engine::Value;
@@ -305,6 +306,11 @@ void GVGameplayScene::performTowerMenuAction(const std::string& type, const std:
 void GVGameplayScene::showRangeCircle(int radius, const std::string& name, int minimum,
                                       const engine::Vec2& centre) {
     rangeCircles_[name] = RangeCircle{radius, minimum, centre};
+    if (name == "range" && layerIngameGUI != nullptr) {
+        std::vector<int> minimums;
+        if (minimum > 0) minimums.push_back(minimum);
+        layerIngameGUI->showTowerRanges({radius}, minimums, centre);
+    }
 }
 
 void GVGameplayScene::showRallyRange(int range, const engine::Vec2& centre) {
@@ -313,6 +319,28 @@ void GVGameplayScene::showRallyRange(int range, const engine::Vec2& centre) {
 
 void GVGameplayScene::hideRangeCircles() {
     rangeCircles_.clear();
+    if (layerIngameGUI) layerIngameGUI->hideAllRangeCircles();
+}
+
+void GVGameplayScene::showGhostRange(bool show, const engine::Vec2& centre) {
+    if (!show) {
+        hideRange();
+        return;
+    }
+    const auto found = rangeCircles_.find("range");
+    if (found == rangeCircles_.end()) return;
+    found->second.centre = centre;
+    if (layerIngameGUI == nullptr) return;
+    // Only the place changes: the circles keep their kind and scale.
+    for (engine::Node* circle : {static_cast<engine::Node*>(layerIngameGUI->getRangeCircle()),
+                                 static_cast<engine::Node*>(layerIngameGUI->getRangeMinCircle())}) {
+        if (circle && circle->getParent()) circle->setPosition(centre);
+    }
+}
+
+void GVGameplayScene::hideRange() {
+    rangeCircles_.erase("range");
+    if (layerIngameGUI) layerIngameGUI->hideAllRangeCircles();
 }
 
 void GVGameplayScene::addDecal(engine::Node* node) {

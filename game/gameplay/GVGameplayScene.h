@@ -295,6 +295,14 @@ public:
                          const engine::Vec2& centre);
     void showRallyRange(int range, const engine::Vec2& centre);
     void hideRangeCircles();
+    // The range circles follow a relocation ghost to `centre` (with show
+    // false they are hidden); `hideRange` hides the range and minimum-range
+    // circles and leaves the rally circle.
+    void showGhostRange(bool show, const engine::Vec2& centre);
+    void hideRange();
+    GVLayerIngameGUI* getLayerIngameGUI() const { return layerIngameGUI; }
+    // The scene does not own a layer set this way (see setLayerTop).
+    void setLayerIngameGUI(GVLayerIngameGUI* layer) { layerIngameGUI = layer; }
     const std::map<std::string, RangeCircle>& getRangeCircles() const { return rangeCircles_; }
     // Adds a node to the decal layer (nothing without one).
     void addDecal(engine::Node* node);

@@ -3,6 +3,7 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "game/level/GVWaveFlag.h"
+#include "game/towers/GVRange.h"
 
 GVLayerIngameGUI* GVLayerIngameGUI::create() {
     return engine::initAndAutorelease(new GVLayerIngameGUI(),
@@ -11,6 +12,53 @@ GVLayerIngameGUI* GVLayerIngameGUI::create() {
 
 GVLayerIngameGUI::~GVLayerIngameGUI() {
     for (GVWaveFlag* flag : waveFlags_) flag->release();
+    // A circle still shown stays with the decals layer, which holds it too
+    // (that layer may already be gone: its circles are not touched here).
+    for (GVRange* circle : {rangeCircle_, rangeMinCircle_}) {
+        if (circle) circle->release();
+    }
+}
+
+namespace {
+
+GVRange* makeCircle(GVRange*& slot, const char* kind) {
+    if (slot == nullptr) {
+        slot = GVRange::create(kind);
+        if (slot) slot->retain();
+    }
+    return slot;
+}
+
+}  // namespace
+
+GVRange* GVLayerIngameGUI::getRangeCircle() {
+    return makeCircle(rangeCircle_, "range");
+}
+
+GVRange* GVLayerIngameGUI::getRangeMinCircle() {
+    return makeCircle(rangeMinCircle_, "range_min");
+}
+
+void GVLayerIngameGUI::showTowerRanges(const std::vector<int>& ranges,
+                                       const std::vector<int>& minimumRanges,
+                                       const engine::Vec2& centre) {
+    const auto showFirst = [&](GVRange* circle, const std::vector<int>& list, const char* kind) {
+        if (circle == nullptr) return;
+        if (list.empty()) {
+            circle->hide();
+            return;
+        }
+        circle->show(list.front(), static_cast<int>(static_cast<float>(list.front()) * 0.7f), kind,
+                     centre);
+    };
+    showFirst(getRangeCircle(), ranges, "range");
+    showFirst(getRangeMinCircle(), minimumRanges, "range_min");
+}
+
+void GVLayerIngameGUI::hideAllRangeCircles() {
+    for (GVRange* circle : {rangeCircle_, rangeMinCircle_}) {
+        if (circle) circle->hide();
+    }
 }
 
 void GVLayerIngameGUI::createWaveFlag(const engine::ValueVector& hiddenWaves, float x, float y,

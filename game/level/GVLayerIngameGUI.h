@@ -6,11 +6,14 @@
 
 #include "engine/2d/Layer.h"
 #include "engine/base/Value.h"
+#include "engine/base/Vec2.h"
 
+class GVRange;
 class GVWaveFlag;
 
-// The interface that belongs to the map itself and pans with it: here the
-// wave flags, one per path in path order.
+// The interface that belongs to the map itself and pans with it: the wave
+// flags, one per path in path order, and the range circles of the selected
+// tower (drawn in the decals layer, under the units).
 class GVLayerIngameGUI : public engine::Layer {
 public:
     static GVLayerIngameGUI* create();
@@ -27,6 +30,17 @@ public:
     void deactivateWaveFlags();
     const std::vector<GVWaveFlag*>& getWaveFlags() const { return waveFlags_; }
 
+    // The range circle and the minimum-range circle (made on first use;
+    // null when they cannot be made). A relocation turns them red over a
+    // taken spot.
+    virtual GVRange* getRangeCircle();
+    virtual GVRange* getRangeMinCircle();
+    // Shows the first range of each list (a range r is drawn r wide and
+    // int(0.7 r) high) at `centre`; an empty list hides its circle.
+    void showTowerRanges(const std::vector<int>& ranges, const std::vector<int>& minimumRanges,
+                         const engine::Vec2& centre);
+    void hideAllRangeCircles();
+
 protected:
     GVLayerIngameGUI() = default;
 
@@ -34,4 +48,6 @@ private:
     GVWaveFlag* flagAt(int index) const;
 
     std::vector<GVWaveFlag*> waveFlags_;  // retained
+    GVRange* rangeCircle_ = nullptr;      // retained
+    GVRange* rangeMinCircle_ = nullptr;   // retained
 };

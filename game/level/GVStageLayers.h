@@ -34,6 +34,8 @@ public:
 
     // Set by the pan-and-zoom layer when a gesture turned into a camera move.
     void setIgnoreNextTouchEnd(bool ignore) { ignoreNextTouchEnd_ = ignore; }
+    // True while a touch is panning the map (until the tap handler clears it).
+    bool isPanning() const { return ignoreNextTouchEnd_; }
     bool isDragged() const { return dragged_; }
 
 protected:

@@ -6,10 +6,12 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/base/EventListenerMouse.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Log.h"
 #include "game/app/GameSettings.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/hud/RelocationChargeBar.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"
 #include "game/skills/GVSkill.h"
@@ -18,6 +20,7 @@
 #include "game/towers/GVHolderCache.h"
 #include "game/towers/GVTowerRecord.h"
 #include "game/towers/GVTowerUnit.h"
+#include "game/towers/TowerGhost.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/TowerGrid.h"
 #include "game/units/GVUnit.h"
@@ -103,6 +106,15 @@ GVTower::~GVTower() {
         focusMarker->release();
     }
     if (holderCache) holderCache->release();
+    if (relocationMouse) {
+        if (dispatcher != nullptr) dispatcher->removeEventListener(relocationMouse);
+        relocationMouse->release();
+    }
+    // The bar and the ghost live in layers that may go first when the whole
+    // stage is torn down: they are only let go of here (destroyTower and the
+    // end of a move take them off the stage).
+    if (chargeBar) chargeBar->release();
+    if (relocationGhost) relocationGhost->release();
 }
 
 bool GVTower::init(ValueMap& definition, gvTerrainType terrain, const Vec2& position,
@@ -198,6 +210,7 @@ bool GVTower::init(ValueMap& definition, gvTerrainType terrain, const Vec2& posi
         abilityCooldown = getScaledAbilityCooldown();
     }
     drawColourGraded(this, scene);
+    createChargeBar();
 
     if (has(data, "focus_marker") && data["focus_marker"].getType() == Value::Type::MAP) {
         ValueMap markerData = data["focus_marker"].asValueMap();
@@ -222,6 +235,7 @@ bool GVTower::init(ValueMap& definition, gvTerrainType terrain, const Vec2& posi
         getEventDispatcher()->addEventListenerWithSceneGraphPriority(buildListener, this);
     if (fightListener)
         getEventDispatcher()->addEventListenerWithSceneGraphPriority(fightListener, this);
+    registerRelocationMouse();
     return true;
 }
 

@@ -17,7 +17,10 @@ class EventListenerTouchOneByOne;
 }  // namespace engine
 
 class GVHolderCache;
+class GVTarget;
 class ModifierSilenceFinalBoss;
+class RelocationChargeBar;
+class TowerGhost;
 class GVSkillTowerBaseAbility;
 class GVTowerUnit;
 class GVUnit;
@@ -254,6 +257,54 @@ public:
 
     // ===== end of the menu block =====
 
+    // ===== Relocation and rally points (GVTowerRelocation.cpp, GVTowerRally.cpp) =====
+
+    // --- Relocation ---
+    // Hides the tower, frees its ground and puts a ghost of it on the top
+    // layer; the ghost is dragged to a free spot (see dragRelocationGhost).
+    void beginRelocation();
+    // Rebuilds the tower at `relocationTarget` as a new tower that keeps
+    // what was spent on it, its card and its ability levels; this one is
+    // destroyed. When the new tower cannot be made, the tower is put back
+    // where it stood, nothing lost.
+    void finishRelocation();
+    // Back where it stood after a relocation that chose no spot: ground
+    // taken again, terrain patch and soldiers made anew, tower shown.
+    void restoreInPlace();
+    bool isRelocating() const { return relocating; }
+    bool isHolding() const { return holding; }
+    float getHoldTime() const { return holdTime; }
+    void setHoldMoveTime(float seconds) { holdMoveTime = seconds; }
+    TowerGhost* getRelocationGhost() const { return relocationGhost; }
+    const engine::Vec2& getRelocationTarget() const { return relocationTarget; }
+    const engine::Vec2& getGrabOffset() const { return grabOffset; }
+    RelocationChargeBar* getChargeBar() const { return chargeBar; }
+    void setOilSpent(int oil) { oilSpent = oil; }
+    void setSkillLevels(const engine::ValueMap& levels) { skillLevels = levels; }
+
+    // --- Rally points, relocation drag and placement helpers ---
+    // The tap that completes a pending rally (type 1) or relocation (type
+    // 4) action, in map coordinates; true ends the action.
+    bool performActionAt(int actionType, const engine::ValueMap& params,
+                         const engine::Vec2& point) override;
+    void cancelAction() override;
+    // Moves the ghost to a point in view coordinates, snapping it to the
+    // free spot there (or keeping the last one while the point stays within
+    // 15 points of it).
+    void dragRelocationGhost(float x, float y);
+    // The free spot for a tower at a map point, or (0, 0): taken ground,
+    // off the grid, or under the card hand.
+    engine::Vec2 findRelocationSpot(float x, float y) const;
+    void playMoveTaunt();
+    // Retained for the caller; null without path points near the tower.
+    GVTarget* getRandomHolderPoint() const;
+    std::vector<engine::Vec2> getRingPoints(int count, int radiusA, int radiusB,
+                                            float maxDistanceSquared) const;
+    std::vector<engine::Vec2> getRingPointsJittered(int count, int radius, int searchRadius,
+                                                    float maxDistanceSquared, float jitter) const;
+
+    // ===== end of the relocation block =====
+
 protected:
     GVTower();
 
@@ -264,6 +315,12 @@ protected:
     GVSkill* getLiveAttackSkill() const;
     void setTouchPriority(int priority);
     void multiplyAttackRange(float factor);
+    // The hold-to-move step of update; true when a relocation began.
+    bool updateHold(float dt);
+    // Takes the ghost off the stage at the end of a relocation.
+    void dropRelocationGhost();
+    void createChargeBar();
+    void registerRelocationMouse();
 
     // Fields in declaration order; see the data model of the class.
     bool canBeSelected = true;
@@ -318,6 +375,9 @@ protected:
     engine::Vec2 quickMenuOffset{0.0f, -5.0f};
     GVGameObject* focusMarker = nullptr;  // retained; lives in the decals layer
     bool selected = false;  // the scene's selected object (menu block)
+    RelocationChargeBar* chargeBar = nullptr;  // retained; lives in the HUD layer
+    TowerGhost* relocationGhost = nullptr;     // retained; lives in the top layer
+    engine::EventListenerMouse* relocationMouse = nullptr;  // retained
 
     template <typename T>
     friend GVTower* createBasicInstance(engine::ValueMap& config, gvTerrainType terrain,

@@ -1,6 +1,8 @@
 #include "game/towers/GVTowerFactory.h"
 
 #include "game/app/GameSettings.h"
+#include "game/towers/GVTowerDarkArmyBlazingWatcher.h"
+#include "game/towers/GVTowerMercenaries.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -22,8 +24,10 @@ GVTowerFactory* GVTowerFactory::getInstance() {
 }
 
 void GVTowerFactory::initTable() {
-    // The classes of the special towers register here as they are built;
-    // until then their types build plain towers.
+    // Every other type builds a plain tower.
+    towerCreators["dark_army_blazing_watcher"] = &createBasicInstance<GVTowerDarkArmyBlazingWatcher>;
+    towerCreators["ray_tower"] = &createBasicInstance<GVTowerDarkArmyBlazingWatcher>;
+    towerCreators["junk_bar"] = &createBasicInstance<GVTowerMercenaries>;
 }
 
 ValueMap GVTowerFactory::layOver(const ValueMap& base, const ValueMap& over) {

@@ -10,6 +10,7 @@
 #include "game/app/GameSettings.h"
 #include "game/bullets/GVGameplayActions.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/hud/RelocationChargeBar.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/objects/GVCommonObject.h"
@@ -93,8 +94,9 @@ void GVTower::performMenuAction(const std::string& type, const std::string& key,
                                                       ValueMap{{"range", Value(range)}});
     } else if (type == "move_tower") {
         if (scene) scene->hideRangeCircles();
-        // The relocation ghost and hiding of the tower come with the
-        // relocation code; the pending action waits for the tap that ends it.
+        // The ghost follows the cursor; the pending action waits for the tap
+        // that ends the move.
+        beginRelocation();
         moving = true;
         GVGameplayActions::getInstance()->startAction(GVGameplayActions::TowerMove, this, {});
     } else if (type == "upgrade_skill") {
@@ -133,6 +135,7 @@ void GVTower::destroyTower() {
     removeAllModifiers();
     setFocusMarker(nullptr);
     removeDecorations();
+    if (chargeBar && chargeBar->getParent()) chargeBar->removeFromParentAndCleanup(true);
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     if (scene == nullptr) return;
     scene->forgetObject(this);

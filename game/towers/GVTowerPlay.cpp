@@ -12,6 +12,7 @@
 #include "game/bullets/GVGameplayActions.h"
 #include "game/modifiers/ModifierSilenceFinalBoss.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/hud/RelocationChargeBar.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/skills/GVSkill.h"
@@ -57,6 +58,7 @@ void GVTower::update(float dt) {
         return;
     }
     setDeltaTime(dt);
+    if (updateHold(dt)) return;
     updateSkills();
 
     const bool build = isBuildPhase();
@@ -236,6 +238,25 @@ bool GVTower::onTouchBegan(engine::Touch* touch, engine::Event* event) {
 void GVTower::onTouchEnded(engine::Touch* touch, engine::Event* event) {
     holdTime = 0.0f;
     holding = false;
+    if (chargeBar) chargeBar->hide(false);
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (relocationGhost != nullptr) {
+        GVGameplayActions::getInstance()->setDragging(false);
+        dropRelocationGhost();
+        if (scene) {
+            scene->hideRangeCircles();
+            scene->clearShowAffectedModifiers();
+        }
+        actionsEnabled = true;
+    }
+    if (relocating) {
+        relocating = false;
+        if (relocationTarget != Vec2::ZERO) {
+            finishRelocation();
+            return;
+        }
+        restoreInPlace();
+    }
     relocating = false;
     if (panWhileTouching) return;
     if (hitTest(touch, event, false, true, 0, false)) handleTap();
@@ -245,7 +266,6 @@ void GVTower::onTouchCancelled(engine::Touch* touch, engine::Event* event) {
     onTouchEnded(touch, event);
 }
 
-void GVTower::onTouchMoved(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
 
 void GVTower::pause() {
     GVGameObject::pause();

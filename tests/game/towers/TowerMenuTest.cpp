@@ -173,14 +173,19 @@ TEST_F(TowerMenuTest, MoveActionsShowTheirRangeAndWaitForATap) {
 
         EXPECT_EQ(actions->getType(), c.actionType);
         EXPECT_EQ(actions->getOwner(), tower);
-        EXPECT_EQ(scene->getRangeCircles().count("range"), 0u);
         if (c.range >= 0) {
+            EXPECT_EQ(scene->getRangeCircles().count("range"), 0u);
             ASSERT_EQ(scene->getRangeCircles().count("rally"), 1u);
             EXPECT_EQ(scene->getRangeCircles().at("rally").radius, c.range);
             EXPECT_EQ(scene->getRangeCircles().at("rally").centre, tower->getRangeCenter());
             EXPECT_EQ(actions->getParams().at("range").asInt(), c.range);
         } else {
             EXPECT_TRUE(tower->isMoving());
+            // The ghost shows the main attack's range where the tower stood.
+            ASSERT_EQ(scene->getRangeCircles().count("range"), 1u);
+            EXPECT_EQ(scene->getRangeCircles().at("range").radius, 180);
+            EXPECT_EQ(scene->getRangeCircles().at("range").centre, tower->getRangeCenter());
+            actions->cancelAction(true);
         }
         actions->clear();
         scene->hideRangeCircles();

@@ -1,0 +1,180 @@
+#include "game/towers/GVTowerMercenaries.h"
+
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionInterval.h"
+#include "engine/2d/ActionNodeProperty.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/text/Label.h"
+#include "game/bullets/GVGameplayActions.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/GVWeak.h"
+#include "game/hud/RecruitButton.h"
+#include "game/level/GVLayerGUI.h"
+#include "game/level/GVLayerIngameGUI.h"
+#include "game/meta/GameTutorial.h"
+#include "game/skills/GVSkill.h"
+#include "game/towers/GVTowerRecord.h"
+#include "game/towers/GVTowerUnitSpawner.h"
+#include "game/uikit/GVUtils.h"
+
+using engine::Value;
+using engine::ValueMap;
+using tower_record::get;
+using tower_record::has;
+using tower_record::listAt;
+
+namespace {
+
+constexpr const char* kSpawnerId = "mercenaries_spawner";
+
+}  // namespace
+
+bool GVTowerMercenaries::init(ValueMap& definition, gvTerrainType terrain,
+                              const engine::Vec2& position, const engine::Vec2& rallyPoint) {
+    if (!GVTower::init(definition, terrain, position, rallyPoint)) return false;
+    GVSkill* skill = getSkill(kSpawnerId);
+    spawnerControl = dynamic_cast<GVTowerUnitSpawner*>(skill);
+    spawner = spawnerControl ? skill : nullptr;
+    if (spawnerControl) spawnerControl->setMaxUnits(get(data, "max_mercenaries").asInt());
+    return true;
+}
+
+void GVTowerMercenaries::update(float dt) {
+    // The tower neither fights nor charges a move: the spawner works when a
+    // purchase triggers it. Its timed effects still run out.
+    setDeltaTime(dt);
+    if (!isRemoved()) updateModifiers();
+}
+
+ValueMap GVTowerMercenaries::getLevelInfo(const std::string& skillId) {
+    if (skillId != "inner_volatily") return GVTower::getLevelInfo(skillId);
+    const Value sound = spawner ? get(spawner->getData(), "upgrade_inner_volatily_sound") : Value();
+    return ValueMap{{"init_level", Value(0)}, {"sound", Value(sound.asString())}};
+}
+
+void GVTowerMercenaries::createRecruitButtons() {
+    mercenaries = listAt(data, "mercenaries");
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    RecruitButton** slots[] = {&recruitButtonA, &recruitButtonB};
+    for (size_t i = 0; i < 2; ++i) {
+        if (i >= mercenaries.size() || mercenaries[i].getType() != Value::Type::MAP) continue;
+        const ValueMap& offer = mercenaries[i].asValueMap();
+        const std::string unit = get(offer, "unit").asString();
+        const int price = get(offer, "price").asInt();
+        // The buttons may outlive the tower (it neither keeps nor removes
+        // them): their callbacks reach it through a weak handle.
+        GVWeak<GVTowerMercenaries> self = this;
+        RecruitButton* button = RecruitButton::create(
+            [self] {
+                if (GVTowerMercenaries* tower = self.get()) tower->cancelRecruitConfirm();
+            },
+            [self, unit, price](std::string, int) {
+                if (GVTowerMercenaries* tower = self.get()) tower->buyMercenary(unit, price);
+            },
+            this, offer);
+        if (button == nullptr) continue;
+        *slots[i] = button;
+        if (scene && scene->getLayerGUI()) scene->getLayerGUI()->addChild(button);
+    }
+}
+
+void GVTowerMercenaries::cancelRecruitConfirm() {
+    if (recruitButtonA) recruitButtonA->cancelConfirm();
+    if (recruitButtonB) recruitButtonB->cancelConfirm();
+}
+
+void GVTowerMercenaries::buyMercenary(std::string unit, int price) {
+    if (spawnerControl == nullptr) return;
+    spawnerControl->setUnitKey(unit);
+    if (!spawner->manualTrigger()) {
+        showLimitMessage();
+        return;
+    }
+    getEventDispatcher()->dispatchCustomEvent("buy_mercenary", nullptr);
+    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addGold(-price, false);
+}
+
+void GVTowerMercenaries::showLimitMessage() {
+    if (limitLabel && limitLabel->getParent()) limitLabel->removeFromParentAndCleanup(true);
+    limitLabel =
+        GVUtils::createLabel(GVUtils::localize("MERCENARIES_TOWER_LIMIT_UNITS"),
+                             GVUtils::getFontPath("Freeroad Regular.ttf"), 18,
+                             engine::Color3B(255, 255, 0), engine::Size::ZERO, 0, 0, 0.5f, 0.5f);
+    if (limitLabel == nullptr) return;
+    addChild(limitLabel);
+    limitLabel->setAlignment(static_cast<engine::TextHAlignment>(0),
+                             static_cast<engine::TextVAlignment>(1));
+    limitLabel->setPosition(20.0f, 105.0f);
+    limitLabel->setOpacity(0);
+    limitLabel->runAction(engine::Sequence::create(engine::FadeIn::create(1.0f),
+                                                   engine::DelayTime::create(0.5f),
+                                                   engine::FadeOut::create(1.0f), nullptr));
+}
+
+void GVTowerMercenaries::showRecruitButtons(bool closeMenus) {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (closeMenus && scene) scene->closeInGameMenus();
+    if (recruitButtonA) recruitButtonA->animateIn();
+    if (recruitButtonB) recruitButtonB->animateIn();
+    if (scene) scene->hideTowerMenu();
+}
+
+void GVTowerMercenaries::hideRecruitButtons() {
+    if (recruitButtonA) recruitButtonA->animateOut();
+    if (recruitButtonB) recruitButtonB->animateOut();
+}
+
+void GVTowerMercenaries::showSpawnerRanges() {
+    if (spawner == nullptr) return;
+    const ValueMap stats = spawner->getStatsInfo();
+    const int range = get(stats, "range").asInt();
+    const int rangeMin = get(stats, "range_min").asInt();
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (GVLayerIngameGUI* gui = scene ? scene->getLayerIngameGUI() : nullptr) {
+        std::vector<int> minimums;
+        if (rangeMin > 0) minimums.push_back(rangeMin);
+        gui->showTowerRanges({range}, minimums, getRangeCenter());
+    }
+}
+
+void GVTowerMercenaries::onTouchEnded(engine::Touch* touch, engine::Event* event) {
+    holdTime = 0.0f;
+    holding = false;
+    if (!canBeSelected || !hitTest(touch, event, false, true, 0, false) || !canBeTouched() ||
+        !actionsEnabled) {
+        return;
+    }
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVGameplayActions::getInstance()->cancelAction(true);
+    if (scene) {
+        scene->hideRangeCircles();
+        scene->hideTowerMenu();
+        scene->setSelectedObject(nullptr);
+    }
+    // Clearing the selection deselects whatever the HUD showed, this tower
+    // too.
+    deselect();
+    if (getName() != "holder") {
+        if (!isSelected()) {
+            if (recruitButtonA == nullptr && recruitButtonB == nullptr) createRecruitButtons();
+            const bool tutorial =
+                scene && scene->isTutorial() && GameTutorial::getInstance()->isActive();
+            if (!tutorial) showRecruitButtons(true);
+            if (scene) scene->setSelectedObject(this);
+            select();
+            showSpawnerRanges();
+        } else if (isBuildPhase()) {
+            return;
+        }
+    }
+    if (has(data, "weapons")) return;
+    const int range = getMaxSkillRange();
+    GVSkill* attack = getAttackSkill();
+    if (range != 0 && attack && attack->getKey() == "rally" && scene)
+        scene->showRallyRange(range, getRangeCenter());
+}
+
+void GVTowerMercenaries::onTouchMoved(engine::Touch* touch, engine::Event* event) {
+    const bool onTower = hitTest(touch, event, false, false, 0, false);
+    if (!onTower && !relocating) holding = false;
+}

@@ -1,0 +1,284 @@
+// Moving a standing tower between waves: the press-and-hold charge, the
+// ghost that replaces the tower while it is carried, the rebuild at the
+// new spot and the return to the old one.
+
+#include <algorithm>
+
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerMouse.h"
+#include "engine/base/Log.h"
+#include "game/app/GameSettings.h"
+#include "game/bullets/GVGameplayActions.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/hud/GVNotificationController.h"
+#include "game/hud/RelocationChargeBar.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/level/GVLayerGUI.h"
+#include "game/meta/CardManager.h"
+#include "game/meta/GameTutorial.h"
+#include "game/meta/GameTutorialTowerSkill.h"
+#include "game/objects/GVCommonObject.h"
+#include "game/objects/GVCommonObjectFactory.h"
+#include "game/skills/GVSkill.h"
+#include "game/skills/GVSkillFactory.h"
+#include "game/towers/GVHolderCache.h"
+#include "game/towers/GVTower.h"
+#include "game/towers/GVTowerFactory.h"
+#include "game/towers/GVTowerRecord.h"
+#include "game/towers/TowerGhost.h"
+#include "game/uikit/GVUtils.h"
+#include "game/uikit/TowerGrid.h"
+#include "game/uikit/focus/GVCursor.h"
+#include "game/units/GVUnit.h"
+
+using engine::Value;
+using engine::ValueMap;
+using engine::Vec2;
+using tower_record::get;
+using tower_record::has;
+using tower_record::listAt;
+using tower_record::mapAt;
+using tower_record::pointAt;
+
+namespace {
+
+constexpr const char* kRelocationTip = "tutorial_relocate_tower";
+// The bar stands this far above the tower's centre.
+const Vec2 kChargeBarLift(0.0f, 65.0f);
+
+TowerGrid* stageGrid() {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
+    return layer ? layer->getTowerGrid() : nullptr;
+}
+
+}  // namespace
+
+// The definition a relocated tower is rebuilt from: its type's entry in the
+// tower settings; a type the settings do not list (one built from a record
+// of its own) keeps the record it was built from.
+static ValueMap typeDefinition(const GVTower* tower) {
+    const ValueMap& towers = GameSettings::getInstance()->towersSettings;
+    const auto found = towers.find(tower->getName());
+    if (found != towers.end() && found->second.getType() == Value::Type::MAP)
+        return found->second.asValueMap();
+    return tower->getOriginalData();
+}
+
+void GVTower::createChargeBar() {
+    chargeBar = RelocationChargeBar::create();
+    if (chargeBar == nullptr) return;
+    chargeBar->retain();
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (scene && scene->getLayerGUI()) scene->getLayerGUI()->addChild(chargeBar);
+}
+
+void GVTower::registerRelocationMouse() {
+    relocationMouse = engine::EventListenerMouse::create();
+    if (relocationMouse == nullptr) return;
+    relocationMouse->retain();
+    relocationMouse->onMouseMove = [this](engine::EventMouse*) {
+        if (GVGameplayActions::getInstance()->getType() != GVGameplayActions::TowerMove ||
+            relocationGhost == nullptr) {
+            return;
+        }
+        const Vec2 cursor = GVCursor::getInstance()->getPosition();
+        const float height = engine::Director::getInstance()->getWinSize().height;
+        dragRelocationGhost(cursor.x, height - cursor.y);
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(relocationMouse, this);
+}
+
+bool GVTower::updateHold(float dt) {
+    const bool levelTutorial = GameTutorial::getInstance()->isActive();
+    if (!levelTutorial && !GameTutorialTowerSkill::getInstance()->isActive() &&
+        GVNotificationController::getInstance()->isTipShown(kRelocationTip)) {
+        holdTime += dt;
+    }
+    if (!holding) return false;
+    if (!levelTutorial && (holdTime > 3.0f * dt || relocating) && chargeBar != nullptr) {
+        const Vec2 centre(getContentSize().width / 2.0f, getContentSize().height / 2.0f);
+        Vec2 at = convertToWorldSpace(centre + kChargeBarLift);
+        if (chargeBar->getParent()) at = chargeBar->getParent()->convertToNodeSpace(at);
+        chargeBar->setPosition(at);
+        chargeBar->show();
+        chargeBar->setProgress(holdMoveTime > 0.0f ? holdTime / holdMoveTime : 1.0f);
+    }
+    if (holdTime <= holdMoveTime) return false;
+    holdTime = 0.0f;
+    relocating = true;
+    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+        scene->cSetGuiState("idle");
+        scene->closeInGameMenus();
+    }
+    beginRelocation();
+    return true;
+}
+
+void GVTower::beginRelocation() {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    setVisible(false);
+    if (linkedNode && linkedNode->getParent()) linkedNode->setVisible(false);
+    if (TowerGrid* grid = stageGrid()) grid->setTowerFootprint(getPosition(), false);
+    if (scene) scene->hideTowerMenu();
+    cancelAllSkills(true);
+    removeAllModifiers();
+    actionsEnabled = false;
+    if (terrainPatch) {
+        if (terrainPatch->getParent()) terrainPatch->removeFromParentAndCleanup(true);
+        terrainPatch->release();
+        terrainPatch = nullptr;
+    }
+    removeUnits("");
+
+    ValueMap definition = typeDefinition(this);
+    ghostOffset =
+        has(definition, "position_offset") ? pointAt(definition, "position_offset") : Vec2::ZERO;
+    Vec2 grab = engine::Director::getInstance()->convertToGL(relocationTarget);
+    if (getParent()) grab = getParent()->convertToNodeSpace(grab);
+    grabOffset = grab - getPosition();
+    relocationTarget = Vec2::ZERO;
+
+    TowerGhost* ghost = TowerGhost::create(definition, 0, Vec2::ZERO, Vec2::ZERO);
+    if (ghost == nullptr) {
+        // Without a ghost there is nothing to carry: the tower stays.
+        engine::log("Tower \"%s\": no relocation ghost", getName().c_str());
+        relocating = false;
+        actionsEnabled = true;
+        restoreInPlace();
+        return;
+    }
+    ghost->setCascadeOpacityEnabled(true);
+    ghost->runIdleAnimation();
+    ghost->setOpacity(255);
+    ghost->hideChildObjects();
+    // The ghost carries only the skill that shows on the tower.
+    ghost->clearQueuedSkills();
+    ghost->activeSkill = nullptr;
+    ghost->attackSkill = nullptr;
+    for (GVSkill* skill : ghost->skills) skill->release();
+    ghost->skills.clear();
+    const ValueMap& info = mapAt(definition, "info");
+    if (has(info, "skill_on_tower") && has(definition, "skills")) {
+        const std::string shown = get(info, "skill_on_tower").asString();
+        for (const Value& entry : listAt(definition, "skills")) {
+            if (entry.getType() != Value::Type::MAP) continue;
+            if (get(entry.asValueMap(), "id").asString() != shown) continue;
+            if (GVSkill* skill = GVSkillFactory::getInstance()->create(ghost, entry.asValueMap())) {
+                skill->retain();
+                ghost->skills.push_back(skill);
+            }
+        }
+    }
+    GVSkill* attack = getAttackSkill();
+    ghost->setSkillsLevel(attack ? attack->getLevel() : 1);
+    if (scene) scene->addToTopLayer(ghost, 0);
+    ghost->setUpdatesSkills(true);
+    ghost->setRangeCenter(getPosition() - getPositionOffset());
+    ghost->setPosition(getPosition());
+    ghost->retain();
+    relocationGhost = ghost;
+
+    ValueMap mainSkill;
+    for (const Value& entry : listAt(definition, "skills")) {
+        if (entry.getType() == Value::Type::MAP && get(entry.asValueMap(), "main").asBool()) {
+            mainSkill = entry.asValueMap();
+            break;
+        }
+    }
+    if (has(ghost->getData(), "custom_range")) {
+        ghost->setCustomRangeDisabled(false);
+    } else {
+        ghost->showSkillRange(mainSkill, 1);
+    }
+    ghost->copyPartSetToDecos();
+}
+
+void GVTower::dropRelocationGhost() {
+    if (relocationGhost == nullptr) return;
+    TowerGhost* ghost = relocationGhost;
+    relocationGhost = nullptr;
+    if (ghost->getParent()) ghost->removeFromParentAndCleanup(false);
+    ghost->release();
+}
+
+void GVTower::restoreInPlace() {
+    if (TowerGrid* grid = stageGrid()) grid->setTowerFootprint(getPosition(), true);
+    for (GVUnit* unit : units) unit->release();
+    units.clear();
+    createSquad();
+    createSoldiers();
+    // The ground art under the tower went with the move; it comes back.
+    if (terrainPatch == nullptr) createTerrainPatch();
+    setVisible(true);
+    if (linkedNode) linkedNode->setVisible(true);
+}
+
+void GVTower::finishRelocation() {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
+    if (TowerGrid* grid = stageGrid()) grid->setTowerFootprint(getPosition(), false);
+    occupiesGround = false;
+    const Vec2 holderPoint = relocationTarget - getPositionOffset();
+
+    if (layer && layer->findHolderCacheAt(holderPoint.x, holderPoint.y) == nullptr) {
+        GVHolderCache* cache = GVHolderCache::create(holderPoint);
+        layer->fillHolderCache(cache);
+        layer->addHolderCache(cache);
+    }
+    GVTower* rebuilt = GVTowerFactory::getInstance()->createTower(
+        getName(), typeDefinition(this), layer ? layer->getTerrainType() : 0, 1, holderPoint,
+        Vec2::ZERO);
+    if (rebuilt == nullptr) {
+        // The tower stays where it stood, with everything paid for it.
+        engine::log("Tower \"%s\": cannot be rebuilt at (%.0f, %.0f); it stays", getName().c_str(),
+                    holderPoint.x, holderPoint.y);
+        occupiesGround = true;
+        relocationTarget = Vec2::ZERO;
+        restoreInPlace();
+        return;
+    }
+    const ValueMap effect = GameSettings::getInstance()->getDefinition("fx_upgrade_tower", 1);
+    if (GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
+            effect, nullptr, nullptr, holderPoint.x, holderPoint.y)) {
+        if (layer) layer->addChild(object, 0);
+    }
+
+    rebuilt->setCardUnlocks(cardUnlocks);
+    rebuilt->goldSpent = goldSpent;
+    rebuilt->oilSpent = oilSpent;
+    GVSkill* attack = getAttackSkill();
+    const int level = attack ? attack->getLevel() : 1;
+    rebuilt->setSkillsLevel(level);
+    rebuilt->setCardKey(cardKey);
+    std::vector<GVGameObject*> carried = rebuilt->getAttachedUnits();
+    for (GVGameObject* object : carried) {
+        if (auto* unit = dynamic_cast<GVUnit*>(object)) unit->setLevel(level, level);
+        object->release();
+    }
+    for (GVUnit* unit : rebuilt->units) unit->setLevel(level, level);
+    for (const auto& [key, tierValue] : skillLevels) {
+        const int tier = tierValue.asInt();
+        const std::string id = CardManager::getUpgradedName(key, tier);
+        GVSkill* skill = rebuilt->getSkill(id);
+        if (skill == nullptr) {
+            engine::log("Tower \"%s\": no skill \"%s\" for level %d of \"%s\"; skipped",
+                        getName().c_str(), id.c_str(), tier, key.c_str());
+            continue;
+        }
+        skill->applyUnlock();
+        rebuilt->refreshCardUnlock(id, tier);
+    }
+    rebuilt->skillLevels = skillLevels;
+
+    if (layer) {
+        if (countedBuild) {
+            layer->addTower(rebuilt);
+        } else {
+            layer->addTowerUncounted(rebuilt);
+        }
+    }
+    rebuilt->focus();
+    destroyTower();
+}
