@@ -904,9 +904,10 @@ const Mat4& Node::getNodeToParentTransform() const {
             y += anchorPointInPoints_.y;
         }
 
-        Mat4 translation;
-        Mat4::createTranslation(x, y, positionZ_, &translation);
-        Mat4 rotation;
+        // Translation times rotation, without the product: the rotation's
+        // last column is (0, 0, 0, 1), so the product is the rotation with
+        // the translation as its last column, to the bit.
+        Mat4& rotation = transform_;
         Mat4::createRotation(rotationQuat_, &rotation);
 
         if (rotationZ_X_ != rotationZ_Y_) {
@@ -923,7 +924,9 @@ const Mat4& Node::getNodeToParentTransform() const {
             }
         }
 
-        transform_ = translation * rotation;
+        transform_.m[12] = x;
+        transform_.m[13] = y;
+        transform_.m[14] = positionZ_;
 
         const float scales[3] = {scaleX_, scaleY_, scaleZ_};
         for (int column = 0; column < 3; ++column) {
