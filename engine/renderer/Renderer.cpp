@@ -26,6 +26,9 @@ namespace engine {
 
 namespace {
 
+// How many commands ahead of the one drawn are fetched.
+constexpr size_t kQueueAhead = 8;
+
 using backend::BufferType;
 using backend::BufferUsage;
 using backend::CompareFunction;
@@ -171,7 +174,15 @@ void Renderer::drawSubQueue(int renderQueueID, RenderQueue::Group group) {
     // commands while the queue is drawn.
     for (size_t i = 0; i < renderGroups_[static_cast<size_t>(renderQueueID)].getSubQueueSize(group);
          ++i) {
-        drawCommand(renderGroups_[static_cast<size_t>(renderQueueID)].getSubQueue(group)[i]);
+        const auto& commands = renderGroups_[static_cast<size_t>(renderQueueID)].getSubQueue(group);
+        // The commands live in their nodes, out of the cache by now; the
+        // ones a few places ahead are fetched while this one is handled.
+        if (i + kQueueAhead < commands.size()) {
+            const auto* ahead = reinterpret_cast<const char*>(commands[i + kQueueAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        drawCommand(commands[i]);
     }
     flush();
 }
