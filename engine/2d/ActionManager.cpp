@@ -281,11 +281,37 @@ void ActionManager::resumeTargets(const Targets& targets) {
     for (Node* node : targets) resumeTarget(node);
 }
 
+namespace {
+
+// Entries, their arrays, actions and targets are scattered over the heap; a
+// walk over thousands of them would wait on each in turn. Before an entry
+// runs, its actions are fetched together, so that their misses overlap, and
+// the next entry's array, slots and target and the entry after it are
+// fetched for the turns to come. Read while the list is consistent; the
+// fetches themselves are only hints.
+template <class Entry>
+void prefetchAhead(const Entry* entry) {
+    const Entry* following = entry->next;
+    if (following == nullptr) return;
+    __builtin_prefetch(following->next);
+    __builtin_prefetch(following->target);
+    if (const RefArray* actions = following->actions) {
+        __builtin_prefetch(actions);
+        __builtin_prefetch(actions->arr);
+    }
+    if (const RefArray* actions = entry->actions) {
+        for (int64_t i = 0; i < actions->num && i < 4; ++i) __builtin_prefetch(actions->arr[i]);
+    }
+}
+
+}  // namespace
+
 void ActionManager::update(float dt) {
     Entry* next = first_;
     CursorGuard<Entry> guard(cursors_, &next);
     while (next) {
         Entry* entry = next;
+        prefetchAhead(entry);
         currentTarget_ = entry;
         currentTargetSalvaged_ = false;
 

@@ -467,6 +467,20 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     if (director_) director_->popMatrix(kModelView);
 }
 
+namespace {
+
+// A node with thousands of children would wait on each child's memory in
+// turn; the children a few places ahead are fetched while one is visited.
+// Only a hint: it never faults and changes nothing.
+constexpr size_t kChildrenAhead = 3;
+
+void prefetchNode(const Node* node) {
+    const auto* bytes = reinterpret_cast<const char*>(node);
+    for (size_t offset = 0; offset < sizeof(Node); offset += 64) __builtin_prefetch(bytes + offset);
+}
+
+}  // namespace
+
 void Node::visitChildrenAndSelf(Renderer* renderer, uint32_t flags) {
     const bool visibleByCamera = isVisitableByVisitingCamera();
     if (children_.empty()) {
@@ -474,14 +488,22 @@ void Node::visitChildrenAndSelf(Renderer* renderer, uint32_t flags) {
         return;
     }
     sortAllChildren();
+    // The size is read anew each time: a visit may add or remove children.
+    for (size_t ahead = 0; ahead < std::min(children_.size(), kChildrenAhead); ++ahead) {
+        prefetchNode(children_[ahead]);
+    }
     size_t i = 0;
     for (; i < children_.size(); ++i) {
         Node* child = children_[i];
         if (child->getLocalZOrder() >= 0) break;
+        if (i + kChildrenAhead < children_.size()) prefetchNode(children_[i + kChildrenAhead]);
         child->visit(renderer, modelViewTransform_, flags);
     }
     if (visibleByCamera) draw(renderer, modelViewTransform_, flags);
-    for (; i < children_.size(); ++i) children_[i]->visit(renderer, modelViewTransform_, flags);
+    for (; i < children_.size(); ++i) {
+        if (i + kChildrenAhead < children_.size()) prefetchNode(children_[i + kChildrenAhead]);
+        children_[i]->visit(renderer, modelViewTransform_, flags);
+    }
 }
 
 bool Node::isVisitableByVisitingCamera() const {
@@ -904,9 +926,10 @@ const Mat4& Node::getNodeToParentTransform() const {
             y += anchorPointInPoints_.y;
         }
 
-        Mat4 translation;
-        Mat4::createTranslation(x, y, positionZ_, &translation);
-        Mat4 rotation;
+        // Translation times rotation, without the product: the rotation's
+        // last column is (0, 0, 0, 1), so the product is the rotation with
+        // the translation as its last column, to the bit.
+        Mat4& rotation = transform_;
         Mat4::createRotation(rotationQuat_, &rotation);
 
         if (rotationZ_X_ != rotationZ_Y_) {
@@ -923,7 +946,9 @@ const Mat4& Node::getNodeToParentTransform() const {
             }
         }
 
-        transform_ = translation * rotation;
+        transform_.m[12] = x;
+        transform_.m[13] = y;
+        transform_.m[14] = positionZ_;
 
         const float scales[3] = {scaleX_, scaleY_, scaleZ_};
         for (int column = 0; column < 3; ++column) {

@@ -26,6 +26,9 @@ namespace engine {
 
 namespace {
 
+// How many commands ahead of the one drawn are fetched.
+constexpr size_t kQueueAhead = 8;
+
 using backend::BufferType;
 using backend::BufferUsage;
 using backend::CompareFunction;
@@ -171,7 +174,15 @@ void Renderer::drawSubQueue(int renderQueueID, RenderQueue::Group group) {
     // commands while the queue is drawn.
     for (size_t i = 0; i < renderGroups_[static_cast<size_t>(renderQueueID)].getSubQueueSize(group);
          ++i) {
-        drawCommand(renderGroups_[static_cast<size_t>(renderQueueID)].getSubQueue(group)[i]);
+        const auto& commands = renderGroups_[static_cast<size_t>(renderQueueID)].getSubQueue(group);
+        // The commands live in their nodes, out of the cache by now; the
+        // ones a few places ahead are fetched while this one is handled.
+        if (i + kQueueAhead < commands.size()) {
+            const auto* ahead = reinterpret_cast<const char*>(commands[i + kQueueAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        drawCommand(commands[i]);
     }
     flush();
 }
@@ -299,6 +310,29 @@ void Renderer::flush() {
     flushTriangles();
 }
 
+namespace {
+
+// The parts of a triangles command that merging reads: its header (type,
+// batching, pipeline) and the counts, pointers and matrix after it.
+void prefetchCommand(const TrianglesCommand* command) {
+    const auto* bytes = reinterpret_cast<const char*>(command);
+    for (size_t offset = 0; offset < sizeof(TrianglesCommand); offset += 64) {
+        __builtin_prefetch(bytes + offset);
+    }
+    __builtin_prefetch(bytes + sizeof(TrianglesCommand) - 1);
+}
+
+// The first vertices (a quad's four) of a command.
+void prefetchVertices(const TrianglesCommand* command) {
+    const auto* bytes = reinterpret_cast<const char*>(command->getVertices());
+    if (bytes == nullptr) return;
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+    __builtin_prefetch(bytes + 4 * sizeof(TexturedVertex) - 1);
+}
+
+}  // namespace
+
 void Renderer::flushTriangles() {
     if (queuedTriangleCommands_.empty()) return;
 
@@ -325,7 +359,23 @@ void Renderer::flushTriangles() {
     TexturedVertex* vertexTarget = mappedVertices ? mappedVertices : verts_.get();
     unsigned short* indexTarget = mappedIndices ? mappedIndices : indices_.get();
 
-    for (TrianglesCommand* command : queuedTriangleCommands_) {
+    // Thousands of commands live in as many nodes, long out of the cache by
+    // now: each is fetched a few commands ahead, its vertices a little later,
+    // so that the loads overlap instead of stalling one after another.
+    constexpr size_t kCommandsAhead = 8;
+    constexpr size_t kVerticesAhead = 4;
+    const size_t queuedCount = queuedTriangleCommands_.size();
+    for (size_t i = 0; i < std::min(queuedCount, kCommandsAhead); ++i) {
+        prefetchCommand(queuedTriangleCommands_[i]);
+    }
+    for (size_t queued = 0; queued < queuedCount; ++queued) {
+        TrianglesCommand* command = queuedTriangleCommands_[queued];
+        if (queued + kCommandsAhead < queuedCount) {
+            prefetchCommand(queuedTriangleCommands_[queued + kCommandsAhead]);
+        }
+        if (queued + kVerticesAhead < queuedCount) {
+            prefetchVertices(queuedTriangleCommands_[queued + kVerticesAhead]);
+        }
         const int vertexCount = command->getVertexCount();
         const int indexCount = command->getIndexCount();
 

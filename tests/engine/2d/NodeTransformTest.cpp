@@ -86,6 +86,21 @@ const MappingCase kMappings[] = {
      {10, 10},
      {0, 0}},
     {"SkewX45", [](Node* n) { n->setSkewX(45); }, {0, 1}, {1, 1}},
+    // The position moves the turned (and skewed) point, never the reverse.
+    {"RotationThenPosition",
+     [](Node* n) {
+         n->setPosition(100, 50);
+         n->setRotation(90);
+     },
+     {1, 0},
+     {100, 49}},
+    {"SkewXPartThenPosition",
+     [](Node* n) {
+         n->setPosition(100, 50);
+         n->setRotationSkewX(30);
+     },
+     {0, 1},
+     {100 + kSin30, 50 + kCos30}},
 };
 
 class NodeToParentMapping : public NodeTransformTest,
