@@ -142,11 +142,12 @@ TEST_F(RenderTextureTest, ANewTargetIsTransparentBlack) {
     beginFrame();
     RenderTexture* texture = RenderTexture::create(8, 8, engine::backend::PixelFormat::RGBA8888);
     ASSERT_NE(texture, nullptr);
+    renderer()->render();
+    // The clear of the new target hands the screen back.
+    EXPECT_EQ(renderer()->getColorAttachment(), screen);
     endFrame();
     const auto target = render_test::readBack(texture->getSprite()->getTexture());
     EXPECT_TRUE(render_test::near(render_test::pixelAt(target, 8, 3, 3), Pixel{0, 0, 0, 0}));
-    // The clear of the new target hands the screen back.
-    EXPECT_EQ(renderer()->getColorAttachment(), screen);
 }
 
 // A node visited between begin and end lands in the target, upright and
