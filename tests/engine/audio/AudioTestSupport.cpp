@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioEngineImpl.h"
+#include "engine/audio/AudioPlayer.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 
@@ -108,10 +109,16 @@ bool waitForRefills() {
             ALint type = 0;
             ALint state = 0;
             ALint processed = 0;
+            ALint queued = 0;
             alGetSourcei(source, AL_SOURCE_TYPE, &type);
             alGetSourcei(source, AL_SOURCE_STATE, &state);
             alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
-            if (type == AL_STREAMING && state == AL_PLAYING && processed > 0) return false;
+            alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
+            // The stream unqueues a heard buffer before it queues the next
+            // slice: a refill is done once the queue is full again.
+            const bool refilling =
+                processed > 0 || queued < engine::AudioPlayer::kQueueBufferCount;
+            if (type == AL_STREAMING && state == AL_PLAYING && refilling) return false;
         }
         return true;
     });
