@@ -14,7 +14,7 @@ namespace {
 using engine::Value;
 using engine::ValueMap;
 
-class RelocationPiecesTest : public gameplay_test::GameplayTest {
+class RelocationWidgetsTest : public gameplay_test::GameplayTest {
 protected:
     void run(float seconds) {
         for (float t = 0; t < seconds; t += 1.0f / 60.0f) {
@@ -23,7 +23,7 @@ protected:
     }
 };
 
-TEST_F(RelocationPiecesTest, TheChargeBarFillsClampedAndFadesInOncePerPress) {
+TEST_F(RelocationWidgetsTest, TheChargeBarFillsClampedAndFadesInOncePerPress) {
     RelocationChargeBar* bar = RelocationChargeBar::create();
     ASSERT_NE(bar, nullptr);
     scene->addChild(bar);
@@ -54,7 +54,7 @@ TEST_F(RelocationPiecesTest, TheChargeBarFillsClampedAndFadesInOncePerPress) {
     EXPECT_FALSE(bar->isShown());
 }
 
-TEST_F(RelocationPiecesTest, ARecruitButtonBuysOnlyOnTheSecondTapWithEnoughGold) {
+TEST_F(RelocationWidgetsTest, ARecruitButtonBuysOnlyOnTheSecondTapWithEnoughGold) {
     GVLayerGUI* gui = GVLayerGUI::create();
     scene->addChild(gui);
     scene->setLayerGUI(gui);
@@ -93,7 +93,7 @@ TEST_F(RelocationPiecesTest, ARecruitButtonBuysOnlyOnTheSecondTapWithEnoughGold)
     scene->setLayerGUI(nullptr);
 }
 
-TEST_F(RelocationPiecesTest, ShownTipsAreRecordedAndAreNoPendingNotification) {
+TEST_F(RelocationWidgetsTest, ShownTipsAreRecordedAndAreNoPendingNotification) {
     GVNotificationController* notes = GVNotificationController::getInstance();
     notes->reset();
     EXPECT_FALSE(notes->isTipShown("tutorial_relocate_tower"));

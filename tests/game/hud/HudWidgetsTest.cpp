@@ -21,7 +21,7 @@ using engine::Vec2;
 
 constexpr int kTapEnded = static_cast<int>(engine::ui::Widget::TouchEventType::ENDED);
 
-class HudPiecesTest : public gameplay_test::GameplayTest {
+class HudWidgetsTest : public gameplay_test::GameplayTest {
 protected:
     // Runs every action of the process for `seconds` in frames of 1/60 s.
     void run(float seconds) {
@@ -31,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(HudPiecesTest, CountersShowTheirValuesUnclamped) {
+TEST_F(HudWidgetsTest, CountersShowTheirValuesUnclamped) {
     GVGameHud* hud = GVGameHud::create();
     scene->addChild(hud);
     EXPECT_TRUE(GVGameHud::wasCreated());
@@ -52,7 +52,7 @@ TEST_F(HudPiecesTest, CountersShowTheirValuesUnclamped) {
     EXPECT_TRUE(hud->getOilLabel()->isVisible());
 }
 
-TEST_F(HudPiecesTest, TheLayerForwardsCountersToTheHud) {
+TEST_F(HudWidgetsTest, TheLayerForwardsCountersToTheHud) {
     GVLayerGUI* layer = GVLayerGUI::create();
     scene->addChild(layer, 6);
     layer->addGold(120);
@@ -68,7 +68,7 @@ TEST_F(HudPiecesTest, TheLayerForwardsCountersToTheHud) {
     EXPECT_EQ(hud->getWaveLabel()->getString(), "GUI_WAVE 1/4");
 }
 
-TEST_F(HudPiecesTest, HudSlidesInOnceAndTurnsBackMidway) {
+TEST_F(HudWidgetsTest, HudSlidesInOnceAndTurnsBackMidway) {
     GVGameHud* hud = GVGameHud::create();
     scene->addChild(hud);
     const Vec2 shown = hud->getShownPosition();
@@ -90,7 +90,7 @@ TEST_F(HudPiecesTest, HudSlidesInOnceAndTurnsBackMidway) {
     EXPECT_EQ(hud->getPosition(), shown + Vec2(0.0f, 200.0f));
 }
 
-TEST_F(HudPiecesTest, EachPhaseSwingsTheWaveCounterFourteenPoints) {
+TEST_F(HudWidgetsTest, EachPhaseSwingsTheWaveCounterFourteenPoints) {
     GVGameHud* hud = GVGameHud::create();
     scene->addChild(hud);
     engine::Sprite* counter = hud->getWaveContainer();
@@ -109,7 +109,7 @@ TEST_F(HudPiecesTest, EachPhaseSwingsTheWaveCounterFourteenPoints) {
     EXPECT_FALSE(hud->getBuildMarker()->isVisible());
 }
 
-TEST_F(HudPiecesTest, NextWaveButtonWaitsForTheSceneAndTakesTwoTaps) {
+TEST_F(HudWidgetsTest, NextWaveButtonWaitsForTheSceneAndTakesTwoTaps) {
     GVLayerGUI* layer = GVLayerGUI::create();
     scene->addChild(layer, 6);
     ButtonNextWave* button = layer->getNextWaveButton();
@@ -143,7 +143,7 @@ TEST_F(HudPiecesTest, NextWaveButtonWaitsForTheSceneAndTakesTwoTaps) {
     EXPECT_EQ(button->getCallBubble()->getOpacity(), 0);
 }
 
-TEST_F(HudPiecesTest, PauseButtonIgnoresTouchesWhileSliding) {
+TEST_F(HudWidgetsTest, PauseButtonIgnoresTouchesWhileSliding) {
     GVGamePause* pause = GVGamePause::create();
     scene->addChild(pause);
     pause->show();
