@@ -53,6 +53,7 @@ private:
 class AppLifecycleTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        keepEarlierLaunch();
         writable_ = new test::TempDir();
         bundle_ = new test::TempDir();
         fnd::Bundle::setMainBundlePath(bundle_->str());
@@ -80,6 +81,22 @@ protected:
         delete writable_;
     }
 
+    // A repeated run launches again on a new host. The earlier launch's host,
+    // delegate and controller are never deleted: the Director keeps its view
+    // until the process ends, and deleting an application delegate takes the
+    // engine's autorelease pools with it.
+    struct Launch {
+        uik::HeadlessHost* host;
+        AppDelegate* application;
+        AppController* controller;
+    };
+    static void keepEarlierLaunch() {
+        if (host_ == nullptr) return;
+        if (earlierLaunches_ == nullptr) earlierLaunches_ = new std::vector<Launch>();
+        earlierLaunches_->push_back({host_, application_, controller_});
+    }
+
+    static inline std::vector<Launch>* earlierLaunches_ = nullptr;
     static inline test::TempDir* writable_ = nullptr;
     static inline test::TempDir* bundle_ = nullptr;
     static inline uik::HeadlessHost* host_ = nullptr;

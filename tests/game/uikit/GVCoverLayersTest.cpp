@@ -133,9 +133,11 @@ TEST_F(CoverTest, TutorialCoverAdvancesBothRunningTutorials) {
     GameTutorial* tutorial = GameTutorial::getInstance();
     GameTutorialTowerSkill* towerSkill = GameTutorialTowerSkill::getInstance();
 
+    // A stopped tutorial keeps the step it reached.
+    const int stoppedStep = tutorial->getStep();
     touch(534, 300);
     EXPECT_EQ(stageTouches, 0);
-    EXPECT_EQ(tutorial->getStep(), 0) << "no tutorial running";
+    EXPECT_EQ(tutorial->getStep(), stoppedStep) << "no tutorial running";
 
     tutorial->setActive(true);
     towerSkill->setActive(true);
