@@ -10,10 +10,13 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Value.h"
+#include "engine/platform/FileUtils.h"
 #include "game/gameplay/GVGameObject.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillFactory.h"
+#include "game/uikit/GVUtils.h"
+#include "tests/engine/base/DirectorTestSupport.h"
 
 namespace gameplay_test {
 
@@ -144,6 +147,67 @@ protected:
     engine::Director* director = nullptr;
     GVGameplayScene* scene = nullptr;
     bool dispatcherWasEnabled = false;
+};
+
+// The sample bundle on the file search paths; `enterStage` makes the sample
+// stage "testland" 1 and plays it as the running scene. Whatever the test
+// set up here is put back at its end.
+class SampleStageTest : public GameplayTest {
+protected:
+    void SetUp() override {
+        GameplayTest::SetUp();
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        savedPaths = files->getSearchPaths();
+        const std::string bundle = std::string(VELMORA_SOURCE_DIR) + "/bundle/";
+        for (const char* folder : {"", "levels/", "maps/", "animations/", "sprites/"}) {
+            files->addSearchPath(bundle + folder);
+        }
+    }
+    void TearDown() override {
+        leaveStage();
+        engine::FileUtils::getInstance()->setSearchPaths(savedPaths);
+        if (ownView) director->setOpenGLView(nullptr);
+        GameplayTest::TearDown();
+    }
+
+    // The 1068 x 600 screen the stage is laid out for, unless a view is
+    // already set.
+    void useScreen() {
+        if (director->getOpenGLView() != nullptr) return;
+        auto* view = test::CountingView::create(1068, 600);
+        view->setDesignResolutionSize(1068, 600, engine::GLView::ResolutionPolicy::SHOW_ALL);
+        director->setOpenGLView(view);
+        ownView = true;
+    }
+    // The stage, from a seeded random source so that its waves and rolls
+    // repeat, run for `count` frames. Wrap in ASSERT_NO_FATAL_FAILURE.
+    void enterStage(int count) {
+        GVUtils::seedRandom(7);
+        stage = GVGameplayScene::createForStage("testland", 1, {});
+        ASSERT_NE(stage, nullptr);
+        stage->retain();
+        director->replaceScene(stage);
+        frames(count);
+    }
+    // Back to the plain scene; the stage is destroyed.
+    void leaveStage() {
+        if (stage == nullptr) return;
+        stage->unscheduleUpdate();
+        stage->stopAllActions();
+        stage->removeAllChildren();
+        director->replaceScene(scene);
+        director->mainLoop(1.0f / 60.0f);
+        stage->release();
+        stage = nullptr;
+        drain();
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) director->mainLoop(1.0f / 60.0f);
+    }
+
+    GVGameplayScene* stage = nullptr;
+    std::vector<std::string> savedPaths;
+    bool ownView = false;
 };
 
 }  // namespace gameplay_test
