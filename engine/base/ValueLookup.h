@@ -13,4 +13,13 @@ inline const Value& valueAt(const ValueMap& map, const std::string& key) {
     return found == map.end() ? emptyValue : found->second;
 }
 
+// A map or a list as such; any other value (null included) reads as empty.
+inline const ValueMap& mapOf(const Value& value) {
+    return value.getType() == Value::Type::MAP ? value.asValueMap() : emptyValueMap;
+}
+
+inline const ValueVector& vectorOf(const Value& value) {
+    return value.getType() == Value::Type::VECTOR ? value.asValueVector() : emptyValueVector;
+}
+
 }  // namespace engine

@@ -19,14 +19,9 @@ constexpr float kDataFramesPerSecond = 30.0f;
 
 using engine::valueAt;
 
-const ValueMap& mapOf(const Value& value) {
-    return value.getType() == Value::Type::MAP ? value.asValueMap() : engine::emptyValueMap;
-}
+using engine::mapOf;
 
-const ValueVector& vectorOf(const Value& value) {
-    return value.getType() == Value::Type::VECTOR ? value.asValueVector()
-                                                   : engine::emptyValueVector;
-}
+using engine::vectorOf;
 
 }  // namespace
 

@@ -52,19 +52,14 @@ using engine::ValueVector;
 
 using engine::valueAt;
 
-const ValueMap& mapOf(const Value& value) {
-    return value.getType() == Value::Type::MAP ? value.asValueMap() : engine::emptyValueMap;
-}
+using engine::mapOf;
 
-const ValueVector& listOf(const Value& value) {
-    return value.getType() == Value::Type::VECTOR ? value.asValueVector()
-                                                  : engine::emptyValueVector;
-}
+using engine::vectorOf;
 
 // A value that may be a list with one entry per level: level L reads entry
 // L - 1; a level past the end, or below 1, reads the last.
 const Value& atLevel(const Value& value, int level) {
-    const ValueVector& list = listOf(value);
+    const ValueVector& list = vectorOf(value);
     if (value.getType() != Value::Type::VECTOR) return value;
     if (list.empty()) return engine::emptyValue;
     const size_t index = level < 1 ? list.size() - 1 : static_cast<size_t>(level - 1);
@@ -103,7 +98,7 @@ float CardManager::getCooldownForUnit(const std::string& unitName) const {
 }
 
 ValueVector CardManager::getUnlockableSkillKeys(const std::string& card) const {
-    const ValueVector& skills = listOf(valueAt(getCardData(card), "unlockable_skills"));
+    const ValueVector& skills = vectorOf(valueAt(getCardData(card), "unlockable_skills"));
     if (skills.size() < 2) return {};
     return ValueVector{Value(valueAt(mapOf(skills[0]), "key").asString()),
                        Value(valueAt(mapOf(skills[1]), "key").asString())};
@@ -111,7 +106,7 @@ ValueVector CardManager::getUnlockableSkillKeys(const std::string& card) const {
 
 ValueMap CardManager::getUnlockableSkillData(const std::string& card,
                                              const std::string& key) const {
-    for (const Value& entry : listOf(valueAt(getCardData(card), "unlockable_skills"))) {
+    for (const Value& entry : vectorOf(valueAt(getCardData(card), "unlockable_skills"))) {
         const ValueMap& skill = mapOf(entry);
         if (valueAt(skill, "key").getType() != Value::Type::NONE &&
             valueAt(skill, "key").asString() == key) {

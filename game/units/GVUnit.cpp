@@ -32,10 +32,7 @@ bool present(const Value& value) { return value.getType() != Value::Type::NONE; 
 
 using engine::valueAt;
 
-const ValueMap& mapOf(const Value& value) {
-    static const ValueMap empty;
-    return value.getType() == Value::Type::MAP ? value.asValueMap() : empty;
-}
+using engine::mapOf;
 
 // The units table's "default_config".
 const ValueMap& defaultConfig() {

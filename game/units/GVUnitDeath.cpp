@@ -29,10 +29,7 @@ namespace {
 
 using engine::valueAt;
 
-const ValueMap& mapOf(const Value& value) {
-    static const ValueMap empty;
-    return value.getType() == Value::Type::MAP ? value.asValueMap() : empty;
-}
+using engine::mapOf;
 
 void postCustom(const char* name, void* data) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name, data);

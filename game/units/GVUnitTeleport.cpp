@@ -38,10 +38,7 @@ bool present(const Value& value) {
     return value.getType() != Value::Type::NONE;
 }
 
-const ValueMap& mapOf(const Value& value) {
-    static const ValueMap empty;
-    return value.getType() == Value::Type::MAP ? value.asValueMap() : empty;
-}
+using engine::mapOf;
 
 // The unit's animation `name` when the key is set and the unit has it, else
 // a short fade (out when vanishing, in when arriving).
