@@ -7,7 +7,6 @@
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
 #include "game/app/GameSave.h"
 #include "game/hud/MenuEndGame.h"
 #include "game/level/GVLayerEntities.h"
@@ -355,18 +354,13 @@ class SampleStageTest : public StageTest {
 protected:
     void SetUp() override {
         StageTest::SetUp();
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        savedPaths = files->getSearchPaths();
-        const std::string bundle = std::string(VELMORA_SOURCE_DIR) + "/bundle/";
-        for (const char* folder : {"", "levels/", "maps/", "animations/", "sprites/"}) {
-            files->addSearchPath(bundle + folder);
-        }
+        bundlePaths.emplace();
     }
     void TearDown() override {
         StageTest::TearDown();
-        engine::FileUtils::getInstance()->setSearchPaths(savedPaths);
+        bundlePaths.reset();
     }
-    std::vector<std::string> savedPaths;
+    std::optional<gameplay_test::BundleSearchPaths> bundlePaths;
 };
 
 TEST_F(SampleStageTest, LivesStartAtTenScaledByTheLivesBooster) {

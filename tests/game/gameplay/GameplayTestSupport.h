@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -149,6 +152,25 @@ protected:
     bool dispatcherWasEnabled = false;
 };
 
+// Folders of the sample bundle on the file search paths for as long as it
+// lives; the paths before it come back when it goes.
+class BundleSearchPaths {
+public:
+    explicit BundleSearchPaths(std::initializer_list<const char*> folders = {
+                                   "", "levels/", "maps/", "animations/", "sprites/"}) {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        saved_ = files->getSearchPaths();
+        const std::string bundle = std::string(VELMORA_SOURCE_DIR) + "/bundle/";
+        for (const char* folder : folders) files->addSearchPath(bundle + folder);
+    }
+    ~BundleSearchPaths() { engine::FileUtils::getInstance()->setSearchPaths(saved_); }
+    BundleSearchPaths(const BundleSearchPaths&) = delete;
+    BundleSearchPaths& operator=(const BundleSearchPaths&) = delete;
+
+private:
+    std::vector<std::string> saved_;
+};
+
 // The sample bundle on the file search paths; `enterStage` makes the sample
 // stage "testland" 1 and plays it as the running scene. Whatever the test
 // set up here is put back at its end.
@@ -156,16 +178,11 @@ class SampleStageTest : public GameplayTest {
 protected:
     void SetUp() override {
         GameplayTest::SetUp();
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        savedPaths = files->getSearchPaths();
-        const std::string bundle = std::string(VELMORA_SOURCE_DIR) + "/bundle/";
-        for (const char* folder : {"", "levels/", "maps/", "animations/", "sprites/"}) {
-            files->addSearchPath(bundle + folder);
-        }
+        bundlePaths.emplace();
     }
     void TearDown() override {
         leaveStage();
-        engine::FileUtils::getInstance()->setSearchPaths(savedPaths);
+        bundlePaths.reset();
         if (ownView) director->setOpenGLView(nullptr);
         GameplayTest::TearDown();
     }
@@ -206,7 +223,7 @@ protected:
     }
 
     GVGameplayScene* stage = nullptr;
-    std::vector<std::string> savedPaths;
+    std::optional<BundleSearchPaths> bundlePaths;
     bool ownView = false;
 };
 
