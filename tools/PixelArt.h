@@ -99,6 +99,22 @@ struct Image {
     }
 };
 
+// A frame's entry in a frames plist (format 2): its w x h rectangle at
+// (x, y) in the sheet, neither trimmed nor rotated.
+inline std::string frameEntry(const std::string& name, int x, int y, int w, int h) {
+    char entry[1024];
+    std::snprintf(entry, sizeof(entry),
+                  "\t\t<key>%s</key>\n\t\t<dict>\n"
+                  "\t\t\t<key>frame</key>\n\t\t\t<string>{{%d,%d},{%d,%d}}</string>\n"
+                  "\t\t\t<key>offset</key>\n\t\t\t<string>{0,0}</string>\n"
+                  "\t\t\t<key>rotated</key>\n\t\t\t<false/>\n"
+                  "\t\t\t<key>sourceColorRect</key>\n\t\t\t<string>{{0,0},{%d,%d}}</string>\n"
+                  "\t\t\t<key>sourceSize</key>\n\t\t\t<string>{%d,%d}</string>\n"
+                  "\t\t</dict>\n",
+                  name.c_str(), x, y, w, h, w, h, w, h);
+    return entry;
+}
+
 struct Frame {
     std::string name;
     Image image;
@@ -138,18 +154,7 @@ inline void writeSheet(const char* tool, const std::string& directory, const std
                 pixels.at(f.x + px, f.y + py) = f.image.pixels[size_t(py) * f.image.width + px];
             }
         }
-        char entry[1024];
-        std::snprintf(entry, sizeof(entry),
-                      "\t\t<key>%s</key>\n\t\t<dict>\n"
-                      "\t\t\t<key>frame</key>\n\t\t\t<string>{{%d,%d},{%d,%d}}</string>\n"
-                      "\t\t\t<key>offset</key>\n\t\t\t<string>{0,0}</string>\n"
-                      "\t\t\t<key>rotated</key>\n\t\t\t<false/>\n"
-                      "\t\t\t<key>sourceColorRect</key>\n\t\t\t<string>{{0,0},{%d,%d}}</string>\n"
-                      "\t\t\t<key>sourceSize</key>\n\t\t\t<string>{%d,%d}</string>\n"
-                      "\t\t</dict>\n",
-                      f.name.c_str(), f.x, f.y, f.image.width, f.image.height, f.image.width,
-                      f.image.height, f.image.width, f.image.height);
-        plist += entry;
+        plist += frameEntry(f.name, f.x, f.y, f.image.width, f.image.height);
     }
     const std::string png = sheet + ".png";
     plist += "\t</dict>\n\t<key>metadata</key>\n\t<dict>\n"
