@@ -80,12 +80,7 @@ protected:
     }
     // Back to the plain scene; the stage's frame stops before its layers go.
     void leave() {
-        stage->unscheduleUpdate();
-        stage->stopAllActions();
-        stage->removeAllChildren();
-        director->replaceScene(scene);
-        director->mainLoop(1.0f / 60.0f);
-        stage->release();
+        gameplay_test::dropStage(director, scene, stage);
         stage = nullptr;
         hud = nullptr;
     }

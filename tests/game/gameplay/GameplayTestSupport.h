@@ -115,6 +115,17 @@ inline engine::ValueMap withSkills(const std::vector<engine::ValueMap>& skills) 
     return record;
 }
 
+// Ends a stage that runs as the scene: its frame stops before its layers go,
+// `back` runs again and the caller's reference to the stage is dropped.
+inline void dropStage(engine::Director* director, engine::Scene* back, GVGameplayScene* stage) {
+    stage->unscheduleUpdate();
+    stage->stopAllActions();
+    stage->removeAllChildren();
+    director->replaceScene(back);
+    director->mainLoop(1.0f / 60.0f);
+    stage->release();
+}
+
 // Every test runs with the GPU and the Director up and a fresh gameplay
 // scene running.
 class GameplayTest : public testing::Test {
@@ -209,12 +220,7 @@ protected:
     // Back to the plain scene; the stage is destroyed.
     void leaveStage() {
         if (stage == nullptr) return;
-        stage->unscheduleUpdate();
-        stage->stopAllActions();
-        stage->removeAllChildren();
-        director->replaceScene(scene);
-        director->mainLoop(1.0f / 60.0f);
-        stage->release();
+        dropStage(director, scene, stage);
         stage = nullptr;
         drain();
     }

@@ -56,14 +56,7 @@ protected:
         ASSERT_GT(layer->getPathCount(), 0);
     }
     void TearDown() override {
-        if (stage != nullptr) {
-            stage->unscheduleUpdate();
-            stage->stopAllActions();
-            stage->removeAllChildren();
-            director->replaceScene(scene);
-            director->mainLoop(1.0f / 60.0f);
-            stage->release();
-        }
+        if (stage != nullptr) gameplay_test::dropStage(director, scene, stage);
         bundlePaths.reset();
         GameplayTest::TearDown();
     }
