@@ -9,21 +9,20 @@
 //
 //   g++ -std=c++20 tools/gen-hud.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-hud && /tmp/gen-hud bundle
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "PngWriter.h"
+#include "PixelArt.h"
 
 namespace {
 
 constexpr const char* kTool = "gen-hud";
 
-struct Rgba {
-    double r, g, b, a;
-};
+using pixel_art::Frame;
+using pixel_art::Image;
+using pixel_art::Rgba;
+using pixel_art::shade;
 
 // The colours the HUD is read by: a deep blue panel with a light rim, the
 // flag's red cloth.
@@ -34,69 +33,6 @@ const Rgba kBone{0.96, 0.94, 0.86, 1};
 const Rgba kGold{0.98, 0.8, 0.2, 1};
 const Rgba kDark{0.08, 0.06, 0.06, 1};
 const Rgba kClear{0, 0, 0, 0};
-
-struct Image {
-    int width, height;
-    std::vector<Rgba> pixels;
-    Image(int w, int h) : width(w), height(h), pixels(size_t(w) * h, kClear) {}
-    Rgba& at(int x, int y) { return pixels[size_t(y) * width + x]; }
-    // Paints the pixels (x right, y down) whose centre passes the test.
-    template <typename Inside>
-    void fill(Rgba c, Inside inside) {
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                if (inside(x + 0.5, y + 0.5)) at(x, y) = c;
-            }
-        }
-    }
-    void ellipse(double cx, double cy, double rx, double ry, Rgba c) {
-        fill(c, [&](double x, double y) {
-            const double dx = (x - cx) / rx, dy = (y - cy) / ry;
-            return dx * dx + dy * dy <= 1.0;
-        });
-    }
-    void ring(double cx, double cy, double outer, double inner, Rgba c) {
-        fill(c, [&](double x, double y) {
-            const double d = std::hypot(x - cx, y - cy);
-            return d <= outer && d >= inner;
-        });
-    }
-    void rect(double x0, double y0, double w, double h, Rgba c) {
-        fill(c, [&](double x, double y) { return x >= x0 && x < x0 + w && y >= y0 && y < y0 + h; });
-    }
-    // A triangle given by its three corners.
-    void triangle(double ax, double ay, double bx, double by, double cx, double cy, Rgba c) {
-        fill(c, [&](double x, double y) {
-            const double d1 = (x - bx) * (ay - by) - (ax - bx) * (y - by);
-            const double d2 = (x - cx) * (by - cy) - (bx - cx) * (y - cy);
-            const double d3 = (x - ax) * (cy - ay) - (cx - ax) * (y - ay);
-            const bool negative = d1 < 0 || d2 < 0 || d3 < 0;
-            const bool positive = d1 > 0 || d2 > 0 || d3 > 0;
-            return !(negative && positive);
-        });
-    }
-    // A rounded panel with a rim of `rim` pixels.
-    void panel(Rgba fillColour, Rgba rimColour, double rim) {
-        const double r = std::min(width, height) / 2.0;
-        auto inside = [&](double x, double y, double inset) {
-            const double cx = std::clamp(x, r, width - r), cy = std::clamp(y, r, height - r);
-            return std::hypot(x - cx, y - cy) <= r - inset;
-        };
-        fill(rimColour, [&](double x, double y) { return inside(x, y, 0); });
-        fill(fillColour, [&](double x, double y) { return inside(x, y, rim); });
-    }
-    png_writer::Bytes bytes() const {
-        png_writer::Bytes out;
-        for (const Rgba& p : pixels) {
-            for (double v : {p.r, p.g, p.b, p.a}) {
-                out.push_back(static_cast<unsigned char>(std::lround(std::clamp(v, 0.0, 1.0) * 255)));
-            }
-        }
-        return out;
-    }
-};
-
-Rgba shade(Rgba c, double k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 // A skull of radius r centred at (cx, cy).
 void skull(Image& image, double cx, double cy, double r, Rgba bone) {
@@ -274,67 +210,6 @@ Image confirmIcon(Rgba c) {
     return image;
 }
 
-struct Frame {
-    std::string name;
-    Image image;
-    int x = 0, y = 0;
-};
-
-void writeSheet(const std::string& directory, std::vector<Frame>& frames) {
-    const int sheetWidth = 512;
-    int x = 2, y = 2, rowHeight = 0;
-    for (Frame& f : frames) {
-        if (x + f.image.width + 2 > sheetWidth) {
-            x = 2;
-            y += rowHeight + 2;
-            rowHeight = 0;
-        }
-        f.x = x;
-        f.y = y;
-        x += f.image.width + 2;
-        rowHeight = std::max(rowHeight, f.image.height);
-    }
-    int sheetHeight = 1;
-    while (sheetHeight < y + rowHeight + 2) sheetHeight *= 2;
-    Image sheet(sheetWidth, sheetHeight);
-    std::string plist =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-        "<plist version=\"1.0\">\n<dict>\n\t<key>frames</key>\n\t<dict>\n";
-    for (const Frame& f : frames) {
-        for (int py = 0; py < f.image.height; ++py) {
-            for (int px = 0; px < f.image.width; ++px) {
-                sheet.at(f.x + px, f.y + py) = f.image.pixels[size_t(py) * f.image.width + px];
-            }
-        }
-        char entry[1024];
-        std::snprintf(entry, sizeof(entry),
-                      "\t\t<key>%s</key>\n\t\t<dict>\n"
-                      "\t\t\t<key>frame</key>\n\t\t\t<string>{{%d,%d},{%d,%d}}</string>\n"
-                      "\t\t\t<key>offset</key>\n\t\t\t<string>{0,0}</string>\n"
-                      "\t\t\t<key>rotated</key>\n\t\t\t<false/>\n"
-                      "\t\t\t<key>sourceColorRect</key>\n\t\t\t<string>{{0,0},{%d,%d}}</string>\n"
-                      "\t\t\t<key>sourceSize</key>\n\t\t\t<string>{%d,%d}</string>\n"
-                      "\t\t</dict>\n",
-                      f.name.c_str(), f.x, f.y, f.image.width, f.image.height, f.image.width,
-                      f.image.height, f.image.width, f.image.height);
-        plist += entry;
-    }
-    plist += "\t</dict>\n\t<key>metadata</key>\n\t<dict>\n"
-             "\t\t<key>format</key>\n\t\t<integer>2</integer>\n"
-             "\t\t<key>realTextureFileName</key>\n\t\t<string>ingame-hud.png</string>\n"
-             "\t\t<key>size</key>\n\t\t<string>{" +
-             std::to_string(sheetWidth) + "," + std::to_string(sheetHeight) +
-             "}</string>\n"
-             "\t\t<key>textureFileName</key>\n\t\t<string>ingame-hud.png</string>\n"
-             "\t</dict>\n</dict>\n</plist>\n";
-    const png_writer::Bytes png = png_writer::encode(sheet.bytes(), sheetWidth, sheetHeight, "");
-    png_writer::writeFile(kTool, directory + "sprites/ingame-hud.png", png.data(), png.size());
-    png_writer::writeFile(kTool, directory + "sprites/ingame-hud.plist", plist.data(),
-                          plist.size());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -372,6 +247,6 @@ int main(int argc, char** argv) {
     frames.push_back({"asst_settings_menu_button0001.png", pauseButton()});
     frames.push_back({"Built_icons_confirm_0001.png", confirmIcon(orange)});
     frames.push_back({"Built_icons_confirm_0002.png", confirmIcon(red)});
-    writeSheet(directory, frames);
+    pixel_art::writeSheet(kTool, directory, "ingame-hud", frames);
     return 0;
 }

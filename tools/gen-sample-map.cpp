@@ -5,13 +5,11 @@
 //
 //   g++ -std=c++20 tools/gen-sample-map.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-sample-map && /tmp/gen-sample-map bundle/maps
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "PngWriter.h"
+#include "PixelArt.h"
 
 namespace {
 
@@ -44,22 +42,9 @@ constexpr char kTrees[kMapHeight][kMapWidth + 1] = {
 
 [[noreturn]] void fail(const std::string& what) { png_writer::fail(kTool, what.c_str()); }
 
-struct Rgba {
-    double r, g, b, a;
-};
-
-// A repeatable speckle in [0, 1) for a pixel of a tile.
-double speckle(int x, int y, int salt) {
-    unsigned h = unsigned(x) * 73856093u ^ unsigned(y) * 19349663u ^ unsigned(salt) * 83492791u;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    h ^= h >> 15;
-    return (h % 1000) / 1000.0;
-}
-
-Rgba shade(Rgba c, double amount) {
-    return {c.r * amount, c.g * amount, c.b * amount, c.a};
-}
+using pixel_art::Rgba;
+using pixel_art::shade;
+using pixel_art::speckle;
 
 // The colour of pixel (x, y) of tile `gid`; x right, y down.
 Rgba tilePixel(int gid, int x, int y) {
@@ -96,13 +81,10 @@ png_writer::Bytes tilesetPixels() {
             for (int x = 0; x < kTile; ++x) {
                 const Rgba c = tilePixel(gid, x, y);
                 unsigned char* p = &rgba[(size_t(y) * width + size_t((gid - 1) * kTile + x)) * 4];
-                const auto byte = [](double v) {
-                    return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
-                };
-                p[0] = byte(c.r);
-                p[1] = byte(c.g);
-                p[2] = byte(c.b);
-                p[3] = byte(c.a);
+                p[0] = pixel_art::channelByte(c.r);
+                p[1] = pixel_art::channelByte(c.g);
+                p[2] = pixel_art::channelByte(c.b);
+                p[3] = pixel_art::channelByte(c.a);
             }
         }
     }

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "PngWriter.h"
+#include "PixelArt.h"
 
 namespace {
 
@@ -28,9 +28,7 @@ constexpr int kSheetHeight = 128;
 constexpr int kPadding = 2;
 constexpr double kPi = 3.14159265358979323846;
 
-struct Rgba {
-    double r, g, b, a;
-};
+using pixel_art::Rgba;
 
 // A picture: w x h pixels, rows top first, straight (not premultiplied) alpha.
 struct Picture {
@@ -297,13 +295,10 @@ int main(int argc, char** argv) {
             for (int x = 0; x < f.picture.w; ++x) {
                 const Rgba& c = f.picture.pixels[size_t(y) * size_t(f.picture.w) + size_t(x)];
                 unsigned char* out = &sheet[(size_t(f.y + y) * kSheetWidth + size_t(f.x + x)) * 4];
-                const auto byte = [](double v) {
-                    return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
-                };
-                out[0] = byte(c.r);
-                out[1] = byte(c.g);
-                out[2] = byte(c.b);
-                out[3] = byte(c.a);
+                out[0] = pixel_art::channelByte(c.r);
+                out[1] = pixel_art::channelByte(c.g);
+                out[2] = pixel_art::channelByte(c.b);
+                out[3] = pixel_art::channelByte(c.a);
             }
         }
     }

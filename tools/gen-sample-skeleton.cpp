@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "PngWriter.h"
+#include "PixelArt.h"
 
 namespace {
 
@@ -54,19 +54,10 @@ std::string sheetPlist() {
     std::string xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
         "\t<key>frames</key>\n\t<dict>\n";
-    char buffer[512];
     for (const Part& p : kParts) {
-        std::snprintf(buffer, sizeof(buffer),
-                      "\t\t<key>%s.png</key>\n\t\t<dict>\n"
-                      "\t\t\t<key>frame</key>\n\t\t\t<string>{{%d,%d},{%d,%d}}</string>\n"
-                      "\t\t\t<key>offset</key>\n\t\t\t<string>{0,0}</string>\n"
-                      "\t\t\t<key>rotated</key>\n\t\t\t<false/>\n"
-                      "\t\t\t<key>sourceColorRect</key>\n\t\t\t<string>{{0,0},{%d,%d}}</string>\n"
-                      "\t\t\t<key>sourceSize</key>\n\t\t\t<string>{%d,%d}</string>\n"
-                      "\t\t</dict>\n",
-                      p.name, p.x, p.y, p.w, p.h, p.w, p.h, p.w, p.h);
-        xml += buffer;
+        xml += pixel_art::frameEntry(std::string(p.name) + ".png", p.x, p.y, p.w, p.h);
     }
+    char buffer[512];
     std::snprintf(buffer, sizeof(buffer),
                   "\t</dict>\n\t<key>metadata</key>\n\t<dict>\n"
                   "\t\t<key>format</key>\n\t\t<integer>2</integer>\n"

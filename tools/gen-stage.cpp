@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "PngWriter.h"
+#include "PixelArt.h"
 
 namespace {
 
@@ -104,49 +104,11 @@ double distanceToRoad(const std::vector<Point>& road, double x, double y) {
 
 // --- Pixels ---
 
-struct Rgba {
-    double r, g, b, a;
-};
-
-double speckle(int x, int y, int salt) {
-    unsigned h = unsigned(x) * 73856093u ^ unsigned(y) * 19349663u ^ unsigned(salt) * 83492791u;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    h ^= h >> 15;
-    return (h % 1000) / 1000.0;
-}
-
-Rgba shade(Rgba c, double k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-
-struct Image {
-    int width, height;
-    std::vector<Rgba> pixels;
-    Image(int w, int h) : width(w), height(h), pixels(size_t(w) * h, Rgba{0, 0, 0, 0}) {}
-    Rgba& at(int x, int y) { return pixels[size_t(y) * width + x]; }
-    // Paints the pixels (x right, y down) whose centre lies in the ellipse.
-    void ellipse(double cx, double cy, double rx, double ry, Rgba c) {
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
-                if (dx * dx + dy * dy <= 1.0) at(x, y) = c;
-            }
-        }
-    }
-    void rect(int x0, int y0, int w, int h, Rgba c) {
-        for (int y = std::max(y0, 0); y < std::min(y0 + h, height); ++y) {
-            for (int x = std::max(x0, 0); x < std::min(x0 + w, width); ++x) at(x, y) = c;
-        }
-    }
-    png_writer::Bytes bytes() const {
-        png_writer::Bytes out;
-        for (const Rgba& p : pixels) {
-            for (double v : {p.r, p.g, p.b, p.a}) {
-                out.push_back(static_cast<unsigned char>(std::lround(std::clamp(v, 0.0, 1.0) * 255)));
-            }
-        }
-        return out;
-    }
-};
+using pixel_art::Frame;
+using pixel_art::Image;
+using pixel_art::Rgba;
+using pixel_art::shade;
+using pixel_art::speckle;
 
 enum Gid { kGrass = 1, kFlowers = 2, kStones = 3, kRoad = 4 };
 
@@ -255,67 +217,6 @@ Image arrow() {
     image.rect(0, 0, 5, 2, feather);
     image.rect(0, 4, 5, 2, feather);
     return image;
-}
-
-struct Frame {
-    std::string name;
-    Image image;
-    int x = 0, y = 0;
-};
-
-void writeSheet(const std::string& directory, std::vector<Frame>& frames) {
-    const int sheetWidth = 512;
-    int x = 2, y = 2, rowHeight = 0;
-    for (Frame& f : frames) {
-        if (x + f.image.width + 2 > sheetWidth) {
-            x = 2;
-            y += rowHeight + 2;
-            rowHeight = 0;
-        }
-        f.x = x;
-        f.y = y;
-        x += f.image.width + 2;
-        rowHeight = std::max(rowHeight, f.image.height);
-    }
-    int sheetHeight = 1;
-    while (sheetHeight < y + rowHeight + 2) sheetHeight *= 2;
-    Image sheet(sheetWidth, sheetHeight);
-    std::string plist =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-        "<plist version=\"1.0\">\n<dict>\n\t<key>frames</key>\n\t<dict>\n";
-    for (const Frame& f : frames) {
-        for (int py = 0; py < f.image.height; ++py) {
-            for (int px = 0; px < f.image.width; ++px) {
-                sheet.at(f.x + px, f.y + py) = f.image.pixels[size_t(py) * f.image.width + px];
-            }
-        }
-        char entry[1024];
-        std::snprintf(entry, sizeof(entry),
-                      "\t\t<key>%s</key>\n\t\t<dict>\n"
-                      "\t\t\t<key>frame</key>\n\t\t\t<string>{{%d,%d},{%d,%d}}</string>\n"
-                      "\t\t\t<key>offset</key>\n\t\t\t<string>{0,0}</string>\n"
-                      "\t\t\t<key>rotated</key>\n\t\t\t<false/>\n"
-                      "\t\t\t<key>sourceColorRect</key>\n\t\t\t<string>{{0,0},{%d,%d}}</string>\n"
-                      "\t\t\t<key>sourceSize</key>\n\t\t\t<string>{%d,%d}</string>\n"
-                      "\t\t</dict>\n",
-                      f.name.c_str(), f.x, f.y, f.image.width, f.image.height, f.image.width,
-                      f.image.height, f.image.width, f.image.height);
-        plist += entry;
-    }
-    plist += "\t</dict>\n\t<key>metadata</key>\n\t<dict>\n"
-             "\t\t<key>format</key>\n\t\t<integer>2</integer>\n"
-             "\t\t<key>realTextureFileName</key>\n\t\t<string>testland-units.png</string>\n"
-             "\t\t<key>size</key>\n\t\t<string>{" +
-             std::to_string(sheetWidth) + "," + std::to_string(sheetHeight) +
-             "}</string>\n"
-             "\t\t<key>textureFileName</key>\n\t\t<string>testland-units.png</string>\n"
-             "\t</dict>\n</dict>\n</plist>\n";
-    const png_writer::Bytes png = png_writer::encode(sheet.bytes(), sheetWidth, sheetHeight, "");
-    png_writer::writeFile(kTool, directory + "sprites/testland-units.png", png.data(), png.size());
-    png_writer::writeFile(kTool, directory + "sprites/testland-units.plist", plist.data(),
-                          plist.size());
 }
 
 std::string pointXml(const Point& p) {
@@ -452,6 +353,6 @@ int main(int argc, char** argv) {
         frames.push_back({"archer_shoot_" + facing + "_0002.png", archer(down, 1.0)});
     }
     frames.push_back({"arrow_0001.png", arrow()});
-    writeSheet(directory, frames);
+    pixel_art::writeSheet(kTool, directory, "testland-units", frames);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Judging two copies of a slot, and the summaries of the slot cards.
 #include <algorithm>
 
+#include "engine/base/ValueLookup.h"
 #include "game/app/GameSave.h"
 #include "game/app/SaveClock.h"
 #include "game/meta/GameWorlds.h"
@@ -28,10 +29,7 @@ const ValueVector& vectorAt(const ValueMap& map, const char* key) {
     return v && v->getType() == Value::Type::VECTOR ? v->asValueVector() : empty;
 }
 
-const ValueMap& asMap(const Value& value) {
-    static const ValueMap empty;
-    return value.getType() == Value::Type::MAP ? value.asValueMap() : empty;
-}
+using engine::mapOf;
 
 int intAt(const ValueMap& map, const char* key) {
     const Value* v = find(map, key);
@@ -65,13 +63,13 @@ bool missionsDiffer(const ValueMap& local, const ValueMap& cloud) {
     const ValueMap& localMissions = mapAt(local, "missions");
     const ValueMap& cloudMissions = mapAt(cloud, "missions");
     for (const auto& world : GameWorlds::getInstance()->getWorldsList()) {
-        const std::string key = stringAt(asMap(world), "key");
+        const std::string key = stringAt(mapOf(world), "key");
         const ValueVector& a = vectorAt(localMissions, key.c_str());
         const ValueVector& b = vectorAt(cloudMissions, key.c_str());
         if (a.size() != b.size()) return true;
         for (size_t i = 0; i < a.size(); ++i) {
-            if (intAt(asMap(a[i]), "id") != intAt(asMap(b[i]), "id") ||
-                intAt(asMap(a[i]), "score") != intAt(asMap(b[i]), "score")) {
+            if (intAt(mapOf(a[i]), "id") != intAt(mapOf(b[i]), "id") ||
+                intAt(mapOf(a[i]), "score") != intAt(mapOf(b[i]), "score")) {
                 return true;
             }
         }
@@ -85,8 +83,8 @@ bool cardsDiffer(const ValueMap& local, const ValueMap& cloud) {
     if (a.size() != b.size()) return true;
     for (const auto& [key, card] : a) {
         const ValueMap& other = mapAt(b, key.c_str());
-        if (intAt(asMap(card), "xp") != intAt(other, "xp")) return true;
-        if (intAt(asMap(card), "level") != intAt(other, "level")) return true;
+        if (intAt(mapOf(card), "xp") != intAt(other, "xp")) return true;
+        if (intAt(mapOf(card), "level") != intAt(other, "level")) return true;
     }
     return false;
 }
@@ -96,8 +94,8 @@ bool questsDiffer(const ValueMap& local, const ValueMap& cloud) {
     const ValueVector& b = vectorAt(mapAt(cloud, "quests"), "quests");
     if (a.size() != b.size()) return true;
     for (size_t i = 0; i < a.size(); ++i) {
-        const ValueMap& x = asMap(a[i]);
-        const ValueMap& y = asMap(b[i]);
+        const ValueMap& x = mapOf(a[i]);
+        const ValueMap& y = mapOf(b[i]);
         if (stringAt(x, "title") != stringAt(y, "title") || intAt(x, "progress") != intAt(y, "progress")) {
             return true;
         }
@@ -113,7 +111,7 @@ bool boostersDiffer(const ValueMap& local, const ValueMap& cloud) {
     const ValueMap& b = mapAt(mapAt(cloud, "boosters"), "boosters");
     if (a.size() != b.size()) return true;
     for (const auto& [key, booster] : a) {
-        if (intAt(asMap(booster), "qty") != intAt(mapAt(b, key.c_str()), "qty")) return true;
+        if (intAt(mapOf(booster), "qty") != intAt(mapAt(b, key.c_str()), "qty")) return true;
     }
     return false;
 }
@@ -122,14 +120,14 @@ bool boostersDiffer(const ValueMap& local, const ValueMap& cloud) {
 
 int GameSave::getMaxWorldNumber(const ValueMap& dict) {
     int highest = 0;
-    for (const auto& level : levels(dict)) highest = std::max(highest, worldNumberOf(asMap(level)));
+    for (const auto& level : levels(dict)) highest = std::max(highest, worldNumberOf(mapOf(level)));
     return highest;
 }
 
 int GameSave::getMaxLevelIndexInWorld(const ValueMap& dict, int worldNumber) {
     int highest = -1;  // no level of the world
     for (const auto& level : levels(dict)) {
-        if (worldNumberOf(asMap(level)) == worldNumber) highest = std::max(highest, intAt(asMap(level), "level_index"));
+        if (worldNumberOf(mapOf(level)) == worldNumber) highest = std::max(highest, intAt(mapOf(level), "level_index"));
     }
     return highest;
 }
@@ -198,9 +196,9 @@ int GameSave::countCompletedMissions(const ValueMap& dict) {
     const ValueMap& missions = mapAt(dict, "missions");
     int count = 0;
     for (const auto& world : GameWorlds::getInstance()->getWorldsList()) {
-        const std::string key = stringAt(asMap(world), "key");
+        const std::string key = stringAt(mapOf(world), "key");
         for (const auto& mission : vectorAt(missions, key.c_str())) {
-            if (intAt(asMap(mission), "score") > 0) ++count;
+            if (intAt(mapOf(mission), "score") > 0) ++count;
         }
     }
     return count;
@@ -208,7 +206,7 @@ int GameSave::countCompletedMissions(const ValueMap& dict) {
 
 int GameSave::countStars(const ValueMap& dict) {
     int stars = 0;
-    for (const auto& level : levels(dict)) stars += intAt(asMap(level), "stars");
+    for (const auto& level : levels(dict)) stars += intAt(mapOf(level), "stars");
     return stars;
 }
 

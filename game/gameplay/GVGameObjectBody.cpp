@@ -11,6 +11,7 @@
 #include "engine/2d/Animation.h"
 #include "engine/2d/AnimationCache.h"
 #include "engine/base/Log.h"
+#include "engine/base/ValueLookup.h"
 #include "game/app/GameSettings.h"
 #include "game/gameplay/GVExoSkeletonAttachPoint.h"
 #include "game/gameplay/GVGameObject.h"
@@ -29,11 +30,7 @@ using engine::ValueVector;
 
 namespace {
 
-const Value& valueAt(const ValueMap& map, const std::string& key) {
-    static const Value null;
-    const auto found = map.find(key);
-    return found == map.end() ? null : found->second;
-}
+using engine::valueAt;
 
 bool holdsValue(const ValueMap& map, const std::string& key) {
     return valueAt(map, key).getType() != Value::Type::NONE;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/ValueLookup.h"
 #include "engine/base/Vector.h"
 #include "game/app/GameSettings.h"
 #include "game/bullets/GVBulletServices.h"
@@ -35,20 +36,16 @@ GVGameplayScene* gScene = nullptr;
 
 GVLayerEntities* entities() { return gScene != nullptr ? gScene->getLayerEntities() : nullptr; }
 
-const Value& entry(const ValueMap& map, const char* key) {
-    static const Value kNone;
-    const auto found = map.find(key);
-    return found == map.end() ? kNone : found->second;
-}
+using engine::valueAt;
 
 int intEntry(const ValueMap& map, const char* key, int fallback) {
-    const Value& value = entry(map, key);
+    const Value& value = valueAt(map, key);
     return value.getType() == Value::Type::NONE ? fallback : value.asInt();
 }
 
 // The point under a unit's feet: its position plus its "foot_position".
 Vec2 footOf(GVUnit* unit) {
-    const Value& foot = entry(unit->getData(), "foot_position");
+    const Value& foot = valueAt(unit->getData(), "foot_position");
     const Vec2 offset =
         foot.getType() == Value::Type::MAP ? GVUtils::vec2FromValueMap(foot.asValueMap()) : Vec2();
     return unit->getPosition() + offset;
@@ -58,7 +55,7 @@ Vec2 footOf(GVUnit* unit) {
 // "layer" names. One without a layer has nowhere to be shown.
 void placeCommonObject(const ValueMap& definition, const Vec2& point) {
     if (definition.empty()) return;
-    const std::string layerName = entry(definition, "layer").asString();
+    const std::string layerName = valueAt(definition, "layer").asString();
     engine::Node* layer = layerName.empty() ? nullptr : GVUtils::getLayerByName(layerName);
     if (layer == nullptr) {
         engine::log("Stage services: no layer \"%s\" for a common object", layerName.c_str());
@@ -261,7 +258,7 @@ void damageAround(GVUnit* unit, const ValueMap& area, int level) {
                              intEntry(area, "army_type", 0), false, Value(), at.x, at.y, 0.0f,
                              intEntry(area, "max_units", -1), 0, nullptr, true, {}, 1, nullptr,
                              false);
-    const Value& fx = entry(area, "fx");
+    const Value& fx = valueAt(area, "fx");
     if (fx.getType() != Value::Type::MAP) return;
     ValueMap definition = fx.asValueMap();
     placeCommonObject(GameSettings::getInstance()->resolveDefinition(definition, level),
@@ -275,10 +272,10 @@ void spawnOnPlace(GVUnit* unit, const ValueMap& spawn, int level) {
     if (layer == nullptr) return;
     const gvDataPath place = unit->getPathPosition(true, 0);
     if (place.path < 0 || place.node < 0) return;
-    if (entry(spawn, "is_unit").asBool()) {
-        layer->spawnUnit(entry(spawn, "type").asString(), place.path, place.node,
-                         unit->getArmyType(), unit->getWalkDirection(), true, 0, 0.0f, 0.0f,
-                         false, "spawn");
+    if (valueAt(spawn, "is_unit").asBool()) {
+        layer->spawnUnit(valueAt(spawn, "type").asString(), place.path, place.node,
+                         unit->getArmyType(), unit->getWalkDirection(), true, 0, 0.0f, 0.0f, false,
+                         "spawn");
         return;
     }
     const std::shared_ptr<GVPath> path = layer->getPath(place.path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 // Weak handles to game objects.
 //
@@ -29,15 +30,19 @@
 //     if (GVUnit* t = target.get()) ...   // null once the unit left the game
 //     target.reset();                     // forget it
 //
-// `GVWeak<T>` is made from a `T*` where T derives from `GVGameObject`.
+// `GVWeak<T>` is made from a `T*` where T derives from `GVGameObject` or
+// from `GVModifier`. A modifier is gone once it is removed from its target
+// (`GVModifier::remove`) or destroyed.
 
 class GVGameObject;
+class GVModifier;
 
 // The control block shared by an object and its handles. The object clears
 // `object` when it leaves the game or dies; the block itself lives until the
 // last of the object and its handles lets go.
 struct GVWeakBlock {
-    GVGameObject* object = nullptr;
+    // The object as its root type (GVGameObject* or GVModifier*).
+    void* object = nullptr;
     uint32_t count = 0;
 
     void acquire() { ++count; }
@@ -51,6 +56,7 @@ class GVWeakBase {
 public:
     GVWeakBase() = default;
     explicit GVWeakBase(GVGameObject* object);
+    explicit GVWeakBase(GVModifier* modifier);
     GVWeakBase(const GVWeakBase& other) : block_(other.block_) {
         if (block_) block_->acquire();
     }
@@ -73,7 +79,8 @@ public:
         if (block_) block_->drop();
     }
 
-    GVGameObject* getObject() const { return block_ ? block_->object : nullptr; }
+    // The object as its root type, or null once it is gone.
+    void* getObject() const { return block_ ? block_->object : nullptr; }
     void reset() {
         if (block_) block_->drop();
         block_ = nullptr;
@@ -88,22 +95,26 @@ class GVWeak : public GVWeakBase {
 public:
     GVWeak() = default;
     // Not explicit: assigning a raw pointer to a handle is the common case.
-    GVWeak(T* object) : GVWeakBase(upcast(object)) {}
+    GVWeak(T* object) : GVWeakBase(root(object)) {}
     GVWeak& operator=(T* object) {
-        GVWeakBase::operator=(GVWeakBase(upcast(object)));
+        GVWeakBase::operator=(GVWeakBase(root(object)));
         return *this;
     }
 
-    T* get() const { return static_cast<T*>(getObject()); }
+    T* get() const {
+        using Root = std::remove_pointer_t<decltype(root(static_cast<T*>(nullptr)))>;
+        return static_cast<T*>(static_cast<Root*>(getObject()));
+    }
     T* operator->() const { return get(); }
-    explicit operator bool() const { return get() != nullptr; }
+    explicit operator bool() const { return getObject() != nullptr; }
     // True when the handle still points at `object` (never for a null one).
     bool is(const GVGameObject* object) const {
-        return object != nullptr && getObject() == object;
+        return object != nullptr && getObject() == static_cast<const void*>(object);
     }
 
 private:
-    // T is only declared where handles are declared; the conversion is
-    // checked where a handle is made from a pointer.
-    static GVGameObject* upcast(T* object) { return object; }
+    // T is only declared where handles are declared; the conversion to its
+    // root type is checked where a handle is made or read.
+    static GVGameObject* root(GVGameObject* object) { return object; }
+    static GVModifier* root(GVModifier* object) { return object; }
 };

@@ -9,6 +9,7 @@
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Log.h"
 #include "engine/base/Touch.h"
+#include "engine/base/ValueLookup.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/uikit/GVUtils.h"
 
@@ -21,11 +22,7 @@ constexpr float kFadeInSeconds = 0.2f;
 // The button's touch is served before the towers' (priority 10 and 3).
 constexpr int kTouchPriority = 2;
 
-const Value& entry(const ValueMap& map, const char* key) {
-    static const Value none;
-    const auto found = map.find(key);
-    return found == map.end() ? none : found->second;
-}
+using engine::valueAt;
 
 }  // namespace
 
@@ -54,14 +51,14 @@ bool RecruitButton::initWithOffer(FirstTap firstTap, Purchase purchase, GVGameOb
     firstTap_ = std::move(firstTap);
     purchase_ = std::move(purchase);
     tower_ = tower;
-    unit_ = entry(offer, "unit").asString();
-    price_ = entry(offer, "price").asInt();
-    const Value& offset = entry(offer, "offset");
+    unit_ = valueAt(offer, "unit").asString();
+    price_ = valueAt(offer, "price").asInt();
+    const Value& offset = valueAt(offer, "offset");
     if (offset.getType() == Value::Type::MAP) {
         const ValueMap& point = offset.asValueMap();
-        offset_ = engine::Vec2(entry(point, "x").asFloat(), entry(point, "y").asFloat());
+        offset_ = engine::Vec2(valueAt(point, "x").asFloat(), valueAt(point, "y").asFloat());
     }
-    const std::string frame = entry(offer, "sprite").asString();
+    const std::string frame = valueAt(offer, "sprite").asString();
     if (!frame.empty()) {
         if (engine::SpriteFrame* art =
                 engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)) {

@@ -6,6 +6,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
+#include "engine/base/ValueLookup.h"
 #include "engine/base/Vec2.h"
 
 namespace {
@@ -18,10 +19,7 @@ constexpr float kCellSize = 10.0f;
 constexpr int kMinPassageWidth = 6;
 constexpr int kMinPassageHeight = 3;
 
-const Value& valueAt(const ValueMap& map, const char* key) {
-    const auto it = map.find(key);
-    return it == map.end() ? engine::emptyValue : it->second;
-}
+using engine::valueAt;
 
 int cellOf(float worldUnits) { return static_cast<int>(std::trunc(worldUnits / kCellSize)); }
 

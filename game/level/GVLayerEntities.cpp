@@ -5,6 +5,7 @@
 
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
+#include "engine/base/ValueLookup.h"
 #include "game/level/AStarGridGenerator.h"
 #include "game/level/GVAStar.h"
 #include "game/level/GVAStarGrid.h"
@@ -12,10 +13,10 @@
 #include "game/level/GVGenericSpawner.h"
 #include "game/level/GVVisiblePathController.h"
 #include "game/level/GVWaveList.h"
-#include "game/units/GVUnit.h"
 #include "game/towers/GVHolderCache.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/TowerGrid.h"
+#include "game/units/GVUnit.h"
 
 namespace {
 
@@ -23,10 +24,7 @@ using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
 
-const Value& valueAt(const ValueMap& map, const char* key) {
-    const auto it = map.find(key);
-    return it == map.end() ? engine::emptyValue : it->second;
-}
+using engine::valueAt;
 
 bool isPresent(const ValueMap& map, const char* key) {
     return valueAt(map, key).getType() != Value::Type::NONE;

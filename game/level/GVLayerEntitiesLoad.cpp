@@ -4,19 +4,20 @@
 #include <string>
 
 #include "engine/2d/LayerGradient.h"
-#include "engine/base/Color.h"
 #include "engine/2d/TMXObjectGroup.h"
 #include "engine/2d/TMXTiledMap.h"
+#include "engine/base/Color.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
+#include "engine/base/ValueLookup.h"
 #include "engine/platform/FileUtils.h"
 #include "game/app/GameSettings.h"
 #include "game/gameplay/GVGameObject.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/AStarGridGenerator.h"
 #include "game/level/GVAStar.h"
-#include "game/level/GVLayerEntities.h"
 #include "game/level/GVGenericSpawner.h"
+#include "game/level/GVLayerEntities.h"
 #include "game/level/GVWaveList.h"
 #include "game/powers/PanZoomLayer.h"
 #include "game/towers/GVHolderCache.h"
@@ -36,21 +37,18 @@ bool has(const ValueMap& map, const char* key) {
     return it != map.end() && it->second.getType() != Value::Type::NONE;
 }
 
-const Value& at(const ValueMap& map, const char* key) {
-    const auto it = map.find(key);
-    return it == map.end() ? engine::emptyValue : it->second;
-}
+using engine::valueAt;
 
 bool isMap(const Value& value) { return value.getType() == Value::Type::MAP; }
 bool isVector(const Value& value) { return value.getType() == Value::Type::VECTOR; }
 
 const ValueMap& mapAt(const ValueMap& map, const char* key) {
-    const Value& value = at(map, key);
+    const Value& value = valueAt(map, key);
     return isMap(value) ? value.asValueMap() : engine::emptyValueMap;
 }
 
 const ValueVector& vectorAt(const ValueMap& map, const char* key) {
-    const Value& value = at(map, key);
+    const Value& value = valueAt(map, key);
     return isVector(value) ? value.asValueVector() : engine::emptyValueVector;
 }
 
@@ -95,11 +93,11 @@ private:
 
     bool checkPaths() {
         const std::string file = files_.base + "_paths.plist";
-        const Value& paths = at(files_.paths, "paths");
+        const Value& paths = valueAt(files_.paths, "paths");
         if (!isVector(paths)) return fail(file, "paths", "missing or not a list");
         pathCount_ = static_cast<int>(paths.asValueVector().size());
         for (const Value& record : paths.asValueVector()) {
-            const Value& lanes = isMap(record) ? at(record.asValueMap(), "subpaths") : Value();
+            const Value& lanes = isMap(record) ? valueAt(record.asValueMap(), "subpaths") : Value();
             if (!isVector(lanes) || lanes.asValueVector().size() < 3) {
                 return fail(file, "subpaths", "a path has fewer than three lanes");
             }
@@ -123,15 +121,15 @@ private:
 
     bool checkHolders() {
         const std::string file = files_.base + "_data.plist";
-        const Value& holders = at(files_.data, files_.towersKey.c_str());
+        const Value& holders = valueAt(files_.data, files_.towersKey.c_str());
         if (!isVector(holders)) return fail(file, files_.towersKey, "missing or not a list");
         for (const Value& holder : holders.asValueVector()) {
             if (!isMap(holder)) return fail(file, files_.towersKey, "a holder is not a map");
             const ValueMap& entry = holder.asValueMap();
-            if (!isPoint(at(entry, "position"))) {
+            if (!isPoint(valueAt(entry, "position"))) {
                 return fail(file, files_.towersKey + ".position", "a holder has no position");
             }
-            if (!isPoint(at(entry, "rally_point"))) {
+            if (!isPoint(valueAt(entry, "rally_point"))) {
                 return fail(file, files_.towersKey + ".rally_point",
                             "a holder has no rally point");
             }
@@ -142,9 +140,9 @@ private:
 
     bool checkCampaign() {
         const std::string file = files_.base + "_campaign.plist";
-        const Value& waves = at(files_.campaign, "waves");
+        const Value& waves = valueAt(files_.campaign, "waves");
         if (!isVector(waves)) return fail(file, "waves", "missing or not a list");
-        if (!isMap(at(files_.campaign, "custom_spawners"))) {
+        if (!isMap(valueAt(files_.campaign, "custom_spawners"))) {
             return fail(file, "custom_spawners", "missing or not a map");
         }
         for (const Value& wave : waves.asValueVector()) {
@@ -152,7 +150,7 @@ private:
                 isMap(wave) ? vectorAt(wave.asValueMap(), "subwaves") : engine::emptyValueVector;
             for (const Value& subwave : subwaves) {
                 if (!isMap(subwave)) continue;
-                const int path = at(subwave.asValueMap(), "path_index").asInt();
+                const int path = valueAt(subwave.asValueMap(), "path_index").asInt();
                 if (path < 0 || path >= pathCount_) {
                     return fail(file, "waves.subwaves.path_index", "names no path");
                 }
@@ -180,7 +178,7 @@ private:
             }
         }
         const ValueMap& back = mapAt(files_.data, "back_color");
-        if (has(back, "start") && !isMap(at(back, "end"))) {
+        if (has(back, "start") && !isMap(valueAt(back, "end"))) {
             return fail(file, "back_color.end", "missing beside \"start\"");
         }
         return true;
@@ -203,16 +201,16 @@ Vec2 pointOf(const Value& value) {
 }
 
 engine::Color4B colorOf(const ValueMap& map) {
-    return engine::Color4B(static_cast<uint8_t>(at(map, "r").asFloat()),
-                           static_cast<uint8_t>(at(map, "g").asFloat()),
-                           static_cast<uint8_t>(at(map, "b").asFloat()), 255);
+    return engine::Color4B(static_cast<uint8_t>(valueAt(map, "r").asFloat()),
+                           static_cast<uint8_t>(valueAt(map, "g").asFloat()),
+                           static_cast<uint8_t>(valueAt(map, "b").asFloat()), 255);
 }
 
 // The first of the maps that has the key gives the float.
 bool firstFloat(std::initializer_list<const ValueMap*> maps, const char* key, float& out) {
     for (const ValueMap* map : maps) {
         if (has(*map, key)) {
-            out = at(*map, key).asFloat();
+            out = valueAt(*map, key).asFloat();
             return true;
         }
     }
@@ -245,20 +243,22 @@ bool GVLayerEntities::loadLevel(const std::string& world, int level) {
     for (const auto& [key, value] : scene->getChallengeData()) files.campaign[key] = value;
     files.paths = readFile(files.base + "_paths.plist");
     files.grid = readFile(files.base + "_grid.plist");
-    files.towersKey =
-        has(files.campaign, "key_towers_data") ? at(files.campaign, "key_towers_data").asString()
-                                               : "towers";
+    files.towersKey = has(files.campaign, "key_towers_data")
+                          ? valueAt(files.campaign, "key_towers_data").asString()
+                          : "towers";
     if (!LevelChecker(files).check(stageMap())) return false;
 
     ValueMap& data = files.data;
     ValueMap& campaign = files.campaign;
-    scene->setCostTowersMultiplier(
-        has(campaign, "cost_towers_multiplier") ? at(campaign, "cost_towers_multiplier").asFloat() : 1.0f);
-    scene->setTacticsCooldownMultiplier(has(campaign, "cooldown_tactics_multiplier")
-                                            ? at(campaign, "cooldown_tactics_multiplier").asFloat()
-                                            : 1.0f);
+    scene->setCostTowersMultiplier(has(campaign, "cost_towers_multiplier")
+                                       ? valueAt(campaign, "cost_towers_multiplier").asFloat()
+                                       : 1.0f);
+    scene->setTacticsCooldownMultiplier(
+        has(campaign, "cooldown_tactics_multiplier")
+            ? valueAt(campaign, "cooldown_tactics_multiplier").asFloat()
+            : 1.0f);
     if (has(campaign, "challenge_mode")) {
-        scene->setChallengeMode(at(campaign, "challenge_mode").asString());
+        scene->setChallengeMode(valueAt(campaign, "challenge_mode").asString());
         getEventDispatcher()->dispatchCustomEvent("on_challenge_mode");
     }
     if (has(data, "mode_props")) modeProps_ = vectorAt(data, "mode_props");
@@ -269,7 +269,7 @@ bool GVLayerEntities::loadLevel(const std::string& world, int level) {
     const ValueVector gridCells = has(campaign, "grid") ? vectorAt(campaign, "grid")
                                                         : vectorAt(files.grid, "grid");
 
-    terrainType_ = at(data, "terrain").asInt();
+    terrainType_ = valueAt(data, "terrain").asInt();
     if (terrainType_ >= 5) {
         if (world == "wasteland") terrainType_ = 0;
         else if (world == "swamp") terrainType_ = 1;
@@ -282,8 +282,8 @@ bool GVLayerEntities::loadLevel(const std::string& world, int level) {
         for (Value& entry : ambienceSounds_) {
             if (!isMap(entry)) continue;
             ValueMap& sound = entry.asValueMap();
-            sound["cooldown"] = GVUtils::randomFloat(at(sound, "cooldown_min").asFloat(),
-                                                     at(sound, "cooldown_max").asFloat());
+            sound["cooldown"] = GVUtils::randomFloat(valueAt(sound, "cooldown_min").asFloat(),
+                                                     valueAt(sound, "cooldown_max").asFloat());
         }
     }
 
@@ -304,9 +304,11 @@ bool GVLayerEntities::loadLevel(const std::string& world, int level) {
     dataHasTowerGrid_ = has(data, "tower_grid");
     setTowerGrid(TowerGrid::create(vectorAt(data, "tower_grid"), mapSize));
     createHolders(holders, overrides);
-    if (has(campaign, "uncount_waves")) uncountedWaves_ = at(campaign, "uncount_waves").asInt();
-    scene->createWaveFlags(mapAt(data, "waveFlagNoShow"),
-                           has(data, "flags_distance") ? at(data, "flags_distance").asInt() : 10);
+    if (has(campaign, "uncount_waves"))
+        uncountedWaves_ = valueAt(campaign, "uncount_waves").asInt();
+    scene->createWaveFlags(
+        mapAt(data, "waveFlagNoShow"),
+        has(data, "flags_distance") ? valueAt(data, "flags_distance").asInt() : 10);
 
     hasDefensePointImage_ = has(data, "defense_point_image");
     if (!music.empty()) setMusic(music);
@@ -318,17 +320,17 @@ bool GVLayerEntities::loadLevel(const std::string& world, int level) {
     if (has(campaign, "objects")) placeObjects(vectorAt(campaign, "objects"));
 
     if (has(data, "hero_position")) {
-        defaultHeroPosition_ = pointOf(at(data, "hero_position"));
+        defaultHeroPosition_ = pointOf(valueAt(data, "hero_position"));
     } else {
         deriveHeroPosition();
     }
     pathsWidth_ = mapAt(data, "paths_width");
     for (const auto& [key, entry] : mapAt(data, "paths_scale")) {
         const ValueMap& scale = entry.asValueMap();
-        const int start = at(scale, "start_node").asInt();
+        const int start = valueAt(scale, "start_node").asInt();
         paths_[static_cast<size_t>(std::atoi(key.c_str()))]->interpolateLanes(
-            start, start + at(scale, "nodes").asInt(), at(scale, "from_scale").asFloat(),
-            at(scale, "to_scale").asFloat());
+            start, start + valueAt(scale, "nodes").asInt(), valueAt(scale, "from_scale").asFloat(),
+            valueAt(scale, "to_scale").asFloat());
     }
     for (const Value& index : vectorAt(data, "paths_inactive")) {
         paths_[static_cast<size_t>(index.asInt())]->setActive(false);
@@ -342,40 +344,41 @@ bool GVLayerEntities::loadLevel(const std::string& world, int level) {
             colorOf(ends ? mapAt(back, "start") : back), colorOf(ends ? mapAt(back, "end") : back));
         if (has(back, "height")) {
             gradient->setContentSize(
-                engine::Size(gradient->getContentSize().width, at(back, "height").asFloat()));
+                engine::Size(gradient->getContentSize().width, valueAt(back, "height").asFloat()));
         }
         if (has(back, "offset_y")) {
             gradient->setPositionY(gradient->getPositionY() +
-                                   static_cast<float>(at(back, "offset_y").asInt()));
+                                   static_cast<float>(valueAt(back, "offset_y").asInt()));
         }
         scene->setBackgroundGradient(gradient);
         scene->addChild(gradient, -1);
     }
-    scene->setTutorial(at(data, "tutorial").asBool());
+    scene->setTutorial(valueAt(data, "tutorial").asBool());
     if (has(campaign, "pan_bounds")) {
         const ValueMap& bounds = mapAt(campaign, "pan_bounds");
-        scene->setPanBounds(engine::Rect(
-            static_cast<float>(at(bounds, "x").asInt()), static_cast<float>(at(bounds, "y").asInt()),
-            static_cast<float>(at(bounds, "width").asInt()),
-            static_cast<float>(at(bounds, "height").asInt())));
+        scene->setPanBounds(engine::Rect(static_cast<float>(valueAt(bounds, "x").asInt()),
+                                         static_cast<float>(valueAt(bounds, "y").asInt()),
+                                         static_cast<float>(valueAt(bounds, "width").asInt()),
+                                         static_cast<float>(valueAt(bounds, "height").asInt())));
     }
     const ValueMap* camera = has(data, "camera_position")       ? &mapAt(data, "camera_position")
                              : has(campaign, "camera_position") ? &mapAt(campaign, "camera_position")
                                                                 : nullptr;
     if (PanZoomLayer* pan = scene->getPanZoomLayer()) {
         if (camera != nullptr) {
-            const float x = at(*camera, "x").asFloat();
-            const float y = at(*camera, "y").asFloat();
-            pan->setCameraPosition(at(*camera, "top").asBool(), at(*camera, "bottom").asBool(), x, y);
+            const float x = valueAt(*camera, "x").asFloat();
+            const float y = valueAt(*camera, "y").asFloat();
+            pan->setCameraPosition(valueAt(*camera, "top").asBool(),
+                                   valueAt(*camera, "bottom").asBool(), x, y);
         } else {
             pan->setCameraPosition(false, false, 0.0f, 0.0f);
         }
     }
 
-    oilAmount_ = has(data, "oil_amount") ? at(data, "oil_amount").asInt() : 100;
-    if (has(data, "gold_amount")) goldAmount_ = at(data, "gold_amount").asInt();
-    if (has(data, "oil_cooldown")) oilCooldown_ = at(data, "oil_cooldown").asFloat();
-    if (has(data, "gold_cooldown")) goldCooldown_ = at(data, "gold_cooldown").asFloat();
+    oilAmount_ = has(data, "oil_amount") ? valueAt(data, "oil_amount").asInt() : 100;
+    if (has(data, "gold_amount")) goldAmount_ = valueAt(data, "gold_amount").asInt();
+    if (has(data, "oil_cooldown")) oilCooldown_ = valueAt(data, "oil_cooldown").asFloat();
+    if (has(data, "gold_cooldown")) goldCooldown_ = valueAt(data, "gold_cooldown").asFloat();
     firstFloat({&data, &metagame}, "enemy_damage_multiplier", enemyDamageMultiplier_);
     firstFloat({&data, &metagame}, "enemy_health_multiplier", enemyHealthMultiplier_);
     firstFloat({&data, &metagame}, "tower_range_multiplier", towerRangeMultiplier_);
@@ -437,17 +440,17 @@ void GVLayerEntities::setupLevel(ValueMap& campaign) {
     if (scene == nullptr) return;
 
     scene->addGold(static_cast<int>(scene->getBoosterGoldMultiplier() *
-                                    static_cast<float>(at(campaign, "gold").asInt())),
+                                    static_cast<float>(valueAt(campaign, "gold").asInt())),
                    true);
-    const int oil = at(campaign, "oil").asInt();
+    const int oil = valueAt(campaign, "oil").asInt();
     scene->addOil(oil < 1 ? 0 : oil);
     scene->setEnemySpeedMultiplier(has(campaign, "speed_enemies_multiplier")
-                                       ? at(campaign, "speed_enemies_multiplier").asFloat()
+                                       ? valueAt(campaign, "speed_enemies_multiplier").asFloat()
                                        : 1.0f);
     scene->setEnemyHealthMultiplier(has(campaign, "health_enemies_multiplier")
-                                        ? at(campaign, "health_enemies_multiplier").asFloat()
+                                        ? valueAt(campaign, "health_enemies_multiplier").asFloat()
                                         : 1.0f);
-    scene->setIntroCutscene(at(campaign, "intro_cutscene").asBool());
+    scene->setIntroCutscene(valueAt(campaign, "intro_cutscene").asBool());
     if (scene->getChallengeMode().empty()) {
         scene->setLevelDialogues(mapAt(campaign, "dialogues"));
         scene->setIngameNewCards(mapAt(campaign, "ingame_new_cards"));
@@ -475,25 +478,26 @@ void GVLayerEntities::createHolders(const ValueVector& holders, const ValueVecto
         for (const Value& overrideValue : overrides) {
             if (!isMap(overrideValue)) continue;
             const ValueMap& entry = overrideValue.asValueMap();
-            if (!has(entry, "tag") || at(entry, "tag").asInt() != static_cast<int>(i)) continue;
-            data["type"] = at(entry, "type");
-            if (has(entry, "skills")) data["skills"] = at(entry, "skills");
+            if (!has(entry, "tag") || valueAt(entry, "tag").asInt() != static_cast<int>(i))
+                continue;
+            data["type"] = valueAt(entry, "type");
+            if (has(entry, "skills")) data["skills"] = valueAt(entry, "skills");
             prebuilt = true;
             break;
         }
-        const std::string type = at(data, "type").asString();
+        const std::string type = valueAt(data, "type").asString();
         if (type == "dummy_holder") continue;
         const ValueMap& definition = mapAt(definitions, type.c_str());
         if (definition.empty()) {
             engine::log("Holder %zu: no tower definition \"%s\"; skipped", i, type.c_str());
             continue;
         }
-        const Vec2 position = pointOf(at(data, "position"));
-        const Vec2 rally = pointOf(at(data, "rally_point"));
-        const int terrain = has(data, "terrain") ? at(data, "terrain").asInt() : terrainType_;
-        const int army = has(data, "army") ? at(data, "army").asInt() : 1;
+        const Vec2 position = pointOf(valueAt(data, "position"));
+        const Vec2 rally = pointOf(valueAt(data, "rally_point"));
+        const int terrain = has(data, "terrain") ? valueAt(data, "terrain").asInt() : terrainType_;
+        const int army = has(data, "army") ? valueAt(data, "army").asInt() : 1;
         ValueMap towerData = GVUtils::mergeValueMaps(data, definition);
-        if (prebuilt && isMap(at(towerData, "soldiers"))) {
+        if (prebuilt && isMap(valueAt(towerData, "soldiers"))) {
             towerData["soldiers"].asValueMap()["swap"] = false;
         }
         addHolderCache(GVHolderCache::create(position));
@@ -502,7 +506,7 @@ void GVLayerEntities::createHolders(const ValueVector& holders, const ValueVecto
         if (tower == nullptr) continue;
         tower->setTag(static_cast<int>(i));
         addTowerUncounted(tower);
-        if (has(data, "level")) tower->setSkillsLevel(at(data, "level").asInt());
+        if (has(data, "level")) tower->setSkillsLevel(valueAt(data, "level").asInt());
         if (prebuilt) {
             // A tower without a construction phase finished as it was made.
             if (GVSkill* build = tower->getSkill("build")) {
@@ -517,8 +521,8 @@ void GVLayerEntities::createHolders(const ValueVector& holders, const ValueVecto
 }
 
 void GVLayerEntities::setMusic(const ValueMap& music) {
-    if (has(music, "battle")) battleMusic_ = at(music, "battle").asString();
-    if (has(music, "preBattle")) preBattleMusic_ = at(music, "preBattle").asString();
+    if (has(music, "battle")) battleMusic_ = valueAt(music, "battle").asString();
+    if (has(music, "preBattle")) preBattleMusic_ = valueAt(music, "preBattle").asString();
 }
 
 void GVLayerEntities::placeObjects(const ValueVector& objects) {
@@ -526,35 +530,38 @@ void GVLayerEntities::placeObjects(const ValueVector& objects) {
     for (const Value& entryValue : objects) {
         if (!isMap(entryValue)) continue;
         ValueMap entry = entryValue.asValueMap();
-        const std::string type = at(entry, "type").asString();
-        if (at(entry, "is_unit").asBool()) {
+        const std::string type = valueAt(entry, "type").asString();
+        if (valueAt(entry, "is_unit").asBool()) {
             // Listed units come with the unit factory.
             engine::log("Listed unit \"%s\": units cannot be created yet; skipped", type.c_str());
             continue;
         }
         if (type == "defense_flag") continue;
         const ValueMap data = GameSettings::getInstance()->resolveDefinition(entry, 0);
-        if (scene != nullptr && !scene->getChallengeMode().empty() && has(data, "add_on_missions") &&
-            !at(data, "add_on_missions").asBool()) {
+        if (scene != nullptr && !scene->getChallengeMode().empty() &&
+            has(data, "add_on_missions") && !valueAt(data, "add_on_missions").asBool()) {
             continue;
         }
         // The plain common object: the kinds of common object come later.
-        GVGameObject* object = GVGameObject::createWithData(data, pointOf(at(entry, "position")));
+        GVGameObject* object =
+            GVGameObject::createWithData(data, pointOf(valueAt(entry, "position")));
         if (object == nullptr) continue;
         if (has(data, "layer")) {
-            const std::string layerName = at(data, "layer").asString();
+            const std::string layerName = valueAt(data, "layer").asString();
             engine::Node* layer = GVUtils::getLayerByName(layerName);
             if (layer == nullptr) {
                 engine::log("Listed object \"%s\": no layer \"%s\"; placed on the entities layer",
                             type.c_str(), layerName.c_str());
                 layer = this;
             }
-            layer->addChild(object, at(data, "z").asInt());
+            layer->addChild(object, valueAt(data, "z").asInt());
         } else {
             addChild(object);
         }
-        if (at(entry, "run_on_waves").asBool()) addEventListener("on_wave", object);
-        if (at(entry, "run_no_more_enemies").asBool()) addEventListener("on_no_more_enemies", object);
-        if (at(entry, "run_on_level_start").asBool()) addEventListener("on_level_start", object);
+        if (valueAt(entry, "run_on_waves").asBool()) addEventListener("on_wave", object);
+        if (valueAt(entry, "run_no_more_enemies").asBool())
+            addEventListener("on_no_more_enemies", object);
+        if (valueAt(entry, "run_on_level_start").asBool())
+            addEventListener("on_level_start", object);
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/2d/TMXObjectGroup.h"
 #include "engine/2d/TMXTiledMap.h"
 #include "engine/base/Log.h"
+#include "engine/base/ValueLookup.h"
 #include "game/app/GameSettings.h"
 #include "game/gameplay/GVGameObject.h"
 #include "game/gameplay/GVGameplayScene.h"
@@ -29,13 +30,10 @@ constexpr uint32_t kFlipY = 0x40000000u;
 constexpr uint32_t kTileIdMask = 0x1fffffffu;
 constexpr float kDegreesToRadians = 0.017453292f;
 
-const Value& at(const ValueMap& map, const char* key) {
-    const auto it = map.find(key);
-    return it == map.end() ? engine::emptyValue : it->second;
-}
+using engine::valueAt;
 
 bool has(const ValueMap& map, const char* key) {
-    return at(map, key).getType() != Value::Type::NONE;
+    return valueAt(map, key).getType() != Value::Type::NONE;
 }
 
 bool startsWith(const std::string& text, const std::string& prefix) {
@@ -65,10 +63,10 @@ void rotatedBounds(const Vec2& pivot, const Vec2& origin, const Vec2& size, floa
 }  // namespace
 
 Vec2 GVLayerEntities::getMapObjectCentre(const ValueMap& object) {
-    const int x = at(object, "x").asInt();
-    const int y = at(object, "y").asInt();
-    const int width = at(object, "width").asInt();
-    const int height = at(object, "height").asInt();
+    const int x = valueAt(object, "x").asInt();
+    const int y = valueAt(object, "y").asInt();
+    const int width = valueAt(object, "width").asInt();
+    const int height = valueAt(object, "height").asInt();
     return Vec2(static_cast<float>(x + width / 2), static_cast<float>(y + height + height / 2));
 }
 
@@ -81,7 +79,7 @@ int GVLayerEntities::matchModePrefix(const std::string& groupName) const {
 }
 
 engine::Size GVLayerEntities::getPropSize(const ValueMap& data) {
-    const std::string size = at(data, "prop_size").asString();
+    const std::string size = valueAt(data, "prop_size").asString();
     if (size == "medium") return engine::Size(80.0f, 100.0f);
     if (size == "big") return engine::Size(160.0f, 220.0f);
     if (size == "very_big") return engine::Size(300.0f, 300.0f);
@@ -144,9 +142,9 @@ void GVLayerEntities::placeMapObject(const ValueMap& object, const std::string& 
             return;
         }
     }
-    const int width = at(object, "width").asInt();
+    const int width = valueAt(object, "width").asInt();
     const Vec2 centre = getMapObjectCentre(object);
-    const uint32_t gid = at(object, "gid").asUnsignedInt();
+    const uint32_t gid = valueAt(object, "gid").asUnsignedInt();
     const Value properties = stageMap()->getPropertiesForGID(static_cast<int>(gid & kTileIdMask));
     if (properties.getType() != Value::Type::MAP) return;
     const ValueMap& tile = properties.asValueMap();
@@ -154,7 +152,7 @@ void GVLayerEntities::placeMapObject(const ValueMap& object, const std::string& 
 
     GVGameObject* placed = nullptr;
     if (has(tile, "object_type")) {
-        ValueMap data{{"type", at(tile, "object_type")}};
+        ValueMap data{{"type", valueAt(tile, "object_type")}};
         data = GameSettings::getInstance()->resolveDefinition(data, 1);
         ValueMap extra;
         for (const auto& [key, value] : object) {
@@ -166,7 +164,7 @@ void GVLayerEntities::placeMapObject(const ValueMap& object, const std::string& 
         if (placed == nullptr) return;
         placed->setScale(static_cast<float>(width) / getPropSize(data).width);
     } else {
-        const std::string frameName = at(tile, "sprite_frame").asString();
+        const std::string frameName = valueAt(tile, "sprite_frame").asString();
         engine::SpriteFrame* frame =
             engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
         if (frame == nullptr) {
@@ -185,16 +183,16 @@ void GVLayerEntities::placeMapObject(const ValueMap& object, const std::string& 
     placed->setFlippedX((gid & kFlipX) != 0);
     placed->setFlippedY((gid & kFlipY) != 0);
 
-    const bool blocks = at(tile, "disable_tower_grid").asBool() &&
-                        !(dataHasTowerGrid_ && !gridCellsEmpty_);
+    const bool blocks =
+        valueAt(tile, "disable_tower_grid").asBool() && !(dataHasTowerGrid_ && !gridCellsEmpty_);
     const float scale = placed->getScale();
     // The visible rectangle: the object's whole content.
     const Vec2 contentSize(placed->getContentSize().width, placed->getContentSize().height);
     const Vec2 lowerLeft = centre - Vec2(static_cast<float>(width / 2),
-                                         static_cast<float>(at(object, "height").asInt() / 2));
+                                         static_cast<float>(valueAt(object, "height").asInt() / 2));
     Vec2 blockOrigin = centre - contentSize * 0.5f * scale;
     Vec2 blockSize = contentSize * scale;
-    const float rotation = at(object, "rotation").asFloat();
+    const float rotation = valueAt(object, "rotation").asFloat();
     if (rotation != 0.0f) {
         const float radians = -rotation * kDegreesToRadians;
         if (blocks) rotatedBounds(lowerLeft, lowerLeft, blockSize, radians, blockOrigin, blockSize);

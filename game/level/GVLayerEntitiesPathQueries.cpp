@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/base/ValueLookup.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/uikit/GVUtils.h"
 
@@ -26,10 +27,7 @@ constexpr float kNodeSpacing = 8.0f;
 // usable node.
 constexpr int kMaxRandomPlaceDraws = 1000;
 
-const Value& valueAt(const ValueMap& map, const char* key) {
-    const auto it = map.find(key);
-    return it == map.end() ? engine::emptyValue : it->second;
-}
+using engine::valueAt;
 
 }  // namespace
 

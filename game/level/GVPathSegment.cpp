@@ -2,14 +2,12 @@
 
 #include "engine/2d/Node.h"
 #include "engine/base/Log.h"
+#include "engine/base/ValueLookup.h"
 #include "game/level/GVPathSegmentDecoration.h"
 
 namespace {
 
-const engine::Value& valueAt(const engine::ValueMap& map, const char* key) {
-    const auto it = map.find(key);
-    return it == map.end() ? engine::emptyValue : it->second;
-}
+using engine::valueAt;
 
 bool isPresent(const engine::ValueMap& map, const char* key) {
     return valueAt(map, key).getType() != engine::Value::Type::NONE;

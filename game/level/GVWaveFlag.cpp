@@ -16,6 +16,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
+#include "engine/base/ValueLookup.h"
 #include "game/app/GameSettings.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
@@ -39,10 +40,7 @@ constexpr float kTooltipMarginV = 30.0f;
 // The scale the tooltip's pop-in effect ends at.
 constexpr float kTooltipBaseScale = 1.15f;
 
-const engine::Value& entryOf(const engine::ValueMap& map, const char* key) {
-    const auto found = map.find(key);
-    return found == map.end() ? engine::emptyValue : found->second;
-}
+using engine::valueAt;
 
 engine::Sprite* frameSprite(const std::string& frame) {
     engine::Sprite* sprite = engine::Sprite::create();
@@ -179,40 +177,40 @@ void GVWaveFlag::setEnemies(const std::map<std::string, int>& enemies, int pathI
 
 engine::ValueMap GVWaveFlag::makeTooltipDescription() const {
     GameSettings* settings = GameSettings::getInstance();
-    const engine::Value& styleValue = entryOf(settings->tooltipSettings, "tooltip_wave");
+    const engine::Value& styleValue = valueAt(settings->tooltipSettings, "tooltip_wave");
     const engine::ValueMap style = styleValue.getType() == engine::Value::Type::MAP
                                        ? styleValue.asValueMap()
                                        : engine::ValueMap{};
     engine::ValueMap description;
     description["title_top"] = true;
-    description["title_text"] = entryOf(style, "title_text");
-    const engine::Value& mainText = entryOf(style, "main_text");
+    description["title_text"] = valueAt(style, "title_text");
+    const engine::Value& mainText = valueAt(style, "main_text");
     description["main_text"] = mainText;
     engine::ValueVector images;
     for (const auto& [type, count] : enemies_) {
         std::string image;
         std::string name = type;
-        const engine::Value& unit = entryOf(settings->unitsSettings, type.c_str());
+        const engine::Value& unit = valueAt(settings->unitsSettings, type.c_str());
         const engine::Value& info = unit.getType() == engine::Value::Type::MAP
-                                        ? entryOf(unit.asValueMap(), "info")
+                                        ? valueAt(unit.asValueMap(), "info")
                                         : engine::emptyValue;
         if (info.getType() == engine::Value::Type::MAP) {
             const engine::ValueMap& infoMap = info.asValueMap();
-            image = entryOf(infoMap, "display_bottom_image").asString();
-            name = GVUtils::getLocalizedString(entryOf(infoMap, "display_name").asString());
+            image = valueAt(infoMap, "display_bottom_image").asString();
+            name = GVUtils::getLocalizedString(valueAt(infoMap, "display_name").asString());
         }
         images.push_back(engine::Value(engine::ValueMap{
             {"image", engine::Value(image)},
             {"name", engine::Value(name + " x" + std::to_string(count))}}));
     }
     description["images"] = std::move(images);
-    const engine::Value& imagesScale = entryOf(style, "images_scale");
+    const engine::Value& imagesScale = valueAt(style, "images_scale");
     if (imagesScale.getType() != engine::Value::Type::NONE) {
         description["images_scale"] = imagesScale.asFloat();
     }
     description["close_on_outside_touch"] = false;
     if (mainText.getType() == engine::Value::Type::MAP) {
-        const engine::Value& size = entryOf(mainText.asValueMap(), "size");
+        const engine::Value& size = valueAt(mainText.asValueMap(), "size");
         if (size.getType() != engine::Value::Type::NONE) description["main_text_size"] = size;
     }
     return description;

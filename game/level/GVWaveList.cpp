@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
+#include "engine/base/ValueLookup.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVUtils.h"
 
@@ -16,19 +17,11 @@ namespace {
 // Data times are frames of a 30 Hz clock.
 constexpr float kDataFramesPerSecond = 30.0f;
 
-const Value& valueAt(const ValueMap& map, const char* key) {
-    const auto it = map.find(key);
-    return it == map.end() ? engine::emptyValue : it->second;
-}
+using engine::valueAt;
 
-const ValueMap& mapOf(const Value& value) {
-    return value.getType() == Value::Type::MAP ? value.asValueMap() : engine::emptyValueMap;
-}
+using engine::mapOf;
 
-const ValueVector& vectorOf(const Value& value) {
-    return value.getType() == Value::Type::VECTOR ? value.asValueVector()
-                                                   : engine::emptyValueVector;
-}
+using engine::vectorOf;
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
+#include "engine/base/ValueLookup.h"
 #include "game/app/GameSave.h"
 #include "game/uikit/GVUtils.h"
 
@@ -49,24 +50,16 @@ using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
 
-const Value& entryOf(const ValueMap& map, const std::string& key) {
-    const auto found = map.find(key);
-    return found == map.end() ? engine::emptyValue : found->second;
-}
+using engine::valueAt;
 
-const ValueMap& mapOf(const Value& value) {
-    return value.getType() == Value::Type::MAP ? value.asValueMap() : engine::emptyValueMap;
-}
+using engine::mapOf;
 
-const ValueVector& listOf(const Value& value) {
-    return value.getType() == Value::Type::VECTOR ? value.asValueVector()
-                                                  : engine::emptyValueVector;
-}
+using engine::vectorOf;
 
 // A value that may be a list with one entry per level: level L reads entry
 // L - 1; a level past the end, or below 1, reads the last.
 const Value& atLevel(const Value& value, int level) {
-    const ValueVector& list = listOf(value);
+    const ValueVector& list = vectorOf(value);
     if (value.getType() != Value::Type::VECTOR) return value;
     if (list.empty()) return engine::emptyValue;
     const size_t index = level < 1 ? list.size() - 1 : static_cast<size_t>(level - 1);
@@ -74,8 +67,8 @@ const Value& atLevel(const Value& value, int level) {
 }
 
 std::string cardKind(const ValueMap& definition) {
-    if (entryOf(mapOf(entryOf(definition, "info")), "is_hero").asBool()) return "hero";
-    const int type = entryOf(definition, "type").asInt();
+    if (valueAt(mapOf(valueAt(definition, "info")), "is_hero").asBool()) return "hero";
+    const int type = valueAt(definition, "type").asInt();
     return type >= 5 && type <= 7 ? "tower" : "tactic";
 }
 
@@ -88,35 +81,35 @@ std::string CardManager::getUpgradedName(const std::string& name, int tier) {
 }
 
 const ValueMap& CardManager::getCardData(const std::string& card) const {
-    return mapOf(entryOf(mapOf(entryOf(settings_, "cards")), card));
+    return mapOf(valueAt(mapOf(valueAt(settings_, "cards")), card));
 }
 
 float CardManager::getCooldownForUnit(const std::string& unitName) const {
     // Cards are keyed by card name; the unit a card brings is its "unit".
     // A name that is itself a card (a partner card) answers for that card.
-    const ValueMap& cards = mapOf(entryOf(settings_, "cards"));
+    const ValueMap& cards = mapOf(valueAt(settings_, "cards"));
     for (const auto& [name, card] : cards) {
-        const Value& unit = entryOf(mapOf(card), "unit");
+        const Value& unit = valueAt(mapOf(card), "unit");
         if (unit.getType() != Value::Type::NONE && unit.asString() == unitName) {
-            return entryOf(mapOf(card), "cooldown").asFloat();
+            return valueAt(mapOf(card), "cooldown").asFloat();
         }
     }
-    return entryOf(getCardData(unitName), "cooldown").asFloat();
+    return valueAt(getCardData(unitName), "cooldown").asFloat();
 }
 
 ValueVector CardManager::getUnlockableSkillKeys(const std::string& card) const {
-    const ValueVector& skills = listOf(entryOf(getCardData(card), "unlockable_skills"));
+    const ValueVector& skills = vectorOf(valueAt(getCardData(card), "unlockable_skills"));
     if (skills.size() < 2) return {};
-    return ValueVector{Value(entryOf(mapOf(skills[0]), "key").asString()),
-                       Value(entryOf(mapOf(skills[1]), "key").asString())};
+    return ValueVector{Value(valueAt(mapOf(skills[0]), "key").asString()),
+                       Value(valueAt(mapOf(skills[1]), "key").asString())};
 }
 
 ValueMap CardManager::getUnlockableSkillData(const std::string& card,
                                              const std::string& key) const {
-    for (const Value& entry : listOf(entryOf(getCardData(card), "unlockable_skills"))) {
+    for (const Value& entry : vectorOf(valueAt(getCardData(card), "unlockable_skills"))) {
         const ValueMap& skill = mapOf(entry);
-        if (entryOf(skill, "key").getType() != Value::Type::NONE &&
-            entryOf(skill, "key").asString() == key) {
+        if (valueAt(skill, "key").getType() != Value::Type::NONE &&
+            valueAt(skill, "key").asString() == key) {
             return skill;
         }
     }
@@ -124,48 +117,48 @@ ValueMap CardManager::getUnlockableSkillData(const std::string& card,
 }
 
 int CardManager::getCardLevel(const std::string& card) const {
-    const ValueMap& state = mapOf(entryOf(mapOf(entryOf(getSection(), "cards")), card));
-    return entryOf(state, "level").asInt();
+    const ValueMap& state = mapOf(valueAt(mapOf(valueAt(getSection(), "cards")), card));
+    return valueAt(state, "level").asInt();
 }
 
 int CardManager::getBaseSkillLevel(const std::string& card) const {
     const ValueMap& definition = getCardData(card);
     const std::string kind = cardKind(definition);
     if (kind == "tactic") return 0;
-    const ValueMap& progression = mapOf(entryOf(settings_, "cards_base_skill_progression"));
+    const ValueMap& progression = mapOf(valueAt(settings_, "cards_base_skill_progression"));
     const ValueMap* table = nullptr;
     if (progression.count(card) != 0) {
-        table = &mapOf(entryOf(progression, card));
+        table = &mapOf(valueAt(progression, card));
     } else if (progression.count(kind) != 0) {
-        table = &mapOf(entryOf(progression, kind));
+        table = &mapOf(valueAt(progression, kind));
     }
     if (table == nullptr) return 1;
     int level = 1;
     const int cardLevel = getCardLevel(card);
-    for (int n = 1; n <= cardLevel; ++n) level += entryOf(*table, std::to_string(n)).asInt();
+    for (int n = 1; n <= cardLevel; ++n) level += valueAt(*table, std::to_string(n)).asInt();
     return level;
 }
 
 int CardManager::getSkillLevel(const std::string& card, const std::string& key) const {
     const ValueVector keys = getUnlockableSkillKeys(card);
-    const ValueMap& state = mapOf(entryOf(mapOf(entryOf(getSection(), "cards")), card));
-    if (!keys.empty() && keys[0].asString() == key) return entryOf(state, "skill_1_level").asInt();
-    if (!keys.empty() && keys[1].asString() == key) return entryOf(state, "skill_2_level").asInt();
+    const ValueMap& state = mapOf(valueAt(mapOf(valueAt(getSection(), "cards")), card));
+    if (!keys.empty() && keys[0].asString() == key) return valueAt(state, "skill_1_level").asInt();
+    if (!keys.empty() && keys[1].asString() == key) return valueAt(state, "skill_2_level").asInt();
     return getBaseSkillLevel(card);
 }
 
 ValueMap CardManager::configureSkillForLevel(const std::string& card,
                                              const ValueMap& configuration, int level) const {
     ValueMap resolved = configuration;
-    const std::string key = entryOf(configuration, "key").asString();
+    const std::string key = valueAt(configuration, "key").asString();
     if (level == -1) level = getSkillLevel(card, key);
     resolved["key_base"] = key;
     resolved["key"] = getUpgradedName(key, level);
-    resolved["sprite"] = atLevel(entryOf(configuration, "sprite"), level).asString();
-    resolved["id"] = atLevel(entryOf(configuration, "id"), level).asString();
-    resolved["points"] = atLevel(entryOf(configuration, "points"), level).asInt();
+    resolved["sprite"] = atLevel(valueAt(configuration, "sprite"), level).asString();
+    resolved["id"] = atLevel(valueAt(configuration, "id"), level).asString();
+    resolved["points"] = atLevel(valueAt(configuration, "points"), level).asInt();
     if (configuration.count("range_upgrade") != 0) {
-        resolved["range_upgrade"] = atLevel(entryOf(configuration, "range_upgrade"), level).asInt();
+        resolved["range_upgrade"] = atLevel(valueAt(configuration, "range_upgrade"), level).asInt();
     }
     return resolved;
 }

@@ -17,7 +17,29 @@ using engine::ValueVector;
 using modifier_values::has;
 using modifier_values::get;
 
+// --- Weak handles ---
+
+GVWeakBase::GVWeakBase(GVModifier* modifier) {
+    if (modifier == nullptr) return;
+    block_ = modifier->getWeakBlock();
+    block_->acquire();
+}
+
+GVWeakBlock* GVModifier::getWeakBlock() {
+    if (weakBlock_ == nullptr) {
+        weakBlock_ = new GVWeakBlock();
+        weakBlock_->object = removed ? nullptr : this;
+        weakBlock_->acquire();
+    }
+    return weakBlock_;
+}
+
 GVModifier::~GVModifier() {
+    // Handles read null from here on, whatever still holds them.
+    if (weakBlock_) {
+        weakBlock_->object = nullptr;
+        weakBlock_->drop();
+    }
     // The scene keeps the objects until removeFx takes them out; here only
     // our references go.
     for (GVGameObject* object : effects) object->release();
@@ -168,6 +190,7 @@ void GVModifier::customRemove() {
 void GVModifier::remove() {
     if (removed) return;
     removed = true;
+    if (weakBlock_) weakBlock_->object = nullptr;
     // Held to the end: the target's list may hold the last reference.
     retain();
     GVUnit* u = unit.get();

@@ -106,4 +106,10 @@ protected:
     GVWeak<GVGameObject> source;
     // Set by the first `remove`; a second call does nothing.
     bool removed = false;
+
+private:
+    friend class GVWeakBase;
+    // The block this modifier's handles share, made on the first handle.
+    GVWeakBlock* getWeakBlock();
+    GVWeakBlock* weakBlock_ = nullptr;
 };

@@ -120,8 +120,9 @@ public:
     void setCanAct(bool value) { actionsEnabled = value; }
     // The closing effect of a final boss that owns the tower's touches while
     // it is attached (it empties the slot when it ends); null when none.
-    ModifierSilenceFinalBoss* getFinalBossSilence() const { return finalBossSilence; }
-    void setFinalBossSilence(ModifierSilenceFinalBoss* modifier) { finalBossSilence = modifier; }
+    // Null once the effect is removed or destroyed.
+    ModifierSilenceFinalBoss* getFinalBossSilence() const;
+    void setFinalBossSilence(ModifierSilenceFinalBoss* modifier);
     // A touch on the tower: true when it may go on to select the tower.
     // While a final-boss effect holds the tower, the touch goes to it alone.
     virtual bool usePower();
@@ -336,7 +337,7 @@ protected:
     float abilityCooldown = 0.0f;
     float abilityCooldownBase = 0.0f;
     GVModifier* touchSilencer = nullptr;  // not owned
-    ModifierSilenceFinalBoss* finalBossSilence = nullptr;  // one of the tower's modifiers
+    GVWeak<ModifierSilenceFinalBoss> finalBossSilence;  // one of the tower's modifiers
     bool holding = false;
     std::vector<GVTowerUnit*> shooters;  // retained
     int32_t currentShooter = 0;

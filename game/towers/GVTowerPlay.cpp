@@ -109,8 +109,16 @@ void GVTower::click() {
     onTapped();
 }
 
+ModifierSilenceFinalBoss* GVTower::getFinalBossSilence() const {
+    return finalBossSilence.get();
+}
+
+void GVTower::setFinalBossSilence(ModifierSilenceFinalBoss* modifier) {
+    finalBossSilence = modifier;
+}
+
 bool GVTower::usePower() {
-    if (finalBossSilence != nullptr) return finalBossSilence->onTowerTouch();
+    if (ModifierSilenceFinalBoss* silence = finalBossSilence.get()) return silence->onTowerTouch();
     // Every modifier hears of the touch; the tower is selected only while it
     // can act and none of them refused.
     const bool allowed = notifyModifiersOfTouch();
@@ -119,8 +127,8 @@ bool GVTower::usePower() {
 
 void GVTower::onTapped() {
     // A final boss's closing effect takes every touch while it holds the tower.
-    if (finalBossSilence != nullptr) {
-        finalBossSilence->onTowerTouch();
+    if (ModifierSilenceFinalBoss* silence = finalBossSilence.get()) {
+        silence->onTowerTouch();
         return;
     }
     // A silence that breaks by taps takes the tap and nothing else happens.

@@ -2,6 +2,7 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/base/InitAndAutorelease.h"
+#include "engine/base/ValueLookup.h"
 #include "game/uikit/GVUtils.h"
 
 using engine::Value;
@@ -10,10 +11,7 @@ using engine::Vec2;
 
 namespace {
 
-const Value& valueAt(const ValueMap& map, const char* key) {
-    const auto it = map.find(key);
-    return it == map.end() ? engine::emptyValue : it->second;
-}
+using engine::valueAt;
 
 // A point entry {"x", "y"}; (0, 0), which counts as "not given", otherwise.
 Vec2 pointAt(const ValueMap& map, const char* key) {

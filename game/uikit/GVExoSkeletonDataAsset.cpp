@@ -9,6 +9,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
+#include "engine/base/ValueLookup.h"
 #include "engine/base/Vec4.h"
 
 namespace {
@@ -26,10 +27,7 @@ const engine::ValueVector& arrayAt(const engine::ValueMap& map, const char* key)
     return kNoValues;
 }
 
-const engine::Value& valueAt(const engine::ValueMap& map, const char* key) {
-    auto it = map.find(key);
-    return it == map.end() ? engine::emptyValue : it->second;
-}
+using engine::valueAt;
 
 bool isMap(const engine::Value& value) {
     return value.getType() == engine::Value::Type::MAP;

@@ -11,6 +11,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
+#include "engine/base/ValueLookup.h"
 #include "game/uikit/GVUtils.h"
 
 namespace {
@@ -20,10 +21,7 @@ GVNodeAnimatedByLayers::PresetLookup& presetLookup() {
     return lookup;
 }
 
-const engine::Value& valueAt(const engine::ValueMap& map, const char* key) {
-    auto it = map.find(key);
-    return it == map.end() ? engine::emptyValue : it->second;
-}
+using engine::valueAt;
 
 bool isPresent(const engine::ValueMap& map, const char* key) {
     return valueAt(map, key).getType() != engine::Value::Type::NONE;

@@ -5,6 +5,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/base/ValueLookup.h"
 #include "game/uikit/GVUtils.h"
 
 namespace {
@@ -36,10 +37,7 @@ const Value& valueForLevel(int level, const Value& value) {
     return element ? *element : engine::emptyValue;
 }
 
-const Value& lookUp(const ValueMap& map, const char* key) {
-    const auto found = map.find(key);
-    return found == map.end() ? engine::emptyValue : found->second;
-}
+using engine::valueAt;
 
 bool listHolds(const Value& list, const std::string& name) {
     if (list.getType() != Value::Type::VECTOR) return false;
@@ -86,7 +84,7 @@ ValueMap GVUtils::getValueMapForLevel(int level, const Value& value) {
 
 ValueVector GVUtils::getVectorForLevel(int level, const Value& value) {
     if (value.getType() == Value::Type::MAP) {
-        const Value& entry = lookUp(value.asValueMap(), intToString(level).c_str());
+        const Value& entry = valueAt(value.asValueMap(), intToString(level).c_str());
         if (entry.getType() == Value::Type::VECTOR) return entry.asValueVector();
         engine::log("GVUtils::getVectorForLevel: no vector for level %d", level);
         return ValueVector();
@@ -111,14 +109,14 @@ engine::Vec2 GVUtils::vec2FromValueMap(const ValueMap& map) {
 }
 
 engine::Color3B GVUtils::colorFromValueMap(const ValueMap& map) {
-    return engine::Color3B(static_cast<uint8_t>(lookUp(map, "r").asInt() & 0xff),
-                           static_cast<uint8_t>(lookUp(map, "g").asInt() & 0xff),
-                           static_cast<uint8_t>(lookUp(map, "b").asInt() & 0xff));
+    return engine::Color3B(static_cast<uint8_t>(valueAt(map, "r").asInt() & 0xff),
+                           static_cast<uint8_t>(valueAt(map, "g").asInt() & 0xff),
+                           static_cast<uint8_t>(valueAt(map, "b").asInt() & 0xff));
 }
 
 GVPathLocation GVUtils::pathLocationFromValueMap(const ValueMap& map) {
-    return GVPathLocation{lookUp(map, "path").asInt(), lookUp(map, "subpath").asInt(),
-                          lookUp(map, "node").asInt()};
+    return GVPathLocation{valueAt(map, "path").asInt(), valueAt(map, "subpath").asInt(),
+                          valueAt(map, "node").asInt()};
 }
 
 bool GVUtils::isPathLocationValid(const GVPathLocation& location) {

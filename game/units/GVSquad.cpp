@@ -8,6 +8,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/InitAndAutorelease.h"
+#include "engine/base/ValueLookup.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/skills/GVSkill.h"
 #include "game/towers/GVTower.h"
@@ -24,11 +25,7 @@ namespace {
 constexpr int kFormationWidth = 50;
 constexpr int kFormationHeight = 35;
 
-const Value& entryOf(const ValueMap& map, const char* key) {
-    static const Value none;
-    const auto found = map.find(key);
-    return found == map.end() ? none : found->second;
-}
+using engine::valueAt;
 
 bool present(const Value& value) {
     return value.getType() != Value::Type::NONE;
@@ -58,11 +55,11 @@ GVSquad::~GVSquad() {
 bool GVSquad::init(const ValueMap& config, const Vec2& point) {
     if (!initWithData(config, point)) return false;
     rallyPoint = point;
-    destroyIfEmpty = entryOf(config, "destroy_if_empty").asBool();
-    ignoreRange = entryOf(config, "ignore_range").asBool();
-    borderSize = entryOf(config, "border_size").asInt();
-    speedVariation = entryOf(config, "squad_speed_variation").asFloat();
-    const Value& delay = entryOf(config, "squad_delayed");
+    destroyIfEmpty = valueAt(config, "destroy_if_empty").asBool();
+    ignoreRange = valueAt(config, "ignore_range").asBool();
+    borderSize = valueAt(config, "border_size").asInt();
+    speedVariation = valueAt(config, "squad_speed_variation").asFloat();
+    const Value& delay = valueAt(config, "squad_delayed");
     delayed = present(delay) ? delay.asBool() : true;
     return true;
 }
@@ -74,9 +71,9 @@ void GVSquad::addUnit(GVUnit* unit) {
     unit->setSquad(this);
     units.emplace_back(unit);
     const ValueMap& record = unit->getData();
-    const Value& taunt = entryOf(record, "taunt_squad");
+    const Value& taunt = valueAt(record, "taunt_squad");
     if (present(taunt)) tauntSound = taunt.asString();
-    const Value& initSound = entryOf(record, "init_sound_squad");
+    const Value& initSound = valueAt(record, "init_sound_squad");
     if (!squadSoundPlayed && present(initSound)) {
         squadSoundPlayed = true;
         if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {

@@ -5,6 +5,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Log.h"
+#include "engine/base/ValueLookup.h"
 #include "game/app/GameSettings.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVAStar.h"
@@ -29,28 +30,20 @@ namespace {
 
 bool present(const Value& value) { return value.getType() != Value::Type::NONE; }
 
-// A map entry of a settings map without inserting anything.
-const Value& entryOf(const ValueMap& map, const std::string& key) {
-    static const Value none;
-    const auto found = map.find(key);
-    return found == map.end() ? none : found->second;
-}
+using engine::valueAt;
 
-const ValueMap& mapOf(const Value& value) {
-    static const ValueMap empty;
-    return value.getType() == Value::Type::MAP ? value.asValueMap() : empty;
-}
+using engine::mapOf;
 
 // The units table's "default_config".
 const ValueMap& defaultConfig() {
-    return mapOf(entryOf(GameSettings::getInstance()->unitsSettings, "default_config"));
+    return mapOf(valueAt(GameSettings::getInstance()->unitsSettings, "default_config"));
 }
 
 // An offset record ("x", "y"); (0, 0) when absent or not a map.
 Vec2 offsetOf(const Value& value) {
     if (value.getType() != Value::Type::MAP) return Vec2::ZERO;
     const ValueMap& map = value.asValueMap();
-    return Vec2(entryOf(map, "x").asFloat(), entryOf(map, "y").asFloat());
+    return Vec2(valueAt(map, "x").asFloat(), valueAt(map, "y").asFloat());
 }
 
 // The terrain mask of a list of terrain values; 1 (open ground) without one.
@@ -105,7 +98,7 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     if (walkType == WalkPath) inPathMargin = true;
     if (present(data["walk_direction"])) walkDirection = data["walk_direction"].asInt();
     if (data["walk_trail"].getType() == Value::Type::MAP) {
-        walkTrailCooldown = entryOf(data["walk_trail"].asValueMap(), "cooldown").asFloat();
+        walkTrailCooldown = valueAt(data["walk_trail"].asValueMap(), "cooldown").asFloat();
         walkTrailTimer = walkTrailCooldown;
     }
     terrainsAllowedPath = terrainMask(data["terrains_allowed_path"]);
@@ -139,7 +132,7 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     readSpeed();
     flying = data["flying"].asBool();
     setStateValue("isFlying", flying ? 1 : 0);
-    rtsMeleeRange = entryOf(defaultConfig(), "rts_melee_range").asFloat();
+    rtsMeleeRange = valueAt(defaultConfig(), "rts_melee_range").asFloat();
 
     experience = 0.0f;
     level = unitLevel;
@@ -194,9 +187,9 @@ int GVUnit::readArmyDefault(const char* key) {
     if (present(own)) return own.asInt();
     const ValueMap& modes = GameSettings::getInstance()->gameModesSettings;
     const ValueMap& armies =
-        mapOf(entryOf(mapOf(entryOf(modes, "tower_defense")), "army_settings"));
-    const ValueMap& army = mapOf(entryOf(armies, armyType == 0 ? "valdren" : "qorvath"));
-    return entryOf(army, key).asInt();
+        mapOf(valueAt(mapOf(valueAt(modes, "tower_defense")), "army_settings"));
+    const ValueMap& army = mapOf(valueAt(armies, armyType == 0 ? "valdren" : "qorvath"));
+    return valueAt(army, key).asInt();
 }
 
 void GVUnit::readOffsets() {
@@ -235,14 +228,14 @@ void GVUnit::readSpeed() {
     setWalkSpeed(speed);
     baseSpeed = speed;
     const Value& own = data["speed_block"];
-    const Value& fallback = entryOf(defaultConfig(), "speed_block");
+    const Value& fallback = valueAt(defaultConfig(), "speed_block");
     blockSpeed = present(own) ? own.asFloat() : present(fallback) ? fallback.asFloat() : speed;
 }
 
 void GVUnit::applyStageFactors() {
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     if (scene == nullptr) return;
-    const std::string challengeId = entryOf(scene->getChallengeData(), "challenge_id").asString();
+    const std::string challengeId = valueAt(scene->getChallengeData(), "challenge_id").asString();
     if (armyType != 0) {
         setSpeedFactor(getSpeedFactor() * scene->getAlliesSpeedMultiplier());
         difficultyDamageFactor = GameDifficulty::getInstance()->getAllyDamageFactor(
@@ -267,7 +260,7 @@ void GVUnit::readStats() {
             float factor = 1.0f;
             for (const std::string& name : GameBoosters::getInstance()->getActiveBoosters()) {
                 if (name != "units_hp") continue;
-                factor = entryOf(GameBoosters::getInstance()->getBoosterData(name),
+                factor = valueAt(GameBoosters::getInstance()->getBoosterData(name),
                                  "allies_hp_multiplier")
                              .asFloat();
             }
@@ -276,7 +269,7 @@ void GVUnit::readStats() {
             const std::string world = scene ? scene->getWorldName() : std::string();
             const int stage = scene ? scene->getStageIndex() : 0;
             const std::string challengeId =
-                scene ? entryOf(scene->getChallengeData(), "challenge_id").asString()
+                scene ? valueAt(scene->getChallengeData(), "challenge_id").asString()
                       : std::string();
             const float difficulty = GameDifficulty::getInstance()->getHealthMultiplier(
                 world, getName(), stage, challengeId);
@@ -295,12 +288,12 @@ void GVUnit::createSkills() {
     GVGameObject::createSkills();
     // The defaults every unit carries come after its own skills and never
     // repeat a key the unit already has.
-    const Value& defaults = entryOf(defaultConfig(), "skills");
+    const Value& defaults = valueAt(defaultConfig(), "skills");
     if (defaults.getType() != Value::Type::VECTOR) return;
     for (const Value& entry : defaults.asValueVector()) {
         if (entry.getType() != Value::Type::MAP) continue;
         const ValueMap& description = entry.asValueMap();
-        if (getSkill(entryOf(description, "key").asString()) != nullptr) continue;
+        if (getSkill(valueAt(description, "key").asString()) != nullptr) continue;
         if (GVSkill* skill = GVSkillFactory::getInstance()->create(this, description)) {
             skill->retain();
             skills.push_back(skill);

@@ -7,6 +7,7 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/ValueLookup.h"
 #include "game/app/GameSettings.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
@@ -26,16 +27,9 @@ using engine::Vec2;
 
 namespace {
 
-const Value& entryOf(const ValueMap& map, const std::string& key) {
-    static const Value none;
-    const auto found = map.find(key);
-    return found == map.end() ? none : found->second;
-}
+using engine::valueAt;
 
-const ValueMap& mapOf(const Value& value) {
-    static const ValueMap empty;
-    return value.getType() == Value::Type::MAP ? value.asValueMap() : empty;
-}
+using engine::mapOf;
 
 void postCustom(const char* name, void* data) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name, data);
@@ -46,7 +40,7 @@ void postCustom(const char* name, void* data) {
 GVGameObject* placeStageObject(const ValueMap& description, const Vec2& point) {
     GVGameObject* object = GVGameObject::createWithData(description, point);
     if (object == nullptr) return nullptr;
-    engine::Node* layer = GVUtils::getLayerByName(entryOf(description, "layer").asString());
+    engine::Node* layer = GVUtils::getLayerByName(valueAt(description, "layer").asString());
     if (layer == nullptr) {
         GVGameplayScene* scene = GVUtils::getGameplayScene();
         layer = scene ? scene->getLayerEntities() : nullptr;
@@ -138,23 +132,22 @@ void GVUnit::dieWithDeathConfig(const std::string& deathName, const DamageCallba
     if (invulnerable || deathStarted || isRemoved()) return;
     const Value& own = data[deathName];
     const ValueMap description =
-        own.getType() == Value::Type::MAP && entryOf(own.asValueMap(), "use_default_death").asBool()
+        own.getType() == Value::Type::MAP && valueAt(own.asValueMap(), "use_default_death").asBool()
             ? ValueMap{{"use_default_death", Value(true)}}
             : getDeathConfig(deathName);
     // A death name nobody defines dies the ordinary way.
-    if (description.empty() || entryOf(description, "use_default_death").asBool()) {
+    if (description.empty() || valueAt(description, "use_default_death").asBool()) {
         dying = true;
         die(true, true, true, true);
         if (callback) callback(this, health);
         return;
     }
-    const Vec2 point = entryOf(description, "use_position_floor").asBool()
+    const Vec2 point = valueAt(description, "use_position_floor").asBool()
                            ? getAnchorWorldPosition()
                            : getHitPosition();
     placeStageObject(description, point);
     dying = true;
-    die(false, delayDeathSound == 0.0f, !entryOf(description, "remove_blood_decal").asBool(),
-        true);
+    die(false, delayDeathSound == 0.0f, !valueAt(description, "remove_blood_decal").asBool(), true);
     if (callback) callback(this, health);
     if (keepCorpse) {
         setVisible(false);
@@ -165,8 +158,8 @@ void GVUnit::dieWithDeathConfig(const std::string& deathName, const DamageCallba
 
 ValueMap GVUnit::getDeathConfig(const std::string& deathName) {
     const ValueMap& defaults =
-        mapOf(entryOf(GameSettings::getInstance()->unitsSettings, "default_config"));
-    const ValueMap& base = mapOf(entryOf(mapOf(entryOf(defaults, "fx")), deathName));
+        mapOf(valueAt(GameSettings::getInstance()->unitsSettings, "default_config"));
+    const ValueMap& base = mapOf(valueAt(mapOf(valueAt(defaults, "fx")), deathName));
     if (base.empty()) return {};
     ValueMap merged = GVUtils::mergeValueMaps(mapOf(data[deathName]), base);
     return GameSettings::getInstance()->resolveDefinition(merged, 1);
@@ -263,7 +256,7 @@ void GVUnit::dropGoldChest() {
     if (gems <= 0) return;
     ValueMap description = GameSettings::getInstance()->getDefinition("gold_chest", level);
     description["gold"] = Value(std::to_string(gems));
-    if (entryOf(description, "type").getType() == Value::Type::NONE) {
+    if (valueAt(description, "type").getType() == Value::Type::NONE) {
         description["type"] = Value("gold_chest");
     }
     placeStageObject(description, getPosition());

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/base/ValueLookup.h"
 #include "game/meta/CardManager.h"
 #include "game/skills/GVSkill.h"
 #include "game/uikit/GVUtils.h"
@@ -14,11 +15,7 @@ using engine::ValueVector;
 
 namespace {
 
-const Value& entryOf(const ValueMap& map, const std::string& key) {
-    static const Value none;
-    const auto found = map.find(key);
-    return found == map.end() ? none : found->second;
-}
+using engine::valueAt;
 
 void writeOver(ValueMap& into, const ValueMap& from) {
     for (const auto& [key, value] : from) into[key] = value;
@@ -33,7 +30,7 @@ ValueMap GVUnit::getInfoData() {
     const Value& info = data["info"];
     if (info.getType() == Value::Type::MAP) {
         ValueMap basic = info.asValueMap();
-        if (displayName.empty()) displayName = entryOf(basic, "display_name").asString();
+        if (displayName.empty()) displayName = valueAt(basic, "display_name").asString();
         basic["display_name"] = displayName;
         basic["army"] = armyType;
         if (basic.count("merge_unit_info") != 0) mergeName = basic["merge_unit_info"].asString();
@@ -74,7 +71,7 @@ void GVUnit::setSkillList(const ValueVector& list) {
     // Each skill reads its unlocks back from the stored list.
     for (const Value& entry : skillList) {
         if (entry.getType() != Value::Type::MAP) continue;
-        const Value& key = entryOf(entry.asValueMap(), "key");
+        const Value& key = valueAt(entry.asValueMap(), "key");
         if (GVSkill* skill = getSkill(key.asString())) skill->applyUnlock();
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
+#include "engine/base/ValueLookup.h"
 #include "game/app/GameSettings.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
@@ -31,20 +32,13 @@ namespace {
 // of its own for them.
 constexpr float kFadeTime = 0.033f;
 
-const Value& entryOf(const ValueMap& map, const std::string& key) {
-    static const Value none;
-    const auto found = map.find(key);
-    return found == map.end() ? none : found->second;
-}
+using engine::valueAt;
 
 bool present(const Value& value) {
     return value.getType() != Value::Type::NONE;
 }
 
-const ValueMap& mapOf(const Value& value) {
-    static const ValueMap empty;
-    return value.getType() == Value::Type::MAP ? value.asValueMap() : empty;
-}
+using engine::mapOf;
 
 // The unit's animation `name` when the key is set and the unit has it, else
 // a short fade (out when vanishing, in when arriving).
@@ -144,20 +138,20 @@ void GVUnitTeleport::finish() {
 }
 
 void GVUnitTeleport::playStartSound(GVUnit* unit, const ValueMap& sound) {
-    if (!present(entryOf(sound, "id"))) return;
-    const std::string name = entryOf(sound, "id").asString();
+    if (!present(valueAt(sound, "id"))) return;
+    const std::string name = valueAt(sound, "id").asString();
     const auto play = [name] {
         if (GVGameSoundEngine* engine = GVGameSoundEngine::getInstanceIfCreated()) {
             engine->playSound(name);
         }
     };
-    if (!present(entryOf(sound, "delay"))) {
+    if (!present(valueAt(sound, "delay"))) {
         play();
         return;
     }
     engine::Node* on = unit->getLinkedNode() ? unit->getLinkedNode() : unit;
     on->runAction(
-        engine::Sequence::create(engine::DelayTime::create(entryOf(sound, "delay").asFloat()),
+        engine::Sequence::create(engine::DelayTime::create(valueAt(sound, "delay").asFloat()),
                                  engine::CallFunc::create(play), nullptr));
 }
 
@@ -173,11 +167,11 @@ void GVUnitTeleport::spawnEffects(GVUnit* unit, const std::string& subtype,
         ValueMap record = entry.asValueMap();
         ValueMap description = GameSettings::getInstance()->resolveDefinition(record, 1);
         description["subtype"] = subtype;
-        const Value& only = entryOf(description, "inOut");
+        const Value& only = valueAt(description, "inOut");
         if (present(only) && only.asString() != phase) continue;
-        const Vec2 offset = present(entryOf(description, "offset"))
-                                ? Vec2(entryOf(mapOf(description["offset"]), "x").asFloat(),
-                                       entryOf(mapOf(description["offset"]), "y").asFloat())
+        const Vec2 offset = present(valueAt(description, "offset"))
+                                ? Vec2(valueAt(mapOf(description["offset"]), "x").asFloat(),
+                                       valueAt(mapOf(description["offset"]), "y").asFloat())
                                 : Vec2::ZERO;
         const Vec2 at = unit->getPosition() + unit->getFootPosition() + offset;
         GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
@@ -187,7 +181,7 @@ void GVUnitTeleport::spawnEffects(GVUnit* unit, const std::string& subtype,
             if (scene != nullptr) scene->addToTopLayer(object, 0);
         } else {
             // A listed effect goes to the layer its description names.
-            engine::Node* layer = GVUtils::getLayerByName(entryOf(description, "layer").asString());
+            engine::Node* layer = GVUtils::getLayerByName(valueAt(description, "layer").asString());
             if (layer != nullptr) {
                 layer->addChild(object);
             } else if (scene != nullptr) {
@@ -195,8 +189,8 @@ void GVUnitTeleport::spawnEffects(GVUnit* unit, const std::string& subtype,
             }
         }
         object->setAnchorPoint(unit->getAnchorPoint());
-        if (!entryOf(description, "prevent_scale").asBool()) {
-            const Value& factor = entryOf(description, "scale_factor");
+        if (!valueAt(description, "prevent_scale").asBool()) {
+            const Value& factor = valueAt(description, "scale_factor");
             object->setScale(unit->getSizeScale() * (present(factor) ? factor.asFloat() : 1.0f));
         }
     }
@@ -207,7 +201,7 @@ void GVUnitTeleport::moveUnit(GVUnit* unit) {
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (data["destiny"].getType() == Value::Type::MAP) {
         const ValueMap& destiny = data["destiny"].asValueMap();
-        const Vec2 point(entryOf(destiny, "x").asFloat(), entryOf(destiny, "y").asFloat());
+        const Vec2 point(valueAt(destiny, "x").asFloat(), valueAt(destiny, "y").asFloat());
         unit->setHomePoint(point);
         unit->setPosition(point);
         // A path walker re-attaches to the nearest node of its path.

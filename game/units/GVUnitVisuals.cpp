@@ -6,6 +6,7 @@
 #include "engine/2d/ActionEase.h"
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/base/Log.h"
+#include "engine/base/ValueLookup.h"
 #include "game/app/GameSettings.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/objects/GVCommonObject.h"
@@ -21,11 +22,7 @@ using engine::Vec2;
 
 namespace {
 
-const Value& entryOf(const ValueMap& map, const std::string& key) {
-    static const Value none;
-    const auto found = map.find(key);
-    return found == map.end() ? none : found->second;
-}
+using engine::valueAt;
 
 bool present(const Value& value) {
     return value.getType() != Value::Type::NONE;
@@ -36,10 +33,10 @@ bool present(const Value& value) {
 Vec2 pointOf(const Value& value, const char* what) {
     if (value.getType() != Value::Type::MAP) return Vec2::ZERO;
     const ValueMap& map = value.asValueMap();
-    if (!present(entryOf(map, "x")) || !present(entryOf(map, "y"))) {
+    if (!present(valueAt(map, "x")) || !present(valueAt(map, "y"))) {
         engine::log("GVUnit: \"%s\" lacks \"x\" or \"y\"; missing values read as 0", what);
     }
-    return Vec2(entryOf(map, "x").asFloat(), entryOf(map, "y").asFloat());
+    return Vec2(valueAt(map, "x").asFloat(), valueAt(map, "y").asFloat());
 }
 
 engine::ActionInterval* eased(engine::ActionInterval* action) {
@@ -60,7 +57,7 @@ void GVUnit::createShadow() {
     const ValueMap& shadow = record.asValueMap();
     GVGameObject* sprite = GVGameObject::create();
     if (sprite == nullptr) return;
-    const std::string frame = entryOf(shadow, "sprite").asString();
+    const std::string frame = valueAt(shadow, "sprite").asString();
     if (!frame.empty()) sprite->setSpriteFrame(frame);
     sprite->setAnchorPoint(animationKind != KindLayered ? Vec2::ZERO : getAnchorPoint());
     addChild(sprite, -1);
@@ -74,11 +71,11 @@ void GVUnit::createShadow() {
         const float lift = updateShadowPositionFlag ? -height.asFloat() : 0.0f;
         sprite->setPosition(GVUtils::offsetFromAnchor(this, 0.0f, lift));
     }
-    if (present(entryOf(shadow, "offset"))) {
-        const Vec2 offset = pointOf(entryOf(shadow, "offset"), "shadow/offset");
+    if (present(valueAt(shadow, "offset"))) {
+        const Vec2 offset = pointOf(valueAt(shadow, "offset"), "shadow/offset");
         sprite->setPosition(GVUtils::offsetFromAnchor(this, offset.x, offset.y));
     }
-    if (entryOf(shadow, "start_invisible").asBool()) sprite->setVisible(false);
+    if (valueAt(shadow, "start_invisible").asBool()) sprite->setVisible(false);
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     if (engine::Sprite* lookUp = scene ? scene->getColorGradingSprite() : nullptr) {
         sprite->setProgramState(GVUtils::createColorGradingState(lookUp));
@@ -96,11 +93,11 @@ void GVUnit::runLevitate() {
     const ValueMap& levitate = record.asValueMap();
     Vec2 up = Vec2::ZERO;
     Vec2 down = Vec2::ZERO;
-    if (present(entryOf(levitate, "up"))) {
-        up = pointOf(entryOf(levitate, "up"), "levitate/up");
-        down = pointOf(entryOf(levitate, "down"), "levitate/down");
+    if (present(valueAt(levitate, "up"))) {
+        up = pointOf(valueAt(levitate, "up"), "levitate/up");
+        down = pointOf(valueAt(levitate, "down"), "levitate/down");
     }
-    const float d = entryOf(levitate, "duration").asFloat();
+    const float d = valueAt(levitate, "duration").asFloat();
     const bool floats = !(up == Vec2::ZERO);
     if (floats && animationKind == KindExoSkeleton && exoSkeleton != nullptr) {
         auto* cycle = engine::RepeatForever::create(engine::Sequence::create(
@@ -112,10 +109,10 @@ void GVUnit::runLevitate() {
     }
 
     if (shadowSprite == nullptr || !present(data["shadow"])) return;
-    const float s = entryOf(levitate, "scale_shadow").asFloat();
+    const float s = valueAt(levitate, "scale_shadow").asFloat();
     auto* grow = eased(engine::ScaleTo::create(d, 1.0f + s));
     auto* shrink = eased(engine::ScaleTo::create(d, 1.0f - s));
-    const bool shrinkFirst = entryOf(levitate, "scale_shadow_down_first").asBool();
+    const bool shrinkFirst = valueAt(levitate, "scale_shadow_down_first").asBool();
     shadowSprite->stopAllActions();
     shadowSprite->runAction(engine::RepeatForever::create(
         shrinkFirst ? engine::Sequence::create(shrink, grow, nullptr)
@@ -130,7 +127,7 @@ void GVUnit::hideShadowOnDeath() {
     if (shadowSprite == nullptr) return;
     const Value& record = data["shadow"];
     if (record.getType() == Value::Type::MAP) {
-        const Value& hide = entryOf(record.asValueMap(), "hide_on_death");
+        const Value& hide = valueAt(record.asValueMap(), "hide_on_death");
         if (present(hide) && !hide.asBool()) return;
     }
     shadowSprite->setVisible(false);
@@ -156,10 +153,10 @@ void GVUnit::clearHighlightTint() {
 void GVUnit::showAlertPriority() {
     if (targetPriority == 0 || alertPriorityCooldown > 0.0f) return;
     const ValueMap& units = GameSettings::getInstance()->unitsSettings;
-    const Value& defaults = entryOf(units, "default_config");
+    const Value& defaults = valueAt(units, "default_config");
     alertPriorityCooldown =
         defaults.getType() == Value::Type::MAP
-            ? entryOf(defaults.asValueMap(), "alert_priority_cooldown").asFloat()
+            ? valueAt(defaults.asValueMap(), "alert_priority_cooldown").asFloat()
             : 0.0f;
     const ValueMap effect = getDeathConfig("fx_alert_priority");
     if (effect.empty()) return;

@@ -6,6 +6,7 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/Log.h"
+#include "engine/base/ValueLookup.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/meta/GameDifficulty.h"
 #include "game/skills/GVSkillCreation.h"
@@ -20,11 +21,7 @@ using engine::Vec2;
 
 namespace {
 
-const Value& entryOf(const ValueMap& map, const std::string& key) {
-    static const Value none;
-    const auto found = map.find(key);
-    return found == map.end() ? none : found->second;
-}
+using engine::valueAt;
 
 bool present(const Value& value) {
     return value.getType() != Value::Type::NONE;
@@ -58,7 +55,7 @@ bool isCompleteHeading(const Value& entry) {
     if (entry.getType() != Value::Type::MAP) return false;
     const ValueMap& map = entry.asValueMap();
     for (const char* key : {"min", "max", "face", "walk_anim_prefix", "idleAnimation"}) {
-        if (!present(entryOf(map, key))) return false;
+        if (!present(valueAt(map, key))) return false;
     }
     return true;
 }
@@ -109,7 +106,7 @@ bool UnitRollerDozer::init(const ValueMap& config, int unitLevel, const Vec2& po
     const std::string world = scene ? scene->getWorldName() : std::string();
     const int stage = scene ? scene->getStageIndex() : 0;
     const std::string challengeId =
-        scene ? entryOf(scene->getChallengeData(), "challenge_id").asString() : std::string();
+        scene ? valueAt(scene->getChallengeData(), "challenge_id").asString() : std::string();
     const float multiplier =
         GameDifficulty::getInstance()->getHealthMultiplier(world, getName(), stage, challengeId);
     const int scaled =
@@ -119,13 +116,13 @@ bool UnitRollerDozer::init(const ValueMap& config, int unitLevel, const Vec2& po
 
     if (data["life_bar"].getType() == Value::Type::MAP) {
         const ValueMap& bar = data["life_bar"].asValueMap();
-        const Value& custom = entryOf(bar, "custom_size");
-        const Vec2 offset = GVUtils::offsetFromAnchor(this, entryOf(bar, "x").asFloat(),
-                                                      entryOf(bar, "y").asFloat());
+        const Value& custom = valueAt(bar, "custom_size");
+        const Vec2 offset = GVUtils::offsetFromAnchor(this, valueAt(bar, "x").asFloat(),
+                                                      valueAt(bar, "y").asFloat());
         levelBar = GVHealthBar::create(
-            healthLevels[0], healthLevels[0], entryOf(bar, "size").asInt(),
+            healthLevels[0], healthLevels[0], valueAt(bar, "size").asInt(),
             custom.getType() == Value::Type::MAP ? custom.asValueMap() : ValueMap{}, offset);
-        lifeBarOffsetX = entryOf(bar, "x").asInt();
+        lifeBarOffsetX = valueAt(bar, "x").asInt();
         if (levelBar != nullptr) addChild(levelBar, 1);
     }
 
@@ -147,21 +144,21 @@ void UnitRollerDozer::faceTowards(bool runAnimation, float x, float y) {
     int index = static_cast<int>(facings.size());
     for (size_t i = 0; i < facings.size(); ++i) {
         const ValueMap& entry = facings[i].asValueMap();
-        if (entryOf(entry, "min").asInt() <= angle && angle < entryOf(entry, "max").asInt()) {
+        if (valueAt(entry, "min").asInt() <= angle && angle < valueAt(entry, "max").asInt()) {
             index = static_cast<int>(i);
             break;
         }
     }
     if (index < static_cast<int>(facings.size())) {
         const ValueMap& entry = facings[static_cast<size_t>(index)].asValueMap();
-        facingSector = entryOf(entry, "face").asInt();
+        facingSector = valueAt(entry, "face").asInt();
         faceX(x);
-        const std::string prefix = entryOf(entry, "walk_anim_prefix").asString();
+        const std::string prefix = valueAt(entry, "walk_anim_prefix").asString();
         if (prefix != walkPrefix) {
             hideChildObjects();
             walkPrefix = prefix;
             playRunEffect();
-            setIdleSuffix(entryOf(entry, "idleAnimation").asString());
+            setIdleSuffix(valueAt(entry, "idleAnimation").asString());
         }
     }
     if (runAnimation && index != facingIndex) runWalkAnimation();

@@ -1,5 +1,6 @@
 #include "game/skills/unit/GVSkillUnitMeleeEffects.h"
 
+#include "engine/base/ValueLookup.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "game/app/GameSettings.h"
 #include "game/gameplay/GVGameplayScene.h"
@@ -15,10 +16,7 @@ namespace melee_effects {
 
 namespace {
 
-const Value& entry(const ValueMap& map, const char* key) {
-    const auto found = map.find(key);
-    return found == map.end() ? engine::emptyValue : found->second;
-}
+using engine::valueAt;
 
 GVGameObject* placeIn(const ValueMap& definition, const Vec2& point, engine::Node* layer) {
     if (layer == nullptr) return nullptr;
@@ -39,7 +37,7 @@ ValueMap resolve(const Value& description, int level) {
 }
 
 GVGameObject* place(const ValueMap& definition, const Vec2& point) {
-    const Value& layerName = entry(definition, "layer");
+    const Value& layerName = valueAt(definition, "layer");
     const std::string name =
         layerName.getType() == Value::Type::NONE ? std::string("entities") : layerName.asString();
     return placeIn(definition, point, GVUtils::getLayerByName(name));
@@ -66,10 +64,10 @@ void spawnFromValue(const Value& value, int level, bool flipped, const Vec2& poi
     }
     if (value.getType() != Value::Type::MAP) return;
     const ValueMap definition = resolve(value, level);
-    Vec2 offset = pointOf(entry(definition, "center_offset"));
+    Vec2 offset = pointOf(valueAt(definition, "center_offset"));
     if (flipped) offset.x = -offset.x;
     GVGameObject* object = place(definition, point + offset);
-    if (object != nullptr && flipped && entry(definition, "flip_fx").asBool()) {
+    if (object != nullptr && flipped && valueAt(definition, "flip_fx").asBool()) {
         object->setFlippedX(true);
     }
 }
@@ -82,7 +80,7 @@ void spawnWithChance(const ValueMap& definition, const Vec2& point, float chance
 Vec2 pointOf(const Value& value) {
     if (value.getType() != Value::Type::MAP) return Vec2::ZERO;
     const ValueMap& map = value.asValueMap();
-    return Vec2(entry(map, "x").asFloat(), entry(map, "y").asFloat());
+    return Vec2(valueAt(map, "x").asFloat(), valueAt(map, "y").asFloat());
 }
 
 }  // namespace melee_effects

@@ -7,9 +7,9 @@
 #include "engine/2d/ActionInstant.h"
 #include "engine/2d/ActionInterval.h"
 #include "engine/2d/Node.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/platform/GLView.h"
+#include "tests/engine/base/DirectorTestSupport.h"
 
 namespace test {
 
@@ -114,10 +114,6 @@ inline void useWindow(const engine::Size& size, engine::Director::Projection kin
         view->release();
     }
     director->setProjection(kind);
-}
-
-inline void drainAutoreleasePool() {
-    engine::PoolManager::getInstance()->getCurrentPool()->clear();
 }
 
 }  // namespace test

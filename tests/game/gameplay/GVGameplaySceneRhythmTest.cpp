@@ -7,7 +7,6 @@
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/InitAndAutorelease.h"
-#include "engine/platform/FileUtils.h"
 #include "game/hud/ButtonNextWave.h"
 #include "game/hud/LayerBoosters.h"
 #include "game/hud/NewCardScreenPopup.h"
@@ -23,7 +22,6 @@
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/UIAlertPopup.h"
 #include "game/uikit/focus/GVFocusController.h"
-#include "tests/engine/base/DirectorTestSupport.h"
 
 namespace {
 
@@ -311,29 +309,14 @@ TEST_F(RhythmTest, TheBoosterDisplayStandsOverTheStageForItsTimeAndGoesAway) {
 
 // The sample stage "testland" 1 as the running scene, its first wave's
 // flag up and the next-wave button in.
-class SampleRhythmTest : public gameplay_test::GameplayTest {
+class SampleRhythmTest : public gameplay_test::SampleStageTest {
 protected:
     void SetUp() override {
-        GameplayTest::SetUp();
-        if (director->getOpenGLView() == nullptr) {
-            auto* view = test::CountingView::create(1068, 600);
-            view->setDesignResolutionSize(1068, 600, engine::GLView::ResolutionPolicy::SHOW_ALL);
-            director->setOpenGLView(view);
-            ownView = true;
-        }
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        savedPaths = files->getSearchPaths();
-        const std::string bundle = std::string(VELMORA_SOURCE_DIR) + "/bundle/";
-        for (const char* folder : {"", "levels/", "maps/", "animations/", "sprites/"}) {
-            files->addSearchPath(bundle + folder);
-        }
+        SampleStageTest::SetUp();
+        useScreen();
         CardManager::getInstance()->reset();
         controller = GVFocusController::getInstance();
-        stage = GVGameplayScene::createForStage("testland", 1, {});
-        ASSERT_NE(stage, nullptr);
-        stage->retain();
-        director->replaceScene(stage);
-        frames(40);
+        ASSERT_NO_FATAL_FAILURE(enterStage(40));
         ASSERT_NE(stage->getLayerEntities(), nullptr);
         button = stage->getLayerGUI()->getNextWaveButton();
         ASSERT_NE(button, nullptr);
@@ -341,22 +324,9 @@ protected:
     void TearDown() override {
         DialogueSystem::getInstance()->endDialogue();
         CardManager::getInstance()->reset();
-        if (stage) {
-            stage->unscheduleUpdate();
-            stage->stopAllActions();
-            stage->removeAllChildren();
-            director->replaceScene(scene);
-            director->mainLoop(1.0f / 60.0f);
-            stage->release();
-            drain();
-        }
+        leaveStage();
         controller->reset();
-        engine::FileUtils::getInstance()->setSearchPaths(savedPaths);
-        if (ownView) director->setOpenGLView(nullptr);
-        GameplayTest::TearDown();
-    }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) director->mainLoop(1.0f / 60.0f);
+        SampleStageTest::TearDown();
     }
     NewCardScreenPopup* cardPopup() const {
         return dynamic_cast<NewCardScreenPopup*>(
@@ -367,11 +337,8 @@ protected:
             ValueMap{{card, Value(ValueMap{{"level", Value(1)}})}};
     }
 
-    GVGameplayScene* stage = nullptr;
     ButtonNextWave* button = nullptr;
     GVFocusController* controller = nullptr;
-    std::vector<std::string> savedPaths;
-    bool ownView = false;
 };
 
 TEST_F(SampleRhythmTest, APreWaveDialogueThenItsCardHoldTheNextWaveButtonUntilThePopupCloses) {

@@ -7,7 +7,6 @@
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
 #include "game/app/GameSave.h"
 #include "game/hud/MenuEndGame.h"
 #include "game/level/GVLayerEntities.h"
@@ -81,12 +80,7 @@ protected:
     }
     // Back to the plain scene; the stage's frame stops before its layers go.
     void leave() {
-        stage->unscheduleUpdate();
-        stage->stopAllActions();
-        stage->removeAllChildren();
-        director->replaceScene(scene);
-        director->mainLoop(1.0f / 60.0f);
-        stage->release();
+        gameplay_test::dropStage(director, scene, stage);
         stage = nullptr;
         hud = nullptr;
     }
@@ -355,18 +349,13 @@ class SampleStageTest : public StageTest {
 protected:
     void SetUp() override {
         StageTest::SetUp();
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        savedPaths = files->getSearchPaths();
-        const std::string bundle = std::string(VELMORA_SOURCE_DIR) + "/bundle/";
-        for (const char* folder : {"", "levels/", "maps/", "animations/", "sprites/"}) {
-            files->addSearchPath(bundle + folder);
-        }
+        bundlePaths.emplace();
     }
     void TearDown() override {
         StageTest::TearDown();
-        engine::FileUtils::getInstance()->setSearchPaths(savedPaths);
+        bundlePaths.reset();
     }
-    std::vector<std::string> savedPaths;
+    std::optional<gameplay_test::BundleSearchPaths> bundlePaths;
 };
 
 TEST_F(SampleStageTest, LivesStartAtTenScaledByTheLivesBooster) {

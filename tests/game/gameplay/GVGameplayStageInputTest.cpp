@@ -6,11 +6,9 @@
 
 #include "GameplayTestSupport.h"
 #include "engine/base/EventKeyboard.h"
-#include "engine/platform/FileUtils.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/uikit/focus/GVCursor.h"
 #include "system/gamecontroller/Controller.h"
-#include "tests/engine/base/DirectorTestSupport.h"
 
 namespace {
 
@@ -19,29 +17,15 @@ using Key = engine::EventKeyboard::KeyCode;
 // The sample stage played from the keyboard and from an SDL virtual game
 // controller: keys and buttons go through the engine's events, the focus
 // controller's listeners and the scene's binding tables.
-class StageInputTest : public gameplay_test::GameplayTest {
+class StageInputTest : public gameplay_test::SampleStageTest {
 protected:
     void SetUp() override {
-        GameplayTest::SetUp();
-        if (director->getOpenGLView() == nullptr) {
-            auto* view = test::CountingView::create(1068, 600);
-            view->setDesignResolutionSize(1068, 600, engine::GLView::ResolutionPolicy::SHOW_ALL);
-            director->setOpenGLView(view);
-            ownView = true;
-        }
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        savedPaths = files->getSearchPaths();
-        const std::string bundle = std::string(VELMORA_SOURCE_DIR) + "/bundle/";
-        for (const char* folder : {"", "levels/", "maps/", "animations/", "sprites/"}) {
-            files->addSearchPath(bundle + folder);
-        }
+        SampleStageTest::SetUp();
+        useScreen();
         controller = GVFocusController::getInstance();
         controller->reset();
-        stage = GVGameplayScene::createForStage("testland", 1, {});
-        ASSERT_NE(stage, nullptr);
-        stage->retain();
-        director->replaceScene(stage);
-        frames(2);  // the stage starts and the input listeners attach to it
+        // The stage starts and the input listeners attach to it.
+        ASSERT_NO_FATAL_FAILURE(enterStage(2));
     }
     void TearDown() override {
         if (joystick) SDL_JoystickClose(joystick);
@@ -50,22 +34,9 @@ protected:
         controller->reset();
         controller->queueDetach();
         controller->update(0.0f);
-        if (stage) {
-            stage->unscheduleUpdate();
-            stage->stopAllActions();
-            stage->removeAllChildren();
-            director->replaceScene(scene);
-            director->mainLoop(1.0f / 60.0f);
-            stage->release();
-        }
-        engine::FileUtils::getInstance()->setSearchPaths(savedPaths);
-        if (ownView) director->setOpenGLView(nullptr);
-        GameplayTest::TearDown();
+        SampleStageTest::TearDown();
     }
 
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) director->mainLoop(1.0f / 60.0f);
-    }
     void tap(Key code) {
         engine::EventKeyboard down(code, true);
         director->getEventDispatcher()->dispatchEvent(&down);
@@ -100,9 +71,6 @@ protected:
     std::string context() const { return controller->getCurrentContext(); }
 
     GVFocusController* controller = nullptr;
-    GVGameplayScene* stage = nullptr;
-    std::vector<std::string> savedPaths;
-    bool ownView = false;
     int index = -1;
     SDL_Joystick* joystick = nullptr;
 };

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "GameplayTestSupport.h"
-#include "engine/platform/FileUtils.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
 #include "game/bullets/GVBulletServices.h"
@@ -22,40 +21,9 @@ namespace {
 using engine::Value;
 using engine::ValueMap;
 
-// The sample stage, played as the running scene until `leave`.
-class StageServicesTest : public gameplay_test::GameplayTest {
+// The sample stage, played as the running scene until `leaveStage`.
+class StageServicesTest : public gameplay_test::SampleStageTest {
 protected:
-    void SetUp() override {
-        GameplayTest::SetUp();
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        savedPaths = files->getSearchPaths();
-        const std::string bundle = std::string(VELMORA_SOURCE_DIR) + "/bundle/";
-        for (const char* folder : {"", "levels/", "maps/", "animations/", "sprites/"}) {
-            files->addSearchPath(bundle + folder);
-        }
-    }
-    void TearDown() override {
-        if (stage) leave();
-        GameplayTest::TearDown();
-        engine::FileUtils::getInstance()->setSearchPaths(savedPaths);
-    }
-    void enter() {
-        stage = GVGameplayScene::createForStage("testland", 1, {});
-        stage->retain();
-        director->replaceScene(stage);
-        director->mainLoop(1.0f / 60.0f);
-    }
-    // Back to the plain scene; the stage is destroyed.
-    void leave() {
-        stage->unscheduleUpdate();
-        stage->stopAllActions();
-        stage->removeAllChildren();
-        director->replaceScene(scene);
-        director->mainLoop(1.0f / 60.0f);
-        stage->release();
-        stage = nullptr;
-        drain();
-    }
     // The first wave's first enemy once it walks its path past the entry
     // margin (searches skip units in the margins), or null.
     GVUnit* walkingEnemy() {
@@ -89,13 +57,10 @@ protected:
         EXPECT_FALSE(bullet->isInitialised()) << "the bullet arrived";
         bullet->release();
     }
-
-    GVGameplayScene* stage = nullptr;
-    std::vector<std::string> savedPaths;
 };
 
 TEST_F(StageServicesTest, BulletsAndModifiersReachTheStagesUnits) {
-    enter();
+    ASSERT_NO_FATAL_FAILURE(enterStage(1));
     ASSERT_NE(stage->getLayerEntities(), nullptr);
     EXPECT_EQ(GVStageServices::getInstalledScene(), stage);
     GVUnit* unit = walkingEnemy();
@@ -136,12 +101,12 @@ TEST_F(StageServicesTest, BulletsAndModifiersReachTheStagesUnits) {
 }
 
 TEST_F(StageServicesTest, AfterTheStageGoesNothingReachesIt) {
-    enter();
+    ASSERT_NO_FATAL_FAILURE(enterStage(1));
     GVUnit* unit = walkingEnemy();
     ASSERT_NE(unit, nullptr);
     unit->retain();
     const int health = unit->getHealth();
-    leave();
+    leaveStage();
 
     EXPECT_EQ(GVStageServices::getInstalledScene(), nullptr);
     EXPECT_FALSE(GVBulletServices::get().receiveDamage);
@@ -162,7 +127,7 @@ TEST_F(StageServicesTest, AfterTheStageGoesNothingReachesIt) {
 TEST_F(StageServicesTest, AnOlderSceneGoingLeavesTheNewStagesServices) {
     GVGameplayScene* other = GVGameplayScene::create();
     other->retain();
-    enter();
+    ASSERT_NO_FATAL_FAILURE(enterStage(1));
     GVStageServices::uninstall(other);
     other->release();
     EXPECT_EQ(GVStageServices::getInstalledScene(), stage);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,10 +13,13 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Value.h"
+#include "engine/platform/FileUtils.h"
 #include "game/gameplay/GVGameObject.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillFactory.h"
+#include "game/uikit/GVUtils.h"
+#include "tests/engine/base/DirectorTestSupport.h"
 
 namespace gameplay_test {
 
@@ -109,6 +115,17 @@ inline engine::ValueMap withSkills(const std::vector<engine::ValueMap>& skills) 
     return record;
 }
 
+// Ends a stage that runs as the scene: its frame stops before its layers go,
+// `back` runs again and the caller's reference to the stage is dropped.
+inline void dropStage(engine::Director* director, engine::Scene* back, GVGameplayScene* stage) {
+    stage->unscheduleUpdate();
+    stage->stopAllActions();
+    stage->removeAllChildren();
+    director->replaceScene(back);
+    director->mainLoop(1.0f / 60.0f);
+    stage->release();
+}
+
 // Every test runs with the GPU and the Director up and a fresh gameplay
 // scene running.
 class GameplayTest : public testing::Test {
@@ -144,6 +161,76 @@ protected:
     engine::Director* director = nullptr;
     GVGameplayScene* scene = nullptr;
     bool dispatcherWasEnabled = false;
+};
+
+// Folders of the sample bundle on the file search paths for as long as it
+// lives; the paths before it come back when it goes.
+class BundleSearchPaths {
+public:
+    explicit BundleSearchPaths(std::initializer_list<const char*> folders = {
+                                   "", "levels/", "maps/", "animations/", "sprites/"}) {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        saved_ = files->getSearchPaths();
+        const std::string bundle = std::string(VELMORA_SOURCE_DIR) + "/bundle/";
+        for (const char* folder : folders) files->addSearchPath(bundle + folder);
+    }
+    ~BundleSearchPaths() { engine::FileUtils::getInstance()->setSearchPaths(saved_); }
+    BundleSearchPaths(const BundleSearchPaths&) = delete;
+    BundleSearchPaths& operator=(const BundleSearchPaths&) = delete;
+
+private:
+    std::vector<std::string> saved_;
+};
+
+// The sample bundle on the file search paths; `enterStage` makes the sample
+// stage "testland" 1 and plays it as the running scene. Whatever the test
+// set up here is put back at its end.
+class SampleStageTest : public GameplayTest {
+protected:
+    void SetUp() override {
+        GameplayTest::SetUp();
+        bundlePaths.emplace();
+    }
+    void TearDown() override {
+        leaveStage();
+        bundlePaths.reset();
+        if (ownView) director->setOpenGLView(nullptr);
+        GameplayTest::TearDown();
+    }
+
+    // The 1068 x 600 screen the stage is laid out for, unless a view is
+    // already set.
+    void useScreen() {
+        if (director->getOpenGLView() != nullptr) return;
+        auto* view = test::CountingView::create(1068, 600);
+        view->setDesignResolutionSize(1068, 600, engine::GLView::ResolutionPolicy::SHOW_ALL);
+        director->setOpenGLView(view);
+        ownView = true;
+    }
+    // The stage, from a seeded random source so that its waves and rolls
+    // repeat, run for `count` frames. Wrap in ASSERT_NO_FATAL_FAILURE.
+    void enterStage(int count) {
+        GVUtils::seedRandom(7);
+        stage = GVGameplayScene::createForStage("testland", 1, {});
+        ASSERT_NE(stage, nullptr);
+        stage->retain();
+        director->replaceScene(stage);
+        frames(count);
+    }
+    // Back to the plain scene; the stage is destroyed.
+    void leaveStage() {
+        if (stage == nullptr) return;
+        dropStage(director, scene, stage);
+        stage = nullptr;
+        drain();
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) director->mainLoop(1.0f / 60.0f);
+    }
+
+    GVGameplayScene* stage = nullptr;
+    std::optional<BundleSearchPaths> bundlePaths;
+    bool ownView = false;
 };
 
 }  // namespace gameplay_test

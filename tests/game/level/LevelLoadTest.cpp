@@ -7,7 +7,6 @@
 #include "engine/2d/TMXTiledMap.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventListenerCustom.h"
-#include "engine/platform/FileUtils.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/level/GVWaveList.h"
@@ -25,13 +24,10 @@ class LevelLoadTest : public gameplay_test::GameplayTest {
 protected:
     void SetUp() override {
         GameplayTest::SetUp();
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        savedPaths = files->getSearchPaths();
-        const std::string bundle = std::string(VELMORA_SOURCE_DIR) + "/bundle/";
-        for (const char* folder : {"", "levels/", "maps/"}) files->addSearchPath(bundle + folder);
+        bundlePaths.emplace(std::initializer_list<const char*>{"", "levels/", "maps/"});
     }
     void TearDown() override {
-        engine::FileUtils::getInstance()->setSearchPaths(savedPaths);
+        bundlePaths.reset();
         GameplayTest::TearDown();
     }
 
@@ -51,7 +47,7 @@ protected:
         return layer;
     }
 
-    std::vector<std::string> savedPaths;
+    std::optional<gameplay_test::BundleSearchPaths> bundlePaths;
     engine::TMXTiledMap* map = nullptr;
     bool loaded = false;
 };

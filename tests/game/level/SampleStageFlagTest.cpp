@@ -7,7 +7,6 @@
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Touch.h"
-#include "engine/platform/FileUtils.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVGenericSpawner.h"
 #include "game/level/GVGenericSpawnerObject.h"
@@ -18,8 +17,6 @@
 #include "game/level/GVVisiblePathController.h"
 #include "game/level/GVWaveFlag.h"
 #include "game/uikit/GVUITooltip.h"
-#include "game/uikit/GVUtils.h"
-#include "tests/engine/base/DirectorTestSupport.h"
 
 namespace {
 
@@ -30,54 +27,21 @@ using engine::Vec2;
 
 // The sample stage "testland" 1 as the running scene, a little over half a
 // second in: the first wave's flag is up and waits for the player.
-class SampleStageFlagTest : public gameplay_test::GameplayTest {
+class SampleStageFlagTest : public gameplay_test::SampleStageTest {
 protected:
     void SetUp() override {
-        GameplayTest::SetUp();
+        SampleStageTest::SetUp();
         // The screen the alert is kept on.
-        if (director->getOpenGLView() == nullptr) {
-            auto* view = test::CountingView::create(1068, 600);
-            view->setDesignResolutionSize(1068, 600, engine::GLView::ResolutionPolicy::SHOW_ALL);
-            director->setOpenGLView(view);
-            ownView = true;
-        }
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        savedPaths = files->getSearchPaths();
-        const std::string bundle = std::string(VELMORA_SOURCE_DIR) + "/bundle/";
-        for (const char* folder : {"", "levels/", "maps/", "animations/", "sprites/"}) {
-            files->addSearchPath(bundle + folder);
-        }
+        useScreen();
         // The units' pictures, which the flag's list of coming units shows.
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("testland-units.plist");
-        GVUtils::seedRandom(7);
-        stage = GVGameplayScene::createForStage("testland", 1, {});
-        ASSERT_NE(stage, nullptr);
-        stage->retain();
-        director->replaceScene(stage);
-        frames(40);
+        ASSERT_NO_FATAL_FAILURE(enterStage(40));
         ASSERT_NE(stage->getLayerEntities(), nullptr);
         for (engine::Node* child : stage->getWorldContainer()->getChildren()) {
             if (auto* gui = dynamic_cast<GVLayerIngameGUI*>(child)) flags = gui->getWaveFlags();
         }
         ASSERT_EQ(flags.size(), 1u);
         flag = flags[0];
-    }
-    void TearDown() override {
-        if (stage) {
-            stage->unscheduleUpdate();
-            stage->stopAllActions();
-            stage->removeAllChildren();
-            director->replaceScene(scene);
-            director->mainLoop(1.0f / 60.0f);
-            stage->release();
-            drain();
-        }
-        engine::FileUtils::getInstance()->setSearchPaths(savedPaths);
-        if (ownView) director->setOpenGLView(nullptr);
-        GameplayTest::TearDown();
-    }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) director->mainLoop(1.0f / 60.0f);
     }
     // A tap at a point of the screen (where the view's point reads back as
     // that point).
@@ -94,11 +58,8 @@ protected:
         return stage->getWorldContainer()->convertToWorldSpace(flag->getPosition());
     }
 
-    GVGameplayScene* stage = nullptr;
     std::vector<GVWaveFlag*> flags;
     GVWaveFlag* flag = nullptr;
-    std::vector<std::string> savedPaths;
-    bool ownView = false;
 };
 
 TEST_F(SampleStageFlagTest, AFlagOffTheScreenRaisesAnAlertPointingAtIt) {

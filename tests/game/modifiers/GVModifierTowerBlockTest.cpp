@@ -98,6 +98,19 @@ TEST_F(TowerControlTest, FinalBossSilenceBreaksOnTheTouchAfterItsAmount) {
     EXPECT_TRUE(tower->isSilenced());
 }
 
+TEST_F(TowerControlTest, FinalBossSilenceDroppedWithoutItsRemovalReadsAsGone) {
+    GVTower* tower = towerOnStage();
+    auto* boss = dynamic_cast<ModifierSilenceFinalBoss*>(apply(tower, finalBoss(5.0f)));
+    ASSERT_NE(boss, nullptr);
+    // Taken off the list without its own removal: once the pool lets go, the
+    // list's reference was the last one and the effect is destroyed.
+    tower->removeModifier(boss);
+    drain();
+    EXPECT_EQ(tower->getFinalBossSilence(), nullptr);
+    // The touch reaches the tower's own handling, not the destroyed effect.
+    EXPECT_TRUE(tower->usePower());
+}
+
 TEST_F(TowerControlTest, FinalBossSilenceSilencesAfterTheSafeTimeAndIgnoresTouches) {
     GVTower* tower = towerOnStage();
     auto* boss = dynamic_cast<ModifierSilenceFinalBoss*>(apply(tower, finalBoss(0.5f)));

@@ -6,7 +6,6 @@
 #include "GameplayTestSupport.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/2d/TMXTiledMap.h"
-#include "engine/platform/FileUtils.h"
 #include "game/app/GameSettings.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
@@ -23,12 +22,7 @@ class SampleStageTowerTest : public gameplay_test::GameplayTest {
 protected:
     void SetUp() override {
         GameplayTest::SetUp();
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        savedPaths = files->getSearchPaths();
-        const std::string bundle = std::string(VELMORA_SOURCE_DIR) + "/bundle/";
-        for (const char* folder : {"", "levels/", "maps/", "sprites/"}) {
-            files->addSearchPath(bundle + folder);
-        }
+        bundlePaths.emplace(std::initializer_list<const char*>{"", "levels/", "maps/", "sprites/"});
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("testland-units.plist");
         scene->setTileMap(engine::TMXTiledMap::create("testland_campaign_stage_1.tmx"));
         GVLayerGUI* hud = GVLayerGUI::create();
@@ -45,7 +39,7 @@ protected:
     void TearDown() override {
         scene->setLayerEntities(nullptr);
         scene->setLayerGUI(nullptr);
-        engine::FileUtils::getInstance()->setSearchPaths(savedPaths);
+        bundlePaths.reset();
         GameplayTest::TearDown();
     }
 
@@ -64,7 +58,7 @@ protected:
         return tower;
     }
 
-    std::vector<std::string> savedPaths;
+    std::optional<gameplay_test::BundleSearchPaths> bundlePaths;
     GVLayerEntities* layer = nullptr;
     bool loaded = false;
 };

@@ -7,7 +7,6 @@
 
 #include "GameplayTestSupport.h"
 #include "engine/base/Value.h"
-#include "engine/platform/FileUtils.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"
@@ -43,12 +42,7 @@ class UnitStageTest : public gameplay_test::GameplayTest {
 protected:
     void SetUp() override {
         GameplayTest::SetUp();
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        savedPaths = files->getSearchPaths();
-        const std::string bundle = std::string(VELMORA_SOURCE_DIR) + "/bundle/";
-        for (const char* folder : {"", "levels/", "maps/", "animations/", "sprites/"}) {
-            files->addSearchPath(bundle + folder);
-        }
+        bundlePaths.emplace();
         GameCampaign::getInstance()->reset();
         GameCampaign::getInstance()->setSettings({});
         GameChallenges::getInstance()->reset();
@@ -62,15 +56,8 @@ protected:
         ASSERT_GT(layer->getPathCount(), 0);
     }
     void TearDown() override {
-        if (stage != nullptr) {
-            stage->unscheduleUpdate();
-            stage->stopAllActions();
-            stage->removeAllChildren();
-            director->replaceScene(scene);
-            director->mainLoop(1.0f / 60.0f);
-            stage->release();
-        }
-        engine::FileUtils::getInstance()->setSearchPaths(savedPaths);
+        if (stage != nullptr) gameplay_test::dropStage(director, scene, stage);
+        bundlePaths.reset();
         GameplayTest::TearDown();
     }
 
@@ -90,7 +77,7 @@ protected:
         for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f) director->mainLoop(1.0f / 60.0f);
     }
 
-    std::vector<std::string> savedPaths;
+    std::optional<gameplay_test::BundleSearchPaths> bundlePaths;
     RecordingStage* stage = nullptr;
     GVLayerEntities* layer = nullptr;
 };

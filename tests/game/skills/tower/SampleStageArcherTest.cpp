@@ -9,7 +9,6 @@
 #include "RendererTestSupport.h"
 #include "tests/engine/base/DirectorTestSupport.h"
 #include "engine/2d/SpriteFrameCache.h"
-#include "engine/platform/FileUtils.h"
 #include "game/app/GameSettings.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletServices.h"
@@ -28,16 +27,10 @@ using engine::ValueMap;
 
 // The sample stage "testland" 1 played as the running scene, with its stage
 // services installed; the tests watch the damage the services deal.
-class SampleStageArcher : public gameplay_test::GameplayTest {
+class SampleStageArcher : public gameplay_test::SampleStageTest {
 protected:
     void SetUp() override {
-        GameplayTest::SetUp();
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        savedPaths = files->getSearchPaths();
-        const std::string bundle = std::string(VELMORA_SOURCE_DIR) + "/bundle/";
-        for (const char* folder : {"", "levels/", "maps/", "animations/", "sprites/"}) {
-            files->addSearchPath(bundle + folder);
-        }
+        SampleStageTest::SetUp();
         // The stage's art, as the program loads it, so frames show it.
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
             "sprites/testland-units.plist");
@@ -52,27 +45,9 @@ protected:
             const auto file = entry.find("animations_file");
             if (file != entry.end()) GVUtils::loadAnimationFile(file->second.asString());
         }
-        GVUtils::seedRandom(7);
-        stage = GVGameplayScene::createForStage("testland", 1, {});
-        ASSERT_NE(stage, nullptr);
-        stage->retain();
-        director->replaceScene(stage);
-        director->mainLoop(1.0f / 60.0f);
+        ASSERT_NO_FATAL_FAILURE(enterStage(1));
         layer = stage->getLayerEntities();
         ASSERT_NE(layer, nullptr);
-    }
-    void TearDown() override {
-        if (stage) {
-            stage->unscheduleUpdate();
-            stage->stopAllActions();
-            stage->removeAllChildren();
-            director->replaceScene(scene);
-            director->mainLoop(1.0f / 60.0f);
-            stage->release();
-            drain();
-        }
-        GameplayTest::TearDown();
-        engine::FileUtils::getInstance()->setSearchPaths(savedPaths);
     }
 
     // Replaces the holder `spot` with a tower of `type`, as building on it
@@ -120,9 +95,7 @@ protected:
         }
     }
 
-    GVGameplayScene* stage = nullptr;
     GVLayerEntities* layer = nullptr;
-    std::vector<std::string> savedPaths;
 };
 
 // An archer tower beside the road shoots the first wave walking past: its

@@ -1,0 +1,179 @@
+// The drawing the art generators in tools/ share: colours with straight
+// alpha, an image painted by shapes whose pixel centres they cover, a
+// repeatable speckle for texture, and the packing of frames into one sprite
+// sheet with its frames plist. Header only, so that each tool still builds
+// with one g++ command.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "PngWriter.h"
+
+namespace pixel_art {
+
+struct Rgba {
+    double r, g, b, a;
+};
+
+inline Rgba shade(Rgba c, double k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+// A repeatable speckle in [0, 1) for pixel (x, y); `salt` gives each use its
+// own pattern.
+inline double speckle(int x, int y, int salt) {
+    unsigned h = unsigned(x) * 73856093u ^ unsigned(y) * 19349663u ^ unsigned(salt) * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return (h % 1000) / 1000.0;
+}
+
+// One channel in [0, 1] as an 8-bit value; out-of-range values saturate.
+inline unsigned char channelByte(double v) {
+    return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+}
+
+// Pixels with x right and y down, all clear at first. A shape paints the
+// pixels whose centre it covers, without blending.
+struct Image {
+    int width, height;
+    std::vector<Rgba> pixels;
+    Image(int w, int h) : width(w), height(h), pixels(size_t(w) * h, Rgba{0, 0, 0, 0}) {}
+    Rgba& at(int x, int y) { return pixels[size_t(y) * width + x]; }
+    // Paints the pixels whose centre passes the test.
+    template <typename Inside>
+    void fill(Rgba c, Inside inside) {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (inside(x + 0.5, y + 0.5)) at(x, y) = c;
+            }
+        }
+    }
+    void ellipse(double cx, double cy, double rx, double ry, Rgba c) {
+        fill(c, [&](double x, double y) {
+            const double dx = (x - cx) / rx, dy = (y - cy) / ry;
+            return dx * dx + dy * dy <= 1.0;
+        });
+    }
+    void ring(double cx, double cy, double outer, double inner, Rgba c) {
+        fill(c, [&](double x, double y) {
+            const double d = std::hypot(x - cx, y - cy);
+            return d <= outer && d >= inner;
+        });
+    }
+    void rect(double x0, double y0, double w, double h, Rgba c) {
+        fill(c, [&](double x, double y) { return x >= x0 && x < x0 + w && y >= y0 && y < y0 + h; });
+    }
+    // A triangle given by its three corners.
+    void triangle(double ax, double ay, double bx, double by, double cx, double cy, Rgba c) {
+        fill(c, [&](double x, double y) {
+            const double d1 = (x - bx) * (ay - by) - (ax - bx) * (y - by);
+            const double d2 = (x - cx) * (by - cy) - (bx - cx) * (y - cy);
+            const double d3 = (x - ax) * (cy - ay) - (cx - ax) * (y - ay);
+            const bool negative = d1 < 0 || d2 < 0 || d3 < 0;
+            const bool positive = d1 > 0 || d2 > 0 || d3 > 0;
+            return !(negative && positive);
+        });
+    }
+    // A panel over the whole image, its ends rounded, with a rim of `rim`
+    // pixels.
+    void panel(Rgba fillColour, Rgba rimColour, double rim) {
+        const double r = std::min(width, height) / 2.0;
+        auto inside = [&](double x, double y, double inset) {
+            const double cx = std::clamp(x, r, width - r), cy = std::clamp(y, r, height - r);
+            return std::hypot(x - cx, y - cy) <= r - inset;
+        };
+        fill(rimColour, [&](double x, double y) { return inside(x, y, 0); });
+        fill(fillColour, [&](double x, double y) { return inside(x, y, rim); });
+    }
+    // 8-bit RGBA, rows top first, as png_writer::encode takes them.
+    png_writer::Bytes bytes() const {
+        png_writer::Bytes out;
+        for (const Rgba& p : pixels) {
+            for (double v : {p.r, p.g, p.b, p.a}) out.push_back(channelByte(v));
+        }
+        return out;
+    }
+};
+
+// A frame's entry in a frames plist (format 2): its w x h rectangle at
+// (x, y) in the sheet, neither trimmed nor rotated.
+inline std::string frameEntry(const std::string& name, int x, int y, int w, int h) {
+    char entry[1024];
+    std::snprintf(entry, sizeof(entry),
+                  "\t\t<key>%s</key>\n\t\t<dict>\n"
+                  "\t\t\t<key>frame</key>\n\t\t\t<string>{{%d,%d},{%d,%d}}</string>\n"
+                  "\t\t\t<key>offset</key>\n\t\t\t<string>{0,0}</string>\n"
+                  "\t\t\t<key>rotated</key>\n\t\t\t<false/>\n"
+                  "\t\t\t<key>sourceColorRect</key>\n\t\t\t<string>{{0,0},{%d,%d}}</string>\n"
+                  "\t\t\t<key>sourceSize</key>\n\t\t\t<string>{%d,%d}</string>\n"
+                  "\t\t</dict>\n",
+                  name.c_str(), x, y, w, h, w, h, w, h);
+    return entry;
+}
+
+struct Frame {
+    std::string name;
+    Image image;
+    int x = 0, y = 0;
+};
+
+// Packs the frames in rows into a sheet 512 pixels wide (2 pixels apart, its
+// height the next power of two) and writes sprites/<sheet>.png and
+// sprites/<sheet>.plist below `directory`, which ends in '/'. Each frame's
+// place is stored back in it.
+inline void writeSheet(const char* tool, const std::string& directory, const std::string& sheet,
+                       std::vector<Frame>& frames) {
+    const int sheetWidth = 512;
+    int x = 2, y = 2, rowHeight = 0;
+    for (Frame& f : frames) {
+        if (x + f.image.width + 2 > sheetWidth) {
+            x = 2;
+            y += rowHeight + 2;
+            rowHeight = 0;
+        }
+        f.x = x;
+        f.y = y;
+        x += f.image.width + 2;
+        rowHeight = std::max(rowHeight, f.image.height);
+    }
+    int sheetHeight = 1;
+    while (sheetHeight < y + rowHeight + 2) sheetHeight *= 2;
+    Image pixels(sheetWidth, sheetHeight);
+    std::string plist =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n<dict>\n\t<key>frames</key>\n\t<dict>\n";
+    for (const Frame& f : frames) {
+        for (int py = 0; py < f.image.height; ++py) {
+            for (int px = 0; px < f.image.width; ++px) {
+                pixels.at(f.x + px, f.y + py) = f.image.pixels[size_t(py) * f.image.width + px];
+            }
+        }
+        plist += frameEntry(f.name, f.x, f.y, f.image.width, f.image.height);
+    }
+    const std::string png = sheet + ".png";
+    plist += "\t</dict>\n\t<key>metadata</key>\n\t<dict>\n"
+             "\t\t<key>format</key>\n\t\t<integer>2</integer>\n"
+             "\t\t<key>realTextureFileName</key>\n\t\t<string>" +
+             png +
+             "</string>\n"
+             "\t\t<key>size</key>\n\t\t<string>{" +
+             std::to_string(sheetWidth) + "," + std::to_string(sheetHeight) +
+             "}</string>\n"
+             "\t\t<key>textureFileName</key>\n\t\t<string>" +
+             png +
+             "</string>\n"
+             "\t</dict>\n</dict>\n</plist>\n";
+    const png_writer::Bytes encoded =
+        png_writer::encode(pixels.bytes(), sheetWidth, sheetHeight, "");
+    png_writer::writeFile(tool, directory + "sprites/" + png, encoded.data(), encoded.size());
+    png_writer::writeFile(tool, directory + "sprites/" + sheet + ".plist", plist.data(),
+                          plist.size());
+}
+
+}  // namespace pixel_art
