@@ -1,11 +1,13 @@
 #include "engine/base/HttpClient.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/Director.h"
@@ -16,6 +18,58 @@
 
 namespace engine::network {
 
+namespace {
+
+// libcurl, with the TLS, Kerberos and LDAP libraries it depends on, is loaded
+// when the client is first used rather than when the program starts: linking
+// it at start costs start-up time that most runs never need.
+struct Curl {
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_perform) easy_perform = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+};
+
+// Null, with one log line, when libcurl or one of its calls is missing.
+const Curl* curl() {
+    static const Curl* loaded = []() -> const Curl* {
+        // The library's binary interface has kept this version since 2006.
+        const char* file = "libcurl.so.4";
+        // Kept open for the rest of the process.
+        void* library = dlopen(file, RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            const char* reason = dlerror();
+            log("HttpClient: cannot load %s (%s)", file, reason != nullptr ? reason : "unknown");
+            return nullptr;
+        }
+        static Curl calls;
+        bool complete = true;
+        const auto resolve = [&](auto& call, const char* name) {
+            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(library, name));
+            if (call == nullptr) {
+                log("HttpClient: %s has no %s", file, name);
+                complete = false;
+            }
+        };
+        resolve(calls.global_init, "curl_global_init");
+        resolve(calls.easy_init, "curl_easy_init");
+        resolve(calls.easy_setopt, "curl_easy_setopt");
+        resolve(calls.easy_perform, "curl_easy_perform");
+        resolve(calls.easy_getinfo, "curl_easy_getinfo");
+        resolve(calls.easy_cleanup, "curl_easy_cleanup");
+        resolve(calls.slist_append, "curl_slist_append");
+        resolve(calls.slist_free_all, "curl_slist_free_all");
+        return complete ? &calls : nullptr;
+    }();
+    return loaded;
+}
+
+}  // namespace
+
 HttpClient* HttpClient::getInstance() {
     // Lives for the rest of the process: the detached worker uses it to the end.
     static HttpClient* instance = new (std::nothrow) HttpClient();
@@ -24,7 +78,7 @@ HttpClient* HttpClient::getInstance() {
 
 HttpClient::HttpClient() {
     // Global libcurl state must exist before any thread creates a handle.
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (const Curl* api = curl()) api->global_init(CURL_GLOBAL_DEFAULT);
     std::lock_guard<std::mutex> lock(schedulerMutex_);
     scheduler_ = Director::getInstance()->getScheduler();
 }
@@ -108,7 +162,13 @@ void HttpClient::performRequest(HttpResponse* response) {
         return;
     }
 
-    CURL* handle = curl_easy_init();
+    const Curl* api = curl();
+    if (api == nullptr) {
+        response->setSucceed(false);
+        response->setErrorBuffer("libcurl is not available");
+        return;
+    }
+    CURL* handle = api->easy_init();
     if (handle == nullptr) {
         response->setSucceed(false);
         response->setErrorBuffer("could not create a transfer handle");
@@ -122,21 +182,21 @@ void HttpClient::performRequest(HttpResponse* response) {
         const auto bodySize = static_cast<long>(request->getRequestDataSize());
         switch (type) {
             case HttpRequest::Type::GET:
-                ok = curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
+                ok = api->easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
                 break;
             case HttpRequest::Type::POST:
-                ok = curl_easy_setopt(handle, CURLOPT_POST, 1L) == CURLE_OK &&
-                     curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body) == CURLE_OK &&
-                     curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, bodySize) == CURLE_OK;
+                ok = api->easy_setopt(handle, CURLOPT_POST, 1L) == CURLE_OK &&
+                     api->easy_setopt(handle, CURLOPT_POSTFIELDS, body) == CURLE_OK &&
+                     api->easy_setopt(handle, CURLOPT_POSTFIELDSIZE, bodySize) == CURLE_OK;
                 break;
             case HttpRequest::Type::PUT:
-                ok = curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, "PUT") == CURLE_OK &&
-                     curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body) == CURLE_OK &&
-                     curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, bodySize) == CURLE_OK;
+                ok = api->easy_setopt(handle, CURLOPT_CUSTOMREQUEST, "PUT") == CURLE_OK &&
+                     api->easy_setopt(handle, CURLOPT_POSTFIELDS, body) == CURLE_OK &&
+                     api->easy_setopt(handle, CURLOPT_POSTFIELDSIZE, bodySize) == CURLE_OK;
                 break;
             case HttpRequest::Type::DELETE:
-                ok = curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, "DELETE") == CURLE_OK &&
-                     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
+                ok = api->easy_setopt(handle, CURLOPT_CUSTOMREQUEST, "DELETE") == CURLE_OK &&
+                     api->easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
                 break;
             default:
                 ok = false;
@@ -146,8 +206,8 @@ void HttpClient::performRequest(HttpResponse* response) {
 
     long code = -1;
     if (ok) {
-        const bool performed = curl_easy_perform(handle) == CURLE_OK;
-        const bool queried = curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &code) == CURLE_OK;
+        const bool performed = api->easy_perform(handle) == CURLE_OK;
+        const bool queried = api->easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &code) == CURLE_OK;
         ok = performed && queried;
         if (queried) response->setResponseCode(code);
     } else if (errorBuffer_[0] == '\0') {
@@ -167,15 +227,17 @@ void HttpClient::performRequest(HttpResponse* response) {
         response->setErrorBuffer(errorBuffer_);
     }
 
-    curl_easy_cleanup(handle);
-    curl_slist_free_all(headers);
+    api->easy_cleanup(handle);
+    api->slist_free_all(headers);
 }
 
 bool HttpClient::configureTransfer(void* rawHandle, HttpResponse* response, void** headerList) {
     CURL* handle = rawHandle;
     HttpRequest* request = response->getHttpRequest();
-    auto set = [handle](CURLoption option, auto value) {
-        return curl_easy_setopt(handle, option, value) == CURLE_OK;
+    // Only reached once performRequest has the library.
+    const Curl* api = curl();
+    auto set = [handle, api](CURLoption option, auto value) {
+        return api->easy_setopt(handle, option, value) == CURLE_OK;
     };
 
     if (!set(CURLOPT_ERRORBUFFER, errorBuffer_)) return false;
@@ -206,9 +268,9 @@ bool HttpClient::configureTransfer(void* rawHandle, HttpResponse* response, void
     if (!request->getHeaders().empty()) {
         curl_slist* list = nullptr;
         for (const std::string& line : request->getHeaders()) {
-            curl_slist* grown = curl_slist_append(list, line.c_str());
+            curl_slist* grown = api->slist_append(list, line.c_str());
             if (grown == nullptr) {
-                curl_slist_free_all(list);
+                api->slist_free_all(list);
                 return false;
             }
             list = grown;
