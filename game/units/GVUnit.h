@@ -14,6 +14,7 @@ class EventListenerTouchOneByOne;
 }
 
 class GVAStarNode;
+class GVGameplayScene;
 class GVHealthBar;
 class GVModifierOnDamage;
 class GVModifierShield;
@@ -539,6 +540,13 @@ protected:
     void becomeMainPartnerOf(GVUnit* target);
     // The scene's answer to a move command that cannot be carried out.
     bool failMove(const engine::Vec2& point);
+    // Where a move order to `point` takes this unit: the point itself for a
+    // unit that may stand off the paths, else the path point the scene picks
+    // among samples of the line from here (only those inside the owner
+    // tower's range with `keepInRange`). False when the order cannot be
+    // carried out.
+    bool findMoveDestination(GVGameplayScene* scene, const engine::Vec2& point, bool keepInRange,
+                             engine::Vec2& destination) const;
     // A touch location in the world's space.
     engine::Vec2 toWorldPoint(const engine::Vec2& location) const;
     void createSelector();

@@ -208,20 +208,16 @@ bool GVUnit::failMove(const Vec2& point) {
     return false;
 }
 
-bool GVUnit::performActionAt(int /*actionType*/, const ValueMap& /*params*/, const Vec2& point) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
-    if (scene == nullptr) return false;
-    Vec2 target = point;
+bool GVUnit::findMoveDestination(GVGameplayScene* scene, const Vec2& point, bool keepInRange,
+                                 Vec2& destination) const {
     const Vec2 from = getPosition();
-    Vec2 direction = target - from;
+    Vec2 direction = point - from;
     const int step = static_cast<int>(direction.length() / 10.0f);
     direction.normalize();
 
-    // A tower's soldier only counts points inside the tower's range, unless
-    // its squad may leave the range.
-    const bool keepInRange = owner != nullptr && squad != nullptr && squad->isClampedToRange();
-    const int range = owner != nullptr ? owner->getAttackRange() : 0;
-    const Vec2 rangeCentre = owner != nullptr ? owner->getRangeCenter() : Vec2::ZERO;
+    keepInRange = keepInRange && owner != nullptr;
+    const int range = keepInRange ? owner->getAttackRange() : 0;
+    const Vec2 rangeCentre = keepInRange ? owner->getRangeCenter() : Vec2::ZERO;
     std::vector<Vec2> samples;
     samples.reserve(kMoveSamples);
     for (int i = 1; i <= kMoveSamples; ++i) {
@@ -230,21 +226,26 @@ bool GVUnit::performActionAt(int /*actionType*/, const ValueMap& /*params*/, con
         samples.push_back(sample);
     }
 
-    if (!scene->canMoveTo()) return failMove(target);
-    // A unit that may stand off the paths goes to the tapped point itself.
-    Vec2 destination = target;
+    if (!scene->canMoveTo()) return false;
+    destination = point;
     if (!canChangeIdlePositionOutPathFlag && !scene->pickPointOnPath(samples, destination)) {
-        return failMove(target);
+        return false;
     }
-    if (walkType == WalkRouted &&
-        !scene->isTerrainAllowed(terrainsAllowedRally, target.x, target.y)) {
-        return failMove(target);
-    }
-    target = destination;
+    return walkType != WalkRouted || scene->isTerrainAllowed(terrainsAllowedRally, point.x, point.y);
+}
+
+bool GVUnit::performActionAt(int /*actionType*/, const ValueMap& /*params*/, const Vec2& point) {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (scene == nullptr) return false;
+    // A tower's soldier only counts points inside the tower's range, unless
+    // its squad may leave the range.
+    const bool keepInRange = squad != nullptr && squad->isClampedToRange();
+    Vec2 target;
+    if (!findMoveDestination(scene, point, keepInRange, target)) return failMove(point);
 
     if (squad != nullptr) {
         if (owner != nullptr && squad->isClampedToRange() &&
-            !GVUtils::isInsideEllipse(range, target, rangeCentre)) {
+            !GVUtils::isInsideEllipse(owner->getAttackRange(), target, owner->getRangeCenter())) {
             scene->createTopObject("error_feedback", target.x, target.y);
             return false;
         }
