@@ -26,9 +26,7 @@ using engine::ValueVector;
 
 using engine::valueAt;
 
-bool isPresent(const ValueMap& map, const char* key) {
-    return valueAt(map, key).getType() != Value::Type::NONE;
-}
+using engine::isPresent;
 
 // Reads the lanes of a path record. Code everywhere walks lanes 0 to 2 with
 // one node count, so a record without three lanes of equal length gives a

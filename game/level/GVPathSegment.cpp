@@ -9,9 +9,7 @@ namespace {
 
 using engine::valueAt;
 
-bool isPresent(const engine::ValueMap& map, const char* key) {
-    return valueAt(map, key).getType() != engine::Value::Type::NONE;
-}
+using engine::isPresent;
 
 bool boolOr(const engine::ValueMap& map, const char* key, bool fallback) {
     return isPresent(map, key) ? valueAt(map, key).asBool() : fallback;

@@ -7,6 +7,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
+#include "engine/base/ValueLookup.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/uikit/GVUtils.h"
 
@@ -16,10 +17,7 @@ using engine::Vec2;
 
 namespace {
 
-bool present(const ValueMap& map, const char* key) {
-    const auto it = map.find(key);
-    return it != map.end() && it->second.getType() != Value::Type::NONE;
-}
+using engine::isPresent;
 
 // A bare object showing one sprite frame, put into a stage layer.
 GVGameObject* makeSprite(const std::string& frame, const char* layerName) {
@@ -65,9 +63,9 @@ GVFocusMarker::~GVFocusMarker() {
 
 bool GVFocusMarker::initMarker(ValueMap record) {
     if (!initWithData(record, Vec2::ZERO)) return false;
-    if (present(record, "decal")) decal = makeSprite(record["decal"].asString(), "decals");
-    if (present(record, "entity")) entity = makeSprite(record["entity"].asString(), "entities");
-    if (present(record, "position_offset") &&
+    if (isPresent(record, "decal")) decal = makeSprite(record["decal"].asString(), "decals");
+    if (isPresent(record, "entity")) entity = makeSprite(record["entity"].asString(), "entities");
+    if (isPresent(record, "position_offset") &&
         record["position_offset"].getType() == Value::Type::MAP) {
         offset = GVUtils::vec2FromValueMap(record["position_offset"].asValueMap());
         offset.y -= 1.0f;

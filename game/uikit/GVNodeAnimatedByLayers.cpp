@@ -23,9 +23,7 @@ GVNodeAnimatedByLayers::PresetLookup& presetLookup() {
 
 using engine::valueAt;
 
-bool isPresent(const engine::ValueMap& map, const char* key) {
-    return valueAt(map, key).getType() != engine::Value::Type::NONE;
-}
+using engine::isPresent;
 
 // A point from a map holding both "x" and "y"; false for anything else.
 bool readPoint(const engine::Value& value, engine::Vec2* point) {

@@ -27,9 +27,7 @@ constexpr int kFormationHeight = 35;
 
 using engine::valueAt;
 
-bool present(const Value& value) {
-    return value.getType() != Value::Type::NONE;
-}
+using engine::isPresent;
 
 // One axis of a rally point kept `border` away from the window's edges.
 float clampAxis(float value, float border, float extent) {
@@ -60,7 +58,7 @@ bool GVSquad::init(const ValueMap& config, const Vec2& point) {
     borderSize = valueAt(config, "border_size").asInt();
     speedVariation = valueAt(config, "squad_speed_variation").asFloat();
     const Value& delay = valueAt(config, "squad_delayed");
-    delayed = present(delay) ? delay.asBool() : true;
+    delayed = isPresent(delay) ? delay.asBool() : true;
     return true;
 }
 
@@ -72,9 +70,9 @@ void GVSquad::addUnit(GVUnit* unit) {
     units.emplace_back(unit);
     const ValueMap& record = unit->getData();
     const Value& taunt = valueAt(record, "taunt_squad");
-    if (present(taunt)) tauntSound = taunt.asString();
+    if (isPresent(taunt)) tauntSound = taunt.asString();
     const Value& initSound = valueAt(record, "init_sound_squad");
-    if (!squadSoundPlayed && present(initSound)) {
+    if (!squadSoundPlayed && isPresent(initSound)) {
         squadSoundPlayed = true;
         if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
             scene->playSound(initSound.asString());

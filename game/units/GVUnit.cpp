@@ -28,7 +28,7 @@ using engine::Vec2;
 
 namespace {
 
-bool present(const Value& value) { return value.getType() != Value::Type::NONE; }
+using engine::isPresent;
 
 using engine::valueAt;
 
@@ -96,7 +96,7 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     }
     walkType = readArmyDefault("walk_type");
     if (walkType == WalkPath) inPathMargin = true;
-    if (present(data["walk_direction"])) walkDirection = data["walk_direction"].asInt();
+    if (isPresent(data["walk_direction"])) walkDirection = data["walk_direction"].asInt();
     if (data["walk_trail"].getType() == Value::Type::MAP) {
         walkTrailCooldown = valueAt(data["walk_trail"].asValueMap(), "cooldown").asFloat();
         walkTrailTimer = walkTrailCooldown;
@@ -107,7 +107,7 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
         setMovement(GVMovementFactory::getInstance()->createMovement(
             this, ValueMap{{"key", Value("in_line")}}));
     }
-    if (present(data["swap_type"])) setSwapType(data["swap_type"].asString());
+    if (isPresent(data["swap_type"])) setSwapType(data["swap_type"].asString());
     gems = data["gems"].asInt();
     deathOnFloor = data["death_on_floor"].asBool();
     armorType = data["armor_type"].asInt();
@@ -115,7 +115,7 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
 
     // A short corpse fade is a leftover of old records: anything under 5 s
     // but 0 becomes the standard 2.5 s unless the record insists.
-    fadeTime = present(data["fade_time"]) ? data["fade_time"].asFloat() : 2.5f;
+    fadeTime = isPresent(data["fade_time"]) ? data["fade_time"].asFloat() : 2.5f;
     if (fadeTime != 0.0f && fadeTime < 5.0f && !data["force_fade_time"].asBool()) fadeTime = 2.5f;
 
     readOffsets();
@@ -128,7 +128,7 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     sideSlot = 0;
     blockFilter = [this](GVUnit* target) { return canBlock(target); };
     hasBlockCustomFills = data["block_custom_fills"].getType() == Value::Type::MAP;
-    canBeBlockedFlag = present(data["can_be_blocked"]) ? data["can_be_blocked"].asBool() : true;
+    canBeBlockedFlag = isPresent(data["can_be_blocked"]) ? data["can_be_blocked"].asBool() : true;
     readSpeed();
     flying = data["flying"].asBool();
     setStateValue("isFlying", flying ? 1 : 0);
@@ -144,13 +144,13 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     gold = data["gold"].asInt();
     const auto flag = [this](const char* key, bool fallback) {
         const Value& value = data[key];
-        return present(value) ? value.asBool() : fallback;
+        return isPresent(value) ? value.asBool() : fallback;
     };
     canBeTargetedFlag = flag("can_be_targeted", true);
     canBeSelected = flag("can_be_selected", true);
     selectFromTower = flag("select_from_tower", true);
     flipOnFacing = flag("flip_on_facing", true);
-    bloodType = present(data["blood_type"]) ? data["blood_type"].asString() : "red";
+    bloodType = isPresent(data["blood_type"]) ? data["blood_type"].asString() : "red";
     tauntSound = data["taunt_sound"].asString();
     deathSound = data["death_sound"].asString();
     delayDeathSound = data["delay_death_sound"].asFloat();
@@ -184,7 +184,7 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
 
 int GVUnit::readArmyDefault(const char* key) {
     const Value& own = data[key];
-    if (present(own)) return own.asInt();
+    if (isPresent(own)) return own.asInt();
     const ValueMap& modes = GameSettings::getInstance()->gameModesSettings;
     const ValueMap& armies =
         mapOf(valueAt(mapOf(valueAt(modes, "tower_defense")), "army_settings"));
@@ -229,7 +229,7 @@ void GVUnit::readSpeed() {
     baseSpeed = speed;
     const Value& own = data["speed_block"];
     const Value& fallback = valueAt(defaultConfig(), "speed_block");
-    blockSpeed = present(own) ? own.asFloat() : present(fallback) ? fallback.asFloat() : speed;
+    blockSpeed = isPresent(own) ? own.asFloat() : isPresent(fallback) ? fallback.asFloat() : speed;
 }
 
 void GVUnit::applyStageFactors() {
@@ -249,7 +249,7 @@ void GVUnit::applyStageFactors() {
 
 void GVUnit::readStats() {
     const Value& record = data["health"];
-    if (!present(record)) {
+    if (!isPresent(record)) {
         maxHealth = 0;
         health = 0;
         invulnerable = true;
@@ -321,7 +321,7 @@ void GVUnit::setupAnimations() {
     // them keeps its plain sprite.
     const Value& animations = data["animations"];
     if (animations.getType() == Value::Type::MAP) initAnimations(animations.asValueMap());
-    if (present(data["idle_animation"])) idleAnimation = data["idle_animation"].asString();
+    if (isPresent(data["idle_animation"])) idleAnimation = data["idle_animation"].asString();
     runIdleAnimation();
 }
 

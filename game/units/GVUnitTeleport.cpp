@@ -34,16 +34,14 @@ constexpr float kFadeTime = 0.033f;
 
 using engine::valueAt;
 
-bool present(const Value& value) {
-    return value.getType() != Value::Type::NONE;
-}
+using engine::isPresent;
 
 using engine::mapOf;
 
 // The unit's animation `name` when the key is set and the unit has it, else
 // a short fade (out when vanishing, in when arriving).
 engine::FiniteTimeAction* unitStep(GVUnit* unit, const Value& name, bool vanishing) {
-    if (present(name) && unit->hasAnimation(name.asString())) {
+    if (isPresent(name) && unit->hasAnimation(name.asString())) {
         if (auto* animation = dynamic_cast<engine::FiniteTimeAction*>(
                 unit->createAnimateAction(name.asString()))) {
             return animation;
@@ -76,9 +74,9 @@ bool GVUnitTeleport::init(GVUnit* unit, const ValueMap& configuration) {
     unit->deactivate(false);
 
     const std::string animOut =
-        present(data["anim_out"]) ? data["anim_out"].asString() : std::string("out");
+        isPresent(data["anim_out"]) ? data["anim_out"].asString() : std::string("out");
     const std::string animIn =
-        present(data["anim_in"]) ? data["anim_in"].asString() : std::string("in");
+        isPresent(data["anim_in"]) ? data["anim_in"].asString() : std::string("in");
     modifiers_ = data["modifiers"];
     if (data["sound_start"].getType() == Value::Type::MAP) {
         playStartSound(unit, data["sound_start"].asValueMap());
@@ -93,7 +91,7 @@ bool GVUnitTeleport::init(GVUnit* unit, const ValueMap& configuration) {
     auto* arrive = engine::TargetedAction::create(
         unit, engine::Sequence::create(engine::Show::create(),
                                        unitStep(unit, data["unit_anim_out"], false), nullptr));
-    const float delayIn = present(data["delay_in"]) ? data["delay_in"].asFloat() : kFadeTime;
+    const float delayIn = isPresent(data["delay_in"]) ? data["delay_in"].asFloat() : kFadeTime;
     const auto step = [this](auto&& body) {
         return engine::CallFunc::create([this, body] {
             GVUnit* u = unit_.get();
@@ -118,7 +116,7 @@ bool GVUnitTeleport::init(GVUnit* unit, const ValueMap& configuration) {
         arrive,
         step([this](GVUnit* u) {
             u->activate();
-            if (present(modifiers_)) {
+            if (isPresent(modifiers_)) {
                 GVModifierFactory::getInstance()->applyModifiers(
                     u, modifiers_, 1, GVModifierFactory::kSkipTargetRules,
                     GVModifierFactory::kNoArmy, nullptr);
@@ -138,14 +136,14 @@ void GVUnitTeleport::finish() {
 }
 
 void GVUnitTeleport::playStartSound(GVUnit* unit, const ValueMap& sound) {
-    if (!present(valueAt(sound, "id"))) return;
+    if (!isPresent(valueAt(sound, "id"))) return;
     const std::string name = valueAt(sound, "id").asString();
     const auto play = [name] {
         if (GVGameSoundEngine* engine = GVGameSoundEngine::getInstanceIfCreated()) {
             engine->playSound(name);
         }
     };
-    if (!present(valueAt(sound, "delay"))) {
+    if (!isPresent(valueAt(sound, "delay"))) {
         play();
         return;
     }
@@ -168,8 +166,8 @@ void GVUnitTeleport::spawnEffects(GVUnit* unit, const std::string& subtype,
         ValueMap description = GameSettings::getInstance()->resolveDefinition(record, 1);
         description["subtype"] = subtype;
         const Value& only = valueAt(description, "inOut");
-        if (present(only) && only.asString() != phase) continue;
-        const Vec2 offset = present(valueAt(description, "offset"))
+        if (isPresent(only) && only.asString() != phase) continue;
+        const Vec2 offset = isPresent(valueAt(description, "offset"))
                                 ? Vec2(valueAt(mapOf(description["offset"]), "x").asFloat(),
                                        valueAt(mapOf(description["offset"]), "y").asFloat())
                                 : Vec2::ZERO;
@@ -191,7 +189,7 @@ void GVUnitTeleport::spawnEffects(GVUnit* unit, const std::string& subtype,
         object->setAnchorPoint(unit->getAnchorPoint());
         if (!valueAt(description, "prevent_scale").asBool()) {
             const Value& factor = valueAt(description, "scale_factor");
-            object->setScale(unit->getSizeScale() * (present(factor) ? factor.asFloat() : 1.0f));
+            object->setScale(unit->getSizeScale() * (isPresent(factor) ? factor.asFloat() : 1.0f));
         }
     }
 }
@@ -227,7 +225,7 @@ void GVUnitTeleport::moveUnit(GVUnit* unit) {
     if (unit->getWalkType() == GVUnit::WalkPath && layer != nullptr) {
         gvDataPath place = unit->getPathPosition(false, 0);
         int n = data["nodes"].asInt();
-        if (present(data["chance_direction"])) {
+        if (isPresent(data["chance_direction"])) {
             const float r = GVUtils::randomUnit();
             if (!(r < data["chance_direction"].asFloat())) n = -n;
         }
@@ -247,7 +245,7 @@ void GVUnitTeleport::moveUnit(GVUnit* unit) {
 }
 
 void GVUnitTeleport::applyModifiers(GVUnit* unit) {
-    if (!present(modifiers_)) return;
+    if (!isPresent(modifiers_)) return;
     Value copy = modifiers_;
     const ValueMap& stats = getCustomData();
     if (!stats.empty()) {

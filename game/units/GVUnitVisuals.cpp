@@ -24,16 +24,14 @@ namespace {
 
 using engine::valueAt;
 
-bool present(const Value& value) {
-    return value.getType() != Value::Type::NONE;
-}
+using engine::isPresent;
 
 // An "x", "y" map; a map lacking a coordinate is bad data, read as 0 with a
 // log line.
 Vec2 pointOf(const Value& value, const char* what) {
     if (value.getType() != Value::Type::MAP) return Vec2::ZERO;
     const ValueMap& map = value.asValueMap();
-    if (!present(valueAt(map, "x")) || !present(valueAt(map, "y"))) {
+    if (!isPresent(valueAt(map, "x")) || !isPresent(valueAt(map, "y"))) {
         engine::log("GVUnit: \"%s\" lacks \"x\" or \"y\"; missing values read as 0", what);
     }
     return Vec2(valueAt(map, "x").asFloat(), valueAt(map, "y").asFloat());
@@ -65,13 +63,13 @@ void GVUnit::createShadow() {
 
     const Value& heightAnchor = data["height_anchor"];
     const Value& height = data["height"];
-    if (present(heightAnchor) || present(height)) {
-        sprite->setAnchorPoint(present(heightAnchor) ? pointOf(heightAnchor, "height_anchor")
+    if (isPresent(heightAnchor) || isPresent(height)) {
+        sprite->setAnchorPoint(isPresent(heightAnchor) ? pointOf(heightAnchor, "height_anchor")
                                                      : Vec2(0.5f, 0.5f));
         const float lift = updateShadowPositionFlag ? -height.asFloat() : 0.0f;
         sprite->setPosition(GVUtils::offsetFromAnchor(this, 0.0f, lift));
     }
-    if (present(valueAt(shadow, "offset"))) {
+    if (isPresent(valueAt(shadow, "offset"))) {
         const Vec2 offset = pointOf(valueAt(shadow, "offset"), "shadow/offset");
         sprite->setPosition(GVUtils::offsetFromAnchor(this, offset.x, offset.y));
     }
@@ -93,7 +91,7 @@ void GVUnit::runLevitate() {
     const ValueMap& levitate = record.asValueMap();
     Vec2 up = Vec2::ZERO;
     Vec2 down = Vec2::ZERO;
-    if (present(valueAt(levitate, "up"))) {
+    if (isPresent(valueAt(levitate, "up"))) {
         up = pointOf(valueAt(levitate, "up"), "levitate/up");
         down = pointOf(valueAt(levitate, "down"), "levitate/down");
     }
@@ -108,7 +106,7 @@ void GVUnit::runLevitate() {
         startFloating(up, down, d);
     }
 
-    if (shadowSprite == nullptr || !present(data["shadow"])) return;
+    if (shadowSprite == nullptr || !isPresent(data["shadow"])) return;
     const float s = valueAt(levitate, "scale_shadow").asFloat();
     auto* grow = eased(engine::ScaleTo::create(d, 1.0f + s));
     auto* shrink = eased(engine::ScaleTo::create(d, 1.0f - s));
@@ -128,7 +126,7 @@ void GVUnit::hideShadowOnDeath() {
     const Value& record = data["shadow"];
     if (record.getType() == Value::Type::MAP) {
         const Value& hide = valueAt(record.asValueMap(), "hide_on_death");
-        if (present(hide) && !hide.asBool()) return;
+        if (isPresent(hide) && !hide.asBool()) return;
     }
     shadowSprite->setVisible(false);
 }

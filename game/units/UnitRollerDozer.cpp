@@ -23,9 +23,7 @@ namespace {
 
 using engine::valueAt;
 
-bool present(const Value& value) {
-    return value.getType() != Value::Type::NONE;
-}
+using engine::isPresent;
 
 // Body parts that fall away at the first and the second level-down.
 constexpr const char* kFirstArmour[] = {
@@ -55,7 +53,7 @@ bool isCompleteHeading(const Value& entry) {
     if (entry.getType() != Value::Type::MAP) return false;
     const ValueMap& map = entry.asValueMap();
     for (const char* key : {"min", "max", "face", "walk_anim_prefix", "idleAnimation"}) {
-        if (!present(valueAt(map, key))) return false;
+        if (!isPresent(valueAt(map, key))) return false;
     }
     return true;
 }
