@@ -55,7 +55,7 @@ ValueMap GVTowerMercenaries::getLevelInfo(const std::string& skillId) {
 void GVTowerMercenaries::createRecruitButtons() {
     mercenaries = listAt(data, "mercenaries");
     GVGameplayScene* scene = GVUtils::getGameplayScene();
-    RecruitButton** slots[] = {&recruitButtonA, &recruitButtonB};
+    GVWeak<RecruitButton>* slots[] = {&recruitButtonA, &recruitButtonB};
     for (size_t i = 0; i < 2; ++i) {
         if (i >= mercenaries.size() || mercenaries[i].getType() != Value::Type::MAP) continue;
         const ValueMap& offer = mercenaries[i].asValueMap();
@@ -78,9 +78,13 @@ void GVTowerMercenaries::createRecruitButtons() {
     }
 }
 
+RecruitButton* GVTowerMercenaries::getRecruitButtonA() const { return recruitButtonA.get(); }
+
+RecruitButton* GVTowerMercenaries::getRecruitButtonB() const { return recruitButtonB.get(); }
+
 void GVTowerMercenaries::cancelRecruitConfirm() {
-    if (recruitButtonA) recruitButtonA->cancelConfirm();
-    if (recruitButtonB) recruitButtonB->cancelConfirm();
+    if (RecruitButton* button = recruitButtonA.get()) button->cancelConfirm();
+    if (RecruitButton* button = recruitButtonB.get()) button->cancelConfirm();
 }
 
 void GVTowerMercenaries::buyMercenary(std::string unit, int price) {
@@ -114,14 +118,14 @@ void GVTowerMercenaries::showLimitMessage() {
 void GVTowerMercenaries::showRecruitButtons(bool closeMenus) {
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     if (closeMenus && scene) scene->closeInGameMenus();
-    if (recruitButtonA) recruitButtonA->animateIn();
-    if (recruitButtonB) recruitButtonB->animateIn();
+    if (RecruitButton* button = recruitButtonA.get()) button->animateIn();
+    if (RecruitButton* button = recruitButtonB.get()) button->animateIn();
     if (scene) scene->hideTowerMenu();
 }
 
 void GVTowerMercenaries::hideRecruitButtons() {
-    if (recruitButtonA) recruitButtonA->animateOut();
-    if (recruitButtonB) recruitButtonB->animateOut();
+    if (RecruitButton* button = recruitButtonA.get()) button->animateOut();
+    if (RecruitButton* button = recruitButtonB.get()) button->animateOut();
 }
 
 void GVTowerMercenaries::showSpawnerRanges() {
@@ -156,7 +160,7 @@ void GVTowerMercenaries::onTouchEnded(engine::Touch* touch, engine::Event* event
     deselect();
     if (getName() != "holder") {
         if (!isSelected()) {
-            if (recruitButtonA == nullptr && recruitButtonB == nullptr) createRecruitButtons();
+            if (!recruitButtonA && !recruitButtonB) createRecruitButtons();
             const bool tutorial =
                 scene && scene->isTutorial() && GameTutorial::getInstance()->isActive();
             if (!tutorial) showRecruitButtons(true);

@@ -41,16 +41,18 @@ public:
     void showSpawnerRanges();
     void showLimitMessage();
 
-    RecruitButton* getRecruitButtonA() const { return recruitButtonA; }
-    RecruitButton* getRecruitButtonB() const { return recruitButtonB; }
+    // Null once the GUI layer dropped the button.
+    RecruitButton* getRecruitButtonA() const;
+    RecruitButton* getRecruitButtonB() const;
     GVSkill* getSpawner() const { return spawner; }
     engine::Label* getLimitLabel() const { return limitLabel; }
 
 protected:
     GVTowerMercenaries() = default;
 
-    RecruitButton* recruitButtonA = nullptr;  // a child of the GUI layer
-    RecruitButton* recruitButtonB = nullptr;  // a child of the GUI layer
+    // Children of the GUI layer, which may drop them.
+    GVWeak<RecruitButton> recruitButtonA;
+    GVWeak<RecruitButton> recruitButtonB;
     engine::ValueVector mercenaries;
     GVSkill* spawner = nullptr;                    // one of `skills`
     GVTowerUnitSpawner* spawnerControl = nullptr;  // the same skill

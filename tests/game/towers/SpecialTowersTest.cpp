@@ -9,6 +9,7 @@
 #include "game/towers/GVTowerDarkArmyBlazingWatcher.h"
 #include "game/towers/GVTowerMercenaries.h"
 #include "game/towers/GVTowerUnitSpawner.h"
+#include "tests/engine/base/DirectorTestSupport.h"
 
 namespace towers_test {
 namespace {
@@ -153,6 +154,29 @@ TEST_F(SpecialTowerTest, RecruitButtonsAreBuiltForTheOffersPresentAndHire) {
         }
         if (right) right->removeFromParent();
     }
+}
+
+TEST_F(SpecialTowerTest, RecruitButtonsTheGuiDropsReadAsGoneAndAreMadeAgain) {
+    auto* bar = build<GVTowerMercenaries>("junk_bar", barTower(ValueVector{Value(offer("u0", 10))}));
+    ASSERT_NE(bar, nullptr);
+    // Held here: the pool is drained below, and the stage layer lets it go.
+    bar->retain();
+    bar->createRecruitButtons();
+    ASSERT_NE(bar->getRecruitButtonA(), nullptr);
+    bar->getRecruitButtonA()->removeFromParent();
+    test::drainAutoreleasePool();
+    EXPECT_EQ(bar->getRecruitButtonA(), nullptr);
+    // Showing, disarming and hiding reach no freed button.
+    bar->showRecruitButtons(true);
+    bar->cancelRecruitConfirm();
+    bar->hideRecruitButtons();
+    bar->createRecruitButtons();
+    ASSERT_NE(bar->getRecruitButtonA(), nullptr);
+    EXPECT_EQ(bar->getRecruitButtonA()->getParent(), gui);
+    bar->getRecruitButtonA()->removeFromParent();
+    layer->removeTower(bar);
+    bar->destroyTower();
+    bar->release();
 }
 
 TEST_F(SpecialTowerTest, TheBarTowerStepsOnlyItsModifiers) {
