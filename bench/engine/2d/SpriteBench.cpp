@@ -9,7 +9,7 @@
 // through the engine and through a minimal hand-batched OpenGL program
 // (RawSprites). Their repetitions are interleaved, and the run ends with the
 // ratio engine/baseline of the median frame rates, and with the peak
-// resident memory of a process that holds each scene.
+// resident memory of processes that hold each scene (the median of a few).
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -279,19 +279,45 @@ long peakMemoryOf(bool engineScene, int count) {
     return usage.ru_maxrss;
 }
 
+// Peak resident memory swings by tens of MiB from one process to the next
+// (how many of llvmpipe's scenes are in flight when the peak is reached), so
+// each scene is measured in several processes and the medians are compared.
+constexpr int kMemoryProbes = 3;
+
+// The median of `kMemoryProbes` probes (KiB), with the smallest and largest
+// seen; -1 when any probe fails.
+struct PeakMemory {
+    long median = -1;
+    long least = -1;
+    long most = -1;
+};
+
+PeakMemory peakMemoryOverProbes(bool engineScene, int count) {
+    std::vector<long> probes;
+    for (int i = 0; i < kMemoryProbes; ++i) {
+        const long peak = peakMemoryOf(engineScene, count);
+        if (peak < 0) return {};
+        probes.push_back(peak);
+    }
+    std::sort(probes.begin(), probes.end());
+    return {probes[probes.size() / 2], probes.front(), probes.back()};
+}
+
 void printPeakMemory(const std::vector<int>& counts) {
-    std::printf("%-10s %14s %14s %8s %16s\n", "sprites", "engine MiB", "baseline MiB", "ratio",
-                "engine B/sprite");
+    std::printf("%-10s %22s %22s %8s %16s\n", "sprites", "engine MiB (range)",
+                "baseline MiB (range)", "ratio", "engine B/sprite");
+    const auto mib = [](long kib) { return double(kib) / 1024.0; };
     for (int count : counts) {
-        const long engine = peakMemoryOf(true, count);
-        const long raw = peakMemoryOf(false, count);
-        if (engine < 0 || raw < 0) {
+        const PeakMemory engine = peakMemoryOverProbes(true, count);
+        const PeakMemory raw = peakMemoryOverProbes(false, count);
+        if (engine.median < 0 || raw.median < 0) {
             std::printf("%-10d (a child process failed)\n", count);
             continue;
         }
-        std::printf("%-10d %14.1f %14.1f %8.2f %16.0f\n", count, double(engine) / 1024.0,
-                    double(raw) / 1024.0, double(engine) / double(raw),
-                    double(engine - raw) * 1024.0 / count);
+        std::printf("%-10d %8.1f (%5.0f-%5.0f) %8.1f (%5.0f-%5.0f) %8.2f %16.0f\n", count,
+                    mib(engine.median), mib(engine.least), mib(engine.most), mib(raw.median),
+                    mib(raw.least), mib(raw.most), double(engine.median) / double(raw.median),
+                    double(engine.median - raw.median) * 1024.0 / count);
     }
     std::printf("\n");
 }
