@@ -122,6 +122,8 @@ bool DeviceCore::initGL() {
     name_ = renderer ? renderer : "OpenGL";
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &maxVertexAttributes_);
+    canMapBufferStorage_ =
+        epoxy_gl_version() >= 44 || epoxy_has_gl_extension("GL_ARB_buffer_storage");
     executor_ = std::make_unique<Executor>(*this);
     completions_ = CompletionQueue::start();
     return true;
@@ -168,6 +170,10 @@ DeviceCore::~DeviceCore() {
             eglReleaseThread();
         }
     }
+}
+
+bool DeviceCore::contextIsCurrent() const {
+    return eglContext_ == nullptr || eglGetCurrentContext() == eglContext_;
 }
 
 bool DeviceCore::requireGLThread(const char* call) const {
@@ -276,6 +282,12 @@ void DeviceCore::drainDeletions() {
                 glDeleteTextures(1, &name);
                 break;
             case GLObjectKind::Buffer:
+                glDeleteBuffers(1, &name);
+                break;
+            case GLObjectKind::MappedBuffer:
+                glBindBuffer(GL_COPY_WRITE_BUFFER, name);
+                glUnmapBuffer(GL_COPY_WRITE_BUFFER);
+                glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
                 glDeleteBuffers(1, &name);
                 break;
             case GLObjectKind::Sampler:

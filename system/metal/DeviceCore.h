@@ -27,7 +27,7 @@ class CompletionQueue;
 class Executor;
 struct GLProgram;
 
-enum class GLObjectKind { Texture, Buffer, Sampler, Program, Shader };
+enum class GLObjectKind { Texture, Buffer, MappedBuffer, Sampler, Program, Shader };
 
 // Everything behind a Device: the GL context and its thread, the queue of
 // buffers committed from other threads, the completion thread, deferred GL
@@ -50,6 +50,11 @@ public:
     const std::string& name() const { return name_; }
     int maxTextureSize() const { return maxTextureSize_; }
     int maxVertexAttributes() const { return maxVertexAttributes_; }
+    // GL 4.4 or GL_ARB_buffer_storage: buffers can be mapped for their life.
+    bool canMapBufferStorage() const { return canMapBufferStorage_; }
+    // True when this device's context is the calling thread's current one
+    // (always, for a context that belongs to the caller).
+    bool contextIsCurrent() const;
     std::atomic<int> maxFeatureSet{kDefaultFeatureSet};
 
     // commit(): runs the buffer now on the GL thread, else queues it.
@@ -90,6 +95,7 @@ private:
     std::string name_;
     int maxTextureSize_ = 0;
     int maxVertexAttributes_ = 0;
+    bool canMapBufferStorage_ = false;
     std::atomic<bool> validation_{false};
     std::atomic<uint64_t> ids_{0};
 

@@ -377,6 +377,11 @@ void Executor::upload(Buffer& buffer) {
         return;
     }
     const Buffer::Range changed = buffer.takeModifiedRange();
+    if (buffer.sharesGPUStorage()) {
+        // The GPU reads the storage the CPU wrote: nothing to send.
+        glBindBuffer(GL_ARRAY_BUFFER, buffer.glName());
+        return;
+    }
     if (!buffer.glName()) {
         GLuint name = 0;
         glGenBuffers(1, &name);

@@ -81,6 +81,7 @@ enum class StorageMode : uint32_t {
 // Bit set; the storage mode sits in bits 4-7 as in Metal.
 enum class ResourceOptions : uint32_t {
     StorageModeShared = 0,
+    StorageModeManaged = 1u << 4,
     StorageModePrivate = 2u << 4,
 };
 

@@ -32,7 +32,11 @@ BufferMTL::BufferMTL(mtl::Device* device, size_t size, BufferType type, BufferUs
         mtlBuffer_ = dynamicDataBuffers_[0];
         dynamicBuffers().push_back(this);
     } else {
-        mtlBuffer_ = device->newBufferWithLength(size, mtl::ResourceOptions::StorageModeShared);
+        // Static buffers are rewritten in place whenever their owner changes
+        // them, even while a frame that reads them is in flight: a managed
+        // buffer sends its bytes when a command buffer runs, so that frame
+        // keeps what it was recorded with.
+        mtlBuffer_ = device->newBufferWithLength(size, mtl::ResourceOptions::StorageModeManaged);
     }
 }
 
