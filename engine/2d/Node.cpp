@@ -161,7 +161,7 @@ void Node::addChild(Node* child) {
         log("Node::addChild error: child is nullptr!");
         return;
     }
-    addChild(child, child->getLocalZOrder(), child->name_ ? child->name_->text : emptyName());
+    addChild(child, child->getLocalZOrder(), child->getNameText());
 }
 
 void Node::addChild(Node* child, int localZOrder) {
@@ -169,7 +169,7 @@ void Node::addChild(Node* child, int localZOrder) {
         log("Node::addChild error: child is nullptr!");
         return;
     }
-    addChild(child, localZOrder, child->name_ ? child->name_->text : emptyName());
+    addChild(child, localZOrder, child->getNameText());
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
@@ -252,7 +252,7 @@ Node* Node::getChildByTag(int tag) const {
 Node* Node::getChildByName(const std::string& name) const {
     if (name.empty()) {
         for (Node* child : children_) {
-            if (child && child->nameSet_ && !child->name_) return child;
+            if (child && child->nameSet_ && child->getNameText().empty()) return child;
         }
         return nullptr;
     }
@@ -396,16 +396,20 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
 // --- Identity ---
 
 const std::string& Node::getName() const {
+    return getNameText();
+}
+
+const std::string& Node::getNameText() const {
     return name_ ? name_->text : emptyName();
 }
 
 void Node::setName(const std::string& name) {
     nameSet_ = true;
-    if (name.empty()) {
-        name_.reset();
-        return;
+    // Once made, the name is kept, so a reference from getName stays valid.
+    if (!name_) {
+        if (name.empty()) return;
+        name_ = std::make_unique<NodeName>();
     }
-    if (!name_) name_ = std::make_unique<NodeName>();
     name_->text = name;
     name_->hash = hashName(name);
 }

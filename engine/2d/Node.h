@@ -350,6 +350,8 @@ protected:
     void updateRotationQuat();
     void updateRotation3D();
     void markTransformDirty();
+    // The name as stored, whatever getName is overridden to answer.
+    const std::string& getNameText() const;
     LifeCycleCallbacks& lifeCycleCallbacks();
 
     // Fields are grouped by size so that no padding falls between them: a

@@ -50,11 +50,11 @@ const std::string& PolygonInfo::getFilename() const {
 }
 
 void PolygonInfo::setFilename(const std::string& filename) {
-    if (filename.empty()) {
-        filename_.reset();
-    } else if (filename_) {
+    // Once made, the name is kept, so a reference from getFilename stays
+    // valid.
+    if (filename_) {
         *filename_ = filename;
-    } else {
+    } else if (!filename.empty()) {
         filename_ = std::make_unique<std::string>(filename);
     }
 }
