@@ -47,6 +47,13 @@ uint8_t scaleChannel(uint8_t real, uint8_t parent) {
 
 constexpr auto kModelView = Director::MatrixStackType::MATRIX_STACK_MODELVIEW;
 
+// The name of a node without one. Never destroyed: nodes may still be asked
+// for their names while the process ends.
+const std::string& emptyName() {
+    static const std::string* const empty = new std::string();
+    return *empty;
+}
+
 }  // namespace
 
 // --- Construction and destruction ---
@@ -154,7 +161,7 @@ void Node::addChild(Node* child) {
         log("Node::addChild error: child is nullptr!");
         return;
     }
-    addChild(child, child->getLocalZOrder(), child->name_);
+    addChild(child, child->getLocalZOrder(), child->getNameText());
 }
 
 void Node::addChild(Node* child, int localZOrder) {
@@ -162,7 +169,7 @@ void Node::addChild(Node* child, int localZOrder) {
         log("Node::addChild error: child is nullptr!");
         return;
     }
-    addChild(child, localZOrder, child->name_);
+    addChild(child, localZOrder, child->getNameText());
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
@@ -243,9 +250,17 @@ Node* Node::getChildByTag(int tag) const {
 }
 
 Node* Node::getChildByName(const std::string& name) const {
+    if (name.empty()) {
+        for (Node* child : children_) {
+            if (child && child->nameSet_ && child->getNameText().empty()) return child;
+        }
+        return nullptr;
+    }
     const uint64_t hash = hashName(name);
     for (Node* child : children_) {
-        if (child && child->nameHash_ == hash && child->name_ == name) return child;
+        if (child && child->name_ && child->name_->hash == hash && child->name_->text == name) {
+            return child;
+        }
     }
     return nullptr;
 }
@@ -380,9 +395,23 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
 
 // --- Identity ---
 
+const std::string& Node::getName() const {
+    return getNameText();
+}
+
+const std::string& Node::getNameText() const {
+    return name_ ? name_->text : emptyName();
+}
+
 void Node::setName(const std::string& name) {
-    name_ = name;
-    nameHash_ = hashName(name);
+    nameSet_ = true;
+    // Once made, the name is kept, so a reference from getName stays valid.
+    if (!name_) {
+        if (name.empty()) return;
+        name_ = std::make_unique<NodeName>();
+    }
+    name_->text = name;
+    name_->hash = hashName(name);
 }
 
 void Node::setUserObject(Ref* userObject) {
@@ -393,8 +422,33 @@ void Node::setUserObject(Ref* userObject) {
 
 // --- Life cycle ---
 
+Node::LifeCycleCallbacks& Node::lifeCycleCallbacks() {
+    if (!lifeCycleCallbacks_) lifeCycleCallbacks_ = std::make_unique<LifeCycleCallbacks>();
+    return *lifeCycleCallbacks_;
+}
+
+void Node::setOnEnterCallback(std::function<void()> callback) {
+    if (!callback && !lifeCycleCallbacks_) return;
+    lifeCycleCallbacks().onEnter = std::move(callback);
+}
+
+void Node::setOnExitCallback(std::function<void()> callback) {
+    if (!callback && !lifeCycleCallbacks_) return;
+    lifeCycleCallbacks().onExit = std::move(callback);
+}
+
+void Node::setOnEnterTransitionDidFinishCallback(std::function<void()> callback) {
+    if (!callback && !lifeCycleCallbacks_) return;
+    lifeCycleCallbacks().onEnterTransitionDidFinish = std::move(callback);
+}
+
+void Node::setOnExitTransitionDidStartCallback(std::function<void()> callback) {
+    if (!callback && !lifeCycleCallbacks_) return;
+    lifeCycleCallbacks().onExitTransitionDidStart = std::move(callback);
+}
+
 void Node::onEnter() {
-    if (onEnterCallback_) onEnterCallback_();
+    if (lifeCycleCallbacks_ && lifeCycleCallbacks_->onEnter) lifeCycleCallbacks_->onEnter();
     if (componentContainer_ && !componentContainer_->isEmpty()) componentContainer_->onEnter();
 
     isTransitionFinished_ = false;
@@ -405,18 +459,22 @@ void Node::onEnter() {
 }
 
 void Node::onEnterTransitionDidFinish() {
-    if (onEnterTransitionDidFinishCallback_) onEnterTransitionDidFinishCallback_();
+    if (lifeCycleCallbacks_ && lifeCycleCallbacks_->onEnterTransitionDidFinish) {
+        lifeCycleCallbacks_->onEnterTransitionDidFinish();
+    }
     isTransitionFinished_ = true;
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->onEnterTransitionDidFinish();
 }
 
 void Node::onExitTransitionDidStart() {
-    if (onExitTransitionDidStartCallback_) onExitTransitionDidStartCallback_();
+    if (lifeCycleCallbacks_ && lifeCycleCallbacks_->onExitTransitionDidStart) {
+        lifeCycleCallbacks_->onExitTransitionDidStart();
+    }
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->onExitTransitionDidStart();
 }
 
 void Node::onExit() {
-    if (onExitCallback_) onExitCallback_();
+    if (lifeCycleCallbacks_ && lifeCycleCallbacks_->onExit) lifeCycleCallbacks_->onExit();
     if (componentContainer_ && !componentContainer_->isEmpty()) componentContainer_->onExit();
 
     pause();

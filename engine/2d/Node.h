@@ -159,7 +159,7 @@ public:
     // --- Identity ---
     virtual int getTag() const { return tag_; }
     virtual void setTag(int tag) { tag_ = tag; }
-    virtual const std::string& getName() const { return name_; }
+    virtual const std::string& getName() const;
     virtual void setName(const std::string& name);
     // Never read or freed by the node.
     virtual void* getUserData() { return userData_; }
@@ -179,18 +179,10 @@ public:
     // Stops the actions and timers of the node and its subtree for good.
     virtual void cleanup();
 
-    void setOnEnterCallback(std::function<void()> callback) {
-        onEnterCallback_ = std::move(callback);
-    }
-    void setOnExitCallback(std::function<void()> callback) {
-        onExitCallback_ = std::move(callback);
-    }
-    void setOnEnterTransitionDidFinishCallback(std::function<void()> callback) {
-        onEnterTransitionDidFinishCallback_ = std::move(callback);
-    }
-    void setOnExitTransitionDidStartCallback(std::function<void()> callback) {
-        onExitTransitionDidStartCallback_ = std::move(callback);
-    }
+    void setOnEnterCallback(std::function<void()> callback);
+    void setOnExitCallback(std::function<void()> callback);
+    void setOnEnterTransitionDidFinishCallback(std::function<void()> callback);
+    void setOnExitTransitionDidStartCallback(std::function<void()> callback);
 
     // --- Drawing ---
     // Queues the node's render commands; the base node draws nothing.
@@ -322,6 +314,18 @@ public:
     Vec2 convertTouchToNodeSpace(Touch* touch) const;
 
 protected:
+    // A name with its hash, which getChildByName compares first.
+    struct NodeName {
+        std::string text;
+        uint64_t hash = 0;
+    };
+    struct LifeCycleCallbacks {
+        std::function<void()> onEnter;
+        std::function<void()> onExit;
+        std::function<void()> onEnterTransitionDidFinish;
+        std::function<void()> onExitTransitionDidStart;
+    };
+
     Node();
 
     // The step all addChild forms share.
@@ -346,7 +350,12 @@ protected:
     void updateRotationQuat();
     void updateRotation3D();
     void markTransformDirty();
+    // The name as stored, whatever getName is overridden to answer.
+    const std::string& getNameText() const;
+    LifeCycleCallbacks& lifeCycleCallbacks();
 
+    // Fields are grouped by size so that no padding falls between them: a
+    // scene may hold a hundred thousand nodes.
     float rotationX_ = 0.0f;
     float rotationY_ = 0.0f;
     float rotationZ_X_ = 0.0f;
@@ -360,8 +369,6 @@ protected:
     Vec2 position_;
     float positionZ_ = 0.0f;
     Vec2 normalizedPosition_;
-    bool usingNormalizedPosition_ = false;
-    bool normalizedPositionDirty_ = false;
 
     float skewX_ = 0.0f;
     float skewY_ = 0.0f;
@@ -369,31 +376,27 @@ protected:
     Vec2 anchorPointInPoints_;
     Vec2 anchorPoint_;
     Size contentSize_;
-    bool contentSizeDirty_ = true;
 
     Mat4 modelViewTransform_;
     // The caches below are refreshed by const getters.
     mutable Mat4 transform_;
-    mutable bool transformDirty_ = true;
-    // Made at the first call of getParentToNodeTransform: most nodes never
-    // need it.
-    mutable std::unique_ptr<Mat4> inverse_;
-    mutable bool inverseDirty_ = true;
-    // [0] the additional matrix, [1] the node's own matrix before it.
-    Mat4* additionalTransform_ = nullptr;
-    mutable bool additionalTransformDirty_ = false;
-    bool transformUpdated_ = true;
 
     uint32_t orderOfArrival_ = 0;
     int localZOrder_ = 0;
     float globalZOrder_ = 0.0f;
+    int tag_ = INVALID_TAG;
+
+    // Made at the first call of getParentToNodeTransform: most nodes never
+    // need it.
+    mutable std::unique_ptr<Mat4> inverse_;
+    // [0] the additional matrix, [1] the node's own matrix before it.
+    Mat4* additionalTransform_ = nullptr;
 
     std::vector<Node*> children_;
     Node* parent_ = nullptr;
     Director* director_ = nullptr;
-    int tag_ = INVALID_TAG;
-    std::string name_;
-    uint64_t nameHash_ = 0;
+    // Made when a non-empty name is set: most nodes have none.
+    std::unique_ptr<NodeName> name_;
     void* userData_ = nullptr;
     Ref* userObject_ = nullptr;
 
@@ -401,29 +404,39 @@ protected:
     ActionManager* actionManager_ = nullptr;
     EventDispatcher* eventDispatcher_ = nullptr;
 
+    ComponentContainer* componentContainer_ = nullptr;
+
+    backend::ProgramState* programState_ = nullptr;
+
+    // Made when the first callback is set: most nodes have none.
+    std::unique_ptr<LifeCycleCallbacks> lifeCycleCallbacks_;
+
+    bool usingNormalizedPosition_ = false;
+    bool normalizedPositionDirty_ = false;
+    bool contentSizeDirty_ = true;
+    mutable bool transformDirty_ = true;
+    mutable bool inverseDirty_ = true;
+    mutable bool additionalTransformDirty_ = false;
+    bool transformUpdated_ = true;
+
+    // Whether setName was ever called, even with an empty name: such a node
+    // answers getChildByName("").
+    bool nameSet_ = false;
+
     bool running_ = false;
     bool visible_ = true;
     bool ignoreAnchorPointForPosition_ = false;
     bool reorderChildDirty_ = false;
     bool isTransitionFinished_ = false;
 
-    ComponentContainer* componentContainer_ = nullptr;
-
+    bool cascadeColorEnabled_ = false;
+    bool cascadeOpacityEnabled_ = false;
     uint8_t displayedOpacity_ = 255;
     uint8_t realOpacity_ = 255;
     Color3B displayedColor_ = Color3B::WHITE;
     Color3B realColor_ = Color3B::WHITE;
-    bool cascadeColorEnabled_ = false;
-    bool cascadeOpacityEnabled_ = false;
 
     unsigned short cameraMask_ = 1;
-
-    backend::ProgramState* programState_ = nullptr;
-
-    std::function<void()> onEnterCallback_;
-    std::function<void()> onExitCallback_;
-    std::function<void()> onEnterTransitionDidFinishCallback_;
-    std::function<void()> onExitTransitionDidStartCallback_;
 
 private:
     Node(const Node&) = delete;

@@ -18,7 +18,7 @@ PolygonInfo::PolygonInfo(const PolygonInfo& other) { *this = other; }
 PolygonInfo& PolygonInfo::operator=(const PolygonInfo& other) {
     if (this == &other) return *this;
     releaseVertsAndIndices();
-    filename_ = other.filename_;
+    setFilename(other.getFilename());
     rect_ = other.rect_;
     isVertsOwner_ = true;
     triangles_ = TrianglesCommand::Triangles();
@@ -42,6 +42,22 @@ PolygonInfo& PolygonInfo::operator=(const PolygonInfo& other) {
 }
 
 PolygonInfo::~PolygonInfo() { releaseVertsAndIndices(); }
+
+const std::string& PolygonInfo::getFilename() const {
+    // Never destroyed: polygons may still be read while the process ends.
+    static const std::string* const none = new std::string();
+    return filename_ ? *filename_ : *none;
+}
+
+void PolygonInfo::setFilename(const std::string& filename) {
+    // Once made, the name is kept, so a reference from getFilename stays
+    // valid.
+    if (filename_) {
+        *filename_ = filename;
+    } else if (!filename.empty()) {
+        filename_ = std::make_unique<std::string>(filename);
+    }
+}
 
 void PolygonInfo::setQuad(TexturedQuad* quad) {
     releaseVertsAndIndices();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -39,16 +40,18 @@ public:
 
     const Rect& getRect() const { return rect_; }
     void setRect(const Rect& rect) { rect_ = rect; }
-    const std::string& getFilename() const { return filename_; }
-    void setFilename(const std::string& filename) { filename_ = filename; }
+    const std::string& getFilename() const;
+    void setFilename(const std::string& filename);
 
 private:
     void releaseVertsAndIndices();
 
     TrianglesCommand::Triangles triangles_;
-    bool isVertsOwner_ = true;
     Rect rect_;
-    std::string filename_;
+    // Held apart: only polygons read from a file have one, and every sprite
+    // holds a polygon.
+    std::unique_ptr<std::string> filename_;
+    bool isVertsOwner_ = true;
 };
 
 }  // namespace engine

@@ -93,7 +93,6 @@ Sprite::Sprite() { polygonInfo_.setQuad(&quad_); }
 Sprite::~Sprite() {
     if (spriteFrame_ != nullptr) spriteFrame_->release();
     if (texture_ != nullptr) texture_->release();
-    if (programState_ != nullptr) programState_->release();
 }
 
 bool Sprite::init() { return initWithTexture(nullptr, Rect()); }
@@ -414,7 +413,7 @@ void Sprite::updatePoly() {
 }
 
 void Sprite::populateTriangleSlice9() {
-    if (!slice9Vertices_) allocateSlice9Grid();
+    if (!slice9Grid_) allocateSlice9Grid();
     const float w = rect_.size.width;
     const float h = rect_.size.height;
     const Rect& c = centerRectNormalized_;
@@ -469,22 +468,21 @@ void Sprite::populateTriangleSlice9() {
         if (flippedX_) j = j % 3 == 0 ? j + 2 : j - 2;
         if (flippedY_) j = j > 2 ? j - 6 : j + 6;
         const int k = (4 * j) / 3;
-        slice9Vertices_[k] = cell.bl;
-        slice9Vertices_[k + 1] = cell.br;
-        slice9Vertices_[k + 4] = cell.tl;
-        slice9Vertices_[k + 5] = cell.tr;
+        slice9Grid_->vertices[k] = cell.bl;
+        slice9Grid_->vertices[k + 1] = cell.br;
+        slice9Grid_->vertices[k + 4] = cell.tl;
+        slice9Grid_->vertices[k + 5] = cell.tr;
     }
     TrianglesCommand::Triangles grid;
-    grid.verts = slice9Vertices_.get();
-    grid.indices = slice9Indices_.get();
+    grid.verts = slice9Grid_->vertices;
+    grid.indices = slice9Grid_->indices;
     grid.vertCount = 16;
     grid.indexCount = 54;
     polygonInfo_.setTriangles(grid);
 }
 
 void Sprite::allocateSlice9Grid() {
-    slice9Vertices_ = std::make_unique<TexturedVertex[]>(16);
-    slice9Indices_ = std::make_unique<unsigned short[]>(54);
+    slice9Grid_ = std::make_unique<Slice9Grid>();
     int n = 0;
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
@@ -492,18 +490,17 @@ void Sprite::allocateSlice9Grid() {
             const unsigned short cellIndices[6] = {
                 static_cast<unsigned short>(b + 4), b, static_cast<unsigned short>(b + 5),
                 static_cast<unsigned short>(b + 1), static_cast<unsigned short>(b + 5), b};
-            for (unsigned short index : cellIndices) slice9Indices_[n++] = index;
+            for (unsigned short index : cellIndices) slice9Grid_->indices[n++] = index;
         }
     }
 }
 
 void Sprite::freeSlice9Grid() {
     // The polygon must not be left pointing at the freed grid.
-    if (polygonInfo_.getVertices() == slice9Vertices_.get() && slice9Vertices_) {
+    if (slice9Grid_ && polygonInfo_.getVertices() == slice9Grid_->vertices) {
         polygonInfo_.setQuad(&quad_);
     }
-    slice9Vertices_.reset();
-    slice9Indices_.reset();
+    slice9Grid_.reset();
 }
 
 void Sprite::setCenterRectNormalized(const Rect& rect) {
@@ -822,7 +819,7 @@ void Sprite::setBatchNode(SpriteBatchNode* batchNode) {
     batchNode_ = batchNode;
     if (batchNode != nullptr) {
         renderMode_ = RenderMode::QUAD_BATCHNODE;
-        transformToBatch_ = Mat4::IDENTITY;
+        transformToBatch() = Mat4::IDENTITY;
         textureAtlas_ = batchNode->getTextureAtlas();
         return;
     }
@@ -841,12 +838,17 @@ void Sprite::setBatchNode(SpriteBatchNode* batchNode) {
     quad_.tr.vertices = Vec3(x2, y2, 0);
 }
 
+Mat4& Sprite::transformToBatch() {
+    if (!transformToBatch_) transformToBatch_ = std::make_unique<Mat4>();
+    return *transformToBatch_;
+}
+
 void Sprite::placeQuadInBatch() {
     const float x1 = offsetPosition_.x;
     const float y1 = offsetPosition_.y;
     const float x2 = x1 + rect_.size.width;
     const float y2 = y1 + rect_.size.height;
-    const float* m = transformToBatch_.m;
+    const float* m = transformToBatch().m;
     const float z = positionZ_;
     const auto at = [&](float x, float y) {
         return Vec3(m[0] * x + m[4] * y + m[12], m[1] * x + m[5] * y + m[13], z);
@@ -868,11 +870,13 @@ void Sprite::updateTransform() {
             shouldBeHidden_ = true;
         } else {
             shouldBeHidden_ = false;
+            Mat4& toBatch = transformToBatch();
             if (parentIsBatch || parentSprite == nullptr) {
-                transformToBatch_ = getNodeToParentTransform();
+                toBatch = getNodeToParentTransform();
             } else {
-                transformToBatch_ = parentSprite->transformToBatch_;
-                transformToBatch_.multiply(getNodeToParentTransform());
+                toBatch = parentSprite->transformToBatch_ ? *parentSprite->transformToBatch_
+                                                          : Mat4::IDENTITY;
+                toBatch.multiply(getNodeToParentTransform());
             }
             placeQuadInBatch();
             setTextureCoords(rect_);

@@ -155,6 +155,13 @@ public:
     bool shouldBeHidden() const { return shouldBeHidden_; }
 
 protected:
+    // 16 vertices, 4 x 4 from the bottom-left, and the 54 indices of the
+    // nine cells.
+    struct Slice9Grid {
+        TexturedVertex vertices[16];
+        unsigned short indices[54];
+    };
+
     Sprite();
 
     virtual void setVertexLayout();
@@ -176,39 +183,43 @@ protected:
     // Puts the quad's corners where transformToBatch_ takes the corners of
     // the picture's rectangle (at the offset position), at the node's depth.
     void placeQuadInBatch();
+    // Made when first asked for; a sprite that never joined a batch reads
+    // the identity.
+    Mat4& transformToBatch();
     // Follows a change of flip along one axis of the vertices: `extent` is
     // the content size along it.
     void updateFlipped(float Vec3::*axis, float extent);
 
+    // Fields are grouped by size so that no padding falls between them: a
+    // scene may hold a hundred thousand sprites. The program state is the
+    // node's.
+    TrianglesCommand trianglesCommand_;
     TextureAtlas* textureAtlas_ = nullptr;
-    int32_t atlasIndex_ = 0;
     SpriteBatchNode* batchNode_ = nullptr;
-    bool dirty_ = false;
-    bool recursiveDirty_ = false;
-    bool shouldBeHidden_ = false;
-    Mat4 transformToBatch_;
-    BlendFunc blendFunc_ = BlendFunc::ALPHA_PREMULTIPLIED;
+    // Only sprites drawn by a batch node place their quads with it.
+    std::unique_ptr<Mat4> transformToBatch_;
     Texture2D* texture_ = nullptr;
     SpriteFrame* spriteFrame_ = nullptr;
-    TrianglesCommand trianglesCommand_;
-    backend::ProgramState* programState_ = nullptr;
+    // The nine-slice grid. Present only in SLICE9 mode.
+    std::unique_ptr<Slice9Grid> slice9Grid_;
+    PolygonInfo polygonInfo_;
+    TexturedQuad quad_;
+    BlendFunc blendFunc_ = BlendFunc::ALPHA_PREMULTIPLIED;
     backend::UniformLocation mvpMatrixLocation_;
     backend::UniformLocation textureLocation_;
     backend::UniformLocation alphaTextureLocation_;
     Rect rect_;
-    bool rectRotated_ = false;
-    RenderMode renderMode_ = RenderMode::QUAD;
+    Rect centerRectNormalized_{0.0f, 0.0f, 1.0f, 1.0f};
     Vec2 stretchFactor_{1.0f, 1.0f};
     Size untrimmedContentSize_;
     Vec2 offsetPosition_;
     Vec2 unflippedOffsetPositionFromCenter_;
-    TexturedQuad quad_;
-    Rect centerRectNormalized_{0.0f, 0.0f, 1.0f, 1.0f};
-    // The nine-slice grid: 16 vertices, 4 x 4 from the bottom-left, and the
-    // 54 indices of its nine cells. Present only in SLICE9 mode.
-    std::unique_ptr<TexturedVertex[]> slice9Vertices_;
-    std::unique_ptr<unsigned short[]> slice9Indices_;
-    PolygonInfo polygonInfo_;
+    int32_t atlasIndex_ = 0;
+    RenderMode renderMode_ = RenderMode::QUAD;
+    bool dirty_ = false;
+    bool recursiveDirty_ = false;
+    bool shouldBeHidden_ = false;
+    bool rectRotated_ = false;
     bool opacityModifyRGB_ = false;
     bool flippedX_ = false;
     bool flippedY_ = false;

@@ -31,7 +31,7 @@ void LabelLetter::setVisible(bool visible) {
 void LabelLetter::updateTransform() {
     if (isDirty()) {
         // The parent is the label, in whose space the page batch draws.
-        transformToBatch_ = getNodeToParentTransform();
+        transformToBatch() = getNodeToParentTransform();
         placeQuadInBatch();
         if (textureAtlas_ != nullptr) textureAtlas_->updateQuad(quad_, size_t(atlasIndex_));
         recursiveDirty_ = false;

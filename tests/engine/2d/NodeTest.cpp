@@ -182,6 +182,15 @@ TEST_F(NodeTest, FindsChildrenByTagAndName) {
     parent->addChild(second);  // name form with its own (empty) name
     EXPECT_EQ(parent->getChildByName(""), second);
     EXPECT_EQ(parent->getChildByTag(Node::INVALID_TAG), second);
+
+    // Clearing a name answers to the empty name and no longer to the old one.
+    tagged->setName("");
+    EXPECT_EQ(tagged->getName(), "");
+    EXPECT_EQ(parent->getChildByName("keep"), nullptr);
+    EXPECT_EQ(parent->getChildByName(""), tagged);
+    tagged->setName("again");
+    EXPECT_EQ(parent->getChildByName("again"), tagged);
+    EXPECT_EQ(parent->getChildByName(""), second);
 }
 
 TEST_F(NodeTest, EnumeratesByPathPatterns) {
@@ -254,6 +263,25 @@ TEST_F(NodeTest, EnteringRunsParentsAfterTheirChildren) {
                    }));
     EXPECT_FALSE(child->isRunning());
     EXPECT_EQ(parent->getParent(), nullptr);
+}
+
+TEST_F(NodeTest, LifeCycleCallbacksRunUntilCleared) {
+    Node* node = probe("node");
+    node->setOnEnterCallback([this] { log.push_back("enter"); });
+    node->setOnEnterTransitionDidFinishCallback([this] { log.push_back("entered"); });
+    node->setOnExitTransitionDidStartCallback([this] { log.push_back("leaving"); });
+    node->setOnExitCallback([this] { log.push_back("exit"); });
+    Node* root = runningRoot();
+    root->addChild(node);
+    node->removeFromParentAndCleanup(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"enter", "entered", "leaving", "exit"}));
+
+    log.clear();
+    node->setOnEnterCallback(nullptr);
+    node->setOnExitCallback(nullptr);
+    root->addChild(node);
+    node->removeFromParentAndCleanup(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"entered", "leaving"}));
 }
 
 TEST_F(NodeTest, RemovingFromAnIdleParentSendsNoExitEvents) {

@@ -153,6 +153,35 @@ TEST_F(SpriteTest, BatchNodeDrawsChildrenInZOrderWithOneCommand) {
     EXPECT_EQ(c->getRenderMode(), Sprite::RenderMode::QUAD);
 }
 
+TEST_F(SpriteTest, BatchedChildOfASpriteIsPlacedThroughItsParent) {
+    Sprite* plain = Sprite::createWithSpriteFrameName("plain.png");
+    ASSERT_NE(plain, nullptr);
+    plain->getTexture()->setAliasTexParameters();
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(plain->getTexture(), 0);
+    ASSERT_NE(batch, nullptr);
+    Sprite* parent = Sprite::createWithSpriteFrameName("plain.png");
+    Sprite* child = Sprite::createWithSpriteFrameName("plain.png");
+    // The parent covers 7..12 x 11..18; its origin is at (7, 11), so the
+    // child's centre lands on (15, 15): 12..17 x 11..18, drawn over it.
+    parent->setPosition(10, 15);
+    child->setPosition(8, 4);
+    batch->addChild(parent);
+    parent->addChild(child);
+    const auto pixels = frame(batch);
+
+    EXPECT_EQ(render_test::renderer()->getDrawnBatches(), 1u);
+    EXPECT_TRUE(render_test::near(at(pixels, 8, 11), texel(2 + 1, 4 + 7)));
+    EXPECT_TRUE(render_test::near(at(pixels, 12, 11), texel(2 + 0, 4 + 7)));
+    EXPECT_TRUE(render_test::near(at(pixels, 16, 18), texel(2 + 4, 4 + 0)));
+    EXPECT_TRUE(render_test::near(at(pixels, 18, 15), kBlack));
+
+    // Moving the parent carries the child along.
+    parent->setPosition(8, 15);
+    const auto moved = frame(batch);
+    EXPECT_TRUE(render_test::near(at(moved, 14, 18), texel(2 + 4, 4 + 0)));
+    EXPECT_TRUE(render_test::near(at(moved, 16, 15), kBlack));
+}
+
 TEST_F(SpriteTest, SpritesKeepTheirOwnUniformsOnceOneSetsOne) {
     Sprite* a = Sprite::createWithSpriteFrameName("plain.png");
     Sprite* b = Sprite::createWithSpriteFrameName("plain.png");
