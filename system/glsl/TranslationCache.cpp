@@ -196,8 +196,7 @@ void removeBuildFolder(int directoryFd, const std::string& name) {
     if (fd < 0) return;
     for (const std::string& file : namesIn(fd)) {
         struct stat info {};
-        if (isCacheFileName(file) &&
-            ::fstatat(fd, file.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (isCacheFileName(file) && ::fstatat(fd, file.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(info.st_mode)) {
             ::unlinkat(fd, file.c_str(), 0);
         }
