@@ -5,7 +5,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 
 #include "system/coretext/FaceData.h"
@@ -46,10 +45,18 @@ std::shared_ptr<FaceData> loadFace(const std::string& path, long index) {
 
     FT_Library library = freetypeLibrary();
     if (library == nullptr) return nullptr;
+    // The file is read in one call of its known size; only a regular file has
+    // a size to trust (a directory or a device may report anything).
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return nullptr;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) return nullptr;
     std::ifstream file(path, std::ios::binary);
     if (!file) return nullptr;
-    auto bytes = std::make_shared<std::vector<unsigned char>>(std::istreambuf_iterator<char>(file),
-                                                              std::istreambuf_iterator<char>());
+    auto bytes = std::make_shared<std::vector<unsigned char>>(size);
+    if (!file.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(size))) {
+        return nullptr;
+    }
     auto data = std::make_shared<FaceData>();
     if (FT_New_Memory_Face(library, bytes->data(), static_cast<FT_Long>(bytes->size()), index,
                            &data->face) != 0) {

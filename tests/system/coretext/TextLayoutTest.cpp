@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "system/coretext/AttributedString.h"
@@ -33,6 +35,29 @@ TEST(FontTest, NamesFindFacesAndUnknownNamesFindNothing) {
     auto system = Font::systemFontOfSize(12);
     ASSERT_TRUE(system);
     EXPECT_EQ(system->postScriptName(), "DejaVuSans");
+}
+
+TEST(FontTest, AFontFileIsReadWholeAndWhatIsNoFontGivesNone) {
+    auto system = Font::systemFontOfSize(12);
+    ASSERT_TRUE(system);
+    const std::filesystem::path directory =
+        std::filesystem::path(testing::TempDir()) / "coretext-font-files";
+    std::filesystem::remove_all(directory);
+    std::filesystem::create_directories(directory);
+    const std::filesystem::path copy = directory / "copy.ttf";
+    std::filesystem::copy_file(system->filePath(), copy);
+    const std::filesystem::path empty = directory / "empty.ttf";
+    std::ofstream(empty).close();
+
+    auto loaded = Font::fontWithFile(copy.string(), 12);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->postScriptName(), system->postScriptName());
+    EXPECT_TRUE(loaded->hasGlyph(U'\u00e9'));
+    EXPECT_DOUBLE_EQ(loaded->ascender(), system->ascender());
+    for (const std::filesystem::path& path : {empty, directory, directory / "missing.ttf"}) {
+        EXPECT_FALSE(Font::fontWithFile(path.string(), 12)) << path;
+    }
+    std::filesystem::remove_all(directory);
 }
 
 TEST(TextLayoutTest, LinesBreakBetweenWordsOrInsideWordsTooLongForALine) {

@@ -260,6 +260,28 @@ TEST_F(TextureTest, MipmapsAreGeneratedAndUploadedPerLevel) {
     EXPECT_EQ(level1, std::vector<uint8_t>(green, green + 16));
 }
 
+TEST_F(TextureTest, ALevelWrittenWholeFirstLeavesTheOtherLevelsUsable) {
+    // Level 1 gets its storage together with its pixels; level 0 has none yet
+    // and must still be readable and sampleable afterwards.
+    auto texture = device->newTextureWithDescriptor(
+        mtl::TextureDescriptor::texture2DDescriptor(PixelFormat::RGBA8Unorm, 4, 4, true));
+    const uint8_t green[16] = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+    texture->replaceRegion(mtl::RegionMake2D(0, 0, 2, 2), 1, green, 8);
+    std::vector<uint8_t> level1(16);
+    texture->getBytes(level1.data(), 8, mtl::RegionMake2D(0, 0, 2, 2), 1);
+    EXPECT_EQ(level1, std::vector<uint8_t>(green, green + 16));
+
+    EXPECT_EQ(sample(texture, 2, 2).at(1, 1), (Pixel{0, 0, 0, 0}));
+    const uint8_t white[4] = {255, 255, 255, 255};
+    texture->replaceRegion(mtl::RegionMake2D(3, 3, 1, 1), 0, white, 4);
+    std::vector<uint8_t> level0(64);
+    texture->getBytes(level0.data(), 16, mtl::RegionMake2D(0, 0, 4, 4), 0);
+    std::vector<uint8_t> expected(64, 0);
+    std::fill(expected.end() - 4, expected.end(), 255);
+    EXPECT_EQ(level0, expected);
+    EXPECT_TRUE(takeMessages().empty());
+}
+
 TEST_F(TextureTest, CpuAccessIsRefusedWhereMetalRefusesIt) {
     auto texture = makeTexture(PixelFormat::RGBA8Unorm, 2, 2, std::vector<uint8_t>(16, 9));
     std::vector<uint8_t> back(16, 0);
