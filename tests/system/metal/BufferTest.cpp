@@ -15,10 +15,6 @@ using mtl::Ptr;
 
 class BufferTest : public GpuFixture {};
 
-const Pixel kRedBGRA{0, 0, 255, 255};
-const Pixel kGreenBGRA{0, 255, 0, 255};
-const Pixel kBlackBGRA{0, 0, 0, 255};
-
 // Triangles covering the upper and the lower half of clip space.
 const std::vector<float> kUpperHalf{-1, 0, 3, 0, -1, 2};
 const std::vector<float> kLowerHalf{-1, 0, 3, 0, -1, -2};

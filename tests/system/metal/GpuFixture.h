@@ -27,6 +27,11 @@ std::string translate(bool vertex, const std::string& source,
 
 using Pixel = std::array<uint8_t, 4>;
 
+// Opaque colours as a BGRA8 target holds them.
+inline constexpr Pixel kRedBGRA{0, 0, 255, 255};
+inline constexpr Pixel kGreenBGRA{0, 255, 0, 255};
+inline constexpr Pixel kBlackBGRA{0, 0, 0, 255};
+
 // Pixels read back from a texture, rows top first.
 struct Image {
     std::size_t width = 0;

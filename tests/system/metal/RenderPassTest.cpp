@@ -11,10 +11,6 @@ using mtl::Ptr;
 
 class RenderPassTest : public GpuFixture {};
 
-const Pixel kRedBGRA{0, 0, 255, 255};
-const Pixel kBlackBGRA{0, 0, 0, 255};
-const Pixel kGreenBGRA{0, 255, 0, 255};
-
 TEST_F(RenderPassTest, ClearCopiedToSharedTextureReadsBackAsBGRA) {
     auto target = makeTarget(64, 64);
     renderPass(target, mtl::ClearColorMake(1, 0, 0, 1), {});
