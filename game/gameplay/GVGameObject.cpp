@@ -78,24 +78,16 @@ bool eraseFirst(std::vector<T*>& list, T* entry) {
 
 // --- Weak handles ---
 
-GVWeakBase::GVWeakBase(GVGameObject* object) {
-    if (object == nullptr) return;
-    block_ = object->getWeakBlock();
-    block_->acquire();
-}
+GVWeakBase::GVWeakBase(GVGameObject* object)
+    : GVWeakBase(object ? object->getWeakBlock() : nullptr) {}
 
 GVWeakBlock* GVGameObject::getWeakBlock() {
-    if (weakBlock_ == nullptr) {
-        weakBlock_ = new GVWeakBlock();
-        weakBlock_->object = leftGame_ ? nullptr : this;
-        weakBlock_->acquire();
-    }
-    return weakBlock_;
+    return GVWeakBlock::of(weakBlock_, this, leftGame_);
 }
 
 void GVGameObject::leaveGameForHandles() {
     leftGame_ = true;
-    if (weakBlock_) weakBlock_->object = nullptr;
+    GVWeakBlock::clear(weakBlock_);
 }
 
 // --- Creation and life cycle ---
@@ -145,7 +137,7 @@ GVGameObject* GVGameObject::createWithData(const ValueMap& record, const Vec2& p
 GVGameObject::~GVGameObject() {
     // Handles read null from here on, whatever still holds them.
     leaveGameForHandles();
-    if (weakBlock_) weakBlock_->drop();
+    GVWeakBlock::release(weakBlock_);
 
     if (movement) movement->release();
     if (followParentSkill) {

@@ -49,6 +49,28 @@ struct GVWeakBlock {
     void drop() {
         if (--count == 0) delete this;
     }
+
+    // The owner's side, for an object that keeps its block in `slot`: the
+    // block, made on first use (already cleared when the object is `gone`);
+    // the object leaving (handles read null); the object dying (its share of
+    // the block goes too).
+    static GVWeakBlock* of(GVWeakBlock*& slot, void* object, bool gone) {
+        if (slot == nullptr) {
+            slot = new GVWeakBlock();
+            slot->object = gone ? nullptr : object;
+            slot->acquire();
+        }
+        return slot;
+    }
+    static void clear(GVWeakBlock* slot) {
+        if (slot) slot->object = nullptr;
+    }
+    static void release(GVWeakBlock*& slot) {
+        if (slot == nullptr) return;
+        slot->object = nullptr;
+        slot->drop();
+        slot = nullptr;
+    }
 };
 
 // The untyped part of every handle.
@@ -57,6 +79,9 @@ public:
     GVWeakBase() = default;
     explicit GVWeakBase(GVGameObject* object);
     explicit GVWeakBase(GVModifier* modifier);
+    explicit GVWeakBase(GVWeakBlock* block) : block_(block) {
+        if (block_) block_->acquire();
+    }
     GVWeakBase(const GVWeakBase& other) : block_(other.block_) {
         if (block_) block_->acquire();
     }

@@ -19,27 +19,16 @@ using modifier_values::get;
 
 // --- Weak handles ---
 
-GVWeakBase::GVWeakBase(GVModifier* modifier) {
-    if (modifier == nullptr) return;
-    block_ = modifier->getWeakBlock();
-    block_->acquire();
-}
+GVWeakBase::GVWeakBase(GVModifier* modifier)
+    : GVWeakBase(modifier ? modifier->getWeakBlock() : nullptr) {}
 
 GVWeakBlock* GVModifier::getWeakBlock() {
-    if (weakBlock_ == nullptr) {
-        weakBlock_ = new GVWeakBlock();
-        weakBlock_->object = removed ? nullptr : this;
-        weakBlock_->acquire();
-    }
-    return weakBlock_;
+    return GVWeakBlock::of(weakBlock_, this, removed);
 }
 
 GVModifier::~GVModifier() {
     // Handles read null from here on, whatever still holds them.
-    if (weakBlock_) {
-        weakBlock_->object = nullptr;
-        weakBlock_->drop();
-    }
+    GVWeakBlock::release(weakBlock_);
     // The scene keeps the objects until removeFx takes them out; here only
     // our references go.
     for (GVGameObject* object : effects) object->release();
@@ -190,7 +179,7 @@ void GVModifier::customRemove() {
 void GVModifier::remove() {
     if (removed) return;
     removed = true;
-    if (weakBlock_) weakBlock_->object = nullptr;
+    GVWeakBlock::clear(weakBlock_);
     // Held to the end: the target's list may hold the last reference.
     retain();
     GVUnit* u = unit.get();

@@ -54,7 +54,7 @@ uint32_t Texture::glFaceTarget(std::size_t slice) const {
                : GLenum(GL_TEXTURE_2D);
 }
 
-uint32_t Texture::glName() {
+uint32_t Texture::glTexture() {
     if (glName_) return glName_;
     const GLenum target = glTarget();
     glGenTextures(1, &glName_);
@@ -71,25 +71,16 @@ uint32_t Texture::glName() {
         const GLint swizzle[4] = {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED};
         glTexParameteriv(target, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     }
-    return glName_;
-}
-
-uint32_t Texture::glTexture() {
-    // Whoever binds or attaches the texture may sample or draw into level 0,
-    // so it must have storage even when nothing was uploaded.
     allocateLevel(0);
     return glName_;
 }
 
-bool Texture::isLevelAllocated(std::size_t level) const {
-    return (allocatedLevels_ & (uint64_t(1) << level)) != 0;
-}
-
 void Texture::allocateLevel(std::size_t level) {
-    if (isLevelAllocated(level)) return;
-    allocatedLevels_ |= uint64_t(1) << level;
+    const uint64_t bit = uint64_t(1) << level;
+    if (allocatedLevels_ & bit) return;
+    allocatedLevels_ |= bit;
     const auto* format = detail::glPixelFormat(descriptor_.pixelFormat);
-    glBindTexture(glTarget(), glName());
+    glBindTexture(glTarget(), glTexture());
     const std::size_t faces = descriptor_.textureType == TextureType::TypeCube ? 6 : 1;
     for (std::size_t face = 0; face < faces; ++face) {
         glTexImage2D(glFaceTarget(face), GLint(level), GLint(format->internalFormat),
@@ -115,14 +106,8 @@ void Texture::writePixels(std::size_t level, std::size_t slice, std::size_t x, s
                           std::size_t width, std::size_t height, const void* bytes,
                           std::size_t bytesPerRow) {
     const auto* format = detail::glPixelFormat(descriptor_.pixelFormat);
-    // A 2D level written whole before it has storage gets its storage and its
-    // pixels in one call: allocating it empty first would make the driver
-    // clear it only for the upload to overwrite every byte.
-    const bool allocateWithPixels = descriptor_.textureType == TextureType::Type2D &&
-                                    !isLevelAllocated(level) && x == 0 && y == 0 &&
-                                    width == levelWidth(level) && height == levelHeight(level);
-    if (!allocateWithPixels) allocateLevel(level);
-    glBindTexture(glTarget(), glName());
+    allocateLevel(level);
+    glBindTexture(glTarget(), glTexture());
     const std::size_t bpp = format->bytesPerPixel;
     std::vector<uint8_t> packed;
     if (bytesPerRow % bpp == 0) {
@@ -135,14 +120,8 @@ void Texture::writePixels(std::size_t level, std::size_t slice, std::size_t x, s
         }
         bytes = packed.data();
     }
-    if (allocateWithPixels) {
-        allocatedLevels_ |= uint64_t(1) << level;
-        glTexImage2D(glFaceTarget(slice), GLint(level), GLint(format->internalFormat),
-                     GLsizei(width), GLsizei(height), 0, format->format, format->type, bytes);
-    } else {
-        glTexSubImage2D(glFaceTarget(slice), GLint(level), GLint(x), GLint(y), GLsizei(width),
-                        GLsizei(height), format->format, format->type, bytes);
-    }
+    glTexSubImage2D(glFaceTarget(slice), GLint(level), GLint(x), GLint(y), GLsizei(width),
+                    GLsizei(height), format->format, format->type, bytes);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 

@@ -48,12 +48,10 @@ public:
                   std::size_t mipmapLevel);
 
     // ---- Internal, GL thread ----
-    // Creates the GL object on first use and gives level 0 storage.
-    uint32_t glTexture();
+    uint32_t glTexture();  // creates the GL object on first use
     uint32_t glTarget() const;
     uint32_t glFaceTarget(std::size_t slice) const;
     void allocateLevel(std::size_t level);
-    bool isLevelAllocated(std::size_t level) const;
     void markAllLevelsAllocated();
     // Whole level (one face) as tightly packed rows.
     std::vector<uint8_t> readLevel(std::size_t level, std::size_t slice);
@@ -73,9 +71,6 @@ public:
                        const void* bytes, std::size_t bytesPerRow, bool create);
 
 private:
-    // The GL object without storage for any level.
-    uint32_t glName();
-
     Ptr<Device> device_;
     TextureDescriptor descriptor_;
     std::atomic<bool> framebufferOnly_;
