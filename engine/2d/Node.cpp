@@ -422,33 +422,36 @@ void Node::setUserObject(Ref* userObject) {
 
 // --- Life cycle ---
 
-Node::LifeCycleCallbacks& Node::lifeCycleCallbacks() {
-    if (!lifeCycleCallbacks_) lifeCycleCallbacks_ = std::make_unique<LifeCycleCallbacks>();
-    return *lifeCycleCallbacks_;
+void Node::setLifeCycleCallback(LifeCycleSlot slot, std::function<void()> callback) {
+    if (!lifeCycleCallbacks_) {
+        if (!callback) return;
+        lifeCycleCallbacks_ = std::make_unique<LifeCycleCallbacks>();
+    }
+    (*lifeCycleCallbacks_).*slot = std::move(callback);
+}
+
+void Node::runLifeCycleCallback(LifeCycleSlot slot) const {
+    if (lifeCycleCallbacks_ && (*lifeCycleCallbacks_).*slot) ((*lifeCycleCallbacks_).*slot)();
 }
 
 void Node::setOnEnterCallback(std::function<void()> callback) {
-    if (!callback && !lifeCycleCallbacks_) return;
-    lifeCycleCallbacks().onEnter = std::move(callback);
+    setLifeCycleCallback(&LifeCycleCallbacks::onEnter, std::move(callback));
 }
 
 void Node::setOnExitCallback(std::function<void()> callback) {
-    if (!callback && !lifeCycleCallbacks_) return;
-    lifeCycleCallbacks().onExit = std::move(callback);
+    setLifeCycleCallback(&LifeCycleCallbacks::onExit, std::move(callback));
 }
 
 void Node::setOnEnterTransitionDidFinishCallback(std::function<void()> callback) {
-    if (!callback && !lifeCycleCallbacks_) return;
-    lifeCycleCallbacks().onEnterTransitionDidFinish = std::move(callback);
+    setLifeCycleCallback(&LifeCycleCallbacks::onEnterTransitionDidFinish, std::move(callback));
 }
 
 void Node::setOnExitTransitionDidStartCallback(std::function<void()> callback) {
-    if (!callback && !lifeCycleCallbacks_) return;
-    lifeCycleCallbacks().onExitTransitionDidStart = std::move(callback);
+    setLifeCycleCallback(&LifeCycleCallbacks::onExitTransitionDidStart, std::move(callback));
 }
 
 void Node::onEnter() {
-    if (lifeCycleCallbacks_ && lifeCycleCallbacks_->onEnter) lifeCycleCallbacks_->onEnter();
+    runLifeCycleCallback(&LifeCycleCallbacks::onEnter);
     if (componentContainer_ && !componentContainer_->isEmpty()) componentContainer_->onEnter();
 
     isTransitionFinished_ = false;
@@ -459,22 +462,18 @@ void Node::onEnter() {
 }
 
 void Node::onEnterTransitionDidFinish() {
-    if (lifeCycleCallbacks_ && lifeCycleCallbacks_->onEnterTransitionDidFinish) {
-        lifeCycleCallbacks_->onEnterTransitionDidFinish();
-    }
+    runLifeCycleCallback(&LifeCycleCallbacks::onEnterTransitionDidFinish);
     isTransitionFinished_ = true;
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->onEnterTransitionDidFinish();
 }
 
 void Node::onExitTransitionDidStart() {
-    if (lifeCycleCallbacks_ && lifeCycleCallbacks_->onExitTransitionDidStart) {
-        lifeCycleCallbacks_->onExitTransitionDidStart();
-    }
+    runLifeCycleCallback(&LifeCycleCallbacks::onExitTransitionDidStart);
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->onExitTransitionDidStart();
 }
 
 void Node::onExit() {
-    if (lifeCycleCallbacks_ && lifeCycleCallbacks_->onExit) lifeCycleCallbacks_->onExit();
+    runLifeCycleCallback(&LifeCycleCallbacks::onExit);
     if (componentContainer_ && !componentContainer_->isEmpty()) componentContainer_->onExit();
 
     pause();

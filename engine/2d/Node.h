@@ -325,6 +325,7 @@ protected:
         std::function<void()> onEnterTransitionDidFinish;
         std::function<void()> onExitTransitionDidStart;
     };
+    using LifeCycleSlot = std::function<void()> LifeCycleCallbacks::*;
 
     Node();
 
@@ -352,7 +353,8 @@ protected:
     void markTransformDirty();
     // The name as stored, whatever getName is overridden to answer.
     const std::string& getNameText() const;
-    LifeCycleCallbacks& lifeCycleCallbacks();
+    void setLifeCycleCallback(LifeCycleSlot slot, std::function<void()> callback);
+    void runLifeCycleCallback(LifeCycleSlot slot) const;
 
     // Fields are grouped by size so that no padding falls between them: a
     // scene may hold a hundred thousand nodes.
