@@ -92,7 +92,6 @@ bool Buffer::mapGPUStorage() {
     contents_ = static_cast<uint8_t*>(mapped);
     zeroFill(contents_, length_);
     glName_ = name;
-    sharesGPUStorage_ = true;
     return true;
 }
 
@@ -126,7 +125,7 @@ Buffer::~Buffer() {
     // The mapping stays valid until the GL thread unmaps it with the name, so
     // the buffer may be released from any thread.
     device_->core().deleteLater(
-        sharesGPUStorage_ ? detail::GLObjectKind::MappedBuffer : detail::GLObjectKind::Buffer,
+        sharesGPUStorage() ? detail::GLObjectKind::MappedBuffer : detail::GLObjectKind::Buffer,
         glName_);
 }
 

@@ -50,7 +50,7 @@ public:
     Range takeModifiedRange();
 
     // Internal: true when contents() is the GL buffer's storage itself.
-    bool sharesGPUStorage() const { return sharesGPUStorage_; }
+    bool sharesGPUStorage() const { return copy_ == nullptr && contents_ != nullptr; }
 
     // Internal: the GL buffer object, 0 until the GL thread first uses it
     // (a buffer that shares its storage has it from the start).
@@ -73,7 +73,6 @@ private:
     uint8_t* contents_ = nullptr;
     std::size_t length_;
     ResourceOptions options_;
-    bool sharesGPUStorage_ = false;
     uint32_t glName_ = 0;
     std::mutex rangeMutex_;
     bool tracked_ = false;
