@@ -261,8 +261,8 @@ TEST_F(TextureTest, MipmapsAreGeneratedAndUploadedPerLevel) {
 }
 
 TEST_F(TextureTest, ALevelWrittenWholeFirstLeavesTheOtherLevelsUsable) {
-    // Level 1 gets its storage together with its pixels; level 0 has none yet
-    // and must still be readable and sampleable afterwards.
+    // Level 1 is written while level 0 has no storage yet; level 0 must still
+    // be readable and sampleable afterwards.
     auto texture = device->newTextureWithDescriptor(
         mtl::TextureDescriptor::texture2DDescriptor(PixelFormat::RGBA8Unorm, 4, 4, true));
     const uint8_t green[16] = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
