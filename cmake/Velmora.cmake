@@ -25,25 +25,61 @@ function(velmora_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE velmora_warnings ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# velmora_tests(<name> LIBS ... [ENVIRONMENT ...])
+# velmora_tests(<name> LIBS ... [FOLDERS ...] [ENVIRONMENT ...] [SHARDS n]
+#               [ALONE test ...])
+#
+# One test program from the .cpp files of the current folder, or of FOLDERS
+# (relative to it) when several folders test one library. CTest runs the
+# program as SHARDS processes, each taking its share of the tests through
+# GoogleTest's sharding: a sanitized process costs seconds to start and to
+# check for leaks at exit, so a process per test would cost more than the
+# tests. Each test named in ALONE (Suite.Name) runs in a process of its own
+# instead; say why next to the call.
 function(velmora_tests name)
-  cmake_parse_arguments(ARG "" "" "LIBS;ENVIRONMENT" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "SHARDS" "LIBS;FOLDERS;ENVIRONMENT;ALONE" ${ARGN})
+  if(NOT ARG_FOLDERS)
+    set(ARG_FOLDERS .)
+  endif()
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  set(sources)
+  set(folders)
+  foreach(folder ${ARG_FOLDERS})
+    get_filename_component(dir ${folder} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(GLOB folder_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND sources ${folder_sources})
+    list(APPEND folders ${dir})
+  endforeach()
   add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE ${folders})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} velmora_test_support
     GTest::gmock GTest::gtest_main velmora_options)
-  # The variables are set by running each test (and the listing of tests)
-  # through `cmake -E env`: this CMake's test discovery passes only the first
-  # entry of a list-valued ENVIRONMENT property on.
-  if(ARG_ENVIRONMENT)
-    set_target_properties(${name} PROPERTIES
-      CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${ARG_ENVIRONMENT}")
+  target_precompile_headers(${name} REUSE_FROM velmora_test_support)
+
+  set(environment ${ARG_ENVIRONMENT})
+  if(ARG_ALONE)
+    list(JOIN ARG_ALONE ":" alone)
+    list(APPEND environment "GTEST_FILTER=-${alone}")
   endif()
-  # Listing a sanitized test program can take seconds on a busy machine.
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 120
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    if(ARG_SHARDS EQUAL 1)
+      set(test_name ${name})
+    else()
+      math(EXPR number "${shard} + 1")
+      set(test_name ${name}-${number}of${ARG_SHARDS})
+    endif()
+    add_test(NAME ${test_name} COMMAND ${name}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_property(TEST ${test_name} PROPERTY ENVIRONMENT ${environment}
+      GTEST_TOTAL_SHARDS=${ARG_SHARDS} GTEST_SHARD_INDEX=${shard})
+  endforeach()
+  foreach(test ${ARG_ALONE})
+    add_test(NAME ${name}.${test} COMMAND ${name} --gtest_filter=${test}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_property(TEST ${name}.${test} PROPERTY ENVIRONMENT ${ARG_ENVIRONMENT})
+  endforeach()
 endfunction()
 
 # Adds every direct subfolder of the current folder that has a CMakeLists.txt.

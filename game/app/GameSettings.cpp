@@ -84,7 +84,9 @@ GameSettings* GameSettings::getInstance() {
     // commons settings, through the store the game shares.
     static const bool presetsLinked = [] {
         GVNodeAnimatedByLayers::setPresetLookup([](const std::string& key) {
-            const engine::Value& high = instance.getDefinition(key, 0)["high"];
+            // The definition is a copy: keep it while its "high" entry is read.
+            engine::ValueMap definition = instance.getDefinition(key, 0);
+            const engine::Value& high = definition["high"];
             return high.getType() == engine::Value::Type::MAP ? high.asValueMap()
                                                               : engine::ValueMap();
         });

@@ -141,6 +141,10 @@ void GVNodeAnimatedByLayers::setPresetLookup(PresetLookup lookup) {
     presetLookup() = std::move(lookup);
 }
 
+const GVNodeAnimatedByLayers::PresetLookup& GVNodeAnimatedByLayers::getPresetLookup() {
+    return presetLookup();
+}
+
 // Keys of a weather map (those marked "when present" apply only when set;
 // the others always apply, absent ones as 0): "key" (preset), "particles",
 // "image"*, "angle"*, "angle_var"*, "position_var"* (map of "x", "y";

@@ -53,6 +53,7 @@ public:
     // start-up; without it a "key" gives no preset (logged).
     using PresetLookup = std::function<engine::ValueMap(const std::string& key)>;
     static void setPresetLookup(PresetLookup lookup);
+    static const PresetLookup& getPresetLookup();
 
 protected:
     GVNodeAnimatedByLayers() = default;

@@ -9,6 +9,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/renderer/Texture2D.h"
+#include "game/app/GameSettings.h"
 #include "game/uikit/GVAnimateByLayers.h"
 #include "game/uikit/GVAnimateWithCallback.h"
 #include "game/uikit/GVNodeAnimatedByLayers.h"
@@ -169,11 +170,33 @@ TEST_F(LayeredTest, CallbacksFireOncePerLoopOfTheAnimation) {
 
 class ParticleLayerTest : public render_test::GpuTest {
 protected:
+    void SetUp() override {
+        GpuTest::SetUp();
+        // The settings store installs its lookup once per process: later
+        // tests find it as this one did.
+        GameSettings::getInstance();
+        savedLookup = GVNodeAnimatedByLayers::getPresetLookup();
+    }
     void TearDown() override {
-        GVNodeAnimatedByLayers::setPresetLookup(nullptr);
+        GVNodeAnimatedByLayers::setPresetLookup(savedLookup);
         GpuTest::TearDown();
     }
+
+    GVNodeAnimatedByLayers::PresetLookup savedLookup;
 };
+
+TEST_F(ParticleLayerTest, ThePresetIsTheHighEntryOfTheSettingsDefinition) {
+    GameSettings* settings = GameSettings::getInstance();
+    const ValueMap savedCommons = settings->commonsSettings;
+    settings->commonsSettings["test_snow"] =
+        ValueMap{{"high", Value(ValueMap{{"particles", Value(7)}, {"life", Value(2)}})}};
+    engine::ParticleSystemQuad* emitter =
+        GVNodeAnimatedByLayers::createParticleLayer({{"key", Value("test_snow")}});
+    settings->commonsSettings = savedCommons;
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_EQ(emitter->getTotalParticles(), 7);
+    EXPECT_FLOAT_EQ(emitter->getLife(), 2);
+}
 
 TEST_F(ParticleLayerTest, DataWinsOverThePresetAndIntegersAreTruncated) {
     GVNodeAnimatedByLayers::setPresetLookup([](const std::string& key) {

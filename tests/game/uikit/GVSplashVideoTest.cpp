@@ -33,6 +33,10 @@ protected:
     }
     void TearDown() override {
         REZVideo::shared()->stop();
+        // A splash left running would go on taking every key press from the
+        // tests that run after this one.
+        director->replaceScene(engine::Scene::create());
+        director->mainLoop(1.0f / 60);
         GameSave* save = GameSave::getInstance();
         save->setOption("launch_count", savedLaunchCount);
         save->setMusicMuted(savedMuted);
