@@ -28,11 +28,20 @@ build-test: deps
 	cmake -S . -B $(TESTDIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON
 	cmake --build $(TESTDIR) -j $(JOBS)
 
-test: build-test
+# Each test program runs as one process or a few shards (cmake/Velmora.cmake);
+# the time the build and the tests took is printed at the end.
+test: deps
+	@start=$$(date +%s); \
+	$(MAKE) --no-print-directory build-test || exit 1; \
+	built=$$(date +%s); \
 	cd $(TESTDIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS) --timeout 300
+	  ctest --output-on-failure -j $(JOBS) --timeout 300; \
+	status=$$?; \
+	end=$$(date +%s); \
+	echo "make test: build $$((built - start)) s, tests $$((end - built)) s"; \
+	exit $$status
 
 # Builds the fuzzers with clang and runs each for FUZZ_TIME seconds, two at a
 # time (tools/fuzz says more).

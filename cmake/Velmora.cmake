@@ -55,7 +55,6 @@ function(velmora_tests name)
   target_include_directories(${name} PRIVATE ${folders})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} velmora_test_support
     GTest::gmock GTest::gtest_main velmora_options)
-  target_precompile_headers(${name} REUSE_FROM velmora_test_support)
 
   set(environment ${ARG_ENVIRONMENT})
   if(ARG_ALONE)
