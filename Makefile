@@ -24,8 +24,12 @@ STAGE   ?= --stage testland 1
 run: build
 	./$(BUILD)/velmora --bundle bundle $(STAGE) $(RUN_ARGS) $(ARGS)
 
+# The sanitized test build uses clang, which compiles it in about half the
+# CPU time GCC takes; the program's own build stays with GCC, so both
+# compilers' warnings are heard.
 build-test: deps
-	cmake -S . -B $(TESTDIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON
+	cmake -S . -B $(TESTDIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON \
+	  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
 	cmake --build $(TESTDIR) -j $(JOBS)
 
 # Each test program runs as one process or a few shards (cmake/Velmora.cmake);

@@ -8,6 +8,14 @@
 # command lines lets a compiler cache share objects between checkouts.
 add_library(velmora_warnings INTERFACE)
 target_compile_options(velmora_warnings INTERFACE -Wall -Wextra)
+# Clang's -Wall also asks that an overload hide no virtual of its base; the
+# two-phase construction names every initialiser `init`, with arguments of
+# its own class, by design. rapidjson's member iterators compare through a
+# conversion that C++20's reversed operators make ambiguous in name only.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  target_compile_options(velmora_warnings INTERFACE
+    -Wno-overloaded-virtual -Wno-ambiguous-reversed-operator)
+endif()
 
 # Tests, benchmarks and the program also learn where the checkout is.
 add_library(velmora_options INTERFACE)

@@ -34,5 +34,4 @@ public:
 
 private:
     GVUserAgeGate() = default;
-    bool shown_ = false;
 };

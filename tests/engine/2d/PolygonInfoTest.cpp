@@ -32,7 +32,8 @@ TEST(PolygonInfoTest, CopiesOfABorrowedQuadOwnTheirArrays) {
         EXPECT_EQ(p->getFilename(), "a.png");
         EXPECT_FLOAT_EQ(p->getRect().size.height, 4);
     }
-    assigned = assigned;
+    const engine::PolygonInfo& self = assigned;
+    assigned = self;  // assignment to itself keeps the vertices
     EXPECT_FLOAT_EQ(assigned.getVertices()[3].vertices.x, 7);
 }
 

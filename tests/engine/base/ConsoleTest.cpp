@@ -550,7 +550,8 @@ TEST(ConsoleCommandTest, CopiesOwnTheirSubCommands) {
     ASSERT_NE(copy.getSubCommand("child"), nullptr);
     EXPECT_EQ(copy.getSubCommand("child")->getHelp(), "child help");
     EXPECT_EQ(original.getSubCommand("child"), nullptr);
-    copy = copy;  // self-assignment keeps everything
+    const Console::Command& self = copy;
+    copy = self;  // self-assignment keeps everything
     EXPECT_NE(copy.getSubCommand("child"), nullptr);
 }
 
