@@ -1,7 +1,8 @@
 #include "game/app/GameSave.h"
-#include "game/sound/GVGameSoundEngine.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
@@ -70,6 +71,11 @@ void dispatchEvent(const char* name) {
     if (auto* director = engine::Director::getInstance()) {
         director->getEventDispatcher()->dispatchCustomEvent(name);
     }
+}
+
+std::optional<GameSave::AudioSink>& installedAudioSink() {
+    static std::optional<GameSave::AudioSink> sink;
+    return sink;
 }
 
 }  // namespace
@@ -187,9 +193,7 @@ void GameSave::setMusicMuted(bool muted) {
         musicMuted_ = muted;
         options_["mute_music"] = Value(muted);
     }
-    if (GVGameSoundEngine* sound = soundEngine()) {
-        if (sound->isMusicMuted() != muted) sound->toggleMusic();
-    }
+    if (const AudioSink* sink = audioSink()) sink->musicMuted(muted);
 }
 
 void GameSave::setFxMuted(bool muted) {
@@ -197,27 +201,30 @@ void GameSave::setFxMuted(bool muted) {
         fxMuted_ = muted;
         options_["mute_fx"] = Value(muted);
     }
-    if (GVGameSoundEngine* sound = soundEngine()) {
-        if (sound->isEffectsMuted() != muted) sound->toggleEffects();
-    }
+    if (const AudioSink* sink = audioSink()) sink->fxMuted(muted);
 }
 
 void GameSave::setMusicVolume(float volume) {
     musicVolume_ = volume;
     options_["volume_music"] = Value(volume);
-    if (GVGameSoundEngine* sound = soundEngine()) sound->setMusicVolumeFactor(volume);
+    if (const AudioSink* sink = audioSink()) sink->musicVolume(volume);
 }
 
 void GameSave::setFxVolume(float volume) {
     fxVolume_ = volume;
     options_["volume_fx"] = Value(volume);
-    if (GVGameSoundEngine* sound = soundEngine()) sound->setEffectsVolumeFactor(volume);
+    if (const AudioSink* sink = audioSink()) sink->fxVolume(volume);
 }
 
-GVGameSoundEngine* GameSave::soundEngine() const {
+void GameSave::setAudioSink(AudioSink sink) {
+    installedAudioSink() = std::move(sink);
+}
+
+const GameSave::AudioSink* GameSave::audioSink() const {
     // Options loaded before the sound engine exists leave it alone; start-up
     // applies them again once it is made.
-    return deferAudio_ ? nullptr : GVGameSoundEngine::getInstanceIfCreated();
+    auto& sink = installedAudioSink();
+    return deferAudio_ || !sink ? nullptr : &*sink;
 }
 
 void GameSave::setLanguage(int32_t language) {

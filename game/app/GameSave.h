@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -36,8 +37,6 @@
 // options (the options file "config") and one save slot at a time (a slot
 // file with a cloud copy). Systems mark the save pending when their state
 // changes; `save` writes the slot only then.
-class GVGameSoundEngine;
-
 class GameSave {
 public:
     enum SlotStatus : int32_t { Valid = 1, Invalid = 2, Empty = 3, Deleted = 4, NewerVersion = 5 };
@@ -90,8 +89,18 @@ public:
     engine::ValueMap getJoystickSettings() const;
     void setJoystickSettings(const engine::ValueMap& settings);
 
-    // Audio options. They only store the choice here; the sound engine is
-    // told by its own owner.
+    // Where the audio options take effect. The sound engine sits above the
+    // save game, so it installs the sink when it is made; until then the
+    // options are only stored.
+    struct AudioSink {
+        std::function<void(bool muted)> musicMuted;
+        std::function<void(bool muted)> fxMuted;
+        std::function<void(float factor)> musicVolume;
+        std::function<void(float factor)> fxVolume;
+    };
+    static void setAudioSink(AudioSink sink);
+
+    // Audio options: stored, and passed on to the audio sink.
     bool isMusicMuted() const { return musicMuted_; }
     void setMusicMuted(bool muted);
     bool isFxMuted() const { return fxMuted_; }
@@ -160,8 +169,8 @@ protected:
     GameSave();
 
 private:
-    // The sound engine the options apply to, or null while they load without it.
-    GVGameSoundEngine* soundEngine() const;
+    // The sink the audio options go to, or null while they load without it.
+    const AudioSink* audioSink() const;
     enum TutorialFlag {
 #define GV_TUTORIAL_INDEX(stem, key, fresh, viewed) Flag##stem,
         GV_TUTORIAL_FLAGS(GV_TUTORIAL_INDEX)

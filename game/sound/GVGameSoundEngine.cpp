@@ -2,8 +2,10 @@
 #include "game/uikit/GVActionSoundFadeOut.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/platform/FileUtils.h"
+#include "game/app/GameSave.h"
 #include "game/uikit/GVUtils.h"
 
 namespace {
@@ -35,19 +37,37 @@ ValueMap section(const ValueMap& root, const char* key) {
 }  // namespace
 
 namespace {
+
 GVGameSoundEngine* sharedEngine = nullptr;
+
+// The UI kit and the save game sit below the sound engine: they reach the
+// shared engine through the calls it hands them when it is made.
+void connectLowerLayers() {
+    // Sound fades run as node actions in the UI kit.
+    GVActionSoundFadeOut::setSoundControl(
+        {[](int id) { return sharedEngine->getSoundVolume(id); },
+         [](int id, float volume) { sharedEngine->setSoundVolume(id, volume); },
+         [](int id) { sharedEngine->stopSound(id); }});
+    // The player's audio options are kept by the save game.
+    GameSave::AudioSink options;
+    options.musicMuted = [](bool muted) {
+        if (sharedEngine->isMusicMuted() != muted) sharedEngine->toggleMusic();
+    };
+    options.fxMuted = [](bool muted) {
+        if (sharedEngine->isEffectsMuted() != muted) sharedEngine->toggleEffects();
+    };
+    options.musicVolume = [](float factor) { sharedEngine->setMusicVolumeFactor(factor); };
+    options.fxVolume = [](float factor) { sharedEngine->setEffectsVolumeFactor(factor); };
+    GameSave::setAudioSink(std::move(options));
+}
+
 }  // namespace
 
 GVGameSoundEngine* GVGameSoundEngine::getInstance() {
     if (sharedEngine == nullptr) {
         sharedEngine = new GVGameSoundEngine(
             engine::FileUtils::getInstance()->getValueMapFromFile("sounds.plist"));
-        // Sound fades run as node actions in the UI kit, which sits below
-        // the sound engine: hand them the shared engine's sound controls.
-        GVActionSoundFadeOut::setSoundControl(
-            {[](int id) { return sharedEngine->getSoundVolume(id); },
-             [](int id, float volume) { sharedEngine->setSoundVolume(id, volume); },
-             [](int id) { sharedEngine->stopSound(id); }});
+        connectLowerLayers();
     }
     return sharedEngine;
 }
