@@ -12,17 +12,7 @@
 #include "game/app/GVSaveFiles.h"
 #include "game/app/GVUserAge.h"
 #include "game/app/SaveClock.h"
-#include "game/hud/GVNotificationController.h"
-#include "game/meta/CardManager.h"
-#include "game/meta/DailyGiftSystem.h"
-#include "game/meta/GameBoosters.h"
-#include "game/meta/GameCampaign.h"
-#include "game/meta/GameChallenges.h"
-#include "game/meta/GameCurrencies.h"
-#include "game/meta/GameDifficulty.h"
-#include "game/meta/GameShopDeals.h"
-#include "game/meta/GameWorlds.h"
-#include "game/meta/QuestSystem.h"
+#include "game/app/SavedSections.h"
 #include "game/services/AlertController.h"
 #include "game/services/ServiceCloudSave.h"
 #include "game/services/ServicesController.h"
@@ -273,17 +263,7 @@ GameSave::SlotStatus GameSave::readSlotMeta(const ValueMap& dict) {
 
 ValueMap GameSave::buildSaveMap() {
     ValueMap map;
-    map["campaign"] = Value(GameCampaign::getInstance()->save());
-    map["currencies"] = Value(GameCurrencies::getInstance()->save());
-    map["cards"] = Value(CardManager::getInstance()->save());
-    map["worlds"] = Value(GameWorlds::getInstance()->save());
-    map["missions"] = Value(GameChallenges::getInstance()->save());
-    map["quests"] = Value(QuestSystem::getInstance()->save());
-    map["daily_gifts_new"] = Value(DailyGiftSystem::getInstance()->save());
-    map["shop"] = Value(GameShopDeals::getInstance()->save());
-    map["notifications"] = Value(GVNotificationController::getInstance()->getNotifications());
-    map["difficulty"] = Value(GameDifficulty::getInstance()->save());
-    map["boosters"] = Value(GameBoosters::getInstance()->save());
+    for (const auto& section : SavedSections::all()) map[section.key] = Value(section.save());
     for (int i = 0; i < kTutorialFlagCount; ++i) map[kTutorialFlags[i].key] = Value(tutorialFlags_[i]);
     map["balloon_timestamp"] = Value(balloonTimestamp_);
     map["save_version"] = Value(kSaveVersion);
@@ -311,17 +291,9 @@ void GameSave::restoreSystems(const ValueMap& dict) {
         const Value* v = find(key);
         return v && v->getType() == Value::Type::MAP ? &v->asValueMap() : nullptr;
     };
-    if (auto* s = section("campaign")) GameCampaign::getInstance()->load(*s);
-    if (auto* s = section("currencies")) GameCurrencies::getInstance()->load(*s);
-    if (auto* s = section("cards")) CardManager::getInstance()->load(*s);
-    if (auto* s = section("worlds")) GameWorlds::getInstance()->load(*s);
-    if (auto* s = section("missions")) GameChallenges::getInstance()->load(*s);
-    if (auto* s = section("quests")) QuestSystem::getInstance()->load(*s);
-    if (auto* s = section("daily_gifts_new")) DailyGiftSystem::getInstance()->load(*s);
-    if (auto* s = section("shop")) GameShopDeals::getInstance()->load(*s);
-    if (auto* s = section("notifications")) GVNotificationController::getInstance()->load(*s);
-    if (auto* s = section("difficulty")) GameDifficulty::getInstance()->load(*s);
-    if (auto* s = section("boosters")) GameBoosters::getInstance()->load(*s);
+    for (const auto& saved : SavedSections::all()) {
+        if (auto* s = section(saved.key.c_str())) saved.load(*s);
+    }
     for (int i = 0; i < kTutorialFlagCount; ++i) {
         if (const Value* v = find(kTutorialFlags[i].key)) tutorialFlags_[i] = v->asBool();
     }
@@ -339,17 +311,7 @@ void GameSave::restoreSystems(const ValueMap& dict) {
 
 void GameSave::resetSystemsInMemory(bool resetTutorials) {
     tutorialFlags_[FlagTutorialFirstDailyGiftExperience] = true;
-    GameCurrencies::getInstance()->reset();
-    CardManager::getInstance()->reset();
-    GameCampaign::getInstance()->reset();
-    GameChallenges::getInstance()->reset();
-    QuestSystem::getInstance()->reset();
-    DailyGiftSystem::getInstance()->reset();
-    GameShopDeals::getInstance()->reset();
-    GameWorlds::getInstance()->reset();
-    GVNotificationController::getInstance()->reset();
-    GameDifficulty::getInstance()->reset();
-    GameBoosters::getInstance()->reset();
+    for (const auto& section : SavedSections::all()) section.reset();
     onEnterStage_.clear();
     clearedStages_ = 0;
     claimedPreregisterReward_ = false;

@@ -10,10 +10,11 @@
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
 #include "game/app/GameSave.h"
+#include "game/app/SavedSections.h"
 #include "game/uikit/GVUtils.h"
 
 CardManager* CardManager::getInstance() {
-    static CardManager* instance = new CardManager();
+    static CardManager* instance = SavedSections::add("cards", new CardManager());
     return instance;
 }
 

@@ -2,10 +2,11 @@
 
 #include "engine/base/Log.h"
 #include "game/app/GameSave.h"
+#include "game/app/SavedSections.h"
 #include "game/meta/GameWorlds.h"
 
 GameCampaign* GameCampaign::getInstance() {
-    static GameCampaign* instance = new GameCampaign();
+    static GameCampaign* instance = SavedSections::add("campaign", new GameCampaign());
     return instance;
 }
 

@@ -7,9 +7,10 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "game/app/GameSave.h"
+#include "game/app/SavedSections.h"
 
 GameCurrencies* GameCurrencies::getInstance() {
-    static GameCurrencies* instance = new GameCurrencies();
+    static GameCurrencies* instance = SavedSections::add("currencies", new GameCurrencies());
     return instance;
 }
 

@@ -1,9 +1,10 @@
 #include "game/meta/GameWorlds.h"
 
+#include "game/app/SavedSections.h"
 #include "game/meta/GameCampaign.h"
 
 GameWorlds* GameWorlds::getInstance() {
-    static GameWorlds* instance = new GameWorlds();
+    static GameWorlds* instance = SavedSections::add("worlds", new GameWorlds());
     return instance;
 }
 
