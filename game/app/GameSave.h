@@ -147,6 +147,11 @@ public:
     bool isSlotReadOnly() const { return slotReadOnly_; }
 
     // Cloud and comparison.
+    // The campaign's worlds in order (records with "key"), by which the slot
+    // summaries number worlds and count missions. The world list sits above
+    // the save game, so it installs the source when it is made; until then
+    // no world is listed.
+    static void setWorldListSource(std::function<const engine::ValueVector&()> source);
     void saveSlotToCloud(int32_t slot, bool overwrite);
     void deleteSlot(int32_t slot);
     static SlotCompareResult compareSlots(const engine::ValueMap& local, const engine::ValueMap& cloud);

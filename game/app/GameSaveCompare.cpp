@@ -1,10 +1,11 @@
 // Judging two copies of a slot, and the summaries of the slot cards.
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "engine/base/ValueLookup.h"
 #include "game/app/GameSave.h"
 #include "game/app/SaveClock.h"
-#include "game/meta/GameWorlds.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -50,8 +51,27 @@ const ValueVector& levels(const ValueMap& slot) {
     return vectorAt(mapAt(slot, "campaign"), "levels");
 }
 
+std::function<const ValueVector&()>& worldListSource() {
+    static std::function<const ValueVector&()> source;
+    return source;
+}
+
+const ValueVector& worldsList() {
+    static const ValueVector none;
+    return worldListSource() ? worldListSource()() : none;
+}
+
+// The 1-based position of the level's world in the list; 0 when it is not
+// listed.
 int worldNumberOf(const ValueMap& level) {
-    return GameWorlds::getInstance()->getWorldNumber(stringAt(level, "level_world"));
+    const std::string key = stringAt(level, "level_world");
+    const ValueVector& worlds = worldsList();
+    const auto listed = std::find_if(worlds.begin(), worlds.end(), [&key](const Value& world) {
+        if (world.getType() != Value::Type::MAP) return false;
+        const auto found = world.asValueMap().find("key");
+        return found != world.asValueMap().end() && found->second.asString() == key;
+    });
+    return listed == worlds.end() ? 0 : static_cast<int>(listed - worlds.begin()) + 1;
 }
 
 // 3 when the local number is higher, 4 when the cloud's is, 0 when equal.
@@ -62,7 +82,7 @@ int ahead(int local, int cloud) {
 bool missionsDiffer(const ValueMap& local, const ValueMap& cloud) {
     const ValueMap& localMissions = mapAt(local, "missions");
     const ValueMap& cloudMissions = mapAt(cloud, "missions");
-    for (const auto& world : GameWorlds::getInstance()->getWorldsList()) {
+    for (const auto& world : worldsList()) {
         const std::string key = stringAt(mapOf(world), "key");
         const ValueVector& a = vectorAt(localMissions, key.c_str());
         const ValueVector& b = vectorAt(cloudMissions, key.c_str());
@@ -117,6 +137,10 @@ bool boostersDiffer(const ValueMap& local, const ValueMap& cloud) {
 }
 
 }  // namespace
+
+void GameSave::setWorldListSource(std::function<const ValueVector&()> source) {
+    worldListSource() = std::move(source);
+}
 
 int GameSave::getMaxWorldNumber(const ValueMap& dict) {
     int highest = 0;
@@ -195,7 +219,7 @@ GameSave::SlotCompareResult GameSave::compareSlots(const ValueMap& local, const 
 int GameSave::countCompletedMissions(const ValueMap& dict) {
     const ValueMap& missions = mapAt(dict, "missions");
     int count = 0;
-    for (const auto& world : GameWorlds::getInstance()->getWorldsList()) {
+    for (const auto& world : worldsList()) {
         const std::string key = stringAt(mapOf(world), "key");
         for (const auto& mission : vectorAt(missions, key.c_str())) {
             if (intAt(mapOf(mission), "score") > 0) ++count;

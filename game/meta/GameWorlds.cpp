@@ -1,10 +1,17 @@
 #include "game/meta/GameWorlds.h"
 
+#include "game/app/GameSave.h"
 #include "game/app/SavedSections.h"
 #include "game/meta/GameCampaign.h"
 
 GameWorlds* GameWorlds::getInstance() {
-    static GameWorlds* instance = SavedSections::add("worlds", new GameWorlds());
+    static GameWorlds* instance = [] {
+        auto* worlds = SavedSections::add("worlds", new GameWorlds());
+        GameSave::setWorldListSource([worlds]() -> const engine::ValueVector& {
+            return worlds->getWorldsList();
+        });
+        return worlds;
+    }();
     return instance;
 }
 
