@@ -1,5 +1,6 @@
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVActionSoundFadeOut.h"
+#include "game/uikit/GVSoundHooks.h"
 
 #include <algorithm>
 #include <utility>
@@ -48,6 +49,10 @@ void connectLowerLayers() {
         {[](int id) { return sharedEngine->getSoundVolume(id); },
          [](int id, float volume) { sharedEngine->setSoundVolume(id, volume); },
          [](int id) { sharedEngine->stopSound(id); }});
+    // Asset groups preload and unload sound lists; button effects play sounds.
+    GVSoundHooks::install({[](const std::string& name) { sharedEngine->playSound(name); },
+                           [](const std::string& list) { sharedEngine->preloadSounds(list); },
+                           [](const std::string& list) { sharedEngine->unloadSounds(list); }});
     // The player's audio options are kept by the save game.
     GameSave::AudioSink options;
     options.musicMuted = [](bool muted) {
