@@ -81,7 +81,8 @@ ValueMap deriveDefinition(const ValueMap& base, const ValueMap& derived) {
 GameSettings* GameSettings::getInstance() {
     static GameSettings instance;
     // Particle layers of layered animations take their presets from the
-    // commons settings, through the store the game shares.
+    // commons settings, through the store the game shares; the store keeps
+    // the animation files the UI kit loads.
     static const bool presetsLinked = [] {
         GVNodeAnimatedByLayers::setPresetLookup([](const std::string& key) {
             // The definition is a copy: keep it while its "high" entry is read.
@@ -89,6 +90,9 @@ GameSettings* GameSettings::getInstance() {
             const engine::Value& high = definition["high"];
             return high.getType() == engine::Value::Type::MAP ? high.asValueMap()
                                                               : engine::ValueMap();
+        });
+        GVUtils::setAnimationFileSink([](const std::string& file, const engine::ValueMap& plist) {
+            instance.animationCache[file] = plist;
         });
         return true;
     }();

@@ -70,8 +70,8 @@ public:
     engine::ValueMap debugSettings;
     engine::ValueMap tooltipSettings;
     engine::ValueMap pvpSettings;
-    // Animation file name to that file's dictionary, filled by the
-    // animation loader as it reads the files.
+    // Animation file name to that file's dictionary; the shared store's is
+    // filled by the animation loader as it reads the files.
     engine::ValueMap animationCache;
     engine::ValueMap gameModesSettings;
     engine::ValueMap guiIngameSettings;
