@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/platform/FileUtils.h"
-#include "game/app/SavedSections.h"
+#include "game/save/SavedSections.h"
 
 GVNotificationController* GVNotificationController::getInstance() {
     static GVNotificationController* instance = [] {

@@ -9,8 +9,8 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/app/GameSave.h"
-#include "game/app/SavedSections.h"
+#include "game/save/GameSave.h"
+#include "game/save/SavedSections.h"
 #include "game/uikit/GVUtils.h"
 
 CardManager* CardManager::getInstance() {

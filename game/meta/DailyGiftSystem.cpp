@@ -1,6 +1,6 @@
 #include "game/meta/DailyGiftSystem.h"
 
-#include "game/app/SavedSections.h"
+#include "game/save/SavedSections.h"
 
 DailyGiftSystem* DailyGiftSystem::getInstance() {
     static DailyGiftSystem* instance = SavedSections::add("daily_gifts_new", new DailyGiftSystem());

@@ -1,6 +1,6 @@
 #include "game/meta/GameBoosters.h"
 
-#include "game/app/SavedSections.h"
+#include "game/save/SavedSections.h"
 
 GameBoosters* GameBoosters::getInstance() {
     static GameBoosters* instance = SavedSections::add("boosters", new GameBoosters());

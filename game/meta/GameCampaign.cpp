@@ -1,9 +1,9 @@
 #include "game/meta/GameCampaign.h"
 
 #include "engine/base/Log.h"
-#include "game/app/GameSave.h"
-#include "game/app/SavedSections.h"
 #include "game/meta/GameWorlds.h"
+#include "game/save/GameSave.h"
+#include "game/save/SavedSections.h"
 
 GameCampaign* GameCampaign::getInstance() {
     static GameCampaign* instance = SavedSections::add("campaign", new GameCampaign());

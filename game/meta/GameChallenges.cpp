@@ -1,6 +1,6 @@
 #include "game/meta/GameChallenges.h"
 
-#include "game/app/SavedSections.h"
+#include "game/save/SavedSections.h"
 
 GameChallenges* GameChallenges::getInstance() {
     static GameChallenges* instance = SavedSections::add("missions", new GameChallenges());

@@ -6,8 +6,8 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
-#include "game/app/GameSave.h"
-#include "game/app/SavedSections.h"
+#include "game/save/GameSave.h"
+#include "game/save/SavedSections.h"
 
 GameCurrencies* GameCurrencies::getInstance() {
     static GameCurrencies* instance = SavedSections::add("currencies", new GameCurrencies());

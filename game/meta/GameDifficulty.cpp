@@ -1,6 +1,6 @@
 #include "game/meta/GameDifficulty.h"
 
-#include "game/app/SavedSections.h"
+#include "game/save/SavedSections.h"
 
 GameDifficulty* GameDifficulty::getInstance() {
     static GameDifficulty* instance = SavedSections::add("difficulty", new GameDifficulty());

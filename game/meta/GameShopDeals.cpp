@@ -1,6 +1,6 @@
 #include "game/meta/GameShopDeals.h"
 
-#include "game/app/SavedSections.h"
+#include "game/save/SavedSections.h"
 
 GameShopDeals* GameShopDeals::getInstance() {
     static GameShopDeals* instance = SavedSections::add("shop", new GameShopDeals());

@@ -1,8 +1,8 @@
 #include "game/meta/GameWorlds.h"
 
-#include "game/app/GameSave.h"
-#include "game/app/SavedSections.h"
 #include "game/meta/GameCampaign.h"
+#include "game/save/GameSave.h"
+#include "game/save/SavedSections.h"
 
 GameWorlds* GameWorlds::getInstance() {
     static GameWorlds* instance = [] {

@@ -1,6 +1,6 @@
 #include "game/meta/QuestSystem.h"
 
-#include "game/app/SavedSections.h"
+#include "game/save/SavedSections.h"
 
 QuestSystem* QuestSystem::getInstance() {
     static QuestSystem* instance = SavedSections::add("quests", new QuestSystem());

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/platform/FileUtils.h"
-#include "game/app/GameSave.h"
+#include "game/save/GameSave.h"
 #include "game/uikit/GVUtils.h"
 
 namespace {
