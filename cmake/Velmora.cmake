@@ -1,8 +1,10 @@
 # Build helpers shared by every folder.
 #
 # Each source folder is one static library whose sources are the folder's own
-# .cpp/.h files; each test folder is one GoogleTest executable. Folders are
-# found automatically, so adding a folder needs only its CMakeLists.txt.
+# .cpp/.h files, unless it is a module of a library declared with FOLDERS
+# (see game/CMakeLists.txt); each test folder is one GoogleTest executable,
+# unless it is one of a program's FOLDERS. Folders are found automatically,
+# so adding a folder needs only its CMakeLists.txt.
 
 # Libraries take only the warnings: keeping the checkout's path out of their
 # command lines lets a compiler cache share objects between checkouts.
@@ -23,11 +25,21 @@ target_link_libraries(velmora_options INTERFACE velmora_warnings)
 target_compile_definitions(velmora_options INTERFACE
   VELMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 
-# velmora_library(<name> [DEPS ...] [PRIVATE_DEPS ...])
+# velmora_library(<name> [FOLDERS ...] [DEPS ...] [PRIVATE_DEPS ...])
+#
+# One static library from the .cpp/.h files of the current folder, or of
+# FOLDERS (relative to it) when several folders are modules of one library.
 function(velmora_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS;PRIVATE_DEPS" ${ARGN})
+  if(NOT ARG_FOLDERS)
+    set(ARG_FOLDERS .)
+  endif()
+  set(sources)
+  foreach(folder ${ARG_FOLDERS})
+    get_filename_component(dir ${folder} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(GLOB folder_sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    list(APPEND sources ${folder_sources})
+  endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE velmora_warnings ${ARG_PRIVATE_DEPS})

@@ -6,7 +6,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
-#include "game/app/GameSave.h"
+#include "game/save/GameSave.h"
 #include "game/sound/GVGameSoundEngine.h"
 
 namespace {

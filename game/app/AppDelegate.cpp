@@ -8,14 +8,25 @@
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/GLViewImpl.h"
-#include "game/app/GVUserAge.h"
-#include "game/app/GameSave.h"
+#include "game/app/MainMenu.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/hud/GVNotificationController.h"
+#include "game/meta/CardManager.h"
+#include "game/meta/DailyGiftSystem.h"
+#include "game/meta/GameBoosters.h"
+#include "game/meta/GameCampaign.h"
+#include "game/meta/GameChallenges.h"
+#include "game/meta/GameCurrencies.h"
+#include "game/meta/GameDifficulty.h"
 #include "game/meta/GameNotifications.h"
 #include "game/meta/GameRewards.h"
+#include "game/meta/GameShopDeals.h"
+#include "game/meta/GameWorlds.h"
+#include "game/meta/QuestSystem.h"
+#include "game/save/GVUserAge.h"
+#include "game/save/GameSave.h"
 #include "game/screens/GVLoadingScene.h"
 #include "game/screens/GVLoadingLayer.h"
-#include "game/screens/MainMenu.h"
 #include "game/services/NotificationManager.h"
 #include "game/services/ServicesController.h"
 #include "game/sound/GVGameSoundEngine.h"
@@ -52,6 +63,22 @@ void dispatch(const char* event) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event);
 }
 
+// The save game reads and writes the slot sections of the systems made so
+// far: all of them are made before a slot is touched.
+void makeSavedSystems() {
+    GameCampaign::getInstance();
+    GameCurrencies::getInstance();
+    CardManager::getInstance();
+    GameWorlds::getInstance();
+    GameChallenges::getInstance();
+    QuestSystem::getInstance();
+    DailyGiftSystem::getInstance();
+    GameShopDeals::getInstance();
+    GVNotificationController::getInstance();
+    GameDifficulty::getInstance();
+    GameBoosters::getInstance();
+}
+
 }  // namespace
 
 AppDelegate::DesignResolution AppDelegate::designResolutionFor(float frameWidth,
@@ -83,6 +110,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GVPlatform::registerDeviceValues("default", 1, 1, 1, 1);
     trace("GVPlatform");
 
+    makeSavedSystems();
     // The options are read before the sound engine exists; the second read
     // below applies them to it.
     GameSave::getInstance()->loadConfig(true);

@@ -95,7 +95,7 @@ void GVGameObject::leaveGameForHandles() {
 namespace {
 
 // The UI kit's actions (fades, flashes) reach game objects' bodies through
-// look-ups the gameplay library hands it; the first object made installs
+// look-ups the stage library hands it; the first object made installs
 // them.
 void installBodyHooks() {
     static const bool installed = [] {

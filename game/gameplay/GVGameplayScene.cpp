@@ -12,7 +12,6 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
-#include "game/app/GameSettings.h"
 #include "game/bullets/GVGameplayActions.h"
 #include "game/gameplay/GVGameObject.h"
 #include "game/gameplay/GVStageServices.h"
@@ -27,6 +26,7 @@
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/powers/PanZoomLayer.h"
+#include "game/settings/GameSettings.h"
 #include "game/towers/GVRange.h"
 #include "game/towers/GVTower.h"
 

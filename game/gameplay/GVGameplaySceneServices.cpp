@@ -1,11 +1,11 @@
 // Services the scene offers stage objects and the HUD: gold and oil, towers,
 // the wave counter, the level's tuning values and the camera.
-#include "game/app/GameSave.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/meta/CardManager.h"
 #include "game/powers/PanZoomLayer.h"
+#include "game/save/GameSave.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/towers/GVTower.h"
 

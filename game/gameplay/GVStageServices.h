@@ -2,10 +2,10 @@
 
 class GVGameplayScene;
 
-// The skill, bullet and modifier libraries reach units, the level and the
-// sound engine only through installable services (they cannot link each
-// other directly). A stage connects them to itself when it starts and takes
-// them back when it goes, so no service outlives the scene it reaches.
+// The skill, bullet and modifier folders reach units, the level and the
+// sound engine only through installable services. A stage connects them to
+// itself when it starts and takes them back when it goes, so no service
+// outlives the scene it reaches.
 // Main thread only.
 namespace GVStageServices {
 

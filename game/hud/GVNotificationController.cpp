@@ -1,11 +1,22 @@
 #include "game/hud/GVNotificationController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/platform/FileUtils.h"
+#include "game/save/SavedSections.h"
 
 GVNotificationController* GVNotificationController::getInstance() {
-    static GVNotificationController* instance = new GVNotificationController();
+    static GVNotificationController* instance = [] {
+        auto* controller = new GVNotificationController();
+        SavedSections::Entry section;
+        section.key = "notifications";
+        section.save = [controller] { return controller->getNotifications(); };
+        section.load = [controller](const engine::ValueMap& saved) { controller->load(saved); };
+        section.reset = [controller] { controller->reset(); };
+        SavedSections::add(std::move(section));
+        return controller;
+    }();
     return instance;
 }
 

@@ -4,10 +4,10 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
-#include "game/app/GameSettings.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
+#include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 

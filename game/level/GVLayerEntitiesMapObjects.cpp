@@ -9,12 +9,12 @@
 #include "engine/2d/TMXTiledMap.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/app/GameSettings.h"
 #include "game/gameplay/GVGameObject.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/AStarGridGenerator.h"
 #include "game/level/GVAStar.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/TowerGrid.h"
 

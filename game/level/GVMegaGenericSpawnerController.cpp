@@ -2,11 +2,11 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
-#include "game/app/GameSettings.h"
 #include "game/level/GVGenericSpawner.h"
 #include "game/level/GVGenericSpawnerObject.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
+#include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
 
 namespace {

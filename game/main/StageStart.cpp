@@ -4,8 +4,8 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/platform/FileUtils.h"
-#include "game/app/GameSettings.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
 
 namespace velmora {

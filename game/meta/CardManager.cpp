@@ -9,11 +9,12 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/app/GameSave.h"
+#include "game/save/GameSave.h"
+#include "game/save/SavedSections.h"
 #include "game/uikit/GVUtils.h"
 
 CardManager* CardManager::getInstance() {
-    static CardManager* instance = new CardManager();
+    static CardManager* instance = SavedSections::add("cards", new CardManager());
     return instance;
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/base/Value.h"
-#include "game/meta/SavedSection.h"
+#include "game/save/SavedSection.h"
 
 // The card collection; its slot section is "cards", which holds "cards": card key to {"xp", "level"}.
 class CardManager : public SavedSection {

@@ -1,7 +1,9 @@
 #include "game/meta/DailyGiftSystem.h"
 
+#include "game/save/SavedSections.h"
+
 DailyGiftSystem* DailyGiftSystem::getInstance() {
-    static DailyGiftSystem* instance = new DailyGiftSystem();
+    static DailyGiftSystem* instance = SavedSections::add("daily_gifts_new", new DailyGiftSystem());
     return instance;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/meta/SavedSection.h"
+#include "game/save/SavedSection.h"
 
 // Daily gifts; slot section "daily_gifts_new".
 class DailyGiftSystem : public SavedSection {

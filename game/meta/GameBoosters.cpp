@@ -1,7 +1,9 @@
 #include "game/meta/GameBoosters.h"
 
+#include "game/save/SavedSections.h"
+
 GameBoosters* GameBoosters::getInstance() {
-    static GameBoosters* instance = new GameBoosters();
+    static GameBoosters* instance = SavedSections::add("boosters", new GameBoosters());
     return instance;
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/base/Value.h"
-#include "game/meta/SavedSection.h"
+#include "game/save/SavedSection.h"
 
 // Boosters; slot section "boosters", whose "boosters" map holds booster key to {"qty"}.
 class GameBoosters : public SavedSection {

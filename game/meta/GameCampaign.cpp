@@ -1,11 +1,12 @@
 #include "game/meta/GameCampaign.h"
 
 #include "engine/base/Log.h"
-#include "game/app/GameSave.h"
 #include "game/meta/GameWorlds.h"
+#include "game/save/GameSave.h"
+#include "game/save/SavedSections.h"
 
 GameCampaign* GameCampaign::getInstance() {
-    static GameCampaign* instance = new GameCampaign();
+    static GameCampaign* instance = SavedSections::add("campaign", new GameCampaign());
     return instance;
 }
 

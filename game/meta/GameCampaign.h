@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/meta/SavedSection.h"
+#include "game/save/SavedSection.h"
 
 // Campaign progress; slot section "campaign", whose "levels" list holds {"level_world", "level_index", "stars"}.
 class GameCampaign : public SavedSection {

@@ -1,7 +1,9 @@
 #include "game/meta/GameChallenges.h"
 
+#include "game/save/SavedSections.h"
+
 GameChallenges* GameChallenges::getInstance() {
-    static GameChallenges* instance = new GameChallenges();
+    static GameChallenges* instance = SavedSections::add("missions", new GameChallenges());
     return instance;
 }
 

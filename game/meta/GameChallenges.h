@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/meta/SavedSection.h"
+#include "game/save/SavedSection.h"
 
 // World missions; slot section "missions": world key to a list of {"id", "score"}.
 class GameChallenges : public SavedSection {

@@ -6,10 +6,11 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
-#include "game/app/GameSave.h"
+#include "game/save/GameSave.h"
+#include "game/save/SavedSections.h"
 
 GameCurrencies* GameCurrencies::getInstance() {
-    static GameCurrencies* instance = new GameCurrencies();
+    static GameCurrencies* instance = SavedSections::add("currencies", new GameCurrencies());
     return instance;
 }
 

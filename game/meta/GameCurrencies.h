@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/meta/SavedSection.h"
+#include "game/save/SavedSection.h"
 
 // The player's currencies; slot section "currencies" ("plutonium", ...).
 class GameCurrencies : public SavedSection {

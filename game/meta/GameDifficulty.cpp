@@ -1,7 +1,9 @@
 #include "game/meta/GameDifficulty.h"
 
+#include "game/save/SavedSections.h"
+
 GameDifficulty* GameDifficulty::getInstance() {
-    static GameDifficulty* instance = new GameDifficulty();
+    static GameDifficulty* instance = SavedSections::add("difficulty", new GameDifficulty());
     return instance;
 }
 

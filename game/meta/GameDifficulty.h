@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/meta/SavedSection.h"
+#include "game/save/SavedSection.h"
 
 // Difficulty choice; slot section "difficulty".
 class GameDifficulty : public SavedSection {

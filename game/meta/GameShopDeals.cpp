@@ -1,7 +1,9 @@
 #include "game/meta/GameShopDeals.h"
 
+#include "game/save/SavedSections.h"
+
 GameShopDeals* GameShopDeals::getInstance() {
-    static GameShopDeals* instance = new GameShopDeals();
+    static GameShopDeals* instance = SavedSections::add("shop", new GameShopDeals());
     return instance;
 }
 

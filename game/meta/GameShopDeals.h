@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/meta/SavedSection.h"
+#include "game/save/SavedSection.h"
 
 // Shop deals; slot section "shop".
 class GameShopDeals : public SavedSection {

@@ -1,9 +1,17 @@
 #include "game/meta/GameWorlds.h"
 
 #include "game/meta/GameCampaign.h"
+#include "game/save/GameSave.h"
+#include "game/save/SavedSections.h"
 
 GameWorlds* GameWorlds::getInstance() {
-    static GameWorlds* instance = new GameWorlds();
+    static GameWorlds* instance = [] {
+        auto* worlds = SavedSections::add("worlds", new GameWorlds());
+        GameSave::setWorldListSource([worlds]() -> const engine::ValueVector& {
+            return worlds->getWorldsList();
+        });
+        return worlds;
+    }();
     return instance;
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/meta/SavedSection.h"
+#include "game/save/SavedSection.h"
 
 // The campaign's worlds: the list of worlds in campaign order (records with
 // "key"), and the slot section "worlds".

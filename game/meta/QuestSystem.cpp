@@ -1,7 +1,9 @@
 #include "game/meta/QuestSystem.h"
 
+#include "game/save/SavedSections.h"
+
 QuestSystem* QuestSystem::getInstance() {
-    static QuestSystem* instance = new QuestSystem();
+    static QuestSystem* instance = SavedSections::add("quests", new QuestSystem());
     return instance;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/meta/SavedSection.h"
+#include "game/save/SavedSection.h"
 
 // Quests; slot section "quests", whose "quests" list holds {"title", "progress", "claimed"}.
 class QuestSystem : public SavedSection {

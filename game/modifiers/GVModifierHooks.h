@@ -8,10 +8,11 @@
 class GVGameObject;
 class GVUnit;
 
-// The calls modifiers make into units, the stage and the sound engine that
-// live outside this library. The game installs the real ones at start-up;
-// tests install recording ones. An empty entry is skipped (the effect that
-// needs it does nothing), so a modifier never crashes on a missing service.
+// The calls modifiers make into units, the stage and the sound engine, which
+// live outside the modifiers' folder. The game installs the real ones at
+// start-up; tests install recording ones. An empty entry is skipped (the
+// effect that needs it does nothing), so a modifier never crashes on a
+// missing service.
 struct GVModifierHooks {
     // GVUnit::receiveDamage(amount, damageType, armourPiercing, no callback,
     // source, shieldPenetration); true when damage was dealt.

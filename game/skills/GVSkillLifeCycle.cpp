@@ -163,8 +163,8 @@ bool GVSkill::manualTrigger() {
 }
 
 void GVSkill::addDecoration(float /*x*/, float /*y*/) {
-    // The "add_deco" object comes from the common-object factory, which this
-    // library does not reach yet.
+    // The "add_deco" object comes from the common-object factory, which
+    // skills do not reach yet.
 }
 
 void GVSkill::scheduleOn(engine::Node* node, float delay, std::function<void()> call) {

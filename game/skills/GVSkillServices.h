@@ -19,8 +19,8 @@ public:
     virtual void stopMusic() = 0;
 };
 
-// What skills ask of an owner that is a unit or a tower. The unit and tower
-// libraries install the answers; until they do, and for owners that are
+// What skills ask of an owner that is a unit or a tower. The stage installs
+// the answers (GVStageServices); until it does, and for owners that are
 // neither, the owner counts as a plain game object and every condition on a
 // unit owner passes.
 class GVSkillOwnerQueries {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "game/app/GameSettings.h"
 #include "game/gameplay/GVGameObject.h"
+#include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/uikit/GVUtils.h"

@@ -72,8 +72,8 @@ void GVSkillUnitAnimation::loadLevelValues() {
 }
 
 GVUnit* GVSkillUnitAnimation::getAnimatedUnit() const {
-    // Asked of the object itself, so that it holds whether or not the unit
-    // library installed its owner queries.
+    // Asked of the object itself, so that it holds whether or not the stage
+    // installed its owner queries.
     return dynamic_cast<GVUnit*>(owner.get());
 }
 

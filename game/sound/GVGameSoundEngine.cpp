@@ -1,9 +1,12 @@
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVActionSoundFadeOut.h"
+#include "game/uikit/GVSoundHooks.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/platform/FileUtils.h"
+#include "game/save/GameSave.h"
 #include "game/uikit/GVUtils.h"
 
 namespace {
@@ -35,19 +38,41 @@ ValueMap section(const ValueMap& root, const char* key) {
 }  // namespace
 
 namespace {
+
 GVGameSoundEngine* sharedEngine = nullptr;
+
+// The UI kit and the save game sit below the sound engine: they reach the
+// shared engine through the calls it hands them when it is made.
+void connectLowerLayers() {
+    // Sound fades run as node actions in the UI kit.
+    GVActionSoundFadeOut::setSoundControl(
+        {[](int id) { return sharedEngine->getSoundVolume(id); },
+         [](int id, float volume) { sharedEngine->setSoundVolume(id, volume); },
+         [](int id) { sharedEngine->stopSound(id); }});
+    // Asset groups preload and unload sound lists; button effects play sounds.
+    GVSoundHooks::install({[](const std::string& name) { sharedEngine->playSound(name); },
+                           [](const std::string& list) { sharedEngine->preloadSounds(list); },
+                           [](const std::string& list) { sharedEngine->unloadSounds(list); }});
+    // The player's audio options are kept by the save game.
+    GameSave::AudioSink options;
+    options.musicMuted = [](bool muted) {
+        if (sharedEngine->isMusicMuted() != muted) sharedEngine->toggleMusic();
+    };
+    options.fxMuted = [](bool muted) {
+        if (sharedEngine->isEffectsMuted() != muted) sharedEngine->toggleEffects();
+    };
+    options.musicVolume = [](float factor) { sharedEngine->setMusicVolumeFactor(factor); };
+    options.fxVolume = [](float factor) { sharedEngine->setEffectsVolumeFactor(factor); };
+    GameSave::setAudioSink(std::move(options));
+}
+
 }  // namespace
 
 GVGameSoundEngine* GVGameSoundEngine::getInstance() {
     if (sharedEngine == nullptr) {
         sharedEngine = new GVGameSoundEngine(
             engine::FileUtils::getInstance()->getValueMapFromFile("sounds.plist"));
-        // Sound fades run as node actions in the UI kit, which sits below
-        // the sound engine: hand them the shared engine's sound controls.
-        GVActionSoundFadeOut::setSoundControl(
-            {[](int id) { return sharedEngine->getSoundVolume(id); },
-             [](int id, float volume) { sharedEngine->setSoundVolume(id, volume); },
-             [](int id) { sharedEngine->stopSound(id); }});
+        connectLowerLayers();
     }
     return sharedEngine;
 }

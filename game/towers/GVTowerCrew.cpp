@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "engine/base/EventDispatcher.h"
-#include "game/app/GameSettings.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/modifiers/GVModifierFactory.h"
+#include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillFactory.h"
 #include "game/towers/GVTower.h"

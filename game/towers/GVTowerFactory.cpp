@@ -1,6 +1,6 @@
 #include "game/towers/GVTowerFactory.h"
 
-#include "game/app/GameSettings.h"
+#include "game/settings/GameSettings.h"
 #include "game/towers/GVTowerDarkArmyBlazingWatcher.h"
 #include "game/towers/GVTowerMercenaries.h"
 

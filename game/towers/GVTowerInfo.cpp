@@ -3,8 +3,8 @@
 // level, with the range circle the choice would have) and the information
 // record of the info panel.
 
-#include "game/app/GameSettings.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerRecord.h"

@@ -7,7 +7,6 @@
 
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
-#include "game/app/GameSettings.h"
 #include "game/bullets/GVGameplayActions.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/RelocationChargeBar.h"
@@ -15,6 +14,7 @@
 #include "game/modifiers/GVModifier.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
+#include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/towers/GVTower.h"

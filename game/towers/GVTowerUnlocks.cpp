@@ -4,9 +4,9 @@
 
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
-#include "game/app/GameSettings.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/meta/CardManager.h"
+#include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/towers/GVTower.h"

@@ -8,7 +8,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
-#include "game/sound/GVGameSoundEngine.h"
+#include "game/uikit/GVSoundHooks.h"
 #include "game/uikit/GVStopwatch.h"
 #include "game/uikit/GVUtils.h"
 
@@ -121,11 +121,7 @@ void loadAssets(const ValueMap& entry) {
     for (const auto& [file, unused] : section(entry, "animations")) {
         GVUtils::loadAnimationFile(file);
     }
-    const ValueMap& sounds = section(entry, "sounds");
-    if (!sounds.empty()) {
-        GVGameSoundEngine* soundEngine = GVGameSoundEngine::getInstance();
-        for (const auto& [list, unused] : sounds) soundEngine->preloadSounds(list);
-    }
+    for (const auto& [list, unused] : section(entry, "sounds")) GVSoundHooks::preload(list);
     GVUtils::log(kLoadTag, "finish");
 }
 
@@ -137,11 +133,7 @@ void unloadAssets(const ValueMap& entry) {
         GVUtils::log(kUnloadTag, "texture: " + sheet);
         unloadTexture(sheet);
     }
-    const ValueMap& sounds = section(entry, "sounds");
-    if (!sounds.empty()) {
-        GVGameSoundEngine* soundEngine = GVGameSoundEngine::getInstance();
-        for (const auto& [list, unused] : sounds) soundEngine->unloadSounds(list);
-    }
+    for (const auto& [list, unused] : section(entry, "sounds")) GVSoundHooks::unload(list);
 }
 
 PixelFormat pixelFormatFromName(const std::string& name) {

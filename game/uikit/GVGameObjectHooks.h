@@ -11,8 +11,8 @@ class GVExoSkeletonNode;
 class GVNodeAnimatedByLayers;
 
 // What the UI kit's actions need to know of a game object's body. Game
-// objects live in the gameplay library, which builds on this one, so the
-// gameplay library installs the look-ups at start-up instead of this
+// objects live in the stage library, which builds on this one, so the
+// stage library installs the look-ups at start-up instead of this
 // library depending on it. Without them no node counts as a game object.
 struct GVGameObjectBody {
     // The object's animation kind: 0 layered sprites, 4 skeleton node.

@@ -13,7 +13,7 @@
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
-#include "game/app/GameSave.h"
+#include "game/save/GameSave.h"
 #include "game/uikit/GVVideoPlayer.h"
 
 namespace {

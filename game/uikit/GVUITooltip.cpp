@@ -11,7 +11,7 @@
 #include "engine/text/Label.h"
 #include "engine/text/TrueTypeConfig.h"
 #include "engine/ui/Scale9Sprite.h"
-#include "game/app/GameSave.h"
+#include "game/save/GameSave.h"
 #include "game/uikit/GVUtils.h"
 
 using engine::Label;

@@ -508,11 +508,17 @@ public:
     // Seconds each frame of a built frame animation is shown.
     static constexpr float kFrameDelay = 0.033f;
 
-    // Reads the file (by the search paths), keeps a copy of its map in the
-    // game settings' loaded animation files, registers its contents and
-    // loads its includes. A file met again through its own includes is
-    // loaded once.
+    // Reads the file (by the search paths), hands a copy of its map to the
+    // animation file sink, registers its contents and loads its includes. A
+    // file met again through its own includes is loaded once.
     static void loadAnimationFile(const std::string& file);
+    // Where the loaded files' maps go: the game settings, which sit above
+    // this library, keep them for bodies built later and install the sink
+    // when they are made. Files loaded before then reach the sink when it is
+    // installed (the latest map of each).
+    using AnimationFileSink =
+        std::function<void(const std::string& file, const engine::ValueMap& plist)>;
+    static void setAnimationFileSink(AnimationFileSink sink);
     // Removes what loading the file (and its includes) registered.
     static void unloadAnimationFile(const std::string& file);
     // The skeletal-data key of a file: its name up to "_animations.plist",

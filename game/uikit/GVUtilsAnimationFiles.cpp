@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/2d/Animation.h"
@@ -12,7 +13,6 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "game/app/GameSettings.h"
 #include "game/uikit/GVExoSkeletonDataAsset.h"
 #include "game/uikit/GVExoSkeletonDataCache.h"
 #include "game/uikit/GVUtils.h"
@@ -51,6 +51,25 @@ const ValueMap& mapAt(const ValueMap& map, const char* key) {
         return engine::emptyValueMap;
     }
     return found->second.asValueMap();
+}
+
+struct AnimationFileRecords {
+    GVUtils::AnimationFileSink sink;
+    // File name to map, for the files loaded while there was no sink.
+    ValueMap waiting;
+};
+
+AnimationFileRecords& records() {
+    static AnimationFileRecords kept;
+    return kept;
+}
+
+void handOver(const std::string& file, const ValueMap& plist) {
+    if (records().sink) {
+        records().sink(file, plist);
+    } else {
+        records().waiting[file] = plist;
+    }
 }
 
 ValueMap readAnimationFile(const std::string& file) {
@@ -92,7 +111,7 @@ void applySounds(Animation* animation, const ValueMap& definition, const std::st
 void loadAnimationFileOnce(const std::string& file, std::set<std::string>& seen) {
     if (!seen.insert(file).second) return;
     const ValueMap plist = readAnimationFile(file);
-    GameSettings::getInstance()->animationCache[file] = plist;
+    handOver(file, plist);
     if (holdsValue(plist, "parts")) {
         GVUtils::loadExoSkeleton(plist, GVUtils::skeletonKeyForFile(file));
     } else {
@@ -117,6 +136,14 @@ void unloadAnimationFileOnce(const std::string& file, std::set<std::string>& see
 }
 
 }  // namespace
+
+void GVUtils::setAnimationFileSink(AnimationFileSink sink) {
+    AnimationFileRecords& kept = records();
+    kept.sink = std::move(sink);
+    if (!kept.sink) return;
+    for (const auto& [file, plist] : kept.waiting) kept.sink(file, plist.asValueMap());
+    kept.waiting.clear();
+}
 
 void GVUtils::loadAnimationFile(const std::string& file) {
     std::set<std::string> seen;

@@ -13,8 +13,8 @@
 #include "engine/text/FontDefinition.h"
 #include "engine/text/Label.h"
 #include "engine/ui/ListView.h"
-#include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVButton.h"
+#include "game/uikit/GVSoundHooks.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/VLListViewOneTouch.h"
 
@@ -162,7 +162,7 @@ void GVUtils::playBounceAnimation(engine::Node* node, const std::string& sound, 
     node->runAction(engine::Sequence::create(engine::ScaleTo::create(0.0333f, 1.05f * scale),
                                              engine::ScaleTo::create(0.0333f, 0.98f * scale),
                                              engine::ScaleTo::create(0.0333f, scale)));
-    if (!sound.empty()) GVGameSoundEngine::getInstance()->playSound(sound);
+    if (!sound.empty()) GVSoundHooks::play(sound);
 }
 
 void GVUtils::playClickBounce(engine::Node* node, const std::string& sound) {

@@ -15,7 +15,7 @@
 #include "engine/text/Label.h"
 #include "engine/text/LabelLetter.h"
 #include "engine/text/TrueTypeConfig.h"
-#include "game/app/GameSave.h"
+#include "game/save/GameSave.h"
 #include "game/uikit/GVUtils.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "engine/base/Log.h"
-#include "game/app/GameSettings.h"
+#include "game/settings/GameSettings.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFlying.h"
 #include "game/units/HeroDallas.h"

@@ -3,10 +3,10 @@
 #include <climits>
 
 #include "engine/2d/ActionInterval.h"
-#include "game/app/GameSettings.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
+#include "game/settings/GameSettings.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/unit/GVSkillUnitAnimationDodge.h"

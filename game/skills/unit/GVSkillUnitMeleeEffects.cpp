@@ -2,10 +2,10 @@
 
 #include "engine/base/ValueLookup.h"
 #include "engine/renderer/backend/ProgramState.h"
-#include "game/app/GameSettings.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
+#include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
 
 using engine::Value;

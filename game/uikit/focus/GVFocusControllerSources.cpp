@@ -14,7 +14,7 @@
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/EventMouse.h"
 #include "engine/base/Scheduler.h"
-#include "game/app/GameSave.h"
+#include "game/save/GameSave.h"
 #include "game/uikit/GVPlatform.h"
 #include "game/uikit/focus/GVCursor.h"
 #include "game/uikit/focus/GVEventMouse.h"

@@ -6,13 +6,13 @@
 #include "engine/base/Director.h"
 #include "engine/base/HttpClient.h"
 #include "engine/base/Scheduler.h"
-#include "game/app/GVSaveFiles.h"
 #include "game/app/RestoreContent.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameCurrencies.h"
 #include "game/meta/GameRewards.h"
-#include "tests/game/app/SaveTestSupport.h"
+#include "game/save/GVSaveFiles.h"
 #include "tests/game/app/TlsTestServer.h"
+#include "tests/game/save/SaveTestSupport.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/Log.h"
-#include "game/app/GameSave.h"
 #include "game/hud/MenuEndGame.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
@@ -15,6 +14,7 @@
 #include "game/meta/DialogueSystem.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameChallenges.h"
+#include "game/save/GameSave.h"
 #include "game/towers/GVTowerFactory.h"
 #include "game/uikit/GVUtils.h"
 

@@ -8,9 +8,9 @@
 #include "engine/2d/ProgressTimer.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Geometry.h"
-#include "game/app/GameSettings.h"
 #include "game/level/GVLayerIngameGUI.h"
 #include "game/level/GVWaveFlag.h"
+#include "game/settings/GameSettings.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ControlTestSupport.h"
-#include "game/app/GameSettings.h"
+#include "game/settings/GameSettings.h"
 #include "game/units/GVUnitFactory.h"
 
 namespace {

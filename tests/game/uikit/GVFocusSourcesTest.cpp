@@ -8,7 +8,7 @@
 #include "engine/base/EventKeyboard.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/EventMouse.h"
-#include "game/app/GameSave.h"
+#include "game/save/GameSave.h"
 #include "game/uikit/GVPlatform.h"
 #include "game/uikit/focus/GVCursor.h"
 #include "game/uikit/focus/GVEventMouse.h"

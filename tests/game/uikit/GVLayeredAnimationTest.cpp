@@ -9,7 +9,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/renderer/Texture2D.h"
-#include "game/app/GameSettings.h"
+#include "game/settings/GameSettings.h"
 #include "game/uikit/GVAnimateByLayers.h"
 #include "game/uikit/GVAnimateWithCallback.h"
 #include "game/uikit/GVNodeAnimatedByLayers.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/2d/ActionManager.h"
-#include "game/app/GameSave.h"
+#include "game/save/GameSave.h"
 #include "game/uikit/GVSplashVideo.h"
 #include "game/uikit/GVVideoPlayer.h"
 #include "game/uikit/REZVideo.h"

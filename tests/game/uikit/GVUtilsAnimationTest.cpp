@@ -11,7 +11,7 @@
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/platform/FileUtils.h"
-#include "game/app/GameSettings.h"
+#include "game/settings/GameSettings.h"
 #include "game/uikit/GVExoSkeletonDataCache.h"
 #include "game/uikit/GVUtils.h"
 

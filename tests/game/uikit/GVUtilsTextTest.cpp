@@ -10,7 +10,7 @@
 #include "engine/text/FontAtlasCache.h"
 #include "engine/text/Label.h"
 #include "engine/text/LabelLetter.h"
-#include "game/app/GameSave.h"
+#include "game/save/GameSave.h"
 #include "game/uikit/GVUtils.h"
 #include "tests/support/TempDir.h"
 

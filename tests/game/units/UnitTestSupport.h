@@ -7,11 +7,11 @@
 #include "GameplayTestSupport.h"
 #include "PathFixtures.h"
 #include "engine/base/Value.h"
-#include "game/app/GameSettings.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameDifficulty.h"
+#include "game/settings/GameSettings.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"
 

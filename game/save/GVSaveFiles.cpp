@@ -1,0 +1,138 @@
+#include "game/save/GVSaveFiles.h"
+
+#include "engine/base/Data.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace GVSaveFiles {
+
+namespace {
+
+const char* const kConfigName = "config";
+const char* const kSlotPrefix = "slot_";
+const char* const kExtension = ".plist";
+const char* const kSubFolder = "";
+
+engine::FileUtils* files() {
+    return engine::FileUtils::getInstance();
+}
+
+std::string pathOf(const std::string& name) {
+    return getSaveDirectory() + name + kExtension;
+}
+
+// The first backup name for the slot and suffix that no file holds yet.
+std::string freeBackupName(int slot, const std::string& suffix) {
+    const std::string base = slotName(slot) + suffix;
+    if (!fileExists(base)) return base;
+    for (int n = 2;; ++n) {
+        std::string name = base + "." + std::to_string(n);
+        if (!fileExists(name)) return name;
+    }
+}
+
+}  // namespace
+
+std::string getSaveDirectory() {
+    std::string directory = files()->getWritablePath();
+    if (!directory.empty() && directory.back() != '/') directory += '/';
+    if (*kSubFolder != '\0') directory += std::string(kSubFolder) + "/";
+    return directory;
+}
+
+std::string slotName(int slot) {
+    return kSlotPrefix + std::to_string(slot);
+}
+
+bool fileExists(const std::string& name) {
+    return files()->isFileExist(pathOf(name));
+}
+
+ReadResult readPlistChecked(const std::string& name, engine::ValueMap& out) {
+    out.clear();
+    const std::string path = pathOf(name);
+    if (!files()->isFileExist(path)) return ReadResult::Missing;
+    const engine::Data data = files()->getDataFromFile(path);
+    if (!data.isNull() && data.getSize() > 0 && data.getSize() < INT32_MAX) {
+        out = files()->getValueMapFromData(reinterpret_cast<const char*>(data.getBytes()),
+                                           static_cast<int>(data.getSize()));
+    }
+    // Nothing here ever writes an empty dictionary, so a file that yields
+    // none is damaged.
+    if (out.empty()) {
+        engine::log("GVSaveFiles: %s holds no readable dictionary", path.c_str());
+        return ReadResult::Unreadable;
+    }
+    return ReadResult::Read;
+}
+
+engine::ValueMap readPlist(const std::string& name) {
+    engine::ValueMap map;
+    readPlistChecked(name, map);
+    return map;
+}
+
+bool writePlist(const std::string& name, const engine::ValueMap& dict) {
+    if (dict.empty()) return false;
+    const std::string directory = getSaveDirectory();
+    if (!files()->isDirectoryExist(directory)) files()->createDirectory(directory);
+    engine::ValueMap copy = dict;
+    return files()->writeValueMapToFile(copy, pathOf(name));
+}
+
+bool deleteFile(const std::string& name) {
+    return files()->removeFile(pathOf(name));
+}
+
+engine::ValueMap readConfigFile() {
+    return readPlist(kConfigName);
+}
+
+bool writeConfigFile(const engine::ValueMap& dict) {
+    return writePlist(kConfigName, dict);
+}
+
+engine::ValueMap readSlotFile(int slot) {
+    return readPlist(slotName(slot));
+}
+
+ReadResult readSlotFileChecked(int slot, engine::ValueMap& out) {
+    return readPlistChecked(slotName(slot), out);
+}
+
+bool writeSlotFile(int slot, const engine::ValueMap& dict) {
+    return writePlist(slotName(slot), dict);
+}
+
+bool deleteSlotFile(int slot) {
+    return deleteFile(slotName(slot));
+}
+
+bool slotFileExists(int slot) {
+    return fileExists(slotName(slot));
+}
+
+std::string backupSlotFile(int slot, const std::string& suffix) {
+    if (!slotFileExists(slot)) return {};
+    const std::string name = freeBackupName(slot, suffix);
+    // A rename keeps the bytes as they are, damaged or not, and either
+    // happens whole or not at all.
+    if (!files()->renameFile(pathOf(slotName(slot)), pathOf(name))) {
+        engine::log("GVSaveFiles: could not move %s aside", pathOf(slotName(slot)).c_str());
+        return {};
+    }
+    return name;
+}
+
+std::string copySlotFileAside(int slot, const std::string& suffix) {
+    if (!slotFileExists(slot)) return {};
+    const engine::Data data = files()->getDataFromFile(pathOf(slotName(slot)));
+    const std::string name = freeBackupName(slot, suffix);
+    if (data.isNull() || !files()->writeDataToFile(data, pathOf(name))) {
+        engine::log("GVSaveFiles: could not copy %s aside", pathOf(slotName(slot)).c_str());
+        return {};
+    }
+    return name;
+}
+
+}  // namespace GVSaveFiles

@@ -1,0 +1,223 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "engine/base/Value.h"
+
+// The 22 tutorial flags in slot order: accessor stem, slot key, new-game
+// value, and the value markAllTutorialsViewed sets (-1: left as it is).
+#define GV_TUTORIAL_FLAGS(X)                                                              \
+    X(TutorialIngameViewed, "tutorial_ingame_viewed", false, 1)                           \
+    X(TutorialDeckViewed, "tutorial_deck_viewed", false, 1)                               \
+    X(TutorialNextStageViewed, "tutorial_next_stage_viewed", false, 1)                    \
+    X(TutorialDeckUpgradeViewed, "tutorial_deck_upgrade_viewed", true, 1)                 \
+    X(TutorialNewPlayer, "tutorial_new_player", true, 0)                                  \
+    X(TutorialFirstMap, "tutorial_first_map", true, 0)                                    \
+    X(TutorialIngameTowerSkillViewed, "tutorial_ingame_tower_skill_viewed", false, 1)     \
+    X(TutorialDeckSkillViewed, "tutorial_deck_skill_viewed", false, 1)                    \
+    X(TutorialHeroRoomViewed, "tutorial_hero_room_viewed", true, 1)                       \
+    X(TutorialMapTooltipShop, "tutorial_map_tooltip_shop", false, 1)                      \
+    X(TutorialMapTooltipDaily, "tutorial_map_tooltip_daily", false, 1)                    \
+    X(TutorialMapTooltipQuest, "tutorial_map_tooltip_quest", false, 1)                    \
+    X(TutorialMapTooltipMission, "tutorial_map_tooltip_mission", false, 1)                \
+    X(TutorialMapTooltipMap, "tutorial_map_tooltip_map", false, 1)                        \
+    X(TutorialMapTooltipMore, "tutorial_map_tooltip_more", false, 1)                      \
+    X(TutorialMapTooltipNews, "tutorial_map_tooltip_news", false, 1)                      \
+    X(TutorialMapBriefingTooltip, "tutorial_map_briefing_tooltip", true, 1)               \
+    X(TutorialMapTooltipOffers, "tutorial_map_tooltip_offers", false, 1)                  \
+    X(TutorialFirstDailyGiftExperience, "tutorial_first_daily_gift_experience", true, -1) \
+    X(TutorialMapTooltipEncyclopedia, "tutorial_map_tooltip_encyclopedia", false, 1)      \
+    X(TutorialMapTooltipBoosters, "tutorial_map_tooltip_boosters", false, 1)              \
+    X(TutorialMapTooltipHeroRoom, "tutorial_map_tooltip_hero_room", false, 1)
+
+// The player's persistent state outside the game systems: the device's
+// options (the options file "config") and one save slot at a time (a slot
+// file with a cloud copy). Systems mark the save pending when their state
+// changes; `save` writes the slot only then.
+class GameSave {
+public:
+    enum SlotStatus : int32_t { Valid = 1, Invalid = 2, Empty = 3, Deleted = 4, NewerVersion = 5 };
+    enum SlotCompareResult : int32_t {
+        CompareUndecided = 0,
+        CompareSame = 1,
+        CompareCloudDeleted = 2,
+        CompareKeepLocal = 3,
+        CompareTakeCloud = 4,
+        CompareAskPlayer = 6,
+    };
+    enum ProgressCompareResult : int32_t {
+        ProgressInvalid = 0,
+        ProgressEqual = 1,
+        ProgressOtherDiffers = 2,
+        ProgressLocalAhead = 3,
+        ProgressCloudAhead = 4,
+    };
+
+    // The result code of a push refused because the cloud copy changed.
+    static constexpr int kCloudRecordChanged = 9399;
+    static constexpr int kTutorialFlagCount = 22;
+
+    static GameSave* getInstance();
+    virtual ~GameSave() = default;
+
+    // Accessors, in slot order.
+    virtual bool isSavePending() const { return savePending_; }
+    virtual void setSavePending(bool pending) { savePending_ = pending; }
+#define GV_TUTORIAL_ACCESSORS(stem, key, fresh, viewed)                           \
+    virtual bool get##stem() const { return tutorialFlags_[Flag##stem]; }         \
+    virtual void set##stem(bool value) { tutorialFlags_[Flag##stem] = value; }
+    GV_TUTORIAL_FLAGS(GV_TUTORIAL_ACCESSORS)
+#undef GV_TUTORIAL_ACCESSORS
+    virtual int32_t getRatemePoints() const { return ratemePoints_; }
+    virtual void setRatemePoints(int32_t points) { ratemePoints_ = points; }
+    virtual double getLastSaveEpoch() const { return lastSaveEpoch_; }
+    virtual void setLastSaveEpoch(double epoch) { lastSaveEpoch_ = epoch; }
+    virtual std::string getInstallId() const { return installId_; }
+    virtual void setInstallId(const std::string& id) { installId_ = id; }
+    virtual std::string getRevId() const { return revId_; }
+    virtual void setRevId(const std::string& id) { revId_ = id; }
+
+    // Options.
+    void loadConfig(bool deferAudio);
+    bool saveConfig();
+    engine::Value getOption(const std::string& key) const;
+    void setOption(const std::string& key, const engine::Value& value);
+    engine::ValueMap getConfig();
+    engine::ValueMap getJoystickSettings() const;
+    void setJoystickSettings(const engine::ValueMap& settings);
+
+    // Where the audio options take effect. The sound engine sits above the
+    // save game, so it installs the sink when it is made; until then the
+    // options are only stored.
+    struct AudioSink {
+        std::function<void(bool muted)> musicMuted;
+        std::function<void(bool muted)> fxMuted;
+        std::function<void(float factor)> musicVolume;
+        std::function<void(float factor)> fxVolume;
+    };
+    static void setAudioSink(AudioSink sink);
+
+    // Audio options: stored, and passed on to the audio sink.
+    bool isMusicMuted() const { return musicMuted_; }
+    void setMusicMuted(bool muted);
+    bool isFxMuted() const { return fxMuted_; }
+    void setFxMuted(bool muted);
+    float getMusicVolume() const { return musicVolume_; }
+    void setMusicVolume(float volume);
+    float getFxVolume() const { return fxVolume_; }
+    void setFxVolume(float volume);
+
+    int32_t getLanguage() const { return language_; }
+    void setLanguage(int32_t language);
+    bool isCloudSaveEnabled() const { return cloudSaveEnabled_; }
+    void setCloudSaveEnabled(bool enabled);
+
+    // Counters and flags.
+    int32_t getClearedStages() const { return clearedStages_; }
+    void addClearedStage() { ++clearedStages_; }
+    int32_t getBalloonTimestamp() const { return balloonTimestamp_; }
+    void setBalloonTimestamp(int32_t timestamp) { balloonTimestamp_ = timestamp; }
+    bool hasUserRatedApp() const { return userRatedApp_; }
+    void setUserRatedApp() { userRatedApp_ = true; }
+    bool isPrivacyPolicyAccepted() const { return privacyPolicyAccepted_; }
+    void markAllTutorialsViewed();
+    int32_t getLaunchCount() const { return launchCount_; }
+
+    // Slots.
+    int32_t getCurrentSlot() const { return currentSlot_; }
+    void setCurrentSlot(int32_t slot) { currentSlot_ = slot; }
+    // Writes the current slot when a save is pending, then offers it to the
+    // cloud. A failed write keeps the save pending for the next call.
+    void save();
+    void load();
+    // A new game in the slot; false (and nothing written) when the slot holds
+    // a save of a newer game version.
+    bool resetSlot(int32_t slot);
+    engine::ValueMap readSlot(int32_t slot) const;
+    bool writeSlot(int32_t slot, const engine::ValueMap& dict);
+    static SlotStatus readSlotMeta(const engine::ValueMap& dict);
+    engine::ValueMap buildSaveMap();
+    void restoreSystems(const engine::ValueMap& dict);
+    void resetSystems(bool resetTutorials);
+    // True while the current slot must not be written (it is of a newer game
+    // version, or it is damaged and could not be kept aside).
+    bool isSlotReadOnly() const { return slotReadOnly_; }
+
+    // Cloud and comparison.
+    // The campaign's worlds in order (records with "key"), by which the slot
+    // summaries number worlds and count missions. The world list sits above
+    // the save game, so it installs the source when it is made; until then
+    // no world is listed.
+    static void setWorldListSource(std::function<const engine::ValueVector&()> source);
+    void saveSlotToCloud(int32_t slot, bool overwrite);
+    void deleteSlot(int32_t slot);
+    static SlotCompareResult compareSlots(const engine::ValueMap& local, const engine::ValueMap& cloud);
+    static ProgressCompareResult compareProgress(const engine::ValueMap& local, const engine::ValueMap& cloud);
+    void onCloudPushConflict(int32_t slot);
+    static int countCompletedMissions(const engine::ValueMap& dict);
+    static int countStars(const engine::ValueMap& dict);
+    static int getHighestWorld(const engine::ValueMap& dict);
+    static std::string formatSaveTime(const engine::ValueMap& dict);
+    static int getMaxWorldNumber(const engine::ValueMap& dict);
+    static int getMaxLevelIndexInWorld(const engine::ValueMap& dict, int worldNumber);
+    double getLastCloudPushTime() const { return lastCloudPushTime_; }
+    // Slots deleted while the cloud could not be told, waiting to be.
+    std::set<int32_t> getPendingCloudDeletes() const;
+
+    // Puts every member back to the constructor's values (tests).
+    void resetForTesting();
+
+protected:
+    GameSave();
+
+private:
+    // The sink the audio options go to, or null while they load without it.
+    const AudioSink* audioSink() const;
+    enum TutorialFlag {
+#define GV_TUTORIAL_INDEX(stem, key, fresh, viewed) Flag##stem,
+        GV_TUTORIAL_FLAGS(GV_TUTORIAL_INDEX)
+#undef GV_TUTORIAL_INDEX
+    };
+
+    void resetSystemsInMemory(bool resetTutorials);
+    void saveInternal(bool pushToCloud);
+    void pushPendingCloudDeletes();
+    void setPendingCloudDelete(int32_t slot, bool pending);
+    void onCloudPushFinished(int32_t slot, int resultCode);
+
+    bool savePending_ = false;
+    bool tutorialFlags_[kTutorialFlagCount];
+    int32_t ratemePoints_ = -1;
+    int32_t balloonTimestamp_ = -1;
+    bool musicMuted_ = false;
+    bool fxMuted_ = false;
+    float musicVolume_ = 1.0f;
+    float fxVolume_ = 1.0f;
+    bool cloudSaveEnabled_ = true;
+    double lastCloudPushTime_ = 0;
+    int32_t language_ = 0;
+    int32_t clearedStages_ = 0;
+    bool userRatedApp_ = false;
+    bool claimedPreregisterReward_ = false;
+    double lastSaveEpoch_ = 0;
+    std::string installId_;
+    std::string revId_;
+    bool privacyPolicyAccepted_ = false;
+    engine::ValueMap onEnterStage_;
+    int32_t currentSlot_ = 1;
+    int32_t launchCount_ = 0;
+    bool launchCounted_ = false;
+    engine::ValueMap options_;
+    bool deferAudio_ = false;
+    engine::ValueMap launchDefaults_;
+
+    bool slotReadOnly_ = false;
+    // Slots saved while their push was out; pushed again when it ends.
+    std::set<int32_t> cloudDirty_;
+    // Slots holding a new game that replaced a damaged file: the cloud copy
+    // may hold the progress, so they are never pushed over it unasked.
+    std::set<int32_t> pushAfterDamage_;
+};

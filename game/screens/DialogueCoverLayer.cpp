@@ -1,0 +1,18 @@
+#include "game/screens/DialogueCoverLayer.h"
+
+#include <new>
+
+#include "engine/base/InitAndAutorelease.h"
+#include "game/meta/DialogueSystem.h"
+
+DialogueCoverLayer* DialogueCoverLayer::create(GVUIMapMenu* menu) {
+    return engine::initAndAutorelease(
+        new (std::nothrow) DialogueCoverLayer(),
+        [menu](DialogueCoverLayer* layer) { return layer->init(menu); });
+}
+
+bool DialogueCoverLayer::onTouchBegan(engine::Touch* /*touch*/, engine::Event* /*event*/) {
+    if (isTouchThrough()) return false;
+    if (getMenu() != nullptr) DialogueSystem::getInstance()->registerTap();
+    return true;
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
+#include "engine/platform/FileUtils.h"
+#include "game/hud/GVNotificationController.h"
+#include "game/meta/CardManager.h"
+#include "game/meta/DailyGiftSystem.h"
+#include "game/meta/GameBoosters.h"
+#include "game/meta/GameCampaign.h"
+#include "game/meta/GameChallenges.h"
+#include "game/meta/GameCurrencies.h"
+#include "game/meta/GameDifficulty.h"
+#include "game/meta/GameShopDeals.h"
+#include "game/meta/GameWorlds.h"
+#include "game/meta/QuestSystem.h"
+#include "game/save/GameSave.h"
+#include "game/services/AlertController.h"
+#include "game/services/ServiceCloudSave.h"
+#include "game/services/ServicesController.h"
+#include "system/cloudkit/Database.h"
+#include "system/foundation/AtomicFile.h"
+#include "system/foundation/Bundle.h"
+#include "tests/support/TempDir.h"
+
+namespace test {
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+
+inline std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+inline ValueMap level(const char* world, int index, int stars) {
+    return {{"level_world", Value(world)}, {"level_index", Value(index)}, {"stars", Value(stars)}};
+}
+
+// A valid slot dictionary with the given campaign levels.
+inline ValueMap slotWith(ValueVector levels, const std::string& rev = "r1", double epoch = 100.0,
+                         const std::string& install = "install-1") {
+    return {{"campaign", Value(ValueMap{{"levels", Value(levels)}})},
+            {"save_version", Value(1)},
+            {"rev_id", Value(rev)},
+            {"install_id", Value(install)},
+            {"last_save_epoch", Value(epoch)}};
+}
+
+// A fresh save game over a temporary writable directory, with the game
+// systems emptied and three worlds listed.
+class SaveTest : public ::testing::Test {
+public:
+    static std::vector<SavedSection*> sections() {
+        return {GameCampaign::getInstance(),   GameCurrencies::getInstance(), CardManager::getInstance(),
+                GameWorlds::getInstance(),     GameChallenges::getInstance(), QuestSystem::getInstance(),
+                DailyGiftSystem::getInstance(), GameShopDeals::getInstance(), GameDifficulty::getInstance(),
+                GameBoosters::getInstance()};
+    }
+
+protected:
+    void SetUp() override {
+        fnd::Bundle::setMainBundlePath(bundle.str());
+        engine::FileUtils::destroyInstance();
+        engine::FileUtils::getInstance()->setWritablePath(writable.str());
+        ServicesController::destroyInstance();
+        AlertController::getInstance()->clearPendingAlert();
+        save = GameSave::getInstance();
+        save->resetForTesting();
+        restoreSlotReader();
+        for (SavedSection* s : sections()) s->load({});
+        GVNotificationController::getInstance()->reset();
+        GameWorlds::getInstance()->setWorldsList({Value(ValueMap{{"key", Value("forest")}}),
+                                                  Value(ValueMap{{"key", Value("desert")}}),
+                                                  Value(ValueMap{{"key", Value("ice")}})});
+    }
+
+    void TearDown() override {
+        fnd::resetFileSystemCalls();
+        pump();
+        ServicesController::destroyInstance();
+        engine::FileUtils::destroyInstance();
+        fnd::Bundle::setMainBundlePath("");
+    }
+
+    // Tests that play a second device swap the reader; this puts the save
+    // game's own back.
+    static void restoreSlotReader() {
+        ServiceCloudSave::setSlotReader([](int slot) { return GameSave::getInstance()->readSlot(slot); });
+    }
+
+    std::string slotPath(int slot = 1) const { return writable.str() + "slot_" + std::to_string(slot) + ".plist"; }
+
+    // The cloud service over a database in the writable directory.
+    ServiceCloudSave* startCloud() {
+        ServicesController::getInstance()->createServices("test");
+        return dynamic_cast<ServiceCloudSave*>(ServicesController::getInstance()->getService(ServiceCloudSave::kType));
+    }
+    std::string cloudDirectory() const { return writable.str() + "cloudkit/test"; }
+
+    // Lets the cloud finish and runs what it handed to the main thread,
+    // until nothing more comes.
+    void pump() {
+        auto* cloud = dynamic_cast<ServiceCloudSave*>(
+            ServicesController::getInstance()->getService(ServiceCloudSave::kType));
+        for (int i = 0; i < 5; ++i) {
+            if (cloud) cloud->getDatabase().waitUntilIdle();
+            engine::Director::getInstance()->getScheduler()->update(0.0f);
+        }
+    }
+
+    TempDir bundle;
+    TempDir writable;
+    GameSave* save = nullptr;
+};
+
+}  // namespace test
