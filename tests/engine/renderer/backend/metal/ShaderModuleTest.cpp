@@ -3,6 +3,7 @@
 #include <string>
 
 #include "MetalTestSupport.h"
+#include "engine/renderer/backend/ShaderCache.h"
 #include "engine/renderer/backend/metal/ProgramMTL.h"
 #include "engine/renderer/backend/metal/ShaderModuleMTL.h"
 
@@ -122,6 +123,9 @@ TEST_F(ProgramTest, UnknownLocationGivesAZeroedRecord) {
 }
 
 TEST_F(ShaderModuleTest, UntranslatableTextLeavesAModuleWithoutFunction) {
+    // Each source is translated once per run: start from an empty cache, so a
+    // repeated run translates (and reports) the bad text again.
+    ShaderCache::destroyInstance();
     auto* program = static_cast<ProgramMTL*>(backend_test::device().newProgram(
         "void main() { gl_Position = undefinedThing; }", kFragment));
     EXPECT_FALSE(program->getVertexShader()->getMTLFunction());
