@@ -1,5 +1,7 @@
 #include "engine/2d/RenderTexture.h"
 
+#include <memory>
+
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/InitAndAutorelease.h"
@@ -133,17 +135,20 @@ void RenderTexture::clearColorAttachment() {
     Renderer* renderer = director ? director->getRenderer() : nullptr;
     if (renderer == nullptr) return;
 
-    beforeClearAttachmentCommand_.func = [this, renderer] {
-        savedColorAttachment_ = renderer->getColorAttachment();
-        renderer->setRenderTarget(RenderTargetFlag::COLOR, texture_, nullptr, nullptr);
-    };
-    renderer->addCommand(&beforeClearAttachmentCommand_);
+    // The render texture may be freed before this frame is drawn, so the
+    // commands are the renderer's and share only the target, held alive.
+    texture_->retain();
+    const std::shared_ptr<Texture2D> target(texture_, [](Texture2D* t) { t->release(); });
+    const auto saved = std::make_shared<Texture2D*>(nullptr);
+    renderer->addCallback(globalZOrder_, [renderer, target, saved] {
+        *saved = renderer->getColorAttachment();
+        renderer->setRenderTarget(RenderTargetFlag::COLOR, target.get(), nullptr, nullptr);
+    });
     renderer->clear(bits(ClearFlag::COLOR), Color4F(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0,
                     globalZOrder_);
-    afterClearAttachmentCommand_.func = [this, renderer] {
-        renderer->setRenderTarget(RenderTargetFlag::COLOR, savedColorAttachment_, nullptr, nullptr);
-    };
-    renderer->addCommand(&afterClearAttachmentCommand_);
+    renderer->addCallback(globalZOrder_, [renderer, saved] {
+        renderer->setRenderTarget(RenderTargetFlag::COLOR, *saved, nullptr, nullptr);
+    });
 }
 
 void RenderTexture::applyTargetProjection() {

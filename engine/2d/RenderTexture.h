@@ -117,8 +117,6 @@ protected:
     GroupCommand groupCommand_;
     CallbackCommand beginCommand_;
     CallbackCommand endCommand_;
-    CallbackCommand beforeClearAttachmentCommand_;
-    CallbackCommand afterClearAttachmentCommand_;
     Mat4 savedModelView_;
     Mat4 savedProjection_;
     Mat4 modelViewAtBegin_;

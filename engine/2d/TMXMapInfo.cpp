@@ -505,10 +505,9 @@ void TMXMapInfo::finishBase64Data(TMXLayerInfo* layer) {
     if (layerAttribs_ & (TMXLayerAttribGzip | TMXLayerAttribZlib)) {
         const int64_t expected = static_cast<int64_t>(tmxCellCount(layer->layerSize)) * 4;
         unsigned char* inflated = nullptr;
-        // The layer says how many bytes it holds; a stream that inflates to
-        // more is damaged and would only cost memory.
-        length = ZipUtils::inflateMemoryWithHint(decoded, decodedLength, &inflated, expected,
-                                                 expected);
+        // Only the layer's cells are read; a stream may run on past them, and
+        // what follows is left uninflated so it costs no memory.
+        length = ZipUtils::inflateMemoryPrefix(decoded, decodedLength, &inflated, expected);
         std::free(decoded);
         if (inflated == nullptr) {
             log("TMXMapInfo: the compressed data of layer '%s' cannot be inflated",

@@ -23,16 +23,21 @@ constexpr uint64_t kMaxInflateRatio = 1032;
 
 // Inflates into a malloc'd buffer that doubles whenever it fills up, never
 // beyond one byte more than `maxLength`: a stream that fills that byte is too
-// long. Answers Z_OK with the buffer and its used length, or the zlib error
-// that stopped it.
+// long. With `keepPrefix` the buffer stops at `maxLength` instead and the
+// rest of the stream is never inflated, so memory stays bounded either way.
+// Answers Z_OK with the buffer and its used length, or the zlib error that
+// stopped it.
 int inflateToBuffer(const unsigned char* in, int64_t inLength, unsigned char** out,
-                    int64_t* outLength, int64_t bufferSize, int64_t maxLength) {
+                    int64_t* outLength, int64_t bufferSize, int64_t maxLength,
+                    bool keepPrefix = false) {
     *out = nullptr;
     *outLength = 0;
     if (in == nullptr || inLength < 0 || static_cast<uint64_t>(inLength) > UINT_MAX) {
         return Z_STREAM_ERROR;
     }
-    const int64_t ceiling = maxLength + 1;
+    // A buffer of no bytes could never make progress, even for a prefix of
+    // nothing; what it holds past the prefix is not answered.
+    const int64_t ceiling = keepPrefix ? std::max<int64_t>(maxLength, 1) : maxLength + 1;
     bufferSize = std::min(bufferSize, ceiling);
 
     auto* buffer = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(bufferSize)));
@@ -60,6 +65,10 @@ int inflateToBuffer(const unsigned char* in, int64_t inLength, unsigned char** o
 
         const int64_t produced = stream.next_out - buffer;
         if (produced == bufferSize) {
+            if (bufferSize == ceiling && keepPrefix) {
+                err = Z_STREAM_END;
+                break;
+            }
             if (bufferSize == ceiling) {
                 log("ZipUtils: inflated data is longer than the %lld bytes expected",
                     static_cast<long long>(maxLength));
@@ -80,7 +89,8 @@ int inflateToBuffer(const unsigned char* in, int64_t inLength, unsigned char** o
         stream.avail_out = static_cast<uInt>(std::min<int64_t>(bufferSize - produced, UINT_MAX));
     }
 
-    const int64_t produced = stream.next_out - buffer;
+    const int64_t produced =
+        keepPrefix ? std::min<int64_t>(stream.next_out - buffer, maxLength) : stream.next_out - buffer;
     inflateEnd(&stream);
     if (err == Z_STREAM_END && produced > maxLength) {
         log("ZipUtils: inflated data is longer than the %lld bytes expected",
@@ -170,6 +180,24 @@ int64_t inflateMemoryWithHint(const unsigned char* in, int64_t inLength, unsigne
     }
     *out = buffer;
     return length;
+}
+
+int64_t inflateMemoryPrefix(const unsigned char* in, int64_t inLength, unsigned char** out,
+                            int64_t length) {
+    unsigned char* buffer = nullptr;
+    int64_t produced = 0;
+    const int64_t limit = std::clamp<int64_t>(length, 0, kMaxInflatedLength);
+    if (inflateToBuffer(in, inLength, &buffer, &produced, std::max<int64_t>(limit, 1), limit,
+                        true) != Z_OK) {
+        if (out) *out = nullptr;
+        return 0;
+    }
+    if (out == nullptr) {
+        std::free(buffer);
+        return 0;
+    }
+    *out = buffer;
+    return produced;
 }
 
 int64_t inflateMemory(const unsigned char* in, int64_t inLength, unsigned char** out) {

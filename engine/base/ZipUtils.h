@@ -24,6 +24,14 @@ int64_t inflateMemoryWithHint(const unsigned char* in, int64_t inLength, unsigne
                               int64_t outLengthHint,
                               int64_t outLengthLimit = kMaxInflatedLength);
 
+// Inflates no more than the first `length` bytes (itself capped at
+// kMaxInflatedLength) and ignores whatever the stream holds after them, for
+// formats that let data run on past the part a reader uses. Answers the
+// number of bytes produced (fewer when the stream ends first), or 0 with
+// *out null when the stream is damaged or cut short before that.
+int64_t inflateMemoryPrefix(const unsigned char* in, int64_t inLength, unsigned char** out,
+                            int64_t length);
+
 // At least two bytes, starting 0x1F 0x8B.
 bool isGZipBuffer(const unsigned char* buffer, int64_t length);
 // At least the 16-byte header, starting "CZB!" (plain) or "CZBp" (enciphered).

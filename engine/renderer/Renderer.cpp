@@ -117,15 +117,26 @@ int Renderer::createRenderQueue() {
 
 void Renderer::clear(uint32_t flags, const Color4F& color, float depth, uint32_t stencil,
                      float globalOrder) {
+    CallbackCommand* command = nextOwnedCommand(globalOrder);
+    command->func = [this, flags, color, depth, stencil] {
+        runClear(flags, color, depth, stencil);
+    };
+    addCommand(command);
+}
+
+void Renderer::addCallback(float globalOrder, std::function<void()> func) {
+    CallbackCommand* command = nextOwnedCommand(globalOrder);
+    command->func = std::move(func);
+    addCommand(command);
+}
+
+CallbackCommand* Renderer::nextOwnedCommand(float globalOrder) {
     if (clearCommandsInUse_ == clearCommands_.size()) {
         clearCommands_.push_back(std::make_unique<CallbackCommand>());
     }
     CallbackCommand* command = clearCommands_[clearCommandsInUse_++].get();
     command->init(globalOrder);
-    command->func = [this, flags, color, depth, stencil] {
-        runClear(flags, color, depth, stencil);
-    };
-    addCommand(command);
+    return command;
 }
 
 void Renderer::runClear(uint32_t flags, const Color4F& color, float depth, uint32_t stencil) {

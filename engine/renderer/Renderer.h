@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <stack>
 #include <vector>
@@ -98,6 +99,10 @@ public:
     // `globalOrder`, of the render targets current when it is reached.
     void clear(uint32_t flags, const Color4F& color, float depth, uint32_t stencil,
                float globalOrder);
+    // Queues `func` at `globalOrder` in a command the renderer owns, for a
+    // caller that may be gone before the frame is rendered: whatever `func`
+    // captures must keep what it uses alive itself.
+    void addCallback(float globalOrder, std::function<void()> func);
     // Sorts and draws queue 0 (group queues where their group commands are
     // reached), then empties every queue.
     void render();
@@ -272,6 +277,7 @@ private:
     // clear that is queued but never reached costs nothing.
     std::vector<std::unique_ptr<CallbackCommand>> clearCommands_;
     size_t clearCommandsInUse_ = 0;
+    CallbackCommand* nextOwnedCommand(float globalOrder);
 };
 
 }  // namespace engine

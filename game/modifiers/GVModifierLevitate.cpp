@@ -158,7 +158,8 @@ void GVModifierIntimidation::remove() {
         u->setWalkDirection(u->getArmyType() == 1 ? 1 : 0);
         u->setCanBeBlocked(savedCanBeBlocked);
         u->setWalkAnimationDirection(0);
-        u->unsilenceSkills();
+        // A silence of its own still holds the unit; that one lifts it.
+        if (!u->isSilenced()) u->unsilenceSkills();
         if (appliedSpeedFactor != 0.0f) u->setSpeedFactor(u->getSpeedFactor() / appliedSpeedFactor);
     }
     GVModifier::remove();

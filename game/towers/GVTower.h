@@ -336,7 +336,7 @@ protected:
     bool countedBuild = false;
     float abilityCooldown = 0.0f;
     float abilityCooldownBase = 0.0f;
-    GVModifier* touchSilencer = nullptr;  // not owned
+    GVWeak<GVModifier> touchSilencer;  // read null once the silence is removed
     GVWeak<ModifierSilenceFinalBoss> finalBossSilence;  // one of the tower's modifiers
     bool holding = false;
     std::vector<GVTowerUnit*> shooters;  // retained

@@ -132,12 +132,12 @@ void GVTower::onTapped() {
         return;
     }
     // A silence that breaks by taps takes the tap and nothing else happens.
-    if (touchSilencer != nullptr) {
-        if (std::find(modifiers.begin(), modifiers.end(), touchSilencer) != modifiers.end()) {
-            touchSilencer->allowsSelection();
+    if (GVModifier* silencer = touchSilencer.get()) {
+        if (std::find(modifiers.begin(), modifiers.end(), silencer) != modifiers.end()) {
+            silencer->allowsSelection();
             return;
         }
-        touchSilencer = nullptr;
+        touchSilencer.reset();
     }
     handleTap();
 }
@@ -225,7 +225,7 @@ int GVTower::getMaxSkillRange() const {
 bool GVTower::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     if (!canBeSelected || moving || isHolderName(getName())) return false;
     if (!hitTest(touch, event, false, false, 0, false)) return false;
-    if (touchSilencer != nullptr) {
+    if (touchSilencer) {
         onTapped();
         return false;
     }

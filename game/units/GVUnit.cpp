@@ -17,6 +17,7 @@
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillFactory.h"
 #include "game/skills/GVSkillShield.h"
+#include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVSquad.h"
 #include "game/units/GVUnitSelector.h"
@@ -58,6 +59,8 @@ GVUnit::GVUnit() {
     // Units walk every fixed step once they are in the scene.
     joinsUpdate = true;
 }
+
+GVTower* GVUnit::getOwnerTower() const { return owner.get(); }
 
 GVUnit::~GVUnit() {
     clearRoute();

@@ -445,7 +445,7 @@ public:
     // unit leaves it on the ground) and come back.
     engine::Sprite* getShadowSprite() const { return shadowSprite; }
     void setShadowSprite(engine::Sprite* sprite);
-    GVTower* getOwnerTower() const { return owner; }
+    GVTower* getOwnerTower() const;
     GVUnit* getPartner() const;
     void setPartner(GVUnit* unit);
     bool isEngaged() const { return engaged; }
@@ -612,7 +612,7 @@ protected:
     GVUnitSelector* selector = nullptr;  // retained
     std::string bloodType = "red";
     engine::Vec2 hitPosition, headPosition, deathPosition, footPosition, linePosition;
-    GVTower* owner = nullptr;  // not owned; towers are not game objects yet
+    GVWeak<GVTower> owner;  // the tower may leave play first
     bool canBeSelected = true;
     bool selectFromTower = true;
     GVSquad* squad = nullptr;  // retained

@@ -65,9 +65,9 @@ void GVUnit::findBlockTarget() {
 
 Vec2 GVUnit::getBlockCentre() const {
     if (squad != nullptr) return squad->getRallyPoint();
-    if (owner != nullptr) {
-        if (walkType == WalkPath || walkType == WalkStationary) return owner->getRallyPoint();
-        if (owner->hasRallyAction()) return owner->getRallyPoint();
+    if (GVTower* tower = owner.get()) {
+        if (walkType == WalkPath || walkType == WalkStationary) return tower->getRallyPoint();
+        if (tower->hasRallyAction()) return tower->getRallyPoint();
     }
     return getHomePoint();
 }

@@ -123,14 +123,14 @@ void GVUnit::onTouchEnded(engine::Touch* touch, engine::Event* event) {
     if (squad != nullptr) {
         squad->performActionAt(1, ValueMap{}, point);
     } else {
-        if (owner != nullptr) {
+        if (GVTower* tower = owner.get()) {
             // A tower's soldier is kept to the edge of the tower's range, in
             // the direction it was dragged.
-            const int range = owner->getAttackRange();
-            if (!GVUtils::isInsideEllipse(range, point, owner->getRangeCenter())) {
+            const int range = tower->getAttackRange();
+            if (!GVUtils::isInsideEllipse(range, point, tower->getRangeCenter())) {
                 const Vec2 from = getPosition();
                 const Vec2 drag = point - from;
-                const Vec2 centre = owner->getPosition();
+                const Vec2 centre = tower->getPosition();
                 float best = -1.0f;
                 for (const Vec2& relative : GVUtils::lineEllipseIntersections(
                          static_cast<int>(range * 0.7f), range, from, point, centre)) {
@@ -170,7 +170,7 @@ void GVUnit::showSelection() {
         if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addDecal(selector);
     }
     if (walkType != WalkFree && walkType != WalkRouted) return;
-    if (owner != nullptr && owner->hasRallyAction()) return;
+    if (owner && owner->hasRallyAction()) return;
     // The next tap on the map becomes this unit's move command.
     if (canBeMoved) GVGameplayActions::getInstance()->startAction(1, this, ValueMap{});
 }
@@ -215,9 +215,10 @@ bool GVUnit::findMoveDestination(GVGameplayScene* scene, const Vec2& point, bool
     const int step = static_cast<int>(direction.length() / 10.0f);
     direction.normalize();
 
-    keepInRange = keepInRange && owner != nullptr;
-    const int range = keepInRange ? owner->getAttackRange() : 0;
-    const Vec2 rangeCentre = keepInRange ? owner->getRangeCenter() : Vec2::ZERO;
+    GVTower* tower = owner.get();
+    keepInRange = keepInRange && tower != nullptr;
+    const int range = keepInRange ? tower->getAttackRange() : 0;
+    const Vec2 rangeCentre = keepInRange ? tower->getRangeCenter() : Vec2::ZERO;
     std::vector<Vec2> samples;
     samples.reserve(kMoveSamples);
     for (int i = 1; i <= kMoveSamples; ++i) {
@@ -244,7 +245,7 @@ bool GVUnit::performActionAt(int /*actionType*/, const ValueMap& /*params*/, con
     if (!findMoveDestination(scene, point, keepInRange, target)) return failMove(point);
 
     if (squad != nullptr) {
-        if (owner != nullptr && squad->isClampedToRange() &&
+        if (owner && squad->isClampedToRange() &&
             !GVUtils::isInsideEllipse(owner->getAttackRange(), target, owner->getRangeCenter())) {
             scene->createTopObject("error_feedback", target.x, target.y);
             return false;

@@ -7,7 +7,7 @@
 void GVUnit::respawnFromTower(bool force) {
     waitingForRespawn = true;
     setVisible(false);
-    GVTower* tower = owner;
+    GVTower* tower = owner.get();
     if (tower == nullptr) return;
     const bool hasDoor = tower->hasSkillWithKey("door");
     if (force || hasDoor) setPosition(tower->getPosition() + engine::Vec2(0.0f, 1.0f));

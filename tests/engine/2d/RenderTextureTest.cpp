@@ -9,6 +9,7 @@
 #include "SceneGraphTestSupport.h"
 #include "engine/2d/RenderTexture.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/base/Mat4.h"
 #include "engine/renderer/CallbackCommand.h"
@@ -148,6 +149,16 @@ TEST_F(RenderTextureTest, ANewTargetIsTransparentBlack) {
     endFrame();
     const auto target = render_test::readBack(texture->getSprite()->getTexture());
     EXPECT_TRUE(render_test::near(render_test::pixelAt(target, 8, 3, 3), Pixel{0, 0, 0, 0}));
+}
+
+TEST_F(RenderTextureTest, ATargetFreedBeforeTheFrameIsDrawnLeavesItsClearSound) {
+    beginFrame();
+    RenderTexture* texture = RenderTexture::create(8, 8, engine::backend::PixelFormat::RGBA8888);
+    ASSERT_NE(texture, nullptr);
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    renderer()->render();
+    EXPECT_EQ(renderer()->getColorAttachment(), screen);
+    endFrame();
 }
 
 // A node visited between begin and end lands in the target, upright and

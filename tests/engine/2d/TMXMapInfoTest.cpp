@@ -369,8 +369,8 @@ TEST_F(TMXMapInfoTest, SurvivesDamagedLayerData) {
     const std::string truncatedZlib = tmxtest::base64Encode(
         tmxtest::deflateBytes(tmxtest::littleEndianBytes({1, 2, 3, 4}), false).substr(0, 6));
     // A small stream that inflates far past the 16 bytes the layer holds.
-    const std::string bomb =
-        tmxtest::base64Encode(tmxtest::deflateBytes(std::string(1 << 20, '\0'), true));
+    const std::string bomb = tmxtest::base64Encode(tmxtest::deflateBytes(
+        tmxtest::littleEndianBytes({1, 2, 3, 4}) + std::string(1 << 20, '\0'), true));
     const struct {
         const char* name;
         std::string data;
@@ -386,10 +386,10 @@ TEST_F(TMXMapInfoTest, SurvivesDamagedLayerData) {
          "<data encoding=\"base64\" compression=\"zlib\">" + truncatedZlib + "</data>",
          false,
          {}},
-        {"compressed data longer than the layer",
+        {"compressed data running on past the layer keeps the layer's cells",
          "<data encoding=\"base64\" compression=\"gzip\">" + bomb + "</data>",
-         false,
-         {}},
+         true,
+         {1, 2, 3, 4}},
         {"plain base64 said to be gzip",
          "<data encoding=\"base64\" compression=\"gzip\">" + base64 + "</data>",
          false,

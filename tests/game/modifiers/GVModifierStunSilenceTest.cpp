@@ -230,4 +230,22 @@ TEST_F(ControlTest, IntimidationTurnsAnEnemyBackUntilItReachesTheStart) {
     EXPECT_NE(ally->getModifierById("intimidation", true), nullptr);
 }
 
+TEST_F(ControlTest, IntimidationEndingLeavesASeparateSilenceInForce) {
+    loadPaths({level_test::pathRecord(20)});
+    ValueMap record = gameplay_test::withSkills({gameplay_test::skill("p")});
+    record["health"] = 100;
+    GVUnit* enemy = walker(record, 5, 0);
+    GVSkill* skill = enemy->getSkill("p");
+    ASSERT_NE(skill, nullptr);
+    apply(enemy, silence("s", 10.0f));
+    GVModifier* fear =
+        apply(enemy, ValueMap{{"key", Value("intimidation")}, {"duration", Value(10.0f)}});
+    ASSERT_NE(fear, nullptr);
+
+    fear->remove();
+    EXPECT_TRUE(skill->isSilenced()) << "the silence has not ended";
+    enemy->getModifierById("s", true)->remove();
+    EXPECT_FALSE(skill->isSilenced());
+}
+
 }  // namespace

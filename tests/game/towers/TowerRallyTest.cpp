@@ -64,6 +64,19 @@ TEST_F(RallyTest, SoldiersSpreadOnTheRallyEllipseByCount) {
     }
 }
 
+TEST_F(RallyTest, ASoldierForgetsATowerThatLeftPlay) {
+    PressTower* tower = soldiersTower(1);
+    ASSERT_NE(tower, nullptr);
+    std::vector<GVUnit*> soldiers = tower->getUnits();
+    ASSERT_EQ(soldiers.size(), 1u);
+    GVUnit* soldier = soldiers[0];
+    ASSERT_EQ(soldier->getOwnerTower(), tower);
+    tower->destroyTower();
+    drain();
+    EXPECT_EQ(soldier->getOwnerTower(), nullptr);
+    soldier->release();
+}
+
 TEST_F(RallyTest, ARallyOffThePathOrOutOfRangeIsRefused) {
     PressTower* tower = soldiersTower(1);
     ASSERT_NE(tower, nullptr);

@@ -18,6 +18,9 @@ std::vector<BufferMTL*>& dynamicBuffers() {
     return buffers;
 }
 
+// Set between a frame's end and the next frame's start. Main thread only.
+bool betweenFrames = false;
+
 }  // namespace
 
 BufferMTL::BufferMTL(mtl::Device* device, size_t size, BufferType type, BufferUsage usage)
@@ -73,6 +76,13 @@ char* BufferMTL::writableRange(size_t offset, size_t size) {
             size, offset, size_);
         return nullptr;
     }
+    if (dynamic_ && betweenFrames) {
+        if (pendingWrites_.empty()) {
+            const char* current = static_cast<const char*>(mtlBuffer_->contents());
+            pendingWrites_.assign(current, current + size_);
+        }
+        return pendingWrites_.data() + offset;
+    }
     if (dynamic_ && !bufferAlreadyFilled_) {
         currentFrameIndex_ = (currentFrameIndex_ + 1) % 3;
         mtlBuffer_ = dynamicDataBuffers_[size_t(currentFrameIndex_)];
@@ -84,7 +94,16 @@ char* BufferMTL::writableRange(size_t offset, size_t size) {
 }
 
 void BufferMTL::resetUpdatedFlags() {
-    for (BufferMTL* buffer : dynamicBuffers()) buffer->bufferAlreadyFilled_ = false;
+    betweenFrames = false;
+    for (BufferMTL* buffer : dynamicBuffers()) {
+        buffer->bufferAlreadyFilled_ = false;
+        if (buffer->pendingWrites_.empty()) continue;
+        const std::vector<char> pending = std::move(buffer->pendingWrites_);
+        buffer->pendingWrites_.clear();
+        buffer->write(pending.data(), 0, pending.size());
+    }
 }
+
+void BufferMTL::frameEnded() { betweenFrames = true; }
 
 }  // namespace engine::backend

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <vector>
 
 #include "engine/renderer/backend/Buffer.h"
 #include "system/metal/Object.h"
@@ -33,8 +34,12 @@ public:
     int getCurrentFrameIndex() const { return currentFrameIndex_; }
 
     // Lets every dynamic buffer move to its next copy at its first write of
-    // the new frame. Called at the start of every frame.
+    // the new frame, and hands it what was written since the last frame
+    // ended. Called at the start of every frame, once its copies are free.
     static void resetUpdatedFlags();
+    // From here to the next frame's start, dynamic buffers keep their writes
+    // aside: the copy just committed may be in flight, and so may the next.
+    static void frameEnded();
 
 private:
     void write(const void* data, size_t offset, size_t size);
@@ -47,6 +52,8 @@ private:
     bool dynamic_ = false;
     int currentFrameIndex_ = 0;
     bool bufferAlreadyFilled_ = false;
+    // Writes between frames, over the buffer's whole size; empty when none.
+    std::vector<char> pendingWrites_;
 };
 
 }  // namespace engine::backend

@@ -293,6 +293,7 @@ void CommandBufferMTL::endRenderPass() {
 }
 
 void CommandBufferMTL::endFrame() {
+    BufferMTL::frameEnded();
     if (mtlRenderEncoder_) {
         mtlRenderEncoder_->endEncoding();
         mtlRenderEncoder_.reset();

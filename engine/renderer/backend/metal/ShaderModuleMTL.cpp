@@ -1,7 +1,7 @@
 #include "engine/renderer/backend/metal/ShaderModuleMTL.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
+#include "system/foundation/Directories.h"
 #include "system/glsl/GlslOptimizer.h"
 #include "system/metal/Device.h"
 #include "system/metal/Function.h"
@@ -33,15 +33,15 @@ ShaderModuleMTL::ShaderModuleMTL(mtl::Device* device, ShaderStage stage, const s
 
 ShaderModuleMTL::~ShaderModuleMTL() = default;
 
+std::string ShaderModuleMTL::translationCacheDirectory() {
+    return fnd::cachesDirectory() + "/shader-cache";
+}
+
 void ShaderModuleMTL::compile(mtl::Device* device, const std::string& source) {
-    // Translations are kept in the writable folder, so that a later start
-    // reads them instead of parsing the sources again.
+    // Translations are a cache: a later start reads them instead of parsing
+    // the sources again, and they stay out of the player's data folder.
     static const bool cacheSet = [] {
-        const std::string writable = FileUtils::getInstance()->getWritablePath();
-        if (!writable.empty()) {
-            glslopt_set_cache_directory(
-                (writable + (writable.back() == '/' ? "" : "/") + "shader-cache").c_str());
-        }
+        glslopt_set_cache_directory(translationCacheDirectory().c_str());
         return true;
     }();
     (void)cacheSet;

@@ -25,6 +25,10 @@ public:
     ShaderModuleMTL(mtl::Device* device, ShaderStage stage, const std::string& source);
     ~ShaderModuleMTL() override;
 
+    // Where GLSL translations are kept between runs: the user's cache folder
+    // ($XDG_CACHE_HOME/velmora), not the data folder.
+    static std::string translationCacheDirectory();
+
     // Null when translation or compilation failed.
     const mtl::Ptr<mtl::Function>& getMTLFunction() const { return mtlFunction_; }
 

@@ -48,6 +48,36 @@ TEST_F(BufferTest, DynamicBufferMovesToTheNextCopyOncePerFrame) {
     commands->release();
 }
 
+// An upload between frames is the next frame's: it leaves the committed
+// frame's copy alone and is still there for that next frame's draws.
+TEST_F(BufferTest, DynamicBufferWrittenBetweenFramesGoesToTheNextFramesCopy) {
+    auto* commands = static_cast<CommandBufferMTL*>(backend_test::device().newCommandBuffer());
+    auto* buffer = static_cast<BufferMTL*>(
+        backend_test::device().newBuffer(4, BufferType::VERTEX, BufferUsage::DYNAMIC));
+    ASSERT_NE(buffer, nullptr);
+
+    commands->beginFrame();
+    const uint8_t drawn[4] = {1, 1, 1, 1};
+    buffer->updateData(drawn, 4);
+    const mtl::Ptr<mtl::Buffer> committed = buffer->getMTLBuffer();
+    commands->endFrame();
+
+    const uint8_t between[4] = {2, 2, 2, 2};
+    buffer->updateData(between, 4);
+    EXPECT_EQ(contents(committed, 4), (std::vector<uint8_t>{1, 1, 1, 1}));
+
+    commands->beginFrame();
+    const uint8_t tail[2] = {3, 3};
+    buffer->updateSubData(tail, 2, 2);
+    EXPECT_NE(buffer->getMTLBuffer().get(), committed.get());
+    EXPECT_EQ(contents(buffer->getMTLBuffer(), 4), (std::vector<uint8_t>{2, 2, 3, 3}));
+    EXPECT_EQ(contents(committed, 4), (std::vector<uint8_t>{1, 1, 1, 1}));
+    commands->endFrame();
+
+    buffer->release();
+    commands->release();
+}
+
 TEST_F(BufferTest, StaticBufferIsWrittenInPlace) {
     auto* buffer = static_cast<BufferMTL*>(
         backend_test::device().newBuffer(24, BufferType::INDEX, BufferUsage::STATIC));

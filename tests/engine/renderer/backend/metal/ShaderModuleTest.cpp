@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "MetalTestSupport.h"
@@ -136,6 +138,21 @@ TEST_F(ShaderModuleTest, UntranslatableTextLeavesAModuleWithoutFunction) {
         backend_test::containsText(lines, "Can not translate GLSL shader to metal shader:"));
     EXPECT_TRUE(backend_test::containsText(lines, "undefinedThing"));
     program->release();
+}
+
+// Translations are a cache of the user's, whatever the data folder is.
+TEST_F(ShaderModuleTest, TranslationsAreKeptInTheUsersCacheFolder) {
+    const char* before = std::getenv("XDG_CACHE_HOME");
+    const std::optional<std::string> saved =
+        before ? std::optional<std::string>(before) : std::nullopt;
+    setenv("XDG_CACHE_HOME", "/var/tmp/cache-of-test", 1);
+    const std::string folder = ShaderModuleMTL::translationCacheDirectory();
+    if (saved) {
+        setenv("XDG_CACHE_HOME", saved->c_str(), 1);
+    } else {
+        unsetenv("XDG_CACHE_HOME");
+    }
+    EXPECT_EQ(folder, "/var/tmp/cache-of-test/velmora/shader-cache");
 }
 
 }  // namespace
