@@ -1,15 +1,17 @@
 #include "engine/base/Touch.h"
 
+#include "engine/base/Director.h"
+
 namespace engine {
 
 namespace {
 
-// View coordinates to world coordinates, through the Director's view.
-//
-// There is no Director yet, so there is no view to convert through; the point
-// is answered as it is.
+// View coordinates (y down from the window's top) to world coordinates (y up),
+// through the Director's view and projection. While the Director shuts down
+// there is no view to convert through, and the point is answered as it is.
 Vec2 convertToGL(const Vec2& point) {
-    return point;
+    const Director* director = Director::getInstance();
+    return director != nullptr ? director->convertToGL(point) : point;
 }
 
 }  // namespace

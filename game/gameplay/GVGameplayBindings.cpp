@@ -671,9 +671,9 @@ public:
 
 }  // namespace
 
-GVFocusController::BindingMap GVGameplayScene::buildPressBindings(GVGameplayScene* scene) {
+GVFocusController::InputBindingMap GVGameplayScene::buildPressBindings(GVGameplayScene* scene) {
     const Vocabulary v{scene, GVFocusController::getInstance()};
-    GVFocusController::BindingMap map;
+    GVFocusController::InputBindingMap map;
     map["idle"] = idleRows(v);
     map["hud"] = hudRows(v);
     map["pause"] = popupRows(v, v.closeOptionsPopup());
@@ -696,8 +696,8 @@ GVFocusController::BindingMap GVGameplayScene::buildPressBindings(GVGameplayScen
     return map;
 }
 
-GVFocusController::BindingMap GVGameplayScene::buildReleaseBindings(GVGameplayScene* /*scene*/) {
-    GVFocusController::BindingMap map;
+GVFocusController::InputBindingMap GVGameplayScene::buildReleaseBindings(GVGameplayScene* /*scene*/) {
+    GVFocusController::InputBindingMap map;
     map["dialogue"] =
         continueRows([](InputContext) { DialogueSystem::getInstance()->endKeyHold(); });
     return map;

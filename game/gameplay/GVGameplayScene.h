@@ -471,8 +471,8 @@ public:
     void cSetGuiState(const std::string& name);
     // The binding tables, built once by init and handed to the focus
     // controller (press map, release map).
-    static GVFocusController::BindingMap buildPressBindings(GVGameplayScene* scene);
-    static GVFocusController::BindingMap buildReleaseBindings(GVGameplayScene* scene);
+    static GVFocusController::InputBindingMap buildPressBindings(GVGameplayScene* scene);
+    static GVFocusController::InputBindingMap buildReleaseBindings(GVGameplayScene* scene);
 
     // Conditions of the bindings.
     bool canEnterPointer(bool requireDoublePress, const InputContext& input);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,7 +63,7 @@ public:
         std::function<bool(InputContext)> condition;
         std::function<void(InputContext)> action;
     };
-    using BindingMap = std::map<std::string, std::vector<InputBinding>>;
+    using InputBindingMap = std::map<std::string, std::vector<InputBinding>>;
 
     // Input codes of the sources that are not engine keys or buttons.
     static constexpr int32_t kLeftStick = 991000;
@@ -173,11 +174,11 @@ public:
     void setRestrictToAllowedItems(bool restrict) { restrictToAllowedItems_ = restrict; }
 
     // Bindings and dispatch.
-    void setPressBindings(const BindingMap& map) { pressBindings_ = map; }
-    void setReleaseBindings(const BindingMap& map) { releaseBindings_ = map; }
+    void setPressBindings(const InputBindingMap& map) { pressBindings_ = map; }
+    void setReleaseBindings(const InputBindingMap& map) { releaseBindings_ = map; }
     // The installed maps, for screens that extend rather than replace them.
-    const BindingMap& getPressBindings() const { return pressBindings_; }
-    const BindingMap& getReleaseBindings() const { return releaseBindings_; }
+    const InputBindingMap& getPressBindings() const { return pressBindings_; }
+    const InputBindingMap& getReleaseBindings() const { return releaseBindings_; }
     std::vector<InputBinding> collectBindings(const std::string& context, int32_t code) const;
     std::vector<InputBinding> collectReleaseBindings(const std::string& context,
                                                      int32_t code) const;
@@ -241,7 +242,7 @@ private:
     void installDefaultBindings();
     void createListeners();
     std::vector<GVFocus*> buildCandidates(bool needView);
-    void collectInto(const BindingMap& map, const std::string& context, int32_t code,
+    void collectInto(const InputBindingMap& map, const std::string& context, int32_t code,
                      std::vector<InputBinding>& out, std::vector<int32_t>& visiting) const;
     bool runBindings(const std::vector<InputBinding>& bindings, const InputContext& context);
     GVFocus* navigationOrigin() const;
@@ -276,8 +277,8 @@ private:
     bool pulseEnabled_ = true;
     std::vector<InputBinding> defaultPressBindings_;
     std::vector<InputBinding> defaultReleaseBindings_;
-    BindingMap pressBindings_;
-    BindingMap releaseBindings_;
+    InputBindingMap pressBindings_;
+    InputBindingMap releaseBindings_;
     int inputMode_ = kInputNone;
     std::vector<GVFocus*> extraRoots_;
     bool extraRootsEnabled_ = true;
@@ -291,5 +292,7 @@ private:
     // The node the dispatch listeners are attached to, retained meanwhile.
     engine::Node* attachedNode_ = nullptr;
     std::map<int, double> heldKeys_;
+    // Ctrl and alt are held as modifiers only: unlike shift they never repeat.
+    std::set<int> heldModifierKeys_;
     std::map<int, double> keyRepeats_;
 };

@@ -87,7 +87,7 @@ void GVFocusController::installDefaultBindings() {
 
 // ---- Collecting and dispatching ----
 
-void GVFocusController::collectInto(const BindingMap& map, const std::string& context, int32_t code,
+void GVFocusController::collectInto(const InputBindingMap& map, const std::string& context, int32_t code,
                                     std::vector<InputBinding>& out,
                                     std::vector<int32_t>& visiting) const {
     auto found = map.find(context);
@@ -162,8 +162,8 @@ bool GVFocusController::dispatchRelease(const std::string& context, int32_t code
 
 uint32_t GVFocusController::heldModifiers() const {
     uint32_t flags = 0;
-    if (heldKeys_.count(16)) flags |= kModifier16;
-    if (heldKeys_.count(14)) flags |= kModifier14;
+    if (heldModifierKeys_.count(16)) flags |= kModifier16;
+    if (heldModifierKeys_.count(14)) flags |= kModifier14;
     if (heldKeys_.count(12)) flags |= kModifier12;
     return flags;
 }
@@ -178,6 +178,7 @@ void GVFocusController::onKeyPressed(int keyCode, engine::Event* event) {
     if (!inputEnabled_) return;
     if ((keyCode >= 26 && keyCode <= 29) || keyCode == 12)
         heldKeys_.emplace(keyCode, GVFocus::now());
+    if (keyCode == 14 || keyCode == 16) heldModifierKeys_.insert(keyCode);
     if (dispatchPress(getCurrentContext(), keyCode, heldModifiers())) {
         if (event) event->stopPropagation();
         enablePulse();
@@ -186,6 +187,7 @@ void GVFocusController::onKeyPressed(int keyCode, engine::Event* event) {
 
 void GVFocusController::onKeyReleased(int keyCode, engine::Event* /*event*/) {
     heldKeys_.erase(keyCode);
+    heldModifierKeys_.erase(keyCode);
     keyRepeats_.erase(keyCode);
     dispatchRelease(getCurrentContext(), keyCode, heldModifiers());
 }

@@ -246,6 +246,7 @@ void GVFocusController::queueDetach() {
 void GVFocusController::attachInputListeners(engine::Node* node) {
     if (inputListenersAttached_ || node == nullptr) return;
     heldKeys_.clear();
+    heldModifierKeys_.clear();
     keyRepeats_.clear();
     engine::EventDispatcher* events = dispatcher();
     events->addEventListenerWithSceneGraphPriority(keyboardListener_, node);

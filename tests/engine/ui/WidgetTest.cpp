@@ -106,9 +106,10 @@ TEST_F(WidgetTouchTest, HighlightFollowsTheFingerInAndOut) {
     moved(120, 110);
     EXPECT_TRUE(widget->isHighlighted());
     ended(120, 110);
-    EXPECT_EQ(widget->getTouchBeganPosition(), Vec2(150, 125));
-    EXPECT_EQ(widget->getTouchMovePosition(), Vec2(120, 110));
-    EXPECT_EQ(widget->getTouchEndPosition(), Vec2(120, 110));
+    // World points come back through the view's projection: within rounding.
+    EXPECT_LT(widget->getTouchBeganPosition().distance(Vec2(150, 125)), 0.01f);
+    EXPECT_LT(widget->getTouchMovePosition().distance(Vec2(120, 110)), 0.01f);
+    EXPECT_LT(widget->getTouchEndPosition().distance(Vec2(120, 110)), 0.01f);
 }
 
 TEST_F(WidgetTouchTest, DisabledOrHiddenAncestorsRefuseTheTouch) {

@@ -65,7 +65,9 @@ protected:
     }
 
     void send(engine::EventTouch::EventCode code, float x, float y) {
-        finger.setTouchInfo(0, x, y);
+        // A world point, given to the finger as the view point that shows it.
+        const engine::Vec2 inView = director->convertToUI(engine::Vec2(x, y));
+        finger.setTouchInfo(0, inView.x, inView.y);
         engine::EventTouch event;
         event.setEventCode(code);
         event.setTouches({&finger});

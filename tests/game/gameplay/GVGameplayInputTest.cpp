@@ -219,8 +219,8 @@ TEST_F(GameplayInputTest, PendingActionsSwitchTheGuiState) {
 // --- Tables and dispatch ---
 
 TEST_F(GameplayInputTest, TablesHoldTheirRowsAndEveryAliasLeadsToRows) {
-    const GVFocusController::BindingMap press = GVGameplayScene::buildPressBindings(stage);
-    const GVFocusController::BindingMap release = GVGameplayScene::buildReleaseBindings(stage);
+    const GVFocusController::InputBindingMap press = GVGameplayScene::buildPressBindings(stage);
+    const GVFocusController::InputBindingMap release = GVGameplayScene::buildReleaseBindings(stage);
     const std::pair<const char*, size_t> sizes[] = {
         {"idle", 43},        {"hud", 37},          {"pause", 20},
         {"confirm", 20},     {"pointer", 38},      {"rally", 30},
@@ -288,7 +288,7 @@ TEST_F(GameplayInputTest, TablesHoldTheirRowsAndEveryAliasLeadsToRows) {
 }
 
 TEST_F(GameplayInputTest, AnAliasRunsItsTargetRowsWithThePressedCode) {
-    GVFocusController::BindingMap table = GVGameplayScene::buildPressBindings(stage);
+    GVFocusController::InputBindingMap table = GVGameplayScene::buildPressBindings(stage);
     std::vector<int32_t> seen;
     for (auto& row : table["pause"]) {
         if (row.code == KEY_RETURN) row.action = [&seen](Context c) { seen.push_back(c.code); };
@@ -303,7 +303,7 @@ TEST_F(GameplayInputTest, AnAliasRunsItsTargetRowsWithThePressedCode) {
 TEST_F(GameplayInputTest, ConditionsWithoutActionsConsumeAndAnEmptyStackHandlesNothing) {
     bool accept = true;
     int secondRuns = 0;
-    GVFocusController::BindingMap map;
+    GVFocusController::InputBindingMap map;
     GVFocusController::InputBinding first;
     first.code = KEY_RETURN;
     first.condition = [&accept](Context) { return accept; };

@@ -4,9 +4,13 @@
 #include <vector>
 
 #include "GameplayTestSupport.h"
+#include "engine/2d/LayerColor.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/base/EventTouch.h"
 #include "engine/base/Log.h"
+#include "engine/base/Touch.h"
+#include "engine/text/Label.h"
 #include "game/hud/MenuEndGame.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
@@ -176,6 +180,45 @@ TEST_F(StageTest, TheLossMenuWaitsForTheDelay) {
     ASSERT_TRUE(hasMenu());
     auto* menu = static_cast<MenuEndGame*>(hud->getChildByName("MenuEndGame"));
     EXPECT_FALSE(menu->getResult().won);
+}
+
+// The menu says the stage is lost, and a tap on its retry button, sent the
+// way the window sends it (a view point, y down), plays the stage again.
+TEST_F(StageTest, TheLossMenuSaysDefeatAndItsRetryPlaysAgain) {
+    hudStage(1)->updateLives(-1, 0.0f, false);
+    for (int i = 0; i < 3; ++i) director->mainLoop(1.0f / 60.0f);
+    ASSERT_TRUE(hasMenu());
+    auto* menu = static_cast<MenuEndGame*>(hud->getChildByName("MenuEndGame"));
+    bool saysDefeat = false;
+    menu->enumerateChildren("//.*", [&saysDefeat](engine::Node* node) {
+        if (auto* label = dynamic_cast<engine::Label*>(node)) {
+            saysDefeat = saysDefeat || label->getString() == "Defeat";
+        }
+        return false;
+    });
+    EXPECT_TRUE(saysDefeat);
+
+    engine::LayerColor* retry = menu->getRetryButton();
+    ASSERT_NE(retry, nullptr);
+    const engine::Size size = retry->getContentSize();
+    auto tapAt = [this](const engine::Vec2& world) {
+        const engine::Vec2 inView = director->convertToUI(world);
+        engine::Touch finger;
+        finger.setTouchInfo(0, inView.x, inView.y);
+        for (auto code : {engine::EventTouch::EventCode::BEGAN, engine::EventTouch::EventCode::ENDED}) {
+            engine::EventTouch event;
+            event.setEventCode(code);
+            event.setTouches({&finger});
+            director->getEventDispatcher()->dispatchEvent(&event);
+        }
+        director->mainLoop(1.0f / 60.0f);
+    };
+    tapAt(retry->convertToWorldSpace(engine::Vec2(-10, size.height / 2)));  // beside it
+    EXPECT_EQ(director->getRunningScene(), stage);
+    tapAt(retry->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+    auto* again = dynamic_cast<GVGameplayScene*>(director->getRunningScene());
+    EXPECT_NE(again, nullptr);
+    EXPECT_NE(again, stage);
 }
 
 // --- Win ---

@@ -6,6 +6,9 @@
 
 #include "GameplayTestSupport.h"
 #include "engine/base/EventKeyboard.h"
+#include "engine/platform/GLView.h"
+#include "game/hud/GVGamePause.h"
+#include "game/level/GVLayerGUI.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/uikit/focus/GVCursor.h"
 #include "system/gamecontroller/Controller.h"
@@ -127,6 +130,57 @@ TEST_F(StageInputTest, AControllerPausesResumesAndCallsTheNextWave) {
     push(SDL_CONTROLLER_BUTTON_X);
     EXPECT_EQ(stage->getLayerEntities()->getCurrentWaveNumber(), wave + 1);
     EXPECT_EQ(controller->getInputMode(), GVFocusController::kInputController);
+}
+
+// A click as the window sends it: the window's pixels, rows from the top,
+// through the view. The pause button's centre is found in world space and
+// turned into the window pixel that shows it, at the window sizes a player
+// uses; the click must pause the stage.
+class WindowClickTest : public gameplay_test::SampleStageTest {
+protected:
+    void useWindow(float width, float height) {
+        auto* view = test::CountingView::create(width, height);
+        // The game keeps the design's width on screens wider than square.
+        view->setDesignResolutionSize(1068, 600, engine::GLView::ResolutionPolicy::FIXED_WIDTH);
+        director->setOpenGLView(view);
+        ownView = true;
+    }
+    void click(const engine::Vec2& world) {
+        engine::GLView* view = director->getOpenGLView();
+        const engine::Vec2 inView = director->convertToUI(world);
+        intptr_t id = 1;
+        float x = inView.x * view->getScaleX() + view->getViewPortRect().origin.x;
+        float y = inView.y * view->getScaleY() + view->getViewPortRect().origin.y;
+        view->handleTouchesBegin(1, &id, &x, &y);
+        view->handleTouchesEnd(1, &id, &x, &y);
+    }
+};
+
+TEST_F(WindowClickTest, AClickOnThePauseButtonsCentrePausesAtEveryWindowSize) {
+    const engine::Size sizes[] = {{1068, 600}, {1280, 720}, {800, 600}};
+    for (const engine::Size& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+        useWindow(size.width, size.height);
+        ASSERT_NO_FATAL_FAILURE(enterStage(2));
+        ASSERT_NE(stage->getLayerGUI(), nullptr);
+        GVGamePause* pause = stage->getLayerGUI()->getPauseButton();
+        ASSERT_NE(pause, nullptr);
+        for (int i = 0; i < 240 && (pause->isShowing() || pause->getPosition() != pause->getShownPosition());
+             ++i) {
+            frames(1);
+        }
+        ASSERT_EQ(pause->getPosition(), pause->getShownPosition());
+        ASSERT_TRUE(stage->isPlaying());
+
+        const engine::Size box = pause->getContentSize();
+        click(pause->convertToWorldSpace(engine::Vec2(box.width / 2, box.height / 2)));
+        frames(1);
+        EXPECT_NE(stage->getOptionsMenu(), nullptr);
+        EXPECT_FALSE(stage->isPlaying());
+        leaveStage();
+        director->setOpenGLView(nullptr);
+        ownView = false;
+    }
 }
 
 }  // namespace

@@ -75,13 +75,13 @@ protected:
         return made;
     }
 
-    // A finger down and up at a world point of the running scene: the
-    // window has twice as many pixels, and touches reach the world
-    // unflipped.
+    // A finger down and up at a world point of the running scene, sent as
+    // the window sends it: twice as many pixels, rows from the top.
     void tap(float x, float y) {
         intptr_t id = 1;
-        float wx = x * 2;
-        float wy = y * 2;
+        const engine::Vec2 inView = director->convertToUI(engine::Vec2(x, y));
+        float wx = inView.x * 2;
+        float wy = inView.y * 2;
         director->getOpenGLView()->handleTouchesBegin(1, &id, &wx, &wy);
         director->getOpenGLView()->handleTouchesEnd(1, &id, &wx, &wy);
     }

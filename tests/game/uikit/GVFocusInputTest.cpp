@@ -55,7 +55,7 @@ protected:
 
     // Installs a "probe" context beside the default one and makes it current.
     void probe(std::vector<Binding> bindings) {
-        GVFocusController::BindingMap map = defaults;
+        GVFocusController::InputBindingMap map = defaults;
         map["probe"] = std::move(bindings);
         controller->setPressBindings(map);
         controller->setContext("probe");
@@ -89,7 +89,7 @@ protected:
         return item ? std::stoi(item->getName()) : -1;
     }
 
-    GVFocusController::BindingMap defaults;
+    GVFocusController::InputBindingMap defaults;
     std::vector<std::unique_ptr<gc::Controller>> pads;
 };
 
@@ -180,6 +180,32 @@ TEST_F(GVFocusInputTest, HeldKey12RepeatsAndIsAModifier) {
     pressKey(10, true);
     EXPECT_TRUE(seen.back().key12Held);
     EXPECT_EQ(seen.back().code, 10);
+}
+
+// Ctrl and alt pressed on the keyboard are seen by later presses as held, and
+// let go with their release; unlike shift they do not repeat.
+TEST_F(GVFocusInputTest, HeldCtrlAndAltAreModifiers) {
+    std::vector<Context> seen;
+    probe({recorder(10, &seen), recorder(14, &seen), recorder(16, &seen)});
+    row(1);
+    controller->setContext("probe");
+    pressKey(14, true);
+    pressKey(16, true);
+    const size_t pressed = seen.size();
+    step(1.0);
+    EXPECT_EQ(seen.size(), pressed) << "ctrl and alt do not repeat";
+    pressKey(10, true);
+    pressKey(10, false);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(seen.back().key14Held);
+    EXPECT_TRUE(seen.back().key16Held);
+    EXPECT_FALSE(seen.back().key12Held);
+
+    pressKey(14, false);
+    pressKey(10, true);
+    pressKey(10, false);
+    EXPECT_FALSE(seen.back().key14Held);
+    EXPECT_TRUE(seen.back().key16Held);
 }
 
 TEST_F(GVFocusInputTest, StickRateLimiterAndDirectionChange) {

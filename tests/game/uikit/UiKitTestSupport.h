@@ -62,13 +62,13 @@ protected:
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
     }
 
-    // A finger down and up at a point of the 2136 x 1200 frame: twice the
-    // design point, rows from the top. Tests touch on the middle row (y 300)
-    // or check the point they meant.
+    // A finger down and up at a world point, sent as the 2136 x 1200 frame
+    // sends it: twice the design point, rows from the top.
     void touch(float x, float y, bool lift = true) {
         intptr_t id = 1;
-        float wx = x * 2;
-        float wy = y * 2;
+        const engine::Vec2 inView = director->convertToUI(engine::Vec2(x, y));
+        float wx = inView.x * 2;
+        float wy = inView.y * 2;
         director->getOpenGLView()->handleTouchesBegin(1, &id, &wx, &wy);
         if (lift) director->getOpenGLView()->handleTouchesEnd(1, &id, &wx, &wy);
     }

@@ -50,7 +50,9 @@ protected:
         engine::PoolManager::getInstance()->getCurrentPool()->clear();
     }
     void send(EventTouch::EventCode code, engine::Touch& finger, int id, float x, float y) {
-        finger.setTouchInfo(id, x, y);
+        // A world point, given to the finger as the view point that shows it.
+        const engine::Vec2 inView = director->convertToUI(engine::Vec2(x, y));
+        finger.setTouchInfo(id, inView.x, inView.y);
         EventTouch event;
         event.setEventCode(code);
         event.setTouches({&finger});
