@@ -82,7 +82,7 @@ void Renderer::endFrame() {
     if (!triangleBuffers_.vertexBuffers.empty()) useTriangleBuffers(0);
     filledVertex_ = 0;
     filledIndex_ = 0;
-    clearCommandsInUse_ = 0;
+    ownedCommandsInUse_ = 0;
 }
 
 // ---- Queueing ----
@@ -131,10 +131,10 @@ void Renderer::addCallback(float globalOrder, std::function<void()> func) {
 }
 
 CallbackCommand* Renderer::nextOwnedCommand(float globalOrder) {
-    if (clearCommandsInUse_ == clearCommands_.size()) {
-        clearCommands_.push_back(std::make_unique<CallbackCommand>());
+    if (ownedCommandsInUse_ == ownedCommands_.size()) {
+        ownedCommands_.push_back(std::make_unique<CallbackCommand>());
     }
-    CallbackCommand* command = clearCommands_[clearCommandsInUse_++].get();
+    CallbackCommand* command = ownedCommands_[ownedCommandsInUse_++].get();
     command->init(globalOrder);
     return command;
 }

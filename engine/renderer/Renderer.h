@@ -273,10 +273,10 @@ private:
     ScissorRect scissorRect_;
     bool scissorEnabled_ = false;
     std::stack<SavedState> stateStack_;
-    // The clears of the frame: owned here and reused every frame, so that a
-    // clear that is queued but never reached costs nothing.
-    std::vector<std::unique_ptr<CallbackCommand>> clearCommands_;
-    size_t clearCommandsInUse_ = 0;
+    // The frame's clears and callbacks: owned here and reused every frame, so
+    // a command queued by a node freed before the frame is drawn stays valid.
+    std::vector<std::unique_ptr<CallbackCommand>> ownedCommands_;
+    size_t ownedCommandsInUse_ = 0;
     CallbackCommand* nextOwnedCommand(float globalOrder);
 };
 
