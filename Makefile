@@ -33,10 +33,7 @@ build-test: deps
 	cmake --build $(TESTDIR) -j $(JOBS)
 
 # Each test program runs as one process or a few shards (cmake/Velmora.cmake);
-# the time the build and the tests took is printed at the end. A failed entry
-# runs once more: LeakSanitizer's own tracer now and then crashes at exit
-# ("Tracer caught signal 11") when a windowed program ends; the first run's
-# output stays in the log.
+# the time the build and the tests took is printed at the end.
 test: deps
 	@start=$$(date +%s); \
 	$(MAKE) --no-print-directory build-test || exit 1; \
@@ -44,7 +41,7 @@ test: deps
 	cd $(TESTDIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS) --timeout 300 --repeat until-pass:2; \
+	  ctest --output-on-failure -j $(JOBS) --timeout 300; \
 	status=$$?; \
 	end=$$(date +%s); \
 	echo "make test: build $$((built - start)) s, tests $$((end - built)) s"; \
