@@ -103,6 +103,7 @@ TEST_F(QuickMenuTest, AnItemWithoutTheGoldOnlyBounces) {
     EXPECT_FALSE(a->isEnabled());
     EXPECT_TRUE(a->isGreyed());
     EXPECT_EQ(a->getPriceBox()->getTagFrame(), "price_tag_disabled.png");
+    EXPECT_EQ(a->getPriceBox()->getLabel()->getColor(), engine::Color3B(155, 145, 130));
     tap(a);
     EXPECT_TRUE(owner->actions.empty());
     EXPECT_EQ(played("quickmenu_selection"), 1);
