@@ -4,6 +4,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/EventTouch.h"
 #include "engine/base/Touch.h"
+#include "game/hud/GVQuickMenu.h"
 #include "game/hud/PowerUpButton.h"
 #include "game/hud/SellTowerButton.h"
 #include "game/hud/VLTowerMenu.h"
@@ -88,6 +89,22 @@ TEST_F(SampleStageTowerMenuTest, ATapOnABuiltArcherTowerOpensItsMenuAndItsSaleRa
     EXPECT_TRUE(tower->isRemoved());
     EXPECT_FALSE(menu->isShown());
     tower->release();
+}
+
+TEST_F(SampleStageTowerMenuTest, ARingOpenedNearTheLeftEdgePansTheCameraToShowIt) {
+    engine::Node* world = stage->getWorldContainer();
+    ASSERT_NE(world, nullptr);
+    // 100 points from the screen's left edge: 50 short of the ring's margin.
+    const Vec2 at = world->convertToNodeSpace(Vec2(100, 300));
+    const Vec2 camera = stage->getCameraPosition();
+    const engine::ValueMap item{{"position", engine::Value(0)}};
+    const engine::ValueMap ring{{"items", engine::Value(engine::ValueVector{engine::Value(item)})}};
+    stage->showQuickMenu(tower, ring, at.x, at.y);
+    frames(50);
+    EXPECT_TRUE(stage->getLayerIngameGUI()->getQuickMenu()->isOpened());
+    const Vec2 moved = stage->getCameraPosition() - camera;
+    EXPECT_FLOAT_EQ(moved.x, 50.0f);
+    EXPECT_FLOAT_EQ(moved.y, 0.0f);
 }
 
 }  // namespace
