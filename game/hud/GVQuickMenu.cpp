@@ -40,6 +40,11 @@ GVQuickMenu* GVQuickMenu::create() {
 GVQuickMenu::~GVQuickMenu() {
     for (GVQuickMenuItem* item : items_) item->release();
     if (ghost_ != nullptr) ghost_->release();
+    // The tooltip is a sibling in the in-stage GUI layer: it goes with the
+    // ring (here, not in the clean-up, which may run while that layer walks
+    // its children).
+    if (tooltip_ != nullptr && tooltip_->getParent() != nullptr)
+        tooltip_->removeFromParentAndCleanup(true);
     if (tooltip_ != nullptr) tooltip_->release();
     if (bottomLine_ != nullptr) bottomLine_->release();
 }
@@ -228,8 +233,6 @@ void GVQuickMenu::lateUpdate(float dt) {
 }
 
 void GVQuickMenu::cleanup() {
-    if (tooltip_ != nullptr && tooltip_->getParent() != nullptr)
-        tooltip_->removeFromParentAndCleanup(true);
     GVGameObject::cleanup();
     if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->removeGameObject(this);
 }

@@ -62,7 +62,12 @@ PowerUpButton* PowerUpButton::create(const std::string& sprite, const std::strin
 
 PowerUpButton::~PowerUpButton() {
     tower_button::release(listener_);
-    if (tooltip_ != nullptr) tooltip_->release();
+    if (tooltip_ == nullptr) return;
+    // The tooltip lives in the in-stage GUI layer; it goes with its button
+    // (here, not in the clean-up, which may run while that layer walks its
+    // children).
+    if (tooltip_->getParent() != nullptr) tooltip_->removeFromParentAndCleanup(true);
+    tooltip_->release();
 }
 
 bool PowerUpButton::init(const std::string& sprite, const std::string& key, int oilPrice,
@@ -226,7 +231,5 @@ void PowerUpButton::showRangePreview() {
 void PowerUpButton::cleanup() {
     listener_->setEnabled(false);
     hideTooltip();
-    if (tooltip_ != nullptr && tooltip_->getParent() != nullptr)
-        tooltip_->removeFromParentAndCleanup(true);
     engine::Sprite::cleanup();
 }

@@ -41,7 +41,10 @@ RecruitButton* RecruitButton::create(Select select, Recruit recruit, GVGameObjec
 }
 
 RecruitButton::~RecruitButton() {
-    if (tooltip_ != nullptr) tooltip_->release();
+    if (tooltip_ == nullptr) return;
+    // The tooltip lives in the in-stage GUI layer and goes with its button.
+    if (tooltip_->getParent() != nullptr) tooltip_->removeFromParentAndCleanup(true);
+    tooltip_->release();
 }
 
 bool RecruitButton::init(Select select, Recruit recruit, GVGameObject* tower,

@@ -1,6 +1,7 @@
 #include "game/hud/VLTowerMenu.h"
 
 #include <new>
+#include <vector>
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
@@ -109,9 +110,11 @@ void VLTowerMenu::removePowerUps() {
         *slot = nullptr;
     }
     // Earlier buttons of a slot taken twice are children too.
+    std::vector<engine::Node*> earlier;
     for (engine::Node* child : getChildren()) {
-        if (dynamic_cast<PowerUpButton*>(child) != nullptr) child->removeFromParentAndCleanup(true);
+        if (dynamic_cast<PowerUpButton*>(child) != nullptr) earlier.push_back(child);
     }
+    for (engine::Node* child : earlier) child->removeFromParentAndCleanup(true);
 }
 
 void VLTowerMenu::showForTower(GVTower* tower, float x, float y) {

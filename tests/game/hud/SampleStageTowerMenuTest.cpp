@@ -13,6 +13,7 @@
 #include "game/settings/GameSettings.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerFactory.h"
+#include "game/uikit/GVUITooltip.h"
 
 namespace {
 
@@ -77,6 +78,12 @@ TEST_F(SampleStageTowerMenuTest, ATapOnABuiltArcherTowerOpensItsMenuAndItsSaleRa
     }
     EXPECT_EQ(menu->getLeftPowerUp()->getKey(), "fire_arrows");
     EXPECT_EQ(menu->getRightPowerUp()->getKey(), "arrows");
+    // A first tap on a power-up shows its tooltip from the bundle's art.
+    PowerUpButton* fire = menu->getLeftPowerUp();
+    tapAt(middleOf(fire->getBody()));
+    EXPECT_TRUE(fire->isSelected());
+    ASSERT_NE(fire->getTooltip(), nullptr);
+    EXPECT_TRUE(fire->getTooltip()->isVisible());
 
     const int gold = stage->getGold();
     tower->retain();
