@@ -246,6 +246,16 @@ void MainMenu::addRestoreAlert(const std::string& textKey) {
             if (menu == nullptr || menu->processingCover == nullptr) return;
             menu->processingCover->removeFromParentAndCleanup(true);
             menu->processingCover = nullptr;
+            // A failed request can be answered before the intro is over: the
+            // intro then ends here, or it would build the main screen again.
+            const auto endIntro = [](GVAnimatedSkeleton*& intro) {
+                if (intro == nullptr) return;
+                intro->stopAllActions();
+                intro->removeFromParent();
+                intro = nullptr;
+            };
+            endIntro(menu->introLogo);
+            endIntro(menu->introGlow);
             menu->resumeAfterProcessing();
             menu->endMain();
         },
@@ -258,6 +268,7 @@ void MainMenu::showRestoreConfirmation(const std::string& textKey) {
 }
 
 void MainMenu::endMain() {
+    if (menuFront != nullptr) return;  // built once
     if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
         sound->playSound("main_menu_music");
     }

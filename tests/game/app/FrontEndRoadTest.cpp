@@ -11,6 +11,7 @@
 #include "engine/platform/FileUtils.h"
 #include "game/app/AppController.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/RestoreContent.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/save/GameSave.h"
 #include "game/screens/GVAnimatedSkeleton.h"
@@ -32,6 +33,8 @@ class FrontEndRoadTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         keepEarlierLaunch();
+        // No restore link left by another suite: the title screen runs free.
+        RestoreContent::getInstance()->reset();
         writable_ = new test::TempDir();
         fnd::Bundle::setMainBundlePath(std::string(VELMORA_SOURCE_DIR) + "/bundle");
         engine::FileUtils::getInstance()->setWritablePath(writable_->str());

@@ -4,6 +4,7 @@
 
 #include "engine/base/EventKeyboard.h"
 #include "game/save/GameSave.h"
+#include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/SaveSlotsMenu.h"
@@ -179,6 +180,33 @@ TEST_F(MainMenuTest, ARestoreShowsProcessingThenItsAlertWhoseConfirmationBuildsT
     alert->confirm();
     EXPECT_FALSE(menu->hasProcessingCover());
     EXPECT_TRUE(menu->isMainScreenActive());
+}
+
+TEST_F(MainMenuTest, AFailedRestoreAnsweredDuringTheIntroBuildsTheMainScreenOnce) {
+    MainMenu* menu = nullptr;
+    MainMenu::setRestoreClient(MainMenu::RestoreClient{
+        [] { return false; },
+        [&] {
+            // A bad link: the cover, then the error at once.
+            menu->showProcessing();
+            menu->addRestoreAlert("ERROR_RESTORE_CONTENT");
+        },
+        nullptr,
+    });
+    menu = show(false, false);
+    frame();
+    auto* alert = dynamic_cast<UIAlertPopup*>(menu->getChildByName("UIAlertPopup"));
+    ASSERT_NE(alert, nullptr);
+    ASSERT_NE(menu->getIntroLogo(), nullptr) << "the intro waits under the alert";
+    alert->confirm();
+    EXPECT_TRUE(menu->isMainScreenActive());
+    run(3.0f);
+    int fronts = 0;
+    for (engine::Node* child : menu->getChildren()) {
+        auto* body = dynamic_cast<GVAnimatedSkeleton*>(child);
+        if (body != nullptr && body->getSkeletonKey() == "main_menu_front") ++fronts;
+    }
+    EXPECT_EQ(fronts, 1) << "the intro's end does not build a second main screen";
 }
 
 }  // namespace
