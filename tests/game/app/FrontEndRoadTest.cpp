@@ -56,14 +56,16 @@ protected:
     }
     // As in the launch tests: the Director keeps an earlier launch's view
     // until the process ends, so its host, delegate and controller stay.
+    // They stay reachable through a list that is never freed either.
+    struct Launch {
+        uik::HeadlessHost* host;
+        AppDelegate* application;
+        AppController* controller;
+    };
     static void keepEarlierLaunch() {
         if (host_ == nullptr) return;
-        static std::vector<uik::HeadlessHost*> hosts;
-        static std::vector<AppDelegate*> applications;
-        static std::vector<AppController*> controllers;
-        hosts.push_back(host_);
-        applications.push_back(application_);
-        controllers.push_back(controller_);
+        if (earlierLaunches_ == nullptr) earlierLaunches_ = new std::vector<Launch>();
+        earlierLaunches_->push_back({host_, application_, controller_});
     }
 
     static engine::Scene* running() { return engine::Director::getInstance()->getRunningScene(); }
@@ -86,6 +88,7 @@ protected:
         return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
     }
 
+    static inline std::vector<Launch>* earlierLaunches_ = nullptr;
     static inline test::TempDir* writable_ = nullptr;
     static inline uik::HeadlessHost* host_ = nullptr;
     static inline AppDelegate* application_ = nullptr;
