@@ -264,9 +264,13 @@ void GVLoadingScene::replaceWithDestination() {
     GVScene* next = buildDestination();
     if (next == nullptr && to_ != kSceneMainMenu) {
         // Staying behind closed doors would hold the player for good; the
-        // main menu is always there to go back to.
+        // main menu is always there to go back to. Its groups were unloaded
+        // on the way here: the change starts over towards it.
         engine::log("GVLoadingScene: going to the main menu instead");
-        next = MainMenu::create(true, true);
+        from_ = to_;
+        to_ = kSceneMainMenu;
+        scheduleStep(&GVLoadingScene::unloadPreviousGroups);
+        return;
     }
     if (next == nullptr) {
         engine::log("GVLoadingScene: the main menu could not be built either");

@@ -20,7 +20,8 @@ class GVAnimatedSkeleton;
 // holds back only the final change until the foreground hook.
 //
 // A destination that cannot be built, or a code other than 1, 2 or 3, is
-// logged and replaced by the main menu: the loading scene never stays.
+// logged and the change goes on to the main menu (its groups loaded first):
+// the loading scene never stays.
 class GVLoadingScene : public GVScene {
 public:
     // Builds the scene of a destination code from the change's parameters;

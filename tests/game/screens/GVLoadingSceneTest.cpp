@@ -241,9 +241,16 @@ TEST_F(LoadingSceneTest, ADestinationThatCannotBeBuiltFallsBackToTheMainMenu) {
         GVLoadingScene::setDestinationFactory(
             c.to, c.factory ? [](const ValueMap&) -> GVScene* { return nullptr; }
                             : GVLoadingScene::DestinationFactory());
+        calls.clear();
         startLoading(kSceneGameplay, c.to, stage("wasteland", 2));
         finish();
         EXPECT_NE(dynamic_cast<MainMenu*>(running()), nullptr);
+        // The main menu comes with its own art loaded.
+        ASSERT_GE(calls.size(), 2u);
+        EXPECT_EQ(calls[calls.size() - 2], (GroupCall{true, "mainScreenScene.assets.plist", "splash"}));
+        EXPECT_EQ(calls.back(), (GroupCall{true, "mainScreenScene.assets.plist", "main_menu"}));
+        EXPECT_EQ(GVAssetGroups::getInstance()->getGroups().size(), 2u)
+            << "the next change unloads the main menu's groups";
         director->replaceScene(test::StandInScene::create());
         frame();
     }
