@@ -17,9 +17,10 @@ build: deps
 
 # Without a display the game runs headless; give it a bounded run there.
 RUN_ARGS ?= $(if $(DISPLAY)$(WAYLAND_DISPLAY),,--frames 600)
-# `make run` plays the sample stage; `make run STAGE=` shows the engine's
-# sample scene instead.
-STAGE   ?= --stage testland 1
+# `make run` opens on the splash film and the main menu; `make run
+# STAGE="--stage testland 1"` plays the sample stage at once, and `make run
+# STAGE=--sample` shows the engine's sample scene.
+STAGE   ?=
 
 run: build
 	./$(BUILD)/velmora --bundle bundle $(STAGE) $(RUN_ARGS) $(ARGS)

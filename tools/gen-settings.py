@@ -517,6 +517,66 @@ FILES = {
     "pvp_settings.plist": {"enabled": False},
 }
 
+# ---- The front end ----
+# The campaign's first stage, "wasteland" 1, is the sample stage again (its
+# map and road come from tools/gen-stage.cpp), in a stage folder of the
+# game's search paths.
+WASTELAND_LEVELS = {
+    "wasteland_level1_data.plist": TESTLAND_DATA,
+    "wasteland_level1_campaign.plist": TESTLAND_CAMPAIGN,
+    "wasteland_level1_grid.plist": {"grid": []},
+}
+
+
+def asset_entry(textures=(), animations=(), sounds=()):
+    """One asset group: sprite sheets, animation files and sound lists."""
+    entry = {}
+    if textures:
+        entry["textures"] = {name: {"pixelFormat": "RGBA8888"} for name in textures}
+    if animations:
+        entry["animations"] = {name: True for name in animations}
+    if sounds:
+        entry["sounds"] = {name: True for name in sounds}
+    return entry
+
+
+# The asset lists each scene change unloads and loads. The doors and their
+# bar are in a sheet of their own that stays loaded; the title screen's art
+# (tools/gen-frontend.cpp) goes when the title screen is left.
+ASSET_LISTS = {
+    "loadingScene.assets.plist": {
+        "common": asset_entry(["loading-doors.plist"], ["loadingScreen_animations.plist"]),
+    },
+    "mainScreenScene.assets.plist": {
+        "splash": asset_entry(["frontend.plist"],
+                              ["SplashQMLogo_animations.plist", "SplashQMGlow_animations.plist"]),
+        "main_menu": asset_entry(["frontend.plist"],
+                                 ["main_menu_back_animations.plist", "main_menu_front_animations.plist",
+                                  "menulogo_animations.plist"]),
+    },
+    "gameScene.common.assets.plist": {
+        "common": {},
+        "common_wasteland": asset_entry(["testland-units.plist"], sorted(ANIMATIONS)),
+        "wasteland_level_1": {},
+        "cards": {"card_epic_mad_marc": {}},
+    },
+    # The campaign map's groups; the map's art is not drawn yet.
+    "mapScene.assets.plist": {
+        key: {}
+        for key in ("common", "map", "map_wasteland", "deck_builder", "challenges", "quests", "briefing",
+                    "map_selection", "news", "encyclopedia", "new_card_screen", "hero_room", "difficulty",
+                    "daily_rewards")
+    },
+}
+
+
+def write_front_end():
+    for folder, files in ((os.path.join("stages", "wasteland"), WASTELAND_LEVELS), ("", ASSET_LISTS)):
+        os.makedirs(os.path.join(BUNDLE, folder), exist_ok=True)
+        for name, contents in files.items():
+            with open(os.path.join(BUNDLE, folder, name), "wb") as out:
+                plistlib.dump(contents, out, fmt=plistlib.FMT_XML, sort_keys=True)
+
 
 def main():
     for folder, files in (("", FILES), ("levels", LEVELS), ("animations", ANIMATIONS)):
@@ -524,6 +584,7 @@ def main():
         for name, contents in files.items():
             with open(os.path.join(BUNDLE, folder, name), "wb") as out:
                 plistlib.dump(contents, out, fmt=plistlib.FMT_XML, sort_keys=True)
+    write_front_end()
 
 
 if __name__ == "__main__":

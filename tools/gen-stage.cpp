@@ -9,6 +9,9 @@
 //     the grunt, the brute and the soldier (walk, idle, death), the tower
 //     holder (free and blocked), the archer tower with its archer (idle and
 //     shooting, facing down and up), its arrow and the barracks.
+// The map and the road are written a second time as the campaign's first
+// stage, "wasteland" 1 (maps/wasteland_campaign_stage_1.tmx,
+// stages/wasteland/wasteland_level1_paths.plist).
 // The level plists that name these come from tools/gen-settings.py.
 //
 //   g++ -std=c++20 tools/gen-stage.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-stage && /tmp/gen-stage bundle
@@ -244,6 +247,10 @@ void writePaths(const std::string& directory, const std::vector<Point>& centre) 
     xml += "</array>\n</dict>\n</array>\n</dict>\n</plist>\n";
     png_writer::writeFile(kTool, directory + "levels/testland_level1_paths.plist", xml.data(),
                           xml.size());
+    // The same stage is the campaign's first, "wasteland" 1, where the game
+    // looks for it (a stage folder of the search paths).
+    png_writer::writeFile(kTool, directory + "stages/wasteland/wasteland_level1_paths.plist",
+                          xml.data(), xml.size());
 }
 
 // The holders, map units: where the level data puts them.
@@ -298,6 +305,8 @@ void writeMap(const std::string& directory, const std::vector<Point>& centre) {
     }
     tmx += " </objectgroup>\n</map>\n";
     png_writer::writeFile(kTool, directory + "maps/testland_campaign_stage_1.tmx", tmx.data(),
+                          tmx.size());
+    png_writer::writeFile(kTool, directory + "maps/wasteland_campaign_stage_1.tmx", tmx.data(),
                           tmx.size());
 }
 

@@ -8,7 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/GLViewImpl.h"
-#include "game/app/MainMenu.h"
+#include "game/app/RestoreContent.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/GVNotificationController.h"
 #include "game/meta/CardManager.h"
@@ -27,6 +27,7 @@
 #include "game/save/GameSave.h"
 #include "game/screens/GVLoadingScene.h"
 #include "game/screens/GVLoadingLayer.h"
+#include "game/screens/MainMenu.h"
 #include "game/services/NotificationManager.h"
 #include "game/services/ServicesController.h"
 #include "game/sound/GVGameSoundEngine.h"
@@ -194,19 +195,29 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::registerLoadingDestinations() {
-    GVLoadingLayer::registerScene(kSceneMainMenu, [](const engine::ValueMap&) -> engine::Scene* {
-        return MainMenu::create(0, 0);
-    });
-    GVLoadingLayer::registerScene(kSceneGameplay, [](const engine::ValueMap& params) {
+    // The campaign map has no scene yet: the loading scene, finding no way
+    // to build it, goes back to the main menu.
+    GVLoadingScene::setDestinationFactory(kSceneMap, nullptr);
+    GVLoadingScene::setDestinationFactory(kSceneGameplay, [](const engine::ValueMap& params) {
         auto read = [&params](const char* key) {
             const auto found = params.find(key);
             return found == params.end() ? engine::Value() : found->second;
         };
         const engine::Value challenge = read("challenge_data");
-        return static_cast<engine::Scene*>(GVGameplayScene::createForStage(
+        GVGameplayScene* scene = GVGameplayScene::createForStage(
             read("world").asString(), read("level").asInt(),
             challenge.getType() == engine::Value::Type::MAP ? challenge.asValueMap()
-                                                             : engine::ValueMap{}));
+                                                             : engine::ValueMap{},
+            read("openDoor").asBool());
+        if (scene == nullptr) return static_cast<GVScene*>(nullptr);
+        scene->setBotMode(read("bot").asBool());
+        return static_cast<GVScene*>(scene);
+    });
+    RestoreContent* restore = RestoreContent::getInstance();
+    MainMenu::setRestoreClient(MainMenu::RestoreClient{
+        [restore] { return restore->isBusy(); },
+        [restore] { restore->onMainMenuShown(); },
+        [restore] { restore->applyStoredAnswer(); },
     });
 }
 
@@ -232,7 +243,7 @@ engine::Scene* AppDelegate::makeTitleScreen() {
     if (firstScene_) {
         if (engine::Scene* scene = firstScene_()) return scene;
     }
-    return MainMenu::create(0, 0);
+    return MainMenu::create(false, false);
 }
 
 void AppDelegate::applicationDidEnterBackground() {

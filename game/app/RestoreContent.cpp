@@ -10,7 +10,7 @@
 #include "engine/base/HttpResponse.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
-#include "game/app/MainMenu.h"
+#include "game/screens/MainMenu.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameCurrencies.h"
@@ -213,7 +213,7 @@ std::string RestoreContent::requestUrl() const {
 
 void RestoreContent::processPendingLink() {
     if (pendingLink.empty()) return;
-    if (MainMenu* menu = runningMainMenu()) menu->showProcessingCover();
+    if (MainMenu* menu = runningMainMenu()) menu->showProcessing();
     const bool parsed = parseLink();
     pendingLink.clear();
     if (!parsed) {

@@ -105,9 +105,10 @@ GVGameplayScene* GVGameplayScene::create() {
 }
 
 GVGameplayScene* GVGameplayScene::createForStage(const std::string& world, int stage,
-                                                 const ValueMap& challengeData) {
+                                                 const ValueMap& challengeData,
+                                                 bool openDoor) {
     return engine::initAndAutorelease(new GVGameplayScene(), [&](GVGameplayScene* scene) {
-        return scene->init(world, stage, challengeData, false, false);
+        return scene->init(world, stage, challengeData, openDoor, false);
     });
 }
 

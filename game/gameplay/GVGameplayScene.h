@@ -66,7 +66,8 @@ public:
     // A scene for stage `stage` of `world`; the stage itself is built when
     // the scene has entered (`startStage`).
     static GVGameplayScene* createForStage(const std::string& world, int stage,
-                                           const engine::ValueMap& challengeData);
+                                           const engine::ValueMap& challengeData,
+                                           bool openDoor = false);
 
     ~GVGameplayScene() override;
 
@@ -246,7 +247,7 @@ public:
     void resumeGame(bool skipTutorialCheck);
     void addCloudAlert() override;
     void addVersionAlert() override;
-    void reportStageEnd() override;
+    void onAppTerminate() override;
     // Only while nothing else has the player's attention ("idle").
     bool canShowAlert() override;
     void pauseForAlert() override;

@@ -128,7 +128,7 @@ void GVGameplayScene::resumeAfterAlert() {
     resumeGame(true);
 }
 
-void GVGameplayScene::reportStageEnd() {
+void GVGameplayScene::onAppTerminate() {
     // The analytics bridge records only the reason the stage ended.
     BridgeAnalytics::getInstance()->logLevelEnd("Kill");
 }

@@ -26,6 +26,7 @@
 #include "game/meta/GameBoosters.h"
 #include "game/meta/GameChallenges.h"
 #include "game/powers/PanZoomLayer.h"
+#include "game/screens/GVLoadingLayer.h"
 #include "game/uikit/GVUtils.h"
 
 using engine::Value;
@@ -54,6 +55,8 @@ engine::Sprite* createArtSprite(const std::string& image, const char* what) {
     return sprite;
 }
 
+constexpr int kOpeningDoorsZOrder = 120;
+
 bool isStageBoosterName(const std::string& name) {
     return name == "pp" || name == "resources" || name == "lives" || name == "power";
 }
@@ -61,9 +64,15 @@ bool isStageBoosterName(const std::string& name) {
 }  // namespace
 
 bool GVGameplayScene::init(const std::string& world, int stage, const ValueMap& challenge,
-                           bool /*openDoor*/, bool restart) {
+                           bool openDoor, bool restart) {
     if (!engine::Scene::init()) return false;
     setName("gameplay_scene");
+    // Arriving through the gate doors: they open over the stage.
+    if (openDoor) {
+        if (auto* doors = GVLoadingLayer::create(kSceneNone, kSceneNone, {}, false, true)) {
+            addChild(doors, kOpeningDoorsZOrder);
+        }
+    }
     // The stage's booster effects start empty; the boosters the player
     // picked for it stay active until the stage start consumes them.
     worldName = world;

@@ -18,6 +18,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         };
         if (arg == "--help" || arg == "-h") {
             line.help = true;
+        } else if (arg == "--sample") {
+            line.sample = true;
         } else if (arg == "--headless") {
             line.headless = true;
         } else if (arg == "--bundle") {
@@ -74,17 +76,22 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             return std::nullopt;
         }
     }
+    if (line.sample && !line.stageWorld.empty()) {
+        error = "--sample and --stage each choose the first scene; give one of them";
+        return std::nullopt;
+    }
     return line;
 }
 
 std::string usage() {
     return "usage: velmora [--bundle DIR] [--headless] [--frames N] [--screenshot FILE]\n"
-           "               [--stage WORLD N] [--seed N] [--help]\n"
+           "               [--stage WORLD N | --sample] [--seed N] [--help]\n"
            "  --bundle DIR       game data to run on (default: the sample bundle)\n"
            "  --headless         run without a window\n"
            "  --frames N         stop after N frames\n"
            "  --screenshot FILE  write the last frame to FILE as PNG\n"
-           "  --stage WORLD N    play stage N of WORLD (default: the sample scene)\n"
+           "  --stage WORLD N    play stage N of WORLD (default: the splash, then the main menu)\n"
+           "  --sample           show the engine's sample scene\n"
            "  --seed N           seed the game's random draws (a stage replays exactly)\n"
            "  --help             print this text\n";
 }

@@ -12,8 +12,9 @@ struct CommandLine {
     int frames = -1;             // stop after this many frames; -1 runs until quit
     std::string screenshot;      // write the last frame as PNG here
     bool help = false;
-    std::string stageWorld;      // play this world's stage instead of the sample scene
+    std::string stageWorld;      // play this world's stage instead of the main menu
     int stage = 0;
+    bool sample = false;         // show the engine's sample scene instead of the main menu
     std::optional<unsigned> seed;  // seed of the game's random draws
 };
 

@@ -78,12 +78,12 @@ int main(int argc, char** argv) {
     if (line->seed) GVUtils::seedRandom(*line->seed);
     AppDelegate application;
     application.setRandomSeed(line->seed);
-    // Until the title screen exists the program shows the sample scene, or
-    // the stage asked for, in its place.
+    // The stage asked for, or the engine's sample scene, stands in for the
+    // splash and the main menu.
     if (!line->stageWorld.empty()) {
         application.setFirstScene(
             [&line] { return velmora::makeStageScene(line->stageWorld, line->stage); });
-    } else {
+    } else if (line->sample) {
         application.setFirstScene([] { return SampleScene::create(); });
     }
     AppController controller;

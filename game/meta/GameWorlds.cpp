@@ -40,3 +40,17 @@ std::vector<std::string> GameWorlds::getUnlockedWorldKeys() const {
     }
     return unlocked;
 }
+
+std::string GameWorlds::getCurrentWorld() const {
+    const auto current = getSection().find("current_world");
+    if (current != getSection().end() && current->second.getType() == engine::Value::Type::STRING &&
+        !current->second.asString().empty()) {
+        return current->second.asString();
+    }
+    for (const engine::Value& world : worlds_) {
+        if (world.getType() != engine::Value::Type::MAP) continue;
+        const auto key = world.asValueMap().find("key");
+        if (key != world.asValueMap().end()) return key->second.asString();
+    }
+    return "";
+}

@@ -18,6 +18,9 @@ public:
     // The first world, and each later one whose predecessor the campaign
     // has completed in full, in campaign order.
     std::vector<std::string> getUnlockedWorldKeys() const;
+    // The selected world (the section's "current_world"), else the first of
+    // the list; empty when there is none.
+    std::string getCurrentWorld() const;
 
 private:
     GameWorlds() = default;

@@ -1,53 +1,51 @@
 #pragma once
 
-#include <functional>
-#include <map>
-
 #include "engine/2d/Layer.h"
 #include "engine/base/Value.h"
 
-namespace engine {
-class Scene;
-}
+class GVAnimatedSkeleton;
+class QMCoverLayer;
 
-// Codes of the screens a loading layer moves between.
+// Codes of the screens a scene change moves between.
 enum gvSceneType { kSceneNone = 0, kSceneMainMenu = 1, kSceneMap = 2, kSceneGameplay = 3 };
 
-// The curtain between two screens: added over the screen being left, it
-// makes the destination screen from the parameters and switches to it on
-// the next frame. Created with no destination (code 0) it only opens over
-// the screen it was added to.
-//
-// The screens register how they are made (`registerScene`); a code that
-// nobody registered is logged and the player stays where they are.
+// The gate doors between two screens. In its closing form, added over the
+// screen being left, it closes the doors over a black cover and then
+// replaces the running scene with a loading scene that loads the
+// destination. In its opening form, added by a freshly built screen, it
+// opens the doors to reveal it and stays behind, transparent, its cover
+// letting touches through.
 class GVLoadingLayer : public engine::Layer {
 public:
-    using SceneFactory = std::function<engine::Scene*(const engine::ValueMap& params)>;
+    static constexpr const char* kDoorsSkeleton = "loadingScreen";
 
-    static GVLoadingLayer* create(int fromScene, int toScene, const engine::ValueMap& params,
-                                  bool closeDoors, bool openDoors);
-    static void registerScene(int code, SceneFactory factory);
-    static void unregisterScene(int code);
+    // Null when init fails. Every caller passes `startNow` true; with false
+    // the layer is built and nothing runs.
+    static GVLoadingLayer* create(int from, int to, const engine::ValueMap& params, bool closing,
+                                  bool startNow);
 
-    void onEnter() override;
+    virtual bool init(int from, int to, const engine::ValueMap& params, bool closing,
+                      bool startNow);
 
-    int getFromScene() const { return fromScene_; }
-    int getToScene() const { return toScene_; }
+    int getFromScene() const { return from_; }
+    int getToScene() const { return to_; }
     const engine::ValueMap& getParams() const { return params_; }
-    bool closesDoors() const { return closeDoors_; }
-    bool opensDoors() const { return openDoors_; }
+    bool isClosing() const { return closing_; }
+    GVAnimatedSkeleton* getDoors() const { return doors_; }
+    QMCoverLayer* getCover() const { return cover_; }
 
 protected:
     GVLoadingLayer() = default;
 
 private:
-    static std::map<int, SceneFactory>& factories();
-    void switchScene();
+    void closeDoors();
+    void openDoors();
+    void replaceWithLoadingScene();
 
-    int fromScene_ = 0;
-    int toScene_ = 0;
     engine::ValueMap params_;
-    bool closeDoors_ = false;
-    bool openDoors_ = false;
-    bool switched_ = false;
+    int from_ = kSceneNone;
+    int to_ = kSceneNone;
+    GVAnimatedSkeleton* doors_ = nullptr;  // a child until the doors have opened
+    QMCoverLayer* cover_ = nullptr;        // a child
+    bool closing_ = false;
 };

@@ -2,38 +2,44 @@
 
 #include "engine/2d/Scene.h"
 
-// The base of the game's screens: the menu now open, and the alerts that
-// wait until the screen can show them (the loading scene hands them on to
-// the next screen).
+class GVUIMapMenu;
+
+// The base of the game's full-screen scenes. Life-cycle events and the
+// cloud-save alerts reach whatever scene runs through these hooks, without
+// knowing its class; two flags carry an alert request into a freshly built
+// scene, and the scene knows the menu that is open on it (the back key
+// closes that one first).
 class GVScene : public engine::Scene {
 public:
     ~GVScene() override;
 
-    // Called when the application comes back to the foreground.
-    virtual void onForeground() {}
-    // The application came back from the background.
+    // The application came back to the foreground (the Director runs again).
     virtual void onAppForeground() {}
-    // The application is about to end.
-    virtual void onAppTerminate() {}
     virtual void addCloudAlert() {}
     virtual void addVersionAlert() {}
-    // Reports the end of the stage being left to analytics.
-    virtual void reportStageEnd() {}
+    // The application is about to end.
+    virtual void onAppTerminate() {}
+    // Whether a cloud-sync dialog may be put on this scene now.
     virtual bool canShowAlert() { return false; }
     virtual void pauseForAlert() {}
     virtual void resumeAfterAlert() {}
 
-    engine::Node* getCurrentMenu() const { return currentMenu_; }
-    void setCurrentMenu(engine::Node* menu) { currentMenu_ = menu; }
-    bool isCloudAlertPending() const { return cloudAlertPending_; }
-    void setCloudAlertPending(bool pending) { cloudAlertPending_ = pending; }
-    bool isVersionAlertPending() const { return versionAlertPending_; }
-    void setVersionAlertPending(bool pending) { versionAlertPending_ = pending; }
+    bool isCloudAlertPending() const { return cloudAlertPending; }
+    void setCloudAlertPending(bool pending) { cloudAlertPending = pending; }
+    bool isVersionAlertPending() const { return versionAlertPending; }
+    void setVersionAlertPending(bool pending) { versionAlertPending = pending; }
+    // Not owned: a registering menu sets it in its init and resets it in its
+    // destructor when it still points at that menu.
+    GVUIMapMenu* getCurrentMenu() const { return currentMenu; }
+    void setCurrentMenu(GVUIMapMenu* menu) { currentMenu = menu; }
+
+    // The running scene when it is one of the game's, else null.
+    static GVScene* getRunning();
 
 protected:
     GVScene() = default;
 
-    engine::Node* currentMenu_ = nullptr;  // a child of the screen
-    bool cloudAlertPending_ = false;
-    bool versionAlertPending_ = false;
+    bool cloudAlertPending = false;
+    bool versionAlertPending = false;
+    GVUIMapMenu* currentMenu = nullptr;
 };

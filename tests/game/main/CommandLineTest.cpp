@@ -24,6 +24,24 @@ TEST(CommandLineTest, DefaultsRunUntilQuitInAWindow) {
     ASSERT_TRUE(line);
     EXPECT_FALSE(line->headless);
     EXPECT_EQ(line->frames, -1);
+    // No first scene is chosen: the splash and the main menu come.
+    EXPECT_FALSE(line->sample);
+    EXPECT_TRUE(line->stageWorld.empty());
+}
+
+TEST(CommandLineTest, ChoosesTheSampleSceneOrAStageButNotBoth) {
+    std::string error;
+    auto sample = parseCommandLine({"--sample"}, error);
+    ASSERT_TRUE(sample) << error;
+    EXPECT_TRUE(sample->sample);
+    auto stage = parseCommandLine({"--stage", "testland", "1"}, error);
+    ASSERT_TRUE(stage) << error;
+    EXPECT_EQ(stage->stageWorld, "testland");
+    EXPECT_EQ(stage->stage, 1);
+    EXPECT_FALSE(stage->sample);
+    error.clear();
+    EXPECT_FALSE(parseCommandLine({"--sample", "--stage", "testland", "1"}, error));
+    EXPECT_NE(error.find("--sample"), std::string::npos);
 }
 
 TEST(CommandLineTest, RejectsMalformedArguments) {

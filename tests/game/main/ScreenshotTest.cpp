@@ -52,7 +52,7 @@ protected:
     static void SetUpTestSuite() {
         dir_ = new test::TempDir();
         const std::string path = dir_->str() + "out.png";
-        status_ = runProgram("--headless --frames 30 --screenshot " + path, *dir_);
+        status_ = runProgram("--headless --frames 30 --sample --screenshot " + path, *dir_);
         picture_ = new Picture(readPng(path));
     }
     static void TearDownTestSuite() {
@@ -248,6 +248,63 @@ TEST_F(StageScreenshotTest, ShowsEnemiesWalkingTheRoad) {
     // A few units of a few hundred pixels each, walking the road.
     EXPECT_GT(enemies, 600);
     EXPECT_GT(onRoad, enemies * 3 / 4);
+}
+
+// Ten seconds of the program as it starts without a stage: the intro is
+// over and the main screen shows the game logo above the Start button.
+class MainScreenScreenshotTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new test::TempDir();
+        const std::string path = dir_->str() + "main.png";
+        status_ = runProgram("--headless --frames 600 --screenshot " + path, *dir_);
+        picture_ = new Picture(readPng(path));
+    }
+    static void TearDownTestSuite() {
+        delete picture_;
+        delete dir_;
+    }
+    // Pixels of the rows [top, bottom) and columns [left, right) that match.
+    template <typename Match>
+    static int count(int left, int top, int right, int bottom, Match match) {
+        int found = 0;
+        for (int y = std::max(top, 0); y < std::min(bottom, picture_->height); ++y) {
+            for (int x = std::max(left, 0); x < std::min(right, picture_->width); ++x) {
+                found += match(picture_->at(x, y)) ? 1 : 0;
+            }
+        }
+        return found;
+    }
+
+    static inline test::TempDir* dir_ = nullptr;
+    static inline int status_ = -1;
+    static inline Picture* picture_ = nullptr;
+};
+
+bool near(const unsigned char* rgb, int r, int g, int b) {
+    return std::abs(rgb[0] - r) <= 30 && std::abs(rgb[1] - g) <= 30 && std::abs(rgb[2] - b) <= 30;
+}
+
+// The logo's crimson plate and the Start button's teal one.
+bool isLogo(const unsigned char* rgb) { return near(rgb, 190, 25, 45); }
+bool isStartButton(const unsigned char* rgb) { return near(rgb, 30, 140, 150); }
+
+TEST_F(MainScreenScreenshotTest, ShowsTheLogoAboveTheStartButton) {
+    ASSERT_EQ(status_, 0);
+    ASSERT_EQ(picture_->width, 1068);
+    ASSERT_FALSE(picture_->rgb.empty());
+    // The logo rests 165 points above the centre, the button 208 below it
+    // (rows count from the top).
+    const int logoRow = 300 - 165;
+    const int buttonRow = 300 + 208;
+    EXPECT_GT(count(414, logoRow - 40, 654, logoRow + 40, isLogo), 4000);
+    EXPECT_GT(count(424, buttonRow - 35, 644, buttonRow + 35, isStartButton), 6000);
+    // Neither colour is anywhere else: they are the logo and the button.
+    EXPECT_LT(count(0, 0, 1068, 600, isLogo) - count(414, logoRow - 40, 654, logoRow + 40, isLogo),
+              200);
+    EXPECT_LT(count(0, 0, 1068, 600, isStartButton) -
+                  count(424, buttonRow - 35, 644, buttonRow + 35, isStartButton),
+              200);
 }
 
 TEST(ScreenshotTest, AScreenshotThatCannotBeWrittenFailsTheRun) {

@@ -117,13 +117,14 @@ TEST_F(CoverTest, CoverWithoutMenuOrAfterItsMenuIsGoneOnlyEatsTouches) {
     kept->release();
 }
 
-TEST_F(CoverTest, BaseMenuClosesOnCoverTap) {
+TEST_F(CoverTest, BaseMenuStaysOnCoverTap) {
+    // Closing on a tap beside the panel is each menu's own choice.
     GVUIMapMenu* menu = GVUIMapMenu::create();
     root->addChild(menu);
     QMCoverLayer* layer = QMCoverLayer::create(menu);
     menu->addChild(layer, -1);
     touch(534, 300);
-    EXPECT_EQ(menu->getParent(), nullptr);
+    EXPECT_EQ(menu->getParent(), root);
 }
 
 TEST_F(CoverTest, TutorialCoverAdvancesBothRunningTutorials) {

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/base/EventKeyboard.h"
+#include "game/save/GameSave.h"
+#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVLoadingLayer.h"
+#include "game/screens/MainMenu.h"
+#include "game/screens/SaveSlotsMenu.h"
+#include "game/screens/UIAlertPopup.h"
+#include "game/screens/VLOptionsGeneral.h"
+#include "game/uikit/GVButton.h"
+#include "tests/game/screens/ScreensTestSupport.h"
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+
+// The title screen with its art stood in for by plain frames.
+class MainMenuTest : public test::ScreensTest {
+protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        GameSave::getInstance()->resetForTesting();
+        addFrames({{"Start_button0001.png", 0, 0, 80, 30},
+                   {"Start_button0002.png", 0, 0, 80, 30},
+                   {"asst_settings_menu_button0001.png", 0, 0, 20, 20},
+                   {"asst_settings_button_hover.png", 0, 0, 20, 20},
+                   {"supp_input_bg.png", 0, 0, 90, 90},
+                   {"supp_input_joystick.png", 0, 0, 20, 10},
+                   {"supp_input_touch.png", 0, 0, 10, 14},
+                   {"SLOT_box_0001.png", 0, 0, 120, 80},
+                   {"SLOT_card_0001.png", 0, 0, 16, 16},
+                   {"SLOT_card_0002.png", 0, 0, 16, 16}});
+    }
+    void TearDown() override {
+        MainMenu::setRestoreClient({});
+        GameSave::getInstance()->resetForTesting();
+        ScreensTest::TearDown();
+    }
+
+    MainMenu* show(bool skipIntro, bool openDoors) {
+        MainMenu* menu = MainMenu::create(skipIntro, openDoors);
+        director->replaceScene(menu);
+        frame();
+        return menu;
+    }
+    // The main screen after the short way in (no intro).
+    MainMenu* mainScreen() {
+        MainMenu* menu = show(true, false);
+        run(0.55f);
+        return menu;
+    }
+    void releaseKey(engine::EventKeyboard::KeyCode code) {
+        engine::EventKeyboard event(code, false);
+        director->getEventDispatcher()->dispatchEvent(&event);
+    }
+    void pressKey(engine::EventKeyboard::KeyCode code) {
+        engine::EventKeyboard event(code, true);
+        director->getEventDispatcher()->dispatchEvent(&event);
+    }
+};
+
+TEST_F(MainMenuTest, TheIntroCanBeShortenedOnlyFromTheSecondLaunchOn) {
+    struct Case {
+        const char* name;
+        Value launches;
+        bool skippable;
+    };
+    const Case cases[] = {
+        {"first launch ever", Value(), false},
+        {"first launch", Value(1), false},
+        {"second launch", Value(2), true},
+    };
+    for (const Case& c : cases) {
+        for (const char* input : {"tap", "key"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + input);
+            GameSave::getInstance()->setOption("launch_count", c.launches);
+            MainMenu* menu = show(false, false);
+            ASSERT_NE(menu->getIntroLogo(), nullptr);
+            EXPECT_EQ(menu->canIntroBeSkipped(), c.skippable);
+            if (std::string(input) == "tap") {
+                touch(534, 300);
+            } else {
+                releaseKey(engine::EventKeyboard::KeyCode::KEY_SPACE);
+            }
+            EXPECT_EQ(menu->isIntroSkipping(), c.skippable);
+            run(0.55f);
+            EXPECT_EQ(menu->getIntroLogo() == nullptr, c.skippable)
+                << "a skipped intro is over after its 0.5 s fade";
+            EXPECT_EQ(menu->isMainScreenActive(), c.skippable);
+        }
+    }
+}
+
+TEST_F(MainMenuTest, TheInputPanelIgnoresInputForItsFirstThreeSeconds) {
+    MainMenu* menu = mainScreen();
+    ASSERT_NE(menu->getInputPanel(), nullptr);
+    run(2.9f);
+    pressKey(engine::EventKeyboard::KeyCode::KEY_SPACE);
+    touch(10, 10);
+    EXPECT_NE(menu->getInputPanel(), nullptr) << "still fading in";
+    run(0.15f);
+    EXPECT_TRUE(menu->isInputPanelDismissable());
+    pressKey(engine::EventKeyboard::KeyCode::KEY_SPACE);
+    EXPECT_EQ(menu->getInputPanel(), nullptr);
+    EXPECT_FALSE(menu->isInputPanelDismissable());
+}
+
+TEST_F(MainMenuTest, TheBackKeyClosesTheCurrentMenuThenTheSlotMenuUntilASlotIsChosen) {
+    MainMenu* menu = mainScreen();
+    ASSERT_NE(menu->getStartButton(), nullptr);
+    menu->onStartButton(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    SaveSlotsMenu* slots = menu->getSaveSlotsMenu();
+    ASSERT_NE(slots, nullptr);
+    EXPECT_FALSE(menu->isMainScreenActive());
+
+    menu->onSettingsButton(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    VLOptionsGeneral* options = menu->getOptionsMenu();
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(menu->getCurrentMenu(), options);
+    menu->onSettingsButton(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    EXPECT_EQ(menu->getOptionsMenu(), options) << "one options menu at a time";
+
+    releaseKey(engine::EventKeyboard::KeyCode::KEY_ESCAPE);
+    EXPECT_TRUE(options->isHiding());
+    EXPECT_FALSE(slots->isHiding()) << "the current menu goes first";
+    EXPECT_EQ(menu->getOptionsMenu(), nullptr);
+    run(0.5f);
+    EXPECT_EQ(menu->getCurrentMenu(), nullptr);
+
+    menu->setSlotSelected(true);
+    releaseKey(engine::EventKeyboard::KeyCode::KEY_ESCAPE);
+    EXPECT_FALSE(slots->isHiding()) << "a slot was chosen";
+    menu->setSlotSelected(false);
+    releaseKey(engine::EventKeyboard::KeyCode::KEY_ESCAPE);
+    EXPECT_TRUE(slots->isHiding());
+    EXPECT_EQ(menu->getSaveSlotsMenu(), nullptr);
+    EXPECT_TRUE(menu->isMainScreenActive()) << "the main screen comes back";
+}
+
+TEST_F(MainMenuTest, ARestoreShowsProcessingThenItsAlertWhoseConfirmationBuildsTheMainScreen) {
+    bool busy = false;
+    int starts = 0;
+    MainMenu* menu = nullptr;
+    MainMenu::setRestoreClient(MainMenu::RestoreClient{
+        [&] { return busy; },
+        [&] {
+            ++starts;
+            busy = true;
+            menu->showProcessing();
+        },
+        [&] {
+            busy = false;
+            menu->addRestoreAlert("RESTORE_CONTENT_OK");
+        },
+    });
+    GameSave::getInstance()->setOption("launch_count", Value(5));
+    menu = show(false, false);
+    frame();
+    EXPECT_EQ(starts, 1);
+    ASSERT_TRUE(menu->hasProcessingCover());
+    run(3.0f);
+    EXPECT_NE(menu->getIntroLogo(), nullptr) << "the scene waits, paused, for the answer";
+    frames(5);
+    EXPECT_EQ(starts, 1) << "the client is asked once";
+
+    menu->resumeAfterProcessing();
+    run(2.5f);
+    EXPECT_EQ(menu->getIntroLogo(), nullptr);
+    EXPECT_FALSE(menu->isMainScreenActive()) << "the alert comes first";
+    auto* alert = dynamic_cast<UIAlertPopup*>(menu->getChildByName("UIAlertPopup"));
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->getConfig().at("text_key").asString(), "RESTORE_CONTENT_OK");
+    EXPECT_TRUE(alert->isForcedConfirm());
+    EXPECT_TRUE(menu->hasProcessingCover());
+
+    alert->confirm();
+    EXPECT_FALSE(menu->hasProcessingCover());
+    EXPECT_TRUE(menu->isMainScreenActive());
+}
+
+TEST_F(MainMenuTest, AFailedRestoreAnsweredDuringTheIntroBuildsTheMainScreenOnce) {
+    MainMenu* menu = nullptr;
+    MainMenu::setRestoreClient(MainMenu::RestoreClient{
+        [] { return false; },
+        [&] {
+            // A bad link: the cover, then the error at once.
+            menu->showProcessing();
+            menu->addRestoreAlert("ERROR_RESTORE_CONTENT");
+        },
+        nullptr,
+    });
+    menu = show(false, false);
+    frame();
+    auto* alert = dynamic_cast<UIAlertPopup*>(menu->getChildByName("UIAlertPopup"));
+    ASSERT_NE(alert, nullptr);
+    ASSERT_NE(menu->getIntroLogo(), nullptr) << "the intro waits under the alert";
+    alert->confirm();
+    EXPECT_TRUE(menu->isMainScreenActive());
+    run(3.0f);
+    int fronts = 0;
+    for (engine::Node* child : menu->getChildren()) {
+        auto* body = dynamic_cast<GVAnimatedSkeleton*>(child);
+        if (body != nullptr && body->getSkeletonKey() == "main_menu_front") ++fronts;
+    }
+    EXPECT_EQ(fronts, 1) << "the intro's end does not build a second main screen";
+}
+
+}  // namespace

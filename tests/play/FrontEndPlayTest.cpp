@@ -1,0 +1,103 @@
+// The game started as a player starts it: the splash film, the main menu,
+// Start, an empty save slot, the gate doors, and the first stage.
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "PlayThrough.h"
+#include "tests/support/TempDir.h"
+
+namespace play {
+namespace {
+
+bool near(const unsigned char* p, int r, int g, int b, int tolerance) {
+    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+           std::abs(p[2] - b) <= tolerance;
+}
+
+// The title screen's logo is a crimson plate, its Start button teal.
+bool logoColour(const unsigned char* p) { return near(p, 190, 25, 45, 30); }
+bool startColour(const unsigned char* p) { return near(p, 30, 140, 150, 30); }
+// The save-slot panel's wood.
+bool panelColour(const unsigned char* p) { return near(p, 120, 86, 60, 20); }
+// The gate doors' planks.
+bool doorColour(const unsigned char* p) { return near(p, 96, 62, 36, 25); }
+// The stage's grass.
+bool grass(const unsigned char* p) { return p[1] > p[0] + 20 && p[1] > p[2] + 20; }
+
+class FrontEndPlayTest : public PlayThroughTest {
+protected:
+    // The program keeps its save slots under $XDG_DATA_HOME: a folder of the
+    // test's own, so slot 1 is empty as on a first start.
+    void SetUp() override {
+        PlayThroughTest::SetUp();
+        saves_ = std::make_unique<test::TempDir>();
+        if (const char* before = std::getenv("XDG_DATA_HOME")) previous_ = before;
+        setenv("XDG_DATA_HOME", saves_->path().c_str(), 1);
+    }
+    void TearDown() override {
+        PlayThroughTest::TearDown();
+        if (previous_) {
+            setenv("XDG_DATA_HOME", previous_->c_str(), 1);
+        } else {
+            unsetenv("XDG_DATA_HOME");
+        }
+        saves_.reset();
+    }
+
+    // A box of the design given in points around a centre, measured from the
+    // design's middle (the title screen is laid out from it).
+    double share(const Shot& s, double dx, double dy, double halfWidth, double halfHeight,
+                 bool (*test)(const unsigned char*)) const {
+        const double cx = 534 + dx, cy = designHeight() / 2 + dy;
+        return s.share((cx - halfWidth) / 1068, (cy - halfHeight) / designHeight(),
+                       (cx + halfWidth) / 1068, (cy + halfHeight) / designHeight(), test);
+    }
+    bool mainScreenShows() {
+        const Shot s = shot();
+        return share(s, 0, -165, 110, 30, logoColour) > 0.2 &&
+               share(s, 0, 208, 100, 28, startColour) > 0.25;
+    }
+
+private:
+    std::unique_ptr<test::TempDir> saves_;
+    std::optional<std::string> previous_;
+};
+
+TEST_F(FrontEndPlayTest, StartAndAnEmptySlotLeadThroughTheDoorsIntoTheFirstStage) {
+    ASSERT_NO_FATAL_FAILURE(launch({}));
+    // The film, the maker's logo, then the main screen.
+    ASSERT_TRUE(waitFor(120, [&] { return mainScreenShows(); })) << "no main screen";
+    keep(shot(), "main-screen");
+
+    clickDesign(534, designHeight() / 2 + 208);
+    // The panel's wood shows above the three cards.
+    ASSERT_TRUE(waitFor(30, [&] { return share(shot(), 0, -115, 180, 25, panelColour) > 0.3; }))
+        << "Start opens no save slots";
+    // The title screen steps back behind the panel.
+    ASSERT_TRUE(waitFor(10, [&] { return share(shot(), 0, 208, 100, 28, startColour) < 0.05; }));
+    keep(shot(), "save-slots");
+
+    // Slot 1, on the left, is empty: a new game.
+    clickDesign(534 - 146, designHeight() / 2 + 15);
+    bool doorsSeen = false;
+    ASSERT_TRUE(waitFor(180, [&] {
+        const Shot s = shot();
+        if (!doorsSeen && s.share(0, 0, 1, 1, doorColour) > 0.5) {
+            doorsSeen = true;
+            keep(s, "doors");
+        }
+        return s.share(0.0, 0.1, 1.0, 1.0, grass) > 0.3;
+    })) << "the first stage does not show";
+    // The doors open over the stage.
+    EXPECT_TRUE(waitFor(30, [&] { return shot().share(0, 0, 1, 1, doorColour) < 0.05; }))
+        << "the doors stay closed over the stage";
+    keep(shot(), "first-stage");
+    EXPECT_LT(shot().share(0, 0, 1, 1, logoColour), 0.01) << "the title screen is still there";
+    EXPECT_TRUE(programRunning());
+}
+
+}  // namespace
+}  // namespace play

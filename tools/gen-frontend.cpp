@@ -1,0 +1,341 @@
+// Writes the art of the front end into the bundle, drawn flat so that each
+// piece is easy to tell apart on screen and in a screenshot:
+//   sprites/loading-doors.png, sprites/loading-doors.plist: the gate doors
+//     and their loading bar;
+//   sprites/frontend.png, sprites/frontend.plist: the main menu's scenery,
+//     the game logo,
+//     the maker's logo and its glow, the Start, settings and close buttons,
+//     the input-device panel with its icons, and the save-slot panel and
+//     cards;
+//   sprites/invisible_button.png: the clear image of invisible buttons;
+//   animations/<key>_animations.plist: the skeletons "loadingScreen" ("in",
+//     "hold", "out", attach point "text15"), "main_menu_back" and
+//     "main_menu_front" ("intro", "loop_01"), "menulogo" ("start", "loop"),
+//     "SplashQMLogo" ("anim_logo_intro") and "SplashQMGlow"
+//     ("anim_glow_intro").
+// The asset lists that load them are written by tools/gen-settings.py.
+//
+//   g++ -std=c++20 tools/gen-frontend.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-frontend && /tmp/gen-frontend bundle
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "PixelArt.h"
+
+namespace {
+
+using pixel_art::Frame;
+using pixel_art::Image;
+using pixel_art::Rgba;
+
+constexpr const char* kTool = "gen-frontend";
+
+Rgba rgb(int r, int g, int b, double a = 1.0) { return {r / 255.0, g / 255.0, b / 255.0, a}; }
+
+// ---- The colours a screenshot test looks for ----
+// The game logo: a crimson plate with a gold rim.
+const Rgba kLogoFill = rgb(190, 25, 45);
+const Rgba kLogoRim = rgb(250, 196, 40);
+// The Start button: a teal plate with a pale rim.
+const Rgba kStartFill = rgb(30, 140, 150);
+const Rgba kStartRim = rgb(200, 240, 230);
+
+// ---- Pictures ----
+
+Image doorPicture() {
+    // One door leaf: planks with dark seams, an iron band and rivets.
+    Image image(64, 150);
+    image.rect(0, 0, 64, 150, rgb(96, 62, 36));
+    for (int x = 0; x < 64; x += 16) image.rect(x, 0, 2, 150, rgb(60, 38, 22));
+    for (double y : {20.0, 120.0}) {
+        image.rect(0, y, 64, 10, rgb(70, 72, 78));
+        for (double x = 6; x < 64; x += 14) image.ellipse(x, y + 5, 2, 2, rgb(170, 170, 175));
+    }
+    image.rect(60, 0, 4, 150, rgb(40, 26, 16));
+    return image;
+}
+
+Image gradient(int width, int height, Rgba top, Rgba bottom) {
+    Image image(width, height);
+    for (int y = 0; y < height; ++y) {
+        const double t = height > 1 ? double(y) / (height - 1) : 0;
+        const Rgba c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
+                     top.b + (bottom.b - top.b) * t, 1.0};
+        image.rect(0, y, width, 1, c);
+    }
+    return image;
+}
+
+Image hills() {
+    // Dark hills with a ragged top edge against the sky.
+    Image image(64, 16);
+    image.fill(rgb(34, 28, 40), [](double x, double y) {
+        const double top = 6 + 3 * std::sin(x * 0.35) + 2 * std::sin(x * 0.11 + 1.3);
+        return y >= top;
+    });
+    return image;
+}
+
+Image plate(int width, int height, Rgba fill, Rgba rim, double rimWidth) {
+    Image image(width, height);
+    image.panel(fill, rim, rimWidth);
+    return image;
+}
+
+Image logoPicture() {
+    // A wide plate with a pointed banner below: bold enough to find.
+    Image image(240, 96);
+    image.panel(kLogoFill, kLogoRim, 6);
+    for (double x = 40; x < 210; x += 34) image.triangle(x, 26, x + 24, 26, x + 12, 66, kLogoRim);
+    return image;
+}
+
+Image makerLogo() {
+    Image image(96, 96);
+    image.ellipse(48, 48, 46, 46, rgb(235, 235, 240));
+    image.ring(48, 48, 34, 22, rgb(40, 70, 160));
+    image.rect(52, 60, 26, 10, rgb(40, 70, 160));
+    return image;
+}
+
+Image glow() {
+    Image image(128, 128);
+    for (int r = 62; r > 0; r -= 6) {
+        image.ellipse(64, 64, r, r, rgb(255, 220, 120, 0.15 + 0.8 * (1.0 - r / 62.0)));
+    }
+    return image;
+}
+
+Image gear(int size, Rgba body, Rgba hole) {
+    Image image(size, size);
+    const double c = size / 2.0;
+    image.ellipse(c, c, c - 6, c - 6, body);
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * 3.14159265358979 / 4;
+        image.ellipse(c + std::cos(a) * (c - 6), c + std::sin(a) * (c - 6), 5, 5, body);
+    }
+    image.ellipse(c, c, c / 3, c / 3, hole);
+    return image;
+}
+
+Image closeButton(Rgba fill) {
+    Image image(40, 40);
+    image.ellipse(20, 20, 19, 19, fill);
+    const Rgba white = rgb(255, 245, 235);
+    image.fill(white, [](double x, double y) {
+        return (std::abs((x - 20) - (y - 20)) < 3.5 || std::abs((x - 20) + (y - 20)) < 3.5) &&
+               std::hypot(x - 20, y - 20) < 12;
+    });
+    return image;
+}
+
+Image joystick() {
+    Image image(64, 40);
+    image.panel(rgb(220, 220, 225), rgb(120, 120, 130), 3);
+    image.rect(12, 17, 14, 6, rgb(60, 60, 70));
+    image.rect(16, 13, 6, 14, rgb(60, 60, 70));
+    image.ellipse(44, 16, 4, 4, rgb(200, 60, 60));
+    image.ellipse(52, 24, 4, 4, rgb(60, 160, 80));
+    return image;
+}
+
+Image touch() {
+    Image image(40, 56);
+    image.ellipse(20, 40, 16, 14, rgb(220, 220, 225));
+    image.rect(14, 4, 12, 36, rgb(220, 220, 225));
+    image.ellipse(20, 6, 6, 5, rgb(220, 220, 225));
+    return image;
+}
+
+// ---- Skeleton files ----
+
+struct Placed {
+    const char* part;
+    double sx, sy;  // scale
+    double x, y;    // centre, y up
+    double alpha = 1.0;
+};
+
+struct AttachPoint {
+    const char* name;
+    double x, y;  // y up
+};
+
+struct Pose {
+    double duration;
+    std::vector<Placed> parts;
+    std::vector<AttachPoint> points = {};
+};
+
+struct Animation {
+    std::string name;
+    std::vector<Pose> frames;
+};
+
+std::string skeletonPlist(const std::vector<const char*>& parts,
+                          const std::vector<Animation>& animations) {
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+        "\t<key>partScaleCompensation</key>\n\t<integer>1</integer>\n"
+        "\t<key>parts</key>\n\t<array>\n";
+    for (const char* part : parts) {
+        xml += std::string("\t\t<dict><key>name</key><string>") + part +
+               "</string><key>offsetX</key><integer>0</integer>"
+               "<key>offsetY</key><integer>0</integer></dict>\n";
+    }
+    xml += "\t</array>\n\t<key>animations</key>\n\t<array>\n";
+    char buffer[512];
+    for (const Animation& animation : animations) {
+        xml += "\t\t<dict>\n\t\t\t<key>name</key><string>" + animation.name +
+               "</string>\n\t\t\t<key>frames</key>\n\t\t\t<array>\n";
+        for (const Pose& pose : animation.frames) {
+            std::snprintf(buffer, sizeof(buffer),
+                          "\t\t\t\t<dict>\n\t\t\t\t\t<key>duration</key><real>%.3f</real>\n"
+                          "\t\t\t\t\t<key>events</key><array/>\n"
+                          "\t\t\t\t\t<key>parts</key>\n\t\t\t\t\t<array>\n",
+                          pose.duration);
+            xml += buffer;
+            for (const Placed& p : pose.parts) {
+                // The file's translation runs with y down.
+                std::snprintf(buffer, sizeof(buffer),
+                              "\t\t\t\t\t\t<dict><key>name</key><string>%s</string>"
+                              "<key>alpha</key><real>%.3f</real><key>matrix</key><array>"
+                              "<real>%.4f</real><real>0</real><real>0</real><real>%.4f</real>"
+                              "<real>%.2f</real><real>%.2f</real></array></dict>\n",
+                              p.part, p.alpha, p.sx, p.sy, p.x, -p.y);
+                xml += buffer;
+            }
+            xml += "\t\t\t\t\t</array>\n\t\t\t\t\t<key>attachPoints</key>\n\t\t\t\t\t<array>\n";
+            for (const AttachPoint& a : pose.points) {
+                // An attach point stands at its transform applied to (1, 1).
+                std::snprintf(buffer, sizeof(buffer),
+                              "\t\t\t\t\t\t<dict><key>name</key><string>%s</string>"
+                              "<key>index</key><integer>0</integer><key>matrix</key><array>"
+                              "<real>1</real><real>0</real><real>0</real><real>1</real>"
+                              "<real>%.2f</real><real>%.2f</real></array></dict>\n",
+                              a.name, a.x - 1, -(a.y - 1));
+                xml += buffer;
+            }
+            xml += "\t\t\t\t\t</array>\n\t\t\t\t</dict>\n";
+        }
+        xml += "\t\t\t</array>\n\t\t</dict>\n";
+    }
+    xml += "\t</array>\n</dict>\n</plist>\n";
+    return xml;
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    png_writer::writeFile(kTool, path, text.data(), text.size());
+}
+
+// The doors: two leaves 534 wide and 600 high meeting in the middle; open,
+// each stands beyond its side of the screen.
+Animation doorMotion(const char* name, bool closing) {
+    constexpr int kSteps = 6;
+    constexpr double kLeafWidth = 534, kLeafHeight = 600;
+    const double sx = kLeafWidth / 64, sy = kLeafHeight / 150;
+    Animation animation{name, {}};
+    for (int i = 0; i <= kSteps; ++i) {
+        double t = double(i) / kSteps;  // 0 open, 1 closed
+        if (!closing) t = 1 - t;
+        const double shift = (1 - t) * kLeafWidth;
+        animation.frames.push_back(
+            {0.07,
+             {{"gate_door", sx, sy, -kLeafWidth / 2 - shift, 0}, {"gate_door", -sx, sy, kLeafWidth / 2 + shift, 0}},
+             {{"text15", -124 - shift, -200}}});
+    }
+    return animation;
+}
+
+Animation still(const char* name, double duration, std::vector<Placed> parts,
+                std::vector<AttachPoint> points = {}) {
+    return {name, {{duration, std::move(parts), std::move(points)}}};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) png_writer::fail(kTool, "usage: gen-frontend BUNDLE_DIRECTORY");
+    const std::string bundle = std::string(argv[1]) + "/";
+
+    // The doors stay loaded from the launch on; the title screen's art goes
+    // when the title screen is left.
+    std::vector<Frame> doors;
+    doors.push_back({"gate_door.png", doorPicture()});
+    doors.push_back({"asst_loading.png", plate(200, 16, rgb(250, 210, 60), rgb(150, 100, 20), 2)});
+    pixel_art::writeSheet(kTool, bundle, "loading-doors", doors);
+
+    std::vector<Frame> frames;
+    frames.push_back({"mm_sky.png", gradient(64, 36, rgb(70, 40, 90), rgb(235, 140, 80))});
+    frames.push_back({"mm_hills.png", hills()});
+    frames.push_back({"menulogo_plate.png", logoPicture()});
+    frames.push_back({"qm_logo.png", makerLogo()});
+    frames.push_back({"qm_glow.png", glow()});
+    frames.push_back({"Start_button0001.png", plate(220, 70, kStartFill, kStartRim, 5)});
+    frames.push_back({"Start_button0002.png", plate(220, 70, rgb(50, 175, 185), rgb(255, 255, 240), 5)});
+    frames.push_back({"asst_settings_menu_button0001.png", gear(48, rgb(190, 190, 200), rgb(60, 60, 70))});
+    frames.push_back({"asst_settings_button_hover.png", gear(56, rgb(255, 230, 140), rgb(60, 60, 70))});
+    frames.push_back({"asst_close_btn.png", closeButton(rgb(190, 50, 40))});
+    frames.push_back({"asst_close_btn_hover.png", closeButton(rgb(235, 90, 70))});
+    frames.push_back({"supp_input_bg.png", plate(120, 120, rgb(30, 24, 28, 0.85), rgb(120, 100, 80), 4)});
+    frames.push_back({"supp_input_joystick.png", joystick()});
+    frames.push_back({"supp_input_touch.png", touch()});
+    frames.push_back({"SLOT_box_0001.png", plate(500, 300, rgb(120, 86, 60), rgb(60, 40, 28), 8)});
+    frames.push_back({"SLOT_card_0001.png", plate(140, 190, rgb(70, 50, 40), rgb(230, 190, 120), 5)});
+    frames.push_back({"SLOT_card_0002.png", plate(140, 190, rgb(100, 72, 56), rgb(255, 230, 160), 5)});
+    pixel_art::writeSheet(kTool, bundle, "frontend", frames);
+
+    const Image clear(4, 4);
+    const png_writer::Bytes invisible = png_writer::encode(clear.bytes(), 4, 4, "");
+    png_writer::writeFile(kTool, bundle + "sprites/invisible_button.png", invisible.data(),
+                          invisible.size());
+
+    const std::string animations = bundle + "animations/";
+    writeText(animations + "loadingScreen_animations.plist",
+              skeletonPlist({"gate_door"},
+                            {doorMotion("in", true),
+                             still("hold", 0.1,
+                                   {{"gate_door", 534.0 / 64, 4, -267, 0},
+                                    {"gate_door", -534.0 / 64, 4, 267, 0}},
+                                   {{"text15", -124, -200}}),
+                             doorMotion("out", false)}));
+
+    // The scenery: a dusk sky behind, hills in front that rise at the intro.
+    const double skyScale = 17;
+    writeText(animations + "main_menu_back_animations.plist",
+              skeletonPlist({"mm_sky"}, {still("intro", 0.3, {{"mm_sky", skyScale, skyScale, 0, 0}}),
+                                         still("loop_01", 1.0, {{"mm_sky", skyScale, skyScale, 0, 0}})}));
+    Animation hillsIntro{"intro", {}};
+    for (int i = 0; i <= 4; ++i) {
+        hillsIntro.frames.push_back({0.08, {{"mm_hills", skyScale, 8, 0, -300 + 4.0 * (4 - i) * -10}}});
+    }
+    Animation hillsLoop{"loop_01", {}};
+    for (int i = 0; i < 4; ++i) {
+        hillsLoop.frames.push_back({0.25, {{"mm_hills", skyScale, 8, 0, -300.0 + (i % 2)}}});
+    }
+    writeText(animations + "main_menu_front_animations.plist",
+              skeletonPlist({"mm_hills"}, {hillsIntro, hillsLoop}));
+
+    Animation logoStart{"start", {}};
+    for (int i = 0; i <= 4; ++i) {
+        const double s = 0.6 + 0.4 * i / 4;
+        logoStart.frames.push_back({0.06, {{"menulogo_plate", s, s, 0, 0}}});
+    }
+    Animation logoLoop{"loop", {}};
+    for (int i = 0; i < 2; ++i) logoLoop.frames.push_back({0.5, {{"menulogo_plate", 1, 1, 0, i * 2.0}}});
+    writeText(animations + "menulogo_animations.plist",
+              skeletonPlist({"menulogo_plate"}, {logoStart, logoLoop}));
+
+    Animation makerIntro{"anim_logo_intro", {}};
+    Animation glowIntro{"anim_glow_intro", {}};
+    for (int i = 0; i < 10; ++i) {
+        const double t = i / 9.0;
+        makerIntro.frames.push_back({0.1, {{"qm_logo", 1, 1, 0, 0, std::min(1.0, t * 2)}}});
+        glowIntro.frames.push_back({0.1, {{"qm_glow", 1 + t, 1 + t, 0, 0, 1 - t * 0.5}}});
+    }
+    writeText(animations + "SplashQMLogo_animations.plist", skeletonPlist({"qm_logo"}, {makerIntro}));
+    writeText(animations + "SplashQMGlow_animations.plist", skeletonPlist({"qm_glow"}, {glowIntro}));
+    return 0;
+}
