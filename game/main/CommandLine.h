@@ -15,6 +15,7 @@ struct CommandLine {
     std::string stageWorld;      // play this world's stage instead of the sample scene
     int stage = 0;
     std::optional<unsigned> seed;  // seed of the game's random draws
+    std::string endStage;        // "lose" or "win": the stage ends so, 1.5 s in
 };
 
 // Parses the program's arguments. Answers nothing and fills `error` when an

@@ -82,7 +82,9 @@ int main(int argc, char** argv) {
     // the stage asked for, in its place.
     if (!line->stageWorld.empty()) {
         application.setFirstScene(
-            [&line] { return velmora::makeStageScene(line->stageWorld, line->stage); });
+            [&line] {
+                return velmora::makeStageScene(line->stageWorld, line->stage, line->endStage);
+            });
     } else {
         application.setFirstScene([] { return SampleScene::create(); });
     }
