@@ -6,6 +6,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/EventKeyboard.h"
 #include "engine/base/Touch.h"
 #include "engine/text/Label.h"
 #include "game/hud/GameMenuPauseConfirm.h"
@@ -172,6 +173,21 @@ TEST_F(GameMenuPauseConfirmTest, ATouchOutsideHidesAndRunsTheCloseCallback) {
     again->onNoTouch(nullptr, kEnded);
     EXPECT_EQ(gui->getChildByName("GameMenuPauseConfirm"), nullptr);
     EXPECT_EQ(closed, 2);
+}
+
+// Escape (or a controller's back button) in the confirmation's context is a
+// close request: the pop-up hides as its no button would.
+TEST_F(GameMenuPauseConfirmTest, TheBackKeyClosesIt) {
+    enter("testland", 2, 5);
+    GameMenuPauseConfirm* menu = open("exit");
+    ASSERT_NE(menu, nullptr);
+    GVFocusController* focus = GVFocusController::getInstance();
+    ASSERT_EQ(focus->getCurrentContext(), "confirm");
+    EXPECT_TRUE(focus->dispatchPress(focus->getCurrentContext(),
+                                     int32_t(engine::EventKeyboard::KeyCode::KEY_ESCAPE), 0));
+    EXPECT_EQ(gui->getChildByName("GameMenuPauseConfirm"), nullptr);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(loadingLayer(), nullptr);
 }
 
 }  // namespace
