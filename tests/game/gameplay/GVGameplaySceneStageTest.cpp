@@ -206,21 +206,7 @@ TEST_F(StageTest, TheLossMenuWaitsForTheDelay) {
 TEST_F(StageTest, TheLossMenuSaysDefeatAndItsRetryPlaysAgain) {
     gameplay_test::BundleSearchPaths art;
     // The menu lays itself out on the window: a 1068 x 600 one, for this test.
-    struct Screen {
-        explicit Screen(engine::Director* d) : director(d) {
-            auto* view = test::CountingView::create(1068, 600);
-            view->setDesignResolutionSize(1068, 600, engine::GLView::ResolutionPolicy::SHOW_ALL);
-            saved = director->getOpenGLView();
-            if (saved != nullptr) saved->retain();
-            director->setOpenGLView(view);
-        }
-        ~Screen() {
-            director->setOpenGLView(saved);
-            if (saved != nullptr) saved->release();
-        }
-        engine::Director* director;
-        engine::GLView* saved = nullptr;
-    } screen(director);
+    gameplay_test::ScopedScreen screen(director);
     hudStage(1)->updateLives(-1, 0.0f, false);
     for (int i = 0; i < 3; ++i) director->mainLoop(1.0f / 60.0f);
     ASSERT_TRUE(hasMenu());

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "EndStageTestSupport.h"
+#include "TapSupport.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
@@ -188,6 +190,44 @@ TEST_F(GameMenuPauseConfirmTest, TheBackKeyClosesIt) {
     EXPECT_EQ(gui->getChildByName("GameMenuPauseConfirm"), nullptr);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(loadingLayer(), nullptr);
+}
+
+// The pause pop-up offers restarting and leaving, each through the
+// confirmation; a second tap waits for the confirmation already open.
+TEST_F(GameMenuPauseConfirmTest, ThePausePopUpOpensTheConfirmationOfItsChoice) {
+    gameplay_test::ScopedScreen screen(director);
+    struct Case {
+        const char* choice;
+        int button;
+    };
+    for (const Case& c : {Case{"restart", 0}, Case{"exit", 1}}) {
+        SCOPED_TRACE(c.choice);
+        enter("testland", 2, 5);
+        stage->setPlaying(true);
+        stage->showOptionsIfIdle();
+        engine::Node* pause = gui->getChildByName("GameMenuOptions");
+        ASSERT_NE(pause, nullptr);
+        std::vector<GVButton*> buttons;
+        for (engine::Node* child : pause->getChildren()) {
+            if (auto* button = dynamic_cast<GVButton*>(child)) buttons.push_back(button);
+        }
+        ASSERT_EQ(buttons.size(), 2u);
+        GVButton* button = buttons[size_t(c.button)];
+        const Vec2 centre = button->convertToWorldSpace(
+            Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2));
+        gameplay_test::tapAt(director, centre);
+        auto* confirm = dynamic_cast<GameMenuPauseConfirm*>(gui->getChildByName("GameMenuPauseConfirm"));
+        ASSERT_NE(confirm, nullptr);
+        EXPECT_EQ(confirm->getConfiguration(), c.choice);
+        gameplay_test::tapAt(director, centre);
+        int confirmations = 0;
+        for (engine::Node* child : gui->getChildren()) {
+            confirmations += child->getName() == "GameMenuPauseConfirm";
+        }
+        EXPECT_EQ(confirmations, 1);
+        GVFocusController::getInstance()->reset();
+        leave();
+    }
 }
 
 }  // namespace
