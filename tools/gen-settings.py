@@ -478,10 +478,52 @@ TOWER_TOOLTIPS["tooltip_tower"] = {
     },
 }
 
-# How close to a screen edge (points) the tower menu's power-ups move aside.
-METAGAME = {"position_to_border_for_reposition_quickmenu": 40}
+
+
+# The end of a stage: the boosters a retry can take along (a "price" of 0
+# is never offered), the stars a win earns by the lives left, the stage's
+# prize, the challenges' rewards and the XP bonus offered for plutonium.
+def booster(price, **effects):
+    return dict({"price": price}, **effects)
+
+
+BOOSTERS = {
+    "power": dict(booster(50, enemies_damage_multiplier=0.8), icon="booster_power.png",
+                  actived_icon="booster_power_on.png"),
+    "lives": dict(booster(40, lives_multiplier=1.5), icon="booster_lives.png",
+                  actived_icon="booster_lives_on.png"),
+    "xp": dict(booster(60, xp_multiplier=2.0), icon="booster_xp.png",
+               actived_icon="booster_xp_on.png"),
+    "resources": dict(booster(30, gold_multiplier=1.25, extra_oil=20),
+                      icon="booster_resources.png", actived_icon="booster_resources_on.png"),
+    "pp": dict(booster(0, xp_multiplier=1.0), icon="booster_pp.png",
+               actived_icon="booster_pp_on.png"),
+}
+
+CAMPAIGN = {
+    "lives_three_stars": 10,
+    "lives_two_stars": 6,
+    "prizes": {"testland": {"1": {"xp": 120, "plutonium": 5, "prize_factor_xp": 0.5}}},
+}
+
+CHALLENGES = {"plutonium_default": 25, "retry_multiplier": 0.5}
+
+METAGAME = {
+    # How close to a screen edge (points) the tower menu's power-ups move aside.
+    "position_to_border_for_reposition_quickmenu": 40,
+    "xp_plutonium_bonus": [
+        {"chance": 0.3, "plutonium": {"testland": 20, "wasteland": 20}, "asset": "xp_bonus_x3.png",
+         "xp_factor": 3},
+        {"chance": 0.8, "plutonium": {"testland": 10, "wasteland": 10}, "asset": "xp_bonus_x2.png",
+         "xp_factor": 2},
+    ],
+}
 
 FILES = {
+    "boosters_settings.plist": BOOSTERS,
+    "campaign_settings.plist": CAMPAIGN,
+    "challenges_settings.plist": CHALLENGES,
+    "metagame_settings.plist": METAGAME,
     "units_settings.plist": UNITS,
     "towers_settings.plist": TOWERS,
     "commons_settings.plist": COMMONS,
@@ -506,7 +548,6 @@ FILES = {
         **TOWER_TOOLTIPS,
     },
     "game_modes_settings.plist": GAME_MODES,
-    "metagame_settings.plist": METAGAME,
     "gui_ingame_settings.plist": {"hud": {"lives": 20, "gold": 250}},
     "stats_loc_settings.plist": {
         "damage": "UI_INFO_DAMAGE",

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/2d/LayerColor.h"
 #include "engine/2d/Node.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventCustom.h"
@@ -14,9 +15,13 @@
 #include "game/bullets/GVGameplayActions.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/GVNotificationController.h"
+#include "game/hud/EndStageArt.h"
+#include "game/hud/GameMenuPauseConfirm.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/meta/DialogueSystem.h"
 #include "game/powers/PanZoomLayer.h"
+#include "game/uikit/GVButton.h"
+#include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusView.h"
 
 namespace {
@@ -254,6 +259,10 @@ struct Vocabulary {
             GVLayerGUI* hud = self.scene->getLayerGUI();
             engine::Node* confirm = hud ? hud->getChildByName("GameMenuPauseConfirm") : nullptr;
             if (confirm == nullptr) return;
+            if (auto* popup = dynamic_cast<GameMenuPauseConfirm*>(confirm)) {
+                popup->hide();
+                return;
+            }
             const auto& views = self.controller->getViews();
             if (!views.empty() && views.back() == confirm) self.controller->popViewAndRefocus(true);
             confirm->removeFromParent();
@@ -662,11 +671,60 @@ Rows tutorialNextWaveRows(const Vocabulary& v) {
     return rows;
 }
 
-// The in-game pause pop-up: a focus view over the HUD.
+// The in-game pause pop-up: a focus view over the HUD that dims the stage
+// and offers to restart it or to leave it, each through the confirmation.
+// It stands in for the options screen's in-game page.
 class PausePopup : public engine::Node, public GVFocusView {
 public:
     static PausePopup* create() { return engine::initAndAutorelease(new PausePopup()); }
     std::string getFocusName() const override { return "pause"; }
+    bool init() override {
+        if (!engine::Node::init()) return false;
+        EndStageArt::loadSheet();
+        const engine::Size window = engine::Director::getInstance()->getWinSize();
+        addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 150), window.width,
+                                            window.height),
+                 -1);
+        const struct {
+            const char* image;
+            const char* textKey;
+            const char* configuration;
+            float dx;
+        } choices[] = {
+            {"settings_main_buttons_0002.png", "UI_INGAME_OPTIONS_RESTART", "restart", -110},
+            {"settings_main_buttons_0001.png", "UI_INGAME_OPTIONS_EXIT", "exit", 110},
+        };
+        for (const auto& choice : choices) {
+            const std::string configuration = choice.configuration;
+            GVButton* button = GVUtils::createTextButton(
+                choice.image, choice.image, choice.image, choice.textKey,
+                GVUtils::getFontPath("Summer Blaster.otf"), 24, engine::Color3B(36, 25, 30),
+                [configuration](engine::Ref*, int type) {
+                    if (type != int(engine::ui::Widget::TouchEventType::ENDED)) return;
+                    auto* stage = dynamic_cast<GVGameplayScene*>(
+                        engine::Director::getInstance()->getRunningScene());
+                    if (stage == nullptr) return;
+                    // One confirmation at a time: a second tap waits for it.
+                    engine::Node* gui = stage->getLayerGUI();
+                    if (gui != nullptr && gui->getChildByName("GameMenuPauseConfirm") != nullptr) {
+                        return;
+                    }
+                    stage->addToGuiLayer(GameMenuPauseConfirm::create(configuration, nullptr), 1);
+                },
+                window.width / 2 + choice.dx, window.height / 2, "settings_main_buttons_0004.png",
+                0, true);
+            if (button == nullptr) continue;
+            addChild(button);
+            buttons_.push_back(button);
+        }
+        return true;
+    }
+    GVButton* getButton(size_t index) const {
+        return index < buttons_.size() ? buttons_[index] : nullptr;
+    }
+
+private:
+    std::vector<GVButton*> buttons_;  // children
 };
 
 }  // namespace
@@ -769,7 +827,8 @@ void GVGameplayScene::showOptionsIfIdle() {
     clampNextFrame_ = true;
     if (panZoomLayer) panZoomLayer->stopCamera();
     closeInGameMenus();
-    GVFocusController::getInstance()->pushViewWithContext("pause", popup, nullptr, true);
+    GVFocusController::getInstance()->pushViewWithContext("pause", popup, popup->getButton(0),
+                                                          true);
 }
 
 void GVGameplayScene::hideOptionsMenu() {

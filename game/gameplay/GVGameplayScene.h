@@ -69,6 +69,11 @@ public:
                                            const engine::ValueMap& challengeData,
                                            bool openDoor = false);
 
+    // A new scene that plays `running`'s stage again: same world, stage and
+    // challenge, no opening doors, the automatic player as it was. Null
+    // when it cannot be made.
+    static GVGameplayScene* createForRestart(const GVGameplayScene& running);
+
     ~GVGameplayScene() override;
 
     // Keeps the stage to play: world, stage number and challenge; play runs.
@@ -379,6 +384,12 @@ public:
     int computeStars() const;
     // Builds the end-of-stage menu on the HUD and closes the in-stage menus.
     void showEndGameMenu();
+    // {"world": world name, "level": stage index}: what leaving or reloading
+    // the stage hands the loading layer.
+    engine::ValueMap getStageParams() const;
+    // Adds a menu or pop-up to the GUI layer (to the scene, above the
+    // stage, while it has none).
+    void addToGuiLayer(engine::Node* node, int zOrder);
     // The end-of-play clean-up of the in-stage menus: the selection and the
     // pending player action go.
     void closeInGameMenus();

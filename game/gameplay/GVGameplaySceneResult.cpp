@@ -3,6 +3,7 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/InitAndAutorelease.h"
 #include "game/bullets/GVGameplayActions.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/MenuEndGame.h"
@@ -107,15 +108,31 @@ void GVGameplayScene::winStage() {
 }
 
 void GVGameplayScene::showEndGameMenu() {
-    MenuEndGame::Result result;
-    result.world = worldName;
-    result.stage = stageIndex;
-    // The loss leaves no lives, so the stars say which end this was.
-    result.stars = computeStars();
-    result.won = getLives() > 0;
-    MenuEndGame* menu = MenuEndGame::create(result);
-    if (menu != nullptr && layerGUI != nullptr) layerGUI->addChild(menu, 0);
+    MenuEndGame* menu = MenuEndGame::create();
+    if (menu != nullptr) addToGuiLayer(menu, 0);
     closeInGameMenus();
+}
+
+GVGameplayScene* GVGameplayScene::createForRestart(const GVGameplayScene& running) {
+    GVGameplayScene* next = engine::initAndAutorelease(new GVGameplayScene(), [&](GVGameplayScene* scene) {
+        return scene->init(running.worldName, running.stageIndex, running.challengeData, false,
+                           true);
+    });
+    if (next != nullptr) next->setBotMode(running.isBotMode());
+    return next;
+}
+
+engine::ValueMap GVGameplayScene::getStageParams() const {
+    return {{"world", Value(worldName)}, {"level", Value(stageIndex)}};
+}
+
+void GVGameplayScene::addToGuiLayer(engine::Node* node, int zOrder) {
+    if (node == nullptr) return;
+    if (layerGUI != nullptr) {
+        layerGUI->addChild(node, zOrder);
+    } else {
+        addChild(node, 7 + zOrder);
+    }
 }
 
 void GVGameplayScene::closeInGameMenus() {

@@ -1,117 +1,570 @@
 #include "game/hud/MenuEndGame.h"
 
-#include "engine/2d/LayerColor.h"
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionInstantKinds.h"
+#include "engine/2d/ActionNodeProperty.h"
+#include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
-#include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/InitAndAutorelease.h"
-#include "engine/base/Touch.h"
+#include "engine/base/Log.h"
 #include "engine/text/Label.h"
 #include "game/gameplay/GVGameplayScene.h"
-#include "game/meta/GameCampaign.h"
+#include "game/hud/EndStageArt.h"
+#include "game/hud/EndStageServices.h"
+#include "game/hud/GameMenuPauseConfirm.h"
+#include "game/hud/MenuEndGameBoosters.h"
+#include "game/meta/Bridges.h"
+#include "game/meta/GameChallenges.h"
+#include "game/save/GameSave.h"
+#include "game/screens/QMCoverLayer.h"
+#include "game/sound/GVGameSoundEngine.h"
+#include "game/uikit/GVButton.h"
+#include "game/uikit/GVUtils.h"
+#include "game/uikit/focus/GVFocusController.h"
+
+using engine::Value;
+using engine::ValueMap;
+using engine::Vec2;
 
 namespace {
 
-// Above the HUD's buttons: while the menu is up it takes every touch.
-constexpr int kTouchPriority = -10;
-constexpr float kRetryWidth = 220.0f;
-constexpr float kRetryHeight = 64.0f;
+constexpr int kTouchBegan = 0;
+constexpr int kTouchMoved = 1;
+constexpr int kTouchEnded = 2;
+// The menu base's fade-out timing that leaving uses.
+constexpr float kFadeOutDelay = 0.15f;
+constexpr float kFadeOutDuration = 0.133f;
+// The banner's label shrinks its text to fit a box; without one it would
+// lay the title out a letter a line.
+const engine::Size kBannerBox(900, 130);
 
-engine::Color4B colour(const unsigned char* rgba) {
-    return engine::Color4B(rgba[0], rgba[1], rgba[2], rgba[3]);
+engine::Node* emptyNode(const Vec2& at) {
+    engine::Node* node = engine::Node::create();
+    node->setPosition(at);
+    node->setCascadeOpacityEnabled(true);
+    return node;
 }
 
-engine::Label* makeLabel(const std::string& text, float size, const engine::Vec2& at) {
-    auto* label = engine::Label::create();
-    label->setSystemFontSize(size);
-    label->setString(text);
-    label->setPosition(at);
-    return label;
+int intAt(const ValueMap& map, const char* key) {
+    const auto found = map.find(key);
+    if (found == map.end() || found->second.getType() == Value::Type::NONE) return 0;
+    return found->second.asInt();
+}
+
+void fadeOutDownward(engine::Node* node) {
+    if (node == nullptr) return;
+    node->runAction(engine::Sequence::create(
+        engine::DelayTime::create(kFadeOutDelay),
+        engine::Spawn::create(engine::FadeOut::create(kFadeOutDuration),
+                              engine::MoveBy::create(kFadeOutDuration, Vec2(0, -50)), nullptr),
+        nullptr));
+}
+
+void playSound(const std::string& name) {
+    if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
+        sound->playSound(name);
+    }
 }
 
 }  // namespace
 
-MenuEndGame* MenuEndGame::create(const Result& result) {
-    return engine::initAndAutorelease(
-        new MenuEndGame(), [&](MenuEndGame* menu) { return menu->initWithResult(result); });
+MenuEndGame* MenuEndGame::create() { return engine::initAndAutorelease(new MenuEndGame()); }
+
+MenuEndGame::~MenuEndGame() = default;
+
+GVGameplayScene* MenuEndGame::stage() const {
+    if (auto* scene = dynamic_cast<GVGameplayScene*>(getScene())) return scene;
+    return dynamic_cast<GVGameplayScene*>(engine::Director::getInstance()->getRunningScene());
 }
 
-bool MenuEndGame::initWithResult(const Result& result) {
-    if (!engine::Layer::init()) return false;
+int MenuEndGame::challengeIdOf(const ValueMap& challenge) const {
+    return intAt(challenge, "challenge_id");
+}
+
+bool MenuEndGame::init() {
+    if (!GVUIMapMenu::init()) return false;
+    EndStageArt::loadSheet();
     setName("MenuEndGame");
-    result_ = result;
-    recordProgress();
-    buildContent();
+    const float s = GVUtils::getWideScreenScale();
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    const float w = window.width / s;
+    const float h = window.height / s;
+
+    buttonsPanel = emptyNode(Vec2(w / 2, h / 2 - 230));
+    buttonsPanel->setScale(0.9f);
+    buttonsPanel->setOpacity(0);
+    addChild(buttonsPanel);
+    cardArea = emptyNode(Vec2(w / 2, h / 2 - 15));
+    addChild(cardArea);
+    contentNode = emptyNode(Vec2(w / 2, h / 2));
+    addChild(contentNode);
+
+    coverLayer = QMCoverLayer::create(this);
+    if (coverLayer != nullptr) {
+        coverLayer->setAnchorPoint(Vec2(0, 0));
+        coverLayer->setPosition(Vec2(getContentSize().width / 2 - getPositionX(),
+                                     getContentSize().height / 2 - getPositionY()));
+        coverLayer->setScale(1.0f / s);
+        coverLayer->setOpacity(0);
+        addChild(coverLayer, -1);
+    }
+
+    if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
+        if (!sound->isMusicMuted()) sound->setMusicVolume(sound->getMusicVolume() * 0.2f);
+    }
+    if (GVGameplayScene* scene = stage()) scene->pauseGame(false, false);
+    setScale(s);
+
+    struct ButtonSpec {
+        GVButton** slot;
+        const char* image;
+        const char* focus;
+        const char* font;
+        int size;
+        engine::Color3B colour;
+        Vec2 at;
+        void (MenuEndGame::*callback)(engine::Ref*, int);
+        bool visible;
+    };
+    // A won campaign stage leaves through the golden button. The result is
+    // known already: the images are chosen here rather than swapped later,
+    // which a nine-slice renderer does not redraw.
+    GVGameplayScene* ending = stage();
+    const bool campaignWin = ending != nullptr && ending->getLives() > 0 &&
+                             challengeIdOf(ending->getChallengeData()) == 0;
+    const char* continueImage =
+        campaignWin ? "settings_main_buttons_0003.png" : "settings_main_buttons_0001.png";
+    const ButtonSpec specs[] = {
+        {&continueButton, continueImage, "settings_main_buttons_0004.png",
+         "Summer Blaster.otf", 28, engine::Color3B(36, 25, 30), Vec2(110, 0),
+         &MenuEndGame::onContinueTouch, true},
+        {&retryButton, "settings_main_buttons_0002.png", "settings_main_buttons_0004.png",
+         "Summer Blaster.otf", 35, engine::Color3B(36, 25, 30), Vec2(-110, 0),
+         &MenuEndGame::onRetryTouch, true},
+        {&xpBonusButton, "XP_multiplier_button0001.png", "XP_multiplier_button0002.png",
+         "Freeroad Bold.ttf", 20, engine::Color3B(140, 245, 85), Vec2(-200, 0),
+         &MenuEndGame::onXpBonusTouch, false},
+    };
+    for (const ButtonSpec& spec : specs) {
+        auto callback = [this, method = spec.callback](engine::Ref* sender, int type) {
+            (this->*method)(sender, type);
+        };
+        GVButton* button = GVUtils::createTextButton(
+            spec.image, spec.image, spec.image, "", GVUtils::getFontPath(spec.font), spec.size,
+            spec.colour, callback, spec.at.x, spec.at.y, spec.focus, 0, true);
+        if (button == nullptr) return false;
+        button->setTitleText("");
+        button->setEnabled(false);
+        button->setCascadeOpacityEnabled(true);
+        button->setVisible(spec.visible);
+        buttonsPanel->addChild(button);
+        *spec.slot = button;
+    }
+
+    EndStageServices* services = EndStageServices::get();
+    services->cacheCurrentDeck();
+    if (services->getEquippedHero() == "card_vernon") {
+        getEventDispatcher()->dispatchCustomEvent("quest_vernon_stages");
+    }
+
+    if (coverLayer != nullptr) {
+        coverLayer->runAction(engine::Sequence::create(
+            engine::DelayTime::create(0.25f), engine::FadeTo::create(0.15f, 230),
+            engine::CallFunc::create([this] { createMenu(); }),
+            engine::CallFunc::create([this] { animateIn(); }), nullptr));
+    }
+    if (GVGameplayScene* scene = stage()) scene->cSetGuiState("game_over");
+    GVFocusController::getInstance()->pushViewWithContext("game_over", this, continueButton,
+                                                           true);
     return true;
 }
 
-MenuEndGame::~MenuEndGame() {
-    if (touchListener_ != nullptr) {
-        if (engine::EventDispatcher* dispatcher = getEventDispatcher()) {
-            dispatcher->removeEventListener(touchListener_);
+void MenuEndGame::createMenu() {
+    if (menuCreated) return;
+    menuCreated = true;
+    GVGameplayScene* scene = stage();
+    if (scene == nullptr) return;
+    EndStageServices* services = EndStageServices::get();
+    // Every end of stage saves exactly once, after all of its records.
+    auto saveResult = [services, this] {
+        services->save();
+        engine::log("MenuEndGame: the %s is saved", lost ? "defeat" : "victory");
+    };
+    const int lives = scene->getLives();
+    stars = scene->computeStars();
+    const int stageIndex = scene->getStageIndex();
+    const std::string world = scene->getWorldName();
+    const ValueMap challenge = scene->getChallengeData();
+    challengeId = challengeIdOf(challenge);
+    lost = lives < 1;
+    const bool isChallenge = challengeId != 0;
+    const float s = GVUtils::getWideScreenScale();
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    const float w = window.width / s;
+    const float h = window.height / s;
+
+    starGlow = EndStageArt::sprite("victory_starglow.png");
+    starGlow->setPosition(Vec2(-255, 190));
+    starGlow->setOpacity(0);
+    contentNode->addChild(starGlow);
+
+    if (lost) {
+        resultImage = EndStageArt::sprite("defeat_image_2.png");
+        resultImage->setPosition(Vec2(0, 60));
+        resultImage->setOpacity(0);
+        contentNode->addChild(resultImage);
+        buttonsPanel->setPosition(Vec2(w / 2, h / 2 - 165));
+        // After a loss the way out is on the left.
+        continueButton->setPosition(Vec2(-110, 0));
+        retryButton->setPosition(Vec2(110, 0));
+        if (!isChallenge) services->addMissedStars(false, 3, world, stageIndex);
+        services->recordStageAttempt(world, stageIndex, challengeId, false);
+        saveResult();
+    } else {
+        if (isChallenge) {
+            contentNode->setPositionY(contentNode->getPositionY() + 50);
+            buttonsPanel->setPosition(Vec2(w / 2, h / 2 - 185));
+            continueButton->setPosition(Vec2(0, 0));
+            retryButton->setVisible(false);
         }
-        touchListener_->release();
+        services->recordStageAttempt(world, stageIndex, challengeId, true);
+    }
+
+    BridgeAnalytics::getInstance()->logLevelEnd(lost ? "Defeat" : "Win");
+    std::string bannerKey = lost ? "MENU_DEFEAT_BANNER" : "MENU_VICTORY_BANNER";
+    if (isChallenge) {
+        exitMenu = "missions";
+        if (!lost) {
+            plutoniumReward = challenge.count("plutonium") ? intAt(challenge, "plutonium")
+                                                           : services->getChallengePlutoniumDefault();
+            if (services->getChallengeResult(world, challengeId) > 0) {
+                plutoniumReward = static_cast<int>(services->getChallengeRetryMultiplier() *
+                                                   static_cast<float>(plutoniumReward));
+            }
+            services->addPlutonium(plutoniumReward, "");
+            resultImage = EndStageArt::sprite("asst_missionwin_helmet.png");
+            resultImage->setPosition(Vec2(0, 60));
+            resultImage->setOpacity(0);
+            contentNode->addChild(resultImage);
+            createRewardsPanel();
+            services->markChallengeCompleted(world, challengeId,
+                                             GameChallenges::difficultyBit(services->getDifficulty()));
+            saveResult();
+        }
+    } else {
+        firstWin = !lost && services->getStageStars(world, stageIndex) == 0;
+        if (!lost) {
+            if (!services->hasUserRatedApp() &&
+                services->getCompletedStages("wasteland") >= services->getRateAppUnlockStage()) {
+                services->setRatePoints(services->getRatePoints() +
+                                        (firstWin ? services->getRateFirstWinPoints()
+                                                  : services->getRateReplayPoints()));
+            }
+            services->incrementClearedStages();
+            services->setSavePending();
+            ValueMap rewards = services->giveStageRewards(world, stageIndex, stars,
+                                                          scene->getBoosterXpMultiplier());
+            const auto upgrades = rewards.find("upgradeCards");
+            if (upgrades != rewards.end() && upgrades->second.getType() == Value::Type::MAP) {
+                upgradeCards = upgrades->second.asValueMap();
+            }
+            struct Place {
+                engine::Sprite** star;
+                engine::Sprite** empty;
+                Vec2 at;
+                Vec2 starOffset;
+            };
+            const Place places[] = {
+                {&midStar, &midBlackStar, Vec2(0, 45), Vec2(0, 0)},
+                {&leftStar, &leftBlackStar, Vec2(-92, 20), Vec2(-11, 1)},
+                {&rightStar, &rightBlackStar, Vec2(95, 20), Vec2(14, 1)},
+            };
+            for (const Place& place : places) {
+                *place.empty = EndStageArt::sprite("victory_star_empty.png");
+                (*place.empty)->setPosition(place.at);
+                (*place.empty)->setOpacity(0);
+                contentNode->addChild(*place.empty);
+            }
+            for (const Place& place : places) {
+                *place.star = EndStageArt::sprite("victory_star.png");
+                (*place.star)->setPosition(place.at + place.starOffset);
+                (*place.star)->setOpacity(0);
+                (*place.star)->setVisible(false);
+                contentNode->addChild(*place.star);
+            }
+            stageXp = intAt(rewards, "xp") + intAt(rewards, "extra_xp");
+            plutoniumReward = intAt(rewards, "plutonium");
+            createRewardsPanel();
+            for (const auto& [key, card] : scene->getIngameNewCards()) {
+                (void)key;
+                services->addNewCard(card.asString());
+            }
+            createXpBonusButton();
+            saveResult();
+        }
+    }
+
+    const int language = GameSave::getInstance()->getLanguage();
+    bannerLabel = GVUtils::createLabelWithShadow(
+        bannerText(bannerKey), GVUtils::getFontPath("Summer Blaster.otf"),
+        language == GVUtils::kLanguageArabic ? 50 : 80, engine::Color3B(255, 217, 38),
+        engine::Color3B(255, 235, 144), engine::Color4B(0, 0, 0, 255), kBannerBox, 5, 0, -60, 1);
+    if (bannerLabel != nullptr) {
+        bannerLabel->setCascadeOpacityEnabled(true);
+        bannerLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
+        bannerLabel->setOpacity(0);
+        contentNode->addChild(bannerLabel);
     }
 }
 
-void MenuEndGame::buildContent() {
-    const engine::Size size = engine::Director::getInstance()->getWinSize();
-    auto* cover = engine::LayerColor::create(colour(result_.won ? kCoverWon : kCoverLost),
-                                             size.width, size.height);
-    addChild(cover, 0);
-    const engine::Vec2 centre(size.width / 2, size.height / 2);
-    cover->addChild(makeLabel(result_.won ? "Victory" : "Defeat", 48.0f,
-                              centre + engine::Vec2(0, 80)));
+std::string MenuEndGame::bannerText(const std::string& key) {
+    return GVUtils::removeAccents(GVUtils::toUpperCase(GVUtils::localize(key)));
+}
 
-    retry_ = engine::LayerColor::create(colour(kRetryColour), kRetryWidth, kRetryHeight);
-    retry_->setPosition(centre - engine::Vec2(kRetryWidth / 2, kRetryHeight / 2 + 40));
-    retry_->addChild(makeLabel("Retry", 30.0f, engine::Vec2(kRetryWidth / 2, kRetryHeight / 2)));
-    addChild(retry_, 1);
+void MenuEndGame::createRewardsPanel() {
+    const float s = GVUtils::getWideScreenScale();
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    const float w = window.width / s;
+    const float h = window.height / s;
+    rewardsPanel = EndStageArt::sprite("victory_currencies_container.png");
+    rewardsPanel->setAnchorPoint(Vec2(0.5f, 0.5f));
+    rewardsPanel->setCascadeOpacityEnabled(true);
+    rewardsPanel->setOpacity(0);
+    rewardsPanel->setPosition(Vec2(w / 2, h / 2 - (challengeId != 0 ? 95 : 146)));
+    addChild(rewardsPanel);
+    auto makeIcon = [this](const char* frame, const engine::Color3B& colour, float labelX,
+                           engine::Sprite*& icon, engine::Label*& label) {
+        icon = EndStageArt::sprite(frame);
+        icon->setCascadeOpacityEnabled(true);
+        const engine::Size size = icon->getContentSize();
+        label = GVUtils::createLabel("0", GVUtils::getFontPath("Freeroad Bold.ttf"), 26, colour,
+                                     engine::Size(0, 0), size.width / 2 + labelX,
+                                     size.height / 2 - 2, 0, 0.5f);
+        if (label != nullptr) icon->addChild(label);
+        icon->setOpacity(0);
+        rewardsPanel->addChild(icon);
+    };
+    if (plutoniumReward > 0) {
+        makeIcon("victory_rewards_icons_0003.png", engine::Color3B(179, 229, 86), 25.3f,
+                 plutoniumIcon, plutoniumLabel);
+    }
+    if (stageXp > 0) {
+        makeIcon("victory_rewards_icons_0001.png", engine::Color3B(95, 197, 255), 23.0f, xpIcon,
+                 xpLabel);
+    }
+    const engine::Size panel = rewardsPanel->getContentSize();
+    if (plutoniumIcon != nullptr && xpIcon != nullptr) {
+        plutoniumIcon->setPosition(Vec2(panel.width / 2 + 40, panel.height / 2));
+        xpIcon->setPosition(Vec2(panel.width / 2 - 70, panel.height / 2));
+    } else if (engine::Sprite* only = plutoniumIcon != nullptr ? plutoniumIcon : xpIcon) {
+        only->setPosition(Vec2(panel.width / 2 - 25, panel.height / 2));
+    }
+}
 
-    // The cover swallows every touch so nothing under it reacts; a touch that
-    // begins and ends on the button retries.
-    touchListener_ = engine::EventListenerTouchOneByOne::create();
-    touchListener_->retain();
-    touchListener_->setSwallowTouches(true);
-    auto onRetry = [this](engine::Touch* touch) {
-        const engine::Vec2 at = retry_->convertToNodeSpace(touch->getLocation());
-        return at.x >= 0 && at.y >= 0 && at.x <= kRetryWidth && at.y <= kRetryHeight;
-    };
-    touchListener_->onTouchBegan = [this](engine::Touch*, engine::Event*) { return isVisible(); };
-    touchListener_->onTouchEnded = [this, onRetry](engine::Touch* touch, engine::Event*) {
-        if (onRetry(touch)) retry();
-    };
-    getEventDispatcher()->addEventListenerWithFixedPriority(touchListener_, kTouchPriority);
+bool MenuEndGame::chooseXpBonusOffer(const engine::ValueVector& offers, float r, int held,
+                                     const std::string& world, ValueMap& chosen) {
+    bool taken = false;
+    float takenChance = 0.0f;
+    for (const Value& entry : offers) {
+        if (entry.getType() != Value::Type::MAP) continue;
+        const ValueMap& offer = entry.asValueMap();
+        const auto chanceAt = offer.find("chance");
+        const float chance = chanceAt == offer.end() ? 0.0f : chanceAt->second.asFloat();
+        if (r > chance) continue;
+        int price = 0;
+        const auto prices = offer.find("plutonium");
+        if (prices != offer.end() && prices->second.getType() == Value::Type::MAP) {
+            price = intAt(prices->second.asValueMap(), world.c_str());
+        }
+        if (price > held) continue;
+        if (taken && !(chance < takenChance)) continue;
+        chosen = offer;
+        taken = true;
+        takenChance = chance;
+    }
+    return taken;
+}
+
+void MenuEndGame::createXpBonusButton() {
+    GVGameplayScene* scene = stage();
+    if (scene == nullptr) return;
+    const std::string world = scene->getWorldName();
+    const int stageIndex = scene->getStageIndex();
+    if (world == "wasteland" && stageIndex < 6) return;
+    EndStageServices* services = EndStageServices::get();
+    if (services->getStageXpCards(world, stageIndex).empty()) return;
+    const engine::ValueVector offers = services->getXpBonusOffers();
+    const float r = services->drawRandomUnit();
+    const int held = services->getPlutonium();
+    if (!chooseXpBonusOffer(offers, r, held, world, xpBonusOffer)) return;
+    xpBonusAvailable = true;
+
+    retryButton->setPosition(Vec2(40, 0));
+    continueButton->setPosition(Vec2(225, 0));
+    xpBonusButton->setVisible(true);
+    const auto asset = xpBonusOffer.find("asset");
+    if (asset != xpBonusOffer.end()) {
+        xpBonusIcon = EndStageArt::sprite(asset->second.asString());
+        xpBonusIcon->setAnchorPoint(Vec2(0, 0));
+        xpBonusButton->addChild(xpBonusIcon);
+    }
+    int price = 0;
+    const auto prices = xpBonusOffer.find("plutonium");
+    if (prices != xpBonusOffer.end() && prices->second.getType() == Value::Type::MAP) {
+        price = intAt(prices->second.asValueMap(), world.c_str());
+    }
+    const engine::Size size = xpBonusButton->getContentSize();
+    xpBonusPriceLabel = GVUtils::createLabel(
+        std::to_string(price), GVUtils::getFontPath("Freeroad Bold.ttf"), 24,
+        engine::Color3B(140, 245, 85), engine::Size(0, 0), size.width / 2 + 20,
+        size.height / 2 - 43, 0.5f, 0.5f);
+    if (xpBonusPriceLabel != nullptr) {
+        xpBonusPriceLabel->enableOutline(engine::Color4B(17, 17, 6, 255), 2);
+        xpBonusButton->addChild(xpBonusPriceLabel);
+    }
+}
+
+void MenuEndGame::animateIn() {
+    // The timed reveal comes later; for now everything shows at once.
+    for (engine::Node* node : std::initializer_list<engine::Node*>{
+             buttonsPanel, resultImage, lost ? nullptr : starGlow, leftBlackStar, midBlackStar,
+             rightBlackStar,
+             rewardsPanel, xpIcon, plutoniumIcon, bannerLabel}) {
+        if (node != nullptr) node->setOpacity(255);
+    }
+    engine::Sprite* won[] = {leftStar, midStar, rightStar};
+    for (int i = 0; i < 3; ++i) {
+        if (won[i] == nullptr) continue;
+        won[i]->setVisible(i < stars);
+        won[i]->setOpacity(255);
+    }
+    if (xpLabel != nullptr) xpLabel->setString(std::to_string(stageXp));
+    if (plutoniumLabel != nullptr) plutoniumLabel->setString(std::to_string(plutoniumReward));
+    continueButton->setEnabled(true);
+    retryButton->setEnabled(retryButton->isVisible());
+    xpBonusButton->setEnabled(xpBonusAvailable);
+}
+
+engine::Sprite* MenuEndGame::getStar(int place) const {
+    switch (place) {
+        case 0: return leftStar;
+        case 1: return midStar;
+        case 2: return rightStar;
+        default: return nullptr;
+    }
+}
+
+void MenuEndGame::handleTouch(GVButton* button, int type, void (MenuEndGame::*action)(),
+                              bool settle) {
+    if (button == nullptr || !button->isEnabled()) return;
+    switch (type) {
+        case kTouchBegan:
+            button->stopAllActions();
+            button->runAction(engine::ScaleTo::create(0.025f, 0.95f));
+            break;
+        case kTouchMoved:
+            GVUtils::scaleOnTouch(button, 1.0f);
+            break;
+        case kTouchEnded:
+            (this->*action)();
+            if (settle) {
+                button->stopAllActions();
+                button->runAction(engine::ScaleTo::create(0.05f, 1.0f));
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void MenuEndGame::onContinueTouch(engine::Ref* /*sender*/, int type) {
+    handleTouch(continueButton, type, &MenuEndGame::leave, false);
+}
+
+void MenuEndGame::onRetryTouch(engine::Ref* /*sender*/, int type) {
+    handleTouch(retryButton, type, &MenuEndGame::retry, true);
+}
+
+void MenuEndGame::onXpBonusTouch(engine::Ref* /*sender*/, int type) {
+    handleTouch(xpBonusButton, type, &MenuEndGame::buyXpBonus, true);
+}
+
+void MenuEndGame::buyXpBonus() {
+    if (xpBonusSoundId >= 0) {
+        if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
+            sound->stopSound(xpBonusSoundId);
+        }
+        xpBonusSoundId = -1;
+    }
+    // The bonus is bought once: the button goes grey and stays off.
+    xpBonusButton->setEnabled(false);
+    xpBonusButton->setColor(engine::Color3B(166, 166, 166));
+    if (xpBonusIcon != nullptr) xpBonusIcon->setColor(engine::Color3B(166, 166, 166));
+    if (xpBonusPriceLabel != nullptr) {
+        xpBonusPriceLabel->setTextColor(engine::Color4B(166, 166, 166, 255));
+    }
+    playSound("vl_sfx_ui_button_bonus_xp");
+}
+
+void MenuEndGame::leave() {
+    retryButton->setEnabled(false);
+    continueButton->setEnabled(false);
+    xpBonusButton->setEnabled(false);
+    animateOut();
+}
+
+ValueMap MenuEndGame::getExitParams() const {
+    GVGameplayScene* scene = stage();
+    ValueMap params = scene != nullptr ? scene->getStageParams() : ValueMap();
+    params["recently_win"] = firstWin;
+    params["menu"] = exitMenu;
+    if (scene != nullptr) params["level"] = scene->getStageIndex();
+    if (challengeId != 0) params["challenge_id"] = challengeId;
+    return params;
+}
+
+void MenuEndGame::animateOut() {
+    GVFocusController::getInstance()->popViewAndRefocus(true);
+    playSound("vl_sfx_confirmaction");
+    fadeOutDownward(continueButton);
+    fadeOutDownward(retryButton);
+    if (xpBonusAvailable) fadeOutDownward(xpBonusButton);
+    if (GVGameplayScene* scene = stage()) scene->exitToMap(getExitParams());
 }
 
 void MenuEndGame::retry() {
-    GVGameplayScene* next = GVGameplayScene::createForStage(result_.world, result_.stage, {});
-    if (next == nullptr) return;
-    engine::Director::getInstance()->replaceScene(next);
-}
-
-void MenuEndGame::recordProgress() const {
-    if (!result_.won) return;
-    GameCampaign* campaign = GameCampaign::getInstance();
-    engine::ValueMap& section = campaign->getSection();
-    if (section["levels"].getType() != engine::Value::Type::VECTOR) {
-        section["levels"] = engine::ValueVector();
-    }
-    engine::ValueVector& levels = section["levels"].asValueVector();
-    for (engine::Value& entry : levels) {
-        if (entry.getType() != engine::Value::Type::MAP) continue;
-        engine::ValueMap& record = entry.asValueMap();
-        if (record["level_world"].asString() != result_.world ||
-            record["level_index"].asInt() != result_.stage) {
-            continue;
+    GVGameplayScene* scene = stage();
+    if (scene == nullptr) return;
+    const int lives = scene->getLives();
+    const int id = challengeIdOf(scene->getChallengeData());
+    playSound("vl_sfx_confirmaction");
+    if (id != 0 || lives > 0 || !EndStageServices::get()->hasUsableBoosters() ||
+        scene->getStageIndex() == 1) {
+        if (GameMenuPauseConfirm* confirm = GameMenuPauseConfirm::create("restart", nullptr)) {
+            scene->addToGuiLayer(confirm, 1);
         }
-        // A replay never takes stars away.
-        if (record["stars"].asInt() < result_.stars) record["stars"] = result_.stars;
         return;
     }
-    engine::ValueMap record;
-    record["level_world"] = result_.world;
-    record["level_index"] = result_.stage;
-    record["stars"] = result_.stars;
-    levels.emplace_back(record);
+    if (MenuEndGameBoosters* boosters = MenuEndGameBoosters::create(nullptr)) {
+        scene->addToGuiLayer(boosters, 1);
+    }
+}
+
+void MenuEndGame::hide() {
+    if (retryButton->isEnabled() || continueButton->isEnabled() || xpBonusButton->isEnabled()) {
+        leave();
+    }
+}
+
+void MenuEndGame::onCoverTouch(engine::Touch* /*touch*/) {}
+
+void MenuEndGame::cleanup() {
+    if (xpBonusSoundId >= 0) {
+        if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
+            sound->stopSound(xpBonusSoundId);
+        }
+        xpBonusSoundId = -1;
+    }
+    GVUIMapMenu::cleanup();
 }

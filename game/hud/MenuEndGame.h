@@ -2,56 +2,132 @@
 
 #include <string>
 
-#include "engine/2d/Layer.h"
+#include "engine/base/Value.h"
+#include "game/screens/GVUIMapMenu.h"
 
 namespace engine {
-class EventListenerTouchOneByOne;
-class LayerColor;
+class Label;
+class Sprite;
 }  // namespace engine
 
-// The end-of-stage menu. It is built on the HUD once a stage is won or lost
-// and records the result: a win stores the stars earned in the campaign
-// progress when they beat the stars stored before.
+class GVButton;
+class GVGameplayScene;
+class QMCoverLayer;
+
+// The screen that closes every stage: victory when it was won, defeat when
+// the lives ran out. Built on the stage's GUI layer, it pauses play, dims
+// the music, then (once its cover has faded in) records the result in the
+// meta-game systems, saves once after every record, and shows the banner,
+// the stars or the result image, the rewards and its buttons: continue
+// leaves for the campaign map, retry plays the stage again (through the
+// restart confirmation or the boosters panel), and the XP bonus is offered
+// for plutonium after some wins.
 //
-// Until the full menu with its rewards lands it shows a cover tinted by the
-// result (green for a win, red for a loss), the result as text, and a retry
-// button that plays the stage again in a new gameplay scene.
-class MenuEndGame : public engine::Layer {
+// Positions are in the space of the window divided by the wide-screen
+// scale (the menu is scaled by it).
+class MenuEndGame : public GVUIMapMenu {
 public:
-    struct Result {
-        std::string world;
-        int stage = 0;
-        bool won = false;
-        int stars = 0;
-    };
-
-    // Autoreleased; null when the layer cannot be made.
-    static MenuEndGame* create(const Result& result);
-
+    static MenuEndGame* create();
     ~MenuEndGame() override;
 
-    const Result& getResult() const { return result_; }
-
-    // The cover's tint for a result, and the retry button's colour.
-    static constexpr unsigned char kCoverWon[4] = {20, 110, 40, 200};
-    static constexpr unsigned char kCoverLost[4] = {130, 20, 20, 200};
-    static constexpr unsigned char kRetryColour[4] = {230, 190, 40, 255};
-
-    // The retry button, in the menu's space.
-    engine::LayerColor* getRetryButton() const { return retry_; }
-
-    // Starts the stage over in a new gameplay scene.
+    // Builds the frame and starts the cover; false only when the base fails.
+    bool init() override;
+    // Records the result and builds the content; run once, by the cover.
+    void createMenu();
+    // Shows the content and enables the buttons at once.
+    void animateIn();
+    // Fades the buttons out and leaves for the campaign map.
+    void animateOut();
+    // Restart confirmation, or the boosters panel after a lost campaign
+    // stage (not the first) while a booster can be taken along.
     void retry();
+    // A close request: leaves once the buttons are enabled, else nothing.
+    void hide() override;
+    // The menu stays until a button acts: taps beside it do nothing.
+    void onCoverTouch(engine::Touch* touch) override;
+    void cleanup() override;
+
+    void onContinueTouch(engine::Ref* sender, int type);
+    void onRetryTouch(engine::Ref* sender, int type);
+    void onXpBonusTouch(engine::Ref* sender, int type);
+
+    // What the reveal and the tests read.
+    engine::Node* getButtonsPanel() const { return buttonsPanel; }
+    engine::Node* getContentNode() const { return contentNode; }
+    GVButton* getContinueButton() const { return continueButton; }
+    GVButton* getRetryButton() const { return retryButton; }
+    GVButton* getXpBonusButton() const { return xpBonusButton; }
+    engine::Label* getBannerLabel() const { return bannerLabel; }
+    engine::Sprite* getRewardsPanel() const { return rewardsPanel; }
+    engine::Sprite* getStar(int place) const;
+    int getStars() const { return stars; }
+    bool isStageLost() const { return lost; }
+    int getStageXp() const { return stageXp; }
+    int getPlutoniumReward() const { return plutoniumReward; }
+    bool isFirstWin() const { return firstWin; }
+    bool isXpBonusAvailable() const { return xpBonusAvailable; }
+    const engine::ValueMap& getXpBonusOffer() const { return xpBonusOffer; }
+    const engine::ValueMap& getUpgradeCards() const { return upgradeCards; }
+    bool isMenuCreated() const { return menuCreated; }
+    // The parameters leaving hands to the map ({"world", "level",
+    // "recently_win", "menu", and "challenge_id" after a challenge}).
+    engine::ValueMap getExitParams() const;
+
+    // Picks the XP bonus offer for a draw `r` and the plutonium held: the
+    // affordable offer ("plutonium" price for `world`, 0 when missing) with
+    // r at most its "chance" and the lowest chance, the first on ties.
+    // Answers false (and leaves `chosen`) when none qualifies.
+    static bool chooseXpBonusOffer(const engine::ValueVector& offers, float r, int held,
+                                   const std::string& world, engine::ValueMap& chosen);
+    // The banner text of a text key: localised, upper-cased, accents removed.
+    static std::string bannerText(const std::string& key);
 
 protected:
     MenuEndGame() = default;
-    bool initWithResult(const Result& result);
 
 private:
-    void recordProgress() const;
-    void buildContent();
+    GVGameplayScene* stage() const;
+    void createRewardsPanel();
+    void createXpBonusButton();
+    void handleTouch(GVButton* button, int type, void (MenuEndGame::*action)(), bool settle);
+    void leave();
+    void buyXpBonus();
+    int challengeIdOf(const engine::ValueMap& challenge) const;
 
-    Result result_;
-    engine::LayerColor* retry_ = nullptr;  // a child
-    engine::EventListenerTouchOneByOne* touchListener_ = nullptr;
+    engine::Node* buttonsPanel = nullptr;
+    engine::Node* cardArea = nullptr;
+    engine::Node* contentNode = nullptr;
+    GVButton* continueButton = nullptr;
+    GVButton* retryButton = nullptr;
+    GVButton* xpBonusButton = nullptr;
+    engine::Label* bannerLabel = nullptr;
+    engine::Sprite* resultImage = nullptr;
+    engine::Sprite* starGlow = nullptr;
+    engine::Sprite* leftStar = nullptr;
+    engine::Sprite* leftBlackStar = nullptr;
+    engine::Sprite* midStar = nullptr;
+    engine::Sprite* midBlackStar = nullptr;
+    engine::Sprite* rightStar = nullptr;
+    engine::Sprite* rightBlackStar = nullptr;
+    engine::Sprite* rewardsPanel = nullptr;
+    engine::Sprite* xpIcon = nullptr;
+    engine::Label* xpLabel = nullptr;
+    engine::Sprite* plutoniumIcon = nullptr;
+    engine::Label* plutoniumLabel = nullptr;
+    int stageXp = 0;
+    int plutoniumReward = 0;
+    bool firstWin = false;
+    std::string exitMenu;
+    QMCoverLayer* coverLayer = nullptr;
+    engine::ValueMap upgradeCards;
+    bool xpBonusAvailable = false;
+    engine::ValueMap xpBonusOffer;
+    engine::Sprite* xpBonusIcon = nullptr;
+    engine::Label* xpBonusPriceLabel = nullptr;
+    int xpBonusSoundId = -1;
+
+    int stars = 0;
+    bool lost = false;
+    int challengeId = 0;
+    bool menuCreated = false;
 };

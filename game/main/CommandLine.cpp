@@ -61,6 +61,14 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             }
             line.stageWorld = world;
             line.stage = stage;
+        } else if (arg == "--end-stage") {
+            const std::string* v = value("--end-stage");
+            if (!v) return std::nullopt;
+            if (*v != "lose" && *v != "win") {
+                error = "--end-stage needs \"lose\" or \"win\", not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            line.endStage = *v;
         } else if (arg == "--frames") {
             const std::string* v = value("--frames");
             if (!v) return std::nullopt;
@@ -85,7 +93,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
 
 std::string usage() {
     return "usage: velmora [--bundle DIR] [--headless] [--frames N] [--screenshot FILE]\n"
-           "               [--stage WORLD N | --sample] [--seed N] [--help]\n"
+           "               [--stage WORLD N | --sample] [--seed N] [--end-stage lose|win] [--help]\n"
            "  --bundle DIR       game data to run on (default: the sample bundle)\n"
            "  --headless         run without a window\n"
            "  --frames N         stop after N frames\n"
@@ -93,6 +101,8 @@ std::string usage() {
            "  --stage WORLD N    play stage N of WORLD (default: the splash, then the main menu)\n"
            "  --sample           show the engine's sample scene\n"
            "  --seed N           seed the game's random draws (a stage replays exactly)\n"
+           "  --end-stage R      with --stage: every life is lost (lose) or the stage is\n"
+           "                     won (win) 1.5 s in, to show the end-of-stage screen\n"
            "  --help             print this text\n";
 }
 

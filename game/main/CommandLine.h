@@ -16,6 +16,7 @@ struct CommandLine {
     int stage = 0;
     bool sample = false;         // show the engine's sample scene instead of the main menu
     std::optional<unsigned> seed;  // seed of the game's random draws
+    std::string endStage;        // "lose" or "win": the stage ends so, 1.5 s in
 };
 
 // Parses the program's arguments. Answers nothing and fills `error` when an

@@ -5,6 +5,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/platform/FileUtils.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/meta/MetaSettings.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
 
@@ -13,14 +14,16 @@ namespace velmora {
 namespace {
 
 constexpr float kFirstWaveDelay = 1.0f;
+constexpr float kEndStageDelay = 0.5f;
 
 }  // namespace
 
-engine::Scene* makeStageScene(const std::string& world, int stage) {
+engine::Scene* makeStageScene(const std::string& world, int stage, const std::string& endStage) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     for (const char* folder : {"levels", "maps", "animations", "sprites"}) {
         files->addSearchPath(files->fullPathForFilename(folder));
     }
+    MetaSettings::loadFromBundle();
     const std::string sheet = "sprites/" + world + "-units.plist";
     if (!files->fullPathForFilename(sheet).empty()) {
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
@@ -43,6 +46,19 @@ engine::Scene* makeStageScene(const std::string& world, int stage) {
     scene->runAction(engine::Sequence::create(
         engine::DelayTime::create(kFirstWaveDelay),
         engine::CallFunc::create([scene] { scene->launchNextWave(); }), nullptr));
+    if (endStage == "lose" || endStage == "win") {
+        const bool lose = endStage == "lose";
+        scene->runAction(engine::Sequence::create(
+            engine::DelayTime::create(kFirstWaveDelay + kEndStageDelay),
+            engine::CallFunc::create([scene, lose] {
+                if (lose) {
+                    scene->updateLives(-scene->getLives(), 0.0f, false);
+                } else {
+                    scene->winStage();
+                }
+            }),
+            nullptr));
+    }
     return scene;
 }
 

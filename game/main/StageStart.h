@@ -12,7 +12,9 @@ namespace velmora {
 // first (search paths, the stage's sprite sheet and unit animations). The
 // first wave is called one second after the stage starts, standing in for
 // the player's tap until the in-game interface exists. Null when the scene
-// cannot be made.
-engine::Scene* makeStageScene(const std::string& world, int stage);
+// cannot be made. `endStage` "lose" takes every life and "win" wins the
+// stage half a second after that call; anything else leaves play alone.
+engine::Scene* makeStageScene(const std::string& world, int stage,
+                              const std::string& endStage = "");
 
 }  // namespace velmora

@@ -82,7 +82,9 @@ int main(int argc, char** argv) {
     // splash and the main menu.
     if (!line->stageWorld.empty()) {
         application.setFirstScene(
-            [&line] { return velmora::makeStageScene(line->stageWorld, line->stage); });
+            [&line] {
+                return velmora::makeStageScene(line->stageWorld, line->stage, line->endStage);
+            });
     } else if (line->sample) {
         application.setFirstScene([] { return SampleScene::create(); });
     }

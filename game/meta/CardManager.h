@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Value.h"
 #include "game/save/SavedSection.h"
@@ -79,6 +80,17 @@ public:
     // definition with "rarity"), drawn through the game's random stream;
     // `exclude` names a card not to pick. Empty when none has the rarity.
     std::string pickRandomCard(const std::string& rarity, const std::string& exclude);
+
+    // --- Deck, hero and new cards of the slot ---
+    // The slot's "deck" (card names); the settings' "deck" while the slot
+    // has none.
+    std::vector<std::string> getCurrentDeck() const;
+    // The slot's "hero"; the settings' "hero" while the slot has none.
+    std::string getEquippedHero() const;
+    // Appends the deck just played to the slot's "deck_history".
+    void cacheCurrentDeck();
+    // Appends a card to the slot's "new_cards" (once), to be announced.
+    void addNewCard(const std::string& cardId);
 
 private:
     CardManager() = default;

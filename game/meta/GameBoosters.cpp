@@ -1,5 +1,7 @@
 #include "game/meta/GameBoosters.h"
 
+#include <ctime>
+
 #include "game/save/SavedSections.h"
 
 GameBoosters* GameBoosters::getInstance() {
@@ -69,4 +71,55 @@ bool GameBoosters::isBoosterApplied(const std::string& id, const std::string& ef
         if (found != activeBoosters_.end() && found->second.asBool()) return true;
     }
     return false;
+}
+
+namespace {
+
+const engine::ValueMap* stockEntry(const engine::ValueMap& section, const std::string& name) {
+    const auto boosters = section.find("boosters");
+    if (boosters == section.end() || boosters->second.getType() != engine::Value::Type::MAP) {
+        return nullptr;
+    }
+    const auto entry = boosters->second.asValueMap().find(name);
+    if (entry == boosters->second.asValueMap().end() ||
+        entry->second.getType() != engine::Value::Type::MAP) {
+        return nullptr;
+    }
+    return &entry->second.asValueMap();
+}
+
+}  // namespace
+
+int GameBoosters::getBoosterQuantity(const std::string& name, const std::string& suffix) const {
+    const engine::ValueMap* entry = stockEntry(getSection(), name + suffix);
+    if (entry == nullptr) return -1;
+    const auto qty = entry->find("qty");
+    return qty == entry->end() ? 0 : qty->second.asInt();
+}
+
+std::string GameBoosters::getRemainingTimeText(const std::string& name,
+                                               const std::string& suffix) const {
+    const engine::ValueMap* entry = stockEntry(getSection(), name + suffix);
+    if (entry == nullptr) return "";
+    const auto end = entry->find("end_time");
+    if (end == entry->end()) return "";
+    const double left = end->second.asDouble() - static_cast<double>(std::time(nullptr));
+    if (left <= 0) return "";
+    const long minutes = static_cast<long>(left / 60.0);
+    return std::to_string(minutes / 60) + "h " + std::to_string(minutes % 60) + "m";
+}
+
+bool GameBoosters::hasUsableBoosters() const {
+    for (const char* name : {"power", "lives", "xp"}) {
+        if (getBoosterQuantity(name) > 0) return true;
+        // A text of three characters ("0h ") is a timer that has run out.
+        const size_t length = getRemainingTimeText(name).size();
+        if (length != 0 && length != 3) return true;
+    }
+    return false;
+}
+
+void GameBoosters::clearActiveBoosters(bool alsoSecond) {
+    activeBoosters_.clear();
+    if (alsoSecond) secondBoosters_.clear();
 }

@@ -42,9 +42,28 @@ public:
     // the id.
     bool isBoosterApplied(const std::string& id, const std::string& effect) const;
 
+    // --- Stock and timers, as the booster menus show them ---
+    // A copy of the booster definitions (name to definition).
+    engine::ValueMap getBoosters() const { return types_; }
+    // The stock of the booster `name` + `suffix`; -1 when the slot has no
+    // entry for it (the player never had it).
+    int getBoosterQuantity(const std::string& name, const std::string& suffix = "") const;
+    // For a booster whose timer ("end_time", seconds since the epoch, in its
+    // stock entry) still runs, the time left as "<h>h <m>m"; else "".
+    std::string getRemainingTimeText(const std::string& name,
+                                     const std::string& suffix = "") const;
+    // Whether "power", "lives" or "xp" is in stock or runs on a timer.
+    bool hasUsableBoosters() const;
+    // Empties the active-booster map; with `alsoSecond` the second map too.
+    void clearActiveBoosters(bool alsoSecond);
+    void clearSecondBoosterMap() { secondBoosters_.clear(); }
+    const engine::ValueMap& getSecondBoosterMap() const { return secondBoosters_; }
+    void setSecondBooster(const std::string& name, bool active) { secondBoosters_[name] = active; }
+
 private:
     GameBoosters() = default;
 
     engine::ValueMap types_;
     engine::ValueMap activeBoosters_;
+    engine::ValueMap secondBoosters_;
 };

@@ -1,6 +1,10 @@
 #include "game/meta/GameCampaign.h"
 
+#include <cmath>
+
 #include "engine/base/Log.h"
+#include "game/meta/CardManager.h"
+#include "game/meta/GameCurrencies.h"
 #include "game/meta/GameWorlds.h"
 #include "game/save/GameSave.h"
 #include "game/save/SavedSections.h"
@@ -74,4 +78,104 @@ int GameCampaign::getWorldCompletion(const std::string& world) const {
     if (held == getSection().end() || held->second.getType() != engine::Value::Type::MAP) return 0;
     const auto found = held->second.asValueMap().find(world);
     return found == held->second.asValueMap().end() ? 0 : found->second.asInt();
+}
+
+int GameCampaign::getCompletedStages(const std::string& world) const {
+    const auto levels = getSection().find("levels");
+    if (levels == getSection().end() || levels->second.getType() != engine::Value::Type::VECTOR) {
+        return 0;
+    }
+    int count = 0;
+    for (const engine::Value& entry : levels->second.asValueVector()) {
+        if (entry.getType() != engine::Value::Type::MAP) continue;
+        engine::ValueMap record = entry.asValueMap();
+        count += record["level_world"].asString() == world && record["stars"].asInt() > 0;
+    }
+    return count;
+}
+
+std::vector<std::string> GameCampaign::getStageXpCards(const std::string& /*world*/,
+                                                       int /*stage*/) const {
+    const CardManager* cards = CardManager::getInstance();
+    std::vector<std::string> names;
+    auto take = [&names](const std::string& name) {
+        if (name.empty() || name.find("locked") != std::string::npos) return;
+        for (const std::string& held : names) {
+            if (held == name) return;
+        }
+        names.push_back(name);
+    };
+    for (const std::string& card : cards->getCurrentDeck()) take(card);
+    take(cards->getEquippedHero());
+    return names;
+}
+
+engine::ValueMap GameCampaign::giveStageRewards(const std::string& world, int stage, int stars,
+                                                float xpMultiplier) {
+    const bool wonBefore = getStageStars(world, stage) > 0;
+    engine::Value& held = getSection()["levels"];
+    if (held.getType() != engine::Value::Type::VECTOR) held = engine::ValueVector();
+    engine::ValueMap* record = nullptr;
+    for (engine::Value& entry : held.asValueVector()) {
+        if (entry.getType() != engine::Value::Type::MAP) continue;
+        engine::ValueMap& candidate = entry.asValueMap();
+        if (candidate["level_world"].asString() == world &&
+            candidate["level_index"].asInt() == stage) {
+            record = &candidate;
+            break;
+        }
+    }
+    if (record == nullptr) {
+        held.asValueVector().emplace_back(engine::ValueMap{{"level_world", engine::Value(world)},
+                                                           {"level_index", engine::Value(stage)},
+                                                           {"stars", engine::Value(0)}});
+        record = &held.asValueVector().back().asValueMap();
+    }
+    if ((*record)["stars"].asInt() < stars) (*record)["stars"] = stars;
+
+    engine::ValueMap prize;
+    const auto prizes = settings_.find("prizes");
+    if (prizes != settings_.end() && prizes->second.getType() == engine::Value::Type::MAP) {
+        const auto byWorld = prizes->second.asValueMap().find(world);
+        if (byWorld != prizes->second.asValueMap().end() &&
+            byWorld->second.getType() == engine::Value::Type::MAP) {
+            const auto found = byWorld->second.asValueMap().find(std::to_string(stage));
+            if (found != byWorld->second.asValueMap().end() &&
+                found->second.getType() == engine::Value::Type::MAP) {
+                prize = found->second.asValueMap();
+            }
+        }
+    }
+    float factor = xpMultiplier;
+    if (wonBefore && prize.count("prize_factor_xp")) factor *= prize["prize_factor_xp"].asFloat();
+    const int xp = static_cast<int>(std::lround(prize["xp"].asFloat() * factor));
+    const int plutonium = prize["plutonium"].asInt();
+
+    engine::ValueMap rewards{{"xp", engine::Value(xp)}, {"plutonium", engine::Value(plutonium)}};
+    if (prize.count("extra_xp")) {
+        rewards["extra_xp"] = static_cast<int>(std::lround(prize["extra_xp"].asFloat() * factor));
+    }
+    GameCurrencies* currencies = GameCurrencies::getInstance();
+    if (xp != 0) currencies->addXp(xp);
+    if (plutonium != 0) currencies->addPlutonium(plutonium, "stage");
+
+    engine::ValueMap upgrades;
+    const std::vector<std::string> cards = getStageXpCards(world, stage);
+    CardManager* manager = CardManager::getInstance();
+    if (xp > 0 && !cards.empty()) {
+        const int share = static_cast<int>(std::lround(double(xp) / double(cards.size())));
+        for (const std::string& card : cards) {
+            engine::ValueMap before = manager->getCardState(card);
+            const int oldXp = before["xp"].asInt();
+            const int oldLevel = before.count("level") ? before["level"].asInt() : 1;
+            manager->addCardAmount(card, share);
+            const int newLevel = manager->getCardLevel(card);
+            upgrades[card] = engine::ValueMap{{"isUpgrade", engine::Value(newLevel > oldLevel)},
+                                              {"oldXp", engine::Value(oldXp)},
+                                              {"oldLvl", engine::Value(oldLevel)}};
+        }
+    }
+    rewards["upgradeCards"] = upgrades;
+    GameSave::getInstance()->setSavePending(true);
+    return rewards;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/save/SavedSection.h"
 
@@ -11,6 +12,20 @@ public:
 
     // The stars stored for a stage; 0 when it was never won.
     int getStageStars(const std::string& world, int stage) const;
+    // The stages of `world` won at least once.
+    int getCompletedStages(const std::string& world) const;
+    // The cards that share a won stage's card copies: the deck played and
+    // the hero, without the locked placeholders ("locked" in the name).
+    std::vector<std::string> getStageXpCards(const std::string& world, int stage) const;
+    // Records a win: the stars (a replay never takes stars away), and the
+    // stage's prize (the settings' "prizes" -> world -> stage number: "xp",
+    // "extra_xp", "plutonium", "prize_factor_xp" for a stage won before).
+    // The XP (times `xpMultiplier`) goes to the player and, shared out, to
+    // the cards of getStageXpCards as copies. Answers {"xp", "extra_xp"
+    // (when the prize has it), "plutonium", "upgradeCards": card to
+    // {"isUpgrade", "oldXp", "oldLvl"}}.
+    engine::ValueMap giveStageRewards(const std::string& world, int stage, int stars,
+                                      float xpMultiplier = 1.0f);
 
     // The campaign settings; "lives_three_stars" and "lives_two_stars" are
     // the lives a win needs for three and for two stars.

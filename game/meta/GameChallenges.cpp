@@ -1,5 +1,6 @@
 #include "game/meta/GameChallenges.h"
 
+#include "game/save/GameSave.h"
 #include "game/save/SavedSections.h"
 
 GameChallenges* GameChallenges::getInstance() {
@@ -20,4 +21,37 @@ int GameChallenges::getChallengeResult(const std::string& world, int id) const {
         if (record["id"].asInt() == id) return record["score"].asInt();
     }
     return 0;
+}
+
+int GameChallenges::difficultyBit(int difficulty) {
+    return difficulty >= 0 && difficulty <= 3 ? 1 << difficulty : 0;
+}
+
+void GameChallenges::markChallengeCompleted(const std::string& world, int id, int bit) {
+    engine::Value& missions = getSection()[world];
+    if (missions.getType() != engine::Value::Type::VECTOR) missions = engine::ValueVector();
+    engine::ValueVector& list = missions.asValueVector();
+    engine::ValueMap* record = nullptr;
+    for (engine::Value& entry : list) {
+        if (entry.getType() == engine::Value::Type::MAP && entry.asValueMap()["id"].asInt() == id) {
+            record = &entry.asValueMap();
+            break;
+        }
+    }
+    if (record == nullptr) {
+        list.emplace_back(engine::ValueMap{{"id", engine::Value(id)}, {"score", engine::Value(0)}});
+        record = &list.back().asValueMap();
+    }
+    (*record)["score"] = (*record)["score"].asInt() | bit;
+    GameSave::getInstance()->setSavePending(true);
+}
+
+int GameChallenges::getPlutoniumDefault() const {
+    const auto found = settings_.find("plutonium_default");
+    return found == settings_.end() ? 0 : found->second.asInt();
+}
+
+float GameChallenges::getRetryMultiplier() const {
+    const auto found = settings_.find("retry_multiplier");
+    return found == settings_.end() ? 1.0f : found->second.asFloat();
 }

@@ -73,3 +73,24 @@ void GameNotifications::scheduleArcadeNotifications(bool debug) {
                                              static_cast<double>(std::mktime(&local)));
     }
 }
+
+namespace {
+
+int intAt(const engine::ValueMap& map, const char* key) {
+    const auto found = map.find(key);
+    return found == map.end() ? 0 : found->second.asInt();
+}
+
+}  // namespace
+
+int GameNotifications::getRateAppUnlockStage() const {
+    return intAt(settings_, "rate_app_unlock_stage");
+}
+
+int GameNotifications::getRateFirstWinPoints() const {
+    return intAt(settings_, "ratemepopup_firstwin_points");
+}
+
+int GameNotifications::getRateReplayPoints() const {
+    return intAt(settings_, "ratemepopup_replay_points");
+}

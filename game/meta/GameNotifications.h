@@ -22,6 +22,12 @@ public:
     // "local_push_settings" -> "local_push_enabled"; false when either is
     // absent.
     bool isLocalPushEnabled() const;
+    // The rate prompt: from which completed "wasteland" stage a win earns
+    // points ("rate_app_unlock_stage"), and the points of a first win and of
+    // a replay ("ratemepopup_firstwin_points", "ratemepopup_replay_points").
+    int getRateAppUnlockStage() const;
+    int getRateFirstWinPoints() const;
+    int getRateReplayPoints() const;
 
 private:
     GameNotifications();

@@ -1,7 +1,7 @@
 // The sample stage played through its window: pause and resume by the HUD's
 // button and by Escape, at several window sizes; the next wave called early
 // by its button; the enemies let through until the stage is lost; and the
-// stage played again from its end.
+// stage played again from its end, through the restart confirmation.
 
 #include <X11/keysym.h>
 
@@ -18,6 +18,12 @@ bool gruntColour(const unsigned char* p) {
 // The playfield's grass.
 bool grass(const unsigned char* p) {
     return p[1] > p[0] + 20 && p[1] > p[2] + 20;
+}
+
+// The end-of-stage screen's dimmed stage and its retry button.
+bool dark(const unsigned char* p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; }
+bool orange(const unsigned char* p) {
+    return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70;
 }
 
 // The pale skull drawn on the next-wave button.
@@ -48,6 +54,13 @@ protected:
     bool nextWaveButtonShows() {
         return shot().share(1.0 - 80.0 / 1068, 1.0 - 80.0 / designHeight(), 1.0 - 28.0 / 1068,
                             1.0 - 20.0 / designHeight(), white) > 0.02;
+    }
+    // The restart confirmation's dark blue panel, in the middle.
+    bool confirmationShows() {
+        return shot().share(410.0 / 1068, 250.0 / designHeight(), 440.0 / 1068,
+                            262.0 / designHeight(), [](const unsigned char* p) {
+                                return p[2] > p[0] + 25 && p[0] < 70;
+                            }) > 0.8;
     }
     // Two taps: the first arms the button, the second calls the wave.
     void callNextWave() {
@@ -82,19 +95,23 @@ TEST_F(StagePlayTest, PauseResumeCallAWaveAndLose) {
         << "the next-wave button stays: the wave was not called";
     EXPECT_TRUE(waitFor(30, [&] { return enemiesShow(); })) << "the called wave does not come";
 
-    // The lost stage: the end-of-stage cover, red, over most of the window.
+    // The lost stage: the defeat screen dims the stage and shows its
+    // buttons, continue on the left and retry (orange) on the right.
     auto lostShows = [&] {
-        return shot().share(0.1, 0.1, 0.9, 0.9, [](const unsigned char* p) {
-            return p[0] > p[1] + 25 && p[0] > p[2] + 40;
-        }) > 0.5;
+        const Shot s = shot();
+        return s.share(0.02, 0.05, 0.2, 0.3, dark) > 0.8 &&
+               s.share(590.0 / 1068, 455.0 / designHeight(), 620.0 / 1068,
+                       475.0 / designHeight(), orange) > 0.5;
     };
     const bool lost = waitFor(300, lostShows);
     keep(shot(), "end");
     ASSERT_TRUE(lost) << "the stage's end does not show";
 
-    // Its Retry button, under the result, starts the stage again, and the
-    // next-wave button sends its first wave.
-    clickDesign(534, 340);
+    // Its retry button asks for the restart; yes starts the stage again,
+    // and the next-wave button sends its first wave.
+    clickDesign(633, 465);
+    ASSERT_TRUE(waitFor(20, [&] { return confirmationShows(); })) << "retry asks nothing";
+    clickDesign(615, 342);
     ASSERT_TRUE(waitFor(60, [&] { return shot().share(0, 0.1, 1, 1, grass) > 0.4; }))
         << "Retry does not start the stage again";
     ASSERT_TRUE(waitFor(60, [&] { return nextWaveButtonShows(); }))

@@ -4,13 +4,15 @@
 #include <vector>
 
 #include "GameplayTestSupport.h"
-#include "engine/2d/LayerColor.h"
+#include "TapSupport.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/EventTouch.h"
 #include "engine/base/Log.h"
 #include "engine/base/Touch.h"
 #include "engine/text/Label.h"
+#include "game/hud/EndStageServices.h"
+#include "game/hud/GameMenuPauseConfirm.h"
 #include "game/hud/MenuEndGame.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
@@ -20,7 +22,9 @@
 #include "game/meta/GameChallenges.h"
 #include "game/save/GameSave.h"
 #include "game/towers/GVTowerFactory.h"
+#include "game/uikit/GVButton.h"
 #include "game/uikit/GVUtils.h"
+#include "game/uikit/focus/GVFocusController.h"
 
 namespace {
 
@@ -54,6 +58,14 @@ const std::vector<std::string> kResultEvents = {
     "vl_event_spare_junk",    "vl_event_spare_oil",    "vl_event_win_stage_perfect",
     "vl_event_win_stage_not_perfect", "win_mission", "win_all_missions"};
 
+// The end-of-stage menu records into the meta-game systems but writes no
+// save slot from these tests.
+class NoSaveServices : public EndStageServices {
+public:
+    void save() override {}
+    bool hasUsableBoosters() override { return false; }
+};
+
 std::vector<std::string> gLogLines;
 void keepLine(const char* line) { gLogLines.emplace_back(line); }
 
@@ -75,8 +87,11 @@ protected:
         GameChallenges::getInstance()->reset();
         gLogLines.clear();
         engine::setLogForwarder(keepLine);
+        EndStageServices::install(&services);
     }
     void TearDown() override {
+        GVFocusController::getInstance()->reset();
+        EndStageServices::install(nullptr);
         engine::setLogForwarder(nullptr);
         for (auto* listener : listeners) director->getEventDispatcher()->removeEventListener(listener);
         if (stage) leave();
@@ -119,6 +134,7 @@ protected:
     std::vector<std::string> events;
     RecordingScene* stage = nullptr;
     GVLayerGUI* hud = nullptr;
+    NoSaveServices services;
 };
 
 // --- Lives ---
@@ -179,37 +195,41 @@ TEST_F(StageTest, TheLossMenuWaitsForTheDelay) {
     for (int i = 0; i < 10; ++i) director->mainLoop(0.1f);
     ASSERT_TRUE(hasMenu());
     auto* menu = static_cast<MenuEndGame*>(hud->getChildByName("MenuEndGame"));
-    EXPECT_FALSE(menu->getResult().won);
+    for (int i = 0; i < 5; ++i) director->mainLoop(0.1f);
+    EXPECT_TRUE(menu->isMenuCreated());
+    EXPECT_TRUE(menu->isStageLost());
 }
 
 // The menu says the stage is lost, and a tap on its retry button, sent the
-// way the window sends it (a view point, y down), plays the stage again.
+// way the window sends it (a view point, y down), asks for the restart,
+// whose yes plays the stage again.
 TEST_F(StageTest, TheLossMenuSaysDefeatAndItsRetryPlaysAgain) {
+    gameplay_test::BundleSearchPaths art;
+    // The menu lays itself out on the window: a 1068 x 600 one, for this test.
+    gameplay_test::ScopedScreen screen(director);
     hudStage(1)->updateLives(-1, 0.0f, false);
     for (int i = 0; i < 3; ++i) director->mainLoop(1.0f / 60.0f);
     ASSERT_TRUE(hasMenu());
     auto* menu = static_cast<MenuEndGame*>(hud->getChildByName("MenuEndGame"));
-    bool saysDefeat = false;
-    menu->enumerateChildren("//.*", [&saysDefeat](engine::Node* node) {
-        if (auto* label = dynamic_cast<engine::Label*>(node)) {
-            saysDefeat = saysDefeat || label->getString() == "Defeat";
-        }
-        return false;
-    });
-    EXPECT_TRUE(saysDefeat);
+    for (int i = 0; i < 30; ++i) director->mainLoop(1.0f / 60.0f);
+    ASSERT_NE(menu->getBannerLabel(), nullptr);
+    EXPECT_EQ(menu->getBannerLabel()->getString(), MenuEndGame::bannerText("MENU_DEFEAT_BANNER"));
 
-    engine::LayerColor* retry = menu->getRetryButton();
+    GVButton* retry = menu->getRetryButton();
     ASSERT_NE(retry, nullptr);
     const engine::Size size = retry->getContentSize();
-    auto tapAt = [this](const engine::Vec2& world) {
-        engine::Touch finger;
-        for (auto code : {engine::EventTouch::EventCode::BEGAN, engine::EventTouch::EventCode::ENDED})
-            gameplay_test::sendTouch(director, finger, code, world);
-        director->mainLoop(1.0f / 60.0f);
-    };
+    auto tapAt = [this](const engine::Vec2& world) { gameplay_test::tapAt(director, world); };
     tapAt(retry->convertToWorldSpace(engine::Vec2(-10, size.height / 2)));  // beside it
+    EXPECT_EQ(hud->getChildByName("GameMenuPauseConfirm"), nullptr);
     EXPECT_EQ(director->getRunningScene(), stage);
     tapAt(retry->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+    auto* confirm =
+        dynamic_cast<GameMenuPauseConfirm*>(hud->getChildByName("GameMenuPauseConfirm"));
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(director->getRunningScene(), stage);
+    GVButton* yes = confirm->getYesButton();
+    const engine::Size yesSize = yes->getContentSize();
+    tapAt(yes->convertToWorldSpace(engine::Vec2(yesSize.width / 2, yesSize.height / 2)));
     auto* again = dynamic_cast<GVGameplayScene*>(director->getRunningScene());
     EXPECT_NE(again, nullptr);
     EXPECT_NE(again, stage);
@@ -235,8 +255,9 @@ TEST_F(StageTest, WinPostsItsEventsInOrderThenBuildsTheMenuOnTheNextTick) {
     director->mainLoop(1.0f / 60.0f);
     ASSERT_TRUE(hasMenu());
     auto* menu = static_cast<MenuEndGame*>(hud->getChildByName("MenuEndGame"));
-    EXPECT_TRUE(menu->getResult().won);
-    EXPECT_EQ(menu->getResult().stars, 2);
+    for (int i = 0; i < 30; ++i) director->mainLoop(1.0f / 60.0f);
+    EXPECT_FALSE(menu->isStageLost());
+    EXPECT_EQ(menu->getStars(), 2);
 
     events.clear();
     stage->winStage();

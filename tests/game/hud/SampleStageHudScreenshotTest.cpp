@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -8,39 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/PngPicture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-// A PNG file read back as 8-bit RGB rows, top first.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-};
-
-Picture readPng(const std::string& path) {
-    Picture picture;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return picture;
-    picture.width = int(image.width);
-    picture.height = int(image.height);
-    picture.rgb = std::move(rgb);
-    return picture;
-}
-
-using Match = std::function<bool(int r, int g, int b)>;
-
-// Near one of the art's flat colours; edges blended with the map do not count.
-Match near(int r, int g, int b) {
-    return [=](int pr, int pg, int pb) {
-        return std::abs(pr - r) <= 30 && std::abs(pg - g) <= 30 && std::abs(pb - b) <= 30;
-    };
-}
+using test::Match;
+using test::near;
+using test::Picture;
 
 const Match kPanelBlue = near(31, 41, 97);
 const Match kFlagRed = near(214, 31, 31);
@@ -61,28 +35,15 @@ protected:
                                     path + " > " + dir_->str() + "output.txt 2>&1";
         const int status = std::system(command.c_str());
         status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        picture_ = new Picture(readPng(path));
+        picture_ = new Picture(test::readPng(path));
     }
     static void TearDownTestSuite() {
         delete picture_;
         delete dir_;
     }
 
-    // The share of the pixels of a box (design points from the bottom-left:
-    // the headless screen shows the design at one pixel per point) that
-    // match.
     static double shareIn(int x, int y, int width, int height, const Match& match) {
-        const Picture& p = *picture_;
-        int count = 0, total = 0;
-        for (int row = y; row < y + height; ++row) {
-            for (int column = x; column < x + width; ++column) {
-                if (row < 0 || row >= p.height || column < 0 || column >= p.width) continue;
-                const unsigned char* c = &p.rgb[(size_t(p.height - 1 - row) * p.width + column) * 3];
-                count += match(c[0], c[1], c[2]) ? 1 : 0;
-                ++total;
-            }
-        }
-        return total == 0 ? 0.0 : double(count) / total;
+        return test::shareIn(*picture_, x, y, width, height, match);
     }
 
     static inline test::TempDir* dir_ = nullptr;

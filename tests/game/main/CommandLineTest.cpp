@@ -16,6 +16,10 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(line->frames, 12);
     EXPECT_EQ(line->screenshot, "out.png");
     EXPECT_FALSE(line->help);
+    EXPECT_TRUE(line->endStage.empty());
+    line = parseCommandLine({"--stage", "testland", "1", "--end-stage", "win"}, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_EQ(line->endStage, "win");
 }
 
 TEST(CommandLineTest, DefaultsRunUntilQuitInAWindow) {
@@ -48,6 +52,7 @@ TEST(CommandLineTest, RejectsMalformedArguments) {
     const std::vector<std::vector<std::string>> cases = {
         {"--frames"}, {"--frames", "ten"}, {"--frames", "-3"}, {"--frames", "5x"},
         {"--bundle"}, {"--fullscreen"}, {"--screenshot"}, {"--screenshot", ""},
+        {"--end-stage"}, {"--end-stage", "draw"},
     };
     for (const auto& args : cases) {
         std::string error;

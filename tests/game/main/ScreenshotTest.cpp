@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -10,32 +9,13 @@
 #include <vector>
 
 #include "game/app/SampleLayout.h"
+#include "tests/support/PngPicture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-// A PNG file read back as 8-bit RGB rows, top first.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-
-    const unsigned char* at(int x, int y) const { return &rgb[(size_t(y) * width + x) * 3]; }
-};
-
-Picture readPng(const std::string& path) {
-    Picture picture;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return picture;
-    picture.width = int(image.width);
-    picture.height = int(image.height);
-    picture.rgb = std::move(rgb);
-    return picture;
-}
+using test::Picture;
+using test::readPng;
 
 // Runs the program with `arguments`; answers its exit status.
 int runProgram(const std::string& arguments, const test::TempDir& dir) {

@@ -150,6 +150,36 @@ TEST(TextFunctionsTest, CapitalisesAndUpperCasesAccents) {
         << "plain letters are left alone";
 }
 
+// Banners are upper-cased letter by letter, never byte by byte: a UTF-8
+// sequence stays whole and letters beyond ASCII change too.
+TEST(TextFunctionsTest, UpperCasesByCodePointAndRemovesAccents) {
+    struct Case {
+        const char* text;
+        const char* upper;
+        const char* plain;  // of the upper-cased text
+    };
+    for (const Case& c : {
+             Case{"victory!", "VICTORY!", "VICTORY!"},
+             Case{"défaite", "DÉFAITE", "DEFAITE"},
+             Case{"niederlage über", "NIEDERLAGE ÜBER", "NIEDERLAGE UBER"},
+             Case{"yenilgi ışık ğş", "YENILGI IŞIK ĞŞ", "YENILGI ISIK GS"},
+             Case{"поражение ёж", "ПОРАЖЕНИЕ ЁЖ", "ПОРАЖЕНИЕ ЁЖ"},
+             Case{"νίκη", "ΝΊΚΗ", "ΝΊΚΗ"},
+             Case{"هزيمة", "هزيمة", "هزيمة"},
+             Case{"勝利 ok", "勝利 OK", "勝利 OK"},
+             Case{"zwycięstwo łódź", "ZWYCIĘSTWO ŁÓDŹ", "ZWYCIESTWO LODZ"},
+         }) {
+        SCOPED_TRACE(c.text);
+        const std::string upper = GVUtils::toUpperCase(c.text);
+        EXPECT_EQ(upper, c.upper);
+        EXPECT_EQ(GVUtils::removeAccents(upper), c.plain);
+    }
+    // Bytes that are not UTF-8 keep their place; only ASCII letters change.
+    const std::string broken = std::string("ab\xC3\xFF") + "cd";
+    EXPECT_EQ(GVUtils::toUpperCase(broken), std::string("AB\xC3\xFF") + "CD");
+    EXPECT_EQ(GVUtils::removeAccents(broken), broken);
+}
+
 class ColourTagTest : public render_test::GpuTest {
 protected:
     // The labels go with the autorelease pool first, then their atlases.

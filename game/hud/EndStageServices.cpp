@@ -1,0 +1,130 @@
+#include "game/hud/EndStageServices.h"
+
+#include "engine/platform/FileUtils.h"
+#include "game/meta/CardManager.h"
+#include "game/meta/GameBoosters.h"
+#include "game/meta/GameCampaign.h"
+#include "game/meta/GameChallenges.h"
+#include "game/meta/GameCurrencies.h"
+#include "game/meta/GameDifficulty.h"
+#include "game/meta/GameNotifications.h"
+#include "game/save/GameSave.h"
+#include "game/uikit/GVUtils.h"
+
+namespace {
+
+EndStageServices* gInstalled = nullptr;
+
+}  // namespace
+
+EndStageServices* EndStageServices::get() {
+    static EndStageServices defaults;
+    return gInstalled != nullptr ? gInstalled : &defaults;
+}
+
+void EndStageServices::install(EndStageServices* services) { gInstalled = services; }
+
+int EndStageServices::getDifficulty() { return GameDifficulty::getInstance()->getDifficulty(); }
+
+void EndStageServices::addMissedStars(bool countStage, int missedStars, const std::string& world,
+                                      int stage) {
+    GameDifficulty::getInstance()->addMissedStars(countStage, missedStars, world, stage);
+}
+
+void EndStageServices::recordStageAttempt(const std::string& world, int stage, int challengeId,
+                                          bool won) {
+    GameDifficulty::getInstance()->recordStageAttempt(world, stage, challengeId, won);
+}
+
+int EndStageServices::getChallengeResult(const std::string& world, int challengeId) {
+    return GameChallenges::getInstance()->getChallengeResult(world, challengeId);
+}
+
+void EndStageServices::markChallengeCompleted(const std::string& world, int challengeId,
+                                              int bit) {
+    GameChallenges::getInstance()->markChallengeCompleted(world, challengeId, bit);
+}
+
+int EndStageServices::getChallengePlutoniumDefault() {
+    return GameChallenges::getInstance()->getPlutoniumDefault();
+}
+
+float EndStageServices::getChallengeRetryMultiplier() {
+    return GameChallenges::getInstance()->getRetryMultiplier();
+}
+
+void EndStageServices::addPlutonium(int amount, const std::string& source) {
+    GameCurrencies::getInstance()->addPlutonium(amount, source);
+}
+
+int EndStageServices::getPlutonium() { return GameCurrencies::getInstance()->getPlutonium(); }
+
+int EndStageServices::getStageStars(const std::string& world, int stage) {
+    return GameCampaign::getInstance()->getStageStars(world, stage);
+}
+
+int EndStageServices::getCompletedStages(const std::string& world) {
+    return GameCampaign::getInstance()->getCompletedStages(world);
+}
+
+std::vector<std::string> EndStageServices::getStageXpCards(const std::string& world, int stage) {
+    return GameCampaign::getInstance()->getStageXpCards(world, stage);
+}
+
+engine::ValueMap EndStageServices::giveStageRewards(const std::string& world, int stage,
+                                                    int stars, float xpMultiplier) {
+    return GameCampaign::getInstance()->giveStageRewards(world, stage, stars, xpMultiplier);
+}
+
+bool EndStageServices::hasUserRatedApp() { return GameSave::getInstance()->hasUserRatedApp(); }
+
+int EndStageServices::getRatePoints() { return GameSave::getInstance()->getRatemePoints(); }
+
+void EndStageServices::setRatePoints(int points) {
+    GameSave::getInstance()->setRatemePoints(points);
+}
+
+int EndStageServices::getRateAppUnlockStage() {
+    return GameNotifications::getInstance()->getRateAppUnlockStage();
+}
+
+int EndStageServices::getRateFirstWinPoints() {
+    return GameNotifications::getInstance()->getRateFirstWinPoints();
+}
+
+int EndStageServices::getRateReplayPoints() {
+    return GameNotifications::getInstance()->getRateReplayPoints();
+}
+
+void EndStageServices::incrementClearedStages() { GameSave::getInstance()->addClearedStage(); }
+
+void EndStageServices::setSavePending() { GameSave::getInstance()->setSavePending(true); }
+
+void EndStageServices::save() { GameSave::getInstance()->save(); }
+
+void EndStageServices::cacheCurrentDeck() { CardManager::getInstance()->cacheCurrentDeck(); }
+
+std::string EndStageServices::getEquippedHero() {
+    return CardManager::getInstance()->getEquippedHero();
+}
+
+void EndStageServices::addNewCard(const std::string& cardId) {
+    CardManager::getInstance()->addNewCard(cardId);
+}
+
+engine::ValueVector EndStageServices::getXpBonusOffers() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (files->fullPathForFilename("metagame_settings.plist").empty()) return {};
+    const engine::ValueMap settings = files->getValueMapFromFile("metagame_settings.plist");
+    const auto offers = settings.find("xp_plutonium_bonus");
+    if (offers == settings.end() || offers->second.getType() != engine::Value::Type::VECTOR) {
+        return {};
+    }
+    return offers->second.asValueVector();
+}
+
+float EndStageServices::drawRandomUnit() { return GVUtils::randomUnit(); }
+
+bool EndStageServices::hasUsableBoosters() {
+    return GameBoosters::getInstance()->hasUsableBoosters();
+}

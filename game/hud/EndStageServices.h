@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Value.h"
+
+// What the end of a stage asks of the meta-game systems, the save and the
+// settings, in one place: the end-of-stage menu records a result through
+// these calls and nothing else, so the order of its records and its single
+// save can be observed. The default forwards to the game's singletons; a
+// test installs its own.
+class EndStageServices {
+public:
+    virtual ~EndStageServices() = default;
+
+    // The installed services, or the default ones.
+    static EndStageServices* get();
+    // Not owned; null puts the default back.
+    static void install(EndStageServices* services);
+
+    // Difficulty.
+    virtual int getDifficulty();
+    virtual void addMissedStars(bool countStage, int missedStars, const std::string& world,
+                                int stage);
+    virtual void recordStageAttempt(const std::string& world, int stage, int challengeId,
+                                    bool won);
+    // Challenges.
+    virtual int getChallengeResult(const std::string& world, int challengeId);
+    virtual void markChallengeCompleted(const std::string& world, int challengeId, int bit);
+    virtual int getChallengePlutoniumDefault();
+    virtual float getChallengeRetryMultiplier();
+    // Currencies.
+    virtual void addPlutonium(int amount, const std::string& source);
+    virtual int getPlutonium();
+    // Campaign.
+    virtual int getStageStars(const std::string& world, int stage);
+    virtual int getCompletedStages(const std::string& world);
+    virtual std::vector<std::string> getStageXpCards(const std::string& world, int stage);
+    virtual engine::ValueMap giveStageRewards(const std::string& world, int stage, int stars,
+                                              float xpMultiplier);
+    // Rate prompt.
+    virtual bool hasUserRatedApp();
+    virtual int getRatePoints();
+    virtual void setRatePoints(int points);
+    virtual int getRateAppUnlockStage();
+    virtual int getRateFirstWinPoints();
+    virtual int getRateReplayPoints();
+    // Save.
+    virtual void incrementClearedStages();
+    virtual void setSavePending();
+    virtual void save();
+    // Cards.
+    virtual void cacheCurrentDeck();
+    virtual std::string getEquippedHero();
+    virtual void addNewCard(const std::string& cardId);
+    // The XP bonus offers ("xp_plutonium_bonus" of "metagame_settings.plist")
+    // and the one draw that picks among them.
+    virtual engine::ValueVector getXpBonusOffers();
+    virtual float drawRandomUnit();
+    // Boosters.
+    virtual bool hasUsableBoosters();
+};

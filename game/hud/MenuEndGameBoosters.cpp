@@ -1,0 +1,275 @@
+#include "game/hud/MenuEndGameBoosters.h"
+
+#include <algorithm>
+
+#include "engine/2d/Sprite.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerCustom.h"
+#include "engine/base/InitAndAutorelease.h"
+#include "engine/base/Touch.h"
+#include "engine/text/Label.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/hud/EndStageArt.h"
+#include "game/hud/GameMenuPauseConfirm.h"
+#include "game/meta/Bridges.h"
+#include "game/meta/GameBoosters.h"
+#include "game/screens/QMCoverLayer.h"
+#include "game/screens/UIButtonConfirm.h"
+#include "game/uikit/GVButton.h"
+#include "game/uikit/GVUtils.h"
+#include "game/uikit/focus/GVFocusController.h"
+
+using engine::Value;
+using engine::ValueMap;
+using engine::Vec2;
+
+namespace {
+
+constexpr int kTouchBegan = 0;
+constexpr int kTouchMoved = 1;
+constexpr int kTouchEnded = 2;
+
+std::string textAt(const ValueMap& map, const char* key) {
+    const auto found = map.find(key);
+    return found == map.end() ? std::string() : found->second.asString();
+}
+
+// Where each booster sits in the panel's two-by-two grid.
+bool gridPosition(const std::string& name, Vec2& at) {
+    static const std::pair<const char*, Vec2> kGrid[] = {
+        {"xp", Vec2(90, 104)},
+        {"resources", Vec2(184, 104)},
+        {"power", Vec2(90, 198)},
+        {"lives", Vec2(184, 198)},
+    };
+    for (const auto& [key, point] : kGrid) {
+        if (name == key) {
+            at = point;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+MenuEndGameBoosters* MenuEndGameBoosters::create(Callback onHide) {
+    return engine::initAndAutorelease(new MenuEndGameBoosters(), [&](MenuEndGameBoosters* menu) {
+        return menu->initWithCallback(std::move(onHide));
+    });
+}
+
+MenuEndGameBoosters::~MenuEndGameBoosters() {
+    if (currenciesListener != nullptr) {
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(
+            currenciesListener);
+    }
+    for (UIButtonConfirm* item : boosterItems) item->release();
+}
+
+bool MenuEndGameBoosters::initWithCallback(Callback callback) {
+    if (!GVUIMapMenu::init()) return false;
+    EndStageArt::loadSheet();
+    setName("MenuEndGameBoosters");
+    onHide = std::move(callback);
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    setPosition(Vec2(window.width / 2, window.height / 2));
+
+    panel = EndStageArt::sprite("briefing_boosters_container_02.png");
+    addChild(panel);
+    const engine::Size size = panel->getContentSize();
+    const float W = size.width;
+    const float H = size.height;
+    engine::Sprite* left = EndStageArt::sprite("boosters_left_frame.png");
+    left->setPosition(Vec2(23, H / 2 - 10));
+    panel->addChild(left, -1);
+    engine::Sprite* right = EndStageArt::sprite("boosters_left_frame.png");
+    right->setFlippedX(true);
+    right->setPosition(Vec2(W - 23, H / 2 - 10));
+    panel->addChild(right, -1);
+
+    sizeFactor = GVUtils::getScreenDiagonalInches() > 7.0f ? 0.9f : 1.0f;
+    panel->setScale(sizeFactor * 1.2f);
+
+    playButton = GVUtils::createButtonAt(
+        "play_button.png", "play_button.png", "play_button.png",
+        [this](engine::Ref* sender, int type) { onPlayTouch(sender, type); },
+        "card_info_equip_button_hover.png", 0, true, W / 2, 19);
+    if (playButton == nullptr) return false;
+    playButton->setCascadeOpacityEnabled(true);
+    panel->addChild(playButton, 1);
+    const engine::Size playSize = playButton->getContentSize();
+    if (engine::Label* caption = GVUtils::createLabel(
+            GVUtils::getLocalizedString("UI_BRIEFING_BUTTON_PLAY"),
+            GVUtils::getFontPath("Summer Blaster.otf"), 23, engine::Color3B(30, 3, 3),
+            engine::Size(0, 0), playSize.width / 2, playSize.height / 2, 0.5f, 0.5f)) {
+        caption->enableOutline(engine::Color4B(255, 243, 191, 255), 2);
+        playButton->addChild(caption);
+    }
+
+    GameBoosters* boosters = GameBoosters::getInstance();
+    for (const auto& [name, definitionValue] : boosters->getBoosters()) {
+        if (definitionValue.getType() != Value::Type::MAP) continue;
+        const ValueMap& definition = definitionValue.asValueMap();
+        const auto price = definition.find("price");
+        if (price == definition.end() || price->second.asInt() == 0) continue;
+        const std::string upper = GVUtils::toUpperCase(name);
+        ValueMap data{
+            {"qty", Value(boosters->getBoosterQuantity(name, ""))},
+            {"time", Value(boosters->getRemainingTimeText(name, ""))},
+            {"name", Value(name)},
+            {"title", Value("UI_TOOLTIP_BOOSTER_" + upper + "_TITLE")},
+            {"tooltip_desc", Value("UI_TOOLTIP_BOOSTER_" + upper + "_DESC")},
+            {"desc", Value("UI_BOOSTER_" + upper + "_DESC")},
+        };
+        UIButtonConfirm* item = UIButtonConfirm::create(
+            textAt(definition, "icon"), textAt(definition, "actived_icon"),
+            "briefing_booster_05.png", data,
+            [this](UIButtonConfirm* tapped) { onBoosterTap(tapped); },
+            [this](UIButtonConfirm* on) { onBoosterActivated(on); });
+        if (item == nullptr) continue;
+        item->setShowActiveMarker(false);
+        item->setOnDeactivate([this](UIButtonConfirm* off) { onBoosterDeactivated(off); });
+        item->setCascadeOpacityEnabled(true);
+        panel->addChild(item);
+        item->retain();
+        boosterItems.push_back(item);
+        const bool running = !data["time"].asString().empty();
+        if (running) {
+            engine::Sprite* badge = EndStageArt::sprite("daily_rewards_infinito.png");
+            badge->setAnchorPoint(Vec2(0.5f, 0.5f));
+            badge->setScale(0.74f);
+            badge->setPosition(Vec2(3, -6));
+            item->addChild(badge, 4);
+        }
+        Vec2 at;
+        if (gridPosition(name, at)) item->setPosition(at);
+        // Nothing to take along: no stock and no timer, whether the stock
+        // ran out or the booster was never had.
+        if (!running && data["qty"].asInt() <= 0) {
+            item->setGreyed(true);
+            if (item->getStockLabel() != nullptr) item->getStockLabel()->setVisible(false);
+        }
+    }
+
+    title = GVUtils::createLabelWithShadow(
+        GVUtils::getLocalizedString("UI_BIREFING_BOOSTERS_TITLE"),
+        GVUtils::getFontPath("Summer Blaster Italic.otf"), 22, engine::Color3B(49, 32, 18),
+        engine::Color3B(116, 79, 68), engine::Color4B(255, 243, 191, 255), engine::Size(180, 40),
+        1, W / 2, H - 39, 1);
+    if (title != nullptr) {
+        title->setCascadeOpacityEnabled(true);
+        panel->addChild(title, 1);
+    }
+
+    currenciesListener = engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        "update_currencies", [this](engine::EventCustom*) { refreshStock(); });
+
+    closeButton = GVUtils::createButtonAt(
+        "asst_close_btn.png", "asst_close_btn.png", "asst_close_btn.png",
+        [this](engine::Ref* sender, int type) { onCloseTouch(sender, type); },
+        "asst_close_btn_hover.png", 0, true, W - 27, H - 27);
+    if (closeButton == nullptr) return false;
+    closeButton->setBackgroundFitsSize(false);
+    panel->addChild(closeButton, 1);
+
+    cover = QMCoverLayer::create(this);
+    if (cover != nullptr) {
+        cover->setAnchorPoint(Vec2(0, 0));
+        cover->setPosition(Vec2(getContentSize().width / 2 - getPositionX(),
+                                getContentSize().height / 2 - getPositionY()));
+        cover->setOpacity(200);
+        addChild(cover, -1);
+    }
+
+    GVFocusController* focus = GVFocusController::getInstance();
+    focus->pushViewWithContext(focus->getCurrentContext(), this, playButton, true);
+    focus->setExtraRootsEnabled(false);
+    return true;
+}
+
+UIButtonConfirm* MenuEndGameBoosters::getBoosterItem(const std::string& name) const {
+    for (UIButtonConfirm* item : boosterItems) {
+        if (textAt(item->getData(), "name") == name) return item;
+    }
+    return nullptr;
+}
+
+void MenuEndGameBoosters::onPlayTouch(engine::Ref* /*sender*/, int type) {
+    if (type == kTouchBegan) GVUtils::playPressDown(playButton);
+    if (type == kTouchMoved) GVUtils::scaleOnTouch(playButton, 1.0f);
+    if (type == kTouchEnded) startWithBoosters();
+}
+
+void MenuEndGameBoosters::onCloseTouch(engine::Ref* /*sender*/, int type) {
+    if (type == kTouchBegan) GVUtils::playPressDown(closeButton);
+    if (type == kTouchMoved) GVUtils::scaleOnTouch(closeButton, 1.0f);
+    if (type == kTouchEnded) hide();
+}
+
+void MenuEndGameBoosters::onBoosterTap(UIButtonConfirm* item) {
+    for (UIButtonConfirm* other : boosterItems) {
+        if (other != item || !item->isUsable()) other->disarm();
+    }
+}
+
+void MenuEndGameBoosters::onBoosterActivated(UIButtonConfirm* item) {
+    selectedBoosters.push_back(textAt(item->getData(), "name"));
+    item->setPositionX(item->getPositionX() - 2);
+}
+
+void MenuEndGameBoosters::onBoosterDeactivated(UIButtonConfirm* item) {
+    item->setPositionX(item->getPositionX() + 2);
+    const auto found =
+        std::find(selectedBoosters.begin(), selectedBoosters.end(), textAt(item->getData(), "name"));
+    if (found != selectedBoosters.end()) selectedBoosters.erase(found);
+}
+
+void MenuEndGameBoosters::refreshStock() {
+    GameBoosters* boosters = GameBoosters::getInstance();
+    for (UIButtonConfirm* item : boosterItems) {
+        if (item->getState() == UIButtonConfirm::On) continue;
+        item->disarm();
+        item->setQuantity(boosters->getBoosterQuantity(textAt(item->getData(), "name"), ""));
+    }
+}
+
+void MenuEndGameBoosters::startWithBoosters() {
+    GVFocusController* focus = GVFocusController::getInstance();
+    focus->popViewAndRefocus(true);
+    focus->setExtraRootsEnabled(true);
+    GameBoosters* boosters = GameBoosters::getInstance();
+    boosters->clearActiveBoosters(false);
+    for (const std::string& name : selectedBoosters) boosters->setActiveBooster(name, 1, "");
+    boosters->clearSecondBoosterMap();
+    BridgeAnalytics::getInstance()->logLevelEnd("Restart");
+    BridgeAnalytics::getInstance()->logLevelStart();
+    GVGameplayScene* running =
+        dynamic_cast<GVGameplayScene*>(engine::Director::getInstance()->getRunningScene());
+    GameMenuPauseConfirm::restartStage(running);
+}
+
+void MenuEndGameBoosters::onCoverTouch(engine::Touch* touch) {
+    if (touch != nullptr && panel != nullptr) {
+        const Vec2 at = panel->convertToNodeSpace(touch->getLocation());
+        const engine::Size size = panel->getContentSize();
+        if (at.x >= 0 && at.y >= 0 && at.x <= size.width && at.y <= size.height) return;
+    }
+    hide();
+}
+
+void MenuEndGameBoosters::hide() {
+    if (hidden) return;
+    hidden = true;
+    retain();
+    GVFocusController* focus = GVFocusController::getInstance();
+    const auto& views = focus->getViews();
+    if (!views.empty() && views.back() == this) focus->popViewAndRefocus(true);
+    focus->setExtraRootsEnabled(true);
+    if (onHide) onHide();
+    for (UIButtonConfirm* item : boosterItems) item->fadeAway();
+    setVisible(false);
+    removeFromParent();
+    release();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/screens/GVUIMapMenu.h"
+
+namespace engine {
+class EventListenerCustom;
+class Label;
+class Sprite;
+}  // namespace engine
+
+class GVButton;
+class QMCoverLayer;
+class UIButtonConfirm;
+
+// The panel offered before retrying a lost campaign stage: the boosters
+// the player can take into the next attempt, as a grid of two-tap buttons
+// with their stock. Play activates the switched-on boosters and restarts
+// the stage in a new gameplay scene; closing (its button, a tap beside the
+// panel or a close request) discards the choice and leaves the end-of-stage
+// menu as it was.
+class MenuEndGameBoosters : public GVUIMapMenu {
+public:
+    using Callback = std::function<void()>;
+
+    static MenuEndGameBoosters* create(Callback onHide);
+    ~MenuEndGameBoosters() override;
+
+    bool initWithCallback(Callback onHide);
+
+    void onPlayTouch(engine::Ref* sender, int type);
+    void onCloseTouch(engine::Ref* sender, int type);
+    void onBoosterTap(UIButtonConfirm* item);
+    void onBoosterActivated(UIButtonConfirm* item);
+    void onBoosterDeactivated(UIButtonConfirm* item);
+    // Activates the switched-on boosters, in the order they were switched
+    // on, and plays the stage again.
+    void startWithBoosters();
+    void onCoverTouch(engine::Touch* touch) override;
+    void hide() override;
+
+    engine::Sprite* getPanel() const { return panel; }
+    GVButton* getPlayButton() const { return playButton; }
+    GVButton* getCloseButton() const { return closeButton; }
+    float getSizeFactor() const { return sizeFactor; }
+    const std::vector<UIButtonConfirm*>& getBoosterItems() const { return boosterItems; }
+    UIButtonConfirm* getBoosterItem(const std::string& name) const;
+    const std::vector<std::string>& getSelectedBoosters() const { return selectedBoosters; }
+
+protected:
+    MenuEndGameBoosters() = default;
+
+private:
+    void refreshStock();
+
+    GVButton* closeButton = nullptr;
+    GVButton* playButton = nullptr;
+    float sizeFactor = 1.0f;
+    engine::Sprite* panel = nullptr;
+    QMCoverLayer* cover = nullptr;
+    std::vector<UIButtonConfirm*> boosterItems;  // retained
+    engine::Label* title = nullptr;
+    std::vector<std::string> selectedBoosters;
+    Callback onHide;
+    engine::EventListenerCustom* currenciesListener = nullptr;
+    bool hidden = false;
+};

@@ -1,0 +1,27 @@
+#include "game/meta/MetaSettings.h"
+
+#include "engine/platform/FileUtils.h"
+#include "game/meta/GameBoosters.h"
+#include "game/meta/GameCampaign.h"
+#include "game/meta/GameChallenges.h"
+#include "game/meta/GameCurrencies.h"
+
+namespace MetaSettings {
+
+void loadFromBundle() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    auto read = [files](const char* name, auto&& take) {
+        if (files->fullPathForFilename(name).empty()) return;
+        take(files->getValueMapFromFile(name));
+    };
+    read("boosters_settings.plist",
+         [](const engine::ValueMap& map) { GameBoosters::getInstance()->setTypes(map); });
+    read("campaign_settings.plist",
+         [](const engine::ValueMap& map) { GameCampaign::getInstance()->setSettings(map); });
+    read("challenges_settings.plist",
+         [](const engine::ValueMap& map) { GameChallenges::getInstance()->setSettings(map); });
+    read("metagame_settings.plist",
+         [](const engine::ValueMap& map) { GameCurrencies::getInstance()->setSettings(map); });
+}
+
+}  // namespace MetaSettings

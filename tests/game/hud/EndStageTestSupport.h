@@ -1,0 +1,172 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "GameplayTestSupport.h"
+#include "engine/base/Value.h"
+#include "game/hud/EndStageServices.h"
+#include "game/level/GVLayerGUI.h"
+#include "game/meta/GameBoosters.h"
+#include "game/meta/GameCampaign.h"
+#include "game/save/GameSave.h"
+#include "game/uikit/focus/GVFocusController.h"
+
+namespace end_stage_test {
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+
+// Records what the end of a stage writes (in order, with its arguments)
+// and answers the reads from fields the test sets.
+class SpyServices : public EndStageServices {
+public:
+    std::vector<std::string> records;
+    int difficulty = 1;
+    int challengeResult = 0;
+    int plutoniumDefault = 0;
+    float retryMultiplier = 1.0f;
+    int plutonium = 0;
+    int stageStars = 0;
+    int completedStages = 0;
+    std::vector<std::string> xpCards;
+    ValueMap rewards;
+    bool ratedApp = false;
+    int ratePoints = 0;
+    int rateUnlockStage = 0;
+    int rateFirstWinPoints = 0;
+    int rateReplayPoints = 0;
+    std::string hero;
+    ValueVector offers;
+    float draw = 0.99f;
+    bool usableBoosters = false;
+
+    int getDifficulty() override { return difficulty; }
+    void addMissedStars(bool countStage, int missed, const std::string& world,
+                        int stage) override {
+        log("addMissedStars", {countStage ? "count" : "nocount", std::to_string(missed), world,
+                               std::to_string(stage)});
+    }
+    void recordStageAttempt(const std::string& world, int stage, int id, bool won) override {
+        log("recordStageAttempt",
+            {world, std::to_string(stage), std::to_string(id), won ? "won" : "lost"});
+    }
+    int getChallengeResult(const std::string&, int) override { return challengeResult; }
+    void markChallengeCompleted(const std::string& world, int id, int bit) override {
+        log("markChallengeCompleted", {world, std::to_string(id), std::to_string(bit)});
+    }
+    int getChallengePlutoniumDefault() override { return plutoniumDefault; }
+    float getChallengeRetryMultiplier() override { return retryMultiplier; }
+    void addPlutonium(int amount, const std::string&) override {
+        log("addPlutonium", {std::to_string(amount)});
+    }
+    int getPlutonium() override { return plutonium; }
+    int getStageStars(const std::string&, int) override { return stageStars; }
+    int getCompletedStages(const std::string&) override { return completedStages; }
+    std::vector<std::string> getStageXpCards(const std::string&, int) override { return xpCards; }
+    ValueMap giveStageRewards(const std::string& world, int stage, int stars, float) override {
+        log("giveStageRewards", {world, std::to_string(stage), std::to_string(stars)});
+        return rewards;
+    }
+    bool hasUserRatedApp() override { return ratedApp; }
+    int getRatePoints() override { return ratePoints; }
+    void setRatePoints(int points) override { log("setRatePoints", {std::to_string(points)}); }
+    int getRateAppUnlockStage() override { return rateUnlockStage; }
+    int getRateFirstWinPoints() override { return rateFirstWinPoints; }
+    int getRateReplayPoints() override { return rateReplayPoints; }
+    void incrementClearedStages() override { log("incrementClearedStages", {}); }
+    void setSavePending() override { log("setSavePending", {}); }
+    void save() override { log("save", {}); }
+    void cacheCurrentDeck() override { log("cacheCurrentDeck", {}); }
+    std::string getEquippedHero() override { return hero; }
+    void addNewCard(const std::string& card) override { log("addNewCard", {card}); }
+    ValueVector getXpBonusOffers() override { return offers; }
+    float drawRandomUnit() override { return draw; }
+    bool hasUsableBoosters() override { return usableBoosters; }
+
+private:
+    void log(const std::string& name, const std::vector<std::string>& args) {
+        std::string line = name + "(";
+        for (size_t i = 0; i < args.size(); ++i) line += (i ? "," : "") + args[i];
+        records.push_back(line + ")");
+    }
+};
+
+// A gameplay scene that keeps its world, stage and challenge but builds no
+// level when it enters, so a menu can be tried on it alone.
+class BareStage : public GVGameplayScene {
+public:
+    static BareStage* make(const std::string& world, int stage, const ValueMap& challenge) {
+        auto* scene = new BareStage();
+        if (!scene->init(world, stage, challenge, false, false)) {
+            delete scene;
+            return nullptr;
+        }
+        scene->autorelease();
+        return scene;
+    }
+    void onEnterTransitionDidFinish() override { engine::Node::onEnterTransitionDidFinish(); }
+};
+
+// A bare stage with a GUI layer as the running scene, the spy installed,
+// and the singletons the menus touch put back at the end.
+class EndStageTest : public gameplay_test::GameplayTest {
+protected:
+    void SetUp() override {
+        GameplayTest::SetUp();
+        // The menus' art comes from the sample bundle.
+        art.emplace();
+        EndStageServices::install(&spy);
+        savedCampaignSettings = GameCampaign::getInstance()->getSettings();
+        GameCampaign::getInstance()->setSettings(
+            ValueMap{{"lives_three_stars", Value(10)}, {"lives_two_stars", Value(5)}});
+        GameBoosters::getInstance()->reset();
+        GameBoosters::getInstance()->clearActiveBoosters(true);
+    }
+    void TearDown() override {
+        GVFocusController::getInstance()->reset();
+        leave();
+        EndStageServices::install(nullptr);
+        GameCampaign::getInstance()->setSettings(savedCampaignSettings);
+        GameBoosters::getInstance()->reset();
+        GameBoosters::getInstance()->clearActiveBoosters(true);
+        GameBoosters::getInstance()->setTypes({});
+        GameSave::getInstance()->setLanguage(1);
+        art.reset();
+        GameplayTest::TearDown();
+    }
+    // The stage `world` `number` with `lives` left, as the running scene.
+    BareStage* enter(const std::string& world, int number, int lives,
+                     const ValueMap& challenge = {}) {
+        stage = BareStage::make(world, number, challenge);
+        stage->retain();
+        director->replaceScene(stage);
+        director->mainLoop(1.0f / 60.0f);
+        gui = GVLayerGUI::create();
+        stage->addChild(gui, 6);
+        stage->setLayerGUI(gui);
+        gui->addLives(lives);
+        return stage;
+    }
+    void leave() {
+        if (stage == nullptr) return;
+        // A restart may have put another scene in its place.
+        gameplay_test::dropStage(director, scene, stage);
+        stage = nullptr;
+        gui = nullptr;
+        drain();
+    }
+    void frames(float seconds) {
+        for (float t = 0; t < seconds; t += 1.0f / 60.0f) director->mainLoop(1.0f / 60.0f);
+    }
+
+    SpyServices spy;
+    BareStage* stage = nullptr;
+    GVLayerGUI* gui = nullptr;
+    ValueMap savedCampaignSettings;
+    std::optional<gameplay_test::BundleSearchPaths> art;
+};
+
+}  // namespace end_stage_test

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "EndStageTestSupport.h"
+#include "TapSupport.h"
+#include "engine/2d/Sprite.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventKeyboard.h"
+#include "engine/base/Touch.h"
+#include "engine/text/Label.h"
+#include "game/hud/GameMenuPauseConfirm.h"
+#include "game/screens/GVLoadingLayer.h"
+#include "game/uikit/GVButton.h"
+#include "game/uikit/GVUtils.h"
+
+namespace {
+
+using end_stage_test::Value;
+using end_stage_test::ValueMap;
+using engine::Vec2;
+
+constexpr int kEnded = 2;
+
+class GameMenuPauseConfirmTest : public end_stage_test::EndStageTest {
+protected:
+    GameMenuPauseConfirm* open(const std::string& configuration) {
+        GameMenuPauseConfirm* menu = GameMenuPauseConfirm::create(
+            configuration, [this] { ++closed; });
+        stage->addToGuiLayer(menu, 1);
+        return menu;
+    }
+    GVLoadingLayer* loadingLayer() const {
+        for (engine::Node* child : director->getRunningScene()->getChildren()) {
+            if (auto* layer = dynamic_cast<GVLoadingLayer*>(child)) return layer;
+        }
+        return nullptr;
+    }
+    // Taps the cover at a point of the window.
+    void tapCover(GameMenuPauseConfirm* menu, const Vec2& world) {
+        engine::Touch touch;
+        const Vec2 inView = director->convertToUI(world);
+        touch.setTouchInfo(0, inView.x, inView.y);
+        menu->onCoverTouch(&touch);
+    }
+    int closed = 0;
+};
+
+TEST_F(GameMenuPauseConfirmTest, EachConfigurationHasItsTitleAndButtons) {
+    enter("testland", 2, 5);
+    struct Case {
+        const char* configuration;
+        const char* title;
+        bool twoButtons;
+    };
+    for (const Case& c : {Case{"restart", "UI_INGAME_PAUSE_CONFIRM_TITLE_RESTART", true},
+                          Case{"exit", "UI_INGAME_PAUSE_CONFIRM_TITLE_EXIT", true},
+                          Case{"ads", "UI_INGAME_PAUSE_CONFIRM_TEXT_EXIT", false}}) {
+        SCOPED_TRACE(c.configuration);
+        GameMenuPauseConfirm* menu = open(c.configuration);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->getTitle()->getString(), GVUtils::getLocalizedString(c.title));
+        EXPECT_EQ(menu->getNoButton() != nullptr, c.twoButtons);
+        const float width = menu->getBackground()->getContentSize().width;
+        EXPECT_EQ(menu->getYesButton()->getPosition(),
+                  c.twoButtons ? Vec2(width * 0.5f + 87, 25) : Vec2(width * 0.5f, 5));
+        menu->hide();
+    }
+    EXPECT_EQ(closed, 3);
+}
+
+TEST_F(GameMenuPauseConfirmTest, RestartBuildsTheSameStageKeepingTheBotAndClearingBoosters) {
+    const ValueMap challenge{{"challenge_id", Value(12)}, {"plutonium", Value(25)}};
+    enter("testland", 2, 5, challenge);
+    stage->setBotMode(true);
+    GameBoosters::getInstance()->getSection()["boosters"] =
+        ValueMap{{"lives", Value(ValueMap{{"qty", Value(2)}})}};
+    GameBoosters::getInstance()->setActiveBooster("lives", 1);
+    GameBoosters::getInstance()->setSecondBooster("power", true);
+    GameMenuPauseConfirm* menu = open("restart");
+    ASSERT_NE(menu, nullptr);
+    menu->onYesTouch(nullptr, kEnded);
+    director->mainLoop(1.0f / 60.0f);  // the new scene runs from the next frame
+    auto* again = dynamic_cast<GVGameplayScene*>(director->getRunningScene());
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, stage);
+    EXPECT_EQ(again->getWorldName(), "testland");
+    EXPECT_EQ(again->getStageIndex(), 2);
+    EXPECT_EQ(again->getChallengeData(), challenge);
+    EXPECT_TRUE(again->isBotMode());
+    EXPECT_TRUE(GameBoosters::getInstance()->getActiveBoosters().empty());
+    EXPECT_TRUE(GameBoosters::getInstance()->getSecondBoosterMap().empty());
+}
+
+TEST_F(GameMenuPauseConfirmTest, QuittingHandsTheLoadingLayerTheStageAndAnyChallenge) {
+    struct Case {
+        const char* name;
+        ValueMap challenge;
+        ValueMap params;
+    };
+    const Case cases[] = {
+        {"a challenge", ValueMap{{"challenge_id", Value(12)}},
+         ValueMap{{"world", Value("testland")}, {"level", Value(3)}, {"menu", Value("missions")},
+                  {"challenge_id", Value(12)}}},
+        {"a campaign stage", {}, ValueMap{{"world", Value("testland")}, {"level", Value(3)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enter("testland", 3, 5, c.challenge);
+        GameBoosters::getInstance()->setActiveBooster("lives", 1);
+        GameMenuPauseConfirm* menu = open("exit");
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->getTitle()->getString(),
+                  GVUtils::getLocalizedString("UI_INGAME_PAUSE_CONFIRM_TITLE_EXIT"));
+        menu->onYesTouch(nullptr, kEnded);
+        GVLoadingLayer* loading = loadingLayer();
+        ASSERT_NE(loading, nullptr);
+        EXPECT_EQ(loading->getFromScene(), kSceneGameplay);
+        EXPECT_EQ(loading->getToScene(), kSceneMap);
+        EXPECT_EQ(loading->getParams(), c.params);
+        EXPECT_TRUE(GameBoosters::getInstance()->getActiveBoosters().empty());
+        GVFocusController::getInstance()->reset();
+        leave();
+    }
+}
+
+// The rewarded-ad outcome may arrive on a platform thread; the restart
+// waits for the main thread's next update.
+TEST_F(GameMenuPauseConfirmTest, AnAdRewardFromAWorkerThreadRestartsOnTheMainThread) {
+    enter("testland", 2, 5);
+    ASSERT_NE(open("ads"), nullptr);
+    std::thread worker([] {
+        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("vl_ad_reward");
+    });
+    worker.join();
+    EXPECT_EQ(director->getRunningScene(), stage) << "nothing happens off the main thread";
+    director->mainLoop(1.0f / 60.0f);
+    director->mainLoop(1.0f / 60.0f);
+    auto* again = dynamic_cast<GVGameplayScene*>(director->getRunningScene());
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, stage);
+}
+
+TEST_F(GameMenuPauseConfirmTest, AdErrorsTakeTheAdAlertAwayWhenThereIsOne) {
+    enter("testland", 2, 5);
+    ASSERT_NE(open("ads"), nullptr);
+    director->getEventDispatcher()->dispatchCustomEvent("vl_ad_closed");
+    director->mainLoop(1.0f / 60.0f);
+    engine::Node* alert = engine::Node::create();
+    alert->setName("ad_alert");
+    gui->addChild(alert);
+    director->getEventDispatcher()->dispatchCustomEvent("vl_ad_error");
+    EXPECT_NE(gui->getChildByName("ad_alert"), nullptr);
+    director->mainLoop(1.0f / 60.0f);
+    EXPECT_EQ(gui->getChildByName("ad_alert"), nullptr);
+    EXPECT_EQ(director->getRunningScene(), stage);
+}
+
+TEST_F(GameMenuPauseConfirmTest, ATouchOutsideHidesAndRunsTheCloseCallback) {
+    enter("testland", 2, 5);
+    GameMenuPauseConfirm* menu = open("restart");
+    ASSERT_NE(menu, nullptr);
+    const Vec2 inside = menu->getBackground()->convertToWorldSpace(Vec2(2, 2));
+    tapCover(menu, inside);
+    EXPECT_EQ(gui->getChildByName("GameMenuPauseConfirm"), menu);
+    EXPECT_EQ(closed, 0);
+    tapCover(menu, menu->getBackground()->convertToWorldSpace(Vec2(-40, -40)));
+    EXPECT_EQ(gui->getChildByName("GameMenuPauseConfirm"), nullptr);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(director->getRunningScene(), stage);
+    // The no button closes too.
+    GameMenuPauseConfirm* again = open("exit");
+    again->onNoTouch(nullptr, kEnded);
+    EXPECT_EQ(gui->getChildByName("GameMenuPauseConfirm"), nullptr);
+    EXPECT_EQ(closed, 2);
+}
+
+// Escape (or a controller's back button) in the confirmation's context is a
+// close request: the pop-up hides as its no button would.
+TEST_F(GameMenuPauseConfirmTest, TheBackKeyClosesIt) {
+    enter("testland", 2, 5);
+    GameMenuPauseConfirm* menu = open("exit");
+    ASSERT_NE(menu, nullptr);
+    GVFocusController* focus = GVFocusController::getInstance();
+    ASSERT_EQ(focus->getCurrentContext(), "confirm");
+    EXPECT_TRUE(focus->dispatchPress(focus->getCurrentContext(),
+                                     int32_t(engine::EventKeyboard::KeyCode::KEY_ESCAPE), 0));
+    EXPECT_EQ(gui->getChildByName("GameMenuPauseConfirm"), nullptr);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(loadingLayer(), nullptr);
+}
+
+// The pause pop-up offers restarting and leaving, each through the
+// confirmation; a second tap waits for the confirmation already open.
+TEST_F(GameMenuPauseConfirmTest, ThePausePopUpOpensTheConfirmationOfItsChoice) {
+    gameplay_test::ScopedScreen screen(director);
+    struct Case {
+        const char* choice;
+        int button;
+    };
+    for (const Case& c : {Case{"restart", 0}, Case{"exit", 1}}) {
+        SCOPED_TRACE(c.choice);
+        enter("testland", 2, 5);
+        stage->setPlaying(true);
+        stage->showOptionsIfIdle();
+        engine::Node* pause = gui->getChildByName("GameMenuOptions");
+        ASSERT_NE(pause, nullptr);
+        std::vector<GVButton*> buttons;
+        for (engine::Node* child : pause->getChildren()) {
+            if (auto* button = dynamic_cast<GVButton*>(child)) buttons.push_back(button);
+        }
+        ASSERT_EQ(buttons.size(), 2u);
+        GVButton* button = buttons[size_t(c.button)];
+        const Vec2 centre = button->convertToWorldSpace(
+            Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2));
+        gameplay_test::tapAt(director, centre);
+        auto* confirm = dynamic_cast<GameMenuPauseConfirm*>(gui->getChildByName("GameMenuPauseConfirm"));
+        ASSERT_NE(confirm, nullptr);
+        EXPECT_EQ(confirm->getConfiguration(), c.choice);
+        gameplay_test::tapAt(director, centre);
+        int confirmations = 0;
+        for (engine::Node* child : gui->getChildren()) {
+            confirmations += child->getName() == "GameMenuPauseConfirm";
+        }
+        EXPECT_EQ(confirmations, 1);
+        GVFocusController::getInstance()->reset();
+        leave();
+    }
+}
+
+}  // namespace

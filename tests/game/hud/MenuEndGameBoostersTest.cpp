@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EndStageTestSupport.h"
+#include "engine/2d/Sprite.h"
+#include "engine/base/Touch.h"
+#include "game/hud/MenuEndGameBoosters.h"
+#include "game/screens/UIButtonConfirm.h"
+#include "engine/platform/Device.h"
+#include "tests/engine/base/DirectorTestSupport.h"
+
+namespace {
+
+using end_stage_test::Value;
+using end_stage_test::ValueMap;
+using engine::Vec2;
+
+constexpr int kEnded = 2;
+
+ValueMap definition(int price) {
+    return ValueMap{{"price", Value(price)},
+                    {"icon", Value("booster_icon.png")},
+                    {"actived_icon", Value("booster_icon_on.png")}};
+}
+
+class MenuEndGameBoostersTest : public end_stage_test::EndStageTest {
+protected:
+    void SetUp() override {
+        EndStageTest::SetUp();
+        GameBoosters* boosters = GameBoosters::getInstance();
+        boosters->setTypes(ValueMap{{"xp", Value(definition(10))},
+                                    {"lives", Value(definition(5))},
+                                    {"power", Value(definition(7))},
+                                    {"resources", Value(definition(4))},
+                                    {"pp", Value(definition(0))}});
+        // "power" was never had; "resources" ran out.
+        boosters->getSection()["boosters"] =
+            ValueMap{{"xp", Value(ValueMap{{"qty", Value(2)}})},
+                     {"lives", Value(ValueMap{{"qty", Value(1)}})},
+                     {"resources", Value(ValueMap{{"qty", Value(0)}})}};
+    }
+    MenuEndGameBoosters* open() {
+        enter("testland", 4, 0);
+        MenuEndGameBoosters* panel = MenuEndGameBoosters::create(nullptr);
+        stage->addToGuiLayer(panel, 1);
+        return panel;
+    }
+};
+
+TEST_F(MenuEndGameBoostersTest, OffersPricedBoostersOnTheirGridPlaces) {
+    MenuEndGameBoosters* panel = open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getBoosterItem("pp"), nullptr) << "a booster without a price";
+    struct Case {
+        const char* name;
+        Vec2 at;
+        int qty;
+        bool greyed;
+    };
+    for (const Case& c : {Case{"xp", Vec2(90, 104), 2, false},
+                          Case{"resources", Vec2(184, 104), 0, true},
+                          Case{"power", Vec2(90, 198), -1, true},
+                          Case{"lives", Vec2(184, 198), 1, false}}) {
+        SCOPED_TRACE(c.name);
+        UIButtonConfirm* item = panel->getBoosterItem(c.name);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->getPosition(), c.at);
+        EXPECT_EQ(item->getQuantity(), c.qty);
+        EXPECT_EQ(item->isGreyed(), c.greyed);
+        EXPECT_EQ(item->getData().at("title").asString(),
+                  "UI_TOOLTIP_BOOSTER_" + GVUtils::toUpperCase(c.name) + "_TITLE");
+    }
+}
+
+// A booster the player never had, or whose stock ran out, cannot be taken.
+TEST_F(MenuEndGameBoostersTest, ABoosterWithoutStockCannotBeSwitchedOn) {
+    MenuEndGameBoosters* panel = open();
+    for (const char* name : {"power", "resources"}) {
+        SCOPED_TRACE(name);
+        UIButtonConfirm* item = panel->getBoosterItem(name);
+        item->tap();
+        item->tap();
+        EXPECT_EQ(item->getState(), UIButtonConfirm::Idle);
+    }
+    EXPECT_TRUE(panel->getSelectedBoosters().empty());
+}
+
+TEST_F(MenuEndGameBoostersTest, PlayActivatesOnlyWhatIsStillSwitchedOn) {
+    MenuEndGameBoosters* panel = open();
+    UIButtonConfirm* xp = panel->getBoosterItem("xp");
+    UIButtonConfirm* lives = panel->getBoosterItem("lives");
+    xp->tap();
+    EXPECT_EQ(xp->getState(), UIButtonConfirm::Armed);
+    lives->tap();
+    EXPECT_EQ(xp->getState(), UIButtonConfirm::Idle) << "arming one disarms the others";
+    xp->tap();
+    xp->tap();
+    EXPECT_EQ(xp->getState(), UIButtonConfirm::On);
+    EXPECT_EQ(xp->getQuantity(), 1);
+    lives->tap();
+    lives->tap();
+    xp->tap();
+    EXPECT_EQ(xp->getState(), UIButtonConfirm::Idle);
+    EXPECT_EQ(xp->getQuantity(), 2);
+    EXPECT_EQ(panel->getSelectedBoosters(), std::vector<std::string>{"lives"});
+    EXPECT_TRUE(GameBoosters::getInstance()->getActiveBoosters().empty())
+        << "nothing is written before play";
+
+    panel->onPlayTouch(nullptr, kEnded);
+    EXPECT_EQ(GameBoosters::getInstance()->getActiveBoosters(), std::vector<std::string>{"lives"});
+    director->mainLoop(1.0f / 60.0f);  // the new scene runs from the next frame
+    auto* again = dynamic_cast<GVGameplayScene*>(director->getRunningScene());
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, stage);
+    EXPECT_EQ(again->getStageIndex(), 4);
+}
+
+TEST_F(MenuEndGameBoostersTest, ATouchOutsideClosesWithoutTouchingTheBoosters) {
+    MenuEndGameBoosters* panel = open();
+    panel->getBoosterItem("lives")->tap();
+    panel->getBoosterItem("lives")->tap();
+    engine::Touch touch;
+    const Vec2 inside = panel->getPanel()->convertToWorldSpace(Vec2(5, 5));
+    Vec2 view = director->convertToUI(inside);
+    touch.setTouchInfo(0, view.x, view.y);
+    panel->onCoverTouch(&touch);
+    EXPECT_EQ(gui->getChildByName("MenuEndGameBoosters"), panel);
+    view = director->convertToUI(panel->getPanel()->convertToWorldSpace(Vec2(-30, -30)));
+    touch.setTouchInfo(0, view.x, view.y);
+    panel->onCoverTouch(&touch);
+    EXPECT_EQ(gui->getChildByName("MenuEndGameBoosters"), nullptr);
+    EXPECT_TRUE(GameBoosters::getInstance()->getActiveBoosters().empty());
+    EXPECT_EQ(director->getRunningScene(), stage);
+}
+
+TEST_F(MenuEndGameBoostersTest, NewStockRefreshesTheItemsNotSwitchedOn) {
+    MenuEndGameBoosters* panel = open();
+    UIButtonConfirm* xp = panel->getBoosterItem("xp");
+    UIButtonConfirm* lives = panel->getBoosterItem("lives");
+    xp->tap();
+    lives->tap();
+    lives->tap();
+    GameBoosters::getInstance()->getSection()["boosters"].asValueMap()["xp"] =
+        ValueMap{{"qty", Value(5)}};
+    GameBoosters::getInstance()->getSection()["boosters"].asValueMap()["lives"] =
+        ValueMap{{"qty", Value(9)}};
+    director->getEventDispatcher()->dispatchCustomEvent("update_currencies");
+    EXPECT_EQ(xp->getState(), UIButtonConfirm::Idle);
+    EXPECT_EQ(xp->getQuantity(), 5);
+    EXPECT_EQ(lives->getState(), UIButtonConfirm::On);
+    EXPECT_EQ(lives->getQuantity(), 0);
+}
+
+// 0.9 x 1.2 on a tablet-sized screen, 1.2 on a phone.
+TEST_F(MenuEndGameBoostersTest, ThePanelIsSmallerOnALargeScreen) {
+    ASSERT_EQ(director->getOpenGLView(), nullptr);
+    const float dpi = static_cast<float>(engine::Device::getDPI());
+    ASSERT_GT(dpi, 0.0f);
+    struct Case {
+        const char* name;
+        float width;
+        float height;
+        float scale;
+    };
+    for (const Case& c : {Case{"10 inches", 8 * dpi, 6 * dpi, 1.08f},
+                          Case{"a phone", 4 * dpi, 2 * dpi, 1.2f}}) {
+        SCOPED_TRACE(c.name);
+        director->setOpenGLView(test::CountingView::create(c.width, c.height));
+        MenuEndGameBoosters* panel = MenuEndGameBoosters::create(nullptr);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FLOAT_EQ(panel->getPanel()->getScale(), c.scale);
+        GVFocusController::getInstance()->reset();
+        director->setOpenGLView(nullptr);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EndStageTestSupport.h"
+#include "engine/2d/Sprite.h"
+#include "engine/text/Label.h"
+#include "game/hud/GameMenuPauseConfirm.h"
+#include "game/hud/MenuEndGame.h"
+#include "game/hud/MenuEndGameBoosters.h"
+#include "game/screens/GVLoadingLayer.h"
+#include "game/uikit/GVButton.h"
+#include "game/uikit/GVUtils.h"
+
+namespace {
+
+using end_stage_test::Value;
+using end_stage_test::ValueMap;
+using end_stage_test::ValueVector;
+using engine::Vec2;
+
+constexpr int kEnded = 2;
+
+class MenuEndGameTest : public end_stage_test::EndStageTest {
+protected:
+    // The stage ends: the scene builds the menu, whose cover runs until the
+    // result is recorded and the content shows.
+    MenuEndGame* finish(bool reveal = true) {
+        stage->showEndGameMenu();
+        auto* menu = dynamic_cast<MenuEndGame*>(gui->getChildByName("MenuEndGame"));
+        if (menu != nullptr && reveal) frames(0.5f);
+        return menu;
+    }
+    static ValueMap offer(float chance, int price, const std::string& world = "testland") {
+        return ValueMap{{"chance", Value(chance)},
+                        {"plutonium", Value(ValueMap{{world, Value(price)}})},
+                        {"asset", Value("xp_bonus_x2.png")},
+                        {"xp_factor", Value(2)}};
+    }
+    GVLoadingLayer* loadingLayer() const {
+        for (engine::Node* child : director->getRunningScene()->getChildren()) {
+            if (auto* layer = dynamic_cast<GVLoadingLayer*>(child)) return layer;
+        }
+        return nullptr;
+    }
+};
+
+// Every end of stage records its result and then saves, once, after the
+// last record; nothing is recorded before the cover has come in.
+TEST_F(MenuEndGameTest, TheResultIsRecordedThenSavedOnce) {
+    struct Case {
+        const char* name;
+        int lives;
+        ValueMap challenge;
+        std::vector<std::string> records;
+    };
+    const Case cases[] = {
+        {"a lost campaign stage", 0, {},
+         {"cacheCurrentDeck()", "addMissedStars(nocount,3,testland,4)",
+          "recordStageAttempt(testland,4,0,lost)", "save()"}},
+        {"a lost challenge", 0, ValueMap{{"challenge_id", Value(12)}},
+         {"cacheCurrentDeck()", "recordStageAttempt(testland,4,12,lost)", "save()"}},
+        {"a won challenge completed before", 6,
+         ValueMap{{"challenge_id", Value(12)}, {"plutonium", Value(25)}},
+         {"cacheCurrentDeck()", "recordStageAttempt(testland,4,12,won)", "addPlutonium(12)",
+          "markChallengeCompleted(testland,12,4)", "save()"}},
+        {"a won campaign stage", 7, {},
+         {"cacheCurrentDeck()", "recordStageAttempt(testland,4,0,won)", "setRatePoints(8)",
+          "incrementClearedStages()", "setSavePending()", "giveStageRewards(testland,4,2)",
+          "addNewCard(card_harpoon)", "save()"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        spy = end_stage_test::SpyServices();
+        spy.difficulty = 2;
+        spy.challengeResult = 1;
+        spy.retryMultiplier = 0.5f;
+        spy.ratePoints = 3;
+        spy.rateFirstWinPoints = 5;
+        spy.rateReplayPoints = 1;
+        spy.rewards = ValueMap{{"xp", Value(40)}, {"extra_xp", Value(10)},
+                               {"plutonium", Value(3)},
+                               {"upgradeCards", Value(ValueMap{{"card_a", Value(ValueMap{
+                                                                    {"isUpgrade", Value(true)}})}})}};
+        enter("testland", 4, c.lives, c.challenge);
+        stage->setIngameNewCards(ValueMap{{"1", Value("card_harpoon")}});
+        MenuEndGame* menu = finish(false);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(spy.records, std::vector<std::string>{"cacheCurrentDeck()"});
+        frames(0.5f);
+        EXPECT_TRUE(menu->isMenuCreated());
+        EXPECT_EQ(spy.records, c.records);
+        frames(0.5f);
+        EXPECT_EQ(spy.records, c.records) << "recorded once";
+        GVFocusController::getInstance()->reset();
+        leave();
+    }
+}
+
+TEST_F(MenuEndGameTest, RewardsOfAWonCampaignStageAndAChallenge) {
+    spy.rewards = ValueMap{{"xp", Value(40)}, {"extra_xp", Value(10)}, {"plutonium", Value(3)},
+                           {"upgradeCards", Value(ValueMap{{"card_a", Value(ValueMap{})}})}};
+    enter("testland", 4, 7);
+    MenuEndGame* menu = finish();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->getStars(), 2);
+    EXPECT_TRUE(menu->isFirstWin());
+    EXPECT_EQ(menu->getStageXp(), 50);
+    EXPECT_EQ(menu->getPlutoniumReward(), 3);
+    EXPECT_EQ(menu->getUpgradeCards().count("card_a"), 1u);
+    // Two of the three stars show; every place shows its empty star.
+    EXPECT_TRUE(menu->getStar(0)->isVisible());
+    EXPECT_TRUE(menu->getStar(1)->isVisible());
+    EXPECT_FALSE(menu->getStar(2)->isVisible());
+    EXPECT_EQ(menu->getBannerLabel()->getString(),
+              MenuEndGame::bannerText("MENU_VICTORY_BANNER"));
+    EXPECT_EQ(menu->getExitParams().at("recently_win").asBool(), true);
+    GVFocusController::getInstance()->reset();
+    leave();
+
+    // A challenge without its own reward takes the default, in full the
+    // first time.
+    spy = end_stage_test::SpyServices();
+    spy.plutoniumDefault = 30;
+    enter("testland", 4, 3, ValueMap{{"challenge_id", Value(12)}});
+    menu = finish();
+    EXPECT_EQ(menu->getPlutoniumReward(), 30);
+    EXPECT_FALSE(menu->getRetryButton()->isVisible());
+    EXPECT_EQ(menu->getContinueButton()->getPosition(), Vec2(0, 0));
+    const ValueMap params = menu->getExitParams();
+    EXPECT_EQ(params.at("menu").asString(), "missions");
+    EXPECT_EQ(params.at("challenge_id").asInt(), 12);
+    EXPECT_EQ(params.at("level").asInt(), 4);
+}
+
+TEST_F(MenuEndGameTest, ADefeatPutsContinueOnTheLeftAndSaysSoInUpperCase) {
+    enter("testland", 4, 0);
+    MenuEndGame* menu = finish();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isStageLost());
+    EXPECT_EQ(menu->getContinueButton()->getPosition(), Vec2(-110, 0));
+    EXPECT_EQ(menu->getRetryButton()->getPosition(), Vec2(110, 0));
+    EXPECT_TRUE(menu->getContinueButton()->isEnabled());
+    EXPECT_TRUE(menu->getRetryButton()->isEnabled());
+    EXPECT_FALSE(menu->getXpBonusButton()->isVisible());
+    const std::string banner = menu->getBannerLabel()->getString();
+    EXPECT_EQ(banner, MenuEndGame::bannerText("MENU_DEFEAT_BANNER"));
+    EXPECT_EQ(banner, GVUtils::toUpperCase(banner));
+    EXPECT_EQ(menu->getBannerLabel()->getRenderingFontSize(), 80.0f);
+    EXPECT_FALSE(menu->getExitParams().at("recently_win").asBool());
+    EXPECT_EQ(menu->getExitParams().count("challenge_id"), 0u);
+}
+
+TEST_F(MenuEndGameTest, ArabicBannersAreSmaller) {
+    GameSave::getInstance()->setLanguage(GVUtils::kLanguageArabic);
+    enter("testland", 4, 0);
+    MenuEndGame* menu = finish();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->getBannerLabel()->getRenderingFontSize(), 50.0f);
+}
+
+TEST_F(MenuEndGameTest, TheXpBonusOfferIsTheRarestAffordableOneTheDrawReaches) {
+    const ValueVector offers{Value(offer(0.3f, 20)), Value(offer(0.5f, 50)),
+                             Value(offer(0.8f, 10))};
+    struct Case {
+        const char* name;
+        float r;
+        int held;
+        const char* world;
+        float chance;  // of the offer taken; 0: none
+    };
+    for (const Case& c : {
+             Case{"the 0.3 offer is out of reach, 0.5 too dear", 0.42f, 30, "testland", 0.8f},
+             Case{"the rarest one reached and paid", 0.2f, 30, "testland", 0.3f},
+             Case{"the rarest one too dear", 0.2f, 15, "testland", 0.8f},
+             Case{"a draw above every chance", 0.9f, 100, "testland", 0.0f},
+             Case{"nothing affordable", 0.1f, 5, "testland", 0.0f},
+             Case{"a world without prices pays nothing", 0.42f, 0, "desert", 0.5f},
+         }) {
+        SCOPED_TRACE(c.name);
+        ValueMap chosen;
+        const bool taken = MenuEndGame::chooseXpBonusOffer(offers, c.r, c.held, c.world, chosen);
+        EXPECT_EQ(taken, c.chance > 0);
+        if (taken) EXPECT_FLOAT_EQ(chosen.at("chance").asFloat(), c.chance);
+    }
+    const ValueVector ties{Value(offer(0.5f, 1)), Value(offer(0.5f, 2))};
+    ValueMap chosen;
+    ASSERT_TRUE(MenuEndGame::chooseXpBonusOffer(ties, 0.1f, 10, "testland", chosen));
+    EXPECT_EQ(chosen.at("plutonium").asValueMap().at("testland").asInt(), 1);
+}
+
+TEST_F(MenuEndGameTest, AnOfferMovesTheButtonsAsideExceptOnTheFirstWastelandStages) {
+    struct Case {
+        std::string world;
+        int stage;
+        bool offered;
+    };
+    for (const Case& c : {Case{"testland", 4, true}, Case{"wasteland", 1, false},
+                          Case{"wasteland", 5, false}, Case{"wasteland", 6, true}}) {
+        SCOPED_TRACE(c.world + " " + std::to_string(c.stage));
+        spy = end_stage_test::SpyServices();
+        spy.offers = ValueVector{Value(offer(0.3f, 20, c.world)), Value(offer(0.5f, 50, c.world)),
+                                 Value(offer(0.8f, 10, c.world))};
+        spy.draw = 0.42f;
+        spy.plutonium = 30;
+        spy.xpCards = {"card_a"};
+        enter(c.world, c.stage, 10);
+        MenuEndGame* menu = finish();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->isXpBonusAvailable(), c.offered);
+        EXPECT_EQ(menu->getXpBonusButton()->isVisible(), c.offered);
+        EXPECT_EQ(menu->getXpBonusButton()->isEnabled(), c.offered);
+        if (c.offered) {
+            EXPECT_FLOAT_EQ(menu->getXpBonusOffer().at("chance").asFloat(), 0.8f);
+            EXPECT_EQ(menu->getRetryButton()->getPosition(), Vec2(40, 0));
+            EXPECT_EQ(menu->getContinueButton()->getPosition(), Vec2(225, 0));
+            // Bought once: the button goes off.
+            menu->onXpBonusTouch(nullptr, kEnded);
+            EXPECT_FALSE(menu->getXpBonusButton()->isEnabled());
+        } else {
+            EXPECT_EQ(menu->getRetryButton()->getPosition(), Vec2(-110, 0));
+            EXPECT_EQ(menu->getContinueButton()->getPosition(), Vec2(110, 0));
+        }
+        GVFocusController::getInstance()->reset();
+        leave();
+    }
+    // No card to share the XP with: no offer either.
+    spy = end_stage_test::SpyServices();
+    spy.offers = ValueVector{Value(offer(0.8f, 10))};
+    enter("testland", 4, 10);
+    EXPECT_FALSE(finish()->isXpBonusAvailable());
+}
+
+TEST_F(MenuEndGameTest, ACloseRequestLeavesOnlyOnceTheButtonsAreEnabled) {
+    enter("testland", 4, 0);
+    MenuEndGame* menu = finish(false);
+    ASSERT_NE(menu, nullptr);
+    menu->hide();
+    menu->onContinueTouch(nullptr, kEnded);
+    EXPECT_EQ(loadingLayer(), nullptr) << "the buttons are still disabled";
+    frames(0.5f);
+    menu->hide();
+    GVLoadingLayer* loading = loadingLayer();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getToScene(), kSceneMap);
+    EXPECT_EQ(loading->getParams().at("world").asString(), "testland");
+    EXPECT_EQ(loading->getParams().at("level").asInt(), 4);
+    EXPECT_FALSE(menu->getContinueButton()->isEnabled());
+    EXPECT_FALSE(menu->getRetryButton()->isEnabled());
+}
+
+TEST_F(MenuEndGameTest, RetryAsksForConfirmationOrOffersTheBoosters) {
+    struct Case {
+        const char* name;
+        int stage;
+        int lives;
+        ValueMap challenge;
+        bool usableBoosters;
+        const char* opens;
+    };
+    const Case cases[] = {
+        {"after a win", 4, 8, {}, true, "GameMenuPauseConfirm"},
+        {"a lost first stage", 1, 0, {}, true, "GameMenuPauseConfirm"},
+        {"a lost challenge", 4, 0, ValueMap{{"challenge_id", Value(3)}}, true,
+         "GameMenuPauseConfirm"},
+        {"no booster to take", 4, 0, {}, false, "GameMenuPauseConfirm"},
+        {"a lost stage with boosters", 4, 0, {}, true, "MenuEndGameBoosters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        spy = end_stage_test::SpyServices();
+        spy.usableBoosters = c.usableBoosters;
+        enter("testland", c.stage, c.lives, c.challenge);
+        MenuEndGame* menu = finish();
+        ASSERT_NE(menu, nullptr);
+        menu->onRetryTouch(nullptr, kEnded);
+        engine::Node* opened = gui->getChildByName(c.opens);
+        ASSERT_NE(opened, nullptr);
+        if (auto* confirm = dynamic_cast<GameMenuPauseConfirm*>(opened)) {
+            EXPECT_EQ(confirm->getConfiguration(), "restart");
+        }
+        EXPECT_EQ(gui->getChildByName("MenuEndGame"), menu) << "the menu stays underneath";
+        GVFocusController::getInstance()->reset();
+        leave();
+    }
+}
+
+}  // namespace

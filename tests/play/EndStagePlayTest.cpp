@@ -1,0 +1,74 @@
+// The end of the sample stage through its window: the victory screen's
+// retry asks for the restart, no keeps the screen, yes plays the stage
+// again; the pause pop-up's exit asks too, and Escape closes that question.
+// The program wins the stage by itself (--end-stage win), since towers
+// cannot yet be built by the player.
+
+#include <X11/keysym.h>
+
+#include "PlayThrough.h"
+
+namespace play {
+namespace {
+
+bool gold(const unsigned char* p) { return p[0] > 220 && p[1] > 170 && p[1] < 230 && p[2] < 110; }
+bool orange(const unsigned char* p) {
+    return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70;
+}
+bool grass(const unsigned char* p) { return p[1] > p[0] + 20 && p[1] > p[2] + 20; }
+
+class EndStagePlayTest : public PlayThroughTest {
+protected:
+    // A box of design points from the top left.
+    double shareIn(double x0, double y0, double x1, double y1,
+                   const std::function<bool(const unsigned char*)>& test) {
+        return shot().share(x0 / 1068, y0 / designHeight(), x1 / 1068, y1 / designHeight(), test);
+    }
+    // Three stars over the banner, retry on the left of the bottom row.
+    bool victoryShows() {
+        return shareIn(529, 250, 539, 260, gold) > 0.5 && shareIn(380, 522, 400, 538, orange) > 0.5;
+    }
+    // The confirmation's dark blue panel, in the middle.
+    bool confirmationShows() {
+        return shareIn(410, 250, 440, 262, [](const unsigned char* p) {
+                   return p[2] > p[0] + 25 && p[0] < 70;
+               }) > 0.8;
+    }
+};
+
+TEST_F(EndStagePlayTest, RetryAfterAWinAsksFirstAndThePausePopUpOffersExit) {
+    ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "1", "--seed", "7", "--end-stage", "win"}));
+    ASSERT_TRUE(waitFor(90, [&] { return victoryShows(); })) << "no victory screen";
+    keep(shot(), "victory");
+
+    // Retry, then no: the question goes, the victory screen stays.
+    clickDesign(435, 530);
+    ASSERT_TRUE(waitFor(20, [&] { return confirmationShows(); })) << "retry asks nothing";
+    keep(shot(), "confirmation");
+    clickDesign(452, 342);
+    ASSERT_TRUE(waitFor(20, [&] { return !confirmationShows(); })) << "no does not close it";
+    EXPECT_TRUE(victoryShows());
+
+    // Retry, then yes: the stage plays again.
+    clickDesign(435, 530);
+    ASSERT_TRUE(waitFor(20, [&] { return confirmationShows(); })) << "retry asks nothing again";
+    clickDesign(615, 342);
+    ASSERT_TRUE(waitFor(60, [&] { return shot().share(0, 0.1, 1, 1, grass) > 0.4; }))
+        << "yes does not start the stage again";
+
+    // Escape pauses with restart (orange) and exit offered; exit asks, and
+    // Escape closes the question, leaving the pause as it was.
+    auto pauseShows = [&] { return shareIn(380, 292, 400, 308, orange) > 0.5; };
+    key(XK_Escape);
+    ASSERT_TRUE(waitFor(20, pauseShows)) << "Escape does not pause";
+    clickDesign(644, 300);
+    ASSERT_TRUE(waitFor(20, [&] { return confirmationShows(); })) << "exit asks nothing";
+    keep(shot(), "exit-question");
+    key(XK_Escape);
+    EXPECT_TRUE(waitFor(20, [&] { return !confirmationShows(); })) << "Escape does not close it";
+    EXPECT_TRUE(pauseShows());
+    EXPECT_TRUE(programRunning());
+}
+
+}  // namespace
+}  // namespace play

@@ -1,0 +1,243 @@
+// Writes the sprite sheet of the end-of-stage screens and the stage's
+// pop-ups into the bundle:
+//   sprites/end-stage.png, sprites/end-stage.plist: the continue, retry and
+//     XP bonus buttons with their focus frames, the defeat image, the
+//     challenge helmet, the stars (won and empty) with their glow, the
+//     reward panel and its icons, the restart/exit confirmation (panel,
+//     yes, no, focus), the boosters panel (frame, side strips, item slot,
+//     timer badge, close button, play button) and the boosters' icons.
+// The end-of-stage menu, the confirmation and the boosters panel load it
+// when they are built.
+//
+//   g++ -std=c++20 tools/gen-end-stage.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-end-stage && /tmp/gen-end-stage bundle
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "PixelArt.h"
+
+namespace {
+
+constexpr const char* kTool = "gen-end-stage";
+
+using pixel_art::Frame;
+using pixel_art::Image;
+using pixel_art::Rgba;
+using pixel_art::shade;
+
+const Rgba kBone{0.96, 0.94, 0.86, 1};
+const Rgba kGold{0.98, 0.8, 0.2, 1};
+const Rgba kDark{0.1, 0.08, 0.08, 1};
+const Rgba kPanel{0.14, 0.16, 0.3, 1};
+const Rgba kRim{0.85, 0.82, 0.7, 1};
+const Rgba kGreen{0.2, 0.62, 0.25, 1};
+const Rgba kOrange{0.95, 0.55, 0.1, 1};
+const Rgba kRed{0.78, 0.14, 0.12, 1};
+const Rgba kBlue{0.25, 0.55, 0.95, 1};
+const Rgba kPlutonium{0.55, 0.96, 0.33, 1};
+
+// A five-pointed star of outer radius R and inner radius r.
+void star(Image& image, double cx, double cy, double R, double r, Rgba c) {
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < 10; ++i) {
+        const double angle = -M_PI / 2 + i * M_PI / 5;
+        const double radius = i % 2 == 0 ? R : r;
+        points.emplace_back(cx + radius * std::cos(angle), cy + radius * std::sin(angle));
+    }
+    image.fill(c, [&](double x, double y) {
+        bool inside = false;
+        for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+            const auto [xi, yi] = points[i];
+            const auto [xj, yj] = points[j];
+            if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) inside = !inside;
+        }
+        return inside;
+    });
+}
+
+// A wide rounded button; `mark` draws its sign in the middle.
+template <typename Mark>
+Image button(int w, int h, Rgba c, Mark mark) {
+    Image image(w, h);
+    image.panel(c, shade(c, 0.55), 4);
+    image.rect(8, 6, w - 16, 4, shade(c, 1.25));
+    mark(image, w / 2.0, h / 2.0);
+    return image;
+}
+
+Image focusFrame(int w, int h) {
+    Image image(w, h);
+    image.panel(Rgba{0, 0, 0, 0}, Rgba{1, 1, 1, 0.9}, 4);
+    return image;
+}
+
+void arrowMark(Image& image, double cx, double cy) {
+    image.rect(cx - 22, cy - 5, 24, 10, kBone);
+    image.triangle(cx + 2, cy - 14, cx + 2, cy + 14, cx + 22, cy, kBone);
+}
+
+void retryMark(Image& image, double cx, double cy) {
+    image.ring(cx, cy, 15, 9, kBone);
+    image.rect(cx, cy - 16, 17, 10, Rgba{0, 0, 0, 0});
+    image.triangle(cx + 2, cy - 20, cx + 2, cy - 4, cx + 14, cy - 12, kBone);
+}
+
+void checkMark(Image& image, double cx, double cy) {
+    image.triangle(cx - 16, cy, cx - 8, cy - 6, cx - 2, cy + 12, kBone);
+    image.triangle(cx - 6, cy + 6, cx + 16, cy - 14, cx - 2, cy + 12, kBone);
+}
+
+void crossMark(Image& image, double cx, double cy) {
+    image.fill(kBone, [&](double x, double y) {
+        const double dx = x - cx, dy = y - cy;
+        return std::abs(dx) < 12 && std::abs(dy) < 12 &&
+               (std::abs(dx - dy) < 4.5 || std::abs(dx + dy) < 4.5);
+    });
+}
+
+void noMark(Image&, double, double) {}
+
+Image skullImage() {
+    Image image(140, 120);
+    image.ellipse(70, 54, 46, 42, kBone);
+    image.rect(46, 84, 48, 26, kBone);
+    image.ellipse(52, 56, 12, 13, kRed);
+    image.ellipse(88, 56, 12, 13, kRed);
+    image.triangle(70, 70, 63, 82, 77, 82, kDark);
+    for (int i = 0; i < 4; ++i) image.rect(52 + i * 10, 96, 3, 14, kDark);
+    return image;
+}
+
+Image helmet() {
+    Image image(120, 100);
+    image.ellipse(60, 56, 50, 42, kGold);
+    image.rect(10, 56, 100, 40, kGold);
+    image.rect(26, 52, 68, 16, kDark);
+    image.rect(56, 14, 8, 38, shade(kGold, 0.7));
+    return image;
+}
+
+Image starImage(Rgba c) {
+    Image image(70, 70);
+    star(image, 35, 37, 33, 14, shade(c, 0.6));
+    star(image, 35, 37, 28, 11, c);
+    return image;
+}
+
+Image glowImage() {
+    Image image(110, 110);
+    for (int i = 0; i < 5; ++i) {
+        image.ellipse(55, 55, 54 - i * 9, 54 - i * 9, Rgba{1, 0.9, 0.4, 0.15 + i * 0.12});
+    }
+    return image;
+}
+
+Image panelImage(int w, int h) {
+    Image image(w, h);
+    image.panel(kPanel, kRim, 4);
+    return image;
+}
+
+Image boxPanel(int w, int h, Rgba fill) {
+    Image image(w, h);
+    image.rect(0, 0, w, h, kRim);
+    image.rect(5, 5, w - 10, h - 10, fill);
+    return image;
+}
+
+Image disc(int size, Rgba c, Rgba inner) {
+    Image image(size, size);
+    image.ellipse(size / 2.0, size / 2.0, size / 2.0, size / 2.0, shade(c, 0.6));
+    image.ellipse(size / 2.0, size / 2.0, size / 2.0 - 3, size / 2.0 - 3, c);
+    image.ellipse(size / 2.0, size / 2.0, size / 5.0, size / 5.0, inner);
+    return image;
+}
+
+Image gem(int size) {
+    Image image(size, size);
+    const double m = size / 2.0;
+    image.triangle(m, 2, 4, m, size - 4, m, kPlutonium);
+    image.triangle(4, m, size - 4, m, m, size - 2, shade(kPlutonium, 0.7));
+    return image;
+}
+
+Image infinity() {
+    Image image(32, 18);
+    image.ring(9, 9, 8, 4, kGold);
+    image.ring(23, 9, 8, 4, kGold);
+    return image;
+}
+
+Image strip() {
+    Image image(24, 200);
+    image.rect(6, 0, 12, 200, shade(kRim, 0.8));
+    image.rect(9, 0, 6, 200, kRim);
+    return image;
+}
+
+// A booster's icon: its colour, brighter and ringed when switched on.
+Image boosterIcon(Rgba c, bool on) {
+    Image image(56, 56);
+    if (on) image.ellipse(28, 28, 27, 27, kGold);
+    image.ellipse(28, 28, 23, 23, on ? shade(c, 1.2) : c);
+    image.ellipse(28, 28, 9, 9, kBone);
+    return image;
+}
+
+Image xpBonusIcon(int factor) {
+    Image image(40, 40);
+    image.ellipse(20, 20, 19, 19, kBlue);
+    for (int i = 0; i < factor; ++i) image.rect(10 + i * 8, 12, 5, 16, kBone);
+    return image;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) png_writer::fail(kTool, "usage: gen-end-stage BUNDLE_DIRECTORY");
+    const std::string directory = std::string(argv[1]) + "/";
+    std::vector<Frame> frames;
+    frames.push_back({"settings_main_buttons_0001.png", button(150, 62, kGreen, arrowMark)});
+    frames.push_back({"settings_main_buttons_0002.png", button(150, 62, kOrange, retryMark)});
+    frames.push_back({"settings_main_buttons_0003.png", button(150, 62, kGold, arrowMark)});
+    frames.push_back({"settings_main_buttons_0004.png", focusFrame(158, 70)});
+    frames.push_back({"XP_multiplier_button0001.png", button(110, 62, shade(kGreen, 0.6), noMark)});
+    frames.push_back({"XP_multiplier_button0002.png", focusFrame(118, 70)});
+    frames.push_back({"defeat_image_2.png", skullImage()});
+    frames.push_back({"asst_missionwin_helmet.png", helmet()});
+    frames.push_back({"victory_starglow.png", glowImage()});
+    frames.push_back({"victory_star.png", starImage(kGold)});
+    frames.push_back({"victory_star_empty.png", starImage(Rgba{0.25, 0.25, 0.3, 1})});
+    frames.push_back({"victory_currencies_container.png", panelImage(300, 56)});
+    frames.push_back({"victory_rewards_icons_0001.png", disc(40, kBlue, kBone)});
+    frames.push_back({"victory_rewards_icons_0003.png", gem(40)});
+    frames.push_back({"restart_confirm_bg.png", boxPanel(300, 140, kPanel)});
+    frames.push_back({"SETTINGS_bg.png", boxPanel(300, 140, kPanel)});
+    frames.push_back({"restart_confirm_buttons_0001.png", button(130, 50, kGreen, checkMark)});
+    frames.push_back({"restart_confirm_buttons_0002.png", button(130, 50, kRed, crossMark)});
+    frames.push_back({"restart_confirm_buttons_0003.png", focusFrame(138, 58)});
+    frames.push_back({"play_button.png", button(130, 50, kGreen, arrowMark)});
+    frames.push_back({"card_info_equip_button_hover.png", focusFrame(138, 58)});
+    frames.push_back({"briefing_boosters_container_02.png", boxPanel(274, 300, kPanel)});
+    frames.push_back({"boosters_left_frame.png", strip()});
+    frames.push_back({"briefing_booster_05.png", boxPanel(80, 80, shade(kPanel, 1.4))});
+    frames.push_back({"daily_rewards_infinito.png", infinity()});
+    Image close = disc(40, kRed, kRed);
+    crossMark(close, 20, 20);
+    frames.push_back({"asst_close_btn.png", close});
+    frames.push_back({"asst_close_btn_hover.png", focusFrame(46, 46)});
+    const struct {
+        const char* name;
+        Rgba colour;
+    } boosters[] = {{"xp", kBlue}, {"lives", kRed}, {"power", kOrange},
+                    {"resources", kGold}, {"pp", kPlutonium}};
+    for (const auto& b : boosters) {
+        frames.push_back({std::string("booster_") + b.name + ".png", boosterIcon(b.colour, false)});
+        frames.push_back({std::string("booster_") + b.name + "_on.png", boosterIcon(b.colour, true)});
+    }
+    frames.push_back({"xp_bonus_x2.png", xpBonusIcon(2)});
+    frames.push_back({"xp_bonus_x3.png", xpBonusIcon(3)});
+    pixel_art::writeSheet(kTool, directory, "end-stage", frames);
+    return 0;
+}
