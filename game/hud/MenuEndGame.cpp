@@ -32,9 +32,6 @@ namespace {
 constexpr int kTouchBegan = 0;
 constexpr int kTouchMoved = 1;
 constexpr int kTouchEnded = 2;
-// The menu base's fade-out timing that leaving uses.
-constexpr float kFadeOutDelay = 0.15f;
-constexpr float kFadeOutDuration = 0.133f;
 // The banner's label shrinks its text to fit a box; without one it would
 // lay the title out a letter a line.
 const engine::Size kBannerBox(900, 130);
@@ -50,15 +47,6 @@ int intAt(const ValueMap& map, const char* key) {
     const auto found = map.find(key);
     if (found == map.end() || found->second.getType() == Value::Type::NONE) return 0;
     return found->second.asInt();
-}
-
-void fadeOutDownward(engine::Node* node) {
-    if (node == nullptr) return;
-    node->runAction(engine::Sequence::create(
-        engine::DelayTime::create(kFadeOutDelay),
-        engine::Spawn::create(engine::FadeOut::create(kFadeOutDuration),
-                              engine::MoveBy::create(kFadeOutDuration, Vec2(0, -50)), nullptr),
-        nullptr));
 }
 
 void playSound(const std::string& name) {
