@@ -273,6 +273,7 @@ void GVGameplayScene::launchNextWave() {
 }
 
 void GVGameplayScene::startFightPhase() {
+    towerCardPlayed = false;
     queueTips(currentWaveNumber, "onFight");
     getEventDispatcher()->dispatchCustomEvent("on_fight");
     preWave = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Value.h"
 #include "game/save/SavedSection.h"
@@ -79,6 +80,31 @@ public:
     // definition with "rarity"), drawn through the game's random stream;
     // `exclude` names a card not to pick. Empty when none has the rarity.
     std::string pickRandomCard(const std::string& rarity, const std::string& exclude);
+
+    // --- The deck and the in-stage hand ---
+    // Card types 5, 6 and 7 are tower cards (paid in gold, the tower row).
+    static bool isTowerType(int type);
+    // The slot's "deck" when it holds one, else the settings' starting
+    // "deck". Entries may be the free-slot placeholders.
+    engine::ValueVector getDeck() const;
+    void setDeck(const engine::ValueVector& deck);
+    // The slot's "hero_equipped"; "card_epic_mad_marc" for a slot without one.
+    std::string getEquippedHero() const;
+    void setEquippedHero(const std::string& card);
+    // The card's "fh_cooldown", else the settings' "fh_new_card_cooldown".
+    float getNewCardCooldown(const std::string& card) const;
+    // The card's "first_cooldown_multiplier", else the settings' one.
+    float getFirstCooldownMultiplier(const std::string& card) const;
+    // The cards the player owns, in the settings' name order.
+    std::vector<std::string> getUnlockedCards() const;
+    // {"background", "top"}: the frames of the card's face by rarity and
+    // kind; without spare copies every card shares one background.
+    engine::ValueMap getCardFrameSprites(const std::string& card, bool spareCopies) const;
+    // The card's bought unlockable skills, resolved (for a tower at level 1
+    // with "skillLevel" and "maxLevel").
+    engine::ValueVector getCardSkillsData(const std::string& card, bool forTower) const;
+    // The keys of the card's unlockable skills bought at a level above 0.
+    std::vector<std::string> getUpgradedSkills(const std::string& card) const;
 
 private:
     CardManager() = default;
