@@ -65,7 +65,7 @@ engine::Sprite* frameSprite(const std::string& frame) {
 // The frame drawn in one solid colour, keeping its shape: the highlight
 // silhouettes and the flash.
 void paintSolid(engine::Sprite* sprite, float r, float g, float b) {
-    engine::backend::ProgramState* state = GVUtils::createProgramStateFromFile("colorSolid.frag");
+    engine::backend::ProgramState* state = GVUtils::createProgramStateFromFile("shaders/colorSolid.frag");
     if (state == nullptr) return;
     const float colour[3] = {r, g, b};
     state->setUniform(state->getUniformLocation("u_colorSolid"), colour, sizeof colour);

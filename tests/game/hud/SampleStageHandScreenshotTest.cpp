@@ -34,9 +34,10 @@ Picture readPng(const std::string& path) {
 
 using Match = std::function<bool(int r, int g, int b)>;
 
-Match near(int r, int g, int b) {
+Match near(int r, int g, int b, int tolerance = 30) {
     return [=](int pr, int pg, int pb) {
-        return std::abs(pr - r) <= 30 && std::abs(pg - g) <= 30 && std::abs(pb - b) <= 30;
+        return std::abs(pr - r) <= tolerance && std::abs(pg - g) <= tolerance &&
+               std::abs(pb - b) <= tolerance;
     };
 }
 
@@ -46,7 +47,8 @@ Match near(int r, int g, int b) {
 const Match kTowerBlue = near(61, 110, 199);
 const Match kTowerViolet = near(148, 69, 191);
 const Match kHeroGold = near(200, 163, 41);
-const Match kHealthGreen = near(82, 183, 27);
+// Close enough that the grass around it does not pass for it.
+const Match kHealthGreen = near(82, 183, 27, 12);
 const Match kGrey = [](int r, int g, int b) {
     return std::abs(r - g) < 6 && std::abs(g - b) < 6 && r > 50;
 };
@@ -98,16 +100,17 @@ protected:
 };
 
 // The deck's two tower cards stand centred at the bottom, 85 apart (centres
-// at x 492 and 577, about y 65); its four other cards stand beside them in
-// the fight (centres 407 to 662).
+// at x 492 and 577, y 65, 62 x 80 points); its four other cards stand beside
+// them in the fight (centres 407 to 662). Each box is the strip of the
+// card's field above its picture.
 struct CardBox {
     const char* name;
     int x, y, width, height;
 };
-const CardBox kArcher{"archer card", 472, 40, 40, 50};
-const CardBox kBarracks{"barracks card", 557, 40, 40, 50};
-const CardBox kSoldier{"soldier card", 387, 40, 40, 50};
-const CardBox kRain{"rain card", 642, 40, 40, 50};
+const CardBox kArcher{"archer card", 466, 97, 52, 4};
+const CardBox kBarracks{"barracks card", 551, 97, 52, 4};
+const CardBox kSoldier{"soldier card", 381, 97, 52, 4};
+const CardBox kRain{"rain card", 636, 97, 52, 4};
 
 TEST_F(SampleStageHandScreenshot, TheTowerCardsAreRaisedInTheBuildPhaseAndLoweredInTheFight) {
     ASSERT_FALSE(build_->rgb.empty());
@@ -118,7 +121,7 @@ TEST_F(SampleStageHandScreenshot, TheTowerCardsAreRaisedInTheBuildPhaseAndLowere
     };
     for (const Case& c : {Case{kArcher, &kTowerBlue}, Case{kBarracks, &kTowerViolet}}) {
         SCOPED_TRACE(c.box.name);
-        EXPECT_GT(shareIn(*build_, c.box.x, c.box.y, c.box.width, c.box.height, *c.face), 0.1);
+        EXPECT_GT(shareIn(*build_, c.box.x, c.box.y, c.box.width, c.box.height, *c.face), 0.8);
         EXPECT_LT(shareIn(*fight_, c.box.x, c.box.y, c.box.width, c.box.height, *c.face), 0.01);
     }
 }
@@ -130,7 +133,7 @@ TEST_F(SampleStageHandScreenshot, TheTacticRowRisesOnceTheFirstWaveFights) {
     for (const CardBox& box : {kSoldier, kRain}) {
         SCOPED_TRACE(box.name);
         EXPECT_LT(shareIn(*build_, box.x, box.y, box.width, box.height, kGrey), 0.05);
-        EXPECT_GT(shareIn(*fight_, box.x, box.y, box.width, box.height, kGrey), 0.3);
+        EXPECT_GT(shareIn(*fight_, box.x, box.y, box.width, box.height, kGrey), 0.8);
     }
 }
 
@@ -139,8 +142,9 @@ TEST_F(SampleStageHandScreenshot, TheHeroCardShowsTheHerosHealthInBothPhases) {
         ASSERT_FALSE(shot->rgb.empty());
         // The hero's card stands at the left, about (60, 65); its bar below
         // the portrait, about (56, 17).
-        EXPECT_GT(shareIn(*shot, 40, 90, 40, 10, kHeroGold), 0.2);
-        EXPECT_GT(shareIn(*shot, 30, 15, 50, 4, kHealthGreen), 0.6);
+        EXPECT_GT(shareIn(*shot, 34, 97, 52, 4, kHeroGold), 0.8);
+        EXPECT_GT(shareIn(*shot, 30, 16, 50, 3, kHealthGreen), 0.8);
+        EXPECT_LT(shareIn(*shot, 30, 4, 50, 3, kHealthGreen), 0.05) << "the grass below it";
     }
 }
 

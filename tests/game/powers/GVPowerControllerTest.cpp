@@ -182,6 +182,7 @@ TEST_F(HandPhasesTest, TheHeroCardFollowsTheHerosSelectionAndStaysUpInBothPhases
     EXPECT_FALSE(card->isHeroSelected());
     EXPECT_EQ(card->getFrameName(), "heroPortrait_ingame_0001.png");
 
+    run(1.0f);  // the HUD slides in and raises the hero's card
     const Vec2 home = card->getHomePosition();
     hand->startFightPhase();
     hand->startBuildPhase();

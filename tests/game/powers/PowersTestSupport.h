@@ -9,6 +9,7 @@
 #include "GameplayTestSupport.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/platform/GLView.h"
 #include "engine/base/Value.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
@@ -83,6 +84,13 @@ protected:
         cards->setSettings(testCards());
         // Straight into the slot: the save is not this test's business.
         cards->getSection()["hero_equipped"] = "hero_card";
+        // The 1068 x 600 screen the hand is laid out for.
+        if (director->getOpenGLView() == nullptr) {
+            auto* view = test::CountingView::create(1068, 600);
+            view->setDesignResolutionSize(1068, 600, engine::GLView::ResolutionPolicy::SHOW_ALL);
+            director->setOpenGLView(view);
+            ownView = true;
+        }
     }
     void TearDown() override {
         if (stage != nullptr) gameplay_test::dropStage(director, scene, stage);
@@ -90,6 +98,7 @@ protected:
         CardManager::getInstance()->setSettings(savedSettings);
         CardManager::getInstance()->load(savedSection);
         bundlePaths.reset();
+        if (ownView) director->setOpenGLView(nullptr);
         GameplayTest::TearDown();
     }
 
@@ -121,6 +130,7 @@ protected:
     GVPowerController* hand = nullptr;
     ValueMap savedSettings;
     ValueMap savedSection;
+    bool ownView = false;
 };
 
 }  // namespace powers_test
