@@ -190,5 +190,41 @@ TEST_F(HandPhasesTest, TheHeroCardFollowsTheHerosSelectionAndStaysUpInBothPhases
     EXPECT_EQ(card->getHomePosition(), home) << "the rows swap without it";
 }
 
+// The number keys stand for the cards of the raised row, left to right.
+class HandSlotsTest : public HandStageTest {};
+
+TEST_F(HandSlotsTest, SlotKeysPickTheRaisedRowsCardsAndToggleTheirSelection) {
+    ASSERT_NO_FATAL_FAILURE(enter(ids({"tower_b", "unit_card", "tower_a"})));
+    setMoney(500, 100);
+    run(0.2f);
+    struct Case {
+        int slot;
+        const char* id;
+    };
+    for (const Case& c : {Case{1, "tower_b"}, Case{2, "tower_a"}, Case{3, nullptr}, Case{0, nullptr}}) {
+        SCOPED_TRACE(c.slot);
+        GVPowerCard* card = stage->powerSlotCard(c.slot);
+        EXPECT_EQ(card ? card->getPowerId() : std::string(), c.id ? c.id : "");
+        EXPECT_EQ(stage->canUsePowerSlot(c.slot), c.id != nullptr);
+    }
+    GVPowerCard* first = cardOf("tower_b");
+    stage->usePowerSlot(1);
+    EXPECT_TRUE(first->isSelected());
+    EXPECT_TRUE(first->getHighlight()->isVisible());
+    stage->usePowerSlot(1);
+    EXPECT_FALSE(first->isSelected());
+    EXPECT_FALSE(first->getHighlight()->isVisible());
+
+    // A card waiting for its cooldown is not playable from its key.
+    first->startCooldown(5.0f, 100.0f);
+    EXPECT_FALSE(stage->canUsePowerSlot(1));
+    stage->usePowerSlot(1);
+    EXPECT_FALSE(first->isSelected());
+
+    hand->startFightPhase();
+    EXPECT_EQ(stage->powerSlotCard(1), cardOf("unit_card"));
+    EXPECT_EQ(stage->powerSlotCard(2), nullptr);
+}
+
 }  // namespace
 }  // namespace powers_test
