@@ -187,7 +187,13 @@ TOWERS = {
         "swamp": "tower_holder.png",
         "swamp_blocked": "tower_holder_blocked.png",
     },
-    "default_config": {"quickmenu": {"offset": {"x": 0, "y": -5}}, "hold_move_time": 1.0},
+    # A tower sold in a later wave than it was built returns "sell_return"
+    # of its price.
+    "default_config": {
+        "quickmenu": {"offset": {"x": 0, "y": -5}},
+        "hold_move_time": 1.0,
+        "sell_return": 0.6,
+    },
     "archers": {
         "archer_tower": {
             "type": "archer_tower",
@@ -198,6 +204,31 @@ TOWERS = {
             "show_reload_cooldown": 20.0,
             "reload_cooldown_icon": "icon_reload.png",
             "info": {"skill_on_tower": "arrows"},
+            # The tower menu's oil power-ups: fire arrows on the left (type
+            # 0), longer shots on the right.
+            "power_ups": [
+                {
+                    "key": "fire_arrows",
+                    "key_base": "fire_arrows",
+                    "id": "POWERUP_FIRE_ARROWS",
+                    "sprite": "powerup_fire_arrows.png",
+                    "oil_price": 10,
+                    "maxLevel": 1,
+                    "skillLevel": 1,
+                    "type": 0,
+                },
+                {
+                    "key": "arrows",
+                    "key_base": "arrows",
+                    "id": "POWERUP_LONG_ARROWS",
+                    "sprite": "powerup_long_arrows.png",
+                    "oil_price": 15,
+                    "maxLevel": 1,
+                    "skillLevel": 1,
+                    "range_upgrade": 360,
+                    "type": 1,
+                },
+            ],
             # The archer on the roof; arrows leave its bow.
             "shooters": [
                 {
@@ -513,6 +544,40 @@ ANIMATIONS = {
     "brute_animations.plist": frame_animations("brute"),
 }
 
+# The tooltips of the menus around a tower: a power-up's or a mercenary's
+# ("tooltip_tower_skills"), and the ring quick menu's by action.
+TOOLTIP_TEXT = {
+    "font": {"name": "DejaVuSans-Bold.ttf", "size": 13, "color": {"r": 40, "g": 30, "b": 20}},
+    "horizontal_alignment": 0,
+}
+TOOLTIP_TITLE = {
+    "font": {"name": "DejaVuSans-Bold.ttf", "size": 15, "color": {"r": 120, "g": 30, "b": 20}},
+    "horizontal_alignment": 0,
+}
+TOWER_TOOLTIPS = {
+    name: {"title_text": dict(TOOLTIP_TITLE), "main_text": dict(TOOLTIP_TEXT, size=13)}
+    for name in (
+        "tooltip_tower_skills",
+        "tooltip_tower_sell",
+        "tooltip_tower_skill",
+        "tooltip_tower_change_power",
+        "tooltip_tower_unblock_pay",
+    )
+}
+TOWER_TOOLTIPS["tooltip_tower"] = {
+    "title_text": dict(TOOLTIP_TITLE),
+    "main_text": dict(TOOLTIP_TEXT),
+    # The style of the values in the ring tooltip's bottom line.
+    "bottom_text": {
+        "font": {"name": "DejaVuSans-Bold.ttf", "size": 12, "color": {"r": 40, "g": 30, "b": 20}},
+        "anchor": {"x": 0, "y": 0.5},
+        "horizontal_alignment": 0,
+    },
+}
+
+# How close to a screen edge (points) the tower menu's power-ups move aside.
+METAGAME["position_to_border_for_reposition_quickmenu"] = 40
+
 FILES = {
     "units_settings.plist": UNITS,
     "towers_settings.plist": TOWERS,
@@ -535,8 +600,10 @@ FILES = {
             },
             "images_scale": 0.6,
         },
+        **TOWER_TOOLTIPS,
     },
     "game_modes_settings.plist": GAME_MODES,
+    "metagame_settings.plist": METAGAME,
     "gui_ingame_settings.plist": {"hud": {"lives": 20, "gold": 250}},
     "stats_loc_settings.plist": {
         "damage": "UI_INFO_DAMAGE",
@@ -546,7 +613,6 @@ FILES = {
     },
     "pvp_settings.plist": {"enabled": False},
     "card_settings.plist": CARDS,
-    "metagame_settings.plist": METAGAME,
 }
 
 

@@ -80,6 +80,10 @@ void EngineEAGLView::layoutSubviews() {
     if (director == nullptr || !director->isValid()) return;
     size_ = uik::CGSize{bounds().size.width * contentScaleFactor(),
                         bounds().size.height * contentScaleFactor()};
+    GLView* glview = director->getOpenGLView();
+    if (glview != nullptr && glview->getEAGLView() == this) {
+        glview->fitFrameSize(static_cast<float>(size_.width), static_cast<float>(size_.height));
+    }
     if (onMainThread()) director->drawScene();
 }
 

@@ -76,6 +76,15 @@ void GLView::setFrameSize(float width, float height) {
     }
 }
 
+void GLView::fitFrameSize(float width, float height) {
+    if (!(width > 0.0f) || !(height > 0.0f)) return;
+    if (width == screenSize_.width && height == screenSize_.height) return;
+    screenSize_ = Size(width, height);
+    if (resolutionPolicy_ == ResolutionPolicy::UNKNOWN) return;
+    resolutionPolicy_ = ResolutionPolicy::SHOW_ALL;
+    updateDesignResolutionSize();
+}
+
 Size GLView::getVisibleSize() const {
     if (resolutionPolicy_ == ResolutionPolicy::NO_BORDER) {
         return Size(screenSize_.width / scaleX_, screenSize_.height / scaleY_);

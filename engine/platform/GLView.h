@@ -63,6 +63,10 @@ public:
     virtual const Size& getFrameSize() const { return screenSize_; }
     // Also becomes the design resolution size while that is still empty.
     virtual void setFrameSize(float width, float height);
+    // A frame that changes once the design is set (a desktop window resized):
+    // the design keeps the size the scenes were laid out for and is shown
+    // whole in the new frame, with borders where the shapes differ.
+    void fitFrameSize(float width, float height);
     virtual float getFrameZoomFactor() const { return 1.0f; }
     virtual void setCursorVisible(bool /*isVisible*/) {}
 

@@ -22,6 +22,7 @@ class Touch;
 class GVSkill;
 class GVModifier;
 class GVMovement;
+class GVQuickMenu;
 class GVNodeAnimatedByLayers;
 class GVExoSkeletonNode;
 class ShaderController;
@@ -74,9 +75,17 @@ public:
     virtual void unsilenceSkills();
     virtual int getSkillLevelsGained(const std::string& id) const;
     virtual engine::Vec2 getTargetPosition() const { return getPosition(); }
-    virtual void performMenuAction(engine::Ref* /*item*/, const std::string& /*key*/) {}
-    virtual engine::ValueMap getMenuData() { return {}; }
-    virtual void fillTooltip(engine::Node* /*tooltip*/) {}
+    // The ring quick menu's hooks: an item's action, its extra configuration
+    // ("cost", levels, "sound") and its tooltip, which the object completes
+    // and hands back to the ring to show.
+    virtual void performMenuAction(const std::string& /*type*/, const std::string& /*key*/,
+                                   int /*price*/) {}
+    virtual engine::ValueMap getMenuData(const std::string& /*type*/,
+                                         const std::string& /*key*/) {
+        return {};
+    }
+    virtual void fillTooltip(const std::string& /*type*/, const std::string& /*key*/,
+                             GVQuickMenu* /*ring*/, engine::ValueMap& /*record*/) {}
     virtual void select() {}
     virtual void deselect() {}
     virtual bool performActionAt(int /*actionType*/, const engine::ValueMap& /*params*/,

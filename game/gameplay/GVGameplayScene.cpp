@@ -15,6 +15,8 @@
 #include "game/bullets/GVGameplayActions.h"
 #include "game/gameplay/GVGameObject.h"
 #include "game/gameplay/GVStageServices.h"
+#include "game/hud/GVQuickMenu.h"
+#include "game/hud/VLTowerMenu.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/level/GVLayerIngameGUI.h"
@@ -22,6 +24,7 @@
 #include "game/level/GVWaveList.h"
 #include "game/level/GVStageLayers.h"
 #include "game/meta/DialogueSystem.h"
+#include "game/meta/GameTutorialTowerSkill.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
@@ -280,16 +283,46 @@ engine::Node* GVGameplayScene::getStageLayer(const std::string& name) const {
     return nullptr;
 }
 
-void GVGameplayScene::showTowerMenu(GVGameObject* object, const ValueMap& menu, float x, float y) {
-    hideTowerMenu();
+void GVGameplayScene::showTowerMenu(GVTower* tower, float x, float y) {
     hideRangeCircles();
     clearShowAffectedModifiers();
-    menuObject = object;
-    towerMenuData = menu;
+    hideQuickMenu();
+    menuObject = tower;
     towerMenuPosition = engine::Vec2(x, y);
+    if (VLTowerMenu* menu = layerIngameGUI ? layerIngameGUI->getTowerMenu() : nullptr)
+        menu->showForTower(tower, x, y);
 }
 
 void GVGameplayScene::hideTowerMenu() {
+    if (VLTowerMenu* menu = layerIngameGUI ? layerIngameGUI->getTowerMenu() : nullptr) menu->hide();
+    if (quickMenuShown_) return;
+    menuObject = nullptr;
+}
+
+void GVGameplayScene::closeTowerMenu() {
+    if (GameTutorialTowerSkill::getInstance()->isActive()) return;
+    hideTowerMenu();
+    hideRangeCircles();
+}
+
+void GVGameplayScene::showQuickMenu(GVGameObject* owner, const ValueMap& record, float x,
+                                    float y) {
+    hideRangeCircles();
+    clearShowAffectedModifiers();
+    menuObject = owner;
+    quickMenuShown_ = true;
+    towerMenuData = record;
+    towerMenuPosition = engine::Vec2(x, y);
+    if (GVQuickMenu* ring = layerIngameGUI ? layerIngameGUI->getQuickMenu() : nullptr)
+        ring->show(owner, record, x, y);
+    cSetGuiState("tower_menu");
+}
+
+void GVGameplayScene::hideQuickMenu() {
+    GVQuickMenu* ring = layerIngameGUI ? layerIngameGUI->getQuickMenu() : nullptr;
+    if (ring != nullptr && ring->isOpened()) ring->hide();
+    if (!quickMenuShown_) return;
+    quickMenuShown_ = false;
     menuObject = nullptr;
     towerMenuData.clear();
 }

@@ -278,13 +278,27 @@ public:
     void setCurrentWaveNumber(int number) { currentWaveNumber = number; }
     GVGameObject* getSelectedObject() const { return selectedObject.get(); }
     void setSelectedObject(GVGameObject* object) { selectedObject = object; }
-    // The in-game tower menu: the object it is open for (null when closed),
-    // the menu record it shows and where it stands.
+    // The in-stage menus: the object the tower menu or the ring quick menu
+    // was last opened for (null once closed), the ring's record and where
+    // the menu stands.
     virtual GVGameObject* getMenuObject() const { return menuObject.get(); }
     const engine::ValueMap& getTowerMenuData() const { return towerMenuData; }
     const engine::Vec2& getTowerMenuPosition() const { return towerMenuPosition; }
-    void showTowerMenu(GVGameObject* object, const engine::ValueMap& menu, float x, float y);
+    // Opens the tower menu of the in-stage GUI layer for `tower` at the map
+    // point (x, y), after the range circles and show-affected markers go.
+    void showTowerMenu(GVTower* tower, float x, float y);
     void hideTowerMenu();
+    // Closes the tower menu and the range circles, unless the tower-skill
+    // tutorial holds them open.
+    void closeTowerMenu();
+    // Opens the ring quick menu around `owner` with the menu record
+    // ("items") at the map point (x, y), in the GUI state "tower_menu".
+    void showQuickMenu(GVGameObject* owner, const engine::ValueMap& record, float x, float y);
+    void hideQuickMenu();
+    // A tower menu's purchase: the next wave's reminder of affordable
+    // power-ups stays quiet until a wave starts.
+    void setPowerUpBought(bool bought) { powerUpBought_ = bought; }
+    bool isPowerUpBought() const { return powerUpBought_; }
     // The open tower menu's confirmed action: handed to its tower, after
     // which the menu closes. Nothing when no tower's menu is open.
     void performTowerMenuAction(const std::string& type, const std::string& key, int price);
@@ -656,6 +670,9 @@ private:
     bool waveFlagsShown_ = false;
     std::vector<bool> waveFlagPlaceholders_;
     std::map<std::string, RangeCircle> rangeCircles_;
+    bool powerUpBought_ = false;
+    // `menuObject` is the ring's owner (not a tower menu's tower).
+    bool quickMenuShown_ = false;
     engine::EventListenerCustom* frameSoundListener_ = nullptr;
     engine::EventListenerCustom* gameplayActionListener_ = nullptr;
 

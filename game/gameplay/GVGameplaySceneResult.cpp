@@ -119,7 +119,8 @@ void GVGameplayScene::showEndGameMenu() {
 }
 
 void GVGameplayScene::closeInGameMenus() {
+    hideQuickMenu();
+    closeTowerMenu();
     selectedObject = nullptr;
-    hideTowerMenu();
     GVGameplayActions::getInstance()->cancelAction(true);
 }

@@ -23,7 +23,6 @@
 #include "game/meta/CardManager.h"
 #include "game/meta/DialogueSystem.h"
 #include "game/meta/GameTutorial.h"
-#include "game/meta/GameTutorialTowerSkill.h"
 #include "game/skills/GVSkill.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
@@ -277,21 +276,16 @@ void GVGameplayScene::startFightPhase() {
     queueTips(currentWaveNumber, "onFight");
     getEventDispatcher()->dispatchCustomEvent("on_fight");
     preWave = false;
+    powerUpBought_ = false;
     if (layerGUI) layerGUI->showWavePhase(false);
-    if (!GameTutorialTowerSkill::getInstance()->isActive()) {
-        hideTowerMenu();
-        hideRangeCircles();
-    }
+    closeTowerMenu();
 }
 
 void GVGameplayScene::showPreWave() {
     getEventDispatcher()->dispatchCustomEvent("on_build");
     preWave = true;
     if (layerGUI) layerGUI->showBuildPhaseForNextWave(false);
-    if (!GameTutorialTowerSkill::getInstance()->isActive()) {
-        hideTowerMenu();
-        hideRangeCircles();
-    }
+    closeTowerMenu();
     updateWaveCounter(1);
     const int nextWave = (layerEntities ? layerEntities->getCurrentWaveNumber() : 0) + 1;
     const std::string key = "pre_wave" + std::to_string(nextWave);
@@ -372,7 +366,7 @@ bool GVGameplayScene::isCurrentWaveDone() const {
 
 bool GVGameplayScene::noPowerUpAffordable() const {
     const int oil = getOil();
-    if (oil <= 0 || layerEntities == nullptr) return true;
+    if (oil <= 0 || powerUpBought_ || layerEntities == nullptr) return true;
     for (GVTower* tower : layerEntities->getTowers()) {
         for (const Value& value : tower->getCardUnlocks()) {
             if (value.getType() != Value::Type::MAP) continue;

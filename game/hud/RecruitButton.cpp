@@ -3,34 +3,36 @@
 #include <new>
 
 #include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
-#include "engine/2d/SpriteFrameCache.h"
-#include "engine/base/EventDispatcher.h"
-#include "engine/base/EventListenerTouchOneByOne.h"
-#include "engine/base/Log.h"
-#include "engine/base/Touch.h"
 #include "engine/base/ValueLookup.h"
+#include "engine/text/Label.h"
+#include "game/gameplay/GVGameObject.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/hud/TowerSkillTooltip.h"
+#include "game/level/GVLayerGUI.h"
+#include "game/uikit/GVSoundHooks.h"
+#include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVUtils.h"
 
 using engine::Value;
 using engine::ValueMap;
+using engine::valueAt;
 
 namespace {
 
-constexpr float kFadeInSeconds = 0.2f;
-// The button's touch is served before the towers' (priority 10 and 3).
-constexpr int kTouchPriority = 2;
-
-using engine::valueAt;
+engine::Label* makeLabel(const std::string& text, const engine::Color3B& colour) {
+    return GVUtils::createLabel(text, GVUtils::getFontPath("Freeroad Regular.ttf"), 18, colour,
+                                engine::Size::ZERO, 0.0f, 0.0f, 0.5f, 0.5f);
+}
 
 }  // namespace
 
-RecruitButton* RecruitButton::create(FirstTap firstTap, Purchase purchase, GVGameObject* tower,
-                                     const ValueMap& offer) {
-    RecruitButton* button = new (std::nothrow) RecruitButton();
+RecruitButton* RecruitButton::create(Select select, Recruit recruit, GVGameObject* tower,
+                                     const ValueMap& entry) {
+    auto* button = new (std::nothrow) RecruitButton();
     if (button == nullptr) return nullptr;
-    if (!button->initWithOffer(std::move(firstTap), std::move(purchase), tower, offer)) {
+    if (!button->init(std::move(select), std::move(recruit), tower, entry)) {
         delete button;
         return nullptr;
     }
@@ -39,87 +41,132 @@ RecruitButton* RecruitButton::create(FirstTap firstTap, Purchase purchase, GVGam
 }
 
 RecruitButton::~RecruitButton() {
-    if (listener_ == nullptr) return;
-    if (engine::EventDispatcher* dispatcher = getEventDispatcher())
-        dispatcher->removeEventListener(listener_);
-    listener_->release();
+    if (tooltip_ == nullptr) return;
+    // The tooltip lives in the in-stage GUI layer and goes with its button.
+    if (tooltip_->getParent() != nullptr) tooltip_->removeFromParentAndCleanup(true);
+    tooltip_->release();
 }
 
-bool RecruitButton::initWithOffer(FirstTap firstTap, Purchase purchase, GVGameObject* tower,
-                                  const ValueMap& offer) {
-    if (!GVGameObject::init()) return false;
-    firstTap_ = std::move(firstTap);
-    purchase_ = std::move(purchase);
+bool RecruitButton::init(Select select, Recruit recruit, GVGameObject* tower,
+                         const ValueMap& entry) {
+    if (!engine::ui::Button::init()) return false;
+    entry_ = entry;
     tower_ = tower;
-    unit_ = valueAt(offer, "unit").asString();
-    price_ = valueAt(offer, "price").asInt();
-    const Value& offset = valueAt(offer, "offset");
-    if (offset.getType() == Value::Type::MAP) {
-        const ValueMap& point = offset.asValueMap();
-        offset_ = engine::Vec2(valueAt(point, "x").asFloat(), valueAt(point, "y").asFloat());
+    spriteName_ = valueAt(entry, "sprite").asString();
+    addTouchEventListener([this](engine::Ref* sender, TouchEventType type) { onTouch(sender, type); });
+    setCascadeOpacityEnabled(true);
+    setAnchorPoint(engine::Vec2(0.5f, 0.0f));
+    select_ = std::move(select);
+    recruit_ = std::move(recruit);
+    showImages(spriteName_);
+    setEnabled(false);
+    setCascadeColorEnabled(true);
+    setOpacity(0);
+    priceLabel_ = makeLabel(GVUtils::intToString(getPrice()), engine::Color3B::WHITE);
+    if (priceLabel_ != nullptr) {
+        priceLabel_->setPosition(20.0f, -20.0f);
+        priceLabel_->setAlignment(engine::TextHAlignment::LEFT, engine::TextVAlignment::CENTER);
+        addChild(priceLabel_);
     }
-    const std::string frame = valueAt(offer, "sprite").asString();
-    if (!frame.empty()) {
-        if (engine::SpriteFrame* art =
-                engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)) {
-            setSpriteFrame(art);
-        } else {
-            engine::log("RecruitButton: no sprite frame \"%s\"", frame.c_str());
-        }
-    }
-    setVisible(false);
-
-    listener_ = engine::EventListenerTouchOneByOne::create();
-    listener_->retain();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
-        if (!shown_ || !isVisible() || getParent() == nullptr) return false;
-        const engine::Vec2 local = convertToNodeSpace(touch->getLocation());
-        const engine::Size size = getContentSize();
-        return local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height;
-    };
-    listener_->onTouchEnded = [this](engine::Touch*, engine::Event*) { tap(); };
-    getEventDispatcher()->addEventListenerWithFixedPriority(listener_, kTouchPriority);
     return true;
 }
 
-void RecruitButton::tap() {
-    if (!confirming_) {
-        if (firstTap_) firstTap_();
-        confirming_ = true;
+int RecruitButton::getPrice() const { return valueAt(entry_, "price").asInt(); }
+
+std::string RecruitButton::getUnit() const { return valueAt(entry_, "unit").asString(); }
+
+void RecruitButton::showImages(const std::string& frame) {
+    imageName_ = frame;
+    if (frame.empty()) return;
+    loadTextures(frame, frame, frame, TextureSource::SPRITE_FRAME);
+}
+
+void RecruitButton::hideTooltip() {
+    if (tooltip_ != nullptr) tooltip_->hide(false, nullptr);
+    tooltipShown_ = false;
+}
+
+void RecruitButton::onTouch(engine::Ref*, TouchEventType type) {
+    if (type != TouchEventType::ENDED) return;
+    if (armed_ != 0) {
+        GVGameplayScene* scene = GVUtils::getGameplayScene();
+        GVLayerGUI* hud = scene ? scene->getLayerGUI() : nullptr;
+        const int gold = hud ? hud->getGold() : 0;
+        if (gold < getPrice()) {
+            showNotEnoughGold();
+        } else {
+            // The hire may rebuild what holds this button.
+            retain();
+            if (recruit_) recruit_(getUnit(), getPrice());
+            armed_ = 0;
+            showImages(spriteName_);
+            hideTooltip();
+            autorelease();
+        }
+        GVSoundHooks::play("vl_sfx_confirmaction");
         return;
     }
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
-    const int gold = scene ? scene->getGold() : 0;
-    if (gold < price_) {
-        // Too little gold: the button shakes and stays armed.
-        runAction(engine::Sequence::create(engine::MoveBy::create(0.05f, engine::Vec2(6, 0)),
-                                           engine::MoveBy::create(0.1f, engine::Vec2(-12, 0)),
-                                           engine::MoveBy::create(0.05f, engine::Vec2(6, 0)),
-                                           nullptr));
-        return;
+    if (select_) select_();
+    armed_ = 1;
+    showImages(kConfirmIcon);
+    showTooltip();
+    GVSoundHooks::play("vl_sfx_confirmaction");
+}
+
+void RecruitButton::showNotEnoughGold() {
+    if (notEnoughLabel_ != nullptr) notEnoughLabel_->removeFromParentAndCleanup(true);
+    notEnoughLabel_ =
+        makeLabel(GVUtils::localize("MERCENARIES_TOWER_JUNK"), engine::Color3B(255, 255, 0));
+    if (notEnoughLabel_ == nullptr) return;
+    addChild(notEnoughLabel_);
+    notEnoughLabel_->setAlignment(engine::TextHAlignment::LEFT, engine::TextVAlignment::CENTER);
+    notEnoughLabel_->setPosition(20.0f, 60.0f);
+    notEnoughLabel_->setOpacity(0);
+    notEnoughLabel_->runAction(engine::Sequence::create(engine::FadeIn::create(1.0f),
+                                                        engine::DelayTime::create(0.5f),
+                                                        engine::FadeOut::create(1.0f), nullptr));
+}
+
+void RecruitButton::showTooltip() {
+    GVGameObject* tower = tower_.get();
+    const engine::Vec2 point =
+        tower ? tower_skill_tooltip::pointBeside(tower->getPosition(), tower->getParent())
+              : getPosition();
+    GVUITooltip* shown = tower_skill_tooltip::showAt(
+        tooltip_, tower_skill_tooltip::buildRecord(valueAt(entry_, "id").asString()), point);
+    if (shown != nullptr && tooltip_ == nullptr) {
+        tooltip_ = shown;
+        tooltip_->retain();
     }
-    confirming_ = false;
-    if (purchase_) purchase_(unit_, price_);
+    tooltipShown_ = true;
+}
+
+void RecruitButton::reset() {
+    armed_ = 0;
+    showImages(spriteName_);
+    hideTooltip();
 }
 
 void RecruitButton::animateIn() {
-    confirming_ = false;
-    shown_ = true;
-    if (GVGameObject* tower = tower_.get()) {
-        engine::Vec2 at = tower->getParent()
-                              ? tower->getParent()->convertToWorldSpace(tower->getPosition())
-                              : tower->getPosition();
-        if (getParent()) at = getParent()->convertToNodeSpace(at);
-        setPosition(at + offset_);
+    reset();
+    // The offer stands over its tower, where the tower's record puts it.
+    if (GVGameObject* tower = tower_.get(); tower != nullptr && tower->getParent() != nullptr) {
+        engine::Vec2 at = tower->getParent()->convertToWorldSpace(tower->getPosition());
+        if (getParent() != nullptr) at = getParent()->convertToNodeSpace(at);
+        const engine::ValueMap& offset = engine::mapOf(valueAt(entry_, "offset"));
+        setPosition(at + engine::Vec2(valueAt(offset, "x").asFloat(), valueAt(offset, "y").asFloat()));
     }
-    setVisible(true);
-    setOpacity(0);
-    runAction(engine::FadeIn::create(kFadeInSeconds));
+    stopAllActions();
+    runAction(engine::Sequence::create(engine::FadeIn::create(0.2f),
+                                       engine::CallFunc::create([this] { setEnabled(true); }),
+                                       nullptr));
 }
 
 void RecruitButton::animateOut() {
-    shown_ = false;
-    confirming_ = false;
-    setVisible(false);
+    if (getOpacity() != 0) {
+        stopAllActions();
+        runAction(engine::Sequence::create(engine::CallFunc::create([this] { setEnabled(false); }),
+                                           engine::FadeOut::create(0.3f), nullptr));
+    }
+    hideTooltip();
 }

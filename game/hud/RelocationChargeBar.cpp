@@ -5,14 +5,14 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
-#include "engine/2d/LayerColor.h"
 #include "engine/base/InitAndAutorelease.h"
+#include "engine/base/Value.h"
+#include "game/gameplay/GVGameObject.h"
 
 namespace {
 
 constexpr float kFadeInSeconds = 0.2f;
 constexpr float kFadeOutSeconds = 0.066f;
-constexpr int kFadeTag = 0x6c1;
 
 }  // namespace
 
@@ -22,49 +22,69 @@ RelocationChargeBar* RelocationChargeBar::create() {
 
 bool RelocationChargeBar::init() {
     if (!engine::Sprite::init()) return false;
-    setContentSize(engine::Size(kWidth, kHeight));
+    setSpriteFrame("relocation_charge_base.png");
     setCascadeOpacityEnabled(true);
-    engine::LayerColor* back =
-        engine::LayerColor::create(engine::Color4B(20, 20, 20, 200), kWidth, kHeight);
-    fill_ = engine::LayerColor::create(engine::Color4B(120, 220, 60, 255), kWidth, kHeight);
-    if (back == nullptr || fill_ == nullptr) return false;
-    // The fill grows from the left end.
+    setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+
+    shine_ = GVGameObject::create();
+    if (shine_ == nullptr) return false;
+    shine_->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
+    shine_->initAnimations(engine::ValueMap{
+        {"animations_file", engine::Value("tower_relocation_shine_animations.plist")}});
+    const engine::Size shineSize = shine_->getContentSize();
+    shine_->setPosition(shineSize.width / 2.0f, shineSize.height / 2.0f + 10.0f);
+    shine_->setVisible(false);
+    addChild(shine_);
+
+    fill_ = engine::Sprite::createWithSpriteFrameName("relocation_charge_bar_0001.png");
+    if (fill_ == nullptr) fill_ = engine::Sprite::create();
+    if (fill_ == nullptr) return false;
     fill_->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
-    back->setCascadeOpacityEnabled(true);
-    addChild(back);
+    fill_->setPosition(14.0f, 10.0f);
+    fill_->setScaleX(0.0f);
     addChild(fill_);
-    setProgress(0.0f);
-    setVisible(false);
+
     setOpacity(0);
+    setScale(0.6f);
     return true;
 }
 
 void RelocationChargeBar::show() {
     if (shown_) return;
+    stopAllActions();
+    runAction(engine::FadeIn::create(kFadeInSeconds));
     shown_ = true;
-    stopActionByTag(kFadeTag);
-    setVisible(true);
-    setOpacity(0);
-    engine::Action* fade = engine::FadeIn::create(kFadeInSeconds);
-    fade->setTag(kFadeTag);
-    runAction(fade);
 }
 
 void RelocationChargeBar::hide(bool immediately) {
+    if (!shown_) return;
+    stopAllActions();
+    fill_->setOpacity(255);
+    fill_->setScaleX(0.0f);
+    shine_->setVisible(false);
     shown_ = false;
-    stopActionByTag(kFadeTag);
-    if (immediately || !isVisible()) {
+    if (immediately) {
         setOpacity(0);
-        setVisible(false);
-        return;
+    } else {
+        runAction(engine::FadeOut::create(kFadeOutSeconds));
     }
-    engine::Action* fade = engine::Sequence::create(engine::FadeOut::create(kFadeOutSeconds),
-                                                    engine::Hide::create(), nullptr);
-    fade->setTag(kFadeTag);
-    runAction(fade);
 }
 
 void RelocationChargeBar::setProgress(float fraction) {
     progress_ = std::clamp(fraction, 0.0f, 1.0f);
-    if (fill_) fill_->setScaleX(progress_);
+    fill_->setScaleX(progress_);
+    if (progress_ < 1.0f) return;
+    fill_->setOpacity(0);
+    fill_->setScaleX(0.0f);
+    shine_->setVisible(true);
+    auto hideBar = engine::CallFunc::create([this] { hide(false); });
+    if (engine::Action* animate = shine_->createAnimateAction("shine")) {
+        auto* timed = dynamic_cast<engine::FiniteTimeAction*>(animate);
+        if (timed != nullptr) {
+            shine_->runAction(engine::Sequence::create(timed, hideBar, nullptr));
+            return;
+        }
+        shine_->runAction(animate);
+    }
+    hide(false);
 }

@@ -6,16 +6,15 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/text/Label.h"
 #include "engine/2d/Sprite.h"
-#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/InitAndAutorelease.h"
-#include "engine/platform/FileUtils.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/ButtonNextWave.h"
 #include "game/hud/GVGameHud.h"
 #include "game/hud/GVGamePause.h"
 #include "game/powers/GVPowerController.h"
+#include "game/level/StageSheets.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVUtils.h"
 
@@ -54,20 +53,6 @@ std::string withWaveNumber(std::string text, int wave) {
     return text;
 }
 
-// The HUD's and the wave flags' pictures live in one sheet. Until asset
-// groups preload a stage's art, the HUD loads it when it is found and not
-// loaded yet.
-void loadHudSheet() {
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    if (frames->getSpriteFrameByName("asst_hud_ingame_container_lives.png")) return;
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    for (const char* sheet : {"ingame-hud.plist", "sprites/ingame-hud.plist"}) {
-        if (files->fullPathForFilename(sheet).empty()) continue;
-        frames->addSpriteFramesWithFile(sheet);
-        return;
-    }
-}
-
 }  // namespace
 
 GVLayerGUI* GVLayerGUI::create() {
@@ -97,7 +82,8 @@ void GVLayerGUI::resumeCards() {
 
 bool GVLayerGUI::init() {
     if (!engine::Layer::init()) return false;
-    loadHudSheet();
+    // The HUD's and the wave flags' pictures live in one sheet.
+    loadStageSheet("asst_hud_ingame_container_lives.png", "ingame-hud.plist");
     gameHud_ = GVGameHud::create();
     pauseButton_ = GVGamePause::create();
     if (gameHud_ == nullptr || pauseButton_ == nullptr) return false;

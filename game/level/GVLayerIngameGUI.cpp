@@ -2,12 +2,26 @@
 
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
+#include "game/hud/GVQuickMenu.h"
+#include "game/hud/VLTowerMenu.h"
 #include "game/level/GVWaveFlag.h"
+#include "game/level/StageSheets.h"
 #include "game/towers/GVRange.h"
 
 GVLayerIngameGUI* GVLayerIngameGUI::create() {
     return engine::initAndAutorelease(new GVLayerIngameGUI(),
                                       [](GVLayerIngameGUI* layer) { return layer->init(); });
+}
+
+bool GVLayerIngameGUI::init() {
+    if (!engine::Layer::init()) return false;
+    // The menus around a tower draw from one sheet.
+    loadStageSheet("recycling_button_0002.png", "tower-menu.plist");
+    towerMenu_ = VLTowerMenu::create();
+    if (towerMenu_) addChild(towerMenu_, 1);
+    quickMenu_ = GVQuickMenu::create();
+    if (quickMenu_) addChild(quickMenu_, 1);
+    return true;
 }
 
 GVLayerIngameGUI::~GVLayerIngameGUI() {

@@ -8,16 +8,20 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 
+class GVQuickMenu;
 class GVRange;
 class GVWaveFlag;
+class VLTowerMenu;
 
 // The interface that belongs to the map itself and pans with it: the wave
-// flags, one per path in path order, and the range circles of the selected
-// tower (drawn in the decals layer, under the units).
+// flags, one per path in path order, the range circles of the selected
+// tower (drawn in the decals layer, under the units), the tower menu and
+// the ring quick menu.
 class GVLayerIngameGUI : public engine::Layer {
 public:
     static GVLayerIngameGUI* create();
     ~GVLayerIngameGUI() override;
+    bool init() override;
     void update(float) override {}
 
     void createWaveFlag(const engine::ValueVector& hiddenWaves, float x, float y, float targetX,
@@ -41,6 +45,11 @@ public:
                          const engine::Vec2& centre);
     void hideAllRangeCircles();
 
+    // The stage's one tower menu and one ring (children at z 1); null when
+    // they could not be made.
+    VLTowerMenu* getTowerMenu() const { return towerMenu_; }
+    GVQuickMenu* getQuickMenu() const { return quickMenu_; }
+
 protected:
     GVLayerIngameGUI() = default;
 
@@ -50,4 +59,6 @@ private:
     std::vector<GVWaveFlag*> waveFlags_;  // retained
     GVRange* rangeCircle_ = nullptr;      // retained
     GVRange* rangeMinCircle_ = nullptr;   // retained
+    VLTowerMenu* towerMenu_ = nullptr;    // a child
+    GVQuickMenu* quickMenu_ = nullptr;    // a child
 };

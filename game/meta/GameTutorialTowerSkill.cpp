@@ -8,6 +8,13 @@ GameTutorialTowerSkill* GameTutorialTowerSkill::getInstance() {
 void GameTutorialTowerSkill::setActive(bool active) {
     active_ = active;
     if (active) textIndex_ = 0;
+    if (!active) skillMenuStep_ = false;
+}
+
+void GameTutorialTowerSkill::completeSkillStep() {
+    if (!isAtSkillMenuStep()) return;
+    skillMenuStep_ = false;
+    nextTooltipText();
 }
 
 void GameTutorialTowerSkill::nextTooltipText() {

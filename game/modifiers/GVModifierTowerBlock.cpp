@@ -53,6 +53,7 @@ bool GVModifierTowerBlock::init(GVGameObject* targetObject, ValueMap data,
     if (GVGameplayScene* scene = GVUtils::getGameplayScene();
         scene != nullptr && scene->getMenuObject() == t) {
         scene->hideTowerMenu();
+        scene->hideQuickMenu();
         scene->setSelectedObject(nullptr);
     }
     if (get(workingData, "shader").asBool()) {
@@ -98,7 +99,7 @@ bool GVModifierTowerBlock::allowsSelection() {
         if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
             const engine::Vec2 at =
                 t->getPosition() + engine::Vec2(0.0f, 22.0f) + t->getQuickMenuOffset();
-            scene->showTowerMenu(t, modifier_values::mapOf(get(workingData, "quickmenu")), at.x,
+            scene->showQuickMenu(t, modifier_values::mapOf(get(workingData, "quickmenu")), at.x,
                                  at.y);
         }
     }
@@ -129,7 +130,7 @@ void GVModifierTowerBlock::remove() {
         if (!get(workingData, "unblock_before_fx").asBool()) unblockTower(t);
         GVGameplayScene* scene = GVUtils::getGameplayScene();
         if (has(workingData, "pay_to_remove") && scene != nullptr && scene->getMenuObject() == t) {
-            scene->hideTowerMenu();
+            scene->hideQuickMenu();
         }
     }
     // A timer that carries the delayed unblocking finishes it and goes by

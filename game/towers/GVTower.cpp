@@ -31,6 +31,7 @@ using engine::ValueVector;
 using engine::Vec2;
 using tower_record::get;
 using tower_record::has;
+using tower_record::listAt;
 using tower_record::mapAt;
 using tower_record::pointAt;
 
@@ -173,6 +174,9 @@ bool GVTower::init(ValueMap& definition, gvTerrainType terrain, const Vec2& posi
     if (!hasSkillWithKey("build")) onBuildFinished();
     refreshHolderCache();
     readQuickMenu();
+    // A tower type may offer its oil power-ups itself; a card's unlocks,
+    // set later, replace them.
+    if (has(data, "power_ups")) setCardUnlocks(listAt(data, "power_ups"));
 
     touchListener = engine::EventListenerTouchOneByOne::create();
     touchListener->retain();

@@ -136,7 +136,9 @@ public:
     int getMaxSkillRange() const;
     int getAttackRange() const;
     void onTick();
-    engine::ValueMap getMenuData(const std::string& key, const std::string& name);
+    // "cost" of an "upgrade_tower" item (`name` the tower type), the level
+    // record of an "upgrade_skill" item (`name` the skill); else empty.
+    engine::ValueMap getMenuData(const std::string& key, const std::string& name) override;
     void disableTower();
     void enableTower();
 
@@ -186,7 +188,7 @@ public:
     // "unblock_pay"; any other type does nothing. `price` is what a quick
     // menu item showed (0 from the tower menu); a priced sale pays no refund
     // unless the definition sets "dont_update_gold_on_quickmenu".
-    virtual void performMenuAction(const std::string& type, const std::string& key, int price);
+    void performMenuAction(const std::string& type, const std::string& key, int price) override;
     // The tower menu's confirmations.
     void sellTower();
     void moveTower();
@@ -245,6 +247,9 @@ public:
     // key, health); empty when the record is empty and nothing is shown.
     engine::ValueVector fillTooltip(const std::string& type, const std::string& key,
                                     engine::ValueMap& record);
+    // The same, handed to the ring to show.
+    void fillTooltip(const std::string& type, const std::string& key, GVQuickMenu* ring,
+                     engine::ValueMap& record) override;
     engine::ValueMap getInfoData() override;
     void showSkillRange(const engine::ValueMap& definition, int level);
     static engine::ValueVector getUnitTooltipStats(const std::string& unitKey);

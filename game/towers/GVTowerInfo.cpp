@@ -4,6 +4,7 @@
 // record of the info panel.
 
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/hud/GVQuickMenu.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
 #include "game/towers/GVTower.h"
@@ -128,6 +129,12 @@ ValueVector GVTower::fillTooltip(const std::string& type, const std::string& key
     }
     if (record.empty()) return {};
     return stats;
+}
+
+void GVTower::fillTooltip(const std::string& type, const std::string& key, GVQuickMenu* ring,
+                          ValueMap& record) {
+    const ValueVector values = fillTooltip(type, key, record);
+    if (ring != nullptr && !record.empty()) ring->showTooltip(record, values);
 }
 
 void GVTower::showSkillRange(const ValueMap& definition, int level) {

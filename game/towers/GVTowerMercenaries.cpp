@@ -52,17 +52,35 @@ ValueMap GVTowerMercenaries::getLevelInfo(const std::string& skillId) {
     return ValueMap{{"init_level", Value(0)}, {"sound", Value(sound.asString())}};
 }
 
+namespace {
+
+RecruitButton* inGui(RecruitButton* button) {
+    return button != nullptr && button->getParent() != nullptr ? button : nullptr;
+}
+
+void dropButton(RecruitButton*& button) {
+    if (button == nullptr) return;
+    if (button->getParent() != nullptr) button->removeFromParentAndCleanup(true);
+    button->release();
+    button = nullptr;
+}
+
+}  // namespace
+
 void GVTowerMercenaries::createRecruitButtons() {
     mercenaries = listAt(data, "mercenaries");
     GVGameplayScene* scene = GVUtils::getGameplayScene();
-    GVWeak<RecruitButton>* slots[] = {&recruitButtonA, &recruitButtonB};
+    dropButton(recruitButtonA);
+    dropButton(recruitButtonB);
+    RecruitButton** slots[] = {&recruitButtonA, &recruitButtonB};
     for (size_t i = 0; i < 2; ++i) {
         if (i >= mercenaries.size() || mercenaries[i].getType() != Value::Type::MAP) continue;
         const ValueMap& offer = mercenaries[i].asValueMap();
         const std::string unit = get(offer, "unit").asString();
         const int price = get(offer, "price").asInt();
-        // The buttons may outlive the tower (it neither keeps nor removes
-        // them): their callbacks reach it through a weak handle.
+        // A button may be tapped after its tower has left play (the tower
+        // takes it off the GUI only when it is destroyed): its callbacks
+        // reach the tower through a weak handle.
         GVWeak<GVTowerMercenaries> self = this;
         RecruitButton* button = RecruitButton::create(
             [self] {
@@ -73,18 +91,25 @@ void GVTowerMercenaries::createRecruitButtons() {
             },
             this, offer);
         if (button == nullptr) continue;
+        button->retain();
         *slots[i] = button;
         if (scene && scene->getLayerGUI()) scene->getLayerGUI()->addChild(button);
     }
 }
 
-RecruitButton* GVTowerMercenaries::getRecruitButtonA() const { return recruitButtonA.get(); }
 
-RecruitButton* GVTowerMercenaries::getRecruitButtonB() const { return recruitButtonB.get(); }
+GVTowerMercenaries::~GVTowerMercenaries() {
+    dropButton(recruitButtonA);
+    dropButton(recruitButtonB);
+}
+
+RecruitButton* GVTowerMercenaries::getRecruitButtonA() const { return inGui(recruitButtonA); }
+
+RecruitButton* GVTowerMercenaries::getRecruitButtonB() const { return inGui(recruitButtonB); }
 
 void GVTowerMercenaries::cancelRecruitConfirm() {
-    if (RecruitButton* button = recruitButtonA.get()) button->cancelConfirm();
-    if (RecruitButton* button = recruitButtonB.get()) button->cancelConfirm();
+    if (RecruitButton* button = getRecruitButtonA()) button->reset();
+    if (RecruitButton* button = getRecruitButtonB()) button->reset();
 }
 
 void GVTowerMercenaries::buyMercenary(std::string unit, int price) {
@@ -118,14 +143,14 @@ void GVTowerMercenaries::showLimitMessage() {
 void GVTowerMercenaries::showRecruitButtons(bool closeMenus) {
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     if (closeMenus && scene) scene->closeInGameMenus();
-    if (RecruitButton* button = recruitButtonA.get()) button->animateIn();
-    if (RecruitButton* button = recruitButtonB.get()) button->animateIn();
+    if (RecruitButton* button = getRecruitButtonA()) button->animateIn();
+    if (RecruitButton* button = getRecruitButtonB()) button->animateIn();
     if (scene) scene->hideTowerMenu();
 }
 
 void GVTowerMercenaries::hideRecruitButtons() {
-    if (RecruitButton* button = recruitButtonA.get()) button->animateOut();
-    if (RecruitButton* button = recruitButtonB.get()) button->animateOut();
+    if (RecruitButton* button = getRecruitButtonA()) button->animateOut();
+    if (RecruitButton* button = getRecruitButtonB()) button->animateOut();
 }
 
 void GVTowerMercenaries::showSpawnerRanges() {
@@ -144,7 +169,8 @@ void GVTowerMercenaries::showSpawnerRanges() {
 void GVTowerMercenaries::onTouchEnded(engine::Touch* touch, engine::Event* event) {
     holdTime = 0.0f;
     holding = false;
-    if (!canBeSelected || !hitTest(touch, event, false, true, 0, false) || !canBeTouched() ||
+    // A tap on the tower is not also a tap on the map below (see GVTower).
+    if (!canBeSelected || !hitTest(touch, event, true, true, 0, false) || !canBeTouched() ||
         !actionsEnabled) {
         return;
     }
@@ -160,7 +186,7 @@ void GVTowerMercenaries::onTouchEnded(engine::Touch* touch, engine::Event* event
     deselect();
     if (getName() != "holder") {
         if (!isSelected()) {
-            if (!recruitButtonA && !recruitButtonB) createRecruitButtons();
+            if (!getRecruitButtonA() && !getRecruitButtonB()) createRecruitButtons();
             const bool tutorial =
                 scene && scene->isTutorial() && GameTutorial::getInstance()->isActive();
             if (!tutorial) showRecruitButtons(true);

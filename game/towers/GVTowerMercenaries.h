@@ -18,7 +18,7 @@ class RecruitButton;
 // tower itself does not fight: its step only runs its modifiers.
 class GVTowerMercenaries : public GVTower {
 public:
-    ~GVTowerMercenaries() override = default;
+    ~GVTowerMercenaries() override;
 
     void update(float dt) override;
     engine::ValueMap getInfoData() override { return GVTower::getInfoData(); }
@@ -50,9 +50,10 @@ public:
 protected:
     GVTowerMercenaries() = default;
 
-    // Children of the GUI layer, which may drop them.
-    GVWeak<RecruitButton> recruitButtonA;
-    GVWeak<RecruitButton> recruitButtonB;
+    // Retained; children of the GUI layer, which may drop them (they are
+    // taken off it when the tower goes).
+    RecruitButton* recruitButtonA = nullptr;
+    RecruitButton* recruitButtonB = nullptr;
     engine::ValueVector mercenaries;
     GVSkill* spawner = nullptr;                    // one of `skills`
     GVTowerUnitSpawner* spawnerControl = nullptr;  // the same skill

@@ -182,7 +182,7 @@ void GVTower::showTowerMenu() {
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     if (scene == nullptr) return;
     const Vec2 at = getPosition() + quickMenuOffset;
-    scene->showTowerMenu(this, mapAt(data, "quickmenu"), at.x, at.y);
+    scene->showTowerMenu(this, at.x, at.y);
 }
 
 void GVTower::upgradeSkill(const std::string& skillId) {
@@ -267,7 +267,10 @@ void GVTower::onTouchEnded(engine::Touch* touch, engine::Event* event) {
     }
     relocating = false;
     if (panWhileTouching) return;
-    if (hitTest(touch, event, false, true, 0, false)) handleTap();
+    // A tap on the tower is the tower's: the map under it does not also
+    // take it as a tap on empty ground, which would close the menu the tap
+    // opens.
+    if (hitTest(touch, event, true, true, 0, false)) handleTap();
 }
 
 void GVTower::onTouchCancelled(engine::Touch* touch, engine::Event* event) {

@@ -63,7 +63,8 @@ bool GVTower::buySkillLevel(const std::string& key, int level, int maxLevel, int
     if (applySkillLevel(key, level, maxLevel) != UnlockResult::Applied) return false;
     if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addOil(-price);
     oilSpent += price;
-    getEventDispatcher()->dispatchCustomEvent("oil_spent", nullptr);
+    // Listeners read the tower's total of oil spent.
+    getEventDispatcher()->dispatchCustomEvent("oil_spent", &oilSpent);
     if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated())
         sound->playSound("vl_sfx_ingameSkillConfirm");
     return true;

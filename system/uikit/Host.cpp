@@ -127,6 +127,12 @@ void Host::handle(const HostEvent& hostEvent) {
                        application.enterForeground();
                        application.becomeActive();
                    },
+                   [&](const event::Resize& resize) {
+                       description_.screenBounds.size = resize.size;
+                       if (Window* window = application.keyWindow()) {
+                           window->setFrame(CGRect{window->frame().origin, resize.size});
+                       }
+                   },
                    [&](const event::Quit&) { application.terminate(); },
                },
                hostEvent);

@@ -46,13 +46,18 @@ struct ResignActive {};
 struct BecomeActive {};
 struct EnterBackground {};  // the window was minimised
 struct EnterForeground {};  // the window was restored
+// The window took a new size (points); the screen is the window on a desktop.
+struct Resize {
+    CGSize size;
+};
 struct Quit {};
 }  // namespace event
 
 using HostEvent =
     std::variant<event::Touches, event::Text, event::MarkedText, event::Key, event::PointerEvent,
                  event::ResignActive,
-                 event::BecomeActive, event::EnterBackground, event::EnterForeground, event::Quit>;
+                 event::BecomeActive, event::EnterBackground, event::EnterForeground, event::Resize,
+                 event::Quit>;
 
 // What the platform looks like to a host-less or headless run.
 struct HostDescription {

@@ -84,7 +84,8 @@ std::unique_ptr<SdlHost> SdlHost::create(const SdlHostOptions& options, std::str
 
     SDL_Window* window = SDL_CreateWindow(
         options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-        options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+        options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI |
+                             SDL_WINDOW_RESIZABLE);
     if (window == nullptr) {
         auto failure = fail("no window");
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -187,7 +188,10 @@ void SdlHost::pumpEvents() {
                 handle(event::Quit{});
                 break;
             case SDL_WINDOWEVENT:
-                if (sdl.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
+                if (sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    handle(event::Resize{CGSize{static_cast<double>(sdl.window.data1),
+                                                static_cast<double>(sdl.window.data2)}});
+                } else if (sdl.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
                     minimised_ = true;
                     handle(event::EnterBackground{});
                 } else if ((sdl.window.event == SDL_WINDOWEVENT_RESTORED ||

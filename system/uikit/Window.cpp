@@ -33,6 +33,12 @@ void Window::setRootViewController(ViewController* controller) {
     }
 }
 
+void Window::layoutSubviews() {
+    if (rootViewController_ && rootViewController_->isViewLoaded()) {
+        rootViewController_->view()->setFrame(bounds());
+    }
+}
+
 void Window::makeKeyAndVisible() {
     Application::sharedApplication().setKeyWindow(this);
     if (Host* host = Host::current()) host->showWindow(*this);

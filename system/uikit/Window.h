@@ -34,6 +34,9 @@ public:
     // than tall, else portrait.
     InterfaceOrientation interfaceOrientation() const;
 
+    // The root view follows the window's size.
+    void layoutSubviews() override;
+
     // Host side: delivers touches of one phase. At Began each touch is given
     // the view under it; later phases go to the view it began in.
     void sendTouches(Touch::Phase phase, const TouchSet& touches);

@@ -199,6 +199,52 @@ TEST_F(GLViewTest, ZeroDesignSizesAndEmptyFramesChangeNothing) {
     EXPECT_EQ(empty->getViewPortRect().size.width, 0.0f);
 }
 
+// A window resized after the scenes were laid out keeps their design size
+// and shows it whole: a touch at the corner of the shown design is that
+// corner of the world, whatever the window's new shape.
+TEST_F(GLViewTest, AResizedFrameShowsTheLaidOutDesignWhole) {
+    TestView* view = TestView::create(1068, 600);
+    director_->setOpenGLView(view);
+    view->setDesignResolutionSize(1068, 600, Policy::FIXED_WIDTH);
+    struct Case {
+        float width, height;
+        Rect viewport;
+    };
+    const Case cases[] = {
+        {1280, 720, Rect(0, 0.5f * (720 - 600 * 1280 / 1068.0f), 1280, 600 * 1280 / 1068.0f)},
+        {800, 600, Rect(0, 0.5f * (600 - 600 * 800 / 1068.0f), 800, 600 * 800 / 1068.0f)},
+        {1600, 600, Rect(0.5f * (1600 - 1068), 0, 1068, 600)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        view->fitFrameSize(c.width, c.height);
+        EXPECT_EQ(view->getDesignResolutionSize().width, 1068);
+        EXPECT_EQ(view->getDesignResolutionSize().height, 600);
+        EXPECT_EQ(view->getResolutionPolicy(), Policy::SHOW_ALL);
+        EXPECT_NEAR(view->getViewPortRect().origin.x, c.viewport.origin.x, 0.01f);
+        EXPECT_NEAR(view->getViewPortRect().origin.y, c.viewport.origin.y, 0.01f);
+        EXPECT_NEAR(view->getViewPortRect().size.width, c.viewport.size.width, 0.01f);
+        EXPECT_NEAR(view->getViewPortRect().size.height, c.viewport.size.height, 0.01f);
+
+        // The design's top-right corner, in window pixels (rows from the top).
+        Vec2 seen;
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [&](Touch* touch, Event*) {
+            seen = touch->getLocation();
+            return false;
+        };
+        add(listener, 1);
+        float x = c.viewport.origin.x + c.viewport.size.width - 1;
+        float y = c.viewport.origin.y + 1;
+        intptr_t id = 1;
+        view->handleTouchesBegin(1, &id, &x, &y);
+        view->handleTouchesCancel(1, &id, &x, &y);
+        EXPECT_NEAR(seen.x, 1068, 2.0f);
+        EXPECT_NEAR(seen.y, 600, 2.0f);
+    }
+    director_->setOpenGLView(view_);
+}
+
 TEST_F(GLViewTest, FifteenFingersAreFollowedAndFreedSlotsAreReused) {
     auto& events = recordAllAtOnce();
     std::vector<intptr_t> ids;

@@ -87,12 +87,7 @@ class GameplayInputTest : public gameplay_test::GameplayTest {
 protected:
     void SetUp() override {
         GameplayTest::SetUp();
-        if (director->getOpenGLView() == nullptr) {
-            auto* view = test::CountingView::create(1068, 600);
-            view->setDesignResolutionSize(1068, 600, engine::GLView::ResolutionPolicy::SHOW_ALL);
-            director->setOpenGLView(view);
-            ownView = true;
-        }
+        ownView = gameplay_test::useDesignScreen(director);
         controller = GVFocusController::getInstance();
         controller->reset();
         stage = InputScene::make();

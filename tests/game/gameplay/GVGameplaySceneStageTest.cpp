@@ -202,15 +202,9 @@ TEST_F(StageTest, TheLossMenuSaysDefeatAndItsRetryPlaysAgain) {
     ASSERT_NE(retry, nullptr);
     const engine::Size size = retry->getContentSize();
     auto tapAt = [this](const engine::Vec2& world) {
-        const engine::Vec2 inView = director->convertToUI(world);
         engine::Touch finger;
-        finger.setTouchInfo(0, inView.x, inView.y);
-        for (auto code : {engine::EventTouch::EventCode::BEGAN, engine::EventTouch::EventCode::ENDED}) {
-            engine::EventTouch event;
-            event.setEventCode(code);
-            event.setTouches({&finger});
-            director->getEventDispatcher()->dispatchEvent(&event);
-        }
+        for (auto code : {engine::EventTouch::EventCode::BEGAN, engine::EventTouch::EventCode::ENDED})
+            gameplay_test::sendTouch(director, finger, code, world);
         director->mainLoop(1.0f / 60.0f);
     };
     tapAt(retry->convertToWorldSpace(engine::Vec2(-10, size.height / 2)));  // beside it

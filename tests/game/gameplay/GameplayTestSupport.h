@@ -12,6 +12,8 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/EventTouch.h"
+#include "engine/base/Touch.h"
 #include "engine/base/Value.h"
 #include "engine/platform/FileUtils.h"
 #include "game/gameplay/GVGameObject.h"
@@ -115,6 +117,28 @@ inline engine::ValueMap withSkills(const std::vector<engine::ValueMap>& skills) 
     return record;
 }
 
+// Gives the Director the 1068 x 600 screen stages are laid out for, unless
+// it has a view already; true when the caller now owns the view it set.
+inline bool useDesignScreen(engine::Director* director) {
+    if (director->getOpenGLView() != nullptr) return false;
+    auto* view = test::CountingView::create(1068, 600);
+    view->setDesignResolutionSize(1068, 600, engine::GLView::ResolutionPolicy::SHOW_ALL);
+    director->setOpenGLView(view);
+    return true;
+}
+
+// One phase of a touch at a world point, given to `finger` as the view
+// point that shows it, as the window sends it.
+inline void sendTouch(engine::Director* director, engine::Touch& finger,
+                      engine::EventTouch::EventCode code, const engine::Vec2& world) {
+    const engine::Vec2 inView = director->convertToUI(world);
+    finger.setTouchInfo(0, inView.x, inView.y);
+    engine::EventTouch event;
+    event.setEventCode(code);
+    event.setTouches({&finger});
+    director->getEventDispatcher()->dispatchEvent(&event);
+}
+
 // Ends a stage that runs as the scene: its frame stops before its layers go,
 // `back` runs again and the caller's reference to the stage is dropped.
 inline void dropStage(engine::Director* director, engine::Scene* back, GVGameplayScene* stage) {
@@ -201,11 +225,7 @@ protected:
     // The 1068 x 600 screen the stage is laid out for, unless a view is
     // already set.
     void useScreen() {
-        if (director->getOpenGLView() != nullptr) return;
-        auto* view = test::CountingView::create(1068, 600);
-        view->setDesignResolutionSize(1068, 600, engine::GLView::ResolutionPolicy::SHOW_ALL);
-        director->setOpenGLView(view);
-        ownView = true;
+        if (useDesignScreen(director)) ownView = true;
     }
     // The stage, from a seeded random source so that its waves and rolls
     // repeat, run for `count` frames. Wrap in ASSERT_NO_FATAL_FAILURE.

@@ -14,6 +14,11 @@
 namespace towers_test {
 namespace {
 
+// The end of a touch on the button, as the widget reports it.
+void tap(RecruitButton* button) {
+    button->onTouch(button, engine::ui::Widget::TouchEventType::ENDED);
+}
+
 // A spawner that starts while fewer than its maximum of units stand.
 class SpawnerProbe : public GVSkill, public GVTowerUnitSpawner {
 public:
@@ -127,16 +132,16 @@ TEST_F(SpecialTowerTest, RecruitButtonsAreBuiltForTheOffersPresentAndHire) {
         if (RecruitButton* button = bar->getRecruitButtonA()) {
             EXPECT_EQ(button->getParent(), gui);
             scene->addGold(50 - scene->getGold(), false);
-            button->tap();
-            EXPECT_TRUE(button->isConfirming());
+            tap(button);
+            EXPECT_TRUE(button->isArmed());
             if (RecruitButton* other = bar->getRecruitButtonB()) {
                 // Arming one disarms the other.
-                other->tap();
-                EXPECT_FALSE(button->isConfirming());
-                other->cancelConfirm();
-                button->tap();
+                tap(other);
+                EXPECT_FALSE(button->isArmed());
+                other->reset();
+                tap(button);
             }
-            button->tap();
+            tap(button);
             EXPECT_EQ(scene->getGold(), 40);
             EXPECT_EQ(dynamic_cast<SpawnerProbe*>(bar->getSpawner())->unitKey, "u0");
         }
@@ -147,8 +152,8 @@ TEST_F(SpecialTowerTest, RecruitButtonsAreBuiltForTheOffersPresentAndHire) {
         // Buttons left in the GUI after their tower went reach nothing.
         if (left) {
             const int gold = scene->getGold();
-            left->tap();
-            left->tap();
+            tap(left);
+            tap(left);
             EXPECT_EQ(scene->getGold(), gold);
             left->removeFromParent();
         }

@@ -182,7 +182,9 @@ TEST_F(RelocationTest, DraggingOffTheTowerBeforeTheMoveCancelsTheHold) {
 
     EXPECT_FALSE(tower->isHolding());
     EXPECT_EQ(tower->getHoldTime(), 0.0f);
-    EXPECT_FALSE(tower->getChargeBar()->isVisible());
+    // The bar goes at once: transparent, not shown.
+    EXPECT_FALSE(tower->getChargeBar()->isShown());
+    EXPECT_EQ(tower->getChargeBar()->getOpacity(), 0);
     for (int i = 0; i < 90; ++i) tower->update(1.0f / 60.0f);
     EXPECT_FALSE(tower->isRelocating());
 }

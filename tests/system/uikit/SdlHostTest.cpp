@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "system/gamecontroller/Controller.h"
+#include "system/gamecontroller/NotificationCenter.h"
 #include "system/metal/Metal.h"
 #include "system/uikit/MetalDevice.h"
 #include "system/uikit/SdlHost.h"
@@ -12,6 +14,18 @@
 
 namespace uik {
 namespace {
+
+// Its view is the test's.
+class PlainController : public ViewController {
+public:
+    explicit PlainController(View* view) : view_(view) {}
+
+protected:
+    void loadView() override { setView(view_); }
+
+private:
+    View* view_;
+};
 
 class CountingDelegate : public ApplicationDelegate {
 public:
@@ -115,6 +129,71 @@ TEST_F(SdlHostTest, TheGpuDeviceDrawsOnTheWindowsContext) {
     mtl::Ptr<mtl::Device> device = createSystemDefaultDevice();
     ASSERT_TRUE(device);
     EXPECT_TRUE(device->isGLThread());
+}
+
+// A window the user resizes: the screen, the window and the root view take
+// the new size at the next turn, so what is drawn and where touches land
+// follow it.
+TEST_F(SdlHostTest, AResizedWindowResizesTheScreenAndTheRootView) {
+    CountingDelegate delegate;
+    Application::sharedApplication().launch(&delegate);
+    Window window(host_->screenBounds());
+    View root(host_->screenBounds());
+    PlainController controller(&root);
+    window.setRootViewController(&controller);
+    window.makeKeyAndVisible();
+
+    SDL_Event resized{};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    resized.window.data1 = 640;
+    resized.window.data2 = 360;
+    push(resized);
+    ASSERT_TRUE(host_->turn());
+
+    EXPECT_EQ(host_->screenBounds().size.width, 640);
+    EXPECT_EQ(host_->screenBounds().size.height, 360);
+    EXPECT_EQ(window.frame().size.width, 640);
+    EXPECT_EQ(controller.view()->frame().size.width, 640);
+    EXPECT_EQ(controller.view()->frame().size.height, 360);
+}
+
+// A game controller's buttons reach the game through the window's own event
+// loop: nothing else needs to pump SDL's queue.
+TEST_F(SdlHostTest, AControllersStartButtonArrivesThroughTheWindowsEventLoop) {
+    CountingDelegate delegate;
+    Application::sharedApplication().launch(&delegate);
+    std::vector<gc::Controller*> connected;
+    gc::NotificationCenter::defaultCenter().addObserver(
+        this, gc::Notification::ControllerDidConnect,
+        [&](gc::Controller* c) { connected.push_back(c); });
+    gc::Controller::startWirelessControllerDiscovery(nullptr);
+
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* joystick = SDL_JoystickOpen(index);
+    ASSERT_NE(joystick, nullptr) << SDL_GetError();
+    ASSERT_TRUE(host_->turn());
+    ASSERT_EQ(connected.size(), 1u);
+
+    int pauses = 0;
+    connected[0]->setControllerPausedHandler([&](gc::Controller*) { ++pauses; });
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, 1);
+    ASSERT_TRUE(host_->turn());
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, 0);
+    ASSERT_TRUE(host_->turn());
+    EXPECT_EQ(pauses, 1);
+
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(index);
+    host_->turn();
+    gc::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 }  // namespace

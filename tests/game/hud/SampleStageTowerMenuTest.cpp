@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "GameplayTestSupport.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/EventTouch.h"
+#include "engine/base/Touch.h"
+#include "game/hud/GVQuickMenu.h"
+#include "game/hud/PowerUpButton.h"
+#include "game/hud/SellTowerButton.h"
+#include "game/hud/VLTowerMenu.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/level/GVLayerIngameGUI.h"
+#include "game/settings/GameSettings.h"
+#include "game/towers/GVTower.h"
+#include "game/towers/GVTowerFactory.h"
+#include "game/uikit/GVUITooltip.h"
+
+namespace {
+
+using engine::Vec2;
+
+// The sample stage "testland" 1 in its first build phase, with an archer
+// tower built on its first holder as a tower card builds it.
+class SampleStageTowerMenuTest : public gameplay_test::SampleStageTest {
+protected:
+    void SetUp() override {
+        SampleStageTest::SetUp();
+        useScreen();
+        // The program's asset groups load the stage's pictures; the tower's
+        // picture is what a tap hits.
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("testland-units.plist");
+        ASSERT_NO_FATAL_FAILURE(enterStage(20));
+        ASSERT_TRUE(stage->isPreWave());
+        GVLayerEntities* layer = stage->getLayerEntities();
+        ASSERT_NE(layer, nullptr);
+        GVTower* spot = layer->getTowers().at(0);
+        const engine::ValueMap& towers = GameSettings::getInstance()->towersSettings;
+        ASSERT_EQ(towers.count("archer_tower"), 1u);
+        const engine::ValueMap& definition = towers.at("archer_tower").asValueMap();
+        const Vec2 at = spot->getRangeCenter();
+        const Vec2 rally = spot->getRallyPoint();
+        layer->removeTower(spot);
+        tower = GVTowerFactory::getInstance()->createTower("archer_tower", definition,
+                                                           layer->getTerrainType(), 1, at, rally);
+        ASSERT_NE(tower, nullptr);
+        tower->setGoldSpent(definition.at("cost").asInt());
+        layer->addTower(tower);
+        frames(2);
+    }
+
+    void tapAt(Vec2 at) {
+        for (auto code : {engine::EventTouch::EventCode::BEGAN, engine::EventTouch::EventCode::ENDED})
+            gameplay_test::sendTouch(director, finger, code, at);
+        frames(15);
+    }
+    static Vec2 middleOf(const engine::Node* node) {
+        const engine::Size size = node->getContentSize();
+        return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+    }
+
+    GVTower* tower = nullptr;
+    engine::Touch finger;
+};
+
+TEST_F(SampleStageTowerMenuTest, ATapOnABuiltArcherTowerOpensItsMenuAndItsSaleRaisesTheGold) {
+    tapAt(middleOf(tower));
+    VLTowerMenu* menu = stage->getLayerIngameGUI()->getTowerMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isShown());
+    EXPECT_EQ(menu->getTower(), tower);
+    EXPECT_EQ(menu->getSellButton()->getOpacity(), 255);
+    // The archer tower's two power-ups: fire arrows left, long shots right.
+    for (PowerUpButton* button : {menu->getLeftPowerUp(), menu->getRightPowerUp()}) {
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->isBlocked());
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_EQ(button->getOpacity(), 255);
+    }
+    EXPECT_EQ(menu->getLeftPowerUp()->getKey(), "fire_arrows");
+    EXPECT_EQ(menu->getRightPowerUp()->getKey(), "arrows");
+    // A first tap on a power-up shows its tooltip from the bundle's art.
+    PowerUpButton* fire = menu->getLeftPowerUp();
+    tapAt(middleOf(fire->getBody()));
+    EXPECT_TRUE(fire->isSelected());
+    ASSERT_NE(fire->getTooltip(), nullptr);
+    EXPECT_TRUE(fire->getTooltip()->isVisible());
+
+    const int gold = stage->getGold();
+    tower->retain();
+    SellTowerButton* sell = menu->getSellButton();
+    tapAt(middleOf(sell->getBody()));
+    EXPECT_TRUE(sell->isArmed());
+    tapAt(middleOf(sell->getBody()));
+    // Built in the running phase: the whole price comes back.
+    EXPECT_EQ(stage->getGold(), gold + 70);
+    EXPECT_TRUE(tower->isRemoved());
+    EXPECT_FALSE(menu->isShown());
+    tower->release();
+}
+
+TEST_F(SampleStageTowerMenuTest, ARingOpenedNearTheLeftEdgePansTheCameraToShowIt) {
+    engine::Node* world = stage->getWorldContainer();
+    ASSERT_NE(world, nullptr);
+    // 100 points from the screen's left edge: 50 short of the ring's margin.
+    const Vec2 at = world->convertToNodeSpace(Vec2(100, 300));
+    const Vec2 camera = stage->getCameraPosition();
+    const engine::ValueMap item{{"position", engine::Value(0)}};
+    const engine::ValueMap ring{{"items", engine::Value(engine::ValueVector{engine::Value(item)})}};
+    stage->showQuickMenu(tower, ring, at.x, at.y);
+    frames(50);
+    EXPECT_TRUE(stage->getLayerIngameGUI()->getQuickMenu()->isOpened());
+    const Vec2 moved = stage->getCameraPosition() - camera;
+    EXPECT_FLOAT_EQ(moved.x, 50.0f);
+    EXPECT_FLOAT_EQ(moved.y, 0.0f);
+}
+
+}  // namespace

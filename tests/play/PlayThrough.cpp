@@ -1,0 +1,301 @@
+#include "PlayThrough.h"
+
+// Xlib's headers define macros (None, Bool, Status) that other headers use
+// as names: they come after everything else.
+#include <fcntl.h>
+#include <png.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+extern char** environ;
+
+namespace play {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kDesignWidth = 1068.0;
+
+void pause(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// The child's output goes to `output` (a file, or /dev/null), never to the
+// test's own: a child still holding the test's pipe would keep whoever reads
+// it (CTest) waiting after the test ends.
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+            const std::string& output) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> envp;
+    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? -1 : pid;
+}
+
+bool alive(pid_t pid) {
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, WNOHANG) == 0;
+}
+
+void stop(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 100 && alive(pid); ++i) pause(50);
+    if (alive(pid)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+// Xlib's default handler ends the process on any error; a failed request
+// here (a window gone with the program) shows as a failed check instead.
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+}  // namespace
+
+double Shot::share(double x0, double y0, double x1, double y1,
+                   const std::function<bool(const unsigned char*)>& test) const {
+    int hits = 0, all = 0;
+    for (int y = int(y0 * height); y < int(y1 * height); y += 2) {
+        for (int x = int(x0 * width); x < int(x1 * width); x += 2) {
+            ++all;
+            hits += test(at(x, y));
+        }
+    }
+    return all ? double(hits) / all : 0.0;
+}
+
+double Shot::changed(const Shot& other, double x0, double y0, double x1, double y1) const {
+    if (other.width != width || other.height != height) return 1.0;
+    return share(x0, y0, x1, y1, [&](const unsigned char* p) {
+        const unsigned char* q = &other.rgb[p - rgb.data()];
+        return std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 24;
+    });
+}
+
+void Shot::save(const std::string& path) const {
+    if (width <= 0 || height <= 0) return;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) png_write_row(png, const_cast<unsigned char*>(at(0, y)));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+}
+
+bool waitFor(double seconds, const std::function<bool()>& condition) {
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < end) {
+        if (condition()) return true;
+        pause(100);
+    }
+    return condition();
+}
+
+struct PlayThroughTest::Connection {
+    Display* display = nullptr;
+    std::string name;
+    Window window = 0;
+};
+
+void PlayThroughTest::SetUp() {
+    XSetErrorHandler(ignoreXError);
+    x_ = new Connection;
+    // A display number no other server holds; two test programs may run at
+    // once, so a taken number is skipped rather than waited for.
+    for (int n = 91; n < 160 && x_->display == nullptr; ++n) {
+        const std::string name = ":" + std::to_string(n);
+        if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0) continue;
+        server_ = spawn({"/usr/bin/Xvfb", name, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"}, {},
+                        "/dev/null");
+        ASSERT_GT(server_, 0) << "Xvfb could not be started";
+        waitFor(10, [&] {
+            if (!alive(server_)) return true;
+            x_->display = XOpenDisplay(name.c_str());
+            return x_->display != nullptr;
+        });
+        if (x_->display == nullptr) {
+            stop(server_);
+            server_ = -1;
+        } else {
+            x_->name = name;
+        }
+    }
+    ASSERT_NE(x_->display, nullptr) << "no free display for Xvfb";
+    int event = 0, error = 0, major = 0, minor = 0;
+    ASSERT_TRUE(XTestQueryExtension(x_->display, &event, &error, &major, &minor));
+}
+
+void PlayThroughTest::TearDown() {
+    stop(program_);
+    if (x_->display) XCloseDisplay(x_->display);
+    stop(server_);
+    delete x_;
+    x_ = nullptr;
+}
+
+void PlayThroughTest::launch(const std::vector<std::string>& args) {
+    std::vector<std::string> command{VELMORA_PROGRAM, "--bundle", VELMORA_BUNDLE};
+    command.insert(command.end(), args.begin(), args.end());
+    // The program is ended by a signal, so the leak check at its exit never
+    // runs; the unit tests and the headless runs keep it.
+    program_ = spawn(command,
+                     {"DISPLAY=" + x_->name, "SDL_VIDEODRIVER=x11",
+                      "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0"},
+                     artefact("program.log"));
+    ASSERT_GT(program_, 0);
+    ASSERT_TRUE(waitFor(90, [&] { return findWindow() || !alive(program_); }) && x_->window != 0)
+        << "the program shows no window";
+    designHeight_ = std::ceil(windowHeight() * kDesignWidth / windowWidth());
+}
+
+bool PlayThroughTest::programRunning() const {
+    return alive(program_);
+}
+
+bool PlayThroughTest::findWindow() {
+    Window root = DefaultRootWindow(x_->display), parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(x_->display, root, &root, &parent, &children, &count)) return false;
+    int best = 0;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(x_->display, children[i], &a) || a.map_state != IsViewable) continue;
+        if (a.width * a.height > best && a.width >= 300) {
+            best = a.width * a.height;
+            x_->window = children[i];
+        }
+    }
+    if (children) XFree(children);
+    return best > 0;
+}
+
+Shot PlayThroughTest::shot() {
+    Shot s;
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(x_->display, x_->window, &a)) return s;
+    XImage* image = XGetImage(x_->display, x_->window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (image == nullptr) return s;
+    s.width = a.width;
+    s.height = a.height;
+    s.rgb.resize(size_t(a.width) * a.height * 3);
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            const unsigned long p = XGetPixel(image, x, y);
+            unsigned char* q = &s.rgb[(size_t(y) * a.width + x) * 3];
+            q[0] = (p >> 16) & 0xff;
+            q[1] = (p >> 8) & 0xff;
+            q[2] = p & 0xff;
+        }
+    }
+    XDestroyImage(image);
+    return s;
+}
+
+std::string PlayThroughTest::artefact(const std::string& what) const {
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    return std::string("play-") + (info ? info->name() : "test") + "-" + what;
+}
+
+void PlayThroughTest::keep(const Shot& s, const std::string& what) const {
+    s.save(artefact(what + ".png"));
+}
+
+void PlayThroughTest::click(int x, int y) {
+    int rx = 0, ry = 0;
+    Window child = 0;
+    XTranslateCoordinates(x_->display, x_->window, DefaultRootWindow(x_->display), x, y, &rx, &ry,
+                          &child);
+    XTestFakeMotionEvent(x_->display, -1, rx, ry, CurrentTime);
+    XSync(x_->display, False);
+    pause(50);
+    XTestFakeButtonEvent(x_->display, 1, True, CurrentTime);
+    XSync(x_->display, False);
+    pause(80);
+    XTestFakeButtonEvent(x_->display, 1, False, CurrentTime);
+    XSync(x_->display, False);
+}
+
+void PlayThroughTest::clickDesign(double x, double y) {
+    const double width = windowWidth(), height = windowHeight();
+    const double scale = std::min(width / kDesignWidth, height / designHeight_);
+    const double left = (width - kDesignWidth * scale) / 2.0;
+    const double top = (height - designHeight_ * scale) / 2.0;
+    click(int(left + x * scale), int(top + y * scale));
+}
+
+void PlayThroughTest::key(unsigned long keysym) {
+    // Without a window manager nothing gives the window the keyboard.
+    XSetInputFocus(x_->display, x_->window, RevertToParent, CurrentTime);
+    const KeyCode code = XKeysymToKeycode(x_->display, keysym);
+    XTestFakeKeyEvent(x_->display, code, True, CurrentTime);
+    XSync(x_->display, False);
+    pause(80);
+    XTestFakeKeyEvent(x_->display, code, False, CurrentTime);
+    XSync(x_->display, False);
+}
+
+void PlayThroughTest::resize(int width, int height) {
+    // At the screen's corner, so the whole window stays on the screen (a
+    // screenshot of a window reaching past it fails).
+    XMoveResizeWindow(x_->display, x_->window, 0, 0, width, height);
+    XSync(x_->display, False);
+    ASSERT_TRUE(waitFor(20, [&] { return windowWidth() == width && windowHeight() == height; }))
+        << "the window stays at " << windowWidth() << " x " << windowHeight();
+    // A frame drawn at the new size: the picture changes after the resize.
+    const Shot before = shot();
+    waitFor(5, [&] { return shot().changed(before, 0, 0, 1, 1) > 0.001; });
+}
+
+int PlayThroughTest::windowWidth() {
+    XWindowAttributes a;
+    return XGetWindowAttributes(x_->display, x_->window, &a) ? a.width : 0;
+}
+
+int PlayThroughTest::windowHeight() {
+    XWindowAttributes a;
+    return XGetWindowAttributes(x_->display, x_->window, &a) ? a.height : 0;
+}
+
+bool PlayThroughTest::moving() {
+    const Shot a = shot();
+    pause(500);
+    return shot().changed(a, 0.1, 0.2, 0.9, 0.9) > 0.001;
+}
+
+}  // namespace play

@@ -1,0 +1,81 @@
+#pragma once
+
+// The play-through fixture: the real program in a window on a virtual X
+// server of its own, driven by X input events (the XTest extension) and
+// judged from screenshots of its window. Checks look at regions and colours,
+// never at exact frames, and wait on conditions rather than on fixed times,
+// so a slow machine only makes a scenario take longer.
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace play {
+
+// A screenshot of the window, RGB, rows from the top.
+struct Shot {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+
+    const unsigned char* at(int x, int y) const { return &rgb[(size_t(y) * width + x) * 3]; }
+
+    // The share of pixels in the rectangle (fractions of the size) whose
+    // colour passes `test`, sampled every other pixel.
+    double share(double x0, double y0, double x1, double y1,
+                 const std::function<bool(const unsigned char*)>& test) const;
+    // The share of pixels in the rectangle that differ clearly from `other`.
+    double changed(const Shot& other, double x0, double y0, double x1, double y1) const;
+    // Written as a PNG next to the test's output, to look at when it fails.
+    void save(const std::string& path) const;
+};
+
+// Polls `condition` every tenth of a second until it holds or `seconds` pass.
+bool waitFor(double seconds, const std::function<bool()>& condition);
+
+class PlayThroughTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the program with the sample bundle and `args`, and waits for
+    // its window.
+    void launch(const std::vector<std::string>& args);
+    bool programRunning() const;
+
+    Shot shot();
+    // Saves a shot as play-<test name>-<what>.png in the working folder,
+    // next to the program's output (play-<test name>-program.log).
+    void keep(const Shot& shot, const std::string& what) const;
+    std::string artefact(const std::string& what) const;
+
+    // Window pixels.
+    void click(int x, int y);
+    // A point of the game's design, in points from its top left. The design
+    // is 1068 points wide and as tall as the window's shape at launch makes
+    // it; a window resized later shows it whole, centred.
+    void clickDesign(double x, double y);
+    double designHeight() const { return designHeight_; }
+    void key(unsigned long keysym);
+    // Resizes the window and waits until the program has drawn at that size.
+    void resize(int width, int height);
+    int windowWidth();
+    int windowHeight();
+
+    // Whether the playfield changes between two shots half a second apart.
+    bool moving();
+
+private:
+    bool findWindow();
+
+    struct Connection;
+    Connection* x_ = nullptr;
+    pid_t server_ = -1;
+    pid_t program_ = -1;
+    double designHeight_ = 600.0;
+};
+
+}  // namespace play

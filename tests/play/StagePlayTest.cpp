@@ -1,0 +1,109 @@
+// The sample stage played through its window: pause and resume by the HUD's
+// button and by Escape, at several window sizes; the next wave called early
+// by its button; the enemies let through until the stage is lost; and the
+// stage played again from its end.
+
+#include <X11/keysym.h>
+
+#include "PlayThrough.h"
+
+namespace play {
+namespace {
+
+// The first wave's grunts are purple.
+bool gruntColour(const unsigned char* p) {
+    return p[2] > 120 && p[0] > 90 && p[1] < 100;
+}
+
+// The playfield's grass.
+bool grass(const unsigned char* p) {
+    return p[1] > p[0] + 20 && p[1] > p[2] + 20;
+}
+
+// The pale skull drawn on the next-wave button.
+bool white(const unsigned char* p) {
+    return p[0] > 220 && p[1] > 220 && p[2] > 180;
+}
+
+class StagePlayTest : public PlayThroughTest {
+protected:
+    bool enemiesShow() { return shot().share(0.0, 0.1, 1.0, 1.0, gruntColour) > 0.001; }
+
+    // The pause button stands 33 x 36 design points in from the top right.
+    void clickPause() { clickDesign(1068 - 33, 36); }
+
+    void pauseByClickAndResumeByEscape(const std::string& size) {
+        ASSERT_TRUE(waitFor(30, [&] { return moving(); })) << size << ": the enemies do not walk";
+        clickPause();
+        ASSERT_TRUE(waitFor(20, [&] { return !moving(); }))
+            << size << ": a click on the pause button does not pause";
+        keep(shot(), "paused-" + size);
+        key(XK_Escape);
+        ASSERT_TRUE(waitFor(20, [&] { return moving(); })) << size << ": Escape does not resume";
+    }
+
+    // The next-wave button slides in at the bottom right in a build phase,
+    // 54 x 50 design points in from the corner (the window is back at its
+    // launch size here, so design and window corners match).
+    bool nextWaveButtonShows() {
+        return shot().share(1.0 - 80.0 / 1068, 1.0 - 80.0 / designHeight(), 1.0 - 28.0 / 1068,
+                            1.0 - 20.0 / designHeight(), white) > 0.02;
+    }
+    // Two taps: the first arms the button, the second calls the wave.
+    void callNextWave() {
+        clickDesign(1068 - 54, designHeight() - 50);
+        waitFor(1, [] { return false; });
+        clickDesign(1068 - 54, designHeight() - 50);
+    }
+};
+
+TEST_F(StagePlayTest, PauseResumeCallAWaveAndLose) {
+    ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "1", "--seed", "7"}));
+    ASSERT_TRUE(waitFor(90, [&] { return enemiesShow(); })) << "no enemies come";
+
+    // Pause by the HUD's button at three window sizes, resuming by Escape.
+    for (const auto& [width, height] : {std::pair{1280, 720}, {800, 600}, {1068, 600}}) {
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        ASSERT_NO_FATAL_FAILURE(resize(width, height));
+        ASSERT_NO_FATAL_FAILURE(pauseByClickAndResumeByEscape(size));
+    }
+    // Escape alone pauses and resumes.
+    key(XK_Escape);
+    ASSERT_TRUE(waitFor(20, [&] { return !moving(); })) << "Escape does not pause";
+    key(XK_Escape);
+    ASSERT_TRUE(waitFor(20, [&] { return moving(); })) << "Escape does not resume";
+
+    // Once the first wave has walked through, the build phase shows the
+    // next-wave button; two taps (arm, then call) send the wave at once.
+    ASSERT_TRUE(waitFor(420, [&] { return nextWaveButtonShows(); })) << "no next-wave button shows";
+    keep(shot(), "build-phase");
+    callNextWave();
+    EXPECT_TRUE(waitFor(15, [&] { return !nextWaveButtonShows(); }))
+        << "the next-wave button stays: the wave was not called";
+    EXPECT_TRUE(waitFor(30, [&] { return enemiesShow(); })) << "the called wave does not come";
+
+    // The lost stage: the end-of-stage cover, red, over most of the window.
+    auto lostShows = [&] {
+        return shot().share(0.1, 0.1, 0.9, 0.9, [](const unsigned char* p) {
+            return p[0] > p[1] + 25 && p[0] > p[2] + 40;
+        }) > 0.5;
+    };
+    const bool lost = waitFor(300, lostShows);
+    keep(shot(), "end");
+    ASSERT_TRUE(lost) << "the stage's end does not show";
+
+    // Its Retry button, under the result, starts the stage again, and the
+    // next-wave button sends its first wave.
+    clickDesign(534, 340);
+    ASSERT_TRUE(waitFor(60, [&] { return shot().share(0, 0.1, 1, 1, grass) > 0.4; }))
+        << "Retry does not start the stage again";
+    ASSERT_TRUE(waitFor(60, [&] { return nextWaveButtonShows(); }))
+        << "the stage played again offers no next-wave button";
+    callNextWave();
+    EXPECT_TRUE(waitFor(90, [&] { return enemiesShow(); }))
+        << "the stage played again sends no enemies";
+    keep(shot(), "again");
+}
+
+}  // namespace
+}  // namespace play
