@@ -435,6 +435,103 @@ TESTLAND_CAMPAIGN = {
     ],
 }
 
+# The card collection: the deck the sample stage deals as its hand. Tower
+# cards (types 5 and 6) place the sample towers and pay gold; the others pay
+# oil: a soldier (type 0), a squad of guards (type 1), a melee reinforcement
+# (type 2), a rain of fire from the sky (type 3), and the hero's card.
+CARDS = {
+    "fh_new_card_cooldown": 10.0,
+    "first_cooldown_multiplier": 0.5,
+    "exclusion_zone": {"width": 400, "height": 120},
+    "deck": [
+        "card_tower_archer",
+        "card_tower_barracks",
+        "card_unit_soldier",
+        "card_squad_guards",
+        "card_reinforcement_melee",
+        "card_rain_of_fire",
+    ],
+    "cards": {
+        "card_tower_archer": {
+            "type": 5,
+            "on_tower": True,
+            "part_key": "archer_tower",
+            "cost": 70,
+            "qty_limit": 2,
+            "rarity": "common",
+            "icon": "card_icon_archer.png",
+            "info": {"skill_on_tower": "arrows"},
+        },
+        "card_tower_barracks": {
+            "type": 6,
+            "on_tower": True,
+            "part_key": "barracks_tower",
+            "cost": 60,
+            "qty_limit": 2,
+            "rarity": "rare",
+            "icon": "card_icon_barracks.png",
+        },
+        "card_unit_soldier": {
+            "type": 0,
+            "unit": "soldier",
+            "cost": 10,
+            "qty_limit": 2,
+            "rarity": "common",
+            "icon": "card_icon_soldier.png",
+            "fh_cooldown": 8.0,
+        },
+        "card_squad_guards": {
+            "type": 1,
+            "unit": "soldier",
+            "count": 3,
+            "squad": {"squad_speed_variation": 0.1},
+            "cost": 20,
+            "rarity": "rare",
+            "icon": "card_icon_squad.png",
+        },
+        "card_reinforcement_melee": {
+            "type": 2,
+            "object": {
+                "key": "power_reinforcement_melee",
+                "units": ["soldier", "soldier"],
+                "layer": "entities",
+            },
+            "cost": 15,
+            "qty_limit": 1,
+            "rarity": "common",
+            "icon": "card_icon_reinforcement.png",
+        },
+        "card_rain_of_fire": {
+            "type": 3,
+            "on_path": False,
+            "proyectile": {
+                "type": "from_sky",
+                "from_sky": True,
+                "damage": 30,
+                "animations": {"fixed_frame": ["arrow_0001.png"]},
+            },
+            "cost": 25,
+            "rarity": "epic",
+            "icon": "card_icon_fire.png",
+            "fh_cooldown": 20.0,
+        },
+        "card_epic_mad_marc": {
+            "type": 4,
+            "unit": "hero_captain",
+            "portrait": "card_portrait_captain.png",
+            "rarity": "epic",
+            "info": {"is_hero": True},
+        },
+    },
+}
+
+# What the card hand reads besides the cards: how a dragged card slows the
+# game, and the size of the cards in play.
+METAGAME = {
+    "drag_cards": {"time_scale": 0.5, "slow_cooldown": 1.0},
+    "scale_cards_ingame": 1.0,
+}
+
 LEVELS = {
     "testland_level1_data.plist": TESTLAND_DATA,
     "testland_level1_campaign.plist": TESTLAND_CAMPAIGN,
@@ -508,7 +605,7 @@ CAMPAIGN = {
 
 CHALLENGES = {"plutonium_default": 25, "retry_multiplier": 0.5}
 
-METAGAME = {
+METAGAME.update({
     # How close to a screen edge (points) the tower menu's power-ups move aside.
     "position_to_border_for_reposition_quickmenu": 40,
     "xp_plutonium_bonus": [
@@ -517,7 +614,7 @@ METAGAME = {
         {"chance": 0.8, "plutonium": {"testland": 10, "wasteland": 10}, "asset": "xp_bonus_x2.png",
          "xp_factor": 2},
     ],
-}
+})
 
 FILES = {
     "boosters_settings.plist": BOOSTERS,
@@ -556,6 +653,7 @@ FILES = {
         "health": "UI_INFO_HEALTH",
     },
     "pvp_settings.plist": {"enabled": False},
+    "card_settings.plist": CARDS,
 }
 
 # ---- The front end ----

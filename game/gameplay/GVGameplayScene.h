@@ -39,6 +39,7 @@ class GVLayerTop;
 class GVLayerIngameGUI;
 class GVLayerGUI;
 class PanZoomLayer;
+class GVPowerCard;
 class GVFocus;
 class GVFocusGO;
 struct gvDataPath;
@@ -158,6 +159,9 @@ public:
     virtual bool isHarpoonersHint() const { return harpoonersHint; }
     virtual void setHarpoonersHint(bool value) { harpoonersHint = value; }
     virtual bool isDialogueShowing() const { return dialogueShowing; }
+    // A tower card was played since the last fight began.
+    bool isTowerCardPlayed() const { return towerCardPlayed; }
+    void setTowerCardPlayed(bool value) { towerCardPlayed = value; }
     virtual void setDialogueShowing(bool value) { dialogueShowing = value; }
 
     int getChestGoldPerWave() const { return chestGoldPerWave; }
@@ -504,6 +508,9 @@ public:
     bool canEnterPointer(bool requireDoublePress, const InputContext& input);
     bool canSelectHero();
     bool canUsePowerSlot(int slot);
+    // The card of the raised row that key `slot` (from 1) stands for; null
+    // past the row's end or without a hand.
+    GVPowerCard* powerSlotCard(int slot) const;
     bool hasActiveWaveFlag();
     bool canActivateFocused();
     // Actions of the bindings.
@@ -602,6 +609,7 @@ protected:
     bool stageBoosterActive = false;
     bool harpoonersHint = false;
     bool dialogueShowing = false;
+    bool towerCardPlayed = false;
     float accumulatedTime = 0.0f;
     std::string worldName;
     int stageIndex = 0;

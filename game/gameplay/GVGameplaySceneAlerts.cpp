@@ -72,6 +72,7 @@ void GVGameplayScene::pauseGame(bool skipTutorialCheck, bool pauseHud) {
     if (tutorial && !skipTutorialCheck && GameTutorial::getInstance()->pauseOverlay()) return;
     if (worldContainer) GVUtils::pauseRecursive(worldContainer);
     if (pauseHud && layerGUI) GVUtils::pauseRecursive(layerGUI);
+    if (layerGUI) layerGUI->pauseCards();
     if (panZoomLayer) panZoomLayer->stopCamera();
     playing = false;
 }
@@ -80,6 +81,7 @@ void GVGameplayScene::resumeGame(bool skipTutorialCheck) {
     if (tutorial && !skipTutorialCheck && GameTutorial::getInstance()->resumeOverlay()) return;
     if (worldContainer) GVUtils::resumeRecursive(worldContainer);
     if (layerGUI) GVUtils::resumeRecursive(layerGUI);
+    if (layerGUI) layerGUI->resumeCards();
     if (panZoomLayer) panZoomLayer->resumeCamera();
     playing = true;
     cSetGuiState("idle");

@@ -16,6 +16,8 @@
 #include "game/hud/GVNotificationController.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
+#include "game/powers/GVPowerCard.h"
+#include "game/powers/GVPowerController.h"
 #include "game/powers/PanZoomLayer.h"
 #include "game/units/GVUnit.h"
 #include "game/uikit/focus/GVCursor.h"
@@ -83,9 +85,17 @@ bool GVGameplayScene::canUsePowerSlot(int slot) {
         if ((step == 1 || step == 3 || step == 7 || step == 14) && inContext("power")) return false;
         if (step == 4 || step == 15) return false;
     }
-    // No card hand on this stage: every slot is empty.
-    (void)slot;
-    return false;
+    GVPowerCard* card = powerSlotCard(slot);
+    return card != nullptr && card->isPlayable();
+}
+
+GVPowerCard* GVGameplayScene::powerSlotCard(int slot) const {
+    GVPowerController* hand = layerGUI ? layerGUI->getPowerController() : nullptr;
+    if (hand == nullptr || slot < 1) return nullptr;
+    // The keys pick among the cards of the raised row, left to right.
+    const std::vector<GVPowerCard*> row = hand->getCardsOfKind(hand->isBuildPhase() ? 1 : 0);
+    if (static_cast<size_t>(slot) > row.size()) return nullptr;
+    return row[static_cast<size_t>(slot - 1)];
 }
 
 bool GVGameplayScene::hasActiveWaveFlag() {
@@ -184,7 +194,15 @@ void GVGameplayScene::scrollToShowObject(GVFocus* item) {
 }
 
 bool GVGameplayScene::castPowerAtCursor() {
-    // Powers are dropped from the card hand, which this stage lacks.
+    GVPowerController* hand = layerGUI ? layerGUI->getPowerController() : nullptr;
+    if (hand == nullptr) return false;
+    const engine::ValueMap params = GVGameplayActions::getInstance()->getParams();
+    for (GVPowerCard* card : hand->getCardsOfKind(hand->isBuildPhase() ? 1 : 0)) {
+        if (!card->isPlayable() || !card->isSelected()) continue;
+        if (!card->performActionAt(GVGameplayActions::Power, params, cursorInBackground())) continue;
+        closeInGameMenus();
+        return true;
+    }
     return false;
 }
 
@@ -265,8 +283,9 @@ void GVGameplayScene::openMenuByName(const std::string& name) {
 }
 
 void GVGameplayScene::usePowerSlot(int slot) {
-    // Slots hold the cards of the hand; with no hand every slot is empty.
-    (void)slot;
+    GVPowerCard* card = powerSlotCard(slot);
+    if (card == nullptr || !card->isPlayable()) return;
+    card->press();
 }
 
 void GVGameplayScene::navigateFocus(const InputContext& input, int direction, bool alongX) {

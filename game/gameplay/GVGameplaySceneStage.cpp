@@ -171,6 +171,9 @@ void GVGameplayScene::startStage() {
 
     applyColorGradingToMap();
     if (!challengeMode.empty()) playIntro = false;
+    // The hand is dealt once the level has set the challenge mode its
+    // cards follow.
+    if (layerGUI) layerGUI->createPowerController(challengeData);
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (!files->fullPathForFilename("comics_settings.plist").empty()) {

@@ -272,6 +272,7 @@ void GVGameplayScene::launchNextWave() {
 }
 
 void GVGameplayScene::startFightPhase() {
+    towerCardPlayed = false;
     queueTips(currentWaveNumber, "onFight");
     getEventDispatcher()->dispatchCustomEvent("on_fight");
     preWave = false;

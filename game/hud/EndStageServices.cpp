@@ -102,7 +102,7 @@ void EndStageServices::setSavePending() { GameSave::getInstance()->setSavePendin
 
 void EndStageServices::save() { GameSave::getInstance()->save(); }
 
-void EndStageServices::cacheCurrentDeck() { CardManager::getInstance()->cacheCurrentDeck(); }
+void EndStageServices::recordUsedDeck() { CardManager::getInstance()->recordUsedDeck(); }
 
 std::string EndStageServices::getEquippedHero() {
     return CardManager::getInstance()->getEquippedHero();

@@ -51,7 +51,7 @@ public:
     virtual void setSavePending();
     virtual void save();
     // Cards.
-    virtual void cacheCurrentDeck();
+    virtual void recordUsedDeck();
     virtual std::string getEquippedHero();
     virtual void addNewCard(const std::string& cardId);
     // The XP bonus offers ("xp_plutonium_bonus" of "metagame_settings.plist")

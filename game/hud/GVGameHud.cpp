@@ -10,9 +10,26 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/text/Label.h"
+#include "game/meta/CardManager.h"
 #include "game/uikit/GVUtils.h"
 
 namespace {
+
+// Oil shows when a tower card of the deck has bought skills: their in-stage
+// power-ups are what the oil pays for.
+bool deckSpendsOil() {
+    CardManager* cards = CardManager::getInstance();
+    for (const engine::Value& entry : cards->getDeck()) {
+        const std::string id = entry.asString();
+        if (id == "card_tower_locked" || id == "card_tactic_locked") continue;
+        const auto& definition = cards->getCardData(id);
+        const auto type = definition.find("type");
+        if (type == definition.end() || !CardManager::isTowerType(type->second.asInt())) continue;
+        if (!cards->getUpgradedSkills(id).empty()) return true;
+    }
+    return false;
+}
+
 
 bool s_hudCreated = false;
 
@@ -113,7 +130,7 @@ bool GVGameHud::init() {
         waveLabel_->setAlignment(engine::TextHAlignment::CENTER, waveLabel_->getVerticalAlignment());
     }
     oilLabel_ = counterLabel("100", resourcesContainer_, 95.0f, 3.0f);
-    setOilUsed(false);
+    setOilUsed(deckSpendsOil());
 
     gold_ = 0;
     oil_ = 0;

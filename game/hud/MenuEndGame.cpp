@@ -151,7 +151,7 @@ bool MenuEndGame::init() {
     }
 
     EndStageServices* services = EndStageServices::get();
-    services->cacheCurrentDeck();
+    services->recordUsedDeck();
     if (services->getEquippedHero() == "card_vernon") {
         getEventDispatcher()->dispatchCustomEvent("quest_vernon_stages");
     }

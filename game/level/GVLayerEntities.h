@@ -117,6 +117,8 @@ public:
     int getUnitCount(const std::string& name) const;
     int getTowerCount(const std::string& name) const;
     GVUnit* getHero() const { return hero_; }
+    // The stage's hero; it must be in the ally lists (null: none).
+    void setHero(GVUnit* unit) { hero_ = unit; }
     // The lists of one side, by priority (for tests and tools).
     const std::vector<engine::Vector<GVUnit*>>& getAllyLists() const { return allyLists_; }
     const std::vector<engine::Vector<GVUnit*>>& getEnemyLists() const { return enemyLists_; }

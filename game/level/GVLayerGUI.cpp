@@ -13,6 +13,7 @@
 #include "game/hud/ButtonNextWave.h"
 #include "game/hud/GVGameHud.h"
 #include "game/hud/GVGamePause.h"
+#include "game/powers/GVPowerController.h"
 #include "game/level/StageSheets.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVUtils.h"
@@ -56,6 +57,27 @@ std::string withWaveNumber(std::string text, int wave) {
 
 GVLayerGUI* GVLayerGUI::create() {
     return engine::initAndAutorelease(new GVLayerGUI(), [](GVLayerGUI* layer) { return layer->init(); });
+}
+
+GVLayerGUI::~GVLayerGUI() {
+    if (powerController_ != nullptr) powerController_->release();
+}
+
+void GVLayerGUI::createPowerController(const engine::ValueMap& stageData) {
+    if (powerController_ != nullptr) return;
+    powerController_ = GVPowerController::create(stageData);
+    if (powerController_ == nullptr) return;
+    powerController_->retain();
+    if (hudShown_) powerController_->showReinforcementPower();
+    if (!buildPhase_ && buildBanners_ > 0) powerController_->startFightPhase();
+}
+
+void GVLayerGUI::pauseCards() {
+    if (powerController_) powerController_->pauseCards();
+}
+
+void GVLayerGUI::resumeCards() {
+    if (powerController_) powerController_->resumeCards();
 }
 
 bool GVLayerGUI::init() {
@@ -133,6 +155,7 @@ void GVLayerGUI::showHud() {
     pauseButton_->show();
     showHealthBarBoss();
     nextWaveButton_->show();
+    if (powerController_) powerController_->showReinforcementPower();
 }
 
 void GVLayerGUI::hideHud() {
@@ -140,6 +163,7 @@ void GVLayerGUI::hideHud() {
     gameHud_->hide();
     pauseButton_->hide();
     hideHealthBarBoss();
+    if (powerController_) powerController_->hideReinforcementPower();
 }
 
 std::string GVLayerGUI::phaseBannerText(int wave, int waveCount) {
@@ -208,11 +232,13 @@ void GVLayerGUI::showBuildPhase() {
 
 void GVLayerGUI::showBuildPhaseForNextWave(bool quiet) {
     buildPhase_ = true;
+    if (powerController_) powerController_->startBuildPhase();
     if (!quiet) showBuildPhase();
 }
 
 void GVLayerGUI::showWavePhase(bool quiet) {
     buildPhase_ = false;
+    if (powerController_) powerController_->startFightPhase();
     if (quiet) return;
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     showPhaseBanner(scene ? scene->getCurrentWaveNumber() : 0, "vl_sfx_startnextwave");

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "engine/2d/Layer.h"
+#include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 
 class ButtonNextWave;
 class GVGameHud;
+class GVPowerController;
 class GVGamePause;
 
 namespace engine {
@@ -21,6 +23,7 @@ class Sprite;
 class GVLayerGUI : public engine::Layer {
 public:
     static GVLayerGUI* create();
+    ~GVLayerGUI() override;
     bool init() override;
     // The HUD's pieces animate themselves; the layer has nothing to step.
     void update(float) override {}
@@ -74,6 +77,14 @@ public:
     bool isBossBarMovingIn() const { return bossBarMovingIn_; }
     bool isBossBarMovingOut() const { return bossBarMovingOut_; }
 
+    // The card hand of the stage, dealt from the scene's challenge data
+    // once the level is loaded; null before.
+    void createPowerController(const engine::ValueMap& stageData);
+    virtual GVPowerController* getPowerController() const { return powerController_; }
+    // Play stops and resumes: the hand's cooldowns and animations with it.
+    void pauseCards();
+    void resumeCards();
+
 protected:
     GVLayerGUI() = default;
 
@@ -83,6 +94,7 @@ private:
     GVGameHud* gameHud_ = nullptr;            // a child
     GVGamePause* pauseButton_ = nullptr;      // a child
     ButtonNextWave* nextWaveButton_ = nullptr;  // a child
+    GVPowerController* powerController_ = nullptr;  // retained
     bool hudShown_ = false;
     bool buildPhase_ = false;
     int buildBanners_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -232,4 +233,91 @@ std::string CardManager::pickRandomCard(const std::string& rarity, const std::st
     if (candidates.empty()) return "";
     std::sort(candidates.begin(), candidates.end());
     return candidates[GVUtils::randomInt(0, static_cast<int>(candidates.size()) - 1)];
+}
+
+// --- The deck and the in-stage hand ---
+
+bool CardManager::isTowerType(int type) { return type >= 5 && type <= 7; }
+
+ValueVector CardManager::getDeck() const {
+    const Value& saved = valueAt(getSection(), "deck");
+    if (saved.getType() == Value::Type::VECTOR) return saved.asValueVector();
+    return vectorOf(valueAt(settings_, "deck"));
+}
+
+void CardManager::setDeck(const ValueVector& deck) {
+    getSection()["deck"] = deck;
+    GameSave::getInstance()->setSavePending(true);
+}
+
+std::string CardManager::getEquippedHero() const {
+    const Value& hero = valueAt(getSection(), "hero_equipped");
+    return hero.getType() == Value::Type::STRING ? hero.asString() : "card_epic_mad_marc";
+}
+
+void CardManager::setEquippedHero(const std::string& card) {
+    getSection()["hero_equipped"] = card;
+    GameSave::getInstance()->setSavePending(true);
+}
+
+float CardManager::getNewCardCooldown(const std::string& card) const {
+    const Value& own = valueAt(getCardData(card), "fh_cooldown");
+    if (own.getType() != Value::Type::NONE) return own.asFloat();
+    return valueAt(settings_, "fh_new_card_cooldown").asFloat();
+}
+
+float CardManager::getFirstCooldownMultiplier(const std::string& card) const {
+    const Value& own = valueAt(getCardData(card), "first_cooldown_multiplier");
+    if (own.getType() != Value::Type::NONE) return own.asFloat();
+    return valueAt(settings_, "first_cooldown_multiplier").asFloat();
+}
+
+std::vector<std::string> CardManager::getUnlockedCards() const {
+    std::vector<std::string> unlocked;
+    for (const auto& [name, definition] : mapOf(valueAt(settings_, "cards"))) {
+        if (isCardUnlocked(name)) unlocked.push_back(name);
+    }
+    std::sort(unlocked.begin(), unlocked.end());
+    return unlocked;
+}
+
+ValueMap CardManager::getCardFrameSprites(const std::string& card, bool spareCopies) const {
+    const ValueMap& definition = getCardData(card);
+    const std::string rarity = valueAt(definition, "rarity").getType() == Value::Type::NONE
+                                   ? "common"
+                                   : valueAt(definition, "rarity").asString();
+    const bool tower = isTowerType(valueAt(definition, "type").asInt());
+    int background = 7;
+    int top = 1;
+    if (rarity == "epic") {
+        top = 3;
+        if (spareCopies) background = tower ? 6 : 12;
+    } else if (rarity == "rare") {
+        top = 2;
+        if (spareCopies) background = tower ? 5 : 11;
+    } else if (spareCopies) {
+        background = tower ? 4 : 10;
+    }
+    char backgroundName[40];
+    char topName[32];
+    std::snprintf(backgroundName, sizeof backgroundName, "cards_background_%04d.png", background);
+    std::snprintf(topName, sizeof topName, "cards_top_%04d.png", top);
+    return ValueMap{{"background", Value(backgroundName)}, {"top", Value(topName)}};
+}
+
+std::vector<std::string> CardManager::getUpgradedSkills(const std::string& card) const {
+    std::vector<std::string> upgraded;
+    for (const Value& key : getUnlockableSkillKeys(card)) {
+        if (getSkillLevel(card, key.asString()) > 0) upgraded.push_back(key.asString());
+    }
+    return upgraded;
+}
+
+ValueVector CardManager::getCardSkillsData(const std::string& card, bool forTower) const {
+    ValueVector skills;
+    for (const std::string& key : getUpgradedSkills(card)) {
+        ValueMap configuration = getUnlockableSkillConfig(card, key, forTower, 1);
+        if (!configuration.empty()) skills.emplace_back(std::move(configuration));
+    }
+    return skills;
 }

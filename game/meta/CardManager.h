@@ -81,14 +81,33 @@ public:
     // `exclude` names a card not to pick. Empty when none has the rarity.
     std::string pickRandomCard(const std::string& rarity, const std::string& exclude);
 
-    // --- Deck, hero and new cards of the slot ---
-    // The slot's "deck" (card names); the settings' "deck" while the slot
-    // has none.
-    std::vector<std::string> getCurrentDeck() const;
-    // The slot's "hero"; the settings' "hero" while the slot has none.
+    // --- The deck and the in-stage hand ---
+    // Card types 5, 6 and 7 are tower cards (paid in gold, the tower row).
+    static bool isTowerType(int type);
+    // The slot's "deck" when it holds one, else the settings' starting
+    // "deck". Entries may be the free-slot placeholders.
+    engine::ValueVector getDeck() const;
+    void setDeck(const engine::ValueVector& deck);
+    // The slot's "hero_equipped"; "card_epic_mad_marc" for a slot without one.
     std::string getEquippedHero() const;
-    // Appends the deck just played to the slot's "deck_history".
-    void cacheCurrentDeck();
+    void setEquippedHero(const std::string& card);
+    // The card's "fh_cooldown", else the settings' "fh_new_card_cooldown".
+    float getNewCardCooldown(const std::string& card) const;
+    // The card's "first_cooldown_multiplier", else the settings' one.
+    float getFirstCooldownMultiplier(const std::string& card) const;
+    // The cards the player owns, in the settings' name order.
+    std::vector<std::string> getUnlockedCards() const;
+    // {"background", "top"}: the frames of the card's face by rarity and
+    // kind; without spare copies every card shares one background.
+    engine::ValueMap getCardFrameSprites(const std::string& card, bool spareCopies) const;
+    // The card's bought unlockable skills, resolved (for a tower at level 1
+    // with "skillLevel" and "maxLevel").
+    engine::ValueVector getCardSkillsData(const std::string& card, bool forTower) const;
+    // The keys of the card's unlockable skills bought at a level above 0.
+    std::vector<std::string> getUpgradedSkills(const std::string& card) const;
+    // Appends the deck just played to the slot's "used_decks", dropping the
+    // oldest once "max_deck_cache" decks are kept.
+    void recordUsedDeck();
     // Appends a card to the slot's "new_cards" (once), to be announced.
     void addNewCard(const std::string& cardId);
 

@@ -1,4 +1,4 @@
-// The deck, the hero and the new-card list of the slot.
+// The decks played and the new-card list of the slot.
 #include "game/meta/CardManager.h"
 #include "game/save/GameSave.h"
 
@@ -9,32 +9,17 @@ const engine::Value* find(const engine::ValueMap& map, const char* key) {
     return found == map.end() ? nullptr : &found->second;
 }
 
-std::vector<std::string> names(const engine::Value* list) {
-    std::vector<std::string> out;
-    if (list == nullptr || list->getType() != engine::Value::Type::VECTOR) return out;
-    for (const engine::Value& entry : list->asValueVector()) out.push_back(entry.asString());
-    return out;
-}
-
 }  // namespace
 
-std::vector<std::string> CardManager::getCurrentDeck() const {
-    if (const engine::Value* deck = find(getSection(), "deck")) return names(deck);
-    return names(find(settings_, "deck"));
-}
-
-std::string CardManager::getEquippedHero() const {
-    if (const engine::Value* hero = find(getSection(), "hero")) return hero->asString();
-    const engine::Value* hero = find(settings_, "hero");
-    return hero ? hero->asString() : std::string();
-}
-
-void CardManager::cacheCurrentDeck() {
-    engine::ValueVector deck;
-    for (const std::string& card : getCurrentDeck()) deck.emplace_back(card);
-    engine::Value& history = getSection()["deck_history"];
-    if (history.getType() != engine::Value::Type::VECTOR) history = engine::ValueVector();
-    history.asValueVector().emplace_back(deck);
+void CardManager::recordUsedDeck() {
+    engine::Value& used = getSection()["used_decks"];
+    if (used.getType() != engine::Value::Type::VECTOR) used = engine::ValueVector();
+    engine::ValueVector& decks = used.asValueVector();
+    const engine::Value* limit = find(settings_, "max_deck_cache");
+    const int kept = limit ? limit->asInt() : 0;
+    // Without a limit (or a limit below 1) every deck is kept.
+    while (kept >= 1 && static_cast<int>(decks.size()) >= kept) decks.erase(decks.begin());
+    decks.emplace_back(getDeck());
     GameSave::getInstance()->setSavePending(true);
 }
 

@@ -105,7 +105,14 @@ std::vector<std::string> GameCampaign::getStageXpCards(const std::string& /*worl
         }
         names.push_back(name);
     };
-    for (const std::string& card : cards->getCurrentDeck()) take(card);
+    for (const engine::Value& entry : cards->getDeck()) {
+        if (entry.getType() == engine::Value::Type::STRING) {
+            take(entry.asString());
+        } else if (entry.getType() == engine::Value::Type::MAP) {
+            const auto key = entry.asValueMap().find("key");
+            if (key != entry.asValueMap().end()) take(key->second.asString());
+        }
+    }
     take(cards->getEquippedHero());
     return names;
 }

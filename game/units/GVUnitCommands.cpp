@@ -9,6 +9,9 @@
 #include "engine/base/Touch.h"
 #include "game/bullets/GVGameplayActions.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/level/GVLayerGUI.h"
+#include "game/powers/GVPowerCard.h"
+#include "game/powers/GVPowerController.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVSquad.h"
@@ -159,10 +162,24 @@ void GVUnit::onSelected() {
     if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->setSelectedObject(this);
 }
 
+namespace {
+
+// The hand's hero card mirrors the selection of the stage's hero.
+GVPowerCard* heroCardOf(const GVUnit* unit) {
+    if (!unit->isHero()) return nullptr;
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVLayerGUI* gui = scene ? scene->getLayerGUI() : nullptr;
+    GVPowerController* hand = gui ? gui->getPowerController() : nullptr;
+    return hand ? hand->getHeroCard() : nullptr;
+}
+
+}  // namespace
+
 void GVUnit::select() {
     if (!isVisible()) return;
     showSelection();
     selected = true;
+    if (GVPowerCard* card = heroCardOf(this)) card->showHeroSelected();
 }
 
 void GVUnit::showSelection() {
@@ -178,6 +195,7 @@ void GVUnit::showSelection() {
 void GVUnit::deselect() {
     if (selector != nullptr) selector->removeFromParent();
     selected = false;
+    if (GVPowerCard* card = heroCardOf(this)) card->showHeroDeselected();
 }
 
 // --- Rally line ---

@@ -79,7 +79,7 @@ public:
     void incrementClearedStages() override { log("incrementClearedStages", {}); }
     void setSavePending() override { log("setSavePending", {}); }
     void save() override { log("save", {}); }
-    void cacheCurrentDeck() override { log("cacheCurrentDeck", {}); }
+    void recordUsedDeck() override { log("recordUsedDeck", {}); }
     std::string getEquippedHero() override { return hero; }
     void addNewCard(const std::string& card) override { log("addNewCard", {card}); }
     ValueVector getXpBonusOffers() override { return offers; }

@@ -57,16 +57,16 @@ TEST_F(MenuEndGameTest, TheResultIsRecordedThenSavedOnce) {
     };
     const Case cases[] = {
         {"a lost campaign stage", 0, {},
-         {"cacheCurrentDeck()", "addMissedStars(nocount,3,testland,4)",
+         {"recordUsedDeck()", "addMissedStars(nocount,3,testland,4)",
           "recordStageAttempt(testland,4,0,lost)", "save()"}},
         {"a lost challenge", 0, ValueMap{{"challenge_id", Value(12)}},
-         {"cacheCurrentDeck()", "recordStageAttempt(testland,4,12,lost)", "save()"}},
+         {"recordUsedDeck()", "recordStageAttempt(testland,4,12,lost)", "save()"}},
         {"a won challenge completed before", 6,
          ValueMap{{"challenge_id", Value(12)}, {"plutonium", Value(25)}},
-         {"cacheCurrentDeck()", "recordStageAttempt(testland,4,12,won)", "addPlutonium(12)",
+         {"recordUsedDeck()", "recordStageAttempt(testland,4,12,won)", "addPlutonium(12)",
           "markChallengeCompleted(testland,12,4)", "save()"}},
         {"a won campaign stage", 7, {},
-         {"cacheCurrentDeck()", "recordStageAttempt(testland,4,0,won)", "setRatePoints(8)",
+         {"recordUsedDeck()", "recordStageAttempt(testland,4,0,won)", "setRatePoints(8)",
           "incrementClearedStages()", "setSavePending()", "giveStageRewards(testland,4,2)",
           "addNewCard(card_harpoon)", "save()"}},
     };
@@ -87,7 +87,7 @@ TEST_F(MenuEndGameTest, TheResultIsRecordedThenSavedOnce) {
         stage->setIngameNewCards(ValueMap{{"1", Value("card_harpoon")}});
         MenuEndGame* menu = finish(false);
         ASSERT_NE(menu, nullptr);
-        EXPECT_EQ(spy.records, std::vector<std::string>{"cacheCurrentDeck()"});
+        EXPECT_EQ(spy.records, std::vector<std::string>{"recordUsedDeck()"});
         frames(0.5f);
         EXPECT_TRUE(menu->isMenuCreated());
         EXPECT_EQ(spy.records, c.records);

@@ -1,0 +1,180 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Value.h"
+#include "engine/base/Vec2.h"
+#include "game/powers/GVPower.h"
+
+namespace engine {
+class EventListenerCustom;
+class Label;
+class Sprite;
+}  // namespace engine
+
+class GVHealthBar;
+
+// One card of the in-stage hand. Its definition is the card collection's
+// record for the card id; the hand controller makes one per card of the deck
+// and one for the stage's hero and places them in its card bar.
+//
+// The card shows its frame (by rarity, and whether spare copies are left),
+// its picture, the cost band, two highlight frames, a cooldown bar, the grey
+// look while it cannot be played and the faded look of a limited card whose
+// copies are all on the map. It follows the stage's gold and oil, the phases
+// (the first fight starts every card's first cooldown) and the challenge
+// mode, and slows the game down while it is aimed.
+class GVPowerCard : public GVPower {
+public:
+    // Level below 1: the collection's level. Quantity 0 or more replaces
+    // the definition's "qty_limit", -1 keeps it. Null when the card has no
+    // usable definition.
+    static GVPowerCard* create(const std::string& cardId, const engine::Vec2& position,
+                               bool firstHand, int level, int quantity,
+                               const engine::ValueMap& dragSettings);
+    ~GVPowerCard() override;
+
+    virtual bool init(const std::string& cardId, const engine::Vec2& position, bool firstHand,
+                      int level, int quantity, const engine::ValueMap& dragSettings);
+
+    // --- Playing ---
+    bool canCastAt(engine::Vec2& point) override;
+    // A drop of action type 2; other cards than tower cards must be
+    // selected (or dragged) to play.
+    bool performActionAt(int actionType, const engine::ValueMap& params,
+                         const engine::Vec2& point) override;
+    using GVPower::performActionAt;
+    // Pays in gold (tower cards) or oil, then posts "consumed_card" with the
+    // card, "play_card" and, for tactics and the hero's ultimate,
+    // "play_tactic".
+    void consume() override;
+    void selectPower() override;
+    void deselectPower() override;
+    void deselect() override { deselectPower(); }
+    // A key press on the card: the hero card toggles the hero's selection;
+    // any other card becomes selected, or deselected when it was.
+    void press();
+    // Ready, allowed and drawn enabled.
+    bool isPlayable() const;
+
+    // --- Availability and looks ---
+    bool isAvailable();
+    void refreshAvailability();
+    void showEnabled();
+    void showDisabled();
+    bool isEnabledLook() const { return enabledLook; }
+    void setEnabledLook(bool value) { enabledLook = value; }
+    // Copies the card may still put on the map (limited cards only).
+    int getRemaining() const;
+    int getLiveCount() const;
+
+    // --- Cooldown ---
+    // Waits (polling every 0.033 s) until the card can be paid for and has
+    // copies left, then runs the bar from `fromPercent` over `seconds`.
+    void startCooldown(float seconds, float fromPercent) override;
+    void endCooldown() override;
+    bool isCooldownWaiting() const;
+    float getCooldownStartPercent() const { return cooldownStartPercent; }
+
+    // --- Phases, challenge mode, time scale ---
+    void onBuildPhase();
+    void onFightPhase();
+    // Cost and cooldown are read from the definition each time, so a mode
+    // announced twice does not apply twice.
+    void applyChallengeMode();
+    void updateSchedulerTimeScale(float scale);
+    void setTimeScaleBusy(bool busy) { timeScaleBusy = busy; }
+
+    // --- Hero card ---
+    void showHeroSelected();
+    void showHeroDeselected();
+    bool isHeroSelected() const { return heroSelected; }
+    void setHeroSelected(bool value) { heroSelected = value; }
+    void addHeroHealthBar();
+    GVHealthBar* getHeroHealthBar() const { return heroHealthBar; }
+    bool isHeroCard() const { return heroCard; }
+
+    // --- Highlights and flashes ---
+    void showHighlight();
+    void hideHighlight();
+    void updateLastCopyFlag();
+    void playFlash();
+    void playStrongFlash();
+
+    engine::ValueMap getInfoData() override;
+    void moveToTutorialSlot(bool show, int slot);
+
+    // --- State the hand controller reads and sets ---
+    const engine::Vec2& getHomePosition() const { return homePosition; }
+    void setHomePosition(const engine::Vec2& home) { homePosition = home; }
+    bool isDragging() const { return dragging; }
+    bool isPressed() const { return pressed; }
+    bool isReturning() const { return returning; }
+    void setReturning(bool value) { returning = value; }
+    bool isAllowed() const { return allowed; }
+    bool isExhaustedLook() const { return exhaustedLook; }
+    bool isLastCopy() const { return lastCopy; }
+    bool isFocusEnabled() const { return focusEnabled; }
+    void setFocusEnabled(bool value) { focusEnabled = value; }
+    int getCost() const { return cost; }
+    const std::string& getTowerKey() const { return towerKey; }
+    const std::string& getFrameName() const { return frameName; }
+    float getTimeScale() const { return timeScale; }
+    float getSlowCooldown() const { return slowCooldown; }
+    engine::Sprite* getHighlight() const { return highlight; }
+    engine::Sprite* getLastCopyHighlight() const { return lastCopyHighlight; }
+    engine::Sprite* getTopSprite() const { return topSprite; }
+    engine::Sprite* getPortraitSprite() const { return portraitSprite; }
+    engine::Label* getCostLabel() const { return costLabel; }
+    engine::Sprite* getFlashSprite() const { return flashSprite; }
+
+    // The tag of the slow-motion ramp and of the repeating cooldown check.
+    static constexpr int kTimeScaleTag = 27;
+    static constexpr int kCooldownPollTag = 1;
+    // Press, dim and restore animations of the hand.
+    static constexpr int kHandTag = 71;
+
+protected:
+    GVPowerCard() = default;
+
+private:
+    void buildFace();
+    void buildCooldownBar();
+    void listen(const std::string& event, void (GVPowerCard::*handler)());
+    void pollCooldownStart();
+    void bounce();
+    void showFrame(const std::string& frame);
+    void setFaceOpacity(uint8_t opacity);
+    void setFaceShading(bool grey);
+    engine::Sprite* makeFlashSprite();
+    // The definition's cooldown with the booster's factor.
+    float baseCooldown() const;
+
+    bool highlightReleasable = true;
+    bool lastCopy = false;
+    GVHealthBar* heroHealthBar = nullptr;  // a child
+    bool enabledLook = true;
+    bool heroSelected = false;
+    bool dragging = false;
+    bool pressed = false;
+    bool returning = false;
+    engine::Vec2 homePosition;
+    engine::Label* costLabel = nullptr;          // a child of the top sprite
+    engine::Sprite* currencyIcon = nullptr;      // a child of the top sprite
+    engine::Sprite* highlight = nullptr;         // a child
+    engine::Sprite* lastCopyHighlight = nullptr;  // a child, null without "icon"
+    engine::Sprite* portraitSprite = nullptr;    // a child
+    engine::Sprite* topSprite = nullptr;         // a child
+    engine::Sprite* flashSprite = nullptr;       // a child, made on first use
+    std::string towerKey;
+    int cost = 0;
+    bool allowed = true;
+    float cooldownStartPercent = 90.0f;
+    std::string frameName;
+    float timeScale = 1.0f;
+    float slowCooldown = 0.0f;
+    bool timeScaleBusy = false;
+    bool heroCard = false;
+    bool exhaustedLook = false;
+    bool focusEnabled = true;
+};

@@ -1,0 +1,162 @@
+// A card's cooldowns, the challenge modes it follows and the slow motion
+// of an aimed card, on the sample stage.
+#include <cmath>
+#include <vector>
+
+#include "PowersTestSupport.h"
+#include "engine/2d/ActionProgressTimer.h"
+#include "engine/2d/ProgressTimer.h"
+#include "engine/base/Scheduler.h"
+
+namespace powers_test {
+namespace {
+
+class HandCooldownTest : public HandStageTest {
+protected:
+    // Runs frames until the card's bar has run for real (its poll ended).
+    void runUntilRunning(GVPowerCard* card, float limit = 1.0f) {
+        for (float t = 0.0f; t < limit && card->isCooldownWaiting(); t += 1.0f / 60.0f) {
+            director->mainLoop(1.0f / 60.0f);
+        }
+    }
+};
+
+TEST_F(HandCooldownTest, ReducingARunningCooldownKeepsTheBarsSpeed) {
+    ASSERT_NO_FATAL_FAILURE(enter(ids({"unit_card"})));
+    setMoney(0, 100);
+    GVPowerCard* card = cardOf("unit_card");
+    card->startCooldown(10.0f, 100.0f);
+    runUntilRunning(card);
+    ASSERT_FALSE(card->isCooldownWaiting());
+    while (card->getCooldownBar()->getPercentage() > 55.0f) director->mainLoop(1.0f / 60.0f);
+    ASSERT_GT(card->getCooldownBar()->getPercentage(), 50.0f);
+
+    card->reduceCooldown(3.0f);
+    runUntilRunning(card);
+    ASSERT_NE(card->getCooldownAction(), nullptr);
+    EXPECT_FLOAT_EQ(card->getCooldownAction()->getDuration(), 2.0f);
+    EXPECT_FLOAT_EQ(card->getCooldownAction()->getFromPercentage(), 20.0f);
+    EXPECT_FALSE(card->isReady());
+
+    card->reduceCooldown(10.0f);
+    EXPECT_TRUE(card->isReady()) << "more than what is left ends it";
+    EXPECT_FALSE(card->getCooldownBar()->isVisible());
+}
+
+TEST_F(HandCooldownTest, TheFirstFightStartsTacticsAtNinetyPercentButNotTheHero) {
+    ASSERT_NO_FATAL_FAILURE(enter(ids({"unit_card", "tower_a"})));
+    setMoney(500, 100);
+    stage->setCurrentWaveNumber(1);
+    director->getEventDispatcher()->dispatchCustomEvent("on_fight");
+    GVPowerCard* tactic = cardOf("unit_card");
+    EXPECT_FALSE(tactic->isReady());
+    EXPECT_FLOAT_EQ(tactic->getCooldownStartPercent(), 90.0f);
+    runUntilRunning(tactic);
+    ASSERT_NE(tactic->getCooldownAction(), nullptr);
+    EXPECT_FLOAT_EQ(tactic->getCooldownAction()->getDuration(), 5.0f);
+    EXPECT_TRUE(hand->getHeroCard()->isReady());
+}
+
+TEST_F(HandCooldownTest, AnUnpayableCardsBarWaitsUntilItCanBePaid) {
+    ASSERT_NO_FATAL_FAILURE(enter(ids({"unit_card"})));
+    setMoney(0, 0);
+    GVPowerCard* card = cardOf("unit_card");
+    card->startCooldown(4.0f, 100.0f);
+    run(1.0f);
+    EXPECT_TRUE(card->isCooldownWaiting());
+    EXPECT_FLOAT_EQ(card->getCooldownBar()->getPercentage(), 100.0f);
+    setMoney(0, 10);
+    run(0.1f);
+    EXPECT_FALSE(card->isCooldownWaiting());
+    run(4.0f);
+    EXPECT_TRUE(card->isReady());
+    EXPECT_TRUE(card->isEnabledLook());
+}
+
+TEST_F(HandCooldownTest, TheSlowMotionRampRunsInGameTime) {
+    ASSERT_NO_FATAL_FAILURE(enter(ids({"unit_card"})));
+    GVPowerCard* card = cardOf("unit_card");
+    // The bundle's drag settings slow the game to half and hold it for one
+    // second of game time.
+    ASSERT_FLOAT_EQ(card->getTimeScale(), 0.5f);
+    ASSERT_FLOAT_EQ(card->getSlowCooldown(), 1.0f);
+    engine::Scheduler* scheduler = director->getScheduler();
+    card->updateSchedulerTimeScale(0.5f);
+    std::vector<float> scales{scheduler->getTimeScale()};
+    float atHalf = 0.0f;
+    for (int frame = 0; frame < 600 && scales.back() != 1.0f; ++frame) {
+        director->mainLoop(1.0f / 60.0f);
+        if (scheduler->getTimeScale() != scales.back()) {
+            scales.push_back(scheduler->getTimeScale());
+        } else if (scales.size() == 1) {
+            atHalf += 1.0f / 60.0f;
+        }
+    }
+    std::vector<float> expected{0.5f};
+    for (int i = 0; i < 10; ++i) expected.push_back(0.5f + 0.5f / 30.0f + 0.05f * float(i));
+    expected.push_back(1.0f);
+    ASSERT_EQ(scales.size(), expected.size());
+    for (size_t i = 0; i < scales.size(); ++i) EXPECT_NEAR(scales[i], expected[i], 1e-4f) << i;
+    // Half a second of game time at half speed is a second of play.
+    EXPECT_NEAR(atHalf, 1.0f, 0.05f);
+}
+
+class HandChallengeModeTest : public HandStageTest {};
+
+TEST_F(HandChallengeModeTest, AFixedDeckShortensTypesZeroTwoAndThreeOnly) {
+    ASSERT_NO_FATAL_FAILURE(enter(ids({"unit_card", "squad_card", "object_card", "sky_card"}),
+                                  ValueMap{{"challenge_mode", Value("fixed_deck")},
+                                           {"cooldown_tactics_multiplier", Value(0.5f)}}));
+    struct Case {
+        const char* id;
+        float cooldown;
+    };
+    for (const Case& c : {Case{"unit_card", 5.0f}, Case{"squad_card", 10.0f},
+                          Case{"object_card", 5.0f}, Case{"sky_card", 5.0f}}) {
+        SCOPED_TRACE(c.id);
+        EXPECT_FLOAT_EQ(cardOf(c.id)->getCooldownTime(), c.cooldown);
+        // The card that comes back after a play waits as long.
+        setMoney(0, 100);
+        cardOf(c.id)->consume();
+        GVPowerCard* fresh = cardOf(c.id);
+        run(0.05f);
+        ASSERT_NE(fresh->getCooldownAction(), nullptr);
+        EXPECT_FLOAT_EQ(fresh->getCooldownAction()->getDuration(), c.cooldown);
+    }
+}
+
+TEST_F(HandChallengeModeTest, OnlyTowersKeepsTowerAndHeroCardsAtATruncatedPrice) {
+    ASSERT_NO_FATAL_FAILURE(enter(ids({"tower_a", "tower_b", "unit_card", "sky_card"}),
+                                  ValueMap{{"challenge_mode", Value("only_towers")},
+                                           {"cost_towers_multiplier", Value(0.55f)}}));
+    struct Case {
+        const char* id;
+        bool shown;
+        int cost;
+    };
+    for (const Case& c : {Case{"tower_a", true, 38}, Case{"tower_b", true, 33},
+                          Case{"unit_card", false, 10}, Case{"sky_card", false, 25},
+                          Case{"hero_card", true, 0}}) {
+        SCOPED_TRACE(c.id);
+        GVPowerCard* card = cardOf(c.id);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->isVisible() && card->isAllowed(), c.shown);
+        EXPECT_EQ(card->getCost(), c.cost);
+        if (CardManager::isTowerType(card->getType())) EXPECT_EQ(card->getQuantityLimit(), 0);
+    }
+    // Announced again, the mode applies to the definition's price, not to
+    // the price it made.
+    director->getEventDispatcher()->dispatchCustomEvent("on_challenge_mode");
+    EXPECT_EQ(cardOf("tower_a")->getCost(), 38);
+}
+
+TEST_F(HandChallengeModeTest, AnnouncingTheModeAgainDoesNotCompoundCooldowns) {
+    ASSERT_NO_FATAL_FAILURE(enter(ids({"unit_card"}), ValueMap{{"challenge_mode", Value("fixed_deck")},
+                                                               {"cooldown_tactics_multiplier", Value(0.5f)}}));
+    director->getEventDispatcher()->dispatchCustomEvent("on_challenge_mode");
+    director->getEventDispatcher()->dispatchCustomEvent("on_challenge_mode");
+    EXPECT_FLOAT_EQ(cardOf("unit_card")->getCooldownTime(), 5.0f);
+}
+
+}  // namespace
+}  // namespace powers_test
