@@ -37,8 +37,9 @@ void pause(int milliseconds) {
 // The child's output goes to `output` (a file, or /dev/null), never to the
 // test's own: a child still holding the test's pipe would keep whoever reads
 // it (CTest) waiting after the test ends.
+// `passFd`, when given, is handed to the child as its descriptor 3.
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-            const std::string& output) {
+            const std::string& output, int passFd = -1) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -53,6 +54,7 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    if (passFd >= 0) posix_spawn_file_actions_adddup2(&actions, passFd, 3);
     pid_t pid = -1;
     const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -136,26 +138,25 @@ struct PlayThroughTest::Connection {
 void PlayThroughTest::SetUp() {
     XSetErrorHandler(ignoreXError);
     x_ = new Connection;
-    // A display number no other server holds; two test programs may run at
-    // once, so a taken number is skipped rather than waited for.
-    for (int n = 91; n < 160 && x_->display == nullptr; ++n) {
-        const std::string name = ":" + std::to_string(n);
-        if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0) continue;
-        server_ = spawn({"/usr/bin/Xvfb", name, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"}, {},
-                        "/dev/null");
-        ASSERT_GT(server_, 0) << "Xvfb could not be started";
-        waitFor(10, [&] {
-            if (!alive(server_)) return true;
-            x_->display = XOpenDisplay(name.c_str());
-            return x_->display != nullptr;
-        });
-        if (x_->display == nullptr) {
-            stop(server_);
-            server_ = -1;
-        } else {
-            x_->name = name;
-        }
-    }
+    // Xvfb picks a display number no other server holds and writes it to
+    // the descriptor it is given: scenarios may run side by side.
+    int pipeFds[2];
+    ASSERT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
+    server_ = spawn({"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten",
+                     "tcp"},
+                    {}, "/dev/null", pipeFds[1]);
+    close(pipeFds[1]);
+    ASSERT_GT(server_, 0) << "Xvfb could not be started";
+    std::string number;
+    char c = 0;
+    while (read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(pipeFds[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb gave no display";
+    x_->name = ":" + number;
+    waitFor(10, [&] {
+        x_->display = XOpenDisplay(x_->name.c_str());
+        return x_->display != nullptr || !alive(server_);
+    });
     ASSERT_NE(x_->display, nullptr) << "no free display for Xvfb";
     int event = 0, error = 0, major = 0, minor = 0;
     ASSERT_TRUE(XTestQueryExtension(x_->display, &event, &error, &major, &minor));
