@@ -104,7 +104,7 @@ bool MenuEndGame::init() {
     if (GVGameplayScene* scene = stage()) scene->pauseGame(false, false);
     setScale(s);
 
-    struct ButtonSpec {
+    struct ButtonLayout {
         GVButton** slot;
         const char* image;
         const char* focus;
@@ -123,7 +123,7 @@ bool MenuEndGame::init() {
                              challengeIdOf(ending->getChallengeData()) == 0;
     const char* continueImage =
         campaignWin ? "settings_main_buttons_0003.png" : "settings_main_buttons_0001.png";
-    const ButtonSpec specs[] = {
+    const ButtonLayout layouts[] = {
         {&continueButton, continueImage, "settings_main_buttons_0004.png",
          "Summer Blaster.otf", 28, engine::Color3B(36, 25, 30), Vec2(110, 0),
          &MenuEndGame::onContinueTouch, true},
@@ -134,20 +134,20 @@ bool MenuEndGame::init() {
          "Freeroad Bold.ttf", 20, engine::Color3B(140, 245, 85), Vec2(-200, 0),
          &MenuEndGame::onXpBonusTouch, false},
     };
-    for (const ButtonSpec& spec : specs) {
-        auto callback = [this, method = spec.callback](engine::Ref* sender, int type) {
+    for (const ButtonLayout& layout : layouts) {
+        auto callback = [this, method = layout.callback](engine::Ref* sender, int type) {
             (this->*method)(sender, type);
         };
         GVButton* button = GVUtils::createTextButton(
-            spec.image, spec.image, spec.image, "", GVUtils::getFontPath(spec.font), spec.size,
-            spec.colour, callback, spec.at.x, spec.at.y, spec.focus, 0, true);
+            layout.image, layout.image, layout.image, "", GVUtils::getFontPath(layout.font),
+            layout.size, layout.colour, callback, layout.at.x, layout.at.y, layout.focus, 0, true);
         if (button == nullptr) return false;
         button->setTitleText("");
         button->setEnabled(false);
         button->setCascadeOpacityEnabled(true);
-        button->setVisible(spec.visible);
+        button->setVisible(layout.visible);
         buttonsPanel->addChild(button);
-        *spec.slot = button;
+        *layout.slot = button;
     }
 
     EndStageServices* services = EndStageServices::get();
