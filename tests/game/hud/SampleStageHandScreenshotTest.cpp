@@ -7,30 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/PngPicture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 // A PNG file read back as 8-bit RGB rows, top first.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-};
-
-Picture readPng(const std::string& path) {
-    Picture picture;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return picture;
-    picture.width = int(image.width);
-    picture.height = int(image.height);
-    picture.rgb = std::move(rgb);
-    return picture;
-}
+using test::Picture;
+using test::readPng;
+using test::shareIn;
 
 using Match = std::function<bool(int r, int g, int b)>;
 
@@ -55,19 +40,6 @@ const Match kGrey = [](int r, int g, int b) {
 
 // The share of the pixels of a box (design points from the bottom-left;
 // the headless screen shows the design at one pixel per point) that match.
-double shareIn(const Picture& p, int x, int y, int width, int height, const Match& match) {
-    int count = 0, total = 0;
-    for (int row = y; row < y + height; ++row) {
-        for (int column = x; column < x + width; ++column) {
-            if (row < 0 || row >= p.height || column < 0 || column >= p.width) continue;
-            const unsigned char* c = &p.rgb[(size_t(p.height - 1 - row) * p.width + column) * 3];
-            count += match(c[0], c[1], c[2]) ? 1 : 0;
-            ++total;
-        }
-    }
-    return total == 0 ? 0.0 : double(count) / total;
-}
-
 // The sample stage "testland" 1 as the program shows it in its build phase
 // (55 frames in: the HUD and the hand have slid in) and in the first fight
 // (200 frames in: the program calls wave 1 one second in, and the rows have
