@@ -132,19 +132,6 @@ Value::Value(unsigned int v) : Value() {
     field_.unsignedVal = v;
 }
 
-Value Value::fromByte(unsigned char v) {
-    Value value;
-    value.type_ = Type::BYTE;
-    value.field_.byteVal = v;
-    return value;
-}
-
-Value Value::fromIntKeyMap(ValueMapIntKey v) {
-    Value value;
-    value.setIntKeyMap(std::move(v));
-    return value;
-}
-
 Value::Value(float v) : Value() {
     type_ = Type::FLOAT;
     field_.floatVal = v;

@@ -52,10 +52,6 @@ public:
     Value(ValueMap&& v);
     Value(const Value& other);
     Value(Value&& other) noexcept;
-    // The two kinds no plain constructor makes, so that no char or integer
-    // map turns into one by overload.
-    static Value fromByte(unsigned char v);
-    static Value fromIntKeyMap(ValueMapIntKey v);
     ~Value();
 
     Value& operator=(const Value& other);
