@@ -279,9 +279,12 @@ void Database::noteOwnWrite(const std::string& recordName, const Record* record)
 }
 
 void Database::startWatching() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (watching_) return;
-    watching_ = true;
+    // Runs on the worker only, so the watcher is started once.
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (watching_) return;
+        watching_ = true;
+    }
     {
         std::lock_guard<std::mutex> store(storeMutex());
         seen_ = scanDirectory();
@@ -307,10 +310,10 @@ std::map<std::string, Database::Seen> Database::scanDirectory() const {
 
 void Database::rescan() {
     std::vector<Notification> changes;
+    std::vector<std::pair<std::string, std::pair<Seen, QueryNotificationReason>>> found;
     {
         std::lock_guard<std::mutex> store(storeMutex());
         std::map<std::string, Seen> now = scanDirectory();
-        std::vector<std::pair<std::string, std::pair<Seen, QueryNotificationReason>>> found;
         for (const auto& [name, seen] : now) {
             auto before = seen_.find(name);
             if (before == seen_.end()) {
@@ -323,6 +326,8 @@ void Database::rescan() {
             if (now.count(name) == 0) found.push_back({name, {seen, QueryNotificationReason::RecordDeleted}});
         }
         seen_ = std::move(now);
+    }
+    {
         std::lock_guard<std::mutex> lock(mutex_);
         for (const auto& [name, change] : found) {
             const auto& [seen, reason] = change;
