@@ -253,6 +253,9 @@ void ckw_uncache_file(const char* name) {
 
 void ckw_shutdown() {
     KCloudKit::shared()->available.store(false);
+    // Nothing watches the store for a service that is gone; the work already
+    // asked for is finished first.
+    KCloudKit::shared()->closeDatabase();
 }
 
 int ckw_is_available() {

@@ -10,6 +10,7 @@ int ckw_create_request_push_file(const char* name, const char* data, const char*
 int ckw_create_request_pull_files(const char* names);
 int ckw_create_request_delete_file(const char* name);
 void ckw_uncache_file(const char* name);
+// Unavailable from then on; the database is closed once its work is done.
 void ckw_shutdown();
 int ckw_is_available();
 int ckw_get_request_status(int id);

@@ -28,6 +28,9 @@ void KCloudKit::openContainer(const std::string& containerName) {
     // quits) still reach the store.
     static const bool flushAtExit = std::atexit([] { KCloudKit::shared()->closeDatabase(); }) == 0;
     (void)flushAtExit;
+    // The old database finishes its work outside the lock: its completions
+    // take the lock to cache what they found.
+    closeDatabase();
     auto database = std::make_unique<ck::Database>(directory);
     std::lock_guard<std::mutex> lock(mutex_);
     containerName_ = containerName;
