@@ -17,10 +17,11 @@
 
 namespace {
 
-// A headless run with cloud saving on (the default): the save that quitting
-// writes reaches the store as slot_1, and another device watching the store
-// hears of it.
-TEST(CloudSaveProgram, TheSaveWrittenAtQuitReachesTheStoreAndAnotherDevice) {
+// A headless run with cloud saving on (the default) that wins a stage and
+// quits right after: the save it made reaches the store as slot_1 in JSON
+// before the process ends, and another device watching the store hears of
+// it.
+TEST(CloudSaveProgram, TheRunsSaveReachesTheStoreAndAnotherDevice) {
     test::TempDir writable;
     const std::string store = writable.str() + "cloudkit/" + ServicesController::cloudContainer();
     std::filesystem::create_directories(store);
@@ -40,7 +41,7 @@ TEST(CloudSaveProgram, TheSaveWrittenAtQuitReachesTheStoreAndAnotherDevice) {
     ASSERT_FALSE(subscribed.get_future().get());
 
     const std::string command = "VELMORA_WRITABLE_DIR=" + writable.str() + " " + VELMORA_PROGRAM +
-                                " --headless --frames 30 > " + writable.str() + "output.txt 2>&1";
+                                " --headless --frames 200 --stage forest 1 --end-stage win > " + writable.str() + "output.txt 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 

@@ -162,6 +162,8 @@ TEST_F(SaveTest, AbandonedPushFreesTheNextOne) {
     ServiceRequest::setClockForTesting(nullptr);
     EXPECT_TRUE(cloud->getRequests().empty());
     EXPECT_EQ(save->getLastCloudPushTime(), 0);
+    // The abandoned push still runs to its end in the store.
+    database().waitUntilIdle();
 
     database().setLatency(std::chrono::milliseconds(0));
     save->setSavePending(true);

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <string>
 
 #include "engine/base/Director.h"
@@ -131,6 +132,10 @@ protected:
         record.fields["data"] = valueMapToJson(map);
         tablet.saveRecord(record, ck::Database::SavePolicy::AllKeys, nullptr);
         tablet.waitUntilIdle();
+        // The change notice this device may get comes now, not in the middle
+        // of what the test does next.
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        fnd::OperationQueue::mainQueue()->runPendingOperations();
     }
 
     // What the cloud record of the slot holds, read as another device would.
