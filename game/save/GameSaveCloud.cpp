@@ -59,15 +59,15 @@ void GameSave::saveSlotToCloud(int32_t slot, bool overwrite) {
     });
 }
 
-void GameSave::onCloudPushFinished(int32_t slot, int state) {
+void GameSave::onCloudPushFinished(int32_t slot, int resultCode) {
     lastCloudPushTime_ = 0;
-    if (state == kCloudRecordChanged) {
+    if (resultCode == kCloudRecordChanged) {
         cloudDirty_.erase(slot);
         onCloudPushConflict(slot);
         return;
     }
-    if (state != ServiceRequest::kStateDone) {
-        engine::log("GameSave: cloud push of slot %d failed (%d); the next save pushes again", slot, state);
+    if (resultCode != ServiceRequest::kStateDone) {
+        engine::log("GameSave: cloud push of slot %d failed (%d); the next save pushes again", slot, resultCode);
     }
     if (cloudDirty_.count(slot) > 0) saveSlotToCloud(slot, false);
 }
