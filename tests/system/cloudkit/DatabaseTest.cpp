@@ -204,7 +204,7 @@ TEST(CloudDatabase, AccountStatusAndSubscriptionFollowTheAccount) {
         db.saveSubscription({"s", "slot", 7, true}, [&](ck::Error e) { subscribed.set_value(e); });
         EXPECT_EQ(!subscribed.get_future().get(), c.subscribes);
     }
-    // A payload without CloudKit's part is no notice.
+    // A payload without a CloudKit entry is no notice.
     EXPECT_FALSE(ck::notificationFromRemoteNotificationDictionary(fnd::Object::dictionary({})));
     EXPECT_FALSE(ck::notificationFromRemoteNotificationDictionary(fnd::Object::string("ck")));
 }
