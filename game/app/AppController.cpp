@@ -61,19 +61,21 @@ bool AppController::openURL(const std::string* url) {
 }
 
 void AppController::didReceiveLocalNotification() {
-    uik::NotificationCenter::defaultCenter().postNotificationName("kcloudkitDidReceiveLocalNotification");
+    uik::NotificationCenter::defaultCenter().postNotificationName("kcloudkitDidReceiveLocalNotification", this,
+                                                                  fnd::Object());
 }
 
-void AppController::didReceiveRemoteNotification() {
-    uik::NotificationCenter::defaultCenter().postNotificationName("kcloudkitDidReceiveRemoteNotification");
+void AppController::didReceiveRemoteNotification(const fnd::Object& userInfo) {
+    uik::NotificationCenter::defaultCenter().postNotificationName("kcloudkitDidReceiveRemoteNotification", this,
+                                                                  userInfo);
 }
 
-void AppController::didRegisterForRemoteNotifications() {
+void AppController::didRegisterForRemoteNotifications(const fnd::Object& deviceToken) {
     uik::NotificationCenter::defaultCenter().postNotificationName(
-        "kcloudkitDidRegisterForRemoteNotificationsWithDeviceToken");
+        "kcloudkitDidRegisterForRemoteNotificationsWithDeviceToken", this, deviceToken);
 }
 
-void AppController::didFailToRegisterForRemoteNotifications() {
+void AppController::didFailToRegisterForRemoteNotifications(const std::string& error) {
     uik::NotificationCenter::defaultCenter().postNotificationName(
-        "kcloudkitDidFailToRegisterForRemoteNotificationsWithError");
+        "kcloudkitDidFailToRegisterForRemoteNotificationsWithError", this, fnd::Object::string(error));
 }

@@ -28,11 +28,13 @@ public:
     // title screen. Null is ignored. Always true.
     bool openURL(const std::string* url);
     // The platform's notification callbacks, passed on as notices of the
-    // default notification centre.
+    // default notification centre with this controller as their object and
+    // the payload (a remote notice's dictionary, which names the changed
+    // record; the device token; the error) as their user information.
     void didReceiveLocalNotification();
-    void didReceiveRemoteNotification();
-    void didRegisterForRemoteNotifications();
-    void didFailToRegisterForRemoteNotifications();
+    void didReceiveRemoteNotification(const fnd::Object& userInfo) override;
+    void didRegisterForRemoteNotifications(const fnd::Object& deviceToken) override;
+    void didFailToRegisterForRemoteNotifications(const std::string& error) override;
 
     uik::Window* window() const { return window_.get(); }
     // False when the launch found no GPU device and runs without a view.

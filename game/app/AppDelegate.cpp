@@ -55,11 +55,6 @@ void registerTitleGroup(const char* assetKey) {
     }));
 }
 
-std::string cloudContainer() {
-    const auto value = fnd::Bundle::mainBundle().objectForInfoDictionaryKey("VLCloudContainer");
-    return value && value->type() == fnd::Object::Type::String ? value->stringValue() : "";
-}
-
 void dispatch(const char* event) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event);
 }
@@ -159,7 +154,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     trace("GVFocusController");
 
     ServicesController* services = ServicesController::getInstance();
-    if (services->getService(kCloudSaveService) == nullptr) services->createServices(cloudContainer());
+    if (services->getService(kCloudSaveService) == nullptr) services->createServices();
     trace("ServicesController");
 
     NotificationManager::getInstance()->cancelAllLocalNotifications();

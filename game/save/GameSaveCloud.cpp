@@ -25,26 +25,37 @@ ServiceCloudSave* cloudService() {
 
 void GameSave::saveSlotToCloud(int32_t slot, bool overwrite) {
     if (!cloudSaveEnabled_) return;
+    ServiceCloudSave* cloud = cloudService();
+    if (cloud == nullptr) return;
+    if (!cloud->isAvailable()) {
+        // No push starts without an account: the slot waits for it.
+        cloudDirty_.insert(slot);
+        return;
+    }
     const double now = SaveClock::nowSeconds();
     if (lastCloudPushTime_ > 0 && now < lastCloudPushTime_ + kPushInterval) {
         // A push is out: this save goes when it comes back.
         cloudDirty_.insert(slot);
         return;
     }
-    ServiceCloudSave* cloud = cloudService();
-    if (cloud == nullptr) return;
     // A slot the player deleted and then played again: its new game is meant
     // to replace whatever the cloud still holds.
     const bool replacesDeleted = getPendingCloudDeletes().count(slot) > 0;
     if (replacesDeleted) overwrite = true;
     pushPendingCloudDeletes();
+    ServiceRequest* request = cloud->pushSlot(slot, overwrite, [this, slot, replacesDeleted](ServiceRequest* done) {
+        if (replacesDeleted && done->getState() == ServiceRequest::kStateDone) setPendingCloudDelete(slot, false);
+        onCloudPushFinished(slot, done->getState());
+    });
+    if (request == nullptr) return;  // an empty slot: nothing to send
     lastCloudPushTime_ = now;
     cloudDirty_.erase(slot);
-    cloud->pushSlot(slot, overwrite, [this, slot, replacesDeleted](ServiceRequest* request) {
-        if (replacesDeleted && request->getResultCode() == ServiceRequest::kResultOk) {
-            setPendingCloudDelete(slot, false);
-        }
-        onCloudPushFinished(slot, request->getResultCode());
+    // A push abandoned unanswered ends without its callback: the slot is
+    // pushed again by the next save instead of waiting out the interval.
+    cloud->setAbandonListener([this, slot, id = request->getId()](int abandoned) {
+        if (abandoned != id) return;
+        lastCloudPushTime_ = 0;
+        cloudDirty_.insert(slot);
     });
 }
 
@@ -55,7 +66,7 @@ void GameSave::onCloudPushFinished(int32_t slot, int resultCode) {
         onCloudPushConflict(slot);
         return;
     }
-    if (resultCode != ServiceRequest::kResultOk) {
+    if (resultCode != ServiceRequest::kStateDone) {
         engine::log("GameSave: cloud push of slot %d failed (%d); the next save pushes again", slot, resultCode);
     }
     if (cloudDirty_.count(slot) > 0) saveSlotToCloud(slot, false);
@@ -137,7 +148,7 @@ void GameSave::pushPendingCloudDeletes() {
         cloud->deleteSlot(
             slot,
             [this, slot](ServiceRequest* request) {
-                if (request->getResultCode() == ServiceRequest::kResultOk && !GVSaveFiles::slotFileExists(slot)) {
+                if (request->getState() == ServiceRequest::kStateDone && !GVSaveFiles::slotFileExists(slot)) {
                     setPendingCloudDelete(slot, false);
                 }
             },

@@ -1,59 +1,56 @@
 #pragma once
 
 #include <functional>
-#include <map>
-#include <memory>
 #include <string>
 
 #include "engine/base/Value.h"
 #include "game/services/Service.h"
 
-namespace ck {
-class Database;
-}
-class ServiceRequest;
-
-// Keeps each save slot as a record ("slot_" + n) of the player's private
-// cloud database. Pushes are compared with the change tag this device last
-// saw, so a copy changed by another device is never overwritten unasked.
-// Completions are called on the main thread.
+// The cloud copies of the save slots: one record "slot_" + n per slot in the
+// player's private cloud database, and a cache of the latest copy seen of
+// each. Reached as getService(kType).
 class ServiceCloudSave : public Service {
 public:
     static constexpr int kType = 3;
-    using Completion = std::function<void(ServiceRequest*)>;
+    using Callback = std::function<void(ServiceRequest*)>;
     using SlotReader = std::function<engine::ValueMap(int slot)>;
 
-    explicit ServiceCloudSave(std::unique_ptr<ck::Database> database);
-    ~ServiceCloudSave() override;
-
     // Where pushes read the slot files from; the save game installs its own
-    // reader (the service sits above it and cannot call it directly).
+    // reader (it sits above the services and cannot be called from here).
     static void setSlotReader(SlotReader reader);
+    static engine::ValueMap readSlot(int slot);
 
-    bool isAvailable() const override;
+    // The latest cloud copy seen of the slot; empty when none.
+    virtual engine::ValueMap getCachedSlot(int slot) = 0;
+    virtual std::string getCachedSlotETag(int slot) = 0;
+    // Seconds since 1970 of the cached copy's modification; 0 when none.
+    virtual double getCachedSlotDate(int slot) = 0;
+    // When the cache last changed (0 before any change); callers compare it
+    // with the value they saw last.
+    virtual double getLastChangeEpoch() = 0;
+    virtual std::string getContainerName() = 0;
+    // Pulls the records of slots 1 to 3 into the cache.
+    virtual ServiceRequest* cacheSlots(Callback callback) = 0;
+    // Uncaches the slot, then writes a deletion marker over its record
+    // (logical) or removes the record.
+    virtual ServiceRequest* deleteSlot(int slot, Callback callback, bool logical) = 0;
+    // Pushes the slot's file as JSON; null when the slot is empty. Without
+    // `force` a cloud record changed since it was last seen is not
+    // overwritten: the request ends with 9399 and the cloud copy is cached.
+    virtual ServiceRequest* pushSlot(int slot, bool force, Callback callback) = 0;
+    virtual ServiceRequest* pushFile(const std::string& name, const std::string& data, const std::string& etag,
+                                     Callback callback) = 0;
+    // Drops the cached copy of the slot, so that its next push without force
+    // creates the record or is refused with the cloud copy, never replacing it.
+    virtual void forgetCachedSlot(int slot) = 0;
 
-    // Reads the slot and pushes it. Without `overwrite` the push is refused
-    // (result 9399, the cloud copy cached) when the cloud record is not the
-    // one this device last saw, or exists while this device saw none.
-    void pushSlot(int slot, bool overwrite, Completion completion);
-    // Removes the cloud copy; with `tombstone` a record {"deleted": true,
-    // "last_save_epoch": now} takes its place so other devices learn of it.
-    void deleteSlot(int slot, Completion completion, bool tombstone);
-    // The last cloud copy this device saw of the slot, empty when none.
-    engine::ValueMap getCachedSlot(int slot) const;
-    // Forgets what this device saw of the slot, so that the next push only
-    // creates the record or is refused with the cloud copy.
-    void forgetCachedSlot(int slot);
+    // Told of a request abandoned at the time limit (its callback never
+    // runs), with its id.
+    void setAbandonListener(std::function<void(int id)> listener) { abandonListener_ = std::move(listener); }
 
-    ck::Database& getDatabase() { return *database_; }
-
-    // The record field that holds the slot dictionary (an XML property list).
-    static const char* const kDataField;
+protected:
+    void onRequestAbandoned(ServiceRequest& request) override;
 
 private:
-    struct Cache;
-    void send(int slot, engine::ValueMap slotData, bool overwrite, Completion completion);
-
-    std::unique_ptr<ck::Database> database_;
-    std::shared_ptr<Cache> cache_;
+    std::function<void(int id)> abandonListener_;
 };

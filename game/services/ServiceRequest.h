@@ -1,28 +1,36 @@
 #pragma once
 
-// The record of one request to a platform service: which slot it was for and
-// how it ended.
+#include <functional>
+#include <string>
+
+// One platform request as the game sees it: the platform's id, a label, the
+// callback to run when it ends, when it was made and its state (1 in
+// progress, 0 done, -1 the platform does not know the id, any other value
+// the platform's error code). Main thread only.
 class ServiceRequest {
 public:
-    static constexpr int kResultPending = -1;
-    static constexpr int kResultOk = 0;
-    // The service failed (network, storage, refused); nothing changed.
-    static constexpr int kResultFailed = 1;
-    // There was nothing worth sending (no readable slot file).
-    static constexpr int kResultNoData = 2;
-    // No account or no service.
-    static constexpr int kResultUnavailable = 3;
-    // The cloud record changed since this device last saw it; the service
-    // has cached the cloud copy.
-    static constexpr int kResultRecordChanged = 9399;
+    static constexpr int kStateInProgress = 1;
+    static constexpr int kStateDone = 0;
+    static constexpr int kStateUnknown = -1;
 
-    explicit ServiceRequest(int slot) : slot_(slot) {}
+    ServiceRequest(int id, const std::string& name, std::function<void(ServiceRequest*)> callback);
 
-    int getSlot() const { return slot_; }
-    int getResultCode() const { return resultCode_; }
-    void setResultCode(int code) { resultCode_ = code; }
+    int getId() const { return id_; }
+    const std::string& getName() const { return name_; }
+    int getState() const { return state_; }
+    void setState(int state) { state_ = state; }
+    double getCreatedTime() const { return created_; }
+    void runCallback();
+
+    // Seconds since the epoch, at millisecond resolution. Tests may put a
+    // clock of their own in its place (an empty function restores it).
+    static double currentTime();
+    static void setClockForTesting(std::function<double()> clock);
 
 private:
-    int slot_;
-    int resultCode_ = kResultPending;
+    int id_;
+    std::string name_;
+    std::function<void(ServiceRequest*)> callback_;
+    double created_;
+    int state_ = kStateInProgress;
 };

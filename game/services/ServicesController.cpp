@@ -1,11 +1,17 @@
 #include "game/services/ServicesController.h"
 
-#include "engine/platform/FileUtils.h"
-#include "game/services/ServiceCloudSave.h"
-#include "system/cloudkit/Database.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
+#include "game/services/Service.h"
+#include "game/services/ServiceCloudSaveApple.h"
+
+#ifndef VELMORA_CLOUD_CONTAINER
+#define VELMORA_CLOUD_CONTAINER "iCloud.com.velmora.game"
+#endif
 
 namespace {
 ServicesController* sharedController = nullptr;
+constexpr const char* kScheduleKey = "ServicesController";
 }  // namespace
 
 ServicesController* ServicesController::getInstance() {
@@ -18,20 +24,50 @@ void ServicesController::destroyInstance() {
     sharedController = nullptr;
 }
 
-void ServicesController::createServices(const std::string& container) {
-    std::string directory = engine::FileUtils::getInstance()->getWritablePath();
-    if (!directory.empty() && directory.back() != '/') directory += '/';
-    directory += "cloudkit/" + (container.empty() ? std::string("default") : container);
-    addService(std::make_unique<ServiceCloudSave>(std::make_unique<ck::Database>(directory)));
+ServicesController::ServicesController() {
+    engine::Director::getInstance()->getScheduler()->schedule([this](float dt) { update(dt); }, this,
+                                                              kPollInterval, false, kScheduleKey);
 }
 
-void ServicesController::addService(std::unique_ptr<Service> service) {
-    if (service) services_.push_back(std::move(service));
+ServicesController::~ServicesController() {
+    if (auto* director = engine::Director::getInstance()) director->getScheduler()->unschedule(kScheduleKey, this);
+    for (Service* service : services_) {
+        service->shutdown();
+        delete service;
+    }
 }
 
-Service* ServicesController::getService(int type) const {
-    for (const auto& service : services_) {
-        if (service->getType() == type) return service.get();
+const char* ServicesController::cloudContainer() {
+    return VELMORA_CLOUD_CONTAINER;
+}
+
+void ServicesController::createServices() {
+    auto* cloud = new ServiceCloudSaveApple();
+    engine::ValueMap params{{"container_name", engine::Value(cloudContainer())}};
+    if (cloud->init(params)) {
+        addService(cloud);
+    } else {
+        delete cloud;
+    }
+}
+
+void ServicesController::addService(Service* service) {
+    if (service) services_.push_back(service);
+}
+
+Service* ServicesController::getService(int type) {
+    for (Service* service : services_) {
+        if (service->getType() == type) return service;
     }
     return nullptr;
+}
+
+void ServicesController::update(float dt) {
+    // A callback may register a service: walk by index over a stable count.
+    const size_t count = services_.size();
+    for (size_t i = 0; i < count && i < services_.size(); ++i) {
+        Service* service = services_[i];
+        if (!service->isAvailable() || (service->getStatus() & 1) != 0) continue;
+        service->update(dt);
+    }
 }

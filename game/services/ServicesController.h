@@ -1,26 +1,34 @@
 #pragma once
 
-#include <memory>
-#include <string>
 #include <vector>
 
 class Service;
 
-// Owns the platform services and finds them by type.
+// Owns the platform services, finds them by type and polls them every half
+// second on the main thread.
 class ServicesController {
 public:
+    static constexpr float kPollInterval = 0.5f;
+
     static ServicesController* getInstance();
-    // Drops the services (tests start each case from none).
+    // Shuts the services down and drops them (tests start each case from
+    // none).
     static void destroyInstance();
 
-    // Creates the cloud-save service over the private database of the given
-    // container, kept under the writable directory.
-    void createServices(const std::string& container);
-    void addService(std::unique_ptr<Service> service);
-    // The first service of the type, or null.
-    Service* getService(int type) const;
+    // The CloudKit container the build names.
+    static const char* cloudContainer();
+    // Creates the cloud-save service over the container the build names,
+    // and registers it when it initialises.
+    void createServices();
+    // Registers a service that initialised; the controller owns it.
+    void addService(Service* service);
+    // The first registered service of the type, or null.
+    Service* getService(int type);
+    // The poll: each available service that is not suspended updates.
+    void update(float dt);
 
 private:
-    ServicesController() = default;
-    std::vector<std::unique_ptr<Service>> services_;
+    ServicesController();
+    ~ServicesController();
+    std::vector<Service*> services_;
 };

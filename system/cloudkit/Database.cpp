@@ -1,5 +1,10 @@
 #include "system/cloudkit/Database.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +13,8 @@
 #include <sstream>
 
 #include "system/foundation/AtomicFile.h"
+#include "system/foundation/Object.h"
+#include "system/uikit/Application.h"
 
 namespace ck {
 
@@ -65,16 +72,69 @@ Database::~Database() {
     }
     wake_.notify_all();
     worker_.join();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopWatching_ = true;
+    }
+    watchWake_.notify_all();
+    if (stopPipe_[1] >= 0) {
+        const char byte = 0;
+        [[maybe_unused]] const ssize_t written = ::write(stopPipe_[1], &byte, 1);
+    }
+    if (watcher_.joinable()) watcher_.join();
+    for (int fd : stopPipe_) {
+        if (fd >= 0) ::close(fd);
+    }
 }
 
 bool Database::isAccountAvailable() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return accountAvailable_;
+    return accountStatus_ != AccountStatus::NoAccount;
 }
 
-void Database::setAccountAvailable(bool available) {
+void Database::setAccountStatus(AccountStatus status) {
     std::lock_guard<std::mutex> lock(mutex_);
-    accountAvailable_ = available;
+    accountStatus_ = status;
+}
+
+void Database::accountStatus(AccountStatusCompletion completion) {
+    enqueue([this, completion = std::move(completion)] {
+        AccountStatus status;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            status = accountStatus_;
+        }
+        if (completion) completion(status, {});
+    });
+}
+
+void Database::saveSubscription(QuerySubscription subscription, SubscriptionCompletion completion) {
+    enqueue([this, subscription = std::move(subscription), completion = std::move(completion)] {
+        Error error;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (accountStatus_ == AccountStatus::NoAccount) error = {ErrorCode::NotAuthenticated, "no account is signed in"};
+        }
+        if (!error) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            std::erase_if(subscriptions_, [&](const QuerySubscription& saved) {
+                return saved.subscriptionID == subscription.subscriptionID;
+            });
+            subscriptions_.push_back(subscription);
+        }
+        if (!error) startWatching();
+        if (completion) completion(error);
+    });
+}
+
+void Database::setNotificationHandler(NotificationHandler handler) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    notificationHandler_ = std::move(handler);
+}
+
+void Database::setPollingOnly(bool polling) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pollingOnly_ = polling;
 }
 
 void Database::setLatency(std::chrono::milliseconds latency) {
@@ -133,7 +193,7 @@ Error Database::beforeStore(const char* operation, const std::string& recordName
     if (latency.count() > 0) std::this_thread::sleep_for(latency);
     if (hook) hook(operation, recordName);
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!accountAvailable_) return {ErrorCode::NotAuthenticated, "no account is signed in"};
+    if (accountStatus_ == AccountStatus::NoAccount) return {ErrorCode::NotAuthenticated, "no account is signed in"};
     if (injectedCount_ > 0) {
         --injectedCount_;
         return {injectedCode_, std::string("injected failure of ") + operation};
@@ -175,8 +235,11 @@ void Database::saveRecord(Record record, SavePolicy policy, SaveCompletion compl
             }
             if (!error) {
                 record.changeTag = newChangeTag();
+                record.modificationDate =
+                    std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
                 const std::string json = recordToJson(record);
                 if (fnd::writeFileAtomically(path, json.data(), json.size())) {
+                    noteOwnWrite(record.recordName, &record);
                     answer = std::move(record);
                 } else {
                     error = {ErrorCode::ServiceUnavailable, "could not store " + record.recordName};
@@ -196,10 +259,139 @@ void Database::deleteRecord(const std::string& recordName, DeleteCompletion comp
             if (!std::filesystem::remove(pathOf(recordName), ec)) {
                 error = ec ? Error{ErrorCode::ServiceUnavailable, ec.message()}
                            : Error{ErrorCode::UnknownItem, "no record " + recordName};
+            } else {
+                noteOwnWrite(recordName, nullptr);
             }
         }
         if (completion) completion(error);
     });
+}
+
+// ---- Watching for other devices' writes ----
+
+void Database::noteOwnWrite(const std::string& recordName, const Record* record) {
+    // Called with the store's mutex held.
+    if (record) {
+        seen_[recordName] = {record->recordType, record->changeTag};
+    } else {
+        seen_.erase(recordName);
+    }
+}
+
+void Database::startWatching() {
+    // Runs on the worker only, so the watcher is started once.
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (watching_) return;
+        watching_ = true;
+    }
+    {
+        std::lock_guard<std::mutex> store(storeMutex());
+        seen_ = scanDirectory();
+    }
+    if (::pipe2(stopPipe_, O_CLOEXEC | O_NONBLOCK) != 0) stopPipe_[0] = stopPipe_[1] = -1;
+    watcher_ = std::thread([this] { watchLoop(); });
+}
+
+std::map<std::string, Database::Seen> Database::scanDirectory() const {
+    std::map<std::string, Seen> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(directory_, ec)) {
+        const std::string file = entry.path().filename().string();
+        // Half-written files of the atomic writer start with a dot.
+        if (file.empty() || file[0] == '.' || entry.path().extension() != ".json") continue;
+        Error ignored;
+        if (auto record = readStored(entry.path().string(), ignored)) {
+            found[record->recordName] = {record->recordType, record->changeTag};
+        }
+    }
+    return found;
+}
+
+void Database::rescan() {
+    std::vector<Notification> changes;
+    std::vector<std::pair<std::string, std::pair<Seen, QueryNotificationReason>>> found;
+    {
+        std::lock_guard<std::mutex> store(storeMutex());
+        std::map<std::string, Seen> now = scanDirectory();
+        for (const auto& [name, seen] : now) {
+            auto before = seen_.find(name);
+            if (before == seen_.end()) {
+                found.push_back({name, {seen, QueryNotificationReason::RecordCreated}});
+            } else if (before->second.changeTag != seen.changeTag) {
+                found.push_back({name, {seen, QueryNotificationReason::RecordUpdated}});
+            }
+        }
+        for (const auto& [name, seen] : seen_) {
+            if (now.count(name) == 0) found.push_back({name, {seen, QueryNotificationReason::RecordDeleted}});
+        }
+        seen_ = std::move(now);
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const auto& [name, change] : found) {
+            const auto& [seen, reason] = change;
+            const int bit = reason == QueryNotificationReason::RecordCreated   ? QuerySubscription::FiresOnRecordCreation
+                            : reason == QueryNotificationReason::RecordUpdated ? QuerySubscription::FiresOnRecordUpdate
+                                                                               : QuerySubscription::FiresOnRecordDeletion;
+            for (const QuerySubscription& subscription : subscriptions_) {
+                if (subscription.recordType != seen.recordType || (subscription.options & bit) == 0) continue;
+                changes.push_back({NotificationType::Query, subscription.subscriptionID, reason, name});
+            }
+        }
+    }
+    if (changes.empty()) return;
+    NotificationHandler handler;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        handler = notificationHandler_;
+    }
+    for (const Notification& change : changes) {
+        const fnd::Object payload = remoteNotificationPayload(change);
+        if (handler) {
+            handler(payload);
+        } else {
+            uik::Application::receiveRemoteNotification(payload);
+        }
+    }
+}
+
+void Database::watchLoop() {
+    bool polling;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        polling = pollingOnly_;
+    }
+    int watch = -1;
+    if (!polling) {
+        watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (watch >= 0 && ::inotify_add_watch(watch, directory_.c_str(),
+                                              IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE) < 0) {
+            ::close(watch);
+            watch = -1;
+        }
+        if (watch < 0) std::fprintf(stderr, "cloudkit: cannot watch %s; polling it\n", directory_.c_str());
+    }
+    constexpr auto kPollInterval = std::chrono::milliseconds(250);
+    for (;;) {
+        if (watch >= 0 && stopPipe_[0] >= 0) {
+            pollfd fds[2] = {{watch, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+            // The timeout is a safety net for events the watch may miss.
+            ::poll(fds, 2, 1000);
+            char buffer[4096];
+            while (::read(watch, buffer, sizeof buffer) > 0) {
+            }
+        } else {
+            std::unique_lock<std::mutex> lock(mutex_);
+            watchWake_.wait_for(lock, kPollInterval, [this] { return stopWatching_; });
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stopWatching_) break;
+        }
+        rescan();
+    }
+    if (watch >= 0) ::close(watch);
 }
 
 }  // namespace ck

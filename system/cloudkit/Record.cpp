@@ -30,6 +30,8 @@ std::string recordToJson(const Record& record) {
     writer.String(record.recordType.c_str(), static_cast<rapidjson::SizeType>(record.recordType.size()));
     writer.Key("recordChangeTag");
     writer.String(record.changeTag.c_str(), static_cast<rapidjson::SizeType>(record.changeTag.size()));
+    writer.Key("modificationDate");
+    writer.Double(record.modificationDate);
     writer.Key("fields");
     writer.StartObject();
     for (const auto& [key, value] : record.fields) {
@@ -74,6 +76,10 @@ std::optional<Record> recordFromJson(const std::string& text) {
     record.recordName.assign(name->GetString(), name->GetStringLength());
     record.recordType.assign(type->GetString(), type->GetStringLength());
     record.changeTag.assign(tag->GetString(), tag->GetStringLength());
+    // Records stored before dates were kept have none.
+    if (const auto* date = member("modificationDate"); date && date->IsNumber()) {
+        record.modificationDate = date->GetDouble();
+    }
     for (const auto& field : fields->GetObject()) {
         if (!field.value.IsObject() || field.value.MemberCount() != 1) return std::nullopt;
         const auto& kind = *field.value.MemberBegin();

@@ -17,6 +17,8 @@ struct Record {
     std::string recordName;
     std::string recordType;
     std::string changeTag;
+    // Seconds since 1970 of the last store; set by the database with the tag.
+    double modificationDate = 0;
     std::map<std::string, FieldValue> fields;
 
     const std::string* stringField(const std::string& key) const;
@@ -32,6 +34,9 @@ enum class ErrorCode : int {
     ServerRecordChanged = 14,
     NotAuthenticated = 9,
 };
+
+// The account's status as CloudKit numbers it; this store knows three.
+enum class AccountStatus : long { CouldNotDetermine = 0, Available = 1, NoAccount = 3 };
 
 struct Error {
     ErrorCode code = ErrorCode::None;

@@ -75,6 +75,23 @@ void Application::terminate() {
     terminated_ = true;
 }
 
+void Application::registerForRemoteNotifications() {
+    // The main queue belongs to the thread that asks first: make sure that
+    // is this one, before a notice from another thread asks.
+    fnd::OperationQueue::mainQueue();
+    registeredForRemote_ = true;
+    if (delegate_) delegate_->didRegisterForRemoteNotifications(fnd::Object::data({'v', 'e', 'l', 'm', 'o', 'r', 'a'}));
+}
+
+void Application::receiveRemoteNotification(fnd::Object payload) {
+    fnd::OperationQueue::mainQueue()->addOperation([payload = std::move(payload)] {
+        Application& application = sharedApplication();
+        if (application.registeredForRemote_ && application.delegate_) {
+            application.delegate_->didReceiveRemoteNotification(payload);
+        }
+    });
+}
+
 void Application::setFirstResponder(Responder* responder) {
     if (responder == firstResponder_) return;
     firstResponder_ = responder;
@@ -112,6 +129,7 @@ void Application::reset() {
     idleTimerDisabled_ = false;
     terminated_ = false;
     keyboardShown_ = false;
+    registeredForRemote_ = false;
 }
 
 // ---- Screen ----

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "system/foundation/Object.h"
 #include "system/uikit/Geometry.h"
 
 namespace uik {
@@ -23,6 +24,11 @@ public:
     virtual void didEnterBackground() {}
     virtual void willEnterForeground() {}
     virtual void willTerminate() {}
+    // Remote notifications: the registration's answer, and each notice's
+    // payload dictionary.
+    virtual void didRegisterForRemoteNotifications(const fnd::Object& /*deviceToken*/) {}
+    virtual void didFailToRegisterForRemoteNotifications(const std::string& /*error*/) {}
+    virtual void didReceiveRemoteNotification(const fnd::Object& /*userInfo*/) {}
 };
 
 // The running application (UIApplication): its state, key window, first
@@ -41,6 +47,11 @@ public:
     // only records it. False when no URL could be handed over.
     bool openURL(const std::string& url);
 
+    // Registers for remote notifications. There is no push service to ask:
+    // the delegate is answered at once with this device's token.
+    void registerForRemoteNotifications();
+    bool isRegisteredForRemoteNotifications() const { return registeredForRemote_; }
+
     Window* keyWindow() const { return keyWindow_; }
     Responder* firstResponder() const { return firstResponder_; }
 
@@ -56,6 +67,10 @@ public:
     void terminate();
     bool isTerminated() const { return terminated_; }
     ApplicationDelegate* delegate() const { return delegate_; }
+
+    // A remote notification came in (callable from any thread): the delegate
+    // receives its payload on the main queue, when registered.
+    static void receiveRemoteNotification(fnd::Object payload);
 
     void setKeyWindow(Window* window) { keyWindow_ = window; }
     // Brings the keyboard up when the new responder adopts TextInput, and
@@ -76,6 +91,7 @@ private:
     bool idleTimerDisabled_ = false;
     bool terminated_ = false;
     bool keyboardShown_ = false;
+    bool registeredForRemote_ = false;
 };
 
 // The display the window is on (UIScreen).

@@ -52,8 +52,15 @@ void NotificationCenter::postNotification(const Notification& notification) {
 }
 
 void NotificationCenter::postNotificationName(const std::string& name) {
+    postNotificationName(name, nullptr, fnd::Object());
+}
+
+void NotificationCenter::postNotificationName(const std::string& name, const void* object,
+                                              fnd::Object userInfo) {
     Notification notification;
     notification.name = name;
+    notification.object = object;
+    notification.userInfo = std::move(userInfo);
     postNotification(notification);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "system/foundation/Object.h"
 #include "system/uikit/Geometry.h"
 
 namespace uik {
@@ -21,10 +22,13 @@ extern const char* const UIKeyboardDidShowNotification;
 extern const char* const UIKeyboardWillHideNotification;
 extern const char* const UIKeyboardDidHideNotification;
 
-// A notice with the only user information this system sends: the keyboard's
-// frames (in screen points) and animation length.
+// A notice: its name, the object that posted it and its user information
+// (a dictionary, or null). The keyboard notices carry their frames (in
+// screen points) and animation length in fields of their own.
 struct Notification {
     std::string name;
+    const void* object = nullptr;
+    fnd::Object userInfo;
     CGRect keyboardFrameBegin;
     CGRect keyboardFrameEnd;
     double keyboardAnimationDuration = 0;
@@ -44,6 +48,7 @@ public:
     void removeObserver(const void* observer);
     void postNotification(const Notification& notification);
     void postNotificationName(const std::string& name);
+    void postNotificationName(const std::string& name, const void* object, fnd::Object userInfo);
 
 private:
     struct Entry {

@@ -111,21 +111,66 @@ TEST(SlotComparison, ProgressEveryBranch) {
 TEST_F(SaveTest, SaveDuringAPushIsPushedWhenItEnds) {
     ServiceCloudSave* cloud = startCloud();
     int pushes = 0;
-    cloud->getDatabase().setBeforeStoreHook([&](const std::string& op, const std::string&) {
+    database().setBeforeStoreHook([&](const std::string& op, const std::string&) {
         if (op == "save") ++pushes;
     });
-    cloud->getDatabase().setLatency(std::chrono::milliseconds(20));
+    database().setLatency(std::chrono::milliseconds(20));
     save->setSavePending(true);
     save->save();
     GameCurrencies::getInstance()->load({{"plutonium", Value(9)}});
     save->setSavePending(true);
     save->save();  // within 30 s, while the first is out
-    cloud->getDatabase().waitUntilIdle();
+    database().waitUntilIdle();
     EXPECT_EQ(pushes, 1);
     pump();
     EXPECT_EQ(pushes, 2);
     EXPECT_EQ(save->getLastCloudPushTime(), 0);
     EXPECT_EQ(cloud->getCachedSlot(1).at("currencies").asValueMap().at("plutonium").asInt(), 9);
+}
+
+// Without an account nothing is sent; the slot goes with its next save once
+// the account is there.
+TEST_F(SaveTest, NoPushStartsWhileTheCloudIsUnavailable) {
+    ServiceCloudSave* cloud = startCloud();
+    KCloudKit::shared()->available = false;
+    save->setSavePending(true);
+    save->save();
+    EXPECT_TRUE(cloud->getRequests().empty());
+    EXPECT_EQ(save->getLastCloudPushTime(), 0);
+    pump();
+    EXPECT_TRUE(cloudCopy(1).empty());
+
+    KCloudKit::shared()->available = true;
+    save->setSavePending(true);
+    save->save();
+    pump();
+    EXPECT_EQ(cloudCopy(1).at("rev_id").asString(), save->getRevId());
+}
+
+// A push that never answers is given up at the time limit; the save game
+// hears of it and the next save pushes at once instead of waiting for a
+// callback that will not come.
+TEST_F(SaveTest, AbandonedPushFreesTheNextOne) {
+    ServiceCloudSave* cloud = startCloud();
+    database().setLatency(std::chrono::milliseconds(200));
+    save->setSavePending(true);
+    save->save();
+    ASSERT_EQ(cloud->getRequests().size(), 1u);
+    const double later = ServiceRequest::currentTime() + 121;
+    ServiceRequest::setClockForTesting([later] { return later; });
+    ServicesController::getInstance()->update(ServicesController::kPollInterval);
+    ServiceRequest::setClockForTesting(nullptr);
+    EXPECT_TRUE(cloud->getRequests().empty());
+    EXPECT_EQ(save->getLastCloudPushTime(), 0);
+    // The abandoned push still runs to its end in the store.
+    database().waitUntilIdle();
+
+    database().setLatency(std::chrono::milliseconds(0));
+    save->setSavePending(true);
+    save->save();
+    EXPECT_EQ(cloud->getRequests().size(), 1u);
+    pump();
+    EXPECT_EQ(cloudCopy(1).at("rev_id").asString(), save->getRevId());
 }
 
 TEST_F(SaveTest, CloudAheadFromAnotherDeviceIsAdoptedAfterABackup) {
@@ -135,15 +180,8 @@ TEST_F(SaveTest, CloudAheadFromAnotherDeviceIsAdoptedAfterABackup) {
     pump();
 
     // The other device reaches a further world and pushes over this one's.
-    ck::Database tablet(cloudDirectory());
     ValueMap ahead = slotWith({Value(level("desert", 2, 3))}, "tablet", save->getLastSaveEpoch() + 1);
-    ServiceCloudSave::setSlotReader([&](int) { return ahead; });
-    {
-        ServiceCloudSave other(std::make_unique<ck::Database>(cloudDirectory()));
-        other.pushSlot(1, true, nullptr);
-        other.getDatabase().waitUntilIdle();
-    }
-    restoreSlotReader();
+    otherDeviceWrites(1, ahead);
     pump();
 
     save->setSavePending(true);
@@ -173,13 +211,7 @@ TEST_F(SaveTest, MixedProgressAsksThePlayer) {
     save->save();
     pump();
     ValueMap mixed = withCards(slotWith({Value(level("forest", 1, 1))}, "tablet", 1, "install-tablet"), 4);
-    ServiceCloudSave::setSlotReader([&](int) { return mixed; });
-    {
-        ServiceCloudSave other(std::make_unique<ck::Database>(cloudDirectory()));
-        other.pushSlot(1, true, nullptr);
-        other.getDatabase().waitUntilIdle();
-    }
-    restoreSlotReader();
+    otherDeviceWrites(1, mixed);
     pump();
     save->setSavePending(true);
     save->save();
@@ -199,15 +231,15 @@ TEST_F(SaveTest, FailedPushLosesNothingOnEitherSide) {
     const std::string cloudBytes = readBytes(cloudDirectory() + "/slot_1.json");
 
     // The record file's rename fails in the middle of the push.
-    cloud->getDatabase().setBeforeStoreHook([](const std::string&, const std::string&) {
+    database().setBeforeStoreHook([](const std::string&, const std::string&) {
         fnd::fileSystemCalls().rename = [](const char*, const char*) { errno = EIO; return -1; };
     });
     GameCurrencies::getInstance()->load({{"plutonium", Value(77)}});
     save->setSavePending(true);
     save->save();
-    cloud->getDatabase().waitUntilIdle();
+    database().waitUntilIdle();
     fnd::resetFileSystemCalls();
-    cloud->getDatabase().setBeforeStoreHook(nullptr);
+    database().setBeforeStoreHook(nullptr);
     pump();
     EXPECT_EQ(readBytes(cloudDirectory() + "/slot_1.json"), cloudBytes);
     EXPECT_EQ(GVSaveFiles::readSlotFile(1).at("currencies").asValueMap().at("plutonium").asInt(), 77);
@@ -221,29 +253,23 @@ TEST_F(SaveTest, FailedPushLosesNothingOnEitherSide) {
 }
 
 TEST_F(SaveTest, SlotDeletedWhileTheCloudIsAwayStaysDeleted) {
-    ServiceCloudSave* cloud = startCloud();
+    startCloud();
     save->setSavePending(true);
     save->save();
     pump();
-    cloud->getDatabase().setAccountAvailable(false);
+    database().setAccountStatus(ck::AccountStatus::NoAccount);
     save->deleteSlot(1);
     pump();
     EXPECT_FALSE(GVSaveFiles::slotFileExists(1));
     EXPECT_EQ(save->getPendingCloudDeletes(), std::set<int32_t>{1});
     EXPECT_EQ(GVSaveFiles::readConfigFile().count("pending_cloud_deletes"), 1u);
 
-    cloud->getDatabase().setAccountAvailable(true);
+    database().setAccountStatus(ck::AccountStatus::Available);
     save->setCurrentSlot(2);
     save->load();  // any later visit tells the cloud
     pump();
     EXPECT_TRUE(save->getPendingCloudDeletes().empty());
-    ServiceCloudSave fresh(std::make_unique<ck::Database>(cloudDirectory()));
-    ServiceCloudSave::setSlotReader([](int) { return slotWith({Value(level("forest", 0, 0))}, "probe"); });
-    fresh.pushSlot(1, false, nullptr);  // refused: shows what the cloud holds
-    fresh.getDatabase().waitUntilIdle();
-    restoreSlotReader();
-    pump();
-    EXPECT_EQ(GameSave::readSlotMeta(fresh.getCachedSlot(1)), GameSave::Deleted);
+    EXPECT_EQ(GameSave::readSlotMeta(cloudCopy(1)), GameSave::Deleted);
 }
 
 TEST_F(SaveTest, OptionsLaunchCountInstallIdAndDefaults) {

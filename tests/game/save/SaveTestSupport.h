@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <string>
 
 #include "engine/base/Director.h"
@@ -22,9 +23,14 @@
 #include "game/meta/QuestSystem.h"
 #include "game/save/GameSave.h"
 #include "game/services/AlertController.h"
+#include "game/services/CloudSaveJson.h"
 #include "game/services/ServiceCloudSave.h"
+#include "game/services/ServiceRequest.h"
 #include "game/services/ServicesController.h"
+#include "game/services/platform/KCloudKit.h"
+#include "game/services/platform/KRequest.h"
 #include "system/cloudkit/Database.h"
+#include "system/foundation/OperationQueue.h"
 #include "system/foundation/AtomicFile.h"
 #include "system/foundation/Bundle.h"
 #include "tests/support/TempDir.h"
@@ -73,6 +79,8 @@ protected:
         engine::FileUtils::destroyInstance();
         engine::FileUtils::getInstance()->setWritablePath(writable.str());
         ServicesController::destroyInstance();
+        KCloudKit::shared()->resetForTesting();
+        KRequestManager::shared()->removeAllRequests();
         AlertController::getInstance()->clearPendingAlert();
         save = GameSave::getInstance();
         save->resetForTesting();
@@ -88,6 +96,7 @@ protected:
         fnd::resetFileSystemCalls();
         pump();
         ServicesController::destroyInstance();
+        KCloudKit::shared()->resetForTesting();
         engine::FileUtils::destroyInstance();
         fnd::Bundle::setMainBundlePath("");
     }
@@ -100,20 +109,54 @@ protected:
 
     std::string slotPath(int slot = 1) const { return writable.str() + "slot_" + std::to_string(slot) + ".plist"; }
 
-    // The cloud service over a database in the writable directory.
+    // The cloud service over a database in the writable directory, once its
+    // account check has answered.
     ServiceCloudSave* startCloud() {
-        ServicesController::getInstance()->createServices("test");
+        ServicesController::getInstance()->createServices();
+        database().waitUntilIdle();
+        return cloudService();
+    }
+    static ServiceCloudSave* cloudService() {
         return dynamic_cast<ServiceCloudSave*>(ServicesController::getInstance()->getService(ServiceCloudSave::kType));
     }
-    std::string cloudDirectory() const { return writable.str() + "cloudkit/test"; }
+    static ck::Database& database() { return *KCloudKit::shared()->privateDatabase(); }
+    static std::string cloudDirectory() { return database().directory(); }
 
-    // Lets the cloud finish and runs what it handed to the main thread,
-    // until nothing more comes.
+    // Another device, signed in to the same account, writes the slot's record
+    // over whatever it holds.
+    void otherDeviceWrites(int slot, const ValueMap& map) {
+        ck::Database tablet(cloudDirectory());
+        ck::Record record;
+        record.recordName = "slot_" + std::to_string(slot);
+        record.recordType = "slot";
+        record.fields["data"] = valueMapToJson(map);
+        tablet.saveRecord(record, ck::Database::SavePolicy::AllKeys, nullptr);
+        tablet.waitUntilIdle();
+        // The change notice this device may get comes now, not in the middle
+        // of what the test does next.
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        fnd::OperationQueue::mainQueue()->runPendingOperations();
+    }
+
+    // What the cloud record of the slot holds, read as another device would.
+    ValueMap cloudCopy(int slot) {
+        ck::Database tablet(cloudDirectory());
+        ValueMap map;
+        tablet.fetchRecord("slot_" + std::to_string(slot), [&](std::optional<ck::Record> record, ck::Error) {
+            const std::string* data = record ? record->stringField("data") : nullptr;
+            if (data) map = jsonToValueMap(*data);
+        });
+        tablet.waitUntilIdle();
+        return map;
+    }
+
+    // Lets the cloud finish and runs what it handed to the main thread (the
+    // services' polls included), until nothing more comes.
     void pump() {
-        auto* cloud = dynamic_cast<ServiceCloudSave*>(
-            ServicesController::getInstance()->getService(ServiceCloudSave::kType));
         for (int i = 0; i < 5; ++i) {
-            if (cloud) cloud->getDatabase().waitUntilIdle();
+            if (KCloudKit::shared()->privateDatabase()) database().waitUntilIdle();
+            fnd::OperationQueue::mainQueue()->runPendingOperations();
+            ServicesController::getInstance()->update(ServicesController::kPollInterval);
             engine::Director::getInstance()->getScheduler()->update(0.0f);
         }
     }

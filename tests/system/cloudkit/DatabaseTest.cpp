@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <future>
+#include <mutex>
+#include <thread>
 
 #include "system/cloudkit/Database.h"
+#include "system/cloudkit/Notification.h"
+#include "system/foundation/Object.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -90,10 +95,10 @@ TEST(CloudDatabase, FailuresLeaveTheStoreAsItWas) {
     db.failNextOperations(ck::ErrorCode::NetworkFailure, 1);
     EXPECT_EQ(save(db, slotRecord("lost", first.record->changeTag), ck::Database::SavePolicy::AllKeys).error.code,
               ck::ErrorCode::NetworkFailure);
-    db.setAccountAvailable(false);
+    db.setAccountStatus(ck::AccountStatus::NoAccount);
     EXPECT_FALSE(db.isAccountAvailable());
     EXPECT_EQ(fetch(db).error.code, ck::ErrorCode::NotAuthenticated);
-    db.setAccountAvailable(true);
+    db.setAccountStatus(ck::AccountStatus::CouldNotDetermine);
     EXPECT_EQ(*fetch(db).record->stringField("data"), "kept");
 
     std::promise<ck::Error> deleted;
@@ -127,6 +132,81 @@ TEST(CloudDatabase, CompletionsComeFromTheWorkerInOrder) {
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
     EXPECT_TRUE(offThread);
     EXPECT_EQ(*fetch(db).record->stringField("data"), "2");
+}
+
+// Each device watches the store for the others' writes; its own writes send
+// it nothing. Both ways of watching tell the same.
+TEST(CloudDatabase, SubscribedDevicesAreToldOfOtherDevicesWrites) {
+    for (const bool polling : {false, true}) {
+        SCOPED_TRACE(polling ? "polling" : "watching");
+        test::TempDir dir;
+        ck::Database phone(dir.str());
+        ck::Database tablet(dir.str());
+        ASSERT_FALSE(save(phone, slotRecord("before"), ck::Database::SavePolicy::AllKeys).error);
+
+        std::mutex mutex;
+        std::condition_variable arrived;
+        std::vector<ck::Notification> notices;
+        tablet.setPollingOnly(polling);
+        tablet.setNotificationHandler([&](const fnd::Object& payload) {
+            auto notice = ck::notificationFromRemoteNotificationDictionary(payload);
+            std::lock_guard<std::mutex> lock(mutex);
+            if (notice) notices.push_back(*notice);
+            arrived.notify_all();
+        });
+        std::promise<ck::Error> subscribed;
+        tablet.saveSubscription({"all-query-changes", "Slot", 7, true}, [&](ck::Error e) { subscribed.set_value(e); });
+        EXPECT_FALSE(subscribed.get_future().get());
+
+        auto waitFor = [&](size_t count) {
+            std::unique_lock<std::mutex> lock(mutex);
+            arrived.wait_for(lock, std::chrono::seconds(5), [&] { return notices.size() >= count; });
+            return notices.size();
+        };
+        ASSERT_FALSE(save(tablet, slotRecord("own write"), ck::Database::SavePolicy::AllKeys).error);
+        ASSERT_FALSE(save(phone, slotRecord("phone"), ck::Database::SavePolicy::AllKeys).error);
+        ASSERT_EQ(waitFor(1), 1u);
+        auto other = slotRecord("other type");
+        other.recordName = "settings";
+        other.recordType = "prefs";
+        ASSERT_FALSE(save(phone, other, ck::Database::SavePolicy::AllKeys).error);
+        std::promise<ck::Error> deleted;
+        phone.deleteRecord("slot_1", [&](ck::Error e) { deleted.set_value(e); });
+        EXPECT_FALSE(deleted.get_future().get());
+        ASSERT_EQ(waitFor(2), 2u);
+
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(notices[0].type, ck::NotificationType::Query);
+        EXPECT_EQ(notices[0].subscriptionID, "all-query-changes");
+        EXPECT_EQ(notices[0].recordName, "slot_1");
+        EXPECT_EQ(notices[0].reason, ck::QueryNotificationReason::RecordUpdated);
+        EXPECT_EQ(notices[1].reason, ck::QueryNotificationReason::RecordDeleted);
+    }
+}
+
+TEST(CloudDatabase, AccountStatusAndSubscriptionFollowTheAccount) {
+    const struct {
+        ck::AccountStatus status;
+        bool subscribes;
+    } cases[] = {
+        {ck::AccountStatus::Available, true},
+        {ck::AccountStatus::CouldNotDetermine, true},
+        {ck::AccountStatus::NoAccount, false},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        ck::Database db(dir.str());
+        db.setAccountStatus(c.status);
+        std::promise<ck::AccountStatus> answered;
+        db.accountStatus([&](ck::AccountStatus status, ck::Error) { answered.set_value(status); });
+        EXPECT_EQ(answered.get_future().get(), c.status);
+        std::promise<ck::Error> subscribed;
+        db.saveSubscription({"s", "slot", 7, true}, [&](ck::Error e) { subscribed.set_value(e); });
+        EXPECT_EQ(!subscribed.get_future().get(), c.subscribes);
+    }
+    // A payload without a CloudKit entry is no notice.
+    EXPECT_FALSE(ck::notificationFromRemoteNotificationDictionary(fnd::Object::dictionary({})));
+    EXPECT_FALSE(ck::notificationFromRemoteNotificationDictionary(fnd::Object::string("ck")));
 }
 
 }  // namespace

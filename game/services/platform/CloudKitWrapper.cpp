@@ -1,0 +1,287 @@
+#include "game/services/platform/CloudKitWrapper.h"
+
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "game/services/platform/KCloudKit.h"
+#include "game/services/platform/KRequest.h"
+#include "system/cloudkit/Database.h"
+#include "system/uikit/Application.h"
+#include "system/uikit/NotificationCenter.h"
+
+namespace {
+
+constexpr const char* kSubscriptionId = "all-query-changes";
+constexpr const char* kRecordType = "slot";
+constexpr const char* kOverwrite = "overwrite";
+// Seconds from 1970 to 2001, where the platform's absolute time starts.
+constexpr double kAbsoluteTimeOffset = 978307200.0;
+
+// "(<absolute time>) <signature> - <message>", as every platform-side line.
+void ckwLog(const char* signature, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void ckwLog(const char* signature, const char* format, ...) {
+    char message[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    const double now =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() -
+        kAbsoluteTimeOffset;
+    engine::log("(%f) %s - %s", now, signature, message);
+}
+
+std::string text(const char* value) {
+    return value ? std::string(value) : std::string();
+}
+
+std::string describe(const ck::Error& error) {
+    return "error " + std::to_string(static_cast<int>(error.code)) + ": " + error.message;
+}
+
+// Ends the request with a code, logging the message.
+void fail(const char* signature, KRequest& request, int code, const std::string& message) {
+    ckwLog(signature, "%s", message.c_str());
+    request.setErrorCode(code, message);
+}
+
+void observeNotices() {
+    KCloudKit* kit = KCloudKit::shared();
+    if (kit->observing) return;
+    kit->observing = true;
+    uik::NotificationCenter& center = uik::NotificationCenter::defaultCenter();
+    center.addObserver(kit, "kcloudkitDidRegisterForRemoteNotificationsWithDeviceToken",
+                       [](const uik::Notification&) {
+                           ckwLog("void ckw_initialize_block_invoke(void)", "+++ DID REGISTER FOR REMOTE NOTIFICATION");
+                       });
+    center.addObserver(kit, "kcloudkitDidFailToRegisterForRemoteNotificationsWithError",
+                       [](const uik::Notification&) {
+                           ckwLog("void ckw_initialize_block_invoke_2(void)",
+                                  "--- DID FAIL TO REGISTER FOR REMOTE NOTIFICATION");
+                       });
+    center.addObserver(kit, "kcloudkitDidReceiveRemoteNotification", [](const uik::Notification& notice) {
+        const char* signature = "void ckw_initialize_block_invoke_3(void)";
+        ckwLog(signature, "remote notification %s", notice.name.c_str());
+        const auto notification = ck::notificationFromRemoteNotificationDictionary(notice.userInfo);
+        if (!notification || notification->type != ck::NotificationType::Query || !notification->recordName) return;
+        ckwLog(signature, "record %s changed", notification->recordName->c_str());
+        KCloudKit::shared()->uncacheFile(*notification->recordName);
+    });
+}
+
+void checkAccount(ck::Database& database) {
+    database.accountStatus([&database](ck::AccountStatus status, ck::Error) {
+        const char* signature = "void ckw_initialize_block_invoke_4(void)";
+        if (status == ck::AccountStatus::NoAccount) {
+            ckwLog(signature, "user is NOT logged into iCloud");
+            KCloudKit::shared()->available.store(false);
+            return;
+        }
+        ckwLog(signature, "user is logged into iCloud");
+        KCloudKit::shared()->available.store(true);
+        ck::QuerySubscription subscription;
+        subscription.subscriptionID = kSubscriptionId;
+        subscription.recordType = kRecordType;
+        subscription.options = ck::QuerySubscription::FiresOnRecordCreation |
+                               ck::QuerySubscription::FiresOnRecordUpdate |
+                               ck::QuerySubscription::FiresOnRecordDeletion;
+        subscription.shouldSendContentAvailable = true;
+        database.saveSubscription(subscription, [](ck::Error error) {
+            if (error) {
+                ckwLog("void ckw_initialize_block_invoke_5(void)", "database subscritpion could not be saved");
+            } else {
+                ckwLog("void ckw_initialize_block_invoke_5(void)", "@databse subscritpion saved successfully");
+            }
+        });
+    });
+}
+
+void pushFlow(ck::Database* database, std::shared_ptr<KRequest> request, std::string name, std::string data,
+              std::string etag) {
+    const char* signature = "void ckw_create_request_push_file_block_invoke(void)";
+    if (database == nullptr) {
+        fail(signature, *request, kCloudErrorNoDatabase,
+             "could not get the db or container named " + KCloudKit::shared()->getContainerName());
+        return;
+    }
+    database->fetchRecord(name, [database, request, name, data, etag](std::optional<ck::Record> fetched,
+                                                                      ck::Error error) {
+        const char* fetchSignature = "void ckw_create_request_push_file_block_invoke_2(void)";
+        ck::Record record;
+        if (error.code == ck::ErrorCode::UnknownItem) {
+            record.recordName = name;
+            record.recordType = kRecordType;
+        } else if (error) {
+            fail(fetchSignature, *request, kCloudErrorPush, "error pre-fetching to save " + name + ". " + describe(error));
+            return;
+        } else {
+            if (etag != kOverwrite && fetched->changeTag != etag) {
+                KCloudKit::shared()->cacheRecord(*fetched);
+                fail(fetchSignature, *request, kCloudErrorRecordChanged,
+                     "not saving " + name + ". remote etag " + fetched->changeTag + " differs from local " + etag);
+                return;
+            }
+            record = std::move(*fetched);
+        }
+        record.fields["data"] = data;
+        database->saveRecord(
+            std::move(record), ck::Database::SavePolicy::IfServerRecordUnchanged,
+            [request, name](std::optional<ck::Record> saved, ck::Error error) {
+                const char* saveSignature = "void ckw_create_request_push_file_block_invoke_3(void)";
+                if (error.code == ck::ErrorCode::ServerRecordChanged && saved) {
+                    KCloudKit::shared()->cacheRecord(*saved);
+                    fail(saveSignature, *request, kCloudErrorRecordChanged,
+                         "not saving " + name + ". remote etag " + saved->changeTag + " differs from local");
+                    return;
+                }
+                if (error || !saved) {
+                    fail(saveSignature, *request, kCloudErrorPush, "error saving " + name + ". " + describe(error));
+                    return;
+                }
+                KCloudKit::shared()->cacheRecord(*saved);
+                ckwLog(saveSignature, "file %s push done", name.c_str());
+                request->decPending();
+            });
+    });
+}
+
+std::vector<std::string> splitNames(const std::string& names) {
+    std::vector<std::string> list;
+    std::stringstream stream(names);
+    std::string name;
+    while (std::getline(stream, name, ',')) {
+        if (!name.empty()) list.push_back(name);
+    }
+    return list;
+}
+
+void pullFlow(ck::Database* database, std::shared_ptr<KRequest> request, const std::string& names) {
+    const char* signature = "void ckw_create_request_pull_files_block_invoke(void)";
+    if (database == nullptr) {
+        fail(signature, *request, kCloudErrorNoDatabase,
+             "could not get the db or container named " + KCloudKit::shared()->getContainerName());
+        return;
+    }
+    const std::vector<std::string> list = splitNames(names);
+    request->setPending(static_cast<int>(list.size()));
+    for (const std::string& name : list) {
+        database->fetchRecord(name, [request, name](std::optional<ck::Record> record, ck::Error error) {
+            const char* fetchSignature = "void ckw_create_request_pull_files_block_invoke_2(void)";
+            KCloudKit* kit = KCloudKit::shared();
+            if (error) {
+                kit->uncacheFile(name);
+                if (error.code == ck::ErrorCode::UnknownItem) {
+                    ckwLog(fetchSignature, "pulled file not found %s", name.c_str());
+                } else {
+                    fail(fetchSignature, *request, kCloudErrorPull, "error pulling " + name + ". " + describe(error));
+                }
+            } else {
+                const std::string* data = record->stringField("data");
+                // The old deletion marker: a deleted record leaves no copy.
+                if (data && *data == "{deleted:true}") {
+                    kit->uncacheFile(name);
+                } else {
+                    kit->cacheRecord(*record);
+                }
+            }
+            request->decPending();
+        });
+    }
+}
+
+void deleteFlow(ck::Database* database, std::shared_ptr<KRequest> request, std::string name) {
+    const char* signature = "void ckw_create_request_delete_file_block_invoke(void)";
+    if (database == nullptr) {
+        fail(signature, *request, kCloudErrorNoDatabase, "could not get the default container or db");
+        return;
+    }
+    database->deleteRecord(name, [request, name](ck::Error error) {
+        const char* deleteSignature = "void ckw_create_request_delete_file_block_invoke_2(void)";
+        if (error) {
+            fail(deleteSignature, *request, kCloudErrorDelete, "error deleting " + name + ". " + describe(error));
+            return;
+        }
+        KCloudKit::shared()->uncacheFile(name);
+        ckwLog(deleteSignature, "cloud slot %s deleted", name.c_str());
+        request->decPending();
+    });
+}
+
+}  // namespace
+
+bool ckw_initialize(const char* container) {
+    ckwLog("bool ckw_initialize(const char *)", "init %s", text(container).c_str());
+    KCloudKit* kit = KCloudKit::shared();
+    kit->openContainer(text(container));
+    observeNotices();
+    uik::Application::sharedApplication().registerForRemoteNotifications();
+    checkAccount(*kit->privateDatabase());
+    return true;
+}
+
+int ckw_create_request_push_file(const char* name, const char* data, const char* etag) {
+    ckwLog("int ckw_create_request_push_file(const char *, const char *, const char *)", "pushing file %s",
+           text(name).c_str());
+    std::shared_ptr<KRequest> request = KRequestManager::shared()->createRequestWithType(kCloudRequestPush);
+    pushFlow(KCloudKit::shared()->privateDatabase(), request, text(name), text(data), text(etag));
+    return request->getId();
+}
+
+int ckw_create_request_pull_files(const char* names) {
+    ckwLog("int ckw_create_request_pull_files(const char *)", "pulling files %s", text(names).c_str());
+    std::shared_ptr<KRequest> request = KRequestManager::shared()->createRequestWithType(kCloudRequestPull);
+    pullFlow(KCloudKit::shared()->privateDatabase(), request, text(names));
+    return request->getId();
+}
+
+int ckw_create_request_delete_file(const char* name) {
+    ckwLog("int ckw_create_request_delete_file(const char *)", "deleting slot %s", text(name).c_str());
+    std::shared_ptr<KRequest> request = KRequestManager::shared()->createRequestWithType(kCloudRequestDelete);
+    deleteFlow(KCloudKit::shared()->privateDatabase(), request, text(name));
+    return request->getId();
+}
+
+void ckw_uncache_file(const char* name) {
+    ckwLog("void ckw_uncache_file(const char *)", "uncaching %s", text(name).c_str());
+    KCloudKit::shared()->uncacheFile(text(name));
+}
+
+void ckw_shutdown() {
+    KCloudKit::shared()->available.store(false);
+    // Nothing watches the store for a service that is gone; the work already
+    // asked for is finished first.
+    KCloudKit::shared()->closeDatabase();
+}
+
+int ckw_is_available() {
+    return KCloudKit::shared()->available.load() ? 1 : 0;
+}
+
+int ckw_get_request_status(int id) {
+    return KRequestManager::shared()->getRequestStatus(id);
+}
+
+void ckw_delete_request(int id) {
+    KRequestManager::shared()->deleteRequest(id);
+}
+
+std::string ckw_get_cached_file(const char* name) {
+    return KCloudKit::shared()->cachedFile(text(name));
+}
+
+std::string ckw_get_cached_file_etag(const char* name) {
+    return KCloudKit::shared()->cachedFileETag(text(name));
+}
+
+double ckw_get_cached_file_date(const char* name) {
+    return KCloudKit::shared()->cachedFileDate(text(name));
+}
+
+double ckw_get_last_change_epoch() {
+    return KCloudKit::shared()->lastChangeEpoch.load();
+}
