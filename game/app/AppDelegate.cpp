@@ -195,8 +195,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::registerLoadingDestinations() {
-    // The campaign map has no scene yet: the loading scene, finding no way
-    // to build it, goes back to the main menu.
+    // The loading scene builds the campaign map itself.
     GVLoadingScene::setDestinationFactory(kSceneMap, nullptr);
     GVLoadingScene::setDestinationFactory(kSceneGameplay, [](const engine::ValueMap& params) {
         auto read = [&params](const char* key) {
