@@ -22,6 +22,7 @@
 #include "game/meta/GameRewards.h"
 #include "game/meta/GameShopDeals.h"
 #include "game/meta/GameWorlds.h"
+#include "game/meta/MetaSettings.h"
 #include "game/meta/QuestSystem.h"
 #include "game/save/GVUserAge.h"
 #include "game/save/GameSave.h"
@@ -188,6 +189,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GVAssets::loadAssetGroup("mainScreenScene.assets.plist", "main_menu");
     trace("MainMenuAssets");
 
+    // The campaign's worlds, prizes and boosters, which the map and the
+    // stages read.
+    MetaSettings::loadFromBundle();
     registerLoadingDestinations();
     runFirstScene();
     trace("FirstScene");
