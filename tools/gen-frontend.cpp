@@ -312,6 +312,17 @@ Image bossProp() {
     return image;
 }
 
+// A shade over the map's edge under the HUD: `fromAlpha` at the top row,
+// `toAlpha` at the bottom one.
+Image shadeBand(int height, double fromAlpha, double toAlpha) {
+    Image image(16, height);
+    for (int y = 0; y < height; ++y) {
+        const double t = height > 1 ? double(y) / (height - 1) : 0;
+        image.rect(0, y, 16, 1, rgb(0, 0, 0, fromAlpha + (toAlpha - fromAlpha) * t));
+    }
+    return image;
+}
+
 Image flagPicture(Rgba cloth) {
     // A pole with a pennant; the foot is the image's bottom middle.
     Image image(40, 64);
@@ -396,8 +407,8 @@ void writeMap(const std::string& bundle) {
         hud.push_back({"map_gui_icons_shadow_" + number + ".png", plate(80, 16, rgb(0, 0, 0, 0.35), rgb(0, 0, 0, 0.35), 1)});
     }
     hud.push_back({"map_gui_icons_bar.png", plate(90, 22, rgb(40, 30, 26), rgb(120, 100, 70), 2)});
-    hud.push_back({"map_gui_bottom_gradient.png", gradient(16, 120, rgb(0, 0, 0, 0), rgb(0, 0, 0, 0.55))});
-    hud.push_back({"map_gui_top_gradient.png", gradient(16, 90, rgb(0, 0, 0, 0.55), rgb(0, 0, 0, 0))});
+    hud.push_back({"map_gui_bottom_gradient.png", shadeBand(120, 0.0, 0.5)});
+    hud.push_back({"map_gui_top_gradient.png", shadeBand(90, 0.5, 0.0)});
     hud.push_back({"map_gui_currencies_bar.png", plate(420, 48, rgb(40, 30, 26, 0.9), rgb(200, 160, 90), 3)});
     hud.push_back({"reloj_gif_map.png", plate(90, 36, rgb(40, 30, 26), rgb(230, 170, 40), 3)});
     hud.push_back({"map_menu_panel.png", plate(560, 340, rgb(120, 86, 60), rgb(60, 40, 28), 8)});
