@@ -406,6 +406,7 @@ void writeMap(const std::string& bundle) {
         hud.push_back({"map_gui_icons_hover_" + number + ".png", ringPicture(104, rgb(255, 240, 150))});
         hud.push_back({"map_gui_icons_shadow_" + number + ".png", plate(80, 16, rgb(0, 0, 0, 0.35), rgb(0, 0, 0, 0.35), 1)});
     }
+    hud.push_back({"map_gui_icons_glow.png", glow()});
     hud.push_back({"map_gui_icons_bar.png", plate(90, 22, rgb(40, 30, 26), rgb(120, 100, 70), 2)});
     hud.push_back({"map_gui_bottom_gradient.png", shadeBand(120, 0.0, 0.5)});
     hud.push_back({"map_gui_top_gradient.png", shadeBand(90, 0.5, 0.0)});

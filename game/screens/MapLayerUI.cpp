@@ -1,6 +1,7 @@
 #include "game/screens/MapLayerUI.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionEase.h"
@@ -587,9 +588,64 @@ void MapLayerUI::hideCurrenciesBar() {
     if (currenciesBar_ != nullptr) currenciesBar_->setVisible(false);
 }
 
-Vec2 MapLayerUI::getMapsButtonWorldPosition() const {
+Vec2 MapLayerUI::buttonWorldPosition(ButtonId id) const {
+    GVButton* button = buttons_[id];
+    return button != nullptr ? button->getParent()->convertToWorldSpace(button->getPosition()) : Vec2::ZERO;
+}
+
+Vec2 MapLayerUI::getMapsButtonWorldPosition() const { return buttonWorldPosition(Maps); }
+Vec2 MapLayerUI::getDeckButtonPosition() const { return buttonWorldPosition(Deck); }
+Vec2 MapLayerUI::getHeroRoomButtonPosition() const { return buttonWorldPosition(HeroRoom); }
+
+Vec2 MapLayerUI::getPlutoniumCounterWorldPosition() const {
+    return currenciesBar_ != nullptr ? currenciesBar_->getPlutoniumTargetPosition() : Vec2::ZERO;
+}
+
+void MapLayerUI::focusDeckButton() {
+    if (buttons_[Deck] != nullptr) GVFocusController::getInstance()->pushFocus(buttons_[Deck]);
+}
+
+void MapLayerUI::focusHeroRoomButton() {
+    if (buttons_[HeroRoom] != nullptr) GVFocusController::getInstance()->pushFocus(buttons_[HeroRoom]);
+}
+
+void MapLayerUI::pushNewMapFocus() {
+    GVFocusController::getInstance()->pushViewWithContext("new_map", this, buttons_[Maps], true);
+}
+
+void MapLayerUI::highlightMapsButton() {
     GVButton* maps = buttons_[Maps];
-    return maps != nullptr ? maps->getParent()->convertToWorldSpace(maps->getPosition()) : Vec2::ZERO;
+    if (maps == nullptr) return;
+    if (engine::Sprite* glow = engine::Sprite::createWithSpriteFrameName("map_gui_icons_glow.png")) {
+        const engine::Size size = maps->getContentSize();
+        glow->setPosition(Vec2(size.width / 2, size.height / 2));
+        glow->setOpacity(0);
+        maps->addChild(glow, 1);
+        glow->runAction(engine::Sequence::create(engine::FadeIn::create(0.1f), engine::FadeOut::create(1.2f),
+                                                 engine::RemoveSelf::create(), nullptr));
+    }
+    UIMapAlertIcon::setAlertVisible(mapsBadge_, true, 0.1f);
+    GVFocusController::getInstance()->pushFocus(maps);
+}
+
+void MapLayerUI::flyRewardIcons(bool currency, const Vec2& worldPoint) {
+    constexpr int kIcons = 10;
+    const Vec2 at = convertToNodeSpace(worldPoint);
+    const Vec2 target = convertToNodeSpace(getPlutoniumCounterWorldPosition());
+    const std::vector<Vec2> spread = GVUtils::randomPointsInCircle(kIcons, 30, at);
+    for (int i = 0; i < kIcons && i < int(spread.size()); ++i) {
+        engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(
+            currency ? "shop_get_button_currency_0001.png" : "quests_rewards_icons_0002.png");
+        if (icon == nullptr) return;
+        icon->setPosition(at);
+        icon->setFlippedX(true);
+        addChild(icon, INT_MAX);
+        icon->runAction(engine::Sequence::create(
+            engine::DelayTime::create(0.009f * float(i)),
+            engine::MoveTo::create(0.1f * float(10 - i), spread[size_t(i)]),
+            engine::EaseCubicActionIn::create(engine::MoveTo::create(0.3f, target)),
+            engine::RemoveSelf::create(), nullptr));
+    }
 }
 
 GVFocus* MapLayerUI::getDefaultFocusItem() const {

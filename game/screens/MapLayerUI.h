@@ -72,6 +72,19 @@ public:
     MapNewCardNotification* getDeckNotification() const { return deckNewCardNotification_; }
     MapNewCardNotification* getHeroNotification() const { return heroNewCardNotification_; }
     engine::Vec2 getMapsButtonWorldPosition() const;
+    engine::Vec2 getDeckButtonPosition() const;
+    engine::Vec2 getHeroRoomButtonPosition() const;
+    engine::Vec2 getPlutoniumCounterWorldPosition() const;
+    void focusDeckButton();
+    void focusHeroRoomButton();
+    // A world unlock holds the focus on the maps button.
+    void pushNewMapFocus();
+    // After a new world unlocks: a glow over the maps button, its badge, the
+    // focus.
+    void highlightMapsButton();
+    // Ten coins (or reward icons) burst around a world point and fly to the
+    // plutonium counter.
+    void flyRewardIcons(bool currency, const engine::Vec2& worldPoint);
     GVFocus* getDefaultFocusItem() const;
     // The bottom offset of the bottom row (lower on notched and wide screens).
     static float getBottomOffset();
@@ -103,6 +116,7 @@ private:
     void setTooltipShown(ButtonId id);
     void hideTooltips(ButtonId id);
     bool isButtonVisible(ButtonId id) const;
+    engine::Vec2 buttonWorldPosition(ButtonId id) const;
 
     UIMapCurrencies* currenciesBar_ = nullptr;
     engine::EventListenerCustom* refreshAlertsListener_ = nullptr;

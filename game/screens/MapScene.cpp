@@ -292,6 +292,18 @@ void MapScene::zoomCameraTo(float x, float y, float scaleFactor, float duration)
     moveCameraTo(x, y, duration);
 }
 
+void MapScene::focusDeckButton() {
+    if (mapLayerUI_ != nullptr) mapLayerUI_->focusDeckButton();
+}
+
+void MapScene::focusHeroRoomButton() {
+    if (mapLayerUI_ != nullptr) mapLayerUI_->focusHeroRoomButton();
+}
+
+void MapScene::pushNewMapFocus() {
+    if (mapLayerUI_ != nullptr) mapLayerUI_->pushNewMapFocus();
+}
+
 void MapScene::lockPanZoom() {
     if (panZoomLayer_ != nullptr) panZoomLayer_->lock();
 }

@@ -57,6 +57,11 @@ public:
     // The new-map opening plays: a world is being revealed.
     bool isRevealingWorld() const { return mapOpeningPlaying_; }
 
+    // The deck lessons' ways to the HUD's buttons.
+    void focusDeckButton();
+    void focusHeroRoomButton();
+    void pushNewMapFocus();
+
     void lockPanZoom();
     void unlockPanZoom();
     // Brings map-layer point (x, y) to the middle of the screen.

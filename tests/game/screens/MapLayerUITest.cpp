@@ -240,4 +240,19 @@ TEST_F(MapLayerUITest, ClosingTheBriefingOpensTheFlagsAgain) {
     EXPECT_TRUE(hud->isHudShown());
 }
 
+TEST_F(MapLayerUITest, ANewWorldLightsTheMapsButtonAndItsBadge) {
+    MapLayerUI* hud = hudAfter(4);
+    UIMapAlertIcon* badge = hud->getBadge(Button::Maps);
+    ASSERT_NE(badge, nullptr);
+    EXPECT_FALSE(badge->isVisible());
+    hud->highlightMapsButton();
+    run(0.05f);
+    EXPECT_FALSE(badge->isVisible()) << "the badge waits 0.1 s";
+    run(0.1f);
+    EXPECT_TRUE(badge->isVisible());
+    const std::vector<GVFocus*>& focus = GVFocusController::getInstance()->getFocusStack();
+    ASSERT_FALSE(focus.empty());
+    EXPECT_EQ(focus.back(), static_cast<GVFocus*>(hud->getButton(Button::Maps)));
+}
+
 }  // namespace
