@@ -121,13 +121,17 @@ struct Frame {
     int x = 0, y = 0;
 };
 
-// Packs the frames in rows into a sheet 512 pixels wide (2 pixels apart, its
-// height the next power of two) and writes sprites/<sheet>.png and
+// Packs the frames in rows into a sheet 512 pixels wide, or the next power
+// of two that holds the widest frame (2 pixels apart, its height the next
+// power of two), and writes sprites/<sheet>.png and
 // sprites/<sheet>.plist below `directory`, which ends in '/'. Each frame's
 // place is stored back in it.
 inline void writeSheet(const char* tool, const std::string& directory, const std::string& sheet,
                        std::vector<Frame>& frames) {
-    const int sheetWidth = 512;
+    int sheetWidth = 512;
+    for (const Frame& f : frames) {
+        while (f.image.width + 4 > sheetWidth) sheetWidth *= 2;
+    }
     int x = 2, y = 2, rowHeight = 0;
     for (Frame& f : frames) {
         if (x + f.image.width + 2 > sheetWidth) {

@@ -12,7 +12,18 @@
 //     "hold", "out", attach point "text15"), "main_menu_back" and
 //     "main_menu_front" ("intro", "loop_01"), "menulogo" ("start", "loop"),
 //     "SplashQMLogo" ("anim_logo_intro") and "SplashQMGlow"
-//     ("anim_glow_intro").
+//     ("anim_glow_intro");
+//   sprites/map-wasteland.png, sprites/map-wasteland.plist: the map of the
+//     first world ("map.png": ground, a road and six flag spots) and its
+//     boss prop;
+//   sprites/map-hud.png, sprites/map-hud.plist: the map's flags, stars,
+//     badges, HUD icons, gradients, currencies bar and menu panel;
+//   animations/<key>_animations.plist: the map's skeletons "stage_flag",
+//     "bonus_stage_flag", "boss_flag" ("newStage", "stageCompleted",
+//     "stageCompletedIdle", "shine"), "flag_star" ("starIn", "starIdle"),
+//     "map_flag_bottom" ("idle", "run"), "map_alert_icon" ("in", "idle"),
+//     "map_alert_newcard" ("run", attach point "newcard") and the boss prop
+//     "map_boss_wasteland" ("run", "idle").
 // The asset lists that load them are written by tools/gen-settings.py.
 //
 //   g++ -std=c++20 tools/gen-frontend.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-frontend && /tmp/gen-frontend bundle
@@ -254,6 +265,181 @@ Animation still(const char* name, double duration, std::vector<Placed> parts,
     return {name, {{duration, std::move(parts), std::move(points)}}};
 }
 
+// ---- The campaign map ----
+
+// The flag spots of the first world's map, in map points with y up; the
+// world's records in tools/gen-settings.py place the flags on them.
+constexpr double kMapWidth = 1600, kMapHeight = 900;
+const double kFlagSpots[6][2] = {{260, 300}, {520, 420}, {760, 330}, {980, 470}, {1220, 380}, {1420, 560}};
+// The flags' colours a screenshot looks for.
+const Rgba kFlagCloth = rgb(225, 40, 40);
+const Rgba kBonusCloth = rgb(60, 120, 230);
+const Rgba kBossCloth = rgb(150, 30, 170);
+
+Image mapPicture() {
+    Image image{int(kMapWidth), int(kMapHeight)};
+    const double h = kMapHeight;
+    image.fill(rgb(196, 164, 106), [](double, double) { return true; });
+    for (int i = 0; i < 140; ++i) {
+        const double x = std::fmod(i * 173.0, kMapWidth), y = std::fmod(i * 97.0, kMapHeight);
+        image.ellipse(x, y, 10 + i % 17, 6 + i % 9, rgb(176, 146, 92));
+    }
+    // The road from spot to spot; the image's rows run downwards.
+    for (int i = 0; i + 1 < 6; ++i) {
+        const double x0 = kFlagSpots[i][0], y0 = h - kFlagSpots[i][1];
+        const double x1 = kFlagSpots[i + 1][0], y1 = h - kFlagSpots[i + 1][1];
+        for (int step = 0; step <= 60; ++step) {
+            const double t = step / 60.0;
+            image.ellipse(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, 14, 14, rgb(120, 84, 52));
+        }
+    }
+    for (const auto& spot : kFlagSpots) {
+        image.ellipse(spot[0], h - spot[1], 30, 16, rgb(90, 62, 40));
+        image.ellipse(spot[0], h - spot[1], 24, 11, rgb(150, 120, 80));
+    }
+    return image;
+}
+
+Image bossProp() {
+    // A horned skull rock.
+    Image image(120, 110);
+    image.ellipse(60, 60, 48, 42, rgb(90, 86, 80));
+    image.triangle(18, 40, 36, 30, 4, 4, rgb(230, 220, 200));
+    image.triangle(102, 40, 84, 30, 116, 4, rgb(230, 220, 200));
+    image.ellipse(42, 56, 10, 12, rgb(20, 10, 10));
+    image.ellipse(78, 56, 10, 12, rgb(20, 10, 10));
+    image.rect(44, 82, 32, 8, rgb(230, 220, 200));
+    return image;
+}
+
+// A shade over the map's edge under the HUD: `fromAlpha` at the top row,
+// `toAlpha` at the bottom one.
+Image shadeBand(int height, double fromAlpha, double toAlpha) {
+    Image image(16, height);
+    for (int y = 0; y < height; ++y) {
+        const double t = height > 1 ? double(y) / (height - 1) : 0;
+        image.rect(0, y, 16, 1, rgb(0, 0, 0, fromAlpha + (toAlpha - fromAlpha) * t));
+    }
+    return image;
+}
+
+Image flagPicture(Rgba cloth) {
+    // A pole with a pennant; the foot is the image's bottom middle.
+    Image image(40, 64);
+    image.rect(18, 4, 4, 60, rgb(70, 50, 30));
+    image.triangle(22, 6, 22, 30, 38, 18, cloth);
+    image.triangle(22, 8, 22, 28, 34, 18, shade(cloth, 1.2));
+    return image;
+}
+
+Image star() {
+    Image image(20, 20);
+    image.triangle(10, 0, 4, 19, 16, 19, rgb(255, 215, 40));
+    image.triangle(0, 7, 20, 7, 10, 14, rgb(255, 215, 40));
+    return image;
+}
+
+Image icon(Rgba fill, Rgba mark) {
+    Image image(96, 96);
+    image.ellipse(48, 48, 44, 44, rgb(40, 30, 26));
+    image.ellipse(48, 48, 40, 40, fill);
+    image.rect(34, 30, 28, 30, mark);
+    return image;
+}
+
+Image ringPicture(int size, Rgba colour) {
+    Image image(size, size);
+    image.ring(size / 2.0, size / 2.0, size / 2.0 - 1, size / 2.0 - 6, colour);
+    return image;
+}
+
+Image badge() {
+    Image image(28, 28);
+    image.ellipse(14, 14, 13, 13, rgb(255, 255, 255));
+    image.ellipse(14, 14, 11, 11, rgb(220, 30, 30));
+    image.rect(12, 6, 4, 11, rgb(255, 255, 255));
+    image.rect(12, 19, 4, 3, rgb(255, 255, 255));
+    return image;
+}
+
+Animation grow(const char* name, const char* part, double dy) {
+    Animation animation{name, {}};
+    for (int i = 0; i <= 4; ++i) {
+        const double s = 0.4 + 0.15 * i;
+        animation.frames.push_back({0.06, {{part, s, s, 0, dy * s}}});
+    }
+    return animation;
+}
+
+std::string flagSkeleton(const char* part) {
+    // The pole's foot stands on the skeleton's origin.
+    Animation shine{"shine", {}};
+    for (int i = 0; i < 4; ++i) shine.frames.push_back({0.08, {{part, 1 + 0.05 * (i % 2), 1, 0, 32}}});
+    return skeletonPlist({part}, {grow("newStage", part, 32), grow("stageCompleted", part, 32),
+                                  still("stageCompletedIdle", 0.1, {{part, 1, 1, 0, 32}}), shine});
+}
+
+void writeMap(const std::string& bundle) {
+    std::vector<Frame> map{{"map.png", mapPicture()}, {"map_boss_wasteland.png", bossProp()}};
+    pixel_art::writeSheet(kTool, bundle, "map-wasteland", map);
+
+    std::vector<Frame> hud;
+    hud.push_back({"map_flag_stage.png", flagPicture(kFlagCloth)});
+    hud.push_back({"map_flag_bonus.png", flagPicture(kBonusCloth)});
+    hud.push_back({"map_flag_boss.png", flagPicture(kBossCloth)});
+    hud.push_back({"map_flag_star.png", star()});
+    hud.push_back({"map_flag_bottom.png", plate(40, 12, rgb(80, 60, 40), rgb(50, 36, 24), 2)});
+    hud.push_back({"map_flag_hover.png", ringPicture(64, rgb(255, 240, 150))});
+    hud.push_back({"map_flag_hover0002.png", ringPicture(72, rgb(255, 120, 120))});
+    hud.push_back({"map_gui_badge.png", badge()});
+    hud.push_back({"map_alert_newcard.png", plate(90, 28, rgb(255, 230, 90), rgb(150, 100, 20), 3)});
+    hud.push_back({"asst_map_new_card_fx_up.png", glow()});
+    const struct {
+        const char* number;
+        Rgba fill;
+    } icons[] = {{"0001", rgb(60, 140, 200)},  {"0002", rgb(230, 170, 40)}, {"0003", rgb(70, 170, 90)},
+                 {"0004", rgb(200, 80, 60)},   {"0005", rgb(150, 100, 200)}, {"0009", rgb(120, 120, 130)},
+                 {"0012", rgb(210, 120, 60)}, {"0022", rgb(210, 120, 60)}};
+    for (const auto& entry : icons) {
+        const std::string number = entry.number;
+        hud.push_back({"map_gui_icons_" + number + ".png", icon(entry.fill, rgb(245, 240, 225))});
+        hud.push_back({"map_gui_icons_hover_" + number + ".png", ringPicture(104, rgb(255, 240, 150))});
+        hud.push_back({"map_gui_icons_shadow_" + number + ".png", plate(80, 16, rgb(0, 0, 0, 0.35), rgb(0, 0, 0, 0.35), 1)});
+    }
+    hud.push_back({"map_gui_icons_glow.png", glow()});
+    hud.push_back({"map_gui_icons_bar.png", plate(90, 22, rgb(40, 30, 26), rgb(120, 100, 70), 2)});
+    hud.push_back({"map_gui_bottom_gradient.png", shadeBand(120, 0.0, 0.5)});
+    hud.push_back({"map_gui_top_gradient.png", shadeBand(90, 0.5, 0.0)});
+    hud.push_back({"map_gui_currencies_bar.png", plate(420, 48, rgb(40, 30, 26, 0.9), rgb(200, 160, 90), 3)});
+    hud.push_back({"reloj_gif_map.png", plate(90, 36, rgb(40, 30, 26), rgb(230, 170, 40), 3)});
+    hud.push_back({"map_menu_panel.png", plate(560, 340, rgb(120, 86, 60), rgb(60, 40, 28), 8)});
+    hud.push_back({"map_briefing_play.png", plate(200, 64, rgb(60, 170, 70), rgb(230, 250, 210), 5)});
+    pixel_art::writeSheet(kTool, bundle, "map-hud", hud);
+
+    const std::string animations = bundle + "animations/";
+    writeText(animations + "stage_flag_animations.plist", flagSkeleton("map_flag_stage"));
+    writeText(animations + "bonus_stage_flag_animations.plist", flagSkeleton("map_flag_bonus"));
+    writeText(animations + "boss_flag_animations.plist", flagSkeleton("map_flag_boss"));
+    writeText(animations + "flag_star_animations.plist",
+              skeletonPlist({"map_flag_star"}, {grow("starIn", "map_flag_star", 0),
+                                                still("starIdle", 0.1, {{"map_flag_star", 1, 1, 0, 0}})}));
+    writeText(animations + "map_flag_bottom_animations.plist",
+              skeletonPlist({"map_flag_bottom"}, {still("idle", 0.1, {{"map_flag_bottom", 1, 1, 0, 0}}),
+                                                  still("run", 0.5, {{"map_flag_bottom", 1, 1, 0, 0}})}));
+    writeText(animations + "map_alert_icon_animations.plist",
+              skeletonPlist({"map_gui_badge"}, {grow("in", "map_gui_badge", 0),
+                                                still("idle", 0.5, {{"map_gui_badge", 1, 1, 0, 0}})}));
+    Animation bob{"run", {}};
+    for (int i = 0; i < 4; ++i) {
+        bob.frames.push_back({0.15, {{"map_alert_newcard", 1, 1, 0, double(i % 2) * 3}}, {{"newcard", 0, double(i % 2) * 3}}});
+    }
+    writeText(animations + "map_alert_newcard_animations.plist", skeletonPlist({"map_alert_newcard"}, {bob}));
+    writeText(animations + "map_boss_wasteland_animations.plist",
+              skeletonPlist({"map_boss_wasteland"},
+                            {still("run", 0.5, {{"map_boss_wasteland", 1, 1, 0, 55}}),
+                             still("idle", 0.5, {{"map_boss_wasteland", 0.8, 0.5, 0, 30, 0.6}})}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -337,5 +523,7 @@ int main(int argc, char** argv) {
     }
     writeText(animations + "SplashQMLogo_animations.plist", skeletonPlist({"qm_logo"}, {makerIntro}));
     writeText(animations + "SplashQMGlow_animations.plist", skeletonPlist({"qm_glow"}, {glowIntro}));
+
+    writeMap(bundle);
     return 0;
 }

@@ -605,6 +605,42 @@ CAMPAIGN = {
 
 CHALLENGES = {"plutonium_default": 25, "retry_multiplier": 0.5}
 
+# The campaign map: its camera (scales relative to the one at which the map
+# image just covers the screen, divided by "map_zoom") and the worlds, each
+# with its stage flags and props. The flags stand on the flag spots drawn by
+# tools/gen-frontend.cpp.
+WASTELAND_FLAG_SPOTS = [(260, 300), (520, 420), (760, 330), (980, 470), (1220, 380), (1420, 560)]
+
+
+def wasteland_flags():
+    flags = []
+    for stage, (x, y) in enumerate(WASTELAND_FLAG_SPOTS, start=1):
+        flag = {"position": {"x": x, "y": y}, "text_title": "STAGE_%d_TITLE" % stage, "stage_number": stage}
+        if stage < len(WASTELAND_FLAG_SPOTS):
+            flag["unlock_levels"] = [stage + 1]
+        flags.append(flag)
+    return flags
+
+
+METAGAME.update({
+    "map_zoom": 0.75,
+    "init_map_zoom": 1.0,
+    "min_map_zoom": 0.75,
+    "init_map_position": {"x": 500, "y": 400},
+    "worlds": [
+        {
+            "key": "wasteland",
+            "boss_stage": 6,
+            "init_map_position": {"x": 480, "y": 380},
+            "map": {
+                "flags": wasteland_flags(),
+                "props": [{"key": "map_boss_wasteland", "position": {"x": 1480, "y": 700},
+                           "is_boss_prop": True}],
+            },
+        },
+    ],
+})
+
 METAGAME.update({
     # How close to a screen edge (points) the tower menu's power-ups move aside.
     "position_to_border_for_reposition_quickmenu": 40,
@@ -699,13 +735,21 @@ ASSET_LISTS = {
         "wasteland_level_1": {},
         "cards": {"card_epic_mad_marc": {}},
     },
-    # The campaign map's groups; the map's art is not drawn yet.
-    "mapScene.assets.plist": {
-        key: {}
-        for key in ("common", "map", "map_wasteland", "deck_builder", "challenges", "quests", "briefing",
-                    "map_selection", "news", "encyclopedia", "new_card_screen", "hero_room", "difficulty",
-                    "daily_rewards")
-    },
+    # The campaign map's groups: the HUD and flags for every world, each
+    # world's map and props in its own group (tools/gen-frontend.cpp).
+    "mapScene.assets.plist": dict(
+        {
+            key: {}
+            for key in ("map", "deck_builder", "challenges", "quests", "briefing", "map_selection", "news",
+                        "encyclopedia", "new_card_screen", "hero_room", "difficulty", "daily_rewards")
+        },
+        common=asset_entry(["map-hud.plist", "frontend.plist"],
+                           ["stage_flag_animations.plist", "bonus_stage_flag_animations.plist",
+                            "boss_flag_animations.plist", "flag_star_animations.plist",
+                            "map_flag_bottom_animations.plist", "map_alert_icon_animations.plist",
+                            "map_alert_newcard_animations.plist"]),
+        map_wasteland=asset_entry(["map-wasteland.plist"], ["map_boss_wasteland_animations.plist"]),
+    ),
 }
 
 

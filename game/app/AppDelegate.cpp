@@ -22,6 +22,7 @@
 #include "game/meta/GameRewards.h"
 #include "game/meta/GameShopDeals.h"
 #include "game/meta/GameWorlds.h"
+#include "game/meta/MetaSettings.h"
 #include "game/meta/QuestSystem.h"
 #include "game/save/GVUserAge.h"
 #include "game/save/GameSave.h"
@@ -183,6 +184,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GVAssets::loadAssetGroup("mainScreenScene.assets.plist", "main_menu");
     trace("MainMenuAssets");
 
+    // The campaign's worlds, prizes and boosters, which the map and the
+    // stages read.
+    MetaSettings::loadFromBundle();
     registerLoadingDestinations();
     runFirstScene();
     trace("FirstScene");
@@ -190,8 +194,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::registerLoadingDestinations() {
-    // The campaign map has no scene yet: the loading scene, finding no way
-    // to build it, goes back to the main menu.
+    // The loading scene builds the campaign map itself.
     GVLoadingScene::setDestinationFactory(kSceneMap, nullptr);
     GVLoadingScene::setDestinationFactory(kSceneGameplay, [](const engine::ValueMap& params) {
         auto read = [&params](const char* key) {

@@ -28,7 +28,7 @@ int EndStageServices::getDifficulty() { return GameDifficulty::getInstance()->ge
 
 void EndStageServices::addMissedStars(bool countStage, int missedStars, const std::string& world,
                                       int stage) {
-    GameDifficulty::getInstance()->addMissedStars(countStage, missedStars, world, stage);
+    GameDifficulty::getInstance()->recordIncreasePopupResult(countStage, missedStars, world, stage);
 }
 
 void EndStageServices::recordStageAttempt(const std::string& world, int stage, int challengeId,

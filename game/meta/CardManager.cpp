@@ -76,6 +76,14 @@ std::string cardKind(const ValueMap& definition) {
 
 }  // namespace
 
+bool CardManager::hasNewCards(bool heroes) const {
+    for (const Value& card : vectorOf(valueAt(getSection(), "new_cards"))) {
+        if (card.getType() != Value::Type::STRING) continue;
+        if ((cardKind(getCardData(card.asString())) == "hero") == heroes) return true;
+    }
+    return false;
+}
+
 std::string CardManager::getUpgradedName(const std::string& name, int tier) {
     if (tier == 1) return name;
     if (tier == 2) return name + "_upgraded";

@@ -110,6 +110,8 @@ public:
     void recordUsedDeck();
     // Appends a card to the slot's "new_cards" (once), to be announced.
     void addNewCard(const std::string& cardId);
+    // Whether "new_cards" holds a hero card (`heroes`) or another card.
+    bool hasNewCards(bool heroes) const;
 
 private:
     CardManager() = default;

@@ -18,19 +18,29 @@ engine::ValueMap GameCampaign::newGameSection() const {
     return {{"levels", engine::Value(engine::ValueVector())}};
 }
 
-int GameCampaign::getStageStars(const std::string& world, int stage) const {
+const engine::ValueMap* GameCampaign::findLevel(const std::string& world, int stage) const {
     const auto levels = getSection().find("levels");
     if (levels == getSection().end() || levels->second.getType() != engine::Value::Type::VECTOR) {
-        return 0;
+        return nullptr;
     }
     for (const engine::Value& entry : levels->second.asValueVector()) {
         if (entry.getType() != engine::Value::Type::MAP) continue;
-        engine::ValueMap record = entry.asValueMap();
-        if (record["level_world"].asString() == world && record["level_index"].asInt() == stage) {
-            return record["stars"].asInt();
+        const engine::ValueMap& record = entry.asValueMap();
+        const auto key = record.find("level_world");
+        const auto index = record.find("level_index");
+        if (key != record.end() && index != record.end() && key->second.asString() == world &&
+            index->second.asInt() == stage) {
+            return &record;
         }
     }
-    return 0;
+    return nullptr;
+}
+
+int GameCampaign::getStageStars(const std::string& world, int stage) const {
+    const engine::ValueMap* record = findLevel(world, stage);
+    if (record == nullptr) return 0;
+    const auto stars = record->find("stars");
+    return stars == record->end() ? 0 : stars->second.asInt();
 }
 
 namespace {
@@ -78,6 +88,20 @@ int GameCampaign::getWorldCompletion(const std::string& world) const {
     if (held == getSection().end() || held->second.getType() != engine::Value::Type::MAP) return 0;
     const auto found = held->second.asValueMap().find(world);
     return found == held->second.asValueMap().end() ? 0 : found->second.asInt();
+}
+
+bool GameCampaign::isStageUnlocked(const std::string& world, int stage) const {
+    return findLevel(world, stage) != nullptr;
+}
+
+void GameCampaign::unlockStage(const std::string& world, int stage) {
+    if (isStageUnlocked(world, stage)) return;
+    engine::Value& held = getSection()["levels"];
+    if (held.getType() != engine::Value::Type::VECTOR) held = engine::ValueVector();
+    held.asValueVector().emplace_back(engine::ValueMap{{"level_world", engine::Value(world)},
+                                                       {"level_index", engine::Value(stage)},
+                                                       {"stars", engine::Value(0)}});
+    GameSave::getInstance()->setSavePending(true);
 }
 
 int GameCampaign::getCompletedStages(const std::string& world) const {

@@ -12,6 +12,10 @@ public:
 
     // The stars stored for a stage; 0 when it was never won.
     int getStageStars(const std::string& world, int stage) const;
+    // Whether the stage has a record: it has been shown on the map.
+    bool isStageUnlocked(const std::string& world, int stage) const;
+    // Adds a record without stars when there is none.
+    void unlockStage(const std::string& world, int stage);
     // The stages of `world` won at least once.
     int getCompletedStages(const std::string& world) const;
     // The cards that share a won stage's card copies: the deck played and
@@ -47,6 +51,7 @@ public:
 private:
     GameCampaign() = default;
     engine::ValueMap newGameSection() const override;
+    const engine::ValueMap* findLevel(const std::string& world, int stage) const;
     void completeWorldsUpTo(const std::string& world, int last);
 
     engine::ValueMap settings_;

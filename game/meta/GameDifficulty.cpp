@@ -1,5 +1,6 @@
 #include "game/meta/GameDifficulty.h"
 
+#include "game/meta/GameWorlds.h"
 #include "game/save/GameSave.h"
 #include "game/save/SavedSections.h"
 
@@ -55,8 +56,8 @@ void GameDifficulty::setDifficulty(int difficulty) {
     GameSave::getInstance()->setSavePending(true);
 }
 
-void GameDifficulty::addMissedStars(bool countStage, int missedStars, const std::string& world,
-                                    int stage) {
+void GameDifficulty::recordIncreasePopupResult(bool countStage, int missedStars,
+                                               const std::string& world, int stage) {
     const engine::ValueMap* dynamic = findMap(settings_, "dynamic_difficulty");
     const int minimum =
         dynamic ? valueAt(*dynamic, "popup_increase_wasteland_minimum_stage").asInt() : 0;
@@ -71,6 +72,15 @@ void GameDifficulty::addMissedStars(bool countStage, int missedStars, const std:
         section["missed_stars"] = 0;
     }
     GameSave::getInstance()->setSavePending(true);
+}
+
+bool GameDifficulty::shouldShowIncreasePopup() const {
+    if (!GameWorlds::getInstance()->getNewWorld().empty()) return false;
+    const engine::ValueMap* dynamic = findMap(settings_, "dynamic_difficulty");
+    const engine::ValueMap* popup = dynamic ? findMap(*dynamic, "increase_popup") : nullptr;
+    const int needed = popup ? valueAt(*popup, "stages_to_complete").asInt() : 0;
+    const auto played = getSection().find("played_stages");
+    return needed > 0 && played != getSection().end() && played->second.asInt() >= needed;
 }
 
 void GameDifficulty::recordStageAttempt(const std::string& world, int stage, int challengeId,

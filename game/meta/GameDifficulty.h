@@ -32,7 +32,12 @@ public:
     // difficulty (and the stage itself when `countStage`); the early
     // "wasteland" stages count nothing. Both counters start over once the
     // missed stars reach the reset count.
-    void addMissedStars(bool countStage, int missedStars, const std::string& world, int stage);
+    void recordIncreasePopupResult(bool countStage, int missedStars, const std::string& world,
+                                   int stage);
+    // The offer of a harder difficulty is due: the counted stages reached
+    // "increase_popup" -> "stages_to_complete" (a positive number), and no
+    // new world waits to be shown.
+    bool shouldShowIncreasePopup() const;
     // The failed attempts in a row on a stage (or on challenge
     // `challengeId` of the stage when it is not 0): a win sets 0, a loss
     // adds 1.

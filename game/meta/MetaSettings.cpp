@@ -5,6 +5,7 @@
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameChallenges.h"
 #include "game/meta/GameCurrencies.h"
+#include "game/meta/GameWorlds.h"
 
 namespace MetaSettings {
 
@@ -20,8 +21,13 @@ void loadFromBundle() {
          [](const engine::ValueMap& map) { GameCampaign::getInstance()->setSettings(map); });
     read("challenges_settings.plist",
          [](const engine::ValueMap& map) { GameChallenges::getInstance()->setSettings(map); });
-    read("metagame_settings.plist",
-         [](const engine::ValueMap& map) { GameCurrencies::getInstance()->setSettings(map); });
+    read("metagame_settings.plist", [](const engine::ValueMap& map) {
+        GameCurrencies::getInstance()->setSettings(map);
+        const auto worlds = map.find("worlds");
+        if (worlds != map.end() && worlds->second.getType() == engine::Value::Type::VECTOR) {
+            GameWorlds::getInstance()->setWorldsList(worlds->second.asValueVector());
+        }
+    });
 }
 
 }  // namespace MetaSettings

@@ -47,7 +47,7 @@ bool GVAnimatedSkeleton::hasAnimation(const std::string& name) const {
            skeleton_->getData()->findAnimationIndex(name) >= 0;
 }
 
-engine::Action* GVAnimatedSkeleton::createAnimateAction(const std::string& name) {
+engine::ActionInterval* GVAnimatedSkeleton::createAnimateAction(const std::string& name) {
     if (hasAnimation(name)) {
         GVExoSkeletonAnimate* action = GVExoSkeletonAnimate::create();
         if (action->initWithAnimation(name, skeleton_, false)) return action;
@@ -58,7 +58,7 @@ engine::Action* GVAnimatedSkeleton::createAnimateAction(const std::string& name)
 void GVAnimatedSkeleton::playAnimation(const std::string& name, bool loop) {
     stopActionByTag(kAnimationTag);
     if (!hasAnimation(name)) return;
-    auto* action = static_cast<engine::ActionInterval*>(createAnimateAction(name));
+    engine::ActionInterval* action = createAnimateAction(name);
     engine::Action* run = loop ? static_cast<engine::Action*>(engine::RepeatForever::create(action))
                                : static_cast<engine::Action*>(action);
     run->setTag(kAnimationTag);

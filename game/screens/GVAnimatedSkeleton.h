@@ -5,7 +5,7 @@
 #include "engine/2d/Node.h"
 
 namespace engine {
-class Action;
+class ActionInterval;
 }
 
 class GVExoSkeletonNode;
@@ -20,7 +20,7 @@ public:
     static GVAnimatedSkeleton* create(const std::string& skeletonKey);
 
     // The action playing `name` once; a no-time action when the body lacks it.
-    engine::Action* createAnimateAction(const std::string& name);
+    engine::ActionInterval* createAnimateAction(const std::string& name);
     // Stops the body's running animation and plays `name`, repeated forever
     // when `loop`.
     void playAnimation(const std::string& name, bool loop);

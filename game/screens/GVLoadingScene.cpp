@@ -14,6 +14,7 @@
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/MainMenu.h"
+#include "game/screens/MapScene.h"
 #include "game/uikit/GVAssetGroups.h"
 #include "game/uikit/GVAssets.h"
 #include "game/uikit/GVExoSkeletonNode.h"
@@ -248,6 +249,7 @@ void GVLoadingScene::loadNextGroup() {
 GVScene* GVLoadingScene::buildDestination() {
     if (to_ == kSceneMainMenu) return MainMenu::create(true, true);
     const auto found = factories().find(to_);
+    if (found == factories().end() && to_ == kSceneMap) return buildMap();
     if (found == factories().end()) {
         engine::log("GVLoadingScene: no screen is built for scene code %d", to_);
         return nullptr;
@@ -255,6 +257,17 @@ GVScene* GVLoadingScene::buildDestination() {
     GVScene* scene = found->second(params_);
     if (scene == nullptr) engine::log("GVLoadingScene: the screen of scene code %d failed", to_);
     return scene;
+}
+
+GVScene* GVLoadingScene::buildMap() const {
+    ValueMap extra;
+    const Value& challenge = valueAt(params_, "challenge_id");
+    if (challenge.getType() != Value::Type::NONE) extra["challenge_id"] = challenge;
+    GVScene* map = MapScene::create(valueAt(params_, "level").asInt(),
+                                    valueAt(params_, "recently_win").asBool(),
+                                    valueAt(params_, "menu").asString(), extra);
+    if (map == nullptr) engine::log("GVLoadingScene: the map could not be built");
+    return map;
 }
 
 void GVLoadingScene::replaceWithDestination() {

@@ -39,9 +39,10 @@ public:
     // Null after destroying the scene when init fails.
     static GVLoadingScene* create(int from, int to, const engine::ValueMap& params);
 
-    // How the screens above this library are built: the map (2) and the
-    // stage (3). An empty factory removes the code's. The main menu (1)
-    // is built here.
+    // How a screen is built in place of the usual one: the map (2) or the
+    // stage (3), which lives above this library and is always given. An
+    // empty factory removes the code's. The main menu (1) and, without a
+    // factory, the map are built here.
     static void setDestinationFactory(int code, DestinationFactory factory);
     // Replaces the asset-group services (tests); empty restores them.
     static void setGroupAction(GroupAction action);
@@ -88,6 +89,9 @@ protected:
 private:
     void scheduleStep(void (GVLoadingScene::*step)());
     GVScene* buildDestination();
+    // The map of the change's parameters ("level", "recently_win", "menu",
+    // "challenge_id").
+    GVScene* buildMap() const;
 
     engine::ValueMap params_;
     int from_ = 0;

@@ -3,6 +3,7 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Touch.h"
 #include "engine/text/Label.h"
@@ -94,6 +95,9 @@ void VLOptionsGeneral::hide() {
     }
     runAction(engine::Sequence::create(engine::DelayTime::create(fadeOutDelay + fadeOutDuration),
                                        engine::CallFunc::create([this] {
+                                           // The map's menu stack learns of it.
+                                           getEventDispatcher()->dispatchCustomEvent(
+                                               "vl_menu_closed", static_cast<GVUIMapMenu*>(this));
                                            removeFromParentAndCleanup(true);
                                        })));
 }

@@ -230,14 +230,17 @@ TEST_F(LoadingSceneTest, ADestinationThatCannotBeBuiltFallsBackToTheMainMenu) {
         const char* name;
         int to;
         bool factory;
+        bool worlds;
     };
     const Case cases[] = {
-        {"no way to build the map", kSceneMap, false},
-        {"the stage fails to build", kSceneGameplay, true},
-        {"an unknown code", 7, false},
+        {"the map's world has no record", kSceneMap, false, false},
+        {"the stage fails to build", kSceneGameplay, true, true},
+        {"an unknown code", 7, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        GameWorlds::getInstance()->setWorldsList(
+            c.worlds ? ValueVector{Value(ValueMap{{"key", Value("wasteland")}})} : ValueVector{});
         GVLoadingScene::setDestinationFactory(
             c.to, c.factory ? [](const ValueMap&) -> GVScene* { return nullptr; }
                             : GVLoadingScene::DestinationFactory());

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/2d/Layer.h"
+
+namespace engine {
+class EventListenerCustom;
+class Label;
+}  // namespace engine
+
+class GVButton;
+class GVFocus;
+class GVUIMapMenu;
+class MapNewCardNotification;
+class UIMapAlertIcon;
+class UIMapCurrencies;
+
+// The map's HUD: the currencies bar, the seven buttons that open the map's
+// menus, their badges, the daily countdown and the new-card notifications.
+// It owns the menu stack: while a menu is open only the top one shows and
+// the buttons are slid away and disabled; when the last one closes the HUD
+// comes back and tells the flags to take taps again.
+class MapLayerUI : public engine::Layer {
+public:
+    static constexpr const char* kRefreshAlertsEvent = "ui_refresh_alerts";
+    static constexpr const char* kMenuClosedEvent = "vl_menu_closed";
+    static constexpr const char* kEnableFlagsEvent = "vl_enable_flags";
+    static constexpr const char* kDailyScheduler = "mapLayerUIDailyGiftsScheduler";
+    static constexpr int kDeckCentre = 534;
+    static constexpr int kButtonSpacing = 110;
+
+    enum ButtonId { Maps, Missions, Quests, DailyGifts, HeroRoom, Deck, Encyclopedia, ButtonCount };
+
+    static MapLayerUI* create();
+    ~MapLayerUI() override;
+
+    virtual bool isStageBriefingOpen() const { return stageBriefingOpen_; }
+    virtual void setStageBriefingOpen(bool open) { stageBriefingOpen_ = open; }
+
+    // Opens a menu over the map (z 0: the default order).
+    void pushMenu(GVUIMapMenu* menu, int z);
+    const std::vector<GVUIMapMenu*>& getMenuStack() const { return menuStack_; }
+    // The back key's closing: the scene's current menu, else the top of the
+    // stack, else the options. With `suppress` the HUD stays hidden the next
+    // time the stack empties.
+    void closeTopMenu(bool suppress);
+    // The back key (Escape released).
+    void onBackKey();
+
+    void hideHud();
+    void hideHudImmediately(bool includeCurrenciesBar);
+    // Brings the HUD back and shows the tooltips that are due.
+    void showUnlockTooltips(bool moveCurrenciesBar);
+    void dismissUnlockTooltips();
+    bool isHudShown() const { return hudShown_; }
+
+    void refreshAlerts();
+    // The daily countdown's step (every second).
+    void dailyGiftLabelUpdate(float dt);
+
+    UIMapCurrencies* getCurrenciesBar() const { return currenciesBar_; }
+    engine::Vec2 getCurrenciesBarWorldPosition() const;
+    void showCurrenciesBar() ;
+    void hideCurrenciesBar();
+    GVButton* getButton(ButtonId id) const { return buttons_[id]; }
+    engine::Node* getBottomGroup() const { return bottomGroup_; }
+    UIMapAlertIcon* getBadge(ButtonId id) const;
+    engine::Label* getDailyGiftCountdownLabel() const { return dailyGiftCountdownLabel_; }
+    MapNewCardNotification* getDeckNotification() const { return deckNewCardNotification_; }
+    MapNewCardNotification* getHeroNotification() const { return heroNewCardNotification_; }
+    engine::Vec2 getMapsButtonWorldPosition() const;
+    engine::Vec2 getDeckButtonPosition() const;
+    engine::Vec2 getHeroRoomButtonPosition() const;
+    engine::Vec2 getPlutoniumCounterWorldPosition() const;
+    void focusDeckButton();
+    void focusHeroRoomButton();
+    // A world unlock holds the focus on the maps button.
+    void pushNewMapFocus();
+    // After a new world unlocks: a glow over the maps button, its badge, the
+    // focus.
+    void highlightMapsButton();
+    // Ten coins (or reward icons) burst around a world point and fly to the
+    // plutonium counter.
+    void flyRewardIcons(bool currency, const engine::Vec2& worldPoint);
+    GVFocus* getDefaultFocusItem() const;
+    // The bottom offset of the bottom row (lower on notched and wide screens).
+    static float getBottomOffset();
+    // The hero-room icon of a hero card.
+    static std::string getHeroIconFrame(const std::string& heroCard);
+
+    void layoutDeckOnly();
+    void layoutDeckAndHeroRoom();
+
+protected:
+    MapLayerUI() = default;
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+
+private:
+    void removeCustomListeners();
+    void createBottomButtons();
+    GVButton* createBottomButton(ButtonId id, const std::string& titleKey, const std::string& icon,
+                                 const std::string& hoverNumber, engine::Node* group,
+                                 const engine::Vec2& position);
+    void createBadgesAndNotifications();
+    void applyInitialLayout();
+    void onButton(ButtonId id, int touchType);
+    void openMenu(ButtonId id);
+    void onMenuClosed(GVUIMapMenu* menu);
+    void showFirstTimeTooltip(ButtonId id);
+    bool isTooltipShown(ButtonId id) const;
+    void setTooltipShown(ButtonId id);
+    void hideTooltips(ButtonId id);
+    bool isButtonVisible(ButtonId id) const;
+    engine::Vec2 buttonWorldPosition(ButtonId id) const;
+
+    UIMapCurrencies* currenciesBar_ = nullptr;
+    engine::EventListenerCustom* refreshAlertsListener_ = nullptr;
+    engine::EventListenerCustom* menuClosedListener_ = nullptr;
+    engine::EventListenerCustom* hideTooltipsListener_ = nullptr;
+    engine::Vec2 currenciesBarPosition_;
+    GVButton* buttons_[ButtonCount] = {};
+    engine::Node* bottomGroup_ = nullptr;
+    engine::Node* leftGroup_ = nullptr;
+    engine::Node* rightGroup_ = nullptr;
+    UIMapAlertIcon* questsBadge_ = nullptr;
+    UIMapAlertIcon* dailyGiftBadge_ = nullptr;
+    UIMapAlertIcon* deckBadge_ = nullptr;
+    UIMapAlertIcon* heroRoomBadge_ = nullptr;
+    UIMapAlertIcon* mapsBadge_ = nullptr;
+    engine::Label* dailyGiftCountdownLabel_ = nullptr;
+    // The daily reset the countdown counts to: passing it is a new day,
+    // however the label's text read at that moment.
+    int64_t nextDailyReset_ = 0;
+    MapNewCardNotification* deckNewCardNotification_ = nullptr;
+    MapNewCardNotification* heroNewCardNotification_ = nullptr;
+    std::vector<GVUIMapMenu*> menuStack_;
+    bool suppressTooltipsOnce_ = false;
+    bool stageBriefingOpen_ = false;
+    bool hudShown_ = true;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/2d/Node.h"
+#include "engine/base/Geometry.h"
+
+namespace engine {
+class EventListenerTouchOneByOne;
+}
+
+// The campaign map's camera: a node that holds the map and moves and scales
+// it under the screen. A point p of this node shows at position + scale × p
+// on the screen, and the camera keeps the pan bounds over the whole screen
+// (centred on them where they are smaller). A finger drags it unless it is
+// locked; moves that the map scene starts run while it is locked.
+class MapPanZoomLayer : public engine::Node {
+public:
+    static MapPanZoomLayer* create();
+
+    void setPanBounds(const engine::Rect& bounds);
+    const engine::Rect& getPanBounds() const { return panBounds_; }
+    void setMinScale(float scale) { minScale_ = scale; }
+    void setMaxScale(float scale) { maxScale_ = scale; }
+    float getMinScale() const { return minScale_; }
+    float getMaxScale() const { return maxScale_; }
+    // Kept within [minimum, maximum]; the screen stays inside the bounds.
+    using engine::Node::setScale;
+    void setScale(float scale) override;
+
+    // The nearest position to `position` that keeps the bounds over the
+    // screen.
+    engine::Vec2 clampPosition(const engine::Vec2& position) const;
+    void setClampedPosition(const engine::Vec2& position);
+    // At once for a zero duration, else eased over `duration`.
+    void moveToPosition(float x, float y, float duration);
+
+    void lock() { locked_ = true; }
+    void unlock() { locked_ = false; }
+    bool isLocked() const { return locked_; }
+
+protected:
+    MapPanZoomLayer() = default;
+    bool init() override;
+
+private:
+    engine::Rect panBounds_;
+    float minScale_ = 1.0f;
+    float maxScale_ = 1.0f;
+    bool locked_ = false;
+};

@@ -1,0 +1,505 @@
+#include "game/screens/MapScene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionInstantKinds.h"
+#include "engine/2d/ActionNodeProperty.h"
+#include "engine/2d/Sprite.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/InitAndAutorelease.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "game/meta/GameCampaign.h"
+#include "game/meta/GameDifficulty.h"
+#include "game/meta/GameWorlds.h"
+#include "game/save/GameSave.h"
+#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVLoadingLayer.h"
+#include "game/screens/MapLayerUI.h"
+#include "game/screens/MapMenus.h"
+#include "game/screens/MapPanZoomLayer.h"
+#include "game/screens/MapUIFlag.h"
+#include "game/sound/GVGameSoundEngine.h"
+#include "game/uikit/focus/GVFocusController.h"
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+using engine::Vec2;
+
+namespace {
+
+constexpr const char* kUpdateCurrencies = "update_currencies";
+constexpr float kMaxArrivalDelay = 2.9f;
+constexpr float kDirectThreshold = 100.0f;
+constexpr float kDeferredThreshold = 300.0f;
+constexpr float kHudReturnExtra = 0.5f;
+constexpr float kMenuDelay = 0.5f;
+constexpr int kHudZ = 1;
+constexpr int kDoorsZ = 120;
+
+const Value& at(const ValueMap& map, const std::string& key) {
+    const auto found = map.find(key);
+    return found == map.end() ? engine::emptyValue : found->second;
+}
+
+const ValueMap& mapAt(const ValueMap& map, const std::string& key) {
+    static const ValueMap empty;
+    const Value& value = at(map, key);
+    return value.getType() == Value::Type::MAP ? value.asValueMap() : empty;
+}
+
+// A point record {"x", "y"}; false (logged) when either is missing.
+bool readPoint(const Value& value, Vec2& point, const char* what) {
+    if (value.getType() == Value::Type::MAP) {
+        const ValueMap& map = value.asValueMap();
+        const Value& x = at(map, "x");
+        const Value& y = at(map, "y");
+        if (x.getType() != Value::Type::NONE && y.getType() != Value::Type::NONE) {
+            point = Vec2(x.asFloat(), y.asFloat());
+            return true;
+        }
+    }
+    engine::log("MapScene: %s has no \"x\" and \"y\"", what);
+    return false;
+}
+
+std::vector<int> stageList(const ValueMap& flag) {
+    std::vector<int> stages;
+    const Value& list = at(flag, "unlock_levels");
+    if (list.getType() != Value::Type::VECTOR) return stages;
+    for (const Value& stage : list.asValueVector()) stages.push_back(stage.asInt());
+    return stages;
+}
+
+void dispatchUpdateCurrencies() {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kUpdateCurrencies);
+}
+
+}  // namespace
+
+MapScene* MapScene::create(int stage, bool recentlyWon, const std::string& menu, const ValueMap& params) {
+    return engine::initAndAutorelease(new MapScene(), [&](MapScene* scene) {
+        return scene->init(stage, recentlyWon, menu, params);
+    });
+}
+
+MapScene* MapScene::getRunning() {
+    return dynamic_cast<MapScene*>(engine::Director::getInstance()->getRunningScene());
+}
+
+bool MapScene::isMapKey(const std::string& key) {
+    static const char* const worlds[] = {"wasteland", "swamp", "overgrown", "order", "underground"};
+    return std::any_of(std::begin(worlds), std::end(worlds), [&](const char* world) { return key == world; });
+}
+
+std::string MapScene::getMapKey() const { return at(worldConfig_, "key").asString(); }
+
+ValueMap MapScene::flagRecord(int stage) const {
+    const Value& flags = at(mapAt(worldConfig_, "map"), "flags");
+    if (flags.getType() != Value::Type::VECTOR || stage < 1 ||
+        stage > static_cast<int>(flags.asValueVector().size())) {
+        engine::log("MapScene: the world \"%s\" has no flag record for stage %d", getMapKey().c_str(), stage);
+        return {};
+    }
+    const Value& flag = flags.asValueVector()[stage - 1];
+    return flag.getType() == Value::Type::MAP ? flag.asValueMap() : ValueMap();
+}
+
+bool MapScene::init(int stage, bool recentlyWon, const std::string& menu, const ValueMap& params) {
+    if (!engine::Scene::init()) return false;
+    setName("MapScene");
+    GVFocusController::getInstance()->reset();
+    stage_ = stage;
+    recentlyWon_ = recentlyWon;
+    params_ = params;
+
+    worldConfig_ = GameWorlds::getInstance()->getSelectedWorldData();
+    if (worldConfig_.empty()) {
+        engine::log("MapScene: the selected world \"%s\" has no record",
+                    GameWorlds::getInstance()->getCurrentWorld().c_str());
+        return false;
+    }
+    bossStage_ = at(worldConfig_, "boss_stage").getType() == Value::Type::NONE
+                     ? -1
+                     : at(worldConfig_, "boss_stage").asInt();
+
+    engine::Sprite* mapImage = engine::Sprite::createWithSpriteFrameName("map.png");
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    if (mapImage == nullptr) {
+        engine::log("MapScene: no map image \"map.png\"; an empty map of the window's size stands in");
+        mapImage = engine::Sprite::create();
+        mapImage->setContentSize(window);
+    }
+    const engine::Size size = mapImage->getContentSize();
+
+    const ValueMap settings = engine::FileUtils::getInstance()->getValueMapFromFile("metagame_settings.plist");
+    float mapZoom = at(settings, "map_zoom").asFloat();
+    if (mapZoom <= 0) {
+        engine::log("MapScene: \"map_zoom\" is missing or not above 0; 1 is used");
+        mapZoom = 1;
+    }
+    const Value& initZoomValue = at(settings, "init_map_zoom");
+    const Value& minZoomValue = at(settings, "min_map_zoom");
+    const float initZoom = initZoomValue.getType() == Value::Type::NONE ? 1.0f : initZoomValue.asFloat();
+    const float minZoom = minZoomValue.getType() == Value::Type::NONE ? 1.0f : minZoomValue.asFloat();
+    Vec2 target;
+    readPoint(at(settings, "init_map_position"), target, "the settings' \"init_map_position\"");
+    if (worldConfig_.count("init_map_position")) {
+        readPoint(at(worldConfig_, "init_map_position"), target, "the world's \"init_map_position\"");
+    }
+    baseScale_ = std::max(window.width / size.width, window.height / size.height) / mapZoom;
+    dialogues_ = mapAt(settings, "dialogues");
+
+    mapLayer_ = engine::Node::create();
+    mapLayer_->setAnchorPoint(Vec2::ZERO);
+    mapLayer_->setPosition(Vec2(-size.width / 2, -size.height / 2));
+    mapImage->setAnchorPoint(Vec2::ZERO);
+    mapLayer_->addChild(mapImage);
+    addMapProps();
+
+    panZoomLayer_ = MapPanZoomLayer::create();
+    addChild(panZoomLayer_);
+    panZoomLayer_->setMaxScale(baseScale_);
+    panZoomLayer_->setMinScale(minZoom * baseScale_);
+    panZoomLayer_->setPanBounds(engine::Rect(-size.width / 2, -size.height / 2, size.width, size.height));
+    panZoomLayer_->setScale(initZoom * baseScale_);
+    panZoomLayer_->addChild(mapLayer_, 0);
+
+    if (stage_ > 0) readPoint(at(flagRecord(stage_), "position"), target, "the stage's flag position");
+    centreCamera(target);
+
+    menu_ = menu;
+    flagsLayer_ = engine::Node::create();
+    mapLayer_->addChild(flagsLayer_, 1);
+    hasCompleteDialogue_ = recentlyWon_ && mapAt(dialogues_, getMapKey()).count("complete_stage" + std::to_string(stage_));
+    buildPendingUnlocks();
+    addStageFlags(1);
+    if (stage_ == 0 && zoomStage_ > 0 && pendingFlagStage_ == -1) {
+        panZoomLayer_->setScale(zoomScale_ * panZoomLayer_->getMaxScale());
+        centreCamera(zoomPosition_);
+    }
+
+    mapLayerUI_ = MapLayerUI::create();
+    if (mapLayerUI_ != nullptr) addChild(mapLayerUI_, kHudZ);
+
+    const std::string world = getMapKey();
+    if (recentlyWon_) {
+        const int stars = GameCampaign::getInstance()->getStageStars(world, stage_);
+        GameDifficulty::getInstance()->recordIncreasePopupResult(true, 3 - stars, world, stage_);
+    }
+    const bool revealing = stage_ == 0 && GameWorlds::getInstance()->getNewWorld() == world;
+    if (hasCompleteDialogue_ || !pendingUnlocks_.empty() || shouldOfferIncrease()) {
+        if (mapLayerUI_ != nullptr) mapLayerUI_->hideHudImmediately(false);
+    } else {
+        if (revealing) arrivalDelay_ = 1.5f;
+        initAfterDialogues();
+    }
+
+    GVFocusController::getInstance()->setRootView(
+        "default", this, mapLayerUI_ != nullptr ? mapLayerUI_->getDefaultFocusItem() : nullptr, true);
+    if (GVLoadingLayer* doors = GVLoadingLayer::create(kSceneNone, kSceneNone, {}, false, true)) {
+        addChild(doors, kDoorsZ);
+    }
+
+    if (revealing) {
+        mapOpeningPlaying_ = true;
+        panZoomLayer_->setScale(panZoomLayer_->getMaxScale());
+        panZoomLayer_->runAction(engine::ScaleTo::create(2.0f, panZoomLayer_->getMinScale()));
+        GameWorlds::getInstance()->setNewWorld("");
+        GameSave::getInstance()->setSavePending(true);
+        GameSave::getInstance()->save();
+        arrivalDelay_ = 2;
+    }
+    return true;
+}
+
+bool MapScene::shouldOfferIncrease() const {
+    return !mapOpeningPlaying_ && GameDifficulty::getInstance()->shouldShowIncreasePopup();
+}
+
+void MapScene::buildPendingUnlocks() {
+    // Cards are announced by the announcement pop-up, which comes later; the
+    // worlds still to be shown are gathered here.
+    const std::string pending = GameWorlds::getInstance()->getNewWorld();
+    if (!pending.empty() && pending != getMapKey()) pendingUnlocks_.insert(pendingUnlocks_.begin(), pending);
+}
+
+void MapScene::addMapProps() {
+    const Value& props = at(mapAt(worldConfig_, "map"), "props");
+    if (props.getType() != Value::Type::VECTOR) return;
+    const std::string world = getMapKey();
+    for (const Value& entry : props.asValueVector()) {
+        if (entry.getType() != Value::Type::MAP) continue;
+        const ValueMap& prop = entry.asValueMap();
+        Vec2 position;
+        if (!readPoint(at(prop, "position"), position, "a prop's position")) continue;
+        const bool boss = at(prop, "is_boss_prop").asBool();
+        const bool defeated = boss && GameCampaign::getInstance()->getStageStars(world, bossStage_) > 0 &&
+                              !(recentlyWon_ && stage_ == bossStage_);
+        GVAnimatedSkeleton* object = GVAnimatedSkeleton::create(at(prop, "key").asString());
+        if (object == nullptr) continue;
+        // A defeated boss rests in its "idle" pose.
+        object->playAnimation(defeated ? "idle" : "run", !defeated);
+        object->setPosition(position);
+        object->setScale(object->getScaleX());
+        mapLayer_->addChild(object, 0);
+        if (boss) {
+            bossProp_ = object;
+            bossSound_ = at(prop, "sound_boss_prop").getType() == Value::Type::STRING
+                             ? at(prop, "sound_boss_prop").asString()
+                             : "vl_sfx_genericexplosion";
+        }
+    }
+}
+
+std::string MapScene::getBossPropSound() const { return bossSound_; }
+
+MapUIFlag* MapScene::getFlag(int stage) const {
+    if (flagsLayer_ == nullptr) return nullptr;
+    for (engine::Node* child : flagsLayer_->getChildren()) {
+        auto* flag = dynamic_cast<MapUIFlag*>(child);
+        if (flag != nullptr && flag->getStage() == stage) return flag;
+    }
+    return nullptr;
+}
+
+// ---- The camera ----
+
+Vec2 MapScene::getCentringPosition(float x, float y) const {
+    const engine::Size design = engine::Director::getInstance()->getWinSize();
+    const float scale = panZoomLayer_->getScaleX();
+    const Vec2 middle(std::trunc(float(int(std::trunc(design.width)) / 2)),
+                      std::trunc(float(int(std::trunc(design.height)) / 2)));
+    const Vec2 layer = mapLayer_->getPosition();
+    return Vec2(std::trunc(middle.x - scale * (x + layer.x)), std::trunc(middle.y - scale * (y + layer.y)));
+}
+
+void MapScene::centreCamera(const Vec2& point) {
+    panZoomLayer_->setClampedPosition(getCentringPosition(point.x, point.y));
+}
+
+void MapScene::moveCameraTo(float x, float y, float duration) {
+    const Vec2 position = getCentringPosition(x, y);
+    panZoomLayer_->moveToPosition(position.x, position.y, duration);
+}
+
+void MapScene::zoomCameraTo(float x, float y, float scaleFactor, float duration) {
+    panZoomLayer_->setScale(scaleFactor * panZoomLayer_->getMaxScale());
+    moveCameraTo(x, y, duration);
+}
+
+void MapScene::focusDeckButton() {
+    if (mapLayerUI_ != nullptr) mapLayerUI_->focusDeckButton();
+}
+
+void MapScene::focusHeroRoomButton() {
+    if (mapLayerUI_ != nullptr) mapLayerUI_->focusHeroRoomButton();
+}
+
+void MapScene::pushNewMapFocus() {
+    if (mapLayerUI_ != nullptr) mapLayerUI_->pushNewMapFocus();
+}
+
+void MapScene::lockPanZoom() {
+    if (panZoomLayer_ != nullptr) panZoomLayer_->lock();
+}
+
+void MapScene::unlockPanZoom() {
+    if (panZoomLayer_ != nullptr) panZoomLayer_->unlock();
+}
+
+// ---- The flags ----
+
+float MapScene::completionDelay(const ValueMap& flag, float threshold, Vec2& target) const {
+    float delay = 1.7f;
+    target = Vec2::ZERO;
+    Vec2 from;
+    const bool placed = readPoint(at(flag, "position"), from, "a completed stage's flag position");
+    for (int next : stageList(flag)) {
+        const ValueMap record = flagRecord(next);
+        if (record.empty() || at(record, "debug").asBool()) continue;
+        delay += 0.6f;
+        Vec2 position;
+        if (target != Vec2::ZERO || !placed ||
+            !readPoint(at(record, "position"), position, "an opened stage's flag position")) {
+            continue;
+        }
+        if (position.distance(from) > threshold || at(record, "move_on_unlock").asBool()) {
+            delay += 1.0f;
+            target = position;
+        }
+    }
+    return delay;
+}
+
+void MapScene::addStageFlags(int stage) {
+    walked_.clear();
+    walkStageFlags(stage);
+}
+
+void MapScene::walkStageFlags(int n) {
+    if (std::find(walked_.begin(), walked_.end(), n) != walked_.end()) return;
+    walked_.push_back(n);
+    if (n == 1 && flagsLayer_ != nullptr) {
+        createdStages_.clear();
+        pendingFlag_ = nullptr;
+        flagsLayer_->removeAllChildrenWithCleanup(true);
+    }
+    const ValueMap cfg = flagRecord(n);
+    if (cfg.empty() || at(cfg, "debug").asBool()) return;
+    const std::string world = getMapKey();
+    GameCampaign* campaign = GameCampaign::getInstance();
+    float delay = 0;
+
+    if (std::find(createdStages_.begin(), createdStages_.end(), n) != createdStages_.end()) {
+        if (n == pendingFlagStage_ && pendingFlag_ != nullptr) {
+            Vec2 target;
+            delay = completionDelay(cfg, kDeferredThreshold, target);
+            pendingFlag_->animateCompletedStage(target);
+            finishFlag(n, cfg, delay);
+        } else {
+            recurse(n, cfg);
+        }
+        return;
+    }
+
+    Vec2 position;
+    if (!readPoint(at(cfg, "position"), position, "a flag position")) return;
+    MapUIFlag* flag = MapUIFlag::create(n, n == bossStage_, cfg.count("unlock_levels") > 0);
+    if (flag == nullptr) return;
+    flag->setPosition(position);
+    if (engine::Node* base = flag->getBase()) {
+        base->setPosition(position);
+        flagsLayer_->addChild(base);
+    }
+    flagsLayer_->addChild(flag);
+    createdStages_.push_back(n);
+
+    if (stage_ == 0 && zoomStage_ < n && cfg.count("zoom_position") &&
+        (!stageList(cfg).empty() || !at(cfg, "unlock_world").asString().empty())) {
+        Vec2 zoom;
+        if (readPoint(at(cfg, "zoom_position"), zoom, "a flag's zoom position")) {
+            zoomStage_ = n;
+            zoomScale_ = cfg.count("zoom_scale") ? at(cfg, "zoom_scale").asFloat() : 1.0f;
+            zoomPosition_ = zoom;
+        }
+    }
+
+    if (!campaign->isStageUnlocked(world, n)) {
+        flag->setUnlockStars(campaign->getStageStars(world, stage_));
+        flag->animateNewStage();
+        campaign->unlockStage(world, n);
+        finishFlag(n, cfg, delay);
+        return;
+    }
+    const int stars = campaign->getStageStars(world, n);
+    if (n == stage_ && cfg.count("zoom_position")) {
+        Vec2 zoom;
+        if (readPoint(at(cfg, "zoom_position"), zoom, "a flag's zoom position")) {
+            panZoomLayer_->setScale((cfg.count("zoom_scale") ? at(cfg, "zoom_scale").asFloat() : 1.0f) *
+                                    panZoomLayer_->getMaxScale());
+            centreCamera(zoom);
+        }
+    }
+    if ((!hasCompleteDialogue_ || n != stage_) && pendingUnlocks_.empty() && !shouldOfferIncrease()) {
+        if (!recentlyWon_ || n != stage_) {
+            if (stars >= 1) {
+                flag->showCompletedIdle();
+            } else {
+                flag->showAvailable();
+            }
+        } else {
+            Vec2 target;
+            delay = completionDelay(cfg, kDirectThreshold, target);
+            flag->animateCompletedStage(target);
+        }
+        finishFlag(n, cfg, delay);
+        return;
+    }
+    // The completion waits for the end of the arrival's announcements.
+    pendingFlagStage_ = n;
+    pendingFlag_ = flag;
+    flag->showAvailable();
+}
+
+void MapScene::finishFlag(int n, const ValueMap& cfg, float delay) {
+    if (n != bossStage_) arrivalDelay_ += delay;
+    arrivalDelay_ = std::clamp(arrivalDelay_, 0.0f, kMaxArrivalDelay);
+    recurse(n, cfg);
+}
+
+void MapScene::recurse(int n, const ValueMap& cfg) {
+    if (GameCampaign::getInstance()->getStageStars(getMapKey(), n) <= 0) return;
+    for (int next : stageList(cfg)) walkStageFlags(next);
+}
+
+// ---- Arrival ----
+
+void MapScene::onEnterTransitionDidFinish() {
+    engine::Scene::onEnterTransitionDidFinish();
+    playMapMusic();
+    startArrivalSequence();
+}
+
+void MapScene::playMapMusic() {
+    if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
+        sound->playSound("map_scene_music_" + getMapKey());
+    }
+}
+
+void MapScene::startArrivalSequence() {
+    if (pendingUnlocks_.empty() && !shouldOfferIncrease() && !hasCompleteDialogue_) return;
+    // The announcements, dialogues and offers that would hold the HUD back
+    // come later; the map goes on as when they have closed.
+    engine::log("MapScene: nothing announces the %zu pending entries yet; the map goes on",
+                pendingUnlocks_.size());
+    pendingUnlocks_.clear();
+    initAfterDialogues();
+}
+
+void MapScene::initAfterDialogues() {
+    hasCompleteDialogue_ = false;
+    if (pendingFlagStage_ != -1) {
+        addStageFlags(pendingFlagStage_);
+        if (stage_ == 0 && zoomStage_ > 0) {
+            panZoomLayer_->setScale(zoomScale_ * panZoomLayer_->getMaxScale());
+            centreCamera(zoomPosition_);
+        }
+    }
+    if (mapLayerUI_ == nullptr) return;
+    mapLayerUI_->hideHudImmediately(true);
+    MapLayerUI* hud = mapLayerUI_;
+    auto later = [](engine::Node* node, float delay, std::function<void()> call) {
+        node->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
+                                                 engine::CallFunc::create(std::move(call)), nullptr));
+    };
+    GameSave* save = GameSave::getInstance();
+    if (save->getTutorialFirstMap()) {
+        cloudsRunning_ = true;
+        save->setTutorialFirstMap(false);
+        save->setSavePending(true);
+        save->save();
+        later(this, arrivalDelay_, [this, hud] {
+            hud->showUnlockTooltips(true);
+            cloudsRunning_ = false;
+            dispatchUpdateCurrencies();
+        });
+    } else if (menu_ == "map_selection") {
+        later(hud, kMenuDelay, [hud] {
+            hud->pushMenu(UIMapSelection::create(), 0);
+            dispatchUpdateCurrencies();
+        });
+    } else {
+        later(this, arrivalDelay_ + kHudReturnExtra, [hud] {
+            hud->showUnlockTooltips(true);
+            dispatchUpdateCurrencies();
+        });
+    }
+    if (menu_ == "missions") {
+        later(this, kMenuDelay, [hud] { hud->pushMenu(VLUIMapMissions::create(), 0); });
+    }
+}

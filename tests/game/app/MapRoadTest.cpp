@@ -1,0 +1,131 @@
+#include <cstdlib>
+
+#include "game/app/FrameCapture.h"
+#include "game/hud/MenuEndGame.h"
+#include "game/meta/GameCampaign.h"
+#include "game/screens/MapLayerUI.h"
+#include "game/screens/MapMenus.h"
+#include "game/screens/MapScene.h"
+#include "game/screens/MapUIFlag.h"
+#include "tests/game/app/FrontEndRoad.h"
+
+namespace {
+
+// The way from the title screen to the campaign map with a saved game, from
+// the map into its first stage and, won, back to the map.
+class MapRoadTest : public test::FrontEndRoadTest {
+protected:
+    template <typename T>
+    static T* find(engine::Node* node) {
+        if (auto* found = dynamic_cast<T*>(node)) return found;
+        for (engine::Node* child : node->getChildren()) {
+            if (T* found = find<T>(child)) return found;
+        }
+        return nullptr;
+    }
+    // A point on the flag's pole, in world space.
+    static engine::Vec2 onFlag(MapUIFlag* flag) {
+        return flag->getParent()->convertToWorldSpace(flag->getPosition()) + engine::Vec2(0, 8);
+    }
+    // The map, once its HUD is back and its flags take taps.
+    static MapScene* arriveAtMap(double seconds) {
+        MapScene* map = nullptr;
+        const bool arrived = runUntil(seconds, [&] {
+            map = dynamic_cast<MapScene*>(running());
+            return map != nullptr && map->getMapLayerUI() != nullptr &&
+                   map->getMapLayerUI()->isHudShown() && map->getFlag(1) != nullptr &&
+                   map->getFlag(1)->isSelectable();
+        });
+        return arrived ? map : nullptr;
+    }
+};
+
+bool near(const unsigned char* rgba, int r, int g, int b) {
+    return std::abs(rgba[0] - r) <= 30 && std::abs(rgba[1] - g) <= 30 && std::abs(rgba[2] - b) <= 30;
+}
+
+// Pixels of the frame within `radius` of a world point that match a colour.
+int countNear(const CapturedFrame& frame, const engine::Vec2& at, int radius, int r, int g, int b) {
+    int found = 0;
+    const int cx = int(at.x), cy = frame.height - int(at.y);
+    for (int y = std::max(cy - radius, 0); y < std::min(cy + radius, frame.height); ++y) {
+        for (int x = std::max(cx - radius, 0); x < std::min(cx + radius, frame.width); ++x) {
+            found += near(&frame.rgba[size_t(y * frame.width + x) * 4], r, g, b) ? 1 : 0;
+        }
+    }
+    return found;
+}
+
+TEST_F(MapRoadTest, ASavedSlotLeadsToTheMapWhoseFirstFlagPlaysTheStageAndWelcomesItsWin) {
+    GameSave* save = GameSave::getInstance();
+    ASSERT_TRUE(save->resetSlot(1));
+    save->setSavePending(true);
+    save->save();
+
+    MainMenu* menu = nullptr;
+    ASSERT_TRUE(runUntil(8, [&] {
+        menu = dynamic_cast<MainMenu*>(running());
+        return menu != nullptr && menu->isMainScreenActive() && menu->getStartButton() != nullptr &&
+               menu->getStartButton()->getDisplayedOpacity() == 255;
+    }));
+    tap(worldCentre(menu->getStartButton()));
+    ASSERT_NE(menu->getSaveSlotsMenu(), nullptr);
+    host_->runTurns(60);
+    tap(worldCentre(menu->getSaveSlotsMenu()->getSlotCard(1)));
+
+    MapScene* map = arriveAtMap(15);
+    ASSERT_NE(map, nullptr) << "the saved slot leads to the map";
+    EXPECT_EQ(map->getMapKey(), "wasteland");
+    EXPECT_EQ(map->getCreatedStages(), std::vector<int>{1}) << "nothing won yet: one flag";
+
+    {
+        // The map on screen: the first flag's red pennant where the flag
+        // stands, the daily gifts' gold icon at the top right.
+        FrameCapture capture;
+        host_->runTurns(1);
+        const CapturedFrame frame = capture.wait();
+        ASSERT_FALSE(frame.empty());
+        EXPECT_GT(countNear(frame, onFlag(map->getFlag(1)) + engine::Vec2(8, 20), 14, 225, 40, 40), 40);
+        const engine::Vec2 daily = map->getMapLayerUI()->getButton(MapLayerUI::DailyGifts)->getParent()->convertToWorldSpace(
+            map->getMapLayerUI()->getButton(MapLayerUI::DailyGifts)->getPosition());
+        EXPECT_GT(countNear(frame, daily, 30, 230, 170, 40), 400);
+    }
+
+    tap(onFlag(map->getFlag(1)));
+    auto* briefing = dynamic_cast<UIMapStageBriefing*>(
+        map->getMapLayerUI()->getMenuStack().empty() ? nullptr : map->getMapLayerUI()->getMenuStack().back());
+    ASSERT_NE(briefing, nullptr) << "the flag opens its briefing";
+    EXPECT_EQ(briefing->getStage(), 1);
+    host_->runTurns(40);
+    ASSERT_NE(briefing->getPlayButton(), nullptr);
+    tap(worldCentre(briefing->getPlayButton()));
+
+    GVGameplayScene* stage = nullptr;
+    ASSERT_TRUE(runUntil(15, [&] { return (stage = dynamic_cast<GVGameplayScene*>(running())) != nullptr; }))
+        << "play starts the stage";
+    EXPECT_EQ(stage->getWorldName(), "wasteland");
+    EXPECT_EQ(stage->getStageIndex(), 1);
+    ASSERT_TRUE(runUntil(5, [&] { return stage->getLayerEntities() != nullptr; }));
+
+    stage->winStage();
+    MenuEndGame* end = nullptr;
+    ASSERT_TRUE(runUntil(10, [&] {
+        end = find<MenuEndGame>(stage);
+        return end != nullptr && end->getContinueButton() != nullptr &&
+               end->getContinueButton()->isEnabled() && end->getContinueButton()->getDisplayedOpacity() == 255;
+    })) << "the won stage's menu";
+    tap(worldCentre(end->getContinueButton()));
+
+    ASSERT_TRUE(runUntil(15, [&] { return (map = dynamic_cast<MapScene*>(running())) != nullptr; }))
+        << "Continue goes back to the map";
+    EXPECT_EQ(map->getStage(), 1);
+    EXPECT_TRUE(map->isRecentlyWon());
+    EXPECT_GT(GameCampaign::getInstance()->getStageStars("wasteland", 1), 0);
+    ASSERT_NE(map->getFlag(2), nullptr) << "the win opened stage 2";
+    EXPECT_TRUE(map->getFlag(1)->isAnimating()) << "flag 1 plays its completion";
+    EXPECT_TRUE(map->getFlag(2)->isAnimating()) << "flag 2 arrives";
+    EXPECT_TRUE(runUntil(8, [&] { return !map->getFlag(1)->isAnimating() && !map->getFlag(2)->isAnimating(); }));
+    EXPECT_TRUE(arriveAtMap(3) != nullptr) << "the HUD comes back after the arrival";
+}
+
+}  // namespace

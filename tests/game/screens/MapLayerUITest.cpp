@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/2d/ActionManager.h"
+#include "engine/base/EventCustom.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventKeyboard.h"
+#include "engine/base/EventListenerCustom.h"
+#include "engine/text/Label.h"
+#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVLoadingLayer.h"
+#include "game/screens/MapMenus.h"
+#include "game/screens/MapNewCardNotification.h"
+#include "game/screens/VLOptionsGeneral.h"
+#include "game/uikit/GVButton.h"
+#include "game/uikit/focus/GVFocusController.h"
+#include "tests/game/screens/MapTestSupport.h"
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+using engine::Vec2;
+using Button = MapLayerUI::ButtonId;
+
+class MapLayerUITest : public test::MapTest {
+protected:
+    // The map with `completed` first-world stages won, its HUD back.
+    MapLayerUI* hudAfter(int completed) {
+        std::vector<std::pair<int, int>> stages;
+        for (int n = 1; n <= completed; ++n) stages.push_back({n, 3});
+        setStages(stages);
+        MapScene* map = showMap();
+        if (map == nullptr) return nullptr;
+        run(0.6f);
+        return map->getMapLayerUI();
+    }
+    // Counts a custom event while the test runs.
+    int* count(const char* event) {
+        counters.push_back(std::make_unique<int>(0));
+        int* counter = counters.back().get();
+        listeners.push_back(director->getEventDispatcher()->addCustomEventListener(
+            event, [counter](engine::EventCustom*) { ++*counter; }));
+        return counter;
+    }
+    void TearDown() override {
+        for (auto* listener : listeners) director->getEventDispatcher()->removeEventListener(listener);
+        MapTest::TearDown();
+    }
+    void releaseEscape() {
+        engine::EventKeyboard event(engine::EventKeyboard::KeyCode::KEY_ESCAPE, false);
+        director->getEventDispatcher()->dispatchEvent(&event);
+    }
+
+    std::vector<std::unique_ptr<int>> counters;
+    std::vector<engine::EventListenerCustom*> listeners;
+};
+
+TEST_F(MapLayerUITest, TheButtonsComeWithTheFirstWorldsProgress) {
+    struct Case {
+        int completed;
+        std::vector<Button> shown;
+        float deckX, heroX;
+    };
+    const Case cases[] = {
+        {0, {Button::DailyGifts}, 0, 0},
+        {2, {Button::DailyGifts, Button::Deck}, 534, 0},
+        {3, {Button::DailyGifts, Button::Deck, Button::HeroRoom}, 479, 589},
+        {4, {Button::DailyGifts, Button::Deck, Button::HeroRoom, Button::Maps, Button::Quests, Button::Encyclopedia}, 479, 589},
+        {6, {Button::DailyGifts, Button::Deck, Button::HeroRoom, Button::Maps, Button::Quests, Button::Encyclopedia, Button::Missions}, 479, 589},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("completed stages: " + std::to_string(c.completed));
+        MapLayerUI* hud = hudAfter(c.completed);
+        ASSERT_NE(hud, nullptr);
+        for (int id = 0; id < MapLayerUI::ButtonCount; ++id) {
+            ASSERT_NE(hud->getButton(Button(id)), nullptr);
+            const bool expected = std::find(c.shown.begin(), c.shown.end(), Button(id)) != c.shown.end();
+            EXPECT_EQ(hud->getButton(Button(id))->isVisible(), expected) << "button " << id;
+        }
+        if (c.deckX > 0) EXPECT_FLOAT_EQ(hud->getButton(Button::Deck)->getPositionX(), c.deckX);
+        if (c.heroX > 0) EXPECT_FLOAT_EQ(hud->getButton(Button::HeroRoom)->getPositionX(), c.heroX);
+    }
+}
+
+TEST_F(MapLayerUITest, OnlyTheTopMenuShowsAndTheHudWaitsForTheLast) {
+    MapLayerUI* hud = hudAfter(4);
+    ASSERT_TRUE(hud->isHudShown());
+    int* enabled = count(MapLayerUI::kEnableFlagsEvent);
+    UIMapQuests* first = UIMapQuests::create();
+    UIMapSelection* second = UIMapSelection::create();
+    hud->pushMenu(first, 0);
+    hud->pushMenu(second, 0);
+    EXPECT_FALSE(hud->isHudShown());
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(first->getParent(), hud) << "hidden, not removed";
+
+    second->hide();
+    run(0.4f);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(hud->isHudShown()) << "a menu is still open";
+    EXPECT_EQ(*enabled, 0);
+
+    first->hide();
+    run(0.4f);
+    EXPECT_TRUE(hud->isHudShown());
+    EXPECT_EQ(*enabled, 1) << "the flags take taps again";
+    EXPECT_TRUE(hud->getMenuStack().empty());
+}
+
+TEST_F(MapLayerUITest, ASuppressedCloseLeavesTheHudHiddenOnce) {
+    MapLayerUI* hud = hudAfter(4);
+    for (bool suppress : {true, false}) {
+        SCOPED_TRACE(suppress);
+        hud->pushMenu(UIMapQuests::create(), 0);
+        hud->closeTopMenu(suppress);
+        run(0.4f);
+        EXPECT_TRUE(hud->getMenuStack().empty());
+        EXPECT_EQ(hud->isHudShown(), !suppress);
+    }
+}
+
+TEST_F(MapLayerUITest, TheBackKeyClosesMenusOpensOptionsAndWaitsForANewWorld) {
+    MapLayerUI* hud = hudAfter(4);
+    hud->pushMenu(UIMapQuests::create(), 0);
+    releaseEscape();
+    run(0.4f);
+    EXPECT_TRUE(hud->getMenuStack().empty()) << "the top menu closed";
+
+    releaseEscape();
+    ASSERT_EQ(hud->getMenuStack().size(), 1u);
+    EXPECT_NE(dynamic_cast<VLOptionsGeneral*>(hud->getMenuStack().back()), nullptr)
+        << "with no menu open, the options";
+    releaseEscape();
+    run(0.4f);
+    EXPECT_TRUE(hud->getMenuStack().empty());
+    EXPECT_TRUE(hud->isHudShown()) << "the options hand the HUD back when they close";
+
+    GVFocusController::getInstance()->pushViewWithContext("new_map", hud, nullptr, false);
+    releaseEscape();
+    EXPECT_TRUE(hud->getMenuStack().empty()) << "a world unlock holds the focus";
+}
+
+TEST_F(MapLayerUITest, ANewDayRefreshesTheAlertsOnceHoweverTheCountdownRead) {
+    int64_t now = DailyGiftSystem::getNextResetTime(1'000'000'000) - 3;
+    DailyGiftSystem::getInstance()->setClock([&now] { return now; });
+    MapLayerUI* hud = hudAfter(0);
+    int* refreshes = count(MapLayerUI::kRefreshAlertsEvent);
+    hud->dailyGiftLabelUpdate(1);
+    EXPECT_EQ(hud->getDailyGiftCountdownLabel()->getString(), "3s");
+    // The next tick comes late: the label never reads "0s".
+    now += 5;
+    hud->dailyGiftLabelUpdate(1);
+    run(0.1f);
+    EXPECT_EQ(*refreshes, 1);
+    now += 1;
+    hud->dailyGiftLabelUpdate(1);
+    run(0.1f);
+    EXPECT_EQ(*refreshes, 1) << "the same day refreshes nothing more";
+}
+
+TEST_F(MapLayerUITest, TheCountdownShowsAtMostTwoUnits) {
+    struct Case {
+        int64_t seconds;
+        bool upper;
+        const char* text;
+    };
+    const Case cases[] = {{90061, false, "1d 1h"}, {18180, false, "5h 3m"}, {18180, true, "5H 3M"},
+                          {3600, false, "1h"},     {61, false, "1m 1s"},    {59, false, "59s"},
+                          {0, false, "0s"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(DailyGiftSystem::formatCountdown(c.seconds, c.upper), c.text) << c.seconds;
+    }
+}
+
+TEST_F(MapLayerUITest, ANotificationShownTwiceFadesInOnce) {
+    MapNewCardNotification* note = MapNewCardNotification::create(false);
+    ASSERT_NE(note, nullptr);
+    scene->addChild(note);
+    EXPECT_FALSE(note->isShown());
+    note->show();
+    run(1.0f);
+    ASSERT_TRUE(note->isShown());
+    const size_t running = director->getActionManager()->getNumberOfRunningActionsInTarget(note);
+    note->show();
+    EXPECT_EQ(director->getActionManager()->getNumberOfRunningActionsInTarget(note), running) << "already visible: nothing changes";
+    note->hide();
+    EXPECT_FALSE(note->isShown());
+    EXPECT_EQ(director->getActionManager()->getNumberOfRunningActionsInTarget(note), 0u) << "hiding stops the loop too";
+}
+
+TEST_F(MapLayerUITest, TheNotificationsCaptionFollowsTheLanguage) {
+    struct Case {
+        bool hero;
+        int language;
+        const char* key;
+    };
+    const Case cases[] = {{false, 1, "MAP_NEW_CARD"}, {true, 0, "MAP_NEW_HERO"},
+                          {false, 7, "CARD_NEW"},     {true, 14, "CARD_NEW"}};
+    for (const Case& c : cases) {
+        EXPECT_STREQ(MapNewCardNotification::captionKey(c.hero, c.language), c.key)
+            << c.hero << " " << c.language;
+    }
+}
+
+TEST_F(MapLayerUITest, PlayInTheBriefingStartsTheStage) {
+    MapLayerUI* hud = hudAfter(1);
+    int* launched = count(UIMapStageBriefing::kLaunchedEvent);
+    UIMapStageBriefing* briefing = UIMapStageBriefing::create(1, true);
+    ASSERT_NE(briefing, nullptr);
+    hud->pushMenu(briefing, 0);
+    EXPECT_TRUE(hud->isStageBriefingOpen());
+    briefing->play();
+    briefing->play();
+    EXPECT_EQ(*launched, 1);
+    GVLoadingLayer* doors = nullptr;
+    for (engine::Node* child : director->getRunningScene()->getChildren()) {
+        auto* layer = dynamic_cast<GVLoadingLayer*>(child);
+        if (layer != nullptr && layer->isClosing()) doors = layer;
+    }
+    ASSERT_NE(doors, nullptr);
+    EXPECT_EQ(doors->getFromScene(), kSceneMap);
+    EXPECT_EQ(doors->getToScene(), kSceneGameplay);
+    const ValueMap& params = doors->getParams();
+    for (const char* key : {"level", "world", "ads", "bot", "challenge_mode", "challenge_data", "openDoor"}) {
+        EXPECT_EQ(params.count(key), 1u) << key;
+    }
+    EXPECT_EQ(params.at("level").asInt(), 1);
+    EXPECT_EQ(params.at("world").asString(), "wasteland");
+}
+
+TEST_F(MapLayerUITest, ClosingTheBriefingOpensTheFlagsAgain) {
+    MapLayerUI* hud = hudAfter(1);
+    UIMapStageBriefing* briefing = UIMapStageBriefing::create(1, true);
+    hud->pushMenu(briefing, 0);
+    briefing->hide();
+    run(0.4f);
+    EXPECT_FALSE(hud->isStageBriefingOpen());
+    EXPECT_TRUE(hud->isHudShown());
+}
+
+TEST_F(MapLayerUITest, ANewWorldLightsTheMapsButtonAndItsBadge) {
+    MapLayerUI* hud = hudAfter(4);
+    UIMapAlertIcon* badge = hud->getBadge(Button::Maps);
+    ASSERT_NE(badge, nullptr);
+    EXPECT_FALSE(badge->isVisible());
+    hud->highlightMapsButton();
+    run(0.05f);
+    EXPECT_FALSE(badge->isVisible()) << "the badge waits 0.1 s";
+    run(0.1f);
+    EXPECT_TRUE(badge->isVisible());
+    const std::vector<GVFocus*>& focus = GVFocusController::getInstance()->getFocusStack();
+    ASSERT_FALSE(focus.empty());
+    EXPECT_EQ(focus.back(), static_cast<GVFocus*>(hud->getButton(Button::Maps)));
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/EventCustom.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerCustom.h"
+
+#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVLoadingLayer.h"
+#include "game/screens/GVLoadingScene.h"
+#include "game/screens/MapPanZoomLayer.h"
+#include "tests/game/screens/MapTestSupport.h"
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+using engine::Vec2;
+
+class MapSceneTest : public test::MapTest {};
+
+TEST_F(MapSceneTest, TheWalkCreatesOnlyReachableFlagsAndSkipsDebugOnes) {
+    ValueMap debug = flag(60, 30, {5});
+    debug["debug"] = true;
+    setWorld({Value(flag(20, 20, {2, 3})), Value(flag(40, 30, {4})), Value(debug),
+              Value(flag(80, 40)), Value(flag(100, 100, {6})), Value(flag(110, 110))});
+    setStages({{1, 3}, {2, 1}, {4, 0}});
+    MapScene* map = showMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(sorted(map->getCreatedStages()), (std::vector<int>{1, 2, 4}))
+        << "3 is a debug record, and 5 is reached only through it";
+    ASSERT_NE(map->getFlag(4), nullptr);
+    EXPECT_FALSE(map->getFlag(4)->opensStages()) << "a stage without \"unlock_levels\" is a bonus stage";
+    EXPECT_TRUE(map->getFlag(2)->opensStages());
+    EXPECT_EQ(map->getFlag(4)->getBody()->getSkeletonKey(), "bonus_stage_flag");
+    EXPECT_EQ(map->getFlag(1)->getBody()->getSkeletonKey(), "stage_flag");
+}
+
+TEST_F(MapSceneTest, AStageReachedForTheFirstTimeGetsItsRecordAndItsArrival) {
+    setStages({{1, 2}});
+    MapScene* map = showMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(sorted(map->getCreatedStages()), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(GameCampaign::getInstance()->isStageUnlocked("wasteland", 2));
+    EXPECT_TRUE(map->getFlag(2)->isAnimating()) << "the new stage's flag plays its arrival";
+    EXPECT_FALSE(map->getFlag(1)->isAnimating()) << "a completed stage rests";
+}
+
+TEST_F(MapSceneTest, ACycleOfStagesEndsTheWalk) {
+    setWorld({Value(flag(20, 20, {2})), Value(flag(40, 30, {1, 3})), Value(flag(60, 30, {2}))});
+    setStages({{1, 3}, {2, 3}, {3, 3}});
+    MapScene* map = showMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(sorted(map->getCreatedStages()), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(MapSceneTest, BrokenRecordsAreSkipped) {
+    ValueMap noY = flag(40, 30, {3});
+    noY["position"] = Value(ValueMap{{"x", Value(40)}});
+    // Stage 1 opens a stage that has no record, and one whose position has no "y".
+    setWorld({Value(flag(20, 20, {9, 2})), Value(noY), Value(flag(60, 30))});
+    setStages({{1, 3}, {2, 3}});
+    MapScene* map = showMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getCreatedStages(), (std::vector<int>{1}));
+}
+
+TEST_F(MapSceneTest, AMapZoomOfZeroIsReadAsOne) {
+    settings.write("metagame_settings.plist", settingsPlist(0.0f));
+    MapScene* map = showMap();
+    ASSERT_NE(map, nullptr);
+    const engine::Size window = director->getWinSize();
+    EXPECT_FLOAT_EQ(map->getBaseScale(),
+                    std::max(window.width / float(kMapWidth), window.height / float(kMapHeight)));
+}
+
+TEST_F(MapSceneTest, AWorldWithoutARecordBuildsNoMap) {
+    GameWorlds::getInstance()->setWorldsList({});
+    EXPECT_EQ(MapScene::create(0, false, "", {}), nullptr);
+}
+
+TEST_F(MapSceneTest, TheCompletionDelayFollowsTheFarthestOpenedStage) {
+    // Stage 1 opens 2 (80 points away) and 3 (150 points away).
+    const ValueMap won = flag(0, 0, {2, 3});
+    setWorld({Value(won), Value(flag(80, 0)), Value(flag(0, 150))});
+    MapScene* map = showMap();
+    ASSERT_NE(map, nullptr);
+    struct Case {
+        const char* name;
+        float threshold;
+        float delay;
+        Vec2 target;
+    };
+    const Case cases[] = {
+        {"direct: the camera follows the first stage beyond 100", 100, 3.9f, Vec2(0, 150)},
+        {"deferred: nothing is beyond 300", 300, 2.9f, Vec2::ZERO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vec2 target(-1, -1);
+        EXPECT_NEAR(map->completionDelay(won, c.threshold, target), c.delay, 1e-4);
+        EXPECT_EQ(target, c.target);
+    }
+    ValueMap moving = flag(80, 0);
+    moving["move_on_unlock"] = true;
+    setWorld({Value(won), Value(moving), Value(flag(0, 150))});
+    MapScene* moved = showMap();
+    Vec2 target;
+    EXPECT_NEAR(moved->completionDelay(won, 300, target), 3.9f, 1e-4);
+    EXPECT_EQ(target, Vec2(80, 0)) << "a stage that moves the camera on unlock is followed however near";
+}
+
+TEST_F(MapSceneTest, TheArrivalDelayNeverPassesTwoPointNine) {
+    setWorld({Value(flag(16, 16, {2, 3, 4})), Value(flag(120, 120)), Value(flag(16, 120)),
+              Value(flag(120, 16))});
+    setStages({{1, 3}});
+    MapScene* map = showMap(1, true);
+    ASSERT_NE(map, nullptr);
+    EXPECT_FLOAT_EQ(map->getArrivalDelay(), 2.9f) << "1.7 + 3 x 0.6 + 1.0 is clamped";
+    EXPECT_TRUE(map->getFlag(1)->isAnimating()) << "the stage just won plays its completion";
+}
+
+TEST_F(MapSceneTest, ReturningFromAStageCentresItsFlag) {
+    setStages({{1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 2}});
+    MapScene* map = showMap(5, false);
+    ASSERT_NE(map, nullptr);
+    const Vec2 flagFive = onScreen(map->getFlag(5));
+    const engine::Size window = director->getWinSize();
+    EXPECT_NEAR(flagFive.x, window.width / 2, 1.0f + map->getPanZoomLayer()->getScale());
+    EXPECT_NEAR(flagFive.y, window.height / 2, 1.0f + map->getPanZoomLayer()->getScale());
+}
+
+TEST_F(MapSceneTest, TheCameraKeepsTheMapOverTheScreen) {
+    MapScene* map = showMap();
+    ASSERT_NE(map, nullptr);
+    MapPanZoomLayer* camera = map->getPanZoomLayer();
+    camera->setClampedPosition(Vec2(100000, -100000));
+    const engine::Rect bounds = camera->getPanBounds();
+    const Vec2 lowerLeft = camera->convertToWorldSpace(Vec2(bounds.getMinX(), bounds.getMinY()));
+    const Vec2 upperRight = camera->convertToWorldSpace(Vec2(bounds.getMaxX(), bounds.getMaxY()));
+    EXPECT_NEAR(lowerLeft.x, 0, 1e-2);
+    EXPECT_NEAR(upperRight.y, director->getWinSize().height, 1e-2);
+    EXPECT_GT(upperRight.x, director->getWinSize().width);
+}
+
+TEST_F(MapSceneTest, IsMapKeyKnowsTheWorldsOnly) {
+    EXPECT_TRUE(MapScene::isMapKey("wasteland"));
+    EXPECT_TRUE(MapScene::isMapKey("underground"));
+    EXPECT_FALSE(MapScene::isMapKey("Wasteland"));
+    EXPECT_FALSE(MapScene::isMapKey("card_lena"));
+}
+
+TEST_F(MapSceneTest, TheHudComesBackAfterTheArrivalDelayAndEnablesTheFlags) {
+    setStages({{1, 0}});
+    MapScene* map = showMap();
+    ASSERT_NE(map, nullptr);
+    int currencyUpdates = 0;
+    auto* listener = director->getEventDispatcher()->addCustomEventListener(
+        "update_currencies", [&](engine::EventCustom*) { ++currencyUpdates; });
+    EXPECT_FALSE(map->getMapLayerUI()->isHudShown());
+    run(0.45f);
+    EXPECT_FALSE(map->getMapLayerUI()->isHudShown());
+    run(0.1f);
+    EXPECT_TRUE(map->getMapLayerUI()->isHudShown()) << "nothing held it: back after 0 + 0.5 s";
+    EXPECT_EQ(currencyUpdates, 1);
+    run(0.06f);
+    EXPECT_TRUE(map->getFlag(1)->isFlagsEnabled());
+    director->getEventDispatcher()->removeEventListener(listener);
+}
+
+TEST_F(MapSceneTest, ARevealedWorldIsShownOnceAndItsFlagCleared) {
+    GameWorlds::getInstance()->setNewWorld("wasteland");
+    MapScene* map = showMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->isRevealingWorld());
+    EXPECT_EQ(GameWorlds::getInstance()->getNewWorld(), "");
+    EXPECT_FLOAT_EQ(map->getArrivalDelay(), 2.0f);
+}
+
+TEST_F(MapSceneTest, TheLoadingSceneBuildsTheMapWithTheChangesParameters) {
+    setStages({{1, 3}});
+    GVLoadingScene::setGroupAction([](bool, const ValueMap&) {});
+    GVLoadingScene* loading = GVLoadingScene::create(
+        kSceneGameplay, kSceneMap,
+        ValueMap{{"level", Value(1)}, {"recently_win", Value(true)}, {"menu", Value("")}});
+    director->replaceScene(loading);
+    run(1.0f);
+    GVLoadingScene::setGroupAction(nullptr);
+    auto* map = dynamic_cast<MapScene*>(director->getRunningScene());
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getStage(), 1);
+    EXPECT_TRUE(map->isRecentlyWon());
+}
+
+}  // namespace

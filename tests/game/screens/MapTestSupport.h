@@ -1,0 +1,136 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <algorithm>
+#include <vector>
+
+#include "engine/base/Director.h"
+#include "engine/platform/GLView.h"
+#include "game/meta/DailyGiftSystem.h"
+#include "game/meta/GameCampaign.h"
+#include "game/meta/GameWorlds.h"
+#include "game/save/GameSave.h"
+#include "game/screens/MapLayerUI.h"
+#include "game/screens/MapScene.h"
+#include "game/screens/MapUIFlag.h"
+#include "tests/game/screens/ScreensTestSupport.h"
+
+namespace test {
+
+// The campaign map on a 2048 x 1152 map image that the camera shows at
+// about its own size, with a world of flags given by each test and the
+// campaign's records of stars.
+class MapTest : public ScreensTest {
+protected:
+    using Value = engine::Value;
+    using ValueMap = engine::ValueMap;
+    using ValueVector = engine::ValueVector;
+    static constexpr int kMapWidth = 2048;
+    static constexpr int kMapHeight = 1152;
+
+    void SetUp() override {
+        ScreensTest::SetUp();
+        GameSave::getInstance()->resetForTesting();
+        // The first visit's clouds are over.
+        GameSave::getInstance()->setTutorialFirstMap(false);
+        GameCampaign::getInstance()->reset();
+        GameWorlds::getInstance()->reset();
+        settings.write("metagame_settings.plist", settingsPlist(0.5f));
+        engine::FileUtils::getInstance()->setSearchPaths(
+            {settings.str(), std::string(VELMORA_SOURCE_DIR) + "/bundle/", sheet.str()});
+        std::vector<Frame> frames = {{"map.png", 0, 0, kMapWidth, kMapHeight}};
+        for (const char* number : {"0001", "0002", "0003", "0004", "0005", "0009", "0012"}) {
+            frames.push_back({std::string("map_gui_icons_") + number + ".png", 0, 0, 100, 100});
+            frames.push_back({std::string("map_gui_icons_hover_") + number + ".png", 0, 0, 104, 104});
+        }
+        frames.push_back({"asst_close_btn.png", 0, 0, 40, 40});
+        frames.push_back({"asst_close_btn_hover.png", 0, 0, 40, 40});
+        frames.push_back({"map_briefing_play.png", 0, 0, 100, 40});
+        addFrames(frames);
+        setWorld(chainOfFlags(6));
+    }
+    void TearDown() override {
+        DailyGiftSystem::getInstance()->setClock(nullptr);
+        GameWorlds::getInstance()->setWorldsList({});
+        GameWorlds::getInstance()->reset();
+        GameCampaign::getInstance()->reset();
+        GameSave::getInstance()->resetForTesting();
+        ScreensTest::TearDown();
+    }
+
+    static std::string settingsPlist(float mapZoom) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+               "<key>map_zoom</key><real>" + std::to_string(mapZoom) + "</real>"
+               "<key>init_map_zoom</key><real>1.0</real>"
+               "<key>min_map_zoom</key><real>0.25</real>"
+               "<key>init_map_position</key><dict><key>x</key><integer>1024</integer>"
+               "<key>y</key><integer>576</integer></dict></dict></plist>\n";
+    }
+    static Value point(float x, float y) { return Value(ValueMap{{"x", Value(x)}, {"y", Value(y)}}); }
+    static ValueMap flag(float x, float y, std::vector<int> opens = {}, bool withList = true) {
+        ValueMap record{{"position", point(x, y)}};
+        if (withList && !opens.empty()) {
+            ValueVector list;
+            for (int stage : opens) list.emplace_back(stage);
+            record["unlock_levels"] = list;
+        }
+        return record;
+    }
+    // Stage n opens n + 1, the last opens nothing.
+    static ValueVector chainOfFlags(int count) {
+        ValueVector flags;
+        for (int n = 1; n <= count; ++n) {
+            flags.emplace_back(flag(256.0f * float(n), 300.0f + 100.0f * float(n - 1),
+                                    n < count ? std::vector<int>{n + 1} : std::vector<int>{}));
+        }
+        return flags;
+    }
+    void setWorld(const ValueVector& flags, int bossStage = -1) {
+        ValueMap world{{"key", Value("wasteland")},
+                       {"map", Value(ValueMap{{"flags", Value(flags)}})}};
+        if (bossStage > 0) world["boss_stage"] = bossStage;
+        GameWorlds::getInstance()->setWorldsList({Value(world)});
+    }
+    // Campaign records {stage, stars}.
+    void setStages(const std::vector<std::pair<int, int>>& stages) {
+        ValueVector levels;
+        for (const auto& [stage, stars] : stages) {
+            levels.emplace_back(ValueMap{{"level_world", Value("wasteland")},
+                                         {"level_index", Value(stage)},
+                                         {"stars", Value(stars)}});
+        }
+        GameCampaign::getInstance()->getSection()["levels"] = levels;
+    }
+    MapScene* showMap(int stage = 0, bool won = false, const std::string& menu = "") {
+        MapScene* map = MapScene::create(stage, won, menu, {});
+        if (map == nullptr) return nullptr;
+        director->replaceScene(map);
+        frame();
+        return map;
+    }
+    std::vector<int> sorted(std::vector<int> stages) {
+        std::sort(stages.begin(), stages.end());
+        return stages;
+    }
+    engine::Vec2 onScreen(MapUIFlag* flag) const {
+        return flag->getParent()->convertToWorldSpace(flag->getPosition());
+    }
+    // A finger from one world point to another, lifted there.
+    void drag(const engine::Vec2& from, const engine::Vec2& to) {
+        intptr_t id = 1;
+        auto frameOf = [this](const engine::Vec2& p) {
+            const engine::Vec2 inView = director->convertToUI(p);
+            return std::pair<float, float>(inView.x * 2, inView.y * 2);
+        };
+        auto [bx, by] = frameOf(from);
+        auto [ex, ey] = frameOf(to);
+        director->getOpenGLView()->handleTouchesBegin(1, &id, &bx, &by);
+        director->getOpenGLView()->handleTouchesMove(1, &id, &ex, &ey);
+        director->getOpenGLView()->handleTouchesEnd(1, &id, &ex, &ey);
+    }
+
+    TempDir settings;
+};
+
+}  // namespace test

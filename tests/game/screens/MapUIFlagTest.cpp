@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/EventDispatcher.h"
+#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/MapMenus.h"
+#include "tests/game/screens/MapTestSupport.h"
+
+namespace {
+
+using engine::Vec2;
+
+// Flag 1 (available) and flag 2 (completed) on a map whose HUD has not come
+// back yet.
+class MapUIFlagTest : public test::MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        setStages({{1, 3}, {2, 0}});
+        map = showMap();
+        ASSERT_NE(map, nullptr);
+        hud = map->getMapLayerUI();
+        first = map->getFlag(1);
+        ASSERT_NE(first, nullptr);
+        map->moveCameraTo(first->getPositionX(), first->getPositionY(), 0);
+    }
+    void enableFlags() {
+        director->getEventDispatcher()->dispatchCustomEvent(MapUIFlag::kEnableFlagsEvent);
+    }
+    size_t openMenus() const { return hud->getMenuStack().size(); }
+
+    MapScene* map = nullptr;
+    MapLayerUI* hud = nullptr;
+    MapUIFlag* first = nullptr;
+};
+
+TEST_F(MapUIFlagTest, TapsCountFromJustAfterTheFlagsAreEnabled) {
+    touch(onScreen(first).x, onScreen(first).y);
+    EXPECT_EQ(openMenus(), 0u) << "before \"vl_enable_flags\"";
+    enableFlags();
+    run(0.03f);
+    touch(onScreen(first).x, onScreen(first).y);
+    EXPECT_EQ(openMenus(), 0u) << "within 0.05 s of the event";
+    run(0.03f);
+    touch(onScreen(first).x, onScreen(first).y);
+    ASSERT_EQ(openMenus(), 1u);
+    auto* briefing = dynamic_cast<UIMapStageBriefing*>(hud->getMenuStack().back());
+    ASSERT_NE(briefing, nullptr);
+    EXPECT_EQ(briefing->getStage(), 1);
+    EXPECT_TRUE(hud->isStageBriefingOpen());
+
+    touch(onScreen(map->getFlag(2)).x, onScreen(map->getFlag(2)).y);
+    EXPECT_EQ(openMenus(), 1u) << "no flag opens while a briefing is open";
+}
+
+TEST_F(MapUIFlagTest, ATouchThatTravelsIsADragOfTheMap) {
+    enableFlags();
+    run(0.1f);
+    map->lockPanZoom();
+    // Both ends on the flag's touch area (34 points wide at the flag's
+    // scale): only the distance between them decides.
+    const Vec2 at = onScreen(first);
+    drag(at + Vec2(-19, 0), at + Vec2(11, 0));
+    EXPECT_EQ(openMenus(), 0u) << "30 points apart";
+    drag(at + Vec2(-17, 0), at + Vec2(11, 0));
+    EXPECT_EQ(openMenus(), 1u) << "28 points apart is still a tap";
+}
+
+TEST_F(MapUIFlagTest, StarsPopInSpacedAfterTheCompletion) {
+    struct Case {
+        const char* name;
+        bool boss;
+        float lead;
+    };
+    const Case cases[] = {{"a stage", false, 0.0f}, {"the boss stage", true, 2.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MapUIFlag* flag = MapUIFlag::create(1, c.boss, true);
+        ASSERT_NE(flag, nullptr);
+        map->getFlagsLayer()->addChild(flag);
+        ASSERT_EQ(flag->getStars().size(), 3u) << "one star for each star won";
+        flag->animateCompletedStage(Vec2::ZERO);
+        EXPECT_TRUE(flag->isAnimating());
+        float elapsed = 0;
+        auto until = [&](float t) {
+            for (; elapsed + 1e-4f < t; elapsed += 1.0f / 60) frame();
+        };
+        for (size_t i = 0; i < 3; ++i) {
+            const float due = c.lead + MapUIFlag::kStarsStart + MapUIFlag::kStarSpacing * float(i);
+            until(due - 0.035f);
+            EXPECT_EQ(flag->getStars()[i]->getOpacity(), 0) << "star " << i << " before its time";
+            until(due + 0.035f);
+            EXPECT_EQ(flag->getStars()[i]->getOpacity(), 255) << "star " << i << " at its time";
+        }
+        flag->removeFromParent();
+    }
+}
+
+TEST_F(MapUIFlagTest, ANewStageArrivesLaterAfterMoreStars) {
+    for (const auto& [stars, wait] : {std::pair<int, float>{3, 3.4f}, {0, 2.8f}}) {
+        SCOPED_TRACE(stars);
+        MapUIFlag* flag = MapUIFlag::create(2, false, true);
+        map->getFlagsLayer()->addChild(flag);
+        flag->setUnlockStars(stars);
+        flag->animateNewStage();
+        run(wait - 0.03f);
+        EXPECT_EQ(flag->getBody()->getOpacity(), 0);
+        run(0.12f);
+        EXPECT_GT(flag->getBody()->getOpacity(), 0);
+        flag->removeFromParent();
+    }
+}
+
+TEST_F(MapUIFlagTest, TheFlagKindFollowsTheStageAndTheWorld) {
+    EXPECT_EQ(MapUIFlag::getFlagAnimationKey(true, true, "wasteland"), "boss_flag");
+    EXPECT_EQ(MapUIFlag::getFlagAnimationKey(false, true, "wasteland"), "stage_flag");
+    EXPECT_EQ(MapUIFlag::getFlagAnimationKey(false, false, "wasteland"), "bonus_stage_flag");
+    EXPECT_EQ(MapUIFlag::getFlagAnimationKey(false, true, "swamp"), "stage_flag_swamp");
+}
+
+}  // namespace

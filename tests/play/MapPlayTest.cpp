@@ -1,0 +1,125 @@
+// The campaign map reached as a player reaches it: a new game from the main
+// menu, its first stage left through the pause pop-up's exit, the map with
+// its flags and HUD, the first flag's briefing, and play, which runs the
+// stage again.
+
+#include <X11/keysym.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "PlayThrough.h"
+#include "tests/support/TempDir.h"
+
+namespace play {
+namespace {
+
+bool near(const unsigned char* p, int r, int g, int b, int tolerance) {
+    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+           std::abs(p[2] - b) <= tolerance;
+}
+
+bool startColour(const unsigned char* p) { return near(p, 30, 140, 150, 30); }
+bool grass(const unsigned char* p) { return p[1] > p[0] + 20 && p[1] > p[2] + 20; }
+bool orange(const unsigned char* p) { return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70; }
+bool confirmationBlue(const unsigned char* p) { return p[2] > p[0] + 25 && p[0] < 70; }
+// The first world's sandy ground, the flags' red pennant, the briefing's
+// wooden panel and its green play button.
+bool sand(const unsigned char* p) { return near(p, 186, 155, 100, 25); }
+bool pennant(const unsigned char* p) { return near(p, 225, 40, 40, 35); }
+bool panelWood(const unsigned char* p) { return near(p, 120, 86, 60, 20); }
+bool playGreen(const unsigned char* p) { return near(p, 60, 170, 70, 30); }
+
+class MapPlayTest : public PlayThroughTest {
+protected:
+    // A save folder of the test's own: slot 1 is empty, a new game.
+    void SetUp() override {
+        PlayThroughTest::SetUp();
+        saves_ = std::make_unique<test::TempDir>();
+        if (const char* before = std::getenv("XDG_DATA_HOME")) previous_ = before;
+        setenv("XDG_DATA_HOME", saves_->path().c_str(), 1);
+    }
+    void TearDown() override {
+        PlayThroughTest::TearDown();
+        if (previous_) {
+            setenv("XDG_DATA_HOME", previous_->c_str(), 1);
+        } else {
+            unsetenv("XDG_DATA_HOME");
+        }
+        saves_.reset();
+    }
+    // A box of design points from the top left.
+    double shareIn(const Shot& s, double x0, double y0, double x1, double y1,
+                   bool (*test)(const unsigned char*)) const {
+        return s.share(x0 / 1068, y0 / designHeight(), x1 / 1068, y1 / designHeight(), test);
+    }
+    // The middle of the red pennant pixels in design points, if any show.
+    std::optional<std::pair<double, double>> findPennant(const Shot& s) const {
+        double sx = 0, sy = 0;
+        int count = 0;
+        for (int y = 0; y < s.height; y += 2) {
+            for (int x = 0; x < s.width; x += 2) {
+                if (!pennant(s.at(x, y))) continue;
+                sx += x;
+                sy += y;
+                ++count;
+            }
+        }
+        if (count < 20) return std::nullopt;
+        const double scale = 1068.0 / s.width;
+        return std::make_pair(sx / count * scale, sy / count * scale);
+    }
+
+private:
+    std::unique_ptr<test::TempDir> saves_;
+    std::optional<std::string> previous_;
+};
+
+TEST_F(MapPlayTest, TheMapsFirstFlagOpensItsBriefingAndPlayRunsTheStage) {
+    ASSERT_NO_FATAL_FAILURE(launch({}));
+    ASSERT_TRUE(waitFor(120, [&] { return shareIn(shot(), 434, 480, 634, 536, startColour) > 0.25; }))
+        << "no main screen";
+    clickDesign(534, designHeight() / 2 + 208);
+    ASSERT_TRUE(waitFor(30, [&] { return shareIn(shot(), 354, 170, 714, 200, panelWood) > 0.3; }))
+        << "Start opens no save slots";
+    clickDesign(534 - 146, designHeight() / 2 + 15);
+    ASSERT_TRUE(waitFor(180, [&] { return shot().share(0.0, 0.1, 1.0, 1.0, grass) > 0.3; }))
+        << "the new game's first stage does not show";
+
+    // Leave the stage: pause, exit, yes.
+    key(XK_Escape);
+    ASSERT_TRUE(waitFor(20, [&] { return shareIn(shot(), 380, 292, 400, 308, orange) > 0.5; }))
+        << "Escape does not pause";
+    clickDesign(644, 300);
+    ASSERT_TRUE(waitFor(20, [&] { return shareIn(shot(), 410, 250, 440, 262, confirmationBlue) > 0.8; }))
+        << "exit asks nothing";
+    clickDesign(615, 342);
+
+    // The map: sand, the first flag, and the HUD back after the arrival.
+    std::optional<std::pair<double, double>> flag;
+    ASSERT_TRUE(waitFor(120, [&] {
+        const Shot s = shot();
+        flag = findPennant(s);
+        return s.share(0, 0.2, 1, 0.8, sand) > 0.3 && flag.has_value();
+    })) << "the map does not show its first flag";
+    keep(shot(), "map");
+
+    // A tap on the flag's foot opens its briefing; the flags take taps once
+    // the HUD is back, so a first tap may come too early.
+    ASSERT_TRUE(waitFor(30, [&] {
+        clickDesign(flag->first, flag->second + 24);
+        return waitFor(2, [&] { return shareIn(shot(), 454, 380, 614, 420, playGreen) > 0.4; });
+    })) << "the flag opens no briefing";
+    keep(shot(), "briefing");
+
+    clickDesign(534, 400);
+    ASSERT_TRUE(waitFor(180, [&] { return shot().share(0.0, 0.1, 1.0, 1.0, grass) > 0.3; }))
+        << "play does not run the stage";
+    keep(shot(), "stage");
+    EXPECT_TRUE(programRunning());
+}
+
+}  // namespace
+}  // namespace play
