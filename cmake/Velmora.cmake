@@ -45,6 +45,20 @@ function(velmora_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE velmora_warnings ${ARG_PRIVATE_DEPS})
 endfunction()
 
+# velmora_test_home(<test> ...)
+#
+# Gives each test its own data folder under the build folder. The
+# program keeps its save slots, settings and cloud store under
+# $XDG_DATA_HOME: tests that run it side by side would otherwise read each
+# other's saves (and the developer's own).
+function(velmora_test_home)
+  foreach(test ${ARGN})
+    set(home ${CMAKE_BINARY_DIR}/test-home/${test})
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
+      XDG_DATA_HOME=${home})
+  endforeach()
+endfunction()
+
 # velmora_tests(<name> LIBS ... [FOLDERS ...] [ENVIRONMENT ...] [SHARDS n]
 #               [ALONE test ...])
 #
@@ -93,11 +107,13 @@ function(velmora_tests name)
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_property(TEST ${test_name} PROPERTY ENVIRONMENT ${environment}
       GTEST_TOTAL_SHARDS=${ARG_SHARDS} GTEST_SHARD_INDEX=${shard})
+    velmora_test_home(${test_name})
   endforeach()
   foreach(test ${ARG_ALONE})
     add_test(NAME ${name}.${test} COMMAND ${name} --gtest_filter=${test}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_property(TEST ${name}.${test} PROPERTY ENVIRONMENT ${ARG_ENVIRONMENT})
+    velmora_test_home(${name}.${test})
   endforeach()
 endfunction()
 
