@@ -564,6 +564,11 @@ LEVELS = {
     "testland_level1_campaign.plist": TESTLAND_CAMPAIGN,
     # No grid cells: the path-finding grid is made from the map and the road.
     "testland_level1_grid.plist": {"grid": []},
+    # The same stage again as stage 2: past the first stage, a lost stage
+    # offers its boosters before a retry.
+    "testland_level2_data.plist": TESTLAND_DATA,
+    "testland_level2_campaign.plist": TESTLAND_CAMPAIGN,
+    "testland_level2_grid.plist": {"grid": []},
 }
 
 ANIMATIONS = {

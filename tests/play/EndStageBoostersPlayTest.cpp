@@ -1,0 +1,127 @@
+// A lost stage past the first, played on a save that holds boosters: retry
+// offers them; the player switches the lives booster on (two taps) and
+// presses play, and the stage starts again with it.
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "PlayThrough.h"
+#include "tests/support/TempDir.h"
+
+namespace play {
+namespace {
+
+bool orange(const unsigned char* p) {
+    return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70;
+}
+bool bone(const unsigned char* p) { return p[0] > 225 && p[1] > 220 && p[2] > 200; }
+// The lives booster's red, and the gold ring of a switched-on booster.
+bool red(const unsigned char* p) { return p[0] > 170 && p[1] < 60 && p[2] < 60; }
+bool gold(const unsigned char* p) { return p[0] > 220 && p[1] > 170 && p[1] < 230 && p[2] < 110; }
+bool grass(const unsigned char* p) { return p[1] > p[0] + 20 && p[1] > p[2] + 20; }
+
+// Save slot 1 of a player who holds two lives boosters and one XP booster.
+constexpr const char* kSlot = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict>
+  <key>campaign</key><dict/>
+  <key>save_version</key><integer>1</integer>
+  <key>rev_id</key><integer>1</integer>
+  <key>install_id</key><string>play-through</string>
+  <key>last_save_epoch</key><integer>1</integer>
+  <key>boosters</key>
+  <dict>
+    <key>boosters</key>
+    <dict>
+      <key>lives</key><dict><key>qty</key><integer>2</integer></dict>
+      <key>xp</key><dict><key>qty</key><integer>1</integer></dict>
+    </dict>
+  </dict>
+</dict>
+</plist>
+)";
+
+class EndStageBoostersPlayTest : public PlayThroughTest {
+protected:
+    // The program keeps its saves in a folder of the test's own.
+    void SetUp() override {
+        PlayThroughTest::SetUp();
+        saves_ = std::make_unique<test::TempDir>();
+        if (const char* before = std::getenv("VELMORA_WRITABLE_DIR")) previous_ = before;
+        setenv("VELMORA_WRITABLE_DIR", saves_->path().c_str(), 1);
+        std::ofstream(saves_->str() + "slot_1.plist") << kSlot;
+    }
+    void TearDown() override {
+        PlayThroughTest::TearDown();
+        if (previous_) {
+            setenv("VELMORA_WRITABLE_DIR", previous_->c_str(), 1);
+        } else {
+            unsetenv("VELMORA_WRITABLE_DIR");
+        }
+        saves_.reset();
+    }
+    // A box of design points from the top left.
+    double shareIn(double x0, double y0, double x1, double y1,
+                   const std::function<bool(const unsigned char*)>& test) {
+        return shot().share(x0 / 1068, y0 / designHeight(), x1 / 1068, y1 / designHeight(), test);
+    }
+    // A point of the boosters panel (its own points from its bottom left),
+    // in design points: the panel is 274 by 300, centred, at `scale`.
+    double panelX(double x) const { return 534 + (x - 137) * scale_; }
+    double panelY(double y) const { return designHeight() / 2 - (y - 150) * scale_; }
+    double around(double x, double y, double r, const std::function<bool(const unsigned char*)>& test) {
+        return shareIn(panelX(x) - r, panelY(y) - r, panelX(x) + r, panelY(y) + r, test);
+    }
+
+    std::unique_ptr<test::TempDir> saves_;
+    std::optional<std::string> previous_;
+    double scale_ = 1.2;
+};
+
+TEST_F(EndStageBoostersPlayTest, RetryOffersTheBoostersAndPlayStartsWithTheChosenOne) {
+    ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "2", "--seed", "7", "--end-stage",
+                                    "lose", "--slot", "1"}));
+    // The defeat: the skull in the middle, retry on the right of the buttons.
+    const double buttonsY = designHeight() / 2 + 165;
+    auto defeatShows = [&] {
+        return shareIn(520, designHeight() / 2 - 95, 548, designHeight() / 2 - 85, bone) > 0.5 &&
+               shareIn(623, buttonsY - 8, 643, buttonsY + 8, orange) > 0.5;
+    };
+    ASSERT_TRUE(waitFor(90, defeatShows)) << "no defeat screen";
+    keep(shot(), "defeat");
+
+    // Retry opens the panel: the lives booster's red sits on its place. The
+    // panel is larger on a small screen; whichever scale shows it is taken.
+    clickDesign(633, buttonsY);
+    ASSERT_TRUE(waitFor(20, [&] {
+        for (const double scale : {1.08, 1.2}) {
+            scale_ = scale;
+            if (around(184, 198, 8, red) > 0.5) return true;
+        }
+        return false;
+    })) << "retry does not offer the boosters";
+    keep(shot(), "boosters");
+
+    // Two taps switch the lives booster on: a gold ring shows around it.
+    auto livesGold = [&] { return around(184, 198, 30, gold); };
+    const double goldBefore = livesGold();
+    clickDesign(panelX(184), panelY(198));
+    waitFor(0.5, [] { return false; });
+    clickDesign(panelX(184), panelY(198));
+    ASSERT_TRUE(waitFor(20, [&] { return livesGold() > goldBefore + 0.05; }))
+        << "the lives booster does not switch on";
+    keep(shot(), "lives-on");
+
+    // Play: the stage starts again, its map with nothing over it.
+    clickDesign(panelX(137), panelY(19));
+    ASSERT_TRUE(waitFor(60, [&] { return shot().share(0, 0.1, 1, 1, grass) > 0.4 && !defeatShows(); }))
+        << "play does not start the stage again";
+    keep(shot(), "replay");
+    EXPECT_TRUE(programRunning());
+}
+
+}  // namespace
+}  // namespace play
