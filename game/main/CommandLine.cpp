@@ -69,26 +69,18 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             line.endStage = *v;
-        } else if (arg == "--slot") {
-            const std::string* v = value("--slot");
+        } else if (arg == "--slot" || arg == "--frames") {
+            const std::string* v = value(arg.c_str());
             if (!v) return std::nullopt;
-            int slot = 0;
-            auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), slot);
-            if (ec != std::errc() || end != v->data() + v->size() || slot < 1) {
-                error = "--slot needs a slot number from 1, not \"" + *v + "\"";
+            const bool slot = arg == "--slot";
+            int number = 0;
+            auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), number);
+            if (ec != std::errc() || end != v->data() + v->size() || number < (slot ? 1 : 0)) {
+                error = arg + (slot ? " needs a slot number from 1" : " needs a non-negative number") +
+                        ", not \"" + *v + "\"";
                 return std::nullopt;
             }
-            line.slot = slot;
-        } else if (arg == "--frames") {
-            const std::string* v = value("--frames");
-            if (!v) return std::nullopt;
-            int frames = 0;
-            auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), frames);
-            if (ec != std::errc() || end != v->data() + v->size() || frames < 0) {
-                error = "--frames needs a non-negative number, not \"" + *v + "\"";
-                return std::nullopt;
-            }
-            line.frames = frames;
+            (slot ? line.slot : line.frames) = number;
         } else {
             error = "unknown argument \"" + arg + "\"";
             return std::nullopt;
