@@ -30,9 +30,9 @@ const Match kBannerYellow = [](int r, int g, int b) { return r > 220 && g > 190 
 const Match kDark = [](int r, int g, int b) { return r < 60 && g < 60 && b < 60; };
 
 // One headless run of the sample stage "testland" 1 that ends 1.5 s in
-// (every life lost, or the stage won) and is pictured 150 frames in, once
-// the end-of-stage screen has come in. Its save slot goes to a folder of
-// its own.
+// (every life lost, or the stage won) and is pictured `frames` frames in,
+// once the end-of-stage screen has been revealed. Its save slot goes to a
+// folder of its own.
 struct EndRun {
     int status = -1;
     Picture picture;
@@ -40,14 +40,15 @@ struct EndRun {
     bool slotWritten = false;
 };
 
-EndRun runToTheEnd(const std::string& result) {
+EndRun runToTheEnd(const std::string& result, int frames) {
     EndRun run;
     test::TempDir dir;
     const std::string path = dir.str() + "end.png";
     const std::string command = "XDG_DATA_HOME=" + dir.str() + "data " +
                                 std::string(VELMORA_PROGRAM) +
                                 " --stage testland 1 --end-stage " + result +
-                                " --headless --frames 150 --screenshot " + path + " > " +
+                                " --headless --frames " + std::to_string(frames) +
+                                " --screenshot " + path + " > " +
                                 dir.str() + "output.txt 2>&1";
     const int status = std::system(command.c_str());
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -74,8 +75,11 @@ int count(const std::string& text, const std::string& what) {
 class EndStageScreenshot : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        defeat_ = new EndRun(runToTheEnd("lose"));
-        victory_ = new EndRun(runToTheEnd("win"));
+        // The menu comes in 1.9 s into the stage; a defeat is revealed in
+        // under a second more, a victory in 3.85 s and its card levels in
+        // a few seconds after that.
+        defeat_ = new EndRun(runToTheEnd("lose", 200));
+        victory_ = new EndRun(runToTheEnd("win", 540));
     }
     static void TearDownTestSuite() {
         delete defeat_;

@@ -12,6 +12,7 @@
 #include "game/level/GVLayerGUI.h"
 #include "game/meta/GameBoosters.h"
 #include "game/meta/GameCampaign.h"
+#include "game/meta/CardManager.h"
 #include "game/save/GameSave.h"
 #include "game/uikit/focus/GVFocusController.h"
 
@@ -131,6 +132,9 @@ protected:
         art.emplace();
         EndStageServices::install(&spy);
         savedCampaignSettings = GameCampaign::getInstance()->getSettings();
+        // The card row and the XP bonus read and give card copies.
+        savedCardSettings = CardManager::getInstance()->getSettings();
+        savedCards = CardManager::getInstance()->save();
         GameCampaign::getInstance()->setSettings(
             ValueMap{{"lives_three_stars", Value(10)}, {"lives_two_stars", Value(5)}});
         GameBoosters::getInstance()->reset();
@@ -141,6 +145,8 @@ protected:
         leave();
         EndStageServices::install(nullptr);
         GameCampaign::getInstance()->setSettings(savedCampaignSettings);
+        CardManager::getInstance()->setSettings(savedCardSettings);
+        CardManager::getInstance()->load(savedCards);
         GameBoosters::getInstance()->reset();
         GameBoosters::getInstance()->clearActiveBoosters(true);
         GameBoosters::getInstance()->setTypes({});
@@ -199,6 +205,8 @@ protected:
     BareStage* stage = nullptr;
     GVLayerGUI* gui = nullptr;
     ValueMap savedCampaignSettings;
+    ValueMap savedCardSettings;
+    ValueMap savedCards;
     std::optional<gameplay_test::BundleSearchPaths> art;
 };
 

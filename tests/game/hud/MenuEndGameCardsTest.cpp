@@ -47,8 +47,6 @@ class MenuEndGameCardsTest : public end_stage_test::EndStageTest {
 protected:
     void SetUp() override {
         EndStageTest::SetUp();
-        savedSettings = cards->getSettings();
-        savedCards = cards->save();
         const ValueMap face{{"type", Value(0)}, {"icon_new", Value("victory_star.png")}};
         ValueMap rising = face;
         // Level 4 grants 1 point, level 5 two; level 6 reads the last entry.
@@ -72,11 +70,6 @@ protected:
                                             {"steady", Value(award(false, 5, 2))},
                                             {"maxed", Value(award(false, 0, 3))}})}};
     }
-    void TearDown() override {
-        EndStageTest::TearDown();
-        cards->setSettings(savedSettings);
-        cards->load(savedCards);
-    }
     MenuEndGame* win(const std::string& world = "testland", int number = 4) {
         enter(world, number, 10);
         stage->showEndGameMenu();
@@ -91,8 +84,6 @@ protected:
     }
 
     CardManager* cards = CardManager::getInstance();
-    ValueMap savedSettings;
-    ValueMap savedCards;
 };
 
 TEST_F(MenuEndGameCardsTest, ARisenCardStepsThroughEachLevelItGained) {

@@ -32,16 +32,12 @@ class MenuEndGameRevealTest : public end_stage_test::EndStageTest {
 protected:
     void SetUp() override {
         EndStageTest::SetUp();
-        savedCardSettings = cards->getSettings();
-        savedCards = cards->save();
         savedTooltips = GameSettings::getInstance()->tooltipSettings;
         cards->setSettings(ValueMap{{"deck", Value(names({"card_a"}))}});
         cards->load(ValueMap{});
     }
     void TearDown() override {
         EndStageTest::TearDown();
-        cards->setSettings(savedCardSettings);
-        cards->load(savedCards);
         GameSettings::getInstance()->tooltipSettings = savedTooltips;
     }
     MenuEndGame* end() {
@@ -58,8 +54,6 @@ protected:
     }
 
     CardManager* cards = CardManager::getInstance();
-    ValueMap savedCardSettings;
-    ValueMap savedCards;
     ValueMap savedTooltips;
 };
 
