@@ -136,6 +136,24 @@ Image glowImage() {
     return image;
 }
 
+// The wide glow behind the three stars.
+Image starGlowImage() {
+    Image image(300, 180);
+    for (int i = 0; i < 6; ++i) {
+        image.ellipse(150, 90, 148 - i * 22, 88 - i * 13, Rgba{1, 0.9, 0.4, 0.08 + i * 0.06});
+    }
+    return image;
+}
+
+// The max-level glow over a level bar: its picture starts 51 points in, the
+// place the glow is put left of the bar.
+Image maxLevelGlow() {
+    Image image(131, 14);
+    image.rect(51, 0, 80, 14, Rgba{0.55, 1, 0.45, 0.9});
+    image.rect(51, 0, 80, 4, Rgba{0.85, 1, 0.8, 0.9});
+    return image;
+}
+
 Image panelImage(int w, int h) {
     Image image(w, h);
     image.panel(kPanel, kRim, 4);
@@ -259,7 +277,7 @@ int main(int argc, char** argv) {
     frames.push_back({"XP_multiplier_button0002.png", focusFrame(118, 70)});
     frames.push_back({"defeat_image_2.png", skullImage()});
     frames.push_back({"asst_missionwin_helmet.png", helmet()});
-    frames.push_back({"victory_starglow.png", glowImage()});
+    frames.push_back({"victory_starglow.png", starGlowImage()});
     frames.push_back({"victory_star.png", starImage(kGold)});
     frames.push_back({"victory_star_empty.png", starImage(Rgba{0.25, 0.25, 0.3, 1})});
     frames.push_back({"victory_currencies_container.png", panelImage(300, 56)});
@@ -299,11 +317,11 @@ int main(int argc, char** argv) {
     frames.push_back({"victory_star_sparks.png", sparksImage(kGold)});
     frames.push_back({"victory_xp_sparks.png", sparksImage(kBlue)});
     frames.push_back({"button_xp_effect.png", focusFrame(118, 70)});
-    frames.push_back({"deck_card_level_bar_0001.png", barImage(80, 12, kDark)});
+    frames.push_back({"deck_card_level_bar_0001.png", barImage(80, 12, shade(kBone, 0.75))});
     frames.push_back({"deck_card_level_bar_0002.png", barImage(74, 8, kGreen)});
     frames.push_back({"deck_card_level_bar_0003.png", barImage(74, 8, shade(kGreen, 1.6))});
-    frames.push_back({"deck_card_level_bar_green.png", barImage(104, 14, shade(kGreen, 1.3))});
-    frames.push_back({"deck_card_level_0001.png", disc(26, kGold, kGold)});
+    frames.push_back({"deck_card_level_bar_green.png", maxLevelGlow()});
+    frames.push_back({"deck_card_level_0001.png", disc(22, kGold, kGold)});
     frames.push_back({"cardlvlup_effect.png", glowImage()});
     frames.push_back({"lvlupfx_sparks.png", sparksImage(kBone)});
     frames.push_back({"asst_bolt_currency_02.png", bolt(28)});

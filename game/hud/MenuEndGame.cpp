@@ -206,6 +206,12 @@ void MenuEndGame::createMenu() {
 
     starGlow = EndStageArt::sprite("victory_starglow.png");
     starGlow->setPosition(Vec2(-255, 190));
+    // The glow's picture is still: it is anchored so that it lies behind the
+    // stars, and the confetti bursts placed in it land around them.
+    const engine::Size glow = starGlow->getContentSize();
+    if (glow.width > 0 && glow.height > 0) {
+        starGlow->setAnchorPoint(Vec2(0.5f - 255 / glow.width, 0.5f + 150 / glow.height));
+    }
     starGlow->setOpacity(0);
     contentNode->addChild(starGlow);
 

@@ -231,6 +231,8 @@ void MenuEndGame::animateConfetti() {
     confetti = EndStageArt::sprite("victory_confetti.png");
     confetti->setName("confetti");
     confetti->setPosition(Vec2(95, -50));
+    // Still pictures: the burst hangs above its place, over the stars.
+    confetti->setAnchorPoint(Vec2(0.5f, -0.8f));
     confetti->setOpacity(0);
     starGlow->addChild(confetti);
     engine::Sprite* burst = confetti;

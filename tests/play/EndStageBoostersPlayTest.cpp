@@ -91,19 +91,24 @@ TEST_F(EndStageBoostersPlayTest, RetryOffersTheBoostersAndPlayStartsWithTheChose
                shareIn(623, buttonsY - 8, 643, buttonsY + 8, orange) > 0.5;
     };
     ASSERT_TRUE(waitFor(90, defeatShows)) << "no defeat screen";
+    // The buttons take their taps once they have slid in.
+    waitFor(1, [] { return false; });
     keep(shot(), "defeat");
 
     // Retry opens the panel: the lives booster's red sits on its place. The
     // panel is larger on a small screen; whichever scale shows it is taken.
     clickDesign(633, buttonsY);
-    ASSERT_TRUE(waitFor(20, [&] {
+    const bool offered = waitFor(20, [&] {
         for (const double scale : {1.08, 1.2}) {
             scale_ = scale;
-            if (around(184, 198, 8, red) > 0.5) return true;
+            // Its red ring, right of the pale middle.
+            const double x = panelX(184) + 16, y = panelY(198);
+            if (shareIn(x - 4, y - 4, x + 4, y + 4, red) > 0.5) return true;
         }
         return false;
-    })) << "retry does not offer the boosters";
+    });
     keep(shot(), "boosters");
+    ASSERT_TRUE(offered) << "retry does not offer the boosters";
 
     // Two taps switch the lives booster on: a gold ring shows around it.
     auto livesGold = [&] { return around(184, 198, 30, gold); };
