@@ -1,6 +1,8 @@
-// A lost stage past the first, played on a save that holds boosters: retry
-// offers them; the player switches the lives booster on (two taps) and
-// presses play, and the stage starts again with it.
+// The end of a stage played on a prepared save slot. A lost stage past the
+// first, on a save that holds boosters: retry offers them; the player
+// switches the lives booster on (two taps) and presses play, and the stage
+// starts again with it. A won stage, on a save with plutonium: the XP bonus
+// offered is bought, the plutonium counter falls and the card bars refill.
 
 #include <cstdlib>
 #include <fstream>
@@ -23,7 +25,8 @@ bool red(const unsigned char* p) { return p[0] > 170 && p[1] < 60 && p[2] < 60; 
 bool gold(const unsigned char* p) { return p[0] > 220 && p[1] > 170 && p[1] < 230 && p[2] < 110; }
 bool grass(const unsigned char* p) { return p[1] > p[0] + 20 && p[1] > p[2] + 20; }
 
-// Save slot 1 of a player who holds two lives boosters and one XP booster.
+// Save slot 1 of a player who holds 100 plutonium, two lives boosters and
+// one XP booster.
 constexpr const char* kSlot = R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0">
 <dict>
@@ -32,6 +35,7 @@ constexpr const char* kSlot = R"(<?xml version="1.0" encoding="UTF-8"?>
   <key>rev_id</key><integer>1</integer>
   <key>install_id</key><string>play-through</string>
   <key>last_save_epoch</key><integer>1</integer>
+  <key>currencies</key><dict><key>plutonium</key><integer>100</integer></dict>
   <key>boosters</key>
   <dict>
     <key>boosters</key>
@@ -44,7 +48,7 @@ constexpr const char* kSlot = R"(<?xml version="1.0" encoding="UTF-8"?>
 </plist>
 )";
 
-class EndStageBoostersPlayTest : public PlayThroughTest {
+class EndStageSavedPlayTest : public PlayThroughTest {
 protected:
     // The program keeps its saves in a folder of the test's own.
     void SetUp() override {
@@ -81,7 +85,7 @@ protected:
     double scale_ = 1.2;
 };
 
-TEST_F(EndStageBoostersPlayTest, RetryOffersTheBoostersAndPlayStartsWithTheChosenOne) {
+TEST_F(EndStageSavedPlayTest, RetryOffersTheBoostersAndPlayStartsWithTheChosenOne) {
     ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "2", "--seed", "7", "--end-stage",
                                     "lose", "--slot", "1"}));
     // The defeat: the skull in the middle, retry on the right of the buttons.
@@ -125,6 +129,39 @@ TEST_F(EndStageBoostersPlayTest, RetryOffersTheBoostersAndPlayStartsWithTheChose
     ASSERT_TRUE(waitFor(60, [&] { return shot().share(0, 0.1, 1, 1, grass) > 0.4 && !defeatShows(); }))
         << "play does not start the stage again";
     keep(shot(), "replay");
+    EXPECT_TRUE(programRunning());
+}
+
+// Seed 7 draws an XP bonus offer for the won sample stage: x2 for 10
+// plutonium, on the left of the buttons.
+TEST_F(EndStageSavedPlayTest, TheXpBonusIsPaidInPlutoniumAndRefillsTheCardBars) {
+    ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "1", "--seed", "7", "--end-stage",
+                                    "win", "--slot", "1"}));
+    const double buttonsY = designHeight() / 2 + 230;
+    auto bonusOffered = [&] {
+        return shareIn(350, buttonsY - 6, 400, buttonsY + 6, [](const unsigned char* p) {
+                   return p[1] > 70 && p[1] > p[0] + 30 && p[1] > p[2] + 30;
+               }) > 0.5 &&
+               shareIn(520, 80, 540, 90, gold) > 0.5;
+    };
+    ASSERT_TRUE(waitFor(90, bonusOffered)) << "no XP bonus offered";
+    waitFor(3, [] { return false; });
+    const Shot before = shot();
+    keep(before, "offer");
+
+    clickDesign(354, buttonsY);
+    // The counter at the top left counts down at once; the bars start again
+    // from their fill and run up as the XP counts.
+    auto counterChanged = [&] {
+        return shot().changed(before, 120.0 / 1068, 18 / designHeight(), 210.0 / 1068,
+                              45 / designHeight()) > 0.05;
+    };
+    ASSERT_TRUE(waitFor(10, counterChanged)) << "the plutonium counter does not change";
+    ASSERT_TRUE(waitFor(20, [&] {
+        return shot().changed(before, 120.0 / 1068, 388 / designHeight(), 950.0 / 1068,
+                              400 / designHeight()) > 0.05;
+    })) << "the card bars do not refill";
+    keep(shot(), "bonus");
     EXPECT_TRUE(programRunning());
 }
 
