@@ -640,10 +640,12 @@ CHALLENGES = {"plutonium_default": 25, "retry_multiplier": 0.5}
 METAGAME.update({
     # How close to a screen edge (points) the tower menu's power-ups move aside.
     "position_to_border_for_reposition_quickmenu": 40,
+    # The x2 bonus is offered on every win that can pay for it, the x3 one
+    # on three in ten.
     "xp_plutonium_bonus": [
         {"chance": 0.3, "plutonium": {"testland": 20, "wasteland": 20}, "asset": "xp_bonus_x3.png",
          "xp_factor": 3},
-        {"chance": 0.8, "plutonium": {"testland": 10, "wasteland": 10}, "asset": "xp_bonus_x2.png",
+        {"chance": 1.0, "plutonium": {"testland": 10, "wasteland": 10}, "asset": "xp_bonus_x2.png",
          "xp_factor": 2},
     ],
 })

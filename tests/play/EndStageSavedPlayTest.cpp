@@ -132,8 +132,8 @@ TEST_F(EndStageSavedPlayTest, RetryOffersTheBoostersAndPlayStartsWithTheChosenOn
     EXPECT_TRUE(programRunning());
 }
 
-// Seed 7 draws an XP bonus offer for the won sample stage: x2 for 10
-// plutonium, on the left of the buttons.
+// Every win the player can pay for offers an XP bonus (x2 for 10
+// plutonium, or x3 for 20), on the left of the buttons.
 TEST_F(EndStageSavedPlayTest, TheXpBonusIsPaidInPlutoniumAndRefillsTheCardBars) {
     ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "1", "--seed", "7", "--end-stage",
                                     "win", "--slot", "1"}));
