@@ -24,12 +24,12 @@
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
 
+using end_stage_actions::sequence;
+using end_stage_actions::spawn;
 using engine::FiniteTimeAction;
 using engine::Value;
 using engine::ValueMap;
 using engine::Vec2;
-using end_stage_actions::sequence;
-using end_stage_actions::spawn;
 
 namespace {
 
@@ -48,8 +48,9 @@ const ValueMap& entryOf(const ValueMap& results, const std::string& card) {
 
 int intOf(const ValueMap& map, const char* key) {
     const auto found = map.find(key);
-    return found == map.end() || found->second.getType() == Value::Type::NONE ? 0
-                                                                              : found->second.asInt();
+    return found == map.end() || found->second.getType() == Value::Type::NONE
+               ? 0
+               : found->second.asInt();
 }
 
 bool boolOf(const ValueMap& map, const char* key) {
@@ -145,8 +146,8 @@ void MenuEndGame::createCardLevelBar(const std::string& card, const Vec2& p, int
     keep(maxLevelGlows, glow);
 
     if (withBars) {
-        const float start =
-            std::min(fillRatio(intOf(entry, "oldXp"), nextCost(card, shownLevel)), kHighestKeptFill);
+        const float start = std::min(fillRatio(intOf(entry, "oldXp"), nextCost(card, shownLevel)),
+                                     kHighestKeptFill);
         engine::Sprite* gain = EndStageArt::sprite("deck_card_level_bar_0003.png");
         engine::Sprite* fill = EndStageArt::sprite("deck_card_level_bar_0002.png");
         for (engine::Sprite* part : {gain, fill}) {
@@ -167,10 +168,10 @@ void MenuEndGame::createCardLevelBar(const std::string& card, const Vec2& p, int
     badge->setCascadeOpacityEnabled(true);
     badge->setScaleX(1.0f / bar->getScaleX());
     bar->addChild(badge);
-    engine::Label* level = GVUtils::createLabel(
-        std::to_string(shownLevel), GVUtils::getFontPath("Freeroad Bold.ttf"), 18,
-        engine::Color3B(0, 0, 0), engine::Size(0, 0), 45,
-        badge->getContentSize().height * 0.5f - 1, 0.5f, 0.5f);
+    engine::Label* level =
+        GVUtils::createLabel(std::to_string(shownLevel), GVUtils::getFontPath("Freeroad Bold.ttf"),
+                             18, engine::Color3B(0, 0, 0), engine::Size(0, 0), 45,
+                             badge->getContentSize().height * 0.5f - 1, 0.5f, 0.5f);
     if (level != nullptr) {
         level->setName(card);
         badge->addChild(level);
@@ -180,10 +181,10 @@ void MenuEndGame::createCardLevelBar(const std::string& card, const Vec2& p, int
     const float delay = 0.1f * static_cast<float>(index);
     popIn(icon, delay);
     popIn(bar, delay);
-    whiteFlash(icon)->runAction(sequence(
-        {engine::DelayTime::create(delay), engine::FadeIn::create(0.066f),
-         engine::DelayTime::create(0.033f), engine::FadeOut::create(0.133f),
-         engine::RemoveSelf::create()}));
+    whiteFlash(icon)->runAction(
+        sequence({engine::DelayTime::create(delay), engine::FadeIn::create(0.066f),
+                  engine::DelayTime::create(0.033f), engine::FadeOut::create(0.133f),
+                  engine::RemoveSelf::create()}));
 
     if (withBars) {
         icon->setName(card);
@@ -199,30 +200,35 @@ void MenuEndGame::chargeBar(engine::Sprite* fill, engine::Sprite* gain, const st
     const int cost = intOf(cards->getNextLevelData(card), "xp");
     // One charging sound for all the bars; a sound that did not start is
     // tried again by the next bar.
-    if (chargeSoundId == -1) chargeSoundId = EndStageServices::get()->playSound("vl_sfx_bar_charging");
+    if (chargeSoundId == -1)
+        chargeSoundId = EndStageServices::get()->playSound("vl_sfx_bar_charging");
     gain->setScaleX(fill->getScaleX());
     ++chargingBarCount;
     const float target = isUpgrade ? 1.0f : std::min(fillRatio(xp, cost), kHighestKeptFill);
-    gain->runAction(engine::Sequence::create(engine::ScaleTo::create(barChargeDuration, target, 1.0f),
-                                             call([this] { onLevelBarCharged(); })));
+    gain->runAction(
+        engine::Sequence::create(engine::ScaleTo::create(barChargeDuration, target, 1.0f),
+                                 call([this] { onLevelBarCharged(); })));
     // A card that rose keeps its old fill under a full gain bar until its
     // level steps.
     if (!isUpgrade) {
-        fill->runAction(engine::Sequence::create(engine::DelayTime::create(barChargeDuration),
-                                                 engine::ScaleTo::create(barChargeDuration, target, 1.0f)));
+        fill->runAction(
+            engine::Sequence::create(engine::DelayTime::create(barChargeDuration),
+                                     engine::ScaleTo::create(barChargeDuration, target, 1.0f)));
     }
 }
 
 void MenuEndGame::chargeLevelBars() {
     for (size_t k = 0; k < levelBarGains.size() && k < levelBarFills.size(); ++k) {
         const std::string card = levelBarGains[k]->getName();
-        chargeBar(levelBarFills[k], levelBarGains[k], card, boolOf(entryOf(upgradeCards, card), "isUpgrade"));
+        chargeBar(levelBarFills[k], levelBarGains[k], card,
+                  boolOf(entryOf(upgradeCards, card), "isUpgrade"));
     }
 }
 
 void MenuEndGame::onLevelBarCharged() {
     --chargingBarCount;
-    if (chargingBarCount == 0 && chargeSoundId != -1) EndStageServices::get()->stopSound(chargeSoundId);
+    if (chargingBarCount == 0 && chargeSoundId != -1)
+        EndStageServices::get()->stopSound(chargeSoundId);
 }
 
 void MenuEndGame::createUpgradeEffects() {
@@ -263,8 +269,8 @@ void MenuEndGame::playLevelSteps(engine::Sprite* icon, const std::string& card, 
         icon->addChild(effect);
         // Only the first step's glow lights, and it stays.
         if (lv == oldLevel) {
-            effect->runAction(engine::Sequence::create(engine::DelayTime::create(0.2f),
-                                                       GVFadeIn::create(0.3f)));
+            effect->runAction(
+                engine::Sequence::create(engine::DelayTime::create(0.2f), GVFadeIn::create(0.3f)));
         }
 
         engine::Sprite* burst = EndStageArt::sprite("victory_xp_sparks.png");
@@ -277,9 +283,9 @@ void MenuEndGame::playLevelSteps(engine::Sprite* icon, const std::string& card, 
         sparks->setPosition(Vec2(-20, h / 2 + 130));
         sparks->setOpacity(0);
         icon->addChild(sparks);
-        sparks->runAction(sequence({engine::DelayTime::create(t), engine::FadeIn::create(0.1f),
-                                    engine::MoveBy::create(0.4f, Vec2(0, 30)),
-                                    engine::FadeOut::create(0.2f)}));
+        sparks->runAction(
+            sequence({engine::DelayTime::create(t), engine::FadeIn::create(0.1f),
+                      engine::MoveBy::create(0.4f, Vec2(0, 30)), engine::FadeOut::create(0.2f)}));
 
         const int points = GVUtils::getIntForLevel(lv + 1, levelPoints);
         std::vector<FiniteTimeAction*> late;
@@ -300,8 +306,8 @@ void MenuEndGame::playLevelSteps(engine::Sprite* icon, const std::string& card, 
             icon->addChild(bolt);
             engine::Label* gained = GVUtils::createLabelWithShadow(
                 "+" + std::to_string(points), font, 37, engine::Color3B(255, 217, 38),
-                engine::Color3B(255, 235, 144), engine::Color4B(0, 0, 0, 255), engine::Size(90, 50), 2,
-                w / 2 - 30, h / 2, 1);
+                engine::Color3B(255, 235, 144), engine::Color4B(0, 0, 0, 255), engine::Size(90, 50),
+                2, w / 2 - 30, h / 2, 1);
             std::vector<engine::Node*> risers{bolt};
             if (gained != nullptr) {
                 gained->setName("points");
@@ -313,9 +319,11 @@ void MenuEndGame::playLevelSteps(engine::Sprite* icon, const std::string& card, 
             }
             for (engine::Node* riser : risers) {
                 late.push_back(engine::TargetedAction::create(
-                    riser, spawn({sequence({engine::FadeIn::create(0.5f), engine::DelayTime::create(0.5f),
-                                            engine::FadeOut::create(0.5f)}),
-                                  engine::EaseOut::create(engine::MoveBy::create(1.5f, Vec2(0, 120)), 2.0f)})));
+                    riser,
+                    spawn({sequence({engine::FadeIn::create(0.5f), engine::DelayTime::create(0.5f),
+                                     engine::FadeOut::create(0.5f)}),
+                           engine::EaseOut::create(engine::MoveBy::create(1.5f, Vec2(0, 120)),
+                                                   2.0f)})));
             }
         }
         engine::Label* label = findNamed(levelLabels, card);
@@ -343,17 +351,18 @@ void MenuEndGame::refillStep(engine::Sprite* fill, engine::Sprite* gain, const s
     CardManager* cards = CardManager::getInstance();
     const int level = cards->getCardLevel(card);
     const int next = lv + 1;
-    const float target =
-        next == level ? fillRatio(cards->getCardXp(card), intOf(cards->getNextLevelData(card), "xp"))
-                      : 1.0f;
+    const float target = next == level ? fillRatio(cards->getCardXp(card),
+                                                   intOf(cards->getNextLevelData(card), "xp"))
+                                       : 1.0f;
     fill->setScaleX(0);
     gain->setScaleX(0);
     ++chargingBarCount;
     gain->runAction(engine::Sequence::create(engine::ScaleTo::create(barStepDuration, target, 1.0f),
                                              call([this] { onLevelBarCharged(); })));
     if (next == level) {
-        fill->runAction(engine::Sequence::create(engine::DelayTime::create(barStepDuration),
-                                                 engine::ScaleTo::create(barStepDuration, target, 1.0f)));
+        fill->runAction(
+            engine::Sequence::create(engine::DelayTime::create(barStepDuration),
+                                     engine::ScaleTo::create(barStepDuration, target, 1.0f)));
     }
     if (next == cards->getMaxLevel(card)) {
         if (engine::Sprite* glow = findNamed(maxLevelGlows, card)) glow->setVisible(true);
@@ -391,12 +400,12 @@ void MenuEndGame::applyXpBonus() {
         collectBonusCardIcon(card, entry);
     }
     if (rewardsPanel != nullptr) {
-        rewardsPanel->runAction(sequence(
-            {getBrightnessAndScaleAction(xpIcon, xpLabel, stageXp, static_cast<int>(total), false,
-                                         UICurrenciesIngame::kLoopSound),
-             call([this, results] { chargeLevelBarsBonus(results); }),
-             engine::DelayTime::create(barChargeDuration),
-             call([this, results] { createUpgradeEffectsBonus(results); })}));
+        rewardsPanel->runAction(
+            sequence({getBrightnessAndScaleAction(xpIcon, xpLabel, stageXp, static_cast<int>(total),
+                                                  false, UICurrenciesIngame::kLoopSound),
+                      call([this, results] { chargeLevelBarsBonus(results); }),
+                      engine::DelayTime::create(barChargeDuration),
+                      call([this, results] { createUpgradeEffectsBonus(results); })}));
     }
     getEventDispatcher()->dispatchCustomEvent("update_currencies");
 }
@@ -404,7 +413,8 @@ void MenuEndGame::applyXpBonus() {
 void MenuEndGame::collectBonusCardIcon(const std::string& card, const ValueMap& /*entry*/) {
     CardManager* cards = CardManager::getInstance();
     const ValueMap& award = entryOf(upgradeCards, card);
-    const int shownLevel = boolOf(award, "isUpgrade") ? intOf(award, "oldLvl") : cards->getCardLevel(card);
+    const int shownLevel =
+        boolOf(award, "isUpgrade") ? intOf(award, "oldLvl") : cards->getCardLevel(card);
     if (shownLevel >= cards->getMaxLevel(card)) return;
     for (engine::Sprite* icon : cardIcons) {
         if (icon->getName() == card) keep(bonusCardIcons, icon);

@@ -25,12 +25,12 @@
 #include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVUtils.h"
 
+using end_stage_actions::sequence;
+using end_stage_actions::spawn;
 using engine::FiniteTimeAction;
 using engine::Value;
 using engine::ValueMap;
 using engine::Vec2;
-using end_stage_actions::sequence;
-using end_stage_actions::spawn;
 
 namespace {
 
@@ -49,18 +49,21 @@ FiniteTimeAction* call(std::function<void()> function) {
     return engine::CallFunc::create(std::move(function));
 }
 
-void playSound(const std::string& name) { EndStageServices::get()->playSound(name); }
+void playSound(const std::string& name) {
+    EndStageServices::get()->playSound(name);
+}
 
 // A sprite "animation" played once: shown, popped from a larger scale, faded
 // in; the art is still pictures.
 FiniteTimeAction* popIn(engine::Node* node, float from) {
     if (node == nullptr) return nullptr;
     return engine::TargetedAction::create(
-        node, sequence({call([node, from] {
-                            node->setVisible(true);
-                            node->setScale(from);
-                        }),
-                        spawn({engine::ScaleTo::create(0.2f, 1.0f), engine::FadeIn::create(0.1f)})}));
+        node,
+        sequence({call([node, from] {
+                      node->setVisible(true);
+                      node->setScale(from);
+                  }),
+                  spawn({engine::ScaleTo::create(0.2f, 1.0f), engine::FadeIn::create(0.1f)})}));
 }
 
 }  // namespace
@@ -98,8 +101,9 @@ void MenuEndGame::animateIn() {
         currencyIndicator->setPosition(at + Vec2(0, 10));
         currencyIndicator->runAction(engine::Sequence::create(
             engine::DelayTime::create(0.0833f),
-            engine::Spawn::create(engine::FadeIn::create(0.115f),
-                                  engine::EaseOut::create(engine::MoveTo::create(0.115f, at), 2.0f))));
+            engine::Spawn::create(
+                engine::FadeIn::create(0.115f),
+                engine::EaseOut::create(engine::MoveTo::create(0.115f, at), 2.0f))));
     }
 }
 
@@ -150,8 +154,9 @@ void MenuEndGame::revealCampaignVictory(float& glowDelay) {
                           scene->getStageIndex() == 1 && firstWin;
     std::vector<FiniteTimeAction*> content{
         engine::DelayTime::create(1.5f),
-        engine::Spawn::create(engine::EaseIn::create(engine::ScaleTo::create(kFade, 1.0f), 2.0f),
-                              engine::EaseIn::create(engine::MoveBy::create(kFade, Vec2(0, 170)), 2.0f)),
+        engine::Spawn::create(
+            engine::EaseIn::create(engine::ScaleTo::create(kFade, 1.0f), 2.0f),
+            engine::EaseIn::create(engine::MoveBy::create(kFade, Vec2(0, 170)), 2.0f)),
         call([this] { showDeckCards(); }),
         engine::ScaleTo::create(0.05f, 1.2f),
         engine::ScaleTo::create(0.05f, 1.0f),
@@ -212,12 +217,12 @@ void MenuEndGame::revealChallengeVictory(std::vector<FiniteTimeAction*>& steps) 
 std::vector<FiniteTimeAction*> MenuEndGame::getStarsAction(float delay, engine::Sprite* star,
                                                            engine::Sprite* blackStar,
                                                            engine::Sprite* sparks,
-                                                           engine::Node* node,
-                                                           engine::Label* label, int from, int to,
-                                                           bool withConfetti) {
+                                                           engine::Node* node, engine::Label* label,
+                                                           int from, int to, bool withConfetti) {
     std::vector<FiniteTimeAction*> together{popIn(sparks, 0.5f), popIn(star, 1.6f),
                                             popIn(blackStar, 1.0f)};
-    if (node != nullptr) together.push_back(getBrightnessAndScaleAction(node, label, from, to, true, ""));
+    if (node != nullptr)
+        together.push_back(getBrightnessAndScaleAction(node, label, from, to, true, ""));
     together.push_back(call([this, withConfetti, sparks] {
         if (withConfetti) animateConfetti();
         if (sparks != nullptr) sparks->setOpacity(255);
@@ -244,23 +249,23 @@ void MenuEndGame::animateConfetti() {
                                          engine::ScaleTo::create(0.8f, 1.3f)})}));
 }
 
-FiniteTimeAction* MenuEndGame::getBrightnessAndScaleAction(engine::Node* node,
-                                                           engine::Label* label, int from, int to,
-                                                           bool withDelay,
+FiniteTimeAction* MenuEndGame::getBrightnessAndScaleAction(engine::Node* node, engine::Label* label,
+                                                           int from, int to, bool withDelay,
                                                            const std::string& sound) {
     if (to == 0 || node == nullptr) return engine::DelayTime::create(0.1f);
     const float k = node->getScale();
     int soundId = -1;
     if (!sound.empty()) soundId = EndStageServices::get()->playSound(sound);
     std::vector<FiniteTimeAction*> together{engine::TargetedAction::create(
-        node, engine::Repeat::create(
-                  engine::Spawn::create(GVActionBrightness::create(0.0f, 1.0f, kPulse),
-                                        engine::Sequence::create(engine::ScaleTo::create(kPulse, 0.8f),
-                                                                 call([node, k] { node->setScale(k); }))),
-                  5))};
+        node,
+        engine::Repeat::create(
+            engine::Spawn::create(GVActionBrightness::create(0.0f, 1.0f, kPulse),
+                                  engine::Sequence::create(engine::ScaleTo::create(kPulse, 0.8f),
+                                                           call([node, k] { node->setScale(k); }))),
+            5))};
     if (label != nullptr) {
-        together.push_back(
-            engine::TargetedAction::create(label, GVActionNumberIncrement::create(from, to, kCount)));
+        together.push_back(engine::TargetedAction::create(
+            label, GVActionNumberIncrement::create(from, to, kCount)));
     }
     if (soundId >= 0) together.push_back(GVActionSoundFadeOut::create(soundId, 0.1f));
     return sequence({engine::DelayTime::create(withDelay ? kCountDelay : 0.0f),
@@ -272,8 +277,8 @@ void MenuEndGame::animateRewardCounters(bool shift) {
     if (shift && xpIcon != nullptr) xpIcon->setPositionX(xpIcon->getPositionX() + 40);
     rewardsPanel->runAction(
         spawn({getBrightnessAndScaleAction(xpIcon, xpLabel, 0, stageXp, false, ""),
-               getBrightnessAndScaleAction(plutoniumIcon, plutoniumLabel, 0, plutoniumReward,
-                                           false, "")}));
+               getBrightnessAndScaleAction(plutoniumIcon, plutoniumLabel, 0, plutoniumReward, false,
+                                           "")}));
 }
 
 float MenuEndGame::cardScaleForAspect(float aspect) {
@@ -320,12 +325,14 @@ void MenuEndGame::showFirstWinTooltips() {
     const ValueMap& tooltips = GameSettings::getInstance()->tooltipSettings;
     const auto found = tooltips.find("tooltip_tutorial");
     if (found == tooltips.end() || found->second.getType() != Value::Type::MAP) {
-        engine::log("MenuEndGame: no \"tooltip_tutorial\" style; the first-win tooltips are left out");
+        engine::log(
+            "MenuEndGame: no \"tooltip_tutorial\" style; the first-win tooltips are left out");
         return;
     }
     ValueMap style = found->second.asValueMap();
-    ValueMap main = style["main_text"].getType() == Value::Type::MAP ? style["main_text"].asValueMap()
-                                                                     : ValueMap();
+    ValueMap main = style["main_text"].getType() == Value::Type::MAP
+                        ? style["main_text"].asValueMap()
+                        : ValueMap();
     const float s = GVUtils::getWideScreenScale();
     auto place = [&](engine::Node* node) {
         return scene->convertToNodeSpace(convertToWorldSpace(node->getPosition()));
@@ -333,9 +340,9 @@ void MenuEndGame::showFirstWinTooltips() {
     auto make = [&](const char* text, const Vec2& at, const Vec2& anchor, const Vec2& arrow) {
         main["text"] = text;
         style["main_text"] = main;
-        GVUITooltip* tooltip = GVUITooltip::create("tutorial_power_tooltip", engine::Size(150, 0),
-                                                   style, 4, nullptr, true, at, 25, 25, anchor, 0,
-                                                   arrow, 0);
+        GVUITooltip* tooltip =
+            GVUITooltip::create("tutorial_power_tooltip", engine::Size(150, 0), style, 4, nullptr,
+                                true, at, 25, 25, anchor, 0, arrow, 0);
         if (tooltip == nullptr) return tooltip;
         scene->addToGuiLayer(tooltip, 1);
         tooltip->show(true);
@@ -343,7 +350,8 @@ void MenuEndGame::showFirstWinTooltips() {
     };
     const Vec2 p = place(contentNode);
     const Vec2 starsAt(p.x + 150 * s, p.y + 20 * s);
-    starsTooltip = make("UI_TOOLTIP_STARS_DESC", starsAt, Vec2(0, 0.5f), Vec2(starsAt.x - 10, starsAt.y));
+    starsTooltip =
+        make("UI_TOOLTIP_STARS_DESC", starsAt, Vec2(0, 0.5f), Vec2(starsAt.x - 10, starsAt.y));
     if (rewardsPanel == nullptr) return;
     const Vec2 q = place(rewardsPanel);
     const Vec2 xpAt(q.x - (plutoniumReward < 1 ? 50 : 90) * s, q.y);

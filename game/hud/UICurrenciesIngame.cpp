@@ -57,12 +57,12 @@ bool UICurrenciesIngame::init() {
     const std::string amount = std::to_string(EndStageServices::get()->getPlutonium());
     const engine::Size size = container->getContentSize();
     const std::string font = GVUtils::getFontPath("Freeroad Bold.ttf");
-    amountLabel = GVUtils::createLabel(amount, font, 20, engine::Color3B(140, 245, 85),
-                                       engine::Size(0, 0), size.width / 2 + 10,
-                                       size.height / 2 - 2, 0.5f, 0.5f);
-    flashLabel = GVUtils::createLabel(amount, font, 20, engine::Color3B(255, 255, 255),
-                                      engine::Size(0, 0), size.width / 2 + 10, size.height / 2 - 2,
-                                      0.5f, 0.5f);
+    amountLabel =
+        GVUtils::createLabel(amount, font, 20, engine::Color3B(140, 245, 85), engine::Size(0, 0),
+                             size.width / 2 + 10, size.height / 2 - 2, 0.5f, 0.5f);
+    flashLabel =
+        GVUtils::createLabel(amount, font, 20, engine::Color3B(255, 255, 255), engine::Size(0, 0),
+                             size.width / 2 + 10, size.height / 2 - 2, 0.5f, 0.5f);
     if (amountLabel == nullptr || flashLabel == nullptr) return false;
     amountLabel->enableOutline(engine::Color4B(17, 17, 6, 255), 2);
     container->addChild(amountLabel);
@@ -79,7 +79,8 @@ bool UICurrenciesIngame::init() {
 }
 
 void UICurrenciesIngame::refresh() {
-    labelAnimation(amountLabel, icon, flashLabel, glowIcon, std::atoi(amountLabel->getString().c_str()),
+    labelAnimation(amountLabel, icon, flashLabel, glowIcon,
+                   std::atoi(amountLabel->getString().c_str()),
                    EndStageServices::get()->getPlutonium());
 }
 
@@ -91,9 +92,9 @@ void UICurrenciesIngame::labelAnimation(engine::Label* label, engine::Sprite* ic
         services->stopSound(label->getTag());
         label->setTag(-1);
     }
-    for (engine::Node* node : {static_cast<engine::Node*>(label), static_cast<engine::Node*>(icon),
-                               static_cast<engine::Node*>(flashLabel),
-                               static_cast<engine::Node*>(flashIcon)}) {
+    for (engine::Node* node :
+         {static_cast<engine::Node*>(label), static_cast<engine::Node*>(icon),
+          static_cast<engine::Node*>(flashLabel), static_cast<engine::Node*>(flashIcon)}) {
         node->stopAllActions();
         node->setScale(1.0f);
     }

@@ -19,11 +19,19 @@ namespace {
 bool orange(const unsigned char* p) {
     return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70;
 }
-bool bone(const unsigned char* p) { return p[0] > 225 && p[1] > 220 && p[2] > 200; }
+bool bone(const unsigned char* p) {
+    return p[0] > 225 && p[1] > 220 && p[2] > 200;
+}
 // The lives booster's red, and the gold ring of a switched-on booster.
-bool red(const unsigned char* p) { return p[0] > 170 && p[1] < 60 && p[2] < 60; }
-bool gold(const unsigned char* p) { return p[0] > 220 && p[1] > 170 && p[1] < 230 && p[2] < 110; }
-bool grass(const unsigned char* p) { return p[1] > p[0] + 20 && p[1] > p[2] + 20; }
+bool red(const unsigned char* p) {
+    return p[0] > 170 && p[1] < 60 && p[2] < 60;
+}
+bool gold(const unsigned char* p) {
+    return p[0] > 220 && p[1] > 170 && p[1] < 230 && p[2] < 110;
+}
+bool grass(const unsigned char* p) {
+    return p[1] > p[0] + 20 && p[1] > p[2] + 20;
+}
 
 // Save slot 1 of a player who holds 100 plutonium, two lives boosters and
 // one XP booster.
@@ -76,7 +84,8 @@ protected:
     // in design points: the panel is 274 by 300, centred, at `scale`.
     double panelX(double x) const { return 534 + (x - 137) * scale_; }
     double panelY(double y) const { return designHeight() / 2 - (y - 150) * scale_; }
-    double around(double x, double y, double r, const std::function<bool(const unsigned char*)>& test) {
+    double around(double x, double y, double r,
+                  const std::function<bool(const unsigned char*)>& test) {
         return shareIn(panelX(x) - r, panelY(y) - r, panelX(x) + r, panelY(y) + r, test);
     }
 
@@ -86,8 +95,8 @@ protected:
 };
 
 TEST_F(EndStageSavedPlayTest, RetryOffersTheBoostersAndPlayStartsWithTheChosenOne) {
-    ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "2", "--seed", "7", "--end-stage",
-                                    "lose", "--slot", "1"}));
+    ASSERT_NO_FATAL_FAILURE(
+        launch({"--stage", "testland", "2", "--seed", "7", "--end-stage", "lose", "--slot", "1"}));
     // The defeat: the skull in the middle, retry on the right of the buttons.
     const double buttonsY = designHeight() / 2 + 165;
     auto defeatShows = [&] {
@@ -126,8 +135,9 @@ TEST_F(EndStageSavedPlayTest, RetryOffersTheBoostersAndPlayStartsWithTheChosenOn
 
     // Play: the stage starts again, its map with nothing over it.
     clickDesign(panelX(137), panelY(19));
-    ASSERT_TRUE(waitFor(60, [&] { return shot().share(0, 0.1, 1, 1, grass) > 0.4 && !defeatShows(); }))
-        << "play does not start the stage again";
+    ASSERT_TRUE(waitFor(60, [&] {
+        return shot().share(0, 0.1, 1, 1, grass) > 0.4 && !defeatShows();
+    })) << "play does not start the stage again";
     keep(shot(), "replay");
     EXPECT_TRUE(programRunning());
 }
@@ -135,13 +145,14 @@ TEST_F(EndStageSavedPlayTest, RetryOffersTheBoostersAndPlayStartsWithTheChosenOn
 // Every win the player can pay for offers an XP bonus (x2 for 10
 // plutonium, or x3 for 20), on the left of the buttons.
 TEST_F(EndStageSavedPlayTest, TheXpBonusIsPaidInPlutoniumAndRefillsTheCardBars) {
-    ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "1", "--seed", "7", "--end-stage",
-                                    "win", "--slot", "1"}));
+    ASSERT_NO_FATAL_FAILURE(
+        launch({"--stage", "testland", "1", "--seed", "7", "--end-stage", "win", "--slot", "1"}));
     const double buttonsY = designHeight() / 2 + 230;
     auto bonusOffered = [&] {
-        return shareIn(350, buttonsY - 6, 400, buttonsY + 6, [](const unsigned char* p) {
-                   return p[1] > 70 && p[1] > p[0] + 30 && p[1] > p[2] + 30;
-               }) > 0.5 &&
+        return shareIn(350, buttonsY - 6, 400, buttonsY + 6,
+                       [](const unsigned char* p) {
+                           return p[1] > 70 && p[1] > p[0] + 30 && p[1] > p[2] + 30;
+                       }) > 0.5 &&
                shareIn(520, 80, 540, 90, gold) > 0.5;
     };
     ASSERT_TRUE(waitFor(90, bonusOffered)) << "no XP bonus offered";

@@ -33,7 +33,8 @@ ValueMap levels(int last, int cost) {
 }
 
 ValueMap award(bool isUpgrade, int oldXp, int oldLvl) {
-    return ValueMap{{"isUpgrade", Value(isUpgrade)}, {"oldXp", Value(oldXp)}, {"oldLvl", Value(oldLvl)}};
+    return ValueMap{
+        {"isUpgrade", Value(isUpgrade)}, {"oldXp", Value(oldXp)}, {"oldLvl", Value(oldLvl)}};
 }
 
 std::string scaleText(engine::Node* node) {
@@ -52,23 +53,24 @@ protected:
         // Level 4 grants 1 point, level 5 two; level 6 reads the last entry.
         rising["level_points"] = ValueVector{Value(0), Value(0), Value(0), Value(1), Value(2)};
         cards->setSettings(ValueMap{
-            {"cards", Value(ValueMap{{"rising", Value(rising)}, {"steady", Value(face)},
-                                     {"maxed", Value(face)}})},
+            {"cards",
+             Value(ValueMap{
+                 {"rising", Value(rising)}, {"steady", Value(face)}, {"maxed", Value(face)}})},
             {"cards_progression", Value(ValueMap{{"rising", Value(levels(7, 10))},
                                                  {"steady", Value(levels(7, 10))},
                                                  {"maxed", Value(levels(3, 10))}})},
         });
         cards->load(ValueMap{
-            {"cards", Value(ValueMap{
-                          {"rising", Value(ValueMap{{"level", Value(6)}, {"xp", Value(4)}})},
-                          {"steady", Value(ValueMap{{"level", Value(2)}, {"xp", Value(9)}})},
-                          {"maxed", Value(ValueMap{{"level", Value(3)}, {"xp", Value(0)}})}})},
+            {"cards",
+             Value(ValueMap{{"rising", Value(ValueMap{{"level", Value(6)}, {"xp", Value(4)}})},
+                            {"steady", Value(ValueMap{{"level", Value(2)}, {"xp", Value(9)}})},
+                            {"maxed", Value(ValueMap{{"level", Value(3)}, {"xp", Value(0)}})}})},
             {"deck", Value(ValueVector{Value("rising"), Value("steady"), Value("maxed")})}});
-        spy.rewards = ValueMap{
-            {"xp", Value(30)},
-            {"upgradeCards", Value(ValueMap{{"rising", Value(award(true, 1, 3))},
-                                            {"steady", Value(award(false, 5, 2))},
-                                            {"maxed", Value(award(false, 0, 3))}})}};
+        spy.rewards =
+            ValueMap{{"xp", Value(30)},
+                     {"upgradeCards", Value(ValueMap{{"rising", Value(award(true, 1, 3))},
+                                                     {"steady", Value(award(false, 5, 2))},
+                                                     {"maxed", Value(award(false, 0, 3))}})}};
     }
     MenuEndGame* win(const std::string& world = "testland", int number = 4) {
         enter(world, number, 10);
@@ -89,14 +91,15 @@ protected:
 TEST_F(MenuEndGameCardsTest, ARisenCardStepsThroughEachLevelItGained) {
     MenuEndGame* menu = win();
     ASSERT_NE(menu, nullptr);
-    const auto changes = watch(8.0f, [menu] { return menu->isMenuCreated(); },
-                               {[menu] {
+    const auto changes = watch(8.0f, [menu] { return menu->isMenuCreated(); }, {[menu] {
                                    engine::Label* label = named(menu->getLevelLabels(), "rising");
                                    return label == nullptr ? std::string() : label->getString();
                                }});
     // Built showing its old level when the row comes in, at 1.8 s.
-    const std::vector<std::pair<float, std::string>> expected{
-        {1.8f, "3"}, {kStepsStart + 0.66f, "4"}, {kStepsStart + 1.92f, "5"}, {kStepsStart + 3.18f, "6"}};
+    const std::vector<std::pair<float, std::string>> expected{{1.8f, "3"},
+                                                              {kStepsStart + 0.66f, "4"},
+                                                              {kStepsStart + 1.92f, "5"},
+                                                              {kStepsStart + 3.18f, "6"}};
     ASSERT_EQ(changes[0].size(), expected.size());
     for (size_t k = 0; k < expected.size(); ++k) {
         EXPECT_EQ(changes[0][k].second, expected[k].second);
@@ -110,7 +113,8 @@ TEST_F(MenuEndGameCardsTest, ARisenCardStepsThroughEachLevelItGained) {
     // last entry counts.
     std::vector<std::string> points;
     for (engine::Node* child : named(menu->getCardIcons(), "rising")->getChildren()) {
-        if (child->getName() == "points") points.push_back(dynamic_cast<engine::Label*>(child)->getString());
+        if (child->getName() == "points")
+            points.push_back(dynamic_cast<engine::Label*>(child)->getString());
     }
     EXPECT_EQ(points, (std::vector<std::string>{"+1", "+2", "+2"}));
     // One charging sound for the first filling, stopped once its bars are full.
@@ -149,10 +153,11 @@ TEST_F(MenuEndGameCardsTest, TheXpBonusPaysFirstThenSharesTheExtraCopies) {
         spy.xpCards = c.xpCards;
         spy.plutonium = 30;
         spy.draw = 0.1f;
-        spy.offers = ValueVector{Value(ValueMap{{"chance", Value(0.5f)},
-                                                {"plutonium", Value(ValueMap{{"testland", Value(10)}})},
-                                                {"asset", Value("xp_bonus_x2.png")},
-                                                {"xp_factor", Value(2)}})};
+        spy.offers =
+            ValueVector{Value(ValueMap{{"chance", Value(0.5f)},
+                                       {"plutonium", Value(ValueMap{{"testland", Value(10)}})},
+                                       {"asset", Value("xp_bonus_x2.png")},
+                                       {"xp_factor", Value(2)}})};
         cards->load(ValueMap{});
         MenuEndGame* menu = win();
         ASSERT_NE(menu, nullptr);
@@ -170,7 +175,8 @@ TEST_F(MenuEndGameCardsTest, TheXpBonusPaysFirstThenSharesTheExtraCopies) {
         const std::vector<std::string> pressed(spy.records.begin() + before, spy.records.end());
         EXPECT_EQ(pressed, (std::vector<std::string>{"addPlutonium(-10)", "addXp(30)"}));
         EXPECT_EQ(seen, spy.records);
-        for (const std::string& card : c.xpCards) EXPECT_EQ(cards->getCardXp(card), c.copiesEach) << card;
+        for (const std::string& card : c.xpCards)
+            EXPECT_EQ(cards->getCardXp(card), c.copiesEach) << card;
         // Bought once.
         menu->onXpBonusTouch(nullptr, kEnded);
         EXPECT_EQ(spy.records.size(), before + 2);

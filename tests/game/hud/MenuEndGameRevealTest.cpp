@@ -47,7 +47,8 @@ protected:
     // Watches the reveal from its start (the moment the content is built).
     std::vector<Changes> reveal(MenuEndGame* menu, float seconds,
                                 const std::vector<std::function<std::string()>>& probes) {
-        return watch(seconds, [menu] { return menu->isMenuCreated(); }, probes);
+        return watch(
+            seconds, [menu] { return menu->isMenuCreated(); }, probes);
     }
     int soundsNamed(const std::string& name) const {
         return static_cast<int>(std::count(spy.sounds.begin(), spy.sounds.end(), name));
@@ -77,11 +78,12 @@ TEST_F(MenuEndGameRevealTest, TheButtonsWaitForTheEndOfTheReveal) {
         enter("testland", 4, c.lives, c.challenge);
         MenuEndGame* menu = end();
         ASSERT_NE(menu, nullptr);
-        const auto changes = reveal(menu, 4.5f, {[menu] {
-            // A close request before the end changes nothing.
-            if (!menu->getContinueButton()->isEnabled()) menu->hide();
-            return std::string(menu->getContinueButton()->isEnabled() ? "on" : "off");
-        }});
+        const auto changes =
+            reveal(menu, 4.5f, {[menu] {
+                       // A close request before the end changes nothing.
+                       if (!menu->getContinueButton()->isEnabled()) menu->hide();
+                       return std::string(menu->getContinueButton()->isEnabled() ? "on" : "off");
+                   }});
         ASSERT_EQ(changes[0].size(), 1u);
         EXPECT_NEAR(changes[0][0].first, c.enabledAt, kSlack);
         GVFocusController::getInstance()->reset();
@@ -110,9 +112,8 @@ TEST_F(MenuEndGameRevealTest, EachStarWonLightsInTurnWithItsConfetti) {
             {[this] { return std::to_string(soundsNamed("vl_sfx_star")); },
              [this] { return std::to_string(soundsNamed("vl_sfx_3starsConfetti")); },
              [menu] {
-                 return std::to_string(menu->getStarGlow() != nullptr
-                                           ? menu->getStarGlow()->getChildrenCount()
-                                           : 0);
+                 return std::to_string(
+                     menu->getStarGlow() != nullptr ? menu->getStarGlow()->getChildrenCount() : 0);
              }});
         for (size_t probe = 0; probe < 3; ++probe) {
             ASSERT_EQ(changes[probe].size(), c.starTimes.size()) << "probe " << probe;
@@ -121,7 +122,8 @@ TEST_F(MenuEndGameRevealTest, EachStarWonLightsInTurnWithItsConfetti) {
             }
         }
         for (int place = 0; place < 3; ++place) {
-            EXPECT_EQ(menu->getStar(place)->isVisible(), place < static_cast<int>(c.starTimes.size()))
+            EXPECT_EQ(menu->getStar(place)->isVisible(),
+                      place < static_cast<int>(c.starTimes.size()))
                 << "star " << place;
         }
         GVFocusController::getInstance()->reset();
@@ -161,9 +163,10 @@ TEST_F(MenuEndGameRevealTest, TheCardRowShowsTheHeroAndTheDeckWithoutItsLockedSl
 TEST_F(MenuEndGameRevealTest, OnlyTheFirstWinOfTheFirstStageExplainsStarsAndXp) {
     GameSettings::getInstance()->tooltipSettings = ValueMap{
         {"tooltip_tutorial",
-         Value(ValueMap{{"main_text",
-                         Value(ValueMap{{"font", Value(ValueMap{{"name", Value("DejaVuSans-Bold.ttf")},
-                                                                {"size", Value(13)}})}})}})}};
+         Value(ValueMap{
+             {"main_text",
+              Value(ValueMap{{"font", Value(ValueMap{{"name", Value("DejaVuSans-Bold.ttf")},
+                                                     {"size", Value(13)}})}})}})}};
     for (const int starsBefore : {0, 3}) {
         SCOPED_TRACE(starsBefore == 0 ? "the first win" : "a replay");
         spy = end_stage_test::SpyServices();

@@ -28,15 +28,16 @@ protected:
     Changes countTo(int amount, float seconds) {
         spy.plutonium = amount;
         bool posted = false;
-        return watch(seconds,
-                     [&] {
-                         if (!posted) {
-                             director->getEventDispatcher()->dispatchCustomEvent("update_currencies");
-                             posted = true;
-                         }
-                         return true;
-                     },
-                     {[this] { return indicator->getAmountLabel()->getString(); }})[0];
+        return watch(
+            seconds,
+            [&] {
+                if (!posted) {
+                    director->getEventDispatcher()->dispatchCustomEvent("update_currencies");
+                    posted = true;
+                }
+                return true;
+            },
+            {[this] { return indicator->getAmountLabel()->getString(); }})[0];
     }
     UICurrenciesIngame* indicator = nullptr;
 };
@@ -53,7 +54,10 @@ TEST_F(UICurrenciesIngameTest, AGainCountsUpInAtMostTenSteps) {
         {"a gain of 7", 10, 17, {11, 12, 13, 14, 15, 16, 17}},
         {"a gain of 15 ends with a jump of 6", 0, 15, {1, 2, 3, 4, 5, 6, 7, 8, 9, 15}},
         {"a gain of 25 goes by 2", 100, 125, {102, 104, 106, 108, 110, 112, 114, 116, 118, 125}},
-        {"a gain of 1000 goes by 100", 0, 1000, {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}},
+        {"a gain of 1000 goes by 100",
+         0,
+         1000,
+         {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,8 +71,9 @@ TEST_F(UICurrenciesIngameTest, AGainCountsUpInAtMostTenSteps) {
             EXPECT_NEAR(changes[k].first, k * kStep, kSlack) << "step " << k + 1;
         }
         // The loop sounds through the count, fades, and ends with its tail.
-        EXPECT_EQ(spy.sounds, (std::vector<std::string>{UICurrenciesIngame::kLoopSound,
-                                                        std::string(UICurrenciesIngame::kLoopSound) + "-end"}));
+        EXPECT_EQ(spy.sounds,
+                  (std::vector<std::string>{UICurrenciesIngame::kLoopSound,
+                                            std::string(UICurrenciesIngame::kLoopSound) + "-end"}));
         EXPECT_EQ(indicator->getAmountLabel()->getTag(), -1);
         EXPECT_EQ(indicator->getFlashLabel()->getOpacity(), 0);
         EXPECT_EQ(indicator->getGlowIcon()->getOpacity(), 0);
@@ -97,10 +102,9 @@ TEST_F(UICurrenciesIngameTest, AnUpdateDuringACountGoesOnFromTheAmountShown) {
     EXPECT_EQ(second.back().second, "200");
     // The first loop stopped at once and never played its tail.
     EXPECT_EQ(spy.stoppedSounds, std::vector<int>{100});
-    EXPECT_EQ(spy.sounds, (std::vector<std::string>{UICurrenciesIngame::kLoopSound,
-                                                    UICurrenciesIngame::kLoopSound,
-                                                    std::string(UICurrenciesIngame::kLoopSound) + "-end"}));
+    EXPECT_EQ(spy.sounds, (std::vector<std::string>{
+                              UICurrenciesIngame::kLoopSound, UICurrenciesIngame::kLoopSound,
+                              std::string(UICurrenciesIngame::kLoopSound) + "-end"}));
 }
 
 }  // namespace
-
