@@ -8,7 +8,10 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
+#include "engine/renderer/backend/ProgramCache.h"
+#include "engine/renderer/backend/ProgramState.h"
 #include "engine/text/Label.h"
+#include "engine/ui/Scale9Sprite.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/EndStageArt.h"
 #include "game/hud/EndStageServices.h"
@@ -507,8 +510,16 @@ void MenuEndGame::buyXpBonus() {
     // The bonus is bought once: the button goes grey and stays off.
     if (xpBonusEffect != nullptr) xpBonusEffect->setVisible(false);
     xpBonusButton->setEnabled(false);
-    xpBonusButton->setColor(engine::Color3B(166, 166, 166));
-    if (xpBonusIcon != nullptr) xpBonusIcon->setColor(engine::Color3B(166, 166, 166));
+    for (engine::ui::Scale9Sprite* image :
+         {xpBonusButton->getRendererNormal(), xpBonusButton->getRendererDisabled()}) {
+        if (image != nullptr) image->setState(engine::ui::Scale9Sprite::GRAY);
+    }
+    if (xpBonusIcon != nullptr) {
+        auto* grey = new engine::backend::ProgramState(engine::backend::ProgramCache::getBuiltinProgram(
+            engine::backend::ProgramType::GRAY_SCALE));
+        xpBonusIcon->setProgramState(grey);
+        grey->release();
+    }
     if (xpBonusPriceLabel != nullptr) {
         xpBonusPriceLabel->setTextColor(engine::Color4B(166, 166, 166, 255));
     }
