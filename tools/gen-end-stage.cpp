@@ -5,7 +5,10 @@
 //     challenge helmet, the stars (won and empty) with their glow, the
 //     reward panel and its icons, the restart/exit confirmation (panel,
 //     yes, no, focus), the boosters panel (frame, side strips, item slot,
-//     timer badge, close button, play button) and the boosters' icons.
+//     timer badge, close button, play button) and the boosters' icons; the
+//     reveal's confetti and sparks, the card row's level bars, badge, glows
+//     and skill-point bolt, the in-stage plutonium counter and the tooltip
+//     boxes of the boosters and the first win.
 // The end-of-stage menu, the confirmation and the boosters panel load it
 // when they are built.
 //
@@ -133,6 +136,24 @@ Image glowImage() {
     return image;
 }
 
+// The wide glow behind the three stars.
+Image starGlowImage() {
+    Image image(300, 180);
+    for (int i = 0; i < 6; ++i) {
+        image.ellipse(150, 90, 148 - i * 22, 88 - i * 13, Rgba{1, 0.9, 0.4, 0.08 + i * 0.06});
+    }
+    return image;
+}
+
+// The max-level glow over a level bar: its picture starts 51 points in, the
+// place the glow is put left of the bar.
+Image maxLevelGlow() {
+    Image image(131, 14);
+    image.rect(51, 0, 80, 14, Rgba{0.55, 1, 0.45, 0.9});
+    image.rect(51, 0, 80, 4, Rgba{0.85, 1, 0.8, 0.9});
+    return image;
+}
+
 Image panelImage(int w, int h) {
     Image image(w, h);
     image.panel(kPanel, kRim, 4);
@@ -192,6 +213,56 @@ Image xpBonusIcon(int factor) {
     return image;
 }
 
+// A tooltip box (drawn nine-sliced) and its arrow, pointing down.
+Image tooltipBox(Rgba fill) {
+    Image image(96, 76);
+    image.panel(fill, shade(fill, 0.5), 4);
+    return image;
+}
+
+Image tooltipArrow(Rgba fill) {
+    Image image(24, 14);
+    image.triangle(0, 0, 24, 0, 12, 14, fill);
+    return image;
+}
+
+// A burst of coloured flakes around the middle.
+Image confettiImage() {
+    Image image(120, 90);
+    const Rgba colours[] = {kGold, kRed, kBlue, kGreen, kOrange};
+    for (int i = 0; i < 30; ++i) {
+        const double angle = i * 2.4;
+        const double radius = 12 + (i * 7) % 40;
+        const double x = 60 + radius * std::cos(angle), y = 45 + radius * 0.7 * std::sin(angle);
+        image.rect(x - 3, y - 2, 6, 4, colours[i % 5]);
+    }
+    return image;
+}
+
+Image sparksImage(Rgba c) {
+    Image image(60, 60);
+    for (int i = 0; i < 8; ++i) {
+        const double angle = i * M_PI / 4;
+        image.ellipse(30 + 20 * std::cos(angle), 30 + 20 * std::sin(angle), 3, 3, c);
+    }
+    image.ellipse(30, 30, 6, 6, Rgba{1, 1, 1, 0.8});
+    return image;
+}
+
+Image barImage(int w, int h, Rgba c) {
+    Image image(w, h);
+    image.rect(0, 0, w, h, c);
+    image.rect(0, 0, w, h / 3.0, shade(c, 1.3));
+    return image;
+}
+
+Image bolt(int size) {
+    Image image(size, size);
+    image.triangle(size * 0.6, 0, size * 0.15, size * 0.6, size * 0.55, size * 0.55, kGold);
+    image.triangle(size * 0.45, size * 0.45, size * 0.85, size * 0.4, size * 0.4, size, kGold);
+    return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -206,7 +277,7 @@ int main(int argc, char** argv) {
     frames.push_back({"XP_multiplier_button0002.png", focusFrame(118, 70)});
     frames.push_back({"defeat_image_2.png", skullImage()});
     frames.push_back({"asst_missionwin_helmet.png", helmet()});
-    frames.push_back({"victory_starglow.png", glowImage()});
+    frames.push_back({"victory_starglow.png", starGlowImage()});
     frames.push_back({"victory_star.png", starImage(kGold)});
     frames.push_back({"victory_star_empty.png", starImage(Rgba{0.25, 0.25, 0.3, 1})});
     frames.push_back({"victory_currencies_container.png", panelImage(300, 56)});
@@ -238,6 +309,25 @@ int main(int argc, char** argv) {
     }
     frames.push_back({"xp_bonus_x2.png", xpBonusIcon(2)});
     frames.push_back({"xp_bonus_x3.png", xpBonusIcon(3)});
+    frames.push_back({"skill_info_tooltip_0001.png", tooltipBox(kBone)});
+    frames.push_back({"skill_info_tooltip_0001_arrow.png", tooltipArrow(kBone)});
+    frames.push_back({"tutorial_power_tooltip.png", tooltipBox(shade(kBone, 0.9))});
+    frames.push_back({"tutorial_power_tooltip_arrow.png", tooltipArrow(shade(kBone, 0.9))});
+    frames.push_back({"victory_confetti.png", confettiImage()});
+    frames.push_back({"victory_star_sparks.png", sparksImage(kGold)});
+    frames.push_back({"victory_xp_sparks.png", sparksImage(kBlue)});
+    frames.push_back({"button_xp_effect.png", focusFrame(118, 70)});
+    frames.push_back({"deck_card_level_bar_0001.png", barImage(80, 12, shade(kBone, 0.75))});
+    frames.push_back({"deck_card_level_bar_0002.png", barImage(74, 8, kGreen)});
+    frames.push_back({"deck_card_level_bar_0003.png", barImage(74, 8, shade(kGreen, 1.6))});
+    frames.push_back({"deck_card_level_bar_green.png", maxLevelGlow()});
+    frames.push_back({"deck_card_level_0001.png", disc(22, kGold, kGold)});
+    frames.push_back({"cardlvlup_effect.png", glowImage()});
+    frames.push_back({"lvlupfx_sparks.png", sparksImage(kBone)});
+    frames.push_back({"asst_bolt_currency_02.png", bolt(28)});
+    frames.push_back({"map_gui_top_currencies_containers.png", panelImage(130, 34)});
+    frames.push_back({"map_gui_top_currencies_icons_0003.png", gem(28)});
+    frames.push_back({"map_gui_top_currencies_icons_0006.png", sparksImage(kPlutonium)});
     pixel_art::writeSheet(kTool, directory, "end-stage", frames);
     return 0;
 }

@@ -460,6 +460,7 @@ CARDS = {
             "qty_limit": 2,
             "rarity": "common",
             "icon": "card_icon_archer.png",
+            "icon_new": "card_icon_archer.png",
             "info": {"skill_on_tower": "arrows"},
         },
         "card_tower_barracks": {
@@ -470,6 +471,7 @@ CARDS = {
             "qty_limit": 2,
             "rarity": "rare",
             "icon": "card_icon_barracks.png",
+            "icon_new": "card_icon_barracks.png",
         },
         "card_unit_soldier": {
             "type": 0,
@@ -478,6 +480,7 @@ CARDS = {
             "qty_limit": 2,
             "rarity": "common",
             "icon": "card_icon_soldier.png",
+            "icon_new": "card_icon_soldier.png",
             "fh_cooldown": 8.0,
         },
         "card_squad_guards": {
@@ -488,6 +491,7 @@ CARDS = {
             "cost": 20,
             "rarity": "rare",
             "icon": "card_icon_squad.png",
+            "icon_new": "card_icon_squad.png",
         },
         "card_reinforcement_melee": {
             "type": 2,
@@ -500,6 +504,7 @@ CARDS = {
             "qty_limit": 1,
             "rarity": "common",
             "icon": "card_icon_reinforcement.png",
+            "icon_new": "card_icon_reinforcement.png",
         },
         "card_rain_of_fire": {
             "type": 3,
@@ -513,12 +518,15 @@ CARDS = {
             "cost": 25,
             "rarity": "epic",
             "icon": "card_icon_fire.png",
+            "icon_new": "card_icon_fire.png",
             "fh_cooldown": 20.0,
         },
         "card_epic_mad_marc": {
             "type": 4,
             "unit": "hero_captain",
             "portrait": "card_portrait_captain.png",
+            "icon_new": "card_portrait_captain.png",
+            "level_points": [0, 1, 1, 2],
             "rarity": "epic",
             "info": {"is_hero": True},
         },
@@ -527,6 +535,25 @@ CARDS = {
 
 # What the card hand reads besides the cards: how a dragged card slows the
 # game, and the size of the cards in play.
+# Card levels: copies needed for each level (a level table per rarity
+# counts the levels, one per kind gives their costs), and the coins a copy
+# past the last level is worth.
+def level_table(*costs):
+    return {str(level): {"xp": xp, "coins": xp * 5} for level, xp in enumerate(costs, start=2)}
+
+
+CARDS.update({
+    "cards_rarity_progression": {
+        "common": level_table(4, 8, 16, 32),
+        "rare": level_table(3, 6, 12),
+        "epic": level_table(2, 4, 8),
+        "tower": level_table(4, 8, 16, 32),
+        "tactic": level_table(3, 6, 12, 24),
+        "hero": level_table(2, 4, 8, 16),
+    },
+    "cards_rarity_prices": {"common": 2, "rare": 5, "epic": 10},
+})
+
 METAGAME = {
     "drag_cards": {"time_scale": 0.5, "slow_cooldown": 1.0},
     "scale_cards_ingame": 1.0,
@@ -537,6 +564,11 @@ LEVELS = {
     "testland_level1_campaign.plist": TESTLAND_CAMPAIGN,
     # No grid cells: the path-finding grid is made from the map and the road.
     "testland_level1_grid.plist": {"grid": []},
+    # The same stage again as stage 2: past the first stage, a lost stage
+    # offers its boosters before a retry.
+    "testland_level2_data.plist": TESTLAND_DATA,
+    "testland_level2_campaign.plist": TESTLAND_CAMPAIGN,
+    "testland_level2_grid.plist": {"grid": []},
 }
 
 ANIMATIONS = {
@@ -644,10 +676,12 @@ METAGAME.update({
 METAGAME.update({
     # How close to a screen edge (points) the tower menu's power-ups move aside.
     "position_to_border_for_reposition_quickmenu": 40,
+    # The x2 bonus is offered on every win that can pay for it, the x3 one
+    # on three in ten.
     "xp_plutonium_bonus": [
         {"chance": 0.3, "plutonium": {"testland": 20, "wasteland": 20}, "asset": "xp_bonus_x3.png",
          "xp_factor": 3},
-        {"chance": 0.8, "plutonium": {"testland": 10, "wasteland": 10}, "asset": "xp_bonus_x2.png",
+        {"chance": 1.0, "plutonium": {"testland": 10, "wasteland": 10}, "asset": "xp_bonus_x2.png",
          "xp_factor": 2},
     ],
 })
@@ -664,6 +698,10 @@ FILES = {
     "debug_settings.plist": {"show_fps": False, "unlock_all": False},
     "tooltip_settings.plist": {
         "grunt": {"title": "TOOLTIP_GRUNT_TITLE", "text": "TOOLTIP_GRUNT_TEXT"},
+        # The boosters panel's explanation of a booster, and the first win's
+        # explanations of stars and experience.
+        "tooltip_briefing_booster": {"title_text": dict(TOOLTIP_TITLE), "main_text": dict(TOOLTIP_TEXT)},
+        "tooltip_tutorial": {"main_text": dict(TOOLTIP_TEXT)},
         # The wave flag's list of the coming units: a title over one row per
         # unit type (its picture, name and count).
         "tooltip_wave": {

@@ -1,5 +1,7 @@
 // Writes the sample bundle's sounds into bundle/sounds: short effects as
-// 16-bit mono CAF files at 22,050 Hz (tones, noise bursts, a looping wind)
+// 16-bit mono CAF files at 22,050 Hz (tones, noise bursts, a looping wind,
+// and the end of a stage's fanfares, star chimes, confetti, charging bars,
+// counter and level-up)
 // and a looping music track as Ogg Vorbis. Every sound is computed, with a
 // fixed random seed, so a rerun writes the same samples.
 //
@@ -7,9 +9,11 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -88,6 +92,28 @@ Samples wind(double seconds, float level, uint32_t seed) {
     return out;
 }
 
+// Tones one after another, each `step` long: fanfares and chimes.
+Samples notes(std::initializer_list<double> frequencies, double step, float level) {
+    Samples out;
+    for (const double frequency : frequencies) out = concat(out, tone(frequency, step, level));
+    return out;
+}
+
+// A tone that slides from one pitch to another, for charging bars; its
+// phase is summed so the slide has no clicks.
+Samples glide(double from, double to, double seconds, float level) {
+    const int count = frames(seconds, kEffectRate);
+    Samples out(static_cast<size_t>(count));
+    double phase = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const double frequency = from + (to - from) * i / count;
+        phase += 2.0 * kPi * frequency / kEffectRate;
+        const double edge = std::min(1.0, std::min(i, count - i) / (0.005 * kEffectRate));
+        out[static_cast<size_t>(i)] = level * static_cast<float>(edge * std::sin(phase));
+    }
+    return out;
+}
+
 // Eight bars of a bass line and a plucked melody in A minor, 120 beats per
 // minute, that loop back to their start.
 Samples music() {
@@ -152,6 +178,15 @@ int main(int argc, char** argv) {
         {"shot_3", tone(880.0, 0.1, 0.4f)},
         {"explosion", noiseBurst(0.4, 0.08, 0.7f, 12345)},
         {"wind", wind(1.0, 0.5f, 777)},
+        // The end of a stage.
+        {"fanfare_win", notes({523.25, 659.25, 783.99, 1046.5}, 0.15, 0.4f)},
+        {"fanfare_defeat", notes({392.0, 349.23, 311.13, 261.63}, 0.2, 0.4f)},
+        {"star", notes({1318.5, 1760.0}, 0.08, 0.35f)},
+        {"confetti", noiseBurst(0.5, 0.12, 0.4f, 4242)},
+        {"bar_charging", glide(300.0, 900.0, 0.9, 0.25f)},
+        {"counter_loop", notes({880.0, 988.0}, 0.05, 0.25f)},
+        {"counter_end", tone(1318.5, 0.12, 0.3f)},
+        {"level_up", notes({659.25, 880.0, 1318.5}, 0.1, 0.35f)},
     };
     for (const Effect& effect : effects) {
         if (!write(dir + effect.name + ".caf", caf, kEffectRate, effect.samples, -1.0)) return 1;

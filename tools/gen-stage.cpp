@@ -12,6 +12,9 @@
 // The map and the road are written a second time as the campaign's first
 // stage, "wasteland" 1 (maps/wasteland_campaign_stage_1.tmx,
 // stages/wasteland/wasteland_level1_paths.plist).
+// It is written once more as "testland" 2, a stage past the first one,
+// where a lost stage offers its boosters before a retry
+// (maps/testland_campaign_stage_2.tmx, levels/testland_level2_paths.plist).
 // The level plists that name these come from tools/gen-settings.py.
 //
 //   g++ -std=c++20 tools/gen-stage.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-stage && /tmp/gen-stage bundle
@@ -245,8 +248,9 @@ void writePaths(const std::string& directory, const std::vector<Point>& centre) 
         xml += "</array>\n";
     }
     xml += "</array>\n</dict>\n</array>\n</dict>\n</plist>\n";
-    png_writer::writeFile(kTool, directory + "levels/testland_level1_paths.plist", xml.data(),
-                          xml.size());
+    for (const char* name : {"levels/testland_level1_paths.plist", "levels/testland_level2_paths.plist"}) {
+        png_writer::writeFile(kTool, directory + name, xml.data(), xml.size());
+    }
     // The same stage is the campaign's first, "wasteland" 1, where the game
     // looks for it (a stage folder of the search paths).
     png_writer::writeFile(kTool, directory + "stages/wasteland/wasteland_level1_paths.plist",
@@ -304,8 +308,9 @@ void writeMap(const std::string& directory, const std::vector<Point>& centre) {
                "\" height=\"" + std::to_string(height) + "\"/>\n";
     }
     tmx += " </objectgroup>\n</map>\n";
-    png_writer::writeFile(kTool, directory + "maps/testland_campaign_stage_1.tmx", tmx.data(),
-                          tmx.size());
+    for (const char* name : {"maps/testland_campaign_stage_1.tmx", "maps/testland_campaign_stage_2.tmx"}) {
+        png_writer::writeFile(kTool, directory + name, tmx.data(), tmx.size());
+    }
     png_writer::writeFile(kTool, directory + "maps/wasteland_campaign_stage_1.tmx", tmx.data(),
                           tmx.size());
 }

@@ -9,6 +9,7 @@
 #include "game/meta/GameDifficulty.h"
 #include "game/meta/GameNotifications.h"
 #include "game/save/GameSave.h"
+#include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVUtils.h"
 
 namespace {
@@ -127,4 +128,18 @@ float EndStageServices::drawRandomUnit() { return GVUtils::randomUnit(); }
 
 bool EndStageServices::hasUsableBoosters() {
     return GameBoosters::getInstance()->hasUsableBoosters();
+}
+
+void EndStageServices::addXp(int amount) { GameCurrencies::getInstance()->addXp(amount); }
+
+int EndStageServices::playSound(const std::string& name) {
+    GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated();
+    return sound != nullptr ? sound->playSound(name) : -1;
+}
+
+void EndStageServices::stopSound(int audioId) {
+    if (audioId < 0) return;
+    if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
+        sound->stopSound(audioId);
+    }
 }

@@ -33,6 +33,7 @@ public:
     // Currencies.
     virtual void addPlutonium(int amount, const std::string& source);
     virtual int getPlutonium();
+    virtual void addXp(int amount);
     // Campaign.
     virtual int getStageStars(const std::string& world, int stage);
     virtual int getCompletedStages(const std::string& world);
@@ -60,4 +61,7 @@ public:
     virtual float drawRandomUnit();
     // Boosters.
     virtual bool hasUsableBoosters();
+    // Sound effects by name; the id answered is -1 when nothing plays.
+    virtual int playSound(const std::string& name);
+    virtual void stopSound(int audioId);
 };

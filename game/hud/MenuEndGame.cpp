@@ -8,12 +8,16 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
+#include "engine/renderer/backend/ProgramCache.h"
+#include "engine/renderer/backend/ProgramState.h"
 #include "engine/text/Label.h"
+#include "engine/ui/Scale9Sprite.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/EndStageArt.h"
 #include "game/hud/EndStageServices.h"
 #include "game/hud/GameMenuPauseConfirm.h"
 #include "game/hud/MenuEndGameBoosters.h"
+#include "game/hud/UICurrenciesIngame.h"
 #include "game/meta/Bridges.h"
 #include "game/meta/GameChallenges.h"
 #include "game/save/GameSave.h"
@@ -49,17 +53,28 @@ int intAt(const ValueMap& map, const char* key) {
     return found->second.asInt();
 }
 
-void playSound(const std::string& name) {
-    if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
-        sound->playSound(name);
-    }
+void playSound(const std::string& name) { EndStageServices::get()->playSound(name); }
+
+template <typename NodeType>
+void releaseAll(std::vector<NodeType*>& nodes) {
+    for (NodeType* node : nodes) node->release();
+    nodes.clear();
 }
 
 }  // namespace
 
 MenuEndGame* MenuEndGame::create() { return engine::initAndAutorelease(new MenuEndGame()); }
 
-MenuEndGame::~MenuEndGame() = default;
+MenuEndGame::~MenuEndGame() { releaseCardLists(); }
+
+void MenuEndGame::releaseCardLists() {
+    releaseAll(cardIcons);
+    releaseAll(levelBarFills);
+    releaseAll(levelBarGains);
+    releaseAll(levelLabels);
+    releaseAll(maxLevelGlows);
+    releaseAll(bonusCardIcons);
+}
 
 GVGameplayScene* MenuEndGame::stage() const {
     if (auto* scene = dynamic_cast<GVGameplayScene*>(getScene())) return scene;
@@ -194,6 +209,12 @@ void MenuEndGame::createMenu() {
 
     starGlow = EndStageArt::sprite("victory_starglow.png");
     starGlow->setPosition(Vec2(-255, 190));
+    // The glow's picture is still: it is anchored so that it lies behind the
+    // stars, and the confetti bursts placed in it land around them.
+    const engine::Size glow = starGlow->getContentSize();
+    if (glow.width > 0 && glow.height > 0) {
+        starGlow->setAnchorPoint(Vec2(0.5f - 255 / glow.width, 0.5f + 150 / glow.height));
+    }
     starGlow->setOpacity(0);
     contentNode->addChild(starGlow);
 
@@ -273,6 +294,14 @@ void MenuEndGame::createMenu() {
                 (*place.empty)->setPosition(place.at);
                 (*place.empty)->setOpacity(0);
                 contentNode->addChild(*place.empty);
+            }
+            engine::Sprite** sparks[] = {&midStarSparks, &leftStarSparks, &rightStarSparks};
+            for (int i = 0; i < 3; ++i) {
+                *sparks[i] = EndStageArt::sprite("victory_star_sparks.png");
+                (*sparks[i])->setPosition(places[i].at);
+                (*sparks[i])->setOpacity(0);
+                (*sparks[i])->setVisible(false);
+                contentNode->addChild(*sparks[i]);
             }
             for (const Place& place : places) {
                 *place.star = EndStageArt::sprite("victory_star.png");
@@ -411,27 +440,18 @@ void MenuEndGame::createXpBonusButton() {
         xpBonusPriceLabel->enableOutline(engine::Color4B(17, 17, 6, 255), 2);
         xpBonusButton->addChild(xpBonusPriceLabel);
     }
-}
-
-void MenuEndGame::animateIn() {
-    // The timed reveal comes later; for now everything shows at once.
-    for (engine::Node* node : std::initializer_list<engine::Node*>{
-             buttonsPanel, resultImage, lost ? nullptr : starGlow, leftBlackStar, midBlackStar,
-             rightBlackStar,
-             rewardsPanel, xpIcon, plutoniumIcon, bannerLabel}) {
-        if (node != nullptr) node->setOpacity(255);
+    xpBonusEffect = EndStageArt::sprite("button_xp_effect.png");
+    xpBonusEffect->setPosition(Vec2(size.width / 2, size.height / 2));
+    xpBonusEffect->setOpacity(0);
+    xpBonusEffect->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::ScaleTo::create(0.4f, 1.05f), engine::ScaleTo::create(0.4f, 1.0f))));
+    xpBonusButton->addChild(xpBonusEffect);
+    // The player sees the plutonium held while the bonus is offered.
+    currencyIndicator = UICurrenciesIngame::create();
+    if (currencyIndicator != nullptr) {
+        currencyIndicator->setCascadeOpacityEnabled(true);
+        scene->addToGuiLayer(currencyIndicator, 10);
     }
-    engine::Sprite* won[] = {leftStar, midStar, rightStar};
-    for (int i = 0; i < 3; ++i) {
-        if (won[i] == nullptr) continue;
-        won[i]->setVisible(i < stars);
-        won[i]->setOpacity(255);
-    }
-    if (xpLabel != nullptr) xpLabel->setString(std::to_string(stageXp));
-    if (plutoniumLabel != nullptr) plutoniumLabel->setString(std::to_string(plutoniumReward));
-    continueButton->setEnabled(true);
-    retryButton->setEnabled(retryButton->isVisible());
-    xpBonusButton->setEnabled(xpBonusAvailable);
 }
 
 engine::Sprite* MenuEndGame::getStar(int place) const {
@@ -478,20 +498,38 @@ void MenuEndGame::onXpBonusTouch(engine::Ref* /*sender*/, int type) {
     handleTouch(xpBonusButton, type, &MenuEndGame::buyXpBonus, true);
 }
 
+void MenuEndGame::stopXpBonusSound() {
+    if (xpBonusSoundId < 0) return;
+    EndStageServices::get()->stopSound(xpBonusSoundId);
+    xpBonusSoundId = -1;
+}
+
 void MenuEndGame::buyXpBonus() {
-    if (xpBonusSoundId >= 0) {
-        if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
-            sound->stopSound(xpBonusSoundId);
-        }
-        xpBonusSoundId = -1;
-    }
+    stopXpBonusSound();
+    applyXpBonus();
     // The bonus is bought once: the button goes grey and stays off.
+    if (xpBonusEffect != nullptr) xpBonusEffect->setVisible(false);
     xpBonusButton->setEnabled(false);
-    xpBonusButton->setColor(engine::Color3B(166, 166, 166));
-    if (xpBonusIcon != nullptr) xpBonusIcon->setColor(engine::Color3B(166, 166, 166));
+    for (engine::ui::Scale9Sprite* image :
+         {xpBonusButton->getRendererNormal(), xpBonusButton->getRendererDisabled()}) {
+        if (image != nullptr) image->setState(engine::ui::Scale9Sprite::GRAY);
+    }
+    if (xpBonusIcon != nullptr) {
+        auto* grey = new engine::backend::ProgramState(engine::backend::ProgramCache::getBuiltinProgram(
+            engine::backend::ProgramType::GRAY_SCALE));
+        xpBonusIcon->setProgramState(grey);
+        grey->release();
+    }
     if (xpBonusPriceLabel != nullptr) {
         xpBonusPriceLabel->setTextColor(engine::Color4B(166, 166, 166, 255));
     }
+    engine::Sprite* sparks = EndStageArt::sprite("victory_xp_sparks.png");
+    sparks->setPosition(cardArea->getPosition());
+    sparks->setScale(3.0f);
+    addChild(sparks);
+    sparks->runAction(engine::Sequence::create(
+        engine::Spawn::create(engine::ScaleTo::create(0.5f, 5.0f), engine::FadeOut::create(0.5f)),
+        engine::RemoveSelf::create()));
     playSound("vl_sfx_ui_button_bonus_xp");
 }
 
@@ -517,7 +555,14 @@ void MenuEndGame::animateOut() {
     playSound("vl_sfx_confirmaction");
     fadeOutDownward(continueButton);
     fadeOutDownward(retryButton);
-    if (xpBonusAvailable) fadeOutDownward(xpBonusButton);
+    if (xpBonusAvailable) {
+        fadeOutDownward(xpBonusButton);
+        if (xpBonusEffect != nullptr) fadeOutDownward(xpBonusEffect);
+        if (currencyIndicator != nullptr) {
+            currencyIndicator->runAction(engine::Sequence::create(engine::FadeOut::create(0.1f),
+                                                                  engine::RemoveSelf::create()));
+        }
+    }
     if (GVGameplayScene* scene = stage()) scene->exitToMap(getExitParams());
 }
 
@@ -548,11 +593,7 @@ void MenuEndGame::hide() {
 void MenuEndGame::onCoverTouch(engine::Touch* /*touch*/) {}
 
 void MenuEndGame::cleanup() {
-    if (xpBonusSoundId >= 0) {
-        if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
-            sound->stopSound(xpBonusSoundId);
-        }
-        xpBonusSoundId = -1;
-    }
+    releaseCardLists();
+    stopXpBonusSound();
     GVUIMapMenu::cleanup();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Value.h"
 #include "game/screens/GVUIMapMenu.h"
@@ -10,9 +12,15 @@ class Label;
 class Sprite;
 }  // namespace engine
 
+namespace engine {
+class FiniteTimeAction;
+}  // namespace engine
+
 class GVButton;
 class GVGameplayScene;
+class GVUITooltip;
 class QMCoverLayer;
+class UICurrenciesIngame;
 
 // The screen that closes every stage: victory when it was won, defeat when
 // the lives ran out. Built on the stage's GUI layer, it pauses play, dims
@@ -34,8 +42,48 @@ public:
     bool init() override;
     // Records the result and builds the content; run once, by the cover.
     void createMenu();
-    // Shows the content and enables the buttons at once.
+    // The timed reveal: fanfare, banner, stars with their confetti, the card
+    // row and its level bars, the reward counters, and the buttons, which
+    // are enabled only at its end.
     void animateIn();
+    // The actions that light one star after `delay`; with a node and label,
+    // they also pulse the node and count the label from `from` to `to`.
+    std::vector<engine::FiniteTimeAction*> getStarsAction(float delay, engine::Sprite* star,
+                                                          engine::Sprite* blackStar,
+                                                          engine::Sprite* sparks,
+                                                          engine::Node* node, engine::Label* label,
+                                                          int from, int to, bool withConfetti);
+    // One confetti burst under the star glow.
+    void animateConfetti();
+    // Pulses `node` five times while `label` counts from `from` to `to` over
+    // 0.665 s (after 0.66 s when `withDelay`); a loop sound, when named,
+    // starts now and fades out at the end. Only a short wait when `to` is 0.
+    engine::FiniteTimeAction* getBrightnessAndScaleAction(engine::Node* node, engine::Label* label,
+                                                          int from, int to, bool withDelay,
+                                                          const std::string& sound);
+    void animateRewardCounters(bool shift);
+    // The row of played cards: the hero first, then the deck without its
+    // locked slots, centred, each with its level bar.
+    void showDeckCards();
+    void showFirstWinTooltips();
+    // The card scale of the row for a frame aspect (width / height).
+    static float cardScaleForAspect(float aspect);
+
+    // Card widgets and their level-ups.
+    void createCardLevelBar(const std::string& card, const engine::Vec2& position, int index,
+                            float scale);
+    void chargeLevelBars();
+    void createUpgradeEffects();
+    void onLevelBarCharged();
+    void chargeLevelBarStep(int index, int level);
+    // The XP bonus: pays its price, multiplies the stage's XP, shares the
+    // extra copies among the stage's cards and plays their level-ups.
+    void applyXpBonus();
+    void collectBonusCardIcon(const std::string& card, const engine::ValueMap& entry);
+    void chargeLevelBarsBonus(const engine::ValueMap& results);
+    void createUpgradeEffectsBonus(const engine::ValueMap& results);
+    void chargeLevelBarStepBonus(const std::string& card, int level,
+                                 const engine::ValueMap& results);
     // Fades the buttons out and leaves for the campaign map.
     void animateOut();
     // Restart confirmation, or the boosters panel after a lost campaign
@@ -60,6 +108,16 @@ public:
     engine::Label* getBannerLabel() const { return bannerLabel; }
     engine::Sprite* getRewardsPanel() const { return rewardsPanel; }
     engine::Sprite* getStar(int place) const;
+    engine::Node* getCardArea() const { return cardArea; }
+    engine::Sprite* getStarGlow() const { return starGlow; }
+    const std::vector<engine::Sprite*>& getCardIcons() const { return cardIcons; }
+    const std::vector<engine::Sprite*>& getLevelBarFills() const { return levelBarFills; }
+    const std::vector<engine::Sprite*>& getLevelBarGains() const { return levelBarGains; }
+    const std::vector<engine::Label*>& getLevelLabels() const { return levelLabels; }
+    const std::vector<engine::Sprite*>& getMaxLevelGlows() const { return maxLevelGlows; }
+    UICurrenciesIngame* getCurrencyIndicator() const { return currencyIndicator; }
+    GVUITooltip* getStarsTooltip() const { return starsTooltip; }
+    GVUITooltip* getXpTooltip() const { return xpTooltip; }
     int getStars() const { return stars; }
     bool isStageLost() const { return lost; }
     int getStageXp() const { return stageXp; }
@@ -93,6 +151,21 @@ private:
     void leave();
     void buyXpBonus();
     int challengeIdOf(const engine::ValueMap& challenge) const;
+    void revealCampaignVictory(float& glowDelay);
+    void revealDefeat(std::vector<engine::FiniteTimeAction*>& sequence);
+    void revealChallengeVictory(std::vector<engine::FiniteTimeAction*>& sequence);
+    engine::FiniteTimeAction* slideButtonsIn(bool withBonusEffect);
+    engine::FiniteTimeAction* fadeInRewards();
+    void chargeBar(engine::Sprite* fill, engine::Sprite* gain, const std::string& card,
+                   bool isUpgrade);
+    void refillStep(engine::Sprite* fill, engine::Sprite* gain, const std::string& card,
+                    int level);
+    // The level steps of one card from `oldLevel` to its level, all started
+    // now; `refill` runs each step's bar refill with the level left.
+    void playLevelSteps(engine::Sprite* icon, const std::string& card, int oldLevel,
+                        const std::function<void(int)>& refill);
+    void stopXpBonusSound();
+    void releaseCardLists();
 
     engine::Node* buttonsPanel = nullptr;
     engine::Node* cardArea = nullptr;
@@ -103,6 +176,10 @@ private:
     engine::Label* bannerLabel = nullptr;
     engine::Sprite* resultImage = nullptr;
     engine::Sprite* starGlow = nullptr;
+    engine::Sprite* leftStarSparks = nullptr;
+    engine::Sprite* midStarSparks = nullptr;
+    engine::Sprite* rightStarSparks = nullptr;
+    engine::Sprite* confetti = nullptr;
     engine::Sprite* leftStar = nullptr;
     engine::Sprite* leftBlackStar = nullptr;
     engine::Sprite* midStar = nullptr;
@@ -120,8 +197,23 @@ private:
     std::string exitMenu;
     QMCoverLayer* coverLayer = nullptr;
     engine::ValueMap upgradeCards;
+    // The card row; every list retains its nodes until clean-up.
+    std::vector<engine::Sprite*> cardIcons;
+    std::vector<engine::Sprite*> levelBarFills;
+    std::vector<engine::Sprite*> levelBarGains;
+    std::vector<engine::Label*> levelLabels;
+    std::vector<engine::Sprite*> maxLevelGlows;
+    float barChargeDuration = 0.9f;
+    float barStepDuration = 0.6f;
+    int chargeSoundId = -1;
+    int chargingBarCount = 0;
+    GVUITooltip* starsTooltip = nullptr;
+    GVUITooltip* xpTooltip = nullptr;
     bool xpBonusAvailable = false;
     engine::ValueMap xpBonusOffer;
+    std::vector<engine::Sprite*> bonusCardIcons;
+    UICurrenciesIngame* currencyIndicator = nullptr;
+    engine::Sprite* xpBonusEffect = nullptr;
     engine::Sprite* xpBonusIcon = nullptr;
     engine::Label* xpBonusPriceLabel = nullptr;
     int xpBonusSoundId = -1;

@@ -7,8 +7,10 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/InitAndAutorelease.h"
+#include "engine/base/Log.h"
 #include "engine/base/Touch.h"
 #include "engine/text/Label.h"
+#include "engine/ui/Scale9Sprite.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/EndStageArt.h"
 #include "game/hud/GameMenuPauseConfirm.h"
@@ -16,6 +18,8 @@
 #include "game/meta/GameBoosters.h"
 #include "game/screens/QMCoverLayer.h"
 #include "game/screens/UIButtonConfirm.h"
+#include "game/settings/GameSettings.h"
+#include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
@@ -153,6 +157,28 @@ bool MenuEndGameBoosters::initWithCallback(Callback callback) {
         }
     }
 
+    const ValueMap& tooltips = GameSettings::getInstance()->tooltipSettings;
+    const auto style = tooltips.find("tooltip_briefing_booster");
+    if (style != tooltips.end() && style->second.getType() == Value::Type::MAP) {
+        tooltipStyle = style->second.asValueMap();
+    } else {
+        engine::log("MenuEndGameBoosters: no \"tooltip_briefing_booster\" style; no booster tooltip");
+    }
+    if (!tooltipStyle.empty()) {
+        tooltip = GVUITooltip::create("skill_info_tooltip_0001", engine::Size(200, 200), tooltipStyle, 1,
+                                      nullptr, true, Vec2(0, 0), 25, 10, Vec2(0.5f, 0), 1,
+                                      Vec2(0, -100), 0);
+    }
+    if (tooltip != nullptr) {
+        if (auto* scene = dynamic_cast<GVGameplayScene*>(engine::Director::getInstance()->getRunningScene())) {
+            scene->addToGuiLayer(tooltip, 10);
+        } else {
+            addChild(tooltip, 10);
+        }
+        tooltip->setVisible(false);
+        tooltip->setCascadeOpacityEnabled(true);
+    }
+
     title = GVUtils::createLabelWithShadow(
         GVUtils::getLocalizedString("UI_BIREFING_BOOSTERS_TITLE"),
         GVUtils::getFontPath("Summer Blaster Italic.otf"), 22, engine::Color3B(49, 32, 18),
@@ -209,14 +235,60 @@ void MenuEndGameBoosters::onCloseTouch(engine::Ref* /*sender*/, int type) {
 }
 
 void MenuEndGameBoosters::onBoosterTap(UIButtonConfirm* item) {
-    for (UIButtonConfirm* other : boosterItems) {
-        if (other != item || !item->isUsable()) other->disarm();
+    // Nothing to take along (no stock, or never had and not running): the
+    // tap only closes what was open.
+    if (!item->isUsable()) {
+        for (UIButtonConfirm* other : boosterItems) other->disarm();
+        hideTooltips(false);
+        return;
     }
+    for (UIButtonConfirm* other : boosterItems) {
+        if (other != item) other->disarm();
+    }
+    const Vec2 at = panel->convertToWorldSpace(item->getPosition());
+    showBoosterTooltip(textAt(item->getData(), "title"), textAt(item->getData(), "tooltip_desc"),
+                       at.x, at.y + 40, at.x, at.y, 0.5f, 0);
 }
 
 void MenuEndGameBoosters::onBoosterActivated(UIButtonConfirm* item) {
+    if (tooltip != nullptr) tooltip->hide(true, nullptr);
+    if (secondTooltip != nullptr) secondTooltip->hide(false, nullptr);
     selectedBoosters.push_back(textAt(item->getData(), "name"));
     item->setPositionX(item->getPositionX() - 2);
+}
+
+void MenuEndGameBoosters::showBoosterTooltip(const std::string& titleKey,
+                                             const std::string& descriptionKey, float x, float y,
+                                             float targetX, float targetY, float anchorX,
+                                             float anchorY) {
+    if (tooltip == nullptr) return;
+    ValueMap texts;
+    for (const auto& [key, text] : {std::pair<const char*, const std::string*>{"title_text", &titleKey},
+                                    {"main_text", &descriptionKey}}) {
+        const auto found = tooltipStyle.find(key);
+        ValueMap record = found != tooltipStyle.end() && found->second.getType() == Value::Type::MAP
+                              ? found->second.asValueMap()
+                              : ValueMap();
+        record["text"] = *text;
+        tooltipStyle[key] = record;
+        texts[key] = record;
+    }
+    tooltip->setPosition(Vec2(x, y));
+    tooltip->setTexts(engine::Size(150, 0), texts, 5, 20);
+    tooltip->setAnchorPoint(Vec2(anchorX, anchorY));
+    if (tooltip->getBox() != nullptr) tooltip->getBox()->setAnchorPoint(Vec2(anchorX, anchorY));
+    tooltip->placeAt(targetX, targetY, -11);
+    tooltip->show(true);
+}
+
+void MenuEndGameBoosters::hideTooltips(bool animated) {
+    if (tooltip != nullptr) tooltip->hide(animated, nullptr);
+    if (secondTooltip != nullptr) secondTooltip->hide(false, nullptr);
+}
+
+void MenuEndGameBoosters::cleanup() {
+    GVUIMapMenu::cleanup();
+    hideTooltips(false);
 }
 
 void MenuEndGameBoosters::onBoosterDeactivated(UIButtonConfirm* item) {
@@ -269,6 +341,7 @@ void MenuEndGameBoosters::hide() {
     focus->setExtraRootsEnabled(true);
     if (onHide) onHide();
     for (UIButtonConfirm* item : boosterItems) item->fadeAway();
+    hideTooltips(true);
     setVisible(false);
     removeFromParent();
     release();

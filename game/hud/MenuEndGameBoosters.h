@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Value.h"
 #include "game/screens/GVUIMapMenu.h"
 
 namespace engine {
@@ -13,6 +14,7 @@ class Sprite;
 }  // namespace engine
 
 class GVButton;
+class GVUITooltip;
 class QMCoverLayer;
 class UIButtonConfirm;
 
@@ -41,6 +43,17 @@ public:
     void startWithBoosters();
     void onCoverTouch(engine::Touch* touch) override;
     void hide() override;
+    void cleanup() override;
+    // Explains a booster: the texts of the two keys in the tooltip, at
+    // (x, y) with the given anchor, its arrow at the target.
+    void showBoosterTooltip(const std::string& titleKey, const std::string& descriptionKey,
+                            float x, float y, float targetX, float targetY, float anchorX,
+                            float anchorY);
+
+    virtual GVUITooltip* getTooltip() const { return tooltip; }
+    virtual void setTooltip(GVUITooltip* value) { tooltip = value; }
+    virtual GVUITooltip* getSecondTooltip() const { return secondTooltip; }
+    virtual void setSecondTooltip(GVUITooltip* value) { secondTooltip = value; }
 
     engine::Sprite* getPanel() const { return panel; }
     GVButton* getPlayButton() const { return playButton; }
@@ -55,13 +68,17 @@ protected:
 
 private:
     void refreshStock();
+    void hideTooltips(bool animated);
 
+    GVUITooltip* tooltip = nullptr;
+    GVUITooltip* secondTooltip = nullptr;
     GVButton* closeButton = nullptr;
     GVButton* playButton = nullptr;
     float sizeFactor = 1.0f;
     engine::Sprite* panel = nullptr;
     QMCoverLayer* cover = nullptr;
     std::vector<UIButtonConfirm*> boosterItems;  // retained
+    engine::ValueMap tooltipStyle;
     engine::Label* title = nullptr;
     std::vector<std::string> selectedBoosters;
     Callback onHide;

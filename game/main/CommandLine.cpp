@@ -69,20 +69,26 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             line.endStage = *v;
-        } else if (arg == "--frames") {
-            const std::string* v = value("--frames");
+        } else if (arg == "--slot" || arg == "--frames") {
+            const std::string* v = value(arg.c_str());
             if (!v) return std::nullopt;
-            int frames = 0;
-            auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), frames);
-            if (ec != std::errc() || end != v->data() + v->size() || frames < 0) {
-                error = "--frames needs a non-negative number, not \"" + *v + "\"";
+            const bool slot = arg == "--slot";
+            int number = 0;
+            auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), number);
+            if (ec != std::errc() || end != v->data() + v->size() || number < (slot ? 1 : 0)) {
+                error = arg + (slot ? " needs a slot number from 1" : " needs a non-negative number") +
+                        ", not \"" + *v + "\"";
                 return std::nullopt;
             }
-            line.frames = frames;
+            (slot ? line.slot : line.frames) = number;
         } else {
             error = "unknown argument \"" + arg + "\"";
             return std::nullopt;
         }
+    }
+    if (line.slot != 0 && line.stageWorld.empty()) {
+        error = "--slot chooses the save a stage is played on; give --stage too";
+        return std::nullopt;
     }
     if (line.sample && !line.stageWorld.empty()) {
         error = "--sample and --stage each choose the first scene; give one of them";
@@ -93,12 +99,15 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
 
 std::string usage() {
     return "usage: velmora [--bundle DIR] [--headless] [--frames N] [--screenshot FILE]\n"
-           "               [--stage WORLD N | --sample] [--seed N] [--end-stage lose|win] [--help]\n"
+           "               [--stage WORLD N [--slot N] | --sample] [--seed N]\n"
+           "               [--end-stage lose|win] [--help]\n"
            "  --bundle DIR       game data to run on (default: the sample bundle)\n"
            "  --headless         run without a window\n"
            "  --frames N         stop after N frames\n"
            "  --screenshot FILE  write the last frame to FILE as PNG\n"
            "  --stage WORLD N    play stage N of WORLD (default: the splash, then the main menu)\n"
+           "  --slot N           with --stage: play it on save slot N (its progress,\n"
+           "                     cards and boosters), as a stage started from the map\n"
            "  --sample           show the engine's sample scene\n"
            "  --seed N           seed the game's random draws (a stage replays exactly)\n"
            "  --end-stage R      with --stage: every life is lost (lose) or the stage is\n"

@@ -17,6 +17,7 @@ struct CommandLine {
     bool sample = false;         // show the engine's sample scene instead of the main menu
     std::optional<unsigned> seed;  // seed of the game's random draws
     std::string endStage;        // "lose" or "win": the stage ends so, 1.5 s in
+    int slot = 0;                // with a stage: the save slot it is played on; 0 none
 };
 
 // Parses the program's arguments. Answers nothing and fills `error` when an

@@ -6,6 +6,7 @@
 #include "engine/platform/FileUtils.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/meta/MetaSettings.h"
+#include "game/save/GameSave.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
 
@@ -60,6 +61,12 @@ engine::Scene* makeStageScene(const std::string& world, int stage, const std::st
             nullptr));
     }
     return scene;
+}
+
+void loadSaveSlot(int slot) {
+    GameSave* save = GameSave::getInstance();
+    save->setCurrentSlot(slot);
+    save->load();
 }
 
 }  // namespace velmora

@@ -17,4 +17,8 @@ namespace velmora {
 engine::Scene* makeStageScene(const std::string& world, int stage,
                               const std::string& endStage = "");
 
+// Makes `slot` the current save slot and loads it, as choosing it on the
+// title screen does; an empty slot starts a new game there.
+void loadSaveSlot(int slot);
+
 }  // namespace velmora

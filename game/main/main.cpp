@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
     if (!line->stageWorld.empty()) {
         application.setFirstScene(
             [&line] {
+                if (line->slot != 0) velmora::loadSaveSlot(line->slot);
                 return velmora::makeStageScene(line->stageWorld, line->stage, line->endStage);
             });
     } else if (line->sample) {

@@ -10,6 +10,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
+#include "game/meta/GameCurrencies.h"
 #include "game/save/GameSave.h"
 #include "game/save/SavedSections.h"
 #include "game/uikit/GVUtils.h"
@@ -205,13 +206,76 @@ void CardManager::addCardAmount(const std::string& cardId, int amount) {
     if (entry.getType() != engine::Value::Type::MAP) {
         entry = engine::Value(engine::ValueMap{{"xp", engine::Value(0)}, {"level", engine::Value(1)}});
     }
-    engine::ValueMap& state = entry.asValueMap();
+    const int need = getCopiesToMaxLevel(cardId);
+    // Only a card with a level table has levels to fill; without one every
+    // copy is kept.
+    if (getMaxLevel(cardId) > 1 && amount > need) {
+        const int surplus = amount - need;
+        const ValueMap& prices = mapOf(valueAt(settings_, "cards_rarity_prices"));
+        const Value& rarity = valueAt(getCardData(cardId), "rarity");
+        const int price =
+            valueAt(prices, rarity.getType() == Value::Type::NONE ? "common" : rarity.asString())
+                .asInt();
+        if (price > 0) GameCurrencies::getInstance()->addCoins(surplus * price);
+        amount = need;
+    }
+    engine::ValueMap& state = ownedCards()[cardId].asValueMap();
     const long long copies = static_cast<long long>(state["xp"].asInt()) + amount;
     state["xp"] = engine::Value(static_cast<int>(std::clamp<long long>(copies, 0, INT32_MAX)));
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     dispatcher->dispatchCustomEvent("on_amount_card_change");
     dispatcher->dispatchCustomEvent("ui_refresh_alerts");
     GameSave::getInstance()->setSavePending(true);
+    upgradeWithCopies(cardId);
+}
+
+bool CardManager::upgradeWithCopies(const std::string& card) {
+    if (card == "card_tower_locked" || card == "card_tactic_locked") return false;
+    const int level = getCardLevel(card);
+    if (level >= getMaxLevel(card)) return false;
+    const int cost = valueAt(getLevelData(card, level + 1), "xp").asInt();
+    if (getCardXp(card) < cost) return false;
+    setCardLevel(card, level + 1, 0);
+    // Spending the copies may pay for the level after, too.
+    addCardAmount(card, -cost);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("ui_refresh_alerts");
+    return true;
+}
+
+int CardManager::getCardXp(const std::string& card) const {
+    return valueAt(mapOf(valueAt(mapOf(valueAt(getSection(), "cards")), card)), "xp").asInt();
+}
+
+const ValueMap& CardManager::levelTable(const std::string& card, bool counting) const {
+    const ValueMap& own = mapOf(valueAt(settings_, "cards_progression"));
+    if (own.count(card) != 0) return mapOf(valueAt(own, card));
+    const ValueMap& shared = mapOf(valueAt(settings_, "cards_rarity_progression"));
+    const ValueMap& definition = getCardData(card);
+    if (!counting) return mapOf(valueAt(shared, cardKind(definition)));
+    const Value& rarity = valueAt(definition, "rarity");
+    return mapOf(valueAt(shared, rarity.getType() == Value::Type::NONE ? "common" : rarity.asString()));
+}
+
+int CardManager::getMaxLevel(const std::string& card) const {
+    return static_cast<int>(levelTable(card, true).size()) + 1;
+}
+
+ValueMap CardManager::getLevelData(const std::string& card, int level) const {
+    if (level > getMaxLevel(card)) return ValueMap{{"xp", Value(0)}, {"coins", Value(0)}};
+    return mapOf(valueAt(levelTable(card, false), std::to_string(level)));
+}
+
+ValueMap CardManager::getNextLevelData(const std::string& card) const {
+    return getLevelData(card, getCardLevel(card) + 1);
+}
+
+int CardManager::getCopiesToMaxLevel(const std::string& card) const {
+    long long need = 0;
+    for (int level = getCardLevel(card) + 1; level <= getMaxLevel(card); ++level) {
+        need += valueAt(getLevelData(card, level), "xp").asInt();
+    }
+    need -= getCardXp(card);
+    return static_cast<int>(std::clamp<long long>(need, 0, INT32_MAX));
 }
 
 void CardManager::setCardLevel(const std::string& cardId, int level, int cap) {

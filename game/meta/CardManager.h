@@ -70,9 +70,25 @@ public:
     // for a card the player does not own.
     engine::ValueMap getCardState(const std::string& cardId) const;
     // Adds copies to the card (the player owns it afterwards, from level 1);
-    // the copies never drop below 0. Posts "on_amount_card_change" and
-    // "ui_refresh_alerts" and marks the save pending.
+    // the copies never drop below 0. Copies beyond what the remaining levels
+    // need are paid out in coins at the rarity's "cards_rarity_prices".
+    // Posts "on_amount_card_change" and "ui_refresh_alerts", marks the save
+    // pending, then raises the card level by level while its copies pay for
+    // the next one.
     void addCardAmount(const std::string& cardId, int amount);
+    // The card's collected copies toward its next level.
+    int getCardXp(const std::string& card) const;
+    // The card's last level: the entries of its level table plus 1 (its own
+    // table in "cards_progression", else its rarity's in
+    // "cards_rarity_progression").
+    int getMaxLevel(const std::string& card) const;
+    // The level's record ({"xp": copies needed, "coins"}) from the card's own
+    // table, else its kind's shared one; {"xp": 0, "coins": 0} past the last
+    // level, empty for a level without an entry.
+    engine::ValueMap getLevelData(const std::string& card, int level) const;
+    engine::ValueMap getNextLevelData(const std::string& card) const;
+    // Copies still needed to reach the last level (never below 0).
+    int getCopiesToMaxLevel(const std::string& card) const;
     // Sets the card's level; `cap` 0 means no cap, else the level stops
     // there. Posts "on_level_card_change" and marks the save pending.
     void setCardLevel(const std::string& cardId, int level, int cap);
@@ -116,6 +132,9 @@ public:
 private:
     CardManager() = default;
     engine::ValueMap& ownedCards();
+    const engine::ValueMap& levelTable(const std::string& card, bool counting) const;
+    // Raises the card one level when its copies pay for it, spending them.
+    bool upgradeWithCopies(const std::string& card);
 
     engine::ValueMap settings_;
     float goldAmountMultiplier_ = 1.0f;

@@ -24,9 +24,10 @@ protected:
                    const std::function<bool(const unsigned char*)>& test) {
         return shot().share(x0 / 1068, y0 / designHeight(), x1 / 1068, y1 / designHeight(), test);
     }
-    // Three stars over the banner, retry on the left of the bottom row.
+    // Three stars at the top once the content has risen, retry on the left
+    // of the bottom row.
     bool victoryShows() {
-        return shareIn(529, 250, 539, 260, gold) > 0.5 && shareIn(380, 522, 400, 538, orange) > 0.5;
+        return shareIn(529, 80, 539, 90, gold) > 0.5 && shareIn(380, 522, 400, 538, orange) > 0.5;
     }
     // The confirmation's dark blue panel, in the middle.
     bool confirmationShows() {
@@ -39,6 +40,8 @@ protected:
 TEST_F(EndStagePlayTest, RetryAfterAWinAsksFirstAndThePausePopUpOffersExit) {
     ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "1", "--seed", "7", "--end-stage", "win"}));
     ASSERT_TRUE(waitFor(90, [&] { return victoryShows(); })) << "no victory screen";
+    // The buttons take their taps once they have slid in.
+    waitFor(1, [] { return false; });
     keep(shot(), "victory");
 
     // Retry, then no: the question goes, the victory screen stays.

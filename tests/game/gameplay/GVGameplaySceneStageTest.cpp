@@ -211,7 +211,9 @@ TEST_F(StageTest, TheLossMenuSaysDefeatAndItsRetryPlaysAgain) {
     for (int i = 0; i < 3; ++i) director->mainLoop(1.0f / 60.0f);
     ASSERT_TRUE(hasMenu());
     auto* menu = static_cast<MenuEndGame*>(hud->getChildByName("MenuEndGame"));
-    for (int i = 0; i < 30; ++i) director->mainLoop(1.0f / 60.0f);
+    // The cover comes in (0.4 s), then the defeat is revealed and its
+    // buttons take taps (under a second more).
+    for (int i = 0; i < 90; ++i) director->mainLoop(1.0f / 60.0f);
     ASSERT_NE(menu->getBannerLabel(), nullptr);
     EXPECT_EQ(menu->getBannerLabel()->getString(), MenuEndGame::bannerText("MENU_DEFEAT_BANNER"));
 

@@ -28,11 +28,14 @@ const Match kBone = near(245, 240, 219);
 const Match kPanelBlue = near(36, 41, 77);
 const Match kBannerYellow = [](int r, int g, int b) { return r > 220 && g > 190 && b < 170; };
 const Match kDark = [](int r, int g, int b) { return r < 60 && g < 60 && b < 60; };
+// Anything clearly brighter than the dimmed stage; the level bars' ground.
+const Match kLit = [](int r, int g, int b) { return r + g + b > 200; };
+const Match kBarBone = [](int r, int g, int b) { return r > 150 && g > 150 && b > 130; };
 
 // One headless run of the sample stage "testland" 1 that ends 1.5 s in
-// (every life lost, or the stage won) and is pictured 150 frames in, once
-// the end-of-stage screen has come in. Its save slot goes to a folder of
-// its own.
+// (every life lost, or the stage won) and is pictured `frames` frames in,
+// once the end-of-stage screen has been revealed. Its save slot goes to a
+// folder of its own.
 struct EndRun {
     int status = -1;
     Picture picture;
@@ -40,14 +43,15 @@ struct EndRun {
     bool slotWritten = false;
 };
 
-EndRun runToTheEnd(const std::string& result) {
+EndRun runToTheEnd(const std::string& result, int frames) {
     EndRun run;
     test::TempDir dir;
     const std::string path = dir.str() + "end.png";
     const std::string command = "XDG_DATA_HOME=" + dir.str() + "data " +
                                 std::string(VELMORA_PROGRAM) +
                                 " --stage testland 1 --end-stage " + result +
-                                " --headless --frames 150 --screenshot " + path + " > " +
+                                " --headless --frames " + std::to_string(frames) +
+                                " --screenshot " + path + " > " +
                                 dir.str() + "output.txt 2>&1";
     const int status = std::system(command.c_str());
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -74,8 +78,11 @@ int count(const std::string& text, const std::string& what) {
 class EndStageScreenshot : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        defeat_ = new EndRun(runToTheEnd("lose"));
-        victory_ = new EndRun(runToTheEnd("win"));
+        // The menu comes in 1.9 s into the stage; a defeat is revealed in
+        // under a second more, a victory in 3.85 s and its card levels in
+        // a few seconds after that.
+        defeat_ = new EndRun(runToTheEnd("lose", 200));
+        victory_ = new EndRun(runToTheEnd("win", 540));
     }
     static void TearDownTestSuite() {
         delete defeat_;
@@ -112,23 +119,29 @@ TEST_F(EndStageScreenshot, DefeatShowsItsImageBannerAndButtons) {
                     {"the banner", 384, 215, 300, 50, &kBannerYellow, 0.05},
                     {"the dimmed stage", 20, 450, 100, 100, &kDark, 0.9}});
     EXPECT_LT(shareIn(p, 420, 300, 230, 60, kGold), 0.01) << "no stars after a defeat";
+    EXPECT_LT(shareIn(p, 130, 203, 810, 8, kBarBone), 0.01) << "no card row after a defeat";
     EXPECT_EQ(count(defeat_->output, "MenuEndGame: the defeat is saved"), 1);
     EXPECT_TRUE(defeat_->slotWritten);
 }
 
-// Won with every life: three stars over the banner, the reward panel, and
-// the buttons 230 points below the middle, retry on the left.
-TEST_F(EndStageScreenshot, VictoryShowsThreeStarsBannerRewardsAndButtons) {
+// Won with every life, once revealed: the content has risen 170 points,
+// three stars over the banner; below them the row of played cards with
+// their level bars, the reward panel, and the buttons 230 points below the
+// middle, retry on the left.
+TEST_F(EndStageScreenshot, VictoryShowsThreeStarsBannerCardsRewardsAndButtons) {
     ASSERT_EQ(victory_->status, 0) << victory_->output;
     const Picture& p = victory_->picture;
     ASSERT_EQ(p.width, 1068);
-    expectBoxes(p, {{"left star", 426, 320, 10, 10, &kGold, 0.8},
-                    {"middle star", 529, 344, 10, 10, &kGold, 0.8},
-                    {"right star", 638, 320, 10, 10, &kGold, 0.8},
+    expectBoxes(p, {{"left star", 427, 487, 10, 10, &kGold, 0.8},
+                    {"middle star", 529, 510, 10, 10, &kGold, 0.8},
+                    {"right star", 635, 487, 10, 10, &kGold, 0.8},
+                    {"the banner", 384, 385, 300, 50, &kBannerYellow, 0.05},
+                    {"the cards", 130, 250, 810, 100, &kLit, 0.25},
+                    {"the level bars", 130, 203, 810, 8, &kBarBone, 0.25},
+                    {"the level bars' fill", 130, 203, 810, 8, &kButtonGreen, 0.05},
                     {"retry, left", 378, 65, 20, 10, &kButtonOrange, 0.8},
                     {"continue, right", 576, 65, 20, 10, &kGold, 0.8},
-                    {"the reward panel", 645, 148, 12, 12, &kPanelBlue, 0.8},
-                    {"the banner", 384, 215, 300, 50, &kBannerYellow, 0.05}});
+                    {"the reward panel", 645, 148, 12, 12, &kPanelBlue, 0.8}});
     EXPECT_LT(shareIn(p, 520, 385, 28, 10, kBone), 0.2) << "no defeat image";
     EXPECT_EQ(count(victory_->output, "MenuEndGame: the victory is saved"), 1);
     EXPECT_TRUE(victory_->slotWritten);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "game/level/GVLayerGUI.h"
 #include "game/meta/GameBoosters.h"
 #include "game/meta/GameCampaign.h"
+#include "game/meta/CardManager.h"
 #include "game/save/GameSave.h"
 #include "game/uikit/focus/GVFocusController.h"
 
@@ -42,6 +45,9 @@ public:
     ValueVector offers;
     float draw = 0.99f;
     bool usableBoosters = false;
+    std::vector<std::string> sounds;
+    std::vector<int> stoppedSounds;
+    int nextSoundId = 100;
 
     int getDifficulty() override { return difficulty; }
     void addMissedStars(bool countStage, int missed, const std::string& world,
@@ -83,6 +89,12 @@ public:
     std::string getEquippedHero() override { return hero; }
     void addNewCard(const std::string& card) override { log("addNewCard", {card}); }
     ValueVector getXpBonusOffers() override { return offers; }
+    void addXp(int amount) override { log("addXp", {std::to_string(amount)}); }
+    int playSound(const std::string& name) override {
+        sounds.push_back(name);
+        return nextSoundId++;
+    }
+    void stopSound(int id) override { stoppedSounds.push_back(id); }
     float drawRandomUnit() override { return draw; }
     bool hasUsableBoosters() override { return usableBoosters; }
 
@@ -120,6 +132,9 @@ protected:
         art.emplace();
         EndStageServices::install(&spy);
         savedCampaignSettings = GameCampaign::getInstance()->getSettings();
+        // The card row and the XP bonus read and give card copies.
+        savedCardSettings = CardManager::getInstance()->getSettings();
+        savedCards = CardManager::getInstance()->save();
         GameCampaign::getInstance()->setSettings(
             ValueMap{{"lives_three_stars", Value(10)}, {"lives_two_stars", Value(5)}});
         GameBoosters::getInstance()->reset();
@@ -130,6 +145,8 @@ protected:
         leave();
         EndStageServices::install(nullptr);
         GameCampaign::getInstance()->setSettings(savedCampaignSettings);
+        CardManager::getInstance()->setSettings(savedCardSettings);
+        CardManager::getInstance()->load(savedCards);
         GameBoosters::getInstance()->reset();
         GameBoosters::getInstance()->clearActiveBoosters(true);
         GameBoosters::getInstance()->setTypes({});
@@ -161,11 +178,35 @@ protected:
     void frames(float seconds) {
         for (float t = 0; t < seconds; t += 1.0f / 60.0f) director->mainLoop(1.0f / 60.0f);
     }
+    // Runs `seconds` of frames from the moment `start` first holds (checked
+    // every frame, for at most a second) and answers, for each probe, the
+    // times since then at which its answer changed, with the new answer.
+    using Changes = std::vector<std::pair<float, std::string>>;
+    std::vector<Changes> watch(float seconds, const std::function<bool()>& start,
+                               const std::vector<std::function<std::string()>>& probes) {
+        constexpr float kFrame = 1.0f / 60.0f;
+        for (float t = 0; t < 1.0f && !start(); t += kFrame) director->mainLoop(kFrame);
+        std::vector<Changes> changes(probes.size());
+        std::vector<std::string> last;
+        for (const auto& probe : probes) last.push_back(probe());
+        for (int frame = 1; frame * kFrame <= seconds + 1e-4f; ++frame) {
+            director->mainLoop(kFrame);
+            for (size_t i = 0; i < probes.size(); ++i) {
+                const std::string now = probes[i]();
+                if (now == last[i]) continue;
+                changes[i].emplace_back(frame * kFrame, now);
+                last[i] = now;
+            }
+        }
+        return changes;
+    }
 
     SpyServices spy;
     BareStage* stage = nullptr;
     GVLayerGUI* gui = nullptr;
     ValueMap savedCampaignSettings;
+    ValueMap savedCardSettings;
+    ValueMap savedCards;
     std::optional<gameplay_test::BundleSearchPaths> art;
 };
 

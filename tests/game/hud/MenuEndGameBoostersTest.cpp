@@ -7,7 +7,11 @@
 #include "engine/2d/Sprite.h"
 #include "engine/base/Touch.h"
 #include "game/hud/MenuEndGameBoosters.h"
+#include "engine/text/Label.h"
 #include "game/screens/UIButtonConfirm.h"
+#include "game/settings/GameSettings.h"
+#include "game/uikit/GVUITooltip.h"
+#include "game/uikit/GVUtils.h"
 #include "engine/platform/Device.h"
 #include "tests/engine/base/DirectorTestSupport.h"
 
@@ -174,6 +178,45 @@ TEST_F(MenuEndGameBoostersTest, ThePanelIsSmallerOnALargeScreen) {
         GVFocusController::getInstance()->reset();
         director->setOpenGLView(nullptr);
     }
+}
+
+// A tap on a booster with stock explains it above the booster; a tap on one
+// without stock, or switching one on, puts the explanation away.
+TEST_F(MenuEndGameBoostersTest, ATapExplainsTheBooster) {
+    struct Restore {
+        ValueMap saved = GameSettings::getInstance()->tooltipSettings;
+        ~Restore() { GameSettings::getInstance()->tooltipSettings = saved; }
+    } restore;
+    const ValueMap font{{"name", Value("DejaVuSans-Bold.ttf")}, {"size", Value(13)}};
+    GameSettings::getInstance()->tooltipSettings = ValueMap{
+        {"tooltip_briefing_booster", Value(ValueMap{{"title_text", Value(ValueMap{{"font", Value(font)}})},
+                                                    {"main_text", Value(ValueMap{{"font", Value(font)}})}})}};
+    MenuEndGameBoosters* panel = open();
+    GVUITooltip* tooltip = panel->getTooltip();
+    ASSERT_NE(tooltip, nullptr);
+    EXPECT_FALSE(tooltip->isVisible());
+
+    UIButtonConfirm* xp = panel->getBoosterItem("xp");
+    xp->tap();
+    EXPECT_TRUE(tooltip->isVisible());
+    ASSERT_NE(tooltip->getTitleLabel(), nullptr);
+    EXPECT_EQ(tooltip->getTitleLabel()->getString(),
+              GVUtils::getLocalizedString("UI_TOOLTIP_BOOSTER_XP_TITLE"));
+    EXPECT_EQ(tooltip->getMainLabel()->getString(),
+              GVUtils::getLocalizedString("UI_TOOLTIP_BOOSTER_XP_DESC"));
+    const Vec2 item = panel->getPanel()->convertToWorldSpace(xp->getPosition());
+    EXPECT_EQ(tooltip->getPosition(), item + Vec2(0, 40));
+
+    panel->getBoosterItem("resources")->tap();
+    EXPECT_FALSE(tooltip->isVisible()) << "no stock: hidden at once";
+    EXPECT_EQ(xp->getState(), UIButtonConfirm::Idle);
+
+    panel->getBoosterItem("lives")->tap();
+    EXPECT_EQ(tooltip->getTitleLabel()->getString(),
+              GVUtils::getLocalizedString("UI_TOOLTIP_BOOSTER_LIVES_TITLE"));
+    panel->getBoosterItem("lives")->tap();
+    frames(0.3f);
+    EXPECT_FALSE(tooltip->isVisible()) << "switched on: faded away";
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ protected:
     MenuEndGame* finish(bool reveal = true) {
         stage->showEndGameMenu();
         auto* menu = dynamic_cast<MenuEndGame*>(gui->getChildByName("MenuEndGame"));
-        if (menu != nullptr && reveal) frames(0.5f);
+        // The cover, then the whole reveal (a campaign victory's is the longest).
+        if (menu != nullptr && reveal) frames(4.5f);
         return menu;
     }
     static ValueMap offer(float chance, int price, const std::string& world = "testland") {
@@ -240,6 +241,9 @@ TEST_F(MenuEndGameTest, ACloseRequestLeavesOnlyOnceTheButtonsAreEnabled) {
     menu->onContinueTouch(nullptr, kEnded);
     EXPECT_EQ(loadingLayer(), nullptr) << "the buttons are still disabled";
     frames(0.5f);
+    menu->hide();
+    EXPECT_EQ(loadingLayer(), nullptr) << "the defeat is still being revealed";
+    frames(1.0f);
     menu->hide();
     GVLoadingLayer* loading = loadingLayer();
     ASSERT_NE(loading, nullptr);

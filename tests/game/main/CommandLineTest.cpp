@@ -17,9 +17,11 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(line->screenshot, "out.png");
     EXPECT_FALSE(line->help);
     EXPECT_TRUE(line->endStage.empty());
-    line = parseCommandLine({"--stage", "testland", "1", "--end-stage", "win"}, error);
+    EXPECT_EQ(line->slot, 0);
+    line = parseCommandLine({"--stage", "testland", "1", "--end-stage", "win", "--slot", "2"}, error);
     ASSERT_TRUE(line) << error;
     EXPECT_EQ(line->endStage, "win");
+    EXPECT_EQ(line->slot, 2);
 }
 
 TEST(CommandLineTest, DefaultsRunUntilQuitInAWindow) {
@@ -53,6 +55,8 @@ TEST(CommandLineTest, RejectsMalformedArguments) {
         {"--frames"}, {"--frames", "ten"}, {"--frames", "-3"}, {"--frames", "5x"},
         {"--bundle"}, {"--fullscreen"}, {"--screenshot"}, {"--screenshot", ""},
         {"--end-stage"}, {"--end-stage", "draw"},
+        {"--stage", "testland", "1", "--slot", "0"}, {"--stage", "testland", "1", "--slot"},
+        {"--slot", "1"},
     };
     for (const auto& args : cases) {
         std::string error;
