@@ -254,6 +254,8 @@ TOWERS = {
                         "type": "parabole",
                         "animation_travel": "arrow_travel",
                         "animations": {"fixed_frame": ["arrow_0001.png"]},
+                        # The arrow turns along its arc.
+                        "rotation": {"type": 1},
                         "towards_unit": True,
                         # A flight of t1 / step = 0.6 s.
                         "t1": 12,
@@ -282,6 +284,7 @@ TOWERS = {
                     "proyectile": {
                         "type": "parabole",
                         "animation_travel": "fire_arrow_travel",
+                        "rotation": {"type": 1},
                         "towards_unit": True,
                         # A flight of t1 / step = 0.6 s.
                         "t1": 12,

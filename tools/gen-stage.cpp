@@ -212,16 +212,16 @@ Image archer(bool down, double draw) {
     return image;
 }
 
-// The archer's arrow, pointing right (flights turn it along their path):
-// a pale shaft, a dark head and red fletching, easy to pick out over grass
-// and road.
+// The archer's arrow, pointing left as bullets that face their flight are
+// drawn (a flight to the right turns them by 180 degrees): a pale shaft, a
+// dark head and red fletching, easy to pick out over grass and road.
 Image arrow() {
     const Rgba shaft{0.98, 0.9, 0.55, 1}, head{0.25, 0.25, 0.3, 1}, feather{0.85, 0.15, 0.1, 1};
     Image image(22, 6);
-    image.rect(3, 2, 15, 2, shaft);
-    image.rect(18, 1, 4, 4, head);
-    image.rect(0, 0, 5, 2, feather);
-    image.rect(0, 4, 5, 2, feather);
+    image.rect(4, 2, 15, 2, shaft);
+    image.rect(0, 1, 4, 4, head);
+    image.rect(17, 0, 5, 2, feather);
+    image.rect(17, 4, 5, 2, feather);
     return image;
 }
 

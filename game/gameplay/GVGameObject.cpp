@@ -59,6 +59,24 @@ std::vector<T*> retainedCopy(const std::vector<T*>& list) {
     for (T* entry : copy) entry->retain();
     return copy;
 }
+// Visits a snapshot of `list`, each entry held for the walk, until `visit`
+// answers false; entries the visits add or remove do not change the walk.
+// Walks run every step for every object, so their snapshots share one
+// buffer instead of allocating: a walk that starts inside another (a visit
+// updating a second object) stacks its snapshot above the first.
+template <typename T, typename Visit>
+void walkHeld(const std::vector<T*>& list, Visit&& visit) {
+    static std::vector<T*> snapshots;
+    const size_t base = snapshots.size();
+    snapshots.insert(snapshots.end(), list.begin(), list.end());
+    const size_t end = snapshots.size();
+    for (size_t i = base; i < end; ++i) snapshots[i]->retain();
+    for (size_t i = base; i < end; ++i) {
+        if (!visit(snapshots[i])) break;
+    }
+    for (size_t i = base; i < end; ++i) snapshots[i]->release();
+    snapshots.resize(base);
+}
 template <typename T>
 void releaseAll(std::vector<T*>& list) {
     for (T* entry : list) entry->release();
@@ -284,12 +302,10 @@ void GVGameObject::createSkills() {
 }
 
 void GVGameObject::updateSkills() {
-    std::vector<GVSkill*> copy = retainedCopy(skills);
-    for (GVSkill* skill : copy) {
+    walkHeld(skills, [this](GVSkill* skill) {
         skill->update(deltaTime);
-        if (removed) break;
-    }
-    releaseAll(copy);
+        return !removed;
+    });
 }
 
 std::vector<GVSkill*> GVGameObject::getSkills() const { return retainedCopy(skills); }
@@ -484,9 +500,10 @@ void GVGameObject::addModifier(GVModifier* modifier) {
 void GVGameObject::removeModifier(GVModifier* modifier) { eraseFirst(modifiers, modifier); }
 
 void GVGameObject::updateModifiers() {
-    std::vector<GVModifier*> copy = retainedCopy(modifiers);
-    for (GVModifier* modifier : copy) modifier->step(deltaTime);
-    releaseAll(copy);
+    walkHeld(modifiers, [this](GVModifier* modifier) {
+        modifier->step(deltaTime);
+        return true;
+    });
 }
 
 void GVGameObject::removeAllModifiers() {

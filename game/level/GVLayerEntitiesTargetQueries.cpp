@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <span>
+#include <vector>
 
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
@@ -82,6 +84,99 @@ constexpr int kRandom = static_cast<int>(GVSkillSearchType::RANDOM);
 constexpr int kMaxHealth = static_cast<int>(GVSkillSearchType::MAX_HEALTH);
 constexpr int kMaxShield = static_cast<int>(GVSkillSearchType::MAX_SHIELD);
 
+// One search over candidates offered in order: keeps what the search type
+// asks for, and says when the answer is complete.
+class TargetSelection {
+public:
+    TargetSelection(int count, int searchType, const GVLayerEntities::UnitFilter& filter,
+                    bool includeUntargetable)
+        : count_(count),
+          type_(searchType),
+          filter_(filter),
+          includeUntargetable_(includeUntargetable),
+          keepsOne_(count == 1 || searchType == kMaxHealth || searchType == kMaxShield) {}
+
+    // False once no later candidate can change the answer.
+    bool offer(GVUnit* unit) {
+        if (!eligible(unit, includeUntargetable_) || !filter_(unit)) return true;
+        if (type_ == kNormal || type_ == kRandom) {
+            if (count_ == 1) {
+                // The first match is the answer.
+                best_ = unit;
+                return false;
+            }
+            result_.pushBack(followTarget(unit));
+            return static_cast<int>(result_.size()) != count_;
+        }
+        if (type_ == kMaxHealth) {
+            if (beatsByMaxHealth(unit, best_)) best_ = unit;
+        } else if (type_ == kMaxShield) {
+            if (beatsByShield(unit, best_)) best_ = unit;
+        } else if (count_ != 1) {
+            result_.pushBack(followTarget(unit));
+        } else if (beatsByProgress(unit, best_, type_ == kClose)) {
+            best_ = unit;
+        }
+        return true;
+    }
+
+    engine::Vector<GVTarget*> finish() {
+        if (keepsOne_) {
+            result_.clear();
+            if (best_ != nullptr) result_.pushBack(followTarget(best_));
+            return std::move(result_);
+        }
+        if (count_ > 0 && static_cast<int>(result_.size()) > count_) {
+            const bool ascending = type_ == kClose;
+            std::stable_sort(result_.begin(), result_.end(),
+                             [ascending](GVTarget* a, GVTarget* b) {
+                                 const GVUnit* ua = a->getObject();
+                                 const GVUnit* ub = b->getObject();
+                                 const bool wa = ua != nullptr && isPathWalker(ua);
+                                 const bool wb = ub != nullptr && isPathWalker(ub);
+                                 if (wa != wb) return wa;
+                                 if (!wa) return false;
+                                 return ascending ? nodesLeft(ua) < nodesLeft(ub)
+                                                  : nodesLeft(ua) > nodesLeft(ub);
+                             });
+            result_.truncate(static_cast<size_t>(count_));
+        }
+        return std::move(result_);
+    }
+
+private:
+    const int count_;
+    const int type_;
+    const GVLayerEntities::UnitFilter& filter_;
+    const bool includeUntargetable_;
+    const bool keepsOne_;
+    GVUnit* best_ = nullptr;
+    engine::Vector<GVTarget*> result_;
+};
+
+// Searches the lists in order, as one list. A RANDOM search shuffles a copy:
+// the army's own lists keep their order.
+engine::Vector<GVTarget*> searchLists(std::span<const Units> lists, int count, int searchType,
+                                      const GVLayerEntities::UnitFilter& filter,
+                                      bool includeUntargetable) {
+    TargetSelection selection(count, searchType, filter, includeUntargetable);
+    if (searchType == kRandom) {
+        std::vector<GVUnit*> shuffled;
+        for (const Units& list : lists) shuffled.insert(shuffled.end(), list.begin(), list.end());
+        shuffleRange(shuffled.begin(), shuffled.end());
+        for (GVUnit* unit : shuffled) {
+            if (!selection.offer(unit)) break;
+        }
+        return selection.finish();
+    }
+    for (const Units& list : lists) {
+        for (GVUnit* unit : list) {
+            if (!selection.offer(unit)) return selection.finish();
+        }
+    }
+    return selection.finish();
+}
+
 }  // namespace
 
 Units GVLayerEntities::getUnitsOfArmy(int army) const {
@@ -122,19 +217,27 @@ engine::Vector<GVTarget*> GVLayerEntities::getUnitsInRange(int army, int count, 
                                                            const UnitFilter& filter,
                                                            bool byPriority,
                                                            bool includeUntargetable) const {
+    // The mixed army is shuffled, so it is searched in a copy; either side
+    // alone is searched in its own lists.
+    const std::vector<Units>& side = army == 1 ? allyLists_ : enemyLists_;
     if (!byPriority) {
-        return selectTargets(getUnitsOfArmy(army), count, searchType, filter,
-                             includeUntargetable);
+        if (army == 3) {
+            return selectTargets(getUnitsOfArmy(army), count, searchType, filter,
+                                 includeUntargetable);
+        }
+        return searchLists(side, count, searchType, filter, includeUntargetable);
     }
+    std::vector<Units> mixed;
+    if (army == 3) mixed = getUnitListsByPriority(army);
+    const std::vector<Units>& lists = army == 3 ? mixed : side;
     const bool single = count == 1 || searchType == kMaxHealth || searchType == kMaxShield;
     // A count of 0 asks for every target: all priorities are searched.
     const size_t wanted = count <= 0 ? std::numeric_limits<size_t>::max()
                                      : static_cast<size_t>(count);
     engine::Vector<GVTarget*> result;
-    std::vector<Units> lists = getUnitListsByPriority(army);
     for (size_t i = lists.size(); i-- > 0;) {
-        result.pushBack(
-            selectTargets(std::move(lists[i]), count, searchType, filter, includeUntargetable));
+        result.pushBack(searchLists(std::span<const Units>(&lists[i], 1), count, searchType,
+                                    filter, includeUntargetable));
         if (single ? !result.empty() : result.size() >= wanted) break;
     }
     return result;
@@ -144,49 +247,8 @@ engine::Vector<GVTarget*> GVLayerEntities::selectTargets(Units candidates, int c
                                                          int searchType,
                                                          const UnitFilter& filter,
                                                          bool includeUntargetable) const {
-    engine::Vector<GVTarget*> result;
-    if (searchType == kRandom) shuffleRange(candidates.begin(), candidates.end());
-    const bool keepsOne = count == 1 || searchType == kMaxHealth || searchType == kMaxShield;
-    GVUnit* best = nullptr;
-    for (GVUnit* unit : candidates) {
-        if (!eligible(unit, includeUntargetable) || !filter(unit)) continue;
-        if (searchType == kNormal || searchType == kRandom) {
-            if (count == 1) {
-                // The first match is the answer.
-                best = unit;
-                break;
-            }
-            result.pushBack(followTarget(unit));
-            if (static_cast<int>(result.size()) == count) return result;
-        } else if (searchType == kMaxHealth) {
-            if (beatsByMaxHealth(unit, best)) best = unit;
-        } else if (searchType == kMaxShield) {
-            if (beatsByShield(unit, best)) best = unit;
-        } else if (count != 1) {
-            result.pushBack(followTarget(unit));
-        } else if (beatsByProgress(unit, best, searchType == kClose)) {
-            best = unit;
-        }
-    }
-    if (keepsOne) {
-        result.clear();
-        if (best != nullptr) result.pushBack(followTarget(best));
-        return result;
-    }
-    if (count > 0 && static_cast<int>(result.size()) > count) {
-        const bool ascending = searchType == kClose;
-        std::stable_sort(result.begin(), result.end(), [ascending](GVTarget* a, GVTarget* b) {
-            const GVUnit* ua = a->getObject();
-            const GVUnit* ub = b->getObject();
-            const bool wa = ua != nullptr && isPathWalker(ua);
-            const bool wb = ub != nullptr && isPathWalker(ub);
-            if (wa != wb) return wa;
-            if (!wa) return false;
-            return ascending ? nodesLeft(ua) < nodesLeft(ub) : nodesLeft(ua) > nodesLeft(ub);
-        });
-        result.truncate(static_cast<size_t>(count));
-    }
-    return result;
+    return searchLists(std::span<const Units>(&candidates, 1), count, searchType, filter,
+                       includeUntargetable);
 }
 
 GVTarget* GVLayerEntities::findTarget(int army, int minUnits, const UnitFilter& filter,

@@ -2,6 +2,7 @@
 // start of a skill.
 
 #include <cmath>
+#include <string>
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
@@ -17,6 +18,21 @@ using engine::ValueMap;
 using skill_record::boolOr;
 using skill_record::get;
 using skill_record::has;
+
+namespace {
+
+// Keys read every step for every skill, made once: a lookup by a literal
+// builds its string each time.
+const std::string kNotUpdateOnBases = "not_update_on_bases";
+const std::string kSetDummyOnTry = "set_dummy_on_try";
+
+const Value* present(const ValueMap& map, const std::string& key) {
+    const auto found = map.find(key);
+    return found != map.end() && found->second.getType() != Value::Type::NONE ? &found->second
+                                                                               : nullptr;
+}
+
+}  // namespace
 
 void GVSkill::update(float dt) {
     deltaTime = dt;
@@ -45,14 +61,17 @@ void GVSkill::update(float dt) {
         start();
         return;
     }
-    if (has(data, "set_dummy_on_try")) dummy = true;
+    if (present(data, kSetDummyOnTry) != nullptr) dummy = true;
 }
 
 void GVSkill::updateCooldown() {
     if (cooldown == 0.0f || silenced) return;
-    if (boolOr(data, "not_update_on_bases", false)) {
-        const GVGameplayScene* scene = GVUtils::getGameplayScene();
-        if (scene && scene->isPreWave()) return;
+    // The record is only read before the first wave: every skill runs this
+    // every step.
+    const GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (scene && scene->isPreWave()) {
+        const Value* flag = present(data, kNotUpdateOnBases);
+        if (flag != nullptr && flag->asBool()) return;
     }
     cooldownRemaining -= deltaTime;
 }

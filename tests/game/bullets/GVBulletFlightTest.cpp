@@ -3,6 +3,7 @@
 
 #include "BulletTestSupport.h"
 #include "SettingsTestSupport.h"
+#include "engine/platform/FileUtils.h"
 #include "game/bullets/GVBulletParabole.h"
 
 namespace bullets_test {
@@ -88,6 +89,71 @@ TEST_F(Flight, RecordsWithoutAFiniteFlightAreRefused) {
             << c.name;
         EXPECT_TRUE(log.hasLineWith({"Parabolic bullet refused"})) << c.name;
         EXPECT_EQ(scene->getGameObjects().size(), objects) << c.name;
+    }
+}
+
+// The archer tower's arrow as the bundle describes it.
+ValueMap archerArrow() {
+    const ValueMap towers = engine::FileUtils::getInstance()->getValueMapFromFile(
+        std::string(VELMORA_SOURCE_DIR) + "/bundle/towers_settings.plist");
+    const ValueMap& tower = towers.at("archers").asValueMap().at("archer_tower").asValueMap();
+    for (const Value& skill : tower.at("skills").asValueVector()) {
+        const ValueMap& record = skill.asValueMap();
+        if (record.at("id").asString() == "arrows") return record.at("proyectile").asValueMap();
+    }
+    return {};
+}
+
+// Bullet art points left, so a rotation r (clockwise) shows it heading
+// along (-cos r, sin r).
+Vec2 heading(const GVBullet* bullet) {
+    const float r = bullet->getRotation() * static_cast<float>(M_PI) / 180.0f;
+    return Vec2(-std::cos(r), std::sin(r));
+}
+
+TEST_F(Flight, ArcherArrowTurnsAlongItsFlight) {
+    ValueMap arrow = archerArrow();
+    ASSERT_FALSE(arrow.empty());
+    ValueMap arched = arrow;
+    arched["g"] = -40;
+    const struct {
+        const char* name;
+        ValueMap record;
+        Vec2 aim;
+        bool arcs;
+    } cases[] = {
+        {"right and up", arrow, Vec2(300, 120), false},
+        {"left and down", arrow, Vec2(-250, -90), false},
+        {"straight down", arrow, Vec2(0, -200), false},
+        {"over an arc", arched, Vec2(300, 0), true},
+    };
+    for (const auto& c : cases) {
+        GVUnit* unit = enemy(c.aim);
+        GVBullet* bullet =
+            create(c.record, Vec2::ZERO, GVTarget::createWithObject(unit), nullptr, 1);
+        ASSERT_NE(bullet, nullptr) << c.name;
+        bullet->retain();
+        bullet->update(GVGameplayScene::FIXED_STEP);
+        int checked = 0;
+        float smallestY = 1.0f, largestY = -1.0f;
+        while (bullet->isInitialised()) {
+            const Vec2 facing = heading(bullet);
+            smallestY = std::min(smallestY, facing.y);
+            largestY = std::max(largestY, facing.y);
+            const Vec2 before = bullet->getPosition();
+            bullet->update(GVGameplayScene::FIXED_STEP);
+            const Vec2 moved = bullet->getPosition() - before;
+            if (!bullet->isInitialised() || moved.length() < 1e-3f) break;
+            EXPECT_GT(facing.dot(moved.getNormalized()), 0.9998f)  // within about 1 degree
+                << c.name << " after " << checked << " steps";
+            ++checked;
+        }
+        EXPECT_GT(checked, 10) << c.name;
+        if (c.arcs) {
+            EXPECT_GT(largestY, 0.3f) << "the arrow rises first";
+            EXPECT_LT(smallestY, -0.3f) << "and points down as it falls";
+        }
+        bullet->release();
     }
 }
 

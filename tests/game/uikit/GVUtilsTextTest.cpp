@@ -268,4 +268,34 @@ TEST_F(ColourTagTest, MissingFontGivesASystemFontLabel) {
     EXPECT_EQ(label->getPosition(), engine::Vec2(5, 6));
 }
 
+// Every font the HUD, pops and menus name is in the bundle, so their labels
+// draw with it instead of falling back to the system font.
+TEST_F(ColourTagTest, FontsTheGameNamesComeFromTheBundle) {
+    LanguageGuard english(0);
+    auto* files = engine::FileUtils::getInstance();
+    const auto saved = files->getSearchPaths();
+    files->addSearchPath(std::string(VELMORA_SOURCE_DIR) + "/bundle");
+    const struct {
+        const char* style;
+        const char* file;
+    } cases[] = {
+        {"numbers", "Freeroad Regular.ttf"},
+        {"numbers-bold", "Freeroad Bold.ttf"},
+        {"numbers-bold-italic", "Freeroad Bold Italic.ttf"},
+        {"Comic_Book.ttf", "Comic_Book.ttf"},
+        {"Summer Blaster.otf", "Summer Blaster.otf"},
+        {"Summer Blaster Italic.otf", "Summer Blaster Italic.otf"},
+    };
+    for (const auto& c : cases) {
+        engine::Label* label =
+            GVUtils::createLabel("Wave 12", GVUtils::getFontPath(c.style), 20,
+                                 engine::Color3B(255, 255, 255), engine::Size(0, 0), 0, 0, 0, 0);
+        ASSERT_NE(label, nullptr) << c.style;
+        ASSERT_NE(label->getFontAtlas(), nullptr) << c.style << " fell back to the system font";
+        EXPECT_EQ(label->getFontAtlas()->getFontName(), c.file);
+        EXPECT_GT(label->getContentSize().width, 0) << c.style;
+    }
+    files->setSearchPaths(saved);
+}
+
 }  // namespace

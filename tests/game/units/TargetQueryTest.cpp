@@ -127,6 +127,30 @@ TEST_F(TargetQueryTest, EligibilityLeavesOutInactiveMarginAndUntargetableUnits) 
             .empty());
 }
 
+// Towers search every step: a search of one side walks that side's own
+// lists, so the units it offers to the filter carry no extra reference from
+// a copy of the army.
+TEST_F(TargetQueryTest, SearchesOfOneSideWalkItsListsInPlace) {
+    GVUnit* low = enemyWithNodesLeft(12, ValueMap{{"target_priority", Value(0)}});
+    GVUnit* high = enemyWithNodesLeft(30, ValueMap{{"target_priority", Value(2)}});
+    const uint32_t held = low->getReferenceCount();
+    ASSERT_EQ(high->getReferenceCount(), held);
+    for (const bool byPriority : {false, true}) {
+        for (const int type : {kNormal, kClose}) {
+            int offered = 0;
+            layer->getUnitsInRange(0, 0, type,
+                                   [&](GVUnit* u) {
+                                       ++offered;
+                                       EXPECT_EQ(u->getReferenceCount(), held)
+                                           << "type " << type << " by priority " << byPriority;
+                                       return true;
+                                   },
+                                   byPriority, false);
+            EXPECT_EQ(offered, 2);
+        }
+    }
+}
+
 TEST_F(TargetQueryTest, PrioritySearchStartsAtTheHighestPriority) {
     GVUnit* low = enemyWithNodesLeft(12, ValueMap{{"target_priority", Value(0)}});
     GVUnit* high = enemyWithNodesLeft(30, ValueMap{{"target_priority", Value(2)}});

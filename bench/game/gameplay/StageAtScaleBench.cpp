@@ -1,0 +1,109 @@
+// The sample stage in a late wave at scale (StageAtScale.h): 500 enemies on
+// the road, 40 towers (archers and barracks in turn, soldiers out) and about
+// 300 arrows in flight, topped up every few steps outside the timing.
+//
+// BM_StageAtScaleStep: one fixed step of the simulation, nothing drawn.
+// BM_StageAtScaleFrame: one whole frame as the Director runs it headless
+// (through a view that presents nothing): the step, the actions, the visit
+// of the scene and its render through the GPU stand-in on llvmpipe.
+// Both counters report the populations at the end of the run.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "StageAtScale.h"
+#include "bench/support/HeadlessGpu.h"
+#include "engine/base/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "game/gameplay/GVGameplayScene.h"
+
+namespace {
+
+constexpr uint32_t kSeed = 5;
+// Enemies die and arrows land between top-ups: every 4 steps keeps the
+// arrows within about a tenth of their count.
+constexpr int kStepsPerTopUp = 4;
+
+constexpr int kWidth = 1068;
+constexpr int kHeight = 600;
+
+// A view the size of the design screen: the Director draws the running
+// scene only through a view, and this one presents nothing.
+class HeadlessView : public engine::GLView {
+public:
+    HeadlessView() {
+        setFrameSize(kWidth, kHeight);
+        setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::SHOW_ALL);
+    }
+    void end() override {}
+    bool isOpenGLReady() override { return true; }
+    void swapBuffers() override {}
+    void setIMEKeyboardState(bool) override {}
+};
+
+bool ready() {
+    static const bool ready = [] {
+        if (!bench::startHeadlessRenderer(kWidth, kHeight)) return false;
+        auto* view = new HeadlessView();
+        engine::Director::getInstance()->setOpenGLView(view);
+        view->release();
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        for (const char* folder : {"", "levels/", "maps/", "animations/", "sprites/", "localization/"}) {
+            files->addSearchPath(std::string(VELMORA_BUNDLE_DIR) + folder);
+        }
+        return true;
+    }();
+    return ready;
+}
+
+template <typename Advance>
+void runAtScale(benchmark::State& state, Advance advance) {
+    if (!ready()) {
+        state.SkipWithError("no headless GPU");
+        return;
+    }
+    stage_scale::StageAtScale stage;
+    if (!stage.start(stage_scale::Scale{}, kSeed)) {
+        state.SkipWithError("the sample stage did not load");
+        return;
+    }
+    double bullets = 0;
+    double enemies = 0;
+    int steps = 0;
+    for (auto _ : state) {
+        if (++steps % kStepsPerTopUp == 0) {
+            state.PauseTiming();
+            bullets += stage.countBullets();
+            enemies += stage.countEnemies();
+            stage.keepUp();
+            state.ResumeTiming();
+        }
+        advance(stage);
+    }
+    const double topUps = std::max(1, steps / kStepsPerTopUp);
+    state.counters["enemies"] = enemies / topUps;
+    state.counters["bullets"] = bullets / topUps;
+    state.counters["soldiers"] = stage.countSoldiers();
+    state.counters["towers"] = stage.countTowers();
+}
+
+void BM_StageAtScaleStep(benchmark::State& state) {
+    runAtScale(state, [](stage_scale::StageAtScale& stage) { stage.step(); });
+}
+BENCHMARK(BM_StageAtScaleStep)->Unit(benchmark::kMicrosecond);
+
+void BM_StageAtScaleFrame(benchmark::State& state) {
+    engine::Director* director = engine::Director::getInstance();
+    runAtScale(state, [director](stage_scale::StageAtScale&) {
+        director->mainLoop(GVGameplayScene::FIXED_STEP);
+    });
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_StageAtScaleFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
