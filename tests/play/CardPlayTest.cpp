@@ -1,0 +1,55 @@
+// Playing a tower card as a person would: the archer's card dragged from
+// the hand onto the grass beside the road in the build phase. The tower
+// stands where the card was let go, the card comes back on cooldown, and the
+// gold counter changes.
+
+#include "PlayThrough.h"
+
+namespace play {
+namespace {
+
+bool towerBlue(const unsigned char* p) { return p[2] > 150 && p[2] > p[1] + 60 && p[0] < 110; }
+
+class CardPlayTest : public PlayThroughTest {
+protected:
+    double bottom(double up) const { return designHeight() - up; }
+    // The archer's card field, in a strip above its picture (design points
+    // from the top left; the window shows the design whole).
+    double archerBlue() {
+        return shot().share(466.0 / 1068, bottom(101) / designHeight(), 518.0 / 1068,
+                            bottom(97) / designHeight(), towerBlue);
+    }
+    // A region of design points as shares of the window.
+    double changedAround(const Shot& before, double x, double y, double half) {
+        return shot().changed(before, (x - half) / 1068, (y - half) / designHeight(),
+                              (x + half) / 1068, (y + half) / designHeight());
+    }
+};
+
+TEST_F(CardPlayTest, TheArchersCardDraggedOntoTheGrassBuildsItsTower) {
+    ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "1", "--seed", "7"}));
+    ASSERT_TRUE(waitFor(90, [&] { return archerBlue() > 0.6; })) << "no archer card in the hand";
+    // Let the hand finish sliding in.
+    ASSERT_TRUE(waitFor(10, [&] { return archerBlue() > 0.6; }));
+    const Shot before = shot();
+    keep(before, "before");
+
+    // Grass above the road, beside the middle holder: in reach of the road.
+    const double x = 400, y = 222;
+    dragDesign(492, bottom(60), x, y);
+    ASSERT_TRUE(waitFor(10, [&] { return changedAround(before, x, y, 30) > 0.2; }))
+        << "no tower where the card was let go";
+    // The gold counter at the top left shows less gold.
+    EXPECT_GT(shot().changed(before, 140.0 / 1068, 20.0 / designHeight(), 200.0 / 1068,
+                             40.0 / designHeight()),
+              0.02)
+        << "the gold counter did not change";
+    // The card in the hand now waits out its cooldown behind a dark veil.
+    EXPECT_TRUE(waitFor(5, [&] { return archerBlue() < 0.3; })) << "the card is not on cooldown";
+    keep(shot(), "built");
+    // Far from the drop the map is as it was (the card did not land twice).
+    EXPECT_LT(changedAround(before, 900, 250, 40), 0.1);
+}
+
+}  // namespace
+}  // namespace play
