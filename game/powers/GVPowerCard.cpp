@@ -597,7 +597,7 @@ bool GVPowerCard::snapToBuildSpot(Vec2& point) const {
     engine::Node* map = scene->getStageLayer("background");
     if (lastValidPoint == Vec2::ZERO || top == nullptr || map == nullptr) return false;
     const Vec2 last = map->convertToNodeSpace(top->convertToWorldSpace(lastValidPoint));
-    if (last.distance(point) >= 15.0f) return false;
+    if (last.distance(point) >= 15.0f - 1e-3f) return false;
     const Vec2 lastSpot = scene->findBuildSpot(last);
     if (lastSpot == Vec2::ZERO) return false;
     point = lastSpot;

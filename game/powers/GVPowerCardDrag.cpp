@@ -34,8 +34,10 @@ using engine::valueAt;
 
 namespace {
 
-// A touch must travel further than this from where it began to drag.
+// A touch must travel further than this from where it began to drag; the
+// margin absorbs the rounding of the view-to-world conversion.
 constexpr float kDragStart = 10.0f;
+constexpr float kDragStartMargin = 1e-3f;
 constexpr float kFlightHome = 0.75f;
 constexpr int kAimCircleRadius = 180;
 // The hero stays this far inside the screen when its card selects it.
@@ -171,7 +173,8 @@ void GVPowerCard::ontouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
     }
     if (!dragging) {
         if (controller && controller->isAnyCardDragging()) return;
-        if (touch->getStartLocation().distance(touch->getLocation()) <= kDragStart) return;
+        const float moved = touch->getStartLocation().distance(touch->getLocation());
+        if (moved <= kDragStart + kDragStartMargin) return;
         startDrag();
     }
     dragTo(touch);

@@ -32,6 +32,8 @@ namespace {
 // The ghost keeps showing its last usable spot while the finger stays
 // closer than this to it.
 constexpr float kKeepSpotDistance = 15.0f;
+// Absorbs the rounding of the conversions between the layers.
+constexpr float kKeepSpotMargin = 1e-3f;
 
 ValueMap towerDefinition(const std::string& key) {
     return mapOf(valueAt(GameSettings::getInstance()->towersSettings, key));
@@ -93,7 +95,7 @@ void GVPowerCard::updateTowerGhost(float viewX, float viewY, float /*worldX*/, f
             towerGhost->setPosition(ghostOffset + inLayer);
             valid = true;
         } else if (lastValidPoint != Vec2::ZERO &&
-                   lastValidPoint.distance(inLayer) < kKeepSpotDistance) {
+                   lastValidPoint.distance(inLayer) < kKeepSpotDistance - kKeepSpotMargin) {
             valid = true;  // the ghost stays on the spot it showed
         }
         if (valid) {

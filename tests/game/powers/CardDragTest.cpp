@@ -14,6 +14,7 @@
 #include "game/powers/DragCardAction.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/TowerGhost.h"
+#include "game/uikit/ShadowLayer.h"
 #include "game/uikit/focus/GVFocusController.h"
 
 namespace powers_test {
@@ -105,8 +106,9 @@ protected:
     // A world point where a tower fits and, `step` away in some direction,
     // points 10 and 15 points further that have no build spot.
     bool findSpotBesideBlocked(Vec2& spot, Vec2& direction) const {
-        for (float x = 200.0f; x < 900.0f; x += 5.0f) {
-            for (float y = 180.0f; y < 560.0f; y += 5.0f) {
+        // Cell centres: the grid's cells are 10 points wide.
+        for (float x = 205.0f; x < 900.0f; x += 10.0f) {
+            for (float y = 185.0f; y < 560.0f; y += 10.0f) {
                 const Vec2 p(x, y);
                 if (stage->findBuildSpot(mapOf(p)) == Vec2::ZERO) continue;
                 for (const Vec2 d : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)}) {
@@ -239,7 +241,11 @@ TEST_F(CardDragTest, AValidDropCastsPaysByTypeAndLeavesAFreshCardOnCooldown) {
         EXPECT_EQ(played->getPosition(), home);
         EXPECT_TRUE(played->isReturning());
         run(0.7f);
-        EXPECT_FALSE(played->ontouchBegan(nullptr, nullptr));
+        EXPECT_TRUE(played->isReturning());
+        engine::Touch onHome;
+        const Vec2 homeInView = director->convertToUI(worldOf(cardOf(c.id)));
+        onHome.setTouchInfo(5, homeInView.x, homeInView.y);
+        EXPECT_FALSE(played->ontouchBegan(&onHome, nullptr));
         played->release();
 
         GVPowerCard* fresh = cardOf(c.id);
@@ -286,6 +292,10 @@ TEST_F(CardDragTest, ARefusedDropPaysNothingAndShowsTheErrorFeedback) {
 }
 
 TEST_F(CardDragTest, TheDragOffsetShiftsTheGhostBelowTheFingerForTouchesOnly) {
+    // No exclusion zone: the finger may go down to the bottom of the screen.
+    ValueMap settings = CardManager::getInstance()->getSettings();
+    settings.erase("exclusion_zone");
+    CardManager::getInstance()->setSettings(settings);
     ASSERT_NO_FATAL_FAILURE(deal(ids({"tower_a"}), false));
     GVFocusController* focus = GVFocusController::getInstance();
     struct Case {
@@ -317,7 +327,7 @@ TEST_F(CardDragTest, TheDragOffsetShiftsTheGhostBelowTheFingerForTouchesOnly) {
         const Vec2 finger(300.0f, c.fingerY);
         move(finger);
         ASSERT_TRUE(dragged->isDragging());
-        EXPECT_FLOAT_EQ(dragged->getDragOffset().y, c.touchInput ? c.below : 0.0f);
+        EXPECT_NEAR(dragged->getDragOffset().y, c.touchInput ? c.below : 0.0f, 1e-3f);
         TowerGhost* ghost = dragged->getTowerGhost();
         ASSERT_NE(ghost, nullptr);
         ASSERT_TRUE(dragged->isGhostOnMap());

@@ -42,10 +42,7 @@ protected:
     static ValueVector names(std::initializer_list<const char*> list) { return ids(list); }
     static std::vector<std::string> kindsOf(GVSquad* squad) {
         std::vector<std::string> kinds;
-        for (GVUnit* unit : squad->getUnits()) {
-            kinds.push_back(unit->getName());
-            unit->release();
-        }
+        for (GVUnit* unit : squad->getUnits()) kinds.push_back(unit->getName());
         return kinds;
     }
 };
@@ -104,7 +101,6 @@ TEST_F(ReinforcementTest, TheObjectLeavesAfterATenthOfASecondAndItsSquadStays) {
         EXPECT_NE(soldier->getParent(), nullptr);
         EXPECT_FALSE(soldier->isDead());
         EXPECT_EQ(soldier->getSquad(), squad);
-        soldier->release();
     }
     EXPECT_NE(squad->getParent(), nullptr);
     squad->release();
