@@ -1,5 +1,6 @@
 // Playing a tower card as a person would: the archer's card dragged from
-// the hand onto the grass beside the road in the build phase. The tower
+// the hand onto the grass beside the road in the build phase after the
+// first wave. The tower
 // stands where the card was let go, the card comes back on cooldown, and the
 // gold counter changes.
 
@@ -9,15 +10,22 @@ namespace play {
 namespace {
 
 bool towerBlue(const unsigned char* p) { return p[2] > 150 && p[2] > p[1] + 60 && p[0] < 110; }
+bool heroGold(const unsigned char* p) { return p[0] > 170 && p[1] > 130 && p[1] < 190 && p[2] < 80; }
 
 class CardPlayTest : public PlayThroughTest {
 protected:
     double bottom(double up) const { return designHeight() - up; }
     // The archer's card field, in a strip above its picture (design points
     // from the top left; the window shows the design whole).
-    double archerBlue() {
-        return shot().share(466.0 / 1068, bottom(101) / designHeight(), 518.0 / 1068,
-                            bottom(97) / designHeight(), towerBlue);
+    double strip(double x, double y, double width, double height,
+                 bool (*test)(const unsigned char*)) {
+        return shot().share(x / 1068, y / designHeight(), (x + width) / 1068,
+                            (y + height) / designHeight(), test);
+    }
+    double archerBlue() { return strip(466, bottom(101), 52, 4, towerBlue); }
+    // The hand is in with its tower row raised: the player may build.
+    bool readyToBuild() {
+        return archerBlue() > 0.6 && strip(34, bottom(101), 52, 4, heroGold) > 0.6;
     }
     // A region of design points as shares of the window.
     double changedAround(const Shot& before, double x, double y, double half) {
@@ -28,9 +36,11 @@ protected:
 
 TEST_F(CardPlayTest, TheArchersCardDraggedOntoTheGrassBuildsItsTower) {
     ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "1", "--seed", "7"}));
-    ASSERT_TRUE(waitFor(90, [&] { return archerBlue() > 0.6; })) << "no archer card in the hand";
-    // Let the hand finish sliding in.
-    ASSERT_TRUE(waitFor(10, [&] { return archerBlue() > 0.6; }));
+    // The first wave comes at once; the build phase after it leaves time to
+    // build. The tower row goes down for the fight and comes back up.
+    ASSERT_TRUE(waitFor(90, [&] { return readyToBuild(); })) << "no archer card in the hand";
+    ASSERT_TRUE(waitFor(60, [&] { return archerBlue() < 0.3; })) << "the first wave does not come";
+    ASSERT_TRUE(waitFor(240, [&] { return readyToBuild(); })) << "no build phase after the wave";
     const Shot before = shot();
     keep(before, "before");
 
