@@ -645,7 +645,12 @@ void GVPowerCard::consume() {
 void GVPowerCard::selectPower() {
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     if (scene == nullptr) return;
+    // Held while the previous owner's action is cancelled, so that its
+    // cancel does not bring the hand back up under this selection.
+    GVPowerController* controller = hand();
+    if (controller) controller->setSelectionInProgress(true);
     GVGameplayActions::getInstance()->startAction(GVGameplayActions::Power, this, {});
+    if (controller) controller->setSelectionInProgress(false);
     scene->setSelectedObject(this);
     select();
     showHighlight();
