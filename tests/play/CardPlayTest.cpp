@@ -1,8 +1,9 @@
 // Playing a tower card as a person would: the archer's card dragged from
 // the hand onto the grass beside the road in the build phase after the
-// first wave. The tower
-// stands where the card was let go, the card comes back on cooldown, and the
-// gold counter changes.
+// first wave. The tower stands where the card was let go, the card comes
+// back on cooldown and the gold counter changes; a tap on the tower opens
+// its menu, and two taps on its sell button give the gold back in the same
+// wave.
 
 #include "PlayThrough.h"
 
@@ -27,6 +28,10 @@ protected:
     bool readyToBuild() {
         return archerBlue() > 0.6 && strip(34, bottom(101), 52, 4, heroGold) > 0.6;
     }
+    bool goldChanged(const Shot& before) {
+        return shot().changed(before, 140.0 / 1068, 20.0 / designHeight(), 200.0 / 1068,
+                              44.0 / designHeight()) > 0.02;
+    }
     // A region of design points as shares of the window.
     double changedAround(const Shot& before, double x, double y, double half) {
         return shot().changed(before, (x - half) / 1068, (y - half) / designHeight(),
@@ -34,7 +39,7 @@ protected:
     }
 };
 
-TEST_F(CardPlayTest, TheArchersCardDraggedOntoTheGrassBuildsItsTower) {
+TEST_F(CardPlayTest, TheArchersCardBuildsItsTowerWhichSellsBackInTheSameWave) {
     ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "1", "--seed", "7"}));
     // The first wave comes at once; the build phase after it leaves time to
     // build. The tower row goes down for the fight and comes back up.
@@ -50,15 +55,25 @@ TEST_F(CardPlayTest, TheArchersCardDraggedOntoTheGrassBuildsItsTower) {
     ASSERT_TRUE(waitFor(10, [&] { return changedAround(before, x, y, 30) > 0.2; }))
         << "no tower where the card was let go";
     // The gold counter at the top left shows less gold.
-    EXPECT_GT(shot().changed(before, 140.0 / 1068, 20.0 / designHeight(), 200.0 / 1068,
-                             40.0 / designHeight()),
-              0.02)
-        << "the gold counter did not change";
+    EXPECT_TRUE(waitFor(5, [&] { return goldChanged(before); })) << "the gold counter did not change";
     // The card in the hand now waits out its cooldown behind a dark veil.
     EXPECT_TRUE(waitFor(5, [&] { return archerBlue() < 0.3; })) << "the card is not on cooldown";
     keep(shot(), "built");
     // Far from the drop the map is as it was (the card did not land twice).
     EXPECT_LT(changedAround(before, 900, 250, 40), 0.1);
+
+    // The tower's menu: a tap on the tower; its sell button below the tower
+    // takes two taps, and the refund shows on the gold counter.
+    clickDesign(x, y - 10);
+    waitFor(1, [] { return false; });
+    keep(shot(), "menu");
+    const Shot built = shot();
+    clickDesign(395, 250);
+    waitFor(1, [] { return false; });
+    keep(shot(), "sell-armed");
+    clickDesign(395, 250);
+    EXPECT_TRUE(waitFor(5, [&] { return goldChanged(built); })) << "no refund on the counter";
+    keep(shot(), "sold");
 }
 
 }  // namespace
