@@ -6,6 +6,8 @@
 
 #include "GameplayTestSupport.h"
 #include "engine/2d/ActionEase.h"
+#include "engine/platform/FileUtils.h"
+#include "game/meta/CardManager.h"
 #include "engine/2d/ActionComposite.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
@@ -24,6 +26,17 @@ class SampleStageCardsTest : public gameplay_test::SampleStageTest {
 protected:
     void SetUp() override {
         SampleStageTest::SetUp();
+        // The bundle's cards, its deck in hand: whatever earlier tests left in
+        // the card collection goes back at the end.
+        CardManager* cards = CardManager::getInstance();
+        savedSettings = cards->getSettings();
+        savedSection = cards->save();
+        cards->reset();
+        const engine::ValueMap settings =
+            engine::FileUtils::getInstance()->getValueMapFromFile("card_settings.plist");
+        cards->setSettings(settings);
+        cards->getSection()["deck"] = settings.at("deck");
+        cards->getSection()["hero_equipped"] = "card_epic_mad_marc";
         useScreen();
         ASSERT_NO_FATAL_FAILURE(enterStage(90));
         GVLayerGUI* gui = stage->getLayerGUI();
@@ -71,7 +84,16 @@ protected:
         return nullptr;
     }
 
+    void TearDown() override {
+        leaveStage();
+        CardManager::getInstance()->setSettings(savedSettings);
+        CardManager::getInstance()->load(savedSection);
+        SampleStageTest::TearDown();
+    }
+
     GVPowerController* hand = nullptr;
+    engine::ValueMap savedSettings;
+    engine::ValueMap savedSection;
 };
 
 TEST_F(SampleStageCardsTest, AnArcherTowerDraggedOntoAHolderIsBuiltPaidForAndKillsGrunts) {
