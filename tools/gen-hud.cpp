@@ -4,7 +4,8 @@
 //     pause and next-wave buttons with their hint bubbles, the build phase's
 //     banner and screen corners, the wave flag (skull, flying skull, arrow,
 //     countdown ring, glow, the box of its tooltip), the off-screen wave
-//     alert and the path arrow.
+//     alert and the path arrow, and the marks of a refused or accepted
+//     point on the map.
 // The GUI layer loads the sheet when it is built.
 //
 //   g++ -std=c++20 tools/gen-hud.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-hud && /tmp/gen-hud bundle
@@ -79,6 +80,27 @@ Image arrow(int w, int h, Rgba c, bool left) {
 Image countdownRing() {
     Image image(50, 50);
     image.ring(25, 25, 25, 21, kGold);
+    return image;
+}
+
+// Where a card or an order lands: a red cross on a refused point, a green
+// ring on an accepted one.
+Image errorMark() {
+    Image image(36, 36);
+    const Rgba red{0.9, 0.12, 0.1, 1};
+    image.fill(red, [](double x, double y) {
+        const double a = std::abs((x - 18) - (y - 18)), b = std::abs((x - 18) + (y - 18));
+        return std::hypot(x - 18, y - 18) < 17 && (a < 5 || b < 5);
+    });
+    return image;
+}
+
+Image confirmMark() {
+    Image image(40, 24);
+    image.fill(Rgba{0.3, 0.9, 0.3, 1}, [](double x, double y) {
+        const double d = std::hypot((x - 20) / 19.0, (y - 12) / 11.0);
+        return d < 1.0 && d > 0.7;
+    });
     return image;
 }
 
@@ -247,6 +269,8 @@ int main(int argc, char** argv) {
     frames.push_back({"asst_settings_menu_button0001.png", pauseButton()});
     frames.push_back({"Built_icons_confirm_0001.png", confirmIcon(orange)});
     frames.push_back({"Built_icons_confirm_0002.png", confirmIcon(red)});
+    frames.push_back({"feedback_error.png", errorMark()});
+    frames.push_back({"feedback_confirm.png", confirmMark()});
     pixel_art::writeSheet(kTool, directory, "ingame-hud", frames);
     return 0;
 }

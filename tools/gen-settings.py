@@ -120,6 +120,18 @@ UNITS = {
             "health_title": "UI_INFO_HEALTH",
             "health_icon": "icon_health.png",
         },
+        # The second soldier of the reinforcement card: sturdier, slower.
+        "soldier_spear": {
+            "health": [80, 100, 120],
+            "armor": [15, 20, 25],
+            "speed": 50.0,
+            "block_range": 60,
+            "life_bar": {"x": 0, "y": 30, "size": 1},
+            "animations": walk_animations("soldier"),
+            "skills": [melee("spear_attack", [4, 6, 8], 1.2)],
+            "health_title": "UI_INFO_HEALTH",
+            "health_icon": "icon_health.png",
+        },
         "hero_captain": {
             "health": [300, 360, 420],
             "armor": 25,
@@ -347,6 +359,9 @@ TOWERS = {
 
 COMMONS = {
     "gold_chest": {"scale": 1.0, "hp": 10, "gold": 25},
+    # The marks of a refused and of an accepted point (tools/gen-hud.cpp).
+    "error_feedback": {"single_frame": "feedback_error.png", "remove_after": 0.6},
+    "confirm_feedback": {"single_frame": "feedback_confirm.png", "remove_after": 0.6},
     "blood_decal": {"scale": 1.0, "fade_time": 3.0},
 }
 
@@ -500,7 +515,9 @@ CARDS = {
             "type": 2,
             "object": {
                 "key": "power_reinforcement_melee",
-                "units": ["soldier", "soldier"],
+                # Two different soldiers drawn from "units", then the fixed ones.
+                "units": ["soldier", "soldier_spear"],
+                "fixed_units": ["soldier"],
                 "layer": "entities",
             },
             "cost": 15,

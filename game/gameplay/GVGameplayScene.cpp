@@ -31,6 +31,7 @@
 #include "game/powers/PanZoomLayer.h"
 #include "game/settings/GameSettings.h"
 #include "game/towers/GVRange.h"
+#include "game/uikit/TowerGrid.h"
 #include "game/towers/GVTower.h"
 
 using engine::Value;
@@ -375,6 +376,17 @@ void GVGameplayScene::showGhostRange(bool show, const engine::Vec2& centre) {
 void GVGameplayScene::hideRange() {
     rangeCircles_.erase("range");
     if (layerIngameGUI) layerIngameGUI->hideAllRangeCircles();
+}
+
+void GVGameplayScene::setRangeCircleKinds(const std::string& range, const std::string& rangeMin) {
+    if (layerIngameGUI == nullptr) return;
+    if (GVRange* circle = layerIngameGUI->getRangeCircle()) circle->setKind(range);
+    if (GVRange* circle = layerIngameGUI->getRangeMinCircle()) circle->setKind(rangeMin);
+}
+
+engine::Vec2 GVGameplayScene::findBuildSpot(const engine::Vec2& point) const {
+    TowerGrid* grid = layerEntities ? layerEntities->getTowerGrid() : nullptr;
+    return grid ? grid->findTowerPosition(point) : engine::Vec2::ZERO;
 }
 
 void GVGameplayScene::addDecal(engine::Node* node) {

@@ -324,6 +324,12 @@ public:
     // circles and leaves the rally circle.
     void showGhostRange(bool show, const engine::Vec2& centre);
     void hideRange();
+    // The look of the range and minimum-range circles ("range" or
+    // "red_color", "range_min" or "range_min_red").
+    void setRangeCircleKinds(const std::string& range, const std::string& rangeMin);
+    // The centre of the build cell under the map point where a tower fits,
+    // else (0, 0).
+    engine::Vec2 findBuildSpot(const engine::Vec2& point) const;
     GVLayerIngameGUI* getLayerIngameGUI() const { return layerIngameGUI; }
     // The scene does not own a layer set this way (see setLayerTop).
     void setLayerIngameGUI(GVLayerIngameGUI* layer) { layerIngameGUI = layer; }

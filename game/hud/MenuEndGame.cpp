@@ -18,8 +18,10 @@
 #include "game/hud/GameMenuPauseConfirm.h"
 #include "game/hud/MenuEndGameBoosters.h"
 #include "game/hud/UICurrenciesIngame.h"
+#include "game/level/GVLayerGUI.h"
 #include "game/meta/Bridges.h"
 #include "game/meta/GameChallenges.h"
+#include "game/powers/GVPowerController.h"
 #include "game/save/GameSave.h"
 #include "game/screens/QMCoverLayer.h"
 #include "game/sound/GVGameSoundEngine.h"
@@ -116,7 +118,15 @@ bool MenuEndGame::init() {
     if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
         if (!sound->isMusicMuted()) sound->setMusicVolume(sound->getMusicVolume() * 0.2f);
     }
-    if (GVGameplayScene* scene = stage()) scene->pauseGame(false, false);
+    if (GVGameplayScene* scene = stage()) {
+        scene->pauseGame(false, false);
+        // A tactic still under the player's finger must not land after the
+        // end.
+        GVLayerGUI* gui = scene->getLayerGUI();
+        if (GVPowerController* hand = gui ? gui->getPowerController() : nullptr) {
+            hand->cancelNonTowerDrags();
+        }
+    }
     setScale(s);
 
     struct ButtonLayout {

@@ -31,6 +31,14 @@ void CardManager::applyGoldAmountMultiplier() {
     goldAmountMultiplier_ = found->second.asFloat();
 }
 
+engine::Rect CardManager::getExclusionZone() const {
+    const engine::ValueMap& zone = engine::mapOf(engine::valueAt(settings_, "exclusion_zone"));
+    if (zone.empty()) return {};
+    return engine::Rect(engine::valueAt(zone, "x").asFloat(), engine::valueAt(zone, "y").asFloat(),
+                        engine::valueAt(zone, "width").asFloat(),
+                        engine::valueAt(zone, "height").asFloat());
+}
+
 int CardManager::getLimitedWavesCount() const {
     const auto found = settings_.find("limited_waves_count");
     return found == settings_.end() ? 0 : found->second.asInt();

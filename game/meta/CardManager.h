@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Geometry.h"
 #include "engine/base/Value.h"
 #include "game/save/SavedSection.h"
 
@@ -14,6 +15,10 @@ public:
     // The card settings ("card_settings.plist").
     void setSettings(const engine::ValueMap& settings) { settings_ = settings; }
     const engine::ValueMap& getSettings() const { return settings_; }
+    // The screen rectangle of the card hand ("exclusion_zone": x, y, width,
+    // height, in world points), where nothing is dropped; empty when the
+    // settings give none.
+    engine::Rect getExclusionZone() const;
 
     // The factor units apply to the gold they pay; 1.0 until the last waves
     // of a stage raise it.

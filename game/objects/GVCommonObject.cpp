@@ -4,6 +4,7 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
+#include "engine/2d/ActionNodeProperty.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
@@ -30,7 +31,20 @@ bool GVCommonObject::initWithDefinition(const engine::ValueMap& definition, GVTa
     if (target) target->retain();
     target_ = target;
     source_ = source;
+    showMark(definition);
     return true;
+}
+
+void GVCommonObject::showMark(const engine::ValueMap& definition) {
+    const auto frame = definition.find("single_frame");
+    if (frame != definition.end()) setSpriteFrame(frame->second.asString());
+    const auto life = definition.find("remove_after");
+    if (life == definition.end() || life->second.asFloat() <= 0.0f) return;
+    // A mark fades over the last third of its life, then leaves.
+    const float time = life->second.asFloat();
+    runAction(engine::Sequence::create(engine::DelayTime::create(time * 2.0f / 3.0f),
+                                       engine::FadeOut::create(time / 3.0f),
+                                       engine::RemoveSelf::create(), nullptr));
 }
 
 void GVCommonObject::forgetObject(GVGameObject* object) {

@@ -43,6 +43,9 @@ public:
 
 protected:
     GVCommonObject() = default;
+    // A definition with "single_frame" shows that picture; with
+    // "remove_after" (seconds) the object fades and leaves by itself.
+    void showMark(const engine::ValueMap& definition);
 
 private:
     GVTarget* target_ = nullptr;

@@ -15,6 +15,7 @@
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
@@ -34,6 +35,8 @@
 #include "game/settings/GameSettings.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/towers/GVTower.h"
+#include "game/towers/TowerGhost.h"
+#include "game/uikit/ShadowLayer.h"
 #include "game/units/GVHealthBar.h"
 #include "game/units/GVUnit.h"
 #include "game/uikit/GVUtils.h"
@@ -91,7 +94,20 @@ GVPowerCard* GVPowerCard::create(const std::string& cardId, const Vec2& position
     });
 }
 
-GVPowerCard::~GVPowerCard() = default;
+GVPowerCard::~GVPowerCard() {
+    if (touchListener) {
+        getEventDispatcher()->removeEventListener(touchListener);
+        touchListener->release();
+    }
+    if (spotlight) {
+        spotlight->removeFromParent();
+        spotlight->release();
+    }
+    if (towerGhost) {
+        if (towerGhost->getParent()) towerGhost->removeFromParent();
+        towerGhost->release();
+    }
+}
 
 bool GVPowerCard::init(const std::string& cardId, const Vec2& position, bool /*firstHand*/,
                        int levelArgument, int quantity, const ValueMap& dragSettings) {
@@ -154,9 +170,10 @@ bool GVPowerCard::init(const std::string& cardId, const Vec2& position, bool /*f
     listen("on_fight", &GVPowerCard::onFightPhase);
     listen("on_challenge_mode", &GVPowerCard::applyChallengeMode);
 
-    timeScale = has(dragSettings, "time_scale") ? valueAt(dragSettings, "time_scale").asFloat()
-                                                : 1.0f;
-    slowCooldown = valueAt(dragSettings, "slow_cooldown").asFloat();
+    readDragSettings(dragSettings);
+    createSpotlight();
+    if (isOnTowerCard()) createTowerGhost();
+    createTouchListener();
     return true;
 }
 
@@ -558,7 +575,33 @@ bool GVPowerCard::canCastAt(Vec2& point) {
         GVLayerEntities* entities = scene->getLayerEntities();
         if (entities == nullptr || !entities->isPointOnPath(point.x, point.y)) return false;
     }
+    engine::Node* map = scene->getStageLayer("background");
+    if (isOnTowerCard() && !snapToBuildSpot(point)) return false;
+    const engine::Rect zone = CardManager::getInstance()->getExclusionZone();
+    if (zone.size.width > 0.0f && zone.size.height > 0.0f &&
+        zone.containsPoint(map ? map->convertToWorldSpace(point) : point)) {
+        return false;
+    }
     return GVPower::canCastAt(point);
+}
+
+bool GVPowerCard::snapToBuildSpot(Vec2& point) const {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    const Vec2 spot = scene->findBuildSpot(point);
+    if (spot != Vec2::ZERO) {
+        point = spot;
+        return true;
+    }
+    // Just off a grid spot: the last spot the ghost showed, when near.
+    engine::Node* top = scene->getStageLayer("top");
+    engine::Node* map = scene->getStageLayer("background");
+    if (lastValidPoint == Vec2::ZERO || top == nullptr || map == nullptr) return false;
+    const Vec2 last = map->convertToNodeSpace(top->convertToWorldSpace(lastValidPoint));
+    if (last.distance(point) >= 15.0f - 1e-3f) return false;
+    const Vec2 lastSpot = scene->findBuildSpot(last);
+    if (lastSpot == Vec2::ZERO) return false;
+    point = lastSpot;
+    return true;
 }
 
 bool GVPowerCard::performActionAt(int actionType, const ValueMap& params, const Vec2& point) {
@@ -575,10 +618,9 @@ bool GVPowerCard::performActionAt(int actionType, const ValueMap& params, const 
             }
         }
     }
-    if (!timeScaleBusy) {
-        stopActionByTag(kTimeScaleTag);
-        engine::Director::getInstance()->getScheduler()->setTimeScale(1.0f);
-    }
+    // Home at once: the flight that the release starts then stays put.
+    onReturnedHome();
+    if (!timeScaleBusy) resetTimeScale();
     return true;
 }
 
@@ -603,7 +645,12 @@ void GVPowerCard::consume() {
 void GVPowerCard::selectPower() {
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     if (scene == nullptr) return;
+    // Held while the previous owner's action is cancelled, so that its
+    // cancel does not bring the hand back up under this selection.
+    GVPowerController* controller = hand();
+    if (controller) controller->setSelectionInProgress(true);
     GVGameplayActions::getInstance()->startAction(GVGameplayActions::Power, this, {});
+    if (controller) controller->setSelectionInProgress(false);
     scene->setSelectedObject(this);
     select();
     showHighlight();

@@ -6,13 +6,20 @@
 #include "engine/base/Vec2.h"
 #include "game/powers/GVPower.h"
 
+class GVPowerController;
+
 namespace engine {
+class Event;
 class EventListenerCustom;
+class EventListenerTouchOneByOne;
 class Label;
 class Sprite;
+class Touch;
 }  // namespace engine
 
 class GVHealthBar;
+class ShadowLayer;
+class TowerGhost;
 
 // One card of the in-stage hand. Its definition is the card collection's
 // record for the card id; the hand controller makes one per card of the deck
@@ -37,7 +44,44 @@ public:
     virtual bool init(const std::string& cardId, const engine::Vec2& position, bool firstHand,
                       int level, int quantity, const engine::ValueMap& dragSettings);
 
+    // --- Touch: press, drag, aim and drop ---
+    // Claims a touch that lands on the card while no other card of the hand
+    // is pressed or dragged.
+    bool ontouchBegan(engine::Touch* touch, engine::Event* event);
+    // Past 10 points from where the touch began the card is dragged: it
+    // follows the finger, a tower card shows its ghost, a tactic slows the
+    // game and shows where it would land.
+    void ontouchMoved(engine::Touch* touch, engine::Event* event);
+    // A drag ends in a drop (played or refused, then the flight home); a
+    // touch that never left the card is a tap. `event` may be null.
+    void ontouchEnded(engine::Touch* touch, engine::Event* event);
+    // The hand takes the card back mid-drag: the finger's release is then
+    // ignored.
+    void cancelDrag(bool visible);
+    // The end of the flight home.
+    void onReturnedHome();
+    // Moves the spotlight's light while it shows.
+    void moveSpotlight(float x, float y);
+    // The finger's point shifted by the drag offset (touch input only): the
+    // ramp keeps the target on screen near the bottom edge.
+    engine::Vec2 computeDragOffset(float sceneY) const;
+    const engine::Vec2& getDragOffset() const { return dragOffset; }
+    ShadowLayer* getSpotlight() const { return spotlight; }
+    bool isIgnoringTouchEnd() const { return ignoreTouchEnd; }
+
+    // --- Tower cards: ghost and building ---
+    // Places the ghost for a finger or cursor at the view point (y down).
+    void updateTowerGhost(float viewX, float viewY, float worldX, float worldY);
+    void removeTowerGhost();
+    void buildTowerAt(float x, float y) override;
+    TowerGhost* getTowerGhost() const { return towerGhost; }
+    bool isGhostOnMap() const;
+    // Where the ghost last stood on a usable spot, in the ghost's layer;
+    // (0, 0) for none.
+    const engine::Vec2& getLastValidPoint() const { return lastValidPoint; }
+
     // --- Playing ---
+    // Also moves the point of a tower card onto the build spot found there.
     bool canCastAt(engine::Vec2& point) override;
     // A drop of action type 2; other cards than tower cards must be
     // selected (or dragged) to play.
@@ -51,6 +95,8 @@ public:
     void selectPower() override;
     void deselectPower() override;
     void deselect() override { deselectPower(); }
+    // The pending map action this card started was cancelled.
+    void cancelAction() override;
     // A key press on the card: the hero card toggles the hero's selection;
     // any other card becomes selected, or deselected when it was.
     void press();
@@ -149,6 +195,27 @@ private:
     engine::Sprite* makeFlashSprite();
     // The definition's cooldown with the booster's factor.
     float baseCooldown() const;
+    void readDragSettings(const engine::ValueMap& dragSettings);
+    void createTouchListener();
+    void createSpotlight();
+    void createTowerGhost();
+    // Releasing, cancelling or playing: normal speed at once.
+    void resetTimeScale();
+    void hideSpotlight();
+    void startDrag();
+    void dragTo(engine::Touch* touch);
+    void dragTower(engine::Touch* touch, const engine::Vec2& world);
+    void dragTactic(const engine::Vec2& world, const engine::Vec2& scenePoint);
+    void drop(engine::Touch* touch);
+    void tap();
+    // Whether the tower card can place one more tower now (gold, limit).
+    bool canAffordTower() const;
+    bool isOnTowerCard() const;
+    // The build spot under the point, or the one of the last spot shown
+    // when the point is just beside it; false when neither.
+    bool snapToBuildSpot(engine::Vec2& point) const;
+    // The hand this card belongs to; null outside a stage.
+    static GVPowerController* hand();
 
     bool highlightReleasable = true;
     bool lastCopy = false;
@@ -177,4 +244,19 @@ private:
     bool heroCard = false;
     bool exhaustedLook = false;
     bool focusEnabled = true;
+
+    // Dragging.
+    engine::EventListenerTouchOneByOne* touchListener = nullptr;  // retained
+    bool ignoreTouchEnd = false;
+    engine::Vec2 baseDragOffset;
+    engine::Vec2 dragOffset;
+    float minRangeOffset = 0.0f;
+    float spotlightDarkness = 200.0f;
+    ShadowLayer* spotlight = nullptr;  // retained; a child of the world container
+
+    // Tower cards.
+    TowerGhost* towerGhost = nullptr;  // retained
+    engine::Vec2 ghostOffset;
+    engine::Vec2 lastValidPoint;
+    engine::ValueMap mainSkill;
 };

@@ -26,6 +26,7 @@
 #include "game/meta/GameBoosters.h"
 #include "game/meta/GameTutorial.h"
 #include "game/powers/GVPowerCard.h"
+#include "game/powers/GVPowerControllerReinforcement.h"
 #include "game/uikit/GVUtils.h"
 
 using engine::Value;
@@ -105,6 +106,8 @@ void GVPowerController::loadCardSheet() {
 }
 
 bool GVPowerController::init(const ValueMap& data) {
+    // The objects reinforcement cards drop.
+    GVPowerControllerReinforcement::registerWithFactory();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (!files->fullPathForFilename("metagame_settings.plist").empty()) {
         metagameSettings = files->getValueMapFromFile("metagame_settings.plist");
@@ -385,9 +388,13 @@ void GVPowerController::pauseCards() { GVUtils::pauseRecursive(cardLayer); }
 
 void GVPowerController::resumeCards() { GVUtils::resumeRecursive(cardLayer); }
 
-void GVPowerController::startBuildPhase() {
+void GVPowerController::startBuildPhase() { swapRows(true); }
+
+void GVPowerController::startFightPhase() { swapRows(false); }
+
+void GVPowerController::swapRows(bool toBuildPhase) {
     GVGameplayActions::getInstance()->cancelAction(true);
-    const bool changes = !buildPhase;
+    const bool changes = buildPhase != toBuildPhase;
     for (engine::Node* child : cardLayer->getChildren()) {
         auto* card = dynamic_cast<GVPowerCard*>(child);
         if (card == nullptr || card->isHeroCard()) continue;
@@ -395,54 +402,34 @@ void GVPowerController::startBuildPhase() {
         if (!changes) continue;
         settle(card);
         handDimmed = false;
-        const Vec2 home = card->getHomePosition();
-        if (CardManager::isTowerType(card->getType())) {
-            card->setReturning(false);
-            card->setFocusEnabled(true);
-            card->runAction(engine::Sequence::create(
-                engine::DelayTime::create(0.7f), engine::MoveTo::create(0.5f, home + Vec2(0.0f, 290.0f)),
-                engine::MoveBy::create(0.1f, Vec2(0.0f, -10.0f)), nullptr));
-            card->setHomePosition(home + Vec2(0.0f, kRowDrop));
+        if (CardManager::isTowerType(card->getType()) == toBuildPhase) {
+            raiseCard(card);
         } else {
-            card->runAction(engine::Sequence::create(
-                engine::MoveBy::create(0.5f, Vec2(0.0f, 10.0f)),
-                engine::MoveTo::create(0.1f, home - Vec2(0.0f, kRowDrop)), nullptr));
-            card->setHomePosition(home - Vec2(0.0f, kRowDrop));
-            card->setReturning(true);
-            card->setFocusEnabled(false);
+            lowerCard(card);
         }
     }
-    buildPhase = true;
+    buildPhase = toBuildPhase;
 }
 
-void GVPowerController::startFightPhase() {
-    GVGameplayActions::getInstance()->cancelAction(true);
-    const bool changes = buildPhase;
-    for (engine::Node* child : cardLayer->getChildren()) {
-        auto* card = dynamic_cast<GVPowerCard*>(child);
-        if (card == nullptr || card->isHeroCard()) continue;
-        card->deselectPower();
-        if (!changes) continue;
-        settle(card);
-        handDimmed = false;
-        const Vec2 home = card->getHomePosition();
-        if (!CardManager::isTowerType(card->getType())) {
-            card->setReturning(false);
-            card->setFocusEnabled(true);
-            card->runAction(engine::Sequence::create(
-                engine::DelayTime::create(0.7f), engine::MoveTo::create(0.5f, home + Vec2(0.0f, 290.0f)),
-                engine::MoveBy::create(0.1f, Vec2(0.0f, -10.0f)), nullptr));
-            card->setHomePosition(home + Vec2(0.0f, kRowDrop));
-        } else {
-            card->runAction(engine::Sequence::create(
-                engine::MoveBy::create(0.5f, Vec2(0.0f, 10.0f)),
-                engine::MoveTo::create(0.1f, home - Vec2(0.0f, kRowDrop)), nullptr));
-            card->setHomePosition(home - Vec2(0.0f, kRowDrop));
-            card->setReturning(true);
-            card->setFocusEnabled(false);
-        }
-    }
-    buildPhase = false;
+void GVPowerController::raiseCard(GVPowerCard* card) {
+    const Vec2 home = card->getHomePosition();
+    card->setReturning(false);
+    card->setFocusEnabled(true);
+    card->runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.7f), engine::MoveTo::create(0.5f, home + Vec2(0.0f, 290.0f)),
+        engine::MoveBy::create(0.1f, Vec2(0.0f, -10.0f)), nullptr));
+    card->setHomePosition(home + Vec2(0.0f, kRowDrop));
+}
+
+void GVPowerController::lowerCard(GVPowerCard* card) {
+    const Vec2 home = card->getHomePosition();
+    card->cancelDrag(true);
+    card->runAction(engine::Sequence::create(
+        engine::MoveBy::create(0.5f, Vec2(0.0f, 10.0f)),
+        engine::MoveTo::create(0.1f, home - Vec2(0.0f, kRowDrop)), nullptr));
+    card->setHomePosition(home - Vec2(0.0f, kRowDrop));
+    card->setReturning(true);
+    card->setFocusEnabled(false);
 }
 
 void GVPowerController::dimHand(bool animated, float durationScale) {
@@ -538,7 +525,7 @@ void GVPowerController::bounceTowerCards() {
 
 void GVPowerController::cancelNonTowerDrags() {
     for (GVPowerCard* card : cards) {
-        if (!CardManager::isTowerType(card->getType())) card->deselectPower();
+        if (!CardManager::isTowerType(card->getType())) card->cancelDrag(false);
     }
 }
 

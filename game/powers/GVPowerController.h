@@ -106,6 +106,10 @@ private:
     // while the bar may still be held elsewhere.
     void listen(engine::EventListenerCustom* listener);
     float towerRowY() const;
+    // The rows change places: the build phase raises the tower row.
+    void swapRows(bool toBuildPhase);
+    void raiseCard(GVPowerCard* card);
+    void lowerCard(GVPowerCard* card);
     float tacticRowY() const;
 
     bool handDimmed = false;

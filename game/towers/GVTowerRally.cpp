@@ -39,28 +39,10 @@ namespace {
 // The ghost keeps its last free spot while the pointer stays this close.
 constexpr float kKeepSpotDistance = 15.0f;
 
-// The screen rectangle of the card hand ("exclusion_zone" of the card
-// settings: x, y, width, height); empty when the settings give none.
-engine::Rect exclusionZone() {
-    const ValueMap& settings = CardManager::getInstance()->getSettings();
-    const auto found = settings.find("exclusion_zone");
-    if (found == settings.end() || found->second.getType() != Value::Type::MAP) return {};
-    const ValueMap& zone = found->second.asValueMap();
-    return engine::Rect(get(zone, "x").asFloat(), get(zone, "y").asFloat(),
-                        get(zone, "width").asFloat(), get(zone, "height").asFloat());
-}
-
 float squaredDistance(const Vec2& a, const Vec2& b) {
     const float dx = a.x - b.x;
     const float dy = a.y - b.y;
     return dx * dx + dy * dy;
-}
-
-void setCircleKinds(GVGameplayScene* scene, const char* range, const char* rangeMin) {
-    GVLayerIngameGUI* gui = scene ? scene->getLayerIngameGUI() : nullptr;
-    if (gui == nullptr) return;
-    if (GVRange* circle = gui->getRangeCircle()) circle->setKind(range);
-    if (GVRange* circle = gui->getRangeMinCircle()) circle->setKind(rangeMin);
 }
 
 }  // namespace
@@ -146,7 +128,7 @@ Vec2 GVTower::findRelocationSpot(float x, float y) const {
     if (grid == nullptr) return Vec2::ZERO;
     const Vec2 spot = grid->findTowerPosition(Vec2(x, y));
     if (spot == Vec2::ZERO) return Vec2::ZERO;
-    const engine::Rect zone = exclusionZone();
+    const engine::Rect zone = CardManager::getInstance()->getExclusionZone();
     if (zone.size.width <= 0.0f || zone.size.height <= 0.0f) return spot;
     const Vec2 world = getParent() ? getParent()->convertToWorldSpace(Vec2(x, y)) : Vec2(x, y);
     return zone.containsPoint(world) ? Vec2::ZERO : spot;
@@ -197,7 +179,7 @@ void GVTower::dragRelocationGhost(float x, float y) {
         if (customRange) {
             ghost->setCustomRangeDisabled(false);
         } else {
-            setCircleKinds(scene, "range", "range_min");
+            if (scene) scene->setRangeCircleKinds("range", "range_min");
             ghost->setTargetHue(0.3f);
         }
     } else {
@@ -205,7 +187,7 @@ void GVTower::dragRelocationGhost(float x, float y) {
         if (customRange) {
             ghost->setCustomRangeDisabled(true);
         } else {
-            setCircleKinds(scene, "red_color", "range_min_red");
+            if (scene) scene->setRangeCircleKinds("red_color", "range_min_red");
             ghost->setTargetHue(0.0f);
         }
         ghost->setRangeCenter(point + offset);

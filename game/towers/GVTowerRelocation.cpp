@@ -21,7 +21,6 @@
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
-#include "game/skills/GVSkillFactory.h"
 #include "game/towers/GVHolderCache.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerFactory.h"
@@ -35,10 +34,7 @@
 using engine::Value;
 using engine::ValueMap;
 using engine::Vec2;
-using tower_record::get;
 using tower_record::has;
-using tower_record::listAt;
-using tower_record::mapAt;
 using tower_record::pointAt;
 
 namespace {
@@ -140,7 +136,8 @@ void GVTower::beginRelocation() {
     grabOffset = grab - getPosition();
     relocationTarget = Vec2::ZERO;
 
-    TowerGhost* ghost = TowerGhost::create(definition, 0, Vec2::ZERO, Vec2::ZERO);
+    GVSkill* attack = getAttackSkill();
+    TowerGhost* ghost = TowerGhost::createForPlacement(definition, attack ? attack->getLevel() : 1);
     if (ghost == nullptr) {
         // Without a ghost there is nothing to carry: the tower stays.
         engine::log("Tower \"%s\": no relocation ghost", getName().c_str());
@@ -149,30 +146,6 @@ void GVTower::beginRelocation() {
         restoreInPlace();
         return;
     }
-    ghost->setCascadeOpacityEnabled(true);
-    ghost->runIdleAnimation();
-    ghost->setOpacity(255);
-    ghost->hideChildObjects();
-    // The ghost carries only the skill that shows on the tower.
-    ghost->clearQueuedSkills();
-    ghost->activeSkill = nullptr;
-    ghost->attackSkill = nullptr;
-    for (GVSkill* skill : ghost->skills) skill->release();
-    ghost->skills.clear();
-    const ValueMap& info = mapAt(definition, "info");
-    if (has(info, "skill_on_tower") && has(definition, "skills")) {
-        const std::string shown = get(info, "skill_on_tower").asString();
-        for (const Value& entry : listAt(definition, "skills")) {
-            if (entry.getType() != Value::Type::MAP) continue;
-            if (get(entry.asValueMap(), "id").asString() != shown) continue;
-            if (GVSkill* skill = GVSkillFactory::getInstance()->create(ghost, entry.asValueMap())) {
-                skill->retain();
-                ghost->skills.push_back(skill);
-            }
-        }
-    }
-    GVSkill* attack = getAttackSkill();
-    ghost->setSkillsLevel(attack ? attack->getLevel() : 1);
     if (scene) scene->addToTopLayer(ghost, 0);
     ghost->setUpdatesSkills(true);
     ghost->setRangeCenter(getPosition() - getPositionOffset());
@@ -180,13 +153,7 @@ void GVTower::beginRelocation() {
     ghost->retain();
     relocationGhost = ghost;
 
-    ValueMap mainSkill;
-    for (const Value& entry : listAt(definition, "skills")) {
-        if (entry.getType() == Value::Type::MAP && get(entry.asValueMap(), "main").asBool()) {
-            mainSkill = entry.asValueMap();
-            break;
-        }
-    }
+    const ValueMap mainSkill = TowerGhost::findMainSkill(definition);
     if (has(ghost->getData(), "custom_range")) {
         ghost->setCustomRangeDisabled(false);
     } else {

@@ -11,6 +11,8 @@
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/powers/ShaderController.h"
 #include "game/settings/GameSettings.h"
+#include "game/skills/GVSkill.h"
+#include "game/skills/GVSkillFactory.h"
 #include "game/towers/GVTowerRecord.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVNodeAnimatedByLayers.h"
@@ -23,6 +25,7 @@ using engine::ValueMap;
 using engine::Vec2;
 using tower_record::get;
 using tower_record::has;
+using tower_record::listAt;
 using tower_record::mapAt;
 using tower_record::pointAt;
 
@@ -47,6 +50,43 @@ TowerGhost::TowerGhost() {
 }
 
 TowerGhost::~TowerGhost() = default;
+
+TowerGhost* TowerGhost::createForPlacement(const ValueMap& definition, int level) {
+    TowerGhost* ghost = create(definition, 0, Vec2::ZERO, Vec2::ZERO);
+    if (ghost == nullptr) return nullptr;
+    ghost->setCascadeOpacityEnabled(true);
+    ghost->runIdleAnimation();
+    ghost->setOpacity(255);
+    ghost->hideChildObjects();
+    ghost->clearQueuedSkills();
+    ghost->activeSkill = nullptr;
+    ghost->attackSkill = nullptr;
+    for (GVSkill* skill : ghost->skills) skill->release();
+    ghost->skills.clear();
+    const ValueMap& info = mapAt(definition, "info");
+    if (has(info, "skill_on_tower") && has(definition, "skills")) {
+        const std::string shown = get(info, "skill_on_tower").asString();
+        for (const Value& entry : listAt(definition, "skills")) {
+            if (entry.getType() != Value::Type::MAP) continue;
+            if (get(entry.asValueMap(), "id").asString() != shown) continue;
+            if (GVSkill* skill = GVSkillFactory::getInstance()->create(ghost, entry.asValueMap())) {
+                skill->retain();
+                ghost->skills.push_back(skill);
+            }
+        }
+    }
+    ghost->setSkillsLevel(level);
+    return ghost;
+}
+
+ValueMap TowerGhost::findMainSkill(const ValueMap& definition) {
+    for (const Value& entry : listAt(definition, "skills")) {
+        if (entry.getType() == Value::Type::MAP && get(entry.asValueMap(), "main").asBool()) {
+            return entry.asValueMap();
+        }
+    }
+    return {};
+}
 
 TowerGhost* TowerGhost::create(ValueMap configuration, gvTerrainType terrain, const Vec2& position,
                                const Vec2& rallyPoint) {

@@ -20,6 +20,14 @@ public:
     // Autoreleased; null when init fails.
     static TowerGhost* create(engine::ValueMap configuration, gvTerrainType terrain,
                               const engine::Vec2& position, const engine::Vec2& rallyPoint);
+    // A ghost for placing or moving a tower of `definition`: opaque, idle,
+    // child objects hidden, and of the tower's skills only the one its
+    // "info" names as "skill_on_tower" (an aura that acts while placing),
+    // at `level`. Null when the ghost cannot be made.
+    static TowerGhost* createForPlacement(const engine::ValueMap& definition, int level);
+    // The first skill of the definition's "skills" marked "main"; empty
+    // when there is none.
+    static engine::ValueMap findMainSkill(const engine::ValueMap& definition);
     ~TowerGhost() override;
 
     void update(float dt) override;

@@ -237,27 +237,60 @@ void PlayThroughTest::keep(const Shot& s, const std::string& what) const {
     s.save(artefact(what + ".png"));
 }
 
-void PlayThroughTest::click(int x, int y) {
+void PlayThroughTest::pointerTo(int x, int y) {
     int rx = 0, ry = 0;
     Window child = 0;
     XTranslateCoordinates(x_->display, x_->window, DefaultRootWindow(x_->display), x, y, &rx, &ry,
                           &child);
     XTestFakeMotionEvent(x_->display, -1, rx, ry, CurrentTime);
     XSync(x_->display, False);
-    pause(50);
-    XTestFakeButtonEvent(x_->display, 1, True, CurrentTime);
-    XSync(x_->display, False);
-    pause(80);
-    XTestFakeButtonEvent(x_->display, 1, False, CurrentTime);
+}
+
+void PlayThroughTest::button(bool down) {
+    XTestFakeButtonEvent(x_->display, 1, down ? True : False, CurrentTime);
     XSync(x_->display, False);
 }
 
-void PlayThroughTest::clickDesign(double x, double y) {
+void PlayThroughTest::click(int x, int y) {
+    pointerTo(x, y);
+    pause(50);
+    button(true);
+    pause(80);
+    button(false);
+}
+
+void PlayThroughTest::drag(int x0, int y0, int x1, int y1) {
+    pointerTo(x0, y0);
+    pause(50);
+    button(true);
+    pause(120);
+    // A finger's pace: twenty steps over about a second.
+    constexpr int kSteps = 20;
+    for (int i = 1; i <= kSteps; ++i) {
+        pointerTo(x0 + (x1 - x0) * i / kSteps, y0 + (y1 - y0) * i / kSteps);
+        pause(50);
+    }
+    pause(150);
+    button(false);
+}
+
+PlayThroughTest::WindowPoint PlayThroughTest::designPoint(double x, double y) {
     const double width = windowWidth(), height = windowHeight();
     const double scale = std::min(width / kDesignWidth, height / designHeight_);
     const double left = (width - kDesignWidth * scale) / 2.0;
     const double top = (height - designHeight_ * scale) / 2.0;
-    click(int(left + x * scale), int(top + y * scale));
+    return {int(left + x * scale), int(top + y * scale)};
+}
+
+void PlayThroughTest::clickDesign(double x, double y) {
+    const WindowPoint at = designPoint(x, y);
+    click(at.x, at.y);
+}
+
+void PlayThroughTest::dragDesign(double x0, double y0, double x1, double y1) {
+    const WindowPoint from = designPoint(x0, y0);
+    const WindowPoint to = designPoint(x1, y1);
+    drag(from.x, from.y, to.x, to.y);
 }
 
 void PlayThroughTest::key(unsigned long keysym) {

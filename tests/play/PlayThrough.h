@@ -58,6 +58,10 @@ protected:
     // is 1068 points wide and as tall as the window's shape at launch makes
     // it; a window resized later shows it whole, centred.
     void clickDesign(double x, double y);
+    // Presses at the first point, moves as a finger would to the second and
+    // lets go there: window pixels, or design points.
+    void drag(int x0, int y0, int x1, int y1);
+    void dragDesign(double x0, double y0, double x1, double y1);
     double designHeight() const { return designHeight_; }
     void key(unsigned long keysym);
     // Resizes the window and waits until the program has drawn at that size.
@@ -69,7 +73,13 @@ protected:
     bool moving();
 
 private:
+    struct WindowPoint {
+        int x, y;
+    };
     bool findWindow();
+    WindowPoint designPoint(double x, double y);
+    void pointerTo(int x, int y);
+    void button(bool down);
 
     struct Connection;
     Connection* x_ = nullptr;

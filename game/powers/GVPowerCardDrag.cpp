@@ -1,0 +1,365 @@
+// Pressing, dragging, aiming and dropping a card of the hand: the touch
+// handlers (real touches and the synthetic ones of `DragCardAction` alike),
+// the slow motion and spotlight of an aimed tactic, and the flight home.
+
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionEase.h"
+#include "engine/2d/ActionInstantKinds.h"
+#include "engine/2d/ActionNodeProperty.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerTouchOneByOne.h"
+#include "engine/base/Scheduler.h"
+#include "engine/base/Touch.h"
+#include "engine/base/ValueLookup.h"
+#include "game/bullets/GVGameplayActions.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/level/GVLayerGUI.h"
+#include "game/level/GVLayerIngameGUI.h"
+#include "game/meta/CardManager.h"
+#include "game/meta/GameTutorialTowerSkill.h"
+#include "game/powers/GVPowerCard.h"
+#include "game/powers/GVPowerController.h"
+#include "game/towers/TowerGhost.h"
+#include "game/uikit/GVUtils.h"
+#include "game/uikit/ShadowLayer.h"
+#include "game/uikit/focus/GVFocusController.h"
+#include "game/units/GVUnit.h"
+
+using engine::Value;
+using engine::ValueMap;
+using engine::Vec2;
+using engine::valueAt;
+
+namespace {
+
+// A touch must travel further than this from where it began to drag; the
+// margin absorbs the rounding of the view-to-world conversion.
+constexpr float kDragStart = 10.0f;
+constexpr float kDragStartMargin = 1e-3f;
+constexpr float kFlightHome = 0.75f;
+constexpr int kAimCircleRadius = 180;
+// The hero stays this far inside the screen when its card selects it.
+constexpr int kHeroMargin = 200;
+
+bool touchInput() {
+    return GVFocusController::getInstance()->getInputMode() == GVFocusController::kInputTouch;
+}
+
+Vec2 toMap(GVGameplayScene* scene, const Vec2& world) {
+    engine::Node* map = scene ? scene->getStageLayer("background") : nullptr;
+    return map ? map->convertToNodeSpace(world) : world;
+}
+
+bool insideZone(const engine::Rect& zone, const Vec2& world) {
+    return zone.size.width > 0.0f && zone.size.height > 0.0f && zone.containsPoint(world);
+}
+
+bool zoneIsEmpty(const engine::Rect& zone) {
+    return zone.size.width <= 0.0f || zone.size.height <= 0.0f;
+}
+
+}  // namespace
+
+GVPowerController* GVPowerCard::hand() {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVLayerGUI* gui = scene ? scene->getLayerGUI() : nullptr;
+    return gui ? gui->getPowerController() : nullptr;
+}
+
+bool GVPowerCard::isOnTowerCard() const { return valueAt(getOriginalData(), "on_tower").asBool(); }
+
+void GVPowerCard::readDragSettings(const ValueMap& dragSettings) {
+    baseDragOffset = Vec2(0.0f, valueAt(dragSettings, "offset").asFloat());
+    dragOffset = baseDragOffset;
+    minRangeOffset = valueAt(dragSettings, "min_range_offset").asFloat();
+    timeScale = valueAt(dragSettings, "time_scale").getType() == Value::Type::NONE
+                    ? 1.0f
+                    : valueAt(dragSettings, "time_scale").asFloat();
+    slowCooldown = valueAt(dragSettings, "slow_cooldown").asFloat();
+    const Value& darkness = valueAt(dragSettings, "spotlight_darkness");
+    spotlightDarkness = darkness.getType() == Value::Type::NONE ? 200.0f : darkness.asFloat();
+}
+
+void GVPowerCard::createTouchListener() {
+    touchListener = engine::EventListenerTouchOneByOne::create();
+    if (touchListener == nullptr) return;
+    touchListener->retain();
+    touchListener->setSwallowTouches(true);
+    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
+        return ontouchBegan(t, e);
+    };
+    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { ontouchMoved(t, e); };
+    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { ontouchEnded(t, e); };
+    touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) {
+        ontouchEnded(t, e);
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+}
+
+void GVPowerCard::createSpotlight() {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    engine::Node* world = scene ? scene->getWorldContainer() : nullptr;
+    if (world == nullptr) return;
+    spotlight = ShadowLayer::create(0.0f, 0.0f, 500.0f, spotlightDarkness, 0.0f);
+    if (spotlight == nullptr) return;
+    spotlight->retain();
+    spotlight->setScale(2.0f);
+    spotlight->setVisible(false);
+    world->addChild(spotlight, 4);
+}
+
+void GVPowerCard::hideSpotlight() {
+    if (spotlight) spotlight->setVisible(false);
+}
+
+void GVPowerCard::moveSpotlight(float x, float y) {
+    if (spotlight && spotlight->isVisible()) spotlight->setLightPosition(x, y);
+}
+
+void GVPowerCard::resetTimeScale() {
+    stopActionByTag(kTimeScaleTag);
+    engine::Director::getInstance()->getScheduler()->setTimeScale(1.0f);
+}
+
+Vec2 GVPowerCard::computeDragOffset(float sceneY) const {
+    // Near the bottom the offset shrinks to 0, so a target at the screen's
+    // edge can still be reached. Without a ramp height there is no ramp.
+    if (minRangeOffset > 0.0f && sceneY <= minRangeOffset) {
+        return Vec2(baseDragOffset.x, baseDragOffset.y * sceneY / minRangeOffset);
+    }
+    return baseDragOffset;
+}
+
+bool GVPowerCard::canAffordTower() const {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (scene == nullptr || scene->getGold() < cost) return false;
+    return quantityLimit <= 0 || getLiveCount() < quantityLimit;
+}
+
+// ---- Touch began ----
+
+bool GVPowerCard::ontouchBegan(engine::Touch* touch, engine::Event* event) {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (scene == nullptr || touch == nullptr) return false;
+    if (scene->hasStageBooster() || GameTutorialTowerSkill::getInstance()->isActive()) return false;
+    if (GVPowerController* controller = hand()) {
+        if (controller->isAnyCardDragging() || controller->isAnyCardPressed()) return false;
+    }
+    if (returning || !allowed) {
+        timeScaleBusy = false;
+        hideSpotlight();
+        updateSchedulerTimeScale(1.0f);
+        return false;
+    }
+    if (!hitTest(touch, event, false, false, 0, false)) return false;
+    pressed = true;
+    GVUtils::playPressScale(this, true, baseScale);
+    return true;
+}
+
+// ---- Touch moved ----
+
+void GVPowerCard::ontouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
+    if (heroCard || touch == nullptr) return;
+    GVPowerController* controller = hand();
+    if (returning || ignoreTouchEnd) {
+        timeScaleBusy = false;
+        hideSpotlight();
+        updateSchedulerTimeScale(1.0f);
+        if (controller) controller->restoreHand(true);
+        return;
+    }
+    if (!dragging) {
+        if (controller && controller->isAnyCardDragging()) return;
+        const float moved = touch->getStartLocation().distance(touch->getLocation());
+        if (moved <= kDragStart + kDragStartMargin) return;
+        startDrag();
+    }
+    dragTo(touch);
+}
+
+void GVPowerCard::startDrag() {
+    if (!isOnTowerCard()) {
+        const std::string background =
+            valueAt(CardManager::getInstance()->getCardFrameSprites(powerId, false), "background")
+                .asString();
+        if (background != frameName) showFrame(background);
+    }
+    deselectPower();
+    dragging = true;
+    setOpacity(255);
+    lastValidPoint = Vec2::ZERO;
+    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->closeTowerMenu();
+}
+
+void GVPowerCard::dragTo(engine::Touch* touch) {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (scene == nullptr) return;
+    const Vec2 world = touch->getLocation();
+    setPosition(getParent() ? getParent()->convertToNodeSpace(world) : world);
+    const Vec2 scenePoint = scene->convertToNodeSpace(world);
+    dragOffset = touchInput() ? computeDragOffset(scenePoint.y) : Vec2::ZERO;
+    if (isOnTowerCard()) {
+        // A card that cannot pay, or whose towers all stand, just follows.
+        if (canAffordTower()) dragTower(touch, world);
+        return;
+    }
+    dragTactic(world, scenePoint);
+}
+
+void GVPowerCard::dragTower(engine::Touch* touch, const Vec2& world) {
+    setVisible(false);
+    const engine::Rect zone = CardManager::getInstance()->getExclusionZone();
+    if (!insideZone(zone, world)) {
+        const Vec2 view = touch->getLocationInView();
+        updateTowerGhost(view.x, view.y, world.x, world.y);
+        return;
+    }
+    if (isGhostOnMap()) removeTowerGhost();
+    setVisible(true);
+}
+
+void GVPowerCard::dragTactic(const Vec2& world, const Vec2& scenePoint) {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    updateSchedulerTimeScale(timeScale);
+    const engine::Rect zone = CardManager::getInstance()->getExclusionZone();
+    if (!zoneIsEmpty(zone)) {
+        setVisible(false);
+        Vec2 target = toMap(scene, world);
+        const bool valid = canCastAt(target);
+        scene->showRangeCircle(kAimCircleRadius, "range", 0, toMap(scene, world));
+        scene->setRangeCircleKinds(valid ? "range" : "red_color", "range_min");
+        if (insideZone(zone, world)) {
+            setVisible(true);
+            scene->hideRange();
+        }
+    }
+    if (spotlight == nullptr) createSpotlight();
+    if (spotlight) {
+        spotlight->setVisible(true);
+        spotlight->setLightPosition(scenePoint.x, scenePoint.y);
+    }
+    if (GVPowerController* controller = hand()) controller->dimHand(true, timeScale);
+}
+
+// ---- Touch ended ----
+
+void GVPowerCard::ontouchEnded(engine::Touch* touch, engine::Event* event) {
+    pressed = false;
+    if (returning || touch == nullptr) return;
+    if (ignoreTouchEnd) {
+        ignoreTouchEnd = false;
+        return;
+    }
+    // A dragged card is under the finger even when hidden, and a synthetic
+    // drag cut short still ends it: only a touch that never dragged must
+    // end on the card.
+    if (!dragging && !hitTest(touch, event, false, false, 0, false)) return;
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (scene == nullptr) return;
+    if (heroCard) {
+        const bool wasSelected = heroSelected;
+        press();
+        GVLayerEntities* entities = scene->getLayerEntities();
+        GVUnit* hero = entities ? entities->getHero() : nullptr;
+        if (!wasSelected && heroSelected && hero != nullptr) {
+            scene->keepPointOnScreen(kHeroMargin, hero->getPositionX(), hero->getPositionY());
+        }
+        return;
+    }
+    if (isGhostOnMap()) removeTowerGhost();
+    scene->closeTowerMenu();
+    scene->hideQuickMenu();
+    if (dragging) {
+        drop(touch);
+    } else {
+        tap();
+    }
+    if (GVLayerIngameGUI* gui = scene->getLayerIngameGUI()) gui->resetWaveFlags();
+}
+
+void GVPowerCard::drop(engine::Touch* touch) {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    timeScaleBusy = false;
+    hideSpotlight();
+    resetTimeScale();
+    if (GVPowerController* controller = hand()) controller->restoreHand(true);
+
+    Vec2 point = toMap(scene, touch->getLocation());
+    if (isOnTowerCard() && touchInput()) {
+        engine::Node* top = scene->getStageLayer("top");
+        if (lastValidPoint == Vec2::ZERO || top == nullptr) {
+            point -= dragOffset;
+        } else {
+            point = toMap(scene, top->convertToWorldSpace(lastValidPoint));
+        }
+    }
+    // Held: a successful play makes the hand drop this card.
+    retain();
+    GVGameplayActions::getInstance()->cancelAction(true);
+    if (!performActionAt(GVGameplayActions::Power, {}, point)) {
+        scene->createTopObject("error_feedback", point.x, point.y);
+    }
+    setVisible(true);
+    dragging = false;
+    returning = true;
+    stopActionByTag(kHandTag);
+    runAction(engine::Sequence::create(
+        engine::EaseExponentialOut::create(engine::MoveTo::create(kFlightHome, homePosition)),
+        engine::CallFunc::create([this] { onReturnedHome(); }), nullptr));
+    GVUtils::playBounceAnimation(this, "generic_button", baseScale);
+    release();
+}
+
+void GVPowerCard::tap() {
+    if (isSelected()) {
+        deselectPower();
+        GVGameplayActions::getInstance()->cancelAction(true);
+    } else {
+        selectPower();
+    }
+    GVUtils::playBounceAnimation(this, "vl_sfx_togglebutton", baseScale);
+}
+
+void GVPowerCard::onReturnedHome() {
+    setPosition(homePosition);
+    returning = false;
+    if (isOnTowerCard()) return;
+    const std::string name =
+        type == Unit ? valueAt(getOriginalData(), "unit").asString() : powerId;
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr;
+    const int onMap = entities ? entities->getUnitCount(name) : 0;
+    const bool spare = quantityLimit <= 0 || quantityLimit - onMap > 1;
+    const std::string background =
+        valueAt(CardManager::getInstance()->getCardFrameSprites(powerId, spare), "background")
+            .asString();
+    if (background != frameName) showFrame(background);
+}
+
+// ---- Hand movements and cancelled actions ----
+
+void GVPowerCard::cancelDrag(bool visible) {
+    if (!dragging || returning) return;
+    GVGameplayActions::getInstance()->cancelAction(true);
+    if (isGhostOnMap()) removeTowerGhost();
+    timeScaleBusy = false;
+    hideSpotlight();
+    resetTimeScale();
+    setVisible(visible);
+    dragging = false;
+    // The card would otherwise stay wherever the finger had taken it.
+    setPosition(homePosition);
+    GVUtils::playBounceAnimation(this, "generic_button", baseScale);
+    ignoreTouchEnd = true;
+}
+
+void GVPowerCard::cancelAction() {
+    deselectPower();
+    GVPowerController* controller = hand();
+    if (controller && !controller->isSelectionInProgress()) controller->restoreHand(true);
+    resetTimeScale();
+    hideSpotlight();
+}

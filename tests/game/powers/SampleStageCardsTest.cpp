@@ -1,0 +1,172 @@
+// The sample stage's own cards played by a drag, headless: an archer tower
+// built in the build phase fights the first wave, and a reinforcement on the
+// road leaves its soldiers there.
+#include <algorithm>
+#include <cmath>
+
+#include "GameplayTestSupport.h"
+#include "engine/2d/ActionEase.h"
+#include "engine/platform/FileUtils.h"
+#include "game/meta/CardManager.h"
+#include "engine/2d/ActionComposite.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/level/GVLayerGUI.h"
+#include "game/powers/DragCardAction.h"
+#include "game/powers/GVPowerCard.h"
+#include "game/powers/GVPowerController.h"
+#include "game/towers/GVTower.h"
+#include "game/units/GVUnit.h"
+
+namespace {
+
+using engine::Vec2;
+
+class SampleStageCardsTest : public gameplay_test::SampleStageTest {
+protected:
+    void SetUp() override {
+        SampleStageTest::SetUp();
+        // The bundle's cards, its deck in hand: whatever earlier tests left in
+        // the card collection goes back at the end.
+        CardManager* cards = CardManager::getInstance();
+        savedSettings = cards->getSettings();
+        savedSection = cards->save();
+        cards->reset();
+        const engine::ValueMap settings =
+            engine::FileUtils::getInstance()->getValueMapFromFile("card_settings.plist");
+        cards->setSettings(settings);
+        cards->getSection()["deck"] = settings.at("deck");
+        cards->getSection()["hero_equipped"] = "card_epic_mad_marc";
+        useScreen();
+        ASSERT_NO_FATAL_FAILURE(enterStage(90));
+        GVLayerGUI* gui = stage->getLayerGUI();
+        ASSERT_NE(gui, nullptr);
+        hand = gui->getPowerController();
+        ASSERT_NE(hand, nullptr);
+        hand->showReinforcementPower();
+        frames(60);
+    }
+
+    Vec2 worldOfMap(const Vec2& map) const {
+        return stage->getStageLayer("background")->convertToWorldSpace(map);
+    }
+    Vec2 mapOfWorld(const Vec2& world) const {
+        return stage->getStageLayer("background")->convertToNodeSpace(world);
+    }
+    static Vec2 worldOf(engine::Node* node) {
+        return node->getParent()->convertToWorldSpace(node->getPosition());
+    }
+    // Drags the card to the world point the way the automatic player does:
+    // eased in, from another node that targets the card.
+    void drag(GVPowerCard* card, const Vec2& to) {
+        const Vec2 from = worldOf(card);
+        stage->runAction(engine::TargetedAction::create(
+            card, engine::EaseIn::create(DragCardAction::create(0.8f, from.x, from.y, to.x, to.y),
+                                         2.0f)));
+        // An aimed tactic slows the game down, and the drag with it.
+        frames(150);
+    }
+    // The nearest map point to `near` where a tower fits.
+    Vec2 buildSpotNear(const Vec2& near) const {
+        for (float r = 0.0f; r < 200.0f; r += 5.0f) {
+            for (float a = 0.0f; a < 6.283f; a += 0.2f) {
+                const Vec2 p = near + Vec2(std::cos(a), std::sin(a)) * r;
+                if (stage->findBuildSpot(p) != Vec2::ZERO) return p;
+                if (r == 0.0f) break;
+            }
+        }
+        return Vec2::ZERO;
+    }
+    GVUnit* firstEnemy() const {
+        for (GVUnit* unit : stage->getLayerEntities()->getUnitsOfArmy(2)) {
+            if (!unit->isDead()) return unit;
+        }
+        return nullptr;
+    }
+
+    void TearDown() override {
+        leaveStage();
+        CardManager::getInstance()->setSettings(savedSettings);
+        CardManager::getInstance()->load(savedSection);
+        SampleStageTest::TearDown();
+    }
+
+    GVPowerController* hand = nullptr;
+    engine::ValueMap savedSettings;
+    engine::ValueMap savedSection;
+};
+
+TEST_F(SampleStageCardsTest, AnArcherTowerDraggedOntoAHolderIsBuiltPaidForAndKillsGrunts) {
+    ASSERT_TRUE(hand->isBuildPhase());
+    GVPowerCard* archer = hand->findCard("card_tower_archer");
+    ASSERT_NE(archer, nullptr);
+    // The middle holder of the sample map, beside the road.
+    const Vec2 spot = buildSpotNear(Vec2(480.0f, 340.0f));
+    ASSERT_NE(spot, Vec2::ZERO);
+    GVLayerEntities* entities = stage->getLayerEntities();
+    const Vec2 snapped = stage->findBuildSpot(spot);
+    const int gold = stage->getGold();
+    const int cost = archer->getCost();
+    drag(archer, worldOfMap(spot));
+
+    GVTower* built = nullptr;
+    for (GVTower* tower : entities->getTowers()) {
+        if (tower->getName() == "archer_tower") built = tower;
+    }
+    ASSERT_NE(built, nullptr) << "the archer tower stands";
+    EXPECT_EQ(built->getRangeCenter(), snapped);
+    EXPECT_EQ(stage->getGold(), gold - cost);
+
+    // Wave 1: its grunts walk past the tower, which shoots them down.
+    stage->launchNextWave();
+    int kills = 0;
+    std::vector<GVUnit*> seen;
+    for (int frame = 0; frame < 60 * 60 && kills < 1; ++frame) {
+        frames(1);
+        for (GVUnit* enemy : entities->getUnitsOfArmy(2)) {
+            if (!enemy->isDead() || enemy->getKillerName().empty()) continue;
+            if (std::find(seen.begin(), seen.end(), enemy) != seen.end()) continue;
+            seen.push_back(enemy);
+            if (enemy->getKillerName().find("archer") != std::string::npos) ++kills;
+        }
+    }
+    EXPECT_GE(kills, 1) << "the tower killed wave-1 grunts";
+}
+
+TEST_F(SampleStageCardsTest, AReinforcementDroppedOnTheRoadLeavesItsSoldiersThere) {
+    stage->launchNextWave();
+    hand->startFightPhase();
+    frames(90);
+    stage->addOil(100);
+    GVPowerCard* reinforcement = hand->findCard("card_reinforcement_melee");
+    ASSERT_NE(reinforcement, nullptr);
+    // Wait for the card's first cooldown and for a grunt on the road.
+    for (int frame = 0; frame < 60 * 30 && !reinforcement->isReady(); ++frame) frames(1);
+    ASSERT_TRUE(reinforcement->isReady());
+    ASSERT_NE(firstEnemy(), nullptr);
+    // On the road's last stretch, which every grunt walks to leave the map.
+    Vec2 road;
+    for (float x = 600.0f; x < 780.0f && road == Vec2::ZERO; x += 5.0f) {
+        const Vec2 p = mapOfWorld(Vec2(x, 560.0f));
+        if (stage->getLayerEntities()->isPointOnPath(p.x, p.y)) road = Vec2(x + 20.0f, 560.0f);
+    }
+    ASSERT_NE(road, Vec2::ZERO) << "the road leaves the map at the top";
+    drag(reinforcement, road);
+    std::vector<GVUnit*> soldiers;
+    for (GVUnit* unit : stage->getLayerEntities()->getUnitsOfArmy(1)) {
+        if (unit->getSquad() == nullptr) continue;
+        unit->retain();
+        soldiers.push_back(unit);
+    }
+    EXPECT_EQ(soldiers.size(), 3u) << "two drawn soldiers and the fixed one";
+    // The object is gone; its soldiers stay on the road, squad and all.
+    frames(60);
+    for (GVUnit* soldier : soldiers) {
+        EXPECT_FALSE(soldier->isDead());
+        EXPECT_NE(soldier->getSquad(), nullptr);
+        EXPECT_LT(soldier->getPosition().distance(mapOfWorld(road)), 150.0f);
+        soldier->release();
+    }
+}
+
+}  // namespace

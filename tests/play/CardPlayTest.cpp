@@ -1,0 +1,80 @@
+// Playing a tower card as a person would: the archer's card dragged from
+// the hand onto the grass beside the road in the build phase after the
+// first wave. The tower stands where the card was let go, the card comes
+// back on cooldown and the gold counter changes; a tap on the tower opens
+// its menu, and two taps on its sell button give the gold back in the same
+// wave.
+
+#include "PlayThrough.h"
+
+namespace play {
+namespace {
+
+bool towerBlue(const unsigned char* p) { return p[2] > 150 && p[2] > p[1] + 60 && p[0] < 110; }
+bool heroGold(const unsigned char* p) { return p[0] > 170 && p[1] > 130 && p[1] < 190 && p[2] < 80; }
+
+class CardPlayTest : public PlayThroughTest {
+protected:
+    double bottom(double up) const { return designHeight() - up; }
+    // The archer's card field, in a strip above its picture (design points
+    // from the top left; the window shows the design whole).
+    double strip(double x, double y, double width, double height,
+                 bool (*test)(const unsigned char*)) {
+        return shot().share(x / 1068, y / designHeight(), (x + width) / 1068,
+                            (y + height) / designHeight(), test);
+    }
+    double archerBlue() { return strip(466, bottom(101), 52, 4, towerBlue); }
+    // The hand is in with its tower row raised: the player may build.
+    bool readyToBuild() {
+        return archerBlue() > 0.6 && strip(34, bottom(101), 52, 4, heroGold) > 0.6;
+    }
+    bool goldChanged(const Shot& before) {
+        return shot().changed(before, 140.0 / 1068, 20.0 / designHeight(), 200.0 / 1068,
+                              44.0 / designHeight()) > 0.02;
+    }
+    // A region of design points as shares of the window.
+    double changedAround(const Shot& before, double x, double y, double half) {
+        return shot().changed(before, (x - half) / 1068, (y - half) / designHeight(),
+                              (x + half) / 1068, (y + half) / designHeight());
+    }
+};
+
+TEST_F(CardPlayTest, TheArchersCardBuildsItsTowerWhichSellsBackInTheSameWave) {
+    ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "1", "--seed", "7"}));
+    // The first wave comes at once; the build phase after it leaves time to
+    // build. The tower row goes down for the fight and comes back up.
+    ASSERT_TRUE(waitFor(90, [&] { return readyToBuild(); })) << "no archer card in the hand";
+    ASSERT_TRUE(waitFor(60, [&] { return archerBlue() < 0.3; })) << "the first wave does not come";
+    ASSERT_TRUE(waitFor(240, [&] { return readyToBuild(); })) << "no build phase after the wave";
+    const Shot before = shot();
+    keep(before, "before");
+
+    // Grass above the road, beside the middle holder: in reach of the road.
+    const double x = 400, y = 222;
+    dragDesign(492, bottom(60), x, y);
+    ASSERT_TRUE(waitFor(10, [&] { return changedAround(before, x, y, 30) > 0.2; }))
+        << "no tower where the card was let go";
+    // The gold counter at the top left shows less gold.
+    EXPECT_TRUE(waitFor(5, [&] { return goldChanged(before); })) << "the gold counter did not change";
+    // The card in the hand now waits out its cooldown behind a dark veil.
+    EXPECT_TRUE(waitFor(5, [&] { return archerBlue() < 0.3; })) << "the card is not on cooldown";
+    keep(shot(), "built");
+    // Far from the drop the map is as it was (the card did not land twice).
+    EXPECT_LT(changedAround(before, 900, 250, 40), 0.1);
+
+    // The tower's menu: a tap on the tower; its sell button below the tower
+    // takes two taps, and the refund shows on the gold counter.
+    clickDesign(x, y - 10);
+    waitFor(1, [] { return false; });
+    keep(shot(), "menu");
+    const Shot built = shot();
+    clickDesign(395, 250);
+    waitFor(1, [] { return false; });
+    keep(shot(), "sell-armed");
+    clickDesign(395, 250);
+    EXPECT_TRUE(waitFor(5, [&] { return goldChanged(built); })) << "no refund on the counter";
+    keep(shot(), "sold");
+}
+
+}  // namespace
+}  // namespace play
