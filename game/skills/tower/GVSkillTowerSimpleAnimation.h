@@ -59,6 +59,18 @@ protected:
     // allowed, else the first listed one; null when there is none.
     GVTarget* getAimedTarget() const;
 
+    // Whether the current shooter plays a shooting animation this cast.
+    bool animatesShooter() const;
+    // Ends the cast after `seconds` unless something ended it before.
+    void finishAfter(float seconds);
+    // Finishes the cast when it is still the owner's active skill.
+    void finishIfActive();
+    // The "cast_objects" of the record, each on its layer or on the tower.
+    void createCastObjects();
+
+    // How long a cast waits for its projectile to report back.
+    static constexpr float kReportBackTimeout = 3.0f;
+
     // Fields in declaration order.
     float actionTime = 0.0f;
     bool shooterAsEnd = false;

@@ -67,6 +67,15 @@ protected:
     friend T* createSkillObject(GVGameObject* owner, engine::ValueMap record);
     GVSkillTowerSimpleAnimationRange() = default;
 
+    // Replaces the damage keys of a bullet configuration by those of
+    // `stats` ("damage", else "damage_min" and "damage_max").
+    static void overrideDamage(engine::ValueMap& configuration, const engine::ValueMap& stats);
+    // The range ring around `centre`, the tower's own attached units and
+    // the health band.
+    bool isInRangeRingOf(GVUnit* unit, const engine::Vec2& centre);
+    // The pre-charging and lost-target steps before a shot; false when the
+    // shot ends there (charged bullets released, or the charge is full).
+    bool prepareShot();
     // True when the next shot releases charged bullets at a target.
     bool releasesCharge() const;
     // The shots of "proyectile" (one target) and of "proyectiles".
