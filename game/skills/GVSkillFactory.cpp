@@ -21,6 +21,7 @@
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRangeDamage.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRangeModifier.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRangeObject.h"
+#include "game/skills/tower/GVSkillTowerWarmongerArcherSpecialRange.h"
 #include "game/skills/tower/SkillTowerRangeRallyOnUnit.h"
 #include "game/skills/tower/SkillTowerSimpleAnimationMultipleRange.h"
 #include "game/skills/unit/SkillUnitAnimationMultipleTargetOnAreaOnTarget.h"
@@ -74,7 +75,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"rotten_forest_swap", "GVSkillTowerSwapRottenForest", nullptr},
     {"spawner_controller", "GVSkillTowerSpawnerController", nullptr},
     {"spawn_pack", "GVSkillTowerCaravanSpawnPack", nullptr},
-    {"warmonger_archer_special", "GVSkillTowerWarmongerArcherSpecialRange", nullptr},
+    {"warmonger_archer_special", "GVSkillTowerWarmongerArcherSpecialRange",
+     &createBasicInstance<GVSkillTowerWarmongerArcherSpecialRange>},
     {"overcharge_crystal", "GVSkillTowerOverchargeCrystal", nullptr},
     {"ice_block", "GVSkillTowerIceBlock", nullptr},
     {"oil_extractor", "GVSkillTowerOilExtractor", nullptr},

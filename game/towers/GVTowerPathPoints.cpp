@@ -14,7 +14,9 @@ bool nearPath(const GVHolderCache* cache, const Vec2& point, float maxSquared) {
     if (cache == nullptr) return false;
     const auto& points = cache->getPoints();
     return std::any_of(points.begin(), points.end(), [&](const Vec2& pathPoint) {
-        return point.distanceSquared(pathPoint) <= maxSquared;
+        const float dx = point.x - pathPoint.x;
+        const float dy = point.y - pathPoint.y;
+        return dx * dx + dy * dy <= maxSquared;
     });
 }
 

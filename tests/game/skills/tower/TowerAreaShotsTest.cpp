@@ -39,19 +39,19 @@ protected:
         record["key"] = "range_damage";
         record["id"] = "quake";
         record["stats_data"] = stats;
-        Area* skill = make<GVSkillTowerSimpleAnimationRangeDamage>(record, extra);
+        Area* skill = makeSkill<GVSkillTowerSimpleAnimationRangeDamage>(record, extra);
         skill->setLevel(1);
         return skill;
     }
     ModifierShot* modifierShot(ValueMap extra) {
         ValueMap record = kCommon;
         record["key"] = "range_modifier";
-        return make<GVSkillTowerSimpleAnimationRangeModifier>(record, extra);
+        return makeSkill<GVSkillTowerSimpleAnimationRangeModifier>(record, extra);
     }
     ObjectShot* objectShot(ValueMap extra) {
         ValueMap record = kCommon;
         record["key"] = "range_object";
-        return make<GVSkillTowerSimpleAnimationRangeObject>(record, extra);
+        return makeSkill<GVSkillTowerSimpleAnimationRangeObject>(record, extra);
     }
 
     // Casts and lets the action time pass.

@@ -29,13 +29,13 @@ protected:
         ValueMap record = kCommon;
         record["key"] = "multiple_range";
         record["proyectiles"] = ValueVector{Value(arrow()), Value(arrow())};
-        return make<SkillTowerSimpleAnimationMultipleRange>(record, extra);
+        return makeSkill<SkillTowerSimpleAnimationMultipleRange>(record, extra);
     }
     Rally* rally() {
         ValueMap record = kCommon;
         record["key"] = "range_rally_on_unit";
         record["proyectile"] = arrow();
-        return make<SkillTowerRangeRallyOnUnit>(record, {});
+        return makeSkill<SkillTowerRangeRallyOnUnit>(record, {});
     }
     // A soldier of the tower at `at`, in the tower's squad.
     GVUnit* soldierAt(const Vec2& at) {

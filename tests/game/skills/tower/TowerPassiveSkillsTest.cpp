@@ -24,7 +24,7 @@ protected:
         ValueMap record{{"key", Value("range")},         {"level", Value(1)},
                         {"range", Value(200)},           {"cooldown", Value(5)},
                         {"action_time", Value(1.0f)},    {"proyectile", Value(ranged_test::arrow())}};
-        return make<GVSkillTowerSimpleAnimationRange>(record, {});
+        return makeSkill<GVSkillTowerSimpleAnimationRange>(record, {});
     }
 };
 
@@ -53,7 +53,7 @@ TEST_F(TowerPassiveSkills, ThePassiveModifierTakesTheFirstTargetsBetweenCasts) {
     ValueMap record{{"key", Value("range_modifier_passive")}, {"level", Value(1)},
                     {"range", Value(200)},                    {"cooldown", Value(1.0f)},
                     {"max_targets", Value(5)},                {"modifier", Value(probe("aura"))}};
-    auto* passive = make<GVSkillTowerRangeModifier>(record, {});
+    auto* passive = makeSkill<GVSkillTowerRangeModifier>(record, {});
 
     GVSkill* shot = busyShot();
     shot->start();
@@ -74,7 +74,7 @@ TEST_F(TowerPassiveSkills, ThePassiveModifierTakesTheFirstTargetsBetweenCasts) {
 // back, unmirrored.
 TEST_F(TowerPassiveSkills, IdleShootersWaitForTheAttack) {
     ValueMap record{{"key", Value("idle_shooters")}, {"level", Value(1)}, {"cooldown", Value(0.5f)}};
-    auto* idle = make<GVSkillTowerShooterIdle>(record, {});
+    auto* idle = makeSkill<GVSkillTowerShooterIdle>(record, {});
     GVTowerUnit* shooter = tower->getCurrentShooter();
     GVSkill* shot = busyShot();
     shot->start();
@@ -94,7 +94,7 @@ TEST_F(TowerPassiveSkills, ALevelUpPlaysOneNameAndFinishes) {
     ValueMap record{{"key", Value("level_up")},
                     {"level", Value(1)},
                     {"animation", Value(ValueVector{Value("shine"), Value("glow")})}};
-    auto* levelUp = make<GVSkillSimpleAnimation>(record, {});
+    auto* levelUp = makeSkill<GVSkillSimpleAnimation>(record, {});
     levelUp->start();
     EXPECT_EQ(tower->getActiveSkill(), levelUp);
     framesFor(0.1f);
@@ -106,7 +106,7 @@ TEST_F(TowerPassiveSkills, ATouchStartsATouchableAnimationWhenIdle) {
     tower->setCanUseSkills(true);
     ValueMap record{{"key", Value("simple_animation")}, {"level", Value(1)},
                     {"animation", Value("wave")},       {"touchable", Value(true)}};
-    auto* touchable = make<GVSkillSimpleAnimation>(record, {});
+    auto* touchable = makeSkill<GVSkillSimpleAnimation>(record, {});
     GVSkill* shot = busyShot();
     shot->start();
     touchable->onTouch(Vec2(300, 300));

@@ -27,7 +27,7 @@ protected:
                         {"level", Value(1)},           {"range", Value(200)},
                         {"cooldown", Value(0)},        {"action_time", Value(0.25f)},
                         {"proyectile", Value(arrow())}};
-        return make<GVSkillTowerSimpleAnimationRange>(record, extra);
+        return makeSkill<GVSkillTowerSimpleAnimationRange>(record, extra);
     }
 };
 

@@ -80,7 +80,7 @@ protected:
     // A skill of kind `Skill` on the tower, made from `base` with `extra`
     // laid over it, kept for the whole test.
     template <typename Skill>
-    ranged_test::Open<Skill>* make(ValueMap base, const ValueMap& extra) {
+    ranged_test::Open<Skill>* makeSkill(ValueMap base, const ValueMap& extra) {
         for (const auto& [key, value] : extra) base[key] = value;
         return keep(ranged_test::Open<Skill>::make(tower, base));
     }
