@@ -15,6 +15,12 @@ using engine::ValueVector;
 using engine::Vec2;
 using Special = ranged_test::Open<GVSkillTowerWarmongerArcherSpecialRange>;
 
+// Reaches the game object's own attaching, as the tower's construction
+// does for the units it carries.
+struct Attaching : GVGameObject {
+    using GVGameObject::addAttachedUnit;
+};
+
 // The tower fixture; each test attaches its archers to the tower.
 class TowerArcherSpecial : public tower_test::TowerTest {
 protected:
@@ -22,7 +28,7 @@ protected:
         for (int i = 0; i < count; ++i) {
             GVUnit* archer = make({{"health", Value(100)}}, 1, 0, 1, Vec2(290 + 20 * i, 340));
             layer->addUnitToLayer(archer);
-            tower->addAttachedUnit(archer);
+            (tower->*(&Attaching::addAttachedUnit))(archer);
             archers.push_back(archer);
         }
     }
