@@ -22,6 +22,7 @@
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRangeModifier.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRangeObject.h"
 #include "game/skills/tower/GVSkillTowerWarmongerArcherSpecialRange.h"
+#include "game/skills/tower/SkillTowerAirStrike.h"
 #include "game/skills/tower/SkillTowerRangeRallyOnUnit.h"
 #include "game/skills/tower/SkillTowerSimpleAnimationMultipleRange.h"
 #include "game/skills/unit/SkillUnitAnimationMultipleTargetOnAreaOnTarget.h"
@@ -90,8 +91,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"oil_on_death", "GVSKillTowerPassiveOilOnDeath", nullptr},
     {"tower_necromancer_miasma", "SkillTowerNecromancerMiasma", nullptr},
     {"modifier_on_soldiers", "SkillTowerModifierOnSoldiers", nullptr},
-    {"air_strike", "SkillTowerAirStrike", nullptr},
-    {"command_center_range", "SkillTowerCommandCenterRange", nullptr},
+    {"air_strike", "SkillTowerAirStrike", &createBasicInstance<SkillTowerAirStrike>},
+    {"command_center_range", "SkillTowerCommandCenterRange", &createBasicInstance<SkillTowerCommandCenterRange>},
     {"magnetron_attraction", "SkillTowerMagnetronAttraction", nullptr},
     {"range_unit", "GVSkillUnitAnimationRange", &createBasicInstance<GVSkillUnitAnimationRange>},
     {"range_unit_on_floor", "SkillUnitAnimationRangeOnFloor", nullptr},

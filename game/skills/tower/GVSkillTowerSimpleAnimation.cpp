@@ -56,9 +56,9 @@ void GVSkillTowerSimpleAnimation::start() {
     GVGameObject* ownerObject = getOwner();
     if (ownerObject == nullptr) return;
 
-    const bool hasStartAnimation = has(data, "animation_start");
+    const bool hasStartAnimation = has(data, startAnimationKey.c_str());
     const bool actionOnFinish = boolOr(data, "exec_action_on_finish", false);
-    const std::string startName = stringAt(data, "animation_start") + animationSuffix;
+    const std::string startName = stringAt(data, startAnimationKey) + animationSuffix;
     const auto done = guardCall([this] { finish(); });
     float startAnimationTime = 0.0f;
     if (shooterAsEnd) {

@@ -78,4 +78,7 @@ protected:
     std::string animationSuffix;
     // Played at start instead of "sound_start" while the suffix is set.
     engine::ValueMap suffixSound;
+    // The record key of the tower's start animation; a mirrored shot
+    // chooses another before `start`.
+    std::string startAnimationKey = "animation_start";
 };

@@ -254,7 +254,7 @@ void GVSkillTowerSimpleAnimationRange::applyStatsToListEntry(ValueMap& configura
 Vec2 GVSkillTowerSimpleAnimationRange::getShootOrigin() {
     GVTower* tower = getTowerOwner();
     if (tower == nullptr) return Vec2::ZERO;
-    const ValueMap& shootPosition = mapAt(data, "shoot_position");
+    const ValueMap& shootPosition = mapAt(data, shootPositionKey.c_str());
     const Vec2 offset = shootPosition.empty() ? Vec2::ZERO : GVUtils::vec2FromValueMap(shootPosition);
     if (preChargeOn && target == nullptr) return offset;
     if (has(data, "offset_position_target") && target) {

@@ -68,10 +68,6 @@ protected:
         return out;
     }
 
-    int probesOn(GVGameObject* unit) const {
-        return static_cast<int>(std::count(probed.begin(), probed.end(), unit));
-    }
-
     // Gives the tower the path points around it, as a holder spot has.
     void givePathPointsToTower() {
         GVHolderCache* cache = GVHolderCache::create(tower->getRangeCenter());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,11 @@ protected:
                         {"id", Value(id)},
                         {"duration", Value(100.0f)},
                         {"allow_duplicates", Value(true)}};
+    }
+
+    // How many times the probe modifier went to `unit`.
+    int probesOn(GVGameObject* unit) const {
+        return static_cast<int>(std::count(probed.begin(), probed.end(), unit));
     }
 
     // The common objects of `type` on the stage layer `where`.
