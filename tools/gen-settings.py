@@ -461,7 +461,12 @@ TESTLAND_DATA = {
         {"type": "holder", "position": {"x": 560, "y": 120}, "rally_point": {"x": 560, "y": 240}},
         # Beside the long straight of the road, past the first screen; the
         # campaign builds a quake tower on it.
-        {"type": "holder", "position": {"x": 1250, "y": 720}, "level": 1},
+        {
+            "type": "holder",
+            "position": {"x": 1250, "y": 720},
+            "rally_point": {"x": 1250, "y": 820},
+            "level": 1,
+        },
     ],
     "gold_amount": 10,
     "gold_cooldown": 5.0,

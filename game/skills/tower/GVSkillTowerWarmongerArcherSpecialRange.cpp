@@ -13,6 +13,7 @@
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/unit/GVSkillRangedReads.h"
+#include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
@@ -46,7 +47,8 @@ bool GVSkillTowerWarmongerArcherSpecialRange::init(GVGameObject* ownerObject, Va
 }
 
 std::vector<GVGameObject*> GVSkillTowerWarmongerArcherSpecialRange::archers() const {
-    const GVGameObject* tower = getOwnerTower();
+    const GVGameObject* tower = getTowerOwner();
+    if (tower == nullptr) tower = getOwnerTower();
     return tower ? tower->getAttachedUnits() : std::vector<GVGameObject*>{};
 }
 

@@ -26,7 +26,10 @@ class TowerArcherSpecial : public tower_test::TowerTest {
 protected:
     void addArchers(int count) {
         for (int i = 0; i < count; ++i) {
-            GVUnit* archer = make({{"health", Value(100)}}, 1, 0, 1, Vec2(290 + 20 * i, 340));
+            // A frame body, which can be mirrored.
+            const ValueMap body{{"items", Value(ValueVector{})}};
+            GVUnit* archer = make({{"health", Value(100)}, {"animations", Value(body)}}, 1, 0, 1,
+                                  Vec2(290 + 20 * i, 340));
             layer->addUnitToLayer(archer);
             (tower->*(&Attaching::addAttachedUnit))(archer);
             archers.push_back(archer);

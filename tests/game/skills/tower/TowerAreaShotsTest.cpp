@@ -219,15 +219,15 @@ TEST_F(TowerAreaShots, TheModifierShotWithoutLimitOrModifier) {
     GVUnit* a = enemyAt(Vec2(320, 300));
     GVUnit* b = enemyAt(Vec2(340, 300));
     probed.clear();
-    // No limit and no preference: every accepted enemy.
-    castAndAct(modifierShot({{"modifier", Value(probe("slow"))}}));
-    EXPECT_EQ(probed.size(), 3u);
-    // With the preference, the marked one is left out.
-    probed.clear();
+    // No limit, with the preference: the marked one is left out.
     castAndAct(modifierShot(
         {{"modifier", Value(probe("slow"))}, {"prefer_better_targets", Value(true)}}));
     EXPECT_EQ(probesOn(markedUnit), 0);
     EXPECT_EQ(probesOn(a) + probesOn(b), 2);
+    // No limit and no preference: every accepted enemy, marked or not.
+    probed.clear();
+    castAndAct(modifierShot({{"modifier", Value(probe("slow"))}}));
+    EXPECT_EQ(probed.size(), 3u);
     // Without a modifier nobody is a target: the shot never starts.
     ModifierShot* bare = modifierShot({});
     bare->ready();

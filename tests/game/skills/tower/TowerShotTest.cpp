@@ -174,6 +174,7 @@ TEST_F(TowerShot, CastsThatNothingEndsStillEnd) {
          0.3f},
         {"a projectile that never reports back",
          {{"shooter_as_end", Value(true)},
+          {"animation_start", Value("attack")},
           {"animation_shooter", Value("shoot")},
           {"animation_shooter_inout", Value(true)}},
          3.1f},
@@ -193,6 +194,7 @@ TEST_F(TowerShot, CastsThatNothingEndsStillEnd) {
 TEST_F(TowerShot, ALateReportLeavesTheNextCastAlone) {
     enemyAt(Vec2(360, 300));
     Shot* waiting = shot({{"shooter_as_end", Value(true)},
+                          {"animation_start", Value("attack")},
                           {"animation_shooter", Value("shoot")},
                           {"animation_shooter_inout", Value(true)}});
     ASSERT_TRUE(cast(waiting));
