@@ -16,6 +16,7 @@
 #include "game/skills/unit/GVSkillUnitModifierOnDeath.h"
 #include "game/skills/unit/GVSkillUnitRespawn.h"
 #include "game/skills/GVSkillUnitAnimationOneTime.h"
+#include "game/skills/tower/GVSkillTowerMeltingFurnaceBurningFuel.h"
 #include "game/skills/tower/GVSkillTowerPassive.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRange.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRangeDamage.h"
@@ -64,7 +65,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"range_on_unit", "GVSkill", &createBasicInstance<GVSkill>},
     {"range_damage", "GVSkillTowerSimpleAnimationRangeDamage",
      &createBasicInstance<GVSkillTowerSimpleAnimationRangeDamage>},
-    {"melting_furnace_burning_fuel", "GVSkillTowerMeltingFurnaceBurningFuel", nullptr},
+    {"melting_furnace_burning_fuel", "GVSkillTowerMeltingFurnaceBurningFuel",
+     &createBasicInstance<GVSkillTowerMeltingFurnaceBurningFuel>},
     {"necromancer_tower", "GVSkillTowerNecromancer", nullptr},
     {"passive_range_object", "GVSkillTowerRangeObject", &createBasicInstance<GVSkillTowerRangeObject>},
     {"unit_spawner", "GVSkillTowerUnitSpawner", nullptr},
