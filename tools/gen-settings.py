@@ -43,6 +43,8 @@ UNITS = {
     "default_config": {
         "rts_melee_range": 24.0,
         "speed_block": 40.0,
+        # A priority target is pointed out at most this often.
+        "alert_priority_cooldown": 4.0,
         "skills": [{"key": "rally", "id": "rally"}],
     },
     "xp": {"hero_levels": [0, 300, 800]},
@@ -81,6 +83,8 @@ UNITS = {
             "gold": 15,
             "skulls": 2,
             "animations": {"animations_file": "brute_animations.plist"},
+            # Towers aim at brutes first, and say so when they start.
+            "target_priority": 1,
             "info": {"display_name": "Brute", "display_bottom_image": "brute_idle_0001.png"},
             "skills": [
                 {
@@ -260,6 +264,8 @@ TOWERS = {
                     "action_time": 0.2,
                     "animation_shooter": "shoot",
                     "animation_shooter_updown": True,
+                    # A flash at the bow, over everything on the stage.
+                    "cast_objects": [{"type": "bow_flash", "position": {"x": 0, "y": 0}, "layer": "top"}],
                     # The arrow carries its own damage: the shot sends a
                     # copy of this description.
                     "proyectile": {
@@ -329,6 +335,50 @@ TOWERS = {
             ],
         },
     },
+    "quake": {
+        # A stone hammer on a squat tower: every blow shakes the whole range,
+        # hits every enemy in it alike and cracks the road.
+        "quake_tower": {
+            "type": "quake_tower",
+            "cost": 90,
+            "position_offset": {"x": 0, "y": 4},
+            "single_frame": "quake_tower.png",
+            "info": {"skill_on_tower": "quake"},
+            "shooters": [
+                {
+                    "position": {"x": 0, "y": 60},
+                    "animations": shooter_animations("quaker"),
+                    "shoot_position": {"x": 0, "y": 8},
+                    "shoot_position_up": {"x": 0, "y": 12},
+                }
+            ],
+            "skills": [
+                {
+                    "key": "range_damage",
+                    "id": "quake",
+                    "main": True,
+                    "action_time": 0.3,
+                    "animation_shooter": "shoot",
+                    "animation_shooter_updown": True,
+                    "decal": {"type": "quake_crater", "layer": "decals"},
+                    "fx": {"type": "quake_dust", "layer": "top"},
+                    # Light blows: the sample's enemies still cross its range.
+                    "stats_data": {
+                        "damage": [6, 8, 10],
+                        "cooldown": 3.0,
+                        "range": 280,
+                        "damage_title": "UI_INFO_DAMAGE",
+                        "damage_icon": "icon_damage.png",
+                        "range_title": "UI_INFO_RANGE",
+                        "cooldown_title": "UI_INFO_COOLDOWN",
+                    },
+                },
+                # The hammer is lowered again a while after the last blow.
+                {"key": "idle_shooters", "id": "idle_shooters", "cooldown": 2.0},
+                {"key": "level_up", "id": "level_up", "animation": ["level_up", "level_up_shine"]},
+            ],
+        },
+    },
     "barracks": {
         # Three soldiers come out and hold the road at the rally point; they
         # fight with their own melee attack (units table).
@@ -363,6 +413,13 @@ COMMONS = {
     "error_feedback": {"single_frame": "feedback_error.png", "remove_after": 0.6},
     "confirm_feedback": {"single_frame": "feedback_confirm.png", "remove_after": 0.6},
     "blood_decal": {"scale": 1.0, "fade_time": 3.0},
+    # The quake tower's marks: a crater on the road and a puff of dust.
+    "quake_crater": {"single_frame": "quake_crater.png", "fade_time": 4.0},
+    "quake_dust": {"single_frame": "quake_flash.png", "fade_time": 0.5},
+    # The archer's bow flash.
+    "bow_flash": {"single_frame": "quake_flash.png", "fade_time": 0.2},
+    # Shown over a priority target that a tower starts shooting at.
+    "fx_alert_priority": {"single_frame": "quake_flash.png", "fade_time": 1.0},
 }
 
 POWERS = {
@@ -420,6 +477,14 @@ TESTLAND_DATA = {
         {"type": "holder", "position": {"x": 120, "y": 540}, "rally_point": {"x": 120, "y": 420}},
         {"type": "holder", "position": {"x": 480, "y": 340}, "rally_point": {"x": 480, "y": 240}},
         {"type": "holder", "position": {"x": 560, "y": 120}, "rally_point": {"x": 560, "y": 240}},
+        # Beside the long straight of the road, past the first screen; the
+        # campaign builds a quake tower on it.
+        {
+            "type": "holder",
+            "position": {"x": 1250, "y": 720},
+            "rally_point": {"x": 1250, "y": 820},
+            "level": 1,
+        },
     ],
     "gold_amount": 10,
     "gold_cooldown": 5.0,
@@ -431,6 +496,7 @@ TESTLAND_CAMPAIGN = {
     "gold": 300,
     "oil": 20,
     "custom_spawners": {},
+    "towers": [{"tag": 3, "type": "quake_tower"}],
     "pan_bounds": {"x": -540, "y": -300, "width": 2160, "height": 1200},
     "camera_position": {"x": -540, "y": -300},
     "waves": [

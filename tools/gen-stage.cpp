@@ -8,7 +8,8 @@
 //   sprites/testland-units.png, sprites/testland-units.plist: the frames of
 //     the grunt, the brute and the soldier (walk, idle, death), the tower
 //     holder (free and blocked), the archer tower with its archer (idle and
-//     shooting, facing down and up), its arrow and the barracks.
+//     shooting, facing down and up), its arrow, the barracks, and the quake
+//     tower with its hammerer, its crater and its flash.
 // The map and the road are written a second time as the campaign's first
 // stage, "wasteland" 1 (maps/wasteland_campaign_stage_1.tmx,
 // stages/wasteland/wasteland_level1_paths.plist).
@@ -225,6 +226,39 @@ Image arrow() {
     return image;
 }
 
+// The quake tower's hammerer: a stocky figure whose stone hammer is raised
+// (`swing` 0) or brought down (`swing` 1); its face shown when it faces down.
+Image quaker(bool down, double swing) {
+    const Rgba tunic{0.55, 0.3, 0.15, 1}, skin{0.85, 0.7, 0.55, 1}, stone{0.45, 0.45, 0.5, 1};
+    Image image(28, 32);
+    image.ellipse(14, 20, 8, 9, tunic);
+    image.ellipse(14, 8, 5, 5, down ? skin : shade(tunic, 0.8));
+    const int headY = int(4 + 18 * swing);
+    image.rect(21, std::min(headY, 22) , 2, std::abs(22 - headY) + 2, shade(tunic, 0.5));
+    image.rect(18, headY, 9, 6, stone);
+    return image;
+}
+
+// A crack in the ground where a blow landed: a dark ring with a lighter rim.
+Image crater() {
+    Image image(40, 22);
+    image.ellipse(20, 11, 19, 10, Rgba{0.5, 0.42, 0.3, 1});
+    image.ellipse(20, 11, 14, 7, Rgba{0.22, 0.17, 0.12, 1});
+    image.ellipse(20, 11, 7, 3, Rgba{0.1, 0.08, 0.06, 1});
+    return image;
+}
+
+// A short bright flash: a white core in a yellow star.
+Image flash() {
+    Image image(24, 24);
+    const Rgba glow{1.0, 0.85, 0.3, 1};
+    image.rect(10, 0, 4, 24, glow);
+    image.rect(0, 10, 24, 4, glow);
+    image.ellipse(12, 12, 7, 7, glow);
+    image.ellipse(12, 12, 4, 4, Rgba{1, 1, 0.95, 1});
+    return image;
+}
+
 std::string pointXml(const Point& p) {
     char text[160];
     std::snprintf(text, sizeof(text),
@@ -258,7 +292,9 @@ void writePaths(const std::string& directory, const std::vector<Point>& centre) 
 }
 
 // The holders, map units: where the level data puts them.
-const Point kHolders[] = {{120, 540}, {480, 340}, {560, 120}};
+// The fourth, beside the long straight past the first screen, carries the
+// campaign's quake tower.
+const Point kHolders[] = {{120, 540}, {480, 340}, {560, 120}, {1250, 720}};
 
 void writeMap(const std::string& directory, const std::vector<Point>& centre) {
     Image tiles(kTile * 4, kTile);
@@ -367,6 +403,16 @@ int main(int argc, char** argv) {
         frames.push_back({"archer_shoot_" + facing + "_0002.png", archer(down, 1.0)});
     }
     frames.push_back({"arrow_0001.png", arrow()});
+    frames.push_back({"quake_tower.png", towerBody(84, 78, Rgba{0.5, 0.47, 0.44, 1},
+                                                   Rgba{0.42, 0.3, 0.2, 1})});
+    for (const bool down : {true, false}) {
+        const std::string facing = down ? "down" : "up";
+        frames.push_back({"quaker_idle_" + facing + "_0001.png", quaker(down, 0.0)});
+        frames.push_back({"quaker_shoot_" + facing + "_0001.png", quaker(down, 0.5)});
+        frames.push_back({"quaker_shoot_" + facing + "_0002.png", quaker(down, 1.0)});
+    }
+    frames.push_back({"quake_crater.png", crater()});
+    frames.push_back({"quake_flash.png", flash()});
     pixel_art::writeSheet(kTool, directory, "testland-units", frames);
     return 0;
 }

@@ -16,7 +16,16 @@
 #include "game/skills/unit/GVSkillUnitModifierOnDeath.h"
 #include "game/skills/unit/GVSkillUnitRespawn.h"
 #include "game/skills/GVSkillUnitAnimationOneTime.h"
+#include "game/skills/tower/GVSkillTowerMeltingFurnaceBurningFuel.h"
+#include "game/skills/tower/GVSkillTowerPassive.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRange.h"
+#include "game/skills/tower/GVSkillTowerSimpleAnimationRangeDamage.h"
+#include "game/skills/tower/GVSkillTowerSimpleAnimationRangeModifier.h"
+#include "game/skills/tower/GVSkillTowerSimpleAnimationRangeObject.h"
+#include "game/skills/tower/GVSkillTowerWarmongerArcherSpecialRange.h"
+#include "game/skills/tower/SkillTowerAirStrike.h"
+#include "game/skills/tower/SkillTowerRangeRallyOnUnit.h"
+#include "game/skills/tower/SkillTowerSimpleAnimationMultipleRange.h"
 #include "game/skills/unit/SkillUnitAnimationMultipleTargetOnAreaOnTarget.h"
 #include "game/skills/unit/SkillUnitAnimationVolley.h"
 #include "game/units/UnitRollerDozer.h"
@@ -31,14 +40,16 @@ namespace {
 // built yet; its key is known but builds nothing.
 const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"dummy", "GVSkill", &createBasicInstance<GVSkill>},
-    {"simple_animation", "GVSkillSimpleAnimation", nullptr},
+    {"simple_animation", "GVSkillSimpleAnimation", &createBasicInstance<GVSkillSimpleAnimation>},
     {"unit_animation", "GVSkillUnitAnimation", &createBasicInstance<GVSkillUnitAnimation>},
     {"unit_animation_one_time", "GVSkillUnitAnimationOneTime",
      &createBasicInstance<GVSkillUnitAnimationOneTime>},
     {"range", "GVSkillTowerSimpleAnimationRange",
      &createBasicInstance<GVSkillTowerSimpleAnimationRange>},
-    {"range_rally_on_unit", "SkillTowerRangeRallyOnUnit", nullptr},
-    {"multiple_range", "SkillTowerSimpleAnimationMultipleRange", nullptr},
+    {"range_rally_on_unit", "SkillTowerRangeRallyOnUnit",
+     &createBasicInstance<SkillTowerRangeRallyOnUnit>},
+    {"multiple_range", "SkillTowerSimpleAnimationMultipleRange",
+     &createBasicInstance<SkillTowerSimpleAnimationMultipleRange>},
     {"rally", "GVSkill", &createBasicInstance<GVSkill>},
     {"door", "GVSkillTowerDoor", nullptr},
     {"build", "GVSkillTowerBuild", nullptr},
@@ -46,24 +57,29 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"unit_swap", "GVSkillTowerSwapUnit", nullptr},
     {"forward", "GVSkill", &createBasicInstance<GVSkill>},
     {"forward_necromancer", "GVSkill", &createBasicInstance<GVSkill>},
-    {"idle_shooters", "GVSkillTowerShooterIdle", nullptr},
-    {"range_object", "GVSkillTowerSimpleAnimationRangeObject", nullptr},
-    {"range_modifier", "GVSkillTowerSimpleAnimationRangeModifier", nullptr},
+    {"idle_shooters", "GVSkillTowerShooterIdle", &createBasicInstance<GVSkillTowerShooterIdle>},
+    {"range_object", "GVSkillTowerSimpleAnimationRangeObject",
+     &createBasicInstance<GVSkillTowerSimpleAnimationRangeObject>},
+    {"range_modifier", "GVSkillTowerSimpleAnimationRangeModifier",
+     &createBasicInstance<GVSkillTowerSimpleAnimationRangeModifier>},
     {"range_on_unit", "GVSkill", &createBasicInstance<GVSkill>},
-    {"range_damage", "GVSkillTowerSimpleAnimationRangeDamage", nullptr},
-    {"melting_furnace_burning_fuel", "GVSkillTowerMeltingFurnaceBurningFuel", nullptr},
+    {"range_damage", "GVSkillTowerSimpleAnimationRangeDamage",
+     &createBasicInstance<GVSkillTowerSimpleAnimationRangeDamage>},
+    {"melting_furnace_burning_fuel", "GVSkillTowerMeltingFurnaceBurningFuel",
+     &createBasicInstance<GVSkillTowerMeltingFurnaceBurningFuel>},
     {"necromancer_tower", "GVSkillTowerNecromancer", nullptr},
-    {"passive_range_object", "GVSkillTowerRangeObject", nullptr},
+    {"passive_range_object", "GVSkillTowerRangeObject", &createBasicInstance<GVSkillTowerRangeObject>},
     {"unit_spawner", "GVSkillTowerUnitSpawner", nullptr},
     {"spider_nest", "GVSkillTowerSpiderNest", nullptr},
     {"spider_nest_sticky_web", "GVSkillTowerSpiderNestStickyWeb", nullptr},
     {"spawn_unit_on_target", "GVSkillTowerSpawnUnitOnTarget", nullptr},
-    {"range_modifier_passive", "GVSkillTowerRangeModifier", nullptr},
+    {"range_modifier_passive", "GVSkillTowerRangeModifier", &createBasicInstance<GVSkillTowerRangeModifier>},
     {"rotten_forest_fog", "GVSkillTowerRottenForestFog", nullptr},
     {"rotten_forest_swap", "GVSkillTowerSwapRottenForest", nullptr},
     {"spawner_controller", "GVSkillTowerSpawnerController", nullptr},
     {"spawn_pack", "GVSkillTowerCaravanSpawnPack", nullptr},
-    {"warmonger_archer_special", "GVSkillTowerWarmongerArcherSpecialRange", nullptr},
+    {"warmonger_archer_special", "GVSkillTowerWarmongerArcherSpecialRange",
+     &createBasicInstance<GVSkillTowerWarmongerArcherSpecialRange>},
     {"overcharge_crystal", "GVSkillTowerOverchargeCrystal", nullptr},
     {"ice_block", "GVSkillTowerIceBlock", nullptr},
     {"oil_extractor", "GVSkillTowerOilExtractor", nullptr},
@@ -77,8 +93,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"oil_on_death", "GVSKillTowerPassiveOilOnDeath", nullptr},
     {"tower_necromancer_miasma", "SkillTowerNecromancerMiasma", nullptr},
     {"modifier_on_soldiers", "SkillTowerModifierOnSoldiers", nullptr},
-    {"air_strike", "SkillTowerAirStrike", nullptr},
-    {"command_center_range", "SkillTowerCommandCenterRange", nullptr},
+    {"air_strike", "SkillTowerAirStrike", &createBasicInstance<SkillTowerAirStrike>},
+    {"command_center_range", "SkillTowerCommandCenterRange", &createBasicInstance<SkillTowerCommandCenterRange>},
     {"magnetron_attraction", "SkillTowerMagnetronAttraction", nullptr},
     {"range_unit", "GVSkillUnitAnimationRange", &createBasicInstance<GVSkillUnitAnimationRange>},
     {"range_unit_on_floor", "SkillUnitAnimationRangeOnFloor", nullptr},
@@ -87,7 +103,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"regeneration", "GVSkillUnitPassiveIdleRegeneration", nullptr},
     {"respawn", "GVSkillUnitRespawn", &createBasicInstance<GVSkillUnitRespawn>},
     {"idle_flip", "GVSkillUnitPassiveIdleFlip", nullptr},
-    {"level_up", "GVSkillSimpleAnimation", nullptr},
+    {"level_up", "GVSkillSimpleAnimation", &createBasicInstance<GVSkillSimpleAnimation>},
     {"lifetime", "GVSkillUnitPassiveLifetime", nullptr},
     {"repair", "GVSkillUnitRepair", nullptr},
     {"transform_on_melee", "GVSkillUnitTransformOnMelee", nullptr},

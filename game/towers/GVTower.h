@@ -22,6 +22,7 @@ class ModifierSilenceFinalBoss;
 class RelocationChargeBar;
 class TowerGhost;
 class GVSkillTowerBaseAbility;
+class GVSquad;
 class GVTowerUnit;
 class GVUnit;
 
@@ -94,6 +95,18 @@ public:
     const engine::Vec2& getQuickMenuOffset() const { return quickMenuOffset; }
     GVGameObject* getTerrainPatch() const { return terrainPatch; }
     GVHolderCache* getHolderCache() const { return holderCache; }
+    // Points on range ellipses around the range centre, one per direction
+    // (angles 0, 360 / count, ... from the top) whose ellipse of some width
+    // from `searchRadius` down by 5 comes within sqrt(maxSquared) of a path
+    // point the holder keeps; the point is placed on the ellipse of width
+    // `radius` less a random share of `jitter`.
+    std::vector<engine::Vec2> placePointsTowardPath(int count, int radius, int searchRadius,
+                                                    float maxSquared, float jitter) const;
+    // Points at `count` even angles on ellipses of width `widthA` or
+    // `widthB` (at random), kept when a path point the holder keeps lies
+    // within sqrt(maxSquared).
+    std::vector<engine::Vec2> placePointsNearPath(int count, int widthA, int widthB,
+                                                  float maxSquared) const;
     GVGameObject* getAbilityArrow() const { return abilityArrow; }
     engine::EventListenerTouchOneByOne* getTouchListener() const { return touchListener; }
     gvTerrainType getTerrainType() const { return terrainType; }
@@ -150,6 +163,12 @@ public:
     void createShooters();
     void createSoldiers();
     void createSoldier(const std::string& type);
+    // The tower's soldiers stand in one squad around the rally point: made
+    // when the tower has none in play, and every soldier of the tower not
+    // yet in a squad joins it.
+    void configureSquad();
+    // Null when the tower has no soldiers (the squad goes with the last).
+    GVSquad* getSquad() const;
     void addShooter(GVTowerUnit* shooter);
     std::vector<GVTowerUnit*> getShooters() const;
     // The shooter whose turn it is; null when the tower has none.
@@ -341,6 +360,7 @@ protected:
     bool countedBuild = false;
     float abilityCooldown = 0.0f;
     float abilityCooldownBase = 0.0f;
+    GVWeak<GVSquad> squad;  // each soldier retains it
     GVWeak<GVModifier> touchSilencer;  // read null once the silence is removed
     GVWeak<ModifierSilenceFinalBoss> finalBossSilence;  // one of the tower's modifiers
     bool holding = false;

@@ -14,6 +14,7 @@
 #include "game/towers/GVTowerRecord.h"
 #include "game/towers/GVTowerUnit.h"
 #include "game/uikit/GVUtils.h"
+#include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"
 
@@ -111,6 +112,22 @@ void GVTower::createSoldier(const std::string& type) {
     if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addUnitToLayer(unit, nullptr);
     attachUnitToDoor(unit);
     addUnit(unit);
+    configureSquad();
+}
+
+GVSquad* GVTower::getSquad() const { return squad.get(); }
+
+void GVTower::configureSquad() {
+    const std::string type = get(mapAt(data, "soldiers"), "type").asString();
+    for (GVUnit* unit : units) {
+        if (unit->getSquad() != nullptr || unit->getName() != type) continue;
+        if (squad.get() == nullptr) {
+            GVSquad* made = GVSquad::create(squadConfig, rallyPoint);
+            if (made == nullptr) return;
+            squad = made;
+        }
+        squad.get()->addUnit(unit);
+    }
 }
 
 void GVTower::attachUnitToDoor(GVUnit* unit) {

@@ -25,6 +25,7 @@
 #include "game/uikit/TowerGrid.h"
 #include "game/uikit/focus/GVFocusController.h"
 #include "game/units/GVTarget.h"
+#include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
 
 using engine::Value;
@@ -61,6 +62,7 @@ bool GVTower::performActionAt(int actionType, const ValueMap& params, const Vec2
             return false;
         }
         rallyPoint = point;
+        if (GVSquad* soldiers = getSquad()) soldiers->setRallyPoint(rallyPoint);
         const ValueMap feedback = GameSettings::getInstance()->getDefinition("rally_feedback", 1);
         if (GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
                 feedback, nullptr, nullptr, rallyPoint.x, rallyPoint.y)) {

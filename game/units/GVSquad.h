@@ -42,6 +42,8 @@ public:
     // The soldiers still in play, in the order they joined.
     std::vector<GVUnit*> getUnits() const;
     const engine::Vec2& getRallyPoint() const { return rallyPoint; }
+    // The owner moved the soldiers itself: they hold around `point` now.
+    void setRallyPoint(const engine::Vec2& point) { rallyPoint = point; }
 
     // Sends (or with `placeAtOnce`, puts) the soldiers to their places
     // around `centre`, clamped inside the window's border. `reserved` is

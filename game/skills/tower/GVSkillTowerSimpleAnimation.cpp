@@ -1,14 +1,20 @@
 #include "game/skills/tower/GVSkillTowerSimpleAnimation.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
+#include "engine/base/Log.h"
 #include "game/gameplay/GVGameObject.h"
+#include "game/objects/GVCommonObject.h"
+#include "game/objects/GVCommonObjectFactory.h"
 #include "game/skills/GVSkillAnimationReads.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/towers/GVTower.h"
+#include "game/skills/unit/GVSkillUnitMeleeEffects.h"
 #include "game/towers/GVTowerUnit.h"
+#include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"  // the target record follows its unit weakly
 
@@ -50,12 +56,15 @@ void GVSkillTowerSimpleAnimation::start() {
     GVGameObject* ownerObject = getOwner();
     if (ownerObject == nullptr) return;
 
-    const bool hasStartAnimation = has(data, "animation_start");
-    const std::string startName = stringAt(data, "animation_start") + animationSuffix;
+    const bool hasStartAnimation = has(data, startAnimationKey.c_str());
+    const bool actionOnFinish = boolOr(data, "exec_action_on_finish", false);
+    const std::string startName = stringAt(data, startAnimationKey) + animationSuffix;
     const auto done = guardCall([this] { finish(); });
+    float startAnimationTime = 0.0f;
     if (shooterAsEnd) {
         // The shooter's animation ends the cast; the tower's only plays.
         if (engine::Action* animate = ownerObject->createAnimateAction(startName)) {
+            startAnimationTime = timedAnimation(animate)->getDuration();
             ownerObject->runAction(animate);
         }
     } else if (hasStartAnimation) {
@@ -63,7 +72,7 @@ void GVSkillTowerSimpleAnimation::start() {
             timedAnimation(ownerObject->createAnimateAction(startName)), engine::CallFunc::create(done)));
     }
 
-    if (!boolOr(data, "exec_action_on_finish", false)) {
+    if (!actionOnFinish) {
         // Beside the start animation on the same node: a start animation
         // shorter than the action time finishes the cast before the action.
         std::vector<engine::FiniteTimeAction*> steps;
@@ -73,8 +82,70 @@ void GVSkillTowerSimpleAnimation::start() {
         ownerObject->runAction(engine::Sequence::create(steps));
     }
 
+    const bool shooterEnds = shooterAsEnd && animatesShooter();
+    const bool endsByRule = (!shooterAsEnd && hasStartAnimation) ||
+                            (!hasStartAnimation && !actionOnFinish) || shooterEnds;
+    if (shooterEnds && boolOr(data, "animation_shooter_inout", false)) {
+        // A projectile that never reports back must not hold the tower.
+        finishAfter(kReportBackTimeout);
+    } else if (!endsByRule) {
+        // Nothing in the record ends this cast: it ends with its animation.
+        finishAfter(std::max(getActionTime(), startAnimationTime));
+    }
+
     animateShooter();
+    createCastObjects();
     playSound(animationSuffix.empty() ? startSound : suffixSound);
+}
+
+bool GVSkillTowerSimpleAnimation::animatesShooter() const {
+    const GVTower* tower = getTowerOwner();
+    return tower != nullptr && tower->getCurrentShooter() != nullptr &&
+           has(data, "animation_shooter");
+}
+
+void GVSkillTowerSimpleAnimation::finishAfter(float seconds) {
+    GVGameObject* ownerObject = getOwner();
+    if (ownerObject == nullptr) return;
+    ownerObject->runAction(engine::Sequence::create(
+        engine::DelayTime::create(seconds),
+        engine::CallFunc::create(guardCall([this] { finishIfActive(); }))));
+}
+
+void GVSkillTowerSimpleAnimation::finishIfActive() {
+    const GVGameObject* ownerObject = getOwner();
+    if (ownerObject != nullptr && ownerObject->getActiveSkill() == this) finish();
+}
+
+void GVSkillTowerSimpleAnimation::createCastObjects() {
+    GVGameObject* ownerObject = getOwner();
+    const engine::Value& list = skill_record::get(data, "cast_objects");
+    if (ownerObject == nullptr || !skill_record::isList(list)) return;
+    for (const engine::Value& entry : list.asValueVector()) {
+        if (!skill_record::isMap(entry)) continue;
+        const ValueMap& description = entry.asValueMap();
+        if (!skill_record::isMap(skill_record::get(description, "position"))) {
+            engine::log("GVSkillTowerSimpleAnimation: a cast object of \"%s\" has no position",
+                        getId().c_str());
+            continue;
+        }
+        const engine::Vec2 at = GVUtils::vec2FromValueMap(mapAt(description, "position"));
+        GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
+            description, nullptr, nullptr, at.x, at.y);
+        if (object == nullptr) continue;
+        if (has(description, "layer")) {
+            const std::string layerName = stringAt(description, "layer");
+            engine::Node* layer = GVUtils::getLayerByName(layerName);
+            if (layer == nullptr) {
+                engine::log("GVSkillTowerSimpleAnimation: no stage layer \"%s\"", layerName.c_str());
+                continue;
+            }
+            layer->addChild(object);
+        } else {
+            ownerObject->addChild(object, skill_record::intOr(description, "z", 0));
+        }
+        melee_effects::applyColorGrading(object);
+    }
 }
 
 void GVSkillTowerSimpleAnimation::animateShooter() {
@@ -138,5 +209,7 @@ void GVSkillTowerSimpleAnimation::receiveProyectil(GVTarget* /*record*/) {
     const auto idle = [shooter] { shooter->runIdleAnimation(); };
     shooter->runAction(engine::Sequence::create(
         timedAnimation(shooter->createAnimateAction(name)),
-        engine::CallFunc::create(guardCall([this] { finish(); })), engine::CallFunc::create(idle)));
+        // A report after the cast was ended by its timeout ends nothing.
+        engine::CallFunc::create(guardCall([this] { finishIfActive(); })),
+        engine::CallFunc::create(idle)));
 }

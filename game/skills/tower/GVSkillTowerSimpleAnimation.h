@@ -59,6 +59,18 @@ protected:
     // allowed, else the first listed one; null when there is none.
     GVTarget* getAimedTarget() const;
 
+    // Whether the current shooter plays a shooting animation this cast.
+    bool animatesShooter() const;
+    // Ends the cast after `seconds` unless something ended it before.
+    void finishAfter(float seconds);
+    // Finishes the cast when it is still the owner's active skill.
+    void finishIfActive();
+    // The "cast_objects" of the record, each on its layer or on the tower.
+    void createCastObjects();
+
+    // How long a cast waits for its projectile to report back.
+    static constexpr float kReportBackTimeout = 3.0f;
+
     // Fields in declaration order.
     float actionTime = 0.0f;
     bool shooterAsEnd = false;
@@ -66,4 +78,7 @@ protected:
     std::string animationSuffix;
     // Played at start instead of "sound_start" while the suffix is set.
     engine::ValueMap suffixSound;
+    // The record key of the tower's start animation; a mirrored shot
+    // chooses another before `start`.
+    std::string startAnimationKey = "animation_start";
 };

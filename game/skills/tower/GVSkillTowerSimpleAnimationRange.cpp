@@ -35,8 +35,10 @@ namespace {
 // land on the floor.
 constexpr float kPredictionNodeSpacing = 8.0f;
 
-// Replaces the damage keys of `configuration` by those of `stats`.
-void overrideDamage(ValueMap& configuration, const ValueMap& stats) {
+}  // namespace
+
+void GVSkillTowerSimpleAnimationRange::overrideDamage(ValueMap& configuration,
+                                                      const ValueMap& stats) {
     configuration.erase("damage");
     configuration.erase("damage_min");
     configuration.erase("damage_max");
@@ -47,8 +49,6 @@ void overrideDamage(ValueMap& configuration, const ValueMap& stats) {
         configuration["damage_max"] = intOr(stats, "damage_max", 0);
     }
 }
-
-}  // namespace
 
 GVSkillTowerSimpleAnimationRange* GVSkillTowerSimpleAnimationRange::create(GVGameObject* owner,
                                                                            ValueMap record) {
@@ -102,11 +102,16 @@ bool GVSkillTowerSimpleAnimationRange::isProjectileTowardsFloor() {
 bool GVSkillTowerSimpleAnimationRange::isValidTarget(GVUnit* unit) {
     if (unit == nullptr || !GVSkillTowerSimpleAnimation::isValidTarget(unit)) return false;
     GVTower* tower = getTowerOwner();
+    return tower != nullptr && isInRangeRingOf(unit, tower->getRangeCenter());
+}
+
+bool GVSkillTowerSimpleAnimationRange::isInRangeRingOf(GVUnit* unit, const Vec2& centre) {
+    GVTower* tower = getTowerOwner();
     if (tower == nullptr) return false;
     const Vec2 point = isProjectileTowardsFloor()
                            ? unit->predictPosition(true, kPredictionNodeSpacing, flightTime)
                            : unit->getAnchorWorldPosition();
-    if (!GVUtils::isInsideRange(tower->getRangeCenter(), point, floatOr(data, "range_min", 0.0f),
+    if (!GVUtils::isInsideRange(centre, point, floatOr(data, "range_min", 0.0f),
                                 static_cast<float>(getRange()), Vec2::ZERO)) {
         return false;
     }
@@ -141,8 +146,10 @@ bool GVSkillTowerSimpleAnimationRange::canStart() {
 
 void GVSkillTowerSimpleAnimationRange::start() {
     GVSkillTowerSimpleAnimation::start();
-    // The priority alert above marked units is left out: units have no such
-    // alert yet.
+    if (boolOr(data, "not_show_unit_priority_alert", false)) return;
+    if (target != nullptr && target->isTargetAlive()) {
+        if (GVUnit* unit = target->getObject()) unit->showAlertPriority();
+    }
 }
 
 float GVSkillTowerSimpleAnimationRange::getActionTime() {
@@ -154,30 +161,32 @@ float GVSkillTowerSimpleAnimationRange::getActionTime() {
 
 void GVSkillTowerSimpleAnimationRange::execAction() {
     if (hasRetarget) retarget();
+    if (!prepareShot()) return;
+    if (maxTargets == 1) {
+        shootSingle();
+    } else {
+        shootList();
+    }
+}
 
+bool GVSkillTowerSimpleAnimationRange::prepareShot() {
     if (preChargeOn) {
         if (target && target->isTargetAlive()) {
             if (!chargedBullets.empty()) {
                 // Everything charged leaves at once, and nothing else this
                 // shot.
                 GVBullet::launchCharged(chargedBullets, target, "GVSkillTowerSimpleAnimationRange");
-                return;
+                return false;
             }
         } else {
-            if (static_cast<int>(chargedBullets.size()) >= chargeLimit) return;
+            if (static_cast<int>(chargedBullets.size()) >= chargeLimit) return false;
             setTarget(nullptr);
         }
     }
-
     if (boolOr(data, "lost_target_inactive", false) && target && !target->isTargetAlive()) {
         target->setObject(nullptr);
     }
-
-    if (maxTargets == 1) {
-        shootSingle();
-    } else {
-        shootList();
-    }
+    return true;
 }
 
 void GVSkillTowerSimpleAnimationRange::shootSingle() {
@@ -245,7 +254,7 @@ void GVSkillTowerSimpleAnimationRange::applyStatsToListEntry(ValueMap& configura
 Vec2 GVSkillTowerSimpleAnimationRange::getShootOrigin() {
     GVTower* tower = getTowerOwner();
     if (tower == nullptr) return Vec2::ZERO;
-    const ValueMap& shootPosition = mapAt(data, "shoot_position");
+    const ValueMap& shootPosition = mapAt(data, shootPositionKey.c_str());
     const Vec2 offset = shootPosition.empty() ? Vec2::ZERO : GVUtils::vec2FromValueMap(shootPosition);
     if (preChargeOn && target == nullptr) return offset;
     if (has(data, "offset_position_target") && target) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/base/Value.h"
@@ -53,6 +54,9 @@ public:
 
     // Adds a fired bullet to the stage.
     void placeBullet(GVBullet* bullet);
+    // Replaces the damage keys of a bullet configuration by those of
+    // `stats` ("damage", else "damage_min" and "damage_max").
+    static void overrideDamage(engine::ValueMap& configuration, const engine::ValueMap& stats);
 
     // --- Plain reads ---
     float getFlightTime() const { return flightTime; }
@@ -67,6 +71,12 @@ protected:
     friend T* createSkillObject(GVGameObject* owner, engine::ValueMap record);
     GVSkillTowerSimpleAnimationRange() = default;
 
+    // The range ring around `centre`, the tower's own attached units and
+    // the health band.
+    bool isInRangeRingOf(GVUnit* unit, const engine::Vec2& centre);
+    // The pre-charging and lost-target steps before a shot; false when the
+    // shot ends there (charged bullets released, or the charge is full).
+    bool prepareShot();
     // True when the next shot releases charged bullets at a target.
     bool releasesCharge() const;
     // The shots of "proyectile" (one target) and of "proyectiles".
@@ -84,4 +94,7 @@ protected:
     std::vector<GVBullet*> chargedBullets;  // each retained
     int maxHpTarget = 0;
     int minHpTarget = 0;
+    // The record key of the bullet's start offset; a mirrored shot chooses
+    // another.
+    std::string shootPositionKey = "shoot_position";
 };

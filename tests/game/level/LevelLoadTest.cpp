@@ -55,8 +55,8 @@ protected:
 TEST_F(LevelLoadTest, TheSampleStageLoadsItsHoldersWavesHeroAndIncome) {
     GVLayerEntities* layer = load();
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(layer->getTowers().size(), 3u);
-    EXPECT_EQ(layer->getHolderCaches().size(), 3u);
+    EXPECT_EQ(layer->getTowers().size(), 4u);
+    EXPECT_EQ(layer->getHolderCaches().size(), 4u);
     EXPECT_EQ(layer->getPathCount(), 1);
     EXPECT_EQ(layer->getWaveCount(), 3);
     // No "oil_amount": 100. No "hero_position": 8 nodes before the last

@@ -66,7 +66,7 @@ protected:
 TEST_F(SampleStageTowerTest, TowersAreBuiltOnTheStagesHolders) {
     load();
     ASSERT_TRUE(loaded);
-    ASSERT_EQ(layer->getTowers().size(), 3u);
+    ASSERT_EQ(layer->getTowers().size(), 4u);
     GVTower* first = layer->getTowers().at(0);
     GVTower* second = layer->getTowers().at(1);
     // The holders show the frame of the stage's terrain and take no taps.
@@ -97,7 +97,7 @@ TEST_F(SampleStageTowerTest, TowersAreBuiltOnTheStagesHolders) {
 
     // The stage runs on with its new towers.
     for (int frame = 0; frame < 30; ++frame) director->mainLoop(1.0f / 60.0f);
-    EXPECT_EQ(layer->getTowers().size(), 3u);
+    EXPECT_EQ(layer->getTowers().size(), 4u);
     EXPECT_EQ(barracks->getUnitCount(), 3);
 }
 
@@ -107,7 +107,7 @@ TEST_F(SampleStageTowerTest, APreBuiltTowerComesOutOnce) {
     const ValueMap prebuilt{{"tag", engine::Value(1)}, {"type", engine::Value("barracks_tower")}};
     load(ValueMap{{"towers", engine::Value(engine::ValueVector{engine::Value(prebuilt)})}});
     ASSERT_TRUE(loaded);
-    ASSERT_EQ(layer->getTowers().size(), 3u);
+    ASSERT_EQ(layer->getTowers().size(), 4u);
     GVTower* barracks = layer->getTowers().at(1);
     EXPECT_EQ(barracks->getName(), "barracks_tower");
     EXPECT_TRUE(barracks->isBuilt());

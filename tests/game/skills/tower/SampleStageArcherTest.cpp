@@ -205,4 +205,35 @@ TEST_F(SampleStageArcher, ItsArrowsAreSeenInFlight) {
     EXPECT_LT(elsewhere, 40) << "shaft-coloured pixels away from the arrows";
 }
 
+// Each shot of the archer flashes at its bow, on the stage's top layer.
+TEST_F(SampleStageArcher, ItsShotsFlashOnTheTopLayer) {
+    stage->launchNextWave();
+    GVTower* holder = holderBesideTheRoad(140.0f);
+    ASSERT_NE(holder, nullptr);
+    GVTower* archer = buildOn(holder, "archer_tower");
+    ASSERT_NE(archer, nullptr);
+    engine::Node* top = GVUtils::getLayerByName("top");
+    ASSERT_NE(top, nullptr);
+    const auto flashes = [top] {
+        int count = 0;
+        for (engine::Node* child : top->getChildren()) {
+            auto* object = dynamic_cast<GVGameObject*>(child);
+            if (object && object->getData().count("type") &&
+                object->getData().at("type").asString() == "bow_flash") {
+                ++count;
+            }
+        }
+        return count;
+    };
+    int shots = 0;
+    for (int frame = 0; frame < 60 * 20 && shots < 2; ++frame) {
+        GVSkill* arrows = archer->getSkill("arrows");
+        const bool wasActive = archer->getActiveSkill() == arrows;
+        director->mainLoop(1.0f / 60.0f);
+        if (!wasActive && archer->getActiveSkill() == arrows) ++shots;
+    }
+    ASSERT_GE(shots, 1);
+    EXPECT_GE(flashes(), shots);
+}
+
 }  // namespace

@@ -3,12 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "RangedTestSupport.h"
+#include "TowerShotTestSupport.h"
+#include "game/settings/GameSettings.h"
 #include "game/skills/GVSkillFactory.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRange.h"
-#include "game/towers/GVTower.h"
-#include "game/towers/GVTowerFactory.h"
-#include "game/towers/GVTowerUnit.h"
 
 namespace {
 
@@ -19,26 +17,9 @@ using engine::Vec2;
 using ranged_test::arrow;
 using Shot = ranged_test::Open<GVSkillTowerSimpleAnimationRange>;
 
-// The ranged fixture's stage with a tower at (300, 300) whose one shooter
-// stands on its roof; its shot is made by each test.
-class TowerShot : public ranged_test::RangedTest {
+// The tower fixture with the tower's shot made by each test.
+class TowerShot : public tower_test::TowerTest {
 protected:
-    void SetUp() override {
-        RangedTest::SetUp();
-        const ValueMap shooterRecord{{"position", Value(ValueMap{{"x", Value(0)}, {"y", Value(40)}})},
-                                     {"shoot_position", Value(ValueMap{{"x", Value(6)}, {"y", Value(50)}})},
-                                     {"shoot_position_up", Value(ValueMap{{"x", Value(6)}, {"y", Value(50)}})},
-                                     {"shoot_position_flipped", Value(ValueMap{{"x", Value(6)}, {"y", Value(50)}})},
-                                     {"shoot_position_up_flipped",
-                                      Value(ValueMap{{"x", Value(6)}, {"y", Value(50)}})}};
-        const ValueMap definition{{"shooters", Value(ValueVector{Value(shooterRecord)})}};
-        tower = GVTowerFactory::getInstance()->createTower("archer", definition, 0, 1,
-                                                           Vec2(300, 300), Vec2(300, 200));
-        ASSERT_NE(tower, nullptr);
-        layer->addTowerUncounted(tower);
-        ASSERT_TRUE(tower->hasShooters());
-    }
-
     // A shot of range 200 (100 across, 70 up and down), no cooldown, an
     // arrow at the action time 0.25 s; `extra` overrides.
     Shot* shot(ValueMap extra = {}) {
@@ -46,11 +27,8 @@ protected:
                         {"level", Value(1)},           {"range", Value(200)},
                         {"cooldown", Value(0)},        {"action_time", Value(0.25f)},
                         {"proyectile", Value(arrow())}};
-        for (auto& [key, value] : extra) record[key] = value;
-        return keep(Shot::make(tower, record));
+        return makeSkill<GVSkillTowerSimpleAnimationRange>(record, extra);
     }
-
-    GVTower* tower = nullptr;
 };
 
 TEST_F(TowerShot, TheRegistryBuildsTheShotForRange) {
@@ -171,6 +149,100 @@ TEST_F(TowerShot, ChargedArrowsWaitOnTheTowerAndLeaveTogether) {
     framesFor(0.3f);
     EXPECT_TRUE(skill->getChargedBullets().empty());
     EXPECT_EQ(shotsAt(enemy), 2);
+}
+
+}  // namespace
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+using engine::Vec2;
+
+// Casts whose record names nothing that ends them still end: with their
+// animation, or when a projectile that should report back never does.
+TEST_F(TowerShot, CastsThatNothingEndsStillEnd) {
+    const struct {
+        const char* name;
+        ValueMap extra;
+        float endsWithin;
+    } cases[] = {
+        {"action on finish, no start animation", {{"exec_action_on_finish", Value(true)}}, 0.3f},
+        {"shooter as end without a shooter animation",
+         {{"shooter_as_end", Value(true)}, {"animation_start", Value("attack")}},
+         0.3f},
+        {"a projectile that never reports back",
+         {{"shooter_as_end", Value(true)},
+          {"animation_start", Value("attack")},
+          {"animation_shooter", Value("shoot")},
+          {"animation_shooter_inout", Value(true)}},
+         3.1f},
+    };
+    enemyAt(Vec2(360, 300));
+    for (const auto& c : cases) {
+        Shot* skill = shot(c.extra);
+        ASSERT_TRUE(cast(skill)) << c.name;
+        framesFor(c.endsWithin - 0.3f);
+        EXPECT_EQ(tower->getActiveSkill(), skill) << c.name << ": not yet";
+        framesFor(0.35f);
+        EXPECT_EQ(tower->getActiveSkill(), nullptr) << c.name;
+    }
+}
+
+// A report that comes after the timeout ended the cast ends nothing else.
+TEST_F(TowerShot, ALateReportLeavesTheNextCastAlone) {
+    enemyAt(Vec2(360, 300));
+    Shot* waiting = shot({{"shooter_as_end", Value(true)},
+                          {"animation_start", Value("attack")},
+                          {"animation_shooter", Value("shoot")},
+                          {"animation_shooter_inout", Value(true)}});
+    ASSERT_TRUE(cast(waiting));
+    framesFor(3.2f);
+    ASSERT_EQ(tower->getActiveSkill(), nullptr);
+    Shot* next = shot({{"id", Value("other")}, {"action_time", Value(2.0f)}});
+    next->start();
+    waiting->receiveProyectil(nullptr);
+    framesFor(0.1f);
+    EXPECT_EQ(tower->getActiveSkill(), next);
+}
+
+// Cast objects: one on a named stage layer, one on the tower at its z.
+TEST_F(TowerShot, CastObjectsGoToTheirLayerOrTheTower) {
+    enemyAt(Vec2(360, 300));
+    const ValueVector objects{
+        Value(ValueMap{{"type", Value("flash")}, {"position", tower_test::point(5, 60)},
+                       {"layer", Value("top")}}),
+        Value(ValueMap{{"type", Value("glow")}, {"position", tower_test::point(0, 30)},
+                       {"z", Value(4)}}),
+        // No position: left out, with a log line.
+        Value(ValueMap{{"type", Value("lost")}}),
+    };
+    ASSERT_TRUE(cast(shot({{"cast_objects", Value(objects)}})));
+    const auto flashes = objectsOf(top, "flash");
+    ASSERT_EQ(flashes.size(), 1u);
+    EXPECT_EQ(flashes.front()->getPosition(), Vec2(5, 60));
+    const auto glows = objectsOf(tower, "glow");
+    ASSERT_EQ(glows.size(), 1u);
+    EXPECT_EQ(glows.front()->getLocalZOrder(), 4);
+    EXPECT_TRUE(objectsOf(top, "lost").empty());
+    EXPECT_TRUE(objectsOf(tower, "lost").empty());
+}
+
+// The shot's start warns of a priority target, unless the record says not.
+TEST_F(TowerShot, APriorityTargetIsAlertedAtStart) {
+    GameSettings::getInstance()->unitsSettings["default_config"] =
+        ValueMap{{"alert_priority_cooldown", Value(2.0f)}};
+    const struct {
+        bool suppressed;
+        bool alerted;
+    } cases[] = {{false, true}, {true, false}};
+    for (const auto& c : cases) {
+        GVUnit* marked = enemyAt(Vec2(360, 300), {{"target_priority", Value(1)}});
+        ASSERT_TRUE(cast(shot({{"not_show_unit_priority_alert", Value(c.suppressed)}})));
+        EXPECT_EQ(marked->getAlertPriorityCooldown() > 0.0f, c.alerted) << c.suppressed;
+        layer->removeUnit(marked);
+    }
 }
 
 }  // namespace

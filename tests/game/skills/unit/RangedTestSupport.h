@@ -97,8 +97,10 @@ protected:
 
     // An active enemy with 100 health in the army lists and the layer,
     // placed on the path node below its x, out of the path's margins.
-    GVUnit* enemyAt(const Vec2& at) {
-        GVUnit* unit = make({{"health", Value(100)}}, 0, 0, 1, at);
+    // `record` adds to the unit's record.
+    GVUnit* enemyAt(const Vec2& at, ValueMap record = {}) {
+        if (!record.count("health")) record["health"] = 100;
+        GVUnit* unit = make(std::move(record), 0, 0, 1, at);
         unit->setActive(true);
         unit->setPathPosition(gvDataPath{0, 0, std::clamp(static_cast<int>(at.x / 8.0f), 20, 100)});
         unit->setPosition(at);
