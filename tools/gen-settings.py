@@ -443,8 +443,8 @@ GAME_MODES = {
         "army_settings": {
             # Enemies walk the paths and are blocked; the player's units walk
             # freely to their rally points and block.
-            "valdren": {"walk_type": 1, "block_type": 0},
-            "qorvath": {"walk_type": 0, "block_type": 1},
+            "valdren": {"walk_type": 1, "block_type": 1},
+            "qorvath": {"walk_type": 0, "block_type": 0},
         }
     }
 }

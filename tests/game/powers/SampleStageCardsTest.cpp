@@ -133,7 +133,7 @@ TEST_F(SampleStageCardsTest, AnArcherTowerDraggedOntoAHolderIsBuiltPaidForAndKil
     EXPECT_GE(kills, 1) << "the tower killed wave-1 grunts";
 }
 
-TEST_F(SampleStageCardsTest, AReinforcementDroppedOnTheRoadLeavesItsSoldiersThere) {
+TEST_F(SampleStageCardsTest, AReinforcementDroppedOnTheRoadLeavesSoldiersThatHoldGrunts) {
     stage->launchNextWave();
     hand->startFightPhase();
     frames(90);
@@ -165,8 +165,19 @@ TEST_F(SampleStageCardsTest, AReinforcementDroppedOnTheRoadLeavesItsSoldiersTher
         EXPECT_FALSE(soldier->isDead());
         EXPECT_NE(soldier->getSquad(), nullptr);
         EXPECT_LT(soldier->getPosition().distance(mapOfWorld(road)), 150.0f);
-        soldier->release();
     }
+    // The first grunt reaches them about half a minute later and is held.
+    GVUnit* held = nullptr;
+    for (int frame = 0; frame < 60 * 60 && held == nullptr; ++frame) {
+        frames(1);
+        for (GVUnit* soldier : soldiers) {
+            if (!soldier->isDead() && soldier->getPartner() != nullptr) held = soldier->getPartner();
+        }
+    }
+    ASSERT_NE(held, nullptr) << "no soldier took on a grunt";
+    EXPECT_EQ(held->getArmyType(), 0);
+    EXPECT_FALSE(held->isMoving()) << "a held grunt stops walking";
+    for (GVUnit* soldier : soldiers) soldier->release();
 }
 
 }  // namespace

@@ -205,8 +205,10 @@ TEST_F(SettingsStoreFiles, SampleBundleLoads) {
     }
     EXPECT_TRUE(store.animationCache.empty());
     EXPECT_EQ(store.unitsSettings.count("examples"), 0u);
+    // Enemies walk the paths and are held; the player's units block them.
     EXPECT_EQ(store.getArmyWalkType(true), 1);
-    EXPECT_EQ(store.getArmyBlockType(false), 1);
+    EXPECT_EQ(store.getArmyBlockType(true), 1);
+    EXPECT_EQ(store.getArmyBlockType(false), 0);
 
     const ValueMap& upgraded = store.towersSettings.at("archer_tower_2").asValueMap();
     EXPECT_EQ(upgraded.at("skills").asValueVector().size(), 3u);
