@@ -64,9 +64,14 @@ TEST_F(CardPlayTest, TheArchersCardBuildsItsTowerWhichSellsBackInTheSameWave) {
 
     // The tower's menu: a tap on the tower; its sell button below the tower
     // takes two taps, and the refund shows on the gold counter.
+    const Shot closed = shot();
     clickDesign(x, y - 10);
     waitFor(1, [] { return false; });
     keep(shot(), "menu");
+    // The sell button below the tower, the two power-up buttons above it.
+    EXPECT_GT(changedAround(closed, 395, 250, 12), 0.3) << "no sell button";
+    EXPECT_GT(changedAround(closed, 352, 138, 15), 0.3) << "no first power-up button";
+    EXPECT_GT(changedAround(closed, 436, 138, 15), 0.3) << "no second power-up button";
     const Shot built = shot();
     clickDesign(395, 250);
     waitFor(1, [] { return false; });
