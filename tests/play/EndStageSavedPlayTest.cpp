@@ -11,7 +11,6 @@
 #include <string>
 
 #include "PlayThrough.h"
-#include "tests/support/TempDir.h"
 
 namespace play {
 namespace {
@@ -61,19 +60,7 @@ protected:
     // The program keeps its saves in a folder of the test's own.
     void SetUp() override {
         PlayThroughTest::SetUp();
-        saves_ = std::make_unique<test::TempDir>();
-        if (const char* before = std::getenv("VELMORA_WRITABLE_DIR")) previous_ = before;
-        setenv("VELMORA_WRITABLE_DIR", saves_->path().c_str(), 1);
-        std::ofstream(saves_->str() + "slot_1.plist") << kSlot;
-    }
-    void TearDown() override {
-        PlayThroughTest::TearDown();
-        if (previous_) {
-            setenv("VELMORA_WRITABLE_DIR", previous_->c_str(), 1);
-        } else {
-            unsetenv("VELMORA_WRITABLE_DIR");
-        }
-        saves_.reset();
+        std::ofstream(ownFolder("VELMORA_WRITABLE_DIR") + "slot_1.plist") << kSlot;
     }
     // A box of design points from the top left.
     double shareIn(double x0, double y0, double x1, double y1,
@@ -89,8 +76,6 @@ protected:
         return shareIn(panelX(x) - r, panelY(y) - r, panelX(x) + r, panelY(y) + r, test);
     }
 
-    std::unique_ptr<test::TempDir> saves_;
-    std::optional<std::string> previous_;
     double scale_ = 1.2;
 };
 

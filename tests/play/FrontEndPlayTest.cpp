@@ -7,7 +7,6 @@
 #include <string>
 
 #include "PlayThrough.h"
-#include "tests/support/TempDir.h"
 
 namespace play {
 namespace {
@@ -33,18 +32,7 @@ protected:
     // test's own, so slot 1 is empty as on a first start.
     void SetUp() override {
         PlayThroughTest::SetUp();
-        saves_ = std::make_unique<test::TempDir>();
-        if (const char* before = std::getenv("XDG_DATA_HOME")) previous_ = before;
-        setenv("XDG_DATA_HOME", saves_->path().c_str(), 1);
-    }
-    void TearDown() override {
-        PlayThroughTest::TearDown();
-        if (previous_) {
-            setenv("XDG_DATA_HOME", previous_->c_str(), 1);
-        } else {
-            unsetenv("XDG_DATA_HOME");
-        }
-        saves_.reset();
+        ownFolder("XDG_DATA_HOME");
     }
 
     // A box of the design given in points around a centre, measured from the
@@ -62,8 +50,6 @@ protected:
     }
 
 private:
-    std::unique_ptr<test::TempDir> saves_;
-    std::optional<std::string> previous_;
 };
 
 TEST_F(FrontEndPlayTest, StartAndAnEmptySlotLeadThroughTheDoorsIntoTheFirstStage) {

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "PlayThrough.h"
-#include "tests/support/TempDir.h"
 
 namespace play {
 namespace {
@@ -37,18 +36,7 @@ protected:
     // A save folder of the test's own: slot 1 is empty, a new game.
     void SetUp() override {
         PlayThroughTest::SetUp();
-        saves_ = std::make_unique<test::TempDir>();
-        if (const char* before = std::getenv("XDG_DATA_HOME")) previous_ = before;
-        setenv("XDG_DATA_HOME", saves_->path().c_str(), 1);
-    }
-    void TearDown() override {
-        PlayThroughTest::TearDown();
-        if (previous_) {
-            setenv("XDG_DATA_HOME", previous_->c_str(), 1);
-        } else {
-            unsetenv("XDG_DATA_HOME");
-        }
-        saves_.reset();
+        ownFolder("XDG_DATA_HOME");
     }
     // A box of design points from the top left.
     double shareIn(const Shot& s, double x0, double y0, double x1, double y1,
@@ -73,8 +61,6 @@ protected:
     }
 
 private:
-    std::unique_ptr<test::TempDir> saves_;
-    std::optional<std::string> previous_;
 };
 
 TEST_F(MapPlayTest, TheMapsFirstFlagOpensItsBriefingAndPlayRunsTheStage) {

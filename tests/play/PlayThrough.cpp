@@ -1,5 +1,7 @@
 #include "PlayThrough.h"
 
+#include "tests/support/TempDir.h"
+
 // Xlib's headers define macros (None, Bool, Status) that other headers use
 // as names: they come after everything else.
 #include <fcntl.h>
@@ -162,12 +164,40 @@ void PlayThroughTest::SetUp() {
     ASSERT_TRUE(XTestQueryExtension(x_->display, &event, &error, &major, &minor));
 }
 
+struct PlayThroughTest::OwnFolder {
+    std::string variable;
+    std::optional<std::string> previous;
+    test::TempDir folder;
+};
+
+PlayThroughTest::PlayThroughTest() = default;
+PlayThroughTest::~PlayThroughTest() = default;
+
+std::string PlayThroughTest::ownFolder(const char* variable) {
+    auto own = std::make_unique<OwnFolder>();
+    own->variable = variable;
+    if (const char* before = std::getenv(variable)) own->previous = before;
+    setenv(variable, own->folder.path().c_str(), 1);
+    const std::string path = own->folder.str();
+    ownFolders_.push_back(std::move(own));
+    return path;
+}
+
 void PlayThroughTest::TearDown() {
     stop(program_);
     if (x_->display) XCloseDisplay(x_->display);
     stop(server_);
     delete x_;
     x_ = nullptr;
+    // Newest first, so a variable given twice gets its first value back.
+    for (auto own = ownFolders_.rbegin(); own != ownFolders_.rend(); ++own) {
+        if ((*own)->previous) {
+            setenv((*own)->variable.c_str(), (*own)->previous->c_str(), 1);
+        } else {
+            unsetenv((*own)->variable.c_str());
+        }
+    }
+    ownFolders_.clear();
 }
 
 void PlayThroughTest::launch(const std::vector<std::string>& args) {

@@ -10,6 +10,8 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,8 @@ bool waitFor(double seconds, const std::function<bool()>& condition);
 
 class PlayThroughTest : public testing::Test {
 protected:
+    PlayThroughTest();
+    ~PlayThroughTest() override;
     void SetUp() override;
     void TearDown() override;
 
@@ -72,6 +76,11 @@ protected:
     // Whether the playfield changes between two shots half a second apart.
     bool moving();
 
+    // Points the environment variable `variable` at a fresh, empty folder of
+    // this test's own for the programs it launches (where the program keeps
+    // its saves, say), until the test ends. Answers the folder, ending in '/'.
+    std::string ownFolder(const char* variable);
+
 private:
     struct WindowPoint {
         int x, y;
@@ -86,6 +95,8 @@ private:
     pid_t server_ = -1;
     pid_t program_ = -1;
     double designHeight_ = 600.0;
+    struct OwnFolder;
+    std::vector<std::unique_ptr<OwnFolder>> ownFolders_;
 };
 
 }  // namespace play
