@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/base/AutoreleasePool.h"
+#include "HeadlessLaunch.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
@@ -19,7 +19,6 @@
 #include "game/meta/Bridges.h"
 #include "game/save/GameSave.h"
 #include "game/screens/MainMenu.h"
-#include "game/services/ServicesController.h"
 #include "engine/2d/Scene.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "system/foundation/Bundle.h"
@@ -53,55 +52,18 @@ private:
 class AppLifecycleTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        keepEarlierLaunch();
-        writable_ = new test::TempDir();
         bundle_ = new test::TempDir();
-        fnd::Bundle::setMainBundlePath(bundle_->str());
-        engine::FileUtils::getInstance()->setWritablePath(writable_->str());
-        uik::Application::sharedApplication().reset();
         uik::HostDescription description;
         description.screenBounds = uik::CGRectMake(0, 0, 2532, 1170);
-        host_ = new uik::HeadlessHost(description);
-        application_ = new AppDelegate();
-        controller_ = new AppController();
-        uik::Application::sharedApplication().launch(controller_);
+        launch_.start(bundle_->str(), description);
     }
     static void TearDownTestSuite() {
-        // The other suites of the program start from no title screen, no
-        // services and fresh options.
-        engine::Director::getInstance()->replaceScene(engine::Scene::create());
-        host_->runTurns(1);
-        ServicesController::destroyInstance();
-        GameSave::getInstance()->resetForTesting();
-        engine::FileUtils::destroyInstance();
-        fnd::Bundle::setMainBundlePath("");
-        engine::PoolManager::getInstance()->getCurrentPool()->clear();
-        // The Director keeps the view and scene until the process ends.
+        launch_.end(1);
         delete bundle_;
-        delete writable_;
     }
 
-    // A repeated run launches again on a new host. The earlier launch's host,
-    // delegate and controller are never deleted: the Director keeps its view
-    // until the process ends, and deleting an application delegate takes the
-    // engine's autorelease pools with it.
-    struct Launch {
-        uik::HeadlessHost* host;
-        AppDelegate* application;
-        AppController* controller;
-    };
-    static void keepEarlierLaunch() {
-        if (host_ == nullptr) return;
-        if (earlierLaunches_ == nullptr) earlierLaunches_ = new std::vector<Launch>();
-        earlierLaunches_->push_back({host_, application_, controller_});
-    }
-
-    static inline std::vector<Launch>* earlierLaunches_ = nullptr;
-    static inline test::TempDir* writable_ = nullptr;
+    static inline test::HeadlessLaunch launch_;
     static inline test::TempDir* bundle_ = nullptr;
-    static inline uik::HeadlessHost* host_ = nullptr;
-    static inline AppDelegate* application_ = nullptr;
-    static inline AppController* controller_ = nullptr;
 };
 
 TEST_F(AppLifecycleTest, LaunchBringsTheSingletonsUpInOrderAndRunsTheTitleScreen) {
@@ -112,15 +74,15 @@ TEST_F(AppLifecycleTest, LaunchBringsTheSingletonsUpInOrderAndRunsTheTitleScreen
         "Random",             "LoadingAssets",      "SplashAssets",    "MainMenuAssets",
         "FirstScene",
     };
-    EXPECT_EQ(application_->getLaunchTrace(), expected);
-    EXPECT_FALSE(application_->didShowSplash());
-    ASSERT_TRUE(controller_->hasView());
+    EXPECT_EQ(launch_.application->getLaunchTrace(), expected);
+    EXPECT_FALSE(launch_.application->didShowSplash());
+    ASSERT_TRUE(launch_.controller->hasView());
     engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
     // Fixed width keeps the 1068 points across and fits the height to the
     // screen's shape.
     EXPECT_EQ(view->getResolutionPolicy(), engine::GLView::ResolutionPolicy::FIXED_WIDTH);
     EXPECT_EQ(view->getDesignResolutionSize().width, 1068.0f);
-    host_->runTurns(1);
+    launch_.host->runTurns(1);
     EXPECT_NE(dynamic_cast<MainMenu*>(engine::Director::getInstance()->getRunningScene()), nullptr);
 }
 
@@ -150,36 +112,36 @@ TEST(AppDelegateTest, OnlyTheSkipKeysPresenceAndTheDisplayDecideTheSplash) {
 
 TEST_F(AppLifecycleTest, BackgroundStopsAndSavesForegroundRestartsAndTellsOnceNextFrame) {
     engine::Director* director = engine::Director::getInstance();
-    host_->runTurns(2);
+    launch_.host->runTurns(2);
     GameSave* save = GameSave::getInstance();
     save->setSavePending(true);
     EventLog log({"vl_entered_foregruound", "ui_refresh_alerts"});
 
-    host_->post(uik::event::EnterBackground{});
-    host_->processEvents();
+    launch_.host->post(uik::event::EnterBackground{});
+    launch_.host->processEvents();
     EXPECT_FALSE(director->isValid());
     EXPECT_FALSE(save->isSavePending());
-    EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(writable_->str() + "slot_1.plist"));
+    EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(launch_.writable->str() + "slot_1.plist"));
 
-    host_->post(uik::event::EnterForeground{});
-    host_->processEvents();
+    launch_.host->post(uik::event::EnterForeground{});
+    launch_.host->processEvents();
     EXPECT_TRUE(director->isValid());
     EXPECT_TRUE(log.events.empty());
-    host_->runTurns(1);
+    launch_.host->runTurns(1);
     EXPECT_EQ(log.events, (std::vector<std::string>{"vl_entered_foregruound", "ui_refresh_alerts"}));
-    host_->runTurns(3);
+    launch_.host->runTurns(3);
     EXPECT_EQ(log.events.size(), 2u);
 }
 
 TEST_F(AppLifecycleTest, QuittingWritesAPendingSaveAndLinksWaitForTheTitleScreen) {
     GameSave* save = GameSave::getInstance();
     save->setSavePending(true);
-    controller_->willTerminate();
+    launch_.controller->willTerminate();
     EXPECT_FALSE(save->isSavePending());
 
     const std::string link = "velmora://CODE?token=T";
-    EXPECT_TRUE(controller_->openURL(nullptr));
-    EXPECT_TRUE(controller_->openURL(&link));
+    EXPECT_TRUE(launch_.controller->openURL(nullptr));
+    EXPECT_TRUE(launch_.controller->openURL(&link));
 }
 
 TEST_F(AppLifecycleTest, AdCallbacksFromAnotherThreadPostOnTheMainThreadNextFrame) {
@@ -208,11 +170,11 @@ TEST_F(AppLifecycleTest, AdCallbacksFromAnotherThreadPostOnTheMainThreadNextFram
         });
         callbacks.join();
         EXPECT_TRUE(log.events.empty());
-        host_->runTurns(1);
+        launch_.host->runTurns(1);
         EXPECT_EQ(log.events, c.events);
         EXPECT_TRUE(sound->isMusicMuted());
         ads.rewardedVideoDidFailToShowWithError("no fill");
-        host_->runTurns(1);
+        launch_.host->runTurns(1);
         EXPECT_EQ(log.events.back(), "vl_ad_error");
         EXPECT_TRUE(sound->isMusicMuted());
         EXPECT_TRUE(ads.didReceiveOfferwallCredits(nullptr));

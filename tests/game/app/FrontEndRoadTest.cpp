@@ -15,7 +15,7 @@ TEST_F(FrontEndRoadTest, StartAndAnEmptySlotLeadThroughTheDoorsIntoTheFirstStage
     tap(worldCentre(menu->getStartButton()));
     SaveSlotsMenu* slots = menu->getSaveSlotsMenu();
     ASSERT_NE(slots, nullptr) << "Start opens the save slots";
-    host_->runTurns(60);  // the panel's show animation
+    launch_.host->runTurns(60);  // the panel's show animation
     GVButton* empty = slots->getSlotCard(1);
     ASSERT_NE(empty, nullptr);
     tap(worldCentre(empty));

@@ -70,7 +70,7 @@ TEST_F(MapRoadTest, ASavedSlotLeadsToTheMapWhoseFirstFlagPlaysTheStageAndWelcome
     }));
     tap(worldCentre(menu->getStartButton()));
     ASSERT_NE(menu->getSaveSlotsMenu(), nullptr);
-    host_->runTurns(60);
+    launch_.host->runTurns(60);
     tap(worldCentre(menu->getSaveSlotsMenu()->getSlotCard(1)));
 
     MapScene* map = arriveAtMap(15);
@@ -82,7 +82,7 @@ TEST_F(MapRoadTest, ASavedSlotLeadsToTheMapWhoseFirstFlagPlaysTheStageAndWelcome
         // The map on screen: the first flag's red pennant where the flag
         // stands, the daily gifts' gold icon at the top right.
         FrameCapture capture;
-        host_->runTurns(1);
+        launch_.host->runTurns(1);
         const CapturedFrame frame = capture.wait();
         ASSERT_FALSE(frame.empty());
         EXPECT_GT(countNear(frame, onFlag(map->getFlag(1)) + engine::Vec2(8, 20), 14, 225, 40, 40), 40);
@@ -96,7 +96,7 @@ TEST_F(MapRoadTest, ASavedSlotLeadsToTheMapWhoseFirstFlagPlaysTheStageAndWelcome
         map->getMapLayerUI()->getMenuStack().empty() ? nullptr : map->getMapLayerUI()->getMenuStack().back());
     ASSERT_NE(briefing, nullptr) << "the flag opens its briefing";
     EXPECT_EQ(briefing->getStage(), 1);
-    host_->runTurns(40);
+    launch_.host->runTurns(40);
     ASSERT_NE(briefing->getPlayButton(), nullptr);
     tap(worldCentre(briefing->getPlayButton()));
 
