@@ -5,6 +5,9 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/base/InitAndAutorelease.h"
+#include "game/screens/QMCoverLayer.h"
+#include "engine/base/Log.h"
+#include "engine/base/Director.h"
 #include "game/screens/GVScene.h"
 #include "game/uikit/GVFadeActions.h"
 
@@ -132,6 +135,32 @@ void GVUIMapMenu::fadeInCover(engine::Node* cover, int opacity) {
 
 void GVUIMapMenu::fadeInCoverDefault(engine::Node* cover) {
     fadeInCover(cover, kDefaultCoverOpacity);
+}
+
+QMCoverLayer* GVUIMapMenu::addCentredCover() {
+    QMCoverLayer* cover = QMCoverLayer::create(this);
+    if (cover == nullptr) return nullptr;
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    const engine::Size size = cover->getContentSize();
+    cover->setPosition((window.width - size.width) / 2, (window.height - size.height) / 2);
+    addChild(cover, 0);
+    return cover;
+}
+
+engine::Sprite* GVUIMapMenu::addCentredPanel(const std::string& frame,
+                                             const engine::Size& fallback) {
+    engine::Sprite* panel = engine::Sprite::createWithSpriteFrameName(frame);
+    if (panel == nullptr) {
+        engine::log("%s: no panel image \"%s\"; an empty panel stands in", typeid(*this).name(),
+                    frame.c_str());
+        panel = engine::Sprite::create();
+        panel->setContentSize(fallback);
+    }
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    panel->setCascadeOpacityEnabled(true);
+    panel->setPosition(window.width / 2, window.height / 2);
+    addChild(panel, 1);
+    return panel;
 }
 
 void GVUIMapMenu::fadeOutCover(engine::Node* cover) {

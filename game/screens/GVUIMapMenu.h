@@ -57,6 +57,14 @@ public:
     void fadeInCoverDefault(engine::Node* cover);
     void fadeOutCover(engine::Node* cover);
 
+    // A cover over the whole screen, centred, at z 0 (not faded in yet);
+    // null when it cannot be made.
+    QMCoverLayer* addCentredCover();
+    // The menu's panel from the sprite frame `frame`, centred at z 1 and
+    // fading with its children; an empty panel of `fallback` size stands in,
+    // with a log line, when the frame is missing.
+    engine::Sprite* addCentredPanel(const std::string& frame, const engine::Size& fallback);
+
     // Every menu keeps these defaults; subclasses read them for animations
     // of their own.
     float inDelay = 0.2f;

@@ -171,23 +171,10 @@ Vec2 UIMapCurrencies::getPlutoniumTargetPosition() const {
 
 bool UIMapPanelMenu::initPanel(const std::string& titleText) {
     if (!GVUIMapMenu::init()) return false;
-    const engine::Size window = engine::Director::getInstance()->getWinSize();
-    const Vec2 centre(window.width / 2, window.height / 2);
-    cover_ = QMCoverLayer::create(this);
+    cover_ = addCentredCover();
     if (cover_ == nullptr) return false;
-    cover_->setPosition(centre - Vec2(cover_->getContentSize().width / 2,
-                                      cover_->getContentSize().height / 2));
-    addChild(cover_, 0);
     fadeInCoverDefault(cover_);
-
-    panel_ = engine::Sprite::createWithSpriteFrameName("map_menu_panel.png");
-    if (panel_ == nullptr) {
-        panel_ = engine::Sprite::create();
-        panel_->setContentSize(engine::Size(560, 340));
-    }
-    panel_->setCascadeOpacityEnabled(true);
-    panel_->setPosition(centre);
-    addChild(panel_, 1);
+    panel_ = addCentredPanel("map_menu_panel.png", engine::Size(560, 340));
     const engine::Size size = panel_->getContentSize();
     if (engine::Label* title = GVUtils::createLabel(titleText, GVUtils::getFontPath("Summer Blaster.otf"),
                                                     28, kPanelTitle, engine::Size(0, 0), size.width / 2,

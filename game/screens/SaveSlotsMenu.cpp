@@ -46,24 +46,10 @@ SaveSlotsMenu* SaveSlotsMenu::create(MainMenu* owner) {
 bool SaveSlotsMenu::init(MainMenu* owner) {
     if (!GVUIMapMenu::init()) return false;
     owner_ = owner;
-    const engine::Size window = engine::Director::getInstance()->getWinSize();
-
-    cover_ = QMCoverLayer::create(this);
+    cover_ = addCentredCover();
     if (cover_ == nullptr) return false;
-    cover_->setPosition(Vec2(window.width / 2, window.height / 2) -
-                        Vec2(cover_->getContentSize().width / 2, cover_->getContentSize().height / 2));
-    addChild(cover_, 0);
     fadeInCover(cover_, kCoverOpacity);
-
-    panel_ = engine::Sprite::createWithSpriteFrameName("SLOT_box_0001.png");
-    if (panel_ == nullptr) {
-        engine::log("SaveSlotsMenu: no panel image; an empty panel stands in");
-        panel_ = engine::Sprite::create();
-        panel_->setContentSize(engine::Size(720, 360));
-    }
-    panel_->setCascadeOpacityEnabled(true);
-    panel_->setPosition(Vec2(window.width / 2, window.height / 2));
-    addChild(panel_, 1);
+    panel_ = addCentredPanel("SLOT_box_0001.png", engine::Size(720, 360));
     const engine::Size panelSize = panel_->getContentSize();
 
     if (engine::Label* title = GVUtils::createLabel(

@@ -29,24 +29,10 @@ bool VLOptionsGeneral::init(engine::Node* /*parent*/, const std::string& page, M
     if (!GVUIMapMenu::init()) return false;
     owner_ = owner;
     page_ = page;
-    const engine::Size window = engine::Director::getInstance()->getWinSize();
-    const Vec2 centre(window.width / 2, window.height / 2);
-
-    cover_ = QMCoverLayer::create(this);
+    cover_ = addCentredCover();
     if (cover_ == nullptr) return false;
-    cover_->setPosition(centre - Vec2(cover_->getContentSize().width / 2,
-                                      cover_->getContentSize().height / 2));
-    addChild(cover_, 0);
     fadeInCoverDefault(cover_);
-
-    panel_ = engine::Sprite::createWithSpriteFrameName("SLOT_box_0001.png");
-    if (panel_ == nullptr) {
-        panel_ = engine::Sprite::create();
-        panel_->setContentSize(engine::Size(720, 360));
-    }
-    panel_->setCascadeOpacityEnabled(true);
-    panel_->setPosition(centre);
-    addChild(panel_, 1);
+    panel_ = addCentredPanel("SLOT_box_0001.png", engine::Size(720, 360));
     const engine::Size size = panel_->getContentSize();
     if (engine::Label* title = GVUtils::createLabel(
             GVUtils::getLocalizedString("UI_OPTIONS"), GVUtils::getFontPath("Summer Blaster.otf"),
