@@ -11,6 +11,11 @@
 //     boxes of the boosters and the first win.
 // The end-of-stage menu, the confirmation and the boosters panel load it
 // when they are built.
+//   animations/<key>_animations.plist: the reveal's skeletons, each one or
+//     two parts of that sheet: the star glow, the defeat skull, the
+//     challenge helmet, the won and empty stars, their sparks, the
+//     confetti, the XP bonus button's shine and sparks, and the card row's
+//     max-level glow, level-up glow, bolt burst and level-up sparks.
 //
 //   g++ -std=c++20 tools/gen-end-stage.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-end-stage && /tmp/gen-end-stage bundle
 
@@ -19,6 +24,7 @@
 #include <vector>
 
 #include "PixelArt.h"
+#include "SkeletonPlist.h"
 
 namespace {
 
@@ -28,6 +34,10 @@ using pixel_art::Frame;
 using pixel_art::Image;
 using pixel_art::Rgba;
 using pixel_art::shade;
+using skeleton_plist::Animation;
+using skeleton_plist::Placed;
+using skeleton_plist::skeletonPlist;
+using skeleton_plist::still;
 
 const Rgba kBone{0.96, 0.94, 0.86, 1};
 const Rgba kGold{0.98, 0.8, 0.2, 1};
@@ -265,6 +275,107 @@ Image bolt(int size) {
 
 }  // namespace
 
+// ---- The reveal's skeletons ----
+
+// One part moving from `from` to `to` over `steps` poses of `step` seconds.
+Animation tween(const char* name, const char* part, Placed from, Placed to, int steps, double step) {
+    Animation animation{name, {}};
+    for (int i = 0; i < steps; ++i) {
+        const double t = steps > 1 ? double(i) / (steps - 1) : 1.0;
+        const auto mix = [t](double a, double b) { return a + (b - a) * t; };
+        animation.frames.push_back({step,
+                                    {{part, mix(from.sx, to.sx), mix(from.sy, to.sy), mix(from.x, to.x),
+                                      mix(from.y, to.y), mix(from.alpha, to.alpha)}}});
+    }
+    return animation;
+}
+
+// A loop swelling and easing back: scale 1 ± swell, alpha 1 − fade … 1.
+Animation pulse(const char* name, const char* part, double x, double y, double swell, double fade,
+                int steps, double step) {
+    Animation animation{name, {}};
+    for (int i = 0; i < steps; ++i) {
+        const double wave = 0.5 - 0.5 * std::cos(2 * 3.14159265358979 * i / steps);
+        const double k = 1 + swell * wave;
+        animation.frames.push_back({step, {{part, k, k, x, y, 1 - fade * (1 - wave)}}});
+    }
+    return animation;
+}
+
+// A burst: grows from `from` to `to` times its size and fades out. Its
+// first pose is empty, since an unplayed skeleton shows its first pose.
+Animation burst(const char* name, const char* part, double x, double y, double from, double to,
+                int steps, double step) {
+    Animation animation = tween(name, part, {part, from, from, x, y, 1}, {part, to, to, x, y, 0}, steps, step);
+    animation.frames.insert(animation.frames.begin(), {0.01, {{part, from, from, x, y, 0}}});
+    return animation;
+}
+
+void writeSkeletons(const std::string& directory) {
+    const std::string folder = directory + "animations/";
+    const auto write = [&folder](const std::string& key, const std::string& text) {
+        png_writer::writeFile(kTool, folder + key + "_animations.plist", text.data(), text.size());
+    };
+    // The glow lies behind the three stars, which stand 255 right of and 150
+    // below the place the menu gives it; the confetti bursts over them.
+    write("starglow", skeletonPlist({"victory_starglow"},
+                                    {pulse("idle", "victory_starglow", 255, -150, 0.06, 0.25, 12, 0.1)}));
+    write("confetti", skeletonPlist({"victory_confetti"},
+                                    {tween("run", "victory_confetti", {"victory_confetti", 0.6, 0.6, 160, -40},
+                                           {"victory_confetti", 1.3, 1.3, 160, -110, 0}, 12, 0.07)}));
+    write("defeat", skeletonPlist({"defeat_image_2"},
+                                  {pulse("loop", "defeat_image_2", 0, 0, 0.03, 0.0, 10, 0.12)}));
+    Animation helmetIn = tween("run", "asst_missionwin_helmet", {"asst_missionwin_helmet", 1.6, 1.6, 0, 0, 0},
+                               {"asst_missionwin_helmet", 1, 1, 0, 0}, 6, 0.05);
+    write("missionwin", skeletonPlist({"asst_missionwin_helmet"},
+                                      {helmetIn, pulse("loop", "asst_missionwin_helmet", 0, 0, 0.04, 0.0, 10, 0.12)}));
+    // The sparks are placed 45 left of and 49 above their star.
+    write("victory_sparks", skeletonPlist({"victory_star_sparks"},
+                                          {burst("idle", "victory_star_sparks", 45, -49, 0.4, 1.6, 8, 0.06)}));
+    // The stars stand off their empty places by the offsets the menu gives:
+    // drawn back by those offsets, they cover their places exactly.
+    const struct {
+        const char* key;
+        const char* emptyKey;
+        double scale, dx, dy;
+    } stars[] = {{"leftstar", "leftblackstar", 1.0, 11, -1},
+                 {"midstar", "midblackstar", 1.0, 0, 0},
+                 {"rightstar", "rightblackstar", 1.0, -14, -1}};
+    for (const auto& s : stars) {
+        Animation in = tween("starIn", "victory_star", {"victory_star", 1.6 * s.scale, 1.6 * s.scale, s.dx, s.dy, 0.2},
+                             {"victory_star", 0.9 * s.scale, 0.9 * s.scale, s.dx, s.dy}, 5, 0.04);
+        in.frames.push_back({0.08, {{"victory_star", s.scale, s.scale, s.dx, s.dy}}});
+        write(s.key, skeletonPlist({"victory_star"}, {in}));
+        Animation empty = tween("blackstarIn", "victory_star_empty",
+                                {"victory_star_empty", s.scale, s.scale, 0, 0},
+                                {"victory_star_empty", 1.1 * s.scale, 1.1 * s.scale, 0, 0}, 3, 0.05);
+        empty.frames.push_back({0.1, {{"victory_star_empty", s.scale, s.scale, 0, 0}}});
+        write(s.emptyKey, skeletonPlist({"victory_star_empty"},
+                                        {still("idle", 0.1, {{"victory_star_empty", s.scale, s.scale, 0, 0}}), empty}));
+    }
+    write("button_xp_effect", skeletonPlist({"button_xp_effect"},
+                                            {pulse("run", "button_xp_effect", 0, 0, 0.08, 0.6, 10, 0.08)}));
+    write("XPsparks", skeletonPlist({"victory_xp_sparks"},
+                                    {burst("sparks", "victory_xp_sparks", 0, 0, 0.8, 3.2, 10, 0.06)}));
+    // The max-level glow's picture starts 51 points in: centred on the
+    // skeleton's origin it reaches from the bar's left edge to its right.
+    write("deck_card_level_bar_green",
+          skeletonPlist({"deck_card_level_bar_green"},
+                        {pulse("run", "deck_card_level_bar_green", 65.5, 0, 0.0, 0.5, 10, 0.1)}));
+    write("cardlvlup_effect", skeletonPlist({"cardlvlup_effect"},
+                                            {pulse("run", "cardlvlup_effect", 0, 0, 0.1, 0.5, 10, 0.08)}));
+    Animation bolts{"run", {{0.01, {{"asst_bolt_currency_02", 1, 1, 0, 0, 0}}}}};
+    for (int i = 0; i < 8; ++i) {
+        const double t = i / 7.0, r = 20 + 60 * t, a = 1 - t;
+        bolts.frames.push_back({0.05,
+                                {{"asst_bolt_currency_02", 1, 1, -r, r * 0.4, a},
+                                 {"asst_bolt_currency_02", 1, 1, r, r * 0.4, a},
+                                 {"asst_bolt_currency_02", 1, 1, 0, r, a}}});
+    }
+    write("bolt_currency", skeletonPlist({"asst_bolt_currency_02"}, {bolts}));
+    write("lvlupfx", skeletonPlist({"lvlupfx_sparks"}, {burst("sparks", "lvlupfx_sparks", 0, 0, 0.6, 2.4, 10, 0.06)}));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) png_writer::fail(kTool, "usage: gen-end-stage BUNDLE_DIRECTORY");
     const std::string directory = std::string(argv[1]) + "/";
@@ -329,5 +440,6 @@ int main(int argc, char** argv) {
     frames.push_back({"map_gui_top_currencies_icons_0003.png", gem(28)});
     frames.push_back({"map_gui_top_currencies_icons_0006.png", sparksImage(kPlutonium)});
     pixel_art::writeSheet(kTool, directory, "end-stage", frames);
+    writeSkeletons(directory);
     return 0;
 }

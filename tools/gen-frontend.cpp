@@ -34,12 +34,19 @@
 #include <vector>
 
 #include "PixelArt.h"
+#include "SkeletonPlist.h"
 
 namespace {
 
 using pixel_art::Frame;
 using pixel_art::Image;
 using pixel_art::Rgba;
+using skeleton_plist::Animation;
+using skeleton_plist::AttachPoint;
+using skeleton_plist::Placed;
+using skeleton_plist::Pose;
+using skeleton_plist::skeletonPlist;
+using skeleton_plist::still;
 
 constexpr const char* kTool = "gen-frontend";
 
@@ -160,83 +167,6 @@ Image touch() {
     return image;
 }
 
-// ---- Skeleton files ----
-
-struct Placed {
-    const char* part;
-    double sx, sy;  // scale
-    double x, y;    // centre, y up
-    double alpha = 1.0;
-};
-
-struct AttachPoint {
-    const char* name;
-    double x, y;  // y up
-};
-
-struct Pose {
-    double duration;
-    std::vector<Placed> parts;
-    std::vector<AttachPoint> points = {};
-};
-
-struct Animation {
-    std::string name;
-    std::vector<Pose> frames;
-};
-
-std::string skeletonPlist(const std::vector<const char*>& parts,
-                          const std::vector<Animation>& animations) {
-    std::string xml =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-        "\t<key>partScaleCompensation</key>\n\t<integer>1</integer>\n"
-        "\t<key>parts</key>\n\t<array>\n";
-    for (const char* part : parts) {
-        xml += std::string("\t\t<dict><key>name</key><string>") + part +
-               "</string><key>offsetX</key><integer>0</integer>"
-               "<key>offsetY</key><integer>0</integer></dict>\n";
-    }
-    xml += "\t</array>\n\t<key>animations</key>\n\t<array>\n";
-    char buffer[512];
-    for (const Animation& animation : animations) {
-        xml += "\t\t<dict>\n\t\t\t<key>name</key><string>" + animation.name +
-               "</string>\n\t\t\t<key>frames</key>\n\t\t\t<array>\n";
-        for (const Pose& pose : animation.frames) {
-            std::snprintf(buffer, sizeof(buffer),
-                          "\t\t\t\t<dict>\n\t\t\t\t\t<key>duration</key><real>%.3f</real>\n"
-                          "\t\t\t\t\t<key>events</key><array/>\n"
-                          "\t\t\t\t\t<key>parts</key>\n\t\t\t\t\t<array>\n",
-                          pose.duration);
-            xml += buffer;
-            for (const Placed& p : pose.parts) {
-                // The file's translation runs with y down.
-                std::snprintf(buffer, sizeof(buffer),
-                              "\t\t\t\t\t\t<dict><key>name</key><string>%s</string>"
-                              "<key>alpha</key><real>%.3f</real><key>matrix</key><array>"
-                              "<real>%.4f</real><real>0</real><real>0</real><real>%.4f</real>"
-                              "<real>%.2f</real><real>%.2f</real></array></dict>\n",
-                              p.part, p.alpha, p.sx, p.sy, p.x, -p.y);
-                xml += buffer;
-            }
-            xml += "\t\t\t\t\t</array>\n\t\t\t\t\t<key>attachPoints</key>\n\t\t\t\t\t<array>\n";
-            for (const AttachPoint& a : pose.points) {
-                // An attach point stands at its transform applied to (1, 1).
-                std::snprintf(buffer, sizeof(buffer),
-                              "\t\t\t\t\t\t<dict><key>name</key><string>%s</string>"
-                              "<key>index</key><integer>0</integer><key>matrix</key><array>"
-                              "<real>1</real><real>0</real><real>0</real><real>1</real>"
-                              "<real>%.2f</real><real>%.2f</real></array></dict>\n",
-                              a.name, a.x - 1, -(a.y - 1));
-                xml += buffer;
-            }
-            xml += "\t\t\t\t\t</array>\n\t\t\t\t</dict>\n";
-        }
-        xml += "\t\t\t</array>\n\t\t</dict>\n";
-    }
-    xml += "\t</array>\n</dict>\n</plist>\n";
-    return xml;
-}
-
 void writeText(const std::string& path, const std::string& text) {
     png_writer::writeFile(kTool, path, text.data(), text.size());
 }
@@ -258,11 +188,6 @@ Animation doorMotion(const char* name, bool closing) {
              {{"text15", -124 - shift, -200}}});
     }
     return animation;
-}
-
-Animation still(const char* name, double duration, std::vector<Placed> parts,
-                std::vector<AttachPoint> points = {}) {
-    return {name, {{duration, std::move(parts), std::move(points)}}};
 }
 
 // ---- The campaign map ----

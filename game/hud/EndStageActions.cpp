@@ -1,6 +1,8 @@
 #include "game/hud/EndStageActions.h"
 
 #include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionInstantKinds.h"
+#include "game/gameplay/GVGameObject.h"
 
 namespace end_stage_actions {
 
@@ -29,6 +31,25 @@ engine::FiniteTimeAction* spawn(const std::vector<engine::FiniteTimeAction*>& ac
     return fold(actions, [](engine::FiniteTimeAction* a, engine::FiniteTimeAction* b) {
         return engine::Spawn::createWithTwoActions(a, b);
     });
+}
+
+engine::FiniteTimeAction* animation(GVGameObject* object, const std::string& name) {
+    if (object == nullptr) return nullptr;
+    return static_cast<engine::FiniteTimeAction*>(object->createAnimateAction(name));
+}
+
+void playForever(GVGameObject* object, const std::string& name, const std::string& first) {
+    if (!first.empty()) {
+        if (engine::FiniteTimeAction* once = animation(object, first)) {
+            // The action runs on the object, so the object outlives the call.
+            object->runAction(engine::Sequence::create(
+                once, engine::CallFunc::create([object, name] { playForever(object, name); })));
+            return;
+        }
+    }
+    if (engine::FiniteTimeAction* loop = animation(object, name)) {
+        object->runAction(engine::RepeatForever::create(static_cast<engine::ActionInterval*>(loop)));
+    }
 }
 
 }  // namespace end_stage_actions

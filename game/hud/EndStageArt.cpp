@@ -1,20 +1,73 @@
 #include "game/hud/EndStageArt.h"
 
+#include <initializer_list>
+#include <string>
+
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "game/gameplay/GVGameObject.h"
+#include "game/uikit/GVExoSkeletonDataCache.h"
+#include "game/uikit/GVExoSkeletonNode.h"
+#include "game/uikit/GVUtils.h"
 
 namespace EndStageArt {
 
+namespace {
+
+constexpr const char* kSkeletons[] = {
+    "starglow",      "defeat",        "missionwin",       "victory_sparks",
+    "midblackstar",  "leftblackstar", "rightblackstar",   "leftstar",
+    "midstar",       "rightstar",     "XPsparks",         "button_xp_effect",
+    "confetti",      "lvlupfx",       "cardlvlup_effect", "bolt_currency",
+    "deck_card_level_bar_green"};
+
+// The first of the names the search paths find, or nothing.
+std::string findFile(std::initializer_list<std::string> names) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    for (const std::string& name : names) {
+        if (!files->fullPathForFilename(name).empty()) return name;
+    }
+    return {};
+}
+
+// Skeleton files are loaded by their bare names (a skeleton's key is its
+// file name), so their folder joins the search paths when it must.
+void loadSkeletons() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (findFile({std::string(kSkeletons[0]) + "_animations.plist"}).empty()) {
+        const std::string folder = files->fullPathForFilename("animations");
+        if (folder.empty()) return;
+        files->addSearchPath(folder);
+    }
+    GVExoSkeletonDataCache* cache = GVExoSkeletonDataCache::getInstance();
+    for (const char* key : kSkeletons) {
+        if (cache->find(key) == nullptr) GVUtils::loadAnimationFile(std::string(key) + "_animations.plist");
+    }
+}
+
+}  // namespace
+
 void loadSheet() {
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    if (frames->getSpriteFrameByName("settings_main_buttons_0001.png") != nullptr) return;
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    for (const char* sheet : {"end-stage.plist", "sprites/end-stage.plist"}) {
-        if (files->fullPathForFilename(sheet).empty()) continue;
+    if (frames->getSpriteFrameByName("settings_main_buttons_0001.png") == nullptr) {
+        const std::string sheet = findFile({"end-stage.plist", "sprites/end-stage.plist"});
+        if (sheet.empty()) return;
         frames->addSpriteFramesWithFile(sheet);
-        return;
+    }
+    loadSkeletons();
+}
+
+GVGameObject* skeleton(const std::string& key) {
+    GVGameObject* object = GVGameObject::create();
+    object->initExoSkeleton(key);
+    return object;
+}
+
+void setSkeletonOpacity(GVGameObject* object, float factor) {
+    if (object != nullptr && object->getExoSkeleton() != nullptr) {
+        object->getExoSkeleton()->setOpacityFactor(factor);
     }
 }
 

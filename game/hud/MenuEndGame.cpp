@@ -12,7 +12,9 @@
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
+#include "game/gameplay/GVGameObject.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/hud/EndStageActions.h"
 #include "game/hud/EndStageArt.h"
 #include "game/hud/EndStageServices.h"
 #include "game/hud/GameMenuPauseConfirm.h"
@@ -32,6 +34,8 @@
 using engine::Value;
 using engine::ValueMap;
 using engine::Vec2;
+
+using end_stage_actions::playForever;
 
 namespace {
 
@@ -217,21 +221,17 @@ void MenuEndGame::createMenu() {
     const float w = window.width / s;
     const float h = window.height / s;
 
-    starGlow = EndStageArt::sprite("victory_starglow.png");
+    starGlow = EndStageArt::skeleton("starglow");
     starGlow->setPosition(Vec2(-255, 190));
-    // The glow's picture is still: it is anchored so that it lies behind the
-    // stars, and the confetti bursts placed in it land around them.
-    const engine::Size glow = starGlow->getContentSize();
-    if (glow.width > 0 && glow.height > 0) {
-        starGlow->setAnchorPoint(Vec2(0.5f - 255 / glow.width, 0.5f + 150 / glow.height));
-    }
     starGlow->setOpacity(0);
+    EndStageArt::setSkeletonOpacity(starGlow, 0);
+    playForever(starGlow, "idle");
     contentNode->addChild(starGlow);
 
     if (lost) {
-        resultImage = EndStageArt::sprite("defeat_image_2.png");
+        resultImage = EndStageArt::skeleton("defeat");
         resultImage->setPosition(Vec2(0, 60));
-        resultImage->setOpacity(0);
+        playForever(resultImage, "loop");
         contentNode->addChild(resultImage);
         buttonsPanel->setPosition(Vec2(w / 2, h / 2 - 165));
         // After a loss the way out is on the left.
@@ -262,9 +262,9 @@ void MenuEndGame::createMenu() {
                                                    static_cast<float>(plutoniumReward));
             }
             services->addPlutonium(plutoniumReward, "");
-            resultImage = EndStageArt::sprite("asst_missionwin_helmet.png");
+            resultImage = EndStageArt::skeleton("missionwin");
             resultImage->setPosition(Vec2(0, 60));
-            resultImage->setOpacity(0);
+            playForever(resultImage, "loop", "run");
             contentNode->addChild(resultImage);
             createRewardsPanel();
             services->markChallengeCompleted(world, challengeId,
@@ -288,38 +288,7 @@ void MenuEndGame::createMenu() {
             if (upgrades != rewards.end() && upgrades->second.getType() == Value::Type::MAP) {
                 upgradeCards = upgrades->second.asValueMap();
             }
-            struct Place {
-                engine::Sprite** star;
-                engine::Sprite** empty;
-                Vec2 at;
-                Vec2 starOffset;
-            };
-            const Place places[] = {
-                {&midStar, &midBlackStar, Vec2(0, 45), Vec2(0, 0)},
-                {&leftStar, &leftBlackStar, Vec2(-92, 20), Vec2(-11, 1)},
-                {&rightStar, &rightBlackStar, Vec2(95, 20), Vec2(14, 1)},
-            };
-            for (const Place& place : places) {
-                *place.empty = EndStageArt::sprite("victory_star_empty.png");
-                (*place.empty)->setPosition(place.at);
-                (*place.empty)->setOpacity(0);
-                contentNode->addChild(*place.empty);
-            }
-            engine::Sprite** sparks[] = {&midStarSparks, &leftStarSparks, &rightStarSparks};
-            for (int i = 0; i < 3; ++i) {
-                *sparks[i] = EndStageArt::sprite("victory_star_sparks.png");
-                (*sparks[i])->setPosition(places[i].at);
-                (*sparks[i])->setOpacity(0);
-                (*sparks[i])->setVisible(false);
-                contentNode->addChild(*sparks[i]);
-            }
-            for (const Place& place : places) {
-                *place.star = EndStageArt::sprite("victory_star.png");
-                (*place.star)->setPosition(place.at + place.starOffset);
-                (*place.star)->setOpacity(0);
-                (*place.star)->setVisible(false);
-                contentNode->addChild(*place.star);
-            }
+            createStars();
             stageXp = intAt(rewards, "xp") + intAt(rewards, "extra_xp");
             plutoniumReward = intAt(rewards, "plutonium");
             createRewardsPanel();
@@ -347,6 +316,35 @@ void MenuEndGame::createMenu() {
 
 std::string MenuEndGame::bannerText(const std::string& key) {
     return GVUtils::removeAccents(GVUtils::toUpperCase(GVUtils::localize(key)));
+}
+
+// All three places are built whatever the number of stars; the reveal
+// lights as many as were won. The stars and sparks stand off their empty
+// places by the offsets their skeletons are drawn with.
+void MenuEndGame::createStars() {
+    const auto place = [this](const char* key, const Vec2& at) {
+        GVGameObject* object = EndStageArt::skeleton(key);
+        object->setPosition(at);
+        object->setOpacity(0);
+        EndStageArt::setSkeletonOpacity(object, 0);
+        contentNode->addChild(object);
+        return object;
+    };
+    midBlackStar = place("midblackstar", Vec2(0, 45));
+    leftBlackStar = place("leftblackstar", Vec2(-92, 20));
+    rightBlackStar = place("rightblackstar", Vec2(95, 20));
+    const Vec2 mid = midBlackStar->getPosition();
+    const Vec2 left = leftBlackStar->getPosition();
+    const Vec2 right = rightBlackStar->getPosition();
+    midStar = place("midstar", mid);
+    midStarSparks = place("victory_sparks", mid + Vec2(-45, 49));
+    leftStar = place("leftstar", left + Vec2(-11, 1));
+    leftStarSparks = place("victory_sparks", left + Vec2(-45, 49));
+    rightStar = place("rightstar", right + Vec2(14, 1));
+    rightStarSparks = place("victory_sparks", right + Vec2(-40, 52));
+    for (GVGameObject* hidden : {midStar, midStarSparks, leftStar, leftStarSparks, rightStar, rightStarSparks}) {
+        hidden->setVisible(false);
+    }
 }
 
 void MenuEndGame::createRewardsPanel() {
@@ -450,11 +448,11 @@ void MenuEndGame::createXpBonusButton() {
         xpBonusPriceLabel->enableOutline(engine::Color4B(17, 17, 6, 255), 2);
         xpBonusButton->addChild(xpBonusPriceLabel);
     }
-    xpBonusEffect = EndStageArt::sprite("button_xp_effect.png");
+    xpBonusEffect = EndStageArt::skeleton("button_xp_effect");
     xpBonusEffect->setPosition(Vec2(size.width / 2, size.height / 2));
-    xpBonusEffect->setOpacity(0);
-    xpBonusEffect->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::ScaleTo::create(0.4f, 1.05f), engine::ScaleTo::create(0.4f, 1.0f))));
+    xpBonusEffect->setBodyOpacity(0);
+    EndStageArt::setSkeletonOpacity(xpBonusEffect, 0);
+    playForever(xpBonusEffect, "run");
     xpBonusButton->addChild(xpBonusEffect);
     // The player sees the plutonium held while the bonus is offered.
     currencyIndicator = UICurrenciesIngame::create();
@@ -464,7 +462,7 @@ void MenuEndGame::createXpBonusButton() {
     }
 }
 
-engine::Sprite* MenuEndGame::getStar(int place) const {
+GVGameObject* MenuEndGame::getStar(int place) const {
     switch (place) {
         case 0: return leftStar;
         case 1: return midStar;
@@ -533,13 +531,15 @@ void MenuEndGame::buyXpBonus() {
     if (xpBonusPriceLabel != nullptr) {
         xpBonusPriceLabel->setTextColor(engine::Color4B(166, 166, 166, 255));
     }
-    engine::Sprite* sparks = EndStageArt::sprite("victory_xp_sparks.png");
+    GVGameObject* sparks = EndStageArt::skeleton("XPsparks");
     sparks->setPosition(cardArea->getPosition());
-    sparks->setScale(3.0f);
     addChild(sparks);
-    sparks->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::ScaleTo::create(0.5f, 5.0f), engine::FadeOut::create(0.5f)),
-        engine::RemoveSelf::create()));
+    std::vector<engine::FiniteTimeAction*> once;
+    if (engine::Action* burst = sparks->createAnimateAction("sparks")) {
+        once.push_back(static_cast<engine::FiniteTimeAction*>(burst));
+    }
+    once.push_back(engine::RemoveSelf::create());
+    sparks->runAction(engine::Sequence::create(once));
     playSound("vl_sfx_ui_button_bonus_xp");
 }
 

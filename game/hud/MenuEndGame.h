@@ -17,6 +17,7 @@ class FiniteTimeAction;
 }  // namespace engine
 
 class GVButton;
+class GVGameObject;
 class GVGameplayScene;
 class GVUITooltip;
 class QMCoverLayer;
@@ -48,9 +49,9 @@ public:
     void animateIn();
     // The actions that light one star after `delay`; with a node and label,
     // they also pulse the node and count the label from `from` to `to`.
-    std::vector<engine::FiniteTimeAction*> getStarsAction(float delay, engine::Sprite* star,
-                                                          engine::Sprite* blackStar,
-                                                          engine::Sprite* sparks,
+    std::vector<engine::FiniteTimeAction*> getStarsAction(float delay, GVGameObject* star,
+                                                          GVGameObject* blackStar,
+                                                          GVGameObject* sparks,
                                                           engine::Node* node, engine::Label* label,
                                                           int from, int to, bool withConfetti);
     // One confetti burst under the star glow.
@@ -107,14 +108,14 @@ public:
     GVButton* getXpBonusButton() const { return xpBonusButton; }
     engine::Label* getBannerLabel() const { return bannerLabel; }
     engine::Sprite* getRewardsPanel() const { return rewardsPanel; }
-    engine::Sprite* getStar(int place) const;
+    GVGameObject* getStar(int place) const;
     engine::Node* getCardArea() const { return cardArea; }
-    engine::Sprite* getStarGlow() const { return starGlow; }
+    GVGameObject* getStarGlow() const { return starGlow; }
     const std::vector<engine::Sprite*>& getCardIcons() const { return cardIcons; }
     const std::vector<engine::Sprite*>& getLevelBarFills() const { return levelBarFills; }
     const std::vector<engine::Sprite*>& getLevelBarGains() const { return levelBarGains; }
     const std::vector<engine::Label*>& getLevelLabels() const { return levelLabels; }
-    const std::vector<engine::Sprite*>& getMaxLevelGlows() const { return maxLevelGlows; }
+    const std::vector<GVGameObject*>& getMaxLevelGlows() const { return maxLevelGlows; }
     UICurrenciesIngame* getCurrencyIndicator() const { return currencyIndicator; }
     GVUITooltip* getStarsTooltip() const { return starsTooltip; }
     GVUITooltip* getXpTooltip() const { return xpTooltip; }
@@ -145,6 +146,7 @@ protected:
 
 private:
     GVGameplayScene* stage() const;
+    void createStars();
     void createRewardsPanel();
     void createXpBonusButton();
     void handleTouch(GVButton* button, int type, void (MenuEndGame::*action)(), bool settle);
@@ -174,18 +176,18 @@ private:
     GVButton* retryButton = nullptr;
     GVButton* xpBonusButton = nullptr;
     engine::Label* bannerLabel = nullptr;
-    engine::Sprite* resultImage = nullptr;
-    engine::Sprite* starGlow = nullptr;
-    engine::Sprite* leftStarSparks = nullptr;
-    engine::Sprite* midStarSparks = nullptr;
-    engine::Sprite* rightStarSparks = nullptr;
-    engine::Sprite* confetti = nullptr;
-    engine::Sprite* leftStar = nullptr;
-    engine::Sprite* leftBlackStar = nullptr;
-    engine::Sprite* midStar = nullptr;
-    engine::Sprite* midBlackStar = nullptr;
-    engine::Sprite* rightStar = nullptr;
-    engine::Sprite* rightBlackStar = nullptr;
+    GVGameObject* resultImage = nullptr;
+    GVGameObject* starGlow = nullptr;
+    GVGameObject* leftStarSparks = nullptr;
+    GVGameObject* midStarSparks = nullptr;
+    GVGameObject* rightStarSparks = nullptr;
+    GVGameObject* confetti = nullptr;
+    GVGameObject* leftStar = nullptr;
+    GVGameObject* leftBlackStar = nullptr;
+    GVGameObject* midStar = nullptr;
+    GVGameObject* midBlackStar = nullptr;
+    GVGameObject* rightStar = nullptr;
+    GVGameObject* rightBlackStar = nullptr;
     engine::Sprite* rewardsPanel = nullptr;
     engine::Sprite* xpIcon = nullptr;
     engine::Label* xpLabel = nullptr;
@@ -202,7 +204,7 @@ private:
     std::vector<engine::Sprite*> levelBarFills;
     std::vector<engine::Sprite*> levelBarGains;
     std::vector<engine::Label*> levelLabels;
-    std::vector<engine::Sprite*> maxLevelGlows;
+    std::vector<GVGameObject*> maxLevelGlows;
     float barChargeDuration = 0.9f;
     float barStepDuration = 0.6f;
     int chargeSoundId = -1;
@@ -213,7 +215,7 @@ private:
     engine::ValueMap xpBonusOffer;
     std::vector<engine::Sprite*> bonusCardIcons;
     UICurrenciesIngame* currencyIndicator = nullptr;
-    engine::Sprite* xpBonusEffect = nullptr;
+    GVGameObject* xpBonusEffect = nullptr;
     engine::Sprite* xpBonusIcon = nullptr;
     engine::Label* xpBonusPriceLabel = nullptr;
     int xpBonusSoundId = -1;

@@ -14,6 +14,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/text/Label.h"
+#include "game/gameplay/GVGameObject.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/EndStageActions.h"
 #include "game/hud/EndStageArt.h"
@@ -134,14 +135,13 @@ void MenuEndGame::createCardLevelBar(const std::string& card, const Vec2& p, int
     bar->setCascadeOpacityEnabled(true);
     cardArea->addChild(bar);
 
-    engine::Sprite* glow = EndStageArt::sprite("deck_card_level_bar_green.png");
+    GVGameObject* glow = EndStageArt::skeleton("deck_card_level_bar_green");
     glow->setAnchorPoint(Vec2(0, 0.5f));
     glow->setPosition(Vec2(-51, 7 * s));
     glow->setScale(0.9f);
     glow->setVisible(false);
     glow->setName(card);
-    glow->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::FadeTo::create(0.5f, 150), engine::FadeTo::create(0.5f, 255))));
+    end_stage_actions::playForever(glow, "run");
     bar->addChild(glow);
     keep(maxLevelGlows, glow);
 
@@ -261,31 +261,29 @@ void MenuEndGame::playLevelSteps(engine::Sprite* icon, const std::string& card, 
         const float t = static_cast<float>(lv - oldLevel) * (barStepDuration + kStepLead);
         engine::LayerColor* flash = whiteFlash(icon);
 
-        engine::Sprite* effect = EndStageArt::sprite("cardlvlup_effect.png");
+        GVGameObject* effect = EndStageArt::skeleton("cardlvlup_effect");
         effect->setScale(w / kEffectWidth);
         effect->setPosition(Vec2(w / 2 - 1, h / 2 + 3));
         effect->setCascadeOpacityEnabled(true);
         effect->setOpacity(0);
+        EndStageArt::setSkeletonOpacity(effect, 0);
         icon->addChild(effect);
         // Only the first step's glow lights, and it stays.
         if (lv == oldLevel) {
             effect->runAction(
                 engine::Sequence::create(engine::DelayTime::create(0.2f), GVFadeIn::create(0.3f)));
+            end_stage_actions::playForever(effect, "run");
         }
 
-        engine::Sprite* burst = EndStageArt::sprite("victory_xp_sparks.png");
+        GVGameObject* burst = EndStageArt::skeleton("bolt_currency");
         burst->setScale(w / kEffectWidth);
         burst->setPosition(Vec2(w / 2, h / 2));
-        burst->setOpacity(0);
         icon->addChild(burst);
 
-        engine::Sprite* sparks = EndStageArt::sprite("lvlupfx_sparks.png");
+        GVGameObject* sparks = EndStageArt::skeleton("lvlupfx");
         sparks->setPosition(Vec2(-20, h / 2 + 130));
-        sparks->setOpacity(0);
         icon->addChild(sparks);
-        sparks->runAction(
-            sequence({engine::DelayTime::create(t), engine::FadeIn::create(0.1f),
-                      engine::MoveBy::create(0.4f, Vec2(0, 30)), engine::FadeOut::create(0.2f)}));
+        sparks->runAction(sequence({engine::DelayTime::create(t), end_stage_actions::animation(sparks, "sparks")}));
 
         const int points = GVUtils::getIntForLevel(lv + 1, levelPoints);
         std::vector<FiniteTimeAction*> late;
@@ -296,8 +294,7 @@ void MenuEndGame::playLevelSteps(engine::Sprite* icon, const std::string& card, 
                                  engine::FadeOut::create(0.133f), engine::RemoveSelf::create()}))};
         if (points >= 1) {
             now.push_back(engine::TargetedAction::create(
-                burst, sequence({engine::FadeIn::create(0.1f), engine::ScaleBy::create(0.3f, 1.5f),
-                                 engine::RemoveSelf::create()})));
+                burst, sequence({end_stage_actions::animation(burst, "run"), engine::RemoveSelf::create()})));
             engine::Sprite* bolt = EndStageArt::sprite("asst_bolt_currency_02.png");
             bolt->setAnchorPoint(Vec2(0, 0.5f));
             bolt->setPosition(Vec2(w / 2 - 5, h / 2));
@@ -365,7 +362,7 @@ void MenuEndGame::refillStep(engine::Sprite* fill, engine::Sprite* gain, const s
                                      engine::ScaleTo::create(barStepDuration, target, 1.0f)));
     }
     if (next == cards->getMaxLevel(card)) {
-        if (engine::Sprite* glow = findNamed(maxLevelGlows, card)) glow->setVisible(true);
+        if (GVGameObject* glow = findNamed(maxLevelGlows, card)) glow->setVisible(true);
     }
 }
 

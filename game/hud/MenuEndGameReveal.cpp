@@ -1,4 +1,5 @@
 // The timed reveal of the end-of-stage menu.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/base/Log.h"
 #include "engine/text/Label.h"
+#include "game/gameplay/GVGameObject.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/EndStageActions.h"
 #include "game/hud/EndStageArt.h"
@@ -44,6 +46,7 @@ constexpr float kPause = 0.15f;
 constexpr float kPulse = 0.133f;
 constexpr float kCount = 0.665f;
 constexpr float kCountDelay = 0.66f;
+constexpr const char* kHarpooners = "tactic_harpooners";
 
 FiniteTimeAction* call(std::function<void()> function) {
     return engine::CallFunc::create(std::move(function));
@@ -53,17 +56,10 @@ void playSound(const std::string& name) {
     EndStageServices::get()->playSound(name);
 }
 
-// A sprite "animation" played once: shown, popped from a larger scale, faded
-// in; the art is still pictures.
-FiniteTimeAction* popIn(engine::Node* node, float from) {
-    if (node == nullptr) return nullptr;
-    return engine::TargetedAction::create(
-        node,
-        sequence({call([node, from] {
-                      node->setVisible(true);
-                      node->setScale(from);
-                  }),
-                  spawn({engine::ScaleTo::create(0.2f, 1.0f), engine::FadeIn::create(0.1f)})}));
+// The object's animation once, run on the object; null without it.
+FiniteTimeAction* play(GVGameObject* object, const char* name) {
+    FiniteTimeAction* action = end_stage_actions::animation(object, name);
+    return action != nullptr ? engine::TargetedAction::create(object, action) : nullptr;
 }
 
 }  // namespace
@@ -130,13 +126,13 @@ FiniteTimeAction* MenuEndGame::slideButtonsIn(bool withBonusEffect) {
 
 void MenuEndGame::revealCampaignVictory(float& glowDelay) {
     contentNode->setScale(1.5f);
-    for (engine::Sprite* place : {leftBlackStar, midBlackStar, rightBlackStar}) {
+    for (GVGameObject* place : {leftBlackStar, midBlackStar, rightBlackStar}) {
         if (place != nullptr) place->runAction(GVFadeIn::create(kFade));
     }
     struct Place {
-        engine::Sprite* star;
-        engine::Sprite* empty;
-        engine::Sprite* sparks;
+        GVGameObject* star;
+        GVGameObject* empty;
+        GVGameObject* sparks;
     };
     const Place places[] = {{leftStar, leftBlackStar, leftStarSparks},
                             {midStar, midBlackStar, midStarSparks},
@@ -185,6 +181,7 @@ void MenuEndGame::revealDefeat(std::vector<FiniteTimeAction*>& steps) {
     if (resultImage != nullptr) {
         resultImage->setScale(1.9f);
         resultImage->setOpacity(0);
+        EndStageArt::setSkeletonOpacity(resultImage, 0);
         steps.push_back(engine::DelayTime::create(kGlowFade));
         steps.push_back(engine::TargetedAction::create(
             resultImage,
@@ -202,8 +199,7 @@ void MenuEndGame::revealDefeat(std::vector<FiniteTimeAction*>& steps) {
 }
 
 void MenuEndGame::revealChallengeVictory(std::vector<FiniteTimeAction*>& steps) {
-    // The helmet shows by itself.
-    if (resultImage != nullptr) resultImage->runAction(engine::FadeIn::create(kFade));
+    // The helmet shows by itself: its skeleton's first animation brings it in.
     steps.push_back(call([] { playSound("vl_sfx_missionsWin"); }));
     FiniteTimeAction* buttons = slideButtonsIn(false);
     steps.push_back(fadeInRewards());
@@ -214,39 +210,50 @@ void MenuEndGame::revealChallengeVictory(std::vector<FiniteTimeAction*>& steps) 
     steps.push_back(call([this] { continueButton->setEnabled(true); }));
 }
 
-std::vector<FiniteTimeAction*> MenuEndGame::getStarsAction(float delay, engine::Sprite* star,
-                                                           engine::Sprite* blackStar,
-                                                           engine::Sprite* sparks,
+std::vector<FiniteTimeAction*> MenuEndGame::getStarsAction(float delay, GVGameObject* star,
+                                                           GVGameObject* blackStar,
+                                                           GVGameObject* sparks,
                                                            engine::Node* node, engine::Label* label,
                                                            int from, int to, bool withConfetti) {
-    std::vector<FiniteTimeAction*> together{popIn(sparks, 0.5f), popIn(star, 1.6f),
-                                            popIn(blackStar, 1.0f)};
+    std::vector<FiniteTimeAction*> together{play(sparks, "idle"), play(star, "starIn"),
+                                            play(blackStar, "blackstarIn")};
     if (node != nullptr)
         together.push_back(getBrightnessAndScaleAction(node, label, from, to, true, ""));
     together.push_back(call([this, withConfetti, sparks] {
         if (withConfetti) animateConfetti();
-        if (sparks != nullptr) sparks->setOpacity(255);
+        if (sparks != nullptr) {
+            sparks->setOpacity(255);
+            EndStageArt::setSkeletonOpacity(sparks, 1);
+        }
     }));
-    return {engine::DelayTime::create(delay), call([] { playSound("vl_sfx_star"); }),
+    // The star and its sparks come out of hiding as their animations start.
+    const auto show = [](GVGameObject* object) {
+        if (object == nullptr) return;
+        object->setVisible(true);
+        object->setOpacity(255);
+    };
+    return {engine::DelayTime::create(delay), call([star, sparks, show] {
+                playSound("vl_sfx_star");
+                show(star);
+                EndStageArt::setSkeletonOpacity(star, 1);
+                show(sparks);
+            }),
             spawn(together)};
 }
 
 void MenuEndGame::animateConfetti() {
     if (starGlow == nullptr) return;
-    confetti = EndStageArt::sprite("victory_confetti.png");
+    confetti = EndStageArt::skeleton("confetti");
     confetti->setName("confetti");
     confetti->setPosition(Vec2(95, -50));
-    // Still pictures: the burst hangs above its place, over the stars.
-    confetti->setAnchorPoint(Vec2(0.5f, -0.8f));
-    confetti->setOpacity(0);
+    EndStageArt::setSkeletonOpacity(confetti, 0);
     starGlow->addChild(confetti);
-    engine::Sprite* burst = confetti;
+    GVGameObject* burst = confetti;
     confetti->runAction(sequence({call([burst] {
-                                      burst->setOpacity(255);
+                                      EndStageArt::setSkeletonOpacity(burst, 1);
                                       playSound("vl_sfx_3starsConfetti");
                                   }),
-                                  spawn({engine::MoveBy::create(0.8f, Vec2(0, -40)),
-                                         engine::ScaleTo::create(0.8f, 1.3f)})}));
+                                  end_stage_actions::animation(burst, "run")}));
 }
 
 FiniteTimeAction* MenuEndGame::getBrightnessAndScaleAction(engine::Node* node, engine::Label* label,
@@ -295,6 +302,16 @@ void MenuEndGame::showDeckCards() {
         list = deck != cards->getSettings().end() && deck->second.getType() == Value::Type::VECTOR
                    ? deck->second.asValueVector()
                    : engine::ValueVector();
+    }
+    // The third stage lends its harpooners to a player who has not won them
+    // yet: they share the stage's copies like any deck card.
+    if (scene->getWorldName() == "wasteland" && scene->getStageIndex() == 3 && challengeId == 0 &&
+        scene->isHarpoonersHint() &&
+        std::none_of(list.begin(), list.end(), [](const Value& entry) {
+            return entry.getType() == Value::Type::STRING && entry.asString() == kHarpooners;
+        })) {
+        scene->setHarpoonersHint(false);
+        list.emplace_back(kHarpooners);
     }
     std::vector<std::string> shown;
     for (const Value& entry : list) {

@@ -160,6 +160,37 @@ TEST_F(MenuEndGameRevealTest, TheCardRowShowsTheHeroAndTheDeckWithoutItsLockedSl
     }
 }
 
+TEST_F(MenuEndGameRevealTest, TheThirdStageLendsItsHarpoonersToTheCardRowOnce) {
+    struct Case {
+        const char* name;
+        int stage;
+        bool hint;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"the third stage, harpooners not won yet", 3, true, true},
+        {"the third stage, harpooners already won", 3, false, false},
+        {"another stage", 2, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        spy = end_stage_test::SpyServices();
+        spy.rewards = ValueMap{{"xp", Value(20)}};
+        enter("wasteland", c.stage, 10);
+        stage->setHarpoonersHint(c.hint);
+        MenuEndGame* menu = end();
+        ASSERT_NE(menu, nullptr);
+        reveal(menu, 2.5f, {});
+        const auto& glows = menu->getMaxLevelGlows();
+        ASSERT_FALSE(glows.empty());
+        EXPECT_EQ(glows.back()->getName() == "tactic_harpooners", c.shown);
+        // The loan is taken once: the stage forgets it when the row shows it.
+        EXPECT_EQ(stage->isHarpoonersHint(), c.hint && !c.shown);
+        GVFocusController::getInstance()->reset();
+        leave();
+    }
+}
+
 TEST_F(MenuEndGameRevealTest, OnlyTheFirstWinOfTheFirstStageExplainsStarsAndXp) {
     GameSettings::getInstance()->tooltipSettings = ValueMap{
         {"tooltip_tutorial",
