@@ -62,6 +62,8 @@ public:
     std::atomic<bool> _retireRequested{false};
     std::atomic<bool> _started{false};
     std::atomic<bool> _streamed{false};
+    // Made by the start; read by the refill thread it starts, and by
+    // `destroy` after it has passed through `_startLock`.
     uint32_t _queueBufferIds[kQueueBufferCount] = {0, 0, 0};
 
 private:
