@@ -1,12 +1,12 @@
-# The entry points: `make run`, `make test` and `make fuzz`. Each installs
-# what is missing first (tools/install-deps is quick when nothing is).
+# The entry points: `make run`, `make test`, `make fuzz` and `make tsan`. Each
+# installs what is missing first (tools/install-deps is quick when nothing is).
 
 JOBS    ?= $(shell nproc)
 BUILD   ?= build
 TESTDIR ?= build-test
 CMAKE_GEN := -G Ninja
 
-.PHONY: run test fuzz deps build build-test clean
+.PHONY: run test fuzz tsan deps build build-test clean
 
 deps:
 	@tools/install-deps
@@ -56,5 +56,13 @@ FUZZ_TIME ?= 300
 fuzz: deps
 	FUZZ_BUILD=$(FUZZDIR) FUZZ_TIME=$(FUZZ_TIME) FUZZ_JOBS=$(JOBS) tools/fuzz
 
+# Builds the test programs that start threads with ThreadSanitizer and runs
+# them, then the audio tests TSAN_REPEAT times (tools/tsan says more).
+TSANDIR     ?= build-tsan
+TSAN_REPEAT ?= 20
+
+tsan: deps
+	TSAN_BUILD=$(TSANDIR) TSAN_JOBS=$(JOBS) TSAN_REPEAT=$(TSAN_REPEAT) tools/tsan
+
 clean:
-	rm -rf $(BUILD) $(TESTDIR) $(FUZZDIR)
+	rm -rf $(BUILD) $(TESTDIR) $(FUZZDIR) $(TSANDIR)

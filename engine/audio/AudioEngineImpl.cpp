@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <atomic>
 #include <new>
 #include <vector>
 
@@ -20,7 +21,8 @@ namespace engine {
 
 namespace {
 
-AudioEngineImpl* s_backEnd = nullptr;
+// Read by the notification callback on OpenAL's thread.
+std::atomic<AudioEngineImpl*> s_backEnd{nullptr};
 ALCdevice* s_device = nullptr;
 ALCcontext* s_ALContext = nullptr;
 AudioEngineSessionHandler* s_sessionObserver = nullptr;
@@ -108,7 +110,14 @@ AudioEngineImpl::~AudioEngineImpl() {
     if (s_ALContext != nullptr) {
         if (s_eventCallback != nullptr) s_eventCallback(nullptr, nullptr);
         s_eventCallback = nullptr;
-        _playerById.clear();
+        // A load still running may look a player up: take them out of the
+        // table under its lock, and delete them outside it.
+        std::unordered_map<int, std::unique_ptr<AudioPlayer>> players;
+        {
+            std::lock_guard lock(_playersLock);
+            players.swap(_playerById);
+        }
+        players.clear();
         if (_sourcesMade) alDeleteSources(kSourceCount, _sources);
         _cacheByPath.clear();
         alcMakeContextCurrent(nullptr);
@@ -196,33 +205,45 @@ int AudioEngineImpl::play2d(const std::string& filePath, bool loop, float volume
     return audioId;
 }
 
+// The player is looked up under `_playersLock` and started outside it: OpenAL
+// takes its own locks in every call, and its notification thread holds them
+// when it comes to `_playersLock` (onSourceNotice), so calling OpenAL under
+// `_playersLock` would close a cycle. The pin keeps the player alive if the
+// main thread retires it meanwhile; the start then finds it destroyed.
 void AudioEngineImpl::_play2d(AudioCache* cache, int audioId) {
-    if (!*cache->_destroyedFlag && cache->_state == AudioCache::State::READY) {
+    const bool ready = !*cache->_destroyedFlag && cache->_state == AudioCache::State::READY;
+    if (!ready) {
+        engine::log("D/AudioEngineImpl (468): AudioEngineImpl::_play2d, cache was destroyed or not ready!");
+    }
+    AudioPlayer* player = nullptr;
+    {
         std::lock_guard lock(_playersLock);
         auto it = _playerById.find(audioId);
-        if (it != _playerById.end() && it->second->play2d()) {
-            _scheduler->performFunctionInMainThread([audioId] { AudioEngine::markPlaying(audioId); });
+        if (it == _playerById.end()) return;
+        player = it->second.get();
+        if (!ready) {
+            player->_retireRequested = true;
+            return;
         }
-        return;
+        player->pin();
     }
-    engine::log("D/AudioEngineImpl (468): AudioEngineImpl::_play2d, cache was destroyed or not ready!");
-    std::lock_guard lock(_playersLock);
-    auto it = _playerById.find(audioId);
-    if (it != _playerById.end()) it->second->_retireRequested = true;
+    const bool started = player->play2d();
+    player->unpin();
+    if (started) {
+        _scheduler->performFunctionInMainThread([audioId] { AudioEngine::markPlaying(audioId); });
+    }
 }
 
+// The main thread is the table's only writer, so it looks players up without
+// the lock; the player's own lock orders the volume against a start running
+// on a loader thread.
 void AudioEngineImpl::setVolume(int audioId, float volume) {
     auto it = _playerById.find(audioId);
     if (it == _playerById.end()) return;
-    AudioPlayer& player = *it->second;
-    player._volume = volume;
-    if (player._started) {
-        alSourcef(player._alSource, AL_GAIN, volume);
-        const ALenum error = alGetError();
-        if (error != AL_NO_ERROR) {
-            engine::log("E/AudioEngineImpl (499): %s: audio id = %d, error = %x",
-                        "void engine::AudioEngineImpl::setVolume(int, float)", audioId, error);
-        }
+    const int error = it->second->setVolume(volume);
+    if (error != AL_NO_ERROR) {
+        engine::log("E/AudioEngineImpl (499): %s: audio id = %d, error = %x",
+                    "void engine::AudioEngineImpl::setVolume(int, float)", audioId, error);
     }
 }
 
@@ -355,6 +376,7 @@ void AudioEngineImpl::onSourceNotice(uint32_t source, uint32_t notificationId, v
     if (notificationId != AL_BUFFERS_PROCESSED) return;
     AudioEngineImpl* backEnd = s_backEnd;
     if (backEnd == nullptr) return;
+    // Nothing under this lock calls OpenAL or takes another lock.
     std::lock_guard lock(backEnd->_playersLock);
     for (auto& [audioId, player] : backEnd->_playerById) {
         if (player->_streamed && player->_alSource == source) player->wakeRefill();

@@ -59,6 +59,9 @@ private:
     std::list<uint32_t> _freeSources;
     std::unordered_map<std::string, AudioCache> _cacheByPath;
     std::unordered_map<int, std::unique_ptr<AudioPlayer>> _playerById;
+    // Guards the table's changes (main thread) against the lookups of the
+    // loader threads and OpenAL's notification thread. It is the innermost
+    // lock: nothing calls OpenAL or takes another lock while holding it.
     std::mutex _playersLock;
     bool _updateIdle = true;
     int _nextAudioId = 0;

@@ -17,6 +17,8 @@ namespace {
 constexpr auto kRefillWait = std::chrono::milliseconds(25);
 constexpr auto kPollSleep = std::chrono::milliseconds(5);
 constexpr auto kDrainSleep = std::chrono::milliseconds(2);
+// A pinned start is a handful of OpenAL calls away from returning.
+constexpr auto kPinSleep = std::chrono::microseconds(100);
 // How long `destroy` waits for OpenAL to play out the queued buffers: a
 // device that stopped mixing must not hang the main thread.
 constexpr auto kDrainLimit = std::chrono::milliseconds(1000);
@@ -25,6 +27,10 @@ constexpr auto kDrainLimit = std::chrono::milliseconds(1000);
 
 AudioPlayer::~AudioPlayer() {
     destroy();
+    // A start that found the player in the table just before it was retired
+    // may still be running on a loader thread; it sees the player destroyed
+    // and gives up, but it must return before the memory goes.
+    while (_pins.load() != 0) std::this_thread::sleep_for(kPinSleep);
     if (_streamed) alDeleteBuffers(kQueueBufferCount, _queueBufferIds);
 }
 
@@ -134,35 +140,43 @@ void AudioPlayer::wakeRefill() {
     _refillSignal.notify_all();
 }
 
+int AudioPlayer::setVolume(float volume) {
+    std::lock_guard startLock(_startLock);
+    _volume = volume;
+    if (!_started) return AL_NO_ERROR;
+    alGetError();
+    alSourcef(_alSource, AL_GAIN, volume);
+    return alGetError();
+}
+
 void AudioPlayer::destroy() {
     if (_destroyedFlag.exchange(true)) return;
 
-    if (_cache != nullptr) {
-        if (_cache->_state != AudioCache::State::INITIAL) {
-            while (!_cache->_loadDone) std::this_thread::sleep_for(kPollSleep);
+    if (_cache != nullptr && _cache->_state != AudioCache::State::INITIAL) {
+        while (!_cache->_loadDone) std::this_thread::sleep_for(kPollSleep);
+    }
+    // Waits for a start in progress on a loader thread. A load that had not
+    // begun when the state was read may have begun since: passing through
+    // the lock costs nothing when no start holds it, and orders what the
+    // start wrote before what follows reads it.
+    { std::lock_guard startLock(_startLock); }
+    if (_streamed && _refillThread) {
+        while (!_refillThreadDone) {
+            _refillSignal.notify_one();
+            std::this_thread::sleep_for(kPollSleep);
         }
-        if (_cache->_state != AudioCache::State::INITIAL) {
-            // Waits for a start in progress on a loader thread.
-            std::lock_guard startLock(_startLock);
-        }
-        if (_streamed && _refillThread) {
-            while (!_refillThreadDone) {
-                _refillSignal.notify_one();
-                std::this_thread::sleep_for(kPollSleep);
-            }
-            _refillThread->join();
-            _refillThread.reset();
+        _refillThread->join();
+        _refillThread.reset();
 
-            ALint state = 0;
-            alGetSourcei(_alSource, AL_SOURCE_STATE, &state);
-            if (state == AL_PLAYING) {
-                const auto deadline = std::chrono::steady_clock::now() + kDrainLimit;
-                ALint processed = 0;
+        ALint state = 0;
+        alGetSourcei(_alSource, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING) {
+            const auto deadline = std::chrono::steady_clock::now() + kDrainLimit;
+            ALint processed = 0;
+            alGetSourcei(_alSource, AL_BUFFERS_PROCESSED, &processed);
+            while (processed < kQueueBufferCount && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(kDrainSleep);
                 alGetSourcei(_alSource, AL_BUFFERS_PROCESSED, &processed);
-                while (processed < kQueueBufferCount && std::chrono::steady_clock::now() < deadline) {
-                    std::this_thread::sleep_for(kDrainSleep);
-                    alGetSourcei(_alSource, AL_BUFFERS_PROCESSED, &processed);
-                }
             }
         }
     }
