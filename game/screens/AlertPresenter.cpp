@@ -1,0 +1,142 @@
+#include "game/screens/AlertPresenter.h"
+
+#include "engine/base/Director.h"
+#include "game/screens/GVLoadingLayer.h"
+#include "game/screens/GVScene.h"
+#include "game/screens/ReconciliationDialog.h"
+#include "game/screens/UIAlertPopup.h"
+#include "game/uikit/GVUtils.h"
+
+using engine::Value;
+using engine::ValueMap;
+
+namespace alert_presenter {
+
+namespace {
+
+constexpr int kLoadingLayerZ = 10;
+
+Value colour(int r, int g, int b) {
+    return Value(ValueMap{{"r", Value(r)}, {"g", Value(g)}, {"b", Value(b)}});
+}
+
+// The alert on show, retained until it leaves the scene.
+engine::Node*& shown() {
+    static engine::Node* node = nullptr;
+    return node;
+}
+
+bool isShowing() {
+    engine::Node*& node = shown();
+    if (node == nullptr) return false;
+    if (node->getParent() != nullptr) return true;
+    node->release();
+    node = nullptr;
+    return false;
+}
+
+void remember(engine::Node* node) {
+    node->retain();
+    shown() = node;
+}
+
+// Back to the title screen, from which the slot's file is loaded again.
+void restartFrom(int sceneCode) {
+    GVUtils::resetLocalization();
+    GVLoadingLayer* loading = GVLoadingLayer::create(sceneCode, kSceneMainMenu, ValueMap(), true, true);
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (loading != nullptr && running != nullptr) running->addChild(loading, kLoadingLayerZ);
+}
+
+std::string stringAt(const ValueMap& map, const char* key) {
+    auto it = map.find(key);
+    return it == map.end() ? std::string() : it->second.asString();
+}
+
+ValueMap mapAt(const ValueMap& map, const char* key) {
+    auto it = map.find(key);
+    return it == map.end() || it->second.getType() != Value::Type::MAP ? ValueMap() : it->second.asValueMap();
+}
+
+}  // namespace
+
+void install() {
+    AlertController::getInstance()->setPresenter(present);
+}
+
+UIAlertPopup* createAlertPopup(const ValueMap& alert, std::function<void()> first, std::function<void()> second) {
+    auto forced = alert.find("force_confirm");
+    const ValueMap config{
+        {"text_color", colour(254, 221, 69)},
+        {"button_ok_color", colour(1, 1, 0)},
+        {"button_ok_color_outline", colour(253, 230, 95)},
+        {"button_ok_font_size", Value(24)},
+        {"button_ok_font", Value("Summer Blaster.otf")},
+        {"button_ok_text_width", Value(120)},
+        {"button_ok_text_height", Value(50)},
+        {"text_font", Value("Freeroad Bold Italic.ttf")},
+        {"text_font_size", Value(22)},
+        {"text_height", Value(120)},
+        {"container_sprite", Value("slot_alert_popup_9slice.png")},
+        {"ok_sprite", Value("slot_alert_button1.png")},
+        {"ok_sprite_hover", Value("slot_alert_button1_hover.png")},
+        {"close_sprite", Value("slot_alert_exit_button.png")},
+        {"close_sprite_hover", Value("slot_alert_exit_button_hover.png")},
+        {"close_button_offset_x", Value(-24)},
+        {"close_button_offset_y", Value(-19)},
+        {"size_x", Value(600)},
+        {"size_y", Value(300)},
+        {"inset_x", Value(225)},
+        {"inset_y", Value(145)},
+        {"inset_width", Value(10)},
+        {"inset_height", Value(10)},
+        {"text_width", Value(440)},
+        {"text_position_y", Value(136)},
+        {"text_key", Value(stringAt(alert, "text_key"))},
+        {"button_ok_text_key", Value("BUTTON_CONFIRM")},
+        {"force_confirm", Value(forced != alert.end() && forced->second.asBool())},
+    };
+    return UIAlertPopup::create(config, std::move(first), std::move(second));
+}
+
+AlertController::Presented present(const ValueMap& alert) {
+    auto* scene = dynamic_cast<GVScene*>(engine::Director::getInstance()->getRunningScene());
+    if (scene == nullptr || !scene->canShowAlert() || isShowing()) return AlertController::Presented::Wait;
+    const int code = scene->getSceneCode();
+    const std::string type = stringAt(alert, "type");
+    // The answer comes from the alert, a child of the scene: the scene is
+    // still there.
+    auto resume = [scene] { scene->resumeAfterAlert(); };
+    engine::Node* shownNode = nullptr;
+    if (type == "reconciliation") {
+        scene->pauseForAlert();
+        auto slot = alert.find("slot_index");
+        shownNode = ReconciliationDialog::create(
+            slot == alert.end() ? 0 : slot->second.asInt(), mapAt(alert, "local_data"), mapAt(alert, "remote_data"),
+            [resume, code](bool keptLocal) {
+                resume();
+                if (!keptLocal) restartFrom(code);
+            });
+    } else if (type == "restart") {
+        scene->pauseForAlert();
+        auto restart = [resume, code] {
+            resume();
+            restartFrom(code);
+        };
+        shownNode = createAlertPopup(alert, restart, restart);
+    } else if (type == "notice") {
+        // Nothing to choose: either button only closes it.
+        scene->pauseForAlert();
+        shownNode = createAlertPopup(alert, resume, resume);
+    }
+    if (shownNode == nullptr) {
+        // An unknown alert is dropped; one that could not be built too.
+        if (type == "reconciliation" || type == "restart" || type == "notice") scene->resumeAfterAlert();
+        return AlertController::Presented::Done;
+    }
+    scene->addChild(shownNode, kAlertZ);
+    remember(shownNode);
+    return AlertController::Presented::Done;
+}
+
+}  // namespace alert_presenter
