@@ -47,8 +47,11 @@ TEST_F(SaveSlotsMenuTest, PickingASlotLoadsStartsAsksOrOpensTheDialog) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeSlot(1, c.local);
-        cloud->cached[1] = c.cloud;
+        cloud->cached.clear();
         titleScreen();
+        // Cached after the title screen's sync, which would have taken a
+        // cloud copy that wins unasked.
+        cloud->cached[1] = c.cloud;
         SaveSlotsMenu* slots = openSlots();
         ASSERT_NE(slots, nullptr);
         tapNode(slots->getSlotCard(1));

@@ -37,9 +37,11 @@ protected:
             [this](int slot, const ValueMap&) { adopted.push_back(slot); },
         });
         engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+        events->setEnabled(true);  // no view: the Director has not enabled it
         for (const char* name : {"save_slots_cloud_sync_started", "save_slots_cloud_sync_finished"}) {
             listeners.push_back(events->addCustomEventListener(name, [this, name](engine::EventCustom*) {
                 this->events.push_back(name);
+                if (std::string(name) == "save_slots_cloud_sync_finished") finishedStatus.push_back(sync->getStatus());
             }));
         }
         sync = std::make_unique<SaveSlotsCloudSync>();
@@ -62,6 +64,7 @@ protected:
     std::unique_ptr<SaveSlotsCloudSync> sync;
     std::vector<int> adopted;
     std::vector<std::string> events;
+    std::vector<int> finishedStatus;  // the sync's status at each finished event
     std::vector<engine::EventListenerCustom*> listeners;
 };
 
@@ -147,10 +150,10 @@ TEST_F(SaveSlotsCloudSyncTest, ARequestAbandonedAtTheTimeLimitEndsTheSyncWithAnE
     now += 121;
     poll();  // the services give up on it
     sync->update(0.5f);
-    EXPECT_FALSE(sync->isSyncing());
-    EXPECT_GE(sync->getStatus(), SaveSlotsCloudSync::kCloudUnavailableStatus);
-    EXPECT_EQ(count("save_slots_cloud_sync_finished"), 1);
+    ASSERT_EQ(finishedStatus.size(), 1u);
+    EXPECT_GE(finishedStatus[0], SaveSlotsCloudSync::kCloudUnavailableStatus);
     EXPECT_EQ(done, 0);
+    EXPECT_EQ(cloud->pulls, 2) << "the same tick starts the sync that is due";
 }
 
 TEST_F(SaveSlotsCloudSyncTest, NothingHappensWithoutAUsableCloud) {
