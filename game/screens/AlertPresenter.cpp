@@ -20,25 +20,8 @@ Value colour(int r, int g, int b) {
     return Value(ValueMap{{"r", Value(r)}, {"g", Value(g)}, {"b", Value(b)}});
 }
 
-// The alert on show, retained until it leaves the scene.
-engine::Node*& shown() {
-    static engine::Node* node = nullptr;
-    return node;
-}
-
-bool isShowing() {
-    engine::Node*& node = shown();
-    if (node == nullptr) return false;
-    if (node->getParent() != nullptr) return true;
-    node->release();
-    node = nullptr;
-    return false;
-}
-
-void remember(engine::Node* node) {
-    node->retain();
-    shown() = node;
-}
+// Marks the alert on show on its scene; it leaves the scene when answered.
+constexpr int kShownTag = 0x5107a1e7;
 
 // Back to the title screen, from which the slot's file is loaded again.
 void restartFrom(int sceneCode) {
@@ -101,7 +84,9 @@ UIAlertPopup* createAlertPopup(const ValueMap& alert, std::function<void()> firs
 
 AlertController::Presented present(const ValueMap& alert) {
     auto* scene = dynamic_cast<GVScene*>(engine::Director::getInstance()->getRunningScene());
-    if (scene == nullptr || !scene->canShowAlert() || isShowing()) return AlertController::Presented::Wait;
+    if (scene == nullptr || !scene->canShowAlert() || scene->getChildByTag(kShownTag) != nullptr) {
+        return AlertController::Presented::Wait;
+    }
     const int code = scene->getSceneCode();
     const std::string type = stringAt(alert, "type");
     // The answer comes from the alert, a child of the scene: the scene is
@@ -134,8 +119,8 @@ AlertController::Presented present(const ValueMap& alert) {
         if (type == "reconciliation" || type == "restart" || type == "notice") scene->resumeAfterAlert();
         return AlertController::Presented::Done;
     }
+    shownNode->setTag(kShownTag);
     scene->addChild(shownNode, kAlertZ);
-    remember(shownNode);
     return AlertController::Presented::Done;
 }
 

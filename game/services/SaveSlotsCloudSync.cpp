@@ -32,8 +32,9 @@ void SaveSlotsCloudSync::setSlotStore(SlotStore store) {
 }
 
 SaveSlotsCloudSync::SaveSlotsCloudSync() {
-    engine::Director::getInstance()->getScheduler()->schedule([this](float dt) { update(dt); }, this,
-                                                              kTickInterval, false, kScheduleKey);
+    if (auto* director = engine::Director::getInstance()) {
+        director->getScheduler()->schedule([this](float dt) { update(dt); }, this, kTickInterval, false, kScheduleKey);
+    }
 }
 
 SaveSlotsCloudSync::~SaveSlotsCloudSync() {

@@ -3,6 +3,7 @@
 #include "game/screens/AlertPresenter.h"
 #include "game/screens/ReconciliationDialog.h"
 #include "game/screens/UIAlertPopup.h"
+#include "game/uikit/GVUtils.h"
 #include "tests/game/screens/SaveSlotsTestSupport.h"
 
 namespace {
@@ -44,6 +45,7 @@ protected:
         SaveSlotsTest::TearDown();
     }
     AlertScene* show(int code) {
+        dropLoadingLayers();
         AlertScene* scene = AlertScene::create(code);
         director->replaceScene(scene);
         frame();

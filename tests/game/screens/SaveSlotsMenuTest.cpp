@@ -3,6 +3,7 @@
 #include "game/screens/ReconciliationDialog.h"
 #include "game/screens/UIAlertPopup.h"
 #include "game/uikit/GVButton.h"
+#include "game/uikit/GVUtils.h"
 #include "tests/game/screens/SaveSlotsTestSupport.h"
 
 namespace {

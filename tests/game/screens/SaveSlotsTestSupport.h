@@ -1,6 +1,7 @@
 #pragma once
 
 #include <set>
+#include <vector>
 #include <string>
 
 #include "engine/2d/SpriteFrameCache.h"
@@ -11,6 +12,7 @@
 #include "game/screens/MainMenu.h"
 #include "game/screens/SaveSlotItem.h"
 #include "game/screens/SaveSlotsMenu.h"
+#include "game/services/SaveSlotsCloudSync.h"
 #include "game/services/ServicesController.h"
 #include "tests/game/screens/ScreensTestSupport.h"
 #include "tests/game/services/FakeCloudSave.h"
@@ -59,6 +61,7 @@ protected:
     // A fresh title screen, its first sync answered. The one before goes,
     // with its sync.
     MainMenu* titleScreen() {
+        dropLoadingLayers();
         menu = MainMenu::create(true, false);
         director->replaceScene(menu);
         frame();
@@ -73,6 +76,17 @@ protected:
         if (slots != nullptr) keep(slots);
         run(1.1f);
         return slots;
+    }
+    // The scene change a case started goes no further: the next case runs
+    // a scene of its own.
+    void dropLoadingLayers() {
+        engine::Scene* current = director->getRunningScene();
+        if (current == nullptr) return;
+        std::vector<engine::Node*> layers;
+        for (engine::Node* child : current->getChildren()) {
+            if (dynamic_cast<GVLoadingLayer*>(child) != nullptr) layers.push_back(child);
+        }
+        for (engine::Node* layer : layers) layer->removeFromParentAndCleanup(true);
     }
     void writeSlot(int slot, const ValueMap& map) {
         const std::string path = engine::FileUtils::getInstance()->getWritablePath() + "slot_" + std::to_string(slot) + ".plist";
