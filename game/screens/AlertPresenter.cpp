@@ -4,6 +4,7 @@
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/GVScene.h"
 #include "game/screens/ReconciliationDialog.h"
+#include "game/screens/SaveSlotWidgets.h"
 #include "game/screens/UIAlertPopup.h"
 #include "game/uikit/GVUtils.h"
 
@@ -15,10 +16,6 @@ namespace alert_presenter {
 namespace {
 
 constexpr int kLoadingLayerZ = 10;
-
-Value colour(int r, int g, int b) {
-    return Value(ValueMap{{"r", Value(r)}, {"g", Value(g)}, {"b", Value(b)}});
-}
 
 // Marks the alert on show on its scene; it leaves the scene when answered.
 constexpr int kShownTag = 0x5107a1e7;
@@ -49,36 +46,17 @@ void install() {
 
 UIAlertPopup* createAlertPopup(const ValueMap& alert, std::function<void()> first, std::function<void()> second) {
     auto forced = alert.find("force_confirm");
-    const ValueMap config{
-        {"text_color", colour(254, 221, 69)},
-        {"button_ok_color", colour(1, 1, 0)},
-        {"button_ok_color_outline", colour(253, 230, 95)},
-        {"button_ok_font_size", Value(24)},
-        {"button_ok_font", Value("Summer Blaster.otf")},
-        {"button_ok_text_width", Value(120)},
-        {"button_ok_text_height", Value(50)},
-        {"text_font", Value("Freeroad Bold Italic.ttf")},
-        {"text_font_size", Value(22)},
-        {"text_height", Value(120)},
-        {"container_sprite", Value("slot_alert_popup_9slice.png")},
-        {"ok_sprite", Value("slot_alert_button1.png")},
-        {"ok_sprite_hover", Value("slot_alert_button1_hover.png")},
-        {"close_sprite", Value("slot_alert_exit_button.png")},
-        {"close_sprite_hover", Value("slot_alert_exit_button_hover.png")},
-        {"close_button_offset_x", Value(-24)},
-        {"close_button_offset_y", Value(-19)},
-        {"size_x", Value(600)},
-        {"size_y", Value(300)},
-        {"inset_x", Value(225)},
-        {"inset_y", Value(145)},
-        {"inset_width", Value(10)},
-        {"inset_height", Value(10)},
-        {"text_width", Value(440)},
-        {"text_position_y", Value(136)},
-        {"text_key", Value(stringAt(alert, "text_key"))},
-        {"button_ok_text_key", Value("BUTTON_CONFIRM")},
-        {"force_confirm", Value(forced != alert.end() && forced->second.asBool())},
-    };
+    ValueMap config = save_slot_ui::alertStyle("slot_alert_button1.png", "slot_alert_button1_hover.png",
+                                                save_slot_ui::colourEntry(253, 230, 95));
+    save_slot_ui::addAlertBox(config);
+    config["button_ok_text_width"] = Value(120);
+    config["button_ok_text_height"] = Value(50);
+    config["text_height"] = Value(120);
+    config["text_width"] = Value(440);
+    config["text_position_y"] = Value(136);
+    config["text_key"] = Value(stringAt(alert, "text_key"));
+    config["button_ok_text_key"] = Value("BUTTON_CONFIRM");
+    config["force_confirm"] = Value(forced != alert.end() && forced->second.asBool());
     return UIAlertPopup::create(config, std::move(first), std::move(second));
 }
 

@@ -23,6 +23,39 @@ enum Language { Russian = 9, French = 4, CanadianFrench = 5, Turkish = 7, Korean
 
 }  // namespace
 
+engine::Value colourEntry(int r, int g, int b) {
+    return engine::Value(engine::ValueMap{{"r", engine::Value(r)}, {"g", engine::Value(g)}, {"b", engine::Value(b)}});
+}
+
+engine::ValueMap alertStyle(const std::string& okSprite, const std::string& okHover, const engine::Value& okOutline) {
+    using engine::Value;
+    return {
+        {"text_color", colourEntry(254, 221, 69)},
+        {"button_ok_color", colourEntry(1, 1, 0)},
+        {"button_ok_color_outline", okOutline},
+        {"button_ok_font_size", Value(24)},
+        {"button_ok_font", Value(kTitleFont)},
+        {"text_font", Value("Freeroad Bold Italic.ttf")},
+        {"text_font_size", Value(22)},
+        {"container_sprite", Value("slot_alert_popup_9slice.png")},
+        {"ok_sprite", Value(okSprite)},
+        {"ok_sprite_hover", Value(okHover)},
+        {"close_sprite", Value("slot_alert_exit_button.png")},
+        {"close_sprite_hover", Value("slot_alert_exit_button_hover.png")},
+        {"close_button_offset_x", Value(-24)},
+        {"close_button_offset_y", Value(-19)},
+    };
+}
+
+void addAlertBox(engine::ValueMap& config) {
+    config["size_x"] = engine::Value(600);
+    config["size_y"] = engine::Value(300);
+    config["inset_x"] = engine::Value(225);
+    config["inset_y"] = engine::Value(145);
+    config["inset_width"] = engine::Value(10);
+    config["inset_height"] = engine::Value(10);
+}
+
 float byScript(float cjkOrArabic, float other) {
     const int language = GameSave::getInstance()->getLanguage();
     return language >= Korean && language <= Arabic ? cjkOrArabic : other;

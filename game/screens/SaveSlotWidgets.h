@@ -5,6 +5,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Value.h"
 
 namespace engine {
 class Label;
@@ -34,6 +35,15 @@ void playPanelIn(engine::Node* panel, float delay, const std::function<void()>& 
 // The panel pops and shrinks away, then `onGone`; the cover fades out
 // alongside.
 void playPanelOut(engine::Node* panel, engine::Node* cover, const std::function<void()>& onGone);
+
+// A colour entry of an alert pop-up's configuration: {"r", "g", "b"}.
+engine::Value colourEntry(int r, int g, int b);
+// The entries every slot-styled alert pop-up shares, with its OK button's
+// images and outline colour.
+engine::ValueMap alertStyle(const std::string& okSprite, const std::string& okHover, const engine::Value& okOutline);
+// The 600 by 300 box of the nine-slice alert pop-up and its stretchable
+// inset.
+void addAlertBox(engine::ValueMap& config);
 
 // The value of a language-dependent setting: `cjkOrArabic` in Korean,
 // Japanese, Chinese (either script) and Arabic, `other` otherwise.

@@ -37,47 +37,20 @@ constexpr int kLoadingLayerZ = 10;
 constexpr float kNoticeRaise = 40;
 constexpr const char* kFirstWorld = "wasteland";
 
-Value colour(int r, int g, int b) {
-    return Value(ValueMap{{"r", Value(r)}, {"g", Value(g)}, {"b", Value(b)}});
-}
-
 bool isArabic() {
     return GameSave::getInstance()->getLanguage() == 14;
 }
 
 // The entries every dialog of the menu shares.
 ValueMap commonDialogConfig() {
-    return {
-        {"text_color", colour(254, 221, 69)},
-        {"button_ok_color", colour(1, 1, 0)},
-        {"button_ok_color_outline", colour(255, 184, 130)},
-        {"button_ok_font_size", Value(24)},
-        {"button_ok_font", Value("Summer Blaster.otf")},
-        {"text_font", Value("Freeroad Bold Italic.ttf")},
-        {"text_font_size", Value(22)},
-        {"container_sprite", Value("slot_alert_popup_9slice.png")},
-        {"ok_sprite", Value("slot_alert_button2.png")},
-        {"ok_sprite_hover", Value("slot_alert_button2_hover.png")},
-        {"close_sprite", Value("slot_alert_exit_button.png")},
-        {"close_sprite_hover", Value("slot_alert_exit_button_hover.png")},
-        {"close_button_offset_x", Value(-24)},
-        {"close_button_offset_y", Value(-19)},
-        {"show_close", Value(false)},
-        {"enable_cover_touch", Value(true)},
-        {"text_width", Value(440)},
-        {"text_height", Value(isArabic() ? 160 : 90)},
-        {"text_position_y", Value(isArabic() ? 145 : 130)},
-    };
-}
-
-// The box and inset of the nine-slice pop-ups.
-void addBoxEntries(ValueMap& config) {
-    config["size_x"] = Value(600);
-    config["size_y"] = Value(300);
-    config["inset_x"] = Value(225);
-    config["inset_y"] = Value(145);
-    config["inset_width"] = Value(10);
-    config["inset_height"] = Value(10);
+    ValueMap config = save_slot_ui::alertStyle("slot_alert_button2.png", "slot_alert_button2_hover.png",
+                                               save_slot_ui::colourEntry(255, 184, 130));
+    config["show_close"] = Value(false);
+    config["enable_cover_touch"] = Value(true);
+    config["text_width"] = Value(440);
+    config["text_height"] = Value(isArabic() ? 160 : 90);
+    config["text_position_y"] = Value(isArabic() ? 145 : 130);
+    return config;
 }
 
 // A Yes / No question.
@@ -86,7 +59,7 @@ void addYesNoEntries(ValueMap& config) {
     config["button_no_text_key"] = Value("UI_INGAME_PAUSE_CONFIRM_NO");
     config["button_no_sprite"] = Value("slot_alert_button1.png");
     config["button_no_sprite_hover"] = Value("slot_alert_button2_hover.png");
-    config["button_no_color_outline"] = colour(253, 230, 95);
+    config["button_no_color_outline"] = save_slot_ui::colourEntry(253, 230, 95);
     config["force_confirm"] = Value(false);
 }
 
@@ -337,7 +310,9 @@ void SaveSlotsMenu::onSlotSelect(int slot) {
             showDialog("remote_deleted", slot);
             break;
         case GameSave::CompareTakeCloud:
-            showDialog("unexpected", slot);
+            // The cloud copy never replaces a save of a newer game version,
+            // so no sync will ever take it: that slot is incompatible here.
+            showDialog(GameSave::readSlotMeta(local) == GameSave::NewerVersion ? "incompatible" : "unexpected", slot);
             break;
         case GameSave::CompareAskPlayer:
             openReconciliation(slot, local, cloud);
@@ -381,7 +356,7 @@ void SaveSlotsMenu::showDialog(const std::string& kind, int slot) {
     UIAlertPopup::Action second;
     GameSave* save = GameSave::getInstance();
     if (kind == "remote_deleted") {
-        addBoxEntries(config);
+        save_slot_ui::addAlertBox(config);
         addYesNoEntries(config);
         config["text_key"] = Value("DELETED_REMOTE_SLOT_MESSAGE");
         first = [this, save, slot] {
@@ -397,7 +372,7 @@ void SaveSlotsMenu::showDialog(const std::string& kind, int slot) {
             startGame();
         };
     } else if (kind == "incompatible" || kind == "unexpected") {
-        addBoxEntries(config);
+        save_slot_ui::addAlertBox(config);
         config["text_key"] = Value(kind == "incompatible" ? "INCOMPATIBLE_SLOT_MESSAGE" : "UNEXPECTED_SLOT_STATE_MESSAGE");
         config["button_ok_text_key"] = Value("BUTTON_CONFIRM");
         config["force_confirm"] = Value(true);

@@ -1,10 +1,12 @@
 // The game started as a player starts it: the splash film, the main menu,
 // Start, an empty save slot, the gate doors, and the first stage.
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "PlayThrough.h"
 
@@ -69,7 +71,9 @@ TEST_F(FrontEndPlayTest, StartAndAnEmptySlotLeadThroughTheDoorsIntoTheFirstStage
     ASSERT_TRUE(waitFor(10, [&] { return share(shot(), 0, 208, 100, 28, startColour) < 0.05; }));
     keep(shot(), "save-slots");
 
-    // Slot 1, on the left, is empty: a new game.
+    // Slot 1, on the left, is empty: a new game. Its card takes taps once
+    // its entrance has ended.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     clickDesign(534 - 233, designHeight() / 2 + 15);
     bool doorsSeen = false;
     ASSERT_TRUE(waitFor(180, [&] {

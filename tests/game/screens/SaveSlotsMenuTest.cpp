@@ -41,6 +41,8 @@ TEST_F(SaveSlotsMenuTest, PickingASlotLoadsStartsAsksOrOpensTheDialog) {
         {"in step", slotMap("valid", "same"), slotMap("valid", "same", 900), "map"},
         {"nothing in the cloud", slotMap("valid"), {}, "map"},
         {"a newer game version here", slotMap("newer"), {}, "INCOMPATIBLE_SLOT_MESSAGE"},
+        {"a newer game version here, an older one in the cloud", slotMap("newer"), slotMap("valid", "cloud"),
+         "INCOMPATIBLE_SLOT_MESSAGE"},
         {"deleted in the cloud later", slotMap("valid"), slotMap("tombstone", "", 500), "DELETED_REMOTE_SLOT_MESSAGE"},
         {"the cloud copy should have been taken", {}, slotMap("valid", "cloud"), "UNEXPECTED_SLOT_STATE_MESSAGE"},
         {"a newer game version in the cloud", slotMap("valid"), slotMap("newer", "cloud"), "choose"},

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "game/services/ServiceCloudSave.h"
@@ -9,9 +11,30 @@
 
 namespace test {
 
-// A cloud-save service whose cache the test fills and whose requests are
-// registry records the test ends by hand. Pushes and deletions are recorded.
-class FakeCloudSave : public ServiceCloudSave {
+// A service whose requests are registry records the test ends by hand.
+template <typename Base>
+class RegistryService : public Base {
+public:
+    void getRequestStatus(int id) override {
+        for (ServiceRequest* request : this->requests_) {
+            if (request->getId() == id) request->setState(KRequestManager::shared()->getRequestStatus(id));
+        }
+    }
+    void deleteRequest(int id) override {
+        KRequestManager::shared()->deleteRequest(id);
+        this->destroyRequests(id);
+    }
+
+protected:
+    ServiceRequest* startRequest(const std::string& name, std::function<void(ServiceRequest*)> callback) {
+        const int id = KRequestManager::shared()->createRequestWithType(1)->getId();
+        return this->addRequest(new ServiceRequest(id, name, std::move(callback)));
+    }
+};
+
+// A cloud-save service whose cache the test fills. Pushes and deletions are
+// recorded.
+class FakeCloudSave : public RegistryService<ServiceCloudSave> {
 public:
     struct Push {
         int slot;
@@ -22,15 +45,6 @@ public:
     bool init(engine::ValueMap&) override { return true; }
     void shutdown() override { destroyAllRequests(); }
     bool isAvailable() override { return available; }
-    void getRequestStatus(int id) override {
-        for (ServiceRequest* request : requests_) {
-            if (request->getId() == id) request->setState(KRequestManager::shared()->getRequestStatus(id));
-        }
-    }
-    void deleteRequest(int id) override {
-        KRequestManager::shared()->deleteRequest(id);
-        destroyRequests(id);
-    }
 
     engine::ValueMap getCachedSlot(int slot) override { return cached[slot]; }
     std::string getCachedSlotETag(int) override { return ""; }
@@ -76,10 +90,7 @@ public:
     std::vector<int> deleted;
 
 private:
-    ServiceRequest* start(const char* name, Callback callback) {
-        const int id = KRequestManager::shared()->createRequestWithType(1)->getId();
-        return addRequest(new ServiceRequest(id, name, std::move(callback)));
-    }
+    ServiceRequest* start(const char* name, Callback callback) { return startRequest(name, std::move(callback)); }
 };
 
 }  // namespace test
