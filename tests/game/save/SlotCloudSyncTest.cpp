@@ -37,7 +37,10 @@ TEST_F(SaveTest, TheSyncNeverReplacesASlotOfANewerGameVersion) {
     ValueMap newer = slotWith({Value(level("forest", 1, 1))}, "future");
     newer["save_version"] = Value(2);
     ASSERT_TRUE(GVSaveFiles::writeSlotFile(2, newer));
-    otherDeviceWrites(2, slotWith({Value(level("forest", 1, 3))}, "tablet", kLater, "install-tablet"));
+    // Another device of a newer version saved later still.
+    ValueMap newerLater = slotWith({Value(level("forest", 1, 3))}, "tablet", kLater, "install-tablet");
+    newerLater["save_version"] = Value(2);
+    otherDeviceWrites(2, newerLater);
     ASSERT_EQ(GameSave::compareSlots(newer, cloudCopy(2)), GameSave::CompareTakeCloud);
 
     SaveSlotsCloudSync sync;
