@@ -23,7 +23,8 @@ constexpr int kShownTag = 0x5107a1e7;
 // Back to the title screen, from which the slot's file is loaded again.
 void restartFrom(int sceneCode) {
     GVUtils::resetLocalization();
-    GVLoadingLayer* loading = GVLoadingLayer::create(sceneCode, kSceneMainMenu, ValueMap(), true, true);
+    GVLoadingLayer* loading =
+        GVLoadingLayer::create(sceneCode, kSceneMainMenu, ValueMap(), true, true);
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     if (loading != nullptr && running != nullptr) running->addChild(loading, kLoadingLayerZ);
 }
@@ -35,7 +36,8 @@ std::string stringAt(const ValueMap& map, const char* key) {
 
 ValueMap mapAt(const ValueMap& map, const char* key) {
     auto it = map.find(key);
-    return it == map.end() || it->second.getType() != Value::Type::MAP ? ValueMap() : it->second.asValueMap();
+    return it == map.end() || it->second.getType() != Value::Type::MAP ? ValueMap()
+                                                                       : it->second.asValueMap();
 }
 
 }  // namespace
@@ -44,10 +46,12 @@ void install() {
     AlertController::getInstance()->setPresenter(present);
 }
 
-UIAlertPopup* createAlertPopup(const ValueMap& alert, std::function<void()> first, std::function<void()> second) {
+UIAlertPopup* createAlertPopup(const ValueMap& alert, std::function<void()> first,
+                               std::function<void()> second) {
     auto forced = alert.find("force_confirm");
-    ValueMap config = save_slot_ui::alertStyle("slot_alert_button1.png", "slot_alert_button1_hover.png",
-                                                save_slot_ui::colourEntry(253, 230, 95));
+    ValueMap config =
+        save_slot_ui::alertStyle("slot_alert_button1.png", "slot_alert_button1_hover.png",
+                                 save_slot_ui::colourEntry(253, 230, 95));
     save_slot_ui::addAlertBox(config);
     config["button_ok_text_width"] = Value(120);
     config["button_ok_text_height"] = Value(50);
@@ -75,8 +79,8 @@ AlertController::Presented present(const ValueMap& alert) {
         scene->pauseForAlert();
         auto slot = alert.find("slot_index");
         shownNode = ReconciliationDialog::create(
-            slot == alert.end() ? 0 : slot->second.asInt(), mapAt(alert, "local_data"), mapAt(alert, "remote_data"),
-            [resume, code](bool keptLocal) {
+            slot == alert.end() ? 0 : slot->second.asInt(), mapAt(alert, "local_data"),
+            mapAt(alert, "remote_data"), [resume, code](bool keptLocal) {
                 resume();
                 if (!keptLocal) restartFrom(code);
             });
@@ -94,7 +98,8 @@ AlertController::Presented present(const ValueMap& alert) {
     }
     if (shownNode == nullptr) {
         // An unknown alert is dropped; one that could not be built too.
-        if (type == "reconciliation" || type == "restart" || type == "notice") scene->resumeAfterAlert();
+        if (type == "reconciliation" || type == "restart" || type == "notice")
+            scene->resumeAfterAlert();
         return AlertController::Presented::Done;
     }
     shownNode->setTag(kShownTag);

@@ -13,8 +13,8 @@
 #include "game/uikit/focus/GVFocusController.h"
 
 using engine::Size;
-using engine::Vec2;
 using engine::ValueMap;
+using engine::Vec2;
 
 namespace {
 
@@ -23,7 +23,8 @@ const Size kPanelSize(698, 500);
 
 }  // namespace
 
-ReconciliationDialog* ReconciliationDialog::create(int slot, const ValueMap& local, const ValueMap& remote,
+ReconciliationDialog* ReconciliationDialog::create(int slot, const ValueMap& local,
+                                                   const ValueMap& remote,
                                                    ChosenCallback onChosen) {
     auto* dialog = new (std::nothrow) ReconciliationDialog();
     if (dialog == nullptr) return nullptr;
@@ -35,7 +36,8 @@ ReconciliationDialog* ReconciliationDialog::create(int slot, const ValueMap& loc
     return dialog;
 }
 
-bool ReconciliationDialog::init(int slot, const ValueMap& local, const ValueMap& remote, ChosenCallback onChosen) {
+bool ReconciliationDialog::init(int slot, const ValueMap& local, const ValueMap& remote,
+                                ChosenCallback onChosen) {
     if (!GVUIMapMenu::init()) return false;
     slot_ = slot;
     local_ = local;
@@ -46,8 +48,8 @@ bool ReconciliationDialog::init(int slot, const ValueMap& local, const ValueMap&
     if (cover_ != nullptr) fadeInCover(cover_, kCoverOpacity);
 
     const Size window = engine::Director::getInstance()->getWinSize();
-    engine::ui::Scale9Sprite* panel =
-        engine::ui::Scale9Sprite::createWithSpriteFrameName("SLOT_box_0001.png", engine::Rect(358, 215, 1, 10));
+    engine::ui::Scale9Sprite* panel = engine::ui::Scale9Sprite::createWithSpriteFrameName(
+        "SLOT_box_0001.png", engine::Rect(358, 215, 1, 10));
     if (panel == nullptr) return false;
     panel->setContentSize(kPanelSize);
     panel_ = panel;
@@ -66,10 +68,13 @@ bool ReconciliationDialog::init(int slot, const ValueMap& local, const ValueMap&
         dots->setPosition(Vec2(middle, 250));
         panel_->addChild(dots);
     }
-    save_slot_ui::addTitleBox(panel_, "TITLE_CHOOSE_SAVEGAME_TO_KEEP", Vec2(middle, kPanelSize.height - 36));
+    save_slot_ui::addTitleBox(panel_, "TITLE_CHOOSE_SAVEGAME_TO_KEEP",
+                              Vec2(middle, kPanelSize.height - 36));
 
-    localCard_ = SaveSlotItem::create(SaveSlotItem::kLocalCopy, [this](int s) { onLocalChosen(s); }, nullptr);
-    remoteCard_ = SaveSlotItem::create(SaveSlotItem::kCloudCopy, [this](int s) { onRemoteChosen(s); }, nullptr);
+    localCard_ = SaveSlotItem::create(
+        SaveSlotItem::kLocalCopy, [this](int s) { onLocalChosen(s); }, nullptr);
+    remoteCard_ = SaveSlotItem::create(
+        SaveSlotItem::kCloudCopy, [this](int s) { onRemoteChosen(s); }, nullptr);
     if (localCard_ == nullptr || remoteCard_ == nullptr) return false;
     localCard_->setName("locSlot");
     localCard_->setSlotData(local_);
@@ -81,11 +86,13 @@ bool ReconciliationDialog::init(int slot, const ValueMap& local, const ValueMap&
     panel_->addChild(remoteCard_);
 
     engine::Label* message = GVUtils::createLabelWithDimensions(
-        GVUtils::getLocalizedString("RECONCILE_SLOTS_ICLOUD"), GVUtils::getFontPath("Freeroad Bold Italic.ttf"), 18,
-        engine::Color3B(254, 221, 69), Size(kPanelSize.width - 60, 0), 1, 1, middle, 65, 0.5f, 0.5f);
+        GVUtils::getLocalizedString("RECONCILE_SLOTS_ICLOUD"),
+        GVUtils::getFontPath("Freeroad Bold Italic.ttf"), 18, engine::Color3B(254, 221, 69),
+        Size(kPanelSize.width - 60, 0), 1, 1, middle, 65, 0.5f, 0.5f);
     if (message != nullptr) {
         message->setCascadeOpacityEnabled(true);
-        if (GameSave::getInstance()->getLanguage() == 14) message->setLineSpacing(GVUtils::getArabicLabelOffset(message));
+        if (GameSave::getInstance()->getLanguage() == 14)
+            message->setLineSpacing(GVUtils::getArabicLabelOffset(message));
         panel_->addChild(message);
     }
 

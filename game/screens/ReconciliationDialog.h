@@ -19,8 +19,8 @@ public:
     // cloud's was taken; it may be empty.
     using ChosenCallback = std::function<void(bool keptLocal)>;
 
-    static ReconciliationDialog* create(int slot, const engine::ValueMap& local, const engine::ValueMap& remote,
-                                        ChosenCallback onChosen);
+    static ReconciliationDialog* create(int slot, const engine::ValueMap& local,
+                                        const engine::ValueMap& remote, ChosenCallback onChosen);
 
     void onCoverTouch(engine::Touch* touch) override;
     void hide() override;
@@ -32,7 +32,8 @@ public:
 
 protected:
     ReconciliationDialog() = default;
-    bool init(int slot, const engine::ValueMap& local, const engine::ValueMap& remote, ChosenCallback onChosen);
+    bool init(int slot, const engine::ValueMap& local, const engine::ValueMap& remote,
+              ChosenCallback onChosen);
 
 private:
     void choose(bool keepLocal);

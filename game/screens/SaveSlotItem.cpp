@@ -20,8 +20,8 @@
 #include "game/uikit/GVUtils.h"
 
 using engine::Size;
-using engine::Vec2;
 using engine::ValueMap;
+using engine::Vec2;
 
 namespace {
 
@@ -38,11 +38,16 @@ struct WorldArt {
 
 WorldArt worldArt(int world) {
     switch (world) {
-        case 2: return {"save_slot_ALL_PORTRAIT0002.png", "UI_INFO_SWAMP"};
-        case 3: return {"save_slot_ALL_PORTRAIT0003.png", "UI_INFO_OVERGROWN"};
-        case 4: return {"save_slot_ALL_PORTRAIT0004.png", "UI_INFO_ORDER"};
-        case 5: return {"save_slot_ALL_PORTRAIT0005.png", "UI_INFO_UNDERGROUND"};
-        default: return {"save_slot_ALL_PORTRAIT0001.png", "UI_INFO_WASTELAND"};
+        case 2:
+            return {"save_slot_ALL_PORTRAIT0002.png", "UI_INFO_SWAMP"};
+        case 3:
+            return {"save_slot_ALL_PORTRAIT0003.png", "UI_INFO_OVERGROWN"};
+        case 4:
+            return {"save_slot_ALL_PORTRAIT0004.png", "UI_INFO_ORDER"};
+        case 5:
+            return {"save_slot_ALL_PORTRAIT0005.png", "UI_INFO_UNDERGROUND"};
+        default:
+            return {"save_slot_ALL_PORTRAIT0001.png", "UI_INFO_WASTELAND"};
     }
 }
 
@@ -117,8 +122,8 @@ bool SaveSlotItem::init(int slot, SlotCallback onSelect, SlotCallback onDelete) 
         pressed_ = false;
         scaleTo(1.0f);
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener_,
-                                                                                                 this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        touchListener_, this);
     return true;
 }
 
@@ -208,28 +213,30 @@ void SaveSlotItem::addSaveTime(const ValueMap& slotMap, const Size& size) {
 void SaveSlotItem::addDeleteButton(const Size& size) {
     if (!onDelete_) return;
     GVButton* button = GVButton::create("SLOT_BIG_backButton.png", "SLOT_BIG_backButton.png",
-                                        "SLOT_BIG_backButton.png", "SLOT_BIG_backButton_hover.png", -1,
-                                        engine::ui::Button::TextureSource::SPRITE_FRAME);
+                                        "SLOT_BIG_backButton.png", "SLOT_BIG_backButton_hover.png",
+                                        -1, engine::ui::Button::TextureSource::SPRITE_FRAME);
     if (button == nullptr) return;
     button->setName("delete_button");
     button->setMarkerOffset(-90, 50);
-    button->addTouchEventListener([this, button](engine::Ref*, engine::ui::Widget::TouchEventType type) {
-        using Type = engine::ui::Widget::TouchEventType;
-        if (type == Type::BEGAN) {
-            GVUtils::playPressDown(button);
-        } else if (type == Type::MOVED) {
-            GVUtils::scaleOnTouch(button, 1.0f);
-        } else if (type == Type::ENDED) {
-            GVUtils::scaleOnTouch(button, 1.0f);
-            GVSoundHooks::play("vl_sfx_confirmaction");
-            onDelete_(slot_);
-        }
-    });
+    button->addTouchEventListener(
+        [this, button](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+            using Type = engine::ui::Widget::TouchEventType;
+            if (type == Type::BEGAN) {
+                GVUtils::playPressDown(button);
+            } else if (type == Type::MOVED) {
+                GVUtils::scaleOnTouch(button, 1.0f);
+            } else if (type == Type::ENDED) {
+                GVUtils::scaleOnTouch(button, 1.0f);
+                GVSoundHooks::play("vl_sfx_confirmaction");
+                onDelete_(slot_);
+            }
+        });
     addAt(content_, button, Vec2(size.width - 80, size.height - 103), 5);
 }
 
 void SaveSlotItem::addIssueBadge(const Size& size, bool visible) {
-    engine::Sprite* badge = spriteAt("slot_asst_alert_red.png", Vec2(size.width - 250, size.height - 100));
+    engine::Sprite* badge =
+        spriteAt("slot_asst_alert_red.png", Vec2(size.width - 250, size.height - 100));
     if (badge == nullptr) return;
     badge->setName("issue_badge");
     badge->setScale(0.75f);
@@ -251,14 +258,17 @@ void SaveSlotItem::addProgress(const ValueMap& slotMap, const Size& size) {
     const int starsSize = static_cast<int>(save_slot_ui::byScript(16, 18));
     const int missionsSize = static_cast<int>(save_slot_ui::byScript(14, 18));
 
-    if (engine::Sprite* portrait = spriteAt(art.portrait, Vec2(size.width / 2 + 1, size.height / 2 - 10))) {
+    if (engine::Sprite* portrait =
+            spriteAt(art.portrait, Vec2(size.width / 2 + 1, size.height / 2 - 10))) {
         portrait->setCascadeOpacityEnabled(true);
         content_->addChild(portrait, 1);
     }
-    if (engine::Sprite* box = spriteAt("SLOT_selector_info_container.png", Vec2(size.width / 2 + 1, size.height / 2 + 25))) {
+    if (engine::Sprite* box = spriteAt("SLOT_selector_info_container.png",
+                                       Vec2(size.width / 2 + 1, size.height / 2 + 25))) {
         content_->addChild(box, 2);
     }
-    if (engine::Sprite* line = spriteAt("SLOT_selector_info_container_line.png", Vec2(size.width / 2 + 1, size.height / 2 + 27))) {
+    if (engine::Sprite* line = spriteAt("SLOT_selector_info_container_line.png",
+                                        Vec2(size.width / 2 + 1, size.height / 2 + 27))) {
         content_->addChild(line, 2);
     }
 
@@ -271,18 +281,20 @@ void SaveSlotItem::addProgress(const ValueMap& slotMap, const Size& size) {
         name = GVUtils::getLocalizedString("SLOT_NAME") + " " + std::to_string(slot_);
     }
     const float nameHeight = GameSave::getInstance()->getLanguage() == 14 ? 60 : 45;
-    engine::Label* nameLabel = save_slot_ui::shadowLabel(name, 26, engine::Color3B(51, 28, 5), 2, Size(145, nameHeight));
+    engine::Label* nameLabel =
+        save_slot_ui::shadowLabel(name, 26, engine::Color3B(51, 28, 5), 2, Size(145, nameHeight));
     if (nameLabel != nullptr) nameLabel->setName("slot_name");
     addAt(content_, nameLabel, Vec2(size.width / 2, size.height - 120), 3);
 
-    addAt(content_, save_slot_ui::outlinedLabel(GVUtils::getLocalizedString(art.nameKey)), Vec2(size.width / 2, 130), 3);
+    addAt(content_, save_slot_ui::outlinedLabel(GVUtils::getLocalizedString(art.nameKey)),
+          Vec2(size.width / 2, 130), 3);
 
     if (engine::Sprite* icon = spriteAt("SLOT_stars_icon.png", Vec2(96, 92))) {
         icon->setScale(0.58f);
         content_->addChild(icon, 3);
     }
-    engine::Label* starsLabel =
-        save_slot_ui::shadowLabel(std::to_string(stars) + "/291", starsSize, engine::Color3B(247, 230, 0), 0, Size(0, 0));
+    engine::Label* starsLabel = save_slot_ui::shadowLabel(
+        std::to_string(stars) + "/291", starsSize, engine::Color3B(247, 230, 0), 0, Size(0, 0));
     if (starsLabel != nullptr) starsLabel->setName("stars_text");
     addAt(content_, starsLabel, Vec2(135 + k - (stars < 10 ? 2 : 0), 90 + f), 3);
 
@@ -290,8 +302,9 @@ void SaveSlotItem::addProgress(const ValueMap& slotMap, const Size& size) {
         content_->addChild(icon, 3);
     }
     const int total = GameChallenges::getInstance()->getMissionsTotal();
-    engine::Label* missionsLabel = save_slot_ui::shadowLabel(
-        std::to_string(missions) + "/" + std::to_string(total), missionsSize, kCream, 0, Size(0, 0));
+    engine::Label* missionsLabel =
+        save_slot_ui::shadowLabel(std::to_string(missions) + "/" + std::to_string(total),
+                                  missionsSize, kCream, 0, Size(0, 0));
     if (missionsLabel != nullptr) missionsLabel->setName("missions_text");
     addAt(content_, missionsLabel, Vec2(size.width - 117, 90 + f), 3);
 }
@@ -309,7 +322,8 @@ void SaveSlotItem::animateIn(float delay) {
     const Vec2 buttonPlace = button->getPosition();
     button->setPosition(buttonPlace + Vec2(0, 20));
     button->setOpacity(0);
-    button->runAction(engine::Sequence::create(
-        engine::DelayTime::create(delay + 0.18f),
-        engine::Spawn::create(engine::MoveTo::create(0.3f, buttonPlace), engine::FadeIn::create(0.3f))));
+    button->runAction(
+        engine::Sequence::create(engine::DelayTime::create(delay + 0.18f),
+                                 engine::Spawn::create(engine::MoveTo::create(0.3f, buttonPlace),
+                                                       engine::FadeIn::create(0.3f))));
 }

@@ -19,15 +19,25 @@ constexpr const char* kBoldFont = "Freeroad Bold.ttf";
 constexpr const char* kTitleFont = "Summer Blaster.otf";
 const engine::Color4B kCream(255, 243, 191, 255);
 
-enum Language { Russian = 9, French = 4, CanadianFrench = 5, Turkish = 7, Korean = 10, Japanese = 11, Arabic = 14 };
+enum Language {
+    Russian = 9,
+    French = 4,
+    CanadianFrench = 5,
+    Turkish = 7,
+    Korean = 10,
+    Japanese = 11,
+    Arabic = 14
+};
 
 }  // namespace
 
 engine::Value colourEntry(int r, int g, int b) {
-    return engine::Value(engine::ValueMap{{"r", engine::Value(r)}, {"g", engine::Value(g)}, {"b", engine::Value(b)}});
+    return engine::Value(engine::ValueMap{
+        {"r", engine::Value(r)}, {"g", engine::Value(g)}, {"b", engine::Value(b)}});
 }
 
-engine::ValueMap alertStyle(const std::string& okSprite, const std::string& okHover, const engine::Value& okOutline) {
+engine::ValueMap alertStyle(const std::string& okSprite, const std::string& okHover,
+                            const engine::Value& okOutline) {
     using engine::Value;
     return {
         {"text_color", colourEntry(254, 221, 69)},
@@ -61,10 +71,11 @@ float byScript(float cjkOrArabic, float other) {
     return language >= Korean && language <= Arabic ? cjkOrArabic : other;
 }
 
-engine::Label* shadowLabel(const std::string& text, int size, const engine::Color3B& colour, int outlineWidth,
-                           const engine::Size& box) {
-    engine::Label* label = GVUtils::createLabelWithShadow(text, GVUtils::getFontPath(kBoldFont), size, colour, colour,
-                                                          kCream, box, outlineWidth, 0, 0, 1);
+engine::Label* shadowLabel(const std::string& text, int size, const engine::Color3B& colour,
+                           int outlineWidth, const engine::Size& box) {
+    engine::Label* label =
+        GVUtils::createLabelWithShadow(text, GVUtils::getFontPath(kBoldFont), size, colour, colour,
+                                       kCream, box, outlineWidth, 0, 0, 1);
     if (label == nullptr) return nullptr;
     label->setCascadeOpacityEnabled(true);
     label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
@@ -76,20 +87,23 @@ engine::Label* outlinedLabel(const std::string& text) {
     int size = 26;
     if (language == Russian || language == Japanese) size = 25;
     if (language == French || language == CanadianFrench || language == Turkish) size = 22;
-    engine::Label* label = GVUtils::createLabelWithDimensions(text, GVUtils::getFontPath(kBoldFont), size,
-                                                              engine::Color3B(253, 220, 68), engine::Size(0, 0), 1,
-                                                              1, 0, 0, 0.5f, 0.5f);
+    engine::Label* label = GVUtils::createLabelWithDimensions(
+        text, GVUtils::getFontPath(kBoldFont), size, engine::Color3B(253, 220, 68),
+        engine::Size(0, 0), 1, 1, 0, 0, 0.5f, 0.5f);
     if (label == nullptr) return nullptr;
     label->enableOutline(engine::Color4B(0, 0, 0, 255), 2);
     label->setCascadeOpacityEnabled(true);
-    if (engine::Label* shadow = GVUtils::addLabelShadow(label, engine::Color3B(255, 243, 191), 2, 0.5f)) {
+    if (engine::Label* shadow =
+            GVUtils::addLabelShadow(label, engine::Color3B(255, 243, 191), 2, 0.5f)) {
         label->addChild(shadow);
     }
     return label;
 }
 
-engine::Node* addTitleBox(engine::Node* panel, const std::string& key, const engine::Vec2& position) {
-    engine::ui::Scale9Sprite* box = engine::ui::Scale9Sprite::createWithSpriteFrameName("SLOT_box_0002.png");
+engine::Node* addTitleBox(engine::Node* panel, const std::string& key,
+                          const engine::Vec2& position) {
+    engine::ui::Scale9Sprite* box =
+        engine::ui::Scale9Sprite::createWithSpriteFrameName("SLOT_box_0002.png");
     if (box == nullptr) return nullptr;
     const engine::Size boxSize = box->getContentSize();
     box->setCapInsets(engine::Rect(boxSize.width / 2, boxSize.height / 2, 5, 49));
@@ -100,12 +114,14 @@ engine::Node* addTitleBox(engine::Node* panel, const std::string& key, const eng
     box->setName("titleBg");
     panel->addChild(box);
     engine::Label* title = GVUtils::createLabelWithDimensions(
-        GVUtils::getLocalizedString(key), GVUtils::getFontPath(kTitleFont), 26, engine::Color3B(31, 4, 10),
-        engine::Size(0, 0), 1, 1, boxSize.width / 2, boxSize.height / 2, 0.5f, 0.5f);
+        GVUtils::getLocalizedString(key), GVUtils::getFontPath(kTitleFont), 26,
+        engine::Color3B(31, 4, 10), engine::Size(0, 0), 1, 1, boxSize.width / 2, boxSize.height / 2,
+        0.5f, 0.5f);
     if (title == nullptr) return box;
     title->enableOutline(kCream, 1);
     title->setCascadeOpacityEnabled(true);
-    if (engine::Label* shadow = GVUtils::addLabelShadow(title, engine::Color3B(116, 79, 68), 1, 0.5f)) {
+    if (engine::Label* shadow =
+            GVUtils::addLabelShadow(title, engine::Color3B(116, 79, 68), 1, 0.5f)) {
         title->addChild(shadow);
     }
     box->addChild(title);
@@ -142,7 +158,8 @@ void playPanelOut(engine::Node* panel, engine::Node* cover, const std::function<
         engine::CallFunc::create(onGone)));
     if (cover == nullptr) return;
     cover->stopAllActions();
-    cover->runAction(engine::Sequence::create(engine::DelayTime::create(0.066f), engine::FadeOut::create(0.133f)));
+    cover->runAction(engine::Sequence::create(engine::DelayTime::create(0.066f),
+                                              engine::FadeOut::create(0.133f)));
 }
 
 }  // namespace save_slot_ui

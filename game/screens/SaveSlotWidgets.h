@@ -26,7 +26,8 @@ engine::Label* outlinedLabel(const std::string& text);
 
 // The title box at `position` of `panel`, holding the localised title of
 // `key`; widened when the title needs more room.
-engine::Node* addTitleBox(engine::Node* panel, const std::string& key, const engine::Vec2& position);
+engine::Node* addTitleBox(engine::Node* panel, const std::string& key,
+                          const engine::Vec2& position);
 
 // The panel's entrance: from opacity 0 and scale 0.883, after `delay`, a
 // fade-in with a grow to 1.044 (and `onPeak`), then settling at 1.
@@ -40,7 +41,8 @@ void playPanelOut(engine::Node* panel, engine::Node* cover, const std::function<
 engine::Value colourEntry(int r, int g, int b);
 // The entries every slot-styled alert pop-up shares, with its OK button's
 // images and outline colour.
-engine::ValueMap alertStyle(const std::string& okSprite, const std::string& okHover, const engine::Value& okOutline);
+engine::ValueMap alertStyle(const std::string& okSprite, const std::string& okHover,
+                            const engine::Value& okOutline);
 // The 600 by 300 box of the nine-slice alert pop-up and its stretchable
 // inset.
 void addAlertBox(engine::ValueMap& config);

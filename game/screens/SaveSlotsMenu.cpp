@@ -43,8 +43,9 @@ bool isArabic() {
 
 // The entries every dialog of the menu shares.
 ValueMap commonDialogConfig() {
-    ValueMap config = save_slot_ui::alertStyle("slot_alert_button2.png", "slot_alert_button2_hover.png",
-                                               save_slot_ui::colourEntry(255, 184, 130));
+    ValueMap config =
+        save_slot_ui::alertStyle("slot_alert_button2.png", "slot_alert_button2_hover.png",
+                                 save_slot_ui::colourEntry(255, 184, 130));
     config["show_close"] = Value(false);
     config["enable_cover_touch"] = Value(true);
     config["text_width"] = Value(440);
@@ -67,7 +68,8 @@ void addYesNoEntries(ValueMap& config) {
 
 SaveSlotsMenu* SaveSlotsMenu::create(MainMenu* owner) {
     if (owner == nullptr) return nullptr;
-    return engine::initAndAutorelease(new SaveSlotsMenu(), [&](SaveSlotsMenu* menu) { return menu->init(owner); });
+    return engine::initAndAutorelease(new SaveSlotsMenu(),
+                                      [&](SaveSlotsMenu* menu) { return menu->init(owner); });
 }
 
 SaveSlotsMenu::~SaveSlotsMenu() {
@@ -87,7 +89,8 @@ bool SaveSlotsMenu::init(MainMenu* owner) {
     fadeInCover(cover_, kCoverOpacity);
     panel_ = addCentredPanel("SLOT_box_0001.png", Size(760, 440));
     const Size panelSize = panel_->getContentSize();
-    save_slot_ui::addTitleBox(panel_, "UI_SAVE_SLOTS", Vec2(panelSize.width / 2, panelSize.height - 36));
+    save_slot_ui::addTitleBox(panel_, "UI_SAVE_SLOTS",
+                              Vec2(panelSize.width / 2, panelSize.height - 36));
     playShowAnim();
     if (!buildSyncViews(panelSize)) return false;
     buildCloudNotice(panelSize);
@@ -100,7 +103,8 @@ bool SaveSlotsMenu::init(MainMenu* owner) {
         SaveSlotItem* card = SaveSlotItem::create(
             slot, [this](int s) { onSlotSelect(s); }, [this](int s) { onSlotDelete(s); });
         if (card == nullptr) return false;
-        card->setPosition(Vec2(panelSize.width / 2 + static_cast<float>(slot - 2) * step, panelSize.height / 2 - 15));
+        card->setPosition(Vec2(panelSize.width / 2 + static_cast<float>(slot - 2) * step,
+                               panelSize.height / 2 - 15));
         card->setVisible(false);
         slotsNode_->addChild(card);
         cards_[size_t(slot - 1)] = card;
@@ -110,9 +114,10 @@ bool SaveSlotsMenu::init(MainMenu* owner) {
     focusPushed_ = true;
 
     engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
-    syncStarted_ = engine::EventListenerCustom::create("save_slots_cloud_sync_started", [](engine::EventCustom*) {});
-    syncFinished_ = engine::EventListenerCustom::create("save_slots_cloud_sync_finished",
-                                                        [this](engine::EventCustom*) { onSyncFinished(); });
+    syncStarted_ = engine::EventListenerCustom::create("save_slots_cloud_sync_started",
+                                                       [](engine::EventCustom*) {});
+    syncFinished_ = engine::EventListenerCustom::create(
+        "save_slots_cloud_sync_finished", [this](engine::EventCustom*) { onSyncFinished(); });
     events->addEventListenerWithSceneGraphPriority(syncStarted_, this);
     events->addEventListenerWithSceneGraphPriority(syncFinished_, this);
 
@@ -136,15 +141,16 @@ bool SaveSlotsMenu::init(MainMenu* owner) {
 
 bool SaveSlotsMenu::buildSyncViews(const Size& panelSize) {
     syncMessage_ = GVUtils::createLabelWithDimensions(
-        GVUtils::getLocalizedString("CLOUD_SYNC_IN_PROGRESS_MESSAGE"), GVUtils::getFontPath("Summer Blaster.otf"), 22,
-        engine::Color3B(252, 229, 67), Size(0, 0), 1, 1, panelSize.width / 2, panelSize.height / 2, 0.5f, 0.5f);
+        GVUtils::getLocalizedString("CLOUD_SYNC_IN_PROGRESS_MESSAGE"),
+        GVUtils::getFontPath("Summer Blaster.otf"), 22, engine::Color3B(252, 229, 67), Size(0, 0),
+        1, 1, panelSize.width / 2, panelSize.height / 2, 0.5f, 0.5f);
     if (syncMessage_ == nullptr) syncMessage_ = engine::Label::create();
     syncMessage_->setVisible(false);
     panel_->addChild(syncMessage_);
 
     cancelButton_ = GVUtils::createTextButton(
-        "slot_alert_button1.png", "slot_alert_button1.png", "slot_alert_button1.png", "BUTTON_CANCEL",
-        "Summer Blaster.otf", 20, engine::Color3B(30, 3, 3),
+        "slot_alert_button1.png", "slot_alert_button1.png", "slot_alert_button1.png",
+        "BUTTON_CANCEL", "Summer Blaster.otf", 20, engine::Color3B(30, 3, 3),
         [this](engine::Ref*, int type) {
             using Type = engine::ui::Widget::TouchEventType;
             if (type == int(Type::BEGAN)) {
@@ -165,8 +171,8 @@ bool SaveSlotsMenu::buildSyncViews(const Size& panelSize) {
 }
 
 void SaveSlotsMenu::buildCloudNotice(const Size& panelSize) {
-    engine::ui::Scale9Sprite* notice =
-        engine::ui::Scale9Sprite::createWithSpriteFrameName("slot_tip_bg_9slice.png", engine::Rect(25, 55, 22, 10));
+    engine::ui::Scale9Sprite* notice = engine::ui::Scale9Sprite::createWithSpriteFrameName(
+        "slot_tip_bg_9slice.png", engine::Rect(25, 55, 22, 10));
     cloudNotice_ = notice != nullptr ? static_cast<engine::Node*>(notice) : engine::Node::create();
     cloudNotice_->setContentSize(Size(panelSize.width, 100));
     cloudNotice_->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -175,14 +181,16 @@ void SaveSlotsMenu::buildCloudNotice(const Size& panelSize) {
     cloudNotice_->setVisible(false);
     panel_->addChild(cloudNotice_);
     const Size noticeSize = cloudNotice_->getContentSize();
-    if (engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName("slot_asst_alert_red.png")) {
+    if (engine::Sprite* icon =
+            engine::Sprite::createWithSpriteFrameName("slot_asst_alert_red.png")) {
         icon->setPosition(Vec2(16, noticeSize.height / 2 + 4));
         cloudNotice_->addChild(icon);
     }
     if (engine::Label* text = GVUtils::createLabelWithDimensions(
-            GVUtils::getLocalizedString("CLOUD_UNAVAILABLE_MESSAGE"), GVUtils::getFontPath("Freeroad Bold.ttf"), 18,
-            engine::Color3B(255, 242, 190), Size(noticeSize.width * 0.9f, noticeSize.height), 1, 1,
-            noticeSize.width / 2, noticeSize.height / 2 + 4, 0.5f, 0.5f)) {
+            GVUtils::getLocalizedString("CLOUD_UNAVAILABLE_MESSAGE"),
+            GVUtils::getFontPath("Freeroad Bold.ttf"), 18, engine::Color3B(255, 242, 190),
+            Size(noticeSize.width * 0.9f, noticeSize.height), 1, 1, noticeSize.width / 2,
+            noticeSize.height / 2 + 4, 0.5f, 0.5f)) {
         cloudNotice_->addChild(text);
     }
 }
@@ -190,7 +198,8 @@ void SaveSlotsMenu::buildCloudNotice(const Size& panelSize) {
 void SaveSlotsMenu::playShowAnim() {
     animating_ = true;
     save_slot_ui::playPanelIn(
-        panel_, inDelay, [] { GVSoundHooks::play("vl_sfx_save_slots"); }, [this] { animating_ = false; });
+        panel_, inDelay, [] { GVSoundHooks::play("vl_sfx_save_slots"); },
+        [this] { animating_ = false; });
 }
 
 SaveSlotItem* SaveSlotsMenu::getSlotCard(int slot) const {
@@ -229,7 +238,8 @@ void SaveSlotsMenu::hideCloudUnavailable(bool animated) {
     }
     panel_->runAction(engine::MoveTo::create(0.2f, centre));
     cloudNotice_->setOpacity(255);
-    cloudNotice_->runAction(engine::Sequence::create(engine::FadeOut::create(0.2f), engine::Hide::create()));
+    cloudNotice_->runAction(
+        engine::Sequence::create(engine::FadeOut::create(0.2f), engine::Hide::create()));
 }
 
 void SaveSlotsMenu::onSyncFinished() {
@@ -312,7 +322,9 @@ void SaveSlotsMenu::onSlotSelect(int slot) {
         case GameSave::CompareTakeCloud:
             // The cloud copy never replaces a save of a newer game version,
             // so no sync will ever take it: that slot is incompatible here.
-            showDialog(GameSave::readSlotMeta(local) == GameSave::NewerVersion ? "incompatible" : "unexpected", slot);
+            showDialog(GameSave::readSlotMeta(local) == GameSave::NewerVersion ? "incompatible"
+                                                                               : "unexpected",
+                       slot);
             break;
         case GameSave::CompareAskPlayer:
             openReconciliation(slot, local, cloud);
@@ -328,8 +340,8 @@ void SaveSlotsMenu::loadSlotAndStart(int slot) {
 }
 
 void SaveSlotsMenu::openReconciliation(int slot, const ValueMap& local, const ValueMap& cloud) {
-    ReconciliationDialog* dialog =
-        ReconciliationDialog::create(slot, local, cloud, [this, slot](bool) { loadSlotAndStart(slot); });
+    ReconciliationDialog* dialog = ReconciliationDialog::create(
+        slot, local, cloud, [this, slot](bool) { loadSlotAndStart(slot); });
     if (dialog == nullptr) {
         refreshSlots();
         return;
@@ -373,7 +385,8 @@ void SaveSlotsMenu::showDialog(const std::string& kind, int slot) {
         };
     } else if (kind == "incompatible" || kind == "unexpected") {
         save_slot_ui::addAlertBox(config);
-        config["text_key"] = Value(kind == "incompatible" ? "INCOMPATIBLE_SLOT_MESSAGE" : "UNEXPECTED_SLOT_STATE_MESSAGE");
+        config["text_key"] = Value(kind == "incompatible" ? "INCOMPATIBLE_SLOT_MESSAGE"
+                                                          : "UNEXPECTED_SLOT_STATE_MESSAGE");
         config["button_ok_text_key"] = Value("BUTTON_CONFIRM");
         config["force_confirm"] = Value(true);
         first = [this] {

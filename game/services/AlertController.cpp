@@ -33,10 +33,12 @@ void AlertController::ensureScheduled() {
 }
 
 void AlertController::setRestartAlert(const std::string& textKey) {
-    pending_[kRestartKey] = {{"type", Value("restart")}, {"text_key", Value(textKey)}, {"force_confirm", Value(true)}};
+    pending_[kRestartKey] = {
+        {"type", Value("restart")}, {"text_key", Value(textKey)}, {"force_confirm", Value(true)}};
 }
 
-void AlertController::setReconciliationAlert(int slot, const engine::ValueMap& local, const engine::ValueMap& remote) {
+void AlertController::setReconciliationAlert(int slot, const engine::ValueMap& local,
+                                             const engine::ValueMap& remote) {
     pending_[slot] = {{"type", Value("reconciliation")},
                       {"slot_index", Value(slot)},
                       {"local_data", Value(local)},

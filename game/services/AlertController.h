@@ -28,7 +28,8 @@ public:
     // {"type": "restart", "text_key": key, "force_confirm": true}
     void setRestartAlert(const std::string& textKey);
     // {"type": "reconciliation", "slot_index", "local_data", "remote_data"}
-    void setReconciliationAlert(int slot, const engine::ValueMap& local, const engine::ValueMap& remote);
+    void setReconciliationAlert(int slot, const engine::ValueMap& local,
+                                const engine::ValueMap& remote);
     // {"type": "notice", "text_key": key}: tells the player something
     // happened to a save that needs no choice.
     void setNoticeAlert(const std::string& textKey);

@@ -22,7 +22,8 @@ SaveSlotsCloudSync::SlotStore& slotStore() {
 }
 
 void dispatch(const char* event) {
-    if (auto* director = engine::Director::getInstance()) director->getEventDispatcher()->dispatchCustomEvent(event);
+    if (auto* director = engine::Director::getInstance())
+        director->getEventDispatcher()->dispatchCustomEvent(event);
 }
 
 }  // namespace
@@ -33,13 +34,15 @@ void SaveSlotsCloudSync::setSlotStore(SlotStore store) {
 
 SaveSlotsCloudSync::SaveSlotsCloudSync() {
     if (auto* director = engine::Director::getInstance()) {
-        director->getScheduler()->schedule([this](float dt) { update(dt); }, this, kTickInterval, false, kScheduleKey);
+        director->getScheduler()->schedule([this](float dt) { update(dt); }, this, kTickInterval,
+                                           false, kScheduleKey);
     }
 }
 
 SaveSlotsCloudSync::~SaveSlotsCloudSync() {
     cancel();
-    if (auto* director = engine::Director::getInstance()) director->getScheduler()->unschedule(kScheduleKey, this);
+    if (auto* director = engine::Director::getInstance())
+        director->getScheduler()->unschedule(kScheduleKey, this);
 }
 
 double SaveSlotsCloudSync::now() {
@@ -47,7 +50,8 @@ double SaveSlotsCloudSync::now() {
 }
 
 ServiceCloudSave* SaveSlotsCloudSync::cloudService() {
-    return dynamic_cast<ServiceCloudSave*>(ServicesController::getInstance()->getService(ServiceCloudSave::kType));
+    return dynamic_cast<ServiceCloudSave*>(
+        ServicesController::getInstance()->getService(ServiceCloudSave::kType));
 }
 
 bool SaveSlotsCloudSync::isCloudAvailable() {
@@ -62,8 +66,9 @@ ServiceRequest* SaveSlotsCloudSync::currentRequest() const {
     ServiceCloudSave* cloud = cloudService();
     if (cloud == nullptr) return nullptr;
     const std::vector<ServiceRequest*> requests = cloud->getRequests();
-    auto it = std::find_if(requests.begin(), requests.end(),
-                           [this](ServiceRequest* request) { return request->getId() == requestId_; });
+    auto it = std::find_if(requests.begin(), requests.end(), [this](ServiceRequest* request) {
+        return request->getId() == requestId_;
+    });
     return it == requests.end() ? nullptr : *it;
 }
 
@@ -101,8 +106,8 @@ void SaveSlotsCloudSync::sync(bool force, DoneCallback done) {
     if (!force && !needsSync()) return;
     lastResult_ = -1;
     lastSyncTime_ = now();
-    ServiceRequest* request =
-        cloudService()->cacheSlots([this, done = std::move(done)](ServiceRequest* finished) { onFinished(finished, done); });
+    ServiceRequest* request = cloudService()->cacheSlots(
+        [this, done = std::move(done)](ServiceRequest* finished) { onFinished(finished, done); });
     if (request == nullptr) return;
     requestId_ = request->getId();
     dispatch(kStartedEvent);
@@ -117,7 +122,8 @@ void SaveSlotsCloudSync::onFinished(ServiceRequest* request, const DoneCallback&
         for (int slot = 1; slot <= kSlotCount; ++slot) {
             const engine::ValueMap cached = cloud->getCachedSlot(slot);
             // Conflicts and deletions wait for the player to pick the slot.
-            if (store.compareSlots(store.readSlot(slot), cached) == kTakeCloud) store.adoptCloudCopy(slot, cached);
+            if (store.compareSlots(store.readSlot(slot), cached) == kTakeCloud)
+                store.adoptCloudCopy(slot, cached);
         }
     }
     if (cloud != nullptr) lastChangeEpoch_ = cloud->getLastChangeEpoch();
@@ -127,7 +133,8 @@ void SaveSlotsCloudSync::onFinished(ServiceRequest* request, const DoneCallback&
 }
 
 void SaveSlotsCloudSync::onAbandoned() {
-    engine::log("SaveSlotsCloudSync: request %d gave no answer; the sync ends without the cloud", requestId_);
+    engine::log("SaveSlotsCloudSync: request %d gave no answer; the sync ends without the cloud",
+                requestId_);
     requestId_ = 0;
     lastResult_ = kNoAnswerStatus;
     dispatch(kFinishedEvent);

@@ -32,7 +32,8 @@ public:
     struct SlotStore {
         std::function<bool()> isCloudSaveEnabled;
         std::function<engine::ValueMap(int slot)> readSlot;
-        std::function<int(const engine::ValueMap& local, const engine::ValueMap& cloud)> compareSlots;
+        std::function<int(const engine::ValueMap& local, const engine::ValueMap& cloud)>
+            compareSlots;
         std::function<void(int slot, const engine::ValueMap& cloud)> adoptCloudCopy;
     };
     static void setSlotStore(SlotStore store);

@@ -12,13 +12,14 @@ constexpr double kLater = 4.0e9;
 
 TEST_F(SaveTest, TheTitleScreenSyncTakesACopyFurtherAheadFromAnotherDeviceKeepingABackup) {
     startCloud();
-    GameCampaign::getInstance()->load({{"levels", Value(ValueVector{Value(level("forest", 1, 1))})}});
+    GameCampaign::getInstance()->load(
+        {{"levels", Value(ValueVector{Value(level("forest", 1, 1))})}});
     save->setSavePending(true);
     save->save();
     pump();
     const std::string localRev = save->getRevId();
-    const ValueMap ahead = slotWith({Value(level("forest", 1, 3)), Value(level("desert", 1, 2))}, "tablet", kLater,
-                                    "install-tablet");
+    const ValueMap ahead = slotWith({Value(level("forest", 1, 3)), Value(level("desert", 1, 2))},
+                                    "tablet", kLater, "install-tablet");
     otherDeviceWrites(1, ahead);
 
     SaveSlotsCloudSync sync;
@@ -38,7 +39,8 @@ TEST_F(SaveTest, TheSyncNeverReplacesASlotOfANewerGameVersion) {
     newer["save_version"] = Value(2);
     ASSERT_TRUE(GVSaveFiles::writeSlotFile(2, newer));
     // Another device of a newer version saved later still.
-    ValueMap newerLater = slotWith({Value(level("forest", 1, 3))}, "tablet", kLater, "install-tablet");
+    ValueMap newerLater =
+        slotWith({Value(level("forest", 1, 3))}, "tablet", kLater, "install-tablet");
     newerLater["save_version"] = Value(2);
     otherDeviceWrites(2, newerLater);
     ASSERT_EQ(GameSave::compareSlots(newer, cloudCopy(2)), GameSave::CompareTakeCloud);

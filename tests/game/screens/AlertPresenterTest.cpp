@@ -113,7 +113,8 @@ TEST_F(AlertPresenterTest, AConflictShowsTheChoiceAndTakingTheCloudCopyRestarts)
         writeSlot(1, slotMap("valid", "here"));
         AlertScene* map = show(2);
         map->showable = true;
-        AlertController::getInstance()->setReconciliationAlert(1, slotMap("valid", "stale"), slotMap("valid", "cloud"));
+        AlertController::getInstance()->setReconciliationAlert(1, slotMap("valid", "stale"),
+                                                               slotMap("valid", "cloud"));
         // The game saved again after the conflict was found.
         writeSlot(1, slotMap("valid", "later"));
         run(0.6f);
@@ -123,8 +124,10 @@ TEST_F(AlertPresenterTest, AConflictShowsTheChoiceAndTakingTheCloudCopyRestarts)
         AlertController::getInstance()->setRestartAlert("RESTART_DIALOG_REMOTE_NEWER");
         run(1.0f);
         EXPECT_EQ(shownOn<UIAlertPopup>(map), nullptr) << "one alert at a time";
-        keepLocal ? dialog->onLocalChosen(SaveSlotItem::kLocalCopy) : dialog->onRemoteChosen(SaveSlotItem::kCloudCopy);
-        EXPECT_EQ(GameSave::getInstance()->readSlot(1).at("rev_id").asString(), keepLocal ? "later" : "cloud");
+        keepLocal ? dialog->onLocalChosen(SaveSlotItem::kLocalCopy)
+                  : dialog->onRemoteChosen(SaveSlotItem::kCloudCopy);
+        EXPECT_EQ(GameSave::getInstance()->readSlot(1).at("rev_id").asString(),
+                  keepLocal ? "later" : "cloud");
         EXPECT_EQ(map->resumed, 1);
         EXPECT_EQ(loadingOn(map) != nullptr, !keepLocal);
         AlertController::getInstance()->clearPendingAlert();
@@ -134,17 +137,20 @@ TEST_F(AlertPresenterTest, AConflictShowsTheChoiceAndTakingTheCloudCopyRestarts)
 TEST_F(AlertPresenterTest, TheDialogTakesOnePickAndEmptyCopiesAreNotWritten) {
     writeSlot(1, slotMap("valid", "here"));
     std::vector<bool> picks;
-    ReconciliationDialog* dialog = keep(ReconciliationDialog::create(1, slotMap("valid", "here"), ValueMap(),
-                                                                      [&](bool local) { picks.push_back(local); }));
+    ReconciliationDialog* dialog = keep(ReconciliationDialog::create(
+        1, slotMap("valid", "here"), ValueMap(), [&](bool local) { picks.push_back(local); }));
     scene->addChild(dialog);
     run(1.2f);
-    EXPECT_EQ(texts(dialog->getRemoteCard()->getContent()).count(GVUtils::getLocalizedString("SLOT_NEW_GAME")), 1u);
+    EXPECT_EQ(texts(dialog->getRemoteCard()->getContent())
+                  .count(GVUtils::getLocalizedString("SLOT_NEW_GAME")),
+              1u);
     touch(20, 20);  // on the cover
     EXPECT_NE(dialog->getParent(), nullptr) << "the cover does not close it";
     tapNode(dialog->getRemoteCard());
     tapNode(dialog->getLocalCard());
     EXPECT_EQ(picks, std::vector<bool>{false});
-    EXPECT_EQ(GameSave::getInstance()->readSlot(1).at("rev_id").asString(), "here") << "nothing written";
+    EXPECT_EQ(GameSave::getInstance()->readSlot(1).at("rev_id").asString(), "here")
+        << "nothing written";
     EXPECT_TRUE(cloud->pushes.empty());
 }
 

@@ -20,7 +20,9 @@ protected:
         }
         return nullptr;
     }
-    UIAlertPopup* popup() const { return dynamic_cast<UIAlertPopup*>(menu->getChildByName("UIAlertPopup")); }
+    UIAlertPopup* popup() const {
+        return dynamic_cast<UIAlertPopup*>(menu->getChildByName("UIAlertPopup"));
+    }
 };
 
 TEST_F(SaveSlotsMenuTest, PickingASlotLoadsStartsAsksOrOpensTheDialog) {
@@ -41,11 +43,16 @@ TEST_F(SaveSlotsMenuTest, PickingASlotLoadsStartsAsksOrOpensTheDialog) {
         {"in step", slotMap("valid", "same"), slotMap("valid", "same", 900), "map"},
         {"nothing in the cloud", slotMap("valid"), {}, "map"},
         {"a newer game version here", slotMap("newer"), {}, "INCOMPATIBLE_SLOT_MESSAGE"},
-        {"a newer game version here, an older one in the cloud", slotMap("newer"), slotMap("valid", "cloud"),
-         "INCOMPATIBLE_SLOT_MESSAGE"},
-        {"deleted in the cloud later", slotMap("valid"), slotMap("tombstone", "", 500), "DELETED_REMOTE_SLOT_MESSAGE"},
-        {"the cloud copy should have been taken", {}, slotMap("valid", "cloud"), "UNEXPECTED_SLOT_STATE_MESSAGE"},
-        {"a newer game version in the cloud", slotMap("valid"), slotMap("newer", "cloud"), "choose"},
+        {"a newer game version here, an older one in the cloud", slotMap("newer"),
+         slotMap("valid", "cloud"), "INCOMPATIBLE_SLOT_MESSAGE"},
+        {"deleted in the cloud later", slotMap("valid"), slotMap("tombstone", "", 500),
+         "DELETED_REMOTE_SLOT_MESSAGE"},
+        {"the cloud copy should have been taken",
+         {},
+         slotMap("valid", "cloud"),
+         "UNEXPECTED_SLOT_STATE_MESSAGE"},
+        {"a newer game version in the cloud", slotMap("valid"), slotMap("newer", "cloud"),
+         "choose"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,7 +76,8 @@ TEST_F(SaveSlotsMenuTest, PickingASlotLoadsStartsAsksOrOpensTheDialog) {
             EXPECT_TRUE(slots->isHiding());
             EXPECT_EQ(GameSave::getInstance()->getCurrentSlot(), 1);
             EXPECT_FALSE(GameSave::getInstance()->getNewGameFlag());
-            EXPECT_EQ(GameSave::readSlotMeta(GameSave::getInstance()->readSlot(1)), GameSave::Valid);
+            EXPECT_EQ(GameSave::readSlotMeta(GameSave::getInstance()->readSlot(1)),
+                      GameSave::Valid);
         } else if (outcome == "choose") {
             EXPECT_EQ(loading, nullptr);
             ASSERT_NE(dialog(), nullptr);
@@ -91,17 +99,21 @@ TEST_F(SaveSlotsMenuTest, CardsStandInARowAndAppearOneAfterAnother) {
     const float width = slots->getPanel()->getContentSize().width;
     const float step = float(int((width - 60) / 3));
     for (int i = 1; i <= 3; ++i) {
-        EXPECT_FLOAT_EQ(slots->getSlotCard(i)->getPosition().x, width / 2 + float(i - 2) * step) << i;
+        EXPECT_FLOAT_EQ(slots->getSlotCard(i)->getPosition().x, width / 2 + float(i - 2) * step)
+            << i;
     }
     const struct {
         float at;
         std::vector<bool> started;
-    } steps[] = {{0.45f, {false, false, false}}, {0.1f, {true, false, false}},
-                 {0.1f, {true, true, false}},  {0.1f, {true, true, true}}};
+    } steps[] = {{0.45f, {false, false, false}},
+                 {0.1f, {true, false, false}},
+                 {0.1f, {true, true, false}},
+                 {0.1f, {true, true, true}}};
     for (const auto& s : steps) {
         run(s.at);
         for (int i = 1; i <= 3; ++i) {
-            EXPECT_EQ(slots->getSlotCard(i)->getDisplayedOpacity() > 0, s.started[size_t(i - 1)]) << i << " at +" << s.at;
+            EXPECT_EQ(slots->getSlotCard(i)->getDisplayedOpacity() > 0, s.started[size_t(i - 1)])
+                << i << " at +" << s.at;
             EXPECT_TRUE(slots->getSlotCard(i)->isLocked()) << "no touches before the entrance ends";
         }
     }
@@ -132,7 +144,8 @@ TEST_F(SaveSlotsMenuTest, CardsShowWhatTheirSlotHolds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
-        SaveSlotItem* card = SaveSlotItem::create(1, [](int) {}, [](int) {});
+        SaveSlotItem* card = SaveSlotItem::create(
+            1, [](int) {}, [](int) {});
         ASSERT_NE(card, nullptr);
         card->setSlotData(slotMap(c.state));
         engine::Node* content = card->getContent();
@@ -146,20 +159,24 @@ TEST_F(SaveSlotsMenuTest, CardsShowWhatTheirSlotHolds) {
         // A save time only where the slot holds a save.
         EXPECT_EQ(shown.size() > 1, c.deleteButton);
     }
-    SaveSlotItem* withoutDelete = SaveSlotItem::create(SaveSlotItem::kCloudCopy, [](int) {}, nullptr);
+    SaveSlotItem* withoutDelete = SaveSlotItem::create(
+        SaveSlotItem::kCloudCopy, [](int) {}, nullptr);
     withoutDelete->setSlotData(slotMap("valid"));
     EXPECT_EQ(withoutDelete->getContent()->getChildByName("delete_button"), nullptr);
-    EXPECT_EQ(texts(withoutDelete->getContent()).count(GVUtils::getLocalizedString("TITLE_SLOT_ICLOUD")), 1u);
+    EXPECT_EQ(
+        texts(withoutDelete->getContent()).count(GVUtils::getLocalizedString("TITLE_SLOT_ICLOUD")),
+        1u);
 }
 
 TEST_F(SaveSlotsMenuTest, FewerThanTenStarsSitTwoPointsFurtherLeft) {
     auto starsX = [](int stars) {
         ValueMap map = slotMap("valid");
-        map["campaign"] = Value(ValueMap{{"levels", Value(engine::ValueVector{Value(ValueMap{
-                                                        {"level_world", Value("wasteland")},
-                                                        {"level_index", Value(1)},
-                                                        {"stars", Value(stars)}})})}});
-        SaveSlotItem* card = SaveSlotItem::create(1, [](int) {}, nullptr);
+        map["campaign"] = Value(ValueMap{
+            {"levels", Value(engine::ValueVector{Value(ValueMap{{"level_world", Value("wasteland")},
+                                                                {"level_index", Value(1)},
+                                                                {"stars", Value(stars)}})})}});
+        SaveSlotItem* card = SaveSlotItem::create(
+            1, [](int) {}, nullptr);
         card->setSlotData(map);
         return card->getContent()->getChildByName("stars_text")->getPosition().x;
     };
@@ -189,7 +206,8 @@ TEST_F(SaveSlotsMenuTest, AConflictShowsABadgeThenEitherPickWritesAndPushesOnce)
         tapNode(picked);
         tapNode(picked);
         tapNode(other);
-        EXPECT_EQ(GameSave::getInstance()->readSlot(1).at("rev_id").asString(), keepLocal ? "here" : "cloud");
+        EXPECT_EQ(GameSave::getInstance()->readSlot(1).at("rev_id").asString(),
+                  keepLocal ? "here" : "cloud");
         ASSERT_EQ(cloud->pushes.size(), 1u);
         EXPECT_EQ(cloud->pushes[0].slot, 1);
         EXPECT_TRUE(cloud->pushes[0].force);
@@ -230,7 +248,8 @@ TEST_F(SaveSlotsMenuTest, OnePopupAtATimeAndDeletingGoesThroughIt) {
     slots->showDialog("incompatible", 3);
     EXPECT_EQ(slots->getPopup(), first) << "a second pop-up is never shown";
     int popups = 0;
-    for (engine::Node* child : menu->getChildren()) popups += dynamic_cast<UIAlertPopup*>(child) ? 1 : 0;
+    for (engine::Node* child : menu->getChildren())
+        popups += dynamic_cast<UIAlertPopup*>(child) ? 1 : 0;
     EXPECT_EQ(popups, 1);
     first->confirm();
     EXPECT_TRUE(GameSave::getInstance()->readSlot(2).empty());
@@ -247,8 +266,14 @@ TEST_F(SaveSlotsMenuTest, TheMenuWaitsForASyncInProgressOrCancelsIt) {
     EXPECT_TRUE(slots->getSyncMessage()->isVisible());
     EXPECT_TRUE(slots->getCancelButton()->isVisible());
     EXPECT_FALSE(slots->getSlotsNode()->isVisible());
-    touch(slots->getCancelButton()->getParent()->convertToWorldSpace(slots->getCancelButton()->getPosition()).x,
-          slots->getCancelButton()->getParent()->convertToWorldSpace(slots->getCancelButton()->getPosition()).y);
+    touch(slots->getCancelButton()
+              ->getParent()
+              ->convertToWorldSpace(slots->getCancelButton()->getPosition())
+              .x,
+          slots->getCancelButton()
+              ->getParent()
+              ->convertToWorldSpace(slots->getCancelButton()->getPosition())
+              .y);
     EXPECT_TRUE(slots->getSlotsNode()->isVisible()) << "Cancel shows the cards at once";
     EXPECT_FALSE(slots->getSyncMessage()->isVisible());
     EXPECT_FALSE(menu->getCloudSync()->isSyncing());
@@ -262,7 +287,9 @@ TEST_F(SaveSlotsMenuTest, TheCloudNoticeFollowsTheSyncsResult) {
         bool available;
         int result;  // of the sync that runs while the menu is open
         bool notice;
-    } cases[] = {{"no cloud", false, 0, true}, {"unreachable", true, 9303, true}, {"a plain error", true, 3, false},
+    } cases[] = {{"no cloud", false, 0, true},
+                 {"unreachable", true, 9303, true},
+                 {"a plain error", true, 3, false},
                  {"success", true, 0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,7 +303,8 @@ TEST_F(SaveSlotsMenuTest, TheCloudNoticeFollowsTheSyncsResult) {
         run(1.5f);
         EXPECT_TRUE(slots->getSlotsNode()->isVisible());
         EXPECT_EQ(slots->getCloudNotice()->isVisible(), c.notice);
-        EXPECT_FLOAT_EQ(slots->getPanel()->getPosition().y, window.height / 2 + (c.notice ? 40 : 0));
+        EXPECT_FLOAT_EQ(slots->getPanel()->getPosition().y,
+                        window.height / 2 + (c.notice ? 40 : 0));
     }
 }
 

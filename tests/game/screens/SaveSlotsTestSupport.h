@@ -1,8 +1,8 @@
 #pragma once
 
 #include <set>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/text/Label.h"
@@ -24,7 +24,8 @@ using engine::ValueMap;
 
 // A slot map of the given state: "valid", "newer" (a newer game version),
 // "damaged", "tombstone" or "empty".
-inline ValueMap slotMap(const std::string& state, const std::string& rev = "r", double epoch = 100) {
+inline ValueMap slotMap(const std::string& state, const std::string& rev = "r",
+                        double epoch = 100) {
     if (state == "empty") return {};
     if (state == "tombstone") return {{"deleted", Value(true)}, {"last_save_epoch", Value(epoch)}};
     ValueMap map{{"campaign", Value(ValueMap{{"levels", Value(engine::ValueVector{})}})},
@@ -42,7 +43,8 @@ class SaveSlotsTest : public ScreensTest {
 protected:
     void SetUp() override {
         ScreensTest::SetUp();
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sprites/save-slots.plist");
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+            "sprites/save-slots.plist");
         GameSave::getInstance()->resetForTesting();
         GameCampaign::getInstance();
         GameSave::getInstance()->loadConfig(true);
@@ -89,7 +91,8 @@ protected:
         for (engine::Node* layer : layers) layer->removeFromParentAndCleanup(true);
     }
     void writeSlot(int slot, const ValueMap& map) {
-        const std::string path = engine::FileUtils::getInstance()->getWritablePath() + "slot_" + std::to_string(slot) + ".plist";
+        const std::string path = engine::FileUtils::getInstance()->getWritablePath() + "slot_" +
+                                 std::to_string(slot) + ".plist";
         std::remove(path.c_str());
         if (!map.empty()) GameSave::getInstance()->writeSlot(slot, map);
     }
@@ -98,12 +101,14 @@ protected:
     }
     int loadingLayers() const {
         int count = 0;
-        for (engine::Node* child : menu->getChildren()) count += dynamic_cast<GVLoadingLayer*>(child) ? 1 : 0;
+        for (engine::Node* child : menu->getChildren())
+            count += dynamic_cast<GVLoadingLayer*>(child) ? 1 : 0;
         return count;
     }
     void tapNode(engine::Node* node) {
         const engine::Size size = node->getContentSize();
-        const engine::Vec2 centre = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+        const engine::Vec2 centre =
+            node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
         touch(centre.x, centre.y);
     }
     // Every text a node shows, its own and its children's.

@@ -25,8 +25,10 @@ protected:
         alerts->setPresenter([&](const ValueMap& alert) {
             if (!canShow) return AlertController::Presented::Wait;
             std::string what = alert.at("type").asString();
-            if (alert.count("slot_index")) what += " " + std::to_string(alert.at("slot_index").asInt());
-            if (alert.count("local_data")) what += " " + alert.at("local_data").asValueMap().at("v").asString();
+            if (alert.count("slot_index"))
+                what += " " + std::to_string(alert.at("slot_index").asInt());
+            if (alert.count("local_data"))
+                what += " " + alert.at("local_data").asValueMap().at("v").asString();
             shown.push_back(what);
             return AlertController::Presented::Done;
         });
@@ -45,7 +47,8 @@ TEST_F(AlertControllerTest, ARestartIsNotReplacedByALaterConflictAndGoesFirst) {
     alerts->setReconciliationAlert(1, copy("c"), copy("d"));
     EXPECT_EQ(alerts->getPendingAlert().at("type").asString(), "restart");
     EXPECT_TRUE(alerts->getPendingAlert().at("force_confirm").asBool());
-    EXPECT_EQ(showAll(), (std::vector<std::string>{"restart", "reconciliation 1 c", "reconciliation 2 a"}));
+    EXPECT_EQ(showAll(),
+              (std::vector<std::string>{"restart", "reconciliation 1 c", "reconciliation 2 a"}));
     EXPECT_FALSE(alerts->hasPendingAlert());
 }
 

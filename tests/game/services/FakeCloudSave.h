@@ -17,7 +17,8 @@ class RegistryService : public Base {
 public:
     void getRequestStatus(int id) override {
         for (ServiceRequest* request : this->requests_) {
-            if (request->getId() == id) request->setState(KRequestManager::shared()->getRequestStatus(id));
+            if (request->getId() == id)
+                request->setState(KRequestManager::shared()->getRequestStatus(id));
         }
     }
     void deleteRequest(int id) override {
@@ -26,7 +27,8 @@ public:
     }
 
 protected:
-    ServiceRequest* startRequest(const std::string& name, std::function<void(ServiceRequest*)> callback) {
+    ServiceRequest* startRequest(const std::string& name,
+                                 std::function<void(ServiceRequest*)> callback) {
         const int id = KRequestManager::shared()->createRequestWithType(1)->getId();
         return this->addRequest(new ServiceRequest(id, name, std::move(callback)));
     }
@@ -63,7 +65,8 @@ public:
         pushes.push_back({slot, force});
         return start("push", std::move(callback));
     }
-    ServiceRequest* pushFile(const std::string&, const std::string&, const std::string&, Callback callback) override {
+    ServiceRequest* pushFile(const std::string&, const std::string&, const std::string&,
+                             Callback callback) override {
         return start("pushFile", std::move(callback));
     }
     void forgetCachedSlot(int slot) override { cached.erase(slot); }
@@ -73,7 +76,8 @@ public:
     void finish(const std::string& name, int code = 0) {
         for (auto it = requests_.rbegin(); it != requests_.rend(); ++it) {
             if ((*it)->getName() != name) continue;
-            std::shared_ptr<KRequest> record = KRequestManager::shared()->getRequest((*it)->getId());
+            std::shared_ptr<KRequest> record =
+                KRequestManager::shared()->getRequest((*it)->getId());
             if (record == nullptr) return;
             if (code != 0) record->setErrorCode(code, "test");
             record->setDone();
@@ -90,7 +94,9 @@ public:
     std::vector<int> deleted;
 
 private:
-    ServiceRequest* start(const char* name, Callback callback) { return startRequest(name, std::move(callback)); }
+    ServiceRequest* start(const char* name, Callback callback) {
+        return startRequest(name, std::move(callback));
+    }
 };
 
 }  // namespace test

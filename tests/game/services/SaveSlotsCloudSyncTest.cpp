@@ -29,7 +29,9 @@ protected:
         ServicesController::getInstance()->addService(cloud);
         SaveSlotsCloudSync::setSlotStore({
             [this] { return cloudSaveEnabled; },
-            [](int slot) { return ValueMap{{"slot", Value(slot)}}; },
+            [](int slot) {
+                return ValueMap{{"slot", Value(slot)}};
+            },
             [](const ValueMap&, const ValueMap& remote) {
                 auto it = remote.find("answer");
                 return it == remote.end() ? 1 : it->second.asInt();
@@ -38,17 +40,21 @@ protected:
         });
         engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
         events->setEnabled(true);  // no view: the Director has not enabled it
-        for (const char* name : {"save_slots_cloud_sync_started", "save_slots_cloud_sync_finished"}) {
-            listeners.push_back(events->addCustomEventListener(name, [this, name](engine::EventCustom*) {
-                this->events.push_back(name);
-                if (std::string(name) == "save_slots_cloud_sync_finished") finishedStatus.push_back(sync->getStatus());
-            }));
+        for (const char* name :
+             {"save_slots_cloud_sync_started", "save_slots_cloud_sync_finished"}) {
+            listeners.push_back(
+                events->addCustomEventListener(name, [this, name](engine::EventCustom*) {
+                    this->events.push_back(name);
+                    if (std::string(name) == "save_slots_cloud_sync_finished")
+                        finishedStatus.push_back(sync->getStatus());
+                }));
         }
         sync = std::make_unique<SaveSlotsCloudSync>();
     }
     void TearDown() override {
         sync.reset();
-        for (auto* listener : listeners) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+        for (auto* listener : listeners)
+            engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
         SaveSlotsCloudSync::setSlotStore({});
         ServicesController::destroyInstance();
         KRequestManager::shared()->removeAllRequests();
@@ -56,7 +62,9 @@ protected:
     }
 
     void poll() { ServicesController::getInstance()->update(ServicesController::kPollInterval); }
-    int count(const std::string& name) const { return int(std::count(events.begin(), events.end(), name)); }
+    int count(const std::string& name) const {
+        return int(std::count(events.begin(), events.end(), name));
+    }
 
     double now = 5000.0;
     bool cloudSaveEnabled = true;
