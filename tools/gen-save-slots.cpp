@@ -1,5 +1,5 @@
 // Writes the art of the save-slot menu, its cards, the copy-choice dialog
-// and the slot alerts into the bundle, drawn flat so that each piece is easy
+// and the slot alerts into the bundle, drawn flat so that each image is easy
 // to tell apart on screen and in a screenshot:
 //   sprites/save-slots.png, sprites/save-slots.plist: the panel
 //     ("SLOT_box_0001.png") and its title box, the slot card (back, frame

@@ -13,7 +13,7 @@ class Node;
 class Sprite;
 }  // namespace engine
 
-// The pieces the save-slot menu, its cards and the copy-choice dialog share.
+// What the save-slot menu, its cards and the copy-choice dialog share.
 namespace save_slot_ui {
 
 // A centred label of `text` with a shadow copy laid over it, fading with its
