@@ -5,8 +5,8 @@
 //   sprites/frontend.png, sprites/frontend.plist: the main menu's scenery,
 //     the game logo,
 //     the maker's logo and its glow, the Start, settings and close buttons,
-//     the input-device panel with its icons, and the save-slot panel and
-//     cards;
+//     and the input-device panel with its icons (the save-slot menu's art
+//     is tools/gen-save-slots.cpp's);
 //   sprites/invisible_button.png: the clear image of invisible buttons;
 //   animations/<key>_animations.plist: the skeletons "loadingScreen" ("in",
 //     "hold", "out", attach point "text15"), "main_menu_back" and
@@ -393,9 +393,6 @@ int main(int argc, char** argv) {
     frames.push_back({"supp_input_bg.png", plate(120, 120, rgb(30, 24, 28, 0.85), rgb(120, 100, 80), 4)});
     frames.push_back({"supp_input_joystick.png", joystick()});
     frames.push_back({"supp_input_touch.png", touch()});
-    frames.push_back({"SLOT_box_0001.png", plate(500, 300, rgb(120, 86, 60), rgb(60, 40, 28), 8)});
-    frames.push_back({"SLOT_card_0001.png", plate(140, 190, rgb(70, 50, 40), rgb(230, 190, 120), 5)});
-    frames.push_back({"SLOT_card_0002.png", plate(140, 190, rgb(100, 72, 56), rgb(255, 230, 160), 5)});
     pixel_art::writeSheet(kTool, bundle, "frontend", frames);
 
     const Image clear(4, 4);

@@ -721,7 +721,13 @@ CAMPAIGN = {
     "prizes": {"testland": {"1": {"xp": 120, "plutonium": 5, "prize_factor_xp": 0.5}}},
 }
 
-CHALLENGES = {"plutonium_default": 25, "retry_multiplier": 0.5}
+# "missions": each world's missions; the save-slot cards count them for the
+# total a slot's completed missions are shown against.
+CHALLENGES = {
+    "plutonium_default": 25,
+    "retry_multiplier": 0.5,
+    "missions": {"wasteland": [{"id": 1, "level": 1}, {"id": 2, "level": 2}, {"id": 3, "level": 3}]},
+}
 
 # The campaign map: its camera (scales relative to the one at which the map
 # image just covers the screen, divided by "map_zoom") and the worlds, each
@@ -849,12 +855,13 @@ ASSET_LISTS = {
     "mainScreenScene.assets.plist": {
         "splash": asset_entry(["frontend.plist"],
                               ["SplashQMLogo_animations.plist", "SplashQMGlow_animations.plist"]),
-        "main_menu": asset_entry(["frontend.plist"],
+        "main_menu": asset_entry(["frontend.plist", "save-slots.plist"],
                                  ["main_menu_back_animations.plist", "main_menu_front_animations.plist",
                                   "menulogo_animations.plist"]),
     },
     "gameScene.common.assets.plist": {
-        "common": {},
+        # The cloud-save alerts may show over a stage.
+        "common": asset_entry(["save-slots.plist"], []),
         "common_wasteland": asset_entry(["testland-units.plist"], sorted(ANIMATIONS)),
         "wasteland_level_1": {},
         "cards": {"card_epic_mad_marc": {}},
@@ -867,7 +874,7 @@ ASSET_LISTS = {
             for key in ("map", "deck_builder", "challenges", "quests", "briefing", "map_selection", "news",
                         "encyclopedia", "new_card_screen", "hero_room", "difficulty", "daily_rewards")
         },
-        common=asset_entry(["map-hud.plist", "frontend.plist"],
+        common=asset_entry(["map-hud.plist", "frontend.plist", "save-slots.plist"],
                            ["stage_flag_animations.plist", "bonus_stage_flag_animations.plist",
                             "boss_flag_animations.plist", "flag_star_animations.plist",
                             "map_flag_bottom_animations.plist", "map_alert_icon_animations.plist",

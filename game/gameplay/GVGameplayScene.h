@@ -259,6 +259,7 @@ public:
     void onAppTerminate() override;
     // Only while nothing else has the player's attention ("idle").
     bool canShowAlert() override;
+    int getSceneCode() const override { return 3; }
     void pauseForAlert() override;
     void resumeAfterAlert() override;
     // The boosters active at the stage start, shown over the HUD.

@@ -55,3 +55,13 @@ float GameChallenges::getRetryMultiplier() const {
     const auto found = settings_.find("retry_multiplier");
     return found == settings_.end() ? 1.0f : found->second.asFloat();
 }
+
+int GameChallenges::getMissionsTotal() const {
+    const auto found = settings_.find("missions");
+    if (found == settings_.end() || found->second.getType() != engine::Value::Type::MAP) return 0;
+    int total = 0;
+    for (const auto& [world, missions] : found->second.asValueMap()) {
+        if (missions.getType() == engine::Value::Type::VECTOR) total += static_cast<int>(missions.asValueVector().size());
+    }
+    return total;
+}

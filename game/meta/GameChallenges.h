@@ -28,6 +28,9 @@ public:
     void setSettings(const engine::ValueMap& settings) { settings_ = settings; }
     int getPlutoniumDefault() const;
     float getRetryMultiplier() const;
+    // How many missions the catalogue "missions" (world key to a list of
+    // missions) holds over every world.
+    int getMissionsTotal() const;
 
 private:
     GameChallenges() = default;

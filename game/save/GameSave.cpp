@@ -14,6 +14,7 @@
 #include "game/save/SaveClock.h"
 #include "game/save/SavedSections.h"
 #include "game/services/AlertController.h"
+#include "game/services/SaveSlotsCloudSync.h"
 #include "game/services/ServiceCloudSave.h"
 #include "game/services/ServicesController.h"
 #include "system/foundation/Locale.h"
@@ -74,6 +75,10 @@ GameSave* GameSave::getInstance() {
     static GameSave* instance = [] {
         auto* save = new GameSave();
         ServiceCloudSave::setSlotReader([save](int slot) { return save->readSlot(slot); });
+        SaveSlotsCloudSync::setSlotStore(
+            {[save] { return save->isCloudSaveEnabled(); }, [save](int slot) { return save->readSlot(slot); },
+             [](const ValueMap& local, const ValueMap& cloud) { return static_cast<int>(compareSlots(local, cloud)); },
+             [save](int slot, const ValueMap& cloud) { save->adoptCloudCopy(slot, cloud); }});
         return save;
     }();
     return instance;
@@ -359,6 +364,7 @@ void GameSave::load() {
     const SlotStatus status = read == GVSaveFiles::ReadResult::Unreadable ? Invalid : readSlotMeta(dict);
     switch (status) {
         case Valid:
+            newGameFlag_ = 0;
             // From a clean state, so that nothing of the slot played before
             // survives in a section this one lacks.
             resetSystemsInMemory(true);
@@ -392,6 +398,7 @@ void GameSave::load() {
                     ServicesController::getInstance()->getService(ServiceCloudSave::kType))) {
                 cloud->forgetCachedSlot(currentSlot_);
             }
+            newGameFlag_ = 1;
             savePending_ = true;
             saveInternal(false);
             dispatchEvent("update_currencies");
@@ -401,6 +408,7 @@ void GameSave::load() {
         }
         case Empty:
         case Deleted:
+            newGameFlag_ = 1;
             resetSystems(true);
             break;
     }
@@ -417,11 +425,17 @@ bool GameSave::resetSlot(int32_t slot) {
         AlertController::getInstance()->setNoticeAlert("SAVE_SLOT_NEWER_VERSION_MESSAGE");
         return false;
     }
-    if (read == GVSaveFiles::ReadResult::Unreadable && GVSaveFiles::backupSlotFile(slot, ".bak").empty()) {
+    // A damaged file is kept aside, under a name no earlier backup took,
+    // before the new game replaces it.
+    const bool damaged = read == GVSaveFiles::ReadResult::Unreadable ||
+                         (read == GVSaveFiles::ReadResult::Read && readSlotMeta(dict) == Invalid);
+    if (damaged && GVSaveFiles::backupSlotFile(slot, ".bak").empty()) {
+        engine::log("GameSave: slot %d is damaged and could not be kept aside; no new game replaces it", slot);
         slotReadOnly_ = true;
         return false;
     }
     slotReadOnly_ = false;
+    newGameFlag_ = 1;
     resetSystems(true);
     return true;
 }

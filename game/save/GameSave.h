@@ -136,6 +136,10 @@ public:
     // A new game in the slot; false (and nothing written) when the slot holds
     // a save of a newer game version.
     bool resetSlot(int32_t slot);
+    // Set by a reset to a new game; the save-slot menu clears it when it
+    // starts the first stage.
+    bool getNewGameFlag() const { return newGameFlag_ != 0; }
+    void setNewGameFlag(bool set) { newGameFlag_ = set ? 1 : 0; }
     engine::ValueMap readSlot(int32_t slot) const;
     bool writeSlot(int32_t slot, const engine::ValueMap& dict);
     static SlotStatus readSlotMeta(const engine::ValueMap& dict);
@@ -157,6 +161,11 @@ public:
     static SlotCompareResult compareSlots(const engine::ValueMap& local, const engine::ValueMap& cloud);
     static ProgressCompareResult compareProgress(const engine::ValueMap& local, const engine::ValueMap& cloud);
     void onCloudPushConflict(int32_t slot);
+    // Makes the cloud copy the slot's file: the file is kept aside first, a
+    // slot of a newer game version is never replaced, and the systems in
+    // memory take the copy when the slot is the current one. False when
+    // nothing was written.
+    bool adoptCloudCopy(int32_t slot, const engine::ValueMap& remote);
     static int countCompletedMissions(const engine::ValueMap& dict);
     static int countStars(const engine::ValueMap& dict);
     static int getHighestWorld(const engine::ValueMap& dict);
@@ -215,6 +224,7 @@ private:
     engine::ValueMap launchDefaults_;
 
     bool slotReadOnly_ = false;
+    uint8_t newGameFlag_ = 0;
     // Slots saved while their push was out; pushed again when it ends.
     std::set<int32_t> cloudDirty_;
     // Slots holding a new game that replaced a damaged file: the cloud copy

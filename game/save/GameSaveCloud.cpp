@@ -77,34 +77,45 @@ void GameSave::onCloudPushConflict(int32_t slot) {
     ServiceCloudSave* cloud = cloudService();
     const ValueMap remote = cloud ? cloud->getCachedSlot(slot) : ValueMap();
     switch (compareSlots(local, remote)) {
-        case CompareTakeCloud: {
-            // The local file is kept aside first, so taking the cloud copy
-            // can always be undone.
-            if (GVSaveFiles::slotFileExists(slot) && GVSaveFiles::copySlotFileAside(slot, ".bak").empty()) {
-                engine::log("GameSave: slot %d could not be backed up; the cloud copy is not taken", slot);
-                return;
+        case CompareTakeCloud:
+            if (adoptCloudCopy(slot, remote)) {
+                AlertController::getInstance()->setRestartAlert("RESTART_DIALOG_REMOTE_NEWER");
             }
-            if (!writeSlot(slot, remote)) {
-                engine::log("GameSave: the cloud copy of slot %d could not be written", slot);
-                return;
-            }
-            // The systems in memory take it at once, or the next save would
-            // write the old progress back over it.
-            if (slot == currentSlot_) {
-                resetSystemsInMemory(true);
-                restoreSystems(remote);
-                savePending_ = false;
-                slotReadOnly_ = false;
-            }
-            AlertController::getInstance()->setRestartAlert("RESTART_DIALOG_REMOTE_NEWER");
             break;
-        }
         case CompareAskPlayer:
             AlertController::getInstance()->setReconciliationAlert(slot, local, remote);
             break;
         default:
             break;
     }
+}
+
+bool GameSave::adoptCloudCopy(int32_t slot, const ValueMap& remote) {
+    ValueMap local;
+    if (GVSaveFiles::readSlotFileChecked(slot, local) == GVSaveFiles::ReadResult::Read &&
+        readSlotMeta(local) == NewerVersion) {
+        engine::log("GameSave: slot %d is of a newer game version; its cloud copy is not taken", slot);
+        return false;
+    }
+    // The local file is kept aside first, so taking the cloud copy can
+    // always be undone.
+    if (GVSaveFiles::slotFileExists(slot) && GVSaveFiles::copySlotFileAside(slot, ".bak").empty()) {
+        engine::log("GameSave: slot %d could not be backed up; the cloud copy is not taken", slot);
+        return false;
+    }
+    if (!writeSlot(slot, remote)) {
+        engine::log("GameSave: the cloud copy of slot %d could not be written", slot);
+        return false;
+    }
+    // The systems in memory take it at once, or the next save would write
+    // the old progress back over it.
+    if (slot == currentSlot_) {
+        resetSystemsInMemory(true);
+        restoreSystems(remote);
+        savePending_ = false;
+        slotReadOnly_ = false;
+    }
+    return true;
 }
 
 void GameSave::deleteSlot(int32_t slot) {

@@ -23,6 +23,9 @@ public:
     virtual bool canShowAlert() { return false; }
     virtual void pauseForAlert() {}
     virtual void resumeAfterAlert() {}
+    // The loading layer's code of the scene: 1 the main menu, 2 the
+    // campaign map, 3 a stage, 0 any other.
+    virtual int getSceneCode() const { return 0; }
 
     bool isCloudAlertPending() const { return cloudAlertPending; }
     void setCloudAlertPending(bool pending) { cloudAlertPending = pending; }

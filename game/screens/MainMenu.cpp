@@ -23,6 +23,7 @@
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/GVUIMapMenu.h"
 #include "game/screens/QMCoverLayer.h"
+#include "game/screens/AlertPresenter.h"
 #include "game/screens/SaveSlotsMenu.h"
 #include "game/screens/UIAlertPopup.h"
 #include "game/screens/VLOptionsGeneral.h"
@@ -148,6 +149,7 @@ bool MainMenu::init(bool skipTheIntro, bool openDoors) {
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyboard, this);
 
+    alert_presenter::install();
     cloudSync = new SaveSlotsCloudSync();
     cloudSync->sync(true, nullptr);
     return true;

@@ -66,6 +66,7 @@ public:
     void updateAccessPoint(float dt);
     void onExit() override;
     void onAppForeground() override {}
+    int getSceneCode() const override { return 1; }
     // The back key: the open map menu first, else the save-slot menu
     // unless a slot was chosen.
     void onBackKey();

@@ -36,6 +36,7 @@ public:
                       const engine::ValueMap& params);
     void onEnterTransitionDidFinish() override;
     bool canShowAlert() override { return true; }
+    int getSceneCode() const override { return 2; }
 
     std::string getMapKey() const;
     int getStage() const { return stage_; }

@@ -25,8 +25,10 @@ void ServicesController::destroyInstance() {
 }
 
 ServicesController::ServicesController() {
-    engine::Director::getInstance()->getScheduler()->schedule([this](float dt) { update(dt); }, this,
-                                                              kPollInterval, false, kScheduleKey);
+    // None while the program shuts down.
+    if (auto* director = engine::Director::getInstance()) {
+        director->getScheduler()->schedule([this](float dt) { update(dt); }, this, kPollInterval, false, kScheduleKey);
+    }
 }
 
 ServicesController::~ServicesController() {

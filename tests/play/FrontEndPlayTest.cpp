@@ -1,10 +1,12 @@
 // The game started as a player starts it: the splash film, the main menu,
 // Start, an empty save slot, the gate doors, and the first stage.
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "PlayThrough.h"
 
@@ -19,8 +21,8 @@ bool near(const unsigned char* p, int r, int g, int b, int tolerance) {
 // The title screen's logo is a crimson plate, its Start button teal.
 bool logoColour(const unsigned char* p) { return near(p, 190, 25, 45, 30); }
 bool startColour(const unsigned char* p) { return near(p, 30, 140, 150, 30); }
-// The save-slot panel's wood.
-bool panelColour(const unsigned char* p) { return near(p, 120, 86, 60, 20); }
+// A save-slot card's deep blue face.
+bool cardColour(const unsigned char* p) { return near(p, 36, 52, 110, 20); }
 // The gate doors' planks.
 bool doorColour(const unsigned char* p) { return near(p, 96, 62, 36, 25); }
 // The stage's grass.
@@ -59,15 +61,20 @@ TEST_F(FrontEndPlayTest, StartAndAnEmptySlotLeadThroughTheDoorsIntoTheFirstStage
     keep(shot(), "main-screen");
 
     clickDesign(534, designHeight() / 2 + 208);
-    // The panel's wood shows above the three cards.
-    ASSERT_TRUE(waitFor(30, [&] { return share(shot(), 0, -115, 180, 25, panelColour) > 0.3; }))
-        << "Start opens no save slots";
+    // Three cards in a row, 233 points apart, their faces low down bare.
+    ASSERT_TRUE(waitFor(30, [&] {
+        const Shot s = shot();
+        return share(s, -233, 135, 60, 12, cardColour) > 0.5 && share(s, 0, 135, 60, 12, cardColour) > 0.5 &&
+               share(s, 233, 135, 60, 12, cardColour) > 0.5;
+    })) << "Start opens no save slots";
     // The title screen steps back behind the panel.
     ASSERT_TRUE(waitFor(10, [&] { return share(shot(), 0, 208, 100, 28, startColour) < 0.05; }));
     keep(shot(), "save-slots");
 
-    // Slot 1, on the left, is empty: a new game.
-    clickDesign(534 - 146, designHeight() / 2 + 15);
+    // Slot 1, on the left, is empty: a new game. Its card takes taps once
+    // its entrance has ended.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    clickDesign(534 - 233, designHeight() / 2 + 15);
     bool doorsSeen = false;
     ASSERT_TRUE(waitFor(180, [&] {
         const Shot s = shot();

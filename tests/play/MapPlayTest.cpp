@@ -5,10 +5,12 @@
 
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "PlayThrough.h"
 
@@ -24,11 +26,12 @@ bool startColour(const unsigned char* p) { return near(p, 30, 140, 150, 30); }
 bool grass(const unsigned char* p) { return p[1] > p[0] + 20 && p[1] > p[2] + 20; }
 bool orange(const unsigned char* p) { return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70; }
 bool confirmationBlue(const unsigned char* p) { return p[2] > p[0] + 25 && p[0] < 70; }
-// The first world's sandy ground, the flags' red pennant, the briefing's
-// wooden panel and its green play button.
+// The first world's sandy ground, the flags' red pennant and the briefing's
+// green play button.
 bool sand(const unsigned char* p) { return near(p, 186, 155, 100, 25); }
 bool pennant(const unsigned char* p) { return near(p, 225, 40, 40, 35); }
-bool panelWood(const unsigned char* p) { return near(p, 120, 86, 60, 20); }
+// A save-slot card's deep blue face.
+bool cardFace(const unsigned char* p) { return near(p, 36, 52, 110, 20); }
 bool playGreen(const unsigned char* p) { return near(p, 60, 170, 70, 30); }
 
 class MapPlayTest : public PlayThroughTest {
@@ -68,9 +71,12 @@ TEST_F(MapPlayTest, TheMapsFirstFlagOpensItsBriefingAndPlayRunsTheStage) {
     ASSERT_TRUE(waitFor(120, [&] { return shareIn(shot(), 434, 480, 634, 536, startColour) > 0.25; }))
         << "no main screen";
     clickDesign(534, designHeight() / 2 + 208);
-    ASSERT_TRUE(waitFor(30, [&] { return shareIn(shot(), 354, 170, 714, 200, panelWood) > 0.3; }))
+    // The first card's face, low down where no content covers it.
+    ASSERT_TRUE(waitFor(30, [&] { return shareIn(shot(), 241, 423, 361, 447, cardFace) > 0.5; }))
         << "Start opens no save slots";
-    clickDesign(534 - 146, designHeight() / 2 + 15);
+    // The card takes taps once its entrance has ended.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    clickDesign(534 - 233, designHeight() / 2 + 15);
     ASSERT_TRUE(waitFor(180, [&] { return shot().share(0.0, 0.1, 1.0, 1.0, grass) > 0.3; }))
         << "the new game's first stage does not show";
 

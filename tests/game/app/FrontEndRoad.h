@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "engine/base/Director.h"
 #include "game/app/AppController.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/FrameCapture.h"
 #include "game/app/RestoreContent.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/save/GameSave.h"
@@ -18,11 +21,28 @@
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/GVLoadingScene.h"
 #include "game/screens/MainMenu.h"
+#include "game/screens/SaveSlotItem.h"
 #include "game/screens/SaveSlotsMenu.h"
 #include "game/uikit/GVButton.h"
 #include "system/uikit/HeadlessHost.h"
 
 namespace test {
+
+inline bool near(const unsigned char* rgba, int r, int g, int b) {
+    return std::abs(rgba[0] - r) <= 30 && std::abs(rgba[1] - g) <= 30 && std::abs(rgba[2] - b) <= 30;
+}
+
+// Pixels of the frame within `radius` of a world point that match a colour.
+inline int countNear(const CapturedFrame& frame, const engine::Vec2& at, int radius, int r, int g, int b) {
+    int found = 0;
+    const int cx = int(at.x), cy = frame.height - int(at.y);
+    for (int y = std::max(cy - radius, 0); y < std::min(cy + radius, frame.height); ++y) {
+        for (int x = std::max(cx - radius, 0); x < std::min(cx + radius, frame.width); ++x) {
+            found += near(&frame.rgba[size_t(y * frame.width + x) * 4], r, g, b) ? 1 : 0;
+        }
+    }
+    return found;
+}
 
 // The game launched headless on the sample bundle, played from the title
 // screen by taps as the platform reports them.

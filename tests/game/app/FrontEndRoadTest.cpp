@@ -3,6 +3,7 @@
 namespace {
 
 using FrontEndRoadTest = test::FrontEndRoadTest;
+using test::countNear;
 
 TEST_F(FrontEndRoadTest, StartAndAnEmptySlotLeadThroughTheDoorsIntoTheFirstStage) {
     MainMenu* menu = nullptr;
@@ -15,9 +16,22 @@ TEST_F(FrontEndRoadTest, StartAndAnEmptySlotLeadThroughTheDoorsIntoTheFirstStage
     tap(worldCentre(menu->getStartButton()));
     SaveSlotsMenu* slots = menu->getSaveSlotsMenu();
     ASSERT_NE(slots, nullptr) << "Start opens the save slots";
-    launch_.host->runTurns(60);  // the panel's show animation
-    GVButton* empty = slots->getSlotCard(1);
+    SaveSlotItem* empty = slots->getSlotCard(1);
     ASSERT_NE(empty, nullptr);
+    ASSERT_TRUE(runUntil(3, [&] { return !slots->getSlotCard(3)->isLocked(); })) << "the cards' entrance";
+    {
+        // Three cards on screen: their deep blue faces in a row.
+        FrameCapture capture;
+        launch_.host->runTurns(1);
+        const CapturedFrame frame = capture.wait();
+        ASSERT_FALSE(frame.empty());
+        for (int slot = 1; slot <= 3; ++slot) {
+            SaveSlotItem* card = slots->getSlotCard(slot);
+            // Low on the card, below what a slot's content shows.
+            const engine::Vec2 face = card->convertToWorldSpace(engine::Vec2(card->getContentSize().width / 2, 40));
+            EXPECT_GT(countNear(frame, face, 20, 36, 52, 110), 600) << "card " << slot;
+        }
+    }
     tap(worldCentre(empty));
 
     auto* doors = dynamic_cast<GVLoadingLayer*>(menu->getChildByName("GVLoadingLayer"));

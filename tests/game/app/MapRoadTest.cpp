@@ -1,6 +1,3 @@
-#include <cstdlib>
-
-#include "game/app/FrameCapture.h"
 #include "game/hud/MenuEndGame.h"
 #include "game/meta/GameCampaign.h"
 #include "game/screens/MapLayerUI.h"
@@ -10,6 +7,8 @@
 #include "tests/game/app/FrontEndRoad.h"
 
 namespace {
+
+using test::countNear;
 
 // The way from the title screen to the campaign map with a saved game, from
 // the map into its first stage and, won, back to the map.
@@ -40,21 +39,6 @@ protected:
     }
 };
 
-bool near(const unsigned char* rgba, int r, int g, int b) {
-    return std::abs(rgba[0] - r) <= 30 && std::abs(rgba[1] - g) <= 30 && std::abs(rgba[2] - b) <= 30;
-}
-
-// Pixels of the frame within `radius` of a world point that match a colour.
-int countNear(const CapturedFrame& frame, const engine::Vec2& at, int radius, int r, int g, int b) {
-    int found = 0;
-    const int cx = int(at.x), cy = frame.height - int(at.y);
-    for (int y = std::max(cy - radius, 0); y < std::min(cy + radius, frame.height); ++y) {
-        for (int x = std::max(cx - radius, 0); x < std::min(cx + radius, frame.width); ++x) {
-            found += near(&frame.rgba[size_t(y * frame.width + x) * 4], r, g, b) ? 1 : 0;
-        }
-    }
-    return found;
-}
 
 TEST_F(MapRoadTest, ASavedSlotLeadsToTheMapWhoseFirstFlagPlaysTheStageAndWelcomesItsWin) {
     GameSave* save = GameSave::getInstance();
@@ -69,9 +53,10 @@ TEST_F(MapRoadTest, ASavedSlotLeadsToTheMapWhoseFirstFlagPlaysTheStageAndWelcome
                menu->getStartButton()->getDisplayedOpacity() == 255;
     }));
     tap(worldCentre(menu->getStartButton()));
-    ASSERT_NE(menu->getSaveSlotsMenu(), nullptr);
-    launch_.host->runTurns(60);
-    tap(worldCentre(menu->getSaveSlotsMenu()->getSlotCard(1)));
+    SaveSlotsMenu* slots = menu->getSaveSlotsMenu();
+    ASSERT_NE(slots, nullptr);
+    ASSERT_TRUE(runUntil(3, [&] { return !slots->getSlotCard(1)->isLocked(); }));
+    tap(worldCentre(slots->getSlotCard(1)));
 
     MapScene* map = arriveAtMap(15);
     ASSERT_NE(map, nullptr) << "the saved slot leads to the map";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/2d/SpriteFrameCache.h"
+
 #include <string>
 
 #include "engine/base/EventKeyboard.h"
@@ -30,10 +32,8 @@ protected:
                    {"asst_settings_button_hover.png", 0, 0, 20, 20},
                    {"supp_input_bg.png", 0, 0, 90, 90},
                    {"supp_input_joystick.png", 0, 0, 20, 10},
-                   {"supp_input_touch.png", 0, 0, 10, 14},
-                   {"SLOT_box_0001.png", 0, 0, 120, 80},
-                   {"SLOT_card_0001.png", 0, 0, 16, 16},
-                   {"SLOT_card_0002.png", 0, 0, 16, 16}});
+                   {"supp_input_touch.png", 0, 0, 10, 14}});
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sprites/save-slots.plist");
     }
     void TearDown() override {
         MainMenu::setRestoreClient({});

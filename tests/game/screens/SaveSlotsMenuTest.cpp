@@ -1,103 +1,319 @@
 #include <gtest/gtest.h>
 
-#include "game/meta/GameCampaign.h"
-#include "game/save/GameSave.h"
-#include "game/screens/GVLoadingLayer.h"
-#include "game/screens/MainMenu.h"
-#include "game/screens/SaveSlotsMenu.h"
+#include "game/screens/ReconciliationDialog.h"
+#include "game/screens/UIAlertPopup.h"
 #include "game/uikit/GVButton.h"
-#include "tests/game/screens/ScreensTestSupport.h"
+#include "game/uikit/GVUtils.h"
+#include "tests/game/screens/SaveSlotsTestSupport.h"
 
 namespace {
 
 using engine::Value;
 using engine::ValueMap;
+using test::slotMap;
 
-class SaveSlotsMenuTest : public test::ScreensTest {
+class SaveSlotsMenuTest : public test::SaveSlotsTest {
 protected:
-    void SetUp() override {
-        ScreensTest::SetUp();
-        GameSave::getInstance()->resetForTesting();
-        // A slot holds the campaign, and the options give it the install's id.
-        GameCampaign::getInstance();
-        GameSave::getInstance()->loadConfig(true);
-        addFrames({{"SLOT_box_0001.png", 0, 0, 120, 80},
-                   {"SLOT_card_0001.png", 0, 0, 16, 16},
-                   {"SLOT_card_0002.png", 0, 0, 16, 16}});
-        menu = MainMenu::create(true, false);
-        director->replaceScene(menu);
-        run(0.6f);
+    ReconciliationDialog* dialog() const {
+        for (engine::Node* child : menu->getChildren()) {
+            if (auto* found = dynamic_cast<ReconciliationDialog*>(child)) return found;
+        }
+        return nullptr;
     }
-    void TearDown() override {
-        GameSave::getInstance()->resetForTesting();
-        ScreensTest::TearDown();
+    UIAlertPopup* popup() const {
+        return dynamic_cast<UIAlertPopup*>(menu->getChildByName("UIAlertPopup"));
     }
-
-    SaveSlotsMenu* open() {
-        menu->onStartButton(nullptr, engine::ui::Widget::TouchEventType::ENDED);
-        SaveSlotsMenu* slots = menu->getSaveSlotsMenu();
-        if (slots != nullptr) keep(slots);
-        run(0.7f);  // the show animation
-        return slots;
-    }
-    GVLoadingLayer* loadingLayer() const {
-        return dynamic_cast<GVLoadingLayer*>(menu->getChildByName("GVLoadingLayer"));
-    }
-    // Taps the middle of a slot's card, as the player would.
-    void tapCard(SaveSlotsMenu* slots, int slot) {
-        GVButton* card = slots->getSlotCard(slot);
-        ASSERT_NE(card, nullptr);
-        const engine::Vec2 centre = card->getParent()->convertToWorldSpace(card->getPosition());
-        touch(centre.x, centre.y);
-    }
-
-    MainMenu* menu = nullptr;
 };
 
-TEST_F(SaveSlotsMenuTest, AnEmptySlotStartsANewGameInTheFirstStage) {
-    SaveSlotsMenu* slots = open();
-    ASSERT_NE(slots, nullptr);
-    tapCard(slots, 1);
-    EXPECT_TRUE(menu->isSlotSelected());
-    EXPECT_TRUE(slots->isHiding());
-    GVLoadingLayer* loading = loadingLayer();
-    ASSERT_NE(loading, nullptr);
-    EXPECT_EQ(loading->getFromScene(), kSceneMainMenu);
-    EXPECT_EQ(loading->getToScene(), kSceneGameplay);
-    EXPECT_EQ(loading->getLocalZOrder(), 10);
-    const ValueMap& params = loading->getParams();
-    EXPECT_EQ(params.at("world").asString(), "wasteland");
-    EXPECT_EQ(params.at("level").asInt(), 1);
-    EXPECT_TRUE(params.at("openDoor").asBool());
-    EXPECT_EQ(params.at("challenge_data").asValueMap(), (ValueMap{{"challenge_mode", Value("")}}));
-    EXPECT_EQ(params.count("challenge_mode"), 0u);
-    // The new game is written at once, so the slot now holds a save.
-    EXPECT_EQ(GameSave::readSlotMeta(GameSave::getInstance()->readSlot(1)), GameSave::Valid);
+TEST_F(SaveSlotsMenuTest, PickingASlotLoadsStartsAsksOrOpensTheDialog) {
+    const ValueMap firstStage{
+        {"level", Value(1)},
+        {"world", Value("wasteland")},
+        {"challenge_data", Value(ValueMap{{"challenge_mode", Value("")}})},
+        {"openDoor", Value(true)},
+    };
+    const struct {
+        const char* name;
+        ValueMap local, cloud;
+        const char* outcome;  // "map", "stage", a dialog's text key, or "choose"
+    } cases[] = {
+        {"both empty", {}, {}, "stage"},
+        {"damaged here, nothing in the cloud", slotMap("damaged"), {}, "stage"},
+        {"deleted here, nothing in the cloud", slotMap("tombstone"), {}, "stage"},
+        {"in step", slotMap("valid", "same"), slotMap("valid", "same", 900), "map"},
+        {"nothing in the cloud", slotMap("valid"), {}, "map"},
+        {"a newer game version here", slotMap("newer"), {}, "INCOMPATIBLE_SLOT_MESSAGE"},
+        {"a newer game version here, an older one in the cloud", slotMap("newer"),
+         slotMap("valid", "cloud"), "INCOMPATIBLE_SLOT_MESSAGE"},
+        {"deleted in the cloud later", slotMap("valid"), slotMap("tombstone", "", 500),
+         "DELETED_REMOTE_SLOT_MESSAGE"},
+        {"the cloud copy should have been taken",
+         {},
+         slotMap("valid", "cloud"),
+         "UNEXPECTED_SLOT_STATE_MESSAGE"},
+        {"a newer game version in the cloud", slotMap("valid"), slotMap("newer", "cloud"),
+         "choose"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeSlot(1, c.local);
+        cloud->cached.clear();
+        titleScreen();
+        // Cached after the title screen's sync, which would have taken a
+        // cloud copy that wins unasked.
+        cloud->cached[1] = c.cloud;
+        SaveSlotsMenu* slots = openSlots();
+        ASSERT_NE(slots, nullptr);
+        tapNode(slots->getSlotCard(1));
+        const std::string outcome = c.outcome;
+        GVLoadingLayer* loading = loadingLayer();
+        if (outcome == "map" || outcome == "stage") {
+            ASSERT_NE(loading, nullptr);
+            EXPECT_EQ(loading->getFromScene(), kSceneMainMenu);
+            EXPECT_EQ(loading->getLocalZOrder(), 10);
+            EXPECT_EQ(loading->getToScene(), outcome == "map" ? kSceneMap : kSceneGameplay);
+            EXPECT_EQ(loading->getParams(), outcome == "map" ? ValueMap() : firstStage);
+            EXPECT_TRUE(slots->isHiding());
+            EXPECT_EQ(GameSave::getInstance()->getCurrentSlot(), 1);
+            EXPECT_FALSE(GameSave::getInstance()->getNewGameFlag());
+            EXPECT_EQ(GameSave::readSlotMeta(GameSave::getInstance()->readSlot(1)),
+                      GameSave::Valid);
+        } else if (outcome == "choose") {
+            EXPECT_EQ(loading, nullptr);
+            ASSERT_NE(dialog(), nullptr);
+            EXPECT_EQ(dialog()->getLocalZOrder(), SaveSlotsMenu::kPopupZ);
+            EXPECT_TRUE(menu->isSlotSelected()) << "the back key leaves the menu open";
+        } else {
+            EXPECT_EQ(loading, nullptr);
+            ASSERT_NE(popup(), nullptr);
+            EXPECT_EQ(popup()->getConfig().at("text_key").asString(), outcome);
+            EXPECT_EQ(slots->getPopup(), popup());
+        }
+    }
 }
 
-TEST_F(SaveSlotsMenuTest, ASavedSlotIsLoadedAndLeadsToTheMap) {
-    GameSave* save = GameSave::getInstance();
-    ASSERT_TRUE(save->resetSlot(2));
-    save->setSavePending(true);
-    save->save();
-    ASSERT_EQ(GameSave::readSlotMeta(save->readSlot(2)), GameSave::Valid);
-    save->setCurrentSlot(1);
+TEST_F(SaveSlotsMenuTest, CardsStandInARowAndAppearOneAfterAnother) {
+    titleScreen();
+    menu->onStartButton(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    SaveSlotsMenu* slots = keep(menu->getSaveSlotsMenu());
+    const float width = slots->getPanel()->getContentSize().width;
+    const float step = float(int((width - 60) / 3));
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_FLOAT_EQ(slots->getSlotCard(i)->getPosition().x, width / 2 + float(i - 2) * step)
+            << i;
+    }
+    const struct {
+        float at;
+        std::vector<bool> started;
+    } steps[] = {{0.45f, {false, false, false}},
+                 {0.1f, {true, false, false}},
+                 {0.1f, {true, true, false}},
+                 {0.1f, {true, true, true}}};
+    for (const auto& s : steps) {
+        run(s.at);
+        for (int i = 1; i <= 3; ++i) {
+            EXPECT_EQ(slots->getSlotCard(i)->getDisplayedOpacity() > 0, s.started[size_t(i - 1)])
+                << i << " at +" << s.at;
+            EXPECT_TRUE(slots->getSlotCard(i)->isLocked()) << "no touches before the entrance ends";
+        }
+    }
+    run(0.45f);
+    for (int i = 1; i <= 3; ++i) EXPECT_FALSE(slots->getSlotCard(i)->isLocked()) << i;
+}
 
-    SaveSlotsMenu* slots = open();
-    tapCard(slots, 2);
-    EXPECT_EQ(save->getCurrentSlot(), 2);
-    GVLoadingLayer* loading = loadingLayer();
-    ASSERT_NE(loading, nullptr);
-    EXPECT_EQ(loading->getToScene(), kSceneMap);
-    EXPECT_TRUE(loading->getParams().empty());
+TEST_F(SaveSlotsMenuTest, ADoubleTapOnACardSelectsOnce) {
+    titleScreen();
+    SaveSlotsMenu* slots = openSlots();
+    SaveSlotItem* card = slots->getSlotCard(2);
+    tapNode(card);
+    tapNode(card);
+    card->select();
+    EXPECT_EQ(loadingLayers(), 1);
+}
+
+TEST_F(SaveSlotsMenuTest, CardsShowWhatTheirSlotHolds) {
+    const std::string newGame = GVUtils::getLocalizedString("SLOT_NEW_GAME");
+    const std::string incompatible = GVUtils::getLocalizedString("INCOMPATIBLE_SLOT_TITLE");
+    const struct {
+        const char* state;
+        bool newGame, deleteButton, badge, progress;
+    } cases[] = {
+        {"tombstone", true, false, false, false}, {"empty", true, false, false, false},
+        {"damaged", true, false, false, false},   {"newer", false, true, true, false},
+        {"valid", false, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        SaveSlotItem* card = SaveSlotItem::create(
+            1, [](int) {}, [](int) {});
+        ASSERT_NE(card, nullptr);
+        card->setSlotData(slotMap(c.state));
+        engine::Node* content = card->getContent();
+        const std::set<std::string> shown = texts(content);
+        EXPECT_EQ(shown.count(newGame), c.newGame ? 1u : 0u);
+        EXPECT_EQ(shown.count(incompatible), std::string(c.state) == "newer" ? 1u : 0u);
+        EXPECT_EQ(content->getChildByName("delete_button") != nullptr, c.deleteButton);
+        engine::Node* badge = content->getChildByName("issue_badge");
+        EXPECT_EQ(badge != nullptr && badge->isVisible(), c.badge);
+        EXPECT_EQ(content->getChildByName("stars_text") != nullptr, c.progress);
+        // A save time only where the slot holds a save.
+        EXPECT_EQ(shown.size() > 1, c.deleteButton);
+    }
+    SaveSlotItem* withoutDelete = SaveSlotItem::create(
+        SaveSlotItem::kCloudCopy, [](int) {}, nullptr);
+    withoutDelete->setSlotData(slotMap("valid"));
+    EXPECT_EQ(withoutDelete->getContent()->getChildByName("delete_button"), nullptr);
+    EXPECT_EQ(
+        texts(withoutDelete->getContent()).count(GVUtils::getLocalizedString("TITLE_SLOT_ICLOUD")),
+        1u);
+}
+
+TEST_F(SaveSlotsMenuTest, FewerThanTenStarsSitTwoPointsFurtherLeft) {
+    auto starsX = [](int stars) {
+        ValueMap map = slotMap("valid");
+        map["campaign"] = Value(ValueMap{
+            {"levels", Value(engine::ValueVector{Value(ValueMap{{"level_world", Value("wasteland")},
+                                                                {"level_index", Value(1)},
+                                                                {"stars", Value(stars)}})})}});
+        SaveSlotItem* card = SaveSlotItem::create(
+            1, [](int) {}, nullptr);
+        card->setSlotData(map);
+        return card->getContent()->getChildByName("stars_text")->getPosition().x;
+    };
+    EXPECT_FLOAT_EQ(starsX(17) - starsX(7), 2.0f);
+}
+
+TEST_F(SaveSlotsMenuTest, AConflictShowsABadgeThenEitherPickWritesAndPushesOnce) {
+    for (const bool keepLocal : {true, false}) {
+        SCOPED_TRACE(keepLocal ? "keep this device's" : "take the cloud's");
+        writeSlot(1, slotMap("valid", "here"));
+        cloud->cached[1] = slotMap("newer", "cloud");
+        cloud->pushes.clear();
+        GameSave::getInstance()->resetForTesting();
+        titleScreen();
+        SaveSlotsMenu* slots = openSlots();
+        engine::Node* badge = slots->getSlotCard(1)->getContent()->getChildByName("issue_badge");
+        ASSERT_NE(badge, nullptr);
+        EXPECT_TRUE(badge->isVisible());
+
+        tapNode(slots->getSlotCard(1));
+        ReconciliationDialog* choice = dialog();
+        ASSERT_NE(choice, nullptr);
+        keep(choice);
+        run(1.0f);
+        SaveSlotItem* picked = keepLocal ? choice->getLocalCard() : choice->getRemoteCard();
+        SaveSlotItem* other = keepLocal ? choice->getRemoteCard() : choice->getLocalCard();
+        tapNode(picked);
+        tapNode(picked);
+        tapNode(other);
+        EXPECT_EQ(GameSave::getInstance()->readSlot(1).at("rev_id").asString(),
+                  keepLocal ? "here" : "cloud");
+        ASSERT_EQ(cloud->pushes.size(), 1u);
+        EXPECT_EQ(cloud->pushes[0].slot, 1);
+        EXPECT_TRUE(cloud->pushes[0].force);
+        EXPECT_EQ(loadingLayers(), 1) << "the choice calls back once";
+        run(0.5f);
+        EXPECT_EQ(choice->getParent(), nullptr) << "the dialog closes";
+    }
+}
+
+TEST_F(SaveSlotsMenuTest, ACopyDeletedOnAnotherDeviceAsksWhetherToDeleteItHereToo) {
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        writeSlot(1, slotMap("valid", "here", 100));
+        cloud->cached[1] = slotMap("tombstone", "", 500);
+        cloud->deleted.clear();
+        titleScreen();
+        SaveSlotsMenu* slots = openSlots();
+        tapNode(slots->getSlotCard(1));
+        ASSERT_NE(popup(), nullptr);
+        yes ? popup()->confirm() : popup()->close();
+        GVLoadingLayer* loading = loadingLayer();
+        ASSERT_NE(loading, nullptr);
+        EXPECT_EQ(loading->getToScene(), yes ? kSceneGameplay : kSceneMap);
+        EXPECT_EQ(cloud->deleted, yes ? std::vector<int>{1} : std::vector<int>{});
+        const std::string rev = GameSave::getInstance()->readSlot(1).at("rev_id").asString();
+        EXPECT_EQ(rev == "here", !yes) << "No plays the device's copy";
+        EXPECT_EQ(slots->getPopup(), nullptr);
+    }
+}
+
+TEST_F(SaveSlotsMenuTest, OnePopupAtATimeAndDeletingGoesThroughIt) {
+    writeSlot(2, slotMap("valid"));
+    titleScreen();
+    SaveSlotsMenu* slots = openSlots();
+    slots->onSlotDelete(2);
+    UIAlertPopup* first = popup();
+    ASSERT_NE(first, nullptr);
+    slots->showDialog("incompatible", 3);
+    EXPECT_EQ(slots->getPopup(), first) << "a second pop-up is never shown";
+    int popups = 0;
+    for (engine::Node* child : menu->getChildren())
+        popups += dynamic_cast<UIAlertPopup*>(child) ? 1 : 0;
+    EXPECT_EQ(popups, 1);
+    first->confirm();
+    EXPECT_TRUE(GameSave::getInstance()->readSlot(2).empty());
+    EXPECT_EQ(slots->getSlotCard(2)->getContent()->getChildByName("delete_button"), nullptr);
+    EXPECT_EQ(slots->getPopup(), nullptr);
+}
+
+TEST_F(SaveSlotsMenuTest, TheMenuWaitsForASyncInProgressOrCancelsIt) {
+    titleScreen();
+    cloud->lastChange = 7;  // a change notice: a sync is due
+    menu->onStartButton(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    SaveSlotsMenu* slots = keep(menu->getSaveSlotsMenu());
+    run(0.6f);
+    EXPECT_TRUE(slots->getSyncMessage()->isVisible());
+    EXPECT_TRUE(slots->getCancelButton()->isVisible());
+    EXPECT_FALSE(slots->getSlotsNode()->isVisible());
+    touch(slots->getCancelButton()
+              ->getParent()
+              ->convertToWorldSpace(slots->getCancelButton()->getPosition())
+              .x,
+          slots->getCancelButton()
+              ->getParent()
+              ->convertToWorldSpace(slots->getCancelButton()->getPosition())
+              .y);
+    EXPECT_TRUE(slots->getSlotsNode()->isVisible()) << "Cancel shows the cards at once";
+    EXPECT_FALSE(slots->getSyncMessage()->isVisible());
+    EXPECT_FALSE(menu->getCloudSync()->isSyncing());
+    EXPECT_EQ(menu->getCloudSync()->getStatus(), -1);
+}
+
+TEST_F(SaveSlotsMenuTest, TheCloudNoticeFollowsTheSyncsResult) {
+    const engine::Size window = director->getWinSize();
+    const struct {
+        const char* name;
+        bool available;
+        int result;  // of the sync that runs while the menu is open
+        bool notice;
+    } cases[] = {{"no cloud", false, 0, true},
+                 {"unreachable", true, 9303, true},
+                 {"a plain error", true, 3, false},
+                 {"success", true, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cloud->available = true;
+        titleScreen();
+        cloud->available = c.available;
+        cloud->lastChange += 1;
+        menu->onStartButton(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+        SaveSlotsMenu* slots = keep(menu->getSaveSlotsMenu());
+        cloud->finish("cacheSlots", c.result);
+        run(1.5f);
+        EXPECT_TRUE(slots->getSlotsNode()->isVisible());
+        EXPECT_EQ(slots->getCloudNotice()->isVisible(), c.notice);
+        EXPECT_FLOAT_EQ(slots->getPanel()->getPosition().y,
+                        window.height / 2 + (c.notice ? 40 : 0));
+    }
 }
 
 TEST_F(SaveSlotsMenuTest, ATapBesideThePanelClosesItAndTheMainScreenReturns) {
-    SaveSlotsMenu* slots = open();
-    ASSERT_NE(slots, nullptr);
-    touch(534, 300);  // on the panel
+    titleScreen();
+    SaveSlotsMenu* slots = openSlots();
+    touch(534, 500);  // on the panel
     EXPECT_FALSE(slots->isHiding());
-    touch(30, 30);
+    touch(20, 20);
     EXPECT_TRUE(slots->isHiding());
     EXPECT_EQ(menu->getSaveSlotsMenu(), nullptr);
     EXPECT_FALSE(menu->isSlotSelected());

@@ -10,29 +10,20 @@
 #include "game/services/ServiceRequest.h"
 #include "game/services/ServicesController.h"
 #include "game/services/platform/KRequest.h"
+#include "tests/game/services/FakeCloudSave.h"
 
 namespace {
 
-// A service whose requests are registry records the test completes by hand.
-class HeldService : public Service {
+// A service of any type, available or not as the test says.
+class HeldService : public test::RegistryService<Service> {
 public:
     explicit HeldService(int type) { type_ = type; }
     bool init(engine::ValueMap&) override { return true; }
     void shutdown() override { destroyAllRequests(); }
     bool isAvailable() override { return available; }
-    void getRequestStatus(int id) override {
-        for (ServiceRequest* request : requests_) {
-            if (request->getId() == id) request->setState(KRequestManager::shared()->getRequestStatus(id));
-        }
-    }
-    void deleteRequest(int id) override {
-        KRequestManager::shared()->deleteRequest(id);
-        destroyRequests(id);
-    }
 
     ServiceRequest* start(std::function<void(ServiceRequest*)> callback) {
-        const int id = KRequestManager::shared()->createRequestWithType(1)->getId();
-        return addRequest(new ServiceRequest(id, "held", std::move(callback)));
+        return startRequest("held", std::move(callback));
     }
     // A request the registry never heard of.
     ServiceRequest* startUnknown(int id, std::function<void(ServiceRequest*)> callback) {

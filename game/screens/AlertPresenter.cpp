@@ -1,0 +1,110 @@
+#include "game/screens/AlertPresenter.h"
+
+#include "engine/base/Director.h"
+#include "game/screens/GVLoadingLayer.h"
+#include "game/screens/GVScene.h"
+#include "game/screens/ReconciliationDialog.h"
+#include "game/screens/SaveSlotWidgets.h"
+#include "game/screens/UIAlertPopup.h"
+#include "game/uikit/GVUtils.h"
+
+using engine::Value;
+using engine::ValueMap;
+
+namespace alert_presenter {
+
+namespace {
+
+constexpr int kLoadingLayerZ = 10;
+
+// Marks the alert on show on its scene; it leaves the scene when answered.
+constexpr int kShownTag = 0x5107a1e7;
+
+// Back to the title screen, from which the slot's file is loaded again.
+void restartFrom(int sceneCode) {
+    GVUtils::resetLocalization();
+    GVLoadingLayer* loading =
+        GVLoadingLayer::create(sceneCode, kSceneMainMenu, ValueMap(), true, true);
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (loading != nullptr && running != nullptr) running->addChild(loading, kLoadingLayerZ);
+}
+
+std::string stringAt(const ValueMap& map, const char* key) {
+    auto it = map.find(key);
+    return it == map.end() ? std::string() : it->second.asString();
+}
+
+ValueMap mapAt(const ValueMap& map, const char* key) {
+    auto it = map.find(key);
+    return it == map.end() || it->second.getType() != Value::Type::MAP ? ValueMap()
+                                                                       : it->second.asValueMap();
+}
+
+}  // namespace
+
+void install() {
+    AlertController::getInstance()->setPresenter(present);
+}
+
+UIAlertPopup* createAlertPopup(const ValueMap& alert, std::function<void()> first,
+                               std::function<void()> second) {
+    auto forced = alert.find("force_confirm");
+    ValueMap config =
+        save_slot_ui::alertStyle("slot_alert_button1.png", "slot_alert_button1_hover.png",
+                                 save_slot_ui::colourEntry(253, 230, 95));
+    save_slot_ui::addAlertBox(config);
+    config["button_ok_text_width"] = Value(120);
+    config["button_ok_text_height"] = Value(50);
+    config["text_height"] = Value(120);
+    config["text_width"] = Value(440);
+    config["text_position_y"] = Value(136);
+    config["text_key"] = Value(stringAt(alert, "text_key"));
+    config["button_ok_text_key"] = Value("BUTTON_CONFIRM");
+    config["force_confirm"] = Value(forced != alert.end() && forced->second.asBool());
+    return UIAlertPopup::create(config, std::move(first), std::move(second));
+}
+
+AlertController::Presented present(const ValueMap& alert) {
+    auto* scene = dynamic_cast<GVScene*>(engine::Director::getInstance()->getRunningScene());
+    if (scene == nullptr || !scene->canShowAlert() || scene->getChildByTag(kShownTag) != nullptr) {
+        return AlertController::Presented::Wait;
+    }
+    const int code = scene->getSceneCode();
+    const std::string type = stringAt(alert, "type");
+    // The answer comes from the alert, a child of the scene: the scene is
+    // still there.
+    auto resume = [scene] { scene->resumeAfterAlert(); };
+    engine::Node* shownNode = nullptr;
+    if (type == "reconciliation") {
+        scene->pauseForAlert();
+        auto slot = alert.find("slot_index");
+        shownNode = ReconciliationDialog::create(
+            slot == alert.end() ? 0 : slot->second.asInt(), mapAt(alert, "local_data"),
+            mapAt(alert, "remote_data"), [resume, code](bool keptLocal) {
+                resume();
+                if (!keptLocal) restartFrom(code);
+            });
+    } else if (type == "restart") {
+        scene->pauseForAlert();
+        auto restart = [resume, code] {
+            resume();
+            restartFrom(code);
+        };
+        shownNode = createAlertPopup(alert, restart, restart);
+    } else if (type == "notice") {
+        // Nothing to choose: either button only closes it.
+        scene->pauseForAlert();
+        shownNode = createAlertPopup(alert, resume, resume);
+    }
+    if (shownNode == nullptr) {
+        // An unknown alert is dropped; one that could not be built too.
+        if (type == "reconciliation" || type == "restart" || type == "notice")
+            scene->resumeAfterAlert();
+        return AlertController::Presented::Done;
+    }
+    shownNode->setTag(kShownTag);
+    scene->addChild(shownNode, kAlertZ);
+    return AlertController::Presented::Done;
+}
+
+}  // namespace alert_presenter

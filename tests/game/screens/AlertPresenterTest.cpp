@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "game/screens/AlertPresenter.h"
+#include "game/screens/ReconciliationDialog.h"
+#include "game/screens/UIAlertPopup.h"
+#include "game/uikit/GVUtils.h"
+#include "tests/game/screens/SaveSlotsTestSupport.h"
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+using test::slotMap;
+
+// A scene that shows alerts when told to, as the map does always and a stage
+// does while nothing else holds the focus.
+class AlertScene : public GVScene {
+public:
+    static AlertScene* create(int code) {
+        return engine::initAndAutorelease(new AlertScene(), [&](AlertScene* scene) {
+            scene->code = code;
+            return scene->init();
+        });
+    }
+    bool canShowAlert() override { return showable; }
+    int getSceneCode() const override { return code; }
+    void pauseForAlert() override { ++paused; }
+    void resumeAfterAlert() override { ++resumed; }
+
+    bool showable = false;
+    int code = 0;
+    int paused = 0;
+    int resumed = 0;
+};
+
+class AlertPresenterTest : public test::SaveSlotsTest {
+protected:
+    void SetUp() override {
+        SaveSlotsTest::SetUp();
+        AlertController::getInstance()->clearPendingAlert();
+        alert_presenter::install();
+    }
+    void TearDown() override {
+        AlertController::getInstance()->clearPendingAlert();
+        SaveSlotsTest::TearDown();
+    }
+    AlertScene* show(int code) {
+        dropLoadingLayers();
+        AlertScene* scene = AlertScene::create(code);
+        director->replaceScene(scene);
+        frame();
+        return scene;
+    }
+    template <typename T>
+    static T* shownOn(engine::Node* scene) {
+        for (engine::Node* child : scene->getChildren()) {
+            if (auto* found = dynamic_cast<T*>(child)) return found;
+        }
+        return nullptr;
+    }
+    static GVLoadingLayer* loadingOn(engine::Node* scene) { return shownOn<GVLoadingLayer>(scene); }
+};
+
+TEST_F(AlertPresenterTest, ARestartWaitsForASceneThatCanShowItThenEitherButtonRestarts) {
+    for (const bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm ? "OK" : "close");
+        titleScreen();
+        AlertController::getInstance()->setRestartAlert("RESTART_DIALOG_REMOTE_NEWER");
+        run(1.2f);
+        EXPECT_EQ(shownOn<UIAlertPopup>(menu), nullptr) << "the title screen shows none";
+
+        AlertScene* stage = show(3);  // a stage with a menu open
+        run(1.2f);
+        EXPECT_EQ(shownOn<UIAlertPopup>(stage), nullptr);
+        stage->showable = true;  // the menu closed
+        run(0.6f);
+        UIAlertPopup* popup = shownOn<UIAlertPopup>(stage);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->getLocalZOrder(), alert_presenter::kAlertZ);
+        EXPECT_TRUE(popup->isForcedConfirm());
+        EXPECT_EQ(popup->getConfig().at("text_key").asString(), "RESTART_DIALOG_REMOTE_NEWER");
+        EXPECT_EQ(stage->paused, 1);
+        EXPECT_FALSE(AlertController::getInstance()->hasPendingAlert());
+
+        confirm ? popup->confirm() : popup->close();
+        EXPECT_EQ(stage->resumed, 1);
+        GVLoadingLayer* loading = loadingOn(stage);
+        ASSERT_NE(loading, nullptr);
+        EXPECT_EQ(loading->getFromScene(), kSceneGameplay);
+        EXPECT_EQ(loading->getToScene(), kSceneMainMenu);
+        EXPECT_TRUE(loading->getParams().empty());
+    }
+}
+
+TEST_F(AlertPresenterTest, ANoticeShowsAsOneButtonAlertAndOnlyCloses) {
+    AlertScene* map = show(2);
+    map->showable = true;
+    AlertController::getInstance()->setNoticeAlert("SAVE_SLOT_DAMAGED_MESSAGE");
+    run(0.6f);
+    UIAlertPopup* popup = shownOn<UIAlertPopup>(map);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getConfig().at("text_key").asString(), "SAVE_SLOT_DAMAGED_MESSAGE");
+    EXPECT_EQ(popup->getConfig().count("button_no_text_key"), 0u);
+    EXPECT_FALSE(popup->isForcedConfirm());
+    popup->close();
+    EXPECT_EQ(map->resumed, 1);
+    EXPECT_EQ(loadingOn(map), nullptr);
+}
+
+TEST_F(AlertPresenterTest, AConflictShowsTheChoiceAndTakingTheCloudCopyRestarts) {
+    for (const bool keepLocal : {true, false}) {
+        SCOPED_TRACE(keepLocal ? "keep" : "take");
+        writeSlot(1, slotMap("valid", "here"));
+        AlertScene* map = show(2);
+        map->showable = true;
+        AlertController::getInstance()->setReconciliationAlert(1, slotMap("valid", "stale"),
+                                                               slotMap("valid", "cloud"));
+        // The game saved again after the conflict was found.
+        writeSlot(1, slotMap("valid", "later"));
+        run(0.6f);
+        ReconciliationDialog* dialog = shownOn<ReconciliationDialog>(map);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->getLocalZOrder(), alert_presenter::kAlertZ);
+        AlertController::getInstance()->setRestartAlert("RESTART_DIALOG_REMOTE_NEWER");
+        run(1.0f);
+        EXPECT_EQ(shownOn<UIAlertPopup>(map), nullptr) << "one alert at a time";
+        keepLocal ? dialog->onLocalChosen(SaveSlotItem::kLocalCopy)
+                  : dialog->onRemoteChosen(SaveSlotItem::kCloudCopy);
+        EXPECT_EQ(GameSave::getInstance()->readSlot(1).at("rev_id").asString(),
+                  keepLocal ? "later" : "cloud");
+        EXPECT_EQ(map->resumed, 1);
+        EXPECT_EQ(loadingOn(map) != nullptr, !keepLocal);
+        AlertController::getInstance()->clearPendingAlert();
+    }
+}
+
+TEST_F(AlertPresenterTest, TheDialogTakesOnePickAndEmptyCopiesAreNotWritten) {
+    writeSlot(1, slotMap("valid", "here"));
+    std::vector<bool> picks;
+    ReconciliationDialog* dialog = keep(ReconciliationDialog::create(
+        1, slotMap("valid", "here"), ValueMap(), [&](bool local) { picks.push_back(local); }));
+    scene->addChild(dialog);
+    run(1.2f);
+    EXPECT_EQ(texts(dialog->getRemoteCard()->getContent())
+                  .count(GVUtils::getLocalizedString("SLOT_NEW_GAME")),
+              1u);
+    touch(20, 20);  // on the cover
+    EXPECT_NE(dialog->getParent(), nullptr) << "the cover does not close it";
+    tapNode(dialog->getRemoteCard());
+    tapNode(dialog->getLocalCard());
+    EXPECT_EQ(picks, std::vector<bool>{false});
+    EXPECT_EQ(GameSave::getInstance()->readSlot(1).at("rev_id").asString(), "here")
+        << "nothing written";
+    EXPECT_TRUE(cloud->pushes.empty());
+}
+
+}  // namespace

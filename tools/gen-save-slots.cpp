@@ -1,0 +1,178 @@
+// Writes the art of the save-slot menu, its cards, the copy-choice dialog
+// and the slot alerts into the bundle, drawn flat so that each image is easy
+// to tell apart on screen and in a screenshot:
+//   sprites/save-slots.png, sprites/save-slots.plist: the panel
+//     ("SLOT_box_0001.png") and its title box, the slot card (back, frame
+//     line and the focus line that is also its hit area), the delete button,
+//     the red issue badge, the five world portraits, the info container and
+//     its line, the stars and missions icons, the warning sign and dots, the
+//     cloud notice box, and the alert pop-up's boxes, buttons and close
+//     buttons.
+//
+//   g++ -std=c++20 tools/gen-save-slots.cpp $(pkg-config --cflags --libs libpng) -o
+//   /tmp/gen-save-slots && /tmp/gen-save-slots bundle
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "PixelArt.h"
+
+namespace {
+
+using pixel_art::Frame;
+using pixel_art::Image;
+using pixel_art::Rgba;
+
+constexpr const char* kTool = "gen-save-slots";
+
+Rgba rgb(int r, int g, int b, double a = 1.0) {
+    return {r / 255.0, g / 255.0, b / 255.0, a};
+}
+
+// ---- The colours a screenshot test looks for ----
+// A slot card: a deep blue face inside a gold rim.
+const Rgba kCardFace = rgb(36, 52, 110);
+const Rgba kCardRim = rgb(236, 196, 84);
+// The panel: warm brown with a dark rim.
+const Rgba kPanelFill = rgb(120, 86, 60);
+const Rgba kPanelRim = rgb(60, 40, 28);
+
+// A square-cornered box: a rim of `rimWidth` pixels around the fill, the
+// whole inset by `marginX` clear pixels left and right and `marginY` above
+// and below.
+Image box(int width, int height, Rgba fill, Rgba rim, double rimWidth, double marginX = 0,
+          double marginY = 0) {
+    Image image(width, height);
+    image.rect(marginX, marginY, width - 2 * marginX, height - 2 * marginY, rim);
+    image.rect(marginX + rimWidth, marginY + rimWidth, width - 2 * (marginX + rimWidth),
+               height - 2 * (marginY + rimWidth), fill);
+    return image;
+}
+
+// Only the rim of a box, the inside clear.
+Image outline(int width, int height, Rgba rim, double rimWidth, double marginX = 0,
+              double marginY = 0) {
+    Image image = box(width, height, rim, rim, 0, marginX, marginY);
+    image.rect(marginX + rimWidth, marginY + rimWidth, width - 2 * (marginX + rimWidth),
+               height - 2 * (marginY + rimWidth), Rgba{0, 0, 0, 0});
+    return image;
+}
+
+Image cross(int size, Rgba disc, Rgba mark) {
+    Image image(size, size);
+    const double c = size / 2.0;
+    image.ellipse(c, c, c - 1, c - 1, disc);
+    const double w = size / 8.0;
+    image.fill(mark, [&](double x, double y) {
+        const double u = x - c, v = y - c;
+        return std::abs(u) < c * 0.55 && std::abs(v) < c * 0.55 &&
+               (std::abs(u - v) < w || std::abs(u + v) < w);
+    });
+    return image;
+}
+
+Image badge(int size) {
+    Image image(size, size);
+    const double c = size / 2.0;
+    image.ellipse(c, c, c - 1, c - 1, rgb(210, 30, 30));
+    image.rect(c - 2, size * 0.2, 4, size * 0.4, rgb(255, 255, 255));
+    image.rect(c - 2, size * 0.7, 4, 4, rgb(255, 255, 255));
+    return image;
+}
+
+Image star(int size, Rgba colour) {
+    Image image(size, size);
+    const double c = size / 2.0;
+    for (int i = 0; i < 5; ++i) {
+        const double a = -1.5707963 + i * 2 * 3.14159265358979 / 5;
+        image.triangle(c, c, c + std::cos(a - 0.6) * c * 0.45, c + std::sin(a - 0.6) * c * 0.45,
+                       c + std::cos(a) * (c - 1), c + std::sin(a) * (c - 1), colour);
+        image.triangle(c, c, c + std::cos(a + 0.6) * c * 0.45, c + std::sin(a + 0.6) * c * 0.45,
+                       c + std::cos(a) * (c - 1), c + std::sin(a) * (c - 1), colour);
+    }
+    image.ellipse(c, c, c * 0.45, c * 0.45, colour);
+    return image;
+}
+
+// A world's portrait: sky over the world's ground with a hill.
+Image portrait(Rgba sky, Rgba ground) {
+    Image image(200, 120);
+    image.rect(0, 0, 200, 120, sky);
+    image.fill(ground, [](double x, double y) { return y > 70 + 14 * std::sin(x * 0.04); });
+    return image;
+}
+
+Image warningSign() {
+    Image image(64, 58);
+    image.triangle(32, 1, 63, 57, 1, 57, rgb(250, 200, 40));
+    image.rect(29, 18, 6, 22, rgb(40, 20, 10));
+    image.rect(29, 45, 6, 6, rgb(40, 20, 10));
+    return image;
+}
+
+Image dots() {
+    Image image(48, 12);
+    for (double x : {8.0, 24.0, 40.0}) image.ellipse(x, 6, 5, 5, rgb(250, 200, 40));
+    return image;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) png_writer::fail(kTool, "usage: gen-save-slots BUNDLE_DIRECTORY");
+    const std::string bundle = std::string(argv[1]) + "/";
+
+    std::vector<Frame> frames;
+    frames.push_back({"SLOT_box_0001.png", box(760, 440, kPanelFill, kPanelRim, 10)});
+    frames.push_back({"SLOT_box_0002.png", box(250, 60, rgb(232, 200, 140), rgb(116, 79, 68), 4)});
+    // The card is 300 by 320 with a face of 220 by 300 in its middle (the
+    // size of its focus line), so that neighbours 233 apart do not touch.
+    frames.push_back(
+        {"SLOT_selector_maps_BACK.png", box(300, 320, kCardFace, kCardFace, 0, 40, 10)});
+    frames.push_back({"SLOT_selector_maps_LINE.png", outline(300, 320, kCardRim, 6, 40, 10)});
+    frames.push_back({"SLOT_selector_maps_LINE0002.png", outline(220, 300, rgb(255, 255, 255), 6)});
+    frames.push_back({"SLOT_BIG_backButton.png", cross(48, rgb(150, 30, 30), rgb(255, 230, 200))});
+    frames.push_back(
+        {"SLOT_BIG_backButton_hover.png", cross(48, rgb(200, 60, 50), rgb(255, 255, 255))});
+    frames.push_back({"slot_asst_alert_red.png", badge(36)});
+    frames.push_back(
+        {"save_slot_ALL_PORTRAIT0001.png", portrait(rgb(240, 170, 90), rgb(200, 150, 80))});
+    frames.push_back(
+        {"save_slot_ALL_PORTRAIT0002.png", portrait(rgb(120, 150, 110), rgb(60, 90, 60))});
+    frames.push_back(
+        {"save_slot_ALL_PORTRAIT0003.png", portrait(rgb(130, 200, 120), rgb(40, 120, 40))});
+    frames.push_back(
+        {"save_slot_ALL_PORTRAIT0004.png", portrait(rgb(170, 170, 200), rgb(110, 110, 130))});
+    frames.push_back(
+        {"save_slot_ALL_PORTRAIT0005.png", portrait(rgb(60, 50, 70), rgb(30, 24, 36))});
+    frames.push_back({"SLOT_selector_info_container.png",
+                      box(200, 50, rgb(250, 236, 200), rgb(150, 110, 70), 3)});
+    frames.push_back({"SLOT_selector_info_container_line.png",
+                      box(180, 4, rgb(150, 110, 70), rgb(150, 110, 70), 0)});
+    frames.push_back({"SLOT_stars_icon.png", star(44, rgb(247, 230, 0))});
+    frames.push_back(
+        {"SLOT_missions_icon.png", box(30, 34, rgb(250, 240, 220), rgb(120, 80, 40), 3)});
+    frames.push_back({"SLOT_warning_sign.png", warningSign()});
+    frames.push_back({"SLOT_warning_dots.png", dots()});
+    frames.push_back(
+        {"slot_tip_bg_9slice.png", box(72, 120, rgb(50, 30, 24, 0.92), rgb(190, 60, 40), 4)});
+    frames.push_back(
+        {"slot_alert_popup_9slice.png", box(460, 300, rgb(60, 40, 32), rgb(236, 196, 84), 6)});
+    frames.push_back({"slot_alert_popup_without_slice.png",
+                      box(600, 300, rgb(60, 40, 32), rgb(236, 196, 84), 6)});
+    frames.push_back(
+        {"slot_alert_button1.png", box(180, 56, rgb(230, 170, 60), rgb(120, 70, 20), 4)});
+    frames.push_back(
+        {"slot_alert_button1_hover.png", box(180, 56, rgb(250, 200, 90), rgb(255, 240, 200), 4)});
+    frames.push_back(
+        {"slot_alert_button2.png", box(180, 56, rgb(200, 80, 50), rgb(110, 30, 20), 4)});
+    frames.push_back(
+        {"slot_alert_button2_hover.png", box(180, 56, rgb(230, 110, 80), rgb(255, 230, 200), 4)});
+    frames.push_back(
+        {"slot_alert_exit_button.png", cross(44, rgb(190, 50, 40), rgb(255, 240, 220))});
+    frames.push_back(
+        {"slot_alert_exit_button_hover.png", cross(44, rgb(235, 90, 70), rgb(255, 255, 255))});
+    pixel_art::writeSheet(kTool, bundle, "save-slots", frames);
+    return 0;
+}
