@@ -251,10 +251,11 @@ TEST_F(RhythmTest, TheVersionAlertPausesAndItsConfirmationLeavesForTheMainMenu) 
     EXPECT_EQ(popup->getLocalZOrder(), 2147483647);
     ASSERT_NE(popup->getTextLabel(), nullptr);
     EXPECT_EQ(popup->getTextLabel()->getString(), GVUtils::getLocalizedString("ALERT_VERSION"));
-    // The player cannot decline: closing confirms.
+    // The player cannot decline: closing confirms, and the alert stays on
+    // screen until the scene change takes it away.
     EXPECT_TRUE(popup->isForceConfirm());
     popup->hide();
-    EXPECT_EQ(stage->getLayerGUI()->getChildByName("UIAlertPopup"), nullptr);
+    EXPECT_EQ(stage->getLayerGUI()->getChildByName("UIAlertPopup"), popup);
     auto* loading = childOf<GVLoadingLayer>(stage, "GVLoadingLayer");
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->getFromScene(), 3);
