@@ -736,10 +736,25 @@ CHALLENGES = {
 WASTELAND_FLAG_SPOTS = [(260, 300), (520, 420), (760, 330), (980, 470), (1220, 380), (1420, 560)]
 
 
+WASTELAND_DIFFICULTIES = {1: "TUTORIAL", 2: "EASY", 4: "NORMAL", 5: "HARD", 6: "BRUTAL"}
+
+
+# What each stage pays, as the briefing previews it: odd stages pay
+# plutonium too; a replay pays half the XP.
+def wasteland_level_rewards():
+    return [{"chests": [], "prizes": {"xp": 100 + 20 * stage, "extra_xp": 20, "prize_factor_xp": 0.5,
+                                      **({"plutonium": 5} if stage % 2 else {})}}
+            for stage in range(1, len(WASTELAND_FLAG_SPOTS) + 1)]
+
+
 def wasteland_flags():
     flags = []
     for stage, (x, y) in enumerate(WASTELAND_FLAG_SPOTS, start=1):
-        flag = {"position": {"x": x, "y": y}, "text_title": "STAGE_%d_TITLE" % stage, "stage_number": stage}
+        flag = {"position": {"x": x, "y": y}, "text_title": "STAGE_%d_TITLE" % stage, "stage_number": stage,
+                "text_description": "STAGE_%d_DESC" % stage}
+        # Stage 3 leaves the difficulty out: the briefing shows it as normal.
+        if stage in WASTELAND_DIFFICULTIES:
+            flag["difficulty"] = "UI_BRIEFING_DIFFICULTY_TYPE_" + WASTELAND_DIFFICULTIES[stage]
         if stage < len(WASTELAND_FLAG_SPOTS):
             flag["unlock_levels"] = [stage + 1]
         flags.append(flag)
@@ -756,6 +771,7 @@ METAGAME.update({
             "key": "wasteland",
             "boss_stage": 6,
             "init_map_position": {"x": 480, "y": 380},
+            "level_rewards": wasteland_level_rewards(),
             "map": {
                 "flags": wasteland_flags(),
                 "props": [{"key": "map_boss_wasteland", "position": {"x": 1480, "y": 700},
@@ -794,6 +810,13 @@ FILES = {
         # explanations of stars and experience.
         "tooltip_briefing_booster": {"title_text": dict(TOOLTIP_TITLE), "main_text": dict(TOOLTIP_TEXT)},
         "tooltip_tutorial": {"main_text": dict(TOOLTIP_TEXT)},
+        # The briefing's weather and extra-waves indicators.
+        "tooltip_briefing_extra_waves": {"title_text": dict(TOOLTIP_TITLE, text="TOOLTIP_BRIEFING_EXTRA_WAVES_TITLE"),
+                                         "main_text": dict(TOOLTIP_TEXT, text="TOOLTIP_BRIEFING_EXTRA_WAVES_TITLE_DESC")},
+        "tooltip_briefing_wasteland_storm": {"title_text": dict(TOOLTIP_TITLE, text="TOOLTIP_BRIEFING_STORM_TITLE"),
+                                             "main_text": dict(TOOLTIP_TEXT, text="TOOLTIP_BRIEFING_STORM_TITLE_DESC")},
+        "tooltip_briefing_swamp_rain": {"title_text": dict(TOOLTIP_TITLE, text="TOOLTIP_BRIEFING_RAIN_TITLE"),
+                                        "main_text": dict(TOOLTIP_TEXT, text="TOOLTIP_BRIEFING_RAIN_TITLE_DESC")},
         # The wave flag's list of the coming units: a title over one row per
         # unit type (its picture, name and count).
         "tooltip_wave": {
@@ -855,13 +878,13 @@ ASSET_LISTS = {
     "mainScreenScene.assets.plist": {
         "splash": asset_entry(["frontend.plist"],
                               ["SplashQMLogo_animations.plist", "SplashQMGlow_animations.plist"]),
-        "main_menu": asset_entry(["frontend.plist", "save-slots.plist"],
+        "main_menu": asset_entry(["frontend.plist", "save-slots.plist", "map-popups.plist"],
                                  ["main_menu_back_animations.plist", "main_menu_front_animations.plist",
                                   "menulogo_animations.plist"]),
     },
     "gameScene.common.assets.plist": {
         # The cloud-save alerts may show over a stage.
-        "common": asset_entry(["save-slots.plist"], []),
+        "common": asset_entry(["save-slots.plist", "map-popups.plist"]),
         "common_wasteland": asset_entry(["testland-units.plist"], sorted(ANIMATIONS)),
         "wasteland_level_1": {},
         "cards": {"card_epic_mad_marc": {}},
@@ -874,7 +897,7 @@ ASSET_LISTS = {
             for key in ("map", "deck_builder", "challenges", "quests", "briefing", "map_selection", "news",
                         "encyclopedia", "new_card_screen", "hero_room", "difficulty", "daily_rewards")
         },
-        common=asset_entry(["map-hud.plist", "frontend.plist", "save-slots.plist"],
+        common=asset_entry(["map-hud.plist", "frontend.plist", "save-slots.plist", "map-popups.plist"],
                            ["stage_flag_animations.plist", "bonus_stage_flag_animations.plist",
                             "boss_flag_animations.plist", "flag_star_animations.plist",
                             "map_flag_bottom_animations.plist", "map_alert_icon_animations.plist",

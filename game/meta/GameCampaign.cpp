@@ -210,3 +210,59 @@ engine::ValueMap GameCampaign::giveStageRewards(const std::string& world, int st
     GameSave::getInstance()->setSavePending(true);
     return rewards;
 }
+
+namespace {
+
+// The "level_rewards" entry of a stage: empty for a world without rewards
+// or a stage outside its list.
+engine::ValueMap stageRewardsEntry(const std::string& world, int stage) {
+    for (const engine::Value& entry : GameWorlds::getInstance()->getWorldsList()) {
+        if (entry.getType() != engine::Value::Type::MAP) continue;
+        const engine::ValueMap& record = entry.asValueMap();
+        const auto key = record.find("key");
+        if (key == record.end() || key->second.asString() != world) continue;
+        const auto rewards = record.find("level_rewards");
+        if (rewards == record.end() || rewards->second.getType() != engine::Value::Type::VECTOR) return {};
+        const engine::ValueVector& list = rewards->second.asValueVector();
+        if (stage < 1 || stage > static_cast<int>(list.size())) return {};
+        const engine::Value& found = list[static_cast<size_t>(stage - 1)];
+        return found.getType() == engine::Value::Type::MAP ? found.asValueMap() : engine::ValueMap();
+    }
+    return {};
+}
+
+}  // namespace
+
+engine::ValueMap GameCampaign::getStageRewardsPreview(const std::string& world, int stage) const {
+    const engine::ValueMap entry = stageRewardsEntry(world, stage);
+    const int won = getStageStars(world, stage);
+    engine::ValueMap preview;
+    engine::ValueVector chests;
+    const auto chestList = entry.find("chests");
+    if (chestList != entry.end() && chestList->second.getType() == engine::Value::Type::VECTOR) {
+        const engine::ValueVector& list = chestList->second.asValueVector();
+        for (int i = 0; i < 3 && i < static_cast<int>(list.size()); ++i) {
+            if (won <= i) chests.push_back(list[static_cast<size_t>(i)]);
+        }
+    }
+    preview["chests"] = chests;
+    const auto prizesFound = entry.find("prizes");
+    if (prizesFound == entry.end() || prizesFound->second.getType() != engine::Value::Type::MAP) return preview;
+    const engine::ValueMap& prizes = prizesFound->second.asValueMap();
+    const auto number = [&](const char* key) {
+        const auto found = prizes.find(key);
+        return found == prizes.end() ? 0.0f : found->second.asFloat();
+    };
+    const auto blended = [&](float factor) {
+        return won >= 3 ? factor : std::fma(float(3 - won), (1.0f - factor) / 3.0f, factor);
+    };
+    if (prizes.count("xp")) preview["xp"] = blended(number("prize_factor_xp")) * number("xp");
+    if (prizes.count("coins")) preview["coins"] = blended(number("prize_factor_coins")) * number("coins");
+    if (prizes.count("plutonium")) {
+        const float factor =
+            won == 0 ? 1.0f : (prizes.count("prize_factor_plutonium") ? number("prize_factor_plutonium") : 1.0f);
+        preview["plutonium"] = factor * number("plutonium");
+    }
+    if (prizes.count("extra_xp")) preview["extra_xp"] = blended(number("prize_factor_xp")) * number("extra_xp");
+    return preview;
+}

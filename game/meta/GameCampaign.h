@@ -31,6 +31,13 @@ public:
     engine::ValueMap giveStageRewards(const std::string& world, int stage, int stars,
                                       float xpMultiplier = 1.0f);
 
+    // What winning the stage pays now, from the world's "level_rewards"
+    // entry of the stage ("prizes", "chests"): "chests" still to win, and
+    // "xp", "coins", "plutonium", "extra_xp" when the prizes hold them. A
+    // stage never won shows the full prize; each star already won moves
+    // "xp", "extra_xp" and "coins" a third of the way to the replay factor.
+    engine::ValueMap getStageRewardsPreview(const std::string& world, int stage) const;
+
     // The campaign settings; "lives_three_stars" and "lives_two_stars" are
     // the lives a win needs for three and for two stars.
     void setSettings(const engine::ValueMap& settings) { settings_ = settings; }

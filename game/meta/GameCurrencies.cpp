@@ -69,3 +69,9 @@ void GameCurrencies::markXpRewardsClaimed() {
     section["xp_rewards_claimed"] = engine::Value(std::move(claimed));
     GameSave::getInstance()->setSavePending(true);
 }
+
+int GameCurrencies::takeShownPlutonium() {
+    const int shown = shownPlutonium_;
+    shownPlutonium_ = -1;
+    return shown;
+}

@@ -27,10 +27,16 @@ public:
     // "xp_rewards_claimed" becomes true.
     void markXpRewardsClaimed();
 
+    // The plutonium held when a stage is launched, for the map's currencies
+    // bar to count up from on return; taking it gives it once (-1 when none).
+    void rememberShownPlutonium() { shownPlutonium_ = getPlutonium(); }
+    int takeShownPlutonium();
+
 private:
     GameCurrencies() = default;
     engine::ValueMap newGameSection() const override;
     void add(const char* key, int amount);
 
     engine::ValueMap settings_;
+    int shownPlutonium_ = -1;
 };

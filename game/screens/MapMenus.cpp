@@ -13,9 +13,7 @@
 #include "engine/base/Touch.h"
 #include "engine/text/Label.h"
 #include "game/meta/GameCurrencies.h"
-#include "game/meta/GameWorlds.h"
 #include "game/screens/GVAnimatedSkeleton.h"
-#include "game/screens/GVLoadingLayer.h"
 #include "game/screens/MapLayerUI.h"
 #include "game/screens/MapScene.h"
 #include "game/screens/QMCoverLayer.h"
@@ -29,7 +27,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kLoadingLayerZ = 10;
 constexpr float kCountersRise = 80.0f;
 const engine::Color3B kPanelTitle(31, 4, 10);
 
@@ -215,62 +212,6 @@ void UIMapPanelMenu::hide() {
             release();
         }),
         nullptr));
-}
-
-// ---- UIMapStageBriefing ----
-
-UIMapStageBriefing* UIMapStageBriefing::create(int stage, bool opensStages) {
-    return engine::initAndAutorelease(new UIMapStageBriefing(), [&](UIMapStageBriefing* briefing) {
-        return briefing->init(stage, opensStages);
-    });
-}
-
-bool UIMapStageBriefing::init(int stage, bool /*opensStages*/) {
-    stage_ = stage;
-    std::string title = GVUtils::getLocalizedString("UI_BRIEFING_STAGE");
-    if (title == "UI_BRIEFING_STAGE") title = "Stage";
-    if (!initPanel(title + " " + std::to_string(stage))) return false;
-    const engine::Size size = getPanel()->getContentSize();
-    playButton_ = GVUtils::createTextButtonWithCallback(
-        "map_briefing_play.png", "map_briefing_play.png", "map_briefing_play.png", "BUTTON_PLAY",
-        GVUtils::getFontPath("Summer Blaster.otf"), 26, engine::Color3B(255, 255, 240),
-        [this](engine::Ref*, int type) {
-            if (type == static_cast<int>(engine::ui::Widget::TouchEventType::ENDED)) play();
-        },
-        size.width / 2, 70, 0, 0, engine::Color4B(20, 60, 20, 255), "", -1);
-    if (playButton_ != nullptr) {
-        playButton_->setOnClick([this](GVFocus*) { play(); });
-        getPanel()->addChild(playButton_, 2);
-    }
-    if (MapLayerUI* hud = runningHud()) hud->setStageBriefingOpen(true);
-    return true;
-}
-
-ValueMap UIMapStageBriefing::getLaunchParams() const {
-    return ValueMap{{"level", Value(stage_)},
-                    {"world", Value(GameWorlds::getInstance()->getCurrentWorld())},
-                    {"ads", Value(false)},
-                    {"bot", Value(false)},
-                    {"challenge_mode", Value(std::string())},
-                    {"challenge_data", Value(ValueMap())},
-                    {"openDoor", Value(false)}};
-}
-
-void UIMapStageBriefing::play() {
-    if (launched_ || isHiding()) return;
-    launched_ = true;
-    playSound("vl_sfx_confirmaction");
-    getEventDispatcher()->dispatchCustomEvent(kLaunchedEvent);
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (scene == nullptr) return;
-    if (GVLoadingLayer* loading =
-            GVLoadingLayer::create(kSceneMap, kSceneGameplay, getLaunchParams(), true, true)) {
-        scene->addChild(loading, kLoadingLayerZ);
-    }
-}
-
-void UIMapStageBriefing::onClosed() {
-    if (MapLayerUI* hud = runningHud()) hud->setStageBriefingOpen(false);
 }
 
 // ---- The menus of the HUD's buttons ----

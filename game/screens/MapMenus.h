@@ -95,32 +95,6 @@ private:
     bool hiding_ = false;
 };
 
-// The stage briefing: the stage's title and a play button that starts the
-// stage (a scene change from the map to the stage).
-class UIMapStageBriefing : public UIMapPanelMenu {
-public:
-    static constexpr const char* kLaunchedEvent = "vl_launched_stage";
-
-    // `opensStages`: a campaign stage (false: a bonus stage).
-    static UIMapStageBriefing* create(int stage, bool opensStages);
-
-    int getStage() const { return stage_; }
-    GVButton* getPlayButton() const { return playButton_; }
-    // The scene-change parameters of the stage.
-    engine::ValueMap getLaunchParams() const;
-    void play();
-
-protected:
-    UIMapStageBriefing() = default;
-    bool init(int stage, bool opensStages);
-    void onClosed() override;
-
-private:
-    int stage_ = 0;
-    GVButton* playButton_ = nullptr;
-    bool launched_ = false;
-};
-
 // The menus the map HUD's buttons open, as far as opening and closing them.
 #define VELMORA_MAP_PANEL_MENU(Name)                          \
     class Name : public UIMapPanelMenu {                      \

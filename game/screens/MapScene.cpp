@@ -503,3 +503,8 @@ void MapScene::initAfterDialogues() {
         later(this, kMenuDelay, [hud] { hud->pushMenu(VLUIMapMissions::create(), 0); });
     }
 }
+
+void MapScene::removeAdAlert() {
+    if (mapLayerUI_ == nullptr) return;
+    if (engine::Node* alert = mapLayerUI_->getChildByName("ad_alert")) alert->removeFromParentAndCleanup(true);
+}

@@ -78,6 +78,8 @@ public:
     void initAfterDialogues();
     void startArrivalSequence();
     void playMapMusic();
+    // Takes the HUD's "ad_alert" child away, when it has one.
+    void removeAdAlert();
 
 protected:
     MapScene() = default;

@@ -14,6 +14,7 @@
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/MapLayerUI.h"
 #include "game/screens/MapMenus.h"
+#include "game/screens/UIMapStageBriefing.h"
 #include "game/screens/MapScene.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVExoSkeletonNode.h"

@@ -218,6 +218,13 @@ public:
     static engine::Vec2 directionToScreenCentre(const engine::Node* node);
     // The rectangle from the sprite quad's bottom-left to its top-right
     // vertex, in the sprite's own space, grown by the margins.
+    // A cut of the map picture `frame` around map point (x, y): a window of
+    // width/2 x height/2 points centred on the point, the picture drawn one
+    // pixel per map point (the window the campaign's 2 pixels per point
+    // picture gives at width x height pixels). Kept inside the picture; null
+    // (logged) when the frame is missing.
+    static engine::Sprite* createMapSnapshot(const std::string& frame, float x, float y, float width,
+                                             float height);
     static engine::Rect getSpriteQuadRect(const engine::Sprite* sprite, float left, float right,
                                           float top, float bottom);
 

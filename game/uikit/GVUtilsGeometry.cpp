@@ -8,7 +8,6 @@
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/Geometry.h"
-#include "engine/platform/Device.h"
 #include "engine/platform/GLView.h"
 #include "game/uikit/GVPlatform.h"
 #include "game/uikit/GVUtils.h"
@@ -110,7 +109,15 @@ float GVUtils::getViewportScale() {
 
 float GVUtils::getScreenDiagonalInches() {
     const Size frame = frameSize();
-    const float density = static_cast<float>(engine::Device::getDPI());
+    // Asked of the device each time (not the engine's cached density), so a
+    // change of device reads right at once.
+    float base = 160.0f;
+    switch (uik::Device::currentDevice().userInterfaceIdiom()) {
+        case uik::UserInterfaceIdiom::Pad: base = 132.0f; break;
+        case uik::UserInterfaceIdiom::Phone: base = 163.0f; break;
+        default: break;
+    }
+    const float density = base * static_cast<float>(uik::Screen::mainScreen().scale());
     if (density <= 0.0f) return 0.0f;
     const float w = frame.width / density;
     const float h = frame.height / density;

@@ -1,4 +1,9 @@
+#include <algorithm>
+
 #include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrame.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/Log.h"
 #include "engine/base/Geometry.h"
 #include "game/uikit/GVUtils.h"
 
@@ -9,4 +14,21 @@ engine::Rect GVUtils::getSpriteQuadRect(const engine::Sprite* sprite, float left
     const engine::Vec3& tr = sprite->getQuad().tr.vertices;
     return engine::Rect(bl.x - left, bl.y - bottom, tr.x - bl.x + left + right,
                         tr.y - bl.y + top + bottom);
+}
+
+engine::Sprite* GVUtils::createMapSnapshot(const std::string& frameName, float x, float y, float width,
+                                           float height) {
+    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    if (frame == nullptr || frame->isRotated()) {
+        engine::log("createMapSnapshot: no usable map picture \"%s\"", frameName.c_str());
+        return nullptr;
+    }
+    const engine::Rect& picture = frame->getRectInPixels();
+    const float w = std::min(width / 2, picture.size.width);
+    const float h = std::min(height / 2, picture.size.height);
+    // Rows of the picture run downwards; map points upwards.
+    const float left = std::clamp(x - w / 2, 0.0f, picture.size.width - w);
+    const float top = std::clamp(picture.size.height - y - h / 2, 0.0f, picture.size.height - h);
+    return engine::Sprite::createWithTexture(frame->getTexture(),
+                                             engine::Rect(picture.origin.x + left, picture.origin.y + top, w, h));
 }

@@ -26,12 +26,13 @@ bool startColour(const unsigned char* p) { return near(p, 30, 140, 150, 30); }
 bool grass(const unsigned char* p) { return p[1] > p[0] + 20 && p[1] > p[2] + 20; }
 bool orange(const unsigned char* p) { return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70; }
 bool confirmationBlue(const unsigned char* p) { return p[2] > p[0] + 25 && p[0] < 70; }
-// The first world's sandy ground, the flags' red pennant and the briefing's
-// green play button.
+// The first world's sandy ground, the flags' red pennant, a save-slot
+// card's deep blue face, the briefing's slate panel and its green play
+// button.
 bool sand(const unsigned char* p) { return near(p, 186, 155, 100, 25); }
 bool pennant(const unsigned char* p) { return near(p, 225, 40, 40, 35); }
-// A save-slot card's deep blue face.
 bool cardFace(const unsigned char* p) { return near(p, 36, 52, 110, 20); }
+bool briefingSlate(const unsigned char* p) { return near(p, 58, 84, 110, 20); }
 bool playGreen(const unsigned char* p) { return near(p, 60, 170, 70, 30); }
 
 class MapPlayTest : public PlayThroughTest {
@@ -100,13 +101,18 @@ TEST_F(MapPlayTest, TheMapsFirstFlagOpensItsBriefingAndPlayRunsTheStage) {
 
     // A tap on the flag's foot opens its briefing; the flags take taps once
     // the HUD is back, so a first tap may come too early.
+    // The briefing's panel stands 15 points above the middle; its play
+    // button sits on the panel's lower edge, right of centre.
+    const double middle = designHeight() / 2;
     ASSERT_TRUE(waitFor(30, [&] {
         clickDesign(flag->first, flag->second + 24);
-        return waitFor(2, [&] { return shareIn(shot(), 454, 380, 614, 420, playGreen) > 0.4; });
+        return waitFor(2, [&] { return shareIn(shot(), 600, middle + 185, 690, middle + 210, playGreen) > 0.4; });
     })) << "the flag opens no briefing";
-    keep(shot(), "briefing");
+    const Shot briefing = shot();
+    keep(briefing, "briefing");
+    EXPECT_GT(shareIn(briefing, 765, middle + 95, 805, middle + 150, briefingSlate), 0.6) << "no briefing panel";
 
-    clickDesign(534, 400);
+    clickDesign(643, middle + 197);
     ASSERT_TRUE(waitFor(180, [&] { return shot().share(0.0, 0.1, 1.0, 1.0, grass) > 0.3; }))
         << "play does not run the stage";
     keep(shot(), "stage");

@@ -2,6 +2,7 @@
 #include "game/meta/GameCampaign.h"
 #include "game/screens/MapLayerUI.h"
 #include "game/screens/MapMenus.h"
+#include "game/screens/UIMapStageBriefing.h"
 #include "game/screens/MapScene.h"
 #include "game/screens/MapUIFlag.h"
 #include "tests/game/app/FrontEndRoad.h"
@@ -83,6 +84,23 @@ TEST_F(MapRoadTest, ASavedSlotLeadsToTheMapWhoseFirstFlagPlaysTheStageAndWelcome
     EXPECT_EQ(briefing->getStage(), 1);
     launch_.host->runTurns(40);
     ASSERT_NE(briefing->getPlayButton(), nullptr);
+    {
+        // The briefing on screen, in its generated colours: the slate panel,
+        // the first stage's one lit skull of five, the green play button.
+        FrameCapture capture;
+        launch_.host->runTurns(1);
+        const CapturedFrame frame = capture.wait();
+        ASSERT_FALSE(frame.empty());
+        engine::Node* panel = briefing->getContainer();
+        EXPECT_GT(countNear(frame, panel->convertToWorldSpace(engine::Vec2(480, 70)), 15, 58, 84, 110), 400)
+            << "the briefing's panel";
+        const auto skull = [&](int i) { return worldCentre(briefing->getSkull(i)); };
+        EXPECT_GT(countNear(frame, skull(0), 10, 240, 232, 205), 60) << "a lit skull";
+        EXPECT_GT(countNear(frame, skull(3), 10, 70, 70, 76), 60) << "an unlit skull";
+        EXPECT_EQ(countNear(frame, skull(3), 10, 240, 232, 205), 0);
+        EXPECT_GT(countNear(frame, worldCentre(briefing->getPlayButton()), 20, 60, 170, 70), 600)
+            << "the play button";
+    }
     tap(worldCentre(briefing->getPlayButton()));
 
     GVGameplayScene* stage = nullptr;

@@ -21,6 +21,8 @@
 #include "game/powers/PanZoomLayer.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/UIAlertPopup.h"
+#include "game/uikit/GVUtils.h"
+#include "engine/text/Label.h"
 #include "game/uikit/focus/GVFocusController.h"
 
 namespace {
@@ -247,10 +249,13 @@ TEST_F(RhythmTest, TheVersionAlertPausesAndItsConfirmationLeavesForTheMainMenu) 
     auto* popup = childOf<UIAlertPopup>(stage->getLayerGUI(), "UIAlertPopup");
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getLocalZOrder(), 2147483647);
-    EXPECT_EQ(popup->getConfig().at("text_key").asString(), "ALERT_VERSION");
-    // The player cannot decline: closing confirms.
-    popup->close();
-    EXPECT_EQ(stage->getLayerGUI()->getChildByName("UIAlertPopup"), nullptr);
+    ASSERT_NE(popup->getTextLabel(), nullptr);
+    EXPECT_EQ(popup->getTextLabel()->getString(), GVUtils::getLocalizedString("ALERT_VERSION"));
+    // The player cannot decline: closing confirms, and the alert stays on
+    // screen until the scene change takes it away.
+    EXPECT_TRUE(popup->isForceConfirm());
+    popup->hide();
+    EXPECT_EQ(stage->getLayerGUI()->getChildByName("UIAlertPopup"), popup);
     auto* loading = childOf<GVLoadingLayer>(stage, "GVLoadingLayer");
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->getFromScene(), 3);

@@ -11,6 +11,8 @@
 #include "game/screens/MainMenu.h"
 #include "game/screens/SaveSlotsMenu.h"
 #include "game/screens/UIAlertPopup.h"
+#include "game/uikit/GVUtils.h"
+#include "engine/text/Label.h"
 #include "game/screens/VLOptionsGeneral.h"
 #include "game/uikit/GVButton.h"
 #include "tests/game/screens/ScreensTestSupport.h"
@@ -173,11 +175,12 @@ TEST_F(MainMenuTest, ARestoreShowsProcessingThenItsAlertWhoseConfirmationBuildsT
     EXPECT_FALSE(menu->isMainScreenActive()) << "the alert comes first";
     auto* alert = dynamic_cast<UIAlertPopup*>(menu->getChildByName("UIAlertPopup"));
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->getConfig().at("text_key").asString(), "RESTORE_CONTENT_OK");
-    EXPECT_TRUE(alert->isForcedConfirm());
+    ASSERT_NE(alert->getTextLabel(), nullptr);
+    EXPECT_EQ(alert->getTextLabel()->getString(), GVUtils::getLocalizedString("RESTORE_CONTENT_OK"));
+    EXPECT_TRUE(alert->isForceConfirm());
     EXPECT_TRUE(menu->hasProcessingCover());
 
-    alert->confirm();
+    alert->onOkTouch(nullptr, engine::ui::Widget::TouchEventType::ENDED);
     EXPECT_FALSE(menu->hasProcessingCover());
     EXPECT_TRUE(menu->isMainScreenActive());
 }
@@ -198,7 +201,7 @@ TEST_F(MainMenuTest, AFailedRestoreAnsweredDuringTheIntroBuildsTheMainScreenOnce
     auto* alert = dynamic_cast<UIAlertPopup*>(menu->getChildByName("UIAlertPopup"));
     ASSERT_NE(alert, nullptr);
     ASSERT_NE(menu->getIntroLogo(), nullptr) << "the intro waits under the alert";
-    alert->confirm();
+    alert->onOkTouch(nullptr, engine::ui::Widget::TouchEventType::ENDED);
     EXPECT_TRUE(menu->isMainScreenActive());
     run(3.0f);
     int fronts = 0;

@@ -11,6 +11,7 @@
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/MapMenus.h"
+#include "game/screens/UIMapStageBriefing.h"
 #include "game/screens/MapNewCardNotification.h"
 #include "game/screens/VLOptionsGeneral.h"
 #include "game/uikit/GVButton.h"
@@ -202,32 +203,6 @@ TEST_F(MapLayerUITest, TheNotificationsCaptionFollowsTheLanguage) {
         EXPECT_STREQ(MapNewCardNotification::captionKey(c.hero, c.language), c.key)
             << c.hero << " " << c.language;
     }
-}
-
-TEST_F(MapLayerUITest, PlayInTheBriefingStartsTheStage) {
-    MapLayerUI* hud = hudAfter(1);
-    int* launched = count(UIMapStageBriefing::kLaunchedEvent);
-    UIMapStageBriefing* briefing = UIMapStageBriefing::create(1, true);
-    ASSERT_NE(briefing, nullptr);
-    hud->pushMenu(briefing, 0);
-    EXPECT_TRUE(hud->isStageBriefingOpen());
-    briefing->play();
-    briefing->play();
-    EXPECT_EQ(*launched, 1);
-    GVLoadingLayer* doors = nullptr;
-    for (engine::Node* child : director->getRunningScene()->getChildren()) {
-        auto* layer = dynamic_cast<GVLoadingLayer*>(child);
-        if (layer != nullptr && layer->isClosing()) doors = layer;
-    }
-    ASSERT_NE(doors, nullptr);
-    EXPECT_EQ(doors->getFromScene(), kSceneMap);
-    EXPECT_EQ(doors->getToScene(), kSceneGameplay);
-    const ValueMap& params = doors->getParams();
-    for (const char* key : {"level", "world", "ads", "bot", "challenge_mode", "challenge_data", "openDoor"}) {
-        EXPECT_EQ(params.count(key), 1u) << key;
-    }
-    EXPECT_EQ(params.at("level").asInt(), 1);
-    EXPECT_EQ(params.at("world").asString(), "wasteland");
 }
 
 TEST_F(MapLayerUITest, ClosingTheBriefingOpensTheFlagsAgain) {

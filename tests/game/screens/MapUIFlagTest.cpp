@@ -3,6 +3,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/MapMenus.h"
+#include "game/screens/UIMapStageBriefing.h"
 #include "tests/game/screens/MapTestSupport.h"
 
 namespace {
@@ -48,8 +49,12 @@ TEST_F(MapUIFlagTest, TapsCountFromJustAfterTheFlagsAreEnabled) {
     EXPECT_EQ(briefing->getStage(), 1);
     EXPECT_TRUE(hud->isStageBriefingOpen());
 
+    // The tap lands on the briefing's cover, beside its panel: it closes
+    // the briefing, and the flag under it opens nothing.
     touch(onScreen(map->getFlag(2)).x, onScreen(map->getFlag(2)).y);
-    EXPECT_EQ(openMenus(), 1u) << "no flag opens while a briefing is open";
+    const std::vector<GVUIMapMenu*>& stack = hud->getMenuStack();
+    EXPECT_TRUE(stack.empty() || (stack.size() == 1 && stack.back() == briefing))
+        << "no flag opens while a briefing is open";
 }
 
 TEST_F(MapUIFlagTest, ATouchThatTravelsIsADragOfTheMap) {

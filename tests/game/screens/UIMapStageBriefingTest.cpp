@@ -1,0 +1,401 @@
+#include "game/screens/UIMapStageBriefing.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/2d/Sprite.h"
+#include "engine/base/EventCustom.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerCustom.h"
+#include "engine/base/Scheduler.h"
+#include "engine/text/Label.h"
+#include "game/meta/GameBoosters.h"
+#include "game/screens/BriefingBoosters.h"
+#include "game/screens/GVLoadingLayer.h"
+#include "game/uikit/GVButton.h"
+#include "game/uikit/GVUITooltip.h"
+#include "tests/game/screens/MapTestSupport.h"
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+
+// Briefings of a test world, opened over a plain scene: the stage records,
+// rewards and level files are written by each test.
+class UIMapStageBriefingTest : public test::MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        addFrames({{"map.png", 0, 0, 128, 128},
+                   {"briefing_play_button.png", 0, 0, 180, 56},
+                   {"menues_back_button.png", 0, 0, 64, 56},
+                   {"asst_close_btn.png", 0, 0, 40, 40},
+                   {"briefing_weather_0001.png", 0, 0, 40, 40},
+                   {"briefing_weather_0002.png", 0, 0, 40, 40},
+                   {"briefing_weather_0004.png", 0, 0, 40, 40},
+                   {"briefing_container_full_01.png", 0, 0, 100, 100},
+                   {"tutorial_power_tooltip.png", 0, 0, 60, 60},
+                   {"tutorial_power_tooltip_arrow.png", 0, 0, 20, 20}});
+        GameBoosters::getInstance()->clearActiveBoosters(true);
+    }
+    void TearDown() override {
+        for (auto* listener : listeners) director->getEventDispatcher()->removeEventListener(listener);
+        GameBoosters::getInstance()->clearActiveBoosters(true);
+        GameSave::getInstance()->setTutorialMapTooltipBoosters(false);
+        MapTest::TearDown();
+    }
+
+    // A world of six stages; `stage` gets `record` merged over its position.
+    void setWorld(const std::string& key, int stage, const ValueMap& record, const ValueMap& prizes = {}) {
+        ValueVector flags, rewards;
+        for (int n = 1; n <= 6; ++n) {
+            ValueMap flag{{"position", point(200, 200)}};
+            if (n == stage) {
+                for (const auto& [name, value] : record) flag[name] = value;
+            }
+            flags.emplace_back(flag);
+            rewards.emplace_back(ValueMap{{"prizes", Value(n == stage ? prizes : ValueMap())}});
+        }
+        GameWorlds::getInstance()->setWorldsList({Value(ValueMap{{"key", Value(key)},
+                                                                 {"boss_stage", Value(6)},
+                                                                 {"level_rewards", Value(rewards)},
+                                                                 {"map", Value(ValueMap{{"flags", Value(flags)}})}})});
+        GameWorlds::getInstance()->getSection()["current_world"] = key;
+    }
+    void writeLevel(const std::string& world, int stage, const ValueVector& objects, int waves) {
+        ValueVector list(static_cast<size_t>(waves), Value(ValueMap()));
+        const std::string base = world + "_level" + std::to_string(stage);
+        settings.write(base + "_data.plist", plist(ValueMap{{"objects", Value(objects)}}));
+        settings.write(base + "_campaign.plist", plist(ValueMap{{"waves", Value(list)}}));
+    }
+    static std::string plist(const ValueMap& map) {
+        std::string body;
+        for (const auto& [key, value] : map) {
+            body += "<key>" + key + "</key><array>";
+            for (const Value& entry : value.asValueVector()) {
+                body += "<dict>";
+                for (const auto& [k, v] : entry.asValueMap()) body += "<key>" + k + "</key><string>" + v.asString() + "</string>";
+                body += "</dict>";
+            }
+            body += "</array>";
+        }
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + body +
+               "</dict></plist>\n";
+    }
+
+    UIMapStageBriefing* open(int stage, bool special = false) {
+        UIMapStageBriefing* briefing = UIMapStageBriefing::create(stage, special);
+        if (briefing != nullptr) scene->addChild(keep(briefing));
+        return briefing;
+    }
+    int* count(const char* event) {
+        counts.push_back(0);
+        int* counter = &counts.back();
+        listeners.push_back(director->getEventDispatcher()->addCustomEventListener(
+            event, [counter](engine::EventCustom*) { ++*counter; }));
+        return counter;
+    }
+    // What each "vl_launched_stage" found: the loading layers then on the
+    // running scene (the layer replaces the scene soon after), and the map.
+    struct Layer {
+        int from, to, z;
+        ValueMap params;
+    };
+    struct Launch {
+        std::vector<Layer> layers;
+        ValueMap map;
+    };
+    void watchLaunches() {
+        listeners.push_back(director->getEventDispatcher()->addCustomEventListener(
+            UIMapStageBriefing::kLaunchedEvent, [this](engine::EventCustom* event) {
+                Launch launch;
+                for (engine::Node* child : director->getRunningScene()->getChildren()) {
+                    if (auto* layer = dynamic_cast<GVLoadingLayer*>(child)) {
+                        launch.layers.push_back({layer->getFromScene(), layer->getToScene(),
+                                                 layer->getLocalZOrder(), layer->getParams()});
+                    }
+                }
+                launch.map = *static_cast<ValueMap*>(event->getUserData());
+                launches.push_back(launch);
+            }));
+    }
+    std::vector<Launch> launches;
+    void tapCentre(engine::Node* node) {
+        const engine::Vec2 at = node->getParent()->convertToWorldSpace(node->getPosition());
+        touch(at.x, at.y);
+    }
+    std::deque<int> counts;
+    std::vector<engine::EventListenerCustom*> listeners;
+};
+
+TEST_F(UIMapStageBriefingTest, SkullsShowTheDifficulty) {
+    struct Case {
+        const char* name;
+        const char* difficulty;  // null: no key
+        std::vector<std::string> skulls;
+    };
+    const std::string lit = "briefing_difficulty_skulls_0001.png";
+    const std::string unlit = "briefing_difficulty_skulls_0002.png";
+    const std::string brutal = "briefing_difficulty_skulls_0003.png";
+    const Case cases[] = {
+        {"tutorial", "UI_BRIEFING_DIFFICULTY_TYPE_TUTORIAL", {lit, unlit, unlit, unlit, unlit}},
+        {"none reads as normal", nullptr, {lit, lit, lit, unlit, unlit}},
+        {"hard", "UI_BRIEFING_DIFFICULTY_TYPE_HARD", {lit, lit, lit, lit, unlit}},
+        {"brutal", "UI_BRIEFING_DIFFICULTY_TYPE_BRUTAL", {brutal, brutal, brutal, brutal, brutal}},
+        {"an unknown key reads as normal", "UI_BRIEFING_DIFFICULTY_TYPE_NIGHTMARE", {lit, lit, lit, unlit, unlit}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ValueMap record;
+        if (c.difficulty != nullptr) record["difficulty"] = c.difficulty;
+        setWorld("wasteland", 2, record);
+        UIMapStageBriefing* briefing = open(2);
+        ASSERT_NE(briefing, nullptr);
+        std::vector<std::string> skulls;
+        for (int i = 0; i < 5; ++i) skulls.push_back(briefing->getSkull(i)->getName());
+        EXPECT_EQ(skulls, c.skulls);
+    }
+}
+
+TEST_F(UIMapStageBriefingTest, TheRewardsShowXpWithItsExtraAndPlutoniumOnlyWhenPaid) {
+    struct Case {
+        const char* name;
+        ValueMap prizes;
+        std::string xp;
+        bool plutonium;
+    };
+    const Case cases[] = {
+        {"xp and extra, no plutonium", {{"xp", Value(120)}, {"extra_xp", Value(30)}}, "150", false},
+        {"with plutonium", {{"xp", Value(100)}, {"plutonium", Value(5)}}, "100", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setWorld("wasteland", 2, {}, c.prizes);
+        UIMapStageBriefing* briefing = open(2);
+        ASSERT_NE(briefing->getXpLabel(), nullptr);
+        EXPECT_EQ(briefing->getXpLabel()->getString(), c.xp);
+        EXPECT_EQ(briefing->getPlutoniumIcon()->isVisible(), c.plutonium);
+        EXPECT_EQ(briefing->getPlutoniumLabel()->isVisible(), c.plutonium);
+    }
+}
+
+TEST_F(UIMapStageBriefingTest, TheStageBadgeShowsTheRecordsNumberElseTheStage) {
+    setWorld("wasteland", 2, {{"stage_number", Value(12)}});
+    EXPECT_EQ(open(2)->getStageNumberLabel()->getString(), "12");
+    setWorld("wasteland", 2, {});
+    EXPECT_EQ(open(2)->getStageNumberLabel()->getString(), "2");
+}
+
+TEST_F(UIMapStageBriefingTest, ThePolaroidsFlagAndStarsFollowTheStarsWon) {
+    struct Case {
+        const char* name;
+        int stage;
+        int stars;
+        bool unlocks;
+        std::string flag;
+        std::string stars_;
+    };
+    const Case cases[] = {
+        {"one star", 2, 1, false, "map_flag_0002.png", "briefing_stars_0002.png"},
+        {"two stars", 2, 2, true, "map_flag_0003.png", "briefing_stars_0003.png"},
+        {"three stars", 2, 3, false, "map_flag_0004.png", "briefing_stars_0004.png"},
+        {"the boss stage", 6, 0, true, "map_flag_0006.png", "briefing_stars_0001.png"},
+        {"a stage that opens others", 2, 0, true, "map_flag_0001.png", "briefing_stars_0001.png"},
+        {"a plain stage", 2, 0, false, "map_flag_0007.png", "briefing_stars_0001.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ValueMap record;
+        if (c.unlocks) record["unlock_levels"] = ValueVector{Value(3)};
+        setWorld("wasteland", c.stage, record);
+        setStages({{c.stage, c.stars}});
+        UIMapStageBriefing* briefing = open(c.stage);
+        ASSERT_NE(briefing->getFlagSprite(), nullptr) << "a snapshot of the map with the flag";
+        EXPECT_EQ(briefing->getFlagSprite()->getName(), c.flag);
+        EXPECT_EQ(briefing->getStarsSprite()->getName(), c.stars_);
+    }
+}
+
+TEST_F(UIMapStageBriefingTest, ARecordWithoutPositionGetsNoSnapshot) {
+    setWorld("wasteland", 2, {});
+    GameWorlds::getInstance()->setWorldsList({Value(ValueMap{
+        {"key", Value("wasteland")},
+        {"map", Value(ValueMap{{"flags", Value(ValueVector{Value(ValueMap()), Value(ValueMap())})}})}})});
+    UIMapStageBriefing* briefing = open(2);
+    ASSERT_NE(briefing, nullptr);
+    EXPECT_EQ(briefing->getSnapshot(), nullptr);
+    EXPECT_NE(briefing->getStarsSprite(), nullptr);
+}
+
+TEST_F(UIMapStageBriefingTest, IndicatorsShowForWeatherOfTheWorldAndForFourWaves) {
+    struct Case {
+        const char* name;
+        const char* world;
+        int stage;
+        const char* object;
+        int waves;
+        bool weather;
+        bool extraWaves;
+    };
+    const Case cases[] = {
+        {"toxic rain in the swamp", "swamp", 2, "toxic_rain_controller", 3, true, false},
+        {"toxic rain outside the swamp", "wasteland", 2, "toxic_rain_controller", 3, false, false},
+        {"four waves", "wasteland", 3, "decoration", 4, false, true},
+        {"weather and four waves", "swamp", 3, "toxic_rain_controller", 4, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setWorld(c.world, c.stage, {});
+        writeLevel(c.world, c.stage, {Value(ValueMap{{"type", Value(c.object)}})}, c.waves);
+        UIMapStageBriefing* briefing = open(c.stage);
+        const bool weather = briefing->getWeatherButton() != nullptr && briefing->getWeatherButton()->isVisible();
+        EXPECT_EQ(weather, c.weather);
+        EXPECT_EQ(briefing->getExtraWavesButton()->isVisible(), c.extraWaves);
+        EXPECT_EQ(briefing->getStageTooltip() != nullptr, c.weather || c.extraWaves);
+    }
+}
+
+TEST_F(UIMapStageBriefingTest, TheIndicatorTogglesItsTooltip) {
+    setWorld("wasteland", 2, {});
+    writeLevel("wasteland", 2, {}, 4);
+    UIMapStageBriefing* briefing = open(2);
+    ASSERT_NE(briefing->getStageTooltip(), nullptr);
+    EXPECT_FALSE(briefing->getStageTooltip()->isVisible());
+    briefing->onExtraWavesTouch(briefing->getExtraWavesButton(), engine::ui::Widget::TouchEventType::ENDED);
+    EXPECT_TRUE(briefing->getStageTooltip()->isVisible());
+    briefing->onExtraWavesTouch(briefing->getExtraWavesButton(), engine::ui::Widget::TouchEventType::ENDED);
+    EXPECT_FALSE(briefing->getStageTooltip()->isVisible());
+}
+
+TEST_F(UIMapStageBriefingTest, TheBoostersPanelIsDueFromStageFiveNeverOnTheFirstWastelandStage) {
+    struct Case {
+        const char* name;
+        const char* world;
+        int stage;
+        bool tooltipSeen;
+        bool panel;
+    };
+    const Case cases[] = {
+        {"stage 5", "wasteland", 5, false, true},
+        {"stage 2 before the tooltip", "wasteland", 2, false, false},
+        {"stage 2 after the tooltip", "wasteland", 2, true, true},
+        {"wasteland's stage 1, never", "wasteland", 1, true, false},
+        {"another world's stage 1 after the tooltip", "swamp", 1, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameSave::getInstance()->setTutorialMapTooltipBoosters(c.tooltipSeen);
+        setWorld(c.world, c.stage, {});
+        UIMapStageBriefing* briefing = open(c.stage);
+        EXPECT_EQ(briefing->getBoosters() != nullptr, c.panel);
+    }
+}
+
+TEST_F(UIMapStageBriefingTest, PlayLaunchesTheStageOnce) {
+    setWorld("swamp", 3, {});
+    watchLaunches();
+    UIMapStageBriefing* briefing = open(3);
+    run(0.5f);
+    ASSERT_NE(briefing->getPlayButton(), nullptr);
+    tapCentre(briefing->getPlayButton());
+    EXPECT_TRUE(launches.empty()) << "the launch map is built on the next action step";
+    frame();
+    tapCentre(briefing->getPlayButton());
+    briefing->playLaunchAnim(true);  // a rewarded video that ends now
+    frames(2);
+
+    ASSERT_EQ(launches.size(), 1u) << "one \"vl_launched_stage\"";
+    ASSERT_EQ(launches[0].layers.size(), 1u) << "one loading layer";
+    const Layer& layer = launches[0].layers[0];
+    EXPECT_EQ(layer.from, kSceneMap);
+    EXPECT_EQ(layer.to, kSceneGameplay);
+    EXPECT_EQ(layer.z, 10);
+    const ValueMap expected{{"level", Value(3)},
+                            {"world", Value("swamp")},
+                            {"bot", Value(false)},
+                            {"challenge_data", Value(ValueMap{{"challenge_mode", Value("")}})},
+                            {"openDoor", Value(true)}};
+    EXPECT_EQ(Value(layer.params), Value(expected));
+    EXPECT_EQ(Value(launches[0].map), Value(expected));
+    EXPECT_FALSE(briefing->getPlayButton()->isEnabled());
+}
+
+TEST_F(UIMapStageBriefingTest, ARewardedVideoLaunchesOnTheMainThreadAfterTheNextUpdateOnce) {
+    setWorld("wasteland", 2, {});
+    watchLaunches();
+    UIMapStageBriefing* briefing = open(2);
+    frame();
+    // As the advertising delegate does: its callback comes on its own
+    // thread and posts the event to the main thread.
+    auto reward = [this] {
+        std::thread worker([this] {
+            director->getScheduler()->performFunctionInMainThread([this] {
+                director->getEventDispatcher()->dispatchCustomEvent(UIMapStageBriefing::kAdRewardEvent);
+            });
+        });
+        worker.join();
+    };
+    reward();
+    EXPECT_FALSE(briefing->isLaunching()) << "nothing before the main thread's update";
+    frames(3);
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].layers.size(), 1u);
+    EXPECT_TRUE(briefing->getPlayButton()->isEnabled()) << "a reward leaves play enabled";
+    reward();
+    tapCentre(briefing->getPlayButton());
+    frames(3);
+    EXPECT_EQ(launches.size(), 1u) << "one launch per briefing";
+}
+
+TEST_F(UIMapStageBriefingTest, AdWorkQueuedForAGoneBriefingDoesNothing) {
+    setWorld("wasteland", 2, {});
+    watchLaunches();
+    UIMapStageBriefing* briefing = UIMapStageBriefing::create(2, false);
+    scene->addChild(briefing);
+    frame();
+    director->getEventDispatcher()->dispatchCustomEvent(UIMapStageBriefing::kAdRewardEvent);
+    briefing->removeFromParent();  // the last reference
+    frames(3);
+    EXPECT_TRUE(launches.empty());
+}
+
+TEST_F(UIMapStageBriefingTest, BackPressedTwiceQuicklyClosesOnceAndDropsTheChosenBoosters) {
+    setWorld("wasteland", 5, {});
+    int* closed = count(UIMapStageBriefing::kMenuClosedEvent);
+    UIMapStageBriefing* briefing = open(5);
+    run(0.5f);
+    GameBoosters::getInstance()->setActiveBooster("power", 1);
+    ASSERT_FALSE(GameBoosters::getInstance()->getActiveBoosters().empty());
+    tapCentre(briefing->getBackButton());
+    tapCentre(briefing->getBackButton());
+    run(0.5f);
+    EXPECT_EQ(*closed, 1);
+    EXPECT_TRUE(GameBoosters::getInstance()->getActiveBoosters().empty());
+    EXPECT_EQ(briefing->getParent(), nullptr) << "gone once its closing actions end";
+}
+
+TEST_F(UIMapStageBriefingTest, ATapBesideThePanelClosesItButNotDuringTheLaunch) {
+    setWorld("wasteland", 2, {});
+    UIMapStageBriefing* launching = open(2);
+    run(0.5f);
+    tapCentre(launching->getPlayButton());
+    touch(20, 20);
+    EXPECT_FALSE(launching->isClosing());
+    launching->removeFromParent();
+
+    UIMapStageBriefing* briefing = open(2);
+    run(0.5f);
+    const engine::Vec2 inside = briefing->getContainer()->convertToWorldSpace(engine::Vec2(50, 50));
+    touch(inside.x, inside.y);
+    EXPECT_FALSE(briefing->isClosing());
+    touch(20, 20);
+    EXPECT_TRUE(briefing->isClosing());
+}
+
+}  // namespace

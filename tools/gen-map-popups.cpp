@@ -1,0 +1,182 @@
+// Writes the art of the map's pop-ups into the bundle, drawn flat so that
+// each piece is easy to tell apart on screen and in a screenshot:
+//   sprites/map-popups.png, sprites/map-popups.plist: the alert's panel,
+//     header band, OK and Cancel buttons; the stage briefing's panel, header,
+//     title box, stage badge and wheel, skulls (lit, unlit, brutal), reward
+//     icons, polaroid frame, band and corners, flags (won with 1-3 stars,
+//     unlock, boss, plain, and the flag's base), stars (0-3), weather and
+//     extra-waves icons, play and back buttons, the top gradient, the
+//     indicators' hover ring, the tooltip box and the boosters panel.
+// The asset lists that load the sheet are written by tools/gen-settings.py.
+//
+//   g++ -std=c++20 tools/gen-map-popups.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-map-popups && /tmp/gen-map-popups bundle
+
+#include <string>
+#include <vector>
+
+#include "PixelArt.h"
+
+namespace {
+
+using pixel_art::Frame;
+using pixel_art::Image;
+using pixel_art::Rgba;
+
+constexpr const char* kTool = "gen-map-popups";
+
+Rgba rgb(int r, int g, int b, double a = 1.0) { return {r / 255.0, g / 255.0, b / 255.0, a}; }
+
+// ---- The colours a screenshot test looks for ----
+// The briefing's panel: slate blue boards with a gold rim.
+const Rgba kBriefingPanel = rgb(58, 84, 110);
+const Rgba kBriefingRim = rgb(210, 170, 80);
+// The skulls: bone when lit, red on a brutal stage, dark when unlit.
+const Rgba kSkullLit = rgb(240, 232, 205);
+const Rgba kSkullBrutal = rgb(215, 45, 45);
+const Rgba kSkullUnlit = rgb(70, 70, 76);
+// The play button: the map's green.
+const Rgba kPlayGreen = rgb(60, 170, 70);
+// The alert: a navy panel with a gold rim.
+const Rgba kAlertPanel = rgb(40, 60, 90);
+const Rgba kGold = rgb(230, 190, 90);
+
+// A board of `rim` pixels' frame around a flat fill.
+Image board(int width, int height, Rgba fill, Rgba rim, int rimWidth) {
+    Image image(width, height);
+    image.rect(0, 0, width, height, rim);
+    image.rect(rimWidth, rimWidth, width - 2 * rimWidth, height - 2 * rimWidth, fill);
+    return image;
+}
+
+// A rounded button plate.
+Image plate(int width, int height, Rgba fill, Rgba rim, double rimWidth) {
+    Image image(width, height);
+    image.panel(fill, rim, rimWidth);
+    return image;
+}
+
+Image skull(Rgba bone) {
+    Image image(22, 24);
+    image.ellipse(11, 10, 10, 9, bone);
+    image.rect(6, 14, 10, 9, bone);
+    image.ellipse(7, 10, 3, 3, rgb(20, 16, 16));
+    image.ellipse(15, 10, 3, 3, rgb(20, 16, 16));
+    image.rect(9, 19, 1, 4, rgb(20, 16, 16));
+    image.rect(12, 19, 1, 4, rgb(20, 16, 16));
+    return image;
+}
+
+Image flag(Rgba cloth) {
+    // A pole with a pennant; the foot is the image's bottom middle.
+    Image image(40, 64);
+    image.rect(18, 4, 4, 60, rgb(70, 50, 30));
+    image.triangle(22, 6, 22, 30, 38, 18, cloth);
+    return image;
+}
+
+Image stars(int lit) {
+    Image image(90, 30);
+    for (int i = 0; i < 3; ++i) {
+        const Rgba colour = i < lit ? rgb(255, 215, 40) : rgb(110, 100, 90);
+        const double x = 15 + 30 * i;
+        image.triangle(x, 2, x - 9, 27, x + 9, 27, colour);
+        image.triangle(x - 14, 11, x + 14, 11, x, 20, colour);
+    }
+    return image;
+}
+
+// The polaroid: a white frame around a clear window where the map shows.
+Image polaroid() {
+    Image image(240, 260);
+    image.rect(0, 0, 240, 260, rgb(245, 242, 232));
+    // The window is centred on (120, 124) from the bottom left: rows run
+    // downwards, so its top is at 260 - 124 - 105.
+    const int top = 260 - 124 - 105;
+    for (int y = top; y < top + 210; ++y) {
+        for (int x = 22; x < 22 + 197; ++x) image.at(x, y) = Rgba{0, 0, 0, 0};
+    }
+    return image;
+}
+
+Image icon(Rgba fill, Rgba mark) {
+    Image image(40, 40);
+    image.ellipse(20, 20, 19, 19, rgb(30, 26, 24));
+    image.ellipse(20, 20, 16, 16, fill);
+    image.rect(14, 13, 12, 14, mark);
+    return image;
+}
+
+Image ring(int size, Rgba colour) {
+    Image image(size, size);
+    image.ring(size / 2.0, size / 2.0, size / 2.0 - 1, size / 2.0 - 5, colour);
+    return image;
+}
+
+Image shade(int height) {
+    Image image(16, height);
+    for (int y = 0; y < height; ++y) {
+        const double t = height > 1 ? double(y) / (height - 1) : 0;
+        image.rect(0, y, 16, 1, rgb(0, 0, 0, 0.6 * (1 - t)));
+    }
+    return image;
+}
+
+Image backArrow(Rgba fill) {
+    Image image(64, 56);
+    image.panel(fill, rgb(40, 30, 26), 3);
+    image.triangle(14, 28, 34, 12, 34, 44, rgb(245, 240, 225));
+    image.rect(32, 22, 18, 12, rgb(245, 240, 225));
+    return image;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) png_writer::fail(kTool, "usage: gen-map-popups BUNDLE_DIRECTORY");
+    const std::string bundle = std::string(argv[1]) + "/";
+
+    std::vector<Frame> frames;
+    // The alert.
+    frames.push_back({"missions_popup_container.png", board(500, 300, kAlertPanel, kGold, 6)});
+    frames.push_back({"shop_plutonium_popup_header.png", board(160, 37, rgb(150, 40, 40), kGold, 3)});
+    frames.push_back({"missions_popup_price_button.png", plate(180, 56, rgb(240, 200, 60), rgb(120, 80, 20), 4)});
+    frames.push_back({"missions_popup_cancel_button.png", plate(180, 56, rgb(190, 60, 50), rgb(90, 20, 16), 4)});
+
+    // The briefing.
+    frames.push_back({"briefing_container_full_01.png", board(520, 330, kBriefingPanel, kBriefingRim, 8)});
+    frames.push_back({"card_info_container_header_big.png", board(460, 56, rgb(110, 70, 40), kBriefingRim, 4)});
+    frames.push_back({"card_info_title_box.png", board(120, 50, rgb(245, 225, 170), rgb(150, 110, 60), 3)});
+    frames.push_back({"briefing_stage_number_01.png", board(110, 50, rgb(200, 150, 70), rgb(110, 70, 40), 3)});
+    frames.push_back({"briefing_wheel.png", ring(30, rgb(150, 110, 60))});
+    frames.push_back({"briefing_difficulty_skulls_0001.png", skull(kSkullLit)});
+    frames.push_back({"briefing_difficulty_skulls_0002.png", skull(kSkullUnlit)});
+    frames.push_back({"briefing_difficulty_skulls_0003.png", skull(kSkullBrutal)});
+    frames.push_back({"briefing_container_rewards_icons_0002.png", icon(rgb(95, 197, 255), rgb(255, 255, 255))});
+    frames.push_back({"briefing_container_rewards_icons_0004.png", icon(rgb(140, 245, 85), rgb(40, 80, 30))});
+    frames.push_back({"briefing_polaroid_frame.png", polaroid()});
+    frames.push_back({"briefing_polaroid_frame_02.png", board(120, 40, rgb(245, 242, 232), rgb(200, 190, 170), 2)});
+    frames.push_back({"briefing_deco_corner_back.png", board(40, 40, rgb(110, 70, 40), rgb(60, 40, 28), 3)});
+    frames.push_back({"briefing_deco_corner_top.png", board(24, 24, kBriefingRim, rgb(110, 70, 40), 3)});
+    const struct {
+        const char* name;
+        Rgba cloth;
+    } flags[] = {{"map_flag_0001.png", rgb(60, 120, 230)},  {"map_flag_0002.png", rgb(230, 150, 40)},
+                 {"map_flag_0003.png", rgb(230, 200, 40)},  {"map_flag_0004.png", rgb(250, 230, 90)},
+                 {"map_flag_0006.png", rgb(150, 30, 170)},  {"map_flag_0007.png", rgb(225, 40, 40)}};
+    for (const auto& f : flags) frames.push_back({f.name, flag(f.cloth)});
+    frames.push_back({"map_flag_0005.png", plate(40, 12, rgb(80, 60, 40), rgb(50, 36, 24), 2)});
+    for (int lit = 0; lit <= 3; ++lit) {
+        frames.push_back({"briefing_stars_000" + std::to_string(lit + 1) + ".png", stars(lit)});
+    }
+    frames.push_back({"briefing_weather_0001.png", icon(rgb(120, 200, 60), rgb(40, 90, 30))});
+    frames.push_back({"briefing_weather_0002.png", icon(rgb(220, 170, 90), rgb(120, 80, 30))});
+    frames.push_back({"briefing_weather_0004.png", icon(rgb(200, 60, 60), rgb(255, 230, 200))});
+    frames.push_back({"asst_settings_buttons_hover.png", ring(48, rgb(255, 240, 150))});
+    frames.push_back({"briefing_play_button.png", plate(180, 56, kPlayGreen, rgb(230, 250, 210), 5)});
+    frames.push_back({"menues_back_button.png", backArrow(rgb(200, 150, 70))});
+    frames.push_back({"menues_back_button_hover.png", backArrow(rgb(255, 220, 120))});
+    frames.push_back({"deck_border_gradient_top.png", shade(60)});
+    frames.push_back({"briefing_boosters_container_01.png", board(180, 300, rgb(80, 60, 100), kBriefingRim, 6)});
+    pixel_art::writeSheet(kTool, bundle, "map-popups", frames);
+    return 0;
+}
