@@ -499,6 +499,10 @@ void MainMenu::updateAccessPoint(float /*dt*/) {
 
 void MainMenu::onExit() {
     mainScreenActive = false;
+    // Only the title screen on stage keeps the slots in step with the cloud:
+    // one left behind must not answer for it.
+    delete cloudSync;
+    cloudSync = nullptr;
     if (accessPointButton != nullptr) accessPointButton->setVisible(false);
     GVScene::onExit();
 }

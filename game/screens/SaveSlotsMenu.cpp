@@ -364,8 +364,8 @@ void SaveSlotsMenu::setPopup(UIAlertPopup* popup) {
 
 void SaveSlotsMenu::showDialog(const std::string& kind, int slot) {
     ValueMap config = commonDialogConfig();
-    UIAlertPopup::Action first;
-    UIAlertPopup::Action second;
+    UIAlertPopup::Callback first;
+    UIAlertPopup::Callback second;
     GameSave* save = GameSave::getInstance();
     if (kind == "remote_deleted") {
         save_slot_ui::addAlertBox(config);

@@ -4,6 +4,7 @@
 #include "game/screens/ReconciliationDialog.h"
 #include "game/screens/UIAlertPopup.h"
 #include "game/uikit/GVUtils.h"
+#include "tests/game/screens/AlertPopupPress.h"
 #include "tests/game/screens/SaveSlotsTestSupport.h"
 
 namespace {
@@ -77,12 +78,12 @@ TEST_F(AlertPresenterTest, ARestartWaitsForASceneThatCanShowItThenEitherButtonRe
         UIAlertPopup* popup = shownOn<UIAlertPopup>(stage);
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->getLocalZOrder(), alert_presenter::kAlertZ);
-        EXPECT_TRUE(popup->isForcedConfirm());
-        EXPECT_EQ(popup->getConfig().at("text_key").asString(), "RESTART_DIALOG_REMOTE_NEWER");
+        EXPECT_TRUE(popup->isForceConfirm());
+        EXPECT_EQ(popup->getTextLabel()->getString(), GVUtils::getLocalizedString("RESTART_DIALOG_REMOTE_NEWER"));
         EXPECT_EQ(stage->paused, 1);
         EXPECT_FALSE(AlertController::getInstance()->hasPendingAlert());
 
-        confirm ? popup->confirm() : popup->close();
+        alert_popup_test::answer(popup, confirm);
         EXPECT_EQ(stage->resumed, 1);
         GVLoadingLayer* loading = loadingOn(stage);
         ASSERT_NE(loading, nullptr);
@@ -99,10 +100,10 @@ TEST_F(AlertPresenterTest, ANoticeShowsAsOneButtonAlertAndOnlyCloses) {
     run(0.6f);
     UIAlertPopup* popup = shownOn<UIAlertPopup>(map);
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->getConfig().at("text_key").asString(), "SAVE_SLOT_DAMAGED_MESSAGE");
-    EXPECT_EQ(popup->getConfig().count("button_no_text_key"), 0u);
-    EXPECT_FALSE(popup->isForcedConfirm());
-    popup->close();
+    EXPECT_EQ(popup->getTextLabel()->getString(), GVUtils::getLocalizedString("SAVE_SLOT_DAMAGED_MESSAGE"));
+    EXPECT_EQ(popup->getCancelButton(), nullptr);
+    EXPECT_FALSE(popup->isForceConfirm());
+    alert_popup_test::answer(popup, false);
     EXPECT_EQ(map->resumed, 1);
     EXPECT_EQ(loadingOn(map), nullptr);
 }

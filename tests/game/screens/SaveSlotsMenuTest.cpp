@@ -4,6 +4,7 @@
 #include "game/screens/UIAlertPopup.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUtils.h"
+#include "tests/game/screens/AlertPopupPress.h"
 #include "tests/game/screens/SaveSlotsTestSupport.h"
 
 namespace {
@@ -86,7 +87,7 @@ TEST_F(SaveSlotsMenuTest, PickingASlotLoadsStartsAsksOrOpensTheDialog) {
         } else {
             EXPECT_EQ(loading, nullptr);
             ASSERT_NE(popup(), nullptr);
-            EXPECT_EQ(popup()->getConfig().at("text_key").asString(), outcome);
+            EXPECT_EQ(popup()->getTextLabel()->getString(), GVUtils::getLocalizedString(outcome));
             EXPECT_EQ(slots->getPopup(), popup());
         }
     }
@@ -227,7 +228,7 @@ TEST_F(SaveSlotsMenuTest, ACopyDeletedOnAnotherDeviceAsksWhetherToDeleteItHereTo
         SaveSlotsMenu* slots = openSlots();
         tapNode(slots->getSlotCard(1));
         ASSERT_NE(popup(), nullptr);
-        yes ? popup()->confirm() : popup()->close();
+        alert_popup_test::answer(popup(), yes);
         GVLoadingLayer* loading = loadingLayer();
         ASSERT_NE(loading, nullptr);
         EXPECT_EQ(loading->getToScene(), yes ? kSceneGameplay : kSceneMap);
@@ -251,7 +252,7 @@ TEST_F(SaveSlotsMenuTest, OnePopupAtATimeAndDeletingGoesThroughIt) {
     for (engine::Node* child : menu->getChildren())
         popups += dynamic_cast<UIAlertPopup*>(child) ? 1 : 0;
     EXPECT_EQ(popups, 1);
-    first->confirm();
+    alert_popup_test::answer(first, true);
     EXPECT_TRUE(GameSave::getInstance()->readSlot(2).empty());
     EXPECT_EQ(slots->getSlotCard(2)->getContent()->getChildByName("delete_button"), nullptr);
     EXPECT_EQ(slots->getPopup(), nullptr);
