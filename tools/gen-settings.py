@@ -524,30 +524,23 @@ TESTLAND_CAMPAIGN = {
 # oil: a soldier (type 0), a squad of guards (type 1), a melee reinforcement
 # (type 2), a rain of fire from the sky (type 3), and the hero's card. The
 # last deck slot is free ("card_tactic_locked").
+HAND_CARDS = [
+    "card_tower_archer",
+    "card_tower_barracks",
+    "card_unit_soldier",
+    "card_squad_guards",
+    "card_reinforcement_melee",
+    "card_rain_of_fire",
+]
+
 CARDS = {
     "fh_new_card_cooldown": 10.0,
     "first_cooldown_multiplier": 0.5,
     "exclusion_zone": {"width": 400, "height": 120},
-    "deck": [
-        "card_tower_archer",
-        "card_tower_barracks",
-        "card_unit_soldier",
-        "card_squad_guards",
-        "card_reinforcement_melee",
-        "card_rain_of_fire",
-        "card_tactic_locked",
-    ],
+    "deck": HAND_CARDS + ["card_tactic_locked"],
     # What a new player owns, and at which level it starts; the quake tower
     # is won on the first stage of the wasteland.
-    "cards_init_collection": [
-        "card_tower_archer",
-        "card_tower_barracks",
-        "card_unit_soldier",
-        "card_squad_guards",
-        "card_reinforcement_melee",
-        "card_rain_of_fire",
-        "card_epic_mad_marc",
-    ],
+    "cards_init_collection": HAND_CARDS + ["card_epic_mad_marc"],
     "cards_init_level": {"tower": 1, "tactic": 1, "card_tower_barracks": 2},
     "pool_cards": [{"world": "wasteland", "stage": 1, "cards": ["card_tower_quake"]}],
     # The stage economy a level falls back to, the last wave's gold factor,

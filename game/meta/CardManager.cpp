@@ -47,14 +47,8 @@ ValueVector listOf(const std::vector<std::string>& texts) {
 }  // namespace
 
 CardManager* CardManager::getInstance() {
-    static CardManager* instance = [] {
-        auto* cards = new CardManager();
-        SavedSections::add(SavedSections::Entry{
-            "cards", [cards] { return cards->save(); },
-            [cards](const ValueMap& section) { cards->load(section); },
-            [cards] { cards->resetCollection(); }});
-        return cards;
-    }();
+    static CardManager* instance =
+        SavedSections::addSystem("cards", new CardManager(), &CardManager::resetCollection);
     return instance;
 }
 
@@ -82,23 +76,32 @@ void CardManager::setSettings(const ValueMap& settings) {
     chanceNewCard_ = valueAt(settings_, "chance_new_card").asFloat() / 100.0f;
     rarityPrices_ = mapOf(valueAt(settings_, "cards_rarity_prices"));
     deck_ = vectorOf(valueAt(settings_, "deck"));
+    buildCollection(false);
+}
+
+void CardManager::buildCollection(bool newGame) {
     for (const Value& card : vectorOf(valueAt(settings_, "cards_init_collection"))) {
-        addToCatalogue(card.asString(), true, false);
+        const std::string name = card.asString();
+        if (isPlaceholder(name)) continue;
+        addToCatalogue(name, true, newGame);
+        // A new game leaves where cards are won as it was.
+        if (!newGame) poolOrigins_[name] = ValueMap{{"world", Value("")}, {"stage", Value(0)}};
     }
     for (const Value& pool : vectorOf(valueAt(settings_, "pool_cards"))) {
         const ValueMap& record = mapOf(pool);
         for (const Value& card : vectorOf(valueAt(record, "cards"))) {
             const std::string name = card.asString();
             if (isPlaceholder(name)) continue;
-            addToCatalogue(name, false, false);
-            poolOrigins_[name] = ValueMap{{"world", Value(valueAt(record, "world").asString())},
-                                          {"stage", Value(valueAt(record, "stage").asInt())}};
+            addToCatalogue(name, false, newGame);
+            if (!newGame) {
+                poolOrigins_[name] = ValueMap{{"world", Value(valueAt(record, "world").asString())},
+                                              {"stage", Value(valueAt(record, "stage").asInt())}};
+            }
         }
     }
 }
 
 void CardManager::addToCatalogue(const std::string& card, bool starting, bool newGame) {
-    if (isPlaceholder(card)) return;
     catalogue_.push_back(card);
     const int level = getInitialLevel(card);
     ValueMap& state = cardStates_[card];
@@ -114,7 +117,6 @@ void CardManager::addToCatalogue(const std::string& card, bool starting, bool ne
                               (points.getType() == Value::Type::VECTOR && points.asValueVector().empty())
                           ? 0
                           : GVUtils::getIntForLevel(level, points);
-    if (starting && !newGame) poolOrigins_[card] = ValueMap{{"world", Value("")}, {"stage", Value(0)}};
 }
 
 const ValueMap& CardManager::getCardData(const std::string& card) const {
@@ -322,14 +324,7 @@ void CardManager::resetCollection() {
         const std::string name = card.asString();
         if (!isPlaceholder(name) && name != "card_tactic_explosivekeg") shownCards_.push_back(name);
     }
-    for (const Value& card : vectorOf(valueAt(settings_, "cards_init_collection"))) {
-        addToCatalogue(card.asString(), true, true);
-    }
-    for (const Value& pool : vectorOf(valueAt(settings_, "pool_cards"))) {
-        for (const Value& card : vectorOf(valueAt(mapOf(pool), "cards"))) {
-            addToCatalogue(card.asString(), false, true);
-        }
-    }
+    buildCollection(true);
 }
 
 void CardManager::setChallengeDataSource(ChallengeDataSource source) {

@@ -184,6 +184,9 @@ private:
     const engine::ValueMap& stateOf(const std::string& card) const;
     int storedLevel(const std::string& card) const;
     const engine::ValueMap& levelTable(const std::string& card, bool counting) const;
+    // Takes the starting collection, then the pools, into the catalogue,
+    // each card with a fresh state record.
+    void buildCollection(bool newGame);
     // Takes a card of the starting collection (`starting`) or of a pool into
     // the catalogue with a fresh state record.
     void addToCatalogue(const std::string& card, bool starting, bool newGame);

@@ -36,14 +36,8 @@ int addClamped(int value, int delta) {
 }  // namespace
 
 GameCurrencies* GameCurrencies::getInstance() {
-    static GameCurrencies* instance = [] {
-        auto* currencies = new GameCurrencies();
-        SavedSections::add(SavedSections::Entry{
-            "currencies", [currencies] { return currencies->save(); },
-            [currencies](const ValueMap& section) { currencies->load(section); },
-            [currencies] { currencies->reset(); }});
-        return currencies;
-    }();
+    static GameCurrencies* instance =
+        SavedSections::addSystem("currencies", new GameCurrencies(), &GameCurrencies::reset);
     return instance;
 }
 

@@ -48,15 +48,15 @@ ValueMap fixture() {
     };
 }
 
-class CardCollectionTest : public SaveTest {
+class CardCollectionTest : public test::SaveTest {
 protected:
     void SetUp() override {
-        SaveTest::SetUp();
+        test::SaveTest::SetUp();
         cards->setSettings(fixture());
     }
     void TearDown() override {
         cards->setSettings({});
-        SaveTest::TearDown();
+        test::SaveTest::TearDown();
     }
 
     CardManager* cards = CardManager::getInstance();

@@ -36,10 +36,10 @@ ValueMap settings() {
     };
 }
 
-class GameCurrenciesTest : public SaveTest {
+class GameCurrenciesTest : public test::SaveTest {
 protected:
     void SetUp() override {
-        SaveTest::SetUp();
+        test::SaveTest::SetUp();
         currencies->setSettings(settings());
         currencies->load(ValueMap{{"energy", Value(10)}, {"coins", Value(30)}});
         save->setSavePending(false);

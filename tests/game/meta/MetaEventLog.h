@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Director.h"
+#include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 
@@ -15,6 +16,9 @@ class MetaEventLog {
 public:
     explicit MetaEventLog(std::vector<std::string> names) {
         auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+        // Without a view the director leaves its dispatcher off.
+        wasEnabled_ = dispatcher->isEnabled();
+        dispatcher->setEnabled(true);
         for (const std::string& name : names) {
             listeners_.push_back(dispatcher->addCustomEventListener(name, [this, name](engine::EventCustom* event) {
                 std::string entry = name;
@@ -26,6 +30,7 @@ public:
     ~MetaEventLog() {
         auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
         for (auto* listener : listeners_) dispatcher->removeEventListener(listener);
+        dispatcher->setEnabled(wasEnabled_);
     }
 
     std::vector<std::string> events;
@@ -38,4 +43,5 @@ private:
     }
 
     std::vector<engine::EventListenerCustom*> listeners_;
+    bool wasEnabled_ = false;
 };
