@@ -470,13 +470,18 @@ TEST_F(SampleStageTest, TheLastWavesPayRaisedGoldAndTheNextStageStartsPlain) {
     GVLayerEntities* entities = stage->getLayerEntities();
     // Runs the stage until an enemy walks, kills it and answers the gold
     // the kill paid against the gold the enemy is worth.
+    const auto living = [&]() -> GVUnit* {
+        for (GVUnit* unit : entities->getUnitsOfArmy(0)) {
+            if (!unit->isDead() && !unit->isDying()) return unit;
+        }
+        return nullptr;
+    };
     const auto killOne = [&]() -> std::pair<int, int> {
-        for (int frame = 0; frame < 60 * 60 && entities->getUnitsOfArmy(0).empty(); ++frame) {
+        for (int frame = 0; frame < 60 * 60 && living() == nullptr; ++frame) {
             director->mainLoop(1.0f / 60.0f);
         }
-        const engine::Vector<GVUnit*> enemies = entities->getUnitsOfArmy(0);
-        if (enemies.empty()) return {-1, -1};
-        GVUnit* enemy = enemies.at(0);
+        GVUnit* enemy = living();
+        if (enemy == nullptr) return {-1, -1};
         const int worth = enemy->getGold();
         const int before = stage->getGold();
         enemy->instakill(false, true, nullptr);
@@ -490,7 +495,6 @@ TEST_F(SampleStageTest, TheLastWavesPayRaisedGoldAndTheNextStageStartsPlain) {
 
     stage->launchNextWave();
     EXPECT_FLOAT_EQ(cards->getGoldAmountMultiplier(), 1.5f);
-    entities->killUnitsOfArmy(0, false);
     const auto [laterPaid, laterWorth] = killOne();
     ASSERT_GT(laterWorth, 0);
     EXPECT_EQ(laterPaid, static_cast<int>(static_cast<float>(laterWorth) * 1.5f));
