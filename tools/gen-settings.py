@@ -520,21 +520,41 @@ TESTLAND_CAMPAIGN = {
 }
 
 # The card collection: the deck the sample stage deals as its hand. Tower
-# cards (types 5 and 6) place the sample towers and pay gold; the others pay
+# cards (types 5 to 7) place the sample towers and pay gold; the others pay
 # oil: a soldier (type 0), a squad of guards (type 1), a melee reinforcement
-# (type 2), a rain of fire from the sky (type 3), and the hero's card.
+# (type 2), a rain of fire from the sky (type 3), and the hero's card. The
+# last deck slot is free ("card_tactic_locked").
+HAND_CARDS = [
+    "card_tower_archer",
+    "card_tower_barracks",
+    "card_unit_soldier",
+    "card_squad_guards",
+    "card_reinforcement_melee",
+    "card_rain_of_fire",
+]
+
 CARDS = {
     "fh_new_card_cooldown": 10.0,
     "first_cooldown_multiplier": 0.5,
     "exclusion_zone": {"width": 400, "height": 120},
-    "deck": [
-        "card_tower_archer",
-        "card_tower_barracks",
-        "card_unit_soldier",
-        "card_squad_guards",
-        "card_reinforcement_melee",
-        "card_rain_of_fire",
-    ],
+    "deck": HAND_CARDS + ["card_tactic_locked"],
+    # What a new player owns, and at which level it starts; the quake tower
+    # is won on the first stage of the wasteland.
+    "cards_init_collection": HAND_CARDS + ["card_epic_mad_marc"],
+    "cards_init_level": {"tower": 1, "tactic": 1, "card_tower_barracks": 2},
+    "pool_cards": [{"world": "wasteland", "stage": 1, "cards": ["card_tower_quake"]}],
+    # The stage economy a level falls back to, the last wave's gold factor,
+    # the gold chests and the price of a discard.
+    "gold_amount": 250,
+    "gold_cooldown": 5.0,
+    "oil_cooldown": 8.0,
+    "gold_amount_multiplier": 1.5,
+    "gold_amount_multiplier_wave_offset": 1,
+    # No wave of the sample carries chests.
+    "gold_chest_time": 12.0,
+    "gold_chest_amount": 60,
+    "chests_per_wave": 0,
+    "discard_cost": 5,
     "cards": {
         "card_tower_archer": {
             "type": 5,
@@ -556,6 +576,17 @@ CARDS = {
             "rarity": "rare",
             "icon": "card_icon_barracks.png",
             "icon_new": "card_icon_barracks.png",
+        },
+        "card_tower_quake": {
+            "type": 7,
+            "on_tower": True,
+            "part_key": "quake_tower",
+            "cost": 90,
+            "qty_limit": 1,
+            "rarity": "epic",
+            "can_be_winned": True,
+            "icon": "card_icon_archer.png",
+            "icon_new": "card_icon_archer.png",
         },
         "card_unit_soldier": {
             "type": 0,
@@ -637,12 +668,34 @@ CARDS.update({
         "tactic": level_table(3, 6, 12, 24),
         "hero": level_table(2, 4, 8, 16),
     },
+    # The hero climbs a longer road of its own.
+    "cards_progression": {"card_epic_mad_marc": level_table(2, 4, 8, 16, 32, 64)},
     "cards_rarity_prices": {"common": 2, "rare": 5, "epic": 10},
 })
 
 METAGAME = {
     "drag_cards": {"time_scale": 0.5, "slow_cooldown": 1.0},
     "scale_cards_ingame": 1.0,
+    # Energy, the player's levels (the XP totals at which levels 2, 3 and 4
+    # begin) and the rewards every 150 XP.
+    "currency": {
+        "max_energy": 20,
+        "energy_seconds_update": 600,
+        "energy_per_update": 1,
+        "default_energy_cost": 5,
+        "default_retry_energy_cost": 3,
+        "energy_plutonium_cost": {"1": 5, "5": 20},
+        "hour_cost_speed_up": 10,
+        "xp_to_plutonium": 0.1,
+        "levels_xp": [100, 250, 500],
+        "analytics_no_more_energy": 5,
+    },
+    "xp_rewards_reward_threshold": 150,
+    "xp_rewards": [
+        {"reward": {"coins": 100}},
+        {"reward": {"card": "card_tower_quake", "blocked_until_claim": True}},
+        {"reward": {"plutonium": 20}},
+    ],
 }
 
 LEVELS = {

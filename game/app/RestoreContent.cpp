@@ -333,7 +333,7 @@ void RestoreContent::applyChecked(const std::string& json) {
     }
     if (const auto levels = answer.FindMember("cards_levels"); levels != answer.MemberEnd()) {
         for (const auto& card : levels->value.GetObject()) {
-            CardManager::getInstance()->setCardLevel(card.name.GetString(), card.value.GetInt(), 0);
+            CardManager::getInstance()->setCardLevel(card.name.GetString(), card.value.GetInt());
         }
     }
     GameCurrencies* currencies = GameCurrencies::getInstance();
@@ -346,7 +346,7 @@ void RestoreContent::applyChecked(const std::string& json) {
     if (const auto xp = answer.FindMember("extraXP"); xp != answer.MemberEnd()) {
         currencies->addXp(xp->value.GetInt());
     }
-    if (isTrue(answer, "xpRewardsClaimed")) currencies->markXpRewardsClaimed();
+    if (isTrue(answer, "xpRewardsClaimed")) currencies->claimReachedXpRewards();
     if (const auto offers = answer.FindMember("offers"); offers != answer.MemberEnd()) {
         grantOffers(offers->value);
     }

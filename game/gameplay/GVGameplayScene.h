@@ -165,6 +165,9 @@ public:
     virtual void setDialogueShowing(bool value) { dialogueShowing = value; }
 
     int getChestGoldPerWave() const { return chestGoldPerWave; }
+    // Each wave's share of the chests' gold: the total in whole coins,
+    // rounded down to a multiple of 5, over the waves (none without waves).
+    static int shareChestGold(float total, int waveCount);
     void setChestGoldPerWave(int value) { chestGoldPerWave = value; }
     int getChestsPerWave() const { return chestsPerWave; }
     void setChestsPerWave(int value) { chestsPerWave = value; }

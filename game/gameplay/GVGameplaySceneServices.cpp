@@ -1,5 +1,7 @@
 // Services the scene offers stage objects and the HUD: gold and oil, towers,
 // the wave counter, the level's tuning values and the camera.
+#include <cstdint>
+
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
@@ -54,11 +56,17 @@ void GVGameplayScene::updateWaveCounter(int offset) {
     layerGUI->setWaveCounterText(std::to_string(shown) + "/" + std::to_string(count));
 }
 
+int GVGameplayScene::shareChestGold(float total, int waveCount) {
+    if (waveCount <= 0 || !(total > 0.0f)) return 0;
+    const int whole = total >= 2147483520.0f ? INT32_MAX : static_cast<int>(total);
+    return whole / 5 * 5 / waveCount;
+}
+
 void GVGameplayScene::onWaveLaunched() {
     updateWaveCounter(0);
     if (layerEntities == nullptr) return;
     CardManager* cards = CardManager::getInstance();
-    if (layerEntities->getCurrentWaveNumber() == getWaveCount() - cards->getLimitedWavesCount()) {
+    if (layerEntities->getCurrentWaveNumber() == getWaveCount() - cards->getGoldMultiplierWaveOffset()) {
         cards->applyGoldAmountMultiplier();
     }
 }

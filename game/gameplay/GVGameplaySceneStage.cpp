@@ -78,6 +78,11 @@ bool GVGameplayScene::init(const std::string& world, int stage, const ValueMap& 
     worldName = world;
     stageIndex = stage;
     challengeData = challenge;
+    // Card levels read the running stage's challenge, which may cap them.
+    CardManager::setChallengeDataSource([] {
+        auto* running = dynamic_cast<GVGameplayScene*>(engine::Director::getInstance()->getRunningScene());
+        return running != nullptr ? running->getChallengeData() : ValueMap{};
+    });
     playing = true;
     playIntro = !restart;
     stageBoosterActive = false;

@@ -1,5 +1,7 @@
 #include "game/hud/EndStageServices.h"
 
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameBoosters.h"
@@ -56,6 +58,9 @@ float EndStageServices::getChallengeRetryMultiplier() {
 
 void EndStageServices::addPlutonium(int amount, const std::string& source) {
     GameCurrencies::getInstance()->addPlutonium(amount, source);
+    // The currencies announce their own change; the screens showing them
+    // refresh on this one.
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("update_currencies");
 }
 
 int EndStageServices::getPlutonium() { return GameCurrencies::getInstance()->getPlutonium(); }

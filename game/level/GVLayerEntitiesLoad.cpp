@@ -18,6 +18,7 @@
 #include "game/level/GVGenericSpawner.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVWaveList.h"
+#include "game/meta/CardManager.h"
 #include "game/powers/PanZoomLayer.h"
 #include "game/settings/GameSettings.h"
 #include "game/towers/GVHolderCache.h"
@@ -376,9 +377,12 @@ bool GVLayerEntities::loadLevel(const std::string& world, int level) {
     }
 
     oilAmount_ = has(data, "oil_amount") ? valueAt(data, "oil_amount").asInt() : 100;
-    if (has(data, "gold_amount")) goldAmount_ = valueAt(data, "gold_amount").asInt();
-    if (has(data, "oil_cooldown")) oilCooldown_ = valueAt(data, "oil_cooldown").asFloat();
-    if (has(data, "gold_cooldown")) goldCooldown_ = valueAt(data, "gold_cooldown").asFloat();
+    // What the level leaves out, the card settings give.
+    const CardManager* cards = CardManager::getInstance();
+    goldAmount_ = has(data, "gold_amount") ? valueAt(data, "gold_amount").asInt() : cards->getGoldAmount();
+    oilCooldown_ = has(data, "oil_cooldown") ? valueAt(data, "oil_cooldown").asFloat() : cards->getOilCooldown();
+    goldCooldown_ =
+        has(data, "gold_cooldown") ? valueAt(data, "gold_cooldown").asFloat() : cards->getGoldCooldown();
     firstFloat({&data, &metagame}, "enemy_damage_multiplier", enemyDamageMultiplier_);
     firstFloat({&data, &metagame}, "enemy_health_multiplier", enemyHealthMultiplier_);
     firstFloat({&data, &metagame}, "tower_range_multiplier", towerRangeMultiplier_);
@@ -434,8 +438,13 @@ void GVLayerEntities::setupLevel(ValueMap& campaign) {
         spawnUnit(order.unitType, order.pathAndLane, order.node, 0, 0, true, order.gems, 0.0f,
                   0.0f, false, "spawn");
     });
+    if (scene != nullptr) scene->setChestsPerWave(CardManager::getInstance()->getChestsPerWave());
     waveList_->setChestsPerWave(scene != nullptr ? scene->getChestsPerWave() : 0);
     waveList_->parse(vectorAt(campaign, "waves"));
+    if (scene != nullptr) {
+        scene->setChestGoldPerWave(GVGameplayScene::shareChestGold(
+            CardManager::getInstance()->getGoldChestAmount(), static_cast<int>(waveList_->getWaveCount())));
+    }
     setupCustomSpawners(mapAt(campaign, "custom_spawners"));
     if (scene == nullptr) return;
 

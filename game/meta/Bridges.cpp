@@ -22,6 +22,7 @@ void BridgeAnalytics::logLevelStart() {}
 void BridgeAnalytics::logLevelEnd(const std::string&) {}
 void BridgeAnalytics::logLevelResult(const engine::ValueMap&, bool) {}
 void BridgeAnalytics::logCurrencyChange(const std::string&, int) {}
+void BridgeAnalytics::logPlutonium(const std::string&, int) {}
 void BridgeAnalytics::logMainMenuOpened() {}
 void BridgeAnalytics::logQuestEvent(const std::string&, const std::string&) {}
 void BridgeAnalytics::setUserProperty(const std::string&, const std::string&) {}

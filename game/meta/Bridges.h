@@ -23,6 +23,7 @@ public:
     void logLevelEnd(const std::string& reason);
     void logLevelResult(const engine::ValueMap& details, bool won);
     void logCurrencyChange(const std::string& reason, int amount);
+    void logPlutonium(const std::string& source, int amount);
     void logMainMenuOpened();
     void logQuestEvent(const std::string& questId, const std::string& status);
     void setUserProperty(const std::string& name, const std::string& value);

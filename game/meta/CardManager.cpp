@@ -1,344 +1,210 @@
 #include "game/meta/CardManager.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstdio>
-#include <string>
-#include <vector>
+#include <utility>
 
 #include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
-#include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/meta/GameCurrencies.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "game/meta/GameCampaign.h"
 #include "game/save/GameSave.h"
 #include "game/save/SavedSections.h"
 #include "game/uikit/GVUtils.h"
 
-CardManager* CardManager::getInstance() {
-    static CardManager* instance = SavedSections::add("cards", new CardManager());
-    return instance;
-}
-
-void CardManager::applyGoldAmountMultiplier() {
-    const auto found = settings_.find("gold_amount_multiplier");
-    if (found == settings_.end()) {
-        // Without the entry the last waves would pay nothing at all.
-        engine::log("CardManager: no \"gold_amount_multiplier\" in the card settings; kept %f",
-                    goldAmountMultiplier_);
-        return;
-    }
-    goldAmountMultiplier_ = found->second.asFloat();
-}
-
-engine::Rect CardManager::getExclusionZone() const {
-    const engine::ValueMap& zone = engine::mapOf(engine::valueAt(settings_, "exclusion_zone"));
-    if (zone.empty()) return {};
-    return engine::Rect(engine::valueAt(zone, "x").asFloat(), engine::valueAt(zone, "y").asFloat(),
-                        engine::valueAt(zone, "width").asFloat(),
-                        engine::valueAt(zone, "height").asFloat());
-}
-
-int CardManager::getLimitedWavesCount() const {
-    const auto found = settings_.find("limited_waves_count");
-    return found == settings_.end() ? 0 : found->second.asInt();
-}
-
-bool CardManager::isCardUnlocked(const std::string& cardId) const {
-    const auto cards = getSection().find("cards");
-    if (cards == getSection().end() || cards->second.getType() != engine::Value::Type::MAP) {
-        return false;
-    }
-    const engine::ValueMap& owned = cards->second.asValueMap();
-    return owned.find(cardId) != owned.end();
-}
-
-// --- Card skills ---
+using engine::mapOf;
+using engine::Value;
+using engine::ValueMap;
+using engine::valueAt;
+using engine::ValueVector;
+using engine::vectorOf;
 
 namespace {
 
-using engine::Value;
-using engine::ValueMap;
-using engine::ValueVector;
+constexpr const char* kDefaultHero = "card_epic_mad_marc";
 
-using engine::valueAt;
-
-using engine::mapOf;
-
-using engine::vectorOf;
-
-// A value that may be a list with one entry per level: level L reads entry
-// L - 1; a level past the end, or below 1, reads the last.
-const Value& atLevel(const Value& value, int level) {
-    const ValueVector& list = vectorOf(value);
-    if (value.getType() != Value::Type::VECTOR) return value;
-    if (list.empty()) return engine::emptyValue;
-    const size_t index = level < 1 ? list.size() - 1 : static_cast<size_t>(level - 1);
-    return list[std::min(index, list.size() - 1)];
+bool isPlaceholder(const std::string& card) {
+    return card == "card_tower_locked" || card == "card_tactic_locked";
 }
 
-std::string cardKind(const ValueMap& definition) {
-    if (valueAt(mapOf(valueAt(definition, "info")), "is_hero").asBool()) return "hero";
-    const int type = valueAt(definition, "type").asInt();
-    return type >= 5 && type <= 7 ? "tower" : "tactic";
+CardManager::ChallengeDataSource& challengeDataSource() {
+    static CardManager::ChallengeDataSource source;
+    return source;
+}
+
+std::vector<std::string> textsOf(const Value& list) {
+    std::vector<std::string> texts;
+    for (const Value& entry : vectorOf(list)) texts.push_back(entry.asString());
+    return texts;
+}
+
+ValueVector listOf(const std::vector<std::string>& texts) {
+    ValueVector list;
+    for (const std::string& text : texts) list.emplace_back(text);
+    return list;
 }
 
 }  // namespace
 
-bool CardManager::hasNewCards(bool heroes) const {
-    for (const Value& card : vectorOf(valueAt(getSection(), "new_cards"))) {
-        if (card.getType() != Value::Type::STRING) continue;
-        if ((cardKind(getCardData(card.asString())) == "hero") == heroes) return true;
-    }
-    return false;
+CardManager* CardManager::getInstance() {
+    static CardManager* instance =
+        SavedSections::addSystem("cards", new CardManager(), &CardManager::resetCollection);
+    return instance;
 }
 
-std::string CardManager::getUpgradedName(const std::string& name, int tier) {
-    if (tier == 1) return name;
-    if (tier == 2) return name + "_upgraded";
-    return name + "_upgraded_" + std::to_string(tier - 1);
+CardManager::CardManager() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!files->fullPathForFilename("card_settings.plist").empty()) {
+        setSettings(files->getValueMapFromFile("card_settings.plist"));
+    }
+}
+
+void CardManager::setSettings(const ValueMap& settings) {
+    settings_ = settings;
+    goldAmountMultiplier_ = 1.0f;
+    deck_.clear();
+    cardStates_.clear();
+    catalogue_.clear();
+    newCards_.clear();
+    shownCards_.clear();
+    usedDecks_.clear();
+    autoEquipCards_.clear();
+    poolOrigins_.clear();
+    equippedHero_ = kDefaultHero;
+    lessAmountChances_ = vectorOf(valueAt(settings_, "less_amount_card_chance"));
+    chanceLessXpCard_ = valueAt(settings_, "chance_less_xp_card").asFloat() / 100.0f;
+    chanceNewCard_ = valueAt(settings_, "chance_new_card").asFloat() / 100.0f;
+    rarityPrices_ = mapOf(valueAt(settings_, "cards_rarity_prices"));
+    deck_ = vectorOf(valueAt(settings_, "deck"));
+    buildCollection(false);
+}
+
+void CardManager::buildCollection(bool newGame) {
+    for (const Value& card : vectorOf(valueAt(settings_, "cards_init_collection"))) {
+        const std::string name = card.asString();
+        if (isPlaceholder(name)) continue;
+        addToCatalogue(name, true, newGame);
+        // A new game leaves where cards are won as it was.
+        if (!newGame) poolOrigins_[name] = ValueMap{{"world", Value("")}, {"stage", Value(0)}};
+    }
+    for (const Value& pool : vectorOf(valueAt(settings_, "pool_cards"))) {
+        const ValueMap& record = mapOf(pool);
+        for (const Value& card : vectorOf(valueAt(record, "cards"))) {
+            const std::string name = card.asString();
+            if (isPlaceholder(name)) continue;
+            addToCatalogue(name, false, newGame);
+            if (!newGame) {
+                poolOrigins_[name] = ValueMap{{"world", Value(valueAt(record, "world").asString())},
+                                              {"stage", Value(valueAt(record, "stage").asInt())}};
+            }
+        }
+    }
+}
+
+void CardManager::addToCatalogue(const std::string& card, bool starting, bool newGame) {
+    catalogue_.push_back(card);
+    const int level = getInitialLevel(card);
+    ValueMap& state = cardStates_[card];
+    state["level"] = level;
+    state["xp"] = starting && isInDeck(card) ? 1 : 0;
+    state["purchased"] = 0;
+    if (newGame) state["usage_count"] = 0;
+    state["skill_1_level"] = 0;
+    state["skill_2_level"] = 0;
+    state["winned"] = false;
+    const Value& points = valueAt(getCardData(card), "level_points");
+    state["points"] = points.getType() == Value::Type::NONE ||
+                              (points.getType() == Value::Type::VECTOR && points.asValueVector().empty())
+                          ? 0
+                          : GVUtils::getIntForLevel(level, points);
 }
 
 const ValueMap& CardManager::getCardData(const std::string& card) const {
     return mapOf(valueAt(mapOf(valueAt(settings_, "cards")), card));
 }
 
-float CardManager::getCooldownForUnit(const std::string& unitName) const {
-    // Cards are keyed by card name; the unit a card brings is its "unit".
-    // A name that is itself a card (a partner card) answers for that card.
-    const ValueMap& cards = mapOf(valueAt(settings_, "cards"));
-    for (const auto& [name, card] : cards) {
-        const Value& unit = valueAt(mapOf(card), "unit");
-        if (unit.getType() != Value::Type::NONE && unit.asString() == unitName) {
-            return valueAt(mapOf(card), "cooldown").asFloat();
-        }
-    }
-    return valueAt(getCardData(unitName), "cooldown").asFloat();
-}
-
-ValueVector CardManager::getUnlockableSkillKeys(const std::string& card) const {
-    const ValueVector& skills = vectorOf(valueAt(getCardData(card), "unlockable_skills"));
-    if (skills.size() < 2) return {};
-    return ValueVector{Value(valueAt(mapOf(skills[0]), "key").asString()),
-                       Value(valueAt(mapOf(skills[1]), "key").asString())};
-}
-
-ValueMap CardManager::getUnlockableSkillData(const std::string& card,
-                                             const std::string& key) const {
-    for (const Value& entry : vectorOf(valueAt(getCardData(card), "unlockable_skills"))) {
-        const ValueMap& skill = mapOf(entry);
-        if (valueAt(skill, "key").getType() != Value::Type::NONE &&
-            valueAt(skill, "key").asString() == key) {
-            return skill;
-        }
-    }
-    return {};
-}
-
-int CardManager::getCardLevel(const std::string& card) const {
-    const ValueMap& state = mapOf(valueAt(mapOf(valueAt(getSection(), "cards")), card));
-    return valueAt(state, "level").asInt();
-}
-
-int CardManager::getBaseSkillLevel(const std::string& card) const {
+std::string CardManager::getCardKind(const std::string& card) const {
     const ValueMap& definition = getCardData(card);
-    const std::string kind = cardKind(definition);
-    if (kind == "tactic") return 0;
-    const ValueMap& progression = mapOf(valueAt(settings_, "cards_base_skill_progression"));
-    const ValueMap* table = nullptr;
-    if (progression.count(card) != 0) {
-        table = &mapOf(valueAt(progression, card));
-    } else if (progression.count(kind) != 0) {
-        table = &mapOf(valueAt(progression, kind));
-    }
-    if (table == nullptr) return 1;
-    int level = 1;
-    const int cardLevel = getCardLevel(card);
-    for (int n = 1; n <= cardLevel; ++n) level += valueAt(*table, std::to_string(n)).asInt();
-    return level;
+    if (valueAt(mapOf(valueAt(definition, "info")), "is_hero").asBool()) return "hero";
+    return isTowerType(valueAt(definition, "type").asInt()) ? "tower" : "tactic";
 }
 
-int CardManager::getSkillLevel(const std::string& card, const std::string& key) const {
-    const ValueVector keys = getUnlockableSkillKeys(card);
-    const ValueMap& state = mapOf(valueAt(mapOf(valueAt(getSection(), "cards")), card));
-    if (!keys.empty() && keys[0].asString() == key) return valueAt(state, "skill_1_level").asInt();
-    if (!keys.empty() && keys[1].asString() == key) return valueAt(state, "skill_2_level").asInt();
-    return getBaseSkillLevel(card);
+int CardManager::getInitialLevel(const std::string& card) const {
+    const ValueMap& levels = mapOf(valueAt(settings_, "cards_init_level"));
+    if (levels.count(card) != 0) return valueAt(levels, card).asInt();
+    // The starting level knows towers and tactics only: a hero starts as
+    // a tactic.
+    const char* type = isTowerType(valueAt(getCardData(card), "type").asInt()) ? "tower" : "tactic";
+    if (levels.count(type) != 0) return valueAt(levels, type).asInt();
+    return 1;
 }
 
-ValueMap CardManager::configureSkillForLevel(const std::string& card,
-                                             const ValueMap& configuration, int level) const {
-    ValueMap resolved = configuration;
-    const std::string key = valueAt(configuration, "key").asString();
-    if (level == -1) level = getSkillLevel(card, key);
-    resolved["key_base"] = key;
-    resolved["key"] = getUpgradedName(key, level);
-    resolved["sprite"] = atLevel(valueAt(configuration, "sprite"), level).asString();
-    resolved["id"] = atLevel(valueAt(configuration, "id"), level).asString();
-    resolved["points"] = atLevel(valueAt(configuration, "points"), level).asInt();
-    if (configuration.count("range_upgrade") != 0) {
-        resolved["range_upgrade"] = atLevel(valueAt(configuration, "range_upgrade"), level).asInt();
-    }
-    return resolved;
+std::string CardManager::getCardRarity(const std::string& card) const {
+    const Value& rarity = valueAt(getCardData(card), "rarity");
+    return rarity.getType() == Value::Type::NONE ? "common" : rarity.asString();
 }
-
-ValueMap CardManager::getUnlockableSkillConfig(const std::string& card, const std::string& key,
-                                               bool forTower, int level) const {
-    const ValueMap configuration = getUnlockableSkillData(card, key);
-    if (configuration.empty()) return {};
-    if (!forTower) return configureSkillForLevel(card, configuration, -1);
-    ValueMap resolved = configureSkillForLevel(card, configuration, level);
-    resolved["skillLevel"] = level;
-    resolved["maxLevel"] = getSkillLevel(card, key);
-    return resolved;
-}
-
-engine::ValueMap CardManager::getCardState(const std::string& cardId) const {
-    const auto cards = getSection().find("cards");
-    if (cards == getSection().end() || cards->second.getType() != engine::Value::Type::MAP) return {};
-    const engine::ValueMap& owned = cards->second.asValueMap();
-    const auto card = owned.find(cardId);
-    if (card == owned.end() || card->second.getType() != engine::Value::Type::MAP) return {};
-    return card->second.asValueMap();
-}
-
-engine::ValueMap& CardManager::ownedCards() {
-    engine::Value& cards = getSection()["cards"];
-    if (cards.getType() != engine::Value::Type::MAP) cards = engine::Value(engine::ValueMap());
-    return cards.asValueMap();
-}
-
-void CardManager::addCardAmount(const std::string& cardId, int amount) {
-    if (cardId.empty()) return;
-    engine::Value& entry = ownedCards()[cardId];
-    if (entry.getType() != engine::Value::Type::MAP) {
-        entry = engine::Value(engine::ValueMap{{"xp", engine::Value(0)}, {"level", engine::Value(1)}});
-    }
-    const int need = getCopiesToMaxLevel(cardId);
-    // Only a card with a level table has levels to fill; without one every
-    // copy is kept.
-    if (getMaxLevel(cardId) > 1 && amount > need) {
-        const int surplus = amount - need;
-        const ValueMap& prices = mapOf(valueAt(settings_, "cards_rarity_prices"));
-        const Value& rarity = valueAt(getCardData(cardId), "rarity");
-        const int price =
-            valueAt(prices, rarity.getType() == Value::Type::NONE ? "common" : rarity.asString())
-                .asInt();
-        if (price > 0) GameCurrencies::getInstance()->addCoins(surplus * price);
-        amount = need;
-    }
-    engine::ValueMap& state = ownedCards()[cardId].asValueMap();
-    const long long copies = static_cast<long long>(state["xp"].asInt()) + amount;
-    state["xp"] = engine::Value(static_cast<int>(std::clamp<long long>(copies, 0, INT32_MAX)));
-    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    dispatcher->dispatchCustomEvent("on_amount_card_change");
-    dispatcher->dispatchCustomEvent("ui_refresh_alerts");
-    GameSave::getInstance()->setSavePending(true);
-    upgradeWithCopies(cardId);
-}
-
-bool CardManager::upgradeWithCopies(const std::string& card) {
-    if (card == "card_tower_locked" || card == "card_tactic_locked") return false;
-    const int level = getCardLevel(card);
-    if (level >= getMaxLevel(card)) return false;
-    const int cost = valueAt(getLevelData(card, level + 1), "xp").asInt();
-    if (getCardXp(card) < cost) return false;
-    setCardLevel(card, level + 1, 0);
-    // Spending the copies may pay for the level after, too.
-    addCardAmount(card, -cost);
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("ui_refresh_alerts");
-    return true;
-}
-
-int CardManager::getCardXp(const std::string& card) const {
-    return valueAt(mapOf(valueAt(mapOf(valueAt(getSection(), "cards")), card)), "xp").asInt();
-}
-
-const ValueMap& CardManager::levelTable(const std::string& card, bool counting) const {
-    const ValueMap& own = mapOf(valueAt(settings_, "cards_progression"));
-    if (own.count(card) != 0) return mapOf(valueAt(own, card));
-    const ValueMap& shared = mapOf(valueAt(settings_, "cards_rarity_progression"));
-    const ValueMap& definition = getCardData(card);
-    if (!counting) return mapOf(valueAt(shared, cardKind(definition)));
-    const Value& rarity = valueAt(definition, "rarity");
-    return mapOf(valueAt(shared, rarity.getType() == Value::Type::NONE ? "common" : rarity.asString()));
-}
-
-int CardManager::getMaxLevel(const std::string& card) const {
-    return static_cast<int>(levelTable(card, true).size()) + 1;
-}
-
-ValueMap CardManager::getLevelData(const std::string& card, int level) const {
-    if (level > getMaxLevel(card)) return ValueMap{{"xp", Value(0)}, {"coins", Value(0)}};
-    return mapOf(valueAt(levelTable(card, false), std::to_string(level)));
-}
-
-ValueMap CardManager::getNextLevelData(const std::string& card) const {
-    return getLevelData(card, getCardLevel(card) + 1);
-}
-
-int CardManager::getCopiesToMaxLevel(const std::string& card) const {
-    long long need = 0;
-    for (int level = getCardLevel(card) + 1; level <= getMaxLevel(card); ++level) {
-        need += valueAt(getLevelData(card, level), "xp").asInt();
-    }
-    need -= getCardXp(card);
-    return static_cast<int>(std::clamp<long long>(need, 0, INT32_MAX));
-}
-
-void CardManager::setCardLevel(const std::string& cardId, int level, int cap) {
-    if (cardId.empty()) return;
-    engine::Value& entry = ownedCards()[cardId];
-    if (entry.getType() != engine::Value::Type::MAP) {
-        entry = engine::Value(engine::ValueMap{{"xp", engine::Value(0)}});
-    }
-    if (cap > 0) level = std::min(level, cap);
-    entry.asValueMap()["level"] = engine::Value(std::max(level, 1));
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("on_level_card_change");
-    GameSave::getInstance()->setSavePending(true);
-}
-
-std::string CardManager::pickRandomCard(const std::string& rarity, const std::string& exclude) {
-    const auto cards = settings_.find("cards");
-    if (cards == settings_.end() || cards->second.getType() != engine::Value::Type::MAP) return "";
-    // The map's own order is a hash order; sort so a seed picks the same card.
-    std::vector<std::string> candidates;
-    for (const auto& [name, definition] : cards->second.asValueMap()) {
-        if (name == exclude || definition.getType() != engine::Value::Type::MAP) continue;
-        const auto found = definition.asValueMap().find("rarity");
-        if (found != definition.asValueMap().end() && found->second.asString() == rarity) {
-            candidates.push_back(name);
-        }
-    }
-    if (candidates.empty()) return "";
-    std::sort(candidates.begin(), candidates.end());
-    return candidates[GVUtils::randomInt(0, static_cast<int>(candidates.size()) - 1)];
-}
-
-// --- The deck and the in-stage hand ---
 
 bool CardManager::isTowerType(int type) { return type >= 5 && type <= 7; }
 
-ValueVector CardManager::getDeck() const {
-    const Value& saved = valueAt(getSection(), "deck");
-    if (saved.getType() == Value::Type::VECTOR) return saved.asValueVector();
-    return vectorOf(valueAt(settings_, "deck"));
+ValueMap CardManager::getPoolOrigin(const std::string& card) const {
+    const auto found = poolOrigins_.find(card);
+    return found == poolOrigins_.end() ? ValueMap{} : found->second;
 }
 
-void CardManager::setDeck(const ValueVector& deck) {
-    getSection()["deck"] = deck;
-    GameSave::getInstance()->setSavePending(true);
+const ValueMap& CardManager::stateOf(const std::string& card) const {
+    const auto found = cardStates_.find(card);
+    return found == cardStates_.end() ? engine::emptyValueMap : found->second;
 }
 
-std::string CardManager::getEquippedHero() const {
-    const Value& hero = valueAt(getSection(), "hero_equipped");
-    return hero.getType() == Value::Type::STRING ? hero.asString() : "card_epic_mad_marc";
+ValueMap CardManager::getCardState(const std::string& card) const { return stateOf(card); }
+
+bool CardManager::isCardUnlocked(const std::string& card) const {
+    const ValueMap& definition = getCardData(card);
+    const ValueMap& state = stateOf(card);
+    if (valueAt(definition, "can_be_winned").asBool() && valueAt(state, "winned").asBool()) return true;
+    const bool starsCondition = engine::isPresent(definition, "stars_needed");
+    if (!starsCondition && valueAt(state, "purchased").asInt() != 0) return true;
+    if (engine::isPresent(definition, "world_needed")) {
+        const int stage = engine::isPresent(definition, "stage_needed")
+                              ? valueAt(definition, "stage_needed").asInt()
+                              : 1;
+        return GameCampaign::getInstance()->getStageStars(
+                   valueAt(definition, "world_needed").asString(), stage) > 0;
+    }
+    if (!starsCondition) return false;
+    const int stars = GameSave::countStars(
+        ValueMap{{"campaign", Value(GameCampaign::getInstance()->save())}});
+    return stars >= valueAt(definition, "stars_needed").asInt();
 }
 
-void CardManager::setEquippedHero(const std::string& card) {
-    getSection()["hero_equipped"] = card;
-    GameSave::getInstance()->setSavePending(true);
+std::vector<std::string> CardManager::getUnlockedCards() const {
+    std::vector<std::string> unlocked;
+    for (const std::string& card : catalogue_) {
+        if (std::find(unlocked.begin(), unlocked.end(), card) == unlocked.end() && isCardUnlocked(card)) {
+            unlocked.push_back(card);
+        }
+    }
+    return unlocked;
 }
+
+std::vector<std::string> CardManager::getCollectionHeroCards() const {
+    std::vector<std::string> heroes;
+    for (const std::string& card : catalogue_) {
+        if (valueAt(mapOf(valueAt(getCardData(card), "info")), "is_hero").asBool()) heroes.push_back(card);
+    }
+    return heroes;
+}
+
+std::vector<std::string> CardManager::getCollectionNonHeroCards() const {
+    const std::vector<std::string> heroes = getCollectionHeroCards();
+    std::vector<std::string> others;
+    for (const std::string& card : catalogue_) {
+        if (std::find(heroes.begin(), heroes.end(), card) == heroes.end()) others.push_back(card);
+    }
+    return others;
+}
+
+// --- In-play tuning ---
 
 float CardManager::getNewCardCooldown(const std::string& card) const {
     const Value& own = valueAt(getCardData(card), "fh_cooldown");
@@ -352,52 +218,130 @@ float CardManager::getFirstCooldownMultiplier(const std::string& card) const {
     return valueAt(settings_, "first_cooldown_multiplier").asFloat();
 }
 
-std::vector<std::string> CardManager::getUnlockedCards() const {
-    std::vector<std::string> unlocked;
-    for (const auto& [name, definition] : mapOf(valueAt(settings_, "cards"))) {
-        if (isCardUnlocked(name)) unlocked.push_back(name);
+engine::Rect CardManager::getExclusionZone() const {
+    const Value& setting = valueAt(settings_, "exclusion_zone");
+    if (setting.getType() == Value::Type::NONE) return {};
+    const ValueMap& zone = mapOf(setting);
+    engine::Director* director = engine::Director::getInstance();
+    engine::Rect base = director->getSafeAreaRect();
+    if (GVUtils::hasRoundedCorners()) {
+        const engine::GLView* view = director->getOpenGLView();
+        base = engine::Rect(engine::Vec2(0, 0), view != nullptr ? view->getFrameSize() : engine::Size());
     }
-    std::sort(unlocked.begin(), unlocked.end());
-    return unlocked;
+    const float width = valueAt(zone, "width").asFloat();
+    const float height = valueAt(zone, "height").asFloat();
+    return engine::Rect(director->getVisibleSize().width * 0.5f - width * 0.5f, 0.0f, width,
+                        base.getMinY() + height);
 }
 
-ValueMap CardManager::getCardFrameSprites(const std::string& card, bool spareCopies) const {
-    const ValueMap& definition = getCardData(card);
-    const std::string rarity = valueAt(definition, "rarity").getType() == Value::Type::NONE
-                                   ? "common"
-                                   : valueAt(definition, "rarity").asString();
-    const bool tower = isTowerType(valueAt(definition, "type").asInt());
-    int background = 7;
-    int top = 1;
-    if (rarity == "epic") {
-        top = 3;
-        if (spareCopies) background = tower ? 6 : 12;
-    } else if (rarity == "rare") {
-        top = 2;
-        if (spareCopies) background = tower ? 5 : 11;
-    } else if (spareCopies) {
-        background = tower ? 4 : 10;
-    }
-    char backgroundName[40];
-    char topName[32];
-    std::snprintf(backgroundName, sizeof backgroundName, "cards_background_%04d.png", background);
-    std::snprintf(topName, sizeof topName, "cards_top_%04d.png", top);
-    return ValueMap{{"background", Value(backgroundName)}, {"top", Value(topName)}};
+int CardManager::getGoldAmount() const {
+    return static_cast<int>(static_cast<float>(valueAt(settings_, "gold_amount").asInt()) *
+                            goldAmountMultiplier_);
 }
 
-std::vector<std::string> CardManager::getUpgradedSkills(const std::string& card) const {
-    std::vector<std::string> upgraded;
-    for (const Value& key : getUnlockableSkillKeys(card)) {
-        if (getSkillLevel(card, key.asString()) > 0) upgraded.push_back(key.asString());
-    }
-    return upgraded;
+int CardManager::getDiscardCost() const { return valueAt(settings_, "discard_cost").asInt(); }
+
+float CardManager::getOilCooldown() const { return valueAt(settings_, "oil_cooldown").asFloat(); }
+
+float CardManager::getGoldCooldown() const { return valueAt(settings_, "gold_cooldown").asFloat(); }
+
+void CardManager::applyGoldAmountMultiplier() {
+    goldAmountMultiplier_ = valueAt(settings_, "gold_amount_multiplier").asFloat();
 }
 
-ValueVector CardManager::getCardSkillsData(const std::string& card, bool forTower) const {
-    ValueVector skills;
-    for (const std::string& key : getUpgradedSkills(card)) {
-        ValueMap configuration = getUnlockableSkillConfig(card, key, forTower, 1);
-        if (!configuration.empty()) skills.emplace_back(std::move(configuration));
+int CardManager::getGoldMultiplierWaveOffset() const {
+    return valueAt(settings_, "gold_amount_multiplier_wave_offset").asInt();
+}
+
+float CardManager::getGoldChestTime() const { return valueAt(settings_, "gold_chest_time").asFloat(); }
+
+float CardManager::getGoldChestAmount() const {
+    return valueAt(settings_, "gold_chest_amount").asFloat();
+}
+
+int CardManager::getChestsPerWave() const { return valueAt(settings_, "chests_per_wave").asInt(); }
+
+// --- The slot section ---
+
+ValueMap CardManager::save() const {
+    ValueMap states;
+    for (const auto& [card, state] : cardStates_) states[card] = state;
+    ValueVector used;
+    for (const ValueVector& deck : usedDecks_) used.emplace_back(deck);
+    return ValueMap{{"cards", Value(std::move(states))},
+                    {"deck", Value(deck_)},
+                    {"used_decks", Value(used)},
+                    {"new_cards", Value(listOf(newCards_))},
+                    {"new_cards_already_shown", Value(listOf(shownCards_))},
+                    {"auto_equip_cards", Value(listOf(autoEquipCards_))},
+                    {"hero_equipped", Value(equippedHero_)}};
+}
+
+void CardManager::load(const ValueMap& section) {
+    for (const auto& [card, saved] : mapOf(valueAt(section, "cards"))) {
+        const ValueMap& record = mapOf(saved);
+        ValueMap& state = cardStates_[card];
+        // A starting level raised since the save lifts the saved card to it.
+        state["level"] = std::max(valueAt(record, "level").asInt(), getInitialLevel(card));
+        for (const char* key : {"xp", "purchased", "usage_count", "points"}) {
+            if (engine::isPresent(record, key)) {
+                state[key] = valueAt(record, key);
+            } else {
+                state.erase(key);
+            }
+        }
+        state["skill_1_level"] = valueAt(record, "skill_1_level").asInt();
+        state["skill_2_level"] = valueAt(record, "skill_2_level").asInt();
+        state["winned"] = valueAt(record, "winned").asBool();
     }
-    return skills;
+    // A deck naming a card the settings no longer define is not taken.
+    const ValueMap& defined = mapOf(valueAt(settings_, "cards"));
+    const Value& savedDeck = valueAt(section, "deck");
+    const ValueVector& deck = vectorOf(savedDeck);
+    const bool known = std::all_of(deck.begin(), deck.end(), [&defined](const Value& card) {
+        return defined.count(card.asString()) != 0 || isPlaceholder(card.asString());
+    });
+    if (savedDeck.getType() == Value::Type::VECTOR && known) deck_ = deck;
+    newCards_ = textsOf(valueAt(section, "new_cards"));
+    shownCards_ = textsOf(valueAt(section, "new_cards_already_shown"));
+    autoEquipCards_ = textsOf(valueAt(section, "auto_equip_cards"));
+    usedDecks_.clear();
+    for (const Value& used : vectorOf(valueAt(section, "used_decks"))) usedDecks_.push_back(vectorOf(used));
+    if (engine::isPresent(section, "hero_equipped")) {
+        equippedHero_ = valueAt(section, "hero_equipped").asString();
+    }
+}
+
+void CardManager::resetCollection() {
+    cardStates_.clear();
+    catalogue_.clear();
+    shownCards_.clear();
+    autoEquipCards_.clear();
+    newCards_.clear();
+    equippedHero_ = kDefaultHero;
+    deck_ = vectorOf(valueAt(settings_, "deck"));
+    for (const Value& card : deck_) {
+        const std::string name = card.asString();
+        if (!isPlaceholder(name) && name != "card_tactic_explosivekeg") shownCards_.push_back(name);
+    }
+    buildCollection(true);
+}
+
+void CardManager::setChallengeDataSource(ChallengeDataSource source) {
+    challengeDataSource() = std::move(source);
+}
+
+int CardManager::getCardLevel(const std::string& card) const {
+    const int level = storedLevel(card);
+    const ChallengeDataSource& source = challengeDataSource();
+    if (!source) return level;
+    const ValueMap challenge = source();
+    if (valueAt(challenge, "challenge_id").asInt() == 0 || !engine::isPresent(challenge, "cap_level")) {
+        return level;
+    }
+    return std::min(level, valueAt(challenge, "cap_level").asInt());
+}
+
+int CardManager::storedLevel(const std::string& card) const {
+    return valueAt(stateOf(card), "level").asInt();
 }

@@ -1,47 +1,132 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Value.h"
-#include "game/save/SavedSection.h"
 
-// The card collection; its slot section is "cards", which holds "cards": card key to {"xp", "level"}.
-class CardManager : public SavedSection {
+// The card collection: the catalogue of "card_settings.plist", the player's
+// state of every card (level, copies, flags), the deck, the new-card lists
+// and the tuning values the card hand reads. Its slot section is "cards".
+// Main thread only.
+class CardManager {
 public:
     static CardManager* getInstance();
 
-    // The card settings ("card_settings.plist").
-    void setSettings(const engine::ValueMap& settings) { settings_ = settings; }
+    // --- Catalogue and card state ---
+    // Takes the card settings and rebuilds everything they decide: the
+    // tables, the deck and the collection of a player who never saved.
+    void setSettings(const engine::ValueMap& settings);
     const engine::ValueMap& getSettings() const { return settings_; }
-    // The screen rectangle of the card hand ("exclusion_zone": x, y, width,
-    // height, in world points), where nothing is dropped; empty when the
-    // settings give none.
-    engine::Rect getExclusionZone() const;
+    // The card's definition in the settings' "cards"; empty when unknown.
+    const engine::ValueMap& getCardData(const std::string& card) const;
+    // "tower" (types 5 to 7), "tactic" (any other type) or "hero" (its
+    // "info" says "is_hero", whatever its type).
+    std::string getCardKind(const std::string& card) const;
+    // The card's own entry of "cards_init_level", else its type's ("tower"
+    // or "tactic"), else 1.
+    int getInitialLevel(const std::string& card) const;
+    // The definition's "rarity"; "common" when it has none.
+    std::string getCardRarity(const std::string& card) const;
+    // Card types 5, 6 and 7 are tower cards (paid in gold, the tower row).
+    static bool isTowerType(int type);
+    // Every collectable card in the order it was taken in: the starting
+    // collection, then the pools (a card of both is listed twice).
+    const std::vector<std::string>& getCatalogue() const { return catalogue_; }
+    // Where a card can be won: {"world", "stage"}; empty for an unknown card.
+    engine::ValueMap getPoolOrigin(const std::string& card) const;
+    // The card's state record ({"level", "xp", "purchased", ...}); empty for
+    // a card without one.
+    engine::ValueMap getCardState(const std::string& card) const;
+    // Whether the player may play the card: won (when it can be won),
+    // bought (without a stars condition), its stage completed, or the
+    // campaign's stars reached.
+    bool isCardUnlocked(const std::string& card) const;
+    bool hasCard(const std::string& card) const { return isCardUnlocked(card); }
+    // The unlocked cards of the catalogue, each once, in catalogue order.
+    std::vector<std::string> getUnlockedCards() const;
+    std::vector<std::string> getCollectionHeroCards() const;
+    std::vector<std::string> getCollectionNonHeroCards() const;
 
-    // The factor units apply to the gold they pay; 1.0 until the last waves
-    // of a stage raise it.
+    // --- Levels and copies ---
+    // The card's level; inside a challenge stage that caps levels, no more
+    // than the cap. The operations below always work from the stored level.
+    int getCardLevel(const std::string& card) const;
+    // Stores the level and announces it ("on_level_card_change",
+    // "level_up_card" and, at 5, 10 and 15, "level_up_card_to_lvlN");
+    // marks the save pending.
+    void setCardLevel(const std::string& card, int level);
+    // The card's collected copies toward its next levels.
+    int getCardXp(const std::string& card) const;
+    // The entries of the card's level table plus 1: its own table in
+    // "cards_progression", else its rarity's in "cards_rarity_progression".
+    int getMaxLevel(const std::string& card) const;
+    // The level's record ({"xp": copies, "coins": price}) from the card's
+    // own table, else its kind's shared one; {"xp": 0, "coins": 0} past the
+    // last level, empty for a level without an entry.
+    engine::ValueMap getLevelData(const std::string& card, int level) const;
+    engine::ValueMap getNextLevelData(const std::string& card) const;
+    // Copies still needed to reach the last level (never below 0).
+    int getCopiesToMaxLevel(const std::string& card) const;
+    // Copies collected since the starting level, those spent included.
+    int getTotalCopies(const std::string& card) const;
+    // `count` copies at the card's rarity price.
+    int getCopiesValueInCoins(const std::string& card, int count) const;
+    // Adds (or, negative, spends) copies. Copies past what the last level
+    // needs are paid in coins; the card then rises as far as its copies pay.
+    // Answers the copies paid in coins.
+    int addCardAmount(const std::string& card, int amount);
+    bool canUpgradeCard(const std::string& card, bool checkCoins) const;
+    // Raises the card one level, spending the copies (never the coins).
+    bool upgradeCard(const std::string& card, bool checkCoins);
+    bool canUpgradeAnyCard(bool checkCoins) const;
+
+    // --- In-play tuning ---
+    float getNewCardCooldown(const std::string& card) const;
+    float getFirstCooldownMultiplier(const std::string& card) const;
+    // The screen rectangle at the bottom centre where a dragged card has no
+    // target, grown by the bottom safe-area inset; empty without
+    // "exclusion_zone".
+    engine::Rect getExclusionZone() const;
+    int getGoldAmount() const;
+    int getDiscardCost() const;
+    float getOilCooldown() const;
+    float getGoldCooldown() const;
+    // The factor on the gold of a stage's last waves; 1.0 until they come.
     float getGoldAmountMultiplier() const { return goldAmountMultiplier_; }
-    // Takes up the settings' "gold_amount_multiplier": the last-waves hook.
     void applyGoldAmountMultiplier();
-    // Back to 1.0; every stage starts from it, so a raise from the last
-    // waves of one stage never carries into the next.
+    // Every stage starts from 1.0, so the last waves of one stage never
+    // raise the gold of the next.
     void resetGoldAmountMultiplier() { goldAmountMultiplier_ = 1.0f; }
-    // How many of a stage's last waves pay with the raised multiplier (the
-    // settings' "limited_waves_count"; 0 when absent).
-    int getLimitedWavesCount() const;
-    // Whether the player owns the card: the slot's "cards" map holds it.
-    bool isCardUnlocked(const std::string& cardId) const;
-    // Whether the player has the card already (owning it is having it).
-    bool hasCard(const std::string& cardId) const { return isCardUnlocked(cardId); }
+    // How many waves before the last the factor takes effect.
+    int getGoldMultiplierWaveOffset() const;
+    float getGoldChestTime() const;
+    float getGoldChestAmount() const;
+    int getChestsPerWave() const;
+
+    // --- Deck and lists ---
+    engine::ValueVector getDeck() const { return deck_; }
+    void setDeck(const engine::ValueVector& deck);
+    bool isInDeck(const std::string& card) const;
+    // The first deck entry equal to `oldCard` becomes `newCard`.
+    void replaceDeckCard(const std::string& newCard, const std::string& oldCard);
+    std::string getEquippedHero() const { return equippedHero_; }
+    void setEquippedHero(const std::string& card);
+    // Appends the deck just played to the used decks, dropping the oldest
+    // once "max_deck_cache" decks are kept.
+    void recordUsedDeck();
+    // Appends a card to the cards to announce (once).
+    void addNewCard(const std::string& card);
+    // Whether the cards to announce hold a hero card (`heroes`) or another.
+    bool hasNewCards(bool heroes) const;
 
     // --- Card skills ---
     // The name of an upgrade tier: tier 1 the name itself, tier 2 with
     // "_upgraded", any other tier with "_upgraded_" and tier - 1.
     static std::string getUpgradedName(const std::string& name, int tier);
-    // The card's definition in the settings' "cards"; empty when unknown.
-    const engine::ValueMap& getCardData(const std::string& card) const;
     // The "cooldown" of the card whose "unit" is `unitName` (or of the card
     // of that name); 0 when no card matches.
     float getCooldownForUnit(const std::string& unitName) const;
@@ -50,8 +135,6 @@ public:
     engine::ValueVector getUnlockableSkillKeys(const std::string& card) const;
     // The first "unlockable_skills" entry whose "key" is `key`; empty when none.
     engine::ValueMap getUnlockableSkillData(const std::string& card, const std::string& key) const;
-    // The card's level from its saved state (0 for a card never collected).
-    int getCardLevel(const std::string& card) const;
     // 0 for tactic cards; for tower and hero cards 1 plus the rises the
     // "cards_base_skill_progression" table gives up to the card's level.
     int getBaseSkillLevel(const std::string& card) const;
@@ -70,54 +153,6 @@ public:
     // card has no such skill.
     engine::ValueMap getUnlockableSkillConfig(const std::string& card, const std::string& key,
                                               bool forTower, int level) const;
-
-    // The card's state record of the slot ({"xp": copies, "level"}); empty
-    // for a card the player does not own.
-    engine::ValueMap getCardState(const std::string& cardId) const;
-    // Adds copies to the card (the player owns it afterwards, from level 1);
-    // the copies never drop below 0. Copies beyond what the remaining levels
-    // need are paid out in coins at the rarity's "cards_rarity_prices".
-    // Posts "on_amount_card_change" and "ui_refresh_alerts", marks the save
-    // pending, then raises the card level by level while its copies pay for
-    // the next one.
-    void addCardAmount(const std::string& cardId, int amount);
-    // The card's collected copies toward its next level.
-    int getCardXp(const std::string& card) const;
-    // The card's last level: the entries of its level table plus 1 (its own
-    // table in "cards_progression", else its rarity's in
-    // "cards_rarity_progression").
-    int getMaxLevel(const std::string& card) const;
-    // The level's record ({"xp": copies needed, "coins"}) from the card's own
-    // table, else its kind's shared one; {"xp": 0, "coins": 0} past the last
-    // level, empty for a level without an entry.
-    engine::ValueMap getLevelData(const std::string& card, int level) const;
-    engine::ValueMap getNextLevelData(const std::string& card) const;
-    // Copies still needed to reach the last level (never below 0).
-    int getCopiesToMaxLevel(const std::string& card) const;
-    // Sets the card's level; `cap` 0 means no cap, else the level stops
-    // there. Posts "on_level_card_change" and marks the save pending.
-    void setCardLevel(const std::string& cardId, int level, int cap);
-    // A random card of the rarity among the settings' "cards" (each a
-    // definition with "rarity"), drawn through the game's random stream;
-    // `exclude` names a card not to pick. Empty when none has the rarity.
-    std::string pickRandomCard(const std::string& rarity, const std::string& exclude);
-
-    // --- The deck and the in-stage hand ---
-    // Card types 5, 6 and 7 are tower cards (paid in gold, the tower row).
-    static bool isTowerType(int type);
-    // The slot's "deck" when it holds one, else the settings' starting
-    // "deck". Entries may be the free-slot placeholders.
-    engine::ValueVector getDeck() const;
-    void setDeck(const engine::ValueVector& deck);
-    // The slot's "hero_equipped"; "card_epic_mad_marc" for a slot without one.
-    std::string getEquippedHero() const;
-    void setEquippedHero(const std::string& card);
-    // The card's "fh_cooldown", else the settings' "fh_new_card_cooldown".
-    float getNewCardCooldown(const std::string& card) const;
-    // The card's "first_cooldown_multiplier", else the settings' one.
-    float getFirstCooldownMultiplier(const std::string& card) const;
-    // The cards the player owns, in the settings' name order.
-    std::vector<std::string> getUnlockedCards() const;
     // {"background", "top"}: the frames of the card's face by rarity and
     // kind; without spare copies every card shares one background.
     engine::ValueMap getCardFrameSprites(const std::string& card, bool spareCopies) const;
@@ -126,21 +161,49 @@ public:
     engine::ValueVector getCardSkillsData(const std::string& card, bool forTower) const;
     // The keys of the card's unlockable skills bought at a level above 0.
     std::vector<std::string> getUpgradedSkills(const std::string& card) const;
-    // Appends the deck just played to the slot's "used_decks", dropping the
-    // oldest once "max_deck_cache" decks are kept.
-    void recordUsedDeck();
-    // Appends a card to the slot's "new_cards" (once), to be announced.
-    void addNewCard(const std::string& cardId);
-    // Whether "new_cards" holds a hero card (`heroes`) or another card.
-    bool hasNewCards(bool heroes) const;
+    // A random card of the rarity among the settings' "cards", drawn
+    // through the game's random stream; `exclude` names a card not to pick.
+    // Empty when none has the rarity.
+    std::string pickRandomCard(const std::string& rarity, const std::string& exclude);
+
+    // --- The slot section ---
+    engine::ValueMap save() const;
+    // Lays the saved records over the collection, raising a level below the
+    // card's start; takes the deck only when it names defined cards.
+    void load(const engine::ValueMap& section);
+    // The collection of a new game.
+    void resetCollection();
+
+    // The challenge data of the stage now running (empty outside a stage).
+    // The stage installs it; the card manager sits below the stage.
+    using ChallengeDataSource = std::function<engine::ValueMap()>;
+    static void setChallengeDataSource(ChallengeDataSource source);
 
 private:
-    CardManager() = default;
-    engine::ValueMap& ownedCards();
+    CardManager();
+    const engine::ValueMap& stateOf(const std::string& card) const;
+    int storedLevel(const std::string& card) const;
     const engine::ValueMap& levelTable(const std::string& card, bool counting) const;
-    // Raises the card one level when its copies pay for it, spending them.
-    bool upgradeWithCopies(const std::string& card);
+    // Takes the starting collection, then the pools, into the catalogue,
+    // each card with a fresh state record.
+    void buildCollection(bool newGame);
+    // Takes a card of the starting collection (`starting`) or of a pool into
+    // the catalogue with a fresh state record.
+    void addToCatalogue(const std::string& card, bool starting, bool newGame);
 
     engine::ValueMap settings_;
     float goldAmountMultiplier_ = 1.0f;
+    engine::ValueVector deck_;
+    std::map<std::string, engine::ValueMap> cardStates_;
+    std::vector<std::string> catalogue_;
+    std::vector<std::string> newCards_;
+    std::vector<std::string> shownCards_;
+    std::vector<engine::ValueVector> usedDecks_;
+    std::vector<std::string> autoEquipCards_;
+    std::map<std::string, engine::ValueMap> poolOrigins_;
+    engine::ValueVector lessAmountChances_;
+    engine::ValueMap rarityPrices_;
+    float chanceLessXpCard_ = 0.0f;
+    float chanceNewCard_ = 0.0f;
+    std::string equippedHero_ = "card_epic_mad_marc";
 };

@@ -1,35 +1,53 @@
-// The decks played and the new-card list of the slot.
+// The deck, the equipped hero, the decks played and the cards to announce.
+#include <algorithm>
+
+#include "engine/base/ValueLookup.h"
 #include "game/meta/CardManager.h"
 #include "game/save/GameSave.h"
 
-namespace {
-
-const engine::Value* find(const engine::ValueMap& map, const char* key) {
-    const auto found = map.find(key);
-    return found == map.end() ? nullptr : &found->second;
+void CardManager::setDeck(const engine::ValueVector& deck) {
+    deck_ = deck;
+    GameSave::getInstance()->setSavePending(true);
 }
 
-}  // namespace
+bool CardManager::isInDeck(const std::string& card) const {
+    return std::any_of(deck_.begin(), deck_.end(),
+                       [&card](const engine::Value& entry) { return entry.asString() == card; });
+}
+
+void CardManager::replaceDeckCard(const std::string& newCard, const std::string& oldCard) {
+    for (engine::Value& entry : deck_) {
+        if (entry.asString() == oldCard) {
+            entry = newCard;
+            break;
+        }
+    }
+    GameSave::getInstance()->setSavePending(true);
+}
+
+void CardManager::setEquippedHero(const std::string& card) {
+    equippedHero_ = card;
+    GameSave::getInstance()->setSavePending(true);
+}
 
 void CardManager::recordUsedDeck() {
-    engine::Value& used = getSection()["used_decks"];
-    if (used.getType() != engine::Value::Type::VECTOR) used = engine::ValueVector();
-    engine::ValueVector& decks = used.asValueVector();
-    const engine::Value* limit = find(settings_, "max_deck_cache");
-    const int kept = limit ? limit->asInt() : 0;
+    const engine::Value& limit = engine::valueAt(settings_, "max_deck_cache");
+    const int kept = limit.asInt();
     // Without a limit (or a limit below 1) every deck is kept.
-    while (kept >= 1 && static_cast<int>(decks.size()) >= kept) decks.erase(decks.begin());
-    decks.emplace_back(getDeck());
+    while (kept >= 1 && static_cast<int>(usedDecks_.size()) >= kept) usedDecks_.erase(usedDecks_.begin());
+    usedDecks_.push_back(deck_);
     GameSave::getInstance()->setSavePending(true);
 }
 
-void CardManager::addNewCard(const std::string& cardId) {
-    if (cardId.empty()) return;
-    engine::Value& list = getSection()["new_cards"];
-    if (list.getType() != engine::Value::Type::VECTOR) list = engine::ValueVector();
-    for (const engine::Value& entry : list.asValueVector()) {
-        if (entry.asString() == cardId) return;
-    }
-    list.asValueVector().emplace_back(cardId);
+void CardManager::addNewCard(const std::string& card) {
+    if (card.empty()) return;
+    if (std::find(newCards_.begin(), newCards_.end(), card) != newCards_.end()) return;
+    newCards_.push_back(card);
     GameSave::getInstance()->setSavePending(true);
+}
+
+bool CardManager::hasNewCards(bool heroes) const {
+    return std::any_of(newCards_.begin(), newCards_.end(), [this, heroes](const std::string& card) {
+        return (getCardKind(card) == "hero") == heroes;
+    });
 }

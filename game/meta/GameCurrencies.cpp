@@ -1,77 +1,185 @@
 #include "game/meta/GameCurrencies.h"
 
 #include <algorithm>
-#include <limits>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
 
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
-#include "engine/base/Log.h"
+#include "engine/base/ValueLookup.h"
+#include "engine/platform/FileUtils.h"
+#include "game/meta/Bridges.h"
 #include "game/save/GameSave.h"
 #include "game/save/SavedSections.h"
 
-GameCurrencies* GameCurrencies::getInstance() {
-    static GameCurrencies* instance = SavedSections::add("currencies", new GameCurrencies());
-    return instance;
-}
-
-engine::ValueMap GameCurrencies::newGameSection() const {
-    return {{"plutonium", engine::Value(0)}};
-}
+using engine::mapOf;
+using engine::Value;
+using engine::ValueMap;
+using engine::valueAt;
+using engine::ValueVector;
+using engine::vectorOf;
 
 namespace {
 
-int readInt(const engine::ValueMap& map, const char* key) {
-    const auto found = map.find(key);
-    return found == map.end() ? 0 : found->second.asInt();
+void dispatch(const char* event, void* data = nullptr) {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event, data);
+}
+
+int64_t now() { return static_cast<int64_t>(std::time(nullptr)); }
+
+// value + delta, kept from 0 to the int range.
+int addClamped(int value, int delta) {
+    return static_cast<int>(std::clamp<int64_t>(int64_t{value} + delta, 0, INT32_MAX));
 }
 
 }  // namespace
 
-int GameCurrencies::getCoins() const { return readInt(getSection(), "coins"); }
-int GameCurrencies::getPlutonium() const { return readInt(getSection(), "plutonium"); }
-int GameCurrencies::getXp() const { return readInt(getSection(), "xp"); }
+GameCurrencies* GameCurrencies::getInstance() {
+    static GameCurrencies* instance =
+        SavedSections::addSystem("currencies", new GameCurrencies(), &GameCurrencies::reset);
+    return instance;
+}
 
-void GameCurrencies::add(const char* key, int amount) {
-    engine::ValueMap& section = getSection();
-    // Totals are kept in 64 bits while adding so a large grant cannot wrap.
-    const long long total = static_cast<long long>(readInt(section, key)) + amount;
-    section[key] = engine::Value(static_cast<int>(
-        std::clamp<long long>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("update_currencies");
+GameCurrencies::GameCurrencies() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!files->fullPathForFilename("metagame_settings.plist").empty()) {
+        setSettings(files->getValueMapFromFile("metagame_settings.plist"));
+    }
+    energy_ = getMaxEnergy();
+    energyLastUpdate_ = now();
+    padClaimedFlags();
+}
+
+void GameCurrencies::setSettings(const ValueMap& settings) {
+    settings_ = settings;
+    currency_ = mapOf(valueAt(settings_, "currency"));
+    padClaimedFlags();
+}
+
+int GameCurrencies::getMaxEnergy() const { return valueAt(currency_, "max_energy").asInt(); }
+
+const ValueVector& GameCurrencies::xpRewards() const { return vectorOf(valueAt(settings_, "xp_rewards")); }
+
+void GameCurrencies::padClaimedFlags() {
+    if (claimed_.size() < xpRewards().size()) claimed_.resize(xpRewards().size(), false);
+}
+
+void GameCurrencies::addCoins(int delta) {
+    coins_ = addClamped(coins_, delta);
+    dispatch("on_coins_change");
     GameSave::getInstance()->setSavePending(true);
 }
 
-void GameCurrencies::addCoins(int amount) { add("coins", amount); }
-
-void GameCurrencies::addPlutonium(int amount, const std::string& source) {
-    if (!source.empty()) engine::log("GameCurrencies: %d plutonium from %s", amount, source.c_str());
-    add("plutonium", amount);
+void GameCurrencies::addPlutonium(int delta, const std::string& source) {
+    plutonium_ = addClamped(plutonium_, delta);
+    if (!source.empty()) BridgeAnalytics::getInstance()->logPlutonium(source, std::abs(delta));
+    dispatch("on_plutonium_change");
+    GameSave::getInstance()->setSavePending(true);
 }
 
-void GameCurrencies::addXp(int amount) { add("xp", amount); }
-
-void GameCurrencies::markXpRewardsClaimed() {
-    const auto rewards = settings_.find("xp_rewards");
-    if (rewards == settings_.end() || rewards->second.getType() != engine::Value::Type::VECTOR) return;
-    const int step = readInt(settings_, "xp_rewards_reward_threshold");
-    const int xp = getXp();
-    engine::ValueMap& section = getSection();
-    engine::ValueVector claimed;
-    const auto held = section.find("xp_rewards_claimed");
-    if (held != section.end() && held->second.getType() == engine::Value::Type::VECTOR) {
-        claimed = held->second.asValueVector();
-    }
-    const size_t count = rewards->second.asValueVector().size();
-    claimed.resize(std::max(claimed.size(), count), engine::Value(false));
-    for (size_t i = 0; i < count; ++i) {
-        if (static_cast<long long>(step) * static_cast<long long>(i + 1) <= xp) claimed[i] = engine::Value(true);
-    }
-    section["xp_rewards_claimed"] = engine::Value(std::move(claimed));
+void GameCurrencies::addXp(int delta) {
+    xp_ = addClamped(xp_, delta);
+    dispatch("on_xp_change");
     GameSave::getInstance()->setSavePending(true);
+}
+
+void GameCurrencies::addEnergy(int delta) {
+    const int old = energy_;
+    const int cap = getMaxEnergy();
+    const int raw = addClamped(old, delta);
+    energy_ = std::min(raw, cap);
+    if (old == cap && raw < cap) energyLastUpdate_ = now();
+    if (energy_ == old) return;
+    dispatch("vl_event_energy_change", &delta);
+    if (energy_ < old) dispatch("vl_event_energy_spent", &delta);
+    GameSave* save = GameSave::getInstance();
+    save->setSavePending(true);
+    save->save();
+    const int threshold = valueAt(currency_, "analytics_no_more_energy").asInt();
+    if (old >= threshold && energy_ < threshold) BridgeAnalytics::getInstance()->logEvent("onNoMoreEnergy");
+}
+
+int GameCurrencies::getSecondsToFullEnergy() const {
+    return (getMaxEnergy() - energy_) * valueAt(currency_, "energy_seconds_update").asInt();
+}
+
+ValueMap GameCurrencies::getLevelInfo() const {
+    const ValueVector& thresholds = vectorOf(valueAt(currency_, "levels_xp"));
+    const size_t n = thresholds.size();
+    size_t k = 0;
+    while (k < n && xp_ >= thresholds[k].asInt()) ++k;
+    // Without thresholds every total is level 1, with nothing to reach.
+    const int reached = k == 0 ? 0 : thresholds[k - 1].asInt();
+    const int next = k < n ? thresholds[k].asInt() : reached;
+    return ValueMap{{"lvl", Value(static_cast<int>(k) + 1)},
+                    {"lvlXp", Value(reached)},
+                    {"lvlXpNext", Value(next)}};
+}
+
+void GameCurrencies::claimReachedXpRewards() {
+    const int64_t step = valueAt(settings_, "xp_rewards_reward_threshold").asInt();
+    padClaimedFlags();
+    for (size_t i = 0; i < xpRewards().size(); ++i) {
+        if (xp_ >= step * static_cast<int64_t>(i + 1)) claimed_[i] = true;
+    }
+}
+
+bool GameCurrencies::isCardBlockedUntilClaim(const std::string& card) const {
+    const ValueVector& rewards = xpRewards();
+    for (size_t i = 0; i < rewards.size(); ++i) {
+        if (i < claimed_.size() && claimed_[i]) continue;
+        const ValueMap& reward = mapOf(valueAt(mapOf(rewards[i]), "reward"));
+        const Value& granted = valueAt(reward, "card");
+        if (granted.getType() == Value::Type::NONE || granted.asString() != card) continue;
+        if (valueAt(reward, "blocked_until_claim").asBool()) return true;
+    }
+    return false;
 }
 
 int GameCurrencies::takeShownPlutonium() {
     const int shown = shownPlutonium_;
     shownPlutonium_ = -1;
     return shown;
+}
+
+ValueMap GameCurrencies::save() const {
+    ValueVector claimed;
+    for (const bool flag : claimed_) claimed.emplace_back(flag);
+    // Whole seconds: a double holds them exactly, where a float would
+    // round the time to 128 s.
+    return ValueMap{{"energy", Value(energy_)},
+                    {"energy_last_update", Value(static_cast<double>(energyLastUpdate_))},
+                    {"coins", Value(coins_)},
+                    {"plutonium", Value(plutonium_)},
+                    {"xp", Value(xp_)},
+                    {"xp_rewards", Value(claimed)}};
+}
+
+void GameCurrencies::load(const ValueMap& section) {
+    energy_ = valueAt(section, "energy").asInt();
+    const double stamp = valueAt(section, "energy_last_update").asDouble();
+    energyLastUpdate_ = std::isfinite(stamp) ? static_cast<int64_t>(stamp) : 0;
+    coins_ = valueAt(section, "coins").asInt();
+    plutonium_ = valueAt(section, "plutonium").asInt();
+    xp_ = valueAt(section, "xp").asInt();
+    claimed_.clear();
+    for (const Value& flag : vectorOf(valueAt(section, "xp_rewards"))) claimed_.push_back(flag.asBool());
+    padClaimedFlags();
+    energy_ = std::min(energy_, getMaxEnergy());
+}
+
+void GameCurrencies::reset() {
+    claimed_.assign(xpRewards().size(), false);
+    // Listeners read the change, as from every add.
+    int change = getMaxEnergy() - energy_;
+    energy_ = getMaxEnergy();
+    energyLastUpdate_ = now();
+    coins_ = 0;
+    plutonium_ = 0;
+    xp_ = 0;
+    dispatch("on_coins_change");
+    dispatch("on_plutonium_change");
+    dispatch("on_xp_change");
+    dispatch("vl_event_energy_change", &change);
 }

@@ -1,6 +1,7 @@
 #include "game/meta/MetaSettings.h"
 
 #include "engine/platform/FileUtils.h"
+#include "game/meta/CardManager.h"
 #include "game/meta/GameBoosters.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameChallenges.h"
@@ -21,6 +22,12 @@ void loadFromBundle() {
          [](const engine::ValueMap& map) { GameCampaign::getInstance()->setSettings(map); });
     read("challenges_settings.plist",
          [](const engine::ValueMap& map) { GameChallenges::getInstance()->setSettings(map); });
+    // The card settings build the collection of a new player: they are
+    // taken once, before any slot lays the player's own over them.
+    if (CardManager::getInstance()->getSettings().empty()) {
+        read("card_settings.plist",
+             [](const engine::ValueMap& map) { CardManager::getInstance()->setSettings(map); });
+    }
     read("metagame_settings.plist", [](const engine::ValueMap& map) {
         GameCurrencies::getInstance()->setSettings(map);
         const auto worlds = map.find("worlds");

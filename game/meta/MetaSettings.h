@@ -2,8 +2,9 @@
 
 // Hands the meta-game systems their settings files from the bundle:
 // "boosters_settings.plist" (booster name to definition),
-// "campaign_settings.plist", "challenges_settings.plist" and
-// "metagame_settings.plist". A file that is not found leaves its system's
+// "campaign_settings.plist", "challenges_settings.plist",
+// "metagame_settings.plist" and, while the card manager has none,
+// "card_settings.plist". A file that is not found leaves its system's
 // settings as they are.
 namespace MetaSettings {
 

@@ -32,6 +32,16 @@ System* add(const std::string& key, System* system) {
     return system;
 }
 
+// Adds a system that builds its section itself (`save`, `load`) and starts
+// a new game through `reset`; answers the system.
+template <class System>
+System* addSystem(const std::string& key, System* system, void (System::*reset)()) {
+    add(Entry{key, [system] { return system->save(); },
+              [system](const engine::ValueMap& saved) { system->load(saved); },
+              [system, reset] { (system->*reset)(); }});
+    return system;
+}
+
 // In the order they were added.
 const std::vector<Entry>& all();
 

@@ -85,17 +85,10 @@ void runGroup(bool load, const ValueMap& record) {
     }
 }
 
-// The player's chosen hero and deck, from the card collection's slot
-// section, else from its settings.
+// The player's chosen hero and deck.
 std::string selectedHero() {
-    CardManager* cards = CardManager::getInstance();
-    for (const char* key : {"hero_equipped", "hero"}) {
-        const Value& hero = valueAt(cards->getSection(), key);
-        if (hero.getType() == Value::Type::STRING && !hero.asString().empty()) return hero.asString();
-    }
-    const Value& hero = valueAt(cards->getSettings(), "hero");
-    return hero.getType() == Value::Type::STRING && !hero.asString().empty() ? hero.asString()
-                                                                              : kTutorialHero;
+    const std::string hero = CardManager::getInstance()->getEquippedHero();
+    return hero.empty() ? kTutorialHero : hero;
 }
 
 ValueVector settingsDeck() {
@@ -103,10 +96,7 @@ ValueVector settingsDeck() {
     return deck.getType() == Value::Type::VECTOR ? deck.asValueVector() : ValueVector();
 }
 
-ValueVector playerDeck() {
-    const Value& deck = valueAt(CardManager::getInstance()->getSection(), "deck");
-    return deck.getType() == Value::Type::VECTOR ? deck.asValueVector() : settingsDeck();
-}
+ValueVector playerDeck() { return CardManager::getInstance()->getDeck(); }
 
 }  // namespace
 

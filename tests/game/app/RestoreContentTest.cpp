@@ -170,9 +170,12 @@ TEST_F(RestoreContentTest, OfferAmountListsAreClampedToTheUnlockedWorlds) {
             Value(ValueMap{{"type", Value("card")}, {"rarity", Value("epic")}, {"amount", Value(3)}}),
             Value(ValueMap{{"type", Value("hat")}, {"amount", Value(9)}}),
         })}})}})}});
-    CardManager::getInstance()->setSettings(ValueMap{{"cards", Value(ValueMap{
-        {"tesla", Value(ValueMap{{"rarity", Value("common")}})},
-        {"dragon", Value(ValueMap{{"rarity", Value("epic")}})}})}});
+    // Both far from their next level, so the copies are kept as copies.
+    const ValueMap farLevel{{"2", Value(ValueMap{{"xp", Value(100)}})}};
+    CardManager::getInstance()->setSettings(ValueMap{
+        {"cards", Value(ValueMap{{"tesla", Value(ValueMap{{"rarity", Value("common")}})},
+                                 {"dragon", Value(ValueMap{{"rarity", Value("epic")}})}})},
+        {"cards_progression", Value(ValueMap{{"tesla", Value(farLevel)}, {"dragon", Value(farLevel)}})}});
     restore->applyAnswer(R"({"offers":["pack","unknown"]})");
     EXPECT_EQ(coins(), 10);
     EXPECT_EQ(GameCurrencies::getInstance()->getPlutonium(), 7);

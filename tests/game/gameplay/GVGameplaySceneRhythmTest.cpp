@@ -319,7 +319,7 @@ protected:
     void SetUp() override {
         SampleStageTest::SetUp();
         useScreen();
-        CardManager::getInstance()->reset();
+        CardManager::getInstance()->resetCollection();
         controller = GVFocusController::getInstance();
         ASSERT_NO_FATAL_FAILURE(enterStage(40));
         ASSERT_NE(stage->getLayerEntities(), nullptr);
@@ -328,7 +328,7 @@ protected:
     }
     void TearDown() override {
         DialogueSystem::getInstance()->endDialogue();
-        CardManager::getInstance()->reset();
+        CardManager::getInstance()->resetCollection();
         leaveStage();
         controller->reset();
         SampleStageTest::TearDown();
@@ -338,8 +338,8 @@ protected:
             stage->getLayerGUI()->getChildByName("NewCardScreenPopup"));
     }
     void own(const std::string& card) {
-        CardManager::getInstance()->getSection()["cards"] =
-            ValueMap{{card, Value(ValueMap{{"level", Value(1)}})}};
+        CardManager::getInstance()->load(
+            ValueMap{{"cards", Value(ValueMap{{card, Value(ValueMap{{"level", Value(1)}, {"purchased", Value(1)}})}})}});
     }
 
     ButtonNextWave* button = nullptr;
@@ -385,7 +385,7 @@ TEST_F(SampleRhythmTest, ALaunchCardPausesPlayUntilItsPopupClosesUnlessAlreadyOw
             frames(120);
             EXPECT_EQ(cardPopup(), nullptr);
             EXPECT_TRUE(stage->isPlaying());
-            CardManager::getInstance()->reset();
+            CardManager::getInstance()->resetCollection();
             continue;
         }
         EXPECT_TRUE(stage->isDialogueShowing());

@@ -23,6 +23,7 @@
 #include "game/save/GameSave.h"
 #include "game/towers/GVTowerFactory.h"
 #include "game/uikit/GVButton.h"
+#include "game/units/GVUnit.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
 
@@ -455,6 +456,52 @@ TEST_F(SampleStageTest, WithoutTowersTheStageIsLostOnceAndEachEscapeCostsLives) 
     for (const std::string& sound : stage->sounds) EXPECT_EQ(sound, "loose_life_sound");
     for (int i = 0; i < 5; ++i) director->mainLoop(1.0f / 60.0f);
     EXPECT_EQ(events.size(), 1u);
+}
+
+// The sample stage has three waves; with the factor one wave before the
+// last, enemies killed from wave 2's launch on pay half as much again.
+TEST_F(SampleStageTest, TheLastWavesPayRaisedGoldAndTheNextStageStartsPlain) {
+    CardManager* cards = CardManager::getInstance();
+    cards->setSettings(ValueMap{{"gold_amount_multiplier", Value(1.5f)},
+                                {"gold_amount_multiplier_wave_offset", Value(1)}});
+    enter("testland", 1);
+    ASSERT_NE(stage->getLayerEntities(), nullptr);
+    ASSERT_EQ(stage->getWaveCount(), 3);
+    GVLayerEntities* entities = stage->getLayerEntities();
+    // Runs the stage until an enemy walks, kills it and answers the gold
+    // the kill paid against the gold the enemy is worth.
+    const auto living = [&]() -> GVUnit* {
+        for (GVUnit* unit : entities->getUnitsOfArmy(0)) {
+            if (!unit->isDead() && !unit->isDying()) return unit;
+        }
+        return nullptr;
+    };
+    const auto killOne = [&]() -> std::pair<int, int> {
+        for (int frame = 0; frame < 60 * 60 && living() == nullptr; ++frame) {
+            director->mainLoop(1.0f / 60.0f);
+        }
+        GVUnit* enemy = living();
+        if (enemy == nullptr) return {-1, -1};
+        const int worth = enemy->getGold();
+        const int before = stage->getGold();
+        enemy->instakill(false, true, nullptr);
+        return {stage->getGold() - before, worth};
+    };
+    stage->launchNextWave();
+    const auto [firstPaid, firstWorth] = killOne();
+    ASSERT_GT(firstWorth, 0);
+    EXPECT_EQ(firstPaid, firstWorth);
+    EXPECT_FLOAT_EQ(cards->getGoldAmountMultiplier(), 1.0f);
+
+    stage->launchNextWave();
+    EXPECT_FLOAT_EQ(cards->getGoldAmountMultiplier(), 1.5f);
+    const auto [laterPaid, laterWorth] = killOne();
+    ASSERT_GT(laterWorth, 0);
+    EXPECT_EQ(laterPaid, static_cast<int>(static_cast<float>(laterWorth) * 1.5f));
+    leave();
+
+    enter("testland", 1);
+    EXPECT_FLOAT_EQ(cards->getGoldAmountMultiplier(), 1.0f);
 }
 
 }  // namespace

@@ -60,7 +60,9 @@ TEST_F(GameHudOilTest, OnlyATowerCardWithABoughtSkillMakesTheDeckSpendOil) {
         for (const char* id : c.deck) deck.emplace_back(id);
         ValueMap states;
         if (c.upgraded) states[c.upgraded] = ValueMap{{"level", Value(1)}, {"skill_2_level", Value(1)}};
-        CardManager::getInstance()->load(ValueMap{{"deck", Value(deck)}, {"cards", Value(states)}});
+        CardManager::getInstance()->resetCollection();
+        CardManager::getInstance()->setDeck(deck);
+        CardManager::getInstance()->load(ValueMap{{"cards", Value(states)}});
         GVGameHud* hud = GVGameHud::create();
         ASSERT_NE(hud, nullptr);
         EXPECT_EQ(hud->isOilUsed(), c.oil);

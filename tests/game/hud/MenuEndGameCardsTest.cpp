@@ -158,7 +158,12 @@ TEST_F(MenuEndGameCardsTest, TheXpBonusPaysFirstThenSharesTheExtraCopies) {
                                        {"plutonium", Value(ValueMap{{"testland", Value(10)}})},
                                        {"asset", Value("xp_bonus_x2.png")},
                                        {"xp_factor", Value(2)}})};
-        cards->load(ValueMap{});
+        // Cards far from their next level keep the copies they are given.
+        ValueMap settings = cards->getSettings();
+        for (const std::string& card : c.xpCards) {
+            settings["cards_progression"].asValueMap()[card] = levels(2, 1000);
+        }
+        cards->setSettings(settings);
         MenuEndGame* menu = win();
         ASSERT_NE(menu, nullptr);
         watch(4.0f, [menu] { return menu->isMenuCreated(); }, {});

@@ -5,6 +5,7 @@
 #include "engine/base/Value.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameCurrencies.h"
+#include "MetaEventLog.h"
 
 namespace {
 
@@ -39,12 +40,25 @@ protected:
                             {"tower", Value(table({{"2", 5}, {"3", 50}}))}})},
             {"cards_rarity_prices", Value(ValueMap{{"rare", Value(3)}})},
         });
-        cards->load(ValueMap{});
     }
     void TearDown() override {
+        CardManager::setChallengeDataSource(nullptr);
         cards->setSettings(savedSettings);
         cards->load(savedSection);
         GameCurrencies::getInstance()->load(savedCurrencies);
+    }
+
+    // A rare card at level 3 with 4 copies, levels 4 and 5 costing 10 and
+    // 20 copies, each surplus copy worth 7 coins.
+    void setUpLevelThree() {
+        ValueMap settings = cards->getSettings();
+        settings["cards"].asValueMap()["climber"] = ValueMap{{"type", Value(2)}, {"rarity", Value("rare")}};
+        settings["cards_progression"].asValueMap()["climber"] =
+            table({{"2", 1}, {"3", 2}, {"4", 10}, {"5", 20}});
+        settings["cards_rarity_prices"] = ValueMap{{"rare", Value(7)}};
+        cards->setSettings(settings);
+        cards->load(ValueMap{{"cards", Value(ValueMap{{"climber", Value(ValueMap{{"level", Value(3)},
+                                                                                 {"xp", Value(4)}})}})}});
     }
 
     CardManager* cards = CardManager::getInstance();
@@ -70,7 +84,7 @@ TEST_F(CardManagerLevelTest, CopiesRaiseTheLevelAsFarAsTheyPay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        cards->load(ValueMap{});
+        cards->resetCollection();
         const int coinsBefore = GameCurrencies::getInstance()->getCoins();
         cards->addCardAmount("own", c.copies);
         EXPECT_EQ(cards->getCardLevel("own"), c.level);
@@ -91,6 +105,110 @@ TEST_F(CardManagerLevelTest, LevelTablesComeFromTheCardOrItsRarityAndKind) {
     EXPECT_EQ(past.at("coins").asInt(), 0);
     cards->addCardAmount("own", 12);
     EXPECT_EQ(cards->getNextLevelData("own").at("xp").asInt(), 0);
+}
+
+TEST_F(CardManagerLevelTest, CopiesPastTheLastLevelArePaidAndTheCardClimbsToIt) {
+    setUpLevelThree();
+    ASSERT_EQ(cards->getCopiesToMaxLevel("climber"), 26);
+    GameCurrencies* currencies = GameCurrencies::getInstance();
+    const int coinsBefore = currencies->getCoins();
+    MetaEventLog log({"on_coins_change", "on_level_card_change", "level_up_card", "level_up_card_to_lvl5",
+                      "on_amount_card_change", "ui_refresh_alerts"});
+
+    EXPECT_EQ(cards->addCardAmount("climber", 30), 4);
+    EXPECT_EQ(currencies->getCoins() - coinsBefore, 4 * 7);
+    EXPECT_EQ(cards->getCardLevel("climber"), 5);
+    EXPECT_EQ(cards->getCardXp("climber"), 0);
+    EXPECT_EQ(cards->getTotalCopies("climber"), 1 + 2 + 10 + 20);
+    EXPECT_EQ(log.events, (std::vector<std::string>{
+                              "on_coins_change",
+                              "on_amount_card_change:climber", "ui_refresh_alerts",
+                              // the upgrade to 4, spending 10 copies
+                              "on_level_card_change:climber", "level_up_card:climber",
+                              "on_amount_card_change:climber", "ui_refresh_alerts",
+                              // which pays for 5, spending 20
+                              "on_level_card_change:climber", "level_up_card:climber",
+                              "level_up_card_to_lvl5:climber",
+                              "on_amount_card_change:climber", "ui_refresh_alerts",
+                              "ui_refresh_alerts", "ui_refresh_alerts"}));
+    // At the last level every copy is paid.
+    EXPECT_EQ(cards->addCardAmount("climber", 2), 2);
+    EXPECT_EQ(cards->getCardXp("climber"), 0);
+    EXPECT_EQ(cards->getNextLevelData("climber"), (ValueMap{{"xp", Value(0)}, {"coins", Value(0)}}));
+}
+
+TEST_F(CardManagerLevelTest, LevelEventsNameTheMilestones) {
+    setUpLevelThree();
+    struct Case {
+        int level;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {10, {"on_level_card_change:climber", "level_up_card:climber", "level_up_card_to_lvl10:climber"}},
+        {11, {"on_level_card_change:climber", "level_up_card:climber"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        MetaEventLog log({"on_level_card_change", "level_up_card", "level_up_card_to_lvl5",
+                          "level_up_card_to_lvl10", "level_up_card_to_lvl15"});
+        cards->setCardLevel("climber", c.level);
+        EXPECT_EQ(log.events, c.events);
+    }
+}
+
+TEST_F(CardManagerLevelTest, SpendingMoreCopiesThanHeldLeavesNoneAndPaysNothing) {
+    setUpLevelThree();
+    const int coinsBefore = GameCurrencies::getInstance()->getCoins();
+    EXPECT_EQ(cards->addCardAmount("climber", -9), 0);
+    EXPECT_EQ(cards->getCardXp("climber"), 0);
+    EXPECT_EQ(GameCurrencies::getInstance()->getCoins(), coinsBefore);
+}
+
+TEST_F(CardManagerLevelTest, UpgradesAskForCoinsOnlyWhenTold) {
+    setUpLevelThree();
+    GameCurrencies* currencies = GameCurrencies::getInstance();
+    currencies->addCoins(-currencies->getCoins());
+    cards->load(ValueMap{{"cards", Value(ValueMap{{"climber", Value(ValueMap{{"level", Value(3)},
+                                                                             {"xp", Value(9)}})}})}});
+    // Level 4 costs 10 copies and shows 100 coins.
+    EXPECT_FALSE(cards->canUpgradeCard("climber", false));
+    cards->load(ValueMap{{"cards", Value(ValueMap{{"climber", Value(ValueMap{{"level", Value(3)},
+                                                                             {"xp", Value(10)}})}})}});
+    EXPECT_FALSE(cards->canUpgradeCard("climber", true));
+    EXPECT_TRUE(cards->canUpgradeCard("climber", false));
+    EXPECT_FALSE(cards->canUpgradeCard("card_tower_locked", false));
+    EXPECT_TRUE(cards->upgradeCard("climber", false));
+    EXPECT_EQ(cards->getCardLevel("climber"), 4);
+    EXPECT_EQ(currencies->getCoins(), 0);
+}
+
+// A challenge that caps levels caps what play reads; the progression works
+// from the stored level, so copies won there never lower it.
+TEST_F(CardManagerLevelTest, ChallengeCapLimitsOnlyWhatPlayReads) {
+    setUpLevelThree();
+    cards->setCardLevel("climber", 4);
+    struct Case {
+        const char* name;
+        ValueMap challenge;
+        int read;
+    };
+    const Case cases[] = {
+        {"capped challenge", ValueMap{{"challenge_id", Value(7)}, {"cap_level", Value(2)}}, 2},
+        {"campaign stage", ValueMap{{"challenge_id", Value(0)}, {"cap_level", Value(2)}}, 4},
+        {"challenge without a cap", ValueMap{{"challenge_id", Value(7)}}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CardManager::setChallengeDataSource([&c] { return c.challenge; });
+        EXPECT_EQ(cards->getCardLevel("climber"), c.read);
+    }
+    CardManager::setChallengeDataSource([] {
+        return ValueMap{{"challenge_id", Value(7)}, {"cap_level", Value(2)}};
+    });
+    EXPECT_EQ(cards->getNextLevelData("climber").at("xp").asInt(), 20);
+    cards->addCardAmount("climber", 20);
+    EXPECT_EQ(cards->getCardState("climber").at("level").asInt(), 5);
+    EXPECT_EQ(cards->getCardLevel("climber"), 2);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ protected:
 };
 
 TEST_F(HandDealingTest, AChallengeDeckForcesLevelAndLimitOfMapEntriesOnly) {
-    CardManager::getInstance()->setCardLevel("unit_card", 2, 0);
+    CardManager::getInstance()->setCardLevel("unit_card", 2);
     ValueVector deck;
     deck.emplace_back(ValueMap{{"key", Value("tower_a")}, {"level", Value(3)}, {"qty_limit", Value(1)}});
     deck.emplace_back("unit_card");

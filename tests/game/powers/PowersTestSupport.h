@@ -80,10 +80,8 @@ protected:
         CardManager* cards = CardManager::getInstance();
         savedSettings = cards->getSettings();
         savedSection = cards->save();
-        cards->reset();
         cards->setSettings(testCards());
-        // Straight into the slot: the save is not this test's business.
-        cards->getSection()["hero_equipped"] = "hero_card";
+        cards->setEquippedHero("hero_card");
         // The 1068 x 600 screen the hand is laid out for.
         if (director->getOpenGLView() == nullptr) {
             auto* view = test::CountingView::create(1068, 600);
@@ -104,7 +102,7 @@ protected:
 
     // Enters the stage with the player's deck `deck` and challenge data.
     void enter(const ValueVector& deck, const ValueMap& challengeData = {}) {
-        CardManager::getInstance()->getSection()["deck"] = deck;
+        CardManager::getInstance()->setDeck(deck);
         stage = GVGameplayScene::createForStage("testland", 1, challengeData);
         ASSERT_NE(stage, nullptr);
         stage->retain();

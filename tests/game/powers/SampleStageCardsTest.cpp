@@ -31,12 +31,12 @@ protected:
         CardManager* cards = CardManager::getInstance();
         savedSettings = cards->getSettings();
         savedSection = cards->save();
-        cards->reset();
+        cards->resetCollection();
         const engine::ValueMap settings =
             engine::FileUtils::getInstance()->getValueMapFromFile("card_settings.plist");
         cards->setSettings(settings);
-        cards->getSection()["deck"] = settings.at("deck");
-        cards->getSection()["hero_equipped"] = "card_epic_mad_marc";
+        cards->setDeck(settings.at("deck").asValueVector());
+        cards->setEquippedHero("card_epic_mad_marc");
         useScreen();
         ASSERT_NO_FATAL_FAILURE(enterStage(90));
         GVLayerGUI* gui = stage->getLayerGUI();

@@ -81,7 +81,7 @@ TEST_F(SaveTest, SwitchingSlotsLeavesNothingOfTheOtherSlot) {
     save->setCurrentSlot(2);
     save->load();
     EXPECT_EQ(GameBoosters::getInstance()->save(), ValueMap());
-    EXPECT_EQ(GameCurrencies::getInstance()->save(), (ValueMap{{"plutonium", Value(0)}}));
+    EXPECT_EQ(GameCurrencies::getInstance()->getPlutonium(), 0);
     EXPECT_TRUE(GVNotificationController::getInstance()->getNotifications().empty());
     EXPECT_EQ(save->getClearedStages(), 0);
 }

@@ -67,10 +67,10 @@ inline ValueMap slotWith(ValueVector levels, const std::string& rev = "r1", doub
 class SaveTest : public ::testing::Test {
 public:
     static std::vector<SavedSection*> sections() {
-        return {GameCampaign::getInstance(),   GameCurrencies::getInstance(), CardManager::getInstance(),
-                GameWorlds::getInstance(),     GameChallenges::getInstance(), QuestSystem::getInstance(),
-                DailyGiftSystem::getInstance(), GameShopDeals::getInstance(), GameDifficulty::getInstance(),
-                GameBoosters::getInstance()};
+        return {GameCampaign::getInstance(),    GameWorlds::getInstance(),
+                GameChallenges::getInstance(),  QuestSystem::getInstance(),
+                DailyGiftSystem::getInstance(), GameShopDeals::getInstance(),
+                GameDifficulty::getInstance(),  GameBoosters::getInstance()};
     }
 
 protected:
@@ -86,6 +86,9 @@ protected:
         save->resetForTesting();
         restoreSlotReader();
         for (SavedSection* s : sections()) s->load({});
+        CardManager::getInstance()->setSettings({});
+        GameCurrencies::getInstance()->setSettings({});
+        GameCurrencies::getInstance()->load({});
         GVNotificationController::getInstance()->reset();
         GameWorlds::getInstance()->setWorldsList({Value(ValueMap{{"key", Value("forest")}}),
                                                   Value(ValueMap{{"key", Value("desert")}}),

@@ -40,7 +40,7 @@ protected:
         GVAssetGroups::getInstance()->getGroups().clear();
         GVAssetGroups::getInstance()->resetCurrentGroup();
         CardManager::getInstance()->setSettings({});
-        CardManager::getInstance()->reset();
+        CardManager::getInstance()->resetCollection();
         GameWorlds::getInstance()->reset();
         GameWorlds::getInstance()->setWorldsList(
             ValueVector{Value(ValueMap{{"key", Value("wasteland")}})});
@@ -51,7 +51,7 @@ protected:
         GVLoadingScene::setDestinationFactory(kSceneGameplay, nullptr);
         GVAssetGroups::getInstance()->getGroups().clear();
         CardManager::getInstance()->setSettings({});
-        CardManager::getInstance()->reset();
+        CardManager::getInstance()->resetCollection();
         GameWorlds::getInstance()->reset();
         GameWorlds::getInstance()->setWorldsList({});
         ScreensTest::TearDown();
@@ -153,8 +153,8 @@ TEST_F(LoadingSceneTest, FromAnyOtherCodeItUnloadsExactlyTheRegisteredGroupsFirs
 TEST_F(LoadingSceneTest, TheStagesCardGroupsFollowTheTutorialStageTheDeckAndTheHarpooners) {
     CardManager* cards = CardManager::getInstance();
     cards->setSettings(ValueMap{{"deck", Value(ValueVector{Value("card_settings_deck")})}});
-    cards->getSection()["deck"] = Value(ValueVector{Value("card_player_deck")});
-    cards->getSection()["hero_equipped"] = Value("card_hero_player");
+    cards->setDeck(ValueVector{Value("card_player_deck")});
+    cards->setEquippedHero("card_hero_player");
     const ValueMap challengeDeck{
         {"challenge_deck",
          Value(ValueVector{Value("card_x"), Value(ValueMap{{"key", Value("card_y")}})})}};
@@ -179,13 +179,9 @@ TEST_F(LoadingSceneTest, TheStagesCardGroupsFollowTheTutorialStageTheDeckAndTheH
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::ValueMap& owned = [&]() -> engine::ValueMap& {
-            Value& entry = cards->getSection()["cards"];
-            if (entry.getType() != Value::Type::MAP) entry = Value(ValueMap());
-            return entry.asValueMap();
-        }();
-        owned.erase("tactic_harpooners");
-        if (c.harpoonersOwned) owned["tactic_harpooners"] = Value(ValueMap{{"xp", Value(1)}});
+        // Bought, a card without conditions is the player's.
+        cards->load(ValueMap{{"cards", Value(ValueMap{{"tactic_harpooners",
+                                                       Value(ValueMap{{"purchased", Value(c.harpoonersOwned ? 1 : 0)}})}})}});
         std::vector<std::string> got = keys(GVLoadingScene::addGameplayGroups(c.params));
         ASSERT_GE(got.size(), 3u);
         EXPECT_EQ(got[2], "wasteland_level_" + std::to_string(c.params.at("level").asInt()));

@@ -4,6 +4,7 @@
 
 #include "RelocationTestSupport.h"
 #include "engine/base/Touch.h"
+#include "tests/engine/base/DirectorTestSupport.h"
 #include "game/bullets/GVGameplayActions.h"
 #include "game/hud/RelocationChargeBar.h"
 #include "game/towers/GVHolderCache.h"
@@ -215,14 +216,21 @@ TEST_F(RelocationTest, NoSpotUnderTheCardHand) {
     ASSERT_NE(tower, nullptr);
     const ValueMap savedCards = CardManager::getInstance()->getSettings();
     EXPECT_EQ(tower->findRelocationSpot(465, 205), Vec2(465, 205));
+    // At the bottom centre of a 1068-point screen: from x 434 to 634, up to
+    // y 260.
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* savedView = director->getOpenGLView();
+    if (savedView != nullptr) savedView->retain();
+    auto* view = test::CountingView::create(1068, 600);
+    view->setDesignResolutionSize(1068, 600, engine::GLView::ResolutionPolicy::SHOW_ALL);
+    director->setOpenGLView(view);
     CardManager::getInstance()->setSettings(
-        ValueMap{{"exclusion_zone", Value(ValueMap{{"x", Value(400)},
-                                                   {"y", Value(150)},
-                                                   {"width", Value(200)},
-                                                   {"height", Value(100)}})}});
+        ValueMap{{"exclusion_zone", Value(ValueMap{{"width", Value(200)}, {"height", Value(260)}})}});
     EXPECT_EQ(tower->findRelocationSpot(465, 205), Vec2::ZERO);
     EXPECT_EQ(tower->findRelocationSpot(365, 205), Vec2(365, 205));
     CardManager::getInstance()->setSettings(savedCards);
+    director->setOpenGLView(savedView);
+    if (savedView != nullptr) savedView->release();
 }
 
 }  // namespace

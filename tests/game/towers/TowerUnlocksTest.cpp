@@ -113,7 +113,11 @@ TEST_F(TowerMenuTest, CardUnlocksDescribeTheNextPurchase) {
 
     // At the top level the entry is left as it is: a refresh would now read
     // the raised card level.
-    cards->getSection()["cards"].asValueMap()["card_gun"].asValueMap()["skill_1_level"] = 5;
+    cards->load(ValueMap{{"cards", Value(ValueMap{{"card_gun", Value([&] {
+                             ValueMap state = cards->getCardState("card_gun");
+                             state["skill_1_level"] = 5;
+                             return state;
+                         }())}})}});
     tower->setSkillLevel("k", 3, 3);
     next = tower->getCardUnlocks()[0].asValueMap();
     EXPECT_EQ(next["key"].asString(), "k_upgraded_2");
