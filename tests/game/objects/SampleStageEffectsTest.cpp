@@ -10,10 +10,12 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVCOFadeEffects.h"
 #include "game/objects/GVCOPopAndSmoke.h"
+#include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerFactory.h"
 #include "game/uikit/GVUtils.h"
+#include "game/units/GVUnit.h"
 
 namespace {
 
@@ -62,8 +64,46 @@ protected:
         return nullptr;
     }
 
+    // The units of `type` anywhere below `node`.
+    static int countUnits(engine::Node* node, const std::string& type) {
+        int count = 0;
+        for (engine::Node* child : node->getChildren()) {
+            auto* unit = dynamic_cast<GVUnit*>(child);
+            count += (unit != nullptr && unit->getName() == type ? 1 : 0) + countUnits(child, type);
+        }
+        return count;
+    }
+
     GVLayerEntities* layer = nullptr;
 };
+
+// An effect whose unit joins only the fight spawns nothing while the stage
+// waits for its first wave, and spawns once a wave is under way.
+TEST_F(SampleStageEffects, AFightingUnitEffectWaitsForAWave) {
+    const ValueMap record{
+        {"key", Value("fx_with_animation")},
+        {"fx",
+         Value(ValueMap{{"is_unit", Value(true)},
+                        {"unit", Value("soldier")},
+                        {"army", Value(1)},
+                        {"unit_on_fight", Value(true)},
+                        {"unit_offset", Value(ValueMap{{"x", Value(5)}, {"y", Value(0)}})}})}};
+    // The barracks' own three soldiers are there already.
+    const int soldiers = countUnits(stage, "soldier");
+    const auto spawnAt = [this, &record](const Vec2& at) {
+        GVCommonObject* effect =
+            GVCommonObjectFactory::getInstance()->createObject(record, at, nullptr, nullptr);
+        ASSERT_NE(effect, nullptr);
+        GVUtils::getLayerByName("top")->addChild(effect);
+        frames(2);
+    };
+    ASSERT_TRUE(stage->isPreWave());
+    spawnAt(Vec2(600, 300));
+    EXPECT_EQ(countUnits(stage, "soldier"), soldiers);
+    stage->launchNextWave();
+    spawnAt(Vec2(600, 300));
+    EXPECT_EQ(countUnits(stage, "soldier"), soldiers + 1);
+}
 
 // Each grunt that dies leaves a blood splat on the decals layer, which is
 // gone its "delay" plus "fadeout" later; the melee between soldiers and
