@@ -64,6 +64,7 @@ UNITS = {
             "life_bar": {"x": 0, "y": 34, "size": 1},
             "animations": {"animations_file": "grunt_animations.plist"},
             "skills": [melee("grunt_attack", 4, 1.2)],
+            "blood_decal_type": "red",
             "health_title": "UI_INFO_HEALTH",
             "health_icon": "icon_health.png",
             "info": {
@@ -85,6 +86,7 @@ UNITS = {
             "animations": {"animations_file": "brute_animations.plist"},
             # Towers aim at brutes first, and say so when they start.
             "target_priority": 1,
+            "blood_decal_type": "dark",
             "info": {"display_name": "Brute", "display_bottom_image": "brute_idle_0001.png"},
             "skills": [
                 {
@@ -410,16 +412,80 @@ TOWERS = {
 COMMONS = {
     "gold_chest": {"scale": 1.0, "hp": 10, "gold": 25},
     # The marks of a refused and of an accepted point (tools/gen-hud.cpp).
-    "error_feedback": {"single_frame": "feedback_error.png", "remove_after": 0.6},
-    "confirm_feedback": {"single_frame": "feedback_confirm.png", "remove_after": 0.6},
-    "blood_decal": {"scale": 1.0, "fade_time": 3.0},
+    "error_feedback": {
+        "key": "error_feedback",
+        "single_frame": "feedback_error.png",
+        "destroy_with_duration": 0.4,
+        "fadeout": 0.2,
+    },
+    "confirm_feedback": {
+        "key": "confirm_feedback",
+        "single_frame": "feedback_confirm.png",
+        "destroy_with_duration": 0.4,
+        "fadeout": 0.2,
+    },
     # The quake tower's marks: a crater on the road and a puff of dust.
-    "quake_crater": {"single_frame": "quake_crater.png", "fade_time": 4.0},
-    "quake_dust": {"single_frame": "quake_flash.png", "fade_time": 0.5},
+    "quake_crater": {"key": "decal_crater", "single_frame": "quake_crater.png", "delay": 20.0, "fadeout": 2.0},
+    "quake_dust": {"key": "fx_with_animation", "single_frame": "quake_flash.png", "fadeout": 0.5},
     # The archer's bow flash.
-    "bow_flash": {"single_frame": "quake_flash.png", "fade_time": 0.2},
+    "bow_flash": {"key": "fx_with_animation", "single_frame": "quake_flash.png", "fadeout": 0.2},
     # Shown over a priority target that a tower starts shooting at.
-    "fx_alert_priority": {"single_frame": "quake_flash.png", "fade_time": 1.0},
+    "fx_alert_priority": {"key": "fx_with_animation", "single_frame": "quake_flash.png", "fadeout": 1.0},
+    # What a dying unit leaves on the ground, by its "blood_decal_type"
+    # (tools/gen-effects.cpp draws the frames).
+    "decal_blood": {
+        "key": "decal_blood",
+        "layer": "decals",
+        "multi_frame": {"red": "decal_blood_red.png", "dark": "decal_blood_dark.png"},
+        "delay": 4.0,
+        "fadeout": 1.0,
+        "random_flipped_x": True,
+    },
+    "fx_blood": {"key": "fx_blood", "single_frame": "fx_blood_splash.png", "fadeout": 0.3, "layer": "top"},
+    "explosion_normal": {
+        "key": "explosion_normal",
+        "animations": {"animations_file": "explosion_animations.plist"},
+        "layer": "top",
+        "fx": {"type": "smoke"},
+    },
+    "fx_scale_fadeout": {
+        "key": "fx_scale_fadeout",
+        "single_frame": "effect_glow.png",
+        "scale": {"delay": 0.0, "duration": 0.4, "factor": 1.6, "initX": 0.6, "initY": 0.6, "ease_out": True},
+        "fadeout": {"delay": 0.2, "duration": 0.4, "final": 0},
+        "layer": "top",
+    },
+    "fade_loop": {
+        "key": "fade_loop",
+        "single_frame": "effect_glow.png",
+        "init_opacity": 80,
+        "delay_start": 0.0,
+        "duration_fade_start": 0.6,
+        "opacity_start": 255,
+        "delay_mid": 0.2,
+        "duration_fade_mid": 0.6,
+        "opacity_mid": 80,
+        "delay_restart": 0.2,
+        "layer": "decals",
+    },
+    # The words over a melee blow; the large one for big fighters.
+    "pop_melee": {
+        "key": "pop",
+        "layer": "pop",
+        "text": ["POP_MELEE_1", "POP_MELEE_2"],
+        "color_inside": [255, 236, 140],
+        "color_outside": [90, 30, 10],
+        "y_adjust": 6,
+    },
+    "pop_melee_large": {
+        "key": "pop",
+        "layer": "pop",
+        "text": ["POP_MELEE_LARGE_1", "POP_MELEE_LARGE_2"],
+        "color_inside": [255, 180, 90],
+        "color_outside": [80, 10, 10],
+        "y_adjust": 10,
+    },
+    "smoke": {"key": "smoke", "single_frame": "smoke_puff.png", "layer": "top"},
 }
 
 POWERS = {
@@ -713,6 +779,10 @@ LEVELS = {
 ANIMATIONS = {
     "grunt_animations.plist": frame_animations("grunt"),
     "brute_animations.plist": frame_animations("brute"),
+    # The explosion's four frames (tools/gen-effects.cpp), played as "run".
+    "explosion_animations.plist": {
+        "animations": {"explosion_run": {"prefix": "explosion_run", "fromIndex": 1, "toIndex": 4}}
+    },
 }
 
 # The tooltips of the menus around a tower: a power-up's or a mercenary's
@@ -938,7 +1008,8 @@ ASSET_LISTS = {
     "gameScene.common.assets.plist": {
         # The cloud-save alerts may show over a stage.
         "common": asset_entry(["save-slots.plist", "map-popups.plist"]),
-        "common_wasteland": asset_entry(["testland-units.plist"], sorted(ANIMATIONS)),
+        "common_wasteland": asset_entry(["testland-units.plist", "testland-effects.plist"],
+                                        sorted(ANIMATIONS)),
         "wasteland_level_1": {},
         "cards": {"card_epic_mad_marc": {}},
     },

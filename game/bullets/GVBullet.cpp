@@ -438,8 +438,7 @@ void GVBullet::createParticleObject(const ValueMap& block) {
 
 GVGameObject* GVBullet::makeCommonObject(ValueMap definition, const Vec2& at) {
     ValueMap resolved = GameSettings::getInstance()->resolveDefinition(definition, 1);
-    return GVCommonObjectFactory::getInstance()->createObject(resolved, nullptr, nullptr, at.x,
-                                                             at.y);
+    return GVCommonObjectFactory::getInstance()->createObject(resolved, at, nullptr, nullptr);
 }
 
 void GVBullet::spawnPop(const ValueMap& definition) {

@@ -220,8 +220,8 @@ void GVBullet::onDamageDealt(GVUnit* unit, int /*damage*/) {
             const float chance = has(pop, "chance") ? floatAt(pop, "chance") : 0.2f;
             if (GVUtils::randomUnit() < chance) {
                 const Vec2 at = unit->getTargetPosition();
-                GVGameObject* object = GVCommonObjectFactory::getInstance()->createObject(
-                    pop, nullptr, nullptr, at.x, at.y);
+                GVGameObject* object =
+                    GVCommonObjectFactory::getInstance()->createObject(pop, at, nullptr, nullptr);
                 engine::Node* layer = GVUtils::getLayerByName(stringAt(pop, "layer"));
                 if (object && layer) layer->addChild(object);
             }
@@ -295,8 +295,8 @@ void GVBullet::spawnHitEffect(const ValueMap& effect, bool landed) {
     }
     entry["level"] = level;
     if (!customData.empty()) entry["stats_data"] = customData;
-    GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
-        entry, target, shooter.get(), at.x, at.y);
+    GVCommonObject* object =
+        GVCommonObjectFactory::getInstance()->createObject(entry, at, target, shooter.get());
     if (object == nullptr) return;
     if (boolAt(effect, "use_proyectile_rotation", false)) object->setRotation(getRotation());
     const float rotation = getRotation();
@@ -418,10 +418,10 @@ void GVBullet::spawnDecal(ValueMap decal) {
         at = target ? target->getHitPosition() : getPosition();
     }
     at += offset;
-    GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
-        decal, target, shooter.get(), at.x, at.y);
+    GVCommonObject* object =
+        GVCommonObjectFactory::getInstance()->createObject(decal, at, target, shooter.get());
     if (object == nullptr) return;
-    object->setOwner(shooter.get());
+    object->caller = shooter.get();
     if (boolAt(decal, "use_projectile_flip", false)) object->setFlippedX(isFlippedX());
     const std::string layerName = has(decal, "layer") ? stringAt(decal, "layer") : "decals";
     if (engine::Node* layer = GVUtils::getLayerByName(layerName)) layer->addChild(object);

@@ -134,7 +134,7 @@ bool GVBulletRay::init(const ValueMap& record, GVTarget* aim, GVGameObject* from
         const ValueMap resolved = GameSettings::getInstance()->resolveDefinition(definition, level);
         const Vec2 root = GVUtils::getAnchorInPoints(this);
         if (GVGameObject* effect = GVCommonObjectFactory::getInstance()->createObject(
-                resolved, nullptr, nullptr, root.x, root.y)) {
+                resolved, root, nullptr, nullptr)) {
             effect->setRotation(-getRotation());
             addChild(effect);
             originEffect = effect;
@@ -180,7 +180,7 @@ void GVBulletRay::placeHitObjects() {
         }
         const ValueMap resolved = GameSettings::getInstance()->resolveDefinition(definition, level);
         GVCommonObject* object =
-            GVCommonObjectFactory::getInstance()->createObject(resolved, nullptr, nullptr, at.x, at.y);
+            GVCommonObjectFactory::getInstance()->createObject(resolved, at, nullptr, nullptr);
         const std::string layerName = stringAt(definition, "layer");
         engine::Node* layer = GVUtils::getLayerByName(layerName);
         if (object == nullptr || layer == nullptr) continue;

@@ -279,7 +279,7 @@ engine::Node* GVGameplayScene::getStageLayer(const std::string& name) const {
     if (name == "gameplay") return worldContainer;
     if (name == "entities" || name.empty()) return layerEntities;
     if (name == "decals") return layerDecals;
-    if (name == "top" || name == "bullets") return layerTop;
+    if (name == "top" || name == "bullets" || name == "pop") return layerTop;
     if (name == "background") return layerBackground;
     if (name == "gui") return layerGUI;
     return nullptr;
@@ -444,8 +444,8 @@ namespace {
 
 GVCommonObject* createNamedObject(const std::string& name, float x, float y, engine::Node* layer) {
     const engine::ValueMap definition = GameSettings::getInstance()->getDefinition(name, 1);
-    GVCommonObject* object =
-        GVCommonObjectFactory::getInstance()->createObject(definition, nullptr, nullptr, x, y);
+    GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
+        definition, engine::Vec2(x, y), nullptr, nullptr);
     if (object == nullptr) return nullptr;
     if (object->getName().empty()) object->setName(name);
     if (layer != nullptr) layer->addChild(object, 0);

@@ -61,8 +61,8 @@ void placeCommonObject(const ValueMap& definition, const Vec2& point) {
         engine::log("Stage services: no layer \"%s\" for a common object", layerName.c_str());
         return;
     }
-    GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
-        definition, nullptr, nullptr, point.x, point.y);
+    GVCommonObject* object =
+        GVCommonObjectFactory::getInstance()->createObject(definition, point, nullptr, nullptr);
     if (object != nullptr) layer->addChild(object);
 }
 

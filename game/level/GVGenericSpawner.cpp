@@ -158,8 +158,10 @@ void GVGenericSpawner::spawnObject(const engine::ValueMap& entry) {
         return;
     }
     GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
-        definition, nullptr, nullptr, static_cast<float>(static_cast<int>(point.x)),
-        static_cast<float>(static_cast<int>(point.y)));
+        definition,
+        engine::Vec2(static_cast<float>(static_cast<int>(point.x)),
+                     static_cast<float>(static_cast<int>(point.y))),
+        nullptr, nullptr);
     if (object) layer->addChild(object, z);
 }
 
@@ -199,12 +201,12 @@ void GVGenericSpawnerController::reset() {
 }
 
 void GVGenericSpawnerController::onSpawn() {
-    if (auto* owner = dynamic_cast<GVCommonObject*>(owner_.get())) owner->onEvent("spawnFx");
+    if (auto* owner = dynamic_cast<GVCommonObject*>(owner_.get())) owner->onSpawnerEvent("spawnFx");
 }
 
 void GVGenericSpawnerController::onFinalSpawnEnded() {
     if (auto* owner = dynamic_cast<GVCommonObject*>(owner_.get())) {
-        owner->onEvent("finalSpawnEnded");
+        owner->onSpawnerEvent("finalSpawnEnded");
     }
 }
 

@@ -18,28 +18,15 @@ const engine::Value* find(const engine::ValueMap& map, const char* key) {
 
 }  // namespace
 
-GVGenericSpawnerObject* GVGenericSpawnerObject::create(const engine::ValueMap& data,
-                                                       GVTarget* target, GVGameObject* source,
-                                                       const engine::Vec2& position) {
-    return engine::initAndAutorelease(new GVGenericSpawnerObject(),
-                                      [&](GVGenericSpawnerObject* object) {
-                                          return object->initWithDefinition(data, target, source,
-                                                                            position);
-                                      });
+GVGenericSpawnerObject* GVGenericSpawnerObject::create(engine::ValueMap record,
+                                                       const engine::Vec2& position,
+                                                       GVTarget* target, GVGameObject* source) {
+    return createInstance<GVGenericSpawnerObject>(record, position, target, source);
 }
 
-void GVGenericSpawnerObject::registerWithFactory() {
-    GVCommonObjectFactory::getInstance()->registerObject(
-        "spawner", [](const engine::ValueMap& data, GVTarget* target, GVGameObject* source,
-                      const engine::Vec2& position) -> GVCommonObject* {
-            return GVGenericSpawnerObject::create(data, target, source, position);
-        });
-}
-
-bool GVGenericSpawnerObject::initWithDefinition(const engine::ValueMap& data, GVTarget* target,
-                                                GVGameObject* source,
-                                                const engine::Vec2& position) {
-    if (!GVCommonObject::initWithDefinition(data, target, source, position)) return false;
+bool GVGenericSpawnerObject::init(engine::ValueMap record, engine::Vec2 position, GVTarget* target,
+                                  GVGameObject* sourceObject) {
+    if (!GVCommonObject::init(record, position, target, sourceObject)) return false;
     const engine::Value* animations = find(data, "animations");
     initAnimations(animations && animations->getType() == engine::Value::Type::MAP
                        ? animations->asValueMap()
@@ -52,7 +39,7 @@ bool GVGenericSpawnerObject::initWithDefinition(const engine::ValueMap& data, GV
     return true;
 }
 
-float GVGenericSpawnerObject::activate(const engine::ValueMap& /*config*/) {
+float GVGenericSpawnerObject::activate(engine::ValueMap /*config*/) {
     if (engine::Action* run = createAnimateAction("run")) runAction(run);
     if (const engine::Value* sounds = find(data, "play_sounds");
         sounds && sounds->getType() == engine::Value::Type::VECTOR) {

@@ -10,16 +10,14 @@
 // spawners start.
 class GVGenericSpawnerObject : public GVCommonObject {
 public:
-    static GVGenericSpawnerObject* create(const engine::ValueMap& data, GVTarget* target,
-                                          GVGameObject* source, const engine::Vec2& position);
-    // Makes the common-object factory build this class for the key
-    // "spawner"; calling it again changes nothing.
-    static void registerWithFactory();
+    static GVGenericSpawnerObject* create(engine::ValueMap record, const engine::Vec2& position,
+                                          GVTarget* target, GVGameObject* source);
 
-    bool initWithDefinition(const engine::ValueMap& data, GVTarget* target, GVGameObject* source,
-                            const engine::Vec2& position) override;
-    float activate(const engine::ValueMap& config) override;
+    bool init(engine::ValueMap record, engine::Vec2 position, GVTarget* target,
+              GVGameObject* source) override;
+    float activate(engine::ValueMap config) override;
 
 protected:
     GVGenericSpawnerObject() = default;
+    friend class GVCommonObject;
 };

@@ -40,8 +40,6 @@ bool GVMegaGenericSpawnerController::init(const engine::ValueMap& record) {
     // The scene ticks the root with its fixed steps.
     joinsUpdate = true;
     record_ = record;
-    // The level's spawning structures are common objects of key "spawner".
-    GVGenericSpawnerObject::registerWithFactory();
     const engine::Value* objects = find(record, "objects");
     if (!objects || objects->getType() != engine::Value::Type::VECTOR) return true;
     const engine::ValueVector& list = objects->asValueVector();
@@ -61,8 +59,8 @@ bool GVMegaGenericSpawnerController::init(const engine::ValueMap& record) {
         const engine::ValueMap& point = position->asValueMap();
         const float x = point.count("x") ? point.at("x").asFloat() : 0.0f;
         const float y = point.count("y") ? point.at("y").asFloat() : 0.0f;
-        GVCommonObject* object =
-            GVCommonObjectFactory::getInstance()->createObject(definition, nullptr, nullptr, x, y);
+        GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
+            definition, engine::Vec2(x, y), nullptr, nullptr);
         if (!object) continue;
         const engine::Value* layerName = find(definition, "layer");
         const engine::Value* z = find(definition, "z");

@@ -27,16 +27,14 @@ constexpr float kDegreesPerRadian = 57.29578f;
 
 // --- GVCOPathArrow -----------------------------------------------------------
 
-GVCOPathArrow* GVCOPathArrow::create(const engine::ValueMap& data, GVTarget* target,
-                                     GVGameObject* source, const engine::Vec2& position) {
-    return engine::initAndAutorelease(new GVCOPathArrow(), [&](GVCOPathArrow* arrow) {
-        return arrow->initWithDefinition(data, target, source, position);
-    });
+GVCOPathArrow* GVCOPathArrow::create(engine::ValueMap record, const engine::Vec2& position,
+                                     GVTarget* target, GVGameObject* source) {
+    return createInstance<GVCOPathArrow>(record, position, target, source);
 }
 
-bool GVCOPathArrow::initWithDefinition(const engine::ValueMap& data, GVTarget* target,
-                                       GVGameObject* source, const engine::Vec2& position) {
-    if (!GVCommonObject::initWithDefinition(data, target, source, position)) return false;
+bool GVCOPathArrow::init(engine::ValueMap record, engine::Vec2 position, GVTarget* target,
+                         GVGameObject* sourceObject) {
+    if (!GVCommonObject::init(record, position, target, sourceObject)) return false;
     setMovement(GVMovementFactory::getInstance()->createMovement(
         this, engine::ValueMap{{"key", engine::Value("in_line")}}));
     setWalkSpeed(kArrowSpeed);
@@ -96,13 +94,7 @@ void GVCOPathArrow::update(float dt) {
 
 // --- GVVisiblePathController -------------------------------------------------
 
-GVVisiblePathController::GVVisiblePathController(GVLayerEntities* layer) : layer_(layer) {
-    GVCommonObjectFactory::getInstance()->registerObject(
-        "path_arrow", [](const engine::ValueMap& data, GVTarget* target, GVGameObject* source,
-                         const engine::Vec2& position) -> GVCommonObject* {
-            return GVCOPathArrow::create(data, target, source, position);
-        });
-}
+GVVisiblePathController::GVVisiblePathController(GVLayerEntities* layer) : layer_(layer) {}
 
 void GVVisiblePathController::createArrows(int path) {
     if (arrows_.count(path) != 0) return;
@@ -129,7 +121,7 @@ void GVVisiblePathController::createArrows(int path) {
     for (int i = 0; i < n; i += kArrowSpacing) {
         const engine::Vec2 at = points[static_cast<size_t>(i)];
         auto* arrow = dynamic_cast<GVCOPathArrow*>(
-            GVCommonObjectFactory::getInstance()->createObject(data, nullptr, nullptr, at.x, at.y));
+            GVCommonObjectFactory::getInstance()->createObject(data, at, nullptr, nullptr));
         if (arrow == nullptr) continue;
         arrow->setPoints(points);
         arrow->setStartNode(i);

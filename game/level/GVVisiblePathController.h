@@ -16,11 +16,11 @@ class GVLayerEntities;
 // itself over nodes where units may not stand.
 class GVCOPathArrow : public GVCommonObject {
 public:
-    static GVCOPathArrow* create(const engine::ValueMap& data, GVTarget* target,
-                                 GVGameObject* source, const engine::Vec2& position);
+    static GVCOPathArrow* create(engine::ValueMap record, const engine::Vec2& position,
+                                 GVTarget* target, GVGameObject* source);
 
-    bool initWithDefinition(const engine::ValueMap& data, GVTarget* target, GVGameObject* source,
-                            const engine::Vec2& position) override;
+    bool init(engine::ValueMap record, engine::Vec2 position, GVTarget* target,
+              GVGameObject* source) override;
     void update(float dt) override;
 
     void setPoints(std::vector<engine::Vec2> points) { points_ = std::move(points); }
@@ -42,6 +42,7 @@ public:
 
 protected:
     GVCOPathArrow() = default;
+    friend class GVCommonObject;
 
 private:
     int32_t path_ = 0;

@@ -84,7 +84,7 @@ bool GVModifierTowerBlock::allowsSelection() {
         if (has(workingData, "fx_on_touch") && t != nullptr) {
             const engine::Vec2 at = t->getTargetPosition();
             GVCommonObject* fx = GVCommonObjectFactory::getInstance()->createObject(
-                modifier_values::mapOf(get(workingData, "fx_on_touch")), nullptr, t, at.x, at.y);
+                modifier_values::mapOf(get(workingData, "fx_on_touch")), at, nullptr, t);
             engine::Node* layer = GVUtils::getLayerByName("entities");
             if (fx != nullptr && layer != nullptr) layer->addChild(fx);
         }

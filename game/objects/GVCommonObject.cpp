@@ -1,103 +1,206 @@
 #include "game/objects/GVCommonObject.h"
 
-#include <new>
+#include <algorithm>
+#include <vector>
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
-#include "engine/2d/ActionNodeProperty.h"
-#include "game/sound/GVGameSoundEngine.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/Log.h"
+#include "engine/base/ValueLookup.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/skills/GVSkillServices.h"
+#include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
 
-GVCommonObject* GVCommonObject::create(const engine::ValueMap& definition, GVTarget* target,
-                                       GVGameObject* source, const engine::Vec2& position) {
-    auto* object = new (std::nothrow) GVCommonObject();
-    if (object == nullptr) return nullptr;
-    if (!object->initWithDefinition(definition, target, source, position)) {
-        delete object;
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
+using engine::Value;
+using engine::valueAt;
+using engine::ValueMap;
+
+namespace {
+
+bool isReal(const Value& value) {
+    return value.getType() == Value::Type::FLOAT || value.getType() == Value::Type::DOUBLE;
+}
+
+}  // namespace
+
+GVCommonObject* GVCommonObject::create(ValueMap record, const engine::Vec2& position,
+                                       GVTarget* target, GVGameObject* source) {
+    return createInstance<GVCommonObject>(record, position, target, source);
 }
 
 GVCommonObject::~GVCommonObject() {
-    if (target_) target_->release();
+    if (target) target->release();
 }
 
-bool GVCommonObject::initWithDefinition(const engine::ValueMap& definition, GVTarget* target,
-                                        GVGameObject* source, const engine::Vec2& position) {
-    if (!initWithData(definition, position)) return false;
-    if (target) target->retain();
-    target_ = target;
-    source_ = source;
-    showMark(definition);
+bool GVCommonObject::init(ValueMap record, engine::Vec2 position, GVTarget* targetRecord,
+                          GVGameObject* sourceObject) {
+    if (!initWithData(record, position)) return false;
+    if (!valueAt(data, "map_prop").asBool()) {
+        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+            scene->registerGameObject(this);
+            inObjectList_ = true;
+        }
+    }
+    const Value& levelValue = valueAt(data, "level");
+    level = engine::isPresent(levelValue) ? levelValue.asInt() : 1;
+    configure(data);
+    setTarget(targetRecord);
+    source = sourceObject;
+
+    setFlippedX(valueAt(data, "flipped_x").asBool());
+    setFlippedY(valueAt(data, "flipped_y").asBool());
+    if (valueAt(data, "random_flipped_x").asBool() && GVUtils::randomSign() == 1) {
+        setFlippedX(true);
+    }
+    if (valueAt(data, "random_flipped_y").asBool() && GVUtils::randomSign() == 1) {
+        setFlippedY(true);
+    }
+    initRotation();
+
+    if (const Value& scale = valueAt(data, "scale"); isReal(scale)) setScale(scale.asFloat());
+    if (const Value& scale = valueAt(data, "random_object_scale"); isReal(scale)) {
+        setScale(GVUtils::randomFloat(scale.asFloat(), 1.0f));
+    }
+    if (const Value& opacity = valueAt(data, "opacity"); engine::isPresent(opacity)) {
+        setOpacity(static_cast<uint8_t>(opacity.asInt() & 0xff));
+    }
+    if (const Value& opacity = valueAt(data, "random_opacity"); engine::isPresent(opacity)) {
+        setOpacity(static_cast<uint8_t>(GVUtils::randomFloat(opacity.asFloat(), 255.0f)));
+    }
+    if (const Value& sound = valueAt(data, "init_sound"); engine::isPresent(sound)) {
+        if (sound.getType() == Value::Type::MAP) {
+            playSounds(sound.asValueMap());
+        } else {
+            engine::log("Common object: \"init_sound\" is not a sound description");
+        }
+    }
+    if (const Value& name = valueAt(data, "event_destroy_name"); engine::isPresent(name)) {
+        setEventDestroyName(name.asString());
+    }
     return true;
 }
 
-void GVCommonObject::showMark(const engine::ValueMap& definition) {
-    const auto frame = definition.find("single_frame");
-    if (frame != definition.end()) setSpriteFrame(frame->second.asString());
-    const auto life = definition.find("remove_after");
-    if (life == definition.end() || life->second.asFloat() <= 0.0f) return;
-    // A mark fades over the last third of its life, then leaves.
-    const float time = life->second.asFloat();
-    runAction(engine::Sequence::create(engine::DelayTime::create(time * 2.0f / 3.0f),
-                                       engine::FadeOut::create(time / 3.0f),
-                                       engine::RemoveSelf::create(), nullptr));
+void GVCommonObject::initRotation() {
+    const Value& type = valueAt(data, "rotation_type");
+    if (!engine::isPresent(type)) return;
+    if (type.asInt() == 0) {
+        setRotation(-80.0f - 20.0f * GVUtils::randomUnit());
+    } else if (type.asInt() == 1) {
+        const Value& random = valueAt(data, "common_object_rotation_random");
+        if (random.getType() == Value::Type::MAP) {
+            const ValueMap& range = random.asValueMap();
+            const Value& min = valueAt(range, "min");
+            if (engine::isPresent(min)) {
+                const float from = min.asFloat();
+                const float to = valueAt(range, "max").asFloat();
+                setRotation(from + (to - from) * GVUtils::randomUnit());
+            } else {
+                setRotation(360.0f * GVUtils::randomUnit());
+            }
+        } else {
+            setRotation(valueAt(data, "common_object_rotation").asFloat());
+        }
+    }
+}
+
+float GVCommonObject::activate(ValueMap /*config*/) {
+    return 0.0f;
+}
+
+void GVCommonObject::onSpawnerEvent(const std::string& /*name*/) {}
+
+void GVCommonObject::setTarget(GVTarget* record) {
+    if (record == target) return;
+    if (record) record->retain();
+    if (target) target->release();
+    target = record;
+}
+
+void GVCommonObject::destroy() {
+    if (!eventDestroyName.empty()) {
+        // Listeners get a copy of the name that lives for the dispatch only.
+        std::vector<char> name(eventDestroyName.begin(), eventDestroyName.end());
+        name.push_back('\0');
+        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("destroy_object",
+                                                                                   name.data());
+    }
+    removeSelf();
+}
+
+void GVCommonObject::playSounds(const ValueMap& sound) {
+    if (const Value& list = valueAt(sound, "sounds"); engine::isPresent(list)) {
+        if (list.getType() != Value::Type::VECTOR) {
+            engine::log("Common object: \"sounds\" is not a list");
+            return;
+        }
+        for (const Value& entry : list.asValueVector()) {
+            if (entry.getType() == Value::Type::MAP) {
+                playSounds(entry.asValueMap());
+            } else {
+                engine::log("Common object: a \"sounds\" entry is not a sound description");
+            }
+        }
+        return;
+    }
+    const Value& id = valueAt(sound, "id");
+    if (!engine::isPresent(id)) {
+        engine::log("Common object: a sound description has no \"id\"");
+        return;
+    }
+    const std::string name = id.asString();
+    if (const Value& delay = valueAt(sound, "delay"); engine::isPresent(delay)) {
+        // A delayed sound dies with the object's actions at clean-up.
+        runAction(engine::Sequence::create(
+            engine::DelayTime::create(delay.asFloat()), engine::CallFunc::create([name] {
+                if (GVSkillSoundPlayer* sounds = GVSkillServices::getSoundPlayer()) {
+                    sounds->playSound(name);
+                }
+            }),
+            nullptr));
+        return;
+    }
+    GVSkillSoundPlayer* sounds = GVSkillServices::getSoundPlayer();
+    const int played = sounds != nullptr ? sounds->playSound(name) : -1;
+    const bool loops = valueAt(sound, "loop").asBool();
+    loopingSoundId = loops ? played : -1;
+    if (loops && played >= 0) startedLoops_.push_back(played);
+}
+
+void GVCommonObject::stopStartedLoops() {
+    if (loopingSoundId >= 0 && std::find(startedLoops_.begin(), startedLoops_.end(),
+                                         loopingSoundId) == startedLoops_.end()) {
+        startedLoops_.push_back(loopingSoundId);
+    }
+    if (GVSkillSoundPlayer* sounds = GVSkillServices::getSoundPlayer()) {
+        for (int id : startedLoops_) sounds->stopSound(id);
+    }
+    startedLoops_.clear();
+    loopingSoundId = -1;
+}
+
+void GVCommonObject::stopLoopingSound() {
+    stopStartedLoops();
+}
+
+void GVCommonObject::leaveObjectList() {
+    if (!inObjectList_) return;
+    inObjectList_ = false;
+    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->removeGameObject(this);
+}
+
+void GVCommonObject::cleanup() {
+    stopStartedLoops();
+    GVGameObject::cleanup();
+    leaveObjectList();
 }
 
 void GVCommonObject::forgetObject(GVGameObject* object) {
     GVGameObject::forgetObject(object);
-    if (owner_.is(object)) owner_.reset();
-    if (source_.is(object)) source_.reset();
-    if (target_) target_->clearIfObject(object);
-}
-
-float GVCommonObject::activate(const engine::ValueMap& /*config*/) { return 0.0f; }
-
-void GVCommonObject::onEvent(const std::string& /*name*/) {}
-
-void GVCommonObject::playSounds(const engine::ValueMap& sound) {
-    const auto read = [&sound](const char* key) -> const engine::Value* {
-        auto it = sound.find(key);
-        return it == sound.end() || it->second.getType() == engine::Value::Type::NONE
-                   ? nullptr
-                   : &it->second;
-    };
-    if (const engine::Value* list = read("sounds")) {
-        if (list->getType() != engine::Value::Type::VECTOR) return;
-        for (const engine::Value& entry : list->asValueVector()) {
-            if (entry.getType() == engine::Value::Type::MAP) playSounds(entry.asValueMap());
-        }
-        return;
-    }
-    const engine::Value* id = read("id");
-    if (id == nullptr) return;
-    const std::string name = id->asString();
-    if (const engine::Value* delay = read("delay")) {
-        // A delayed sound dies with the object's actions at clean-up.
-        runAction(engine::Sequence::create(
-            engine::DelayTime::create(delay->asFloat()), engine::CallFunc::create([name] {
-                if (GVGameSoundEngine* sounds = GVGameSoundEngine::getInstanceIfCreated()) {
-                    sounds->playSound(name);
-                }
-            })));
-        return;
-    }
-    GVGameSoundEngine* sounds = GVGameSoundEngine::getInstanceIfCreated();
-    if (sounds == nullptr) return;
-    const int played = sounds->playSound(name);
-    const engine::Value* loop = read("loop");
-    loopingSoundId_ = loop && loop->asBool() ? played : -1;
-}
-
-void GVCommonObject::cleanup() {
-    if (loopingSoundId_ >= 0) {
-        if (GVGameSoundEngine* sounds = GVGameSoundEngine::getInstanceIfCreated()) {
-            sounds->stopSound(loopingSoundId_);
-        }
-        loopingSoundId_ = -1;
-    }
-    GVGameObject::cleanup();
+    if (target) target->clearIfObject(object);
+    if (source.is(object)) source.reset();
+    if (caller.is(object)) caller.reset();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <new>
 #include <string>
+#include <vector>
 
 #include "engine/base/Value.h"
 #include "game/gameplay/GVGameObject.h"
@@ -8,48 +10,95 @@
 
 class GVTarget;
 
-// A generic stage object made from a definition: an effect, a decal, a
-// trap. It keeps the target record it was made for (retained), the object
-// that made it (its source) and an owner beside it (a bullet's shooter on
-// its decals). Source and owner are weak: either may leave play first.
+// The base of every stage object the common-object factory builds from a
+// record: effects, decals, traps, spawners, portals. It reads the look keys
+// every such object shares (flips, rotation, scale, opacity), its level,
+// starts its sounds, and keeps the target record (retained) and the objects
+// it was made for: `source` (who asked for it) and `caller` (who is credited
+// with its effect). Both are weak: either may leave play first.
+//
+// Unless its record marks it as a "map_prop", the object joins the gameplay
+// scene's object list at `init` and leaves it at clean-up, so it is told when
+// other objects leave play.
 class GVCommonObject : public GVGameObject {
 public:
-    static GVCommonObject* create(const engine::ValueMap& definition, GVTarget* target,
-                                  GVGameObject* source, const engine::Vec2& position);
+    static GVCommonObject* create(engine::ValueMap record, const engine::Vec2& position,
+                                  GVTarget* target, GVGameObject* source);
     ~GVCommonObject() override;
 
-    virtual bool initWithDefinition(const engine::ValueMap& definition, GVTarget* target,
-                                    GVGameObject* source, const engine::Vec2& position);
-
-    GVTarget* getTarget() const { return target_; }
-    GVGameObject* getSource() const { return source_.get(); }
-    GVGameObject* getOwner() const { return owner_.get(); }
-    void setOwner(GVGameObject* owner) { owner_ = owner; }
-
-    void forgetObject(GVGameObject* object) override;
-
+    using GVGameObject::init;
+    // Every subclass calls this first and stops with false when it fails.
+    virtual bool init(engine::ValueMap record, engine::Vec2 position, GVTarget* target,
+                      GVGameObject* source);
     // Starts the object's triggered action and returns how long it lasts in
     // seconds; plain objects have none.
-    virtual float activate(const engine::ValueMap& config);
-    // A named notification from whatever drives the object (a spawner
-    // reporting "spawnFx" or "finalSpawnEnded"); plain objects ignore it.
-    virtual void onEvent(const std::string& name);
+    virtual float activate(engine::ValueMap config);
+    // A named notification from the spawner linked to the object ("spawnFx"
+    // after a spawn, "finalSpawnEnded"); plain objects ignore it.
+    virtual void onSpawnerEvent(const std::string& name);
+    // Announces the destroy name (if any) through "destroy_object", then
+    // leaves the stage with clean-up.
+    virtual void destroy();
+    virtual GVTarget* getTarget() const { return target; }
+    virtual void setTarget(GVTarget* record);
+    virtual std::string getEventDestroyName() const { return eventDestroyName; }
+    virtual void setEventDestroyName(const std::string& name) { eventDestroyName = name; }
+
+    void setLevel(int value) { level = value; }
     // Plays a sound description: every entry of its "sounds" list, or the
-    // sound "id" after its "delay", or at once. An immediate sound marked
-    // "loop" is kept and stopped when the object is cleaned up.
+    // sound "id" after its "delay", or at once. Only the last immediate sound
+    // marked "loop" is kept in `loopingSoundId`; every looping sound started
+    // is stopped at clean-up all the same.
     void playSounds(const engine::ValueMap& sound);
+    void stopLoopingSound();
+    // Whether the object sits in the gameplay scene's object list.
+    bool isInObjectList() const { return inObjectList_; }
 
     void cleanup() override;
+    void forgetObject(GVGameObject* object) override;
+
+    // Read directly by subclasses and creators; `level` is written through
+    // `setLevel`.
+    int level = 1;
+    GVWeak<GVGameObject> source;
+    GVWeak<GVGameObject> caller;
+
+    // The two-phase creation every common object shares: construct, `init`
+    // with a copy of the record, then answer the object autoreleased; when
+    // `init` refuses, the object leaves the scene's list and is deleted.
+    template <typename T>
+    static T* createInstance(const engine::ValueMap& record, const engine::Vec2& position,
+                             GVTarget* target, GVGameObject* source);
 
 protected:
     GVCommonObject() = default;
-    // A definition with "single_frame" shows that picture; with
-    // "remove_after" (seconds) the object fades and leaves by itself.
-    void showMark(const engine::ValueMap& definition);
+    void initRotation();
+
+    int loopingSoundId = -1;
 
 private:
-    GVTarget* target_ = nullptr;
-    GVWeak<GVGameObject> source_;
-    GVWeak<GVGameObject> owner_;
-    int loopingSoundId_ = -1;
+    void leaveObjectList();
+    void stopStartedLoops();
+
+    GVTarget* target = nullptr;  // retained
+    std::string eventDestroyName;
+    // The running gameplay scene's list holds a reference to the object.
+    bool inObjectList_ = false;
+    // Every looping sound started, so that one overwritten in
+    // `loopingSoundId` is still stopped at clean-up.
+    std::vector<int> startedLoops_;
 };
+
+template <typename T>
+T* GVCommonObject::createInstance(const engine::ValueMap& record, const engine::Vec2& position,
+                                  GVTarget* target, GVGameObject* source) {
+    T* object = new (std::nothrow) T();
+    if (object == nullptr) return nullptr;
+    if (!object->init(record, position, target, source)) {
+        static_cast<GVCommonObject*>(object)->leaveObjectList();
+        delete object;
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}

@@ -1,10 +1,129 @@
 #include "game/objects/GVCommonObjectFactory.h"
 
+#include "engine/base/Log.h"
+#include "engine/base/ValueLookup.h"
+#include "game/level/GVGenericSpawnerObject.h"
+#include "game/level/GVVisiblePathController.h"
+#include "game/objects/GVCOFadeEffects.h"
+#include "game/objects/GVCOPopAndSmoke.h"
+#include "game/objects/GVCOWithAnimation.h"
 #include "game/objects/GVCommonObject.h"
+#include "game/powers/GVPowerControllerReinforcement.h"
+
+namespace {
+
+// The keys whose classes the game does not have yet, in registration order
+// after the built ones they sit between. Each builds a plain object meanwhile.
+GVCommonObjectFactory::Creator standIn(const std::string& key) {
+    return [key](engine::ValueMap record, engine::Vec2 position, GVTarget* target,
+                 GVGameObject* source) -> GVCommonObject* {
+        engine::log("Common objects: \"%s\" has no class yet; a plain object stands in",
+                    key.c_str());
+        return GVCommonObject::create(record, position, target, source);
+    };
+}
+
+}  // namespace
 
 GVCommonObjectFactory* GVCommonObjectFactory::getInstance() {
-    static GVCommonObjectFactory instance;
-    return &instance;
+    static GVCommonObjectFactory* instance = [] {
+        auto* factory = new GVCommonObjectFactory();
+        factory->registerCreators();
+        return factory;
+    }();
+    return instance;
+}
+
+void GVCommonObjectFactory::registerCreators() {
+    const auto add = [this](const char* key, Creator creator) {
+        creators_.emplace(key, std::move(creator));
+    };
+    const auto later = [this](const char* key) { creators_.emplace(key, standIn(key)); };
+
+    add("power_reinforcement_melee", &createBasicInstance<GVPowerControllerReinforcementMelee>);
+    add("power_reinforcement_support", &createBasicInstance<GVPowerControllerReinforcementSupport>);
+    add("fx_with_animation", &createBasicInstance<GVCOWithAnimation>);
+    later("fx_repeat_forever");
+    later("fx_with_area_damage");
+    later("rain_controller");
+    later("cluster_strike");
+    later("fx_lopp_animation");
+    add("fade_loop", &createBasicInstance<GVCOFadeLoop>);
+    add("explosion_normal", &createBasicInstance<GVCOWithAnimation>);
+    add("explosion_fragment", &createBasicInstance<GVCOWithAnimation>);
+    add("decal_crater", &createBasicInstance<GVCOWithAnimationAndFadeOut>);
+    add("decal_arrow", &createBasicInstance<GVCOWithAnimationAndFadeOut>);
+    add("decal_arrow_hero", &createBasicInstance<GVCOWithAnimationAndFadeOut>);
+    add("fx_blood", &createBasicInstance<GVCOWithAnimation>);
+    add("rally_feedback", &createBasicInstance<GVCOWithAnimation>);
+    add("error_feedback", &createBasicInstance<GVCOWithAnimation>);
+    add("confirm_feedback", &createBasicInstance<GVCOWithAnimation>);
+    add("fx_sell_tower", &createBasicInstance<GVCOWithAnimation>);
+    add("fx_upgrade_tower", &createBasicInstance<GVCOWithAnimation>);
+    add("decal_blood", &createBasicInstance<GVCOWithAnimationAndFadeOut>);
+    add("fx_unit_explode_small", &createBasicInstance<GVCOWithAnimation>);
+    later("fx_loop_floor");
+    add("decal_hole", &createBasicInstance<GVCOWithAnimationAndFadeOut>);
+    add("bolt_particle", &createBasicInstance<GVCOWithAnimationScaleFadeOut>);
+    add("teleport", &createBasicInstance<GVCOWithAnimation>);
+    add("fx_scale_fadeout", &createBasicInstance<GVCOWithAnimationScaleFadeOut>);
+    for (const char* key : {"touch", "touch_spawn_object", "touch_on_event", "multi_object_event",
+                            "easteregg_breaking_bad", "touch_with_stages"}) {
+        later(key);
+    }
+    add("pop", &createBasicInstance<GVCOPop>);
+    add("smoke", &createBasicInstance<GVCOSmoke>);
+    for (const char* key : {"mine", "trap", "cluster", "defense_point", "spawn_on_path",
+                            "spawn_on_range", "teleport_portal"}) {
+        later(key);
+    }
+    add("spawner", &createBasicInstance<GVGenericSpawnerObject>);
+    for (const char* key : {"water_waves", "numbers"}) later(key);
+    add("path_arrow", &createBasicInstance<GVCOPathArrow>);
+    for (const char* key : {"multiple_objects",
+                            "eruption",
+                            "moving_cloud",
+                            "add_modifiers",
+                            "path_segment_deco_anim",
+                            "path_segment_deco_glow",
+                            "gold_chest",
+                            "lumberjack_sawblade",
+                            "mine_controller",
+                            "rain_thunder",
+                            "twister",
+                            "sand_storm_controller",
+                            "toxic_rain_controller",
+                            "sand_storm_cloud",
+                            "swamp_fog",
+                            "map_clouds_controller",
+                            "map_car_laboratory",
+                            "anomalies_controller",
+                            "explosive_drone",
+                            "bubble_map",
+                            "assembly_line",
+                            "final_boss_spawner",
+                            "underground_brella_stage_bat",
+                            "delver_object",
+                            "magnetron_stone",
+                            "simon_controller",
+                            "simon_objects",
+                            "underground_rocks_controller",
+                            "underground_rocks",
+                            "underground_parallax_rat"}) {
+        later(key);
+    }
+}
+
+GVCommonObject* GVCommonObjectFactory::createObject(const engine::ValueMap& record,
+                                                    const engine::Vec2& position, GVTarget* target,
+                                                    GVGameObject* source) {
+    const engine::Value& key = engine::valueAt(record, "key");
+    const std::string name = engine::isPresent(key) ? key.asString() : std::string();
+    const auto creator = creators_.find(name);
+    if (creator == creators_.end()) {
+        return GVCommonObject::create(record, position, target, source);
+    }
+    return creator->second(record, position, target, source);
 }
 
 void GVCommonObjectFactory::registerObject(const std::string& key, Creator creator) {
@@ -13,16 +132,4 @@ void GVCommonObjectFactory::registerObject(const std::string& key, Creator creat
     } else {
         creators_.erase(key);
     }
-}
-
-GVCommonObject* GVCommonObjectFactory::createObject(const engine::ValueMap& definition,
-                                                    GVTarget* target, GVGameObject* source,
-                                                    float x, float y) {
-    const engine::Vec2 at(x, y);
-    const auto key = definition.find("key");
-    if (key != definition.end() && key->second.getType() == engine::Value::Type::STRING) {
-        const auto creator = creators_.find(key->second.asString());
-        if (creator != creators_.end()) return creator->second(definition, target, source, at);
-    }
-    return GVCommonObject::create(definition, target, source, at);
 }

@@ -190,8 +190,8 @@ void GVPower::createPowerObject(ValueMap objectData, Vec2 point) {
         offset = GVUtils::vec2FromValueMap(mapOf(valueAt(objectData, "offset_location")));
     }
     GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
-        resolved, GVTarget::createWithPosition(point, false), nullptr, point.x + offset.x,
-        point.y + offset.y);
+        resolved, engine::Vec2(point.x + offset.x, point.y + offset.y),
+        GVTarget::createWithPosition(point, false), nullptr);
     if (object == nullptr) {
         engine::log("Card %s: its object could not be made", powerId.c_str());
         return;

@@ -140,8 +140,8 @@ void GVPowerCard::buildTowerAt(float x, float y) {
     GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr;
     if (entities == nullptr) return;
     const ValueMap effect = GameSettings::getInstance()->getDefinition("fx_upgrade_tower", 1);
-    if (GVCommonObject* object =
-            GVCommonObjectFactory::getInstance()->createObject(effect, nullptr, nullptr, x, y)) {
+    if (GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
+            effect, engine::Vec2(x, y), nullptr, nullptr)) {
         entities->addChild(object, 0);
     }
     if (entities->findHolderCacheAt(x, y) == nullptr) {

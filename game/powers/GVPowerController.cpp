@@ -106,8 +106,6 @@ void GVPowerController::loadCardSheet() {
 }
 
 bool GVPowerController::init(const ValueMap& data) {
-    // The objects reinforcement cards drop.
-    GVPowerControllerReinforcement::registerWithFactory();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (!files->fullPathForFilename("metagame_settings.plist").empty()) {
         metagameSettings = files->getValueMapFromFile("metagame_settings.plist");

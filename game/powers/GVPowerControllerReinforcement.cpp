@@ -32,21 +32,7 @@ std::vector<std::string> namesOf(const ValueMap& data, const char* key) {
     return names;
 }
 
-template <typename Object>
-void registerKind(const char* key) {
-    GVCommonObjectFactory::getInstance()->registerObject(
-        key, [](const ValueMap& data, GVTarget* target, GVGameObject* source,
-                const Vec2& position) -> GVCommonObject* {
-            return Object::create(data, target, source, position);
-        });
-}
-
 }  // namespace
-
-void GVPowerControllerReinforcement::registerWithFactory() {
-    registerKind<GVPowerControllerReinforcementMelee>("power_reinforcement_melee");
-    registerKind<GVPowerControllerReinforcementSupport>("power_reinforcement_support");
-}
 
 GVPowerControllerReinforcement::~GVPowerControllerReinforcement() {
     if (squad) squad->release();
@@ -59,10 +45,9 @@ void GVPowerControllerReinforcement::setSquad(GVSquad* value) {
     squad = value;
 }
 
-bool GVPowerControllerReinforcement::initWithDefinition(const ValueMap& definition,
-                                                        GVTarget* target, GVGameObject* source,
-                                                        const Vec2& position) {
-    if (!GVCommonObject::initWithDefinition(definition, target, source, position)) return false;
+bool GVPowerControllerReinforcement::init(ValueMap record, Vec2 position, GVTarget* target,
+                                          GVGameObject* sourceObject) {
+    if (!GVCommonObject::init(record, position, target, sourceObject)) return false;
     setSquad(GVSquad::create(getData(), getPosition()));
     if (squad == nullptr) {
         engine::log("Reinforcement: no squad could be made");
@@ -98,20 +83,13 @@ void GVPowerControllerReinforcement::deploySquad() {
 }
 
 GVPowerControllerReinforcementMelee* GVPowerControllerReinforcementMelee::create(
-    const ValueMap& definition, GVTarget* target, GVGameObject* source, const Vec2& position) {
-    return engine::initAndAutorelease(
-        new GVPowerControllerReinforcementMelee(), [&](GVPowerControllerReinforcementMelee* object) {
-            return object->initWithDefinition(definition, target, source, position);
-        });
+    ValueMap record, const Vec2& position, GVTarget* target, GVGameObject* source) {
+    return createInstance<GVPowerControllerReinforcementMelee>(record, position, target, source);
 }
 
-bool GVPowerControllerReinforcementMelee::initWithDefinition(const ValueMap& definition,
-                                                             GVTarget* target,
-                                                             GVGameObject* source,
-                                                             const Vec2& position) {
-    if (!GVPowerControllerReinforcement::initWithDefinition(definition, target, source, position)) {
-        return false;
-    }
+bool GVPowerControllerReinforcementMelee::init(ValueMap record, Vec2 position, GVTarget* target,
+                                               GVGameObject* sourceObject) {
+    if (!GVPowerControllerReinforcement::init(record, position, target, sourceObject)) return false;
     std::vector<std::string> candidates = namesOf(getData(), "units");
     if (candidates.size() == 1) {
         spawnUnit(candidates.front());
@@ -130,21 +108,13 @@ bool GVPowerControllerReinforcementMelee::initWithDefinition(const ValueMap& def
 }
 
 GVPowerControllerReinforcementSupport* GVPowerControllerReinforcementSupport::create(
-    const ValueMap& definition, GVTarget* target, GVGameObject* source, const Vec2& position) {
-    return engine::initAndAutorelease(
-        new GVPowerControllerReinforcementSupport(),
-        [&](GVPowerControllerReinforcementSupport* object) {
-            return object->initWithDefinition(definition, target, source, position);
-        });
+    ValueMap record, const Vec2& position, GVTarget* target, GVGameObject* source) {
+    return createInstance<GVPowerControllerReinforcementSupport>(record, position, target, source);
 }
 
-bool GVPowerControllerReinforcementSupport::initWithDefinition(const ValueMap& definition,
-                                                               GVTarget* target,
-                                                               GVGameObject* source,
-                                                               const Vec2& position) {
-    if (!GVPowerControllerReinforcement::initWithDefinition(definition, target, source, position)) {
-        return false;
-    }
+bool GVPowerControllerReinforcementSupport::init(ValueMap record, Vec2 position, GVTarget* target,
+                                                 GVGameObject* sourceObject) {
+    if (!GVPowerControllerReinforcement::init(record, position, target, sourceObject)) return false;
     const std::string taunt = valueAt(getData(), "taunt_qorvath_disciples").asString();
     if (!taunt.empty()) {
         if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {

@@ -12,13 +12,10 @@ class GVUnit;
 // later; the squad and its soldiers stay and fight.
 class GVPowerControllerReinforcement : public GVCommonObject {
 public:
-    // Registers the melee and support objects with the common-object
-    // factory ("power_reinforcement_melee", "power_reinforcement_support").
-    static void registerWithFactory();
     ~GVPowerControllerReinforcement() override;
 
-    bool initWithDefinition(const engine::ValueMap& definition, GVTarget* target,
-                            GVGameObject* source, const engine::Vec2& position) override;
+    bool init(engine::ValueMap record, engine::Vec2 position, GVTarget* target,
+              GVGameObject* source) override;
 
     virtual GVSquad* getSquad() const { return squad; }
     // Retains the new squad and releases the one before.
@@ -41,26 +38,28 @@ private:
 // "fixed_units" in order.
 class GVPowerControllerReinforcementMelee : public GVPowerControllerReinforcement {
 public:
-    static GVPowerControllerReinforcementMelee* create(const engine::ValueMap& definition,
-                                                       GVTarget* target, GVGameObject* source,
-                                                       const engine::Vec2& position);
-    bool initWithDefinition(const engine::ValueMap& definition, GVTarget* target,
-                            GVGameObject* source, const engine::Vec2& position) override;
+    static GVPowerControllerReinforcementMelee* create(engine::ValueMap record,
+                                                       const engine::Vec2& position,
+                                                       GVTarget* target, GVGameObject* source);
+    bool init(engine::ValueMap record, engine::Vec2 position, GVTarget* target,
+              GVGameObject* source) override;
 
 protected:
     GVPowerControllerReinforcementMelee() = default;
+    friend class GVCommonObject;
 };
 
 // Plays its taunt ("taunt_qorvath_disciples") and arranges its squad; it
 // brings no soldiers of its own.
 class GVPowerControllerReinforcementSupport : public GVPowerControllerReinforcement {
 public:
-    static GVPowerControllerReinforcementSupport* create(const engine::ValueMap& definition,
-                                                         GVTarget* target, GVGameObject* source,
-                                                         const engine::Vec2& position);
-    bool initWithDefinition(const engine::ValueMap& definition, GVTarget* target,
-                            GVGameObject* source, const engine::Vec2& position) override;
+    static GVPowerControllerReinforcementSupport* create(engine::ValueMap record,
+                                                         const engine::Vec2& position,
+                                                         GVTarget* target, GVGameObject* source);
+    bool init(engine::ValueMap record, engine::Vec2 position, GVTarget* target,
+              GVGameObject* source) override;
 
 protected:
     GVPowerControllerReinforcementSupport() = default;
+    friend class GVCommonObject;
 };

@@ -72,7 +72,7 @@ void GVTower::performMenuAction(const std::string& type, const std::string& key,
         const ValueMap effect = GameSettings::getInstance()->getDefinition("fx_" + type, 1);
         const Vec2 at = getTargetPosition();
         if (GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
-                effect, nullptr, nullptr, at.x, at.y - kEffectDrop)) {
+                effect, engine::Vec2(at.x, at.y - kEffectDrop), nullptr, nullptr)) {
             if (GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr)
                 layer->addChild(object, 0);
         }

@@ -65,7 +65,7 @@ bool GVTower::performActionAt(int actionType, const ValueMap& params, const Vec2
         if (GVSquad* soldiers = getSquad()) soldiers->setRallyPoint(rallyPoint);
         const ValueMap feedback = GameSettings::getInstance()->getDefinition("rally_feedback", 1);
         if (GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
-                feedback, nullptr, nullptr, rallyPoint.x, rallyPoint.y)) {
+                feedback, rallyPoint, nullptr, nullptr)) {
             if (layer) layer->addChild(object, 0);
         }
         if (scene) scene->createDecalObject("confirm_feedback", x, y);

@@ -208,7 +208,7 @@ void GVTower::finishRelocation() {
     }
     const ValueMap effect = GameSettings::getInstance()->getDefinition("fx_upgrade_tower", 1);
     if (GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
-            effect, nullptr, nullptr, holderPoint.x, holderPoint.y)) {
+            effect, holderPoint, nullptr, nullptr)) {
         if (layer) layer->addChild(object, 0);
     }
 

@@ -139,8 +139,8 @@ void TowerGhost::createGhostDecos() {
         ValueMap record = entry.asValueMap();
         const ValueMap resolved = GameSettings::getInstance()->resolveDefinition(record, 1);
         const Vec2 at = pointAt(record, "position");
-        GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
-            resolved, nullptr, nullptr, at.x, at.y);
+        GVCommonObject* object =
+            GVCommonObjectFactory::getInstance()->createObject(resolved, at, nullptr, nullptr);
         if (object == nullptr) continue;
         if (has(record, "anchor")) object->setAnchorPoint(pointAt(record, "anchor"));
         const bool hasZ = has(record, "z");

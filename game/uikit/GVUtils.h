@@ -67,8 +67,9 @@ public:
     // runs.
     static GVGameplayScene* getGameplayScene();
     // A stage layer of the running gameplay scene by name: "gameplay",
-    // "background", "decals", "entities" (also ""), "bullets" and "top" (the
-    // same layer), "gui". Null for any other name or outside a stage.
+    // "background", "decals", "entities" (also ""), "bullets", "top" and
+    // "pop" (the same layer), "gui". Null for any other name or outside a
+    // stage.
     static engine::Node* getLayerByName(const std::string& name);
 
     // ---- Randomness ----

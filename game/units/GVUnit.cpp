@@ -62,6 +62,10 @@ GVUnit::GVUnit() {
 
 GVTower* GVUnit::getOwnerTower() const { return owner.get(); }
 
+void GVUnit::setOwnerTower(GVTower* tower) {
+    owner = tower;
+}
+
 GVUnit::~GVUnit() {
     clearRoute();
     if (touchListener != nullptr) {

@@ -446,6 +446,7 @@ public:
     engine::Sprite* getShadowSprite() const { return shadowSprite; }
     void setShadowSprite(engine::Sprite* sprite);
     GVTower* getOwnerTower() const;
+    void setOwnerTower(GVTower* tower);
     GVUnit* getPartner() const;
     void setPartner(GVUnit* unit);
     bool isEngaged() const { return engaged; }

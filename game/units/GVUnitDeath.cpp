@@ -11,6 +11,8 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/meta/CardManager.h"
+#include "game/objects/GVCommonObject.h"
+#include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillShield.h"
@@ -38,7 +40,8 @@ void postCustom(const char* name, void* data) {
 // A stage object from its description at `point`, in the layer the
 // description's "layer" names (the entities layer when it names none).
 GVGameObject* placeStageObject(const ValueMap& description, const Vec2& point) {
-    GVGameObject* object = GVGameObject::createWithData(description, point);
+    GVGameObject* object =
+        GVCommonObjectFactory::getInstance()->createObject(description, point, nullptr, nullptr);
     if (object == nullptr) return nullptr;
     engine::Node* layer = GVUtils::getLayerByName(valueAt(description, "layer").asString());
     if (layer == nullptr) {

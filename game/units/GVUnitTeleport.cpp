@@ -172,8 +172,8 @@ void GVUnitTeleport::spawnEffects(GVUnit* unit, const std::string& subtype,
                                        valueAt(mapOf(description["offset"]), "y").asFloat())
                                 : Vec2::ZERO;
         const Vec2 at = unit->getPosition() + unit->getFootPosition() + offset;
-        GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
-            description, nullptr, nullptr, at.x, at.y);
+        GVCommonObject* object =
+            GVCommonObjectFactory::getInstance()->createObject(description, at, nullptr, nullptr);
         if (object == nullptr) continue;
         if (single) {
             if (scene != nullptr) scene->addToTopLayer(object, 0);

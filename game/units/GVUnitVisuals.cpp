@@ -159,8 +159,8 @@ void GVUnit::showAlertPriority() {
     const ValueMap effect = getDeathConfig("fx_alert_priority");
     if (effect.empty()) return;
     const Vec2 at = GVUtils::offsetFromAnchor(this, headPosition.x, headPosition.y + 13.0f);
-    if (GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
-            effect, nullptr, nullptr, at.x, at.y)) {
+    if (GVCommonObject* object =
+            GVCommonObjectFactory::getInstance()->createObject(effect, at, nullptr, nullptr)) {
         addChild(object);
     }
 }

@@ -130,8 +130,8 @@ void GVSkillTowerSimpleAnimation::createCastObjects() {
             continue;
         }
         const engine::Vec2 at = GVUtils::vec2FromValueMap(mapAt(description, "position"));
-        GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
-            description, nullptr, nullptr, at.x, at.y);
+        GVCommonObject* object =
+            GVCommonObjectFactory::getInstance()->createObject(description, at, nullptr, nullptr);
         if (object == nullptr) continue;
         if (has(description, "layer")) {
             const std::string layerName = stringAt(description, "layer");

@@ -46,8 +46,8 @@ GVGameObject* placeObject(const ValueMap& definition, GVTarget* target, GVGameOb
         engine::log("tower shot: no stage layer \"%s\" for an object", layerName.c_str());
         return nullptr;
     }
-    GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
-        definition, target, source, point.x, point.y);
+    GVCommonObject* object =
+        GVCommonObjectFactory::getInstance()->createObject(definition, point, target, source);
     if (object == nullptr) return nullptr;
     layer->addChild(object);
     melee_effects::applyColorGrading(object);

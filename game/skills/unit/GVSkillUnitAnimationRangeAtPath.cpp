@@ -153,7 +153,7 @@ void GVSkillUnitAnimationRangeAtPath::onTrapDestroyed(engine::EventCustom* event
     auto* trap = static_cast<GVCommonObject*>(event->getUserData());
     if (trap == nullptr) return;
     GVGameObject* ownerObject = getOwner();
-    if (ownerObject == nullptr || trap->getOwner() != ownerObject) return;
+    if (ownerObject == nullptr || trap->caller.get() != ownerObject) return;
     countObjectGone();
     const Vec2 at = trap->getPosition();
     usedPoints.erase(

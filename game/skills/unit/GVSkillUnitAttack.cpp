@@ -199,7 +199,7 @@ void GVSkillUnitAttack::onAttackHit() {
         get(hit, ownerObject->isFlippedX() ? "position_flipped" : "position"));
     const Vec2 at = GVUtils::offsetFromAnchor(ownerObject, offset.x, offset.y);
     GVGameObject* effect =
-        GVCommonObjectFactory::getInstance()->createObject(hit, nullptr, nullptr, at.x, at.y);
+        GVCommonObjectFactory::getInstance()->createObject(hit, at, nullptr, nullptr);
     if (effect == nullptr) return;
     ownerObject->addChild(effect);
     melee_effects::applyColorGrading(effect);

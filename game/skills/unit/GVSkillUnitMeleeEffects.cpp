@@ -20,8 +20,8 @@ using engine::valueAt;
 
 GVGameObject* placeIn(const ValueMap& definition, const Vec2& point, engine::Node* layer) {
     if (layer == nullptr) return nullptr;
-    GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
-        definition, nullptr, nullptr, point.x, point.y);
+    GVCommonObject* object =
+        GVCommonObjectFactory::getInstance()->createObject(definition, point, nullptr, nullptr);
     if (object == nullptr) return nullptr;
     layer->addChild(object);
     applyColorGrading(object);

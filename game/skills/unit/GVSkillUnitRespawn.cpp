@@ -153,13 +153,13 @@ void GVSkillUnitRespawn::start() {
             if (engine::Node* layer =
                     GVUtils::getLayerByName(get(description, "layer").asString())) {
                 if (GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
-                        description, nullptr, ownerObject, at.x, at.y)) {
+                        description, at, nullptr, ownerObject)) {
                     layer->addChild(object);
                     object->setPosition(layer->convertToNodeSpace(at));
                 }
             }
         } else if (GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
-                       description, nullptr, ownerObject, local.x, local.y)) {
+                       description, local, nullptr, ownerObject)) {
             ownerObject->addChild(object);
         }
     }

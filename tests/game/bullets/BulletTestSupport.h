@@ -51,10 +51,10 @@ protected:
             areas.push_back(area);
         };
         GVCommonObjectFactory::getInstance()->registerObject(
-            "probe", [this](const ValueMap& definition, GVTarget* target, GVGameObject* source,
-                            const Vec2& at) {
+            "probe", [this](const ValueMap& definition, const Vec2& at, GVTarget* target,
+                            GVGameObject* source) {
                 made.push_back(definition.at("name").asString());
-                return GVCommonObject::create(definition, target, source, at);
+                return GVCommonObject::create(definition, at, target, source);
             });
     }
     void TearDown() override {

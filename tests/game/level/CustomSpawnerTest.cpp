@@ -24,13 +24,13 @@ class RecordingObject : public GVCommonObject {
 public:
     static RecordingObject* make(float actionTime = 0.0f) {
         auto* object = new RecordingObject();
-        object->initWithDefinition({}, nullptr, nullptr, engine::Vec2::ZERO);
+        object->init({}, engine::Vec2::ZERO, nullptr, nullptr);
         object->actionTime = actionTime;
         object->autorelease();
         return object;
     }
-    void onEvent(const std::string& name) override { events.emplace_back(name, *clock); }
-    float activate(const ValueMap&) override {
+    void onSpawnerEvent(const std::string& name) override { events.emplace_back(name, *clock); }
+    float activate(ValueMap) override {
         ++activations;
         return actionTime;
     }

@@ -34,7 +34,7 @@ protected:
 
     GVPowerControllerReinforcement* drop(const ValueMap& data) {
         GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
-            data, nullptr, nullptr, 500.0f, 300.0f);
+            data, engine::Vec2(500.0f, 300.0f), nullptr, nullptr);
         auto* reinforcement = dynamic_cast<GVPowerControllerReinforcement*>(object);
         if (reinforcement) stage->getLayerEntities()->addChild(reinforcement);
         return reinforcement;

@@ -120,10 +120,10 @@ TEST_F(TowerMenuTest, TheSellTooltipShowsWhatTheSaleRefunds) {
 TEST_F(TowerMenuTest, TheReplacementEffectStandsTenPointsBelowTheRangeCentre) {
     Vec2 placed(-1.0f, -1.0f);
     GVCommonObjectFactory::getInstance()->registerObject(
-        "fx_probe", [&placed](const ValueMap& definition, GVTarget* target, GVGameObject* source,
-                              const Vec2& at) {
+        "fx_probe", [&placed](const ValueMap& definition, const Vec2& at, GVTarget* target,
+                              GVGameObject* source) {
             placed = at;
-            return GVCommonObject::create(definition, target, source, at);
+            return GVCommonObject::create(definition, at, target, source);
         });
     GameSettings::getInstance()->commonsSettings["fx_sell_tower"] =
         Value(ValueMap{{"key", Value("fx_probe")}});

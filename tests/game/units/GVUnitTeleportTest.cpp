@@ -142,11 +142,11 @@ TEST_F(GVUnitTeleportTest, ADataPathPlacesTheUnitOnThatNode) {
 TEST_F(GVUnitTeleportTest, EffectsAppearInThePhaseTheyNameWithThePhaseSubtype) {
     std::vector<std::string> made;
     GVCommonObjectFactory::getInstance()->registerObject(
-        "probe_fx", [&made](const ValueMap& definition, GVTarget* target, GVGameObject* source,
-                            const Vec2& at) {
+        "probe_fx", [&made](const ValueMap& definition, const Vec2& at, GVTarget* target,
+                            GVGameObject* source) {
             made.push_back(definition.at("name").asString() + ":" +
                            definition.at("subtype").asString());
-            return GVCommonObject::create(definition, target, source, at);
+            return GVCommonObject::create(definition, at, target, source);
         });
     const auto effect = [](const char* name, const char* inOut) {
         ValueMap e{{"key", Value("probe_fx")}, {"name", Value(name)}};

@@ -214,16 +214,20 @@ TEST_F(SampleStageArcher, ItsShotsFlashOnTheTopLayer) {
     ASSERT_NE(archer, nullptr);
     engine::Node* top = GVUtils::getLayerByName("top");
     ASSERT_NE(top, nullptr);
-    const auto flashes = [top] {
-        int count = 0;
+    // A flash fades and leaves soon after its shot: count each as it shows.
+    std::set<GVGameObject*> shown;
+    int flashes = 0;
+    const auto countNewFlashes = [&] {
+        std::set<GVGameObject*> now;
         for (engine::Node* child : top->getChildren()) {
             auto* object = dynamic_cast<GVGameObject*>(child);
             if (object && object->getData().count("type") &&
                 object->getData().at("type").asString() == "bow_flash") {
-                ++count;
+                now.insert(object);
+                if (shown.count(object) == 0) ++flashes;
             }
         }
-        return count;
+        shown = now;
     };
     int shots = 0;
     for (int frame = 0; frame < 60 * 20 && shots < 2; ++frame) {
@@ -231,9 +235,10 @@ TEST_F(SampleStageArcher, ItsShotsFlashOnTheTopLayer) {
         const bool wasActive = archer->getActiveSkill() == arrows;
         director->mainLoop(1.0f / 60.0f);
         if (!wasActive && archer->getActiveSkill() == arrows) ++shots;
+        countNewFlashes();
     }
     ASSERT_GE(shots, 1);
-    EXPECT_GE(flashes(), shots);
+    EXPECT_GE(flashes, shots);
 }
 
 }  // namespace

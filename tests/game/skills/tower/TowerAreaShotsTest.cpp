@@ -280,7 +280,7 @@ TEST_F(TowerAreaShots, TheObjectShotWithOneTargetMakesItsFx) {
                            {"set_fx_caller", Value(true)}}));
     const auto sparks = objectsOf(top, "spark");
     ASSERT_EQ(sparks.size(), 1u);
-    EXPECT_EQ(sparks.front()->getSource(), tower);
+    EXPECT_EQ(sparks.front()->source.get(), tower);
     EXPECT_LT(sparks.front()->getPosition().distance(enemy->getPosition()), 40.0f);
 }
 

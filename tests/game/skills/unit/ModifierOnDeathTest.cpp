@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         MeleeSkillTest::SetUp();
         GVCommonObjectFactory::getInstance()->registerObject(
-            "fx_probe", [this](const ValueMap&, GVTarget*, GVGameObject*, const Vec2& at) {
+            "fx_probe", [this](const ValueMap&, const Vec2& at, GVTarget*, GVGameObject*) {
                 effects.push_back(at);
                 return static_cast<GVCommonObject*>(nullptr);
             });

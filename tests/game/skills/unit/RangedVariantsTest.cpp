@@ -80,14 +80,14 @@ TEST_F(PathPointAttack, TrappedPointIsRefusedUntilItsTrapIsDestroyed) {
     EXPECT_FALSE(skill->canStart()) << "the point still holds the trap";
 
     GVCommonObject* foreign =
-        GVCommonObject::create({}, nullptr, nullptr, level_test::nodePoint(0, 55));
-    foreign->setOwner(enemyAt(Vec2(100, 300)));
+        GVCommonObject::create({}, level_test::nodePoint(0, 55), nullptr, nullptr);
+    foreign->caller = enemyAt(Vec2(100, 300));
     post("vl_event_trap_destroyed", foreign);
     EXPECT_EQ(skill->getObjectsPlaced(), 1) << "another owner's trap frees nothing";
 
     GVCommonObject* trap =
-        GVCommonObject::create({}, nullptr, nullptr, level_test::nodePoint(0, 55) + Vec2(3, 0));
-    trap->setOwner(shooter);
+        GVCommonObject::create({}, level_test::nodePoint(0, 55) + Vec2(3, 0), nullptr, nullptr);
+    trap->caller = shooter;
     post("vl_event_trap_destroyed", trap);
     EXPECT_EQ(skill->getObjectsPlaced(), 0);
     EXPECT_TRUE(skill->getUsedPoints().empty());

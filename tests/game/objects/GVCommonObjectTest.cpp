@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "CommonObjectTestSupport.h"
+#include "SkillTestSupport.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventCustom.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerCustom.h"
+#include "game/objects/GVCOFadeEffects.h"
+#include "game/objects/GVCOPopAndSmoke.h"
+#include "game/objects/GVCOWithAnimation.h"
+
+namespace objects_test {
+namespace {
+
+// Enough of every record for any of the built classes to make itself.
+ValueMap recordFor(const std::string& key) {
+    return ValueMap{{"key", Value(key)}, {"single_frame", Value("smoke_puff.png")}};
+}
+
+// Each built key builds its class; the keys whose classes come later build
+// a plain object meanwhile.
+TEST_F(CommonObjectTest, EveryRegisteredKeyBuildsItsClass) {
+    const std::map<std::type_index, std::vector<std::string>> classes = {
+        {typeid(GVCOWithAnimation),
+         {"fx_with_animation", "explosion_normal", "explosion_fragment", "fx_blood",
+          "rally_feedback", "error_feedback", "confirm_feedback", "fx_sell_tower",
+          "fx_upgrade_tower", "fx_unit_explode_small", "teleport"}},
+        {typeid(GVCOWithAnimationAndFadeOut),
+         {"decal_crater", "decal_arrow", "decal_arrow_hero", "decal_blood", "decal_hole"}},
+        {typeid(GVCOWithAnimationScaleFadeOut), {"bolt_particle", "fx_scale_fadeout"}},
+        {typeid(GVCOFadeLoop), {"fade_loop"}},
+        {typeid(GVCOPop), {"pop"}},
+        {typeid(GVCOSmoke), {"smoke"}},
+        {typeid(GVCommonObject), {"mine", "teleport_portal", "fx_lopp_animation", "simon_objects"}},
+    };
+    for (const auto& [type, keys] : classes) {
+        for (const std::string& key : keys) {
+            GVCommonObject* object = make(recordFor(key));
+            ASSERT_NE(object, nullptr) << key;
+            EXPECT_EQ(std::type_index(typeid(*object)), type) << key;
+        }
+    }
+    // Every entry of the registry, and only those, once.
+    const auto& creators = GVCommonObjectFactory::getInstance()->getCreators();
+    EXPECT_EQ(creators.size(), 76u);
+    for (const auto& [type, keys] : classes) {
+        for (const std::string& key : keys) EXPECT_EQ(creators.count(key), 1u) << key;
+    }
+}
+
+// Keys are matched letter for letter; anything else is a plain object at
+// the point given.
+TEST_F(CommonObjectTest, AnUnknownKeyGivesAPlainObjectAtThePoint) {
+    const std::vector<ValueMap> records = {
+        {{"key", Value("FX_BLOOD")}},
+        {{"key", Value("fx_blod")}},
+        {{"single_frame", Value("smoke_puff.png")}},
+    };
+    for (const ValueMap& record : records) {
+        GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
+            record, Vec2(12, 34), nullptr, nullptr);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(std::type_index(typeid(*object)), std::type_index(typeid(GVCommonObject)));
+        EXPECT_EQ(object->getPosition(), Vec2(12, 34));
+    }
+}
+
+// A decal with no frame to show refuses to be made after the base joined
+// the scene's list: nothing of it stays there.
+TEST_F(CommonObjectTest, AFailingInitGivesNullAndLeavesNothingInTheList) {
+    const size_t before = scene->getGameObjects().size();
+    EXPECT_EQ(make(ValueMap{{"key", Value("decal_blood")}}), nullptr);
+    EXPECT_EQ(scene->getGameObjects().size(), before);
+    // The scene still walks its list safely.
+    scene->forgetObject(nullptr);
+}
+
+struct InitCase {
+    const char* name;
+    ValueMap record;
+    std::function<void(const GVCommonObject&)> check;
+};
+
+TEST_F(CommonObjectTest, InitReadsTheCommonLookKeys) {
+    const std::vector<InitCase> cases = {
+        {"level as text",
+         {{"level", Value("3")}},
+         [](const GVCommonObject& o) { EXPECT_EQ(o.level, 3); }},
+        {"no level", {}, [](const GVCommonObject& o) { EXPECT_EQ(o.level, 1); }},
+        {"random rotation",
+         {{"rotation_type", Value(0)}},
+         [](const GVCommonObject& o) {
+             EXPECT_GE(o.getRotation(), -99.8f - 1e-3f);
+             EXPECT_LE(o.getRotation(), -80.0f);
+         }},
+        {"rotation between min and max",
+         {{"rotation_type", Value(1)},
+          {"common_object_rotation_random",
+           Value(ValueMap{{"min", Value(10)}, {"max", Value(20)}})}},
+         [](const GVCommonObject& o) {
+             EXPECT_GE(o.getRotation(), 10.0f);
+             EXPECT_LE(o.getRotation(), 19.9f + 1e-3f);
+         }},
+        {"opacity wraps to a byte",
+         {{"opacity", Value(300)}},
+         [](const GVCommonObject& o) { EXPECT_EQ(o.getOpacity(), 44); }},
+        {"integer scale ignored",
+         {{"scale", Value(2)}},
+         [](const GVCommonObject& o) { EXPECT_FLOAT_EQ(o.getScale(), 1.0f); }},
+        {"real scale applied",
+         {{"scale", Value(2.0f)}},
+         [](const GVCommonObject& o) { EXPECT_FLOAT_EQ(o.getScale(), 2.0f); }},
+    };
+    for (const InitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Several objects, so that the random draws cover their range.
+        for (int i = 0; i < 20; ++i) {
+            GVCommonObject* object = make(c.record);
+            ASSERT_NE(object, nullptr);
+            c.check(*object);
+        }
+    }
+}
+
+TEST_F(CommonObjectTest, OnlyObjectsThatAreNoMapPropsJoinTheSceneList) {
+    GVCommonObject* plain = make({});
+    GVCommonObject* prop = make({{"map_prop", Value(true)}});
+    EXPECT_TRUE(inList(plain));
+    EXPECT_FALSE(inList(prop));
+    plain->removeFromParentAndCleanup(true);
+    prop->removeFromParentAndCleanup(true);
+    EXPECT_FALSE(inList(plain)) << "clean-up leaves the list";
+}
+
+TEST_F(CommonObjectTest, SourceAndCallerForgetAnObjectThatLeavesPlay) {
+    GVCommonObject* object = make({});
+    GVCommonObject* other = make({});
+    object->source = other;
+    object->caller = other;
+    scene->forgetObject(other);
+    EXPECT_EQ(object->source.get(), nullptr);
+    EXPECT_EQ(object->caller.get(), nullptr);
+}
+
+TEST_F(CommonObjectTest, DestroyAnnouncesItsNameThenLeaves) {
+    GVCommonObject* object = make({{"event_destroy_name", Value("wall")}});
+    std::vector<std::string> heard;
+    bool stillPlaced = false;
+    auto* listener =
+        engine::EventListenerCustom::create("destroy_object", [&](engine::EventCustom* event) {
+            heard.emplace_back(static_cast<const char*>(event->getUserData()));
+            stillPlaced = !removed(object);
+        });
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+    object->destroy();
+    director->getEventDispatcher()->removeEventListener(listener);
+    EXPECT_EQ(heard, std::vector<std::string>{"wall"});
+    EXPECT_TRUE(stillPlaced) << "the name goes out before the object leaves";
+    EXPECT_TRUE(removed(object));
+}
+
+class CommonObjectSoundTest : public CommonObjectTest {
+protected:
+    // A looping sound "A" and a sound "B" 1.5 s later.
+    static ValueMap loopAndDelayed() {
+        return ValueMap{
+            {"init_sound",
+             Value(ValueMap{
+                 {"sounds", Value(ValueVector{
+                                Value(ValueMap{{"id", Value("A")}, {"loop", Value(true)}}),
+                                Value(ValueMap{{"id", Value("B")}, {"delay", Value(1.5f)}}),
+                            })}})}};
+    }
+    skill_test::RecordingSoundPlayer sounds;
+};
+
+TEST_F(CommonObjectSoundTest, ALoopingSoundStopsAtCleanUpAndADelayedOnePlaysOnTime) {
+    GVCommonObject* object = make(loopAndDelayed());
+    EXPECT_EQ(sounds.played, std::vector<std::string>{"A"});
+    run(1.4f);
+    EXPECT_EQ(sounds.played.size(), 1u);
+    run(0.2f);
+    EXPECT_EQ(sounds.played, (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(sounds.stopped.empty());
+    object->removeFromParentAndCleanup(true);
+    EXPECT_EQ(sounds.stopped, std::vector<int>{1});
+}
+
+TEST_F(CommonObjectSoundTest, ADelayedSoundDiesWithTheObject) {
+    GVCommonObject* object = make(loopAndDelayed());
+    run(1.0f);
+    object->removeFromParentAndCleanup(true);
+    run(1.0f);
+    EXPECT_EQ(sounds.played, std::vector<std::string>{"A"});
+}
+
+// A later sound without "loop" takes the kept id's place; the loop started
+// before it is stopped all the same.
+TEST_F(CommonObjectSoundTest, EveryLoopStartedStopsAtCleanUp) {
+    GVCommonObject* object = make(
+        {{"init_sound",
+          Value(ValueMap{{"sounds", Value(ValueVector{
+                                        Value(ValueMap{{"id", Value("A")}, {"loop", Value(true)}}),
+                                        Value(ValueMap{{"id", Value("B")}}),
+                                    })}})}});
+    object->removeFromParentAndCleanup(true);
+    EXPECT_EQ(sounds.stopped, std::vector<int>{1});
+}
+
+}  // namespace
+}  // namespace objects_test

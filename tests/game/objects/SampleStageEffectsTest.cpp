@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "GameplayTestSupport.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/objects/GVCOFadeEffects.h"
+#include "game/objects/GVCOPopAndSmoke.h"
+#include "game/objects/GVCommonObjectFactory.h"
+#include "game/settings/GameSettings.h"
+#include "game/towers/GVTower.h"
+#include "game/towers/GVTowerFactory.h"
+#include "game/uikit/GVUtils.h"
+#include "game/units/GVUnit.h"
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+using engine::Vec2;
+
+// The sample stage "testland" 1 with its art, an archer tower on the holder
+// above the road's middle and a barracks whose soldiers rally on the road
+// just after it.
+class SampleStageEffects : public gameplay_test::SampleStageTest {
+protected:
+    void SetUp() override {
+        SampleStageTest::SetUp();
+        for (const char* sheet :
+             {"sprites/testland-units.plist", "sprites/testland-effects.plist"}) {
+            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        }
+        for (const char* file :
+             {"grunt_animations.plist", "brute_animations.plist", "explosion_animations.plist"}) {
+            GVUtils::loadAnimationFile(file);
+        }
+        ASSERT_NO_FATAL_FAILURE(enterStage(1));
+        layer = stage->getLayerEntities();
+        ASSERT_NE(layer, nullptr);
+        ASSERT_NE(buildOn(Vec2(480, 340), "archer_tower"), nullptr);
+        ASSERT_NE(buildOn(Vec2(560, 120), "barracks_tower"), nullptr);
+    }
+
+    // Replaces the holder standing at `place` with a tower of `type`.
+    GVTower* buildOn(const Vec2& place, const std::string& type) {
+        const ValueMap& towers = GameSettings::getInstance()->towersSettings;
+        for (GVTower* spot : layer->getTowers()) {
+            if (spot->getName() != "holder" || spot->getPosition().distance(place) > 40.0f)
+                continue;
+            const Vec2 at = spot->getRangeCenter();
+            const Vec2 rally = spot->getRallyPoint();
+            layer->removeTower(spot);
+            GVTower* tower = GVTowerFactory::getInstance()->createTower(
+                type, towers.at(type).asValueMap(), layer->getTerrainType(), 1, at, rally);
+            if (tower == nullptr) return nullptr;
+            layer->addTower(tower);
+            tower->setSkillsLevel(1);
+            return tower;
+        }
+        return nullptr;
+    }
+
+    // The units of `type` anywhere below `node`.
+    static int countUnits(engine::Node* node, const std::string& type) {
+        int count = 0;
+        for (engine::Node* child : node->getChildren()) {
+            auto* unit = dynamic_cast<GVUnit*>(child);
+            count += (unit != nullptr && unit->getName() == type ? 1 : 0) + countUnits(child, type);
+        }
+        return count;
+    }
+
+    GVLayerEntities* layer = nullptr;
+};
+
+// An effect whose unit joins only the fight spawns nothing while the stage
+// waits for its first wave, and spawns once a wave is under way.
+TEST_F(SampleStageEffects, AFightingUnitEffectWaitsForAWave) {
+    const ValueMap record{
+        {"key", Value("fx_with_animation")},
+        {"fx",
+         Value(ValueMap{{"is_unit", Value(true)},
+                        {"unit", Value("soldier")},
+                        {"army", Value(1)},
+                        {"unit_on_fight", Value(true)},
+                        {"unit_offset", Value(ValueMap{{"x", Value(5)}, {"y", Value(0)}})}})}};
+    // The barracks' own three soldiers are there already.
+    const int soldiers = countUnits(stage, "soldier");
+    const auto spawnAt = [this, &record](const Vec2& at) {
+        GVCommonObject* effect =
+            GVCommonObjectFactory::getInstance()->createObject(record, at, nullptr, nullptr);
+        ASSERT_NE(effect, nullptr);
+        GVUtils::getLayerByName("top")->addChild(effect);
+        frames(2);
+    };
+    ASSERT_TRUE(stage->isPreWave());
+    spawnAt(Vec2(600, 300));
+    EXPECT_EQ(countUnits(stage, "soldier"), soldiers);
+    stage->launchNextWave();
+    spawnAt(Vec2(600, 300));
+    EXPECT_EQ(countUnits(stage, "soldier"), soldiers + 1);
+}
+
+// Each grunt that dies leaves a blood splat on the decals layer, which is
+// gone its "delay" plus "fadeout" later; the melee between soldiers and
+// grunts shows words on the top layer.
+TEST_F(SampleStageEffects, DeathsLeaveBloodDecalsAndBlowsShowPops) {
+    const ValueMap blood = GameSettings::getInstance()->getDefinition("decal_blood", 1);
+    const float life = blood.at("delay").asFloat() + blood.at("fadeout").asFloat();
+    engine::Node* decals = GVUtils::getLayerByName("decals");
+    engine::Node* top = GVUtils::getLayerByName("pop");
+    ASSERT_NE(decals, nullptr);
+    ASSERT_EQ(top, GVUtils::getLayerByName("top"));
+    stage->launchNextWave();
+
+    std::map<GVCommonObject*, int> decalsSeen;  // retained, with their first frame
+    std::set<GVCommonObject*> popsShown;
+    int pops = 0;
+    int gone = 0;
+    const int lifeFrames = static_cast<int>(life * 60.0f);
+    for (int frame = 0; frame < 60 * 90 && (gone < 2 || pops == 0); ++frame) {
+        director->mainLoop(1.0f / 60.0f);
+        for (engine::Node* child : decals->getChildren()) {
+            auto* decal = dynamic_cast<GVCOWithAnimationAndFadeOut*>(child);
+            if (decal == nullptr || decal->getData()["key"].asString() != "decal_blood" ||
+                decalsSeen.count(decal)) {
+                continue;
+            }
+            decal->retain();
+            decalsSeen.emplace(decal, frame);
+        }
+        std::set<GVCommonObject*> now;
+        for (engine::Node* child : top->getChildren()) {
+            if (auto* pop = dynamic_cast<GVCOPop*>(child)) {
+                now.insert(pop);
+                if (popsShown.count(pop) == 0) ++pops;
+            }
+        }
+        popsShown = now;
+        for (auto& [decal, since] : decalsSeen) {
+            if (since < 0) continue;
+            const int age = frame - since;
+            if (age == lifeFrames - 6) {
+                EXPECT_NE(decal->getParent(), nullptr) << "a splat stays its whole life";
+            } else if (age == lifeFrames + 6) {
+                EXPECT_EQ(decal->getParent(), nullptr) << "a splat is gone after its life";
+                since = -1;
+                ++gone;
+            }
+        }
+    }
+    for (auto& [decal, since] : decalsSeen) decal->release();
+    EXPECT_GE(gone, 2) << "grunts died and their splats came and went";
+    EXPECT_GT(pops, 0) << "soldiers and grunts traded blows";
+}
+
+}  // namespace

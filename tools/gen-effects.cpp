@@ -1,0 +1,108 @@
+// Writes the sprite sheet of the stage's effects into the bundle:
+//   sprites/testland-effects.png, sprites/testland-effects.plist: the blood
+//     splats a dying unit leaves (red and dark, by the unit's blood type),
+//     a blood splash, the four frames of an explosion, a puff of smoke and
+//     a soft glow.
+// The explosion's animation file (explosion_animations.plist) and the
+// effects' records in commons_settings.plist come from tools/gen-settings.py.
+//
+//   g++ -std=c++20 tools/gen-effects.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-effects
+//   && /tmp/gen-effects bundle
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "PixelArt.h"
+
+namespace {
+
+constexpr const char* kTool = "gen-effects";
+
+using pixel_art::Frame;
+using pixel_art::Image;
+using pixel_art::Rgba;
+using pixel_art::shade;
+
+// A splat on the ground: a flat blot with droplets thrown around it.
+Image bloodSplat(Rgba colour, int salt) {
+    Image image(36, 20);
+    image.ellipse(18, 10, 11, 6, colour);
+    image.ellipse(13, 9, 6, 4, shade(colour, 0.8));
+    for (int i = 0; i < 7; ++i) {
+        const double angle = i * 0.9 + pixel_art::speckle(i, salt, 3) * 0.6;
+        const double reach = 12.0 + pixel_art::speckle(i, salt, 5) * 4.0;
+        const double radius = 1.2 + pixel_art::speckle(i, salt, 7) * 1.6;
+        image.ellipse(18 + std::cos(angle) * reach, 10 + std::sin(angle) * reach * 0.5, radius,
+                      radius * 0.7, colour);
+    }
+    return image;
+}
+
+// A splash in the air: drops flying out of a dark centre.
+Image bloodSplash() {
+    Image image(28, 28);
+    const Rgba red{0.7, 0.05, 0.05, 1};
+    for (int i = 0; i < 8; ++i) {
+        const double angle = i * 0.785;
+        image.ellipse(14 + std::cos(angle) * 9, 14 + std::sin(angle) * 9, 2.4, 2.4, red);
+    }
+    image.ellipse(14, 14, 6, 6, shade(red, 0.75));
+    return image;
+}
+
+// One frame of an explosion: a fireball that swells and darkens into smoke
+// over `step` from 0 to 1.
+Image explosion(double step) {
+    Image image(48, 48);
+    const double outer = 8.0 + 14.0 * step;
+    const Rgba fire{1.0, 0.55 - 0.3 * step, 0.1, 1};
+    const Rgba smoke{0.35, 0.3, 0.28, 1};
+    image.ellipse(24, 24, outer, outer, step > 0.6 ? smoke : fire);
+    image.ellipse(24, 24, outer * 0.7, outer * 0.7, step > 0.6 ? shade(smoke, 1.3) : fire);
+    if (step < 0.9) {
+        image.ellipse(24, 24, outer * 0.4, outer * 0.4, Rgba{1.0, 0.95, 0.6, 1});
+    }
+    return image;
+}
+
+// A grey puff, lighter at its top, with a speckled rim.
+Image smokePuff() {
+    Image image(32, 32);
+    const Rgba grey{0.62, 0.6, 0.58, 1};
+    image.fill(grey, [](double x, double y) {
+        const double dx = (x - 16) / 14, dy = (y - 16) / 13;
+        return dx * dx + dy * dy <= 1.0 - 0.25 * pixel_art::speckle(int(x), int(y), 11);
+    });
+    image.ellipse(13, 12, 7, 5, shade(grey, 1.25));
+    return image;
+}
+
+// A round glow in rings of fading warmth.
+Image glow() {
+    Image image(32, 32);
+    for (int ring = 0; ring < 4; ++ring) {
+        const double radius = 15.0 - ring * 3.5;
+        image.ellipse(16, 16, radius, radius, Rgba{1.0, 0.9, 0.5, 0.3 + 0.2 * ring});
+    }
+    return image;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string directory = argc > 1 ? argv[1] : "bundle";
+    if (directory.back() != '/') directory += '/';
+    std::vector<Frame> frames;
+    frames.push_back({"decal_blood_red.png", bloodSplat(Rgba{0.55, 0.04, 0.04, 1}, 1)});
+    frames.push_back({"decal_blood_dark.png", bloodSplat(Rgba{0.3, 0.05, 0.08, 1}, 2)});
+    frames.push_back({"fx_blood_splash.png", bloodSplash()});
+    for (int i = 0; i < 4; ++i) {
+        frames.push_back(
+            {"explosion_run_000" + std::to_string(i + 1) + ".png", explosion(i / 3.0)});
+    }
+    frames.push_back({"smoke_puff.png", smokePuff()});
+    frames.push_back({"effect_glow.png", glow()});
+    pixel_art::writeSheet(kTool, directory, "testland-effects", frames);
+    return 0;
+}
