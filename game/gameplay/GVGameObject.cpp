@@ -14,6 +14,7 @@
 #include "engine/renderer/backend/ProgramState.h"
 #include "game/bullets/GVGameplayActions.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/GVHeldSnapshot.h"
 #include "game/uikit/GVUtils.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/powers/GVMovement.h"
@@ -59,23 +60,12 @@ std::vector<T*> retainedCopy(const std::vector<T*>& list) {
     for (T* entry : copy) entry->retain();
     return copy;
 }
-// Visits a snapshot of `list`, each entry held for the walk, until `visit`
-// answers false; entries the visits add or remove do not change the walk.
-// Walks run every step for every object, so their snapshots share one
-// buffer instead of allocating: a walk that starts inside another (a visit
-// updating a second object) stacks its snapshot above the first.
+// Visits a held snapshot of `list` until `visit` answers false; entries the
+// visits add or remove do not change the walk. Walks run every step for
+// every object: the snapshot allocates nothing.
 template <typename T, typename Visit>
 void walkHeld(const std::vector<T*>& list, Visit&& visit) {
-    static std::vector<T*> snapshots;
-    const size_t base = snapshots.size();
-    snapshots.insert(snapshots.end(), list.begin(), list.end());
-    const size_t end = snapshots.size();
-    for (size_t i = base; i < end; ++i) snapshots[i]->retain();
-    for (size_t i = base; i < end; ++i) {
-        if (!visit(snapshots[i])) break;
-    }
-    for (size_t i = base; i < end; ++i) snapshots[i]->release();
-    snapshots.resize(base);
+    GVHeldSnapshot<T>(list).walkWhile(visit);
 }
 template <typename T>
 void releaseAll(std::vector<T*>& list) {
@@ -898,14 +888,18 @@ void GVGameObject::removeFromGame() {
 }
 
 void GVGameObject::forgetObject(GVGameObject* object) {
-    std::vector<GVSkill*> owned = retainedCopy(skills);
-    for (GVSkill* skill : owned) skill->removeTarget(object);
-    releaseAll(owned);
+    // Every object of the stage runs this for each one that leaves: held
+    // walks, which allocate nothing.
+    walkHeld(skills, [object](GVSkill* skill) {
+        skill->removeTarget(object);
+        return true;
+    });
     eraseFirst(attachedUnits, object);
     if (holder.is(object)) holder.reset();
-    std::vector<GVModifier*> effects = retainedCopy(modifiers);
-    for (GVModifier* modifier : effects) modifier->forgetObject(object);
-    releaseAll(effects);
+    walkHeld(modifiers, [object](GVModifier* modifier) {
+        modifier->forgetObject(object);
+        return true;
+    });
 }
 
 // --- Attached units and alternating skills ---

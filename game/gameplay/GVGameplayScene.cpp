@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "game/bullets/GVGameplayActions.h"
 #include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/GVHeldSnapshot.h"
 #include "game/gameplay/GVStageServices.h"
 #include "game/hud/GVQuickMenu.h"
 #include "game/hud/VLTowerMenu.h"
@@ -60,29 +61,31 @@ void releaseAll(std::vector<T*>& list) {
 }
 
 // A copy of an object list that holds its own reference on every entry, so
-// that hooks may add and remove objects while the copy is walked.
+// that hooks may add and remove objects while the copy is walked. The
+// passes run several times a step, and the forget pass once per object that
+// leaves: the copy allocates nothing.
 class HeldCopy {
 public:
-    explicit HeldCopy(const std::vector<GVGameObject*>& list) : objects_(list) {
-        for (GVGameObject* object : objects_) object->retain();
-    }
-    ~HeldCopy() {
-        for (GVGameObject* object : objects_) object->release();
-    }
-    HeldCopy(const HeldCopy&) = delete;
-    HeldCopy& operator=(const HeldCopy&) = delete;
+    explicit HeldCopy(const std::vector<GVGameObject*>& list) : snapshot_(list) {}
 
+    // Calls `hook` on every object.
+    template <typename Hook>
+    void forEach(Hook&& hook) const {
+        snapshot_.walkWhile([&hook](GVGameObject* object) {
+            hook(object);
+            return true;
+        });
+    }
     // Calls `hook` on every object still in the scene.
     template <typename Hook>
     void forEachInScene(Hook&& hook) const {
-        for (GVGameObject* object : objects_) {
+        forEach([&hook](GVGameObject* object) {
             if (object->isInScene()) hook(object);
-        }
+        });
     }
-    const std::vector<GVGameObject*>& objects() const { return objects_; }
 
 private:
-    std::vector<GVGameObject*> objects_;
+    GVHeldSnapshot<GVGameObject> snapshot_;
 };
 
 }  // namespace
@@ -183,7 +186,7 @@ void GVGameplayScene::forgetObject(GVGameObject* object) {
     // A forgetting object may itself leave the lists (a carried unit whose
     // holder goes, say); walk a held copy like every other pass.
     const HeldCopy objects(gameObjects);
-    for (GVGameObject* registered : objects.objects()) registered->forgetObject(object);
+    objects.forEach([object](GVGameObject* registered) { registered->forgetObject(object); });
     if (layerEntities) layerEntities->removeEventListener(object);
     GVGameplayActions::getInstance()->cancelIfOwner(object);
 }

@@ -86,6 +86,7 @@ bool GVSkill::init(GVGameObject* ownerObject, ValueMap record) {
     ownerTower = queries && ownerObject && queries->isTower(ownerObject) ? ownerObject : nullptr;
     baseData = record;
     data = std::move(record);
+    stepFlagsStale = true;
 
     dummy = boolOr(data, "dummy", false);
     isMain = boolOr(data, "main", false);

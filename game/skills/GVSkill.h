@@ -73,10 +73,19 @@ public:
     // loads the level values. Always true.
     virtual bool init(GVGameObject* owner, engine::ValueMap record);
 
-    engine::ValueMap& getData() { return data; }
+    // A writable record may be edited by the caller: the flags the tick
+    // reads from it are read again on the next tick.
+    engine::ValueMap& getData() {
+        stepFlagsStale = true;
+        return data;
+    }
     const engine::ValueMap& getData() const { return data; }
-    // Replaces the working record; nothing is read again.
-    void setData(const engine::ValueMap& record) { data = record; }
+    // Replaces the working record; nothing is read again but the flags the
+    // tick reads.
+    void setData(const engine::ValueMap& record) {
+        data = record;
+        stepFlagsStale = true;
+    }
     const engine::ValueMap& getBaseData() const { return baseData; }
     // The "key" (class) and "id" (name) of the record; empty when absent.
     std::string getKey() const;
@@ -399,6 +408,14 @@ private:
         GVSkill* skill;
     };
     std::shared_ptr<Life> life_;
+
+    // The record's flags every tick reads, kept out of the working record so
+    // that a tick looks nothing up by name. Every change of the record made
+    // through this class marks them stale; the next tick reads them again.
+    bool stepFlagsStale = true;
+    bool setDummyOnTry = false;
+    bool notUpdateOnBases = false;
+    void readStepFlags();
 
     void readCommonKeys();
     void levelUpLinkedSkills();

@@ -33,6 +33,7 @@ std::vector<const GVSkill*>* upgradeChain = nullptr;
 }  // namespace
 
 void GVSkill::loadLevelValues() {
+    stepFlagsStale = true;
     if (has(data, "cooldown")) {
         if (hasLevelValue(baseData, "cooldown")) {
             cooldown = GVUtils::getFloatForLevel(level, get(baseData, "cooldown"));
@@ -159,6 +160,7 @@ void GVSkill::divideCooldownFactor(float x) {
 
 void GVSkill::mergeData(const std::string& key, ValueMap map) {
     if (!has(data, key.c_str())) return;
+    stepFlagsStale = true;
     Value& entry = data[key];
     if (boolOr(map, "merge_replace_skill", false)) {
         entry = std::move(map);
@@ -173,6 +175,7 @@ void GVSkill::mergeData(const std::string& key, ValueMap map) {
 
 void GVSkill::mergeDataShallow(const std::string& key, const ValueMap& map) {
     if (!has(data, key.c_str())) return;
+    stepFlagsStale = true;
     Value& entry = data[key];
     if (!skill_record::isMap(entry)) {
         engine::log("GVSkill: cannot merge a map into \"%s\", which is not a map", key.c_str());
@@ -182,11 +185,15 @@ void GVSkill::mergeDataShallow(const std::string& key, const ValueMap& map) {
 }
 
 void GVSkill::setDataValue(const std::string& key, ValueVector list) {
-    if (has(data, key.c_str())) data[key] = std::move(list);
+    if (!has(data, key.c_str())) return;
+    data[key] = std::move(list);
+    stepFlagsStale = true;
 }
 
 void GVSkill::assignDataValue(const std::string& key, const Value& value) {
-    if (has(data, key.c_str())) data[key] = value;
+    if (!has(data, key.c_str())) return;
+    data[key] = value;
+    stepFlagsStale = true;
 }
 
 int GVSkill::getMaxLevel() const { return skill_record::intOr(data, "max_level", 0); }

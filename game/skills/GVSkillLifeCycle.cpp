@@ -19,20 +19,11 @@ using skill_record::boolOr;
 using skill_record::get;
 using skill_record::has;
 
-namespace {
-
-// Keys read every step for every skill, made once: a lookup by a literal
-// builds its string each time.
-const std::string kNotUpdateOnBases = "not_update_on_bases";
-const std::string kSetDummyOnTry = "set_dummy_on_try";
-
-const Value* present(const ValueMap& map, const std::string& key) {
-    const auto found = map.find(key);
-    return found != map.end() && found->second.getType() != Value::Type::NONE ? &found->second
-                                                                               : nullptr;
+void GVSkill::readStepFlags() {
+    setDummyOnTry = has(data, "set_dummy_on_try");
+    notUpdateOnBases = boolOr(data, "not_update_on_bases", false);
+    stepFlagsStale = false;
 }
-
-}  // namespace
 
 void GVSkill::update(float dt) {
     deltaTime = dt;
@@ -61,17 +52,16 @@ void GVSkill::update(float dt) {
         start();
         return;
     }
-    if (present(data, kSetDummyOnTry) != nullptr) dummy = true;
+    if (stepFlagsStale) readStepFlags();
+    if (setDummyOnTry) dummy = true;
 }
 
 void GVSkill::updateCooldown() {
     if (cooldown == 0.0f || silenced) return;
-    // The record is only read before the first wave: every skill runs this
-    // every step.
-    const GVGameplayScene* scene = GVUtils::getGameplayScene();
-    if (scene && scene->isPreWave()) {
-        const Value* flag = present(data, kNotUpdateOnBases);
-        if (flag != nullptr && flag->asBool()) return;
+    if (stepFlagsStale) readStepFlags();
+    if (notUpdateOnBases) {
+        const GVGameplayScene* scene = GVUtils::getGameplayScene();
+        if (scene && scene->isPreWave()) return;
     }
     cooldownRemaining -= deltaTime;
 }

@@ -2,6 +2,8 @@
 // its rally point, walks to a place beside it and the two fight until one
 // dies or leaves. An enemy has one main partner; further blockers stand on
 // its two side slots and keep looking for a free enemy of their own.
+#include <cmath>
+
 #include "engine/base/EventDispatcher.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
@@ -21,6 +23,29 @@ namespace {
 // an extra blocker stands this much closer to the partner's side.
 constexpr float kSideSlotOffset = 6.0f;
 constexpr float kSideSlotNudge = 3.0f;
+
+// A box around the block range's ellipse (as wide as the range, 70 % as
+// high), with slack for rounding: on a crowded stage almost every enemy is
+// far from a blocker's centre, and the box turns those away before the full
+// test of `canBlock`, which accepts nothing outside the range.
+class BlockBox {
+public:
+    BlockBox(const Vec2& centre, int range)
+        : centre_(centre),
+          halfWidth_(std::fabs(static_cast<float>(range)) * 0.5f * kSlack + 1.0f),
+          halfHeight_(std::fabs(static_cast<float>(range)) * 0.35f * kSlack + 1.0f) {}
+
+    bool contains(const Vec2& point) const {
+        return std::fabs(point.x - centre_.x) <= halfWidth_ &&
+               std::fabs(point.y - centre_.y) <= halfHeight_;
+    }
+
+private:
+    static constexpr float kSlack = 1.001f;
+    Vec2 centre_;
+    float halfWidth_;
+    float halfHeight_;
+};
 
 bool holds(const engine::ValueMap& map, const char* key) {
     const auto found = map.find(key);
@@ -43,9 +68,15 @@ void GVUnit::findBlockTarget() {
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (layer == nullptr) return;
     const int army = GVLayerEntities::getOpposingArmy(armyType);
+    // The lists are walked in order, so the first match and the fallback
+    // are those of a walk without the box.
+    const BlockBox box(getBlockCentre(), blockRange);
+    const GVLayerEntities::UnitFilter nearby = [this, &box](GVUnit* target) {
+        return box.contains(target->getPosition()) && blockFilter(target);
+    };
 
     if (engaged) {
-        GVUnit* free = layer->findFirstUnit(army, blockFilter, false);
+        GVUnit* free = layer->findFirstUnit(army, nearby, false);
         if (free == nullptr) return;
         if (current != nullptr && sideSlot > 0 && current->sideSlotCounts[sideSlot] > 0) {
             --current->sideSlotCounts[sideSlot];
@@ -55,7 +86,7 @@ void GVUnit::findBlockTarget() {
         return;
     }
     fallbackBlockTarget.reset();
-    if (GVUnit* free = layer->findFirstUnit(army, blockFilter, false)) {
+    if (GVUnit* free = layer->findFirstUnit(army, nearby, false)) {
         startBlock(free);
     } else if (GVUnit* crowded = fallbackBlockTarget.get()) {
         // Every enemy in range is held already: join one as an extra blocker.

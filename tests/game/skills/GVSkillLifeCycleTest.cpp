@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "SkillTestSupport.h"
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionManager.h"
@@ -80,6 +82,40 @@ TEST_F(LifeCycleTest, FailedTryMakesADummy) {
     TestSkill* s = skill({{"cooldown", Value(5)}, {"set_dummy_on_try", Value(true)}});
     s->update(0.1f);
     EXPECT_TRUE(s->isDummy());
+}
+
+TEST_F(LifeCycleTest, TheTickSeesRecordChangesMadeAfterEarlierTicks) {
+    const ValueMap waiting{{"cooldown", Value(5)}};
+    ValueMap flagged = waiting;
+    flagged["set_dummy_on_try"] = true;
+    const struct {
+        const char* name;
+        ValueMap record;
+        std::function<void(TestSkill*)> change;
+        bool dummy;
+    } cases[] = {
+        {"flag set by a new record", waiting, [&](TestSkill* s) { s->setData(flagged); }, true},
+        {"flag added through the record", waiting,
+         [](TestSkill* s) { s->getData()["set_dummy_on_try"] = true; }, true},
+        {"flag dropped by a new record", flagged, [&](TestSkill* s) { s->setData(waiting); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSkill* s = skill(c.record);
+        s->update(0.1f);
+        s->setDummy(false);
+        c.change(s);
+        s->update(0.1f);
+        EXPECT_EQ(s->isDummy(), c.dummy);
+    }
+
+    TestSkill* frozen = skill({{"cooldown", Value(1.0f)}, {"type", Value(GVSkillTypeManual)}});
+    scene->setPreWave(true);
+    frozen->update(0.25f);
+    frozen->getData()["not_update_on_bases"] = true;
+    frozen->update(0.25f);
+    EXPECT_FLOAT_EQ(frozen->getCooldownRemaining(), 0.75f) << "frozen from the change on";
+    scene->setPreWave(false);
 }
 
 TEST_F(LifeCycleTest, FailedChanceRollRestartsTheCooldown) {

@@ -104,6 +104,14 @@ TEST_F(GVUnitBlockingTest, BlockRangeIsAnEllipseSeventyPercentAsHighAsWide) {
         SCOPED_TRACE(c.name);
         GVUnit* target = make({{"health", Value(10)}}, 0, 0, 1, home + c.offset);
         EXPECT_EQ(blocker->canBlock(target), c.accepted);
+        // The search claims the same enemies, up to the ellipse's ends.
+        GVUnit* listed = enemy(25);
+        listed->setPosition(home + c.offset);
+        GVUnit* searcher = soldier(home);
+        searcher->findBlockTarget();
+        EXPECT_EQ(searcher->getPartner() == listed, c.accepted);
+        searcher->remove(false);
+        listed->remove(false);
     }
     GVUnit* unblockable =
         make({{"health", Value(10)}, {"can_be_blocked", Value(false)}}, 0, 0, 1, home);
