@@ -80,11 +80,6 @@ TEST_F(StagePlayTest, PauseResumeCallAWaveAndLose) {
         ASSERT_NO_FATAL_FAILURE(resize(width, height));
         ASSERT_NO_FATAL_FAILURE(pauseByClickAndResumeByEscape(size));
     }
-    // Escape alone pauses and resumes.
-    key(XK_Escape);
-    ASSERT_TRUE(waitFor(20, [&] { return !moving(); })) << "Escape does not pause";
-    key(XK_Escape);
-    ASSERT_TRUE(waitFor(20, [&] { return moving(); })) << "Escape does not resume";
 
     // Once the first wave has walked through, the build phase shows the
     // next-wave button; two taps (arm, then call) send the wave at once.
@@ -94,6 +89,14 @@ TEST_F(StagePlayTest, PauseResumeCallAWaveAndLose) {
     EXPECT_TRUE(waitFor(15, [&] { return !nextWaveButtonShows(); }))
         << "the next-wave button stays: the wave was not called";
     EXPECT_TRUE(waitFor(30, [&] { return enemiesShow(); })) << "the called wave does not come";
+
+    // Escape alone pauses and resumes, while the called wave walks (the
+    // first one may have walked through on a slow machine).
+    ASSERT_TRUE(waitFor(30, [&] { return moving(); })) << "the called wave does not walk";
+    key(XK_Escape);
+    ASSERT_TRUE(waitFor(20, [&] { return !moving(); })) << "Escape does not pause";
+    key(XK_Escape);
+    ASSERT_TRUE(waitFor(20, [&] { return moving(); })) << "Escape does not resume";
 
     // The lost stage: the defeat screen dims the stage and shows its
     // buttons, continue on the left and retry (orange) on the right.
