@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -120,10 +119,7 @@ bool AchievementStore::write(const std::vector<Achievement>& achievements) const
         writer.EndObject();
     }
     writer.EndArray();
-    std::error_code ignored;
-    const std::filesystem::path directory = std::filesystem::path(storePath_).parent_path();
-    if (!directory.empty()) std::filesystem::create_directories(directory, ignored);
-    return fnd::writeFileAtomically(storePath_, buffer.GetString(), buffer.GetSize());
+    return fnd::writeFileAtomicallyCreatingDirectory(storePath_, buffer.GetString(), buffer.GetSize());
 }
 
 void AchievementStore::setLatency(std::chrono::milliseconds latency) {

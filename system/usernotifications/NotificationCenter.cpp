@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -208,10 +207,7 @@ bool NotificationCenter::write(const Store& store) const {
     for (const NotificationRequest& request : store.requests) writeRequest(writer, request);
     writer.EndArray();
     writer.EndObject();
-    std::error_code ignored;
-    const std::filesystem::path directory = std::filesystem::path(storePath_).parent_path();
-    if (!directory.empty()) std::filesystem::create_directories(directory, ignored);
-    return fnd::writeFileAtomically(storePath_, buffer.GetString(), buffer.GetSize());
+    return fnd::writeFileAtomicallyCreatingDirectory(storePath_, buffer.GetString(), buffer.GetSize());
 }
 
 }  // namespace un
