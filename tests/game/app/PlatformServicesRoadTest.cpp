@@ -1,5 +1,6 @@
 #include <chrono>
 
+#include "engine/base/EventDispatcher.h"
 #include "game/services/platform/GameCenterW.h"
 #include "system/gamekit/AchievementStore.h"
 #include "system/usernotifications/NotificationCenter.h"
