@@ -36,7 +36,7 @@ public:
     virtual void triggerAccessPoint() = 0;
     virtual engine::Rect getAccessPointFrame() = 0;
 
-    // The pieces of a text of identifiers, each ended by ",": what follows
-    // the last "," is no piece, and two commas in a row give an empty one.
+    // The items of a text of identifiers, each ended by ",": what follows
+    // the last "," is no item, and two commas in a row give an empty one.
     static std::vector<std::string> splitIdentifiers(const std::string& text);
 };

@@ -8,13 +8,13 @@
 #include "game/services/platform/GameKitWrapper.h"
 
 std::vector<std::string> ServiceAchievements::splitIdentifiers(const std::string& text) {
-    std::vector<std::string> pieces;
+    std::vector<std::string> items;
     size_t start = 0;
     for (size_t comma = text.find(','); comma != std::string::npos; comma = text.find(',', start)) {
-        pieces.push_back(text.substr(start, comma - start));
+        items.push_back(text.substr(start, comma - start));
         start = comma + 1;
     }
-    return pieces;
+    return items;
 }
 
 ServiceAchievementsApple::ServiceAchievementsApple() {

@@ -139,15 +139,15 @@ TEST_F(AchievementsTest, TheCacheLoadCallsBackAtThePollWithTheIdsInOrderOrWith91
     }
 }
 
-TEST(AchievementsSplitTest, EveryCommaEndsAPiece) {
+TEST(AchievementsSplitTest, EveryCommaEndsAnItem) {
     struct Case {
         const char* text;
-        std::vector<std::string> pieces;
+        std::vector<std::string> items;
     };
     for (const Case& c : {Case{"a,b,", {"a", "b"}}, Case{"a,,b,", {"a", "", "b"}}, Case{"", {}},
                           Case{"a,tail", {"a"}}, Case{",", {""}}}) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ServiceAchievements::splitIdentifiers(c.text), c.pieces);
+        EXPECT_EQ(ServiceAchievements::splitIdentifiers(c.text), c.items);
     }
 }
 
