@@ -917,6 +917,20 @@ METAGAME.update({
     ],
 })
 
+# The reminders planned when the game goes to the background: one a day
+# after the player left, and one on a fixed date.
+NOTIFICATIONS = {
+    "arcade_local_push_settings": {
+        "local_push_enabled": True,
+        "push_message_configurations": [
+            {"identifier": "come_back_daily", "title": "PUSH_COME_BACK_TITLE", "body": "PUSH_COME_BACK_BODY",
+             "interval_seconds": 86400},
+            {"identifier": "new_year_2031", "title": "PUSH_NEW_YEAR_TITLE", "body": "PUSH_NEW_YEAR_BODY",
+             "date": "2031-01-01_10:00:00"},
+        ],
+    },
+}
+
 FILES = {
     "boosters_settings.plist": BOOSTERS,
     "campaign_settings.plist": CAMPAIGN,
@@ -966,6 +980,7 @@ FILES = {
     },
     "pvp_settings.plist": {"enabled": False},
     "card_settings.plist": CARDS,
+    "notification_settings.plist": NOTIFICATIONS,
 }
 
 # ---- The front end ----

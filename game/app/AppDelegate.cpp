@@ -29,7 +29,7 @@
 #include "game/screens/GVLoadingScene.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/MainMenu.h"
-#include "game/services/NotificationManager.h"
+#include "game/services/LocalNotifications.h"
 #include "game/services/ServicesController.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVAssetGroups.h"
@@ -158,7 +158,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (services->getService(kCloudSaveService) == nullptr) services->createServices();
     trace("ServicesController");
 
-    NotificationManager::getInstance()->cancelAllLocalNotifications();
+    cancelAllLocalNotifications();
     trace("NotificationManager");
 
     GameRewards::getInstance();

@@ -4,7 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "game/services/NotificationManager.h"
+#include "game/services/LocalNotifications.h"
 #include "game/uikit/GVUtils.h"
 
 namespace {
@@ -40,8 +40,7 @@ bool GameNotifications::isLocalPushEnabled() const {
 void GameNotifications::scheduleBackgroundNotifications() { scheduleArcadeNotifications(false); }
 
 void GameNotifications::scheduleArcadeNotifications(bool debug) {
-    NotificationManager* manager = NotificationManager::getInstance();
-    manager->cancelAllLocalNotifications();
+    cancelAllLocalNotifications();
     const engine::ValueMap* list =
         mapAt(settings_, debug ? "arcade_local_push_settings_debug" : "arcade_local_push_settings");
     if (list == nullptr) return;
@@ -57,8 +56,7 @@ void GameNotifications::scheduleArcadeNotifications(bool debug) {
         const std::string body = GVUtils::getLocalizedString(textAt(entry, "body"));
         const auto interval = entry.find("interval_seconds");
         if (interval != entry.end() && interval->second.getType() != engine::Value::Type::NONE) {
-            manager->scheduleLocalNotificationAfter(identifier, title, body,
-                                                    static_cast<double>(interval->second.asInt()));
+            scheduleLocalNotification(identifier, title, body, static_cast<double>(interval->second.asInt()));
             continue;
         }
         const std::string date = textAt(entry, "date");
@@ -68,9 +66,8 @@ void GameNotifications::scheduleArcadeNotifications(bool debug) {
             engine::log("GameNotifications: \"%s\" has no interval and no valid date", identifier.c_str());
             continue;
         }
-        local.tm_isdst = -1;
-        manager->scheduleLocalNotificationAt(identifier, title, body,
-                                             static_cast<double>(std::mktime(&local)));
+        scheduleLocalNotificationAt(identifier, title, body, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                    local.tm_hour, local.tm_min, local.tm_sec);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "game/services/Service.h"
+#include "game/services/ServiceAchievementsApple.h"
 #include "game/services/ServiceCloudSaveApple.h"
 
 #ifndef VELMORA_CLOUD_CONTAINER
@@ -44,6 +45,13 @@ const char* ServicesController::cloudContainer() {
 }
 
 void ServicesController::createServices() {
+    auto* achievements = new ServiceAchievementsApple();
+    engine::ValueMap none;
+    if (achievements->init(none)) {
+        addService(achievements);
+    } else {
+        delete achievements;
+    }
     auto* cloud = new ServiceCloudSaveApple();
     engine::ValueMap params{{"container_name", engine::Value(cloudContainer())}};
     if (cloud->init(params)) {

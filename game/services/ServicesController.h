@@ -17,8 +17,8 @@ public:
 
     // The CloudKit container the build names.
     static const char* cloudContainer();
-    // Creates the cloud-save service over the container the build names,
-    // and registers it when it initialises.
+    // Creates the achievements service, then the cloud-save service over the
+    // container the build names, registering each that initialises.
     void createServices();
     // Registers a service that initialised; the controller owns it.
     void addService(Service* service);

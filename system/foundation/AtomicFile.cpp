@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 namespace fnd {
@@ -91,6 +92,13 @@ bool writeFileAtomically(const std::string& path, const void* bytes, size_t size
     }
     syncDirectory(directoryOf(path));
     return true;
+}
+
+bool writeFileAtomicallyCreatingDirectory(const std::string& path, const void* bytes, size_t size) {
+    std::error_code ignored;  // a directory that cannot be made fails the write itself
+    const std::filesystem::path directory = std::filesystem::path(path).parent_path();
+    if (!directory.empty()) std::filesystem::create_directories(directory, ignored);
+    return writeFileAtomically(path, bytes, size);
 }
 
 }  // namespace fnd

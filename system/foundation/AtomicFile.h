@@ -14,6 +14,8 @@ namespace fnd {
 // the old file is left exactly as it was, the temporary file is removed and
 // the answer is false.
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t size);
+// The same, creating the file's directory first when it is missing.
+bool writeFileAtomicallyCreatingDirectory(const std::string& path, const void* bytes, size_t size);
 
 // The system calls the atomic writer goes through. Tests replace them to make
 // one of them fail; `resetFileSystemCalls` puts the real ones back.

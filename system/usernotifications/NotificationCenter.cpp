@@ -5,8 +5,10 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -16,85 +18,196 @@
 
 namespace un {
 
+namespace {
+
+std::optional<bool> testAnswer;
+
+const char* statusName(AuthorizationStatus status) {
+    switch (status) {
+        case AuthorizationStatus::Denied: return "denied";
+        case AuthorizationStatus::Authorized: return "authorized";
+        case AuthorizationStatus::NotDetermined: break;
+    }
+    return "not_determined";
+}
+
+AuthorizationStatus statusNamed(const std::string& name) {
+    if (name == "denied") return AuthorizationStatus::Denied;
+    if (name == "authorized") return AuthorizationStatus::Authorized;
+    return AuthorizationStatus::NotDetermined;
+}
+
+std::string textAt(const rapidjson::Value& object, const char* key) {
+    const auto it = object.FindMember(key);
+    return it != object.MemberEnd() && it->value.IsString() ? it->value.GetString() : "";
+}
+
+int intAt(const rapidjson::Value& object, const char* key) {
+    const auto it = object.FindMember(key);
+    return it != object.MemberEnd() && it->value.IsInt() ? it->value.GetInt() : 0;
+}
+
+std::optional<NotificationRequest> requestFrom(const rapidjson::Value& entry) {
+    if (!entry.IsObject()) return std::nullopt;
+    NotificationRequest request;
+    request.identifier = textAt(entry, "identifier");
+    if (request.identifier.empty()) return std::nullopt;
+    request.title = textAt(entry, "title");
+    request.body = textAt(entry, "body");
+    const auto trigger = entry.FindMember("trigger");
+    const auto fire = entry.FindMember("fire_time");
+    if (trigger != entry.MemberEnd() && trigger->value.IsObject()) {
+        const rapidjson::Value& value = trigger->value;
+        request.trigger.dateComponents = {intAt(value, "year"), intAt(value, "month"), intAt(value, "day"),
+                                          intAt(value, "hour"), intAt(value, "minute"), intAt(value, "second")};
+        const auto repeats = value.FindMember("repeats");
+        request.trigger.repeats = repeats != value.MemberEnd() && repeats->value.IsBool() && repeats->value.GetBool();
+    } else if (fire != entry.MemberEnd() && fire->value.IsNumber()) {
+        request.trigger.dateComponents = DateComponents::fromEpoch(fire->value.GetDouble());
+    }
+    return request;
+}
+
+void writeRequest(rapidjson::Writer<rapidjson::StringBuffer>& writer, const NotificationRequest& request) {
+    const auto text = [&writer](const char* key, const std::string& value) {
+        writer.Key(key);
+        writer.String(value.c_str(), rapidjson::SizeType(value.size()));
+    };
+    const auto number = [&writer](const char* key, int value) {
+        writer.Key(key);
+        writer.Int(value);
+    };
+    writer.StartObject();
+    text("identifier", request.identifier);
+    text("title", request.title);
+    text("body", request.body);
+    writer.Key("trigger");
+    writer.StartObject();
+    const DateComponents& when = request.trigger.dateComponents;
+    number("year", when.year);
+    number("month", when.month);
+    number("day", when.day);
+    number("hour", when.hour);
+    number("minute", when.minute);
+    number("second", when.second);
+    writer.Key("repeats");
+    writer.Bool(request.trigger.repeats);
+    writer.EndObject();
+    writer.EndObject();
+}
+
+}  // namespace
+
+DateComponents DateComponents::fromEpoch(double epochSeconds) {
+    const std::time_t whole = static_cast<std::time_t>(std::floor(epochSeconds));
+    std::tm local{};
+    localtime_r(&whole, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
 NotificationCenter NotificationCenter::currentNotificationCenter() {
     return NotificationCenter(fnd::writableDirectory(fnd::Bundle::mainBundle().executableName()) +
                               "notifications.json");
 }
 
+bool NotificationCenter::userAllowsNotifications() {
+    if (testAnswer) return *testAnswer;
+    const char* answer = std::getenv("VELMORA_NOTIFICATIONS");
+    return answer == nullptr || std::string(answer) != "denied";
+}
+
+void NotificationCenter::setUserAnswerForTesting(std::optional<bool> allows) { testAnswer = allows; }
+
 NotificationCenter::NotificationCenter(std::string storePath) : storePath_(std::move(storePath)) {}
 
-std::vector<NotificationRequest> NotificationCenter::pendingRequests() const {
-    std::vector<NotificationRequest> requests;
+void NotificationCenter::requestAuthorization(int options, const std::function<void(bool granted)>& completion) {
+    const bool granted = userAllowsNotifications();
+    Store store = read();
+    store.settings.authorizationStatus = granted ? AuthorizationStatus::Authorized : AuthorizationStatus::Denied;
+    store.settings.options = options;
+    ++store.settings.authorizationRequests;
+    write(store);
+    if (completion) completion(granted);
+}
+
+NotificationSettings NotificationCenter::notificationSettings() const { return read().settings; }
+
+std::vector<NotificationRequest> NotificationCenter::pendingRequests() const { return read().requests; }
+
+NotificationCenter::Store NotificationCenter::read() const {
+    Store store;
     std::ifstream in(storePath_, std::ios::binary);
-    if (!in) return requests;
+    if (!in) return store;
     std::ostringstream text;
     text << in.rdbuf();
     rapidjson::Document document;
     document.Parse(text.str().c_str());
-    if (document.HasParseError() || !document.IsArray()) {
+    // Stores written before the authorisation was kept are a bare list.
+    const rapidjson::Value* list = document.IsArray() ? &document : nullptr;
+    if (document.IsObject()) {
+        const auto requests = document.FindMember("requests");
+        if (requests != document.MemberEnd() && requests->value.IsArray()) list = &requests->value;
+        const auto settings = document.FindMember("authorization");
+        if (settings != document.MemberEnd() && settings->value.IsObject()) {
+            store.settings.authorizationStatus = statusNamed(textAt(settings->value, "status"));
+            store.settings.options = intAt(settings->value, "options");
+            store.settings.authorizationRequests = intAt(settings->value, "requests");
+        }
+    }
+    if (document.HasParseError() || list == nullptr) {
         std::fprintf(stderr, "usernotifications: the store %s is damaged; no notifications read\n",
                      storePath_.c_str());
-        return requests;
+        return {};
     }
-    for (const auto& entry : document.GetArray()) {
-        if (!entry.IsObject()) continue;
-        const auto text = [&entry](const char* key) -> std::string {
-            const auto it = entry.FindMember(key);
-            return it != entry.MemberEnd() && it->value.IsString() ? it->value.GetString() : "";
-        };
-        NotificationRequest request;
-        request.identifier = text("identifier");
-        request.title = text("title");
-        request.body = text("body");
-        const auto fire = entry.FindMember("fire_time");
-        if (fire != entry.MemberEnd() && fire->value.IsNumber()) request.fireTime = fire->value.GetDouble();
-        if (!request.identifier.empty()) requests.push_back(std::move(request));
+    for (const auto& entry : list->GetArray()) {
+        if (auto request = requestFrom(entry)) store.requests.push_back(std::move(*request));
     }
-    return requests;
+    return store;
 }
 
 bool NotificationCenter::addRequest(const NotificationRequest& request) {
     if (request.identifier.empty()) return false;
-    std::vector<NotificationRequest> requests = pendingRequests();
-    std::erase_if(requests, [&request](const NotificationRequest& pending) {
+    Store store = read();
+    std::erase_if(store.requests, [&request](const NotificationRequest& pending) {
         return pending.identifier == request.identifier;
     });
-    requests.push_back(request);
-    return write(requests);
+    store.requests.push_back(request);
+    return write(store);
 }
 
 void NotificationCenter::removePendingRequests(const std::vector<std::string>& identifiers) {
-    std::vector<NotificationRequest> requests = pendingRequests();
-    std::erase_if(requests, [&identifiers](const NotificationRequest& pending) {
-        return std::find(identifiers.begin(), identifiers.end(), pending.identifier) !=
-               identifiers.end();
+    Store store = read();
+    std::erase_if(store.requests, [&identifiers](const NotificationRequest& pending) {
+        return std::find(identifiers.begin(), identifiers.end(), pending.identifier) != identifiers.end();
     });
-    write(requests);
+    write(store);
 }
 
-void NotificationCenter::removeAllPendingRequests() { write({}); }
+void NotificationCenter::removeAllPendingRequests() {
+    Store store = read();
+    store.requests.clear();
+    write(store);
+}
 
-bool NotificationCenter::write(const std::vector<NotificationRequest>& requests) const {
+bool NotificationCenter::write(const Store& store) const {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    writer.Key("authorization");
+    writer.StartObject();
+    writer.Key("status");
+    writer.String(statusName(store.settings.authorizationStatus));
+    writer.Key("options");
+    writer.Int(store.settings.options);
+    writer.Key("requests");
+    writer.Int(store.settings.authorizationRequests);
+    writer.EndObject();
+    writer.Key("requests");
     writer.StartArray();
-    for (const NotificationRequest& request : requests) {
-        writer.StartObject();
-        writer.Key("identifier");
-        writer.String(request.identifier.c_str(), rapidjson::SizeType(request.identifier.size()));
-        writer.Key("title");
-        writer.String(request.title.c_str(), rapidjson::SizeType(request.title.size()));
-        writer.Key("body");
-        writer.String(request.body.c_str(), rapidjson::SizeType(request.body.size()));
-        writer.Key("fire_time");
-        writer.Double(request.fireTime);
-        writer.EndObject();
-    }
+    for (const NotificationRequest& request : store.requests) writeRequest(writer, request);
     writer.EndArray();
-    std::error_code ignored;
-    const std::filesystem::path directory = std::filesystem::path(storePath_).parent_path();
-    if (!directory.empty()) std::filesystem::create_directories(directory, ignored);
-    return fnd::writeFileAtomically(storePath_, buffer.GetString(), buffer.GetSize());
+    writer.EndObject();
+    return fnd::writeFileAtomicallyCreatingDirectory(storePath_, buffer.GetString(), buffer.GetSize());
 }
 
 }  // namespace un

@@ -1,15 +1,12 @@
 #include "game/services/platform/CloudKitWrapper.h"
 
-#include <chrono>
-#include <cstdarg>
-#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "game/services/platform/KCloudKit.h"
 #include "game/services/platform/KRequest.h"
+#include "game/services/platform/PlatformLog.h"
 #include "system/cloudkit/Database.h"
 #include "system/uikit/Application.h"
 #include "system/uikit/NotificationCenter.h"
@@ -19,22 +16,6 @@ namespace {
 constexpr const char* kSubscriptionId = "all-query-changes";
 constexpr const char* kRecordType = "slot";
 constexpr const char* kOverwrite = "overwrite";
-// Seconds from 1970 to 2001, where the platform's absolute time starts.
-constexpr double kAbsoluteTimeOffset = 978307200.0;
-
-// "(<absolute time>) <signature> - <message>", as every platform-side line.
-void ckwLog(const char* signature, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void ckwLog(const char* signature, const char* format, ...) {
-    char message[1024];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(message, sizeof message, format, args);
-    va_end(args);
-    const double now =
-        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() -
-        kAbsoluteTimeOffset;
-    engine::log("(%f) %s - %s", now, signature, message);
-}
 
 std::string text(const char* value) {
     return value ? std::string(value) : std::string();
@@ -46,7 +27,7 @@ std::string describe(const ck::Error& error) {
 
 // Ends the request with a code, logging the message.
 void fail(const char* signature, KRequest& request, int code, const std::string& message) {
-    ckwLog(signature, "%s", message.c_str());
+    platformLog(signature, "%s", message.c_str());
     request.setErrorCode(code, message);
 }
 
@@ -57,19 +38,19 @@ void observeNotices() {
     uik::NotificationCenter& center = uik::NotificationCenter::defaultCenter();
     center.addObserver(kit, "kcloudkitDidRegisterForRemoteNotificationsWithDeviceToken",
                        [](const uik::Notification&) {
-                           ckwLog("void ckw_initialize_block_invoke(void)", "+++ DID REGISTER FOR REMOTE NOTIFICATION");
+                           platformLog("void ckw_initialize_block_invoke(void)", "+++ DID REGISTER FOR REMOTE NOTIFICATION");
                        });
     center.addObserver(kit, "kcloudkitDidFailToRegisterForRemoteNotificationsWithError",
                        [](const uik::Notification&) {
-                           ckwLog("void ckw_initialize_block_invoke_2(void)",
+                           platformLog("void ckw_initialize_block_invoke_2(void)",
                                   "--- DID FAIL TO REGISTER FOR REMOTE NOTIFICATION");
                        });
     center.addObserver(kit, "kcloudkitDidReceiveRemoteNotification", [](const uik::Notification& notice) {
         const char* signature = "void ckw_initialize_block_invoke_3(void)";
-        ckwLog(signature, "remote notification %s", notice.name.c_str());
+        platformLog(signature, "remote notification %s", notice.name.c_str());
         const auto notification = ck::notificationFromRemoteNotificationDictionary(notice.userInfo);
         if (!notification || notification->type != ck::NotificationType::Query || !notification->recordName) return;
-        ckwLog(signature, "record %s changed", notification->recordName->c_str());
+        platformLog(signature, "record %s changed", notification->recordName->c_str());
         KCloudKit::shared()->uncacheFile(*notification->recordName);
     });
 }
@@ -78,11 +59,11 @@ void checkAccount(ck::Database& database) {
     database.accountStatus([&database](ck::AccountStatus status, ck::Error) {
         const char* signature = "void ckw_initialize_block_invoke_4(void)";
         if (status == ck::AccountStatus::NoAccount) {
-            ckwLog(signature, "user is NOT logged into iCloud");
+            platformLog(signature, "user is NOT logged into iCloud");
             KCloudKit::shared()->available.store(false);
             return;
         }
-        ckwLog(signature, "user is logged into iCloud");
+        platformLog(signature, "user is logged into iCloud");
         KCloudKit::shared()->available.store(true);
         ck::QuerySubscription subscription;
         subscription.subscriptionID = kSubscriptionId;
@@ -93,9 +74,9 @@ void checkAccount(ck::Database& database) {
         subscription.shouldSendContentAvailable = true;
         database.saveSubscription(subscription, [](ck::Error error) {
             if (error) {
-                ckwLog("void ckw_initialize_block_invoke_5(void)", "database subscritpion could not be saved");
+                platformLog("void ckw_initialize_block_invoke_5(void)", "database subscritpion could not be saved");
             } else {
-                ckwLog("void ckw_initialize_block_invoke_5(void)", "@databse subscritpion saved successfully");
+                platformLog("void ckw_initialize_block_invoke_5(void)", "@databse subscritpion saved successfully");
             }
         });
     });
@@ -144,7 +125,7 @@ void pushFlow(ck::Database* database, std::shared_ptr<KRequest> request, std::st
                     return;
                 }
                 KCloudKit::shared()->cacheRecord(*saved);
-                ckwLog(saveSignature, "file %s push done", name.c_str());
+                platformLog(saveSignature, "file %s push done", name.c_str());
                 request->decPending();
             });
     });
@@ -176,7 +157,7 @@ void pullFlow(ck::Database* database, std::shared_ptr<KRequest> request, const s
             if (error) {
                 kit->uncacheFile(name);
                 if (error.code == ck::ErrorCode::UnknownItem) {
-                    ckwLog(fetchSignature, "pulled file not found %s", name.c_str());
+                    platformLog(fetchSignature, "pulled file not found %s", name.c_str());
                 } else {
                     fail(fetchSignature, *request, kCloudErrorPull, "error pulling " + name + ". " + describe(error));
                 }
@@ -207,7 +188,7 @@ void deleteFlow(ck::Database* database, std::shared_ptr<KRequest> request, std::
             return;
         }
         KCloudKit::shared()->uncacheFile(name);
-        ckwLog(deleteSignature, "cloud slot %s deleted", name.c_str());
+        platformLog(deleteSignature, "cloud slot %s deleted", name.c_str());
         request->decPending();
     });
 }
@@ -215,7 +196,7 @@ void deleteFlow(ck::Database* database, std::shared_ptr<KRequest> request, std::
 }  // namespace
 
 bool ckw_initialize(const char* container) {
-    ckwLog("bool ckw_initialize(const char *)", "init %s", text(container).c_str());
+    platformLog("bool ckw_initialize(const char *)", "init %s", text(container).c_str());
     KCloudKit* kit = KCloudKit::shared();
     kit->openContainer(text(container));
     observeNotices();
@@ -225,7 +206,7 @@ bool ckw_initialize(const char* container) {
 }
 
 int ckw_create_request_push_file(const char* name, const char* data, const char* etag) {
-    ckwLog("int ckw_create_request_push_file(const char *, const char *, const char *)", "pushing file %s",
+    platformLog("int ckw_create_request_push_file(const char *, const char *, const char *)", "pushing file %s",
            text(name).c_str());
     std::shared_ptr<KRequest> request = KRequestManager::shared()->createRequestWithType(kCloudRequestPush);
     pushFlow(KCloudKit::shared()->privateDatabase(), request, text(name), text(data), text(etag));
@@ -233,21 +214,21 @@ int ckw_create_request_push_file(const char* name, const char* data, const char*
 }
 
 int ckw_create_request_pull_files(const char* names) {
-    ckwLog("int ckw_create_request_pull_files(const char *)", "pulling files %s", text(names).c_str());
+    platformLog("int ckw_create_request_pull_files(const char *)", "pulling files %s", text(names).c_str());
     std::shared_ptr<KRequest> request = KRequestManager::shared()->createRequestWithType(kCloudRequestPull);
     pullFlow(KCloudKit::shared()->privateDatabase(), request, text(names));
     return request->getId();
 }
 
 int ckw_create_request_delete_file(const char* name) {
-    ckwLog("int ckw_create_request_delete_file(const char *)", "deleting slot %s", text(name).c_str());
+    platformLog("int ckw_create_request_delete_file(const char *)", "deleting slot %s", text(name).c_str());
     std::shared_ptr<KRequest> request = KRequestManager::shared()->createRequestWithType(kCloudRequestDelete);
     deleteFlow(KCloudKit::shared()->privateDatabase(), request, text(name));
     return request->getId();
 }
 
 void ckw_uncache_file(const char* name) {
-    ckwLog("void ckw_uncache_file(const char *)", "uncaching %s", text(name).c_str());
+    platformLog("void ckw_uncache_file(const char *)", "uncaching %s", text(name).c_str());
     KCloudKit::shared()->uncacheFile(text(name));
 }
 

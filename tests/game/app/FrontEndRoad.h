@@ -61,6 +61,17 @@ protected:
         for (int i = 0; i < int(seconds * 60) && !done(); ++i) launch_.host->runTurns(1);
         return done();
     }
+    // The title screen once its Start button has fully come in; null when
+    // it has not within `seconds`.
+    static MainMenu* titleScreen(double seconds) {
+        MainMenu* menu = nullptr;
+        const bool shown = runUntil(seconds, [&] {
+            menu = dynamic_cast<MainMenu*>(running());
+            return menu != nullptr && menu->isMainScreenActive() && menu->getStartButton() != nullptr &&
+                   menu->getStartButton()->getDisplayedOpacity() == 255;
+        });
+        return shown ? menu : nullptr;
+    }
     // A tap at a world point (the headless screen shows the design at one
     // point per point, rows from the top).
     static void tap(const engine::Vec2& world) {

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "system/gamekit/ViewController.h"
+
+namespace gk {
+class AchievementStore;
+class LocalPlayer;
+}  // namespace gk
+
+// The platform side of Game Center: signs the local player in, reports
+// achievements, loads the identifiers of the reported ones into a text cache
+// through a polled request, presents the Game Center views and drives the
+// access point. Reached by the game only through the gkw_* entry points.
+class GameCenterW : public gk::GameCenterControllerDelegate {
+public:
+    // Request type of an achievements-cache load.
+    static constexpr int kRequestLoadAchievements = 101;
+
+    static GameCenterW* shared();
+
+    // Set to the object itself by the sign-in's start.
+    GameCenterControllerDelegate* delegate = nullptr;
+
+    void presentViewController(std::shared_ptr<gk::ViewController> controller, bool animated,
+                               std::function<void()> completion);
+    void dismissViewController(gk::ViewController& controller);
+    void gameCenterViewControllerDidFinish(gk::GameCenterViewController& controller) override;
+
+    void authenticateLocalUser();
+    gk::LocalPlayer& localPlayer();
+    // 1 when the local player is signed in, else 0.
+    int getStatus();
+
+    void submitAchievement(const std::string& identifier, double percent, bool banner);
+    // Empties the cache and starts loading it; answers the request's id.
+    int asyncLoadAchievements();
+    void resetAchievements();
+    // A copy, taken under the cache's lock: a load that completes on the
+    // store's thread never changes it under the caller.
+    std::string getCachedAchievements() const;
+
+    void showAchievements();
+    void submitScore(int score, const std::string& leaderboard);
+    void showLeaderboard(const std::string& leaderboard);
+    bool isPresentingGameCenter() const;
+
+    bool supportsAccessPoint() const { return true; }
+    void showAccessPoint(int location);
+    void hideAccessPoint();
+    bool isAccessPointVisible() const;
+    void showAccessPointHighlights(bool show);
+    void triggerAccessPoint();
+    void setAccessPointFocus(bool) {}
+    bool getAccessPointFocus() const { return false; }
+    float getAccessPointFrameX() const;
+    float getAccessPointFrameY() const;
+    float getAccessPointFrameW() const;
+    float getAccessPointFrameH() const;
+
+    int getRequestStatus(int id) const;
+    void deleteRequest(int id);
+
+    // The store the achievements are reported to: "achievements.json" of the
+    // engine's writable directory, which tests move.
+    gk::AchievementStore& achievementStore();
+
+    // Test support: finishes the store's work, closes it and forgets the
+    // cache and the presentation.
+    void resetForTesting();
+
+private:
+    GameCenterW();
+    ~GameCenterW() override;
+
+    mutable std::mutex cacheMutex_;
+    std::string cachedAchievements_;
+    bool presentingGameCenter_ = false;
+    std::unique_ptr<gk::AchievementStore> store_;
+};

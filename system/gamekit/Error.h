@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace gk {
+
+enum class ErrorCode {
+    None = 0,
+    // No local player is signed in.
+    NotAuthenticated,
+    // The request could not reach Game Center (the failure tests inject).
+    CommunicationsFailure,
+};
+
+struct Error {
+    ErrorCode code = ErrorCode::None;
+    std::string message;
+
+    explicit operator bool() const { return code != ErrorCode::None; }
+};
+
+}  // namespace gk
