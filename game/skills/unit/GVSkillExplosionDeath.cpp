@@ -4,6 +4,7 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/skills/GVSkillAnimationReads.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/uikit/GVUtils.h"
@@ -48,12 +49,18 @@ void GVSkillExplosionDeath::start() {
 void GVSkillExplosionDeath::finishLoop(std::string endName) {
     GVGameObject* ownerObject = getOwner();
     if (ownerObject == nullptr) return;
-    const bool explodes = !endName.empty();
-    // The end animation (after the owner's actions stop), then the finish.
-    GVSkillUnitAnimation::finishLoop(std::move(endName));
-    if (!explodes) return;
+    if (endName.empty()) {
+        finish();
+        return;
+    }
+    // Unlike the plain end of a loop, the explosion is timed first: it must
+    // come before the finish when the end animation is short.
+    ownerObject->stopAllActions();
     ownerObject->runAction(
         GVUtils::createDelayedCall(guardCall([this] { explode(); }), actionTimeOnEnd));
+    ownerObject->runAction(GVUtils::createSequenceWithCall(
+        skill_animation::timedAnimation(ownerObject->createAnimateAction(endName)),
+        guardCall([this] { finish(); })));
 }
 
 void GVSkillExplosionDeath::explode() {

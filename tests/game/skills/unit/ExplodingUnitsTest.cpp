@@ -42,7 +42,7 @@ TEST_F(ExplodingUnitsTest, HeldBombExplodesAfterAnUnbrokenHoldEvenWithoutDamage)
                                             {"fixed_time_min", Value(1.0f)},
                                             {"fixed_time_max", Value(1.0f)}},
                                            c.damage)));
-        GVUnit* soldier = namedUnit("soldier", 1, Vec2(220, 300));
+        GVUnit* soldier = passiveSoldier(Vec2(220, 300));
         fight(soldier, bomb);
         runFor(0.5f);
         releaseForOneStep(soldier);

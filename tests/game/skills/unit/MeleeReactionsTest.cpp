@@ -71,7 +71,7 @@ protected:
 
 TEST_F(TransformTest, MeleeMultipliesHealthAndTheEndOfMeleeRestoresIt) {
     GVUnit* unit = brute();
-    GVUnit* soldier = namedUnit("soldier", 1, Vec2(220, 300));
+    GVUnit* soldier = passiveSoldier(Vec2(220, 300));
     fight(soldier, unit);
     runFor(0.05f);
     EXPECT_EQ(unit->getHealth(), 80);
@@ -86,7 +86,7 @@ TEST_F(TransformTest, MeleeMultipliesHealthAndTheEndOfMeleeRestoresIt) {
 
 TEST_F(TransformTest, MeleeAgainWithinTheDelayKeepsTheTransformation) {
     GVUnit* unit = brute();
-    GVUnit* soldier = namedUnit("soldier", 1, Vec2(220, 300));
+    GVUnit* soldier = passiveSoldier(Vec2(220, 300));
     fight(soldier, unit);
     runFor(0.05f);
     part(soldier, unit);
@@ -114,7 +114,7 @@ TEST_F(TransformTest, LifeFactorDefaultsToOneAndRefusesValuesAtOrBelowZero) {
 TEST_F(TransformTest, ChangingBackNeverLeavesHealthAboveTheMaximum) {
     GVUnit* unit = brute(Value(3.0f));
     unit->setHealth(50);
-    GVUnit* soldier = namedUnit("soldier", 1, Vec2(220, 300));
+    GVUnit* soldier = passiveSoldier(Vec2(220, 300));
     fight(soldier, unit);
     runFor(0.05f);
     EXPECT_EQ(unit->getMaxHealth(), 150);

@@ -9,12 +9,12 @@ namespace {
 
 class OverheatRepairTest : public UnitSkillStageTest {
 protected:
-    GVUnit* machine(Vec2 at, int maxHealth = 100) {
+    GVUnit* machine(Vec2 at, int maxHealth = 100, int repairLoops = 3) {
         return namedUnit("walker_bot", 0, at,
                          one({{"key", Value("overheat")},
                               {"duration", Value(2.0f)},
                               {"health_percentage", Value(0.5f)},
-                              {"repair_loop_times", Value(3)},
+                              {"repair_loop_times", Value(repairLoops)},
                               {"sound_loop", Value(ValueMap{{"id", Value("hiss")}})}}),
                          {{"health", Value(maxHealth)}});
     }
@@ -79,15 +79,9 @@ TEST_F(OverheatRepairTest, OneOfTwoRepairersBringsTheUnitBackWithItsHealthShare)
 
 TEST_F(OverheatRepairTest, StunningTheRepairerMakesTheUnitExplode) {
     EventCounter deaths("gv_event_unit_death");
-    GVUnit* bot = machine(Vec2(200, 300));
-    GVUnit* mechanic = namedUnit("mechanic", 0, Vec2(150, 300),
-                                 one({{"key", Value("repair")},
-                                      {"cooldown_override", Value(true)},
-                                      {"targets_dead_units", Value(true)},
-                                      {"target_army", Value(1)},
-                                      {"range", Value(300)},
-                                      {"animation_loop", Value("weld")},
-                                      {"loop_duration", Value(5.0f)}}));
+    // A long repair: a loop a frame.
+    GVUnit* bot = machine(Vec2(200, 300), 100, 600);
+    GVUnit* mechanic = repairer(Vec2(150, 300));
     hit(bot, 500);
     runFor(0.1f);
     ASSERT_NE(mechanic->getActiveSkill(), nullptr);

@@ -94,6 +94,13 @@ protected:
         layer->addUnitToLayer(unit);
         return unit;
     }
+    // A soldier that holds only the units a test makes it fight: it never
+    // looks for a unit to block by itself.
+    GVUnit* passiveSoldier(Vec2 at) {
+        GVUnit* soldier = namedUnit("soldier", 1, at);
+        soldier->setBlockType(GVUnit::BlockPassive);
+        return soldier;
+    }
     static ValueVector one(ValueMap skill) { return ValueVector{Value(std::move(skill))}; }
     // An ordinary death that asks the skills.
     static void kill(GVUnit* unit) { unit->die(false, false, false, true); }
