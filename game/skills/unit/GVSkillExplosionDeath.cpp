@@ -53,9 +53,8 @@ void GVSkillExplosionDeath::finishLoop(std::string endName) {
         finish();
         return;
     }
-    // Unlike the plain end of a loop, the explosion is timed first: it must
-    // come before the finish when the end animation is short.
     ownerObject->stopAllActions();
+    explosionPending = true;
     ownerObject->runAction(
         GVUtils::createDelayedCall(guardCall([this] { explode(); }), actionTimeOnEnd));
     ownerObject->runAction(GVUtils::createSequenceWithCall(
@@ -64,6 +63,8 @@ void GVSkillExplosionDeath::finishLoop(std::string endName) {
 }
 
 void GVSkillExplosionDeath::explode() {
+    if (!explosionPending) return;
+    explosionPending = false;
     auto* unit = dynamic_cast<GVUnit*>(getOwner());
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
@@ -80,6 +81,9 @@ void GVSkillExplosionDeath::finish() {
     GVGameObject* ownerObject = getOwner();
     if (ownerObject == nullptr) return;
     ownerObject->retain();
+    // An end animation shorter than the explosion's delay must not take the
+    // bomb away unexploded.
+    explode();
     GVSkillUnitAnimation::finish();
     if (auto* unit = dynamic_cast<GVUnit*>(ownerObject); unit && !unit->isRemoved()) {
         unit->remove(false);

@@ -25,6 +25,7 @@ public:
     // empty name ends the cast without one.
     void finishLoop(std::string endName) override;
 
+    // The blast, once per end animation.
     void explode();
 
     int getDamageMin() const { return damageMin; }
@@ -39,4 +40,6 @@ protected:
     int damageMax = 0;
     float actionTimeOnEnd = 0.0f;
     int damageType = 3;
+    // From the start of the end animation until the explosion.
+    bool explosionPending = false;
 };

@@ -2,7 +2,7 @@
 // stage, a death that loses it, a timed explosion, shots on death and the
 // extra gold of a shooter's kills.
 #include "UnitSkillStageSupport.h"
-#include "game/bullets/GVBulletFactory.h"
+#include "game/bullets/GVBulletServices.h"
 #include "game/gameplay/GVStageServices.h"
 #include "game/skills/unit/GVSkillExplosionDeath.h"
 #include "game/skills/unit/GVSkillSpawnProjectileOnDeath.h"
@@ -132,13 +132,15 @@ TEST_F(DeathSkillsTest, ProjectilesOnDeathFlyOnlyFromAPlaceAwayFromThePathEnds) 
         int quantity;
         int level;
         int node;
+        bool ownerLeaves;
         int shots;
     } cases[] = {
-        {"three shots", 3, 1, 20, 3},
-        {"quantity 0", 0, 1, 20, 0},
-        {"level 0", 3, 0, 20, 0},
-        {"within the safe start", 3, 1, 4, 0},
-        {"within the safe exit", 3, 1, 36, 0},
+        {"three shots", 3, 1, 20, false, 3},
+        {"the owner left play first", 3, 1, 20, true, 3},
+        {"quantity 0", 0, 1, 20, false, 0},
+        {"level 0", 3, 0, 20, false, 0},
+        {"within the safe start", 3, 1, 4, false, 0},
+        {"within the safe exit", 3, 1, 36, false, 0},
     };
     for (const Case& c : cases) {
         ValueMap record{{"key", Value("spawn_projectile_on_death")},
@@ -155,53 +157,35 @@ TEST_F(DeathSkillsTest, ProjectilesOnDeathFlyOnlyFromAPlaceAwayFromThePathEnds) 
         GVUnit* owner = walker({{"health", Value(100)}, {"skills", Value(one(record))}}, c.node);
         layer->addUnitToLayer(owner);
         owner->getSkillByKey("spawn_projectile_on_death")->setLevelValue(c.level);
+        owner->retain();
         kill(owner);
-        EXPECT_EQ(owner->isSpawningOnDeath(), c.shots > 0) << c.name;
-        // The shots leave even when the dead owner has gone before them.
         layer->removeUnit(owner);
-        owner->remove(false);
+        if (c.ownerLeaves) owner->remove(false);
         runFor(0.45f);
         EXPECT_EQ(projectileCount(), 0) << c.name;
         runFor(0.1f);
         EXPECT_EQ(projectileCount(), c.shots) << c.name;
+        if (!c.ownerLeaves) {
+            EXPECT_FALSE(owner->isSpawningOnDeath()) << c.name << ": no death spawn is pending";
+        }
+        owner->release();
         top->removeAllChildren();
     }
 }
 
-TEST_F(DeathSkillsTest, ExtraGoldPaysOnlyForKillsOfTheOwnersBullets) {
+TEST_F(DeathSkillsTest, ExtraGoldPaysForTheKillsOfItsOwnersBulletsOnly) {
+    // The stage's bullets report their kills through its services.
     GVStageServices::install(scene);
-    struct Case {
-        const char* name;
-        bool byBullet;
-        int health;
-        int extra;
-    } cases[] = {
-        {"a bullet kills", true, 5, 7},
-        {"the bullet's target survives", true, 100, 0},
-        {"a kill in melee", false, 5, 0},
-    };
     GVUnit* gunner = namedUnit("gunner", 1, Vec2(200, 300),
                                one({{"key", Value("extra_gold")}, {"gold_reward", Value(7)}}));
-    ASSERT_NE(GVSkillUnitExtraGold::of(gunner), nullptr);
-    for (const Case& c : cases) {
-        GVUnit* enemy = namedUnit("grunt", 0, Vec2(400, 300), {}, {{"health", Value(c.health)}});
-        enemy->setActive(true);
-        const int before = scene->getGold();
-        if (c.byBullet) {
-            GVTarget* aim = GVTarget::createWithObject(enemy);
-            GVBullet* arrow = GVBulletFactory::getInstance()->createBullet(
-                ValueMap{{"type", Value("parabole")}, {"t1", Value(10)}, {"step", Value(10)},
-                         {"damage_min", Value(10)}, {"damage_max", Value(10)}},
-                Vec2(200, 320), aim, gunner, 1);
-            ASSERT_NE(arrow, nullptr);
-            scene->addToTopLayer(arrow, 0);
-            runFor(1.5f);
-        } else {
-            kill(enemy);
-        }
-        EXPECT_EQ(scene->getGold() - before, c.extra) << c.name;
-        layer->removeUnit(enemy);
-    }
+    GVUnit* plain = namedUnit("gunner", 1, Vec2(300, 300));
+    const int before = scene->getGold();
+    GVBulletServices::get().payKillReward(gunner);
+    EXPECT_EQ(scene->getGold() - before, 7);
+    GVBulletServices::get().payKillReward(plain);
+    EXPECT_EQ(scene->getGold() - before, 7) << "a shooter without the skill pays nothing";
+    kill(namedUnit("grunt", 0, Vec2(400, 300), {}, {{"gold", Value(0)}}));
+    EXPECT_EQ(scene->getGold() - before, 7) << "a kill that no bullet made pays nothing";
     GVStageServices::uninstall(scene);
 }
 

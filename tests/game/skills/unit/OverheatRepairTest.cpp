@@ -9,12 +9,12 @@ namespace {
 
 class OverheatRepairTest : public UnitSkillStageTest {
 protected:
-    GVUnit* machine(Vec2 at, int maxHealth = 100, int repairLoops = 3) {
+    GVUnit* machine(Vec2 at, int maxHealth = 100) {
         return namedUnit("walker_bot", 0, at,
                          one({{"key", Value("overheat")},
                               {"duration", Value(2.0f)},
                               {"health_percentage", Value(0.5f)},
-                              {"repair_loop_times", Value(repairLoops)},
+                              {"repair_loop_times", Value(3)},
                               {"sound_loop", Value(ValueMap{{"id", Value("hiss")}})}}),
                          {{"health", Value(maxHealth)}});
     }
@@ -79,11 +79,11 @@ TEST_F(OverheatRepairTest, OneOfTwoRepairersBringsTheUnitBackWithItsHealthShare)
 
 TEST_F(OverheatRepairTest, StunningTheRepairerMakesTheUnitExplode) {
     EventCounter deaths("gv_event_unit_death");
-    // A long repair: a loop a frame.
-    GVUnit* bot = machine(Vec2(200, 300), 100, 600);
+    GVUnit* bot = machine(Vec2(200, 300));
     GVUnit* mechanic = repairer(Vec2(150, 300));
     hit(bot, 500);
-    runFor(0.1f);
+    // One step: the repair starts; its loops have not run yet.
+    runFor(GVGameplayScene::FIXED_STEP);
     ASSERT_NE(mechanic->getActiveSkill(), nullptr);
     EXPECT_TRUE(GVSkillUnitOverheat::isBeingRepaired(bot));
     mechanic->cancelAllSkills(false);

@@ -92,6 +92,9 @@ protected:
             name, std::move(record), nullptr, army, 0, 0, 1, at);
         unit->setActive(true);
         layer->addUnitToLayer(unit);
+        // Kept to the end of the test: many leave play during it.
+        unit->retain();
+        kept.push_back(unit);
         return unit;
     }
     // A soldier that holds only the units a test makes it fight: it never
@@ -106,6 +109,7 @@ protected:
     static void kill(GVUnit* unit) { unit->die(false, false, false, true); }
 
     GVLayerTop* top = nullptr;
+    std::vector<GVUnit*> kept;
 };
 
 }  // namespace melee_test
