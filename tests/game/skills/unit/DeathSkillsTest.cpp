@@ -33,8 +33,8 @@ class DeathSkillsTest : public UnitSkillStageTest {};
 
 TEST_F(DeathSkillsTest, BossHoldsTheWinThenItsDeathEndsItsArmyAndWinsAfterTheDelay) {
     EventCounter wins("vl_win_stage");
-    GVUnit* boss = namedUnit("boss", 0, Vec2(200, 300),
-                             one(bossDeath({{"win_level_delay", Value(2.0f)}})));
+    GVUnit* boss =
+        namedUnit("boss", 0, Vec2(200, 300), one(bossDeath({{"win_level_delay", Value(2.0f)}})));
     GVUnit* grunt = namedUnit("grunt", 0, Vec2(260, 300), one(telltaleOnDeath()));
     GVUnit* soldier = namedUnit("soldier", 1, Vec2(230, 300));
 
@@ -69,12 +69,13 @@ TEST_F(DeathSkillsTest, BossListingOthersEndsTheStageOnlyAfterEachListedBossDied
     };
     for (const Case& c : cases) {
         scene->setWinHeld(false);
-        ValueMap bosses{{"knight_a", Value(true)}, {"knight_b", Value(true)},
-                        {"king", Value(true)}};
+        ValueMap bosses{
+            {"knight_a", Value(true)}, {"knight_b", Value(true)}, {"king", Value(true)}};
         if (std::string(c.name) != "its own name listed") bosses.erase("king");
         // No delay: the army dies but the stage is not won, so cases can
         // follow one another.
-        GVUnit* king = namedUnit("king", 0, Vec2(200, 300), one(bossDeath({{"bosses", Value(bosses)}})));
+        GVUnit* king =
+            namedUnit("king", 0, Vec2(200, 300), one(bossDeath({{"bosses", Value(bosses)}})));
         GVUnit* grunt = namedUnit("grunt", 0, Vec2(260, 300));
         for (const std::string& name : c.deathsBefore) kill(namedUnit(name, 0, Vec2(100, 300)));
         kill(king);
@@ -100,9 +101,9 @@ TEST_F(DeathSkillsTest, DefeatOnDeathTakesEveryLifeAfterItsDelayEvenWhenTheOwner
 TEST_F(DeathSkillsTest, ExplosionDeathLoopsWithFreshHealthThenExplodesAndLeavesWithoutDying) {
     EventCounter deaths("gv_event_unit_death");
     ValueMap record{{"key", Value("explosion_death")}, {"cooldown_override", Value(true)},
-                    {"animation_loop", Value("fuse")},   {"loop_duration", Value(0.5f)},
-                    {"animation_end", Value("blast")},  {"health_in_loop", Value(200)},
-                    {"range_damage", Value(200)},       {"damage_min", Value(30)},
+                    {"animation_loop", Value("fuse")}, {"loop_duration", Value(0.5f)},
+                    {"animation_end", Value("blast")}, {"health_in_loop", Value(200)},
+                    {"range_damage", Value(200)},      {"damage_min", Value(30)},
                     {"damage_max", Value(30)}};
     // Without a threshold it never starts, however low the health.
     GVUnit* inert = namedUnit("bomb", 0, Vec2(600, 300), one(record), {{"health", Value(1)}});
@@ -143,17 +144,17 @@ TEST_F(DeathSkillsTest, ProjectilesOnDeathFlyOnlyFromAPlaceAwayFromThePathEnds) 
         {"within the safe exit", 3, 1, 36, false, 0},
     };
     for (const Case& c : cases) {
-        ValueMap record{{"key", Value("spawn_projectile_on_death")},
-                        {"quantity", Value(c.quantity)},
-                        {"action_time", Value(0.5f)},
-                        {"safe_nodes_start", Value(5)},
-                        {"safe_nodes_to_exit", Value(5)},
-                        {"min_offset_spawn", Value(2)},
-                        {"max_offset_spawn", Value(4)},
-                        {"shoot_position", Value(ValueMap{{"x", Value(0)}, {"y", Value(20)}})},
-                        {"proyectile", Value(ValueMap{{"type", Value("parabole")},
-                                                      {"t1", Value(10)},
-                                                      {"step", Value(10)}})}};
+        ValueMap record{
+            {"key", Value("spawn_projectile_on_death")},
+            {"quantity", Value(c.quantity)},
+            {"action_time", Value(0.5f)},
+            {"safe_nodes_start", Value(5)},
+            {"safe_nodes_to_exit", Value(5)},
+            {"min_offset_spawn", Value(2)},
+            {"max_offset_spawn", Value(4)},
+            {"shoot_position", Value(ValueMap{{"x", Value(0)}, {"y", Value(20)}})},
+            {"proyectile",
+             Value(ValueMap{{"type", Value("parabole")}, {"t1", Value(10)}, {"step", Value(10)}})}};
         GVUnit* owner = walker({{"health", Value(100)}, {"skills", Value(one(record))}}, c.node);
         layer->addUnitToLayer(owner);
         owner->getSkillByKey("spawn_projectile_on_death")->setLevelValue(c.level);

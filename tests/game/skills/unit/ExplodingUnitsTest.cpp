@@ -59,10 +59,9 @@ TEST_F(ExplodingUnitsTest, HeldBombExplodesAfterAnUnbrokenHoldEvenWithoutDamage)
 }
 
 TEST_F(ExplodingUnitsTest, BombThatExplodesOnDeathGoesOffOnceWhenKilled) {
-    GVUnit* bomb = namedUnit("bomb_grunt", 0, Vec2(200, 300),
-                             one(blast({{"key", Value("explode_on_block")},
-                                        {"explode_on_death", Value(true)}},
-                                       20)));
+    GVUnit* bomb = namedUnit(
+        "bomb_grunt", 0, Vec2(200, 300),
+        one(blast({{"key", Value("explode_on_block")}, {"explode_on_death", Value(true)}}, 20)));
     GVUnit* soldier = namedUnit("soldier", 1, Vec2(220, 300));
     kill(bomb);
     kill(bomb);
@@ -99,9 +98,9 @@ TEST_F(ExplodingUnitsTest, ProximityBombExplodesAtTheCheckPastItsHitCount) {
 }
 
 TEST_F(ExplodingUnitsTest, ProximityBombDoesNothingBeforeItIsArmed) {
-    GVUnit* bomb = namedUnit("bomb_grunt", 0, Vec2(200, 300),
-                             one(blast({{"key", Value("explode_on_proximity")}, {"range", Value(200)}},
-                                       20)));
+    GVUnit* bomb =
+        namedUnit("bomb_grunt", 0, Vec2(200, 300),
+                  one(blast({{"key", Value("explode_on_proximity")}, {"range", Value(200)}}, 20)));
     namedUnit("soldier", 1, Vec2(220, 300));
     runFor(0.45f);
     EXPECT_FALSE(skillOf<GVSkillUnitExplodeOnProximity>(bomb, "explode_on_proximity")->isArmed());

@@ -16,8 +16,8 @@ inline void installLayerTargetQueries(GVLayerEntities* entities) {
                                          const GVSkillTargetQueries::UnitFilter& filter,
                                          bool byPriority, bool untargetable) {
         std::vector<GVTarget*> found;
-        for (GVTarget* record : entities->getUnitsInRange(army, most, static_cast<int>(type), filter,
-                                                          byPriority, untargetable)) {
+        for (GVTarget* record : entities->getUnitsInRange(army, most, static_cast<int>(type),
+                                                          filter, byPriority, untargetable)) {
             record->retain();
             found.push_back(record);
         }

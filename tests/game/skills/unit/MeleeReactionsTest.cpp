@@ -18,14 +18,15 @@ TEST_F(MeleeReactionsTest, FightStartPutsTheAreaModifiersOnItsOwnFightsOnly) {
         ValueMap area = probe();
         area["range"] = 300.0f;
         if (c.maxUnits.getType() != Value::Type::NONE) area["max_units"] = c.maxUnits;
-        GVUnit* owner = namedUnit("captain", 1, Vec2(200, 300),
-                                  one({{"key", Value("modifier_on_start_fight")},
-                                       {"modifiers_on_area", Value(area)}}),
-                                  {{"run_event_on_fight", Value(true)}});
-        GVUnit* other = namedUnit("captain", 1, Vec2(600, 300), {},
-                                  {{"run_event_on_fight", Value(true)}});
+        GVUnit* owner = namedUnit(
+            "captain", 1, Vec2(200, 300),
+            one({{"key", Value("modifier_on_start_fight")}, {"modifiers_on_area", Value(area)}}),
+            {{"run_event_on_fight", Value(true)}});
+        GVUnit* other =
+            namedUnit("captain", 1, Vec2(600, 300), {}, {{"run_event_on_fight", Value(true)}});
         std::vector<GVUnit*> enemies;
-        for (float x : {210.0f, 230.0f, 250.0f}) enemies.push_back(namedUnit("grunt", 0, Vec2(x, 300)));
+        for (float x : {210.0f, 230.0f, 250.0f})
+            enemies.push_back(namedUnit("grunt", 0, Vec2(x, 300)));
         GVUnit* far = namedUnit("grunt", 0, Vec2(620, 300));
         applied.clear();
         fight(other, far);
@@ -41,10 +42,10 @@ TEST_F(MeleeReactionsTest, FightStartPutsTheAreaModifiersOnItsOwnFightsOnly) {
 TEST_F(MeleeReactionsTest, FightStartListenerGoesWithTheSkill) {
     ValueMap area = probe();
     area["range"] = 300.0f;
-    GVUnit* owner = namedUnit("captain", 1, Vec2(200, 300),
-                              one({{"key", Value("modifier_on_start_fight")},
-                                   {"modifiers", Value(probe())}}),
-                              {{"run_event_on_fight", Value(true)}});
+    GVUnit* owner =
+        namedUnit("captain", 1, Vec2(200, 300),
+                  one({{"key", Value("modifier_on_start_fight")}, {"modifiers", Value(probe())}}),
+                  {{"run_event_on_fight", Value(true)}});
     GVUnit* enemy = namedUnit("grunt", 0, Vec2(210, 300));
     owner->removeSkill(owner->getSkillByKey("modifier_on_start_fight"));
     drain();

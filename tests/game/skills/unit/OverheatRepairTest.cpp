@@ -27,7 +27,9 @@ protected:
                               {"range", Value(300)},
                               {"animation_loop", Value("weld")}}));
     }
-    static void hit(GVUnit* unit, int amount) { unit->receiveDamage(amount, 3, 0, {}, nullptr, 0.0f); }
+    static void hit(GVUnit* unit, int amount) {
+        unit->receiveDamage(amount, 3, 0, {}, nullptr, 0.0f);
+    }
     static bool overheated(GVUnit* unit) { return GVSkillUnitOverheat::isOverheated(unit); }
 };
 

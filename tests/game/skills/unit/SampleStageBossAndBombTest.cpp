@@ -47,8 +47,8 @@ protected:
 };
 
 TEST_F(SampleStageBossAndBomb, TheThirdWaveEndsWithTheBossWhoseDeathWinsTwoSecondsLater) {
-    const ValueMap campaign = engine::FileUtils::getInstance()->getValueMapFromFile(
-        "testland_level1_campaign.plist");
+    const ValueMap campaign =
+        engine::FileUtils::getInstance()->getValueMapFromFile("testland_level1_campaign.plist");
     const engine::ValueVector& waves = campaign.at("waves").asValueVector();
     ASSERT_EQ(waves.size(), 3u);
     const engine::ValueVector& spawns = waves[2]
@@ -86,7 +86,8 @@ TEST_F(SampleStageBossAndBomb, HeldBombGruntBlowsUpAmongTheSoldiersHoldingIt) {
     const Vec2 ahead = stage->getPathNodePosition(0, 0, 30);
     std::map<GVUnit*, int> health;
     for (float dy : {-12.0f, 12.0f}) {
-        GVUnit* soldier = layer->spawnFreeUnit("soldier", 1, false, 0, "", 1, ahead.x, ahead.y + dy);
+        GVUnit* soldier =
+            layer->spawnFreeUnit("soldier", 1, false, 0, "", 1, ahead.x, ahead.y + dy);
         ASSERT_NE(soldier, nullptr);
         soldier->retain();
         health[soldier] = soldier->getHealth();

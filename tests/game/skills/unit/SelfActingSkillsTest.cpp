@@ -22,10 +22,11 @@ protected:
 
 TEST_F(SelfActingSkillsTest, OneTimeCastNeedsNoTargetAndThenSleeps) {
     for (bool noTarget : {false, true}) {
-        GVUnit* owner = namedUnit(
-            "brute", 0, Vec2(200, 300),
-            one(ready("unit_animation_one_time", {{"no_target", Value(noTarget)},
-                                                  {"visible_parts", Value(ValueVector{Value("arm")})}})));
+        GVUnit* owner =
+            namedUnit("brute", 0, Vec2(200, 300),
+                      one(ready("unit_animation_one_time",
+                                {{"no_target", Value(noTarget)},
+                                 {"visible_parts", Value(ValueVector{Value("arm")})}})));
         GVSkill* skill = owner->getSkillByKey("unit_animation_one_time");
         runFor(0.2f);
         EXPECT_EQ(skill->isDummy(), noTarget) << "no_target " << noTarget;
