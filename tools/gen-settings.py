@@ -38,6 +38,21 @@ def walk_animations(prefix):
     }
 
 
+# The blast a bomb leaves: the explosion's four frames on the top layer.
+BOMB_BLAST = {
+    "key": "explosion_normal",
+    "animations": {"animations_file": "explosion_animations.plist"},
+    "layer": "top",
+}
+
+
+def bomb(key, skill_id, **extra):
+    # A bomb skill: 20 to 30 damage to the soldiers around it, with its blast.
+    entry = {"key": key, "id": skill_id, "damage": [20, 25, 30], "range_damage": 110, "fx": BOMB_BLAST}
+    entry.update(extra)
+    return entry
+
+
 UNITS = {
     # Shared by every unit: the defaults a record may leave out.
     "default_config": {
@@ -96,6 +111,56 @@ UNITS = {
                     "stats_data": {"damage": 10, "cooldown": 6.0, "range": 60},
                 }
             ],
+        },
+        # A grunt with a bomb on its back: it goes off once a soldier has
+        # held it for a second and a half.
+        "grunt_bomber": {
+            "base_unit": "grunt",
+            "health": [30, 40, 50],
+            "gold": 8,
+            "animations": {"animations_file": "bomber_animations.plist"},
+            "info": {"display_name": "Bomber", "display_bottom_image": "bomber_idle_0001.png"},
+            "skills": [bomb("explode_on_block", "bomber_fuse", fixed_time_min=1.5, fixed_time_max=1.5)],
+        },
+        # A grunt that blows up beside the first soldier it meets.
+        "grunt_sapper": {
+            "base_unit": "grunt",
+            "health": [30, 40, 50],
+            "gold": 8,
+            "animations": {"animations_file": "sapper_animations.plist"},
+            "info": {"display_name": "Sapper", "display_bottom_image": "sapper_idle_0001.png"},
+            "skills": [bomb("explode_on_proximity", "sapper_fuse", range=70, min_time=1.0)],
+        },
+        # A brute that doubles its health and hardens while it fights in
+        # melee, and calms down 0.2 s after the fight.
+        "brute_rager": {
+            "base_unit": "grunt_brute",
+            "gold": 20,
+            "animations": {"animations_file": "rager_animations.plist"},
+            "info": {"display_name": "Rager", "display_bottom_image": "brute_idle_0001.png"},
+            "skills": [
+                {
+                    "key": "transform_on_melee",
+                    "id": "rager_rage",
+                    "life_factor": 2,
+                    "gain_armor": 20,
+                    "override_other_skill": True,
+                },
+                {"key": "unit_animation", "id": "transform_in", "type": 2, "animation_start": "rage"},
+            ],
+        },
+        # The last unit of the third wave: the stage is won two seconds
+        # after it dies, and its army dies with it.
+        "warlord_boss": {
+            "base_unit": "grunt_brute",
+            "health": [400, 500, 600],
+            "speed": 16.0,
+            "gold": 60,
+            "skulls": 5,
+            "is_boss": True,
+            "animations": {"animations_file": "warlord_animations.plist"},
+            "info": {"display_name": "Warlord", "display_bottom_image": "warlord_idle_0001.png"},
+            "skills": [{"key": "boss_death", "id": "boss_death", "win_level_delay": 2.0}],
         },
         "bat": {
             "health": 25,
@@ -448,6 +513,8 @@ COMMONS = {
         "layer": "top",
         "fx": {"type": "smoke"},
     },
+    # What a bomb leaves when it goes off.
+    "fx_bomb_blast": BOMB_BLAST,
     "fx_scale_fadeout": {
         "key": "fx_scale_fadeout",
         "single_frame": "effect_glow.png",
@@ -580,7 +647,20 @@ TESTLAND_CAMPAIGN = {
             "interval": 600,
             "gold": 60,
             "oil": 10,
-            "subwaves": [{"path_index": 0, "spawns": [spawn("grunt_brute", 5, 60), spawn("grunt", 8, 20)]}],
+            "subwaves": [
+                {
+                    "path_index": 0,
+                    "spawns": [
+                        spawn("grunt_brute", 5, 60),
+                        spawn("grunt", 8, 20),
+                        spawn("grunt_bomber", 2, 40),
+                        spawn("grunt_sapper", 1, 40),
+                        spawn("brute_rager", 1, 60, 150),
+                        # The boss comes last, after a pause.
+                        spawn("warlord_boss", 1, 60),
+                    ],
+                }
+            ],
         },
     ],
 }
@@ -779,6 +859,19 @@ LEVELS = {
 ANIMATIONS = {
     "grunt_animations.plist": frame_animations("grunt"),
     "brute_animations.plist": frame_animations("brute"),
+    "bomber_animations.plist": frame_animations("bomber"),
+    "sapper_animations.plist": frame_animations("sapper"),
+    "warlord_animations.plist": frame_animations("warlord"),
+    # The rager walks as a brute; "rage" shows its transformed look.
+    "rager_animations.plist": {
+        "animations": dict(
+            {
+                "rager_" + name: {"prefix": "brute_" + name, "fromIndex": 1, "toIndex": count}
+                for name, count in (("walk", 4), ("idle", 2), ("death", 4))
+            },
+            rager_rage={"prefix": "rager_rage", "fromIndex": 1, "toIndex": 4},
+        )
+    },
     # The explosion's four frames (tools/gen-effects.cpp), played as "run".
     "explosion_animations.plist": {
         "animations": {"explosion_run": {"prefix": "explosion_run", "fromIndex": 1, "toIndex": 4}}

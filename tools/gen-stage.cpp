@@ -6,7 +6,8 @@
 //   levels/testland_level1_paths.plist: one path of three lanes, nodes 8
 //     units apart, entering on the left and leaving on the right;
 //   sprites/testland-units.png, sprites/testland-units.plist: the frames of
-//     the grunt, the brute and the soldier (walk, idle, death), the tower
+//     the grunt, the brute, the soldier, the two bomb grunts and the
+//     warlord (walk, idle, death), the rager's rage, the tower
 //     holder (free and blocked), the archer tower with its archer (idle and
 //     shooting, facing down and up), its arrow, the barracks, and the quake
 //     tower with its hammerer, its crater and its flash.
@@ -369,9 +370,17 @@ int main(int argc, char** argv) {
         Rgba body, head;
     };
     const Rgba soldierBody{0.25, 0.4, 0.75, 1}, soldierHead{0.75, 0.7, 0.6, 1};
+    // The bombs are grunts in the colours of their fuse: orange for the one
+    // that waits to be held, yellow for the one that goes off on sight; the
+    // warlord is a large brute in gold and black.
+    const Rgba bomberBody{0.9, 0.5, 0.1, 1}, sapperBody{0.85, 0.8, 0.15, 1};
+    const Rgba warlordBody{0.75, 0.6, 0.15, 1}, warlordHead{0.15, 0.12, 0.1, 1};
     for (const Kind& kind : {Kind{"grunt", 40, 48, gruntBody, gruntHead},
                              Kind{"brute", 56, 64, bruteBody, bruteHead},
-                             Kind{"soldier", 36, 44, soldierBody, soldierHead}}) {
+                             Kind{"soldier", 36, 44, soldierBody, soldierHead},
+                             Kind{"bomber", 40, 48, bomberBody, gruntHead},
+                             Kind{"sapper", 40, 48, sapperBody, gruntHead},
+                             Kind{"warlord", 72, 84, warlordBody, warlordHead}}) {
         const std::string prefix = kind.name;
         const double strides[] = {1.0, 0.0, -1.0, 0.0};
         for (int i = 0; i < 4; ++i) {
@@ -387,6 +396,12 @@ int main(int argc, char** argv) {
             frames.push_back({prefix + "_death_000" + std::to_string(i + 1) + ".png",
                               creature(kind.w, kind.h, kind.body, kind.head, 0.0, (i + 1) / 4.0)});
         }
+    }
+    // The rager's transformed look: a brute swelling and turning bright red.
+    for (int i = 0; i < 4; ++i) {
+        const Rgba rage{0.85 + 0.03 * i, 0.12, 0.08, 1};
+        frames.push_back({"rager_rage_000" + std::to_string(i + 1) + ".png",
+                          creature(56 + 2 * i, 64 + 2 * i, rage, bruteHead, 0.0, 0.0)});
     }
     frames.push_back({"tower_holder.png", holder()});
     frames.push_back({"tower_holder_blocked.png", blockedHolder()});

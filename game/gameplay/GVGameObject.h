@@ -298,6 +298,10 @@ public:
     int32_t getSkillsUpgrades() const { return skillsUpgrades; }
     const engine::Vec2& getModifierPosition() const { return modifierPosition; }
     const engine::ValueVector& getExcludedModifierKeys() const { return excludedModifierKeys; }
+    // From now on modifiers of `key` cannot be applied to the object.
+    void addExcludedModifierKey(const std::string& key) {
+        if (isKeyAllowed(key)) excludedModifierKeys.emplace_back(key);
+    }
     float getTouchMargin(int side) const { return touchMargins[side]; }
     AnimationKind getAnimationKind() const { return animationKind; }
     bool joinsPreUpdateList() const { return joinsPreUpdate; }

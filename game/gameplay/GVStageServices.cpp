@@ -18,6 +18,7 @@
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillServices.h"
 #include "game/skills/GVSkillTargetQueries.h"
+#include "game/skills/unit/GVSkillUnitExtraGold.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/towers/GVHolderCache.h"
 #include "game/towers/GVTower.h"
@@ -240,6 +241,11 @@ GVBulletServices makeBulletServices() {
     };
     services.receiveProyectil = [](GVSkill* skill, GVTarget* target) {
         skill->receiveProyectil(target);
+    };
+    services.payKillReward = [](GVGameObject* shooter) {
+        if (GVSkillUnitExtraGold* extraGold = GVSkillUnitExtraGold::of(shooter)) {
+            extraGold->payReward();
+        }
     };
     return services;
 }

@@ -305,6 +305,7 @@ void GVWaveList::updateSubwaves(float dt) {
 }
 
 void GVWaveList::launchNextWave() {
+    if (halted_) return;
     if (currentWave_ + 1 >= static_cast<int>(waveCount_)) return;
     active_ = true;
     countdownRunning_ = false;

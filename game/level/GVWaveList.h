@@ -150,6 +150,13 @@ public:
     bool isCurrentWaveDone() const;
     bool isLastWaveDone() const;
     void stop() { active_ = false; }
+    // Stops for good: no wave is spawned or launched any more.
+    void halt() {
+        halted_ = true;
+        active_ = false;
+        countdownRunning_ = false;
+    }
+    bool isHalted() const { return halted_; }
     std::map<std::string, int> getNextWaveUnitCounts(int pathIndex) const;
     void multiplyWaveGold(float factor);
     void addWaveOil(float bonus);
@@ -178,6 +185,7 @@ private:
     uint64_t waveCount_ = 0;
     int32_t currentWave_ = -1;
     bool active_ = false;
+    bool halted_ = false;
     bool countdownRunning_ = false;
     float countdownDuration_ = 0.0f;
     float countdownElapsed_ = 0.0f;

@@ -13,6 +13,21 @@
 #include "game/skills/unit/GVSkillUnitAnimationRangeAtPath.h"
 #include "game/skills/unit/GVSkillUnitAnimationRangeVariants.h"
 #include "game/skills/unit/GVSkillUnitAttack.h"
+#include "game/skills/unit/GVSkillDefeatOnDeath.h"
+#include "game/skills/unit/GVSkillExplosionDeath.h"
+#include "game/skills/unit/GVSkillSpawnProjectileOnDeath.h"
+#include "game/skills/unit/GVSkillUnitAnimationControlUnit.h"
+#include "game/skills/unit/GVSkillUnitAnimationModifierOnSelf.h"
+#include "game/skills/unit/GVSkillUnitAnimationRunSpawner.h"
+#include "game/skills/unit/GVSkillUnitAnimationSwapUnitByHealth.h"
+#include "game/skills/unit/GVSkillUnitBossDeath.h"
+#include "game/skills/unit/GVSkillUnitExplodeOnBlock.h"
+#include "game/skills/unit/GVSkillUnitExplodeOnProximity.h"
+#include "game/skills/unit/GVSkillUnitExtraGold.h"
+#include "game/skills/unit/GVSkillUnitOnStartFight.h"
+#include "game/skills/unit/GVSkillUnitOverheat.h"
+#include "game/skills/unit/GVSkillUnitRepair.h"
+#include "game/skills/unit/GVSkillUnitTransformOnMelee.h"
 #include "game/skills/unit/GVSkillUnitModifierOnDeath.h"
 #include "game/skills/unit/GVSkillUnitRespawn.h"
 #include "game/skills/GVSkillUnitAnimationOneTime.h"
@@ -105,9 +120,10 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"idle_flip", "GVSkillUnitPassiveIdleFlip", nullptr},
     {"level_up", "GVSkillSimpleAnimation", &createBasicInstance<GVSkillSimpleAnimation>},
     {"lifetime", "GVSkillUnitPassiveLifetime", nullptr},
-    {"repair", "GVSkillUnitRepair", nullptr},
-    {"transform_on_melee", "GVSkillUnitTransformOnMelee", nullptr},
-    {"overheat", "GVSkillUnitOverheat", nullptr},
+    {"repair", "GVSkillUnitRepair", &createBasicInstance<GVSkillUnitRepair>},
+    {"transform_on_melee", "GVSkillUnitTransformOnMelee",
+     &createBasicInstance<GVSkillUnitTransformOnMelee>},
+    {"overheat", "GVSkillUnitOverheat", &createBasicInstance<GVSkillUnitOverheat>},
     {"heal", "GVSkillUnitAnimationHeal", &createBasicInstance<GVSkillUnitAnimationHeal>},
     {"refresh_recently_damaged", "GVSkillUnitPassiveRefreshRecentlyDamaged", nullptr},
     {"dodge", "GVSkillUnitAnimationDodge", &createBasicInstance<GVSkillUnitAnimationDodge>},
@@ -150,30 +166,36 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"taunt", "GVSkillUnitTaunt", nullptr},
     {"spawn_unit_on_death", "GVSkillUnitSpawnUnitOnDeath", nullptr},
     {"spawn_on_death_with_effect", "GVSkillUnitSpawnUnitOnDeathWithEffect", nullptr},
-    {"spawn_projectile_on_death", "GVSkillSpawnProjectileOnDeath", nullptr},
+    {"spawn_projectile_on_death", "GVSkillSpawnProjectileOnDeath",
+     &createBasicInstance<GVSkillSpawnProjectileOnDeath>},
     {"melee_instakill", "GVSkillUnitAnimationMeleeInstakill", &createBasicInstance<GVSkillUnitAnimationMeleeInstakill>},
-    {"modifier_on_self", "GVSkillUnitAnimationModifierOnSelf", nullptr},
+    {"modifier_on_self", "GVSkillUnitAnimationModifierOnSelf",
+     &createBasicInstance<GVSkillUnitAnimationModifierOnSelf>},
     {"modifier_on_self_no_anim", "SkillUnitModifierOnSelf", nullptr},
     {"spiked_armor", "GVSkillUnitSpikedArmor", nullptr},
     {"launch_movement", "GVSkillUnitLaunch", nullptr},
     {"special_walk", "GVSKillUnitSpecialWalk", nullptr},
     {"range_at_path", "GVSkillUnitAnimationRangeAtPath", &createBasicInstance<GVSkillUnitAnimationRangeAtPath>},
-    {"control_unit", "GVSkillUnitAnimationControlUnit", nullptr},
+    {"control_unit", "GVSkillUnitAnimationControlUnit",
+     &createBasicInstance<GVSkillUnitAnimationControlUnit>},
     {"walk_over_path", "GVSkillUnitWalkOverPath", nullptr},
     {"walk_side_to_side", "GVSkillUnitWalkSideToSide", nullptr},
     {"damage_over_time", "GVSkillUnitSelfDamageOverTime", nullptr},
-    {"boss_death", "GVSkillUnitBossDeath", nullptr},
+    {"boss_death", "GVSkillUnitBossDeath", &createBasicInstance<GVSkillUnitBossDeath>},
     {"find_swap_tower", "GVSkillUnitFindSwapTower", nullptr},
-    {"swap_unit_by_health", "GVSkillUnitAnimationSwapUnitByHealth", nullptr},
+    {"swap_unit_by_health", "GVSkillUnitAnimationSwapUnitByHealth",
+     &createBasicInstance<GVSkillUnitAnimationSwapUnitByHealth>},
     {"range_unit_distances", "GVSkillUnitAnimationRangeOnDistances", &createBasicInstance<GVSkillUnitAnimationRangeOnDistances>},
-    {"extra_gold", "GVSkillUnitExtraGold", nullptr},
+    {"extra_gold", "GVSkillUnitExtraGold", &createBasicInstance<GVSkillUnitExtraGold>},
     {"reset_cooldowns", "GVSkillUnitPassiveResetSkillsCooldown", nullptr},
     {"range_unit_reverse", "GVSkillUnitAnimationRangeReverse", &createBasicInstance<GVSkillUnitAnimationRangeReverse>},
     {"spawn_on_death", "GVSkillUnitSpawnObjectsOnDeath", nullptr},
     {"change_idle_anim", "GVSkillUnitChangeIdleAnim", nullptr},
-    {"explode_on_proximity", "GVSkillUnitExplodeOnProximity", nullptr},
-    {"explode_on_block", "GVSkillUnitExplodeOnBlock", nullptr},
-    {"defeat_on_death", "GVSkillDefeatOnDeath", nullptr},
+    {"explode_on_proximity", "GVSkillUnitExplodeOnProximity",
+     &createBasicInstance<GVSkillUnitExplodeOnProximity>},
+    {"explode_on_block", "GVSkillUnitExplodeOnBlock",
+     &createBasicInstance<GVSkillUnitExplodeOnBlock>},
+    {"defeat_on_death", "GVSkillDefeatOnDeath", &createBasicInstance<GVSkillDefeatOnDeath>},
     {"move_to_unit", "GVSkillUnitMoveToUnit", nullptr},
     {"swap_modifiers", "GVSkillUnitSwapModifiers", nullptr},
     {"unit_necromancer", "GVSkillUnitPassiveNecromancer", nullptr},
@@ -195,7 +217,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"infranet_signal", "GVSkillTowerInfranetSignal", nullptr},
     {"sniper_assassin_range", "SkillSniperAssassinRange", nullptr},
     {"hoverbike", "SkillHoverbike", nullptr},
-    {"explosion_death", "GVSkillExplosionDeath", nullptr},
+    {"explosion_death", "GVSkillExplosionDeath", &createBasicInstance<GVSkillExplosionDeath>},
     {"dash", "GVSkillUnitMoveToUnitDash", nullptr},
     {"aster_passive", "GVSkillHeroAsterPassive", nullptr},
     {"aster_bite", "GVSkillHeroAsterBite", nullptr},
@@ -204,7 +226,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"unit_teleport_swap", "SkillUnitTeleportSwapWithUnit", nullptr},
     {"house_toad_controller", "GVSkillUnitHouseToadController", nullptr},
     {"house_toad_eat", "GVSkillUnitHouseToadEat", nullptr},
-    {"modifier_on_start_fight", "GVSkillUnitOnStartFight", nullptr},
+    {"modifier_on_start_fight", "GVSkillUnitOnStartFight",
+     &createBasicInstance<GVSkillUnitOnStartFight>},
     {"mind_control", "SkillTowerMindControl", nullptr},
     {"range_locked", "GVSkillTowerSimpleAnimationRangeLocked", nullptr},
     {"mayday", "GVSkillUnitMayday", nullptr},
@@ -256,7 +279,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"tower_modifier", "GVSkillTargetTowerAnimationModifier", nullptr},
     {"shield", "GVSkillShield", nullptr},
     {"shield_walk", "GVSkillShieldWalk", nullptr},
-    {"run_spawner", "GVSkillUnitAnimationRunSpawner", nullptr},
+    {"run_spawner", "GVSkillUnitAnimationRunSpawner",
+     &createBasicInstance<GVSkillUnitAnimationRunSpawner>},
     {"rubble_thing_revive", "SkillRubbleThingUndead", nullptr},
     {"recycler_consume", "SkillUnitConsume", nullptr},
     {"centinel", "SkillFlyingCentinel", nullptr},

@@ -255,6 +255,9 @@ public:
     void addExperience(const std::string& skillId, float amount);
     float getExperience() const { return experience; }
     engine::Vec2 getHeadPosition() const;
+    // The head's offset from the anchor (the record's "head_position").
+    const engine::Vec2& getHeadOffset() const { return headPosition; }
+    void setHeadOffset(const engine::Vec2& offset) { headPosition = offset; }
     // The record's "foot_position": where effects at the unit's feet go.
     const engine::Vec2& getFootPosition() const { return footPosition; }
     engine::Vec2 getDeathPosition() const;

@@ -1,6 +1,6 @@
 // Effects on death (units affected, the effect's timing) and the plain
 // flying attack's choice of target.
-#include "MeleeSkillTestSupport.h"
+#include "UnitSkillStageSupport.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/skills/GVSkillTargetQueries.h"
@@ -13,18 +13,6 @@ namespace {
 
 class ModifierOnDeathTest : public MeleeSkillTest {
 protected:
-    void SetUp() override {
-        MeleeSkillTest::SetUp();
-        GVCommonObjectFactory::getInstance()->registerObject(
-            "fx_probe", [this](const ValueMap&, const Vec2& at, GVTarget*, GVGameObject*) {
-                effects.push_back(at);
-                return static_cast<GVCommonObject*>(nullptr);
-            });
-    }
-    void TearDown() override {
-        GVCommonObjectFactory::getInstance()->registerObject("fx_probe", nullptr);
-        MeleeSkillTest::TearDown();
-    }
     // An enemy that leaves `record`'s effect when it dies.
     GVUnit* dyingEnemy(ValueMap record) {
         record["key"] = "area_modifier_death";
@@ -32,7 +20,8 @@ protected:
     }
     static void kill(GVUnit* unit) { unit->die(false, false, false, true); }
 
-    std::vector<Vec2> effects;
+    FxProbe fx;
+    std::vector<Vec2>& effects = fx.points;
 };
 
 TEST_F(ModifierOnDeathTest, MaxUnitsCountsOnlyValidUnitsInListOrder) {

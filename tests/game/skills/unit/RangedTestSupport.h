@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "LayerTargetQueries.h"
 #include "UnitTestSupport.h"
 #include "engine/base/Director.h"
 #include "game/bullets/GVBullet.h"
@@ -57,20 +58,7 @@ protected:
         scene->addChild(top);
         scene->setLayerTop(top);
 
-        GVSkillTargetQueries queries;
-        GVLayerEntities* entities = layer;
-        queries.getUnitsInRange = [entities](int army, int most, GVSkillSearchType type,
-                                             const GVSkillTargetQueries::UnitFilter& filter,
-                                             bool byPriority, bool untargetable) {
-            std::vector<GVTarget*> found;
-            for (GVTarget* record : entities->getUnitsInRange(army, most, static_cast<int>(type),
-                                                              filter, byPriority, untargetable)) {
-                record->retain();
-                found.push_back(record);
-            }
-            return found;
-        };
-        GVSkillTargetQueries::install(queries);
+        skill_test::installLayerTargetQueries(layer);
 
         savedServices = GVBulletServices::get();
         GVBulletServices::get().receiveDamage = [](GVUnit* unit, int amount, int type, int piercing,

@@ -1,0 +1,24 @@
+#include "game/skills/unit/GVSkillDefeatOnDeath.h"
+
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionInstantKinds.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/skills/GVSkillCreation.h"
+#include "game/skills/GVSkillRecordReads.h"
+#include "game/uikit/GVUtils.h"
+
+GVSkillDefeatOnDeath* GVSkillDefeatOnDeath::create(GVGameObject* owner, engine::ValueMap record) {
+    return createSkillObject<GVSkillDefeatOnDeath>(owner, std::move(record));
+}
+
+bool GVSkillDefeatOnDeath::onDeath(bool /*withAnimation*/) {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (scene == nullptr) return true;
+    // The call holds no reference to the owner or this skill: both may be
+    // gone when it runs, the scene that runs it may not.
+    scene->runAction(engine::Sequence::create(
+        engine::DelayTime::create(skill_record::floatOr(data, "delay", 0.0f)),
+        engine::CallFunc::create([scene] { scene->updateLives(-scene->getLives(), 0.0f, false); }),
+        nullptr));
+    return true;
+}

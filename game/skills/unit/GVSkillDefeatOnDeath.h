@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/base/Value.h"
+#include "game/skills/GVSkill.h"
+
+// The stage is lost when the owner dies: "delay" seconds after the death
+// every life left goes. The delay runs on the scene, so the defeat comes
+// even when the dead owner has left play before it.
+class GVSkillDefeatOnDeath : public GVSkill {
+public:
+    static GVSkillDefeatOnDeath* create(GVGameObject* owner, engine::ValueMap record);
+
+    // Schedules the defeat; never vetoes the death.
+    bool onDeath(bool withAnimation) override;
+
+protected:
+    template <typename T>
+    friend T* createSkillObject(GVGameObject* owner, engine::ValueMap record);
+    GVSkillDefeatOnDeath() = default;
+};

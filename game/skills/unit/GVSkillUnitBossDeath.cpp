@@ -1,0 +1,68 @@
+#include "game/skills/unit/GVSkillUnitBossDeath.h"
+
+#include <algorithm>
+
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionInstantKinds.h"
+#include "engine/base/EventCustom.h"
+#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/level/GVWaveList.h"
+#include "game/skills/GVSkillCreation.h"
+#include "game/skills/GVSkillRecordReads.h"
+#include "game/uikit/GVUtils.h"
+
+using skill_record::get;
+using skill_record::has;
+
+GVSkillUnitBossDeath* GVSkillUnitBossDeath::create(GVGameObject* owner, engine::ValueMap record) {
+    return createSkillObject<GVSkillUnitBossDeath>(owner, std::move(record));
+}
+
+bool GVSkillUnitBossDeath::init(GVGameObject* ownerObject, engine::ValueMap record) {
+    if (!GVSkill::init(ownerObject, std::move(record))) return false;
+    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->setWinHeld(true);
+    if (skill_record::isMap(get(data, "bosses")) && ownerObject != nullptr) {
+        deathListener.attach(
+            ownerObject, "gv_event_unit_death", [this](engine::EventCustom* event) {
+                onUnitDeath(static_cast<const GVGameObject*>(event->getUserData()));
+            });
+    }
+    return true;
+}
+
+void GVSkillUnitBossDeath::onUnitDeath(const GVGameObject* unit) {
+    const GVGameObject* ownerObject = getOwner();
+    if (unit == nullptr || ownerObject == nullptr) return;
+    const std::string& name = unit->getName();
+    // The owner can never stand in for one of the bosses it waits for.
+    if (name == ownerObject->getName()) return;
+    if (get(data, "bosses").asValueMap().count(name) == 0) return;
+    // Two deaths under one name are one boss: every listed boss has to die.
+    if (std::find(deadBosses.begin(), deadBosses.end(), name) != deadBosses.end()) return;
+    deadBosses.push_back(name);
+}
+
+bool GVSkillUnitBossDeath::onDeath(bool /*withAnimation*/) {
+    GVGameObject* ownerObject = getOwner();
+    if (ownerObject == nullptr) return true;
+    const engine::Value& bosses = get(data, "bosses");
+    if (skill_record::isMap(bosses) && deadBosses.size() < bosses.asValueMap().size()) return true;
+
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
+    if (layer == nullptr) return true;
+    layer->killUnitsOfArmy(ownerObject->getArmyType(), true);
+    layer->stopCustomSpawners();
+    if (!has(data, "win_level_delay")) return true;
+    if (GVWaveList* waves = layer->getWaveList()) waves->halt();
+    scene->runAction(
+        engine::Sequence::create(engine::DelayTime::create(get(data, "win_level_delay").asFloat()),
+                                 engine::CallFunc::create([scene] {
+                                     scene->setWinHeld(false);
+                                     scene->winStage();
+                                 }),
+                                 nullptr));
+    return true;
+}
