@@ -409,6 +409,22 @@ TOWERS = {
     },
 }
 
+def sky_drop(frame, area, damage_min, damage_max, **extra):
+    # A projectile that falls from above the screen onto its point and
+    # blows up there.
+    return {
+        "type": "from_sky",
+        "from_sky": True,
+        "damage_area": area,
+        "damage_min": damage_min,
+        "damage_max": damage_max,
+        "damage_type": 0,
+        "animations": {"fixed_frame": [frame]},
+        "hit": {"type": "explosion_normal"},
+        **extra,
+    }
+
+
 COMMONS = {
     "gold_chest": {"scale": 1.0, "hp": 10, "gold": 25},
     # The marks of a refused and of an accepted point (tools/gen-hud.cpp).
@@ -516,15 +532,7 @@ COMMONS = {
         "shadow_duration": 1.5,
         "shadow_fadeout_time": 0.5,
         "from_sky": True,
-        "proyectile": {
-            "type": "from_sky",
-            "from_sky": True,
-            "damage_area": 50,
-            "damage_min": 14,
-            "damage_max": 20,
-            "animations": {"fixed_frame": ["rock_drop.png"]},
-            "hit": {"type": "explosion_normal"},
-        },
+        "proyectile": sky_drop("rock_drop.png", 50, 14, 20),
         "layer": "top",
     },
     # A drone that homes in on its target, trailing puffs, and blows up.
@@ -777,34 +785,14 @@ CARDS = {
                 "max_effects": 3,
                 "delay": 0.35,
                 "from_sky": True,
-                "proyectile": {
-                    "type": "from_sky",
-                    "from_sky": True,
-                    "damage_area": 70,
-                    "damage_min": 25,
-                    "damage_max": 35,
-                    "damage_type": 0,
-                    "animations": {"fixed_frame": ["cluster_bomb.png"]},
-                    "hit": {"type": "explosion_normal"},
-                    "warn_skill": "going_bananas",
-                },
+                "proyectile": sky_drop("cluster_bomb.png", 70, 25, 35, warn_skill="going_bananas"),
                 "skills": [
                     {
                         "key": "cluster_spread",
                         "id": "going_bananas",
                         "amount": 4,
                         "ratio": 35,
-                        "proyectile": {
-                            "type": "from_sky",
-                            "from_sky": True,
-                            "damage_area": 45,
-                            "damage_min": 15,
-                            "damage_max": 20,
-                            "damage_type": 0,
-                            "animations": {"fixed_frame": ["cluster_bomb.png"]},
-                            "hit": {"type": "explosion_normal"},
-                            "warn_skill": "going_bananas",
-                        },
+                        "proyectile": sky_drop("cluster_bomb.png", 45, 15, 20, warn_skill="going_bananas"),
                     }
                 ],
             },
