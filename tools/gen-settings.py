@@ -410,11 +410,11 @@ TOWERS = {
 }
 
 def sky_drop(frame, area, damage_min, damage_max, **extra):
-    # A projectile that falls from above the screen onto its point and
-    # blows up there.
+    # A projectile that flies from where its dropper starts it (above the
+    # screen, or the centre of a cluster) onto its point and blows up there.
     return {
-        "type": "from_sky",
-        "from_sky": True,
+        "type": "point_to_point",
+        "move_duration": 0.6,
         "damage_area": area,
         "damage_min": damage_min,
         "damage_max": damage_max,

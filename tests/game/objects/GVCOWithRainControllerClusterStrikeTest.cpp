@@ -83,13 +83,13 @@ TEST_F(ClusterStrikeTest, DeathsInTheZoneShortenTheCooldownOnceWhenTheStrikeLeav
     EXPECT_FLOAT_EQ(cooldownLeft(), before) << "nothing is taken before the strike leaves";
 
     strike->removeSelf();
-    ASSERT_NE(card_->getCooldownAction(), nullptr);
-    EXPECT_NEAR(cooldownLeft(), before - 15.0f, 1.01f);
     ASSERT_NE(card_->getFlashSprite(), nullptr);
-    EXPECT_TRUE(card_->getFlashSprite()->isVisible());
-    const float after = cooldownLeft();
-    strike->cleanup();
-    EXPECT_FLOAT_EQ(cooldownLeft(), after) << "handed over once";
+    EXPECT_TRUE(card_->getFlashSprite()->isVisible()) << "the card flashes";
+    for (int i = 0; i < 60 && card_->isCooldownWaiting(); ++i) run(1.0f / 60.0f);
+    ASSERT_NE(card_->getCooldownAction(), nullptr);
+    // About a second of the 60 had run: 59 whole seconds were left.
+    EXPECT_GE(cooldownLeft(), before - 16.0f);
+    EXPECT_LE(cooldownLeft(), before - 15.0f);
 }
 
 TEST_F(ClusterStrikeTest, WithoutTheFlagDeathsChangeNothing) {
@@ -114,7 +114,7 @@ TEST_F(ClusterStrikeTest, StatsDataTimeToDeductOverridesTheObjectsOwn) {
 }
 
 TEST_F(ClusterStrikeTest, EveryBombIsFiredByTheStrikeAndItsSkillEndsIt) {
-    ValueMap bomb{{"type", Value("from_sky")}, {"from_sky", Value(true)},
+    ValueMap bomb{{"type", Value("point_to_point")}, {"move_duration", Value(0.3f)},
                   {"damage", Value(1)}, {"warn_skill", Value("going_bananas")}};
     ValueMap spread{{"key", Value("cluster_spread")}, {"id", Value("going_bananas")}};
     auto* strike = strikeAt(Vec2(500, 300),

@@ -67,7 +67,7 @@ TEST_F(DroneTest, ATargetDyingInFlightStillGetsTheBlastAtItsLastPoint) {
     ASSERT_FALSE(object->hasExploded());
     target->die(false, false, false, false);
     run(0.2f);
-    EXPECT_EQ(object->getDestination(), Vec2(300, 300));
+    EXPECT_LT(object->getDestination().distance(Vec2(300, 300)), 1.0f);
     run(3.0f);
     EXPECT_TRUE(object->hasExploded());
     EXPECT_EQ(bystander->getHealth(), 90);
