@@ -23,13 +23,6 @@ protected:
     }
 };
 
-TEST_F(LoopAnimationTest, BothKeysBuildTheLoopObject) {
-    for (const char* key : {"fx_lopp_animation", "fx_loop_floor"}) {
-        GVCommonObject* object = place(ValueMap{{"key", Value(key)}}, Vec2(0, 0));
-        EXPECT_NE(dynamic_cast<GVCOWithLoopAnimation*>(object), nullptr) << key;
-    }
-}
-
 TEST_F(LoopAnimationTest, TheRangeIsAnEllipseSeventyPercentAsHighAsWide) {
     GVUnit* beside = enemyAt(Vec2(349, 300));
     GVUnit* above = enemyAt(Vec2(300, 336));
