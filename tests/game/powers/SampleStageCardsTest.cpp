@@ -233,6 +233,7 @@ TEST_F(SampleStageCardsTest, AClusterStrikeOnTheRoadHurtsAndKillsGruntsAndShorte
     }
     EXPECT_GE(killed, 1) << "the bombs killed grunts";
     EXPECT_GE(hurt + killed, 2) << "the bombs hurt grunts around the spot";
+    for (int frame = 0; frame < 60 && strike->isCooldownWaiting(); ++frame) frames(1);
     ASSERT_NE(strike->getCooldownAction(), nullptr);
     EXPECT_LT(strike->getCooldownAction()->getDuration(), 30.0f)
         << "the kills in the zone shortened the card's wait";
