@@ -65,8 +65,16 @@ void GVMovementInLine::moveStep(const Vec2& point, float /*height*/) {
     GVGameObject* owner = getOwner();
     if (owner == nullptr) return;
     const Vec2 from = owner->getPosition();
+    const float length = reach(owner);
+    // The last step lands on the point rather than past it, so that an
+    // owner never overshoots what it walks to.
+    if (from.distance(point) <= length) {
+        owner->setWalkVector(point - from);
+        owner->setPosition(point);
+        return;
+    }
     const float angle = std::atan2(point.y - from.y, point.x - from.x);
-    const Vec2 step = Vec2(std::cos(angle), std::sin(angle)).getNormalized() * reach(owner);
+    const Vec2 step = Vec2(std::cos(angle), std::sin(angle)).getNormalized() * length;
     owner->setWalkVector(step);
     owner->setPosition(from + step);
 }

@@ -129,8 +129,9 @@ void COExplosiveDrone::explode() {
     const Vec2 at = getPosition();
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     if (GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr) {
+        // -1: no limit on the units hit.
         entities->damageUnitsInArea(getExplosionRange(), damageMin, damageMax, damageType, 0, true,
-                                    valueAt(data, "modifier"), at.x, at.y, 0.0f, 0, 0, nullptr,
+                                    valueAt(data, "modifier"), at.x, at.y, 0.0f, -1, 0, nullptr,
                                     true, nullptr, 1, nullptr, false);
     }
     if (const Value& hit = valueAt(data, "hit"); hit.getType() == Value::Type::MAP) {

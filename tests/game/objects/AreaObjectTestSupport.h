@@ -71,13 +71,14 @@ protected:
     int timesApplied(const GVGameObject* unit) const {
         return static_cast<int>(std::count(applied.begin(), applied.end(), unit));
     }
-    // Runs the Director's frames (actions and fixed steps) for `seconds`;
-    // `clock` counts the frames run.
+    // Runs frames for `seconds`, each the Director's (actions) and one
+    // fixed step of the scene; `clock` counts the frames run.
     void run(float seconds) {
         const int frames = static_cast<int>(seconds * 60.0f + 0.5f);
         for (int i = 0; i < frames; ++i) {
             ++clock;
             director->mainLoop(1.0f / 60.0f);
+            scene->fixedUpdate(GVGameplayScene::FIXED_STEP * 1.001f);
         }
     }
     static bool removed(const engine::Node* node) { return node->getParent() == nullptr; }

@@ -88,7 +88,8 @@ TEST_F(RainTest, DamageMultipliersCompoundAndTheLastOneHolds) {
     };
     std::vector<int> carried;
     for (int drop = 0; drop < 4; ++drop) {
-        run(drop == 0 ? 1.0f / 60.0f : 0.5f);
+        // Half-way between two drops.
+        run(drop == 0 ? 0.25f : 0.5f);
         carried.push_back(damage());
     }
     EXPECT_EQ(carried, (std::vector<int>{10, 20, 40, 40}));

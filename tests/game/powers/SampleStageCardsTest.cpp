@@ -210,7 +210,10 @@ TEST_F(SampleStageCardsTest, AClusterStrikeOnTheRoadHurtsAndKillsGruntsAndShorte
         grunts.push_back(enemy);
     }
     drag(strike, worldOfMap(aim));
-    ASSERT_FALSE(strike->isReady()) << "the card was played";
+    // A played card is dealt again as a new face.
+    const auto card = [this] { return hand->findCard("card_tactic_cluster_strike"); };
+    ASSERT_NE(card(), nullptr);
+    ASSERT_FALSE(card()->isReady()) << "the card was played";
 
     const auto strikeOnStage = [this] {
         for (engine::Node* child : stage->getLayerEntities()->getChildren()) {
@@ -233,11 +236,12 @@ TEST_F(SampleStageCardsTest, AClusterStrikeOnTheRoadHurtsAndKillsGruntsAndShorte
     }
     EXPECT_GE(killed, 1) << "the bombs killed grunts";
     EXPECT_GE(hurt + killed, 2) << "the bombs hurt grunts around the spot";
-    for (int frame = 0; frame < 60 && strike->isCooldownWaiting(); ++frame) frames(1);
-    ASSERT_NE(strike->getCooldownAction(), nullptr);
-    EXPECT_LT(strike->getCooldownAction()->getDuration(), 30.0f)
+    ASSERT_NE(card(), nullptr);
+    ASSERT_NE(card()->getFlashSprite(), nullptr) << "the card flashed";
+    for (int frame = 0; frame < 60 && card()->isCooldownWaiting(); ++frame) frames(1);
+    ASSERT_NE(card()->getCooldownAction(), nullptr);
+    EXPECT_LT(card()->getCooldownAction()->getDuration(), 30.0f)
         << "the kills in the zone shortened the card's wait";
-    ASSERT_NE(strike->getFlashSprite(), nullptr) << "the card flashed";
 }
 
 }  // namespace

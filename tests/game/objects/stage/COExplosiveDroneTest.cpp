@@ -40,11 +40,18 @@ TEST_F(DroneTest, OnItsTargetItExplodesAtOnceOverA125By87Ellipse) {
         Vec2 offset;
         bool hit;
     };
+    // On the edge and just past it; 43.6 would still be inside an ellipse
+    // 87.5 high.
     const std::vector<Case> cases{{Vec2(62.5f, 0), true},  {Vec2(-62.5f, 0), true},
                                   {Vec2(0, 43.5f), true},  {Vec2(0, -43.5f), true},
-                                  {Vec2(63.0f, 0), false}, {Vec2(0, 44.0f), false}};
+                                  {Vec2(62.6f, 0), false}, {Vec2(0, 43.6f), false}};
     std::vector<GVUnit*> units;
-    for (const Case& c : cases) units.push_back(enemyAt(at + c.offset));
+    for (const Case& c : cases) {
+        GVUnit* unit = enemyAt(at + c.offset);
+        // The blast measures the unit's anchor point: put that on the spot.
+        unit->setPosition(unit->getPosition() + (at + c.offset - unit->getAnchorWorldPosition()));
+        units.push_back(unit);
+    }
     COExplosiveDrone* object = drone(at, GVTarget::createWithPosition(at, false));
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->getExplosionRange(), 125);
