@@ -1,8 +1,10 @@
 // Writes the sprite sheet of the stage's effects into the bundle:
 //   sprites/testland-effects.png, sprites/testland-effects.plist: the blood
 //     splats a dying unit leaves (red and dark, by the unit's blood type),
-//     a blood splash, the four frames of an explosion, a puff of smoke and
-//     a soft glow.
+//     a blood splash, the four frames of an explosion, a puff of smoke, a
+//     soft glow, the four frames of a burning floor, a falling rock and the
+//     shadow it casts, a cluster bomb, an explosive drone and the puff of
+//     its trail.
 // The explosion's animation file (explosion_animations.plist) and the
 // effects' records in commons_settings.plist come from tools/gen-settings.py.
 //
@@ -88,6 +90,75 @@ Image glow() {
     return image;
 }
 
+// One frame of a burning floor: a dark scorched disc under flames whose
+// tongues shift with `step` from 0 to 1.
+Image burningFloor(double step) {
+    Image image(64, 40);
+    image.ellipse(32, 22, 30, 16, Rgba{0.25, 0.12, 0.06, 0.85});
+    image.ellipse(32, 22, 24, 12, Rgba{0.55, 0.18, 0.04, 0.9});
+    for (int i = 0; i < 6; ++i) {
+        const double phase = step * 6.283 + i * 1.7;
+        const double x = 12 + i * 8;
+        const double height = 6 + 4 * (0.5 + 0.5 * std::sin(phase));
+        image.triangle(x - 4, 24, x + 4, 24, x + std::sin(phase) * 2, 24 - height,
+                       Rgba{1.0, 0.5 + 0.2 * std::cos(phase), 0.1, 1});
+        image.ellipse(x, 22, 2.5, 1.8, Rgba{1.0, 0.9, 0.45, 1});
+    }
+    return image;
+}
+
+// A grey boulder with a lit top and a few cracks.
+Image rock() {
+    Image image(30, 26);
+    const Rgba stone{0.45, 0.42, 0.4, 1};
+    image.ellipse(15, 14, 13, 11, shade(stone, 0.7));
+    image.ellipse(14, 12, 11, 9, stone);
+    image.ellipse(11, 9, 5, 3, shade(stone, 1.35));
+    image.rect(17, 12, 5, 1, shade(stone, 0.55));
+    image.rect(9, 16, 4, 1, shade(stone, 0.55));
+    return image;
+}
+
+// The soft dark oval a falling thing casts before it lands.
+Image dropShadow() {
+    Image image(48, 24);
+    for (int ring = 0; ring < 3; ++ring) {
+        image.ellipse(24, 12, 23 - ring * 5, 11 - ring * 3, Rgba{0, 0, 0, 0.25 + 0.2 * ring});
+    }
+    return image;
+}
+
+// A round black bomb with a brass band and a lit fuse.
+Image clusterBomb() {
+    Image image(22, 26);
+    image.ellipse(11, 16, 9, 9, Rgba{0.12, 0.12, 0.14, 1});
+    image.ellipse(8, 13, 3, 2.5, Rgba{0.4, 0.4, 0.45, 1});
+    image.rect(2, 15, 18, 2, Rgba{0.75, 0.6, 0.25, 1});
+    image.rect(10, 3, 2, 5, Rgba{0.5, 0.35, 0.2, 1});
+    image.ellipse(11, 3, 2.5, 2.5, Rgba{1.0, 0.75, 0.2, 1});
+    return image;
+}
+
+// A small quad-rotor drone with a red warhead under its body.
+Image drone() {
+    Image image(36, 24);
+    const Rgba body{0.3, 0.33, 0.38, 1};
+    image.rect(4, 6, 28, 2, shade(body, 0.8));
+    for (double x : {5.0, 31.0}) image.ellipse(x, 5, 5, 1.5, Rgba{0.75, 0.8, 0.85, 0.8});
+    image.ellipse(18, 11, 8, 5, body);
+    image.ellipse(16, 9, 3, 2, shade(body, 1.5));
+    image.ellipse(18, 17, 4, 3.5, Rgba{0.8, 0.12, 0.1, 1});
+    return image;
+}
+
+// A faint blue-grey wisp the drone leaves behind.
+Image trailPuff() {
+    Image image(14, 14);
+    image.ellipse(7, 7, 6, 6, Rgba{0.7, 0.75, 0.8, 0.45});
+    image.ellipse(6, 6, 3, 3, Rgba{0.85, 0.88, 0.92, 0.6});
+    return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,6 +174,15 @@ int main(int argc, char** argv) {
     }
     frames.push_back({"smoke_puff.png", smokePuff()});
     frames.push_back({"effect_glow.png", glow()});
+    for (int i = 0; i < 4; ++i) {
+        frames.push_back(
+            {"burning_floor_run_000" + std::to_string(i + 1) + ".png", burningFloor(i / 4.0)});
+    }
+    frames.push_back({"rock_drop.png", rock()});
+    frames.push_back({"drop_shadow.png", dropShadow()});
+    frames.push_back({"cluster_bomb.png", clusterBomb()});
+    frames.push_back({"explosive_drone.png", drone()});
+    frames.push_back({"drone_trail.png", trailPuff()});
     pixel_art::writeSheet(kTool, directory, "testland-effects", frames);
     return 0;
 }

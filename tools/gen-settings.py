@@ -474,6 +474,22 @@ TOWERS = {
     },
 }
 
+def sky_drop(frame, area, damage_min, damage_max, **extra):
+    # A projectile that flies from where its dropper starts it (above the
+    # screen, or the centre of a cluster) onto its point and blows up there.
+    return {
+        "type": "point_to_point",
+        "move_duration": 0.6,
+        "damage_area": area,
+        "damage_min": damage_min,
+        "damage_max": damage_max,
+        "damage_type": 0,
+        "animations": {"fixed_frame": [frame]},
+        "hit": {"type": "explosion_normal"},
+        **extra,
+    }
+
+
 COMMONS = {
     "gold_chest": {"scale": 1.0, "hp": 10, "gold": 25},
     # The marks of a refused and of an accepted point (tools/gen-hud.cpp).
@@ -553,6 +569,56 @@ COMMONS = {
         "y_adjust": 10,
     },
     "smoke": {"key": "smoke", "single_frame": "smoke_puff.png", "layer": "top"},
+    # A floor that burns for a few seconds and scorches the enemies on it
+    # every half second (tools/gen-effects.cpp draws its flames).
+    "burning_floor": {
+        "key": "fx_loop_floor",
+        "animations": {"animations_file": "burning_floor_animations.plist"},
+        "duration": [4.0, 5.0, 6.0],
+        "fadein": 0.3,
+        "fadeout": 0.6,
+        "not_tick_on_fadeout": True,
+        "tick_time": 0.5,
+        "range": 90,
+        "flying": False,
+        "modifier_tick": {"key": "instant_damage", "damage": 4, "damage_type": 1},
+        "layer": "decals",
+    },
+    # Rocks that fall one after another on a ring around the spot, each
+    # announced by a shadow.
+    "rock_shower": {
+        "key": "rain_controller",
+        "destination_type": 0,
+        "width": 120,
+        "max_effects": [5, 6, 7],
+        "delay_min": 0.2,
+        "delay_max": 0.45,
+        "shadow_sprite": "drop_shadow.png",
+        "shadow_opacity": 150,
+        "shadow_fade_in_time": 0.3,
+        "shadow_duration": 1.5,
+        "shadow_fadeout_time": 0.5,
+        "from_sky": True,
+        "proyectile": sky_drop("rock_drop.png", 50, 14, 20),
+        "layer": "top",
+    },
+    # A drone that homes in on its target, trailing puffs, and blows up.
+    "explosive_drone": {
+        "key": "explosive_drone",
+        "single_frame": "explosive_drone.png",
+        "movement_speed": 90,
+        "init_delay_particle": 0.2,
+        "delay_particle": 0.1,
+        "damage_area": 60,
+        "damage_area_multiplier": 1.25,
+        "damage_min": 25,
+        "damage_max": 35,
+        "damage_type": 0,
+        "particle": {"key": "fx_with_animation", "single_frame": "drone_trail.png", "fadeout": 0.4},
+        "hit": {"type": "explosion_normal", "offset": {"x": 0, "y": 0}, "layer": "top"},
+        "sfx": "explosion",
+        "layer": "top",
+    },
 }
 
 POWERS = {
@@ -677,6 +743,7 @@ HAND_CARDS = [
     "card_squad_guards",
     "card_reinforcement_melee",
     "card_rain_of_fire",
+    "card_tactic_cluster_strike",
 ]
 
 CARDS = {
@@ -784,6 +851,38 @@ CARDS = {
             "icon_new": "card_icon_fire.png",
             "fh_cooldown": 20.0,
         },
+        # Bombs rain on the spot the card is dropped on and burst into
+        # clusters; every enemy that dies in the zone meanwhile takes
+        # "time_to_deduct" seconds off the card's next wait.
+        "card_tactic_cluster_strike": {
+            "type": 2,
+            "object": {
+                "key": "cluster_strike",
+                "60_seconds": True,
+                "layer": "entities",
+                "destination_type": 0,
+                "width": 90,
+                "max_effects": 3,
+                "delay": 0.35,
+                "from_sky": True,
+                "proyectile": sky_drop("cluster_bomb.png", 70, 25, 35, warn_skill="going_bananas"),
+                "skills": [
+                    {
+                        "key": "cluster_spread",
+                        "id": "going_bananas",
+                        "amount": 4,
+                        "ratio": 35,
+                        "proyectile": sky_drop("cluster_bomb.png", 45, 15, 20, warn_skill="going_bananas"),
+                    }
+                ],
+            },
+            "stats_data": {"time_to_deduct": [2.0, 3.0, 4.0]},
+            "cost": 20,
+            "rarity": "rare",
+            "icon": "card_icon_fire.png",
+            "icon_new": "card_icon_fire.png",
+            "fh_cooldown": 30.0,
+        },
         "card_epic_mad_marc": {
             "type": 4,
             "unit": "hero_captain",
@@ -875,6 +974,10 @@ ANIMATIONS = {
     # The explosion's four frames (tools/gen-effects.cpp), played as "run".
     "explosion_animations.plist": {
         "animations": {"explosion_run": {"prefix": "explosion_run", "fromIndex": 1, "toIndex": 4}}
+    },
+    # The burning floor's four frames (tools/gen-effects.cpp), looped as "run".
+    "burning_floor_animations.plist": {
+        "animations": {"burning_floor_run": {"prefix": "burning_floor_run", "fromIndex": 1, "toIndex": 4}}
     },
 }
 

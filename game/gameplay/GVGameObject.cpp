@@ -716,15 +716,15 @@ float GVGameObject::getSizeScale() const {
 
 Vec2 GVGameObject::moveStep(const Vec2& target) {
     if (movement == nullptr) return target;
-    movement->step(target);
+    movement->moveStep(target, getHeight());
     return getPosition();
 }
 
 bool GVGameObject::hasReachedPoint(const Vec2& target) {
-    return movement != nullptr && movement->hasReached(snapsOnArrival(), target);
+    return movement != nullptr && movement->hasReachedPoint(snapsOnArrival(), target);
 }
 
-bool GVGameObject::isMovementSettled() { return movement == nullptr || movement->isSettled(); }
+bool GVGameObject::isMovementSettled() { return movement == nullptr || movement->isAtDestination(); }
 
 void GVGameObject::startFloating(const Vec2& from, const Vec2& to, float duration) {
     auto* there = engine::EaseInOut::create(engine::MoveTo::create(duration, from), 2.0f);

@@ -313,6 +313,9 @@ public:
     void setWalkSpeed(float speed) { walkSpeed = speed; }
     const engine::Vec2& getWalkTarget() const { return walkTarget; }
     void setWalkTarget(const engine::Vec2& target) { walkTarget = target; }
+    // The displacement of the object's last move step.
+    const engine::Vec2& getWalkVector() const { return walkVector; }
+    void setWalkVector(const engine::Vec2& step) { walkVector = step; }
 
 protected:
     // Carried units move to their "position_flipped" (mirrored) or

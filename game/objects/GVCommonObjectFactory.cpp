@@ -7,7 +7,11 @@
 #include "game/objects/GVCOFadeEffects.h"
 #include "game/objects/GVCOPopAndSmoke.h"
 #include "game/objects/GVCOWithAnimation.h"
+#include "game/objects/GVCOWithLoopAnimation.h"
+#include "game/objects/GVCOWithRainController.h"
+#include "game/objects/GVCOWithRainControllerClusterStrike.h"
 #include "game/objects/GVCommonObject.h"
+#include "game/objects/stage/COExplosiveDrone.h"
 #include "game/powers/GVPowerControllerReinforcement.h"
 
 namespace {
@@ -45,9 +49,9 @@ void GVCommonObjectFactory::registerCreators() {
     add("fx_with_animation", &createBasicInstance<GVCOWithAnimation>);
     later("fx_repeat_forever");
     later("fx_with_area_damage");
-    later("rain_controller");
-    later("cluster_strike");
-    later("fx_lopp_animation");
+    add("rain_controller", &createBasicInstance<GVCOWithRainController>);
+    add("cluster_strike", &createBasicInstance<GVCOWithRainControllerClusterStrike>);
+    add("fx_lopp_animation", &createBasicInstance<GVCOWithLoopAnimation>);
     add("fade_loop", &createBasicInstance<GVCOFadeLoop>);
     add("explosion_normal", &createBasicInstance<GVCOWithAnimation>);
     add("explosion_fragment", &createBasicInstance<GVCOWithAnimation>);
@@ -62,7 +66,7 @@ void GVCommonObjectFactory::registerCreators() {
     add("fx_upgrade_tower", &createBasicInstance<GVCOWithAnimation>);
     add("decal_blood", &createBasicInstance<GVCOWithAnimationAndFadeOut>);
     add("fx_unit_explode_small", &createBasicInstance<GVCOWithAnimation>);
-    later("fx_loop_floor");
+    add("fx_loop_floor", &createBasicInstance<GVCOWithLoopAnimation>);
     add("decal_hole", &createBasicInstance<GVCOWithAnimationAndFadeOut>);
     add("bolt_particle", &createBasicInstance<GVCOWithAnimationScaleFadeOut>);
     add("teleport", &createBasicInstance<GVCOWithAnimation>);
@@ -98,7 +102,6 @@ void GVCommonObjectFactory::registerCreators() {
                             "map_clouds_controller",
                             "map_car_laboratory",
                             "anomalies_controller",
-                            "explosive_drone",
                             "bubble_map",
                             "assembly_line",
                             "final_boss_spawner",
@@ -112,6 +115,7 @@ void GVCommonObjectFactory::registerCreators() {
                             "underground_parallax_rat"}) {
         later(key);
     }
+    add("explosive_drone", &createBasicInstance<COExplosiveDrone>);
 }
 
 GVCommonObject* GVCommonObjectFactory::createObject(const engine::ValueMap& record,

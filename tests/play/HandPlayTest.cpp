@@ -37,10 +37,10 @@ protected:
     }
     // Each card's field shows in a strip above its picture, 97 to 101
     // points above the screen's bottom: the archer's at x 466, the
-    // soldier's at 381 (beside the towers' place), the hero's at 34.
+    // soldier's at 338 (first of the five tactics), the hero's at 34.
     double bottom(double up) const { return designHeight() - up; }
     bool towerRowUp() { return stripShare(466, bottom(101), 52, 4, towerBlue) > 0.6; }
-    bool tacticRowUp() { return stripShare(381, bottom(101), 52, 4, soldierCard) > 0.6; }
+    bool tacticRowUp() { return stripShare(338, bottom(101), 52, 4, soldierCard) > 0.6; }
 };
 
 TEST_F(HandPlayTest, TheHandShowsTheHeroAndSwapsItsRowsWithThePhases) {

@@ -16,6 +16,8 @@
 #include "game/objects/GVCOFadeEffects.h"
 #include "game/objects/GVCOPopAndSmoke.h"
 #include "game/objects/GVCOWithAnimation.h"
+#include "game/objects/GVCOWithLoopAnimation.h"
+#include "game/objects/GVCOWithRainControllerClusterStrike.h"
 
 namespace objects_test {
 namespace {
@@ -39,7 +41,10 @@ TEST_F(CommonObjectTest, EveryRegisteredKeyBuildsItsClass) {
         {typeid(GVCOFadeLoop), {"fade_loop"}},
         {typeid(GVCOPop), {"pop"}},
         {typeid(GVCOSmoke), {"smoke"}},
-        {typeid(GVCommonObject), {"mine", "teleport_portal", "fx_lopp_animation", "simon_objects"}},
+        {typeid(GVCOWithLoopAnimation), {"fx_lopp_animation", "fx_loop_floor"}},
+        {typeid(GVCOWithRainController), {"rain_controller"}},
+        {typeid(GVCOWithRainControllerClusterStrike), {"cluster_strike"}},
+        {typeid(GVCommonObject), {"mine", "teleport_portal", "rain_thunder", "simon_objects"}},
     };
     for (const auto& [type, keys] : classes) {
         for (const std::string& key : keys) {

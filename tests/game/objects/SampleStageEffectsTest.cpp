@@ -10,6 +10,10 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVCOFadeEffects.h"
 #include "game/objects/GVCOPopAndSmoke.h"
+#include "game/objects/GVCOWithLoopAnimation.h"
+#include "game/objects/GVCOWithRainController.h"
+#include "game/objects/stage/COExplosiveDrone.h"
+#include "game/units/GVTarget.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/towers/GVTower.h"
@@ -156,6 +160,45 @@ TEST_F(SampleStageEffects, DeathsLeaveBloodDecalsAndBlowsShowPops) {
     for (auto& [decal, since] : decalsSeen) decal->release();
     EXPECT_GE(gone, 2) << "grunts died and their splats came and went";
     EXPECT_GT(pops, 0) << "soldiers and grunts traded blows";
+}
+
+}  // namespace
+
+namespace {
+
+// The bundle's burning floor, rock shower and drone, made from their
+// records on the stage: each is its class, and each ends by itself.
+TEST_F(SampleStageEffects, TheSampleAreaObjectsActAndEndByThemselves) {
+    GVUtils::loadAnimationFile("burning_floor_animations.plist");
+    const Vec2 at(600, 300);
+    struct Case {
+        const char* name;
+        bool (*isItsClass)(GVCommonObject*);
+        bool withTarget;
+    };
+    const Case cases[] = {
+        {"burning_floor",
+         [](GVCommonObject* o) { return dynamic_cast<GVCOWithLoopAnimation*>(o) != nullptr; },
+         false},
+        {"rock_shower",
+         [](GVCommonObject* o) { return dynamic_cast<GVCOWithRainController*>(o) != nullptr; },
+         false},
+        {"explosive_drone",
+         [](GVCommonObject* o) { return dynamic_cast<COExplosiveDrone*>(o) != nullptr; }, true},
+    };
+    for (const Case& c : cases) {
+        ValueMap record = GameSettings::getInstance()->getDefinition(c.name, 1);
+        GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
+            record, at, c.withTarget ? GVTarget::createWithPosition(at + Vec2(60, 0), false) : nullptr,
+            nullptr);
+        ASSERT_NE(object, nullptr) << c.name;
+        EXPECT_TRUE(c.isItsClass(object)) << c.name;
+        object->retain();
+        GVUtils::getLayerByName("entities")->addChild(object);
+        frames(60 * 8);
+        EXPECT_EQ(object->getParent(), nullptr) << c.name << " is still on the stage";
+        object->release();
+    }
 }
 
 }  // namespace

@@ -9,9 +9,11 @@
 #include "engine/platform/FileUtils.h"
 #include "game/meta/CardManager.h"
 #include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionProgressTimer.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
+#include "game/objects/GVCOWithRainControllerClusterStrike.h"
 #include "game/powers/DragCardAction.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
@@ -178,6 +180,68 @@ TEST_F(SampleStageCardsTest, AReinforcementDroppedOnTheRoadLeavesSoldiersThatHol
     EXPECT_EQ(held->getArmyType(), 0);
     EXPECT_FALSE(held->isMoving()) << "a held grunt stops walking";
     for (GVUnit* soldier : soldiers) soldier->release();
+}
+
+TEST_F(SampleStageCardsTest, AClusterStrikeOnTheRoadHurtsAndKillsGruntsAndShortensItsCooldown) {
+    stage->launchNextWave();
+    hand->startFightPhase();
+    frames(90);
+    stage->addOil(200);
+    GVPowerCard* strike = hand->findCard("card_tactic_cluster_strike");
+    ASSERT_NE(strike, nullptr) << "the sample deck deals the cluster strike";
+    for (int frame = 0; frame < 60 * 40 && !strike->isReady(); ++frame) frames(1);
+    ASSERT_TRUE(strike->isReady());
+    // Aim a little ahead of the leading grunt once it is well inside the map.
+    GVUnit* leader = nullptr;
+    for (int frame = 0; frame < 60 * 60 && leader == nullptr; ++frame) {
+        frames(1);
+        GVUnit* first = firstEnemy();
+        if (first != nullptr && !first->isInPathMargin()) leader = first;
+    }
+    ASSERT_NE(leader, nullptr) << "no grunt on the road";
+    frames(60);
+    const Vec2 heading = leader->getWalkVector().getNormalized();
+    const Vec2 aim = leader->getPosition() + heading * 25.0f;
+
+    std::vector<GVUnit*> grunts;
+    for (GVUnit* enemy : stage->getLayerEntities()->getUnitsOfArmy(0)) {
+        if (enemy->isDead()) continue;
+        enemy->retain();
+        grunts.push_back(enemy);
+    }
+    drag(strike, worldOfMap(aim));
+    // A played card is dealt again as a new face.
+    const auto card = [this] { return hand->findCard("card_tactic_cluster_strike"); };
+    ASSERT_NE(card(), nullptr);
+    ASSERT_FALSE(card()->isReady()) << "the card was played";
+
+    const auto strikeOnStage = [this] {
+        for (engine::Node* child : stage->getLayerEntities()->getChildren()) {
+            if (dynamic_cast<GVCOWithRainControllerClusterStrike*>(child) != nullptr) return true;
+        }
+        return false;
+    };
+    for (int frame = 0; frame < 60 * 20 && strikeOnStage(); ++frame) frames(1);
+    EXPECT_FALSE(strikeOnStage()) << "the strike leaves once its clusters landed";
+
+    int hurt = 0;
+    int killed = 0;
+    for (GVUnit* grunt : grunts) {
+        if (grunt->isDead()) {
+            ++killed;
+        } else if (grunt->getHealth() < grunt->getMaxHealth()) {
+            ++hurt;
+        }
+        grunt->release();
+    }
+    EXPECT_GE(killed, 1) << "the bombs killed grunts";
+    EXPECT_GE(hurt + killed, 2) << "the bombs hurt grunts around the spot";
+    ASSERT_NE(card(), nullptr);
+    ASSERT_NE(card()->getFlashSprite(), nullptr) << "the card flashed";
+    for (int frame = 0; frame < 60 && card()->isCooldownWaiting(); ++frame) frames(1);
+    ASSERT_NE(card()->getCooldownAction(), nullptr);
+    EXPECT_LT(card()->getCooldownAction()->getDuration(), 30.0f)
+        << "the kills in the zone shortened the card's wait";
 }
 
 }  // namespace
