@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 
+#include "engine/2d/ActionInterval.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
+#include "game/gameplay/GVGameObject.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVOwnerEventListeners.h"

@@ -3,48 +3,30 @@
 // health does.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <map>
 #include <set>
 
 #include "GameplayTestSupport.h"
-#include "engine/2d/SpriteFrameCache.h"
+#include "SampleStageSupport.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "game/bullets/GVBulletServices.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/settings/GameSettings.h"
 #include "game/skills/GVSkillShield.h"
 #include "game/skills/movement/spawning/GVSkillUnitSpawn.h"
 #include "game/towers/GVTower.h"
-#include "game/towers/GVTowerFactory.h"
-#include "game/uikit/GVUtils.h"
 #include "game/units/GVHealthBar.h"
 #include "game/units/GVUnit.h"
 
 namespace {
 
-using engine::Value;
-using engine::ValueMap;
-
 class SampleStageEntrance : public gameplay_test::SampleStageTest {
 protected:
     void SetUp() override {
         SampleStageTest::SetUp();
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-            "sprites/testland-units.plist");
-        for (const auto& [name, definition] : GameSettings::getInstance()->unitsSettings) {
-            if (definition.getType() != Value::Type::MAP) continue;
-            const ValueMap& record = definition.asValueMap();
-            const auto animations = record.find("animations");
-            if (animations == record.end() || animations->second.getType() != Value::Type::MAP) continue;
-            const auto file = animations->second.asValueMap().find("animations_file");
-            if (file != animations->second.asValueMap().end()) {
-                GVUtils::loadAnimationFile(file->second.asString());
-            }
-        }
+        sample_stage::loadStageArt();
         ends = director->getEventDispatcher()->addCustomEventListener(
             "gv_event_on_spawn_end",
             [this](engine::EventCustom* event) { ++endsByUnit[event->getUserData()]; });
@@ -69,33 +51,8 @@ protected:
         }
     }
     GVTower* buildArcherBesideTheRoad() {
-        for (int frame = 0; frame < 60 * 60; ++frame) {
-            director->mainLoop(1.0f / 60.0f);
-            for (const auto& list : layer->getEnemyLists()) {
-                for (GVUnit* unit : list) {
-                    if (unit->isDead() || !unit->isActive() || unit->isInPathMargin()) continue;
-                    for (GVTower* holder : layer->getTowers()) {
-                        const engine::Vec2 d = unit->getPosition() - holder->getRangeCenter();
-                        if (std::hypot(d.x, d.y / 0.7f) < 140.0f) return buildOn(holder);
-                    }
-                }
-            }
-        }
-        return nullptr;
-    }
-    GVTower* buildOn(GVTower* spot) {
-        const ValueMap& towers = GameSettings::getInstance()->towersSettings;
-        const auto definition = towers.find("archer_tower");
-        if (definition == towers.end()) return nullptr;
-        const engine::Vec2 at = spot->getRangeCenter();
-        const engine::Vec2 rally = spot->getRallyPoint();
-        layer->removeTower(spot);
-        GVTower* tower = GVTowerFactory::getInstance()->createTower(
-            "archer_tower", definition->second.asValueMap(), layer->getTerrainType(), 1, at, rally);
-        if (tower == nullptr) return nullptr;
-        layer->addTower(tower);
-        tower->setSkillsLevel(1);
-        return tower;
+        GVTower* holder = sample_stage::holderBesideTheRoad(director, layer, 140.0f);
+        return holder != nullptr ? sample_stage::buildOn(layer, holder, "archer_tower") : nullptr;
     }
 
     GVLayerEntities* layer = nullptr;

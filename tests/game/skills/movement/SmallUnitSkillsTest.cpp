@@ -1,5 +1,7 @@
 // The small unit skills: death after a drawn number of touches, the random
 // wait before a rally and the new idle animation.
+#include <set>
+
 #include "MovementTestSupport.h"
 #include "game/skills/movement/GVSkillUnitDestroyOnTouch.h"
 #include "game/skills/movement/GVSkillUnitRallyDelay.h"

@@ -135,7 +135,7 @@ TEST_F(ShieldTest, RecordShieldValueResetsOrBuildsTheShield) {
     settings->commonsSettings = savedCommons;
     ASSERT_NE(shieldOf(built), nullptr);
     EXPECT_EQ(shieldOf(built)->getMaxShieldPoints(), 40);
-    EXPECT_TRUE(skill_record::has(shieldOf(built)->getData(), "tired_time"));
+    EXPECT_TRUE(shieldOf(built)->getData().count("tired_time") == 1);
     ASSERT_NE(shieldOf(reset), nullptr);
     EXPECT_EQ(shieldOf(reset)->getShieldPoints(), 40);
     EXPECT_EQ(shieldOf(reset)->getMaxShieldPoints(), 40);
