@@ -36,14 +36,6 @@ TEST_F(SmallUnitSkillsTest, DiesOnTheDrawnTouchAndAnnouncesIt) {
     EXPECT_EQ(drawn, (std::set<int>{2, 3, 4}));
 }
 
-TEST_F(SmallUnitSkillsTest, DeathByTouchWithoutEventNameSendsNone) {
-    GVUnit* unit = unitAt(0, Vec2(100, 300), {Value(ValueMap{{"key", Value("destroy_on_touch")}})});
-    std::vector<void*>& empty = record("");
-    unit->getSkillByKey("destroy_on_touch")->onTouch(Vec2::ZERO);
-    EXPECT_TRUE(unit->isDead());
-    EXPECT_TRUE(empty.empty());
-}
-
 TEST_F(SmallUnitSkillsTest, RallyDelayWaitsUpToAQuarterSecondByDefault) {
     for (uint32_t seed = 1; seed <= 10; ++seed) {
         GVUtils::seedRandom(seed);

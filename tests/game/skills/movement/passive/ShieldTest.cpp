@@ -77,8 +77,9 @@ TEST_F(ShieldTest, TiredShieldLetsEveryHitThroughThenRefills) {
     GVSkillShield* shield = shieldOf(unit);
     runFor(0.1f);  // the cooldown runs out, so the tired phase may start
     unit->receiveDamage(30, 3, 0, nullptr, nullptr, 0.0f);
-    ASSERT_TRUE(shield->isTired());
     EXPECT_EQ(unit->getHealth(), 490);
+    runFor(0.05f);  // the tired phase begins on the unit's next actions
+    ASSERT_TRUE(shield->isTired());
     EXPECT_TRUE(unit->hasStateValue("isTired", 1));
     unit->receiveDamage(30, 3, 0, nullptr, nullptr, 0.0f);
     EXPECT_EQ(unit->getHealth(), 460);
