@@ -137,6 +137,8 @@ UNITS = {
                     "key": "shield",
                     "id": "shield",
                     "shield_points": [40, 50, 60],
+                    # The tired phase starts once this has run out.
+                    "cooldown": 0.5,
                     "life_bar": dict(SHIELD_BAR),
                     "tired_time": 3.0,
                     "effect": dict(SHIELD_EFFECT),

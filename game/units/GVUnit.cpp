@@ -117,7 +117,6 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
             recentlyDamagedSkill = skill;
         }
     }
-    if (isPresent(data["shield"])) applyShieldValue(data["shield"].asInt(), unitLevel);
     walkType = readArmyDefault("walk_type");
     if (walkType == WalkPath) inPathMargin = true;
     if (isPresent(data["walk_direction"])) walkDirection = data["walk_direction"].asInt();
@@ -162,6 +161,8 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     level = unitLevel;
     readStats();
     setSkillsLevel(level);
+    // After the skills' levels, which read their own shield points again.
+    if (isPresent(data["shield"])) applyShieldValue(data["shield"].asInt(), unitLevel);
     stunCounter = 0;
 
     skulls = data["skulls"].asInt();

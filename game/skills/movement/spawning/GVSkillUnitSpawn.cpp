@@ -38,6 +38,17 @@ std::string stringOr(const ValueMap& map, const char* key, const std::string& fa
     return has(map, key) ? get(map, key).asString() : fallback;
 }
 
+// Puts a landing shadow on the ground: in the decals layer, or under the
+// unit where the stage has none.
+bool addShadow(engine::Sprite* shadow, GVUnit* unit) {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    engine::Node* ground = scene != nullptr ? scene->getStageLayer("decals") : nullptr;
+    if (ground == nullptr) ground = unit->getParent();
+    if (ground == nullptr) return false;
+    ground->addChild(shadow, ground == unit->getParent() ? unit->getLocalZOrder() - 1 : 0);
+    return true;
+}
+
 // The owner's animation looped for ever; null when it has no such animation.
 engine::Action* loopAnimation(GVGameObject* owner, const std::string& name) {
     auto* once = dynamic_cast<engine::ActionInterval*>(owner->createAnimateAction(name));
@@ -167,8 +178,7 @@ void GVSkillUnitSpawn::runPlainEntrance(GVUnit* unit) {
 void GVSkillUnitSpawn::addDropShadow(GVUnit* unit, float duration) {
     const std::string frame = get(data, "shadow").asString();
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
-    if (sprite == nullptr || scene == nullptr) {
+    if (sprite == nullptr) {
         engine::log("GVSkillUnitSpawn: no shadow frame \"%s\"", frame.c_str());
         return;
     }
@@ -178,7 +188,7 @@ void GVSkillUnitSpawn::addDropShadow(GVUnit* unit, float duration) {
     sprite->setPosition(unit->getPosition());
     sprite->setOpacity(kShadowStartOpacity);
     sprite->setScale(initScale, initScale * mult);
-    scene->addDecal(sprite);
+    if (!addShadow(sprite, unit)) return;
     sprite->runAction(GVFadeTo::create(255, duration));
     sprite->runAction(engine::Sequence::create(std::vector<engine::FiniteTimeAction*>{
         engine::ScaleTo::create(duration, endScale, endScale * mult), engine::RemoveSelf::create()}));
@@ -327,15 +337,14 @@ void SkillUnitSpawnParachute::start() {
     if (!has(data, "shadow")) return;
     const std::string frame = get(data, "shadow").asString();
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
-    if (sprite == nullptr || scene == nullptr) {
+    if (sprite == nullptr) {
         engine::log("SkillUnitSpawnParachute: no shadow frame \"%s\"", frame.c_str());
         return;
     }
     sprite->setPosition(landing);
     sprite->setOpacity(0);
     sprite->runAction(GVFadeIn::create(fallTime / 2.0f));
-    scene->addDecal(sprite);
+    if (!addShadow(sprite, unit)) return;
     if (shadow != nullptr) shadow->release();
     shadow = sprite;
     shadow->retain();

@@ -36,6 +36,7 @@ protected:
     }
     void TearDown() override {
         director->getEventDispatcher()->removeEventListener(ends);
+        kept.clear();
         SampleStageTest::TearDown();
     }
     // Every enemy in play now, newly seen ones noted with their entrance.
@@ -43,6 +44,7 @@ protected:
         for (const auto& list : layer->getEnemyLists()) {
             for (GVUnit* unit : list) {
                 if (seen.insert(unit).second) {
+                    kept.pushBack(unit);  // no later unit takes its address
                     enteredBySkill[unit] =
                         dynamic_cast<GVSkillUnitSpawn*>(unit->getSkill("spawn")) != nullptr &&
                         unit->isSpawning();
@@ -59,6 +61,7 @@ protected:
     engine::EventListenerCustom* ends = nullptr;
     std::map<void*, int> endsByUnit;
     std::set<GVUnit*> seen;
+    engine::Vector<GVUnit*> kept;
     std::map<GVUnit*, bool> enteredBySkill;
 };
 

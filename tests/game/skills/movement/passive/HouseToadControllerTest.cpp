@@ -12,8 +12,12 @@ protected:
         controller["key"] = "house_toad_controller";
         controller["id"] = "controller";
         controller["type"] = 2;
+        // A cooldown that runs out, so that a manual trigger may start it.
         const auto manual = [](const char* id) {
-            return Value(ValueMap{{"key", Value("dummy")}, {"id", Value(id)}, {"type", Value(2)}});
+            return Value(ValueMap{{"key", Value("dummy")},
+                                  {"id", Value(id)},
+                                  {"type", Value(2)},
+                                  {"cooldown", Value(0.05f)}});
         };
         ValueMap eat{{"key", Value("dummy")}, {"id", Value("house_toad_eat")}, {"type", Value(2)}};
         GVUnit* unit = unitAt(0, Vec2(100, 300),

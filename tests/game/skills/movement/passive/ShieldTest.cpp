@@ -73,9 +73,10 @@ TEST_F(ShieldTest, BreaksAtZeroPointsNotAtOne) {
 }
 
 TEST_F(ShieldTest, TiredShieldLetsEveryHitThroughThenRefills) {
-    GVUnit* unit = shielded({{"shield_points", Value(20)}, {"tired_time", Value(1.0f)}}, 500);
+    GVUnit* unit = shielded(
+        {{"shield_points", Value(20)}, {"tired_time", Value(1.0f)}, {"cooldown", Value(0.05f)}}, 500);
     GVSkillShield* shield = shieldOf(unit);
-    runFor(0.1f);  // the cooldown runs out, so the tired phase may start
+    runFor(0.1f);  // the cooldown runs out: the tired phase may start
     unit->receiveDamage(30, 3, 0, nullptr, nullptr, 0.0f);
     EXPECT_EQ(unit->getHealth(), 490);
     runFor(0.05f);  // the tired phase begins on the unit's next actions
@@ -107,7 +108,8 @@ TEST_F(ShieldTest, TwisterEventsSwitchHitEffectsOfEveryShield) {
 }
 
 TEST_F(ShieldTest, WalkingShieldAbsorbsOnlyInMeleeOrStunned) {
-    GVUnit* unit = shielded({{"key", Value("shield_walk")}, {"shield_points", Value(50)}});
+    GVUnit* unit = shielded(
+        {{"key", Value("shield_walk")}, {"shield_points", Value(50)}, {"cooldown", Value(0.05f)}});
     auto* shield = dynamic_cast<GVSkillShieldWalk*>(unit->getSkillByKey("shield_walk"));
     ASSERT_NE(shield, nullptr);
     runFor(0.1f);

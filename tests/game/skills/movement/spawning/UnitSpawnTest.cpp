@@ -37,23 +37,28 @@ protected:
 };
 
 TEST_F(UnitSpawnTest, WalkInComesFromTheSideTheMirrorRuleGives) {
-    // Over several seeds both halves of the draw happen, from either
-    // starting mirror state.
-    int fromRight = 0, fromLeft = 0;
-    for (uint32_t seed = 1; seed <= 12; ++seed) {
-        for (bool mirroredBefore : {false, true}) {
+    // The unit first faces its node: ahead of it (unmirrored) or behind it
+    // (mirrored). Then half the draws flip it. Only an unmirrored unit that
+    // was flipped walks in from the right; every other comes from the left.
+    struct Case {
+        const char* name;
+        int nodeAhead;
+        bool canComeFromRight;
+    } cases[] = {{"node ahead", 1, true}, {"node behind", -1, false}};
+    for (const Case& c : cases) {
+        int fromRight = 0, fromLeft = 0;
+        for (uint32_t seed = 1; seed <= 12; ++seed) {
             GVUtils::seedRandom(seed);
             GVUnit* unit = entering({{"walk_effect", Value(true)}});
-            unit->setFlippedX(mirroredBefore);
+            unit->setPathPosition(gvDataPath{0, 0, 5 + c.nodeAhead});
             const Vec2 home = unit->getPosition();
             spawnOf(unit)->start();
-            const bool flipped = unit->isFlippedX() != mirroredBefore;
-            const float expectedStart = flipped && unit->isFlippedX() ? home.x + 24.0f : home.x - 24.0f;
-            (expectedStart > home.x ? fromRight : fromLeft)++;
-            EXPECT_FLOAT_EQ(unit->getPositionX(), expectedStart) << seed;
+            const bool right = c.canComeFromRight && unit->isFlippedX();
+            (right ? fromRight : fromLeft)++;
+            EXPECT_FLOAT_EQ(unit->getPositionX(), right ? home.x + 24.0f : home.x - 24.0f)
+                << c.name << " " << seed;
             EXPECT_EQ(unit->getOpacity(), 0);
             EXPECT_FALSE(unit->isActive());
-            EXPECT_TRUE(unit->isSpawning());
             runFor(0.2f);
             EXPECT_TRUE(unit->isSpawning()) << "still walking in at 0.2 s";
             runFor(0.1f);
@@ -63,9 +68,9 @@ TEST_F(UnitSpawnTest, WalkInComesFromTheSideTheMirrorRuleGives) {
             EXPECT_EQ(unit->getOpacity(), 255);
             unit->remove(false);
         }
+        EXPECT_EQ(fromRight > 0, c.canComeFromRight) << c.name;
+        EXPECT_GT(fromLeft, 0) << c.name;
     }
-    EXPECT_GT(fromRight, 0);
-    EXPECT_GT(fromLeft, 0);
 }
 
 TEST_F(UnitSpawnTest, AnimationEntranceWinsOverTheWalkIn) {
