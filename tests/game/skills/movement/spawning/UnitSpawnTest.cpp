@@ -49,7 +49,9 @@ TEST_F(UnitSpawnTest, WalkInComesFromTheSideTheMirrorRuleGives) {
         int fromRight = 0, fromLeft = 0;
         for (uint32_t seed = 1; seed <= 12; ++seed) {
             GVUtils::seedRandom(seed);
-            GVUnit* unit = entering({{"walk_effect", Value(true)}});
+            // A body of frames, so that the unit can be mirrored.
+            GVUnit* unit = entering({{"walk_effect", Value(true)}}, 5,
+                                    ValueMap{{"animations", Value(ValueMap{})}});
             unit->setPathPosition(gvDataPath{0, 0, 5 + c.nodeAhead});
             const Vec2 home = unit->getPosition();
             spawnOf(unit)->start();
