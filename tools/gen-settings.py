@@ -53,6 +53,41 @@ def bomb(key, skill_id, **extra):
     return entry
 
 
+# A wave enemy's entrance (its skill "spawn"): a short walk in from the side.
+WALK_IN = {"key": "spawn", "id": "spawn", "type": 2, "walk_effect": True, "not_sound_on_init": True}
+# A flyer's entrance: it drops in from above, swinging, over a growing shadow.
+DROP_IN = {
+    "key": "spawn",
+    "id": "spawn",
+    "type": 2,
+    "drop_in_effect": True,
+    "height": 70,
+    "duration": 0.6,
+    "fade_in_time": 0.2,
+    "shadow": "drop_shadow.png",
+    "shadow_scale_init": 0.3,
+    "shadow_scale_end": 1.0,
+    "shadow_scale_y_mult": 0.5,
+    "drop_in_swivel": 20,
+    "drop_in_swivel_duration": 0.4,
+}
+# The look of a shield bar: blue over a dark back, just above the health bar.
+SHIELD_BAR = {"size": 1, "color": {"r": 70, "g": 150, "b": 255}, "color_back": {"r": 20, "g": 20, "b": 40}}
+# The glow around a shielded unit.
+SHIELD_EFFECT = {
+    "key": "fade_loop",
+    "single_frame": "brute_shield.png",
+    "init_opacity": 120,
+    "delay_start": 0.0,
+    "duration_fade_start": 0.5,
+    "opacity_start": 200,
+    "delay_mid": 0.1,
+    "duration_fade_mid": 0.5,
+    "opacity_mid": 120,
+    "delay_restart": 0.1,
+}
+
+
 UNITS = {
     # Shared by every unit: the defaults a record may leave out.
     "default_config": {
@@ -78,7 +113,7 @@ UNITS = {
             "skulls": 1,
             "life_bar": {"x": 0, "y": 34, "size": 1},
             "animations": {"animations_file": "grunt_animations.plist"},
-            "skills": [melee("grunt_attack", 4, 1.2)],
+            "skills": [melee("grunt_attack", 4, 1.2), dict(WALK_IN)],
             "blood_decal_type": "red",
             "health_title": "UI_INFO_HEALTH",
             "health_icon": "icon_health.png",
@@ -109,7 +144,49 @@ UNITS = {
                     "id": "brute_stomp",
                     "main": False,
                     "stats_data": {"damage": 10, "cooldown": 6.0, "range": 60},
-                }
+                },
+                dict(WALK_IN),
+                # Spent before its health; once broken the brute tires and
+                # the shield comes back.
+                {
+                    "key": "shield",
+                    "id": "shield",
+                    "shield_points": [40, 50, 60],
+                    # The tired phase starts once this has run out.
+                    "cooldown": 0.5,
+                    "life_bar": dict(SHIELD_BAR),
+                    "tired_time": 3.0,
+                    "effect": dict(SHIELD_EFFECT),
+                },
+            ],
+        },
+        # A grunt leader that taunts the player in a speech bubble: its
+        # "text" lines before the battle, "text_battle" once it started.
+        "grunt_chief": {
+            "base_unit": "grunt",
+            "health": [60, 80, 100],
+            "gold": 10,
+            "info": {"display_name": "Grunt chief", "display_bottom_image": "grunt_idle_0001.png"},
+            "skills": [
+                melee("grunt_chief_attack", 6, 1.2),
+                dict(WALK_IN),
+                {
+                    "key": "taunt",
+                    "id": "taunt",
+                    "main": False,
+                    "animation": "idle",
+                    "action_time": 0.1,
+                    "cooldown": 9.0,
+                    "tooltip_taunt_config": "tooltip_taunt_config",
+                    "taunt_sprite": "taunt_bubble",
+                    "tooltip_size": {"x": 150, "y": 40},
+                    "tooltip_anchor": {"x": 0.5, "y": 0.0},
+                    "tooltip_arrow_offset": {"x": 0, "y": 30},
+                    "position_unit_offset": {"x": 0, "y": 70},
+                    "taunt_remove_delay": 2.0,
+                    "text": ["TAUNT_CHIEF_1", "TAUNT_CHIEF_2", "TAUNT_CHIEF_3"],
+                    "text_battle": ["TAUNT_CHIEF_BATTLE_1", "TAUNT_CHIEF_BATTLE_2"],
+                },
             ],
         },
         # A grunt with a bomb on its back: it goes off once a soldier has
@@ -175,7 +252,8 @@ UNITS = {
                     "id": "bat_spit",
                     "main": True,
                     "stats_data": {"damage": 3, "cooldown": 1.5, "range": 90},
-                }
+                },
+                dict(DROP_IN),
             ],
         },
     },
@@ -492,6 +570,14 @@ def sky_drop(frame, area, damage_min, damage_max, **extra):
 
 COMMONS = {
     "gold_chest": {"scale": 1.0, "hp": 10, "gold": 25},
+    # The shield a unit record's "shield" value gives (its points are the
+    # value).
+    "skill_shield_units": {
+        "key": "shield",
+        "id": "shield",
+        "life_bar": dict(SHIELD_BAR),
+        "effect": dict(SHIELD_EFFECT),
+    },
     # The marks of a refused and of an accepted point (tools/gen-hud.cpp).
     "error_feedback": {
         "key": "error_feedback",
@@ -648,16 +734,17 @@ GAME_MODES = {
     }
 }
 
-def frame_animations(prefix):
+def frame_animations(prefix, extra=()):
     # An animation file of numbered frames: walk, idle and death, registered
-    # on a unit under those short names.
-    return {
-        "animations": {
-            prefix + "_walk": {"prefix": prefix + "_walk", "fromIndex": 1, "toIndex": 4},
-            prefix + "_idle": {"prefix": prefix + "_idle", "fromIndex": 1, "toIndex": 2},
-            prefix + "_death": {"prefix": prefix + "_death", "fromIndex": 1, "toIndex": 4},
-        }
+    # on a unit under those short names, and two-frame `extra` ones.
+    animations = {
+        prefix + "_walk": {"prefix": prefix + "_walk", "fromIndex": 1, "toIndex": 4},
+        prefix + "_idle": {"prefix": prefix + "_idle", "fromIndex": 1, "toIndex": 2},
+        prefix + "_death": {"prefix": prefix + "_death", "fromIndex": 1, "toIndex": 4},
     }
+    for name in extra:
+        animations[prefix + "_" + name] = {"prefix": prefix + "_" + name, "fromIndex": 1, "toIndex": 2}
+    return {"animations": animations}
 
 
 def spawn(enemy, count, interval, next_spawn=0, lane=None):
@@ -971,6 +1058,7 @@ ANIMATIONS = {
             rager_rage={"prefix": "rager_rage", "fromIndex": 1, "toIndex": 4},
         )
     },
+    "brute_animations.plist": frame_animations("brute", extra=("toTired", "tired", "toIdle")),
     # The explosion's four frames (tools/gen-effects.cpp), played as "run".
     "explosion_animations.plist": {
         "animations": {"explosion_run": {"prefix": "explosion_run", "fromIndex": 1, "toIndex": 4}}
@@ -1143,6 +1231,13 @@ FILES = {
         # explanations of stars and experience.
         "tooltip_briefing_booster": {"title_text": dict(TOOLTIP_TITLE), "main_text": dict(TOOLTIP_TEXT)},
         "tooltip_tutorial": {"main_text": dict(TOOLTIP_TEXT)},
+        # The speech bubble of a taunting unit.
+        "tooltip_taunt_config": {
+            "main_text": {
+                "font": {"name": "Comic_Book.ttf", "size": 15, "color": {"r": 67, "g": 61, "b": 56}},
+                "horizontal_alignment": 1,
+            }
+        },
         # The briefing's weather and extra-waves indicators.
         "tooltip_briefing_extra_waves": {"title_text": dict(TOOLTIP_TITLE, text="TOOLTIP_BRIEFING_EXTRA_WAVES_TITLE"),
                                          "main_text": dict(TOOLTIP_TEXT, text="TOOLTIP_BRIEFING_EXTRA_WAVES_TITLE_DESC")},

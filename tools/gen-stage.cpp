@@ -7,7 +7,9 @@
 //     units apart, entering on the left and leaving on the right;
 //   sprites/testland-units.png, sprites/testland-units.plist: the frames of
 //     the grunt, the brute, the soldier, the two bomb grunts and the
-//     warlord (walk, idle, death), the rager's rage, the tower
+//     warlord (walk, idle, death), the rager's rage, the brute tiring
+//     ("toTired", "tired", "toIdle") and its shield's glow, the drop
+//     shadow of units that drop in, a speech bubble and its arrow, the tower
 //     holder (free and blocked), the archer tower with its archer (idle and
 //     shooting, facing down and up), its arrow, the barracks, and the quake
 //     tower with its hammerer, its crater and its flash.
@@ -249,6 +251,46 @@ Image crater() {
     return image;
 }
 
+// A creature slumped by `slump` (0 upright, 1 bent low) but still solid:
+// the tired brute and its way in and out of it.
+Image slumped(int w, int h, Rgba body, Rgba dark, double slump) {
+    const double fall = 0.45 * slump;
+    Image image = creature(w, h, body, dark, 0.0, fall);
+    for (Rgba& p : image.pixels) p.a /= 1.0 - 0.6 * fall;
+    return image;
+}
+
+// The glow around a shielded unit: a pale blue ring.
+Image shieldGlow() {
+    Image image(64, 72);
+    const Rgba edge{0.45, 0.7, 1.0, 0.8}, inside{0.6, 0.8, 1.0, 0.25};
+    image.ellipse(32, 36, 31, 35, edge);
+    image.ellipse(32, 36, 27, 31, inside);
+    return image;
+}
+
+// The shadow under a unit that drops in from above.
+Image dropShadow() {
+    Image image(40, 16);
+    image.ellipse(20, 8, 19, 7, Rgba{0, 0, 0, 0.45});
+    image.ellipse(20, 8, 13, 4, Rgba{0, 0, 0, 0.6});
+    return image;
+}
+
+// A speech bubble's box (stretched around its text) and its arrow.
+Image speechBubble() {
+    Image image(48, 32);
+    image.panel(Rgba{0.98, 0.96, 0.9, 1}, Rgba{0.26, 0.24, 0.22, 1}, 2);
+    return image;
+}
+
+Image speechArrow() {
+    Image image(16, 12);
+    image.triangle(0, 0, 16, 0, 8, 12, Rgba{0.26, 0.24, 0.22, 1});
+    image.triangle(3, 0, 13, 0, 8, 8, Rgba{0.98, 0.96, 0.9, 1});
+    return image;
+}
+
 // A short bright flash: a white core in a yellow star.
 Image flash() {
     Image image(24, 24);
@@ -403,6 +445,19 @@ int main(int argc, char** argv) {
         frames.push_back({"rager_rage_000" + std::to_string(i + 1) + ".png",
                           creature(56 + 2 * i, 64 + 2 * i, rage, bruteHead, 0.0, 0.0)});
     }
+    // The brute tires when its shield breaks: it bends low, pants, stands up.
+    const double slumps[][2] = {{0.4, 0.8}, {1.0, 0.9}, {0.7, 0.3}};
+    const char* phases[] = {"toTired", "tired", "toIdle"};
+    for (int phase = 0; phase < 3; ++phase) {
+        for (int i = 0; i < 2; ++i) {
+            frames.push_back({std::string("brute_") + phases[phase] + "_000" + std::to_string(i + 1) + ".png",
+                              slumped(56, 64, bruteBody, bruteHead, slumps[phase][i])});
+        }
+    }
+    frames.push_back({"brute_shield.png", shieldGlow()});
+    frames.push_back({"drop_shadow.png", dropShadow()});
+    frames.push_back({"taunt_bubble.png", speechBubble()});
+    frames.push_back({"taunt_bubble_arrow.png", speechArrow()});
     frames.push_back({"tower_holder.png", holder()});
     frames.push_back({"tower_holder_blocked.png", blockedHolder()});
     frames.push_back({"archer_tower.png", towerBody(72, 90, Rgba{0.62, 0.58, 0.5, 1},

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/skills/GVSkill.h"
+#include "game/skills/movement/spawning/GVSkillUnitSpawn.h"
 #include "game/towers/GVTower.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"
@@ -138,10 +139,9 @@ GVUnit* GVLayerEntities::createUnitOnPath(const std::string& type, int64_t pathA
 }
 
 void GVLayerEntities::startSpawnSkill(GVUnit* unit, const std::string& id) {
-    // Only a spawn skill (registry key "spawn") may run as the way a unit
-    // comes into play; any other skill under that id is left alone.
-    GVSkill* skill = unit->getSkill(id);
-    if (skill != nullptr && skill->getKey() == "spawn") skill->start();
+    // Only an entrance skill may run as the way a unit comes into play; any
+    // other skill under that id is left alone.
+    if (auto* skill = dynamic_cast<GVSkillUnitSpawn*>(unit->getSkill(id))) skill->start();
 }
 
 GVUnit* GVLayerEntities::spawnUnit(const std::string& type, int64_t pathAndLane, int node,

@@ -118,7 +118,7 @@ void GVModifierPolymorph::transform() {
     }
     if (const int s = get(w, "new_shield_points").asInt(); s > 0) {
         if (GVSkillShield* shield = shieldSkillOf(next); shield != nullptr && shield->getShieldPoints() > s) {
-            shield->takeHit(shield->getShieldPoints() - s, 0.0f);
+            shield->damageShield(shield->getShieldPoints() - s);
         }
     }
 

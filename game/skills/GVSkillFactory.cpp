@@ -6,6 +6,15 @@
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/GVSkillUnitAnimation.h"
+#include "game/skills/GVSkillShield.h"
+#include "game/skills/movement/GVSkillUnitChangeIdleAnim.h"
+#include "game/skills/movement/GVSkillUnitDestroyOnTouch.h"
+#include "game/skills/movement/GVSkillUnitRallyDelay.h"
+#include "game/skills/movement/GVSkillUnitTaunt.h"
+#include "game/skills/movement/passive/GVSkillUnitHouseToadController.h"
+#include "game/skills/movement/passive/GVSkillUnitMainData.h"
+#include "game/skills/movement/spawning/GVSkillUnitRespawnAwayFromPath.h"
+#include "game/skills/movement/spawning/GVSkillUnitSpawn.h"
 #include "game/skills/unit/GVSkillUnitAnimationDodge.h"
 #include "game/skills/unit/GVSkillUnitAnimationMelee.h"
 #include "game/skills/unit/GVSkillUnitAnimationMultipleTargetOnArea.h"
@@ -131,20 +140,24 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"stealth", "GVSkillUnitStealth", nullptr},
     {"spawner", "GVSkillUnitObjectsSpawner", nullptr},
     {"spawner_replicant", "GVSkillUnitSpawnerReplicant", nullptr},
-    {"respawn_away_from_path", "GVSkillUnitRespawnAwayFromPath", nullptr},
-    {"spawn", "GVSkillUnitSpawn", nullptr},
+    {"respawn_away_from_path", "GVSkillUnitRespawnAwayFromPath",
+     &createBasicInstance<GVSkillUnitRespawnAwayFromPath>},
+    {"spawn", "GVSkillUnitSpawn",
+     &createBasicInstance<GVSkillUnitSpawn>},
     {"multiple_targets_on_area", "GVSkillUnitAnimationMultipleTargetOnArea", &createBasicInstance<GVSkillUnitAnimationMultipleTargetOnArea>},
     {"multiple_targets_on_area_all", "GVSkillUnitAnimationMultipleTargetOnAreaAll", &createBasicInstance<GVSkillUnitAnimationMultipleTargetOnAreaAll>},
     {"multiple_targets_on_area_on_target", "SkillUnitAnimationMultipleTargetOnAreaOnTarget",
      &createBasicInstance<SkillUnitAnimationMultipleTargetOnAreaOnTarget>},
-    {"rally_delay", "GVSkillUnitRallyDelay", nullptr},
+    {"rally_delay", "GVSkillUnitRallyDelay",
+     &createBasicInstance<GVSkillUnitRallyDelay>},
     {"modifier_on_melee", "GVSkillUnitPassiveAddModifierOnMelee", nullptr},
     {"aura", "GVSkillUnitPassiveAura", nullptr},
     {"melee_swap_by_health", "GVSkillUnitPassiveMeleeSkillSwapByHealth", nullptr},
     {"area_modifier_death", "GVSkillUnitModifierOnDeath", &createBasicInstance<GVSkillUnitModifierOnDeath>},
     {"area_spawn", "GVSkillUnitAnimationNecromancer", nullptr},
     {"teleport_rally", "GVSkillUnitTeleport", nullptr},
-    {"unit_main_data", "GVSkillUnitMainData", nullptr},
+    {"unit_main_data", "GVSkillUnitMainData",
+     &createBasicInstance<GVSkillUnitMainData>},
     {"unit_data_on_damaged", "SkillUnitDataOnDamaged", nullptr},
     {"preparation", "GVSkillUnitAnimationPreparation", nullptr},
     {"swap_on_idle_block", "GVSkillUnitPassiveMovePositionsOnIdleBlock", nullptr},
@@ -162,8 +175,10 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"respawn_partner", "GVSkillUnitRespawnToPartner", &createBasicInstance<GVSkillUnitRespawnToPartner>},
     {"deattach_on_death", "GVSkillUnitPassiveDettachFromTower", nullptr},
     {"fly", "GVSkillUnitFly", nullptr},
-    {"destroy_on_touch", "GVSkillUnitDestroyOnTouch", nullptr},
-    {"taunt", "GVSkillUnitTaunt", nullptr},
+    {"destroy_on_touch", "GVSkillUnitDestroyOnTouch",
+     &createBasicInstance<GVSkillUnitDestroyOnTouch>},
+    {"taunt", "GVSkillUnitTaunt",
+     &createBasicInstance<GVSkillUnitTaunt>},
     {"spawn_unit_on_death", "GVSkillUnitSpawnUnitOnDeath", nullptr},
     {"spawn_on_death_with_effect", "GVSkillUnitSpawnUnitOnDeathWithEffect", nullptr},
     {"spawn_projectile_on_death", "GVSkillSpawnProjectileOnDeath",
@@ -190,7 +205,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"reset_cooldowns", "GVSkillUnitPassiveResetSkillsCooldown", nullptr},
     {"range_unit_reverse", "GVSkillUnitAnimationRangeReverse", &createBasicInstance<GVSkillUnitAnimationRangeReverse>},
     {"spawn_on_death", "GVSkillUnitSpawnObjectsOnDeath", nullptr},
-    {"change_idle_anim", "GVSkillUnitChangeIdleAnim", nullptr},
+    {"change_idle_anim", "GVSkillUnitChangeIdleAnim",
+     &createBasicInstance<GVSkillUnitChangeIdleAnim>},
     {"explode_on_proximity", "GVSkillUnitExplodeOnProximity",
      &createBasicInstance<GVSkillUnitExplodeOnProximity>},
     {"explode_on_block", "GVSkillUnitExplodeOnBlock",
@@ -224,7 +240,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"wave_object", "GVSkillUnitAnimationSpawnObjectLikeWave", nullptr},
     {"melee_with_shake_decals", "SkillMeleeWithShakeAndDecals", nullptr},
     {"unit_teleport_swap", "SkillUnitTeleportSwapWithUnit", nullptr},
-    {"house_toad_controller", "GVSkillUnitHouseToadController", nullptr},
+    {"house_toad_controller", "GVSkillUnitHouseToadController",
+     &createBasicInstance<GVSkillUnitHouseToadController>},
     {"house_toad_eat", "GVSkillUnitHouseToadEat", nullptr},
     {"modifier_on_start_fight", "GVSkillUnitOnStartFight",
      &createBasicInstance<GVSkillUnitOnStartFight>},
@@ -277,8 +294,10 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"pet_meatball_unlock_upgraded_2", "UnlockablePowerUp", nullptr},
     {"aura_with_towers", "GVSkillTargetTowerPasiveAura", nullptr},
     {"tower_modifier", "GVSkillTargetTowerAnimationModifier", nullptr},
-    {"shield", "GVSkillShield", nullptr},
-    {"shield_walk", "GVSkillShieldWalk", nullptr},
+    {"shield", "GVSkillShield",
+     &createBasicInstance<GVSkillShield>},
+    {"shield_walk", "GVSkillShieldWalk",
+     &createBasicInstance<GVSkillShieldWalk>},
     {"run_spawner", "GVSkillUnitAnimationRunSpawner",
      &createBasicInstance<GVSkillUnitAnimationRunSpawner>},
     {"rubble_thing_revive", "SkillRubbleThingUndead", nullptr},
@@ -314,7 +333,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"roller_dozer_on_receive_damage", "SkillUnitRollerDozerOnReceiveDamage",
      &createBasicInstance<SkillUnitRollerDozerOnReceiveDamage>},
     {"passive_instakill", "SkillUnitPassiveInstakill", nullptr},
-    {"spawn_parachute", "SkillUnitSpawnParachute", nullptr},
+    {"spawn_parachute", "SkillUnitSpawnParachute",
+     &createBasicInstance<SkillUnitSpawnParachute>},
     {"failed_experiment_spawn", "SkillFailedExperimentSpawn", nullptr},
     {"rat_tutorial", "SkillRatTutorial", nullptr},
 };

@@ -1,36 +1,113 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "game/skills/GVSkill.h"
 
-// A unit's shield: points that soak up hits before the unit's health does,
-// up to a maximum. A shield that broke rests for a while before it takes
-// hits again.
+class GVCommonObject;
+class GVHealthBar;
+class GVOwnerEventListeners;
+
+// A unit's shield: a pool of points spent before the unit's health, a bar
+// drawn just above the health bar, an optional effect on the unit, what
+// happens when it breaks and, with "tired_time", a tired phase after which
+// the pool refills. The skill is passive (type 2): the tick never starts it;
+// only a break starts its tired phase.
 class GVSkillShield : public GVSkill {
 public:
-    GVSkillShield() = default;
+    // Raise states; only `Raised` counts as raised.
+    enum RaiseState : int { Ready = 0, Raised = 1, Lowered = 2, WalkInitial = 3 };
 
-    // Reads "shield_points" (a level value) as both points and maximum,
-    // "rest_time" (seconds a broken shield rests) and
-    // "affected_by_dmg_multiplier".
+    static GVSkillShield* create(GVGameObject* owner, engine::ValueMap record);
+    ~GVSkillShield() override;
+
     bool init(GVGameObject* owner, engine::ValueMap record) override;
     void update(float dt) override;
+    void loadLevelValues() override;
+    // The tired phase.
+    void start() override;
+    void cancelActiveCustom() override;
+    bool cancelCustom(bool force) override;
+    bool onDeath(bool flag) override;
 
-    // The part of `damage` that gets through. `receivedFactor` is the
-    // owner's received-damage factor; it scales what the shield takes only
-    // when the record says "affected_by_dmg_multiplier".
-    int takeHit(int damage, float penetration, float receivedFactor = 1.0f);
-    // Points back to the maximum, no rest, cooldown restarted.
+    // Typed absorption: reacts to its damage type only and raises the shield
+    // when its cooldown allows; the damage that passes.
+    virtual int absorbDamage(int amount, int damageType);
+    // Points back to the maximum, raise state ready, cooldown restarted.
     virtual void refillShield();
-    // Points and maximum both become `points`.
-    void setShieldPoints(int points);
-    int getShieldPoints() const { return points_; }
-    int getMaxShieldPoints() const { return maxPoints_; }
-    bool isResting() const { return restTimer_ > 0.0f; }
+    int getShieldPoints() const { return points; }
+    void setShieldPoints(int value) { points = value; }
+    int getMaxShieldPoints() const { return maxPoints; }
+    void setMaxShieldPoints(int value) { maxPoints = value; }
+
+    // The unit's damage path: the part of `amount` left for the unit. Never
+    // below 0 nor above `amount`.
+    int absorbUnitDamage(int amount, float penetration);
+    // Takes `n` points off; a pool that drops below 1 breaks.
+    void damageShield(int n);
+    // Adds points up to the maximum and shows them on the bar.
+    void addShieldPoints(int n);
+    // Points and maximum both become `value`.
+    void resetShieldPoints(int value);
+    // Builds the bar, the effect and the listeners; once.
+    void doShield();
+
+    bool isTired() const { return tired; }
+    int getRaiseState() const { return raiseState; }
+    bool isCreated() const { return created; }
+    bool areHitEffectsOn() const { return hitEffectsOn; }
+    GVHealthBar* getShieldBar() const { return bar; }
+    GVCommonObject* getEffect() const { return effect; }
+
+protected:
+    template <typename T>
+    friend T* createSkillObject(GVGameObject* owner, engine::ValueMap record);
+    GVSkillShield();
+
+    // The owner as a unit, or null.
+    GVUnit* ownerAsUnit() const;
+    void readPointsForLevel();
+    void breakShield();
+    void onTired();
+    void onTiredEnd();
+    // Tired off, pool full, bar shown full without animation.
+    void restoreAfterTired();
+    void fadeEffect(bool in);
+    void createObjectAt(const char* key, const engine::Vec2& point);
+
+    int points = 0;
+    int maxPoints = 0;
+    bool tired = false;
+    int damageType = 3;
+    int raiseState = Ready;
+    GVHealthBar* bar = nullptr;        // a child of the owner
+    GVCommonObject* effect = nullptr;  // a child of the owner
+    engine::ValueMap shieldSound;
+    bool hitEffectsOn = true;
+    bool created = false;
 
 private:
-    int points_ = 0;
-    int maxPoints_ = 0;
-    float restTime_ = 0.0f;
-    float restTimer_ = 0.0f;
-    bool affectedByDamageFactor_ = false;
+    std::unique_ptr<GVOwnerEventListeners> listeners_;
+};
+
+// The shield some units raise only while they fight: it has no tired phase,
+// and its typed absorption takes hits only in melee or stunned, swallowing
+// them while the unit walks free.
+class GVSkillShieldWalk : public GVSkillShield {
+public:
+    static GVSkillShieldWalk* create(GVGameObject* owner, engine::ValueMap record);
+
+    bool init(GVGameObject* owner, engine::ValueMap record) override;
+    void start() override {}
+    // Only the points and the maximum are read again.
+    void refreshLevelValues() override;
+    int absorbDamage(int amount, int damageType) override;
+    // Also shows the effect and the bar with the new value.
+    void refillShield() override;
+
+protected:
+    template <typename T>
+    friend T* createSkillObject(GVGameObject* owner, engine::ValueMap record);
+    GVSkillShieldWalk() = default;
 };

@@ -17,6 +17,7 @@
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillFactory.h"
 #include "game/skills/GVSkillShield.h"
+#include "game/skills/movement/passive/GVSkillUnitMainData.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVSquad.h"
@@ -92,6 +93,21 @@ bool GVUnit::initWithOwner(const ValueMap& config, GVTower* ownerTower, int unit
     return true;
 }
 
+void GVUnit::applyShieldValue(int points, int unitLevel) {
+    if (auto* shield = dynamic_cast<GVSkillShield*>(getSkillByKey("shield"))) {
+        shield->resetShieldPoints(points);
+        return;
+    }
+    ValueMap record = GameSettings::getInstance()->getDefinition("skill_shield_units", unitLevel);
+    if (!isPresent(record["key"])) record["key"] = "shield";
+    record["shield_points"] = points;
+    if (GVSkill* skill = GVSkillFactory::getInstance()->create(this, record)) {
+        skill->retain();
+        skills.push_back(skill);
+        if (shieldSkill == nullptr) shieldSkill = dynamic_cast<GVSkillShield*>(skill);
+    }
+}
+
 bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     if (!initWithData(config, position)) return false;
     // Skills the damage path asks directly.
@@ -145,6 +161,8 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     level = unitLevel;
     readStats();
     setSkillsLevel(level);
+    // After the skills' levels, which read their own shield points again.
+    if (isPresent(data["shield"])) applyShieldValue(data["shield"].asInt(), unitLevel);
     stunCounter = 0;
 
     skulls = data["skulls"].asInt();
@@ -181,6 +199,11 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     runLevitate();
     tickSkillsPlaced();
     applyStageFactors();
+    initialised = true;
+    // Level gains of skills wait for the stats above, which they add to.
+    for (GVSkill* skill : skills) {
+        if (auto* mainData = dynamic_cast<GVSkillUnitMainData*>(skill)) mainData->applyPendingGains();
+    }
     setScale(0.9f);
 
     if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->registerGameObject(this);

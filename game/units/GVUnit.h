@@ -58,6 +58,11 @@ public:
     // The level-dependent health and armour; run again when the level
     // changes.
     void readStats();
+    // The record's "shield": the points of the unit's "shield" skill, or a
+    // shield built from the "skill_shield_units" definition.
+    void applyShieldValue(int points, int unitLevel);
+    // True once `init` has read the whole record.
+    bool isInitialised() const { return initialised; }
     void createSkills() override;
     void initCustomFills() override;
     void setupAnimations() override;
@@ -120,6 +125,7 @@ public:
     }
     // Prefix of the unit's directional animation names (empty for most).
     const std::string& getAnimationPrefix() const { return walkPrefix; }
+    void setWalkPrefix(const std::string& prefix) { walkPrefix = prefix; }
 
     // --- Path places and predictions ---
     gvDataPath getPathPosition(bool ignoreLane, int offset) const;
@@ -672,6 +678,7 @@ protected:
     bool selected = false;
     // The record has "block_custom_fills" (read once; the filter runs often).
     bool hasBlockCustomFills = false;
+    bool initialised = false;
 
     // Damage and death.
     GVSkillShield* shieldSkill = nullptr;     // one of the unit's own skills

@@ -79,7 +79,7 @@ bool GVUnit::receiveDamage(int amount, int type, int armourPiercing,
         watcher->onDamageReceived(remaining);
     }
     if (shieldSkill != nullptr) {
-        remaining = shieldSkill->takeHit(remaining, penetration, receivedDamageFactor);
+        remaining = shieldSkill->absorbUnitDamage(remaining, penetration);
     }
     float d = static_cast<float>(roundHalfAway(static_cast<double>(remaining) *
                                                receivedDamageFactor * difficultyDamageFactor));

@@ -16,6 +16,7 @@
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillShield.h"
+#include "game/skills/movement/spawning/GVSkillUnitSpawn.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
@@ -413,8 +414,8 @@ GVUnit* GVUnit::transformInto(const std::string& type, GVTower* ownerTower, bool
     next->walkType = walkType;
     if (keepGold) next->gold = gold;
     next->gems = gems;
-    GVSkill* spawn = next->getSkill("spawn");
-    if (spawn != nullptr && spawn->getKey() == "spawn" && runSpawnSkill &&
+    auto* spawn = dynamic_cast<GVSkillUnitSpawn*>(next->getSkill("spawn"));
+    if (spawn != nullptr && runSpawnSkill &&
         !next->waitingForRespawn) {
         spawn->start();
     } else if (spawning) {

@@ -97,12 +97,10 @@ TEST_F(GVUnitDamageTest, PointsShieldLetsPenetrationAndOverflowThrough) {
 }
 
 TEST_F(GVUnitDamageTest, ShieldSkillAbsorbsUntilEmpty) {
-    GVSkillFactory::getInstance()->registerSkill("shield", [] { return new GVSkillShield(); });
     ValueMap record = gameplay_test::withSkills(
         {ValueMap{{"key", Value("shield")}, {"shield_points", Value(12)}}});
     record["health"] = 100;
     GVUnit* unit = make(record);
-    GVSkillFactory::getInstance()->unregisterSkill("shield");
     ASSERT_NE(unit->getShieldSkill(), nullptr);
     unit->receiveDamage(10, 3, 0, nullptr, nullptr, 0);
     EXPECT_EQ(unit->getHealth(), 100);

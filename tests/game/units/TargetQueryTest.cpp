@@ -5,8 +5,6 @@
 #include <climits>
 
 #include "game/skills/GVSkill.h"
-#include "game/skills/GVSkillFactory.h"
-#include "game/skills/GVSkillShield.h"
 #include "game/units/GVTarget.h"
 
 namespace units_test {
@@ -23,11 +21,6 @@ protected:
     void SetUp() override {
         UnitTest::SetUp();
         loadPaths({pathRecord(40)});
-        GVSkillFactory::getInstance()->registerSkill("shield", [] { return new GVSkillShield(); });
-    }
-    void TearDown() override {
-        GVSkillFactory::getInstance()->unregisterSkill("shield");
-        UnitTest::TearDown();
     }
     // An enemy on lane 0 whose next node leaves `left` of the 40 nodes.
     GVUnit* enemyWithNodesLeft(int left, ValueMap record = {}) {

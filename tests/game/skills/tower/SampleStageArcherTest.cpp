@@ -7,6 +7,7 @@
 
 #include "GameplayTestSupport.h"
 #include "RendererTestSupport.h"
+#include "SampleStageSupport.h"
 #include "tests/engine/base/DirectorTestSupport.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "game/bullets/GVBullet.h"
@@ -31,60 +32,17 @@ class SampleStageArcher : public gameplay_test::SampleStageTest {
 protected:
     void SetUp() override {
         SampleStageTest::SetUp();
-        // The stage's art, as the program loads it, so frames show it.
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-            "sprites/testland-units.plist");
-        for (const auto& [name, definition] : GameSettings::getInstance()->unitsSettings) {
-            if (definition.getType() != Value::Type::MAP) continue;
-            const ValueMap& record = definition.asValueMap();
-            const auto animations = record.find("animations");
-            if (animations == record.end() || animations->second.getType() != Value::Type::MAP) {
-                continue;
-            }
-            const ValueMap& entry = animations->second.asValueMap();
-            const auto file = entry.find("animations_file");
-            if (file != entry.end()) GVUtils::loadAnimationFile(file->second.asString());
-        }
+        sample_stage::loadStageArt();
         ASSERT_NO_FATAL_FAILURE(enterStage(1));
         layer = stage->getLayerEntities();
         ASSERT_NE(layer, nullptr);
     }
 
-    // Replaces the holder `spot` with a tower of `type`, as building on it
-    // does.
     GVTower* buildOn(GVTower* spot, const std::string& type) {
-        const ValueMap& towers = GameSettings::getInstance()->towersSettings;
-        const auto definition = towers.find(type);
-        if (definition == towers.end()) return nullptr;
-        const engine::Vec2 at = spot->getRangeCenter();
-        const engine::Vec2 rally = spot->getRallyPoint();
-        layer->removeTower(spot);
-        GVTower* tower = GVTowerFactory::getInstance()->createTower(
-            type, definition->second.asValueMap(), layer->getTerrainType(), 1, at, rally);
-        if (tower == nullptr) return nullptr;
-        layer->addTower(tower);
-        // A tower built at level 1: its skills take their level-1 stats.
-        tower->setSkillsLevel(1);
-        return tower;
+        return sample_stage::buildOn(layer, spot, type);
     }
-
-    // A holder beside the road: the first wave is watched until one of its
-    // enemies walks within `reach` (a half width of a range ellipse) of one.
     GVTower* holderBesideTheRoad(float reach) {
-        for (int frame = 0; frame < 60 * 60; ++frame) {
-            director->mainLoop(1.0f / 60.0f);
-            for (const auto& list : layer->getEnemyLists()) {
-                for (GVUnit* unit : list) {
-                    if (unit->isDead() || !unit->isActive() || unit->isInPathMargin()) continue;
-                    for (GVTower* holder : layer->getTowers()) {
-                        const engine::Vec2 d = unit->getPosition() - holder->getRangeCenter();
-                        // The range is an ellipse 0.7 times as high as wide.
-                        if (std::hypot(d.x, d.y / 0.7f) < reach) return holder;
-                    }
-                }
-            }
-        }
-        return nullptr;
+        return sample_stage::holderBesideTheRoad(director, layer, reach);
     }
 
     // The archer's arrows flying now, anywhere in the stage's tree.

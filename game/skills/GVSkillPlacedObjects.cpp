@@ -1,0 +1,36 @@
+#include "game/skills/GVSkillPlacedObjects.h"
+
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/objects/GVCommonObject.h"
+#include "game/objects/GVCommonObjectFactory.h"
+#include "game/uikit/GVUtils.h"
+
+namespace skill_objects {
+
+GVCommonObject* place(const engine::Value& record, const engine::Vec2& point) {
+    if (record.getType() != engine::Value::Type::MAP) return nullptr;
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (scene == nullptr) return nullptr;
+    const engine::ValueMap& map = record.asValueMap();
+    const auto layerName = map.find("layer");
+    engine::Node* layer = scene->getStageLayer(
+        layerName != map.end() && layerName->second.getType() == engine::Value::Type::STRING
+            ? layerName->second.asString()
+            : std::string());
+    if (layer == nullptr) layer = scene->getStageLayer("entities");
+    if (layer == nullptr) return nullptr;
+    GVCommonObject* object =
+        GVCommonObjectFactory::getInstance()->createObject(map, point, nullptr, nullptr);
+    if (object != nullptr) layer->addChild(object);
+    return object;
+}
+
+void placeAll(const engine::Value& description, const engine::Vec2& point) {
+    if (description.getType() == engine::Value::Type::MAP) {
+        place(description, point);
+    } else if (description.getType() == engine::Value::Type::VECTOR) {
+        for (const engine::Value& entry : description.asValueVector()) place(entry, point);
+    }
+}
+
+}  // namespace skill_objects

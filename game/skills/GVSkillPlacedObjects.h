@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/base/Value.h"
+#include "engine/base/Vec2.h"
+
+class GVCommonObject;
+
+// Common objects that skills drop on the stage: built by the common-object
+// registry and added to the stage layer their record names ("layer"; the
+// entities layer when it names none).
+namespace skill_objects {
+
+// One object from a record; null when the record is not a map, the object
+// cannot be built or there is no stage to put it in.
+GVCommonObject* place(const engine::Value& record, const engine::Vec2& point);
+// A map or a list of maps; anything else is ignored.
+void placeAll(const engine::Value& description, const engine::Vec2& point);
+
+}  // namespace skill_objects
