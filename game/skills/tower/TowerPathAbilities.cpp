@@ -281,11 +281,11 @@ bool SkillTowerAbilityRatTower::startAbility() {
     }
     startCast();
     runThen(tower, timedAnimation(tower->createAnimateAction(stringAt(data, "animation_start"))),
-            guardCall([this, place] { release(place); }));
+            guardCall([this, place] { sendOut(place); }));
     return true;
 }
 
-void SkillTowerAbilityRatTower::release(const gvDataPath& place) {
+void SkillTowerAbilityRatTower::sendOut(const gvDataPath& place) {
     if (GVUnit* unit = releaseUnit(stringAt(data, "unit"), place, spawnPoint)) {
         const Vec2 goal = placePoint(place);
         unit->setFlippedX(false);
@@ -312,11 +312,11 @@ bool SkillTowerAbilityPlagueHospital::startAbility() {
     startCast();
     runThen(tower, timedAnimation(tower->createAnimateAction(stringAt(data, "animation_start"))),
             guardCall([this] { finish(); }));
-    scheduleOn(tower, kReleaseDelay, [this, place] { release(place); });
+    scheduleOn(tower, kReleaseDelay, [this, place] { sendOut(place); });
     return true;
 }
 
-void SkillTowerAbilityPlagueHospital::release(const gvDataPath& place) {
+void SkillTowerAbilityPlagueHospital::sendOut(const gvDataPath& place) {
     auto* tower = dynamic_cast<GVTower*>(getOwner());
     GVUnit* unit = releaseUnit(stringAt(data, "unit"), place, spawnPoint);
     if (unit == nullptr || tower == nullptr) return;

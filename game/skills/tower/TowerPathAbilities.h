@@ -79,7 +79,7 @@ protected:
     gvDataPath decidePlace(bool listAllowed);
     // Cancels the tower's running skill and starts this one.
     void startCast();
-    virtual void release(const gvDataPath& place);
+    virtual void sendOut(const gvDataPath& place);
 
     GVGameplayScene* scene = nullptr;
     engine::Vec2 spawnPoint;
@@ -99,7 +99,7 @@ protected:
     friend T* createSkillObject(GVGameObject* owner, engine::ValueMap record);
     SkillTowerAbilityPlagueHospital() = default;
 
-    void release(const gvDataPath& place) override;
+    void sendOut(const gvDataPath& place) override;
 };
 
 // The lumberjack throws "amount_whirlwind" whirlwinds along a path, each

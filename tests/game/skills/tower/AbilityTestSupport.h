@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "MeleeSkillTestSupport.h"
 #include "TowerShotTestSupport.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/skills/GVSkillServices.h"
+#include "game/skills/GVSkillTargetQueries.h"
 #include "game/skills/GVSkillTowerBaseAbility.h"
 #include "game/towers/GVHolderCache.h"
 
@@ -43,10 +46,13 @@ protected:
         TowerTest::SetUp();
         previousSounds = GVSkillServices::getSoundPlayer();
         GVSkillServices::setSoundPlayer(&sounds);
+        // Skills of the towers made here know their tower.
+        GVSkillServices::setOwnerQueries(&ownerQueries);
         scene->setPreWave(false);
     }
     void TearDown() override {
         GVSkillServices::setSoundPlayer(previousSounds);
+        GVSkillServices::setOwnerQueries(nullptr);
         TowerTest::TearDown();
     }
 
@@ -68,6 +74,18 @@ protected:
         layer->fillHolderCache(cache);
         layer->addHolderCache(cache);
         owner->refreshHolderCache();
+        // The stage answers a tower's paths from its holder cache.
+        GVSkillTargetQueries queries = GVSkillTargetQueries::get();
+        queries.getTowerPathNodes = [](GVGameObject* object) {
+            std::map<int, int> nodes;
+            auto* built = dynamic_cast<GVTower*>(object);
+            if (built == nullptr || built->getHolderCache() == nullptr) return nodes;
+            for (const auto& [path, span] : built->getHolderCache()->getNodeRanges()) {
+                nodes[path] = (span.first + span.second) / 2;
+            }
+            return nodes;
+        };
+        GVSkillTargetQueries::install(queries);
     }
 
     // Lets the cooldown of a skill that only starts on request run out.
@@ -104,6 +122,7 @@ protected:
     }
 
     SoundLog sounds;
+    melee_test::UnitQueries ownerQueries;
     GVSkillSoundPlayer* previousSounds = nullptr;
     int powerUses = 0;
 };
