@@ -366,8 +366,6 @@ TOWERS = {
             "position_offset": {"x": 0, "y": 4},
             "single_frame": "quake_tower.png",
             "info": {"skill_on_tower": "quake"},
-            # A tap once the power is ready fires the barrage.
-            "power": {"cooldown": 6.0},
             "shooters": [
                 {
                     "position": {"x": 0, "y": 60},
@@ -396,35 +394,6 @@ TOWERS = {
                         "range_title": "UI_INFO_RANGE",
                         "cooldown_title": "UI_INFO_COOLDOWN",
                     },
-                },
-                # The player's power: a heavier barrage over the whole range,
-                # fired only by a tap on the ready tower.
-                {
-                    "key": "range_damage",
-                    "id": "quake_barrage",
-                    "main": False,
-                    "type": 2,
-                    "action_time": 0.3,
-                    "animation_shooter": "shoot",
-                    "animation_shooter_updown": True,
-                    "decal": {"type": "quake_crater", "layer": "decals"},
-                    "fx": {"type": "quake_dust", "layer": "top"},
-                    "stats_data": {"damage": [20, 26, 32], "cooldown": 1.0, "range": 280},
-                },
-                {"key": "ability_mortal_mortar", "id": "quake_ability", "target_skill": "quake_barrage"},
-                # Unlocked later: the same barrage on a shorter power cooldown.
-                {
-                    "key": "ability_mortal_mortar",
-                    "id": "quake_ability_upgraded",
-                    "target_skill": "quake_barrage",
-                    "cooldown": 4.0,
-                },
-                {"key": "unlockable_skill", "id": "quake_fast_barrage", "target_skill": "quake_ability_upgraded"},
-                # Unlocked later: harder blows.
-                {
-                    "key": "unlockable_powerup",
-                    "id": "quake_heavy_hammer",
-                    "power_up": {"key": "damage_multiplier", "id": "quake_heavy_hammer", "multiplier": 1.25},
                 },
                 # The hammer is lowered again a while after the last blow.
                 {"key": "idle_shooters", "id": "idle_shooters", "cooldown": 2.0},
