@@ -4,8 +4,9 @@
 //     pause and next-wave buttons with their hint bubbles, the build phase's
 //     banner and screen corners, the wave flag (skull, flying skull, arrow,
 //     countdown ring, glow, the box of its tooltip), the off-screen wave
-//     alert and the path arrow, and the marks of a refused or accepted
-//     point on the map.
+//     alert and the path arrow, the marks of a refused or accepted
+//     point on the map, and a quarter of the red ring a tower's ability
+//     shows around the tower when it has nothing in reach.
 // The GUI layer loads the sheet when it is built.
 //
 //   g++ -std=c++20 tools/gen-hud.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-hud && /tmp/gen-hud bundle
@@ -80,6 +81,17 @@ Image arrow(int w, int h, Rgba c, bool left) {
 Image countdownRing() {
     Image image(50, 50);
     image.ring(25, 25, 25, 21, kGold);
+    return image;
+}
+
+// The top-left quarter of a 276 x 276 ring (its centre at the frame's
+// bottom-right corner): a strong rim over a light wash, so that four
+// flipped copies make the whole ring and scaling makes it a range ellipse.
+Image rangeRingQuarter() {
+    Image image(138, 138);
+    const Rgba wash{0.85, 0.1, 0.08, 0.22}, rim{0.9, 0.12, 0.08, 1};
+    image.ring(138, 138, 131, 0, wash);
+    image.ring(138, 138, 137, 131, rim);
     return image;
 }
 
@@ -271,6 +283,7 @@ int main(int argc, char** argv) {
     frames.push_back({"Built_icons_confirm_0002.png", confirmIcon(red)});
     frames.push_back({"feedback_error.png", errorMark()});
     frames.push_back({"feedback_confirm.png", confirmMark()});
+    frames.push_back({"range_circle_red.png", rangeRingQuarter()});
     pixel_art::writeSheet(kTool, directory, "ingame-hud", frames);
     return 0;
 }

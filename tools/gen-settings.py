@@ -269,6 +269,18 @@ UNITS = {
             "health_title": "UI_INFO_HEALTH",
             "health_icon": "icon_health.png",
         },
+        # The farm lab's chickens: they run up the road at the enemies and
+        # peck at what they meet.
+        "chicken": {
+            "health": 20,
+            "armor": 0,
+            "speed": 70.0,
+            "block_range": 40,
+            "scale": 0.6,
+            "life_bar": {"x": 0, "y": 20, "size": 1},
+            "animations": walk_animations("soldier"),
+            "skills": [melee("chicken_peck", 2, 0.8)],
+        },
         # The second soldier of the reinforcement card: sturdier, slower.
         "soldier_spear": {
             "health": [80, 100, 120],
@@ -476,7 +488,15 @@ TOWERS = {
                     "id": "volley",
                     "main": False,
                     "stats_data": {"damage": 5, "cooldown": 8.0, "max_targets": 4},
-                }
+                },
+                # Its power lets chickens run onto the road toward the enemies.
+                {
+                    "key": "ability_farm_lab",
+                    "id": "chickens",
+                    "range": 320,
+                    "units": ["chicken"],
+                    "amount_chickens": 3,
+                },
             ],
         },
     },

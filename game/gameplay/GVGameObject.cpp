@@ -914,6 +914,15 @@ void GVGameObject::addAttachedUnit(GVGameObject* unit) {
     unit->setHolder(this);
 }
 
+void GVGameObject::removeAttachedUnit(GVGameObject* unit) {
+    const auto it = std::find(attachedUnits.begin(), attachedUnits.end(), unit);
+    if (it == attachedUnits.end()) return;
+    attachedUnits.erase(it);
+    unit->release();
+}
+
+void GVGameObject::clearAttachedUnits() { releaseAll(attachedUnits); }
+
 namespace {
 
 // The "skills_alternate" keys of a record's "units" block (empty when none).

@@ -211,6 +211,7 @@ public:
     void runEventActions(const std::string& event);
     bool startOrQueueSkill(GVSkill* skill);
     bool isSkillQueued(GVSkill* skill) const;
+    const std::vector<GVSkill*>& getQueuedSkills() const { return queuedSkills; }
     // Appends to the queue (a reference taken) without looking at the
     // active cast; a finishing skill queues its follow-ups this way.
     void enqueueSkill(GVSkill* skill);
@@ -331,6 +332,9 @@ protected:
     // Appends a carried unit (a reference taken) and makes this object its
     // holder; unit initialisation and tower building create them.
     void addAttachedUnit(GVGameObject* unit);
+    // Drops one carried unit (its reference goes), or every one.
+    void removeAttachedUnit(GVGameObject* unit);
+    void clearAttachedUnits();
     // Turn order of the alternating skills after the units were created:
     // the first unit holds every listed key.
     void resetAlternatingTurns();

@@ -1,0 +1,340 @@
+#include "game/skills/tower/UnlockableSkill.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "game/modifiers/GVModifierFactory.h"
+#include "game/objects/GVCommonObject.h"
+#include "game/objects/GVCommonObjectFactory.h"
+#include "game/settings/GameSettings.h"
+#include "game/skills/GVSkillAnimationReads.h"
+#include "game/skills/GVSkillCreation.h"
+#include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/GVSkillTowerBaseAbility.h"
+#include "game/towers/GVTower.h"
+#include "game/units/GVSquad.h"
+#include "game/units/GVUnit.h"
+#include "game/units/GVUnitFactory.h"
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+using engine::Vec2;
+using skill_animation::mapAt;
+using skill_animation::stringAt;
+using skill_record::boolOr;
+using skill_record::get;
+using skill_record::has;
+
+#define VELMORA_UNLOCK_CREATE(Name)                               \
+    Name* Name::create(GVGameObject* owner, ValueMap record) {    \
+        return createSkillObject<Name>(owner, std::move(record)); \
+    }
+VELMORA_UNLOCK_CREATE(UnlockableSkill)
+VELMORA_UNLOCK_CREATE(UnlockablePowerUp)
+VELMORA_UNLOCK_CREATE(UnlockeableSkillMedalHonor)
+#undef VELMORA_UNLOCK_CREATE
+
+namespace {
+
+// The carried-unit list of a game object is kept by its own class and the
+// unit builders; unlocks change it the same way.
+struct CarriedUnits : GVGameObject {
+    static void add(GVGameObject* owner, GVGameObject* unit) {
+        (owner->*(&CarriedUnits::addAttachedUnit))(unit);
+    }
+    static void remove(GVGameObject* owner, GVGameObject* unit) {
+        (owner->*(&CarriedUnits::removeAttachedUnit))(unit);
+    }
+    static void clear(GVGameObject* owner) { (owner->*(&CarriedUnits::clearAttachedUnits))(); }
+};
+
+// The skill `id` of `object`, switched on or off, when it has one.
+void setSkillOn(GVGameObject* object, const std::string& id, bool on) {
+    if (GVSkill* skill = object ? object->getSkill(id) : nullptr) skill->setDummy(!on);
+}
+
+// Runs `visit` on every object of a retained copy and releases the copy.
+template <typename T, typename Visit>
+void visitHeld(std::vector<T*> list, Visit&& visit) {
+    for (T* entry : list) visit(entry);
+    for (T* entry : list) entry->release();
+}
+
+std::vector<GVGameObject*> heldUnitsOf(GVTower* tower) {
+    std::vector<GVGameObject*> units;
+    for (GVUnit* unit : tower->getUnits()) units.push_back(unit);
+    return units;
+}
+
+// A status-effect description with "allow_duplicates" in every entry.
+Value allowingDuplicates(Value powerUp) {
+    if (skill_record::isMap(powerUp)) {
+        powerUp.asValueMap()["allow_duplicates"] = true;
+    } else if (skill_record::isList(powerUp)) {
+        for (Value& entry : powerUp.asValueVector()) {
+            if (skill_record::isMap(entry)) entry.asValueMap()["allow_duplicates"] = true;
+        }
+    }
+    return powerUp;
+}
+
+}  // namespace
+
+// --- Unlockable skill ---
+
+bool UnlockableSkill::init(GVGameObject* ownerObject, ValueMap record) {
+    if (!GVSkill::init(ownerObject, std::move(record))) return false;
+    dummy = true;
+    return true;
+}
+
+GVTower* UnlockableSkill::tower() const { return dynamic_cast<GVTower*>(getOwner()); }
+
+void UnlockableSkill::switchToTargetSkill() {
+    GVGameObject* ownerObject = getOwner();
+    GVSkill* skill = ownerObject->getSkill(stringAt(data, "target_skill"));
+    if (skill == nullptr) return;
+    GVTower* ownerTower = tower();
+    if (auto* ability = dynamic_cast<GVSkillTowerBaseAbility*>(skill); ability && ownerTower) {
+        if (GVSkillTowerBaseAbility* current = ownerTower->getAbility()) current->setDummy(true);
+        ownerTower->setAbility(ability);
+        const float seconds = ability->getCooldown() * ability->getCooldownFactor();
+        ownerTower->setAbilityCooldownBase(seconds);
+        ownerTower->setAbilityCooldown(seconds);
+    }
+    skill->setDummy(false);
+}
+
+void UnlockableSkill::applyToUnits() {
+    GVTower* ownerTower = tower();
+    if (has(data, "target_skill_soldiers") && ownerTower) {
+        const std::string id = stringAt(data, "target_skill_soldiers");
+        visitHeld(heldUnitsOf(ownerTower), [&id](GVGameObject* unit) {
+            if (GVSkill* skill = unit->getSkill(id)) {
+                skill->applyUnlock();
+                skill->setDummy(false);
+            }
+        });
+    }
+    if (has(data, "target_skill_units")) {
+        const std::string id = stringAt(data, "target_skill_units");
+        visitHeld(getOwner()->getAttachedUnits(), [&id](GVGameObject* unit) {
+            if (GVSkill* skill = unit->getSkill(id)) {
+                skill->applyUnlock();
+                skill->setDummy(false);
+            }
+        });
+    }
+}
+
+void UnlockableSkill::moveRallyPointTo(const std::string& soldierName) {
+    GVTower* ownerTower = tower();
+    GVUnit* soldier = ownerTower->findUnitByName(soldierName);
+    if (soldier == nullptr) return;
+    if (GVSquad* squad = soldier->getSquad()) {
+        ownerTower->setRallyPoint(squad->getPosition());
+    } else if (boolOr(data, "use_idle_position_for_rally_point", false)) {
+        ownerTower->setRallyPoint(soldier->getRallyPoint());
+    } else {
+        ownerTower->setRallyPoint(soldier->getTargetPosition());
+    }
+}
+
+void UnlockableSkill::changeSoldiers(const std::string& type) {
+    GVTower* ownerTower = tower();
+    if (ownerTower == nullptr) return;
+    ValueMap& soldiers = ownerTower->getData()["soldiers"].asValueMap();
+    const bool byName = boolOr(data, "change_soldiers_by_name", false);
+    const std::string current = stringAt(soldiers, "type");
+    if (boolOr(data, "change_rally_point", false)) moveRallyPointTo(byName ? current : "");
+    ownerTower->removeUnits(byName ? current : "");
+    soldiers["type"] = type;
+    ownerTower->configureSquad();
+    ownerTower->createSoldiers();
+    for (GVUnit* unit : ownerTower->getUnits()) unit->setLevel(level, level);
+}
+
+void UnlockableSkill::spawnUnit() {
+    GVGameObject* ownerObject = getOwner();
+    const ValueMap& entry = mapAt(data, "spawn_unit");
+    if (!has(entry, "offset")) {
+        engine::log("%s: \"spawn_unit\" without \"offset\"; the unit stands on the tower",
+                    getId().c_str());
+    }
+    const ValueMap& offset = mapAt(entry, "offset");
+    const Vec2 at(skill_record::floatOr(offset, "x", 0.0f), skill_record::floatOr(offset, "y", 0.0f));
+    GVUnit* unit = GVUnitFactory::getInstance()->createUnit(
+        stringAt(entry, "unit"), nullptr, ownerObject->getArmyType(), 0, 0, level, at);
+    if (unit == nullptr) return;
+    ownerObject->addChild(unit);
+    CarriedUnits::add(ownerObject, unit);
+}
+
+void UnlockableSkill::addObjects() {
+    GVGameObject* ownerObject = getOwner();
+    const Value& list = get(data, "add_objects");
+    if (!skill_record::isList(list)) return;
+    for (const Value& record : list.asValueVector()) {
+        if (!skill_record::isMap(record)) continue;
+        if (GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
+                record.asValueMap(), Vec2(), nullptr, nullptr)) {
+            ownerObject->addChild(object);
+        }
+    }
+}
+
+void UnlockableSkill::applyUnlock() {
+    GVGameObject* ownerObject = getOwner();
+    if (ownerObject == nullptr) return;
+    unlockApplied = true;
+    if (has(data, "target_skill")) switchToTargetSkill();
+    if (has(data, "cooldown_ability")) {
+        if (GVTower* ownerTower = tower()) {
+            const float seconds = get(data, "cooldown_ability").asFloat();
+            ownerTower->setAbilityCooldownBase(seconds);
+            ownerTower->setAbilityCooldown(seconds);
+        }
+    }
+    if (has(data, "disable_skill")) setSkillOn(ownerObject, stringAt(data, "disable_skill"), false);
+    applyToUnits();
+    if (has(data, "change_soldiers")) changeSoldiers(stringAt(data, "change_soldiers"));
+    if (has(data, "spawn_unit")) spawnUnit();
+    for (const Value& entry : skill_record::isList(get(data, "attach_points"))
+                                  ? get(data, "attach_points").asValueVector()
+                                  : ValueVector{}) {
+        if (!skill_record::isMap(entry)) continue;
+        const ValueMap& point = entry.asValueMap();
+        ownerObject->runChildAnimation(stringAt(point, "id"), stringAt(point, "animation"),
+                                       boolOr(point, "loop", false));
+    }
+    if (has(data, "add_objects")) addObjects();
+}
+
+void UnlockableSkill::removeUnlock() {
+    GVGameObject* ownerObject = getOwner();
+    if (ownerObject == nullptr) return;
+    unlockApplied = false;
+    if (has(data, "target_skill")) {
+        if (GVSkill* skill = ownerObject->getSkill(stringAt(data, "target_skill"))) {
+            skill->setDummy(true);
+            if (!boolOr(data, "destroy_on_disable", false)) skill->onOwnerRemoved();
+        }
+    }
+    if (has(data, "disable_skill")) setSkillOn(ownerObject, stringAt(data, "disable_skill"), true);
+    GVTower* ownerTower = tower();
+    const auto undo = [](const std::string& id) {
+        return [id](GVGameObject* unit) {
+            if (GVSkill* skill = unit->getSkill(id)) {
+                skill->removeUnlock();
+                skill->setDummy(true);
+            }
+        };
+    };
+    if (has(data, "target_skill_soldiers") && ownerTower) {
+        visitHeld(heldUnitsOf(ownerTower), undo(stringAt(data, "target_skill_soldiers")));
+    }
+    if (has(data, "target_skill_units")) {
+        visitHeld(ownerObject->getAttachedUnits(), undo(stringAt(data, "target_skill_units")));
+    }
+    if (has(data, "change_soldiers") && ownerTower) {
+        const std::string type = stringAt(data, "change_soldiers");
+        const bool byName = boolOr(data, "change_soldiers_by_name", false);
+        if (boolOr(data, "change_rally_point", false)) moveRallyPointTo(byName ? type : "");
+        if (byName) ownerTower->removeUnits(type);
+    }
+    if (has(data, "spawn_unit")) {
+        const std::string name = stringAt(mapAt(data, "spawn_unit"), "unit");
+        visitHeld(ownerObject->getAttachedUnits(), [ownerObject, &name](GVGameObject* unit) {
+            auto* spawned = dynamic_cast<GVUnit*>(unit);
+            if (spawned == nullptr || spawned->getName() != name) return;
+            CarriedUnits::remove(ownerObject, spawned);
+            spawned->remove(false);
+        });
+    }
+}
+
+// --- Power-up ---
+
+void UnlockablePowerUp::applyUnlock() {
+    if (GVGameObject* ownerObject = getOwner(); ownerObject && has(data, "power_up")) {
+        GVModifierFactory::getInstance()->applyModifiers(
+            ownerObject, allowingDuplicates(get(data, "power_up")), level,
+            GVModifierFactory::kSkipTargetRules, GVModifierFactory::kNoArmy, nullptr);
+        notifyInfoChanged();
+    }
+    UnlockableSkill::applyUnlock();
+}
+
+void UnlockablePowerUp::removeUnlock() {
+    if (GVGameObject* ownerObject = getOwner(); ownerObject && has(data, "power_up")) {
+        const Value& powerUp = get(data, "power_up");
+        if (skill_record::isMap(powerUp)) {
+            ownerObject->removeModifiersById(get(powerUp.asValueMap(), "id"));
+        } else if (skill_record::isList(powerUp)) {
+            for (const Value& entry : powerUp.asValueVector()) {
+                if (skill_record::isMap(entry)) {
+                    ownerObject->removeModifiersById(get(entry.asValueMap(), "id"));
+                }
+            }
+        }
+    }
+    UnlockableSkill::removeUnlock();
+}
+
+// --- Medal of honour ---
+
+void UnlockeableSkillMedalHonor::applyUnlock() {
+    GVTower* ownerTower = tower();
+    if (ownerTower == nullptr) return;
+    ownerTower->removeAllModifiers();
+    unlockApplied = true;
+
+    const Value& entries = get(ownerTower->getData(), "units");
+    if (!skill_record::isList(entries) || entries.asValueVector().empty() ||
+        !skill_record::isMap(entries.asValueVector().front())) {
+        engine::log("%s: the tower \"%s\" has no \"units\" to decorate", getId().c_str(),
+                    ownerTower->getName().c_str());
+        return;
+    }
+    // Only the first unit leaves its parent; the list lets go of them all.
+    visitHeld(ownerTower->getAttachedUnits(), [first = true](GVGameObject* unit) mutable {
+        if (first) unit->removeFromParentAndCleanup(true);
+        first = false;
+    });
+    CarriedUnits::clear(ownerTower);
+
+    const ValueMap& entry = entries.asValueVector().front().asValueMap();
+    const std::string key = stringAt(entry, "key");
+    ValueMap definition = mapAt(GameSettings::getInstance()->unitsSettings, key.c_str());
+    definition["animations"] = get(data, "unit_animations");
+    const ValueMap& position = mapAt(entry, "position");
+    GVUnit* unit = GVUnitFactory::getInstance()->createUnitWithConfig(
+        key, definition, nullptr, ownerTower->getArmyType(), 0, 0, level,
+        Vec2(skill_record::floatOr(position, "x", 0.0f), skill_record::floatOr(position, "y", 0.0f)));
+    if (unit != nullptr) {
+        ownerTower->addChild(unit);
+        CarriedUnits::add(ownerTower, unit);
+    }
+
+    // The other applied unlocks reach the new unit; what they did to the
+    // tower itself is already there and is not done twice.
+    for (const std::string& other : ownerTower->getAppliedUnlockKeys()) {
+        if (other == getId()) continue;
+        GVSkill* skill = ownerTower->getSkill(other);
+        if (auto* unlock = dynamic_cast<UnlockableSkill*>(skill)) {
+            unlock->applyToUnits();
+        } else if (skill) {
+            skill->applyUnlock();
+        }
+    }
+    if (has(data, "power_up")) {
+        GVModifierFactory::getInstance()->applyModifiers(ownerTower, get(data, "power_up"), level,
+                                                         GVModifierFactory::kSkipTargetRules,
+                                                         GVModifierFactory::kNoArmy, nullptr);
+        notifyInfoChanged();
+    }
+}
+
+void UnlockeableSkillMedalHonor::removeUnlock() { unlockApplied = false; }

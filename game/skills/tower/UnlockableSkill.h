@@ -1,0 +1,65 @@
+#pragma once
+
+#include "game/skills/GVSkill.h"
+
+class GVTower;
+
+// An upgrade entry in a tower's skill list. It never ticks; when the tower
+// unlocks it, it switches skills on or off, swaps or adds units and objects
+// and shows parts; removing it (a higher tier replaces it) undoes part of
+// that.
+class UnlockableSkill : public GVSkill {
+public:
+    static UnlockableSkill* create(GVGameObject* owner, engine::ValueMap record);
+
+    bool init(GVGameObject* owner, engine::ValueMap record) override;
+    void applyUnlock() override;
+    bool isUnlockApplied() override { return unlockApplied; }
+    void removeUnlock() override;
+
+    // Only the steps that reach the tower's units ("target_skill_soldiers",
+    // "target_skill_units"): a new unit gets what an applied unlock gave the
+    // others, without the tower-wide effects happening twice.
+    void applyToUnits();
+
+protected:
+    template <typename T>
+    friend T* createSkillObject(GVGameObject* owner, engine::ValueMap record);
+    UnlockableSkill() = default;
+
+    GVTower* tower() const;
+    void switchToTargetSkill();
+    void changeSoldiers(const std::string& type);
+    void moveRallyPointTo(const std::string& soldierName);
+    void spawnUnit();
+    void addObjects();
+
+    bool unlockApplied = false;
+};
+
+// An unlock that also applies "power_up" status effects to its owner.
+class UnlockablePowerUp : public UnlockableSkill {
+public:
+    static UnlockablePowerUp* create(GVGameObject* owner, engine::ValueMap record);
+    void applyUnlock() override;
+    void removeUnlock() override;
+
+protected:
+    template <typename T>
+    friend T* createSkillObject(GVGameObject* owner, engine::ValueMap record);
+    UnlockablePowerUp() = default;
+};
+
+// The medal of honour replaces the tower's unit with a decorated one and
+// gives it what the tower's other applied unlocks gave the old one.
+class UnlockeableSkillMedalHonor : public UnlockableSkill {
+public:
+    static UnlockeableSkillMedalHonor* create(GVGameObject* owner, engine::ValueMap record);
+    void applyUnlock() override;
+    void removeUnlock() override;
+
+protected:
+    template <typename T>
+    friend T* createSkillObject(GVGameObject* owner, engine::ValueMap record);
+    UnlockeableSkillMedalHonor() = default;
+};

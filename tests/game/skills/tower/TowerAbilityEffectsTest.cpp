@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "AbilityTestSupport.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/objects/GVCommonObjectFactory.h"
+#include "game/settings/GameSettings.h"
+#include "game/skills/tower/GVSkillTowerDroneHive.h"
+#include "game/skills/tower/TowerEffectAbilities.h"
+#include "game/skills/tower/TowerPathAbilities.h"
+
+namespace {
+
+using ability_test::AbilityTest;
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+using engine::Vec2;
+
+// Objects of key "probe_object" are recorded with the unit they follow.
+class TowerAbilityEffects : public AbilityTest {
+protected:
+    void SetUp() override {
+        AbilityTest::SetUp();
+        GVCommonObjectFactory::getInstance()->registerObject(
+            "probe_object",
+            [this](const ValueMap& r, const Vec2& at, GVTarget* target, GVGameObject* source) {
+                Made made{r.count("type") ? r.at("type").asString() : "", at, Vec2(), nullptr};
+                if (target) {
+                    made.targetAt = target->getPosition();
+                    made.unit = target->getObject();
+                }
+                objects.push_back(made);
+                return GVCommonObject::create(r, at, target, source);
+            });
+    }
+    void TearDown() override {
+        GVCommonObjectFactory::getInstance()->registerObject("probe_object", nullptr);
+        GameSettings::getInstance()->unitsSettings.erase("chicken");
+        AbilityTest::TearDown();
+    }
+    static Value object(const char* type) {
+        return Value(ValueMap{{"key", Value("probe_object")},
+                              {"type", Value(type)},
+                              {"layer", Value("top")}});
+    }
+    int made(const std::string& type) const {
+        return static_cast<int>(std::count_if(objects.begin(), objects.end(),
+                                              [&](const Made& m) { return m.type == type; }));
+    }
+    // Units of the player's side now on the stage, by name.
+    int alliesNamed(const std::string& name) const {
+        int count = 0;
+        for (const auto& list : layer->getAllyLists()) {
+            for (GVUnit* unit : list) count += unit->getName() == name ? 1 : 0;
+        }
+        return count;
+    }
+
+    struct Made {
+        std::string type;
+        Vec2 at;
+        Vec2 targetAt;
+        GVUnit* unit;
+    };
+    std::vector<Made> objects;
+};
+
+// A nuclear ring is made once: firing while it lives adds no ring object.
+TEST_F(TowerAbilityEffects, NuclearFiredWhileItsRingLivesMakesNoNewRing) {
+    GVTower* owner = towerWith({Value(record("ability_nuclear_tower", "nuclear",
+                                             {{"range", Value(300)},
+                                              {"do_without_target", Value(true)},
+                                              {"duration", Value(5.0f)},
+                                              {"object", object("ring")}}))});
+    givePathPoints(owner);
+    owner->getAbility()->addDecoration(0, 0);
+    ASSERT_TRUE(owner->getAbility()->startAbility());
+    framesFor(0.2f);
+    const int ring = made("ring");
+    EXPECT_GT(ring, 0);
+    EXPECT_FALSE(owner->getAbility()->isDummy()) << "it ticks while it discharges";
+    ASSERT_TRUE(owner->getAbility()->startAbility());
+    framesFor(0.2f);
+    EXPECT_EQ(made("ring"), ring);
+    EXPECT_EQ(sounds.count("vl_sfx_wasteDisposerSkill"), 2);
+}
+
+// The command centre boosts the nearest towers of its army in range, no
+// more than "max_towers".
+TEST_F(TowerAbilityEffects, TheCommandCentreBoostsOnlyTheNearestTowers) {
+    GVTower* centre = towerWith({Value(record("ability_command_center", "order",
+                                              {{"range", Value(2000)},
+                                               {"max_towers", Value(2)},
+                                               {"exclude_me", Value(true)},
+                                               {"modifier", Value(probe("boost"))}}))},
+                                {}, Vec2(100, 500));
+    std::vector<GVTower*> others;
+    for (int i = 1; i <= 5; ++i) others.push_back(towerWith({}, {}, Vec2(100 + 60 * i, 500)));
+    ASSERT_TRUE(centre->getAbility()->startAbility());
+    std::vector<int> boosts;
+    for (GVTower* other : others) boosts.push_back(probesOn(other));
+    EXPECT_EQ(boosts, (std::vector<int>{1, 1, 0, 0, 0}));
+    EXPECT_EQ(probesOn(centre), 0);
+}
+
+// Wifi babies whose enemies all refuse the modifier refuse with the
+// feedback.
+TEST_F(TowerAbilityEffects, WifiBabiesRefuseWhenEveryEnemyExcludesTheModifier) {
+    GVTower* owner = towerWith({Value(record("ability_wifi_babies", "cry",
+                                             {{"range", Value(300)},
+                                              {"max_targets", Value(10)},
+                                              {"modifier", Value(probe("cry"))}}))});
+    const ValueMap immune{{"modifiers_excludes", Value(ValueVector{Value("probe")})}};
+    GVUnit* deaf = enemyAt(Vec2(320, 300), immune);
+    EXPECT_FALSE(owner->getAbility()->startAbility());
+    EXPECT_NE(owner->getAbility()->getOutOfRangeNode(), nullptr);
+    GVUnit* hearing = enemyAt(Vec2(280, 300));
+    EXPECT_TRUE(owner->getAbility()->startAbility());
+    EXPECT_EQ(probesOn(hearing), 1);
+    EXPECT_EQ(probesOn(deaf), 0);
+}
+
+// The farm lab's chickens leave 0.5 s apart and the lab closes after the
+// last.
+TEST_F(TowerAbilityEffects, TheFarmLabSendsItsChickensHalfASecondApart) {
+    GameSettings::getInstance()->unitsSettings["chicken"] = ValueMap{{"health", Value(10)}};
+    GVTower* owner = towerWith({Value(record("ability_farm_lab", "farm",
+                                             {{"range", Value(300)},
+                                              {"units", Value(ValueVector{Value("chicken")})},
+                                              {"amount_chickens", Value(4)}}))});
+    givePathPoints(owner);
+    GVSkillTowerBaseAbility* lab = owner->getAbility();
+    ASSERT_TRUE(lab->startAbility());
+    std::vector<int> counts;
+    for (int step = 0; step < 4; ++step) {
+        framesFor(0.25f);
+        counts.push_back(alliesNamed("chicken"));
+        framesFor(0.25f);
+    }
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(owner->getActiveSkill(), lab);
+    framesFor(0.1f);
+    EXPECT_EQ(owner->getActiveSkill(), nullptr) << "closed at 2 s";
+}
+
+// A refused rat tower or plague hospital leaves the tower as it was; the
+// plague's unit leaves 0.4667 s after the tap.
+TEST_F(TowerAbilityEffects, PathUnitsAreDecidedBeforeAnythingStarts) {
+    GameSettings::getInstance()->unitsSettings["chicken"] = ValueMap{{"health", Value(10)}};
+    const ValueMap common{{"range", Value(300)},
+                          {"unit", Value("chicken")},
+                          {"spawn_position_offset", tower_test::point(0, -20)}};
+    ValueMap rats = common;
+    rats["node_interpolation_value"] = ValueVector{};
+    GVTower* ratTower = towerWith({Value(record("ability_rat_tower", "rats", rats)),
+                                   Value(record("dummy", "shoot", {{"type", Value(2)}}))});
+    givePathPoints(ratTower);
+    GVSkill* shot = ratTower->getSkill("shoot");
+    shot->start();
+    EXPECT_FALSE(ratTower->getAbility()->startAbility()) << "an empty list gives no place";
+    EXPECT_EQ(ratTower->getActiveSkill(), shot);
+    EXPECT_EQ(alliesNamed("chicken"), 0);
+
+    ValueMap plague = common;
+    plague["node_interpolation_value"] = 0.5f;
+    GVTower* hospital =
+        towerWith({Value(record("ability_plague_hospital", "plague", plague))}, {}, Vec2(600, 300));
+    EXPECT_FALSE(hospital->getAbility()->startAbility()) << "no path in reach, no enemy";
+    EXPECT_EQ(hospital->getActiveSkill(), nullptr);
+    givePathPoints(hospital);
+    ASSERT_TRUE(hospital->getAbility()->startAbility());
+    framesFor(0.45f);
+    EXPECT_EQ(hospital->getUnitCount(), 0);
+    framesFor(0.05f);
+    EXPECT_EQ(hospital->getUnitCount(), 1);
+}
+
+// Whirlwinds without a target: each later one keeps 5 nodes from the one
+// before, toward the side with more room.
+TEST_F(TowerAbilityEffects, LumberjackWhirlwindsKeepApart) {
+    GVTower* owner = towerWith({Value(record("ability_lumberjack_tower", "wind",
+                                             {{"range", Value(300)},
+                                              {"do_without_target", Value(true)},
+                                              {"amount_whirlwind", Value(3)},
+                                              {"whirlwind", object("whirlwind")}}))});
+    givePathPoints(owner);
+    for (int use = 0; use < 5; ++use) {
+        objects.clear();
+        ASSERT_TRUE(owner->getAbility()->startAbility());
+        framesFor(2.0f);
+        ASSERT_EQ(made("whirlwind"), 3);
+        for (size_t i = 1; i < objects.size(); ++i) {
+            const int previous = static_cast<int>(objects[i - 1].targetAt.x / 8.0f + 0.5f);
+            const int node = static_cast<int>(objects[i].targetAt.x / 8.0f + 0.5f);
+            EXPECT_GE(std::abs(node - previous), 5) << "use " << use << ", whirlwind " << i;
+        }
+    }
+}
+
+// The hive spreads its drones over its targets; with no drones it only
+// opens, closes and finishes.
+TEST_F(TowerAbilityEffects, TheDroneHiveLaunchesItsDrones) {
+    const struct {
+        int drones;
+        int launched;
+    } cases[] = {{3, 3}, {0, 0}};
+    GVUnit* enemy = enemyAt(Vec2(700, 300));
+    for (const auto& c : cases) {
+        objects.clear();
+        GVTower* owner = towerWith({Value(record("ability_drone_hive", "hive",
+                                                 {{"max_targets", Value(2)},
+                                                  {"max_drones", Value(c.drones)},
+                                                  {"delay_between_spawns", Value(0.2f)},
+                                                  {"actionTime", Value(0.1f)},
+                                                  {"drone", object("drone")}}))});
+        GVSkillTowerBaseAbility* hive = owner->getAbility();
+        ASSERT_TRUE(hive->startAbility());
+        EXPECT_EQ(owner->getActiveSkill(), hive);
+        framesFor(1.0f);
+        EXPECT_EQ(made("drone"), c.launched) << c.drones;
+        for (const Made& drone : objects) EXPECT_EQ(drone.unit, enemy);
+        EXPECT_EQ(owner->getActiveSkill(), nullptr) << c.drones;
+    }
+}
+
+}  // namespace

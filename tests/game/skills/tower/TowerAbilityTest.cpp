@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "AbilityTestSupport.h"
+#include "engine/text/Label.h"
+#include "game/settings/GameSettings.h"
+#include "game/skills/GVSkillFactory.h"
+#include "game/skills/tower/TowerFiringAbilities.h"
+
+namespace {
+
+using ability_test::AbilityTest;
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+using engine::Vec2;
+
+// The mortar whose power fires the dummy area shot "barrage".
+ValueMap mortar(const std::string& id = "ability", ValueMap extra = {}) {
+    extra["key"] = "ability_mortal_mortar";
+    extra["id"] = id;
+    extra["level"] = 1;
+    extra["target_skill"] = "barrage";
+    return extra;
+}
+
+class TowerAbility : public AbilityTest {};
+
+// Only the first ability a tower makes is its live one; the second stays
+// dummy and refuses to fire.
+TEST_F(TowerAbility, OnlyTheFirstAbilityOfATowerIsLive) {
+    GVTower* owner = towerWith({Value(mortar("first")), Value(mortar("second"))});
+    GVSkill* first = owner->getSkill("first");
+    auto* second = dynamic_cast<GVSkillTowerBaseAbility*>(owner->getSkill("second"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(owner->getAbility(), first);
+    EXPECT_FALSE(first->isDummy());
+    EXPECT_TRUE(second->isDummy());
+    EXPECT_FALSE(second->startAbility());
+    EXPECT_EQ(second->getOutOfRangeNode(), nullptr) << "a dummy ability shows nothing";
+}
+
+// The feedback ellipse is the ring art scaled to the range's ellipse; a
+// second showing reuses the node and the label.
+TEST_F(TowerAbility, TheOutOfRangeFeedbackScalesReusesAndFades) {
+    GVTower* owner = towerWith({Value(mortar())});
+    GVSkillTowerBaseAbility* ability = owner->getAbility();
+    ASSERT_NE(ability, nullptr);
+    ability->showOutOfRange(275, ability->getRangeFadeout());
+    GVGameObject* ring = ability->getOutOfRangeNode();
+    engine::Label* label = ability->getOutOfRangeLabel();
+    ASSERT_NE(ring, nullptr);
+    ASSERT_NE(label, nullptr);
+    EXPECT_FLOAT_EQ(ring->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(ring->getScaleY(), 0.7f);
+    EXPECT_EQ(ring->getPosition(), owner->getRangeCenter());
+    EXPECT_EQ(sounds.count(GVSkillTowerBaseAbility::kSound), 1);
+
+    framesFor(1.0f);
+    ability->showOutOfRange(550, 2.0f);
+    EXPECT_EQ(ability->getOutOfRangeNode(), ring);
+    EXPECT_EQ(ability->getOutOfRangeLabel(), label);
+    EXPECT_FLOAT_EQ(ring->getScaleX(), 2.0f);
+    EXPECT_EQ(ring->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(ability->getRangeFadeout(), 2.0f);
+}
+
+// A tap on a ready tower: a refused power stays ready and posts nothing; a
+// fired one posts the event and restarts the power's cooldown.
+TEST_F(TowerAbility, TheTowerSpendsThePowerOnlyWhenTheAbilityStarts) {
+    listenForPowerUse();
+    GVTower* owner = towerWith({Value(mortar()), Value(areaShot("barrage", 200))},
+                               {{"power", Value(ValueMap{{"cooldown", Value(20.0f)}})}});
+    ready(owner->getSkill("barrage"));
+    owner->setAbilityCooldown(0.0f);
+
+    owner->handleTap();  // nobody in the barrage's range
+    EXPECT_EQ(powerUses, 0);
+    EXPECT_LE(owner->getAbilityCooldown(), 0.0f);
+    ASSERT_NE(owner->getAbility()->getOutOfRangeNode(), nullptr);
+    EXPECT_FLOAT_EQ(owner->getAbility()->getOutOfRangeNode()->getScaleX(), 200.0f / 275.0f);
+
+    enemyAt(Vec2(330, 300));
+    ready(owner->getSkill("barrage"));  // the refused tap cancelled it
+    owner->handleTap();
+    EXPECT_EQ(powerUses, 1);
+    EXPECT_FLOAT_EQ(owner->getAbilityCooldown(), owner->getScaledAbilityCooldown());
+    EXPECT_EQ(owner->getActiveSkill(), owner->getSkill("barrage"));
+}
+
+// The tremor drill queues its run behind "overheat_start".
+TEST_F(TowerAbility, TheTremorDrillQueuesItsRun) {
+    const ValueMap manual{{"type", Value(2)}, {"cooldown", Value(0.01f)}};
+    GVTower* owner = towerWith({Value(record("ability_tremor_drill", "drill", {{"tremor_amount", Value(3)}})),
+                                Value(record("dummy", "overheat_start", manual)),
+                                Value(record("dummy", "overheat", manual)),
+                                Value(record("dummy", "overheat_end", manual))});
+    ready(owner->getSkill("overheat"));
+    ASSERT_TRUE(owner->getAbility()->startAbility());
+    EXPECT_EQ(owner->getActiveSkill(), owner->getSkill("overheat_start"));
+    GVSkill* overheat = owner->getSkill("overheat");
+    EXPECT_EQ(owner->getQueuedSkills(),
+              (std::vector<GVSkill*>{overheat, overheat, overheat, owner->getSkill("overheat_end")}));
+}
+
+// The machine gunner's burst swaps the shooter's skills for "duration"
+// seconds and swaps them back, whatever "target_skill" names.
+TEST_F(TowerAbility, TheMachineGunnerBurstEndsWhatItStarted) {
+    const ValueMap manual{{"type", Value(2)}};
+    GameSettings::getInstance()->unitsSettings["gunner"] = ValueMap{
+        {"add_on_unit", Value(true)},
+        {"skills", Value(ValueVector{
+                       Value(record("dummy", "normal_shoot")),
+                       Value(record("dummy", "bullet_storm", {{"dummy", Value(true)}})),
+                       Value(record("dummy", "warm_up", manual))})}};
+    GVTower* owner = towerWith({Value(record("ability_machine_gunner", "burst",
+                                             {{"duration", Value(5.0f)},
+                                              {"target_skill", Value("warm_up")}}))});
+    owner->addAddOn("gunner", Vec2(0, 40));
+    GameSettings::getInstance()->unitsSettings.erase("gunner");
+    std::vector<GVGameObject*> crew = owner->getAttachedUnits();
+    ASSERT_EQ(crew.size(), 1u);
+    GVGameObject* gunner = crew.front();
+    for (GVGameObject* unit : crew) unit->release();
+    GVSkill* normal = gunner->getSkill("normal_shoot");
+    GVSkill* storm = gunner->getSkill("bullet_storm");
+    ASSERT_TRUE(normal && storm);
+    ready(gunner->getSkill("warm_up"));
+
+    ASSERT_TRUE(owner->getAbility()->startAbility());
+    EXPECT_FALSE(storm->isDummy());
+    EXPECT_TRUE(normal->isDummy());
+    EXPECT_EQ(sounds.count("vl_sfx_machineGunnerSkill"), 1);
+    framesFor(4.9f);
+    EXPECT_FALSE(storm->isDummy());
+    framesFor(0.2f);
+    EXPECT_TRUE(storm->isDummy());
+    EXPECT_FALSE(normal->isDummy());
+}
+
+// Every ability key builds its class.
+TEST_F(TowerAbility, TheRegistryBuildsEveryAbility) {
+    const char* keys[] = {"ability_mortal_mortar", "ability_ice_cooler", "ability_mousekets",
+                          "ability_blazing", "ability_flame_cannon", "ability_sniper_upgraded_2",
+                          "ability_aerial_strike_base", "ability_tremor_drill",
+                          "ability_machine_gunner", "ability_magnetron_upgraded_3",
+                          "ability_nuclear_tower", "ability_thermalblast", "ability_wifi_babies",
+                          "ability_command_center", "ability_farm_lab", "ability_rat_tower",
+                          "ability_plague_hospital", "ability_lumberjack_tower",
+                          "ability_drone_hive"};
+    for (const char* key : keys) {
+        ValueMap entry{{"key", Value(key)}, {"id", Value(key)}};
+        EXPECT_NE(dynamic_cast<GVSkillTowerBaseAbility*>(
+                      GVSkillFactory::getInstance()->create(tower, entry)),
+                  nullptr)
+            << key;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "AbilityTestSupport.h"
+#include "game/settings/GameSettings.h"
+#include "game/skills/tower/UnlockableSkill.h"
+
+namespace {
+
+using ability_test::AbilityTest;
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+using engine::Vec2;
+
+class UnlockableSkills : public AbilityTest {
+protected:
+    void SetUp() override {
+        AbilityTest::SetUp();
+        GVModifierFactory::getInstance()->registerModifier(
+            "probe_copy", [this](GVGameObject* t, ValueMap d, GVGameObject* s) {
+                applied.push_back(d);
+                return createBasicInstance<tower_test::TowerProbe>(t, std::move(d), s);
+            });
+    }
+    void TearDown() override {
+        GVModifierFactory::getInstance()->unregisterModifier("probe_copy");
+        AbilityTest::TearDown();
+    }
+    std::vector<ValueMap> applied;
+};
+
+// An unlock naming another ability makes it the tower's ability with its
+// own cooldown; "disable_skill" is off while applied and on after removal.
+TEST_F(UnlockableSkills, AnUnlockSwitchesAbilitiesAndSkills) {
+    const ValueMap ability{{"target_skill", Value("barrage")}};
+    ValueMap upgraded = ability;
+    upgraded["cooldown"] = 12.0f;
+    GVTower* owner = towerWith(
+        {Value(record("ability_mortal_mortar", "a", ability)),
+         Value(record("ability_mortal_mortar", "b", upgraded)),
+         Value(record("dummy", "x")),
+         Value(record("unlockable_skill", "unlock",
+                      {{"target_skill", Value("b")}, {"disable_skill", Value("x")}}))});
+    GVSkill* a = owner->getSkill("a");
+    GVSkill* b = owner->getSkill("b");
+    GVSkill* x = owner->getSkill("x");
+    GVSkill* unlock = owner->getSkill("unlock");
+    ASSERT_TRUE(a && b && x && unlock);
+    EXPECT_TRUE(unlock->isDummy()) << "an unlock never ticks";
+    b->multiplyCooldownFactor(0.5f);
+
+    unlock->applyUnlock();
+    EXPECT_TRUE(unlock->isUnlockApplied());
+    EXPECT_TRUE(a->isDummy());
+    EXPECT_FALSE(b->isDummy());
+    EXPECT_EQ(owner->getAbility(), b);
+    EXPECT_FLOAT_EQ(owner->getAbilityCooldown(), 6.0f);
+    EXPECT_TRUE(x->isDummy());
+
+    unlock->removeUnlock();
+    EXPECT_FALSE(unlock->isUnlockApplied());
+    EXPECT_FALSE(x->isDummy());
+    EXPECT_TRUE(b->isDummy());
+}
+
+// A power-up vector applies each effect, each allowed to stack.
+TEST_F(UnlockableSkills, APowerUpAppliesEveryEffectAllowingDuplicates) {
+    const ValueMap first{{"key", Value("probe_copy")}, {"id", Value("one")}, {"duration", Value(100.0f)}};
+    ValueMap second = first;
+    second["id"] = "two";
+    GVTower* owner = towerWith({Value(record(
+        "unlockable_powerup", "power", {{"power_up", Value(ValueVector{Value(first), Value(second)})}}))});
+    GVSkill* power = owner->getSkill("power");
+    ASSERT_NE(power, nullptr);
+    power->applyUnlock();
+    power->removeUnlock();
+    power->applyUnlock();
+    ASSERT_EQ(applied.size(), 4u);
+    for (const ValueMap& description : applied) {
+        ASSERT_TRUE(description.count("allow_duplicates"));
+        EXPECT_TRUE(description.at("allow_duplicates").asBool());
+    }
+}
+
+// The medal's new unit gets what the other applied unlocks gave the units,
+// and their tower-wide effects do not happen twice.
+TEST_F(UnlockableSkills, TheMedalReachesTheNewUnitWithoutDoublingTowerEffects) {
+    const ValueMap boost{{"key", Value("probe_copy")}, {"id", Value("boost")}, {"duration", Value(100.0f)}};
+    GameSettings::getInstance()->unitsSettings["medal_unit"] = ValueMap{
+        {"skills", Value(ValueVector{Value(record("dummy", "sharp_eyes", {{"dummy", Value(true)}}))})}};
+    GVTower* owner = towerWith(
+        {Value(record("ability_mortal_mortar", "power")),
+         Value(record("unlockable_powerup", "sharp",
+                      {{"power_up", Value(boost)},
+                       {"cooldown_ability", Value(9.0f)},
+                       {"target_skill_units", Value("sharp_eyes")}})),
+         Value(record("medal_of_honor", "medal_of_honor", {}))},
+        {{"units", Value(ValueVector{Value(ValueMap{{"key", Value("medal_unit")}})})},
+         {"power_ups", Value(ValueVector{Value(ValueMap{{"key", Value("sharp")}, {"type", Value(0)}})})}});
+    owner->getSkill("sharp")->applyUnlock();
+    ASSERT_EQ(applied.size(), 1u);
+    owner->setAbilityCooldown(2.0f);
+
+    owner->getSkill("medal_of_honor")->applyUnlock();
+    std::vector<GVGameObject*> units = owner->getAttachedUnits();
+    ASSERT_EQ(units.size(), 1u);
+    GVSkill* eyes = units.front()->getSkill("sharp_eyes");
+    ASSERT_NE(eyes, nullptr);
+    EXPECT_FALSE(eyes->isDummy()) << "the new unit got the unlock";
+    for (GVGameObject* unit : units) unit->release();
+    EXPECT_EQ(applied.size(), 1u) << "no second power-up";
+    EXPECT_FLOAT_EQ(owner->getAbilityCooldown(), 2.0f) << "no cooldown reset";
+    GameSettings::getInstance()->unitsSettings.erase("medal_unit");
+}
+
+}  // namespace
