@@ -5,6 +5,7 @@
 
 #include "SaveTestSupport.h"
 #include "engine/base/Value.h"
+#include "game/meta/CardManager.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameWorlds.h"
 
@@ -45,11 +46,13 @@ protected:
     }
     void TearDown() override {
         campaign->load({});
+        cards->setSettings({});
         test::SaveTest::TearDown();
     }
 
     GameCampaign* campaign = GameCampaign::getInstance();
     GameWorlds* worlds = GameWorlds::getInstance();
+    CardManager* cards = CardManager::getInstance();
 };
 
 }  // namespace campaign_test

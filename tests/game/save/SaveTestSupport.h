@@ -49,8 +49,10 @@ inline std::string readBytes(const std::string& path) {
     return out.str();
 }
 
+// A campaign record as the campaign saves it.
 inline ValueMap level(const char* world, int index, int stars) {
-    return {{"level_world", Value(world)}, {"level_index", Value(index)}, {"stars", Value(stars)}};
+    return {{"level_world", Value(world)}, {"level_index", Value(index)}, {"stars", Value(stars)},
+            {"prevStars", Value(0)}};
 }
 
 // A valid slot dictionary with the given campaign levels.
