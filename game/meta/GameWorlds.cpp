@@ -56,6 +56,11 @@ std::string GameWorlds::firstWorldKey() const {
     return worlds_.empty() ? std::string() : valueAt(mapOf(worlds_.front()), "key").asString();
 }
 
+void GameWorlds::setWorldsConfig(const ValueVector& worlds) {
+    worlds_ = worlds;
+    if (selectedWorld_.empty()) selectedWorld_ = firstWorldKey();
+}
+
 ValueMap GameWorlds::getWorldData(const std::string& world) const {
     const ValueMap* record = findWorld(world);
     return record != nullptr ? *record : ValueMap();
@@ -135,6 +140,12 @@ ValueMap GameWorlds::save() const {
 
 void GameWorlds::load(const ValueMap& section) {
     selectedWorld_ = valueAt(section, "world_selected").asString();
+    // Without a selected world the map has nothing to show: the campaign
+    // starts over from its first world instead.
+    if (selectedWorld_.empty()) {
+        engine::log("GameWorlds: the saved worlds name no selected world; the first is selected");
+        selectedWorld_ = firstWorldKey();
+    }
     newWorld_ = valueAt(section, "new_world").asString();
 }
 

@@ -14,7 +14,8 @@ public:
     static GameWorlds* getInstance();
 
     engine::ValueVector getWorldsConfig() const { return worlds_; }
-    void setWorldsConfig(const engine::ValueVector& worlds) { worlds_ = worlds; }
+    // Selects the list's first world when none is selected yet.
+    void setWorldsConfig(const engine::ValueVector& worlds);
 
     // The first entry whose "key" is `world`; empty when none is.
     engine::ValueMap getWorldData(const std::string& world) const;

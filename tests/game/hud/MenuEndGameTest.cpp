@@ -293,7 +293,11 @@ TEST_F(MenuEndGameTest, RetryAsksForConfirmationOrOffersTheBoosters) {
 // With the game's own services, a won campaign stage goes into the slot the
 // save game builds and comes back from it.
 TEST_F(MenuEndGameTest, AWinRecordedByTheMenuSurvivesASaveAndALoad) {
-    EndStageServices::install(nullptr);
+    // The game's services, but the slot is built here rather than written.
+    struct GameServices : EndStageServices {
+        void save() override {}
+    } services;
+    EndStageServices::install(&services);
     GameCampaign* campaign = GameCampaign::getInstance();
     campaign->reset();
     enter("wasteland", 2, 7);

@@ -78,8 +78,11 @@ TEST_F(CampaignTest, TheSelectedAndNewWorldsAreSaved) {
     worlds->load(saved);
     EXPECT_EQ(worlds->getSelectedWorldData().at("key").asString(), "swamp");
     EXPECT_EQ(worlds->getNewWorld(), "swamp");
-    worlds->load({{"world_selected", Value("wasteland")}});
+    worlds->load({{"world_selected", Value("swamp")}});
     EXPECT_EQ(worlds->getNewWorld(), "");
+    // A section naming no world selects the first rather than none.
+    worlds->load({{"new_world", Value("swamp")}});
+    EXPECT_EQ(worlds->getSelectedWorld(), "wasteland");
 }
 
 }  // namespace
