@@ -68,7 +68,8 @@ ValueMap CardManager::getUnlockInfo(const std::string& card) const {
         const std::string world = valueAt(definition, "world_needed").asString();
         const int stage = stageNeeded(definition);
         if (campaign->getStageStars(world, stage) > 0) return {{"state", Value(1)}};
-        const Value& number = valueAt(GameWorlds::getInstance()->getStageFlag(world, stage), "stage_number");
+        const ValueMap flag = GameWorlds::getInstance()->getStageFlag(world, stage);
+        const Value& number = valueAt(flag, "stage_number");
         return {{"state", Value(stage == 1 ? 5 : 3)},
                 {"world", Value(world)},
                 {"stage_needed", Value(stage)},

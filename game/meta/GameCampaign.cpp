@@ -131,7 +131,8 @@ int GameCampaign::getTotalStars() const {
 }
 
 void GameCampaign::completeWholeWorld(const std::string& world) {
-    const ValueVector& flags = flagsOf(GameWorlds::getInstance()->getWorldData(world));
+    const ValueMap data = GameWorlds::getInstance()->getWorldData(world);
+    const ValueVector& flags = flagsOf(data);
     for (size_t i = 0; i < flags.size(); ++i) {
         if (!isDebugFlag(flags[i])) setLevelCompleted(world, static_cast<int>(i) + 1, 3);
     }

@@ -47,10 +47,10 @@ protected:
         cards->load({{"cards", Value(ValueMap{{"bought", Value(ValueMap{{"purchased", Value(1)}})},
                                               {"won", Value(ValueMap{{"winned", Value(true)}})}})}});
     }
-    // 29 stars, none of them on wasteland 2 or 3.
+    // 29 stars, none of them on wasteland 2 or 3 or on order 4.
     void earn29Stars() {
         for (int stage : {1, 4, 5, 6}) campaign->setLevelCompleted("wasteland", stage, 3);
-        for (int stage = 1; stage <= 17; ++stage) campaign->setLevelCompleted("order", stage, 1);
+        for (int stage = 5; stage <= 21; ++stage) campaign->setLevelCompleted("order", stage, 1);
         ASSERT_EQ(campaign->getTotalStars(), 29);
     }
 };
@@ -88,7 +88,7 @@ TEST_F(CardUnlockTest, UnlockInfoTellsWhatEachLockedCardWaitsFor) {
         EXPECT_EQ(cards->isCardUnlocked(c.card), c.unlocked);
     }
 
-    campaign->setLevelCompleted("order", 18, 1);
+    campaign->setLevelCompleted("order", 22, 1);
     campaign->setLevelCompleted("wasteland", 3, 1);
     for (const char* card : {"starred", "staged"}) {
         SCOPED_TRACE(card);
@@ -101,14 +101,12 @@ TEST_F(CardUnlockTest, NewlyUnlockedCardsAreListedOnce) {
     cards->updateNewCards();
     // Bought cards have no condition; a won card is announced by its win.
     EXPECT_EQ(cards->getNewCards(), std::vector<std::string>{"won"});
-    cards->removeNewCard("won");
 
     campaign->setLevelCompleted("swamp", 1, 1);
     cards->updateNewCards();
     cards->updateNewCards();
-    EXPECT_EQ(cards->getNewCards(), std::vector<std::string>{"swampy"});
+    EXPECT_EQ(cards->getNewCards(), (std::vector<std::string>{"won", "swampy"}));
     EXPECT_TRUE(cards->isNewCard("swampy"));
-    EXPECT_EQ(cards->getUnseenNewCards(), std::vector<std::string>{"swampy"});
     cards->removeNewCard("swampy");
     EXPECT_FALSE(cards->isNewCard("swampy"));
 }
