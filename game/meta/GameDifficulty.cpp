@@ -196,8 +196,9 @@ void GameDifficulty::recordIncreasePopupResult(bool won, int32_t missedStars, co
     if (world == "wasteland" && stage < valueAt(rules, "popup_increase_wasteland_minimum_stage").asInt()) return;
     if (won) ++popupWins_;
     popupMissedStars_ += missedStars;
-    const int resetAt = valueAt(mapOf(valueAt(rules, "increase_popup")), "reset_counter_after_missed_stars").asInt();
-    if (popupMissedStars_ >= resetAt) {
+    // Settings without the reset count never clear the counters.
+    const Value& resetAt = valueAt(mapOf(valueAt(rules, "increase_popup")), "reset_counter_after_missed_stars");
+    if (engine::isPresent(resetAt) && popupMissedStars_ >= resetAt.asInt()) {
         popupWins_ = 0;
         popupMissedStars_ = 0;
     }
@@ -209,8 +210,9 @@ bool GameDifficulty::shouldShowIncreasePopup() const {
     if (!GameWorlds::getInstance()->getNewWorld().empty()) return false;
     if (difficulty_ == IMPOSSIBLE) return false;
     if (difficulty_ == HARD && !isImpossibleUnlocked()) return false;
-    const ValueMap& popup = mapOf(valueAt(dynamicSettings(), "increase_popup"));
-    return popupWins_ >= valueAt(popup, "stages_to_complete").asInt();
+    // Settings that do not say how many wins it takes never propose it.
+    const Value& needed = valueAt(mapOf(valueAt(dynamicSettings(), "increase_popup")), "stages_to_complete");
+    return engine::isPresent(needed) && popupWins_ >= needed.asInt();
 }
 
 void GameDifficulty::resetIncreasePopupCounters() {
