@@ -862,7 +862,8 @@ CARDS = {
     # is won on the first stage of the wasteland.
     "cards_init_collection": HAND_CARDS + ["card_epic_mad_marc"],
     "cards_init_level": {"tower": 1, "tactic": 1, "card_tower_barracks": 2},
-    "pool_cards": [{"world": "wasteland", "stage": 1, "cards": ["card_tower_quake"]}],
+    "pool_cards": [{"world": "wasteland", "stage": 1, "cards": ["card_tower_quake"]},
+                   {"world": "swamp", "stage": 1, "cards": ["card_squad_veterans"]}],
     # The stage economy a level falls back to, the last wave's gold factor,
     # the gold chests and the price of a discard.
     "gold_amount": 250,
@@ -904,7 +905,9 @@ CARDS = {
             "cost": 90,
             "qty_limit": 1,
             "rarity": "epic",
+            # Won on the first stage, or earned with the campaign's stars.
             "can_be_winned": True,
+            "stars_needed": 9,
             "icon": "card_icon_archer.png",
             "icon_new": "card_icon_archer.png",
         },
@@ -1001,6 +1004,10 @@ CARDS = {
         },
     },
 }
+
+# A squad that joins the collection once the swamp's first stage is won.
+CARDS["cards"]["card_squad_veterans"] = dict(CARDS["cards"]["card_squad_guards"], world_needed="swamp",
+                                             stage_needed=1)
 
 # What the card hand reads besides the cards: how a dragged card slows the
 # game, and the size of the cards in play.
@@ -1123,7 +1130,7 @@ TOWER_TOOLTIPS["tooltip_tower"] = {
 
 
 # The end of a stage: the boosters a retry can take along (a "price" of 0
-# is never offered), the stars a win earns by the lives left, the stage's
+# is never offered), the stage's
 # prize, the challenges' rewards and the XP bonus offered for plutonium.
 def booster(price, **effects):
     return dict({"price": price}, **effects)
@@ -1143,8 +1150,6 @@ BOOSTERS = {
 }
 
 CAMPAIGN = {
-    "lives_three_stars": 10,
-    "lives_two_stars": 6,
     "prizes": {"testland": {"1": {"xp": 120, "plutonium": 5, "prize_factor_xp": 0.5}}},
 }
 
@@ -1184,8 +1189,20 @@ def wasteland_flags():
             flag["difficulty"] = "UI_BRIEFING_DIFFICULTY_TYPE_" + WASTELAND_DIFFICULTIES[stage]
         if stage < len(WASTELAND_FLAG_SPOTS):
             flag["unlock_levels"] = [stage + 1]
+        else:
+            # Winning the boss stage opens the next world.
+            flag["unlock_world"] = "swamp"
         flags.append(flag)
     return flags
+
+
+# The second world: two stages, the first opening the second.
+SWAMP_FLAGS = [
+    {"position": {"x": 300, "y": 320}, "stage_number": 1, "unlock_levels": [2],
+     "text_title": "STAGE_1_TITLE", "text_description": "STAGE_1_DESC"},
+    {"position": {"x": 640, "y": 420}, "stage_number": 2,
+     "text_title": "STAGE_2_TITLE", "text_description": "STAGE_2_DESC"},
+]
 
 
 METAGAME.update({
@@ -1205,8 +1222,36 @@ METAGAME.update({
                            "is_boss_prop": True}],
             },
         },
+        {"key": "swamp", "level_rewards": [], "map": {"flags": SWAMP_FLAGS, "props": []}},
     ],
+    # The lives a won stage needs for three and for two stars.
+    "stars_config": {"lives_three_stars": 10, "lives_two_stars": 6},
 })
+
+# The difficulty levels' multipliers (a unit's own, a world's, else the
+# defaults) and the easing of a stage lost again and again: from the third
+# loss its multipliers move toward the next lower level's over four losses.
+DIFFICULTY_LEVELS = ("EASY", "NORMAL", "HARD", "IMPOSSIBLE")
+METAGAME["difficulty"] = {
+    "health_modifier": {
+        "defaults": dict(zip(DIFFICULTY_LEVELS, (0.75, 1.0, 1.5, 2.0))),
+        "terrains": {"wasteland": dict(zip(DIFFICULTY_LEVELS, (0.7, 1.0, 1.4, 1.9)))},
+        "enemies": {"grunt_brute": dict(zip(DIFFICULTY_LEVELS, (0.8, 1.0, 1.6, 2.2)))},
+    },
+    "damage_modifier": {"defaults": dict(zip(DIFFICULTY_LEVELS, (1.25, 1.0, 0.9, 0.8)))},
+    "dynamic_difficulty": {
+        "use_interpolation": True,
+        "difficulty_interpolation_levels": 4,
+        "losses_first_threshold": 3,
+        "losses_second_threshold": 5,
+        "first_threshold_lerp_value": 0.5,
+        "second_threshold_lerp_value": 1.0,
+        "adjust_if_already_win": False,
+        "dynamic_difficulty_wasteland_minimum_stage": 3,
+        "popup_increase_wasteland_minimum_stage": 3,
+        "increase_popup": {"stages_to_complete": 3, "reset_counter_after_missed_stars": 4},
+    },
+}
 
 METAGAME.update({
     # How close to a screen edge (points) the tower menu's power-ups move aside.
@@ -1295,14 +1340,26 @@ FILES = {
 }
 
 # ---- The front end ----
-# The campaign's first stage, "wasteland" 1, is the sample stage again (its
-# map and road come from tools/gen-stage.cpp), in a stage folder of the
-# game's search paths.
-WASTELAND_LEVELS = {
-    "wasteland_level1_data.plist": TESTLAND_DATA,
-    "wasteland_level1_campaign.plist": TESTLAND_CAMPAIGN,
-    "wasteland_level1_grid.plist": {"grid": []},
-}
+# The campaign's first world's stages, "wasteland" 1 to 6, are the sample
+# stage again (its map and road come from tools/gen-stage.cpp), in a stage
+# folder of the game's search paths.
+# Stages 2 to 6 play the same map with waves of their own: a longer first
+# wave, with brutes from stage 2 on.
+def wasteland_campaign(stage):
+    if stage == 1:
+        return TESTLAND_CAMPAIGN
+    first = {"subwaves": [{"path_index": 0,
+                           "spawns": [spawn("grunt", 4 + stage, 40), spawn("grunt_brute", stage // 2, 60)]}]}
+    return dict(TESTLAND_CAMPAIGN, waves=[first] + TESTLAND_CAMPAIGN["waves"][1:])
+
+
+WASTELAND_LEVELS = {}
+for _stage in range(1, len(WASTELAND_FLAG_SPOTS) + 1):
+    WASTELAND_LEVELS.update({
+        "wasteland_level%d_data.plist" % _stage: TESTLAND_DATA,
+        "wasteland_level%d_campaign.plist" % _stage: wasteland_campaign(_stage),
+        "wasteland_level%d_grid.plist" % _stage: {"grid": []},
+    })
 
 
 def asset_entry(textures=(), animations=(), sounds=()):
@@ -1336,7 +1393,7 @@ ASSET_LISTS = {
         "common": asset_entry(["save-slots.plist", "map-popups.plist"]),
         "common_wasteland": asset_entry(["testland-units.plist", "testland-effects.plist"],
                                         sorted(ANIMATIONS)),
-        "wasteland_level_1": {},
+        **{"wasteland_level_%d" % stage: {} for stage in range(1, len(WASTELAND_FLAG_SPOTS) + 1)},
         "cards": {"card_epic_mad_marc": {}},
     },
     # The campaign map's groups: the HUD and flags for every world, each

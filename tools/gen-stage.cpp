@@ -13,9 +13,9 @@
 //     holder (free and blocked), the archer tower with its archer (idle and
 //     shooting, facing down and up), its arrow, the barracks, and the quake
 //     tower with its hammerer, its crater and its flash.
-// The map and the road are written a second time as the campaign's first
-// stage, "wasteland" 1 (maps/wasteland_campaign_stage_1.tmx,
-// stages/wasteland/wasteland_level1_paths.plist).
+// The map and the road are written again as the stages of the campaign's
+// first world, "wasteland" 1 to 6 (maps/wasteland_campaign_stage_N.tmx,
+// stages/wasteland/wasteland_levelN_paths.plist).
 // It is written once more as "testland" 2, a stage past the first one,
 // where a lost stage offers its boosters before a retry
 // (maps/testland_campaign_stage_2.tmx, levels/testland_level2_paths.plist).
@@ -34,6 +34,7 @@
 namespace {
 
 constexpr const char* kTool = "gen-stage";
+constexpr int kWastelandStages = 6;
 constexpr int kTile = 80;
 constexpr int kColumns = 27;
 constexpr int kRows = 15;
@@ -328,10 +329,15 @@ void writePaths(const std::string& directory, const std::vector<Point>& centre) 
     for (const char* name : {"levels/testland_level1_paths.plist", "levels/testland_level2_paths.plist"}) {
         png_writer::writeFile(kTool, directory + name, xml.data(), xml.size());
     }
-    // The same stage is the campaign's first, "wasteland" 1, where the game
-    // looks for it (a stage folder of the search paths).
-    png_writer::writeFile(kTool, directory + "stages/wasteland/wasteland_level1_paths.plist",
-                          xml.data(), xml.size());
+    // The same stage is each of the campaign's first world's stages,
+    // "wasteland" 1 to 6, where the game looks for them (a stage folder of
+    // the search paths).
+    for (int stage = 1; stage <= kWastelandStages; ++stage) {
+        png_writer::writeFile(kTool,
+                              directory + "stages/wasteland/wasteland_level" + std::to_string(stage) +
+                                  "_paths.plist",
+                              xml.data(), xml.size());
+    }
 }
 
 // The holders, map units: where the level data puts them.
@@ -390,8 +396,11 @@ void writeMap(const std::string& directory, const std::vector<Point>& centre) {
     for (const char* name : {"maps/testland_campaign_stage_1.tmx", "maps/testland_campaign_stage_2.tmx"}) {
         png_writer::writeFile(kTool, directory + name, tmx.data(), tmx.size());
     }
-    png_writer::writeFile(kTool, directory + "maps/wasteland_campaign_stage_1.tmx", tmx.data(),
-                          tmx.size());
+    for (int stage = 1; stage <= kWastelandStages; ++stage) {
+        png_writer::writeFile(kTool,
+                              directory + "maps/wasteland_campaign_stage_" + std::to_string(stage) + ".tmx",
+                              tmx.data(), tmx.size());
+    }
 }
 
 }  // namespace

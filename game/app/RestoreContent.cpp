@@ -111,7 +111,7 @@ std::string textOf(const engine::ValueMap& map, const char* key, const char* abs
 }
 
 void grantOffers(const rapidjson::Value& offers) {
-    const int unlocked = static_cast<int>(GameWorlds::getInstance()->getUnlockedWorldKeys().size());
+    const int unlocked = static_cast<int>(GameWorlds::getInstance()->getUnlockedWorlds().size());
     for (const auto& offer : offers.GetArray()) {
         for (const engine::Value& value : GameRewards::getInstance()->getOfferRewards(offer.GetString())) {
             if (value.getType() != engine::Value::Type::MAP) continue;
@@ -321,9 +321,9 @@ void RestoreContent::applyChecked(const std::string& json) {
     if (isTrue(answer, "deleteSavegame")) save->resetSystems(true);
     if (const auto world = answer.FindMember("worldCompleted"); world != answer.MemberEnd()) {
         if (isTrue(answer, "worldCompletedHalf")) {
-            GameCampaign::getInstance()->completeWorldHalf(world->value.GetString());
+            GameCampaign::getInstance()->completeHalfOfWorld(world->value.GetString());
         } else {
-            GameCampaign::getInstance()->completeWorld(world->value.GetString());
+            GameCampaign::getInstance()->completeWorldsUpTo(world->value.GetString());
         }
     }
     if (const auto cards = answer.FindMember("cards"); cards != answer.MemberEnd()) {

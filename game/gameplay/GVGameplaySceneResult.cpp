@@ -4,6 +4,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/InitAndAutorelease.h"
+#include "engine/base/ValueLookup.h"
 #include "game/bullets/GVGameplayActions.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/MenuEndGame.h"
@@ -56,9 +57,9 @@ void GVGameplayScene::updateLives(int delta, float delay, bool forceLose) {
 
 int GVGameplayScene::computeStars() const {
     const int lives = getLives();
-    const GameCampaign* campaign = GameCampaign::getInstance();
-    if (lives >= campaign->getLivesForThreeStars()) return 3;
-    if (lives >= campaign->getLivesForTwoStars()) return 2;
+    const engine::ValueMap config = GameCampaign::getInstance()->getStarsConfig();
+    if (lives >= engine::valueAt(config, "lives_three_stars").asInt()) return 3;
+    if (lives >= engine::valueAt(config, "lives_two_stars").asInt()) return 2;
     return lives > 0 ? 1 : 0;
 }
 

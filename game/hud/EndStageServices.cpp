@@ -34,9 +34,9 @@ void EndStageServices::addMissedStars(bool countStage, int missedStars, const st
     GameDifficulty::getInstance()->recordIncreasePopupResult(countStage, missedStars, world, stage);
 }
 
-void EndStageServices::recordStageAttempt(const std::string& world, int stage, int challengeId,
+void EndStageServices::recordStageResult(const std::string& world, int stage, int challengeId,
                                           bool won) {
-    GameDifficulty::getInstance()->recordStageAttempt(world, stage, challengeId, won);
+    GameDifficulty::getInstance()->recordStageResult(world, stage, challengeId, won);
 }
 
 int EndStageServices::getChallengeResult(const std::string& world, int challengeId) {

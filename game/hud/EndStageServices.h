@@ -23,7 +23,7 @@ public:
     virtual int getDifficulty();
     virtual void addMissedStars(bool countStage, int missedStars, const std::string& world,
                                 int stage);
-    virtual void recordStageAttempt(const std::string& world, int stage, int challengeId,
+    virtual void recordStageResult(const std::string& world, int stage, int challengeId,
                                     bool won);
     // Challenges.
     virtual int getChallengeResult(const std::string& world, int challengeId);

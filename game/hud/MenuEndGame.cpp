@@ -238,7 +238,7 @@ void MenuEndGame::createMenu() {
         continueButton->setPosition(Vec2(-110, 0));
         retryButton->setPosition(Vec2(110, 0));
         if (!isChallenge) services->addMissedStars(false, 3, world, stageIndex);
-        services->recordStageAttempt(world, stageIndex, challengeId, false);
+        services->recordStageResult(world, stageIndex, challengeId, false);
         saveResult();
     } else {
         if (isChallenge) {
@@ -247,7 +247,7 @@ void MenuEndGame::createMenu() {
             continueButton->setPosition(Vec2(0, 0));
             retryButton->setVisible(false);
         }
-        services->recordStageAttempt(world, stageIndex, challengeId, true);
+        services->recordStageResult(world, stageIndex, challengeId, true);
     }
 
     BridgeAnalytics::getInstance()->logLevelEnd(lost ? "Defeat" : "Win");

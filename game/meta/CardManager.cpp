@@ -7,7 +7,6 @@
 #include "engine/base/ValueLookup.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
-#include "game/meta/GameCampaign.h"
 #include "game/save/GameSave.h"
 #include "game/save/SavedSections.h"
 #include "game/uikit/GVUtils.h"
@@ -157,25 +156,6 @@ const ValueMap& CardManager::stateOf(const std::string& card) const {
 }
 
 ValueMap CardManager::getCardState(const std::string& card) const { return stateOf(card); }
-
-bool CardManager::isCardUnlocked(const std::string& card) const {
-    const ValueMap& definition = getCardData(card);
-    const ValueMap& state = stateOf(card);
-    if (valueAt(definition, "can_be_winned").asBool() && valueAt(state, "winned").asBool()) return true;
-    const bool starsCondition = engine::isPresent(definition, "stars_needed");
-    if (!starsCondition && valueAt(state, "purchased").asInt() != 0) return true;
-    if (engine::isPresent(definition, "world_needed")) {
-        const int stage = engine::isPresent(definition, "stage_needed")
-                              ? valueAt(definition, "stage_needed").asInt()
-                              : 1;
-        return GameCampaign::getInstance()->getStageStars(
-                   valueAt(definition, "world_needed").asString(), stage) > 0;
-    }
-    if (!starsCondition) return false;
-    const int stars = GameSave::countStars(
-        ValueMap{{"campaign", Value(GameCampaign::getInstance()->save())}});
-    return stars >= valueAt(definition, "stars_needed").asInt();
-}
 
 std::vector<std::string> CardManager::getUnlockedCards() const {
     std::vector<std::string> unlocked;

@@ -45,6 +45,27 @@ public:
     // bought (without a stars condition), its stage completed, or the
     // campaign's stars reached.
     bool isCardUnlocked(const std::string& card) const;
+    bool isCardWon(const std::string& card) const;
+    bool isCardPurchased(const std::string& card) const;
+    // Neither "stars_needed" nor "world_needed": only buying unlocks it.
+    bool hasNoUnlockCondition(const std::string& card) const;
+    // What the screens show of a card's unlock: "state" 0 in the deck (or
+    // the equipped hero), 1 unlocked, 2 to be bought, 3 locked until stage
+    // "stage_needed" of "world", 4 until the campaign holds "stars", 5
+    // until the first stage of "world"; states 3 and 5 also give the
+    // stage's "level_number" and the world's "world_number" (text).
+    engine::ValueMap getUnlockInfo(const std::string& card) const;
+    // Already announced, without a condition, or the starting hero.
+    bool isCardKnown(const std::string& card) const;
+    // Lists each card of the catalogue that is now unlocked and was never
+    // announced, once.
+    void updateNewCards();
+    void removeNewCard(const std::string& card);
+    bool isNewCard(const std::string& card) const;
+    std::vector<std::string> getNewCards() const { return newCards_; }
+    std::vector<std::string> getNewHeroCards() const;
+    std::vector<std::string> getNewNonHeroCards() const;
+    std::vector<std::string> getUnseenNewCards() const;
     bool hasCard(const std::string& card) const { return isCardUnlocked(card); }
     // The unlocked cards of the catalogue, each once, in catalogue order.
     std::vector<std::string> getUnlockedCards() const;

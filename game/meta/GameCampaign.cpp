@@ -1,121 +1,240 @@
 #include "game/meta/GameCampaign.h"
 
 #include <cmath>
+#include <algorithm>
 
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
+#include "engine/base/ValueLookup.h"
+#include "engine/platform/FileUtils.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameCurrencies.h"
 #include "game/meta/GameWorlds.h"
 #include "game/save/GameSave.h"
 #include "game/save/SavedSections.h"
 
+using engine::mapOf;
+using engine::Value;
+using engine::ValueMap;
+using engine::valueAt;
+using engine::ValueVector;
+using engine::vectorOf;
+
 GameCampaign* GameCampaign::getInstance() {
-    static GameCampaign* instance = SavedSections::add("campaign", new GameCampaign());
+    static GameCampaign* instance =
+        SavedSections::addSystem("campaign", new GameCampaign(), &GameCampaign::reset);
     return instance;
 }
 
-engine::ValueMap GameCampaign::newGameSection() const {
-    return {{"levels", engine::Value(engine::ValueVector())}};
-}
-
-const engine::ValueMap* GameCampaign::findLevel(const std::string& world, int stage) const {
-    const auto levels = getSection().find("levels");
-    if (levels == getSection().end() || levels->second.getType() != engine::Value::Type::VECTOR) {
-        return nullptr;
-    }
-    for (const engine::Value& entry : levels->second.asValueVector()) {
-        if (entry.getType() != engine::Value::Type::MAP) continue;
-        const engine::ValueMap& record = entry.asValueMap();
-        const auto key = record.find("level_world");
-        const auto index = record.find("level_index");
-        if (key != record.end() && index != record.end() && key->second.asString() == world &&
-            index->second.asInt() == stage) {
-            return &record;
-        }
-    }
-    return nullptr;
-}
-
-int GameCampaign::getStageStars(const std::string& world, int stage) const {
-    const engine::ValueMap* record = findLevel(world, stage);
-    if (record == nullptr) return 0;
-    const auto stars = record->find("stars");
-    return stars == record->end() ? 0 : stars->second.asInt();
+GameCampaign::GameCampaign() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (files->fullPathForFilename("metagame_settings.plist").empty()) return;
+    const ValueMap settings = files->getValueMapFromFile("metagame_settings.plist");
+    extraXpCards_ = valueAt(settings, "extra_xp_cards").asInt();
+    const Value& factor = valueAt(settings, "default_prize_factor_plutonium");
+    defaultPlutoniumFactor_ = engine::isPresent(factor) ? factor.asFloat() : 1.0f;
+    starsConfig_ = mapOf(valueAt(settings, "stars_config"));
 }
 
 namespace {
 
-// An absent setting reads as 0, as every absent data key does.
-int readSetting(const engine::ValueMap& settings, const char* key) {
-    const auto found = settings.find(key);
-    return found == settings.end() ? 0 : found->second.asInt();
+void dispatch(const std::string& event, void* data = nullptr) {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event, data);
 }
+
+// The keys of the worlds list, in campaign order.
+std::vector<std::string> worldKeys() {
+    std::vector<std::string> keys;
+    for (const Value& entry : GameWorlds::getInstance()->getWorldsConfig()) {
+        keys.push_back(valueAt(mapOf(entry), "key").asString());
+    }
+    return keys;
+}
+
+const ValueVector& flagsOf(const ValueMap& world) {
+    return vectorOf(valueAt(mapOf(valueAt(world, "map")), "flags"));
+}
+
+bool isDebugFlag(const Value& flag) { return engine::isPresent(mapOf(flag), "debug"); }
 
 }  // namespace
 
-int GameCampaign::getLivesForThreeStars() const {
-    return readSetting(settings_, "lives_three_stars");
+GameCampaign::StageRecord* GameCampaign::findRecord(const std::string& world, int stage) {
+    for (StageRecord& record : records_) {
+        if (record.stage == stage && record.world == world) return &record;
+    }
+    return nullptr;
 }
 
-int GameCampaign::getLivesForTwoStars() const { return readSetting(settings_, "lives_two_stars"); }
+const GameCampaign::StageRecord* GameCampaign::findRecord(const std::string& world, int stage) const {
+    return const_cast<GameCampaign*>(this)->findRecord(world, stage);
+}
 
-void GameCampaign::completeWorld(const std::string& world) { completeWorldsUpTo(world, 2); }
-
-void GameCampaign::completeWorldHalf(const std::string& world) { completeWorldsUpTo(world, 1); }
-
-void GameCampaign::completeWorldsUpTo(const std::string& world, int last) {
-    const int number = GameWorlds::getInstance()->getWorldNumber(world);
-    if (number == 0) {
-        engine::log("GameCampaign: no world \"%s\" to complete", world.c_str());
-        return;
+void GameCampaign::setLevelCompleted(const std::string& world, int stage, int stars) {
+    const int totalBefore = getTotalStars();
+    int gain = 0;
+    bool matched = false;
+    for (StageRecord& record : records_) {
+        if (record.stage != stage || record.world != world) continue;
+        matched = true;
+        record.prevStars = record.stars;
+        record.stars = stars;
+        gain = stars - record.prevStars;
     }
-    engine::Value& held = getSection()["completed_worlds"];
-    if (held.getType() != engine::Value::Type::MAP) held = engine::Value(engine::ValueMap());
-    engine::ValueMap& completed = held.asValueMap();
-    const engine::ValueVector& worlds = GameWorlds::getInstance()->getWorldsList();
-    for (int i = 0; i < number; ++i) {
-        if (worlds[i].getType() != engine::Value::Type::MAP) continue;
-        const auto key = worlds[i].asValueMap().find("key");
-        if (key == worlds[i].asValueMap().end()) continue;
-        completed[key->second.asString()] = engine::Value(i + 1 == number ? last : 2);
+    if (!matched) {
+        records_.push_back({world, stage, stars, 0});
+        gain = stars;
     }
-    GameSave::getInstance()->markAllTutorialsViewed();
+    if (gain > 0) {
+        int worldStars = getWorldStars(world);
+        dispatch("new_stars_" + world, &worldStars);
+    }
+    if (getTotalStars() > totalBefore) CardManager::getInstance()->updateNewCards();
+    dispatch("on_set_level_completed");
     GameSave::getInstance()->setSavePending(true);
-}
-
-int GameCampaign::getWorldCompletion(const std::string& world) const {
-    const auto held = getSection().find("completed_worlds");
-    if (held == getSection().end() || held->second.getType() != engine::Value::Type::MAP) return 0;
-    const auto found = held->second.asValueMap().find(world);
-    return found == held->second.asValueMap().end() ? 0 : found->second.asInt();
-}
-
-bool GameCampaign::isStageUnlocked(const std::string& world, int stage) const {
-    return findLevel(world, stage) != nullptr;
 }
 
 void GameCampaign::unlockStage(const std::string& world, int stage) {
-    if (isStageUnlocked(world, stage)) return;
-    engine::Value& held = getSection()["levels"];
-    if (held.getType() != engine::Value::Type::VECTOR) held = engine::ValueVector();
-    held.asValueVector().emplace_back(engine::ValueMap{{"level_world", engine::Value(world)},
-                                                       {"level_index", engine::Value(stage)},
-                                                       {"stars", engine::Value(0)}});
+    if (findRecord(world, stage) != nullptr) return;
+    records_.push_back({world, stage, 0, 0});
     GameSave::getInstance()->setSavePending(true);
 }
 
+bool GameCampaign::isStageUnlocked(const std::string& world, int stage) const {
+    return findRecord(world, stage) != nullptr;
+}
+
+int GameCampaign::getStageStars(const std::string& world, int stage) const {
+    const StageRecord* record = findRecord(world, stage);
+    return record != nullptr ? record->stars : 0;
+}
+
+int GameCampaign::getWorldStars(const std::string& world) const {
+    int stars = 0;
+    for (const StageRecord& record : records_) {
+        if (record.world == world) stars += record.stars;
+    }
+    return stars;
+}
+
 int GameCampaign::getCompletedStages(const std::string& world) const {
-    const auto levels = getSection().find("levels");
-    if (levels == getSection().end() || levels->second.getType() != engine::Value::Type::VECTOR) {
-        return 0;
-    }
     int count = 0;
-    for (const engine::Value& entry : levels->second.asValueVector()) {
-        if (entry.getType() != engine::Value::Type::MAP) continue;
-        engine::ValueMap record = entry.asValueMap();
-        count += record["level_world"].asString() == world && record["stars"].asInt() > 0;
-    }
+    for (const StageRecord& record : records_) count += record.world == world && record.stars > 0;
     return count;
+}
+
+int GameCampaign::getTotalStars() const {
+    int total = 0;
+    for (const std::string& world : worldKeys()) total += getWorldStars(world);
+    return total;
+}
+
+void GameCampaign::completeWholeWorld(const std::string& world) {
+    const ValueMap data = GameWorlds::getInstance()->getWorldData(world);
+    const ValueVector& flags = flagsOf(data);
+    for (size_t i = 0; i < flags.size(); ++i) {
+        if (!isDebugFlag(flags[i])) setLevelCompleted(world, static_cast<int>(i) + 1, 3);
+    }
+}
+
+void GameCampaign::completeWorldsUpTo(const std::string& world) {
+    const std::vector<std::string> keys = worldKeys();
+    if (std::find(keys.begin(), keys.end(), world) == keys.end()) {
+        engine::log("GameCampaign: no world \"%s\" to complete", world.c_str());
+        return;
+    }
+    for (const std::string& key : keys) {
+        completeWholeWorld(key);
+        if (key == world) break;
+    }
+    GameSave::getInstance()->markAllTutorialsViewed();
+}
+
+void GameCampaign::completeHalfOfWorld(const std::string& world) {
+    const std::vector<std::string> keys = worldKeys();
+    if (std::find(keys.begin(), keys.end(), world) == keys.end()) {
+        engine::log("GameCampaign: no world \"%s\" to complete", world.c_str());
+        return;
+    }
+    for (const std::string& key : keys) {
+        if (key != world) {
+            completeWholeWorld(key);
+            continue;
+        }
+        const ValueVector flags = flagsOf(GameWorlds::getInstance()->getWorldData(world));
+        int half = GameWorlds::getInstance()->getStageCount(world) / 2;
+        // The stages by their distance from stage 1 along "unlock_levels",
+        // breadth first: each stage is taken once, at its nearest depth, so
+        // a stage reached along two routes counts once and a cycle ends.
+        std::vector<std::vector<int>> byDepth;
+        std::vector<bool> seen(flags.size() + 1, false);
+        std::vector<int> next{1};
+        while (!next.empty()) {
+            std::vector<int> level;
+            for (int stage : next) {
+                if (stage < 1 || stage > static_cast<int>(flags.size()) || seen[static_cast<size_t>(stage)]) continue;
+                seen[static_cast<size_t>(stage)] = true;
+                const Value& flag = flags[static_cast<size_t>(stage - 1)];
+                if (isDebugFlag(flag)) continue;
+                level.push_back(stage);
+            }
+            next.clear();
+            for (int stage : level) {
+                for (const Value& opened : vectorOf(valueAt(mapOf(flags[static_cast<size_t>(stage - 1)]), "unlock_levels"))) {
+                    next.push_back(opened.asInt());
+                }
+            }
+            if (!level.empty()) byDepth.push_back(level);
+        }
+        bool done = false;
+        for (const std::vector<int>& stages : byDepth) {
+            for (int stage : stages) {
+                setLevelCompleted(world, stage, 3);
+                if (half < 2) {
+                    done = true;
+                    break;
+                }
+                --half;
+            }
+            if (done || half < 1) break;
+        }
+        break;
+    }
+    GameSave::getInstance()->markAllTutorialsViewed();
+}
+
+ValueMap GameCampaign::save() const {
+    ValueVector levels;
+    for (const StageRecord& record : records_) {
+        levels.emplace_back(ValueMap{{"level_index", Value(record.stage)},
+                                     {"level_world", Value(record.world)},
+                                     {"stars", Value(record.stars)},
+                                     {"prevStars", Value(record.prevStars)}});
+    }
+    return {{"levels", Value(levels)}};
+}
+
+void GameCampaign::load(const ValueMap& section) {
+    records_.clear();
+    const Value& levels = valueAt(section, "levels");
+    if (engine::isPresent(levels) && levels.getType() != Value::Type::VECTOR) {
+        engine::log("GameCampaign: the saved \"levels\" is not a list; no stage is kept");
+    }
+    for (const Value& entry : vectorOf(levels)) {
+        if (entry.getType() != Value::Type::MAP) {
+            engine::log("GameCampaign: a saved stage that is not a record is left out");
+            continue;
+        }
+        const ValueMap& level = entry.asValueMap();
+        records_.push_back({valueAt(level, "level_world").asString(), valueAt(level, "level_index").asInt(),
+                            valueAt(level, "stars").asInt(), valueAt(level, "prevStars").asInt()});
+    }
+}
+
+void GameCampaign::reset() {
+    records_.clear();
+    dispatch("on_stars_change");
 }
 
 std::vector<std::string> GameCampaign::getStageXpCards(const std::string& /*world*/,
@@ -143,26 +262,10 @@ std::vector<std::string> GameCampaign::getStageXpCards(const std::string& /*worl
 
 engine::ValueMap GameCampaign::giveStageRewards(const std::string& world, int stage, int stars,
                                                 float xpMultiplier) {
-    const bool wonBefore = getStageStars(world, stage) > 0;
-    engine::Value& held = getSection()["levels"];
-    if (held.getType() != engine::Value::Type::VECTOR) held = engine::ValueVector();
-    engine::ValueMap* record = nullptr;
-    for (engine::Value& entry : held.asValueVector()) {
-        if (entry.getType() != engine::Value::Type::MAP) continue;
-        engine::ValueMap& candidate = entry.asValueMap();
-        if (candidate["level_world"].asString() == world &&
-            candidate["level_index"].asInt() == stage) {
-            record = &candidate;
-            break;
-        }
-    }
-    if (record == nullptr) {
-        held.asValueVector().emplace_back(engine::ValueMap{{"level_world", engine::Value(world)},
-                                                           {"level_index", engine::Value(stage)},
-                                                           {"stars", engine::Value(0)}});
-        record = &held.asValueVector().back().asValueMap();
-    }
-    if ((*record)["stars"].asInt() < stars) (*record)["stars"] = stars;
+    const int held = getStageStars(world, stage);
+    const bool wonBefore = held > 0;
+    if (stars > held) setLevelCompleted(world, stage, stars);
+    if (!wonBefore && stars > 0) GameWorlds::getInstance()->markNewWorld(world, stage);
 
     engine::ValueMap prize;
     const auto prizes = settings_.find("prizes");
@@ -216,7 +319,7 @@ namespace {
 // The "level_rewards" entry of a stage: empty for a world without rewards
 // or a stage outside its list.
 engine::ValueMap stageRewardsEntry(const std::string& world, int stage) {
-    for (const engine::Value& entry : GameWorlds::getInstance()->getWorldsList()) {
+    for (const engine::Value& entry : GameWorlds::getInstance()->getWorldsConfig()) {
         if (entry.getType() != engine::Value::Type::MAP) continue;
         const engine::ValueMap& record = entry.asValueMap();
         const auto key = record.find("key");

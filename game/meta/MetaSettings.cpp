@@ -1,11 +1,13 @@
 #include "game/meta/MetaSettings.h"
 
+#include "engine/base/ValueLookup.h"
 #include "engine/platform/FileUtils.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameBoosters.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameChallenges.h"
 #include "game/meta/GameCurrencies.h"
+#include "game/meta/GameDifficulty.h"
 #include "game/meta/GameWorlds.h"
 
 namespace MetaSettings {
@@ -32,8 +34,10 @@ void loadFromBundle() {
         GameCurrencies::getInstance()->setSettings(map);
         const auto worlds = map.find("worlds");
         if (worlds != map.end() && worlds->second.getType() == engine::Value::Type::VECTOR) {
-            GameWorlds::getInstance()->setWorldsList(worlds->second.asValueVector());
+            GameWorlds::getInstance()->setWorldsConfig(worlds->second.asValueVector());
         }
+        GameCampaign::getInstance()->setStarsConfig(engine::mapOf(engine::valueAt(map, "stars_config")));
+        GameDifficulty::getInstance()->setSettings(engine::mapOf(engine::valueAt(map, "difficulty")));
     });
 }
 

@@ -300,7 +300,7 @@ ValueVector GVLoadingScene::addMainMenuGroups() {
 }
 
 ValueVector GVLoadingScene::addMapGroups() {
-    const std::string world = GameWorlds::getInstance()->getCurrentWorld();
+    const std::string world = GameWorlds::getInstance()->getSelectedWorld();
     ValueVector groups;
     for (const std::string& key :
          {std::string("common"), std::string("map"), "map_" + world, std::string("deck_builder"),

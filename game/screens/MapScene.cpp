@@ -112,6 +112,10 @@ ValueMap MapScene::flagRecord(int stage) const {
 bool MapScene::init(int stage, bool recentlyWon, const std::string& menu, const ValueMap& params) {
     if (!engine::Scene::init()) return false;
     setName("MapScene");
+    GameDifficulty::setRevealingWorldQuery([] {
+        auto* map = dynamic_cast<MapScene*>(engine::Director::getInstance()->getRunningScene());
+        return map != nullptr && map->isRevealingWorld();
+    });
     GVFocusController::getInstance()->reset();
     stage_ = stage;
     recentlyWon_ = recentlyWon;
@@ -120,7 +124,7 @@ bool MapScene::init(int stage, bool recentlyWon, const std::string& menu, const 
     worldConfig_ = GameWorlds::getInstance()->getSelectedWorldData();
     if (worldConfig_.empty()) {
         engine::log("MapScene: the selected world \"%s\" has no record",
-                    GameWorlds::getInstance()->getCurrentWorld().c_str());
+                    GameWorlds::getInstance()->getSelectedWorld().c_str());
         return false;
     }
     bossStage_ = at(worldConfig_, "boss_stage").getType() == Value::Type::NONE

@@ -40,7 +40,7 @@ engine::FiniteTimeAction* call(std::function<void()> function) {
     return engine::CallFunc::create(std::move(function));
 }
 
-std::string currentWorld() { return GameWorlds::getInstance()->getCurrentWorld(); }
+std::string currentWorld() { return GameWorlds::getInstance()->getSelectedWorld(); }
 
 }  // namespace
 

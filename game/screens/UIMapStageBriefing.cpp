@@ -120,7 +120,7 @@ UIMapStageBriefing::~UIMapStageBriefing() {
 
 std::string UIMapStageBriefing::worldKey() const {
     if (MapScene* map = MapScene::getRunning()) return map->getMapKey();
-    return GameWorlds::getInstance()->getCurrentWorld();
+    return GameWorlds::getInstance()->getSelectedWorld();
 }
 
 bool UIMapStageBriefing::init(int stageIndex, bool special) {

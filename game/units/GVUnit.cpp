@@ -265,10 +265,10 @@ void GVUnit::readSpeed() {
 void GVUnit::applyStageFactors() {
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     if (scene == nullptr) return;
-    const std::string challengeId = valueAt(scene->getChallengeData(), "challenge_id").asString();
+    const int challengeId = valueAt(scene->getChallengeData(), "challenge_id").asInt();
     if (armyType != 0) {
         setSpeedFactor(getSpeedFactor() * scene->getAlliesSpeedMultiplier());
-        difficultyDamageFactor = GameDifficulty::getInstance()->getAllyDamageFactor(
+        difficultyDamageFactor = GameDifficulty::getInstance()->getDamageModifier(
             scene->getWorldName(), scene->getStageIndex(), challengeId);
     } else {
         setDamageFactor(getDamageFactor() * scene->getEnemyDamageMultiplier());
@@ -298,10 +298,9 @@ void GVUnit::readStats() {
         } else {
             const std::string world = scene ? scene->getWorldName() : std::string();
             const int stage = scene ? scene->getStageIndex() : 0;
-            const std::string challengeId =
-                scene ? valueAt(scene->getChallengeData(), "challenge_id").asString()
-                      : std::string();
-            const float difficulty = GameDifficulty::getInstance()->getHealthMultiplier(
+            const int challengeId =
+                scene ? valueAt(scene->getChallengeData(), "challenge_id").asInt() : 0;
+            const float difficulty = GameDifficulty::getInstance()->getHealthModifier(
                 world, getName(), stage, challengeId);
             const int base = static_cast<int>(value * difficulty);
             const float stageFactor = scene ? scene->getEnemyHealthMultiplier() : 1.0f;

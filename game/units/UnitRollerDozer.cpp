@@ -103,10 +103,9 @@ bool UnitRollerDozer::init(const ValueMap& config, int unitLevel, const Vec2& po
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     const std::string world = scene ? scene->getWorldName() : std::string();
     const int stage = scene ? scene->getStageIndex() : 0;
-    const std::string challengeId =
-        scene ? valueAt(scene->getChallengeData(), "challenge_id").asString() : std::string();
+    const int challengeId = scene ? valueAt(scene->getChallengeData(), "challenge_id").asInt() : 0;
     const float multiplier =
-        GameDifficulty::getInstance()->getHealthMultiplier(world, getName(), stage, challengeId);
+        GameDifficulty::getInstance()->getHealthModifier(world, getName(), stage, challengeId);
     const int scaled =
         static_cast<int>(static_cast<double>(multiplier) * static_cast<double>(total));
     setMaxHealth(scaled);

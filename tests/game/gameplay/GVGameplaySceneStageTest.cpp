@@ -241,7 +241,7 @@ TEST_F(StageTest, TheLossMenuSaysDefeatAndItsRetryPlaysAgain) {
 // --- Win ---
 
 TEST_F(StageTest, WinPostsItsEventsInOrderThenBuildsTheMenuOnTheNextTick) {
-    GameCampaign::getInstance()->setSettings(
+    GameCampaign::getInstance()->setStarsConfig(
         ValueMap{{"lives_three_stars", Value(10)}, {"lives_two_stars", Value(5)}});
     hudStage(7);
     hud->addGold(120);
@@ -299,12 +299,12 @@ TEST_F(StageTest, PerfectOnlyWhenThreeStarsAreNewAndMissionsOnlyForChallenges) {
          }) {
         SCOPED_TRACE(c.name);
         GameCampaign::getInstance()->reset();
-        GameCampaign::getInstance()->getSection()["levels"] = ValueVector{Value(ValueMap{
+        GameCampaign::getInstance()->load({{"levels", Value(ValueVector{Value(ValueMap{
             {"level_world", Value("")}, {"level_index", Value(0)},
-            {"stars", Value(c.storedStars)}})};
+            {"stars", Value(c.storedStars)}})})}});
         GameChallenges::getInstance()->getSection()[""] =
             ValueVector{Value(ValueMap{{"id", Value(4)}, {"score", Value(c.storedResult)}})};
-        GameCampaign::getInstance()->setSettings(
+        GameCampaign::getInstance()->setStarsConfig(
             ValueMap{{"lives_three_stars", Value(10)}, {"lives_two_stars", Value(5)}});
         hudStage(10);
         stage->setChallengeData(c.challenge);
@@ -317,7 +317,7 @@ TEST_F(StageTest, PerfectOnlyWhenThreeStarsAreNewAndMissionsOnlyForChallenges) {
 }
 
 TEST_F(StageTest, StarsFollowTheCampaignThresholds) {
-    GameCampaign::getInstance()->setSettings(
+    GameCampaign::getInstance()->setStarsConfig(
         ValueMap{{"lives_three_stars", Value(18)}, {"lives_two_stars", Value(6)}});
     hudStage(0);
     for (auto [lives, stars] : {std::pair{20, 3}, {18, 3}, {17, 2}, {6, 2}, {5, 1}, {1, 1}}) {

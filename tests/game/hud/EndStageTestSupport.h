@@ -55,8 +55,8 @@ public:
         log("addMissedStars", {countStage ? "count" : "nocount", std::to_string(missed), world,
                                std::to_string(stage)});
     }
-    void recordStageAttempt(const std::string& world, int stage, int id, bool won) override {
-        log("recordStageAttempt",
+    void recordStageResult(const std::string& world, int stage, int id, bool won) override {
+        log("recordStageResult",
             {world, std::to_string(stage), std::to_string(id), won ? "won" : "lost"});
     }
     int getChallengeResult(const std::string&, int) override { return challengeResult; }
@@ -131,11 +131,11 @@ protected:
         // The menus' art comes from the sample bundle.
         art.emplace();
         EndStageServices::install(&spy);
-        savedCampaignSettings = GameCampaign::getInstance()->getSettings();
+        savedStarsConfig = GameCampaign::getInstance()->getStarsConfig();
         // The card row and the XP bonus read and give card copies.
         savedCardSettings = CardManager::getInstance()->getSettings();
         savedCards = CardManager::getInstance()->save();
-        GameCampaign::getInstance()->setSettings(
+        GameCampaign::getInstance()->setStarsConfig(
             ValueMap{{"lives_three_stars", Value(10)}, {"lives_two_stars", Value(5)}});
         GameBoosters::getInstance()->reset();
         GameBoosters::getInstance()->clearActiveBoosters(true);
@@ -144,7 +144,7 @@ protected:
         GVFocusController::getInstance()->reset();
         leave();
         EndStageServices::install(nullptr);
-        GameCampaign::getInstance()->setSettings(savedCampaignSettings);
+        GameCampaign::getInstance()->setStarsConfig(savedStarsConfig);
         CardManager::getInstance()->setSettings(savedCardSettings);
         CardManager::getInstance()->load(savedCards);
         GameBoosters::getInstance()->reset();
@@ -204,7 +204,7 @@ protected:
     SpyServices spy;
     BareStage* stage = nullptr;
     GVLayerGUI* gui = nullptr;
-    ValueMap savedCampaignSettings;
+    ValueMap savedStarsConfig;
     ValueMap savedCardSettings;
     ValueMap savedCards;
     std::optional<gameplay_test::BundleSearchPaths> art;

@@ -59,15 +59,15 @@ TEST_F(MenuEndGameTest, TheResultIsRecordedThenSavedOnce) {
     const Case cases[] = {
         {"a lost campaign stage", 0, {},
          {"recordUsedDeck()", "addMissedStars(nocount,3,testland,4)",
-          "recordStageAttempt(testland,4,0,lost)", "save()"}},
+          "recordStageResult(testland,4,0,lost)", "save()"}},
         {"a lost challenge", 0, ValueMap{{"challenge_id", Value(12)}},
-         {"recordUsedDeck()", "recordStageAttempt(testland,4,12,lost)", "save()"}},
+         {"recordUsedDeck()", "recordStageResult(testland,4,12,lost)", "save()"}},
         {"a won challenge completed before", 6,
          ValueMap{{"challenge_id", Value(12)}, {"plutonium", Value(25)}},
-         {"recordUsedDeck()", "recordStageAttempt(testland,4,12,won)", "addPlutonium(12)",
+         {"recordUsedDeck()", "recordStageResult(testland,4,12,won)", "addPlutonium(12)",
           "markChallengeCompleted(testland,12,4)", "save()"}},
         {"a won campaign stage", 7, {},
-         {"recordUsedDeck()", "recordStageAttempt(testland,4,0,won)", "setRatePoints(8)",
+         {"recordUsedDeck()", "recordStageResult(testland,4,0,won)", "setRatePoints(8)",
           "incrementClearedStages()", "setSavePending()", "giveStageRewards(testland,4,2)",
           "addNewCard(card_harpoon)", "save()"}},
     };
@@ -288,6 +288,27 @@ TEST_F(MenuEndGameTest, RetryAsksForConfirmationOrOffersTheBoosters) {
         GVFocusController::getInstance()->reset();
         leave();
     }
+}
+
+// With the game's own services, a won campaign stage goes into the slot the
+// save game builds and comes back from it.
+TEST_F(MenuEndGameTest, AWinRecordedByTheMenuSurvivesASaveAndALoad) {
+    // The game's services, but the slot is built here rather than written.
+    struct GameServices : EndStageServices {
+        void save() override {}
+    } services;
+    EndStageServices::install(&services);
+    GameCampaign* campaign = GameCampaign::getInstance();
+    campaign->reset();
+    enter("wasteland", 2, 7);
+    ASSERT_NE(finish(), nullptr);
+    EXPECT_EQ(campaign->getStageStars("wasteland", 2), 2);
+
+    const ValueMap slot = GameSave::getInstance()->buildSaveMap();
+    campaign->reset();
+    GameSave::getInstance()->restoreSystems(slot);
+    EXPECT_EQ(campaign->getStageStars("wasteland", 2), 2);
+    campaign->reset();
 }
 
 }  // namespace

@@ -21,17 +21,17 @@ protected:
                               {"prize_factor_plutonium", Value(0.2f)}};
         const ValueMap entry{{"prizes", Value(prizes)},
                              {"chests", Value(ValueVector{Value("wood"), Value("iron"), Value("gold")})}};
-        GameWorlds::getInstance()->setWorldsList(
+        GameWorlds::getInstance()->setWorldsConfig(
             {Value(ValueMap{{"key", Value("wasteland")}, {"level_rewards", Value(ValueVector{Value(entry)})}})});
         GameCampaign::getInstance()->load({});
     }
     void TearDown() override {
-        GameWorlds::getInstance()->setWorldsList({});
+        GameWorlds::getInstance()->setWorldsConfig({});
         GameCampaign::getInstance()->load({});
     }
     static void setStars(int stars) {
-        GameCampaign::getInstance()->getSection()["levels"] = ValueVector{Value(ValueMap{
-            {"level_world", Value("wasteland")}, {"level_index", Value(1)}, {"stars", Value(stars)}})};
+        GameCampaign::getInstance()->load({{"levels", Value(ValueVector{Value(ValueMap{
+            {"level_world", Value("wasteland")}, {"level_index", Value(1)}, {"stars", Value(stars)}})})}});
     }
 };
 

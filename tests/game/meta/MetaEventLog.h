@@ -11,7 +11,7 @@
 // Records the named custom events in the order they are sent, each with
 // what it carries: the "level_up_card..." events a card name as a string
 // object, the energy events the change as an int, the others a card name
-// as characters.
+// as characters; "new_stars_..." the world's stars as an int.
 class MetaEventLog {
 public:
     explicit MetaEventLog(std::vector<std::string> names) {
@@ -38,7 +38,9 @@ public:
 private:
     static std::string describe(const std::string& name, void* data) {
         if (name.rfind("level_up_card", 0) == 0) return *static_cast<std::string*>(data);
-        if (name.rfind("vl_event_energy", 0) == 0) return std::to_string(*static_cast<int*>(data));
+        if (name.rfind("vl_event_energy", 0) == 0 || name.rfind("new_stars_", 0) == 0) {
+            return std::to_string(*static_cast<int*>(data));
+        }
         return static_cast<char*>(data);
     }
 

@@ -13,7 +13,7 @@ ValueMap withCards(ValueMap slot, int xp) {
 }
 
 TEST(SlotComparison, EveryBranch) {
-    GameWorlds::getInstance()->setWorldsList({Value(ValueMap{{"key", Value("forest")}}),
+    GameWorlds::getInstance()->setWorldsConfig({Value(ValueMap{{"key", Value("forest")}}),
                                               Value(ValueMap{{"key", Value("desert")}})});
     const ValueVector one{Value(level("forest", 3, 3))};
     const ValueVector further{Value(level("forest", 3, 3)), Value(level("desert", 0, 1))};
@@ -60,7 +60,7 @@ TEST(SlotComparison, EveryBranch) {
 }
 
 TEST(SlotComparison, ProgressEveryBranch) {
-    GameWorlds::getInstance()->setWorldsList({Value(ValueMap{{"key", Value("forest")}}),
+    GameWorlds::getInstance()->setWorldsConfig({Value(ValueMap{{"key", Value("forest")}}),
                                               Value(ValueMap{{"key", Value("desert")}})});
     const ValueVector base{Value(level("forest", 3, 2)), Value(level("desert", 1, 1))};
     auto with = [&](const char* section, ValueMap content, ValueVector levels = {}) {

@@ -24,7 +24,7 @@ const char* const kSlotKeys[] = {
 // Every system gets a section of its own, distinct from the others.
 void fillSystems() {
     int n = 0;
-    for (SavedSection* s : SaveTest::sections()) s->load({{"marker", Value(++n)}});
+    for (const SavedSections::Entry* s : SaveTest::sections()) s->load({{"marker", Value(++n)}});
     GameCampaign::getInstance()->load({{"levels", Value(ValueVector{Value(level("forest", 2, 3))})}});
     GVNotificationController::getInstance()->setNotification("shop", Value(true));
 }
@@ -47,9 +47,9 @@ TEST_F(SaveTest, SaveWritesEverySectionAndLoadRestoresThem) {
     EXPECT_EQ(written.at("rev_id").asString(), save->getRevId());
 
     std::vector<ValueMap> before;
-    for (SavedSection* s : sections()) before.push_back(s->save());
+    for (const SavedSections::Entry* s : sections()) before.push_back(s->save());
     const ValueMap notifications = GVNotificationController::getInstance()->getNotifications();
-    for (SavedSection* s : sections()) s->load({{"other", Value(1)}});
+    for (const SavedSections::Entry* s : sections()) s->load({{"other", Value(1)}});
     save->setTutorialDeckViewed(false);
     save->setRatemePoints(0);
 

@@ -22,6 +22,7 @@
 #include "game/meta/GameWorlds.h"
 #include "game/meta/QuestSystem.h"
 #include "game/save/GameSave.h"
+#include "game/save/SavedSections.h"
 #include "game/services/AlertController.h"
 #include "game/services/CloudSaveJson.h"
 #include "game/services/ServiceCloudSave.h"
@@ -48,8 +49,10 @@ inline std::string readBytes(const std::string& path) {
     return out.str();
 }
 
+// A campaign record as the campaign saves it.
 inline ValueMap level(const char* world, int index, int stars) {
-    return {{"level_world", Value(world)}, {"level_index", Value(index)}, {"stars", Value(stars)}};
+    return {{"level_world", Value(world)}, {"level_index", Value(index)}, {"stars", Value(stars)},
+            {"prevStars", Value(0)}};
 }
 
 // A valid slot dictionary with the given campaign levels.
@@ -66,11 +69,25 @@ inline ValueMap slotWith(ValueVector levels, const std::string& rev = "r1", doub
 // systems emptied and three worlds listed.
 class SaveTest : public ::testing::Test {
 public:
-    static std::vector<SavedSection*> sections() {
-        return {GameCampaign::getInstance(),    GameWorlds::getInstance(),
-                GameChallenges::getInstance(),  QuestSystem::getInstance(),
-                DailyGiftSystem::getInstance(), GameShopDeals::getInstance(),
-                GameDifficulty::getInstance(),  GameBoosters::getInstance()};
+    // The slot sections of the meta-game systems, each as the save game
+    // reaches it.
+    static std::vector<const SavedSections::Entry*> sections() {
+        GameCampaign::getInstance();
+        GameWorlds::getInstance();
+        GameChallenges::getInstance();
+        QuestSystem::getInstance();
+        DailyGiftSystem::getInstance();
+        GameShopDeals::getInstance();
+        GameDifficulty::getInstance();
+        GameBoosters::getInstance();
+        std::vector<const SavedSections::Entry*> found;
+        for (const char* key : {"campaign", "worlds", "missions", "quests", "daily_gifts_new", "shop",
+                                "difficulty", "boosters"}) {
+            for (const SavedSections::Entry& entry : SavedSections::all()) {
+                if (entry.key == key) found.push_back(&entry);
+            }
+        }
+        return found;
     }
 
 protected:
@@ -85,12 +102,12 @@ protected:
         save = GameSave::getInstance();
         save->resetForTesting();
         restoreSlotReader();
-        for (SavedSection* s : sections()) s->load({});
+        for (const SavedSections::Entry* s : sections()) s->load({});
         CardManager::getInstance()->setSettings({});
         GameCurrencies::getInstance()->setSettings({});
         GameCurrencies::getInstance()->load({});
         GVNotificationController::getInstance()->reset();
-        GameWorlds::getInstance()->setWorldsList({Value(ValueMap{{"key", Value("forest")}}),
+        GameWorlds::getInstance()->setWorldsConfig({Value(ValueMap{{"key", Value("forest")}}),
                                                   Value(ValueMap{{"key", Value("desert")}}),
                                                   Value(ValueMap{{"key", Value("ice")}})});
     }

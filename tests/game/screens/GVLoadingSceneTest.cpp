@@ -42,7 +42,7 @@ protected:
         CardManager::getInstance()->setSettings({});
         CardManager::getInstance()->resetCollection();
         GameWorlds::getInstance()->reset();
-        GameWorlds::getInstance()->setWorldsList(
+        GameWorlds::getInstance()->setWorldsConfig(
             ValueVector{Value(ValueMap{{"key", Value("wasteland")}})});
     }
     void TearDown() override {
@@ -53,7 +53,7 @@ protected:
         CardManager::getInstance()->setSettings({});
         CardManager::getInstance()->resetCollection();
         GameWorlds::getInstance()->reset();
-        GameWorlds::getInstance()->setWorldsList({});
+        GameWorlds::getInstance()->setWorldsConfig({});
         ScreensTest::TearDown();
     }
 
@@ -235,7 +235,7 @@ TEST_F(LoadingSceneTest, ADestinationThatCannotBeBuiltFallsBackToTheMainMenu) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameWorlds::getInstance()->setWorldsList(
+        GameWorlds::getInstance()->setWorldsConfig(
             c.worlds ? ValueVector{Value(ValueMap{{"key", Value("wasteland")}})} : ValueVector{});
         GVLoadingScene::setDestinationFactory(
             c.to, c.factory ? [](const ValueMap&) -> GVScene* { return nullptr; }

@@ -78,7 +78,7 @@ TEST_F(MapSceneTest, AMapZoomOfZeroIsReadAsOne) {
 }
 
 TEST_F(MapSceneTest, AWorldWithoutARecordBuildsNoMap) {
-    GameWorlds::getInstance()->setWorldsList({});
+    GameWorlds::getInstance()->setWorldsConfig({});
     EXPECT_EQ(MapScene::create(0, false, "", {}), nullptr);
 }
 

@@ -52,7 +52,7 @@ protected:
     }
     void TearDown() override {
         DailyGiftSystem::getInstance()->setClock(nullptr);
-        GameWorlds::getInstance()->setWorldsList({});
+        GameWorlds::getInstance()->setWorldsConfig({});
         GameWorlds::getInstance()->reset();
         GameCampaign::getInstance()->reset();
         GameSave::getInstance()->resetForTesting();
@@ -90,7 +90,7 @@ protected:
         ValueMap world{{"key", Value("wasteland")},
                        {"map", Value(ValueMap{{"flags", Value(flags)}})}};
         if (bossStage > 0) world["boss_stage"] = bossStage;
-        GameWorlds::getInstance()->setWorldsList({Value(world)});
+        GameWorlds::getInstance()->setWorldsConfig({Value(world)});
     }
     // Campaign records {stage, stars}.
     void setStages(const std::vector<std::pair<int, int>>& stages) {
@@ -100,7 +100,7 @@ protected:
                                          {"level_index", Value(stage)},
                                          {"stars", Value(stars)}});
         }
-        GameCampaign::getInstance()->getSection()["levels"] = levels;
+        GameCampaign::getInstance()->load({{"levels", Value(levels)}});
     }
     MapScene* showMap(int stage = 0, bool won = false, const std::string& menu = "") {
         MapScene* map = MapScene::create(stage, won, menu, {});

@@ -62,11 +62,11 @@ protected:
             flags.emplace_back(flag);
             rewards.emplace_back(ValueMap{{"prizes", Value(n == stage ? prizes : ValueMap())}});
         }
-        GameWorlds::getInstance()->setWorldsList({Value(ValueMap{{"key", Value(key)},
+        GameWorlds::getInstance()->setWorldsConfig({Value(ValueMap{{"key", Value(key)},
                                                                  {"boss_stage", Value(6)},
                                                                  {"level_rewards", Value(rewards)},
                                                                  {"map", Value(ValueMap{{"flags", Value(flags)}})}})});
-        GameWorlds::getInstance()->getSection()["current_world"] = key;
+        GameWorlds::getInstance()->setSelectedWorld(key);
     }
     void writeLevel(const std::string& world, int stage, const ValueVector& objects, int waves) {
         ValueVector list(static_cast<size_t>(waves), Value(ValueMap()));
@@ -224,7 +224,7 @@ TEST_F(UIMapStageBriefingTest, ThePolaroidsFlagAndStarsFollowTheStarsWon) {
 
 TEST_F(UIMapStageBriefingTest, ARecordWithoutPositionGetsNoSnapshot) {
     setWorld("wasteland", 2, {});
-    GameWorlds::getInstance()->setWorldsList({Value(ValueMap{
+    GameWorlds::getInstance()->setWorldsConfig({Value(ValueMap{
         {"key", Value("wasteland")},
         {"map", Value(ValueMap{{"flags", Value(ValueVector{Value(ValueMap()), Value(ValueMap())})}})}})});
     UIMapStageBriefing* briefing = open(2);

@@ -86,7 +86,7 @@ TEST_F(GVUnitRecordTest, HealthByLevelTakesTheLastEntryBeyondTheList) {
 }
 
 TEST_F(GVUnitRecordTest, EnemyHealthTruncatesAfterEachFactor) {
-    GameDifficulty::getInstance()->setFactors(1.25f, 1.0f);
+    setEnemyHealthFactor(1.25f);
     EXPECT_EQ(make(ValueMap{{"health", Value(10)}}, 0)->getMaxHealth(), 12);
     scene->setEnemyHealthMultiplier(1.5f);
     EXPECT_EQ(make(ValueMap{{"health", Value(10)}}, 0)->getMaxHealth(), 18);

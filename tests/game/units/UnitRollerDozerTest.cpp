@@ -73,7 +73,7 @@ TEST_F(UnitRollerDozerTest, LevelsDropWithTheDamageAndTheOverflowIsNotCarried) {
 }
 
 TEST_F(UnitRollerDozerTest, TheDifficultyScalesHealthButNotTheLevels) {
-    GameDifficulty::getInstance()->setFactors(1.5f, 1.0f);
+    setEnemyHealthFactor(1.5f);
     UnitRollerDozer* unit = dozer(Value(40));
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(unit->getMaxHealth(), 900);
@@ -84,7 +84,7 @@ TEST_F(UnitRollerDozerTest, TheDifficultyScalesHealthButNotTheLevels) {
 }
 
 TEST_F(UnitRollerDozerTest, SpeedLevelsGiveTheSpeedAfterEachLevelDown) {
-    GameDifficulty::getInstance()->setFactors(10.0f, 1.0f);
+    setEnemyHealthFactor(10.0f);
     struct Case {
         const char* name;
         Value speedLevels;

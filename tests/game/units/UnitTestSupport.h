@@ -22,6 +22,17 @@ using engine::ValueMap;
 using engine::ValueVector;
 using engine::Vec2;
 
+// Difficulty settings whose every multiplier at NORMAL (the level of a new
+// game) is `health` for enemies' health and 1 for allies' damage.
+inline void setEnemyHealthFactor(float health) {
+    auto table = [](float factor) {
+        return Value(ValueMap{{"defaults", Value(ValueMap{{"NORMAL", Value(factor)}})}});
+    };
+    GameDifficulty::getInstance()->reset();
+    GameDifficulty::getInstance()->setSettings(
+        ValueMap{{"health_modifier", table(health)}, {"damage_modifier", table(1.0f)}});
+}
+
 // A running gameplay scene with an entities layer (its paths loaded by the
 // test), a HUD with 20 lives, and settings whose army defaults differ by
 // side: enemies ("valdren") walk paths and block as type 1, allies
@@ -54,7 +65,7 @@ protected:
         GameSettings* settings = GameSettings::getInstance();
         settings->unitsSettings = savedUnits;
         settings->gameModesSettings = savedModes;
-        GameDifficulty::getInstance()->setFactors(1.0f, 1.0f);
+        setEnemyHealthFactor(1.0f);
         CardManager::getInstance()->setSettings(ValueMap{{"gold_amount_multiplier", Value(1.0f)}});
         CardManager::getInstance()->applyGoldAmountMultiplier();
         scene->setLayerEntities(nullptr);
