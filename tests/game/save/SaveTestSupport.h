@@ -89,7 +89,7 @@ protected:
         CardManager::getInstance()->setSettings({});
         GameCurrencies::getInstance()->setSettings({});
         GameCurrencies::getInstance()->load({});
-        GVNotificationController::getInstance()->reset();
+        GVNotificationController::getInstance()->resetShownRecord();
         GameWorlds::getInstance()->setWorldsList({Value(ValueMap{{"key", Value("forest")}}),
                                                   Value(ValueMap{{"key", Value("desert")}}),
                                                   Value(ValueMap{{"key", Value("ice")}})});
