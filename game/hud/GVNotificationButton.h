@@ -42,6 +42,10 @@ public:
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
 
+    // The controller is removing this button from the column.
+    bool isRetiring() const { return retiring_; }
+    void setRetiring() { retiring_ = true; }
+
     const std::string& getKey() const { return key_; }
     GVNotificationKind getKind() const { return kind_; }
     float getBaseScale() const { return baseScale_; }
@@ -70,4 +74,5 @@ private:
     std::string key_;
     GVNotificationKind kind_ = kNotificationEnemy;
     bool valid_ = true;
+    bool retiring_ = false;
 };

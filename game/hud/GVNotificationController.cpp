@@ -8,8 +8,8 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/platform/FileUtils.h"
 #include "game/gameplay/GVGameplayScene.h"
-#include "game/hud/NotificationArt.h"
 #include "game/hud/GVNotificationButton.h"
+#include "game/hud/NotificationArt.h"
 #include "game/save/GameSave.h"
 #include "game/save/SavedSections.h"
 #include "game/settings/GameSettings.h"
@@ -160,7 +160,12 @@ void GVNotificationController::addButton(const std::string& key, GVNotificationK
 
 void GVNotificationController::removeButton(GVNotificationButton* button) {
     const auto found = std::find(buttons_.begin(), buttons_.end(), button);
-    if (found == buttons_.end()) return;
+    // A button already on its way out is not retired twice.
+    if (found == buttons_.end() || button->isRetiring()) return;
+    button->setRetiring();
+    // The column is HUD, not play: it closes up while a pop-up pauses the
+    // stage.
+    for (auto later = found; later != buttons_.end(); ++later) (*later)->resume();
     for (auto later = found + 1; later != buttons_.end(); ++later) {
         (*later)->runAction(engine::Sequence::create(
             engine::DelayTime::create(0.3f),
@@ -178,10 +183,13 @@ void GVNotificationController::forgetButton(GVNotificationButton* button) {
 }
 
 void GVNotificationController::openFirst() {
-    if (buttons_.empty()) return;
-    GVNotificationButton* first = buttons_.front();
-    first->openTooltip();
-    removeButton(first);
+    if (isTooltipOpen()) return;
+    for (GVNotificationButton* button : buttons_) {
+        if (button->isRetiring()) continue;
+        button->openTooltip();
+        removeButton(button);
+        return;
+    }
 }
 
 void GVNotificationController::showButtons() {

@@ -7,6 +7,7 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
 #include "engine/base/Touch.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/text/Label.h"

@@ -18,13 +18,16 @@ namespace {
 using namespace notification_test;
 using engine::Vec2;
 
-// A unit whose info the test writes.
+// A unit whose info the test writes; the stage's GUI layer holds it, as
+// the stage holds its units.
 class InfoUnit : public GVUnit {
 public:
-    static InfoUnit* make() {
+    static InfoUnit* make(engine::Node* holder) {
         auto* unit = new InfoUnit();
         unit->initWithData(ValueMap{}, Vec2());
         unit->autorelease();
+        unit->setVisible(false);
+        holder->addChild(unit);
         return unit;
     }
     ValueMap getInfoData() override { return info; }
@@ -77,7 +80,7 @@ TEST_F(InfoPanelTest, EnemyDamageCarriesTheStageDifficultyAndTowersDoNot) {
     };
     for (const Case& c : {Case{0, "enemy", "13-18"}, Case{1, "tower", "10-14"}}) {
         SCOPED_TRACE(c.type);
-        InfoUnit* unit = InfoUnit::make();
+        InfoUnit* unit = InfoUnit::make(gui);
         unit->info = info(c.army, c.type, 30, 120);
         panel->setObject(unit);
         EXPECT_EQ(panel->getStatLabel(0)->getString(), c.damage);
@@ -87,7 +90,7 @@ TEST_F(InfoPanelTest, EnemyDamageCarriesTheStageDifficultyAndTowersDoNot) {
 
 TEST_F(InfoPanelTest, TheLifeBarFollowsHealthAndAnImmortalShowsFull) {
     GVGameInfo* panel = panelFor("testland", 1);
-    InfoUnit* unit = InfoUnit::make();
+    InfoUnit* unit = InfoUnit::make(gui);
     unit->info = info(0, "enemy", 5, 0);
     panel->setObject(unit);
     EXPECT_EQ(panel->getHealthLabel()->getString(), GVUtils::getLocalizedString("IMMORTAL"));
@@ -110,7 +113,7 @@ TEST_F(InfoPanelTest, TheLifeBarFollowsHealthAndAnImmortalShowsFull) {
 
 TEST_F(InfoPanelTest, EndlessSkullsShowTheInfinityMark) {
     GVGameInfo* panel = panelFor("testland", 1);
-    InfoUnit* unit = InfoUnit::make();
+    InfoUnit* unit = InfoUnit::make(gui);
     unit->info = info(0, "enemy", 30, 120, 999);
     panel->setObject(unit);
     EXPECT_FALSE(panel->getStatLabel(1)->isVisible());
@@ -123,7 +126,7 @@ TEST_F(InfoPanelTest, TheInfoButtonShowsWhereTheWorldHasPolaroidsButNotOnTheFirs
                                        std::pair<const char*, bool>{"wasteland", false}}) {
         SCOPED_TRACE(world);
         GVGameInfo* panel = panelFor(world, 1);
-        InfoUnit* unit = InfoUnit::make();
+        InfoUnit* unit = InfoUnit::make(gui);
         unit->info = info(0, "enemy", 30, 120);
         panel->setObject(unit);
         ASSERT_NE(panel->getInfoButton(), nullptr);
@@ -137,7 +140,7 @@ TEST_F(InfoPanelTest, ThePanelSlidesInAndTheQuestBannerMakesRoom) {
     GVGameInfo* panel = panelFor("testland", 1);
     UIGameAchivements* banner = gui->getQuestBanner();
     const Vec2 home = banner->getHomePosition();
-    InfoUnit* unit = InfoUnit::make();
+    InfoUnit* unit = InfoUnit::make(gui);
     unit->info = info(0, "enemy", 30, 120);
     panel->setObject(unit);
     EXPECT_TRUE(panel->isVisible());

@@ -123,7 +123,8 @@ TEST_F(NotificationControllerTest, OldRecordsGainTheirWorldAndUnknownEnemiesStay
     controller->loadShownRecord(ValueMap{
         {"enemies", Value(ValueMap{{"swamp_rat", Value(true)}, {"mystery", Value(true)},
                                    {"grunt", Value("testland")}})}});
-    const ValueMap& enemies = controller->getShownRecord().at("enemies").asValueMap();
+    const ValueMap record = controller->getShownRecord();
+    const ValueMap& enemies = record.at("enemies").asValueMap();
     EXPECT_EQ(enemies.at("swamp_rat").asString(), "swamp");
     EXPECT_EQ(enemies.at("mystery").getType(), Value::Type::BOOLEAN);
     EXPECT_TRUE(GameSave::getInstance()->isSavePending());

@@ -68,10 +68,12 @@ TEST_F(NotificationPopupTest, AButtonOpensItsPopupWhichPausesPlayUntilClosed) {
     EXPECT_TRUE(controller->isTooltipOpen());
     EXPECT_EQ(popup->getParent(), gui);
 
-    // One at a time: the other button takes no tap while this one is up.
+    // One at a time: the other button opens nothing while this one is up.
     frames(0.3f);
     ASSERT_EQ(controller->getButtons().size(), 1u);
-    EXPECT_EQ(tapFirstButton(), popup);
+    controller->openFirst();
+    controller->getButtons().front()->openTooltip();
+    EXPECT_EQ(stage->getNotification(), popup);
     EXPECT_EQ(controller->getButtons().size(), 1u);
 
     popup->onCloseTouch(popup->getCloseButton(), kEnded);
@@ -107,7 +109,6 @@ TEST_F(NotificationPopupTest, ACoverTapOutsideTheCardClosesItAndInsideDoesNothin
 }
 
 TEST_F(NotificationPopupTest, TheTipCoverDarkensTenTimesMoreSlowlyThanTheEnemyOne) {
-    enter("testland", 1, 20);
     addEnemy("grunt");
     addTip("tip");
     struct Case {
@@ -116,6 +117,7 @@ TEST_F(NotificationPopupTest, TheTipCoverDarkensTenTimesMoreSlowlyThanTheEnemyOn
     };
     for (const Case& c : {Case{"enemy", 0.033f}, Case{"tip", 0.33f}}) {
         SCOPED_TRACE(c.name);
+        enter("testland", 1, 20);
         GVNotificationTooltipBase* popup = nullptr;
         QMCoverLayer* cover = nullptr;
         if (std::string(c.name) == "enemy") {
@@ -130,14 +132,19 @@ TEST_F(NotificationPopupTest, TheTipCoverDarkensTenTimesMoreSlowlyThanTheEnemyOn
         gui->addChild(popup);
         ASSERT_NE(cover, nullptr);
         EXPECT_EQ(cover->getOpacity(), 0);
-        frames(c.seconds * 0.5f);
-        EXPECT_GT(cover->getOpacity(), 30);
-        EXPECT_LT(cover->getOpacity(), 170);
-        frames(c.seconds * 0.5f + 0.02f);
+        // The frame that starts an action moves it no time.
+        constexpr float kFrame = 1.0f / 60.0f;
+        float elapsed = 0.0f;
+        while (cover->getOpacity() < 180 && elapsed < 1.0f) {
+            director->mainLoop(kFrame);
+            elapsed += kFrame;
+        }
+        EXPECT_NEAR(elapsed, c.seconds + kFrame, 0.02f);
         EXPECT_EQ(cover->getOpacity(), 180);
         popup->close();
         popup->close();  // once only: nothing left to remove or resume
         EXPECT_EQ(popup->getParent(), nullptr);
+        leave();
     }
 }
 
