@@ -15,10 +15,8 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/NotificationTooltipEnemies.h"
 #include "game/hud/NotificationTooltipTips.h"
-#include "game/screens/MapMenus.h"
 #include "game/settings/GameSettings.h"
 #include "game/sound/GVGameSoundEngine.h"
-#include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
 
 using engine::Value;
@@ -70,7 +68,9 @@ bool GVNotificationButton::init(const std::string& key, GVNotificationKind kind)
         valid_ = false;
     }
 
-    badge_ = UIMapAlertIcon::create();
+    // The map's red badge, drawn as a plain sprite: the stage keeps no
+    // skeletal badge.
+    badge_ = engine::Sprite::createWithSpriteFrameName("map_gui_badge.png");
     if (badge_ != nullptr) {
         const engine::Size size = getContentSize();
         badge_->setPosition(size.width - 4.0f, size.height - 4.0f);
@@ -103,11 +103,9 @@ void GVNotificationButton::playAppearAnimation() {
     if (badge_ != nullptr) {
         badge_->setCascadeOpacityEnabled(true);
         badge_->setOpacity(0);
-        UIMapAlertIcon* badge = badge_;
         badge_->runAction(engine::Sequence::create(
             engine::DelayTime::create(0.115f),
-            engine::EaseOut::create(GVFadeIn::create(0.115f), 2.0f),
-            engine::CallFunc::create([badge] { UIMapAlertIcon::setAlertVisible(badge, true, 0.0f); })));
+            engine::EaseOut::create(engine::FadeIn::create(0.115f), 2.0f)));
     }
 }
 

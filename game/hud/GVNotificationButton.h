@@ -5,8 +5,6 @@
 #include "engine/2d/Sprite.h"
 #include "game/hud/GVNotificationController.h"
 
-class UIMapAlertIcon;
-
 namespace engine {
 class ActionInterval;
 class Event;
@@ -49,7 +47,7 @@ public:
     const std::string& getKey() const { return key_; }
     GVNotificationKind getKind() const { return kind_; }
     float getBaseScale() const { return baseScale_; }
-    UIMapAlertIcon* getBadge() const { return badge_; }
+    engine::Sprite* getBadge() const { return badge_; }
 
     // The picture shown when the key's image is missing.
     static constexpr float kFallbackWidth = 74.0f;
@@ -69,7 +67,7 @@ private:
     bool showing_ = false;
     bool hiding_ = false;
     engine::ActionInterval* currentMove_ = nullptr;  // not retained
-    UIMapAlertIcon* badge_ = nullptr;                // a child
+    engine::Sprite* badge_ = nullptr;                // a child
     float baseScale_ = 1.0f;
     std::string key_;
     GVNotificationKind kind_ = kNotificationEnemy;

@@ -12,7 +12,7 @@ namespace notification_art {
 namespace {
 
 constexpr const char* kSkeletonKeys[] = {"encyclopedia_polaroids_testland", "tip_relocate_tower",
-                                         "tip_relocate_tower_controller", "map_alert_icon"};
+                                         "tip_relocate_tower_controller"};
 
 }  // namespace
 
