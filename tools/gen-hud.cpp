@@ -8,6 +8,15 @@
 //     point on the map, and a quarter of the red ring a tower's ability
 //     shows around the tower when it has nothing in reach.
 // The GUI layer loads the sheet when it is built.
+//   sprites/notifications.png, sprites/notifications.plist: the buttons of
+//     new enemies and tips, the enemy card with its polaroid pictures, the
+//     tip panel, the stat icons and armour pips, the info panel's body,
+//     bar and button, and the quest banner's icon.
+//   animations/encyclopedia_polaroids_testland_animations.plist: one
+//     picture per pose of "run", in polaroid order.
+//   animations/tip_relocate_tower*_animations.plist: the relocation tip's
+//     loop (a hand, or a game pad, carries a tower to a new holder), with
+//     the attach point "text" for its caption.
 //
 //   g++ -std=c++20 tools/gen-hud.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-hud && /tmp/gen-hud bundle
 
@@ -16,6 +25,7 @@
 #include <vector>
 
 #include "PixelArt.h"
+#include "SkeletonPlist.h"
 
 namespace {
 
@@ -246,6 +256,237 @@ Image confirmIcon(Rgba c) {
 
 }  // namespace
 
+// ---- Announcements, pop-ups and the info panel ----
+
+const Rgba kCard{0.93, 0.88, 0.74, 1};
+const Rgba kGrunt{0.42, 0.6, 0.3, 1};
+const Rgba kBrute{0.55, 0.35, 0.3, 1};
+
+// An enemy's face: a round head with two eyes and a frown; the brute's
+// head is wider.
+void face(Image& image, double cx, double cy, double r, Rgba skin) {
+    image.ellipse(cx, cy, r, r * 0.9, shade(skin, 0.7));
+    image.ellipse(cx, cy, r * 0.92, r * 0.82, skin);
+    image.ellipse(cx - r * 0.35, cy - r * 0.15, r * 0.16, r * 0.2, kDark);
+    image.ellipse(cx + r * 0.35, cy - r * 0.15, r * 0.16, r * 0.2, kDark);
+    image.rect(cx - r * 0.4, cy + r * 0.35, r * 0.8, r * 0.12, kDark);
+}
+
+// A button of the column: a framed picture, 74 x 64.
+Image notificationButton(Rgba skin, bool tip) {
+    Image image(74, 64);
+    image.panel(kCard, kDark, 3);
+    image.rect(9, 8, 56, 48, Rgba{0.3, 0.36, 0.5, 1});
+    if (tip) {
+        image.rect(22, 28, 18, 22, Rgba{0.55, 0.45, 0.35, 1});
+        image.triangle(20, 28, 42, 28, 31, 16, kFlagRed);
+        image.triangle(46, 22, 58, 30, 46, 38, kGold);
+        image.rect(40, 27, 7, 6, kGold);
+    } else {
+        face(image, 37, 32, 19, skin);
+    }
+    return image;
+}
+
+// The enemy card: a light sheet with a dark rim, the picture's place on the
+// left and the name strip on top. 700 x 260.
+Image enemyCard() {
+    Image image(700, 260);
+    image.rect(0, 0, 700, 260, kDark);
+    image.rect(4, 4, 692, 252, kCard);
+    image.rect(10, 10, 680, 44, Rgba{0.8, 0.72, 0.52, 1});
+    image.rect(200, 66, 484, 180, Rgba{0.2, 0.22, 0.3, 1});
+    image.rect(40, 60, 150, 170, Rgba{0.75, 0.7, 0.6, 1});
+    return image;
+}
+
+// A polaroid picture of an enemy, 130 x 150.
+Image polaroid(Rgba skin) {
+    Image image(130, 150);
+    image.rect(0, 0, 130, 150, Rgba{0.98, 0.97, 0.94, 1});
+    image.rect(8, 8, 114, 110, Rgba{0.45, 0.55, 0.7, 1});
+    image.rect(8, 90, 114, 28, Rgba{0.5, 0.42, 0.3, 1});
+    face(image, 65, 60, 34, skin);
+    return image;
+}
+
+Image square(int size, Rgba fillColour, Rgba rimColour) {
+    Image image(size, size);
+    image.rect(0, 0, size, size, rimColour);
+    image.rect(2, 2, size - 4, size - 4, fillColour);
+    return image;
+}
+
+// Stat icons, 24 x 24.
+Image statIcon(const std::string& stat) {
+    Image image(24, 24);
+    if (stat == "damage") {
+        image.triangle(4, 20, 8, 20, 19, 4, Rgba{0.85, 0.85, 0.9, 1});
+        image.rect(3, 17, 8, 3, Rgba{0.5, 0.3, 0.15, 1});
+    } else if (stat == "armor") {
+        image.triangle(4, 4, 20, 4, 12, 22, Rgba{0.6, 0.65, 0.75, 1});
+    } else if (stat == "health") {
+        image.ellipse(8, 9, 5, 5, kFlagRed);
+        image.ellipse(16, 9, 5, 5, kFlagRed);
+        image.triangle(3, 11, 21, 11, 12, 21, kFlagRed);
+    } else if (stat == "skulls") {
+        skull(image, 12, 12, 8, kBone);
+    } else if (stat == "range") {
+        image.ring(12, 12, 10, 7, kGold);
+        image.ellipse(12, 12, 3, 3, kGold);
+    } else {
+        image.ring(12, 12, 10, 8, kBone);
+        image.rect(11, 5, 2, 8, kBone);
+        image.rect(11, 11, 6, 2, kBone);
+    }
+    return image;
+}
+
+Image infinityMark() {
+    Image image(20, 10);
+    image.ring(5, 5, 4.5, 2.5, kGold);
+    image.ring(15, 5, 4.5, 2.5, kGold);
+    return image;
+}
+
+// The info panel's body: a deep blue bar with a light rim.
+Image infoBackground(int width) {
+    Image image(width, 41);
+    image.rect(0, 0, width, 41, kRim);
+    image.rect(2, 2, width - 4, 37, kPanel);
+    return image;
+}
+
+Image lifeBar() {
+    Image image(120, 8);
+    image.rect(0, 0, 120, 8, Rgba{0.2, 0.75, 0.2, 1});
+    image.rect(0, 0, 120, 2, Rgba{0.5, 0.95, 0.5, 1});
+    return image;
+}
+
+Image infoButton() {
+    Image image(30, 30);
+    image.ellipse(15, 15, 14, 14, kRim);
+    image.ellipse(15, 15, 12, 12, Rgba{0.15, 0.45, 0.8, 1});
+    image.rect(13, 13, 4, 10, kBone);
+    image.ellipse(15, 9, 2.2, 2.2, kBone);
+    return image;
+}
+
+Image questIcon() {
+    Image image(40, 40);
+    image.ellipse(20, 20, 18, 18, kGold);
+    image.ellipse(20, 20, 14, 14, shade(kGold, 0.8));
+    image.triangle(12, 20, 18, 27, 29, 12, kBone);
+    return image;
+}
+
+// The relocation tip's parts: a tower, its holder, a hand and a game pad.
+Image tipTower() {
+    Image image(40, 56);
+    image.rect(8, 16, 24, 38, Rgba{0.55, 0.45, 0.35, 1});
+    image.triangle(4, 18, 36, 18, 20, 0, kFlagRed);
+    image.rect(16, 30, 8, 10, kDark);
+    return image;
+}
+
+Image tipHolder() {
+    Image image(60, 24);
+    image.ellipse(30, 12, 29, 11, Rgba{0.45, 0.4, 0.32, 1});
+    image.ellipse(30, 12, 22, 7, Rgba{0.35, 0.3, 0.24, 1});
+    return image;
+}
+
+Image tipHand() {
+    Image image(36, 44);
+    const Rgba skin{0.96, 0.8, 0.65, 1};
+    image.rect(10, 14, 18, 26, skin);
+    image.rect(12, 0, 6, 18, skin);
+    image.ellipse(15, 1, 3, 3, skin);
+    return image;
+}
+
+Image tipPad() {
+    Image image(56, 34);
+    image.panel(Rgba{0.25, 0.25, 0.3, 1}, kDark, 2);
+    image.rect(10, 15, 12, 4, kBone);
+    image.rect(14, 11, 4, 12, kBone);
+    image.ellipse(40, 12, 3, 3, kFlagRed);
+    image.ellipse(46, 19, 3, 3, kGold);
+    return image;
+}
+
+using skeleton_plist::Animation;
+using skeleton_plist::Placed;
+using skeleton_plist::skeletonPlist;
+
+// The tower rises from its old holder, travels and lands on the new one,
+// carried by the hand (or moved with the pad, which stays put).
+Animation relocateLoop(bool pad) {
+    Animation loop{"loop", {}};
+    const int steps = 16;
+    for (int i = 0; i <= steps; ++i) {
+        const double t = static_cast<double>(i) / steps;
+        const double x = -70 + 140 * t;
+        const double lift = 18 * std::sin(t * 3.14159265);
+        std::vector<Placed> parts = {{"tip_holder", 1, 1, -70, -30},
+                                     {"tip_holder", 1, 1, 70, -30},
+                                     {"tip_tower", 1, 1, x, -4 + lift}};
+        if (pad) {
+            parts.push_back({"tip_pad", 1, 1, 0, -80});
+        } else {
+            parts.push_back({"tip_hand", 1, 1, x + 6, 40 + lift});
+        }
+        loop.frames.push_back({i == steps ? 0.5 : 0.08, parts, {{"text", 0, 70}}});
+    }
+    return loop;
+}
+
+void writeNotificationSkeletons(const std::string& directory) {
+    const std::string folder = directory + "animations/";
+    const auto write = [&folder](const std::string& key, const std::string& text) {
+        png_writer::writeFile(kTool, folder + key + "_animations.plist", text.data(), text.size());
+    };
+    Animation pictures{"run", {}};
+    for (const char* part : {"encyclopedia_polaroid_grunt", "encyclopedia_polaroid_brute"}) {
+        pictures.frames.push_back({0.1, {{part, 1, 1, 0, 0}}});
+    }
+    write("encyclopedia_polaroids_testland",
+          skeletonPlist({"encyclopedia_polaroid_grunt", "encyclopedia_polaroid_brute"}, {pictures}));
+    write("tip_relocate_tower",
+          skeletonPlist({"tip_holder", "tip_tower", "tip_hand"}, {relocateLoop(false)}));
+    write("tip_relocate_tower_controller",
+          skeletonPlist({"tip_holder", "tip_tower", "tip_pad"}, {relocateLoop(true)}));
+}
+
+void writeNotificationSheet(const std::string& directory) {
+    std::vector<Frame> frames;
+    frames.push_back({"notification_grunt.png", notificationButton(kGrunt, false)});
+    frames.push_back({"notification_grunt_brute.png", notificationButton(kBrute, false)});
+    frames.push_back({"notification_tip_relocate_tower.png", notificationButton(kGrunt, true)});
+    frames.push_back({"encyclopedia_enemy_info_container.png", enemyCard()});
+    frames.push_back({"encyclopedia_polaroid_grunt.png", polaroid(kGrunt)});
+    frames.push_back({"encyclopedia_polaroid_brute.png", polaroid(kBrute)});
+    frames.push_back({"notification_tip_panel.png", square(48, kCard, kDark)});
+    frames.push_back({"notification_tip_text_frame.png", square(24, Rgba{0.2, 0.22, 0.3, 1}, kRim)});
+    frames.push_back({"gui_bottom_info_armor_0003.png", square(8, Rgba{0.3, 0.3, 0.3, 1}, kDark)});
+    frames.push_back({"gui_bottom_info_armor_0001.png", square(8, kGold, kGold)});
+    for (const char* stat : {"damage", "armor", "health", "skulls", "range", "cooldown"}) {
+        frames.push_back({std::string("gui_bottom_info_icon_") + stat + ".png", statIcon(stat)});
+    }
+    frames.push_back({"gui_bottom_info_icon_infinite.png", infinityMark()});
+    frames.push_back({"top_info_units_background.png", infoBackground(290)});
+    frames.push_back({"top_info_towers_background.png", infoBackground(396)});
+    frames.push_back({"top_info_units_life_bar.png", lifeBar()});
+    frames.push_back({"top_info_units_background_button.png", infoButton()});
+    frames.push_back({"quest_icon_0001.png", questIcon()});
+    frames.push_back({"tip_tower.png", tipTower()});
+    frames.push_back({"tip_holder.png", tipHolder()});
+    frames.push_back({"tip_hand.png", tipHand()});
+    frames.push_back({"tip_pad.png", tipPad()});
+    pixel_art::writeSheet(kTool, directory, "notifications", frames);
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) png_writer::fail(kTool, "usage: gen-hud BUNDLE_DIRECTORY");
     const std::string directory = std::string(argv[1]) + "/";
@@ -285,5 +526,7 @@ int main(int argc, char** argv) {
     frames.push_back({"feedback_confirm.png", confirmMark()});
     frames.push_back({"range_circle_red.png", rangeRingQuarter()});
     pixel_art::writeSheet(kTool, directory, "ingame-hud", frames);
+    writeNotificationSheet(directory);
+    writeNotificationSkeletons(directory);
     return 0;
 }

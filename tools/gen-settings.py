@@ -120,9 +120,13 @@ UNITS = {
             "info": {
                 "display_name": "Grunt",
                 "display_bottom_image": "grunt_idle_0001.png",
+                "type": "enemy",
                 "deck_info": {"not_show": ["initHealth"]},
                 "card_info": {"not_show": ["initHealth"]},
             },
+            # The first grunt of a save is announced; its pop-up shows the
+            # first polaroid.
+            "notification": {"button_image": "notification_grunt.png", "polaroid_frame": 1},
         },
         # A tougher grunt: keeps the grunt's attack and walk, adds a stomp
         # and its own death animation.
@@ -137,7 +141,9 @@ UNITS = {
             # Towers aim at brutes first, and say so when they start.
             "target_priority": 1,
             "blood_decal_type": "dark",
-            "info": {"display_name": "Brute", "display_bottom_image": "brute_idle_0001.png"},
+            "info": {"display_name": "Brute", "display_bottom_image": "brute_idle_0001.png", "type": "enemy",
+                     "icons": {"armor_0": "gui_bottom_info_icon_armor.png"}},
+            "notification": {"button_image": "notification_grunt_brute.png", "polaroid_frame": 2},
             "skills": [
                 {
                     "key": "multiple_targets_on_area",
@@ -1034,6 +1040,8 @@ CARDS.update({
 
 METAGAME = {
     "drag_cards": {"time_scale": 0.5, "slow_cooldown": 1.0},
+    # The encyclopedia's enemies of each world, in its order.
+    "enemies_by_world": [{"key": "testland", "enemies": ["grunt", "grunt_brute"]}],
     "scale_cards_ingame": 1.0,
     # Energy, the player's levels (the XP totals at which levels 2, 3 and 4
     # begin) and the rewards every 150 XP.
@@ -1280,6 +1288,88 @@ NOTIFICATIONS = {
     },
 }
 
+
+# ---- What the stage tells the player: the info panel, the announcements ----
+
+def _xy(x, y):
+    return {"x": x, "y": y}
+
+
+def _stat(icon, empty="NONE", **extra):
+    return {"icon": "gui_bottom_info_icon_%s.png" % icon, "emptyValue": empty, **extra}
+
+
+# The info panel of the selected object and the stat rows of the enemy
+# pop-up: per kind of object, its look and stat keys; per stat, its icon.
+BOTTOM_INFO = {
+    "types": {
+        "enemy": {"back_image": "top_info_units_background.png", "has_life_bar": True,
+                  "name_position": _xy(58, 28), "has_description": False,
+                  "data": ["damage", "armor_0", "skulls"], "show_button_notification": True},
+        "soldier": {"back_image": "top_info_units_background.png", "has_life_bar": True,
+                    "name_position": _xy(58, 28), "has_description": False,
+                    "data": ["damage", "armor_0", "respawn"]},
+        "tower": {"back_image": "top_info_towers_background.png", "has_life_bar": False,
+                  "name_position": _xy(58, 20), "has_description": False,
+                  "data": ["damage", "range", "cooldown"]},
+        "card": {"back_image": "top_info_units_background.png", "has_life_bar": False,
+                 "name_position": _xy(58, 28), "has_description": True,
+                 "data": ["card_cooldown"]},
+        "enemy_notification": {"data": ["damage", "armor_0"]},
+    },
+    "data": {
+        "damage": _stat("damage"),
+        "armor_0": _stat("armor", armorIcon="gui_bottom_info_armor_0001.png"),
+        "armor_1": _stat("armor", armorIcon="gui_bottom_info_armor_0001.png"),
+        "skulls": _stat("skulls"),
+        "respawn": _stat("cooldown"),
+        "range": _stat("range"),
+        "cooldown": _stat("cooldown"),
+        "card_cooldown": _stat("cooldown"),
+        "health": _stat("health"),
+    },
+    "data_positions": {"first_position": _xy(150, 12), "distance_icon_text": 16, "distance_stats": 30},
+    "data_positions_without_lifebar": {"first_position": _xy(150, 20), "distance_icon_text": 16,
+                                       "distance_stats": 30},
+    "data_positions_notification": [
+        {"text_position": _xy(250, 40), "icon_position": _xy(226, 40)},
+        {"text_position": _xy(420, 40), "icon_position": _xy(396, 40)},
+    ],
+    "health_life_bar_position": _xy(58, 12),
+    "health_life_bar_text_position": _xy(62, 12),
+    "name_text_max_width": 140,
+    "description_text_max_width": 200,
+    "description_position": _xy(58, 12),
+    "description_position_with_image": _xy(90, 12),
+}
+
+
+def _tip(animation):
+    """A tip's button and pop-up: its loop with a caption over it."""
+    return {
+        "container": {"image": "notification_tip_panel.png", "cap": {"x": 12, "y": 12, "width": 24, "height": 24},
+                      "width": 460, "height": 280},
+        "close_position": _xy(24, 24),
+        "animation_file": animation,
+        "animation_file_game_controller": animation + "_controller",
+        "animation_position": _xy(230, 130),
+        "attachs": [{
+            "ap_name": "text",
+            "id": "caption",
+            "z": 1,
+            "text_config": {"text": "TIP_RELOCATE_TOWER", "font": "Freeroad Bold.ttf", "font_size": 18,
+                            "size": {"width": 380, "height": 40}, "font_color": {"r": 255, "g": 244, "b": 200}},
+            "fixed_frame": "notification_tip_text_frame.png",
+            "cap": {"x": 6, "y": 6, "width": 12, "height": 12},
+        }],
+    }
+
+
+NOTIFICATION_TIPS = {
+    "tutorial_relocate_tower": {"button_image": "notification_tip_relocate_tower.png",
+                                "notification": _tip("tip_relocate_tower")},
+}
+
 FILES = {
     "boosters_settings.plist": BOOSTERS,
     "campaign_settings.plist": CAMPAIGN,
@@ -1292,6 +1382,7 @@ FILES = {
     "debug_settings.plist": {"show_fps": False, "unlock_all": False},
     "tooltip_settings.plist": {
         "grunt": {"title": "TOOLTIP_GRUNT_TITLE", "text": "TOOLTIP_GRUNT_TEXT"},
+        **NOTIFICATION_TIPS,
         # The boosters panel's explanation of a booster, and the first win's
         # explanations of stars and experience.
         "tooltip_briefing_booster": {"title_text": dict(TOOLTIP_TITLE), "main_text": dict(TOOLTIP_TEXT)},
@@ -1327,7 +1418,12 @@ FILES = {
         **TOWER_TOOLTIPS,
     },
     "game_modes_settings.plist": GAME_MODES,
-    "gui_ingame_settings.plist": {"hud": {"lives": 20, "gold": 250}},
+    "gui_ingame_settings.plist": {
+        "hud": {"lives": 20, "gold": 250},
+        "bottom_info": BOTTOM_INFO,
+        # Tips by world, stage, wave and moment.
+        "notification_tips": {"testland": {"1": {"2": {"onBases": ["tutorial_relocate_tower"]}}}},
+    },
     "stats_loc_settings.plist": {
         "damage": "UI_INFO_DAMAGE",
         "range": "UI_INFO_RANGE",

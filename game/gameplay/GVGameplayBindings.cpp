@@ -15,6 +15,7 @@
 #include "game/bullets/GVGameplayActions.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/GVNotificationController.h"
+#include "game/hud/GVNotificationTooltipBase.h"
 #include "game/hud/EndStageArt.h"
 #include "game/hud/GameMenuPauseConfirm.h"
 #include "game/level/GVLayerGUI.h"
@@ -270,12 +271,8 @@ struct Vocabulary {
     }
     Action closeNotificationPopup() const {
         return [self = *this](InputContext) {
-            engine::Node* popup = self.scene->getNotification();
-            if (popup == nullptr) return;
-            self.scene->setNotification(nullptr);
-            const auto& views = self.controller->getViews();
-            if (!views.empty() && views.back() == popup) self.controller->popViewAndRefocus(true);
-            popup->removeFromParent();
+            auto* popup = dynamic_cast<GVNotificationTooltipBase*>(self.scene->getNotification());
+            if (popup != nullptr) popup->hide();
         };
     }
     Action pageKey(int key) const {

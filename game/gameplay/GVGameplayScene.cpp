@@ -16,6 +16,7 @@
 #include "game/gameplay/GVGameObject.h"
 #include "game/gameplay/GVHeldSnapshot.h"
 #include "game/gameplay/GVStageServices.h"
+#include "game/hud/GVNotificationController.h"
 #include "game/hud/GVQuickMenu.h"
 #include "game/hud/VLTowerMenu.h"
 #include "game/level/GVLayerEntities.h"
@@ -129,6 +130,7 @@ GVGameplayScene::~GVGameplayScene() {
         }
     }
     GVGameplayActions::getInstance()->clear();
+    GVNotificationController::getInstance()->clearButtons();
     engine::safeRelease(backgroundLut);
     engine::safeRelease(unitsLut);
     releaseAll(lateUpdateList);

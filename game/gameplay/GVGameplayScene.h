@@ -287,7 +287,8 @@ public:
     int getCurrentWaveNumber() const { return currentWaveNumber; }
     void setCurrentWaveNumber(int number) { currentWaveNumber = number; }
     GVGameObject* getSelectedObject() const { return selectedObject.get(); }
-    void setSelectedObject(GVGameObject* object) { selectedObject = object; }
+    // The HUD's info panel follows the selection.
+    void setSelectedObject(GVGameObject* object);
     // The in-stage menus: the object the tower menu or the ring quick menu
     // was last opened for (null once closed), the ring's record and where
     // the menu stands.

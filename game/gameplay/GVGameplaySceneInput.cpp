@@ -267,6 +267,11 @@ void GVGameplayScene::navigateWaveFlags(const InputContext& input) {
     scrollToShowObject(target);
 }
 
+void GVGameplayScene::setSelectedObject(GVGameObject* object) {
+    selectedObject = object;
+    if (layerGUI != nullptr) layerGUI->showInfo(object);
+}
+
 void GVGameplayScene::openMenuByName(const std::string& name) {
     if (GVGameplayActions::getInstance()->getType() != GVGameplayActions::None) {
         closeInGameMenus();
@@ -275,9 +280,7 @@ void GVGameplayScene::openMenuByName(const std::string& name) {
     if (name == "pause") {
         showOptionsIfIdle();
     } else if (name == "notification") {
-        if (GVNotificationController::getInstance()->hasPending()) {
-            engine::log("Gameplay input: the pending notifications have no pop-up to show in");
-        }
+        GVNotificationController::getInstance()->openFirst();
         cSetGuiState("notification");
     }
 }

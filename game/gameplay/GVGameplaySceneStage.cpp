@@ -17,6 +17,7 @@
 #include "engine/renderer/backend/ProgramState.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/gameplay/GVStageServices.h"
+#include "game/hud/GVNotificationController.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/level/GVLayerIngameGUI.h"
@@ -84,6 +85,8 @@ bool GVGameplayScene::init(const std::string& world, int stage, const ValueMap& 
         return running != nullptr ? running->getChallengeData() : ValueMap{};
     });
     playing = true;
+    // A pop-up torn down with the previous stage never closed itself.
+    GVNotificationController::getInstance()->setTooltipOpen(false);
     playIntro = !restart;
     stageBoosterActive = false;
     stageStarted = false;

@@ -3,45 +3,17 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionInstantKinds.h"
+#include "engine/2d/ActionNodeProperty.h"
 #include "engine/platform/FileUtils.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/hud/GVNotificationButton.h"
+#include "game/hud/NotificationArt.h"
+#include "game/save/GameSave.h"
 #include "game/save/SavedSections.h"
-
-GVNotificationController* GVNotificationController::getInstance() {
-    static GVNotificationController* instance = [] {
-        auto* controller = new GVNotificationController();
-        SavedSections::Entry section;
-        section.key = "notifications";
-        section.save = [controller] { return controller->getNotifications(); };
-        section.load = [controller](const engine::ValueMap& saved) { controller->load(saved); };
-        section.reset = [controller] { controller->reset(); };
-        SavedSections::add(std::move(section));
-        return controller;
-    }();
-    return instance;
-}
-
-// --- Tips the player has been shown (saved) ---
-
-bool GVNotificationController::isTipShown(const std::string& tip) const {
-    const auto tips = notifications_.find("tips");
-    if (tips == notifications_.end() || tips->second.getType() != engine::Value::Type::MAP)
-        return false;
-    const engine::ValueMap& shown = tips->second.asValueMap();
-    const auto found = shown.find(tip);
-    return found != shown.end() && found->second.asBool();
-}
-
-void GVNotificationController::setTipShown(const std::string& tip) {
-    engine::Value& tips = notifications_["tips"];
-    if (tips.getType() != engine::Value::Type::MAP) tips = engine::Value(engine::ValueMap{});
-    tips.asValueMap()[tip] = engine::Value(true);
-}
-
-void GVNotificationController::setNotification(const std::string& key, const engine::Value& value) {
-    notifications_[key] = value;
-}
-
-// --- Stage tips ---
+#include "game/settings/GameSettings.h"
+#include "game/uikit/GVUtils.h"
 
 namespace {
 
@@ -52,20 +24,99 @@ const engine::ValueMap* childMap(const engine::ValueMap& map, const std::string&
     return &found->second.asValueMap();
 }
 
+// The map under `key`, made (replacing anything else there) when missing.
+engine::ValueMap& ensureMap(engine::ValueMap& map, const std::string& key) {
+    engine::Value& value = map[key];
+    if (value.getType() != engine::Value::Type::MAP) value = engine::Value(engine::ValueMap{});
+    return value.asValueMap();
+}
+
+void markSavePending() { GameSave::getInstance()->setSavePending(true); }
+
+// Which world each enemy of the shipped campaign belongs to: old saves
+// recorded only true for an announced enemy.
+const std::pair<const char*, const char*> kEnemyWorlds[] = {
+    {"smoke_dispenser_rider", "wasteland"}, {"wasteland_rat", "wasteland"},
+    {"junkie", "wasteland"},                {"motorcycle", "wasteland"},
+    {"motorcycle_rider", "wasteland"},      {"bandit_shield", "wasteland"},
+    {"glider", "wasteland"},                {"smoke_dispenser", "wasteland"},
+    {"roller_dozer", "wasteland"},          {"trash_goliath", "wasteland"},
+    {"junk_carrier", "wasteland"},          {"copter_bomber", "wasteland"},
+    {"swamp_rat", "swamp"},                 {"swamp_junkie", "swamp"},
+    {"swamp_bloodsucker", "swamp"},         {"swamp_manpig", "swamp"},
+    {"swamp_gator_rider", "swamp"},         {"swamp_bloating_frog", "swamp"},
+    {"swamp_abomination", "swamp"},         {"swamp_failed_experiment", "swamp"},
+    {"swamp_critter", "swamp"},             {"order_footman", "swamp"},
+    {"order_scientist", "swamp"},           {"junk_dog", "overgrown"},
+    {"junk_dog_small", "overgrown"},        {"rubble_thing", "overgrown"},
+    {"scrap_recycler", "overgrown"},        {"scrap_recycler_stage2", "overgrown"},
+    {"flying_centinel", "overgrown"},       {"urban_stomper", "overgrown"},
+    {"mad_esper", "overgrown"},             {"mek_patrol", "overgrown"},
+    {"order_elite", "overgrown"},
+};
+
 }  // namespace
+
+GVNotificationController* GVNotificationController::getInstance() {
+    static GVNotificationController* instance = [] {
+        auto* controller = new GVNotificationController();
+        SavedSections::Entry section;
+        section.key = "notifications";
+        section.save = [controller] { return controller->getShownRecord(); };
+        section.load = [controller](const engine::ValueMap& saved) {
+            controller->loadShownRecord(saved);
+        };
+        section.reset = [controller] { controller->resetShownRecord(); };
+        SavedSections::add(std::move(section));
+        return controller;
+    }();
+    return instance;
+}
+
+GVNotificationController::GVNotificationController() {
+    for (const auto& [enemy, world] : kEnemyWorlds) enemyWorlds_[enemy] = world;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (files->fullPathForFilename("metagame_settings.plist").empty()) return;
+    const engine::ValueMap metagame = files->getValueMapFromFile("metagame_settings.plist");
+    const auto list = metagame.find("enemies_by_world");
+    if (list != metagame.end() && list->second.getType() == engine::Value::Type::VECTOR) {
+        enemiesByWorld_ = list->second.asValueVector();
+    }
+}
+
+// --- Announcements ---
+
+bool GVNotificationController::wasTipSeen(const std::string& key) const {
+    const engine::ValueMap* enemies = childMap(shownRecord_, "enemies");
+    const engine::ValueMap* tips = childMap(shownRecord_, "tips");
+    if (enemies != nullptr) {
+        const auto found = enemies->find(key);
+        // An old record's true names no world: that enemy is met anew.
+        if (found != enemies->end() && found->second.getType() == engine::Value::Type::STRING) {
+            return true;
+        }
+    }
+    if (tips == nullptr) return false;
+    const auto found = tips->find(key);
+    return found != tips->end() && found->second.asBool();
+}
+
+void GVNotificationController::notifyNewEnemy(const std::string& enemyKey) {
+    if (wasTipSeen(enemyKey)) return;
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    const std::string world = scene != nullptr ? scene->getWorldName() : std::string();
+    // Recorded first: an enemy whose button cannot be drawn still counts.
+    ensureMap(shownRecord_, "enemies")[enemyKey] = engine::Value(world);
+    addButton(enemyKey, kNotificationEnemy);
+    markSavePending();
+}
 
 void GVNotificationController::findTip(const std::string& world, int stage, int wave,
                                        const std::string& moment) {
     // An empty table is looked up again: the settings may arrive later.
     if (tipsTable_.empty()) {
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        if (!files->fullPathForFilename("gui_ingame_settings.plist").empty()) {
-            const engine::ValueMap settings =
-                files->getValueMapFromFile("gui_ingame_settings.plist");
-            if (const engine::ValueMap* tips = childMap(settings, "notification_tips")) {
-                tipsTable_ = *tips;
-            }
-        }
+        const engine::ValueMap& gui = GameSettings::getInstance()->guiIngameSettings;
+        if (const engine::ValueMap* tips = childMap(gui, "notification_tips")) tipsTable_ = *tips;
     }
     const engine::ValueMap* level = childMap(tipsTable_, world);
     if (level) level = childMap(*level, std::to_string(stage));
@@ -73,17 +124,145 @@ void GVNotificationController::findTip(const std::string& world, int stage, int 
     if (level == nullptr) return;
     const auto list = level->find(moment);
     if (list == level->end() || list->second.getType() != engine::Value::Type::VECTOR) return;
-    for (const engine::Value& key : list->second.asValueVector()) {
-        const std::string name = key.asString();
-        if (!name.empty() && !wasTipQueued(name)) queuedTips_.push_back(name);
+    bool recorded = false;
+    for (const engine::Value& entry : list->second.asValueVector()) {
+        const std::string key = entry.asString();
+        if (key.empty() || wasTipSeen(key)) continue;
+        ensureMap(shownRecord_, "tips")[key] = engine::Value(true);
+        addButton(key, kNotificationTip);
+        recorded = true;
+    }
+    // A tip is announced once per save, so its record must reach the save
+    // as a new enemy's does.
+    if (recorded) markSavePending();
+}
+
+void GVNotificationController::addNotification(const std::string& key, GVNotificationKind kind) {
+    if (kind == kNotificationEnemy || kind == kNotificationTip) addButton(key, kind);
+}
+
+void GVNotificationController::addButton(const std::string& key, GVNotificationKind kind) {
+    notification_art::load();
+    GVNotificationButton* button = GVNotificationButton::create(key, kind);
+    if (button == nullptr || !button->isValid()) return;
+    engine::Vec2 position = GVUtils::getAnchoredPosition(
+        GVUtils::kAnchorRight | GVUtils::kAnchorTop, 50.0f,
+        114.0f + kButtonSpacing * static_cast<float>(buttons_.size()));
+    if (GVUtils::isNotchedScreen()) position.x += 25.0f;
+    button->setPosition(position);
+    button->setFlippedX(true);
+    shownX_ = position.x;
+    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addToGuiLayer(button, 0);
+    buttons_.push_back(button);
+}
+
+// --- The column of buttons ---
+
+void GVNotificationController::removeButton(GVNotificationButton* button) {
+    const auto found = std::find(buttons_.begin(), buttons_.end(), button);
+    // A button already on its way out is not retired twice.
+    if (found == buttons_.end() || button->isRetiring()) return;
+    button->setRetiring();
+    // The column is HUD, not play: it closes up while a pop-up pauses the
+    // stage.
+    for (auto later = found; later != buttons_.end(); ++later) (*later)->resume();
+    for (auto later = found + 1; later != buttons_.end(); ++later) {
+        (*later)->runAction(engine::Sequence::create(
+            engine::DelayTime::create(0.3f),
+            engine::MoveBy::create(0.5f, engine::Vec2(0.0f, kButtonSpacing))));
+    }
+    button->runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.2f), engine::CallFunc::create([this, button] {
+            forgetButton(button);
+            button->removeFromParent();
+        })));
+}
+
+void GVNotificationController::forgetButton(GVNotificationButton* button) {
+    buttons_.erase(std::remove(buttons_.begin(), buttons_.end(), button), buttons_.end());
+}
+
+void GVNotificationController::openFirst() {
+    if (isTooltipOpen()) return;
+    for (GVNotificationButton* button : buttons_) {
+        if (button->isRetiring()) continue;
+        button->openTooltip();
+        removeButton(button);
+        return;
     }
 }
 
-bool GVNotificationController::wasTipQueued(const std::string& key) const {
-    return std::find(queuedTips_.begin(), queuedTips_.end(), key) != queuedTips_.end();
+void GVNotificationController::showButtons() {
+    for (GVNotificationButton* button : buttons_) {
+        button->showOut(engine::Vec2(shownX_, button->getPositionY()));
+    }
 }
 
-void GVNotificationController::resetTips() {
-    tipsTable_.clear();
-    queuedTips_.clear();
+void GVNotificationController::hideButtons() {
+    for (GVNotificationButton* button : buttons_) {
+        button->hideOut(engine::Vec2(shownX_ + kHiddenOffset, button->getPositionY()));
+    }
+}
+
+// --- Save hooks ---
+
+void GVNotificationController::loadShownRecord(const engine::ValueMap& record) {
+    shownRecord_ = record;
+    const auto enemies = shownRecord_.find("enemies");
+    if (enemies == shownRecord_.end() || enemies->second.getType() != engine::Value::Type::MAP) {
+        return;
+    }
+    bool oldFormat = false;
+    for (auto& [key, value] : enemies->second.asValueMap()) {
+        if (value.getType() != engine::Value::Type::BOOLEAN) continue;
+        oldFormat = true;
+        const auto world = enemyWorlds_.find(key);
+        if (world != enemyWorlds_.end()) value = engine::Value(world->second);
+    }
+    if (oldFormat) markSavePending();
+}
+
+// --- Encyclopedia queries ---
+
+std::vector<std::string> GVNotificationController::getSeenEnemiesOfWorld(
+    const std::string& world) const {
+    std::vector<std::string> seen;
+    const engine::ValueMap* enemies = childMap(shownRecord_, "enemies");
+    if (enemies == nullptr) return seen;
+    for (const auto& [key, value] : *enemies) {
+        if (value.getType() == engine::Value::Type::STRING && value.asString() == world) {
+            seen.push_back(key);
+        }
+    }
+    return seen;
+}
+
+const engine::ValueVector* GVNotificationController::enemiesListOfWorld(
+    const std::string& world) const {
+    for (const engine::Value& entry : enemiesByWorld_) {
+        if (entry.getType() != engine::Value::Type::MAP) continue;
+        const engine::ValueMap& map = entry.asValueMap();
+        const auto key = map.find("key");
+        if (key == map.end() || key->second.asString() != world) continue;
+        const auto enemies = map.find("enemies");
+        if (enemies == map.end() || enemies->second.getType() != engine::Value::Type::VECTOR) {
+            return nullptr;
+        }
+        return &enemies->second.asValueVector();
+    }
+    return nullptr;
+}
+
+int GVNotificationController::getEnemyCountOfWorld(const std::string& world) const {
+    const engine::ValueVector* list = enemiesListOfWorld(world);
+    return list != nullptr ? static_cast<int>(list->size()) : 0;
+}
+
+std::vector<std::string> GVNotificationController::getEnemiesOfWorld(
+    const std::string& world) const {
+    std::vector<std::string> result;
+    if (const engine::ValueVector* list = enemiesListOfWorld(world)) {
+        for (const engine::Value& key : *list) result.push_back(key.asString());
+    }
+    return result;
 }

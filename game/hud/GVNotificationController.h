@@ -1,46 +1,94 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/base/Value.h"
 
-// The in-game notifications the player has still to see; the map travels
-// with the save slot under "notifications".
+class GVNotificationButton;
+
+// Int kind of an in-stage notification. Only enemies and tips make buttons.
+using GVNotificationKind = int;
+constexpr GVNotificationKind kNotificationEnemy = 0;
+constexpr GVNotificationKind kNotificationPower = 1;
+constexpr GVNotificationKind kNotificationTip = 3;
+
+// Decides which new enemies and tips the player is told about during a
+// stage, keeps the column of their buttons on the right of the HUD and
+// remembers in the save slot (under "notifications") what was announced.
+// One instance for the whole run; the buttons belong to the HUD layer.
 class GVNotificationController {
 public:
     static GVNotificationController* getInstance();
 
-    const engine::ValueMap& getNotifications() const { return notifications_; }
-    void setNotification(const std::string& key, const engine::Value& value);
-    void load(const engine::ValueMap& section) { notifications_ = section; }
-    void reset() { notifications_.clear(); }
-    // True while notifications wait to be shown (the record of shown tips
-    // is no notification).
-    bool hasPending() const {
-        return notifications_.size() > (notifications_.count("tips") != 0 ? 1u : 0u);
-    }
+    // --- Virtual accessors, in their slot order ---
+    virtual engine::ValueVector getEnemiesByWorld() const { return enemiesByWorld_; }
+    virtual void setEnemiesByWorld(const engine::ValueVector& list) { enemiesByWorld_ = list; }
+    virtual bool isTooltipOpen() const { return tooltipOpen_ != 0; }
+    virtual void setTooltipOpen(bool open) { tooltipOpen_ = open ? 1 : 0; }
 
-    // --- Tips: the "tips" map of the record marks each tip shown once ---
-    bool isTipShown(const std::string& tip) const;
-    void setTipShown(const std::string& tip);
-
-private:
-    GVNotificationController() = default;
-    engine::ValueMap notifications_;
-
-    // --- Stage tips ---
-public:
-    // Queues the tips listed for this point of a stage (the table
-    // "notification_tips" of "gui_ingame_settings.plist", by world, stage,
-    // wave and moment); a tip is queued once, however often it is listed.
+    // --- Announcements ---
+    // Once per save: records the enemy under the running stage's world,
+    // adds its button and marks the save pending.
+    void notifyNewEnemy(const std::string& enemyKey);
+    // Announces every unseen tip that "notification_tips" lists for this
+    // point of a stage ("onBases" or "onFight").
     void findTip(const std::string& world, int stage, int wave, const std::string& moment);
-    const std::vector<std::string>& getQueuedTips() const { return queuedTips_; }
-    bool wasTipQueued(const std::string& key) const;
-    // Tests and a new game: the table is read again, nothing is queued.
-    void resetTips();
+    // A button for kinds 0 and 3; other kinds make nothing.
+    void addNotification(const std::string& key, GVNotificationKind kind);
+    // Whether the key was announced: an enemy recorded with its world, or a
+    // tip recorded as true.
+    bool wasTipSeen(const std::string& key) const;
+
+    // --- The column of buttons ---
+    // The buttons after this one close up (63 points, after 0.3 s over
+    // 0.5 s); it leaves the column and the screen 0.2 s later.
+    void removeButton(GVNotificationButton* button);
+    // Buttons wait to be opened.
+    bool hasPending() const { return !buttons_.empty(); }
+    // Opens the oldest button's pop-up and retires that button.
+    void openFirst();
+    void showButtons();
+    void hideButtons();
+    // The stage is going: the list is emptied, the nodes are the layer's.
+    void clearButtons() { buttons_.clear(); }
+    const std::vector<GVNotificationButton*>& getButtons() const { return buttons_; }
+    float getShownX() const { return shownX_; }
+    // A button being destroyed leaves the list, wherever it stands.
+    void forgetButton(GVNotificationButton* button);
+
+    // --- Save hooks ---
+    engine::ValueMap getShownRecord() const { return shownRecord_; }
+    // Old saves hold true for an enemy: a known enemy gets its world, and
+    // the save is marked pending to write the new form.
+    void loadShownRecord(const engine::ValueMap& record);
+    void resetShownRecord() { shownRecord_.clear(); }
+
+    // --- Encyclopedia queries ---
+    std::vector<std::string> getSeenEnemiesOfWorld(const std::string& world) const;
+    int getEnemyCountOfWorld(const std::string& world) const;
+    std::vector<std::string> getEnemiesOfWorld(const std::string& world) const;
+
+    // Tests: the tips table is read again on the next look-up.
+    void forgetTipsTable() { tipsTable_.clear(); }
+
+    static constexpr float kButtonSpacing = 63.0f;
+    static constexpr float kHiddenOffset = 120.0f;
+
+protected:
+    GVNotificationController();
+    virtual ~GVNotificationController() = default;
 
 private:
+    void addButton(const std::string& key, GVNotificationKind kind);
+    const engine::ValueVector* enemiesListOfWorld(const std::string& world) const;
+
+    std::vector<GVNotificationButton*> buttons_;  // not retained; oldest first
     engine::ValueMap tipsTable_;
-    std::vector<std::string> queuedTips_;
+    float shownX_ = 0.0f;
+    engine::ValueVector enemiesByWorld_;
+    int32_t tooltipOpen_ = 0;
+    engine::ValueMap shownRecord_;
+    std::map<std::string, std::string> enemyWorlds_;
 };

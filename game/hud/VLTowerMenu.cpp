@@ -174,7 +174,7 @@ void VLTowerMenu::showForTower(GVTower* tower, float x, float y) {
 bool VLTowerMenu::isMoveOffered() const {
     if (isTutorialHolding()) return false;
     if (GameTutorialTowerSkill::getInstance()->isActive()) return false;
-    if (!GVNotificationController::getInstance()->isTipShown("tutorial_relocate_tower"))
+    if (!GVNotificationController::getInstance()->wasTipSeen("tutorial_relocate_tower"))
         return false;
     // On a touch screen the player holds a tower to move it; the button is
     // the controller's way.

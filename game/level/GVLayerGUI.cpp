@@ -12,7 +12,10 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/ButtonNextWave.h"
 #include "game/hud/GVGameHud.h"
+#include "game/hud/GVGameInfo.h"
 #include "game/hud/GVGamePause.h"
+#include "game/hud/GVNotificationController.h"
+#include "game/hud/UIGameAchivements.h"
 #include "game/powers/GVPowerController.h"
 #include "game/level/StageSheets.h"
 #include "game/sound/GVGameSoundEngine.h"
@@ -149,8 +152,31 @@ void GVLayerGUI::setNextWaveButtonEnabled(bool enabled) {
     if (enabled && buildPhase_) nextWaveButton_->show();
 }
 
+void GVLayerGUI::showInfo(GVGameObject* object) {
+    if (object == nullptr && infoPanel_ == nullptr) return;
+    if (GVGameInfo* panel = getInfoPanel()) panel->setObject(object);
+}
+
+GVGameInfo* GVLayerGUI::getInfoPanel() {
+    if (infoPanel_ == nullptr) {
+        getQuestBanner();
+        infoPanel_ = GVGameInfo::create();
+        if (infoPanel_ != nullptr) addChild(infoPanel_);
+    }
+    return infoPanel_;
+}
+
+UIGameAchivements* GVLayerGUI::getQuestBanner() {
+    if (questBanner_ == nullptr) {
+        questBanner_ = UIGameAchivements::create();
+        if (questBanner_ != nullptr) addChild(questBanner_, UIGameAchivements::kZOrder);
+    }
+    return questBanner_;
+}
+
 void GVLayerGUI::showHud() {
     hudShown_ = true;
+    GVNotificationController::getInstance()->showButtons();
     gameHud_->show();
     pauseButton_->show();
     showHealthBarBoss();
@@ -160,6 +186,8 @@ void GVLayerGUI::showHud() {
 
 void GVLayerGUI::hideHud() {
     hudShown_ = false;
+    GVNotificationController::getInstance()->hideButtons();
+    showInfo(nullptr);
     gameHud_->hide();
     pauseButton_->hide();
     hideHealthBarBoss();

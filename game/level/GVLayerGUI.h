@@ -8,6 +8,9 @@
 
 class ButtonNextWave;
 class GVGameHud;
+class GVGameInfo;
+class GVGameObject;
+class UIGameAchivements;
 class GVPowerController;
 class GVGamePause;
 
@@ -47,6 +50,11 @@ public:
     const std::string& getWaveCounterText() const { return waveCounterText_; }
 
     GVGameHud* getGameHud() const { return gameHud_; }
+    // The selected object's panel (null closes it). The panel and the quest
+    // banner it makes room for are built on first use.
+    void showInfo(GVGameObject* object);
+    GVGameInfo* getInfoPanel();
+    UIGameAchivements* getQuestBanner();
     GVGamePause* getPauseButton() const { return pauseButton_; }
     ButtonNextWave* getNextWaveButton() const { return nextWaveButton_; }
     void resetNextWaveButton();
@@ -94,6 +102,8 @@ private:
     GVGameHud* gameHud_ = nullptr;            // a child
     GVGamePause* pauseButton_ = nullptr;      // a child
     ButtonNextWave* nextWaveButton_ = nullptr;  // a child
+    GVGameInfo* infoPanel_ = nullptr;           // a child once built
+    UIGameAchivements* questBanner_ = nullptr;  // a child once built
     GVPowerController* powerController_ = nullptr;  // retained
     bool hudShown_ = false;
     bool buildPhase_ = false;

@@ -89,7 +89,7 @@ void GVTower::registerRelocationMouse() {
 bool GVTower::updateHold(float dt) {
     const bool levelTutorial = GameTutorial::getInstance()->isActive();
     if (!levelTutorial && !GameTutorialTowerSkill::getInstance()->isActive() &&
-        GVNotificationController::getInstance()->isTipShown(kRelocationTip)) {
+        GVNotificationController::getInstance()->wasTipSeen(kRelocationTip)) {
         holdTime += dt;
     }
     if (!holding) return false;

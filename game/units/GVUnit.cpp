@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/hud/GVNotificationController.h"
 #include "game/level/GVAStar.h"
 #include "game/level/GVAStarNode.h"
 #include "game/level/GVLayerEntities.h"
@@ -206,6 +207,11 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     }
     setScale(0.9f);
 
+    // The first enemy of a type in this save is announced to the player.
+    if (armyType == 0 && data["notification"].getType() == Value::Type::MAP &&
+        !data["ignore_notification"].asBool()) {
+        GVNotificationController::getInstance()->notifyNewEnemy(getName());
+    }
     if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->registerGameObject(this);
     active = true;
     setHomePoint(position);

@@ -143,20 +143,4 @@ TEST_F(RelocationWidgetsTest, RecruitButtonsArmInTurnAndHireWithTheGoldOfThePric
     scene->setLayerGUI(nullptr);
 }
 
-TEST_F(RelocationWidgetsTest, ShownTipsAreRecordedAndAreNoPendingNotification) {
-    GVNotificationController* notes = GVNotificationController::getInstance();
-    notes->reset();
-    EXPECT_FALSE(notes->isTipShown("tutorial_relocate_tower"));
-    notes->setTipShown("tutorial_relocate_tower");
-    EXPECT_TRUE(notes->isTipShown("tutorial_relocate_tower"));
-    EXPECT_FALSE(notes->isTipShown("other_tip"));
-    EXPECT_FALSE(notes->hasPending());
-    // The record travels with the save slot.
-    const ValueMap saved = notes->getNotifications();
-    notes->reset();
-    notes->load(saved);
-    EXPECT_TRUE(notes->isTipShown("tutorial_relocate_tower"));
-    notes->reset();
-}
-
 }  // namespace

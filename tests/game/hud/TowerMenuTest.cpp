@@ -289,7 +289,8 @@ TEST_F(TowerMenuTest, PowerUpButtonsKeepOnScreenNearItsEdges) {
 TEST_F(TowerMenuTest, TheMoveButtonIsOfferedToAControllerOnly) {
     GVTower* tower = build({});
     ASSERT_NE(tower, nullptr);
-    GVNotificationController::getInstance()->setTipShown("tutorial_relocate_tower");
+    GVNotificationController::getInstance()->loadShownRecord(
+            {{"tips", engine::Value(engine::ValueMap{{"tutorial_relocate_tower", engine::Value(true)}})}});
     GVPlatform::setDeviceProfile(GVPlatform::Profile::Phone);
     GVPlatform::setupDeviceInfo();
     open(tower);

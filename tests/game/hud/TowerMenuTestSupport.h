@@ -58,7 +58,7 @@ protected:
         GVSkillFactory::getInstance()->registerSkill("unlock_probe",
                                                      [] { return new UnlockSkill(); });
         GVSoundHooks::install({[this](const std::string& name) { sounds.push_back(name); }, {}, {}});
-        GVNotificationController::getInstance()->reset();
+        GVNotificationController::getInstance()->resetShownRecord();
         layer = GVLayerEntities::create();
         scene->addChild(layer);
         scene->setLayerEntities(layer);
@@ -83,7 +83,7 @@ protected:
         CardManager::getInstance()->load(savedCards);
         CardManager::getInstance()->setSettings(savedCardSettings);
         GameTutorialTowerSkill::getInstance()->setActive(false);
-        GVNotificationController::getInstance()->reset();
+        GVNotificationController::getInstance()->resetShownRecord();
         GVPlatform::setDeviceProfile(GVPlatform::Profile::Unset);
         GVPlatform::setupDeviceInfo();
         GameplayTest::TearDown();

@@ -26,7 +26,7 @@ void fillSystems() {
     int n = 0;
     for (const SavedSections::Entry* s : SaveTest::sections()) s->load({{"marker", Value(++n)}});
     GameCampaign::getInstance()->load({{"levels", Value(ValueVector{Value(level("forest", 2, 3))})}});
-    GVNotificationController::getInstance()->setNotification("shop", Value(true));
+    GVNotificationController::getInstance()->loadShownRecord({{"shop", Value(true)}});
 }
 
 TEST_F(SaveTest, SaveWritesEverySectionAndLoadRestoresThem) {
@@ -48,14 +48,14 @@ TEST_F(SaveTest, SaveWritesEverySectionAndLoadRestoresThem) {
 
     std::vector<ValueMap> before;
     for (const SavedSections::Entry* s : sections()) before.push_back(s->save());
-    const ValueMap notifications = GVNotificationController::getInstance()->getNotifications();
+    const ValueMap notifications = GVNotificationController::getInstance()->getShownRecord();
     for (const SavedSections::Entry* s : sections()) s->load({{"other", Value(1)}});
     save->setTutorialDeckViewed(false);
     save->setRatemePoints(0);
 
     save->load();
     for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(sections()[i]->save(), before[i]) << i;
-    EXPECT_EQ(GVNotificationController::getInstance()->getNotifications(), notifications);
+    EXPECT_EQ(GVNotificationController::getInstance()->getShownRecord(), notifications);
     EXPECT_TRUE(save->getTutorialDeckViewed());
     EXPECT_FALSE(save->getTutorialNewPlayer());
     EXPECT_EQ(save->getRatemePoints(), 7);
@@ -82,7 +82,7 @@ TEST_F(SaveTest, SwitchingSlotsLeavesNothingOfTheOtherSlot) {
     save->load();
     EXPECT_EQ(GameBoosters::getInstance()->save(), ValueMap());
     EXPECT_EQ(GameCurrencies::getInstance()->getPlutonium(), 0);
-    EXPECT_TRUE(GVNotificationController::getInstance()->getNotifications().empty());
+    EXPECT_TRUE(GVNotificationController::getInstance()->getShownRecord().empty());
     EXPECT_EQ(save->getClearedStages(), 0);
 }
 

@@ -106,7 +106,7 @@ protected:
         CardManager::getInstance()->setSettings({});
         GameCurrencies::getInstance()->setSettings({});
         GameCurrencies::getInstance()->load({});
-        GVNotificationController::getInstance()->reset();
+        GVNotificationController::getInstance()->resetShownRecord();
         GameWorlds::getInstance()->setWorldsConfig({Value(ValueMap{{"key", Value("forest")}}),
                                                   Value(ValueMap{{"key", Value("desert")}}),
                                                   Value(ValueMap{{"key", Value("ice")}})});

@@ -52,7 +52,8 @@ protected:
         top = GVLayerTop::create();
         scene->addChild(top);
         scene->setLayerTop(top);
-        GVNotificationController::getInstance()->setTipShown("tutorial_relocate_tower");
+        GVNotificationController::getInstance()->loadShownRecord(
+            {{"tips", engine::Value(engine::ValueMap{{"tutorial_relocate_tower", engine::Value(true)}})}});
         GVTowerFactory::getInstance()->registerCreator("press_tower",
                                                        &createBasicInstance<PressTower>);
         setDefaultConfig(ValueMap{{"hold_move_time", Value(1.0f)}});
@@ -63,7 +64,7 @@ protected:
         render_test::Canvas flush(8, 8);
         flush.begin();
         flush.finish();
-        GVNotificationController::getInstance()->reset();
+        GVNotificationController::getInstance()->resetShownRecord();
         scene->setLayerIngameGUI(nullptr);
         scene->setLayerTop(nullptr);
         TowerMenuTest::TearDown();

@@ -48,7 +48,7 @@ TEST_F(RelocationTest, HoldingChargesTheBarAndStartsTheMoveOnlyBetweenWaves) {
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!c.tipShown) GVNotificationController::getInstance()->reset();
+        if (!c.tipShown) GVNotificationController::getInstance()->resetShownRecord();
         scene->setPreWave(c.buildPhase);
         auto* tower = buildType("press_tower", movableTower());
         ASSERT_NE(tower, nullptr);
@@ -76,7 +76,8 @@ TEST_F(RelocationTest, HoldingChargesTheBarAndStartsTheMoveOnlyBetweenWaves) {
         tower->onTouchEnded(farTouch(), nullptr);
         layer->removeTower(tower);
         tower->destroyTower();
-        GVNotificationController::getInstance()->setTipShown("tutorial_relocate_tower");
+        GVNotificationController::getInstance()->loadShownRecord(
+            {{"tips", engine::Value(engine::ValueMap{{"tutorial_relocate_tower", engine::Value(true)}})}});
     }
 }
 

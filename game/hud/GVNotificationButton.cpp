@@ -1,0 +1,195 @@
+#include "game/hud/GVNotificationButton.h"
+
+#include <new>
+
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionEase.h"
+#include "engine/2d/ActionInstantKinds.h"
+#include "engine/2d/ActionNodeProperty.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerTouchOneByOne.h"
+#include "engine/base/Touch.h"
+#include "engine/base/ValueLookup.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/hud/NotificationTooltipEnemies.h"
+#include "game/hud/NotificationTooltipTips.h"
+#include "game/settings/GameSettings.h"
+#include "game/sound/GVGameSoundEngine.h"
+#include "game/uikit/GVUtils.h"
+
+using engine::Value;
+using engine::ValueMap;
+
+GVNotificationButton* GVNotificationButton::create(const std::string& key,
+                                                   GVNotificationKind kind) {
+    auto* button = new (std::nothrow) GVNotificationButton();
+    if (button != nullptr && button->init(key, kind)) {
+        button->autorelease();
+        return button;
+    }
+    delete button;
+    return nullptr;
+}
+
+GVNotificationButton::~GVNotificationButton() {
+    GVNotificationController::getInstance()->forgetButton(this);
+}
+
+std::string GVNotificationButton::imageName() const {
+    const GameSettings* settings = GameSettings::getInstance();
+    if (kind_ == kNotificationEnemy) {
+        const Value& record = engine::valueAt(settings->unitsSettings, key_);
+        if (record.getType() != Value::Type::MAP) return {};
+        const Value& notification = engine::valueAt(record.asValueMap(), "notification");
+        if (notification.getType() != Value::Type::MAP) return {};
+        return engine::valueAt(notification.asValueMap(), "button_image").asString();
+    }
+    const Value& record = engine::valueAt(settings->tooltipSettings, key_);
+    if (record.getType() != Value::Type::MAP) return {};
+    return engine::valueAt(record.asValueMap(), "button_image").asString();
+}
+
+bool GVNotificationButton::init(const std::string& key, GVNotificationKind kind) {
+    if (!engine::Sprite::init()) return false;
+    key_ = key;
+    kind_ = kind;
+    baseScale_ = GVUtils::getScreenDiagonalInches() > 7.0f ? 0.9f : 1.0f;
+
+    const std::string image = imageName();
+    engine::SpriteFrame* frame =
+        image.empty() ? nullptr : engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(image);
+    if (frame != nullptr) {
+        setSpriteFrame(frame);
+    } else {
+        setTextureRect(engine::Rect(0.0f, 0.0f, kFallbackWidth, kFallbackHeight));
+        setColor(engine::Color3B(166, 166, 166));
+        valid_ = false;
+    }
+
+    // The map's red badge, drawn as a plain sprite: the stage keeps no
+    // skeletal badge.
+    badge_ = engine::Sprite::createWithSpriteFrameName("map_gui_badge.png");
+    if (badge_ != nullptr) {
+        const engine::Size size = getContentSize();
+        badge_->setPosition(size.width - 4.0f, size.height - 4.0f);
+        addChild(badge_);
+    }
+
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
+    listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
+    listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        listener, this);
+
+    setScale(baseScale_);
+    playAppearAnimation();
+    return true;
+}
+
+void GVNotificationButton::playAppearAnimation() {
+    GVGameSoundEngine::getInstance()->playSound("vl_sfx_newEnemyAlert");
+    setOpacity(0);
+    setScale(baseScale_ * 0.8f);
+    setCascadeOpacityEnabled(true);
+    runAction(engine::Sequence::create(
+        engine::Spawn::create(
+            engine::EaseOut::create(engine::ScaleTo::create(0.115f, baseScale_ * 1.05f), 2.0f),
+            engine::EaseOut::create(engine::FadeIn::create(0.115f), 2.0f)),
+        engine::ScaleTo::create(0.0833f, baseScale_), engine::CallFunc::create([this] { pulse(); })));
+    if (badge_ != nullptr) {
+        badge_->setCascadeOpacityEnabled(true);
+        badge_->setOpacity(0);
+        badge_->runAction(engine::Sequence::create(
+            engine::DelayTime::create(0.115f),
+            engine::EaseOut::create(engine::FadeIn::create(0.115f), 2.0f)));
+    }
+}
+
+void GVNotificationButton::pulse() {
+    runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::ScaleTo::create(0.5f, baseScale_ * 1.05f),
+                                 engine::ScaleTo::create(0.5f, baseScale_))));
+}
+
+void GVNotificationButton::slide(const engine::Vec2& point) {
+    if (currentMove_ != nullptr) stopAction(currentMove_);
+    auto* move = engine::Sequence::create(
+        GVUtils::createEaseOutMove(0.15f, point.x, point.y), engine::CallFunc::create([this] {
+            showing_ = false;
+            hiding_ = false;
+            currentMove_ = nullptr;
+        }));
+    currentMove_ = move;
+    runAction(move);
+}
+
+void GVNotificationButton::showOut(const engine::Vec2& point) {
+    if (showing_) return;
+    slide(point);
+    showing_ = true;
+    hiding_ = false;
+}
+
+void GVNotificationButton::hideOut(const engine::Vec2& point) {
+    if (hiding_) return;
+    slide(point);
+    hiding_ = true;
+    showing_ = false;
+}
+
+// --- Touch ---
+
+bool GVNotificationButton::contains(engine::Touch* touch) const {
+    const engine::Vec2 local = convertToNodeSpace(touch->getLocation());
+    const engine::Size size = getContentSize();
+    return local.x >= 0.0f && local.y >= 0.0f && local.x <= size.width && local.y <= size.height;
+}
+
+bool GVNotificationButton::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    if (!isVisible()) return false;
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (scene != nullptr && scene->isDialogueShowing()) return false;
+    if (!contains(touch)) return false;
+    GVUtils::playPressScale(this, true, 1.0f);
+    return true;
+}
+
+void GVNotificationButton::onTouchMoved(engine::Touch* touch, engine::Event*) {
+    if (contains(touch)) {
+        GVUtils::playPressScale(this, true, 1.0f);
+    } else {
+        GVUtils::playReleaseScale(this, true, 1.0f);
+    }
+}
+
+void GVNotificationButton::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    if (!contains(touch)) return;
+    GVNotificationController* controller = GVNotificationController::getInstance();
+    if (controller->isTooltipOpen()) return;
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (scene == nullptr || !scene->isPlaying()) return;
+    GVUtils::playBounceAnimation(this, "generic_button", 1.0f);
+    openTooltip();
+    controller->removeButton(this);
+}
+
+void GVNotificationButton::openTooltip() {
+    GVNotificationController* controller = GVNotificationController::getInstance();
+    if (controller->isTooltipOpen()) return;
+    GVNotificationTooltipBase* popup = nullptr;
+    if (kind_ == kNotificationEnemy) {
+        popup = NotificationTooltipEnemies::create(key_);
+    } else {
+        popup = NotificationTooltipTips::create(key_);
+    }
+    if (popup == nullptr) return;
+    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+        scene->addToGuiLayer(popup, 0);
+        scene->setNotification(popup);
+    }
+    controller->setTooltipOpen(true);
+}

@@ -1,0 +1,36 @@
+#include "game/hud/NotificationArt.h"
+
+#include <string>
+
+#include "engine/platform/FileUtils.h"
+#include "game/level/StageSheets.h"
+#include "game/uikit/GVExoSkeletonDataCache.h"
+#include "game/uikit/GVUtils.h"
+
+namespace notification_art {
+
+namespace {
+
+constexpr const char* kSkeletonKeys[] = {"encyclopedia_polaroids_testland", "tip_relocate_tower",
+                                         "tip_relocate_tower_controller"};
+
+}  // namespace
+
+void load() {
+    loadStageSheet("notification_grunt.png", "notifications.plist");
+    loadStageSheet("map_gui_badge.png", "map-hud.plist");
+    GVExoSkeletonDataCache* cache = GVExoSkeletonDataCache::getInstance();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    for (const char* key : kSkeletonKeys) {
+        if (cache->find(key) != nullptr) continue;
+        const std::string file = std::string(key) + "_animations.plist";
+        // Skeleton files load by bare name; the bundle keeps them in a folder.
+        if (files->fullPathForFilename(file).empty()) {
+            if (files->fullPathForFilename("animations/" + file).empty()) continue;
+            files->addSearchPath(files->fullPathForFilename("animations"));
+        }
+        GVUtils::loadAnimationFile(file);
+    }
+}
+
+}  // namespace notification_art

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Value.h"
+
+namespace engine {
+class Node;
+}
+
+// The texts of the stat rows of the enemy pop-up and the info panel.
+namespace stat_text {
+
+// The text of one stat value. Damage maps ("min", "max") are scaled by
+// `damageFactor` and rounded half away from zero; armour rows have no text
+// (their pips show the tier).
+std::string format(const std::string& key, const engine::Value& value, float damageFactor);
+bool isArmour(const std::string& key);
+// The first entry whose key contains "damage", for an object whose damage
+// goes by another name; null when there is none.
+const engine::Value* findDamage(const engine::ValueMap& stats);
+
+// Three pip holders of "gui_bottom_info_armor_0003.png" on the icon, each
+// holding a hidden pip of `pipFrame`.
+void addArmourPips(engine::Node* icon, const std::string& pipFrame);
+// Shows the first `tier` pips of the icon's three (tier of `value`).
+void showArmourTier(engine::Node* icon, int value);
+
+}  // namespace stat_text

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "NotificationTestSupport.h"
+#include "engine/2d/ProgressTimer.h"
+#include "engine/text/Label.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/hud/GVGameInfo.h"
+#include "game/hud/UIGameAchivements.h"
+#include "game/uikit/GVButton.h"
+#include "game/uikit/GVUtils.h"
+#include "game/units/GVUnit.h"
+#include "game/units/GVUnitFactory.h"
+
+namespace {
+
+using namespace notification_test;
+using engine::Vec2;
+
+// A unit whose info the test writes; the stage's GUI layer holds it, as
+// the stage holds its units.
+class InfoUnit : public GVUnit {
+public:
+    static InfoUnit* make(engine::Node* holder) {
+        auto* unit = new InfoUnit();
+        unit->initWithData(ValueMap{}, Vec2());
+        unit->autorelease();
+        unit->setVisible(false);
+        holder->addChild(unit);
+        return unit;
+    }
+    ValueMap getInfoData() override { return info; }
+    ValueMap info;
+};
+
+class InfoPanelTest : public NotificationTest {
+protected:
+    void SetUp() override {
+        NotificationTest::SetUp();
+        ValueMap types{
+            {"enemy", Value(ValueMap{{"has_life_bar", Value(true)},
+                                     {"data", Value(ValueVector{Value("damage"), Value("skulls")})},
+                                     {"show_button_notification", Value(true)}})},
+            {"tower", Value(ValueMap{{"back_image", Value("top_info_towers_background.png")},
+                                     {"data", Value(ValueVector{Value("damage")})}})}};
+        ValueMap data{{"damage", Value(ValueMap{{"icon", Value("gui_bottom_info_icon_damage.png")},
+                                                {"emptyValue", Value("NONE")}})},
+                      {"skulls", Value(ValueMap{{"icon", Value("gui_bottom_info_icon_skulls.png")}})}};
+        ValueMap positions{{"first_position", Value(xy(150, 12))},
+                           {"distance_icon_text", Value(16)}, {"distance_stats", Value(30)}};
+        GameSettings::getInstance()->guiIngameSettings["bottom_info"] =
+            ValueMap{{"types", Value(types)}, {"data", Value(data)},
+                     {"data_positions", Value(positions)},
+                     {"data_positions_without_lifebar", Value(positions)}};
+    }
+    GVGameInfo* panelFor(const std::string& world, int stageNumber) {
+        enter(world, stageNumber, 20);
+        GVGameInfo* panel = gui->getInfoPanel();
+        panel->setDifficultyFactor(1.25f);
+        return panel;
+    }
+    static ValueMap info(int army, const std::string& type, int health, int initHealth,
+                         int skulls = 1) {
+        return ValueMap{
+            {"basic_info", Value(ValueMap{{"army", Value(army)}, {"type", Value(type)},
+                                          {"display_name", Value("Grunt")}})},
+            {"health", Value(health)}, {"initHealth", Value(initHealth)},
+            {"skulls", Value(skulls)},
+            {"damage", Value(ValueMap{{"min", Value(10)}, {"max", Value(14)}})}};
+    }
+};
+
+TEST_F(InfoPanelTest, EnemyDamageCarriesTheStageDifficultyAndTowersDoNot) {
+    GVGameInfo* panel = panelFor("testland", 1);
+    struct Case {
+        int army;
+        const char* type;
+        const char* damage;
+    };
+    for (const Case& c : {Case{0, "enemy", "13-18"}, Case{1, "tower", "10-14"}}) {
+        SCOPED_TRACE(c.type);
+        InfoUnit* unit = InfoUnit::make(gui);
+        unit->info = info(c.army, c.type, 30, 120);
+        panel->setObject(unit);
+        EXPECT_EQ(panel->getStatLabel(0)->getString(), c.damage);
+    }
+    panel->setObject(nullptr);
+}
+
+TEST_F(InfoPanelTest, TheLifeBarFollowsHealthAndAnImmortalShowsFull) {
+    GVGameInfo* panel = panelFor("testland", 1);
+    InfoUnit* unit = InfoUnit::make(gui);
+    unit->info = info(0, "enemy", 5, 0);
+    panel->setObject(unit);
+    EXPECT_EQ(panel->getHealthLabel()->getString(), GVUtils::getLocalizedString("IMMORTAL"));
+    EXPECT_FLOAT_EQ(panel->getLifeBar()->getPercentage(), 100.0f);
+
+    unit->info = info(0, "enemy", 30, 120);
+    panel->setObject(unit);
+    EXPECT_EQ(panel->getHealthLabel()->getString(), "30/120");
+    EXPECT_FLOAT_EQ(panel->getLifeBar()->getPercentage(), 25.0f);
+
+    unit->info = info(0, "enemy", 60, 120);
+    director->getEventDispatcher()->dispatchCustomEvent("on_info_changed", unit);
+    frames(0.12f);
+    EXPECT_GT(panel->getLifeBar()->getPercentage(), 30.0f);
+    EXPECT_LT(panel->getLifeBar()->getPercentage(), 45.0f);
+    frames(0.15f);
+    EXPECT_FLOAT_EQ(panel->getLifeBar()->getPercentage(), 50.0f);
+    EXPECT_EQ(panel->getHealthLabel()->getString(), "60/120");
+}
+
+TEST_F(InfoPanelTest, EndlessSkullsShowTheInfinityMark) {
+    GVGameInfo* panel = panelFor("testland", 1);
+    InfoUnit* unit = InfoUnit::make(gui);
+    unit->info = info(0, "enemy", 30, 120, 999);
+    panel->setObject(unit);
+    EXPECT_FALSE(panel->getStatLabel(1)->isVisible());
+    ASSERT_EQ(panel->getStatIcon(1)->getChildren().size(), 1u);
+    EXPECT_TRUE(panel->getStatIcon(1)->getChildren()[0]->isVisible());
+}
+
+TEST_F(InfoPanelTest, TheInfoButtonShowsWhereTheWorldHasPolaroidsButNotOnTheFirstWastelandStage) {
+    for (const auto& [world, shown] : {std::pair<const char*, bool>{"testland", true},
+                                       std::pair<const char*, bool>{"wasteland", false}}) {
+        SCOPED_TRACE(world);
+        GVGameInfo* panel = panelFor(world, 1);
+        InfoUnit* unit = InfoUnit::make(gui);
+        unit->info = info(0, "enemy", 30, 120);
+        panel->setObject(unit);
+        ASSERT_NE(panel->getInfoButton(), nullptr);
+        EXPECT_EQ(panel->getInfoButton()->isVisible(), shown);
+        panel->setObject(nullptr);
+        leave();
+    }
+}
+
+TEST_F(InfoPanelTest, ThePanelSlidesInAndTheQuestBannerMakesRoom) {
+    GVGameInfo* panel = panelFor("testland", 1);
+    UIGameAchivements* banner = gui->getQuestBanner();
+    const Vec2 home = banner->getHomePosition();
+    InfoUnit* unit = InfoUnit::make(gui);
+    unit->info = info(0, "enemy", 30, 120);
+    panel->setObject(unit);
+    EXPECT_TRUE(panel->isVisible());
+    frames(0.06f);
+    EXPECT_GT(banner->getBackground()->getPositionY(), home.y - 40.0f);
+    frames(0.08f);
+    EXPECT_FLOAT_EQ(banner->getBackground()->getPositionY(), home.y - 40.0f);
+    frames(0.1f);
+    EXPECT_EQ(panel->getPosition(), panel->getShownPosition());
+
+    panel->setObject(nullptr);
+    frames(0.25f);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FLOAT_EQ(banner->getBackground()->getPositionY(), home.y);
+}
+
+// --- The quest banner ---
+
+class QuestBannerTest : public NotificationTest {};
+
+TEST_F(QuestBannerTest, DescriptionsAreFilledAsTextInPlaceholderOrder) {
+    struct Case {
+        const char* format;
+        const char* text;
+    };
+    for (const Case& c : {Case{"Kill %d %s", "Kill 12 GRUNTS"}, Case{"%s: %d down", "GRUNTS: 12 down"},
+                          Case{"Only %d", "Only 12"}, Case{"100% of %s %n", "100% of GRUNTS %n"},
+                          Case{"x", "x"}}) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(UIGameAchivements::fillDescription(c.format, "GRUNTS", 12), c.text);
+    }
+}
+
+TEST_F(QuestBannerTest, CompletionsPlayOneAfterTheOtherAndInactiveQuestsShowNothing) {
+    enter("testland", 1, 20);
+    UIGameAchivements* banner = gui->getQuestBanner();
+    UIGameAchivements::Quest quest;
+    quest.titleKey = "First";
+    quest.descriptionKey = "Kill %d %s";
+    quest.unitNameKey = "grunts";
+    quest.target = 5;
+    quest.icon = "quest_icon_0001";
+    UIGameAchivements::Quest inactive = quest;
+    inactive.active = false;
+    banner->showQuestCompleted(inactive);
+    EXPECT_FALSE(banner->isShowing());
+    EXPECT_EQ(banner->getQueueSize(), 0u);
+
+    UIGameAchivements::Quest second = quest;
+    second.titleKey = "Second";
+    banner->showQuestCompleted(quest);
+    banner->showQuestCompleted(second);
+    frames(0.05f);
+    EXPECT_EQ(banner->getTitleLabel()->getString(), "First");
+    EXPECT_EQ(banner->getTextLabel()->getString(), "Kill 5 GRUNTS");
+    EXPECT_TRUE(banner->getBackground()->isVisible());
+    EXPECT_EQ(banner->getContent()->getOpacity(), 0);  // 0.5 s wait
+    frames(0.6f);
+    EXPECT_EQ(banner->getContent()->getOpacity(), 255);  // 0.1 s fade in, 3.1 s hold
+    frames(3.0f);
+    EXPECT_EQ(banner->getContent()->getOpacity(), 255);
+    frames(0.7f);  // 0.6 s fade out, then a 0.5 s pause
+    EXPECT_EQ(banner->getContent()->getOpacity(), 0);
+    EXPECT_EQ(banner->getTitleLabel()->getString(), "First");
+    frames(0.5f);
+    EXPECT_EQ(banner->getTitleLabel()->getString(), "Second");
+    frames(5.0f);
+    EXPECT_FALSE(banner->isShowing());
+    EXPECT_EQ(banner->getQueueSize(), 0u);
+    EXPECT_FALSE(banner->getBackground()->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "NotificationTestSupport.h"
+#include "engine/base/Controller.h"
+#include "engine/base/Touch.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Scale9Sprite.h"
+#include "game/hud/GVNotificationButton.h"
+#include "game/hud/NotificationTooltipEnemies.h"
+#include "game/hud/NotificationTooltipTips.h"
+#include "game/hud/StatText.h"
+#include "game/screens/QMCoverLayer.h"
+#include "game/uikit/GVButton.h"
+#include "game/uikit/GVUtils.h"
+#include "system/gamecontroller/Controller.h"
+#include "system/gamecontroller/NotificationCenter.h"
+
+namespace {
+
+using namespace notification_test;
+using engine::Vec2;
+
+constexpr int kEnded = GVNotificationTooltipBase::kTouchEnded;
+
+class NotificationPopupTest : public NotificationTest {
+protected:
+    GVNotificationController* controller = GVNotificationController::getInstance();
+
+    // Opens the pop-up of the first button with a tap on it.
+    GVNotificationTooltipBase* tapFirstButton() {
+        GVNotificationButton* button = controller->getButtons().front();
+        gameplay_test::tapAt(director, button->getParent()->convertToWorldSpace(button->getPosition()));
+        return dynamic_cast<GVNotificationTooltipBase*>(stage->getNotification());
+    }
+    void touchCover(GVUIMapMenu* popup, const Vec2& world) {
+        engine::Touch touch;
+        const Vec2 inView = director->convertToUI(world);
+        touch.setTouchInfo(0, inView.x, inView.y);
+        popup->onCoverTouch(&touch);
+    }
+    void setLayout(const ValueVector& keys) {
+        ValueMap data{{"damage", Value(ValueMap{{"icon", Value("gui_bottom_info_icon_damage.png")}})},
+                      {"armor_0", Value(ValueMap{{"icon", Value("gui_bottom_info_icon_armor.png")},
+                                                 {"armorIcon", Value("gui_bottom_info_armor_0001.png")}})}};
+        ValueMap row{{"text_position", Value(xy(250, 40))}, {"icon_position", Value(xy(226, 40))}};
+        GameSettings::getInstance()->guiIngameSettings["bottom_info"] = ValueMap{
+            {"types", Value(ValueMap{{"enemy_notification", Value(ValueMap{{"data", Value(keys)}})}})},
+            {"data", Value(data)},
+            {"data_positions_notification", Value(ValueVector{Value(row), Value(row), Value(row)})}};
+    }
+};
+
+TEST_F(NotificationPopupTest, AButtonOpensItsPopupWhichPausesPlayUntilClosed) {
+    enter("testland", 1, 20);
+    addEnemy("grunt");
+    addEnemy("brute");
+    controller->notifyNewEnemy("grunt");
+    controller->notifyNewEnemy("brute");
+    frames(0.3f);
+
+    auto* popup = dynamic_cast<NotificationTooltipEnemies*>(tapFirstButton());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(stage->isPlaying());
+    EXPECT_TRUE(controller->isTooltipOpen());
+    EXPECT_EQ(popup->getParent(), gui);
+
+    // One at a time: the other button opens nothing while this one is up.
+    frames(0.3f);
+    ASSERT_EQ(controller->getButtons().size(), 1u);
+    controller->openFirst();
+    controller->getButtons().front()->openTooltip();
+    EXPECT_EQ(stage->getNotification(), popup);
+    EXPECT_EQ(controller->getButtons().size(), 1u);
+
+    popup->onCloseTouch(popup->getCloseButton(), kEnded);
+    popup->onCloseTouch(popup->getCloseButton(), kEnded);  // closing: ignored
+    frames(0.3f);
+    EXPECT_EQ(stage->getNotification(), nullptr);
+    EXPECT_TRUE(stage->isPlaying());
+    EXPECT_FALSE(controller->isTooltipOpen());
+    for (engine::Node* child : gui->getChildren()) {
+        EXPECT_EQ(dynamic_cast<NotificationTooltipEnemies*>(child), nullptr);
+    }
+}
+
+TEST_F(NotificationPopupTest, ACoverTapOutsideTheCardClosesItAndInsideDoesNothing) {
+    enter("testland", 1, 20);
+    addEnemy("grunt");
+    auto* popup = NotificationTooltipEnemies::create("grunt");
+    ASSERT_NE(popup, nullptr);
+    gui->addChild(popup);
+    stage->setNotification(popup);
+    controller->setTooltipOpen(true);
+    frames(0.3f);
+    engine::Sprite* card = popup->getContainer();
+    touchCover(popup, card->convertToWorldSpace(Vec2(20, 20)));
+    frames(0.3f);
+    EXPECT_EQ(stage->getNotification(), popup);
+    touchCover(popup, Vec2(2, 2));
+    touchCover(popup, Vec2(2, 2));  // a second close is ignored
+    frames(0.3f);
+    EXPECT_EQ(stage->getNotification(), nullptr);
+    EXPECT_FALSE(controller->isTooltipOpen());
+    EXPECT_TRUE(stage->isPlaying());
+}
+
+TEST_F(NotificationPopupTest, TheTipCoverDarkensTenTimesMoreSlowlyThanTheEnemyOne) {
+    addEnemy("grunt");
+    addTip("tip");
+    struct Case {
+        const char* name;
+        float seconds;
+    };
+    for (const Case& c : {Case{"enemy", 0.033f}, Case{"tip", 0.33f}}) {
+        SCOPED_TRACE(c.name);
+        enter("testland", 1, 20);
+        GVNotificationTooltipBase* popup = nullptr;
+        QMCoverLayer* cover = nullptr;
+        if (std::string(c.name) == "enemy") {
+            auto* enemy = NotificationTooltipEnemies::create("grunt");
+            cover = enemy->getCover();
+            popup = enemy;
+        } else {
+            auto* tip = NotificationTooltipTips::create("tip");
+            cover = tip->getCover();
+            popup = tip;
+        }
+        gui->addChild(popup);
+        ASSERT_NE(cover, nullptr);
+        EXPECT_EQ(cover->getOpacity(), 0);
+        // The frame that starts an action moves it no time.
+        constexpr float kFrame = 1.0f / 60.0f;
+        float elapsed = 0.0f;
+        while (cover->getOpacity() < 180 && elapsed < 1.0f) {
+            director->mainLoop(kFrame);
+            elapsed += kFrame;
+        }
+        EXPECT_NEAR(elapsed, c.seconds + kFrame, 0.02f);
+        EXPECT_EQ(cover->getOpacity(), 180);
+        popup->close();
+        popup->close();  // once only: nothing left to remove or resume
+        EXPECT_EQ(popup->getParent(), nullptr);
+        leave();
+    }
+}
+
+TEST_F(NotificationPopupTest, AConnectedControllerPicksTheTipsControllerAnimation) {
+    enter("testland", 1, 20);
+    addTip("tip");
+    auto* plain = NotificationTooltipTips::create("tip");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getAnimationFile(), "tip_relocate_tower");
+    EXPECT_NE(plain->getAnimation()->getExoSkeleton(), nullptr);
+
+    engine::Controller::startDiscovery();
+    auto pad = std::make_unique<gc::Controller>("Test Pad", gc::Controller::ProfileKind::Extended);
+    gc::NotificationCenter::defaultCenter().post(gc::Notification::ControllerDidConnect, pad.get());
+    auto* withPad = NotificationTooltipTips::create("tip");
+    EXPECT_EQ(withPad->getAnimationFile(), "tip_relocate_tower_controller");
+    // A tip without the variant keeps its one animation.
+    GameSettings::getInstance()->tooltipSettings["tip"].asValueMap()["notification"].asValueMap().erase(
+        "animation_file_game_controller");
+    EXPECT_EQ(NotificationTooltipTips::create("tip")->getAnimationFile(), "tip_relocate_tower");
+    gc::NotificationCenter::defaultCenter().post(gc::Notification::ControllerDidDisconnect, pad.get());
+    plain->close();
+}
+
+TEST_F(NotificationPopupTest, StatValuesReadAsTheCardShowsThem) {
+    const ValueMap range{{"min", Value(10)}, {"max", Value(18)}};
+    struct Case {
+        const char* key;
+        Value value;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"damage", Value(range), "10-18"},
+        {"damage", Value(ValueMap{{"min", Value(12)}, {"max", Value(12)}}), "12"},
+        {"damage", Value(ValueMap{{"min", Value(0)}, {"max", Value(0)}}), GVUtils::getLocalizedString("NONE")},
+        {"damage", Value(), GVUtils::getLocalizedString("NONE")},
+        {"respawn", Value(12.6f), "13s"},
+        {"cooldown", Value(1.5f), "1.5"},
+        {"skulls", Value(3), "3"},
+        {"speed", Value(2.4f), "2"},
+        {"armor_0", Value(45), ""},
+        {"other", Value(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(stat_text::format(c.key, c.value, 1.0f), c.text);
+    }
+    // The info panel scales an enemy's damage.
+    EXPECT_EQ(stat_text::format("damage", Value(ValueMap{{"min", Value(10)}, {"max", Value(14)}}), 1.25f),
+              "13-18");
+}
+
+TEST_F(NotificationPopupTest, RowsFollowTheLayoutAndAMountTakesMissingStatsFromItsRider) {
+    enter("testland", 1, 20);
+    GameSettings* settings = GameSettings::getInstance();
+    setLayout(ValueVector{Value("health"), Value("armor_0"), Value("healthString")});
+    addEnemy("mount", ValueMap{{"health", Value(10)}, {"armor", Value(45)},
+                               {"info", Value(ValueMap{{"display_name", Value("Mount")},
+                                                       {"merge_unit_info", Value("rider")}})}});
+    settings->unitsSettings["rider"] =
+        ValueMap{{"health", Value(50)}, {"healthString", Value("lots")}, {"armor_0", Value(70)}};
+    auto* popup = NotificationTooltipEnemies::create("mount");
+    gui->addChild(popup);
+    EXPECT_EQ(popup->getStatLabel(0)->getString(), "10");  // its own health wins
+    EXPECT_EQ(popup->getNameLabel()->getString(), "MOUNT");
+
+    // An armour row shows its tier with pips: 45 is the second of three.
+    engine::Sprite* armour = popup->getStatIcon(1);
+    ASSERT_EQ(armour->getChildren().size(), 3u);
+    std::vector<bool> filled;
+    popup->setStatValue(popup->getStatLabel(1), "armor_0", Value(45), armour);
+    for (engine::Node* holder : armour->getChildren()) filled.push_back(holder->getChildren()[0]->isVisible());
+    EXPECT_EQ(filled, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(popup->getStatLabel(1)->getString(), "");
+    popup->close();
+
+    // Only two rows: a third key is not shown.
+    setLayout(ValueVector{Value("healthString")});
+    auto* rider = NotificationTooltipEnemies::create("mount");
+    EXPECT_EQ(rider->getStatLabel(0)->getString(), "lots");
+    EXPECT_EQ(rider->getStatLabel(1), nullptr);
+    rider->close();
+}
+
+}  // namespace
