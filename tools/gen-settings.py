@@ -382,7 +382,7 @@ TOWERS = {
             "power": {"cooldown": 20.0},
             "show_reload_cooldown": 20.0,
             "reload_cooldown_icon": "icon_reload.png",
-            "info": {"skill_on_tower": "arrows"},
+            "info": {"skill_on_tower": "arrows", "display_name": "Archer tower", "type": "tower"},
             # The tower menu's oil power-ups: fire arrows on the left (type
             # 0), longer shots on the right.
             "power_ups": [
@@ -514,7 +514,7 @@ TOWERS = {
             "cost": 90,
             "position_offset": {"x": 0, "y": 4},
             "single_frame": "quake_tower.png",
-            "info": {"skill_on_tower": "quake"},
+            "info": {"skill_on_tower": "quake", "display_name": "Quake tower", "type": "tower"},
             "shooters": [
                 {
                     "position": {"x": 0, "y": 60},

@@ -318,6 +318,13 @@ public:
     const engine::Vec2& getWalkVector() const { return walkVector; }
     void setWalkVector(const engine::Vec2& step) { walkVector = step; }
 
+    // Appends a carried unit (a reference taken) and makes this object its
+    // holder; unit initialisation and tower building create them.
+    void addAttachedUnit(GVGameObject* unit);
+    // Drops one carried unit (its reference goes), or every one.
+    void removeAttachedUnit(GVGameObject* unit);
+    void clearAttachedUnits();
+
 protected:
     // Carried units move to their "position_flipped" (mirrored) or
     // "position" point of the record's "units" block and turn about.
@@ -329,12 +336,6 @@ protected:
     void initLayeredAnimations(const engine::ValueMap& animations);
     void initFrameAnimations(const engine::ValueMap& animations);
 
-    // Appends a carried unit (a reference taken) and makes this object its
-    // holder; unit initialisation and tower building create them.
-    void addAttachedUnit(GVGameObject* unit);
-    // Drops one carried unit (its reference goes), or every one.
-    void removeAttachedUnit(GVGameObject* unit);
-    void clearAttachedUnits();
     // Turn order of the alternating skills after the units were created:
     // the first unit holds every listed key.
     void resetAlternatingTurns();

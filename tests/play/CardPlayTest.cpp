@@ -68,15 +68,18 @@ TEST_F(CardPlayTest, TheArchersCardBuildsItsTowerWhichSellsBackInTheSameWave) {
     clickDesign(x, y - 10);
     waitFor(1, [] { return false; });
     keep(shot(), "menu");
-    // The sell button below the tower, the two power-up buttons above it.
-    EXPECT_GT(changedAround(closed, 395, 250, 12), 0.3) << "no sell button";
+    // The sell button below the tower beside the move button (the stage
+    // announced its relocation tip when the wave started), the two power-up
+    // buttons above it.
+    EXPECT_GT(changedAround(closed, 365, 250, 12), 0.3) << "no sell button";
+    EXPECT_GT(changedAround(closed, 425, 250, 12), 0.3) << "no move button";
     EXPECT_GT(changedAround(closed, 352, 138, 15), 0.3) << "no first power-up button";
     EXPECT_GT(changedAround(closed, 436, 138, 15), 0.3) << "no second power-up button";
     const Shot built = shot();
-    clickDesign(395, 250);
+    clickDesign(365, 250);
     waitFor(1, [] { return false; });
     keep(shot(), "sell-armed");
-    clickDesign(395, 250);
+    clickDesign(365, 250);
     EXPECT_TRUE(waitFor(5, [&] { return goldChanged(built); })) << "no refund on the counter";
     keep(shot(), "sold");
 }

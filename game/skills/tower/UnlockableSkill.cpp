@@ -38,18 +38,6 @@ VELMORA_UNLOCK_CREATE(UnlockeableSkillMedalHonor)
 
 namespace {
 
-// The carried-unit list of a game object is kept by its own class and the
-// unit builders; unlocks change it the same way.
-struct CarriedUnits : GVGameObject {
-    static void add(GVGameObject* owner, GVGameObject* unit) {
-        (owner->*(&CarriedUnits::addAttachedUnit))(unit);
-    }
-    static void remove(GVGameObject* owner, GVGameObject* unit) {
-        (owner->*(&CarriedUnits::removeAttachedUnit))(unit);
-    }
-    static void clear(GVGameObject* owner) { (owner->*(&CarriedUnits::clearAttachedUnits))(); }
-};
-
 // The skill `id` of `object`, switched on or off, when it has one.
 void setSkillOn(GVGameObject* object, const std::string& id, bool on) {
     if (GVSkill* skill = object ? object->getSkill(id) : nullptr) skill->setDummy(!on);
@@ -169,7 +157,7 @@ void UnlockableSkill::spawnUnit() {
         stringAt(entry, "unit"), nullptr, ownerObject->getArmyType(), 0, 0, level, at);
     if (unit == nullptr) return;
     ownerObject->addChild(unit);
-    CarriedUnits::add(ownerObject, unit);
+    ownerObject->addAttachedUnit(unit);
 }
 
 void UnlockableSkill::addObjects() {
@@ -249,7 +237,7 @@ void UnlockableSkill::removeUnlock() {
         visitHeld(ownerObject->getAttachedUnits(), [ownerObject, &name](GVGameObject* unit) {
             auto* spawned = dynamic_cast<GVUnit*>(unit);
             if (spawned == nullptr || spawned->getName() != name) return;
-            CarriedUnits::remove(ownerObject, spawned);
+            ownerObject->removeAttachedUnit(spawned);
             spawned->remove(false);
         });
     }
@@ -303,7 +291,7 @@ void UnlockeableSkillMedalHonor::applyUnlock() {
         if (first) unit->removeFromParentAndCleanup(true);
         first = false;
     });
-    CarriedUnits::clear(ownerTower);
+    ownerTower->clearAttachedUnits();
 
     const ValueMap& entry = entries.asValueVector().front().asValueMap();
     const std::string key = stringAt(entry, "key");
@@ -315,7 +303,7 @@ void UnlockeableSkillMedalHonor::applyUnlock() {
         Vec2(skill_record::floatOr(position, "x", 0.0f), skill_record::floatOr(position, "y", 0.0f)));
     if (unit != nullptr) {
         ownerTower->addChild(unit);
-        CarriedUnits::add(ownerTower, unit);
+        ownerTower->addAttachedUnit(unit);
     }
 
     // The other applied unlocks reach the new unit; what they did to the

@@ -211,7 +211,7 @@ TEST_F(SettingsStoreFiles, SampleBundleLoads) {
     EXPECT_EQ(store.getArmyBlockType(false), 0);
 
     const ValueMap& upgraded = store.towersSettings.at("archer_tower_2").asValueMap();
-    EXPECT_EQ(upgraded.at("skills").asValueVector().size(), 3u);
+    EXPECT_EQ(upgraded.at("skills").asValueVector().size(), 4u);
     EXPECT_EQ(upgraded.at("single_frame"), Value("archer_tower_2.png"));
 
     // The barracks' card shows its soldiers' health through its rally skill,
