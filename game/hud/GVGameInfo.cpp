@@ -37,6 +37,9 @@
 
 using engine::Value;
 using engine::ValueMap;
+using notification_settings::mapAt;
+using notification_settings::vectorAt;
+using notification_settings::pointAt;
 using engine::valueAt;
 
 namespace {
@@ -44,23 +47,6 @@ namespace {
 constexpr float kSlideOffset = 100.0f;
 constexpr const char* kDefaultBack = "top_info_units_background.png";
 constexpr const char* kTowerBack = "top_info_towers_background.png";
-
-const ValueMap& mapAt(const ValueMap& map, const std::string& key) {
-    static const ValueMap empty;
-    const Value& value = valueAt(map, key);
-    return value.getType() == Value::Type::MAP ? value.asValueMap() : empty;
-}
-
-const engine::ValueVector& vectorAt(const ValueMap& map, const std::string& key) {
-    static const engine::ValueVector empty;
-    const Value& value = valueAt(map, key);
-    return value.getType() == Value::Type::VECTOR ? value.asValueVector() : empty;
-}
-
-engine::Vec2 pointAt(const ValueMap& map, const std::string& key) {
-    const ValueMap& point = mapAt(map, key);
-    return engine::Vec2(valueAt(point, "x").asFloat(), valueAt(point, "y").asFloat());
-}
 
 bool isShowable(GVGameObject* object) {
     return dynamic_cast<GVUnit*>(object) != nullptr || dynamic_cast<GVTower*>(object) != nullptr ||

@@ -25,29 +25,15 @@
 
 using engine::Value;
 using engine::ValueMap;
+using notification_settings::mapAt;
+using notification_settings::vectorAt;
+using notification_settings::pointAt;
 using engine::valueAt;
 
 namespace {
 
 constexpr int kLanguageTurkish = 7;
 constexpr int kLanguageRussian = 9;
-
-const ValueMap& mapAt(const ValueMap& map, const std::string& key) {
-    static const ValueMap empty;
-    const Value& value = valueAt(map, key);
-    return value.getType() == Value::Type::MAP ? value.asValueMap() : empty;
-}
-
-const engine::ValueVector& vectorAt(const ValueMap& map, const std::string& key) {
-    static const engine::ValueVector empty;
-    const Value& value = valueAt(map, key);
-    return value.getType() == Value::Type::VECTOR ? value.asValueVector() : empty;
-}
-
-engine::Vec2 pointAt(const ValueMap& map, const std::string& key) {
-    const ValueMap& point = mapAt(map, key);
-    return engine::Vec2(valueAt(point, "x").asFloat(), valueAt(point, "y").asFloat());
-}
 
 engine::Sprite* frameOrEmpty(const std::string& frame) {
     engine::Sprite* sprite = frame.empty() ? nullptr : engine::Sprite::createWithSpriteFrameName(frame);

@@ -25,15 +25,10 @@
 
 using engine::Value;
 using engine::ValueMap;
+using notification_settings::mapAt;
 using engine::valueAt;
 
 namespace {
-
-const ValueMap& mapAt(const ValueMap& map, const std::string& key) {
-    static const ValueMap empty;
-    const Value& value = valueAt(map, key);
-    return value.getType() == Value::Type::MAP ? value.asValueMap() : empty;
-}
 
 engine::Rect capInsets(const ValueMap& cap) {
     return engine::Rect(valueAt(cap, "x").asFloat(), valueAt(cap, "y").asFloat(),

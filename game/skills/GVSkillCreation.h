@@ -33,3 +33,10 @@ template <typename T>
 GVSkill* createBasicInstance(GVGameObject* owner, engine::ValueMap& record) {
     return T::create(owner, engine::ValueMap(record));
 }
+
+// Defines `Name::create(owner, record)` through `createSkillObject`, for
+// files that hold several small kinds.
+#define VELMORA_DEFINE_SKILL_CREATE(Name)                              \
+    Name* Name::create(GVGameObject* owner, engine::ValueMap record) { \
+        return createSkillObject<Name>(owner, std::move(record));      \
+    }

@@ -33,15 +33,10 @@ using skill_record::floatOr;
 using skill_record::get;
 using skill_record::has;
 
-#define VELMORA_ABILITY_CREATE(Name)                              \
-    Name* Name::create(GVGameObject* owner, ValueMap record) {    \
-        return createSkillObject<Name>(owner, std::move(record)); \
-    }
-VELMORA_ABILITY_CREATE(GVSkillTowerBaseAbilityNuclear)
-VELMORA_ABILITY_CREATE(SkillTowerAbilityThermalblast)
-VELMORA_ABILITY_CREATE(SkillTowerAbilityWifiBabies)
-VELMORA_ABILITY_CREATE(SkillTowerBaseAbilityCommandCenter)
-#undef VELMORA_ABILITY_CREATE
+VELMORA_DEFINE_SKILL_CREATE(GVSkillTowerBaseAbilityNuclear)
+VELMORA_DEFINE_SKILL_CREATE(SkillTowerAbilityThermalblast)
+VELMORA_DEFINE_SKILL_CREATE(SkillTowerAbilityWifiBabies)
+VELMORA_DEFINE_SKILL_CREATE(SkillTowerBaseAbilityCommandCenter)
 
 namespace {
 

@@ -27,21 +27,16 @@ using skill_record::get;
 using skill_record::has;
 using skill_record::intOr;
 
-#define VELMORA_ABILITY_CREATE(Name)                                   \
-    Name* Name::create(GVGameObject* owner, ValueMap record) {         \
-        return createSkillObject<Name>(owner, std::move(record));      \
-    }
-VELMORA_ABILITY_CREATE(GVSkillTowerBaseAbilityMortar)
-VELMORA_ABILITY_CREATE(SkillTowerBaseAbilityIceCooler)
-VELMORA_ABILITY_CREATE(SkillTowerAbilityMouseketer)
-VELMORA_ABILITY_CREATE(SkillTowerBaseAbilityBlazingWatcher)
-VELMORA_ABILITY_CREATE(GVSkillTowerBaseAbilityFlameCannon)
-VELMORA_ABILITY_CREATE(GVSkillTowerBaseAbilitySniper)
-VELMORA_ABILITY_CREATE(SkillTowerBaseAbilityAerialStrikeBase)
-VELMORA_ABILITY_CREATE(SkillTowerBaseAbilityTremorDrill)
-VELMORA_ABILITY_CREATE(GVSkillTowerBaseAbilityMachineGunner)
-VELMORA_ABILITY_CREATE(SkillTowerBaseAbilityMagnetron)
-#undef VELMORA_ABILITY_CREATE
+VELMORA_DEFINE_SKILL_CREATE(GVSkillTowerBaseAbilityMortar)
+VELMORA_DEFINE_SKILL_CREATE(SkillTowerBaseAbilityIceCooler)
+VELMORA_DEFINE_SKILL_CREATE(SkillTowerAbilityMouseketer)
+VELMORA_DEFINE_SKILL_CREATE(SkillTowerBaseAbilityBlazingWatcher)
+VELMORA_DEFINE_SKILL_CREATE(GVSkillTowerBaseAbilityFlameCannon)
+VELMORA_DEFINE_SKILL_CREATE(GVSkillTowerBaseAbilitySniper)
+VELMORA_DEFINE_SKILL_CREATE(SkillTowerBaseAbilityAerialStrikeBase)
+VELMORA_DEFINE_SKILL_CREATE(SkillTowerBaseAbilityTremorDrill)
+VELMORA_DEFINE_SKILL_CREATE(GVSkillTowerBaseAbilityMachineGunner)
+VELMORA_DEFINE_SKILL_CREATE(SkillTowerBaseAbilityMagnetron)
 
 namespace {
 

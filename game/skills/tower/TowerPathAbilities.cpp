@@ -30,15 +30,10 @@ using skill_record::get;
 using skill_record::has;
 using skill_record::intOr;
 
-#define VELMORA_ABILITY_CREATE(Name)                              \
-    Name* Name::create(GVGameObject* owner, ValueMap record) {    \
-        return createSkillObject<Name>(owner, std::move(record)); \
-    }
-VELMORA_ABILITY_CREATE(GVSkillTowerBaseAbilityFarmLab)
-VELMORA_ABILITY_CREATE(SkillTowerAbilityRatTower)
-VELMORA_ABILITY_CREATE(SkillTowerAbilityPlagueHospital)
-VELMORA_ABILITY_CREATE(SkillTowerAbilityLumberjack)
-#undef VELMORA_ABILITY_CREATE
+VELMORA_DEFINE_SKILL_CREATE(GVSkillTowerBaseAbilityFarmLab)
+VELMORA_DEFINE_SKILL_CREATE(SkillTowerAbilityRatTower)
+VELMORA_DEFINE_SKILL_CREATE(SkillTowerAbilityPlagueHospital)
+VELMORA_DEFINE_SKILL_CREATE(SkillTowerAbilityLumberjack)
 
 namespace {
 

@@ -27,14 +27,9 @@ using skill_record::boolOr;
 using skill_record::get;
 using skill_record::has;
 
-#define VELMORA_UNLOCK_CREATE(Name)                               \
-    Name* Name::create(GVGameObject* owner, ValueMap record) {    \
-        return createSkillObject<Name>(owner, std::move(record)); \
-    }
-VELMORA_UNLOCK_CREATE(UnlockableSkill)
-VELMORA_UNLOCK_CREATE(UnlockablePowerUp)
-VELMORA_UNLOCK_CREATE(UnlockeableSkillMedalHonor)
-#undef VELMORA_UNLOCK_CREATE
+VELMORA_DEFINE_SKILL_CREATE(UnlockableSkill)
+VELMORA_DEFINE_SKILL_CREATE(UnlockablePowerUp)
+VELMORA_DEFINE_SKILL_CREATE(UnlockeableSkillMedalHonor)
 
 namespace {
 
