@@ -16,6 +16,7 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"
+#include "game/level/PathAndLane.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
@@ -249,9 +250,7 @@ Vec2 GVCOWithRainController::findDestinationOnEnemies() {
     const int last = path ? path->getNodeCount() - 1 : found.node;
     const int spread = GVUtils::randomInt(0, static_cast<int>(width / 16.0f));
     const int k = std::clamp(found.node + spread * GVUtils::randomSign(), 0, std::max(last, 0));
-    const auto lane = [&found](int64_t subpath) {
-        return static_cast<int64_t>(static_cast<uint32_t>(found.path)) | (subpath << 32);
-    };
+    const auto lane = [&found](int subpath) { return packPathAndLane(found.path, subpath); };
     if (entities->isPathNodeBlocked(found.path, k, false)) {
         return entities->getPathNodePosition(lane(found.subpath), found.node);
     }

@@ -6,6 +6,7 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/Log.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/level/PathAndLane.h"
 #include "game/skills/GVSkillAnimationReads.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
@@ -45,10 +46,6 @@ const Vec2 kChickenOffset(-15.0f, 2.0f);
 const Vec2 kWhirlwindOffset(-15.0f, 6.0f);
 // A later whirlwind keeps at least this many nodes from the one before.
 constexpr int kWhirlwindSpacing = 5;
-
-int64_t packPathAndLane(int path, int lane) {
-    return static_cast<int64_t>(static_cast<uint32_t>(path)) | (static_cast<int64_t>(lane) << 32);
-}
 
 int randomLane() { return GVUtils::randomInt(0, 2); }
 
