@@ -1485,8 +1485,9 @@ ASSET_LISTS = {
                                   "menulogo_animations.plist"]),
     },
     "gameScene.common.assets.plist": {
-        # The cloud-save alerts may show over a stage.
-        "common": asset_entry(["save-slots.plist", "map-popups.plist"]),
+        # The cloud-save alerts may show over a stage; every tower carries
+        # the arrow that marks its ability ready.
+        "common": asset_entry(["save-slots.plist", "map-popups.plist"], ["ability_arrow_animations.plist"]),
         "common_wasteland": asset_entry(["testland-units.plist", "testland-effects.plist"],
                                         sorted(ANIMATIONS)),
         **{"wasteland_level_%d" % stage: {} for stage in range(1, len(WASTELAND_FLAG_SPOTS) + 1)},
