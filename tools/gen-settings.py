@@ -515,7 +515,7 @@ TOWERS = {
             "position_offset": {"x": 0, "y": 4},
             "single_frame": "quake_tower.png",
             "info": {"skill_on_tower": "quake", "display_name": "Quake tower", "type": "tower"},
-            # A tap once the power is ready fires the barrage.
+            # A tap once the power is ready fires a blow at once.
             "power": {"cooldown": 6.0},
             "shooters": [
                 {
