@@ -6,7 +6,8 @@
 //     countdown ring, glow, the box of its tooltip), the off-screen wave
 //     alert and the path arrow, the marks of a refused or accepted
 //     point on the map, and a quarter of the red ring a tower's ability
-//     shows around the tower when it has nothing in reach.
+//     shows around the tower when it has nothing in reach, and the arrow
+//     that bobs over a tower whose ability is ready.
 // The GUI layer loads the sheet when it is built.
 //   sprites/notifications.png, sprites/notifications.plist: the buttons of
 //     new enemies and tips, the enemy card with its polaroid pictures, the
@@ -14,6 +15,8 @@
 //     bar and button, and the quest banner's icon.
 //   animations/encyclopedia_polaroids_testland_animations.plist: one
 //     picture per pose of "run", in polaroid order.
+//   animations/ability_arrow_animations.plist: the ready arrow's "run"
+//     loop, bobbing up and down.
 //   animations/tip_relocate_tower*_animations.plist: the relocation tip's
 //     loop (a hand, or a game pad, carries a tower to a new holder), with
 //     the attach point "text" for its caption.
@@ -102,6 +105,18 @@ Image rangeRingQuarter() {
     const Rgba wash{0.85, 0.1, 0.08, 0.22}, rim{0.9, 0.12, 0.08, 1};
     image.ring(138, 138, 131, 0, wash);
     image.ring(138, 138, 137, 131, rim);
+    return image;
+}
+
+// The ready marker over a tower: a gold arrow pointing down at it, with a
+// dark rim so it reads over any ground.
+Image abilityArrow() {
+    Image image(30, 36);
+    const Rgba rim{0.25, 0.12, 0.02, 1};
+    image.rect(9, 0, 12, 18, rim);
+    image.triangle(0, 15, 30, 15, 15, 36, rim);
+    image.rect(11, 2, 8, 15, kGold);
+    image.triangle(4, 17, 26, 17, 15, 32, kGold);
     return image;
 }
 
@@ -442,6 +457,19 @@ Animation relocateLoop(bool pad) {
     return loop;
 }
 
+// The ready arrow sinks toward the tower and rises again.
+void writeAbilityArrowSkeleton(const std::string& directory) {
+    Animation bob{"run", {}};
+    const int steps = 12;
+    for (int i = 0; i < steps; ++i) {
+        const double lift = 6 * std::cos(i * 2 * 3.14159265 / steps);
+        bob.frames.push_back({0.06, {{"ability_arrow", 1, 1, 0, 18 + lift}}});
+    }
+    const std::string text = skeletonPlist({"ability_arrow"}, {bob});
+    png_writer::writeFile(kTool, directory + "animations/ability_arrow_animations.plist",
+                          text.data(), text.size());
+}
+
 void writeNotificationSkeletons(const std::string& directory) {
     const std::string folder = directory + "animations/";
     const auto write = [&folder](const std::string& key, const std::string& text) {
@@ -525,7 +553,9 @@ int main(int argc, char** argv) {
     frames.push_back({"feedback_error.png", errorMark()});
     frames.push_back({"feedback_confirm.png", confirmMark()});
     frames.push_back({"range_circle_red.png", rangeRingQuarter()});
+    frames.push_back({"ability_arrow.png", abilityArrow()});
     pixel_art::writeSheet(kTool, directory, "ingame-hud", frames);
+    writeAbilityArrowSkeleton(directory);
     writeNotificationSheet(directory);
     writeNotificationSkeletons(directory);
     return 0;

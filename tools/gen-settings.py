@@ -515,6 +515,8 @@ TOWERS = {
             "position_offset": {"x": 0, "y": 4},
             "single_frame": "quake_tower.png",
             "info": {"skill_on_tower": "quake", "display_name": "Quake tower", "type": "tower"},
+            # A tap once the power is ready fires a blow at once.
+            "power": {"cooldown": 6.0},
             "shooters": [
                 {
                     "position": {"x": 0, "y": 60},
@@ -543,6 +545,23 @@ TOWERS = {
                         "range_title": "UI_INFO_RANGE",
                         "cooldown_title": "UI_INFO_COOLDOWN",
                     },
+                },
+                # The player's power: a blow out of turn, fired by a tap on
+                # the ready tower.
+                {"key": "ability_mortal_mortar", "id": "quake_ability", "target_skill": "quake"},
+                # Unlocked later: the same blow on a shorter power cooldown.
+                {
+                    "key": "ability_mortal_mortar",
+                    "id": "quake_ability_upgraded",
+                    "target_skill": "quake",
+                    "cooldown": 4.0,
+                },
+                {"key": "unlockable_skill", "id": "quake_fast_barrage", "target_skill": "quake_ability_upgraded"},
+                # Unlocked later: harder blows.
+                {
+                    "key": "unlockable_powerup",
+                    "id": "quake_heavy_hammer",
+                    "power_up": {"key": "damage_multiplier", "id": "quake_heavy_hammer", "multiplier": 1.25},
                 },
                 # The hammer is lowered again a while after the last blow.
                 {"key": "idle_shooters", "id": "idle_shooters", "cooldown": 2.0},
@@ -1485,8 +1504,9 @@ ASSET_LISTS = {
                                   "menulogo_animations.plist"]),
     },
     "gameScene.common.assets.plist": {
-        # The cloud-save alerts may show over a stage.
-        "common": asset_entry(["save-slots.plist", "map-popups.plist"]),
+        # The cloud-save alerts may show over a stage; every tower carries
+        # the arrow that marks its ability ready.
+        "common": asset_entry(["save-slots.plist", "map-popups.plist"], ["ability_arrow_animations.plist"]),
         "common_wasteland": asset_entry(["testland-units.plist", "testland-effects.plist"],
                                         sorted(ANIMATIONS)),
         **{"wasteland_level_%d" % stage: {} for stage in range(1, len(WASTELAND_FLAG_SPOTS) + 1)},

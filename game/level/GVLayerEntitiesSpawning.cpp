@@ -162,10 +162,7 @@ GVUnit* GVLayerEntities::spawnUnitAt(const std::string& type, int64_t pathAndLan
     if (unit == nullptr) return nullptr;
     unit->setPosition(x, y);
     startSpawnSkill(unit, "spawn");
-    for (GVSkill* skill : unit->getSkills()) {
-        if (skill->getKey() == "respawn_away_from_path") unit->startOrQueueSkill(skill);
-        skill->release();
-    }
+    if (GVSkill* walkBack = unit->getReturnToPathSkill()) unit->startOrQueueSkill(walkBack);
     addUnitToLayer(unit);
     return unit;
 }

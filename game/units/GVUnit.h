@@ -479,6 +479,10 @@ public:
     void setSpawning(bool value) { spawning = value; }
     GVSkill* getMovementSkill() const { return movementSkill; }
     void setMovementSkill(GVSkill* skill) { movementSkill = skill; }
+    // The skill that walks the unit back when it is put down off its path;
+    // registered by that skill.
+    GVSkill* getReturnToPathSkill() const { return returnToPathSkill; }
+    void setReturnToPathSkill(GVSkill* skill) { returnToPathSkill = skill; }
     bool isRaisable() const { return raisable; }
     void setRaisable(bool value) { raisable = value; }
     bool isLevitating() const { return levitating; }
@@ -636,6 +640,7 @@ protected:
     std::string idleSuffix;
     bool spawning = false;
     GVSkill* movementSkill = nullptr;  // one of the unit's own skills
+    GVSkill* returnToPathSkill = nullptr;  // one of the unit's own skills
     bool raisable = false;
     bool levitating = false;
     bool hero = false;

@@ -339,6 +339,7 @@ void GVUnit::remove(bool deferred) {
     shieldSkill = nullptr;
     recentlyDamagedSkill = nullptr;
     movementSkill = nullptr;
+    returnToPathSkill = nullptr;
     damageListeners.clear();
     activeSkill = nullptr;
     attackSkill = nullptr;
@@ -421,5 +422,7 @@ GVUnit* GVUnit::transformInto(const std::string& type, GVTower* ownerTower, bool
     } else if (spawning) {
         next->active = true;
     }
+    // The new body may stand off the path; it walks back onto it.
+    if (GVSkill* walkBack = next->getReturnToPathSkill()) next->startOrQueueSkill(walkBack);
     return next;
 }

@@ -21,7 +21,10 @@ bool GVSkillUnitRespawnAwayFromPath::init(GVGameObject* ownerObject, ValueMap re
     if (!GVSkill::init(ownerObject, std::move(record))) return false;
     // Started by the code that places the unit, never by the tick.
     if (!skill_record::has(data, "type")) setManualType();
-    if (GVUnit* unit = ownerAsUnit()) unit->setWalkPrefix(get(data, "anim_walk_prefix").asString());
+    if (GVUnit* unit = ownerAsUnit()) {
+        unit->setReturnToPathSkill(this);
+        unit->setWalkPrefix(get(data, "anim_walk_prefix").asString());
+    }
     return true;
 }
 

@@ -1,6 +1,8 @@
 // The walk back to the path of a unit placed beside it: out of play until
 // it is close, and always back in play when the walk ends.
 #include "MovementTestSupport.h"
+#include "game/level/PathAndLane.h"
+#include "game/settings/GameSettings.h"
 #include "game/skills/movement/spawning/GVSkillUnitRespawnAwayFromPath.h"
 
 namespace movement_test {
@@ -73,6 +75,34 @@ TEST_F(RespawnAwayFromPathTest, EveryEndOfTheWalkPutsTheUnitBackInPlay) {
         EXPECT_EQ(unit->getActiveSkill(), nullptr) << c.name;
         EXPECT_TRUE(unit->isActive()) << c.name;
     }
+}
+
+// Both ways of putting a unit down off its path start the skill the unit
+// registered.
+TEST_F(RespawnAwayFromPathTest, PlacingBesideThePathOrTransformingStartsTheWalkBack) {
+    const ValueMap walkBack{{"key", Value("respawn_away_from_path")}};
+    GameSettings::getInstance()->unitsSettings["walker"] =
+        Value(ValueMap{{"health", Value(100)},
+                       {"speed", Value(60.0f)},
+                       {"skills", Value(ValueVector{Value(walkBack)})}});
+    const Vec2 node = level_test::nodePoint(0, 10);
+
+    GVUnit* placed =
+        layer->spawnUnitAt("walker", packPathAndLane(0, 0), 10, 0, 0, node.x, node.y + 100.0f);
+    ASSERT_NE(placed, nullptr);
+    ASSERT_NE(placed->getReturnToPathSkill(), nullptr);
+    EXPECT_EQ(placed->getActiveSkill(), placed->getReturnToPathSkill());
+    EXPECT_FALSE(placed->isActive());
+
+    GVUnit* before = placedAway(100.0f);
+    GVUnit* after = before->transformInto("walker", nullptr, false, false);
+    ASSERT_NE(after, nullptr);
+    layer->addUnitToLayer(after);
+    EXPECT_EQ(after->getActiveSkill(), after->getReturnToPathSkill());
+    EXPECT_FALSE(after->isActive());
+    runFor(3.0f);
+    EXPECT_EQ(after->getActiveSkill(), nullptr) << "back on its path";
+    EXPECT_TRUE(after->isActive());
 }
 
 TEST_F(RespawnAwayFromPathTest, WalkPrefixHoldsUntilTheWalkEnds) {

@@ -1,0 +1,101 @@
+// The sample stage played headless: the quake tower's power, fired by a tap.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "GameplayTestSupport.h"
+#include "engine/base/EventCustom.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerCustom.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/skills/GVSkill.h"
+#include "game/skills/GVSkillTowerBaseAbility.h"
+#include "game/towers/GVTower.h"
+#include "game/uikit/GVUtils.h"
+#include "game/units/GVUnit.h"
+
+namespace {
+
+// The sample stage "testland" 1, whose campaign builds a quake tower past
+// the first screen; its power fires the tower's blow out of turn.
+class SampleStageAbility : public gameplay_test::SampleStageTest {
+protected:
+    void SetUp() override {
+        SampleStageTest::SetUp();
+        // As the program's asset list loads it before a stage.
+        GVUtils::loadAnimationFile("ability_arrow_animations.plist");
+        used = director->getEventDispatcher()->addCustomEventListener(
+            "vl_event_tower_power_used", [this](engine::EventCustom*) { ++powerUsed; });
+        ASSERT_NO_FATAL_FAILURE(enterStage(1));
+        layer = stage->getLayerEntities();
+        ASSERT_NE(layer, nullptr);
+        for (GVTower* tower : layer->getTowers()) {
+            if (tower->getName() == "quake_tower") quake = tower;
+        }
+        ASSERT_NE(quake, nullptr);
+        barrage = quake->getSkill("quake");
+        ASSERT_NE(barrage, nullptr);
+        ASSERT_NE(quake->getAbility(), nullptr);
+    }
+    void TearDown() override {
+        director->getEventDispatcher()->removeEventListener(used);
+        SampleStageTest::TearDown();
+        GVUtils::unloadAnimationFile("ability_arrow_animations.plist");
+    }
+
+    // The living enemies inside the barrage's ellipse, with their health.
+    std::map<GVUnit*, int> enemiesInRange() const {
+        std::map<GVUnit*, int> found;
+        for (const auto& list : layer->getEnemyLists()) {
+            for (GVUnit* unit : list) {
+                if (!unit->isDead() && unit->isActive() && unit->canBeTargeted() &&
+                    GVUtils::isInsideEllipse(barrage->getRange(), unit->getAnchorWorldPosition(),
+                                             quake->getRangeCenter())) {
+                    found[unit] = unit->getHealth();
+                }
+            }
+        }
+        return found;
+    }
+    bool powerReady() const { return quake->getAbilityArrow()->isVisible(); }
+    // Runs frames until `condition` holds, for at most `seconds`.
+    template <typename Condition>
+    bool runUntil(float seconds, Condition condition) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+            if (condition()) return true;
+            director->mainLoop(1.0f / 60.0f);
+        }
+        return condition();
+    }
+
+    GVLayerEntities* layer = nullptr;
+    GVTower* quake = nullptr;
+    GVSkill* barrage = nullptr;
+    engine::EventListenerCustom* used = nullptr;
+    int powerUsed = 0;
+};
+
+// With the road empty a tap shows the red ellipse of the blow's range and
+// keeps the power ready.
+TEST_F(SampleStageAbility, ATapWithTheRoadEmptyShowsTheRangeAndKeepsThePower) {
+    stage->launchNextWave();
+    ASSERT_TRUE(runUntil(30.0f, [&] { return powerReady(); })) << "the power never gets ready";
+    EXPECT_FALSE(quake->getAbilityArrow()->getChildren().empty()) << "the arrow has its body";
+    ASSERT_TRUE(enemiesInRange().empty()) << "the grunts came before the power was ready";
+
+    quake->handleTap();
+    GVGameObject* ring = quake->getAbility()->getOutOfRangeNode();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->getOpacity(), 255);
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_EQ(ring->getChildren().size(), 4u) << "the four quarters of the ring";
+    EXPECT_EQ(ring->getPosition(), quake->getRangeCenter());
+    EXPECT_FLOAT_EQ(ring->getScaleX(), barrage->getRange() / 275.0f);
+    EXPECT_FLOAT_EQ(ring->getScaleY(), barrage->getRange() * 0.7f / 275.0f);
+    EXPECT_LE(quake->getAbilityCooldown(), 0.0f);
+    EXPECT_TRUE(powerReady());
+    EXPECT_EQ(powerUsed, 0);
+}
+
+}  // namespace
