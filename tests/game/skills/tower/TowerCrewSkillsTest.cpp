@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -292,12 +293,14 @@ TEST_F(TowerCrewSkills, AttachedUnitsUseTheirPointsThenTheRallyPoint) {
     ASSERT_EQ(units.size(), 2u);
     EXPECT_EQ(units[1]->getPosition(), expectedAt(Vec2(70, 20)));
     EXPECT_EQ(garrison->getFormationRadius(), 80);
+    // At 0 and 120 degrees on the formation ellipse (80 wide, 0.7 as
+    // high), angles from the point straight below the rally point.
     const Vec2 a = units[0]->getHomePoint() - garrison->getRallyPoint();
     const Vec2 b = units[1]->getHomePoint() - garrison->getRallyPoint();
-    // Points on the formation ellipse, a third of a turn apart.
-    EXPECT_NE(a, b);
-    EXPECT_NEAR(a.x * a.x / 1600.0f + a.y * a.y / (28.0f * 28.0f), 1.0f, 0.1f);
-    EXPECT_NEAR(b.x * b.x / 1600.0f + b.y * b.y / (28.0f * 28.0f), 1.0f, 0.1f);
+    EXPECT_NEAR(a.x, 0.0f, 0.01f);
+    EXPECT_NEAR(a.y, -28.0f, 0.01f);
+    EXPECT_NEAR(b.x, 40.0f * std::cos(30.0f * 3.14159265f / 180.0f), 0.01f);
+    EXPECT_NEAR(b.y, 14.0f, 0.01f);
     for (GVUnit* unit : units) unit->release();
 
     skill->levelUp();
