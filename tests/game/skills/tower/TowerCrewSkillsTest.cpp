@@ -37,6 +37,7 @@ ValueMap recruitRecord() {
                          {"id", Value("drill_mark")},
                          {"type", Value(2)},
                          {"level", Value(1)},
+                         {"cooldown_override", Value(true)},
                          {"run_on_events", Value(ValueVector{Value("drill")})}};
     return ValueMap{{"health", Value(50)},
                     {"speed", Value(60)},

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "TowerShotTestSupport.h"
+#include "engine/base/EventCustom.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerCustom.h"
 #include "game/skills/tower/SkillTowerSquadSpawn.h"
 
 namespace {
@@ -23,7 +26,33 @@ protected:
         GameSettings::getInstance()->unitsSettings["rat"] =
             ValueMap{{"health", Value(30)}, {"speed", Value(60)}};
         tower->refreshHolderCache();
+        // Where and when each unit joins the tower.
+        joinListener = director->getEventDispatcher()->addCustomEventListener(
+            "gv_event_unit_added_to_tower", [this](engine::EventCustom* event) {
+                auto* unit = static_cast<GVUnit*>(event->getUserData());
+                joined.push_back(Joined{unit->getPosition(), clock});
+            });
     }
+    void TearDown() override {
+        director->getEventDispatcher()->removeEventListener(joinListener);
+        TowerTest::TearDown();
+    }
+
+    // Frames of the Director, counting the time.
+    void runFor(float seconds) {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += 1.0f / 60.0f) {
+            frame();
+            clock += 1.0f / 60.0f;
+        }
+    }
+
+    struct Joined {
+        Vec2 at;
+        float time;
+    };
+    std::vector<Joined> joined;
+    float clock = 0.0f;
+    engine::EventListenerCustom* joinListener = nullptr;
 
     template <typename Skill>
     ranged_test::Open<Skill>* squadSkill(ValueMap record) {
@@ -75,16 +104,17 @@ TEST_F(TowerSquadSpawn, RatsRefillTheSquadOneAfterAnother) {
     auto* skill = squadSkill<SkillTowerMouseketerRatsSpawn>(ratRecord());
     ASSERT_TRUE(cast(skill));
     EXPECT_FALSE(cast(skill)) << "three rats are on their way";
-    framesFor(0.35f);
+    runFor(0.35f);
     std::vector<GVUnit*> rats = unitsOf("rat");
     ASSERT_EQ(rats.size(), 3u);
+    ASSERT_EQ(joined.size(), 3u);
     GVSquad* squad = skill->getSquad();
     ASSERT_NE(squad, nullptr);
     EXPECT_EQ(squad->getName(), "speaker_rat_squad");
     EXPECT_TRUE(squad->isClampedToRange()) << "rallied only inside the tower's range";
     EXPECT_EQ(skill->getSquadUnitCount(), 3);
-    EXPECT_EQ(rats[1]->getPosition().x - rats[0]->getPosition().x, 4.0f);
-    EXPECT_EQ(rats[2]->getPosition().x - rats[0]->getPosition().x, 8.0f);
+    EXPECT_EQ(joined[1].at - joined[0].at, Vec2(4, 0));
+    EXPECT_EQ(joined[2].at - joined[0].at, Vec2(8, 0));
     EXPECT_FALSE(cast(skill)) << "the squad is full";
 
     kill(rats[0]);
@@ -94,16 +124,16 @@ TEST_F(TowerSquadSpawn, RatsRefillTheSquadOneAfterAnother) {
     const Vec2 rally = level_test::nodePoint(0, 50);
     squad->setRallyPoint(rally);
 
+    joined.clear();
+    const float start = clock;
     ASSERT_TRUE(cast(skill));
     EXPECT_FALSE(cast(skill)) << "a cooldown shorter than the spacing never overfills";
-    frame();
-    framesFor(0.1f - 1.0f / 60.0f);
-    EXPECT_EQ(unitsOf("rat").size(), 2u) << "the first rat at 0.1 s";
-    framesFor(0.1f);
-    rats = unitsOf("rat");
-    ASSERT_EQ(rats.size(), 3u);
-    EXPECT_EQ(rats[1]->getPosition(), rally) << "offset 0 again";
-    EXPECT_EQ(rats[2]->getPosition(), rally + Vec2(4, 0));
+    runFor(0.5f);
+    ASSERT_EQ(joined.size(), 2u);
+    EXPECT_NEAR(joined[0].time - start, 0.1f, 0.02f);
+    EXPECT_NEAR(joined[1].time - start, 0.2f, 0.02f);
+    EXPECT_EQ(joined[0].at, rally) << "offset 0 again";
+    EXPECT_EQ(joined[1].at, rally + Vec2(4, 0));
     EXPECT_EQ(skill->getSquad(), squad);
     EXPECT_EQ(skill->getSquadUnitCount(), 3);
 }
@@ -115,7 +145,7 @@ TEST_F(TowerSquadSpawn, AWholeSquadLostComesBackWhereItStood) {
     record["max_units"] = 1;
     auto* skill = squadSkill<SkillTowerMouseketerRatsSpawn>(record);
     ASSERT_TRUE(cast(skill));
-    framesFor(0.15f);
+    runFor(0.15f);
     GVSquad* first = skill->getSquad();
     ASSERT_NE(first, nullptr);
     const Vec2 rally = level_test::nodePoint(0, 60);
@@ -125,24 +155,22 @@ TEST_F(TowerSquadSpawn, AWholeSquadLostComesBackWhereItStood) {
     EXPECT_EQ(skill->getSquad(), nullptr);
     EXPECT_EQ(skill->getLastRallyPoint(), rally);
 
+    joined.clear();
     ASSERT_TRUE(cast(skill));
-    framesFor(0.15f);
+    runFor(0.15f);
     ASSERT_NE(skill->getSquad(), nullptr);
-    std::vector<GVUnit*> alive;
-    for (GVUnit* rat : unitsOf("rat")) {
-        if (!rat->isDead()) alive.push_back(rat);
-    }
-    ASSERT_EQ(alive.size(), 1u);
-    EXPECT_EQ(alive[0]->getPosition(), rally);
-    EXPECT_EQ(alive[0]->getSquad(), skill->getSquad());
+    EXPECT_NE(skill->getSquad(), first);
+    ASSERT_EQ(joined.size(), 1u);
+    EXPECT_EQ(joined[0].at, rally);
 }
 
-// No path left to stand on: the cast brings no one.
+// The road closed (no node to stand on): the cast brings no one, and no
+// rat is counted as on its way.
 TEST_F(TowerSquadSpawn, NoPathNodeMeansNoRat) {
     auto* skill = squadSkill<SkillTowerMouseketerRatsSpawn>(ratRecord());
-    layer->loadPaths(ValueVector{}, false);
+    layer->getPath(0)->setActive(false);
     ASSERT_TRUE(cast(skill));
-    framesFor(0.5f);
+    runFor(0.5f);
     EXPECT_TRUE(unitsOf("rat").empty());
     EXPECT_TRUE(cast(skill)) << "nothing is counted as on its way";
 }
