@@ -39,8 +39,9 @@ constexpr int kRingRadius = 200;
 constexpr float kRingMaxSquared = 16.0f;
 // Rats set off a tenth of a second apart.
 constexpr float kRatSpacing = 0.1f;
-// The reach of the path search that snaps a spawn point to the path.
-constexpr int kSnapRange = 25;
+// The path search that snaps a spawn point to the path takes the nearest
+// node: nothing counts as near enough before the whole path was seen.
+constexpr int kSnapRange = 0;
 constexpr int kFormationStep = 120;
 constexpr float kPredictionNodeSpacing = 8.0f;
 

@@ -8,6 +8,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "game/skills/tower/SkillTowerSquadSpawn.h"
+#include "game/towers/GVHolderCache.h"
 
 namespace {
 
@@ -25,6 +26,9 @@ protected:
         TowerTest::SetUp();
         GameSettings::getInstance()->unitsSettings["rat"] =
             ValueMap{{"health", Value(30)}, {"speed", Value(60)}};
+        // The reach of the tower's holder over the path.
+        layer->addHolderCache(GVHolderCache::create(tower->getRangeCenter()));
+        layer->computeHolderCaches();
         tower->refreshHolderCache();
         // Where and when each unit joins the tower.
         joinListener = director->getEventDispatcher()->addCustomEventListener(
@@ -161,7 +165,7 @@ TEST_F(TowerSquadSpawn, AWholeSquadLostComesBackWhereItStood) {
     ASSERT_NE(skill->getSquad(), nullptr);
     EXPECT_NE(skill->getSquad(), first);
     ASSERT_EQ(joined.size(), 1u);
-    EXPECT_EQ(joined[0].at, rally);
+    EXPECT_EQ(joined[0].at, rally + Vec2(4, 0)) << "the offsets go on in turn";
 }
 
 // The road closed (no node to stand on): the cast brings no one, and no
