@@ -275,6 +275,12 @@ UNITS = {
             "health_title": "UI_INFO_HEALTH",
             "health_icon": "icon_health.png",
         },
+        # The barracks' soldier: a soldier that, some seconds after it falls,
+        # comes back to play through its barracks' door.
+        "barracks_soldier": {
+            "base_unit": "soldier",
+            "skills": [{"key": "respawn", "id": "respawn", "time": 8.0}],
+        },
         # The farm lab's chickens: they run up the road at the enemies and
         # peck at what they meet.
         "chicken": {
@@ -323,6 +329,17 @@ UNITS = {
             ],
             "health_title": "UI_INFO_HEALTH",
             "health_icon": "icon_health.png",
+        },
+        # The rat tower's squad: small and quick, they nibble at what they
+        # hold on the road.
+        "mouseketer_rat": {
+            "health": 30,
+            "armor": 0,
+            "speed": 70.0,
+            "block_range": 40,
+            "life_bar": {"x": 0, "y": 22, "size": 1},
+            "animations": walk_animations("rat"),
+            "skills": [melee("rat_bite", 3, 0.8)],
         },
         # A sentry the hero can drop: fires a fixed number of shots, then
         # leaves.
@@ -506,6 +523,48 @@ TOWERS = {
             ],
         },
     },
+    # A garrison whose soldiers join it one per level of its "recruits"
+    # skill: the first two step out of its two gates, the third at the
+    # rally point.
+    "garrison": {
+        "garrison_tower": {
+            "type": "garrison_tower",
+            "cost": 70,
+            "single_frame": "garrison_tower.png",
+            "rally_to_center": 60,
+            "skills": [
+                {
+                    "key": "unit_attach",
+                    "id": "recruits",
+                    "unit_type": "soldier",
+                    "unit_max": 3,
+                    "spawn_positions": [{"x": 20, "y": 10}, {"x": 68, "y": 10}],
+                    "distribute_width": 50,
+                    "unit_skill": "soldier_drill",
+                }
+            ],
+        },
+    },
+    # Rats kept on the road near the tower, three of them, refilled every
+    # few seconds after losses.
+    "rats": {
+        "rat_tower": {
+            "type": "rat_tower",
+            "cost": 80,
+            "single_frame": "rat_tower.png",
+            "skills": [
+                {
+                    "key": "mouseketer_rat_spawn",
+                    "id": "rats",
+                    "unit": "mouseketer_rat",
+                    "max_units": 3,
+                    "cooldown": 6.0,
+                    "range": 300,
+                    "spawn_position_offset": [{"x": 0, "y": 0}, {"x": -10, "y": 6}, {"x": 10, "y": -6}],
+                }
+            ],
+        },
+    },
     "quake": {
         # A stone hammer on a squat tower: every blow shakes the whole range,
         # hits every enemy in it alike and cracks the road.
@@ -575,11 +634,29 @@ TOWERS = {
         "barracks_tower": {
             "type": "barracks_tower",
             "cost": 60,
+            # The finished barracks; the construction, door and resting
+            # animations play over it.
             "single_frame": "barracks_tower.png",
-            "soldiers": {"max": 3, "type": "soldier", "position": {"x": 0, "y": -20}},
+            "animations": {"animations_file": "barracks_animations.plist"},
+            "soldiers": {"max": 3, "type": "barracks_soldier", "position": {"x": 0, "y": -20}},
             "rally_to_center": 60,
             "quickmenu": {"items": [{"action_type": "move_rally"}]},
             "skills": [
+                # Three seconds of building, the bar filling over the roof.
+                {"key": "build", "id": "build", "animation": "build", "duration": 3.0,
+                 "bar": {"position": {"x": -22, "y": 46}}},
+                # Soldiers come out (and come back to life) through the door,
+                # which is checked a few times a second.
+                {"key": "door", "id": "door", "cooldown": 0.2, "animation_open": "open",
+                 "animation_close": "close"},
+                # Now and then the crew is drilled: a little health back.
+                {
+                    "key": "modifier_on_soldiers",
+                    "id": "drill",
+                    "cooldown": 8.0,
+                    "modifier": {"key": "heal", "id": "barracks_drill", "duration": 0.1,
+                                 "healing_points": 5},
+                },
                 {
                     "key": "rally",
                     "id": "rally",
@@ -1113,6 +1190,16 @@ ANIMATIONS = {
         )
     },
     "brute_animations.plist": frame_animations("brute", extra=("toTired", "tired", "toIdle")),
+    # The barracks (tools/gen-stage.cpp): its construction loop, the door
+    # opening and closing, and its resting look with the door shut.
+    "barracks_animations.plist": {
+        "animations": {
+            "barracks_build": {"prefix": "barracks_build", "fromIndex": 1, "toIndex": 4},
+            "barracks_open": {"prefix": "barracks_open", "fromIndex": 1, "toIndex": 2},
+            "barracks_close": {"prefix": "barracks_close", "fromIndex": 1, "toIndex": 2},
+            "barracks_idle": {"prefix": "barracks_idle", "fromIndex": 1, "toIndex": 1},
+        }
+    },
     # The explosion's four frames (tools/gen-effects.cpp), played as "run".
     "explosion_animations.plist": {
         "animations": {"explosion_run": {"prefix": "explosion_run", "fromIndex": 1, "toIndex": 4}}

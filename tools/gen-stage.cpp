@@ -7,11 +7,13 @@
 //     units apart, entering on the left and leaving on the right;
 //   sprites/testland-units.png, sprites/testland-units.plist: the frames of
 //     the grunt, the brute, the soldier, the two bomb grunts and the
-//     warlord (walk, idle, death), the rager's rage, the brute tiring
+//     warlord and the rats (walk, idle, death), the rager's rage, the brute tiring
 //     ("toTired", "tired", "toIdle") and its shield's glow, the drop
 //     shadow of units that drop in, a speech bubble and its arrow, the tower
 //     holder (free and blocked), the archer tower with its archer (idle and
-//     shooting, facing down and up), its arrow, the barracks, and the quake
+//     shooting, facing down and up), its arrow, the barracks (built, being
+//     built, its door opening and closing) with its construction bar, the
+//     garrison and the rat tower, and the quake
 //     tower with its hammerer, its crater and its flash.
 // The map and the road are written again as the stages of the campaign's
 // first world, "wasteland" 1 to 6 (maps/wasteland_campaign_stage_N.tmx,
@@ -202,6 +204,55 @@ Image towerBody(int w, int h, Rgba wall, Rgba roof) {
     }
     image.rect(int(w * 0.12), int(h * 0.22), int(w * 0.76), int(h * 0.1), roof);
     image.rect(int(w * 0.42), int(h * 0.62), int(w * 0.16), int(h * 0.3), shade(wall, 0.35));
+    return image;
+}
+
+// The barracks with its door shut (`open` 0) or opening: the planks slide
+// aside and show the dark inside.
+Image barracksDoor(double open) {
+    const int w = 88, h = 80;
+    const Rgba wall{0.55, 0.45, 0.35, 1}, plank{0.45, 0.3, 0.15, 1};
+    Image image = towerBody(w, h, wall, Rgba{0.65, 0.2, 0.15, 1});
+    const int doorX = int(w * 0.42), doorY = int(h * 0.62);
+    const int doorW = int(w * 0.16), doorH = int(h * 0.3);
+    const int shut = int(doorW * (1.0 - open));
+    if (shut > 0) {
+        image.rect(doorX, doorY, shut, doorH, plank);
+        image.rect(doorX + shut - 1, doorY, 1, doorH, shade(plank, 0.6));
+    }
+    return image;
+}
+
+// The barracks being built (`step` 1 to 4): the wall rises inside a
+// scaffold of poles; the roof comes last.
+Image barracksBuild(int step) {
+    const int w = 88, h = 80;
+    const Rgba wall{0.55, 0.45, 0.35, 1}, pole{0.5, 0.35, 0.2, 1};
+    Image image(w, h);
+    image.ellipse(w * 0.5, h - 10, w * 0.48, 9, shade(wall, 0.6));
+    const int top = int(h * 0.3), bottom = int(h * 0.92);
+    const int wallTop = bottom - (bottom - top) * step / 4;
+    image.rect(int(w * 0.18), wallTop, int(w * 0.64), bottom - wallTop, wall);
+    for (int y = wallTop; y < bottom; y += int(h * 0.1)) {
+        image.rect(int(w * 0.18), y, int(w * 0.64), 1, shade(wall, 0.7));
+    }
+    for (const double x : {0.12, 0.86}) image.rect(int(w * x), int(h * 0.18), 3, bottom - int(h * 0.18), pole);
+    for (int y = int(h * 0.24); y < bottom; y += int(h * 0.22)) {
+        image.rect(int(w * 0.12), y, int(w * 0.76), 2, pole);
+    }
+    return image;
+}
+
+// The construction bar: a dark frame (`background`) and the yellow bar that
+// fills it from the left, 2 units in from its corner.
+Image buildBar(bool background) {
+    if (background) {
+        Image image(44, 8);
+        image.rect(0, 0, 44, 8, Rgba{0.1, 0.08, 0.06, 1});
+        return image;
+    }
+    Image image(40, 4);
+    image.rect(0, 0, 40, 4, Rgba{0.95, 0.8, 0.2, 1});
     return image;
 }
 
@@ -426,12 +477,15 @@ int main(int argc, char** argv) {
     // warlord is a large brute in gold and black.
     const Rgba bomberBody{0.9, 0.5, 0.1, 1}, sapperBody{0.85, 0.8, 0.15, 1};
     const Rgba warlordBody{0.75, 0.6, 0.15, 1}, warlordHead{0.15, 0.12, 0.1, 1};
+    // The rats a tower keeps on the road: small, grey-brown, pink-faced.
+    const Rgba ratBody{0.45, 0.4, 0.38, 1}, ratHead{0.85, 0.6, 0.6, 1};
     for (const Kind& kind : {Kind{"grunt", 40, 48, gruntBody, gruntHead},
                              Kind{"brute", 56, 64, bruteBody, bruteHead},
                              Kind{"soldier", 36, 44, soldierBody, soldierHead},
                              Kind{"bomber", 40, 48, bomberBody, gruntHead},
                              Kind{"sapper", 40, 48, sapperBody, gruntHead},
-                             Kind{"warlord", 72, 84, warlordBody, warlordHead}}) {
+                             Kind{"warlord", 72, 84, warlordBody, warlordHead},
+                             Kind{"rat", 28, 30, ratBody, ratHead}}) {
         const std::string prefix = kind.name;
         const double strides[] = {1.0, 0.0, -1.0, 0.0};
         for (int i = 0; i < 4; ++i) {
@@ -475,6 +529,20 @@ int main(int argc, char** argv) {
                                                       Rgba{0.25, 0.45, 0.7, 1})});
     frames.push_back({"barracks_tower.png", towerBody(88, 80, Rgba{0.55, 0.45, 0.35, 1},
                                                       Rgba{0.65, 0.2, 0.15, 1})});
+    frames.push_back({"garrison_tower.png", towerBody(88, 84, Rgba{0.5, 0.5, 0.42, 1},
+                                                      Rgba{0.2, 0.3, 0.6, 1})});
+    frames.push_back({"rat_tower.png", towerBody(76, 84, Rgba{0.45, 0.4, 0.38, 1},
+                                                 Rgba{0.85, 0.6, 0.6, 1})});
+    for (int step = 1; step <= 4; ++step) {
+        frames.push_back({"barracks_build_000" + std::to_string(step) + ".png", barracksBuild(step)});
+    }
+    frames.push_back({"barracks_idle_0001.png", barracksDoor(0.0)});
+    frames.push_back({"barracks_open_0001.png", barracksDoor(0.5)});
+    frames.push_back({"barracks_open_0002.png", barracksDoor(1.0)});
+    frames.push_back({"barracks_close_0001.png", barracksDoor(0.5)});
+    frames.push_back({"barracks_close_0002.png", barracksDoor(0.0)});
+    frames.push_back({"buildbar_bg.png", buildBar(true)});
+    frames.push_back({"buildbar.png", buildBar(false)});
     for (const bool down : {true, false}) {
         const std::string facing = down ? "down" : "up";
         frames.push_back({"archer_idle_" + facing + "_0001.png", archer(down, 0.0)});

@@ -40,15 +40,21 @@
 #include "game/skills/unit/GVSkillUnitModifierOnDeath.h"
 #include "game/skills/unit/GVSkillUnitRespawn.h"
 #include "game/skills/GVSkillUnitAnimationOneTime.h"
+#include "game/skills/tower/GVSkillTowerAttachUnit.h"
+#include "game/skills/tower/GVSkillTowerBuild.h"
+#include "game/skills/tower/GVSkillTowerDoor.h"
 #include "game/skills/tower/GVSkillTowerMeltingFurnaceBurningFuel.h"
 #include "game/skills/tower/GVSkillTowerPassive.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRange.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRangeDamage.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRangeModifier.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRangeObject.h"
+#include "game/skills/tower/GVSkillTowerSpawnerController.h"
 #include "game/skills/tower/GVSkillTowerWarmongerArcherSpecialRange.h"
 #include "game/skills/tower/GVSkillTowerDroneHive.h"
 #include "game/skills/tower/SkillTowerAirStrike.h"
+#include "game/skills/tower/SkillTowerModifierOnSoldiers.h"
+#include "game/skills/tower/SkillTowerSquadSpawn.h"
 #include "game/skills/tower/TowerEffectAbilities.h"
 #include "game/skills/tower/TowerFiringAbilities.h"
 #include "game/skills/tower/TowerPathAbilities.h"
@@ -80,10 +86,10 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"multiple_range", "SkillTowerSimpleAnimationMultipleRange",
      &createBasicInstance<SkillTowerSimpleAnimationMultipleRange>},
     {"rally", "GVSkill", &createBasicInstance<GVSkill>},
-    {"door", "GVSkillTowerDoor", nullptr},
-    {"build", "GVSkillTowerBuild", nullptr},
-    {"unit_attach", "GVSkillTowerAttachUnit", nullptr},
-    {"unit_swap", "GVSkillTowerSwapUnit", nullptr},
+    {"door", "GVSkillTowerDoor", &createBasicInstance<GVSkillTowerDoor>},
+    {"build", "GVSkillTowerBuild", &createBasicInstance<GVSkillTowerBuild>},
+    {"unit_attach", "GVSkillTowerAttachUnit", &createBasicInstance<GVSkillTowerAttachUnit>},
+    {"unit_swap", "GVSkillTowerSwapUnit", &createBasicInstance<GVSkillTowerSwapUnit>},
     {"forward", "GVSkill", &createBasicInstance<GVSkill>},
     {"forward_necromancer", "GVSkill", &createBasicInstance<GVSkill>},
     {"idle_shooters", "GVSkillTowerShooterIdle", &createBasicInstance<GVSkillTowerShooterIdle>},
@@ -105,7 +111,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"range_modifier_passive", "GVSkillTowerRangeModifier", &createBasicInstance<GVSkillTowerRangeModifier>},
     {"rotten_forest_fog", "GVSkillTowerRottenForestFog", nullptr},
     {"rotten_forest_swap", "GVSkillTowerSwapRottenForest", nullptr},
-    {"spawner_controller", "GVSkillTowerSpawnerController", nullptr},
+    {"spawner_controller", "GVSkillTowerSpawnerController",
+     &createBasicInstance<GVSkillTowerSpawnerController>},
     {"spawn_pack", "GVSkillTowerCaravanSpawnPack", nullptr},
     {"warmonger_archer_special", "GVSkillTowerWarmongerArcherSpecialRange",
      &createBasicInstance<GVSkillTowerWarmongerArcherSpecialRange>},
@@ -115,13 +122,15 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"radioactive_fungi", "GVSkillTowerRadioactiveFungi", nullptr},
     {"spawn_on_path", "SkillTowerSpawnOnPath", nullptr},
     {"multiple_spawn_on_path", "SkillTowerSpawnOnPathMultiple", nullptr},
-    {"nuclear_spawn", "SkillTowerNuclearSpawn", nullptr},
-    {"mouseketer_rat_spawn", "SkillTowerMouseketerRatsSpawn", nullptr},
+    {"nuclear_spawn", "SkillTowerNuclearSpawn", &createBasicInstance<SkillTowerNuclearSpawn>},
+    {"mouseketer_rat_spawn", "SkillTowerMouseketerRatsSpawn",
+     &createBasicInstance<SkillTowerMouseketerRatsSpawn>},
     {"double_trouble", "SkillTowerDoubleTrouble", nullptr},
     {"drone_spawn", "SkillTowerDroneSpawn", nullptr},
     {"oil_on_death", "GVSKillTowerPassiveOilOnDeath", nullptr},
     {"tower_necromancer_miasma", "SkillTowerNecromancerMiasma", nullptr},
-    {"modifier_on_soldiers", "SkillTowerModifierOnSoldiers", nullptr},
+    {"modifier_on_soldiers", "SkillTowerModifierOnSoldiers",
+     &createBasicInstance<SkillTowerModifierOnSoldiers>},
     {"air_strike", "SkillTowerAirStrike", &createBasicInstance<SkillTowerAirStrike>},
     {"command_center_range", "SkillTowerCommandCenterRange", &createBasicInstance<SkillTowerCommandCenterRange>},
     {"magnetron_attraction", "SkillTowerMagnetronAttraction", nullptr},

@@ -253,6 +253,10 @@ void GVTower::setupAnimations() {
         } else if (!frame.empty()) {
             engine::log("Tower \"%s\": no sprite frame \"%s\"", getName().c_str(), frame.c_str());
         }
+        // Animations beside the frame (construction, a door) play over it;
+        // the frame stays the tower's look until one runs.
+        const ValueMap& animations = mapAt(data, "animations");
+        if (!animations.empty()) initAnimations(animations);
     } else {
         const ValueMap& animations = mapAt(data, "animations");
         if (!animations.empty()) {

@@ -115,6 +115,10 @@ public:
     bool canAct() const { return actionsEnabled; }
     bool isBuilt() const { return actionsEnabled; }
     bool isCanBeSelected() const { return canBeSelected; }
+    // Taps act only while set; a touch on the tower that ends sets it, the
+    // construction phase clears it.
+    bool isTapReady() const { return tapReady; }
+    void setTapReady(bool value) { tapReady = value; }
     float getAbilityCooldown() const { return abilityCooldown; }
     void setAbilityCooldown(float seconds) { abilityCooldown = seconds; }
     void setAbilityCooldownBase(float seconds) { abilityCooldownBase = seconds; }
@@ -185,6 +189,9 @@ public:
     void removeUnits(const std::string& name);
     void transformUnits(const std::string& newType, int count, const engine::ValueVector& skillIds,
                         int option, GVUnit* only);
+    // A unit leaving the tower (a soldier coming back to play): it waits in
+    // the queue of the tower's "door" skill when there is one; otherwise it
+    // comes back at once and its "spawn" skill starts.
     void attachUnitToDoor(GVUnit* unit);
 
     // --- Add-ons and stats modifiers ---
@@ -349,6 +356,7 @@ protected:
 
     // Fields in declaration order; see the data model of the class.
     bool canBeSelected = true;
+    bool tapReady = true;
     bool actionsEnabled = false;
     gvTerrainType terrainType = 0;
     GVGameObject* terrainPatch = nullptr;  // retained; lives in the decals layer

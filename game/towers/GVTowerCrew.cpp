@@ -10,6 +10,7 @@
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillFactory.h"
+#include "game/skills/tower/GVSkillTowerDoor.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerRecord.h"
 #include "game/towers/GVTowerUnit.h"
@@ -132,8 +133,13 @@ void GVTower::configureSquad() {
 
 void GVTower::attachUnitToDoor(GVUnit* unit) {
     if (unit == nullptr) return;
-    // A door skill lets its units out when it opens; it comes with the tower
-    // skills. Without one the unit leaves at once.
+    if (auto* door = dynamic_cast<GVSkillTowerDoor*>(getSkillByKey("door"))) {
+        // Out of play until the door opens.
+        unit->setVisible(false);
+        unit->setActive(false);
+        door->queueUnit(unit);
+        return;
+    }
     unit->respawn();
     if (GVSkill* spawn = unit->getSkillByKey("spawn")) spawn->manualTrigger();
 }

@@ -143,7 +143,7 @@ void GVTower::onTapped() {
 }
 
 void GVTower::handleTap() {
-    if (!canBeSelected || !canBeTouched() || !actionsEnabled) return;
+    if (!canBeSelected || !tapReady || !canBeTouched() || !actionsEnabled) return;
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     GVGameObject* previouslySelected = scene ? scene->getSelectedObject() : nullptr;
     GVGameplayActions::getInstance()->cancelAction(true);
@@ -244,6 +244,7 @@ bool GVTower::onTouchBegan(engine::Touch* touch, engine::Event* event) {
 }
 
 void GVTower::onTouchEnded(engine::Touch* touch, engine::Event* event) {
+    tapReady = true;
     holdTime = 0.0f;
     holding = false;
     if (chargeBar) chargeBar->hide(false);

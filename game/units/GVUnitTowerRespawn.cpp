@@ -11,8 +11,11 @@ void GVUnit::respawnFromTower(bool force) {
     if (tower == nullptr) return;
     const bool hasDoor = tower->hasSkillWithKey("door");
     if (force || hasDoor) setPosition(tower->getPosition() + engine::Vec2(0.0f, 1.0f));
-    // The door skill lets waiting soldiers out in turn.
-    if (hasDoor) return;
+    // The door lets waiting soldiers out when it opens.
+    if (hasDoor) {
+        tower->attachUnitToDoor(this);
+        return;
+    }
     respawn();
     if (GVSkill* spawn = getSkill("spawn")) spawn->start();
 }

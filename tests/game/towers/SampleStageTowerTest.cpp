@@ -87,10 +87,17 @@ TEST_F(SampleStageTowerTest, TowersAreBuiltOnTheStagesHolders) {
     GVTower* barracks = buildOn(second, "barracks_tower");
     ASSERT_NE(barracks, nullptr);
     EXPECT_TRUE(barracks->hasRallyAction());
+    // Its soldiers come once its construction is over.
+    EXPECT_EQ(barracks->getUnitCount(), 0);
+    for (int frame = 0; frame < 60 * 4 && !barracks->isBuilt(); ++frame) {
+        barracks->update(1.0f / 60.0f);
+        director->mainLoop(1.0f / 60.0f);
+    }
+    ASSERT_TRUE(barracks->isBuilt());
     ASSERT_EQ(barracks->getUnitCount(), 3);
     std::vector<GVUnit*> soldiers = barracks->getUnits();
     for (GVUnit* soldier : soldiers) {
-        EXPECT_EQ(soldier->getName(), "soldier");
+        EXPECT_EQ(soldier->getName(), "barracks_soldier");
         EXPECT_EQ(soldier->getParent(), layer);
         soldier->release();
     }

@@ -163,10 +163,8 @@ TEST_F(ArmyListTest, RemovingACountedTowerTwiceKeepsItsCountAtZero) {
 }
 
 TEST_F(ArmyListTest, TowerQueriesTakeBuiltTowersOfTheArmy) {
-    // The fourth tower has a construction phase and is still building; the
-    // others are finished as they are made.
-    GVSkillFactory::getInstance()->registerSkill("build",
-                                                 [] { return new gameplay_test::ProbeSkill(); });
+    // The fourth tower has a construction phase and is still building (its
+    // skills are not ticked here); the others are finished as they are made.
     const ValueMap building{
         {"skills", Value(ValueVector{Value(ValueMap{{"key", Value("build")}})})}};
     std::vector<GVTower*> towers;
@@ -176,7 +174,6 @@ TEST_F(ArmyListTest, TowerQueriesTakeBuiltTowersOfTheArmy) {
         layer->addTowerUncounted(tower);
         towers.push_back(tower);
     }
-    GVSkillFactory::getInstance()->unregisterSkill("build");
     const auto all = [](GVTower*) { return true; };
     const engine::Vector<GVTower*> two = layer->getTowersOfArmy(1, 2, false, all);
     EXPECT_EQ(std::vector<GVTower*>(two.begin(), two.end()),

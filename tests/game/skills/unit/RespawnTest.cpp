@@ -11,23 +11,15 @@
 namespace melee_test {
 namespace {
 
-// What a tower's "door" skill is to these tests: a skill with that key.
-class DoorSkill : public GVSkill {
-public:
-    DoorSkill() = default;
-};
-
 class RespawnTest : public MeleeSkillTest {
 protected:
-    void SetUp() override {
-        MeleeSkillTest::SetUp();
-        GVSkillFactory::getInstance()->registerSkill("door", [] { return new DoorSkill(); });
-    }
+    // A tower's "door" skill is the registry's own: one without a cooldown
+    // never opens, so a soldier queued there stays waiting.
+    void SetUp() override { MeleeSkillTest::SetUp(); }
     void TearDown() override {
         GVSkillUnitRespawn::installSquadQueries({});
         GameBoosters::getInstance()->clearStageBoosters();
         GameBoosters::getInstance()->setTypes({});
-        GVSkillFactory::getInstance()->unregisterSkill("door");
         kept.clear();
         MeleeSkillTest::TearDown();
     }

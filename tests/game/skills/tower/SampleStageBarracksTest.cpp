@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "GameplayTestSupport.h"
+#include "SampleStageSupport.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/level/GVPath.h"
+#include "game/level/PathAndLane.h"
+#include "game/settings/GameSettings.h"
+#include "game/skills/tower/GVSkillTowerBuild.h"
+#include "game/skills/tower/GVSkillTowerDoor.h"
+#include "game/towers/GVTower.h"
+#include "game/towers/GVTowerFactory.h"
+#include "game/uikit/GVUtils.h"
+#include "game/units/GVUnit.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The sample stage "testland" 1 as the running scene, with the barracks'
+// art, a barracks built on its second holder (beside the road's bend).
+class SampleStageBarracks : public gameplay_test::SampleStageTest {
+protected:
+    void SetUp() override {
+        SampleStageTest::SetUp();
+        sample_stage::loadStageArt();
+        GVUtils::loadAnimationFile("barracks_animations.plist");
+        ASSERT_NO_FATAL_FAILURE(enterStage(1));
+        layer = stage->getLayerEntities();
+        ASSERT_NE(layer, nullptr);
+        ASSERT_GE(layer->getTowers().size(), 2u);
+        barracks = sample_stage::buildOn(layer, layer->getTowers().at(1), "barracks_tower");
+        ASSERT_NE(barracks, nullptr);
+        door = dynamic_cast<GVSkillTowerDoor*>(barracks->getSkill("door"));
+        ASSERT_NE(door, nullptr);
+    }
+
+    // Runs the stage until `done` holds, at most `seconds`; the time taken.
+    float runUntil(const std::function<bool()>& done, float seconds) {
+        float t = 0.0f;
+        while (t < seconds - 1e-4f && !done()) {
+            director->mainLoop(kFrame);
+            t += kFrame;
+        }
+        return t;
+    }
+
+    std::vector<GVUnit*> soldiers() const {
+        std::vector<GVUnit*> list = barracks->getUnits();
+        for (GVUnit* unit : list) unit->release();  // the tower keeps them
+        return list;
+    }
+
+    GVLayerEntities* layer = nullptr;
+    GVTower* barracks = nullptr;
+    GVSkillTowerDoor* door = nullptr;
+};
+
+// The barracks builds for 3 s with its bar filling, then its soldiers come
+// out through the door. A soldier a brute kills comes back through the
+// door after its respawn time.
+TEST_F(SampleStageBarracks, ItIsBuiltAndItsSoldiersUseTheDoor) {
+    auto* build = dynamic_cast<GVSkillTowerBuild*>(barracks->getSkill("build"));
+    ASSERT_NE(build, nullptr);
+    EXPECT_FALSE(barracks->isBuilt());
+    EXPECT_EQ(barracks->getUnitCount(), 0);
+
+    runUntil([] { return false; }, 1.5f);
+    ASSERT_NE(build->getBuildBar(), nullptr);
+    ASSERT_EQ(build->getBuildBar()->getChildren().size(), 1u);
+    EXPECT_NEAR(build->getBuildBar()->getChildren().front()->getScaleX(), 0.5f, 0.05f);
+    EXPECT_FALSE(barracks->isBuilt());
+
+    const float built = 1.5f + runUntil([&] { return barracks->isBuilt(); }, 2.0f);
+    EXPECT_NEAR(built, 3.0f, 0.1f);
+    EXPECT_EQ(build->getBuildBar(), nullptr);
+    ASSERT_EQ(barracks->getUnitCount(), 3);
+    for (GVUnit* soldier : soldiers()) {
+        EXPECT_FALSE(soldier->isVisible()) << "waiting behind the door";
+    }
+
+    // They leave while the door is open.
+    bool doorWasOpen = false;
+    runUntil(
+        [&] {
+            doorWasOpen |= barracks->getActiveSkill() == door;
+            for (GVUnit* soldier : soldiers()) {
+                if (!soldier->isActive()) return false;
+            }
+            return true;
+        },
+        2.0f);
+    EXPECT_TRUE(doorWasOpen);
+    for (GVUnit* soldier : soldiers()) {
+        EXPECT_TRUE(soldier->isActive());
+        EXPECT_TRUE(soldier->isVisible());
+    }
+
+    // A worn-down soldier meets a brute on the road before the barracks.
+    GVUnit* victim = soldiers().front();
+    victim->setHealth(1);
+    const gvDataPath place =
+        stage->findNearestPathNode(barracks->getRallyPoint(), 200, false, true, false, false);
+    ASSERT_TRUE(place.isValid());
+    const engine::Vec2 from = stage->getPathNodePosition(place.path, 0, std::max(0, place.node - 12));
+    GVUnit* brute = layer->spawnUnit("grunt_brute", packPathAndLane(place.path, 0),
+                                     std::max(0, place.node - 12), 0, 0, false, 0, from.x, from.y,
+                                     true, "");
+    ASSERT_NE(brute, nullptr);
+    runUntil([&] { return victim->isDead(); }, 20.0f);
+    ASSERT_TRUE(victim->isDead());
+    EXPECT_EQ(victim->getKillerName(), "grunt_brute");
+
+    // After its respawn time it waits at the door, and leaves when it opens.
+    runUntil([&] { return !door->getQueuedUnits().empty(); }, 10.0f);
+    ASSERT_EQ(door->getQueuedUnits().size(), 1u);
+    EXPECT_EQ(door->getQueuedUnits().front(), victim);
+    EXPECT_FALSE(victim->isVisible());
+    doorWasOpen = false;
+    runUntil(
+        [&] {
+            doorWasOpen |= barracks->getActiveSkill() == door;
+            return victim->isActive();
+        },
+        2.0f);
+    EXPECT_TRUE(doorWasOpen);
+    EXPECT_TRUE(victim->isActive());
+    EXPECT_FALSE(victim->isDead());
+    EXPECT_TRUE(victim->isVisible());
+}
+
+}  // namespace
