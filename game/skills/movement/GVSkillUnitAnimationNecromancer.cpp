@@ -11,6 +11,7 @@
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/movement/spawning/SpawnPlacement.h"
 #include "game/skills/unit/GVSkillUnitMeleeEffects.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
@@ -23,14 +24,7 @@ using skill_record::boolOr;
 using skill_record::get;
 using skill_record::has;
 
-namespace {
-
-GVLayerEntities* entitiesLayer() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
-    return scene ? scene->getLayerEntities() : nullptr;
-}
-
-}  // namespace
+using spawn_placement::stageEntities;
 
 // --- Necromancer ---
 
@@ -99,7 +93,7 @@ bool GVSkillUnitAnimationNecromancer::raiseCorpse(GVTarget* record) {
     auto* corpse = record ? dynamic_cast<GVUnit*>(record->getObject()) : nullptr;
     GVGameObject* self = getOwner();
     GVGameplayScene* scene = GVUtils::getGameplayScene();
-    GVLayerEntities* layer = entitiesLayer();
+    GVLayerEntities* layer = stageEntities();
     if (corpse == nullptr || self == nullptr || layer == nullptr) return false;
     // Gone, or raised by another caster since the search.
     if (!isFreshCorpse(corpse) || isClaimed(corpse)) return false;
@@ -144,7 +138,7 @@ int GVSkillUnitAnimationSwapUnit::targetSide() const {
 }
 
 bool GVSkillUnitAnimationSwapUnit::canStart() {
-    GVLayerEntities* layer = entitiesLayer();
+    GVLayerEntities* layer = stageEntities();
     if (!GVSkillUnitAnimation::canStart() || layer == nullptr) return false;
     return layer->hasAtLeastUnits(targetSide(), minUnits,
                                   [this](GVUnit* unit) { return isValidTarget(unit); }, false);
@@ -160,7 +154,7 @@ bool GVSkillUnitAnimationSwapUnit::isValidTarget(GVUnit* unit) {
 }
 
 void GVSkillUnitAnimationSwapUnit::execAction() {
-    GVLayerEntities* layer = entitiesLayer();
+    GVLayerEntities* layer = stageEntities();
     if (layer == nullptr) return;
     layer->countUnits(targetSide(), maxUnits, [this](GVUnit* unit) { return swapIfValid(unit); },
                       nullptr, false);

@@ -12,6 +12,7 @@
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/movement/spawning/SpawnPlacement.h"
 #include "game/skills/unit/GVSkillUnitMeleeEffects.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
@@ -63,21 +64,7 @@ void GVSkillUnitPassiveSpawn::start() {
 
 void GVSkillUnitPassiveSpawn::showEffects() {
     GVGameObject* self = getOwner();
-    const Value& fx = get(data, "fx");
-    if (self == nullptr || fx.getType() == Value::Type::NONE) return;
-    const engine::ValueVector effects =
-        skill_record::isList(fx) ? fx.asValueVector() : engine::ValueVector{fx};
-    for (const Value& item : effects) {
-        const ValueMap effect = melee_effects::resolve(item, level);
-        if (effect.empty()) continue;
-        if (has(effect, "layer")) {
-            melee_effects::place(effect, self->getPosition());
-            continue;
-        }
-        GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
-            effect, melee_effects::pointOf(get(effect, "position")), nullptr, nullptr);
-        if (object != nullptr) self->addChild(object, get(effect, "z").asInt());
-    }
+    if (self != nullptr) spawn_placement::placeEffects(self, get(data, "fx"), level, self->getPosition());
 }
 
 void GVSkillUnitPassiveSpawn::schedule(const ValueMap& record, const Vec2& point) {
@@ -123,8 +110,7 @@ void GVSkillUnitPassiveSpawn::spawnUnits(const ValueMap& record, const Vec2& poi
 
 void GVSkillUnitPassiveSpawn::spawnUnitAt(const ValueMap& record, Vec2 point,
                                           const gvDataPath& location) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
-    GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
+    GVLayerEntities* layer = spawn_placement::stageEntities();
     GVGameObject* self = getOwner();
     if (layer == nullptr || self == nullptr) return;
     if (has(data, "offset")) point += melee_effects::pointOf(get(data, "offset"));

@@ -10,6 +10,7 @@
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/movement/spawning/SpawnPlacement.h"
 #include "game/skills/unit/GVSkillUnitMeleeEffects.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
@@ -27,10 +28,8 @@ constexpr const char* kTag = "spawner";
 
 bool isOrigin(const Vec2& point) { return point.x == 0.0f && point.y == 0.0f; }
 
-GVLayerEntities* entitiesLayer() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
-    return scene ? scene->getLayerEntities() : nullptr;
-}
+using spawn_placement::stageEntities;
+
 
 }  // namespace
 
@@ -139,17 +138,7 @@ void GVSkillUnitObjectsSpawner::execAction() {
         if (skill_record::isMap(fx)) {
             melee_effects::place(melee_effects::resolve(fx, level), self->getPosition());
         } else if (skill_record::isList(fx)) {
-            for (const Value& item : fx.asValueVector()) {
-                const ValueMap effect = melee_effects::resolve(item, level);
-                if (effect.empty()) continue;
-                if (has(effect, "layer")) {
-                    melee_effects::place(effect, self->getPosition());
-                    continue;
-                }
-                GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
-                    effect, melee_effects::pointOf(get(effect, "position")), nullptr, nullptr);
-                if (object != nullptr) self->addChild(object, get(effect, "z").asInt());
-            }
+            spawn_placement::placeEffects(self, fx, level, self->getPosition());
         }
     }
 
@@ -206,7 +195,7 @@ void GVSkillUnitObjectsSpawner::buildEllipsePoints() {
 
 void GVSkillUnitObjectsSpawner::buildPathPoints() {
     auto* unit = dynamic_cast<GVUnit*>(getOwner());
-    GVLayerEntities* layer = entitiesLayer();
+    GVLayerEntities* layer = stageEntities();
     pathSpawnPoints.clear();
     if (unit == nullptr || layer == nullptr) return;
     gvDataPath origin = unit->getPathPosition(false, 0);
@@ -342,7 +331,7 @@ GVUnit* GVSkillUnitObjectsSpawner::createSpawnedUnit(const ValueMap& entry, gvDa
                                                      Vec2 point, bool atNode,
                                                      const std::string& entrance, int freeLevel) {
     GVGameplayScene* scene = GVUtils::getGameplayScene();
-    GVLayerEntities* layer = entitiesLayer();
+    GVLayerEntities* layer = stageEntities();
     GVGameObject* self = getOwner();
     if (scene == nullptr || layer == nullptr || self == nullptr) return nullptr;
     const std::string type = get(entry, "type").asString();

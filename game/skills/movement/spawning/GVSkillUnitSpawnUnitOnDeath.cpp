@@ -10,6 +10,7 @@
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/movement/spawning/SpawnPlacement.h"
 #include "game/skills/unit/GVSkillUnitMeleeEffects.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
@@ -22,14 +23,7 @@ using skill_record::boolOr;
 using skill_record::get;
 using skill_record::has;
 
-namespace {
-
-GVLayerEntities* entitiesLayer() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
-    return scene ? scene->getLayerEntities() : nullptr;
-}
-
-}  // namespace
+using spawn_placement::stageEntities;
 
 GVSkillUnitSpawnUnitOnDeath* GVSkillUnitSpawnUnitOnDeath::create(GVGameObject* owner,
                                                                  ValueMap record) {
@@ -89,7 +83,7 @@ void GVSkillUnitSpawnUnitOnDeath::finishSpawning() {
 
 void GVSkillUnitSpawnUnitOnDeath::execAction() {
     auto* unit = dynamic_cast<GVUnit*>(getOwner());
-    GVLayerEntities* layer = entitiesLayer();
+    GVLayerEntities* layer = stageEntities();
     if (unit == nullptr || layer == nullptr) return;
     const Vec2 at = unit->getTargetPosition();
     const int army = unit->getArmyType();
@@ -156,7 +150,7 @@ void GVSkillUnitSpawnUnitOnDeath::execAction() {
 gvDataPath GVSkillUnitSpawnUnitOnDeath::placeNearDeath(int nodes) const {
     gvDataPath place = deathLocation;
     place.subpath = GVUtils::randomInt(0, 2);
-    if (GVLayerEntities* layer = entitiesLayer()) layer->findUsablePathNode(place, nodes);
+    if (GVLayerEntities* layer = stageEntities()) layer->findUsablePathNode(place, nodes);
     return place;
 }
 
@@ -169,7 +163,7 @@ void GVSkillUnitSpawnUnitOnDeath::passEntranceDamage(GVUnit* unit) const {
 
 void GVSkillUnitSpawnUnitOnDeath::spawnNearDeathNode() {
     GVGameplayScene* scene = GVUtils::getGameplayScene();
-    GVLayerEntities* layer = entitiesLayer();
+    GVLayerEntities* layer = stageEntities();
     GVGameObject* self = getOwner();
     if (scene == nullptr || layer == nullptr || self == nullptr) return;
     const gvDataPath place = placeNearDeath(GVUtils::randomInt(5, 7) * GVUtils::randomSign());
@@ -180,7 +174,7 @@ void GVSkillUnitSpawnUnitOnDeath::spawnNearDeathNode() {
 
 GVUnit* GVSkillUnitSpawnUnitOnDeath::spawnAtPathPlace(const gvDataPath& place) {
     GVGameplayScene* scene = GVUtils::getGameplayScene();
-    GVLayerEntities* layer = entitiesLayer();
+    GVLayerEntities* layer = stageEntities();
     GVGameObject* self = getOwner();
     if (scene == nullptr || layer == nullptr || self == nullptr || !place.isValid()) {
         engine::log("spawn_unit_on_death: no path place for \"%s\"", unitType.c_str());
@@ -244,7 +238,7 @@ bool GVSkillUnitSpawnUnitOnDeathWithEffect::init(GVGameObject* ownerObject, Valu
 
 void GVSkillUnitSpawnUnitOnDeathWithEffect::spawnNearDeathNode() {
     GVGameplayScene* scene = GVUtils::getGameplayScene();
-    GVLayerEntities* layer = entitiesLayer();
+    GVLayerEntities* layer = stageEntities();
     auto* unit = dynamic_cast<GVUnit*>(getOwner());
     if (scene == nullptr || layer == nullptr || unit == nullptr) return;
     const int sign = randomSign ? GVUtils::randomSign() : 1;
@@ -274,20 +268,7 @@ GVUnit* GVSkillUnitSpawnUnitOnDeathWithEffect::spawnBehind() {
 }
 
 void GVSkillUnitSpawnUnitOnDeathWithEffect::addSpawnFx(GVGameObject* target) {
-    auto* unit = dynamic_cast<GVUnit*>(target);
-    const Value& fx = get(data, "fx");
-    if (unit == nullptr || fx.getType() == Value::Type::NONE) return;
-    const engine::ValueVector effects =
-        skill_record::isList(fx) ? fx.asValueVector() : engine::ValueVector{fx};
-    for (const Value& item : effects) {
-        const ValueMap effect = melee_effects::resolve(item, level);
-        if (effect.empty()) continue;
-        if (has(effect, "layer")) {
-            melee_effects::place(effect, unit->getHitPosition());
-            continue;
-        }
-        GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
-            effect, melee_effects::pointOf(get(effect, "position")), nullptr, nullptr);
-        if (object != nullptr) unit->addChild(object, get(effect, "z").asInt());
+    if (auto* unit = dynamic_cast<GVUnit*>(target)) {
+        spawn_placement::placeEffects(unit, get(data, "fx"), level, unit->getHitPosition());
     }
 }
