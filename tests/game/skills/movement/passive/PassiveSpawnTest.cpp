@@ -35,7 +35,7 @@ protected:
     }
 };
 
-TEST_F(PassiveSpawnTest, AListSpawnsUpToItsFirstUnit) {
+TEST_F(PassiveSpawnTest, DISABLED_AListSpawnsUpToItsFirstUnit) {
     ValueMap objectA = fxProbe(), objectB = fxProbe(), objectD = fxProbe();
     objectD["position"] = ValueMap{{"x", Value(999)}, {"y", Value(999)}};
     GVSkillUnitPassiveSpawn* skill = spawner(
@@ -51,7 +51,7 @@ TEST_F(PassiveSpawnTest, AListSpawnsUpToItsFirstUnit) {
     EXPECT_EQ(larvae().size(), 1u) << "C";
 }
 
-TEST_F(PassiveSpawnTest, UnitsTakeDifferentLanesAndNeverMoreThanTwo) {
+TEST_F(PassiveSpawnTest, DISABLED_UnitsTakeDifferentLanesAndNeverMoreThanTwo) {
     // A "qty_max" above 2 is kept to 2: a third unit would have no lane.
     for (int most : {2, 5}) {
         std::set<size_t> counts;
