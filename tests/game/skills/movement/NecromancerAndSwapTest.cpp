@@ -23,7 +23,8 @@ protected:
         extra["target_army"] = 1;
         extra["modifier"] = probe("raised");
         extra["spawn"] = ValueMap{{"is_unit", Value(true)}, {"type", Value("ghoul")}};
-        GVUnit* caster = unitAt(0, at, {Value(extra)});
+        // A body of frames lets the caster be mirrored.
+        GVUnit* caster = unitAt(0, at, {Value(extra)}, ValueMap{{"animations", Value(ValueMap{})}});
         return dynamic_cast<GVSkillUnitAnimationNecromancer*>(caster->getSkillByKey("area_spawn"));
     }
     // A dead enemy on lane 0 of the path, lying in its last seconds.
@@ -71,7 +72,7 @@ TEST_F(NecromancerTest, DISABLED_AFailedSearchLeavesTheCorpseFree) {
     EXPECT_EQ(ghouls(), 1);
 }
 
-TEST_F(NecromancerTest, DISABLED_MirroredCasterSearchesOnItsLeft) {
+TEST_F(NecromancerTest, MirroredCasterSearchesOnItsLeft) {
     GVSkillUnitAnimationNecromancer* skill = necromancer(
         Vec2(160, 300), {{"range", Value(20)},
                          {"decal", Value(ValueMap{{"center_offset",

@@ -37,11 +37,12 @@ protected:
         }
         return points;
     }
+    // A body of frames lets the owner be mirrored.
     GVSkillUnitObjectsSpawner* spawner(ValueMap record, const char* key = "spawner",
                                        Vec2 at = Vec2(300, 300)) {
         record["key"] = key;
         record["id"] = key;
-        owner = unitAt(0, at, {Value(record)});
+        owner = unitAt(0, at, {Value(record)}, ValueMap{{"animations", Value(ValueMap{})}});
         return dynamic_cast<GVSkillUnitObjectsSpawner*>(owner->getSkill(key));
     }
     // Units of each summoned type now in the owner's army.
@@ -102,7 +103,7 @@ TEST_F(ObjectsSpawnerTest, EllipsePointsLieAQuarterTurnApartAroundTheOwner) {
     }
 }
 
-TEST_F(ObjectsSpawnerTest, DISABLED_CustomPointsFollowTheOwnersMirror) {
+TEST_F(ObjectsSpawnerTest, CustomPointsFollowTheOwnersMirror) {
     for (bool mirrored : {false, true}) {
         GVSkillUnitObjectsSpawner* skill = spawner(
             {{"custom_spawn_points", Value(ValueVector{Value(ValueMap{{"x", Value(20)}, {"y", Value(5)}})})}});
