@@ -245,6 +245,97 @@ UNITS = {
             "info": {"display_name": "Warlord", "display_bottom_image": "warlord_idle_0001.png"},
             "skills": [{"key": "boss_death", "id": "boss_death", "win_level_delay": 2.0}],
         },
+        # A grunt in green that calls two grunts around itself every few
+        # seconds.
+        "summoner": {
+            "base_unit": "grunt",
+            "health": [60, 75, 90],
+            "speed": 20.0,
+            "gold": 12,
+            "animations": {"animations_file": "summoner_animations.plist"},
+            "info": {"display_name": "Summoner", "display_bottom_image": "summoner_idle_0001.png"},
+            "skills": [
+                {
+                    "key": "spawner",
+                    "id": "summon",
+                    "main": True,
+                    "cooldown": 6.0,
+                    "animation_start": "summon",
+                    "action_time": 0.3,
+                    "qty": 2,
+                    "spawn_in_elipse": True,
+                    "ratio": 50,
+                    "probabilities": {"grunt_left": 1, "grunt_right": 1},
+                    "objects": {
+                        "grunt_left": {"is_unit": True, "type": "grunt"},
+                        "grunt_right": {"is_unit": True, "type": "grunt"},
+                    },
+                    "fx": {"type": "fx_summoning"},
+                },
+            ],
+        },
+        # A swollen grunt that bursts into two splitlings when it dies.
+        "splitter": {
+            "base_unit": "grunt",
+            "health": [50, 65, 80],
+            "gold": 10,
+            "animations": {"animations_file": "splitter_animations.plist"},
+            "info": {"display_name": "Splitter", "display_bottom_image": "splitter_idle_0001.png"},
+            "skills": [
+                {
+                    "key": "spawn_unit_on_death",
+                    "id": "split",
+                    "unit": "splitling",
+                    "quantity": 2,
+                    "use_relative_position": True,
+                },
+            ],
+        },
+        # What a splitter bursts into: small and quick; it hops out of the
+        # burst instead of walking in.
+        "splitling": {
+            "base_unit": "grunt",
+            "health": [12, 16, 20],
+            "speed": 36.0,
+            "gold": 2,
+            "animations": {"animations_file": "splitling_animations.plist"},
+            "info": {"display_name": "Splitling", "display_bottom_image": "splitling_idle_0001.png"},
+            "skills": [
+                melee("splitling_attack", 2, 1.0),
+                dict(DROP_IN, height=30, duration=0.4, drop_in_swivel=10, drop_in_swivel_duration=0.3),
+            ],
+        },
+        # A slow, heavy brute that lets splitlings out onto the side lanes.
+        "brood_brute": {
+            "base_unit": "grunt_brute",
+            "speed": 12.0,
+            "gold": 25,
+            "skills": [
+                {
+                    "key": "passive_spawner",
+                    "id": "brood",
+                    "cooldown": 8.0,
+                    "action_time": 0.2,
+                    "use_node_position": True,
+                    "random_sub_path": True,
+                    "qty_max": 2,
+                    "object": {"type": "splitling"},
+                },
+            ],
+        },
+        # A grunt that calls the stage's extra grunts while it walks.
+        "herald": {
+            "base_unit": "grunt",
+            "gold": 10,
+            "skills": [
+                {
+                    "key": "launch_waves",
+                    "id": "herald_call",
+                    "cooldown": 12.0,
+                    "tiers": [{"time_init": 0, "spawns": ["herald_call"]}],
+                },
+            ],
+        },
         "bat": {
             "health": 25,
             "speed": 45.0,
@@ -716,6 +807,8 @@ COMMONS = {
     # The quake tower's marks: a crater on the road and a puff of dust.
     "quake_crater": {"key": "decal_crater", "single_frame": "quake_crater.png", "delay": 20.0, "fadeout": 2.0},
     "quake_dust": {"key": "fx_with_animation", "single_frame": "quake_flash.png", "fadeout": 0.5},
+    # The ring a summoner's cast leaves on the ground around it.
+    "fx_summoning": {"key": "fx_with_animation", "single_frame": "summoning_ring.png", "fadeout": 0.6, "layer": "decals"},
     # The archer's bow flash.
     "bow_flash": {"key": "fx_with_animation", "single_frame": "quake_flash.png", "fadeout": 0.2},
     # Shown over a priority target that a tower starts shooting at.
@@ -903,7 +996,21 @@ TESTLAND_DATA = {
 TESTLAND_CAMPAIGN = {
     "gold": 300,
     "oil": 20,
-    "custom_spawners": {},
+    # The herald's call: two grunts from the road's start, a second apart.
+    "custom_spawners": {
+        "groups": {"herald": ["group1"]},
+        "events": {
+            "herald_call": [
+                {
+                    "group": "herald",
+                    "config": {
+                        "path": 0,
+                        "spawns": [{"is_unit": True, "type": "grunt", "cant": 2, "interval": 1.0}],
+                    },
+                }
+            ],
+        },
+    },
     "towers": [{"tag": 3, "type": "quake_tower"}],
     "pan_bounds": {"x": -540, "y": -300, "width": 2160, "height": 1200},
     "camera_position": {"x": -540, "y": -300},
@@ -916,6 +1023,17 @@ TESTLAND_CAMPAIGN = {
             "subwaves": [
                 {"path_index": 0, "spawns": [spawn("grunt", 4, 30, 60), spawn("grunt_brute", 2, 60)]},
                 {"path_index": 0, "interval": 150, "spawns": [spawn("grunt", 4, 30, lane=1)]},
+                # Late in the wave, the units that bring others in.
+                {
+                    "path_index": 0,
+                    "interval": 390,
+                    "spawns": [
+                        spawn("summoner", 1, 60),
+                        spawn("splitter", 2, 60),
+                        spawn("brood_brute", 1, 60),
+                        spawn("herald", 1, 60),
+                    ],
+                },
             ],
         },
         {
@@ -1179,6 +1297,9 @@ ANIMATIONS = {
     "bomber_animations.plist": frame_animations("bomber"),
     "sapper_animations.plist": frame_animations("sapper"),
     "warlord_animations.plist": frame_animations("warlord"),
+    "summoner_animations.plist": frame_animations("summoner", extra=("summon",)),
+    "splitter_animations.plist": frame_animations("splitter"),
+    "splitling_animations.plist": frame_animations("splitling"),
     # The rager walks as a brute; "rage" shows its transformed look.
     "rager_animations.plist": {
         "animations": dict(

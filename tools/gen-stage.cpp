@@ -354,6 +354,18 @@ Image flash() {
     return image;
 }
 
+// The ring a summoning leaves on the ground: a green glow with a darker
+// rim and four marks at its quarters.
+Image summoningRing() {
+    Image image(100, 70);
+    const Rgba rim{0.2, 0.75, 0.35, 0.9}, glow{0.45, 0.95, 0.5, 0.35};
+    image.ellipse(50, 35, 49, 34, rim);
+    image.ellipse(50, 35, 44, 30, glow);
+    const Point marks[] = {{50, 3}, {97, 35}, {50, 67}, {3, 35}};
+    for (const Point& mark : marks) image.ellipse(mark.x, mark.y, 3, 3, Rgba{0.85, 1.0, 0.85, 1});
+    return image;
+}
+
 std::string pointXml(const Point& p) {
     char text[160];
     std::snprintf(text, sizeof(text),
@@ -479,13 +491,21 @@ int main(int argc, char** argv) {
     const Rgba warlordBody{0.75, 0.6, 0.15, 1}, warlordHead{0.15, 0.12, 0.1, 1};
     // The rats a tower keeps on the road: small, grey-brown, pink-faced.
     const Rgba ratBody{0.45, 0.4, 0.38, 1}, ratHead{0.85, 0.6, 0.6, 1};
+    // The summoner is a grunt in green. The splitter is a bloated grunt in
+    // sickly yellow green; the splitlings it bursts into are small and of
+    // the same hue.
+    const Rgba summonerBody{0.2, 0.6, 0.3, 1}, summonerHead{0.1, 0.3, 0.15, 1};
+    const Rgba splitterBody{0.65, 0.75, 0.2, 1}, splitterHead{0.35, 0.4, 0.1, 1};
     for (const Kind& kind : {Kind{"grunt", 40, 48, gruntBody, gruntHead},
                              Kind{"brute", 56, 64, bruteBody, bruteHead},
                              Kind{"soldier", 36, 44, soldierBody, soldierHead},
                              Kind{"bomber", 40, 48, bomberBody, gruntHead},
                              Kind{"sapper", 40, 48, sapperBody, gruntHead},
                              Kind{"warlord", 72, 84, warlordBody, warlordHead},
-                             Kind{"rat", 28, 30, ratBody, ratHead}}) {
+                             Kind{"rat", 28, 30, ratBody, ratHead},
+                             Kind{"summoner", 40, 52, summonerBody, summonerHead},
+                             Kind{"splitter", 52, 50, splitterBody, splitterHead},
+                             Kind{"splitling", 24, 28, shade(splitterBody, 1.1), splitterHead}}) {
         const std::string prefix = kind.name;
         const double strides[] = {1.0, 0.0, -1.0, 0.0};
         for (int i = 0; i < 4; ++i) {
@@ -502,6 +522,12 @@ int main(int argc, char** argv) {
                               creature(kind.w, kind.h, kind.body, kind.head, 0.0, (i + 1) / 4.0)});
         }
     }
+    // The summoner raises its arms to summon: its body stretches up.
+    for (int i = 0; i < 2; ++i) {
+        frames.push_back({"summoner_summon_000" + std::to_string(i + 1) + ".png",
+                          creature(40, 56 + 4 * i, shade(summonerBody, 1.15), summonerHead, 0.0, 0.0)});
+    }
+    frames.push_back({"summoning_ring.png", summoningRing()});
     // The rager's transformed look: a brute swelling and turning bright red.
     for (int i = 0; i < 4; ++i) {
         const Rgba rage{0.85 + 0.03 * i, 0.12, 0.08, 1};

@@ -7,14 +7,20 @@
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/GVSkillUnitAnimation.h"
 #include "game/skills/GVSkillShield.h"
+#include "game/skills/movement/GVSkillUnitAnimationNecromancer.h"
 #include "game/skills/movement/GVSkillUnitChangeIdleAnim.h"
 #include "game/skills/movement/GVSkillUnitDestroyOnTouch.h"
+#include "game/skills/movement/GVSkillUnitLaunchWaves.h"
 #include "game/skills/movement/GVSkillUnitRallyDelay.h"
 #include "game/skills/movement/GVSkillUnitTaunt.h"
 #include "game/skills/movement/passive/GVSkillUnitHouseToadController.h"
 #include "game/skills/movement/passive/GVSkillUnitMainData.h"
+#include "game/skills/movement/passive/GVSkillUnitPassiveSpawn.h"
+#include "game/skills/movement/spawning/GVSkillUnitObjectsSpawner.h"
 #include "game/skills/movement/spawning/GVSkillUnitRespawnAwayFromPath.h"
 #include "game/skills/movement/spawning/GVSkillUnitSpawn.h"
+#include "game/skills/movement/spawning/GVSkillUnitSpawnObjectsOnDeath.h"
+#include "game/skills/movement/spawning/GVSkillUnitSpawnUnitOnDeath.h"
 #include "game/skills/unit/GVSkillUnitAnimationDodge.h"
 #include "game/skills/unit/GVSkillUnitAnimationMelee.h"
 #include "game/skills/unit/GVSkillUnitAnimationMultipleTargetOnArea.h"
@@ -152,8 +158,10 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"dodge", "GVSkillUnitAnimationDodge", &createBasicInstance<GVSkillUnitAnimationDodge>},
     {"buried", "GVSkillUnitBuried", nullptr},
     {"stealth", "GVSkillUnitStealth", nullptr},
-    {"spawner", "GVSkillUnitObjectsSpawner", nullptr},
-    {"spawner_replicant", "GVSkillUnitSpawnerReplicant", nullptr},
+    {"spawner", "GVSkillUnitObjectsSpawner",
+     &createBasicInstance<GVSkillUnitObjectsSpawner>},
+    {"spawner_replicant", "GVSkillUnitSpawnerReplicant",
+     &createBasicInstance<GVSkillUnitSpawnerReplicant>},
     {"respawn_away_from_path", "GVSkillUnitRespawnAwayFromPath",
      &createBasicInstance<GVSkillUnitRespawnAwayFromPath>},
     {"spawn", "GVSkillUnitSpawn",
@@ -168,14 +176,16 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"aura", "GVSkillUnitPassiveAura", nullptr},
     {"melee_swap_by_health", "GVSkillUnitPassiveMeleeSkillSwapByHealth", nullptr},
     {"area_modifier_death", "GVSkillUnitModifierOnDeath", &createBasicInstance<GVSkillUnitModifierOnDeath>},
-    {"area_spawn", "GVSkillUnitAnimationNecromancer", nullptr},
+    {"area_spawn", "GVSkillUnitAnimationNecromancer",
+     &createBasicInstance<GVSkillUnitAnimationNecromancer>},
     {"teleport_rally", "GVSkillUnitTeleport", nullptr},
     {"unit_main_data", "GVSkillUnitMainData",
      &createBasicInstance<GVSkillUnitMainData>},
     {"unit_data_on_damaged", "SkillUnitDataOnDamaged", nullptr},
     {"preparation", "GVSkillUnitAnimationPreparation", nullptr},
     {"swap_on_idle_block", "GVSkillUnitPassiveMovePositionsOnIdleBlock", nullptr},
-    {"transform_unit", "GVSkillUnitAnimationSwapUnit", nullptr},
+    {"transform_unit", "GVSkillUnitAnimationSwapUnit",
+     &createBasicInstance<GVSkillUnitAnimationSwapUnit>},
     {"object_on_target", "GVSkillUnitAnimationSpawnObjectOnTarget", nullptr},
     {"charge", "GVSkillUnitCharge", nullptr},
     {"pet", "GVSkillUnitPet", nullptr},
@@ -185,7 +195,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"follow", "GVSkillUnitFollowParent", nullptr},
     {"unit_attack", "GVSkillUnitAttack", &createBasicInstance<GVSkillUnitAttack>},
     {"range_with_charge", "GVSkillUnitAnimationRangeWithCharge", nullptr},
-    {"launch_waves", "GVSkillUnitLaunchWaves", nullptr},
+    {"launch_waves", "GVSkillUnitLaunchWaves",
+     &createBasicInstance<GVSkillUnitLaunchWaves>},
     {"respawn_partner", "GVSkillUnitRespawnToPartner", &createBasicInstance<GVSkillUnitRespawnToPartner>},
     {"deattach_on_death", "GVSkillUnitPassiveDettachFromTower", nullptr},
     {"fly", "GVSkillUnitFly", nullptr},
@@ -193,8 +204,10 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
      &createBasicInstance<GVSkillUnitDestroyOnTouch>},
     {"taunt", "GVSkillUnitTaunt",
      &createBasicInstance<GVSkillUnitTaunt>},
-    {"spawn_unit_on_death", "GVSkillUnitSpawnUnitOnDeath", nullptr},
-    {"spawn_on_death_with_effect", "GVSkillUnitSpawnUnitOnDeathWithEffect", nullptr},
+    {"spawn_unit_on_death", "GVSkillUnitSpawnUnitOnDeath",
+     &createBasicInstance<GVSkillUnitSpawnUnitOnDeath>},
+    {"spawn_on_death_with_effect", "GVSkillUnitSpawnUnitOnDeathWithEffect",
+     &createBasicInstance<GVSkillUnitSpawnUnitOnDeathWithEffect>},
     {"spawn_projectile_on_death", "GVSkillSpawnProjectileOnDeath",
      &createBasicInstance<GVSkillSpawnProjectileOnDeath>},
     {"melee_instakill", "GVSkillUnitAnimationMeleeInstakill", &createBasicInstance<GVSkillUnitAnimationMeleeInstakill>},
@@ -218,7 +231,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"extra_gold", "GVSkillUnitExtraGold", &createBasicInstance<GVSkillUnitExtraGold>},
     {"reset_cooldowns", "GVSkillUnitPassiveResetSkillsCooldown", nullptr},
     {"range_unit_reverse", "GVSkillUnitAnimationRangeReverse", &createBasicInstance<GVSkillUnitAnimationRangeReverse>},
-    {"spawn_on_death", "GVSkillUnitSpawnObjectsOnDeath", nullptr},
+    {"spawn_on_death", "GVSkillUnitSpawnObjectsOnDeath",
+     &createBasicInstance<GVSkillUnitSpawnObjectsOnDeath>},
     {"change_idle_anim", "GVSkillUnitChangeIdleAnim",
      &createBasicInstance<GVSkillUnitChangeIdleAnim>},
     {"explode_on_proximity", "GVSkillUnitExplodeOnProximity",
@@ -267,7 +281,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"aerial_cactus_missile_ready", "SkillAerialCactusMissileReady", nullptr},
     {"aerial_cactus_missile_shoot", "SkillAerialCactusMissileShoot", nullptr},
     {"unit_double_trouble", "SkillUnitDoubleTrouble", nullptr},
-    {"passive_spawner", "GVSkillUnitPassiveSpawn", nullptr},
+    {"passive_spawner", "GVSkillUnitPassiveSpawn",
+     &createBasicInstance<GVSkillUnitPassiveSpawn>},
     {"arachnid_jump", "SkillUnitArachnidJump", nullptr},
     {"spawner_boss_brella", "SkillBrellaSpawnBoss", nullptr},
     {"spawner_skeletons_brella", "SkillBrellaSpawnSkeletons", nullptr},

@@ -1,0 +1,195 @@
+#include "game/skills/movement/GVSkillUnitAnimationNecromancer.h"
+
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/level/PathAndLane.h"
+#include "game/modifiers/GVModifierFactory.h"
+#include "game/objects/GVCommonObject.h"
+#include "game/objects/GVCommonObjectFactory.h"
+#include "game/skills/GVSkillCreation.h"
+#include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/movement/spawning/SpawnPlacement.h"
+#include "game/skills/unit/GVSkillUnitMeleeEffects.h"
+#include "game/uikit/GVUtils.h"
+#include "game/units/GVTarget.h"
+#include "game/units/GVUnit.h"
+
+using engine::Value;
+using engine::ValueMap;
+using engine::Vec2;
+using skill_record::boolOr;
+using skill_record::get;
+using skill_record::has;
+
+using spawn_placement::stageEntities;
+
+// --- Necromancer ---
+
+GVSkillUnitAnimationNecromancer* GVSkillUnitAnimationNecromancer::create(GVGameObject* owner,
+                                                                         ValueMap record) {
+    return createSkillObject<GVSkillUnitAnimationNecromancer>(owner, std::move(record));
+}
+
+bool GVSkillUnitAnimationNecromancer::init(GVGameObject* ownerObject, ValueMap record) {
+    if (!GVSkillUnitAnimation::init(ownerObject, std::move(record))) return false;
+    const Value& decal = get(data, "decal");
+    centreOffset = skill_record::isMap(decal)
+                       ? melee_effects::pointOf(get(decal.asValueMap(), "center_offset"))
+                       : Vec2();
+    if (!skill_record::isMap(get(data, "modifier")) || !skill_record::isMap(get(data, "spawn"))) {
+        engine::log("area_spawn: \"modifier\" and \"spawn\" are needed; the skill raises nothing");
+    }
+    return true;
+}
+
+bool GVSkillUnitAnimationNecromancer::canStart() {
+    return GVSkillUnitAnimation::canStart() && findTargets();
+}
+
+Vec2 GVSkillUnitAnimationNecromancer::getSearchCentre() const {
+    GVGameObject* self = getOwner();
+    if (self == nullptr) return {};
+    Vec2 offset = centreOffset;
+    if (self->isFlippedX()) offset.x = -offset.x;
+    return self->getPosition() + offset;
+}
+
+bool GVSkillUnitAnimationNecromancer::isFreshCorpse(const GVUnit* unit) {
+    return unit != nullptr && unit->isDead() && unit->isRaisable() && !unit->hasLeftGame();
+}
+
+bool GVSkillUnitAnimationNecromancer::isClaimed(const GVUnit* unit) const {
+    const Value& marker = get(data, "modifier");
+    if (!skill_record::isMap(marker)) return true;
+    const std::string id = get(marker.asValueMap(), "id").asString();
+    return unit->getModifierById(id, true) != nullptr;
+}
+
+bool GVSkillUnitAnimationNecromancer::isValidTarget(GVUnit* unit) {
+    if (!GVSkill::isValidTarget(unit) || !isFreshCorpse(unit)) return false;
+    const float width = static_cast<float>(skill_record::intOr(data, "range", 0));
+    if (!GVUtils::isInsideRange(getSearchCentre(), unit->getPosition(), 0.0f, width, Vec2())) {
+        return false;
+    }
+    return !isClaimed(unit);
+}
+
+void GVSkillUnitAnimationNecromancer::execAction() {
+    std::vector<GVTarget*> found;
+    found.swap(targets);
+    for (GVTarget* record : found) raiseCorpse(record);
+    releaseRecords(found);
+
+    const Value& decal = get(data, "decal");
+    if (skill_record::isMap(decal)) {
+        melee_effects::placeDecal(melee_effects::resolve(decal, level), getSearchCentre());
+    }
+}
+
+bool GVSkillUnitAnimationNecromancer::raiseCorpse(GVTarget* record) {
+    auto* corpse = record ? dynamic_cast<GVUnit*>(record->getObject()) : nullptr;
+    GVGameObject* self = getOwner();
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVLayerEntities* layer = stageEntities();
+    if (corpse == nullptr || self == nullptr || layer == nullptr) return false;
+    // Gone, or raised by another caster since the search.
+    if (!isFreshCorpse(corpse) || isClaimed(corpse)) return false;
+    GVModifierFactory::getInstance()->applyModifiers(corpse, get(data, "modifier"), level,
+                                                     GVModifierFactory::kSkipTargetRules,
+                                                     GVModifierFactory::kNoArmy, nullptr);
+    const Value& spawnValue = get(data, "spawn");
+    const ValueMap spawn = skill_record::isMap(spawnValue) ? spawnValue.asValueMap() : ValueMap{};
+    const gvDataPath place = corpse->getPathPosition(false, 0);
+    if (boolOr(spawn, "is_unit", false)) {
+        const Vec2 at = corpse->getDeathPosition();
+        GVUnit* raised = layer->spawnUnit(
+            get(spawn, "type").asString(), packPathAndLane(place.path, place.subpath), place.node,
+            self->getArmyType(), skill_record::intOr(spawn, "walk_direction", 0), true, 0, at.x,
+            at.y, boolOr(spawn, "without_gold", true), "spawn");
+        if (raised != nullptr && boolOr(spawn, "without_gold", true)) raised->clearGold();
+    } else if (place.isValid()) {
+        melee_effects::place(melee_effects::resolve(spawnValue, level),
+                             scene->getPathNodePosition(place.path, place.subpath, place.node));
+    }
+    corpse->remove(false);
+    return true;
+}
+
+// --- Unit swap ---
+
+GVSkillUnitAnimationSwapUnit* GVSkillUnitAnimationSwapUnit::create(GVGameObject* owner,
+                                                                   ValueMap record) {
+    return createSkillObject<GVSkillUnitAnimationSwapUnit>(owner, std::move(record));
+}
+
+bool GVSkillUnitAnimationSwapUnit::init(GVGameObject* ownerObject, ValueMap record) {
+    if (!GVSkillUnitAnimation::init(ownerObject, std::move(record))) return false;
+    minUnits = skill_record::intOr(data, "min_units", 1);
+    maxUnits = skill_record::intOr(data, "max_units", 1);
+    return true;
+}
+
+int GVSkillUnitAnimationSwapUnit::targetSide() const {
+    GVGameObject* self = getOwner();
+    return GVLayerEntities::getTargetArmy(self ? self->getArmyType() : 0, targetArmy);
+}
+
+bool GVSkillUnitAnimationSwapUnit::canStart() {
+    GVLayerEntities* layer = stageEntities();
+    if (!GVSkillUnitAnimation::canStart() || layer == nullptr) return false;
+    return layer->hasAtLeastUnits(targetSide(), minUnits,
+                                  [this](GVUnit* unit) { return isValidTarget(unit); }, false);
+}
+
+bool GVSkillUnitAnimationSwapUnit::isValidTarget(GVUnit* unit) {
+    GVGameObject* self = getOwner();
+    if (!GVSkill::isValidTarget(unit) || self == nullptr) return false;
+    if (unit->getName() != get(data, "unit_to_swap").asString()) return false;
+    return GVUtils::isInsideRange(self->getPosition(), unit->getPosition(), 0.0f,
+                                  static_cast<float>(skill_record::intOr(data, "range", 0)),
+                                  Vec2());
+}
+
+void GVSkillUnitAnimationSwapUnit::execAction() {
+    GVLayerEntities* layer = stageEntities();
+    if (layer == nullptr) return;
+    layer->countUnits(targetSide(), maxUnits, [this](GVUnit* unit) { return swapIfValid(unit); },
+                      nullptr, false);
+}
+
+int GVSkillUnitAnimationSwapUnit::carriedHealth(int health, int maximum, int newMaximum) {
+    if (maximum <= 0) return newMaximum;
+    return static_cast<int>(std::ceil(static_cast<float>(health) / static_cast<float>(maximum) *
+                                      static_cast<float>(newMaximum)));
+}
+
+bool GVSkillUnitAnimationSwapUnit::swapIfValid(GVUnit* unit) {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVGameObject* self = getOwner();
+    if (scene == nullptr || self == nullptr || !isValidTarget(unit)) return false;
+    const Vec2 at = self->getTargetPosition();
+    const Value& fx = get(data, "fx");
+    const engine::ValueVector effects =
+        skill_record::isList(fx) ? fx.asValueVector() : engine::ValueVector{fx};
+    for (const Value& effect : effects) {
+        if (effect.getType() == Value::Type::STRING) {
+            scene->createTopObject(effect.asString(), at.x, at.y);
+        } else {
+            melee_effects::spawnFromValue(effect, level, false, at);
+        }
+    }
+    unit->retain();
+    GVUnit* next = unit->transformInto(get(data, "new_unit").asString(), nullptr, true,
+                                       boolOr(data, "keep_unit_gold", false));
+    if (next != nullptr) {
+        scene->addUnitToLayer(next, nullptr);
+        next->setHealth(carriedHealth(unit->getHealth(), unit->getMaxHealth(),
+                                      next->getMaxHealth()));
+    }
+    unit->remove(false);
+    unit->release();
+    return true;
+}

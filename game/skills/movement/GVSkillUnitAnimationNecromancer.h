@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/base/Value.h"
+#include "engine/base/Vec2.h"
+#include "game/skills/GVSkillUnitAnimation.h"
+
+class GVTarget;
+class GVUnit;
+
+// Raises fresh corpses around a point beside the caster: at the action
+// moment each corpse found becomes a unit of the caster's army (or a
+// common object) on the corpse's path place, and goes at once. A corpse is
+// claimed with the "modifier" marker only when it is raised, so a search
+// that comes to nothing claims nothing, and a second caster finds the
+// corpse taken.
+class GVSkillUnitAnimationNecromancer : public GVSkillUnitAnimation {
+public:
+    static GVSkillUnitAnimationNecromancer* create(GVGameObject* owner, engine::ValueMap record);
+
+    bool init(GVGameObject* owner, engine::ValueMap record) override;
+    bool canStart() override;
+    // A corpse about to go, inside the range around the search centre and
+    // not claimed yet. Claims nothing.
+    bool isValidTarget(GVUnit* unit) override;
+    void execAction() override;
+    // Claims and raises the record's corpse; false when it was gone or
+    // taken.
+    bool raiseCorpse(GVTarget* record);
+
+    // The caster's position plus the offset, mirrored with the caster.
+    engine::Vec2 getSearchCentre() const;
+    // A dead unit lying in its last seconds before it is taken away.
+    static bool isFreshCorpse(const GVUnit* unit);
+
+protected:
+    template <typename T>
+    friend T* createSkillObject(GVGameObject* owner, engine::ValueMap record);
+    GVSkillUnitAnimationNecromancer() = default;
+
+    bool isClaimed(const GVUnit* unit) const;
+
+    engine::Vec2 centreOffset;
+};
+
+// Replaces living units of one type near the caster by units of another,
+// each keeping its share of health.
+class GVSkillUnitAnimationSwapUnit : public GVSkillUnitAnimation {
+public:
+    static GVSkillUnitAnimationSwapUnit* create(GVGameObject* owner, engine::ValueMap record);
+
+    bool init(GVGameObject* owner, engine::ValueMap record) override;
+    // The base conditions and at least "min_units" units to swap.
+    bool canStart() override;
+    bool isValidTarget(GVUnit* unit) override;
+    // At most "max_units" swaps, in the order the stage offers the units.
+    void execAction() override;
+    bool swapIfValid(GVUnit* unit);
+
+    // The health a unit of `newMaximum` gets for `health` of `maximum`:
+    // the same share, rounded up.
+    static int carriedHealth(int health, int maximum, int newMaximum);
+
+protected:
+    template <typename T>
+    friend T* createSkillObject(GVGameObject* owner, engine::ValueMap record);
+    GVSkillUnitAnimationSwapUnit() = default;
+
+    int targetSide() const;
+
+    int minUnits = 1;
+    int maxUnits = 1;
+};

@@ -1,0 +1,36 @@
+#include "game/skills/movement/spawning/SpawnPlacement.h"
+
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/objects/GVCommonObject.h"
+#include "game/objects/GVCommonObjectFactory.h"
+#include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/unit/GVSkillUnitMeleeEffects.h"
+#include "game/uikit/GVUtils.h"
+
+namespace spawn_placement {
+
+GVLayerEntities* stageEntities() {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    return scene ? scene->getLayerEntities() : nullptr;
+}
+
+void placeEffects(GVGameObject* holder, const engine::Value& effects, int level,
+                  const engine::Vec2& layerPoint) {
+    if (holder == nullptr || effects.getType() == engine::Value::Type::NONE) return;
+    const engine::ValueVector list = skill_record::isList(effects) ? effects.asValueVector()
+                                                                   : engine::ValueVector{effects};
+    for (const engine::Value& item : list) {
+        const engine::ValueMap effect = melee_effects::resolve(item, level);
+        if (effect.empty()) continue;
+        if (skill_record::has(effect, "layer")) {
+            melee_effects::place(effect, layerPoint);
+            continue;
+        }
+        GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
+            effect, melee_effects::pointOf(skill_record::get(effect, "position")), nullptr,
+            nullptr);
+        if (object != nullptr) holder->addChild(object, skill_record::get(effect, "z").asInt());
+    }
+}
+
+}  // namespace spawn_placement

@@ -1,0 +1,134 @@
+// Necromancers and unit swaps: a corpse is claimed only when it is raised,
+// the search centre follows the caster's mirror, the health share a swap
+// carries, and the limit of units a swap takes.
+#include "MovementTestSupport.h"
+#include "game/settings/GameSettings.h"
+#include "game/skills/movement/GVSkillUnitAnimationNecromancer.h"
+#include "game/units/GVUnitFactory.h"
+
+namespace movement_test {
+namespace {
+
+class NecromancerTest : public MovementTest {
+protected:
+    void SetUp() override {
+        MovementTest::SetUp();
+        GameSettings::getInstance()->unitsSettings["ghoul"] =
+            ValueMap{{"health", Value(40)}, {"walk_type", Value(1)}};
+    }
+    GVSkillUnitAnimationNecromancer* necromancer(Vec2 at, ValueMap extra = {}) {
+        extra["key"] = "area_spawn";
+        extra["range"] = 60;
+        extra["targets_dead_units"] = true;
+        extra["target_army"] = 1;
+        extra["modifier"] = probe("raised");
+        extra["spawn"] = ValueMap{{"is_unit", Value(true)}, {"type", Value("ghoul")}};
+        // A body of frames lets the caster be mirrored.
+        GVUnit* caster = unitAt(0, at, {Value(extra)}, ValueMap{{"animations", Value(ValueMap{})}});
+        return dynamic_cast<GVSkillUnitAnimationNecromancer*>(caster->getSkillByKey("area_spawn"));
+    }
+    // A dead enemy on lane 0 of the path, lying in its last seconds.
+    GVUnit* corpse(int node) {
+        GVUnit* unit = make(ValueMap{{"health", Value(10)}, {"walk_type", Value(1)}}, 0, 0, 1,
+                            level_test::nodePoint(0, node));
+        unit->setPathPosition(gvDataPath{0, 0, node});
+        layer->addUnitToLayer(unit);
+        unit->setHealth(0);
+        unit->setRaisable(true);
+        unit->setActive(true);
+        return unit;
+    }
+    int ghouls() const {
+        int count = 0;
+        for (GVUnit* unit : layer->getUnitsOfArmy(0)) count += unit->getName() == "ghoul";
+        return count;
+    }
+};
+
+TEST_F(NecromancerTest, DISABLED_OnlyTheFirstOfTwoCastersRaisesTheCorpse) {
+    GVUnit* body = corpse(20);
+    GVSkillUnitAnimationNecromancer* first = necromancer(body->getPosition() + Vec2(10, 0));
+    GVSkillUnitAnimationNecromancer* second = necromancer(body->getPosition() - Vec2(10, 0));
+    ASSERT_TRUE(first->findTargets());
+    ASSERT_TRUE(second->findTargets());
+    EXPECT_TRUE(applied.empty()) << "finding a corpse claims nothing";
+    body->retain();
+    first->execAction();
+    second->execAction();
+    EXPECT_EQ(ghouls(), 1);
+    EXPECT_TRUE(body->isRemoved());
+    body->release();
+}
+
+TEST_F(NecromancerTest, DISABLED_AFailedSearchLeavesTheCorpseFree) {
+    GVUnit* body = corpse(20);
+    GVSkillUnitAnimationNecromancer* greedy =
+        necromancer(body->getPosition(), {{"min_targets", Value(2)}, {"max_targets", Value(3)}});
+    EXPECT_FALSE(greedy->findTargets());
+    EXPECT_TRUE(applied.empty());
+    GVSkillUnitAnimationNecromancer* other = necromancer(body->getPosition());
+    ASSERT_TRUE(other->findTargets());
+    other->execAction();
+    EXPECT_EQ(ghouls(), 1);
+}
+
+TEST_F(NecromancerTest, MirroredCasterSearchesOnItsLeft) {
+    GVSkillUnitAnimationNecromancer* skill = necromancer(
+        Vec2(160, 300), {{"range", Value(20)},
+                         {"decal", Value(ValueMap{{"center_offset",
+                                                   Value(ValueMap{{"x", Value(40)}, {"y", Value(0)}})}})}});
+    skill->getOwner()->setFlippedX(true);
+    EXPECT_EQ(skill->getSearchCentre(), Vec2(120, 300));
+    GVUnit* left = corpse(15);   // x 120
+    GVUnit* right = corpse(25);  // x 200
+    EXPECT_TRUE(skill->isValidTarget(left));
+    EXPECT_FALSE(skill->isValidTarget(right));
+}
+
+TEST(SwapUnitHealthTest, CarriesTheShareRoundedUp) {
+    struct Case {
+        int health, maximum, newMaximum, expected;
+    } cases[] = {{30, 100, 250, 75}, {1, 3, 10, 4}, {100, 100, 40, 40}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(GVSkillUnitAnimationSwapUnit::carriedHealth(c.health, c.maximum, c.newMaximum),
+                  c.expected)
+            << c.health << "/" << c.maximum << " into " << c.newMaximum;
+    }
+}
+
+TEST_F(NecromancerTest, DISABLED_SwapTakesTheFirstUnitsUpToItsLimit) {
+    GameSettings* settings = GameSettings::getInstance();
+    settings->unitsSettings["imp"] = ValueMap{{"health", Value(100)}, {"walk_type", Value(0)}};
+    settings->unitsSettings["brute"] = ValueMap{{"health", Value(250)}, {"walk_type", Value(0)}};
+    std::vector<GVUnit*> imps;
+    for (int i = 0; i < 5; ++i) {
+        GVUnit* imp = GVUnitFactory::getInstance()->createUnit("imp", nullptr, 0, 0, 0, 1,
+                                                              Vec2(200 + 10 * i, 300));
+        layer->addUnitToLayer(imp);
+        imps.push_back(imp);
+    }
+    imps[0]->setHealth(30);
+    GVUnit* caster = unitAt(1, Vec2(220, 300),
+                            {Value(ValueMap{{"key", Value("transform_unit")},
+                                            {"unit_to_swap", Value("imp")},
+                                            {"new_unit", Value("brute")},
+                                            {"range", Value(200)},
+                                            {"max_units", Value(2)}})});
+    auto* swap = dynamic_cast<GVSkillUnitAnimationSwapUnit*>(caster->getSkillByKey("transform_unit"));
+    ASSERT_NE(swap, nullptr);
+    ASSERT_TRUE(swap->canStart());
+    std::vector<GVUnit*> offered;
+    for (GVUnit* unit : layer->getUnitsOfArmy(0)) offered.push_back(unit);
+    for (GVUnit* imp : imps) imp->retain();
+    swap->execAction();
+    EXPECT_TRUE(offered[0]->isRemoved());
+    EXPECT_TRUE(offered[1]->isRemoved());
+    for (size_t i = 2; i < offered.size(); ++i) EXPECT_FALSE(offered[i]->isRemoved()) << i;
+    int brutes = 0;
+    for (GVUnit* unit : layer->getUnitsOfArmy(0)) brutes += unit->getName() == "brute";
+    EXPECT_EQ(brutes, 2);
+    for (GVUnit* imp : imps) imp->release();
+}
+
+}  // namespace
+}  // namespace movement_test

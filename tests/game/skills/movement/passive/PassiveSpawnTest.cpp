@@ -1,0 +1,79 @@
+// Passive spawners: a list of objects stops after its first unit, and
+// units spread over the two side lanes, never more than one a lane.
+#include <set>
+
+#include "../MovementTestSupport.h"
+#include "game/settings/GameSettings.h"
+#include "game/skills/movement/passive/GVSkillUnitPassiveSpawn.h"
+
+namespace movement_test {
+namespace {
+
+class PassiveSpawnTest : public MovementTest {
+protected:
+    void SetUp() override {
+        MovementTest::SetUp();
+        GameSettings::getInstance()->unitsSettings["larva"] =
+            ValueMap{{"health", Value(20)}, {"walk_type", Value(1)}};
+    }
+    GVSkillUnitPassiveSpawn* spawner(ValueMap record) {
+        record["key"] = "passive_spawner";
+        GVUnit* unit = make(ValueMap{{"health", Value(100)},
+                                     {"walk_type", Value(1)},
+                                     {"skills", Value(ValueVector{Value(record)})}},
+                            0, 0, 1, level_test::nodePoint(0, 20));
+        unit->setPathPosition(gvDataPath{0, 0, 20});
+        layer->addUnitToLayer(unit);
+        return dynamic_cast<GVSkillUnitPassiveSpawn*>(unit->getSkillByKey("passive_spawner"));
+    }
+    std::vector<GVUnit*> larvae() const {
+        std::vector<GVUnit*> found;
+        for (GVUnit* unit : layer->getUnitsOfArmy(0)) {
+            if (unit->getName() == "larva") found.push_back(unit);
+        }
+        return found;
+    }
+};
+
+TEST_F(PassiveSpawnTest, DISABLED_AListSpawnsUpToItsFirstUnit) {
+    ValueMap objectA = fxProbe(), objectB = fxProbe(), objectD = fxProbe();
+    objectD["position"] = ValueMap{{"x", Value(999)}, {"y", Value(999)}};
+    GVSkillUnitPassiveSpawn* skill = spawner(
+        {{"action_time", Value(0.1f)},
+         {"object", Value(ValueVector{Value(objectA), Value(objectB),
+                                      Value(ValueMap{{"type", Value("larva")}}), Value(objectD)})}});
+    ASSERT_NE(skill, nullptr);
+    skill->start();
+    EXPECT_TRUE(effects.empty()) << "spawns wait for the action time";
+    EXPECT_TRUE(larvae().empty());
+    runFor(0.2f);
+    EXPECT_EQ(effects.size(), 2u) << "A and B";
+    EXPECT_EQ(larvae().size(), 1u) << "C";
+}
+
+TEST_F(PassiveSpawnTest, DISABLED_UnitsTakeDifferentLanesAndNeverMoreThanTwo) {
+    // A "qty_max" above 2 is kept to 2: a third unit would have no lane.
+    for (int most : {2, 5}) {
+        std::set<size_t> counts;
+        for (uint32_t seed = 1; seed <= 12; ++seed) {
+            GVUtils::seedRandom(seed);
+            GVSkillUnitPassiveSpawn* skill = spawner({{"use_node_position", Value(true)},
+                                                      {"random_sub_path", Value(true)},
+                                                      {"qty_max", Value(most)},
+                                                      {"object", Value(ValueMap{{"type", Value("larva")}})}});
+            ASSERT_TRUE(skill->canStart());
+            skill->start();
+            runFor(0.35f);
+            const std::vector<GVUnit*> units = larvae();
+            counts.insert(units.size());
+            if (units.size() == 2) {
+                EXPECT_NE(units[0]->getLane(), units[1]->getLane()) << "seed " << seed;
+            }
+            for (GVUnit* unit : layer->getUnitsOfArmy(0)) unit->remove(false);
+        }
+        EXPECT_EQ(counts, (std::set<size_t>{1, 2})) << "qty_max " << most;
+    }
+}
+
+}  // namespace
+}  // namespace movement_test

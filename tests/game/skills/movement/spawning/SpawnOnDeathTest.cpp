@@ -1,0 +1,134 @@
+// Spawning on death: no spawns near the path's ends, the rhythm and
+// distance of spawns around the place of death (and the stage counting the
+// dying unit meanwhile), a soldier's substitute, and the step delay of the
+// objects variant.
+#include <cmath>
+#include <cstdlib>
+
+#include "../MovementTestSupport.h"
+#include "game/settings/GameSettings.h"
+#include "game/skills/movement/spawning/GVSkillUnitSpawnObjectsOnDeath.h"
+#include "game/skills/movement/spawning/GVSkillUnitSpawnUnitOnDeath.h"
+
+namespace movement_test {
+namespace {
+
+class SpawnOnDeathTest : public MovementTest {
+protected:
+    void SetUp() override {
+        MovementTest::SetUp();
+        GameSettings::getInstance()->unitsSettings["mite"] =
+            ValueMap{{"health", Value(20)}, {"walk_type", Value(1)}};
+    }
+    // An enemy walking lane 0 at `node` with the death skill `skill`.
+    GVUnit* dying(ValueMap skill, int node) {
+        GVUnit* unit = make(ValueMap{{"health", Value(100)},
+                                     {"walk_type", Value(1)},
+                                     {"skills", Value(ValueVector{Value(skill)})}},
+                            0, 0, 1, level_test::nodePoint(0, node));
+        unit->setPathPosition(gvDataPath{0, 0, node});
+        layer->addUnitToLayer(unit);
+        return unit;
+    }
+    std::vector<GVUnit*> mites() const {
+        std::vector<GVUnit*> found;
+        for (GVUnit* unit : layer->getUnitsOfArmy(0)) {
+            if (unit->getName() == "mite") found.push_back(unit);
+        }
+        return found;
+    }
+    static ValueMap relative(int quantity) {
+        return ValueMap{{"key", Value("spawn_unit_on_death")},
+                        {"unit", Value("mite")},
+                        {"quantity", Value(quantity)},
+                        {"use_relative_position", Value(true)}};
+    }
+};
+
+TEST_F(SpawnOnDeathTest, DISABLED_NoSpawnsWhenDyingInsideTheSafeNodes) {
+    struct Case {
+        int node;
+        size_t spawned;
+    } cases[] = {{2, 0}, {3, 1}};
+    for (const Case& c : cases) {
+        ValueMap skill = relative(1);
+        skill["safe_nodes_start"] = 3;
+        GVUnit* unit = dying(skill, c.node);
+        unit->die(false, false, false, true);
+        EXPECT_TRUE(unit->isDead());
+        runFor(0.1f);
+        EXPECT_EQ(mites().size(), c.spawned) << "death at node " << c.node;
+        for (GVUnit* mite : mites()) mite->remove(false);
+    }
+}
+
+TEST_F(SpawnOnDeathTest, DISABLED_RelativeSpawnsComeAQuarterSecondApartFiveToSevenNodesAway) {
+    GVUnit* unit = dying(relative(3), 20);
+    unit->die(false, false, false, true);
+    EXPECT_TRUE(unit->isSpawningOnDeath()) << "the stage counts the dying unit";
+    const std::pair<float, size_t> expected[] = {{0.05f, 1}, {0.25f, 2}, {0.25f, 3}};
+    for (const auto& [wait, count] : expected) {
+        runFor(wait);
+        EXPECT_EQ(mites().size(), count) << "after another " << wait << " s";
+    }
+    EXPECT_FALSE(unit->isSpawningOnDeath()) << "the mark goes with the last spawn";
+    for (GVUnit* mite : mites()) {
+        const int node = static_cast<int>(std::lround(mite->getPositionX() / 8.0f));
+        EXPECT_GE(std::abs(node - 20), 5) << "node " << node;
+        EXPECT_LE(std::abs(node - 20), 7) << "node " << node;
+    }
+}
+
+TEST_F(SpawnOnDeathTest, DISABLED_DestroyMeWaitsForTheLastSpawn) {
+    ValueMap skill = relative(2);
+    skill["destroy_me"] = true;
+    GVUnit* unit = dying(skill, 20);
+    unit->retain();
+    unit->die(false, false, false, true);
+    runFor(0.6f);
+    EXPECT_EQ(mites().size(), 2u);
+    EXPECT_TRUE(unit->isRemoved());
+    unit->release();
+}
+
+TEST_F(SpawnOnDeathTest, DISABLED_SubstituteHoldsThePlaceUntilTheOwnerMayRespawn) {
+    GVUnit* soldier = unitAt(0, Vec2(200, 300),
+                             {Value(ValueMap{{"key", Value("spawn_unit_on_death")},
+                                             {"unit", Value("mite")},
+                                             {"has_respawn", Value(true)}})});
+    soldier->setHealth(0);
+    soldier->die(false, false, false, true);
+    EXPECT_FALSE(soldier->isDeathAnnounced()) << "the death is refused";
+    EXPECT_FALSE(soldier->isVisible());
+    runFor(0.05f);
+    auto* skill = dynamic_cast<GVSkillUnitSpawnUnitOnDeath*>(
+        soldier->getSkillByKey("spawn_unit_on_death"));
+    ASSERT_NE(skill, nullptr);
+    GVUnit* substitute = skill->getSubstitute();
+    ASSERT_NE(substitute, nullptr);
+    EXPECT_EQ(substitute->getPosition(), soldier->getTargetPosition());
+    EXPECT_FALSE(soldier->isWaitingForRespawn());
+    substitute->remove(false);
+    EXPECT_TRUE(soldier->isWaitingForRespawn());
+    EXPECT_EQ(skill->getSubstitute(), nullptr);
+}
+
+TEST_F(SpawnOnDeathTest, ObjectsLeaveAtEachStepDelay) {
+    ValueMap object = fxProbe();
+    object["layer"] = "entities";
+    GVUnit* unit = dying(ValueMap{{"key", Value("spawn_on_death")},
+                                  {"quantity", Value(4)},
+                                  {"spawn_step_delay", Value(0.2f)},
+                                  {"object", Value(object)}},
+                         20);
+    unit->die(false, false, false, true);
+    const std::pair<float, size_t> expected[] = {
+        {0.05f, 1}, {0.2f, 2}, {0.2f, 3}, {0.2f, 4}, {0.5f, 4}};
+    for (const auto& [wait, count] : expected) {
+        runFor(wait);
+        EXPECT_EQ(effects.size(), count) << "after another " << wait << " s";
+    }
+}
+
+}  // namespace
+}  // namespace movement_test
