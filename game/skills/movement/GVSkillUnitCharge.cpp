@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/level/PathAndLane.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/movement/GVMovementSteps.h"
@@ -30,10 +31,7 @@ GVLayerEntities* stageLayer() {
     return scene ? scene->getLayerEntities() : nullptr;
 }
 
-int64_t packPathAndLane(const gvDataPath& place) {
-    return static_cast<int64_t>(static_cast<uint32_t>(place.path)) |
-           (static_cast<int64_t>(place.subpath) << 32);
-}
+int64_t packedLane(const gvDataPath& place) { return packPathAndLane(place.path, place.subpath); }
 
 }  // namespace
 
@@ -356,7 +354,7 @@ void GVSkillUnitCharge::spawnCommonObject(const ValueMap& description, gvDataPat
     Vec2 at = point;
     if (at == Vec2::ZERO) {
         if (!place.isValid()) return;
-        at = layer->getPathNodePosition(packPathAndLane(place), place.node);
+        at = layer->getPathNodePosition(packedLane(place), place.node);
     }
     ValueMap definition = melee_effects::resolve(Value(description), level);
     definition.erase("layer");  // always among the entities
@@ -379,7 +377,7 @@ void GVSkillUnitCharge::spawnUnit(const ValueMap& description, gvDataPath place,
                                        point.x, point.y);
     } else if (place.isValid()) {
         if (boolOr(data, "random_subpath", false)) place.subpath = GVUtils::randomInt(0, 2);
-        spawned = layer->spawnUnit(type, packPathAndLane(place), place.node, unit->getArmyType(),
+        spawned = layer->spawnUnit(type, packedLane(place), place.node, unit->getArmyType(),
                                    walkDirection, true, 0, 0.0f, 0.0f, false, "spawn");
     }
     if (spawned == nullptr) return;

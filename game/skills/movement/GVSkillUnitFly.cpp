@@ -121,8 +121,8 @@ void GVSkillUnitFly::beginFlight() {
     unit->releaseBlock();
     unit->setWalkPrefix("fly");
     unit->setDeathPrefix("fly");
-    factorBefore = unit->getSpeedFactor();
-    if (!easeFlightSpeed) unit->setSpeedFactor(factorBefore * speedFactor);
+    unscaledFactor = unit->getSpeedFactor();
+    if (!easeFlightSpeed) unit->setSpeedFactor(unscaledFactor * speedFactor);
     unit->setFlying(true);
     unit->setCanBeBlocked(false);
     savedPoints = unit->getBodyPoints();
@@ -165,9 +165,10 @@ void GVSkillUnitFly::updateCustom() {
     remaining -= deltaTime;
     if (easeFlightSpeed) {
         // Once the multiplier has reached 0 the factor cannot be divided
-        // back: the factor from before the flight stands in.
-        const float base = easeMultiplier == 0.0f ? factorBefore
+        // back: the last factor it could be divided back to stands in.
+        const float base = easeMultiplier == 0.0f ? unscaledFactor
                                                   : unit->getSpeedFactor() / easeMultiplier;
+        unscaledFactor = base;
         const float t = std::min(1.0f, (duration - remaining) / duration);
         const float e = t == 0.0f ? 0.0f : std::pow(2.0f, 10.0f * t - 10.0f);
         easeMultiplier = speedFactor * (1.0f - e);
@@ -217,7 +218,7 @@ void GVSkillUnitFly::endFlight() {
     remaining = duration;
     const float multiplier = easeFlightSpeed ? easeMultiplier : speedFactor;
     if (multiplier == 0.0f) {
-        unit->setSpeedFactor(factorBefore);
+        unit->setSpeedFactor(unscaledFactor);
     } else {
         unit->setSpeedFactor(unit->getSpeedFactor() / multiplier);
     }

@@ -54,9 +54,9 @@ protected:
     bool castBlocked = false;
     int safeNodesToExit = 30;
     GVUnit::BodyPoints savedPoints;
-    // The speed factor before the flight, for a flight whose eased
-    // multiplier reached 0.
-    float factorBefore = 1.0f;
+    // The speed factor without the flight's multiplier, for a flight whose
+    // eased multiplier has reached 0.
+    float unscaledFactor = 1.0f;
     int walkCode = 0;
     Pending pending = Pending::None;
 };
