@@ -274,6 +274,8 @@ UNITS = {
             "animations": {"animations_file": "burrower_animations.plist"},
             "info": {"display_name": "Burrower", "display_bottom_image": "burrower_idle_0001.png"},
             "skills": [
+                melee("grunt_attack", 4, 1.2),
+                dict(WALK_IN),
                 {
                     "key": "buried",
                     "id": "burrow",
@@ -293,6 +295,8 @@ UNITS = {
             "animations": {"animations_file": "charger_animations.plist"},
             "info": {"display_name": "Charger", "display_bottom_image": "charger_idle_0001.png"},
             "skills": [
+                melee("grunt_attack", 5, 1.2),
+                dict(WALK_IN),
                 {
                     "key": "charge",
                     "id": "charge",
@@ -316,6 +320,8 @@ UNITS = {
             "shadow": {"sprite": "unit_shadow.png", "start_invisible": True},
             "info": {"display_name": "Glider", "display_bottom_image": "glider_idle_0001.png"},
             "skills": [
+                melee("grunt_attack", 4, 1.2),
+                dict(WALK_IN),
                 {
                     "key": "fly",
                     "id": "glide",

@@ -4,6 +4,7 @@
 #include "AnimatedMovementSupport.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/skills/movement/GVSkillUnitBuried.h"
+#include "game/units/GVHealthBar.h"
 
 namespace movement_test {
 namespace {
