@@ -1,12 +1,18 @@
 #include "game/skills/movement/GVMovementSteps.h"
 
 #include "engine/2d/ActionInterval.h"
+#include "game/gameplay/GVGameplayScene.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/unit/GVSkillUnitMeleeEffects.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 
 namespace movement_steps {
+
+GVLayerEntities* stageLayer() {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    return scene ? scene->getLayerEntities() : nullptr;
+}
 
 GVUnit* unitOf(const GVSkill* skill) { return dynamic_cast<GVUnit*>(skill->getOwner()); }
 

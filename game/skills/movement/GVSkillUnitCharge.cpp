@@ -17,6 +17,7 @@ using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
 using engine::Vec2;
+using movement_steps::stageLayer;
 using movement_steps::unitOf;
 using skill_record::boolOr;
 using skill_record::floatOr;
@@ -25,11 +26,6 @@ using skill_record::has;
 using skill_record::intOr;
 
 namespace {
-
-GVLayerEntities* stageLayer() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
-    return scene ? scene->getLayerEntities() : nullptr;
-}
 
 int64_t packedLane(const gvDataPath& place) { return packPathAndLane(place.path, place.subpath); }
 

@@ -24,6 +24,7 @@ using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
 using engine::Vec2;
+using movement_steps::stageLayer;
 using movement_steps::unitOf;
 using skill_record::boolOr;
 using skill_record::floatOr;
@@ -32,11 +33,6 @@ using skill_record::has;
 using skill_record::intOr;
 
 namespace {
-
-GVLayerEntities* stageLayer() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
-    return scene ? scene->getLayerEntities() : nullptr;
-}
 
 bool insideRing(const Vec2& centre, const Vec2& point, const ValueMap& data, const char* rangeKey,
                 const char* minimumKey) {
