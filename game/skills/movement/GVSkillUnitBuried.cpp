@@ -90,10 +90,9 @@ void GVSkillUnitBuried::updateCustom() {
     }
     unit->stopActions();
     inAnimation = true;
-    movement_steps::animateThen(unit, "buriedOut", guardCall([this] { onBuriedOutFinished(); }));
-    if (!inAnimation) return;  // no animation: already out
     playSound(outSound);
     movement_steps::placeDecal(decalOut, level, unit);
+    movement_steps::animateThen(unit, "buriedOut", guardCall([this] { onBuriedOutFinished(); }));
 }
 
 bool GVSkillUnitBuried::restoreUnit() {
@@ -112,9 +111,8 @@ bool GVSkillUnitBuried::restoreUnit() {
 }
 
 void GVSkillUnitBuried::onBuriedOutFinished() {
-    const bool wasHidden = hidden;
-    if (!restoreUnit() && !wasHidden) return;
-    GVSkill::finish();
+    // Once only: the forced end may come before the animation's own call.
+    if (restoreUnit()) GVSkill::finish();
 }
 
 void GVSkillUnitBuried::cancelActiveCustom() {
