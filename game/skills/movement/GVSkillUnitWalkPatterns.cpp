@@ -22,6 +22,9 @@ VELMORA_DEFINE_SKILL_CREATE(GVSkillUnitWalkSideToSide)
 // --- Along the path ---
 
 bool GVSkillUnitWalkOverPath::isReversed() const {
+    // The record's choice holds even when the unit's maker sets the walk
+    // direction after its skills were made.
+    if (boolOr(data, "backwards", false)) return true;
     const GVUnit* unit = unitOf(this);
     return unit != nullptr && unit->getWalkDirection() == 1;
 }
@@ -47,7 +50,7 @@ void GVSkillUnitWalkOverPath::attachToPath() {
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (layer == nullptr) return;
-    const gvDataPath nearest = scene->findNearestPathNode(unit->getPosition(), 200, true, 1, false, false);
+    const gvDataPath nearest = scene->findNearestPathNode(unit->getPosition(), 10, true, 1, false, false);
     if (nearest.isValid()) {
         pathIndex = nearest.path;
         laneIndex = nearest.subpath;
@@ -58,8 +61,9 @@ void GVSkillUnitWalkOverPath::attachToPath() {
         if (candidate >= 0 && candidate < count && !scene->isPathNodeBlocked(pathIndex, candidate, false)) {
             nodeIndex = candidate;
         }
+        needsPath = false;
     }
-    needsPath = false;
+    // A unit not yet placed near a path looks again at its next start.
 }
 
 bool GVSkillUnitWalkOverPath::canStart() {

@@ -13,7 +13,7 @@ class BuriedTest : public AnimatedMovementTest {
 protected:
     // An enemy walking the path from node 5 with the skill `record`.
     GVUnit* hider(ValueMap record, ValueMap unit = {}) {
-        record["cooldown_override"] = true;
+        if (!record.count("cooldown")) record["cooldown_override"] = true;
         unit["speed"] = 30;
         unit["health"] = 100;
         unit["skills"] = ValueVector{Value(record)};
@@ -91,6 +91,7 @@ TEST_F(BuriedTest, StealthEndsOnAnyHealthChangeAndShowsItsEffectAtBothEnds) {
         effects.clear();
         GVUnit* unit = hider(ValueMap{{"key", Value("stealth")},
                                       {"duration", Value(10.0f)},
+                                      {"cooldown", Value(100.0f)},
                                       {"effect", Value(fxProbe())}});
         unit->setHealth(80);
         auto* skill = skillOf<GVSkillUnitStealth>(unit, "stealth");

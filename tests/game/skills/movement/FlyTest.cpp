@@ -12,7 +12,7 @@ class FlyTest : public AnimatedMovementTest {
 protected:
     GVUnit* flier(ValueMap extra, int node = 2, ValueMap unit = {}) {
         extra["key"] = "fly";
-        extra["cooldown_override"] = true;
+        if (!extra.count("cooldown")) extra["cooldown_override"] = true;
         if (!extra.count("duration")) extra["duration"] = 1.0f;
         unit["speed"] = 30;
         unit["health"] = 100;
@@ -53,7 +53,8 @@ TEST_F(FlyTest, EasedFlightIsNearlyFullSpeedAtHalfTimeAndStopsAtTheEnd) {
 }
 
 TEST_F(FlyTest, DeathInTheAirKeepsTheFlyingDeathAndALandedUnitCanBeBlocked) {
-    GVUnit* killed = flier({});
+    const ValueMap once{{"cooldown", Value(100.0f)}};
+    GVUnit* killed = flier(once);
     flyOf(killed)->start();
     runFor(0.3f);
     ASSERT_TRUE(killed->isFlying());
@@ -61,7 +62,7 @@ TEST_F(FlyTest, DeathInTheAirKeepsTheFlyingDeathAndALandedUnitCanBeBlocked) {
     killed->receiveDamage(1000, 3, 0, nullptr, nullptr, 0.0f);
     EXPECT_EQ(killed->getDeathPrefix(), "fly");
 
-    GVUnit* landed = flier({}, 2, ValueMap{{"can_be_blocked", Value(false)}});
+    GVUnit* landed = flier(once, 2, ValueMap{{"can_be_blocked", Value(false)}});
     flyOf(landed)->start();
     runFor(1.5f);
     EXPECT_EQ(landed->getActiveSkill(), nullptr);

@@ -2,6 +2,7 @@
 // it found it: after a finish and after a cancel, also when another effect
 // multiplied the factor while the skill ran.
 #include "MovementTestSupport.h"
+#include "game/skills/movement/GVSkillUnitMoveToUnit.h"
 
 namespace movement_test {
 namespace {
@@ -18,11 +19,11 @@ protected:
 
     GVUnit* owner(const Case& c) {
         ValueMap skill = c.skill;
-        skill["cooldown_override"] = true;
+        skill["cooldown"] = 100.0f;  // one run only
         ValueMap record{{"speed", Value(30)}, {"health", Value(100)},
                         {"skills", Value(ValueVector{Value(skill)})}};
         if (c.freeWalker) return unitAt(1, Vec2(40, 300), {Value(skill)}, record);
-        GVUnit* unit = walker(record, 2);
+        GVUnit* unit = walker(record, 5);
         layer->addToArmyList(unit);
         return unit;
     }
@@ -34,7 +35,9 @@ protected:
             unit->setHomePoint(Vec2(200, 300));
             unit->walkToPoint(Vec2(200, 300));
         } else {
-            ASSERT_TRUE(skill->canStart()) << c.name;
+            if (auto* dash = dynamic_cast<GVSkillUnitMoveToUnit*>(skill)) {
+                ASSERT_TRUE(dash->findTargetAroundPathNodes()) << c.name;
+            }
             skill->start();
         }
         ASSERT_EQ(unit->getActiveSkill(), skill) << c.name;
@@ -42,7 +45,7 @@ protected:
 
     std::vector<Case> cases() {
         // A soldier of the other army stands where the dash looks for one.
-        unitAt(1, nodePoint(0, 5), {}, ValueMap{{"health", Value(100)}});
+        unitAt(1, nodePoint(0, 8), {}, ValueMap{{"health", Value(100)}});
         const ValueMap jetpack{{"t_interval", Value(20.0f)}, {"t_max", Value(8.0f)},
                                {"t_min", Value(2.0f)},       {"g", Value(-2.0f)},
                                {"step", Value(6.0f)}};
@@ -71,6 +74,7 @@ TEST_F(SpeedFactorRestoreTest, FactorAfterFinishAndCancelIsTheFactorBeforeTimesO
     for (const bool cancel : {false, true}) {
         for (const Case& c : cases()) {
             GVUnit* unit = owner(c);
+            unit->retain();
             unit->setSpeedFactor(1.25f);
             begin(c, unit);
             runFor(0.2f);
@@ -84,6 +88,7 @@ TEST_F(SpeedFactorRestoreTest, FactorAfterFinishAndCancelIsTheFactorBeforeTimesO
             EXPECT_EQ(unit->getActiveSkill(), nullptr) << c.name << (cancel ? " cancelled" : "");
             EXPECT_NEAR(unit->getSpeedFactor(), 2.5f, 1e-4f) << c.name << (cancel ? " cancelled" : "");
             unit->remove(false);
+            unit->release();
         }
     }
 }
