@@ -932,6 +932,17 @@ TESTLAND_CAMPAIGN = {
             "gold": 60,
             "oil": 10,
             "subwaves": [
+                # The movers come along the other lane while the main column
+                # marches, so that the boss still closes the wave.
+                {
+                    "path_index": 0,
+                    "interval": 300,
+                    "spawns": [
+                        spawn("burrower", 2, 40, lane=1),
+                        spawn("charger", 2, 40, lane=1),
+                        spawn("glider", 2, 40, lane=1),
+                    ],
+                },
                 {
                     "path_index": 0,
                     "spawns": [
@@ -942,9 +953,6 @@ TESTLAND_CAMPAIGN = {
                         spawn("brute_rager", 1, 60, 150),
                         # The boss comes last, after a pause.
                         spawn("warlord_boss", 1, 60),
-                        spawn("burrower", 2, 40),
-                        spawn("charger", 2, 40),
-                        spawn("glider", 2, 40),
                     ],
                 }
             ],
