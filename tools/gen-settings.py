@@ -71,6 +71,26 @@ DROP_IN = {
     "drop_in_swivel": 20,
     "drop_in_swivel_duration": 0.4,
 }
+# A soldier's long moves are jet-pack jumps: a puff of exhaust every tenth
+# of a second on the way up, a scorch where it took off.
+JETPACK_JUMP = {
+    "key": "launch_movement",
+    "id": "jetpack",
+    "type": 2,
+    "min_distance": 120,
+    "animation_launch": "jumpStart",
+    "animation_travel": "jump",
+    "animation_land": "jumpEnd",
+    "decal": {"type": "jetpack_scorch", "layer": "decals"},
+    "jetpack": {
+        "t_interval": 12.0,
+        "t_min": 8.0,
+        "t_max": 24.0,
+        "g": -1.2,
+        "step": 24.0,
+        "particle": {"object": {"type": "jetpack_puff"}, "delay": 0.0, "cooldown": 0.1, "offset": 10},
+    },
+}
 # The look of a shield bar: blue over a dark back, just above the health bar.
 SHIELD_BAR = {"size": 1, "color": {"r": 70, "g": 150, "b": 255}, "color_back": {"r": 20, "g": 20, "b": 40}}
 # The glow around a shielded unit.
@@ -336,6 +356,80 @@ UNITS = {
                 },
             ],
         },
+        # Digs in where it meets the towers' fire, walks on under the road
+        # for three seconds and digs out behind a hole.
+        "burrower": {
+            "base_unit": "grunt",
+            "health": [50, 65, 80],
+            "gold": 10,
+            "animations": {"animations_file": "burrower_animations.plist"},
+            "info": {"display_name": "Burrower", "display_bottom_image": "burrower_idle_0001.png"},
+            "skills": [
+                melee("grunt_attack", 4, 1.2),
+                dict(WALK_IN),
+                {
+                    "key": "buried",
+                    "id": "burrow",
+                    "duration": 3.0,
+                    "cooldown": 6.0,
+                    "speed_factor": 1.2,
+                    "decal_out": {"type": "burrow_hole", "layer": "decals"},
+                },
+            ],
+        },
+        # Charges down the road at twice its speed, knocking the soldiers it
+        # starts beside; a soldier cannot stop the charge.
+        "charger": {
+            "base_unit": "grunt",
+            "health": [60, 75, 90],
+            "gold": 10,
+            "animations": {"animations_file": "charger_animations.plist"},
+            "info": {"display_name": "Charger", "display_bottom_image": "charger_idle_0001.png"},
+            "skills": [
+                melee("grunt_attack", 5, 1.2),
+                dict(WALK_IN),
+                {
+                    "key": "charge",
+                    "id": "charge",
+                    "cooldown": 5.0,
+                    "duration": 2.5,
+                    "speed_multiplier": 2.0,
+                    "damage_start": 6,
+                    "range": 70,
+                    "animation_start": "chargeStart",
+                    "animation_prefix": "charge",
+                    "can_start_while_blocked": True,
+                },
+            ],
+        },
+        # Takes off over the soldiers, glides fast and slows down to land.
+        "glider": {
+            "base_unit": "grunt",
+            "health": [45, 60, 75],
+            "gold": 10,
+            "animations": {"animations_file": "glider_animations.plist"},
+            "shadow": {"sprite": "unit_shadow.png", "start_invisible": True},
+            "info": {"display_name": "Glider", "display_bottom_image": "glider_idle_0001.png"},
+            "skills": [
+                melee("grunt_attack", 4, 1.2),
+                dict(WALK_IN),
+                {
+                    "key": "fly",
+                    "id": "glide",
+                    "cooldown": 4.0,
+                    "duration": 4.0,
+                    "speed_factor": 2.0,
+                    "ease_flight_speed": True,
+                    "cast_blocked": True,
+                    "has_facing_starts": False,
+                    "shadow": {"fade": 0.3},
+                    "hit_position": {"x": 0, "y": 40},
+                    "head_position": {"x": 0, "y": 52},
+                    "modifier_position": {"x": 0, "y": 40},
+                    "life_bar": {"y": 62},
+                },
+            ],
+        },
         "bat": {
             "health": 25,
             "speed": 45.0,
@@ -361,8 +455,13 @@ UNITS = {
             "speed": 60.0,
             "block_range": 60,
             "life_bar": {"x": 0, "y": 30, "size": 1},
-            "animations": walk_animations("soldier"),
-            "skills": [melee("soldier_attack", [5, 7, 9], 1.0)],
+            "animations": dict(
+                walk_animations("soldier"),
+                jumpStart={"frames": ["soldier_jumpStart_0001.png"], "loop": False},
+                jump={"frames": ["soldier_jump_0001.png", "soldier_jump_0002.png"], "loop": True},
+                jumpEnd={"frames": ["soldier_jumpEnd_0001.png"], "loop": False},
+            ),
+            "skills": [melee("soldier_attack", [5, 7, 9], 1.0), dict(JETPACK_JUMP)],
             "health_title": "UI_INFO_HEALTH",
             "health_icon": "icon_health.png",
         },
@@ -811,6 +910,12 @@ COMMONS = {
     "fx_summoning": {"key": "fx_with_animation", "single_frame": "summoning_ring.png", "fadeout": 0.6, "layer": "decals"},
     # The archer's bow flash.
     "bow_flash": {"key": "fx_with_animation", "single_frame": "quake_flash.png", "fadeout": 0.2},
+    # The hole a burrower leaves where it digs out, and the scorch of a
+    # soldier's jet-pack take-off.
+    "burrow_hole": {"key": "decal_hole", "single_frame": "burrow_hole.png", "delay": 3.0, "fadeout": 1.0},
+    "jetpack_scorch": {"key": "decal_crater", "single_frame": "burrow_hole.png", "delay": 1.0, "fadeout": 1.0},
+    # One puff of a jet-pack's exhaust.
+    "jetpack_puff": {"key": "fx_with_animation", "single_frame": "jetpack_puff.png", "fadeout": 0.4},
     # Shown over a priority target that a tower starts shooting at.
     "fx_alert_priority": {"key": "fx_with_animation", "single_frame": "quake_flash.png", "fadeout": 1.0},
     # What a dying unit leaves on the ground, by its "blood_decal_type"
@@ -1041,6 +1146,17 @@ TESTLAND_CAMPAIGN = {
             "gold": 60,
             "oil": 10,
             "subwaves": [
+                # The movers come along the other lane while the main column
+                # marches, so that the boss still closes the wave.
+                {
+                    "path_index": 0,
+                    "interval": 300,
+                    "spawns": [
+                        spawn("burrower", 2, 40, lane=1),
+                        spawn("charger", 2, 40, lane=1),
+                        spawn("glider", 2, 40, lane=1),
+                    ],
+                },
                 {
                     "path_index": 0,
                     "spawns": [
@@ -1301,6 +1417,11 @@ ANIMATIONS = {
     "splitter_animations.plist": frame_animations("splitter"),
     "splitling_animations.plist": frame_animations("splitling"),
     # The rager walks as a brute; "rage" shows its transformed look.
+    "burrower_animations.plist": frame_animations("burrower", extra=("buriedIn", "buriedOut")),
+    "charger_animations.plist": frame_animations("charger", extra=("chargeStart", "chargeWalk")),
+    "glider_animations.plist": frame_animations(
+        "glider", extra=("flyInit", "flyWalk", "flyEnd", "flyDeath")
+    ),
     "rager_animations.plist": {
         "animations": dict(
             {

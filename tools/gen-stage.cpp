@@ -7,7 +7,12 @@
 //     units apart, entering on the left and leaving on the right;
 //   sprites/testland-units.png, sprites/testland-units.plist: the frames of
 //     the grunt, the brute, the soldier, the two bomb grunts and the
-//     warlord and the rats (walk, idle, death), the rager's rage, the brute tiring
+//     warlord and the rats (walk, idle, death), the summoner, the splitter
+//     and its splitlings, the burrower digging in and out, the
+//     charger's charge, the glider's take-off, glide, landing and fall,
+//     the soldier's jet-pack jump with its exhaust puff and the ground
+//     shadow of units in the air, a burrow's hole, the rager's rage, the
+//     brute tiring
 //     ("toTired", "tired", "toIdle") and its shield's glow, the drop
 //     shadow of units that drop in, a speech bubble and its arrow, the tower
 //     holder (free and blocked), the archer tower with its archer (idle and
@@ -366,6 +371,69 @@ Image summoningRing() {
     return image;
 }
 
+// A creature sunk into the ground by `depth` (0 standing, 1 gone), a ring
+// of dug earth around it.
+Image burrowing(int w, int h, Rgba body, Rgba dark, double depth) {
+    Image image = creature(w, h, body, dark, 0.0, 0.0);
+    const int cut = int(h * (1.0 - 0.8 * depth));
+    for (int y = cut; y < h; ++y) {
+        for (int x = 0; x < w; ++x) image.pixels[size_t(y * w + x)] = Rgba{0, 0, 0, 0};
+    }
+    image.ellipse(w * 0.5, cut, w * 0.45, 5, Rgba{0.42, 0.32, 0.2, 1});
+    return image;
+}
+
+// A creature with wings spread by `spread` (0 folded, 1 open).
+Image winged(int w, int h, Rgba body, Rgba dark, double spread, double fall) {
+    Image image = creature(w, h, body, dark, 0.0, fall);
+    const Rgba wing{0.9, 0.88, 0.8, 1.0 - 0.6 * fall};
+    const double wingY = h * (0.38 - 0.12 * spread);
+    image.triangle(int(w * 0.5), int(h * 0.45), 0, int(wingY), int(w * 0.3), int(h * 0.55), wing);
+    image.triangle(int(w * 0.5), int(h * 0.45), w - 1, int(wingY), int(w * 0.7), int(h * 0.55), wing);
+    return image;
+}
+
+// A creature leaning into a run, streaks of dust behind it.
+Image charging(int w, int h, Rgba body, Rgba dark, double step) {
+    Image image = creature(w, h, body, dark, step, 0.0);
+    const Rgba dust{0.75, 0.68, 0.55, 0.8};
+    for (int i = 0; i < 3; ++i) image.rect(0, int(h * (0.45 + 0.12 * i)), int(w * 0.2), 2, dust);
+    return image;
+}
+
+// A soldier with a jet pack, its flame `flame` long (0 off).
+Image jetpacker(int w, int h, Rgba body, Rgba dark, double flame) {
+    Image image = creature(w, h, body, dark, 0.0, 0.0);
+    image.rect(int(w * 0.2), int(h * 0.3), int(w * 0.14), int(h * 0.3), Rgba{0.4, 0.4, 0.42, 1});
+    if (flame > 0.0) {
+        image.ellipse(w * 0.27, h * (0.62 + 0.1 * flame), w * 0.07, h * 0.1 * flame, Rgba{1.0, 0.6, 0.1, 1});
+    }
+    return image;
+}
+
+// The ground shadow of a unit in the air.
+Image unitShadow() {
+    Image image(36, 14);
+    image.ellipse(18, 7, 17, 6, Rgba{0, 0, 0, 0.4});
+    return image;
+}
+
+// One puff of grey exhaust.
+Image exhaustPuff() {
+    Image image(14, 14);
+    image.ellipse(7, 7, 6, 6, Rgba{0.6, 0.6, 0.62, 0.8});
+    image.ellipse(6, 6, 3, 3, Rgba{0.85, 0.85, 0.87, 0.9});
+    return image;
+}
+
+// The hole a burrower leaves.
+Image burrowHole() {
+    Image image(36, 18);
+    image.ellipse(18, 9, 17, 8, Rgba{0.42, 0.32, 0.2, 1});
+    image.ellipse(18, 9, 11, 5, Rgba{0.12, 0.09, 0.06, 1});
+    return image;
+}
+
 std::string pointXml(const Point& p) {
     char text[160];
     std::snprintf(text, sizeof(text),
@@ -496,6 +564,9 @@ int main(int argc, char** argv) {
     // the same hue.
     const Rgba summonerBody{0.2, 0.6, 0.3, 1}, summonerHead{0.1, 0.3, 0.15, 1};
     const Rgba splitterBody{0.65, 0.75, 0.2, 1}, splitterHead{0.35, 0.4, 0.1, 1};
+    // The burrower is earth brown, the charger dark red, the glider pale.
+    const Rgba burrowerBody{0.5, 0.38, 0.22, 1}, chargerBody{0.6, 0.1, 0.12, 1};
+    const Rgba gliderBody{0.55, 0.7, 0.8, 1};
     for (const Kind& kind : {Kind{"grunt", 40, 48, gruntBody, gruntHead},
                              Kind{"brute", 56, 64, bruteBody, bruteHead},
                              Kind{"soldier", 36, 44, soldierBody, soldierHead},
@@ -505,7 +576,10 @@ int main(int argc, char** argv) {
                              Kind{"rat", 28, 30, ratBody, ratHead},
                              Kind{"summoner", 40, 52, summonerBody, summonerHead},
                              Kind{"splitter", 52, 50, splitterBody, splitterHead},
-                             Kind{"splitling", 24, 28, shade(splitterBody, 1.1), splitterHead}}) {
+                             Kind{"splitling", 24, 28, shade(splitterBody, 1.1), splitterHead},
+                             Kind{"burrower", 40, 48, burrowerBody, gruntHead},
+                             Kind{"charger", 44, 50, chargerBody, bruteHead},
+                             Kind{"glider", 40, 48, gliderBody, gruntHead}}) {
         const std::string prefix = kind.name;
         const double strides[] = {1.0, 0.0, -1.0, 0.0};
         for (int i = 0; i < 4; ++i) {
@@ -543,6 +617,25 @@ int main(int argc, char** argv) {
                               slumped(56, 64, bruteBody, bruteHead, slumps[phase][i])});
         }
     }
+    // Digging in and out, charging, taking off, gliding and landing, and a
+    // soldier's jet-pack jump.
+    for (int i = 0; i < 2; ++i) {
+        const std::string n = "_000" + std::to_string(i + 1) + ".png";
+        frames.push_back({"burrower_buriedIn" + n, burrowing(40, 48, burrowerBody, gruntHead, 0.5 + 0.5 * i)});
+        frames.push_back({"burrower_buriedOut" + n, burrowing(40, 48, burrowerBody, gruntHead, 1.0 - 0.5 * i)});
+        frames.push_back({"charger_chargeStart" + n, charging(44, 50, chargerBody, bruteHead, 0.0)});
+        frames.push_back({"charger_chargeWalk" + n, charging(44, 50, chargerBody, bruteHead, i ? -1.0 : 1.0)});
+        frames.push_back({"glider_flyInit" + n, winged(40, 48, gliderBody, gruntHead, 0.5 * (i + 1), 0.0)});
+        frames.push_back({"glider_flyWalk" + n, winged(40, 48, gliderBody, gruntHead, i ? 0.6 : 1.0, 0.0)});
+        frames.push_back({"glider_flyEnd" + n, winged(40, 48, gliderBody, gruntHead, 1.0 - 0.5 * i, 0.0)});
+        frames.push_back({"glider_flyDeath" + n, winged(40, 48, gliderBody, gruntHead, 1.0, 0.5 * (i + 1))});
+        frames.push_back({"soldier_jump" + n, jetpacker(36, 44, soldierBody, soldierHead, i ? 0.6 : 1.0)});
+    }
+    frames.push_back({"soldier_jumpStart_0001.png", jetpacker(36, 44, soldierBody, soldierHead, 0.3)});
+    frames.push_back({"soldier_jumpEnd_0001.png", jetpacker(36, 44, soldierBody, soldierHead, 0.0)});
+    frames.push_back({"unit_shadow.png", unitShadow()});
+    frames.push_back({"jetpack_puff.png", exhaustPuff()});
+    frames.push_back({"burrow_hole.png", burrowHole()});
     frames.push_back({"brute_shield.png", shieldGlow()});
     frames.push_back({"drop_shadow.png", dropShadow()});
     frames.push_back({"taunt_bubble.png", speechBubble()});

@@ -8,7 +8,13 @@
 #include "game/skills/GVSkillUnitAnimation.h"
 #include "game/skills/GVSkillShield.h"
 #include "game/skills/movement/GVSkillUnitAnimationNecromancer.h"
+#include "game/skills/movement/GVSkillUnitBuried.h"
 #include "game/skills/movement/GVSkillUnitChangeIdleAnim.h"
+#include "game/skills/movement/GVSkillUnitCharge.h"
+#include "game/skills/movement/GVSkillUnitFly.h"
+#include "game/skills/movement/GVSkillUnitLaunch.h"
+#include "game/skills/movement/GVSkillUnitMoveToUnit.h"
+#include "game/skills/movement/GVSkillUnitWalkPatterns.h"
 #include "game/skills/movement/GVSkillUnitDestroyOnTouch.h"
 #include "game/skills/movement/GVSkillUnitLaunchWaves.h"
 #include "game/skills/movement/GVSkillUnitRallyDelay.h"
@@ -156,8 +162,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"heal", "GVSkillUnitAnimationHeal", &createBasicInstance<GVSkillUnitAnimationHeal>},
     {"refresh_recently_damaged", "GVSkillUnitPassiveRefreshRecentlyDamaged", nullptr},
     {"dodge", "GVSkillUnitAnimationDodge", &createBasicInstance<GVSkillUnitAnimationDodge>},
-    {"buried", "GVSkillUnitBuried", nullptr},
-    {"stealth", "GVSkillUnitStealth", nullptr},
+    {"buried", "GVSkillUnitBuried", &createBasicInstance<GVSkillUnitBuried>},
+    {"stealth", "GVSkillUnitStealth", &createBasicInstance<GVSkillUnitStealth>},
     {"spawner", "GVSkillUnitObjectsSpawner",
      &createBasicInstance<GVSkillUnitObjectsSpawner>},
     {"spawner_replicant", "GVSkillUnitSpawnerReplicant",
@@ -187,7 +193,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"transform_unit", "GVSkillUnitAnimationSwapUnit",
      &createBasicInstance<GVSkillUnitAnimationSwapUnit>},
     {"object_on_target", "GVSkillUnitAnimationSpawnObjectOnTarget", nullptr},
-    {"charge", "GVSkillUnitCharge", nullptr},
+    {"charge", "GVSkillUnitCharge", &createBasicInstance<GVSkillUnitCharge>},
     {"pet", "GVSkillUnitPet", nullptr},
     {"drons", "GVSkillUnitPetDrons", nullptr},
     {"dron_follow", "GVSkillUnitAttackFollowing", nullptr},
@@ -199,7 +205,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
      &createBasicInstance<GVSkillUnitLaunchWaves>},
     {"respawn_partner", "GVSkillUnitRespawnToPartner", &createBasicInstance<GVSkillUnitRespawnToPartner>},
     {"deattach_on_death", "GVSkillUnitPassiveDettachFromTower", nullptr},
-    {"fly", "GVSkillUnitFly", nullptr},
+    {"fly", "GVSkillUnitFly", &createBasicInstance<GVSkillUnitFly>},
     {"destroy_on_touch", "GVSkillUnitDestroyOnTouch",
      &createBasicInstance<GVSkillUnitDestroyOnTouch>},
     {"taunt", "GVSkillUnitTaunt",
@@ -215,13 +221,15 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
      &createBasicInstance<GVSkillUnitAnimationModifierOnSelf>},
     {"modifier_on_self_no_anim", "SkillUnitModifierOnSelf", nullptr},
     {"spiked_armor", "GVSkillUnitSpikedArmor", nullptr},
-    {"launch_movement", "GVSkillUnitLaunch", nullptr},
+    {"launch_movement", "GVSkillUnitLaunch", &createBasicInstance<GVSkillUnitLaunch>},
     {"special_walk", "GVSKillUnitSpecialWalk", nullptr},
     {"range_at_path", "GVSkillUnitAnimationRangeAtPath", &createBasicInstance<GVSkillUnitAnimationRangeAtPath>},
     {"control_unit", "GVSkillUnitAnimationControlUnit",
      &createBasicInstance<GVSkillUnitAnimationControlUnit>},
-    {"walk_over_path", "GVSkillUnitWalkOverPath", nullptr},
-    {"walk_side_to_side", "GVSkillUnitWalkSideToSide", nullptr},
+    {"walk_over_path", "GVSkillUnitWalkOverPath",
+     &createBasicInstance<GVSkillUnitWalkOverPath>},
+    {"walk_side_to_side", "GVSkillUnitWalkSideToSide",
+     &createBasicInstance<GVSkillUnitWalkSideToSide>},
     {"damage_over_time", "GVSkillUnitSelfDamageOverTime", nullptr},
     {"boss_death", "GVSkillUnitBossDeath", &createBasicInstance<GVSkillUnitBossDeath>},
     {"find_swap_tower", "GVSkillUnitFindSwapTower", nullptr},
@@ -240,7 +248,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"explode_on_block", "GVSkillUnitExplodeOnBlock",
      &createBasicInstance<GVSkillUnitExplodeOnBlock>},
     {"defeat_on_death", "GVSkillDefeatOnDeath", &createBasicInstance<GVSkillDefeatOnDeath>},
-    {"move_to_unit", "GVSkillUnitMoveToUnit", nullptr},
+    {"move_to_unit", "GVSkillUnitMoveToUnit", &createBasicInstance<GVSkillUnitMoveToUnit>},
     {"swap_modifiers", "GVSkillUnitSwapModifiers", nullptr},
     {"unit_necromancer", "GVSkillUnitPassiveNecromancer", nullptr},
     {"gold_on_death", "GVSKillUnitPassiveGoldOnDeath", nullptr},
@@ -262,7 +270,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"sniper_assassin_range", "SkillSniperAssassinRange", nullptr},
     {"hoverbike", "SkillHoverbike", nullptr},
     {"explosion_death", "GVSkillExplosionDeath", &createBasicInstance<GVSkillExplosionDeath>},
-    {"dash", "GVSkillUnitMoveToUnitDash", nullptr},
+    {"dash", "GVSkillUnitMoveToUnitDash", &createBasicInstance<GVSkillUnitMoveToUnitDash>},
     {"aster_passive", "GVSkillHeroAsterPassive", nullptr},
     {"aster_bite", "GVSkillHeroAsterBite", nullptr},
     {"wave_object", "GVSkillUnitAnimationSpawnObjectLikeWave", nullptr},

@@ -233,6 +233,8 @@ public:
     void updateHealthBars();
     void resetHealthBars();
     GVHealthBar* getHealthBar() const { return healthBar; }
+    // Shows or hides the bar (nothing without one).
+    void setHealthBarVisible(bool visible);
 
     // --- Damage, health and armour ---
     // The hit's callback: the unit and the hit points it took.
@@ -333,6 +335,15 @@ public:
     bool isDeathAnimationFinished() const { return deathAnimationFinished; }
     // The death animation played is this prefix followed by "Death".
     void setDeathPrefix(const std::string& prefix) { deathPrefix = prefix; }
+    const std::string& getDeathPrefix() const { return deathPrefix; }
+    // Where hits land, the head, status-effect sprites, the health bar and
+    // the feet sit, as offsets from the anchor; a unit that takes off moves
+    // them up to its flying body and puts them back when it lands.
+    struct BodyPoints {
+        engine::Vec2 hit, head, modifier, healthBar, foot;
+    };
+    BodyPoints getBodyPoints() const;
+    void setBodyPoints(const BodyPoints& points);
     bool isKeepCorpse() const { return keepCorpse; }
     void setKeepCorpse(bool value) { keepCorpse = value; }
     // Whether the death has been announced (event, rewards) and not undone
@@ -413,6 +424,7 @@ public:
     int getArmor() const { return armor; }
     int getMagicArmor() const { return magicArmor; }
     bool isFlying() const { return flying; }
+    void setFlying(bool value) { flying = value; }
     bool isActive() const { return active; }
     void setActive(bool value) { active = value; }
     bool canBeBlocked() const { return canBeBlockedFlag; }
@@ -445,6 +457,10 @@ public:
     int getWalkAnimationDirection() const { return facingSector; }
     void setWalkAnimationDirection(int sector) { facingSector = sector; }
     void setCanBeBlocked(bool value) { canBeBlockedFlag = value; }
+    // While clear the unit neither walks nor looks for melee blocks by
+    // itself (a skill moves it).
+    bool isWalkingAndBlocking() const { return walkingAndBlocking; }
+    void setWalkingAndBlocking(bool value) { walkingAndBlocking = value; }
     void setCanBeTargeted(bool value) { canBeTargetedFlag = value; }
     // While clear the unit can be neither touched nor selected.
     bool isTouchable() const { return touchable; }
@@ -611,6 +627,7 @@ protected:
     GVWeak<GVUnit> fallbackBlockTarget;
     GVWeak<GVGameObject> spawnedBy;
     bool canBeBlockedFlag = true;
+    bool walkingAndBlocking = true;
     engine::Vec2 blockPosition;
     bool fighting = false;
     float rtsMeleeRange = 0.0f;

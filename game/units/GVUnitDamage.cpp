@@ -235,3 +235,20 @@ void GVUnit::updateHealthBars() {
 void GVUnit::resetHealthBars() {
     if (healthBar != nullptr) healthBar->setMaxHealth(maxHealth, health);
 }
+
+void GVUnit::setHealthBarVisible(bool visible) {
+    if (healthBar != nullptr) healthBar->setVisible(visible);
+}
+
+GVUnit::BodyPoints GVUnit::getBodyPoints() const {
+    return {hitPosition, headPosition, modifierPosition,
+            healthBar != nullptr ? healthBar->getPosition() : Vec2::ZERO, footPosition};
+}
+
+void GVUnit::setBodyPoints(const BodyPoints& points) {
+    hitPosition = points.hit;
+    headPosition = points.head;
+    modifierPosition = points.modifier;
+    if (healthBar != nullptr) healthBar->setPosition(points.healthBar);
+    footPosition = points.foot;
+}

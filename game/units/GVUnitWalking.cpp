@@ -51,6 +51,7 @@ void GVUnit::update(float dt) {
     // for melee blocks meanwhile.
     GVSkill* busy = getActiveSkill();
     if (busy != nullptr && !busy->getContinueBlocking()) return;
+    if (!walkingAndBlocking) return;
     if (active) findBlockTarget();
     if (hasActiveSkill()) return;
     if (rejoinPath) walkOnPath(25, 0, false, 50, false, false);
@@ -196,6 +197,8 @@ bool GVUnit::resumeWalking() {
     // A free unit standing at its place has nothing to walk back to (and
     // walking there would cancel what its skills still have pending).
     if (getPosition().distance(getHomePoint()) < 0.1f) return false;
+    // A movement skill may walk the unit its own way.
+    if (movementSkill != nullptr && movementSkill->onWalkFree()) return false;
     moveToRally(false, true, getHomePoint());
     return true;
 }
@@ -228,6 +231,7 @@ bool GVUnit::moveToRally(bool engage, bool quiet, const Vec2& point) {
 void GVUnit::walkFree() { walkToPoint(getHomePoint()); }
 
 void GVUnit::walkToPoint(const Vec2& point) {
+    if (movementSkill != nullptr && movementSkill->doMovement(point)) return;
     if (isMoving()) facingSector = SectorNone;
     destination = point;
     faceTowards(true, point.x, point.y);
@@ -244,6 +248,7 @@ void GVUnit::onFreeWalkArrived() {
         }
     }
     active = true;
+    if (movementSkill != nullptr && movementSkill->onWalkArrived()) return;
     stopWalking();
     runIdleAnimation();
 }
