@@ -125,7 +125,7 @@ void grantOffers(const rapidjson::Value& offers) {
                 const int copies = rewardAmount(reward, unlocked, 1);
                 std::string card = textOf(reward, "card", "");
                 if (card.empty()) {
-                    card = CardManager::getInstance()->pickRandomCard(
+                    card = CardManager::getInstance()->pickRewardCard(
                         textOf(reward, "rarity", "common"), "");
                 }
                 CardManager::getInstance()->addCardAmount(card, copies);
