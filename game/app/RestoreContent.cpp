@@ -128,7 +128,8 @@ void grantOffers(const rapidjson::Value& offers) {
                     card = CardManager::getInstance()->pickRewardCard(
                         textOf(reward, "rarity", "common"), "");
                 }
-                CardManager::getInstance()->addCardAmount(card, copies);
+                // No card of that rarity to give: nothing is granted.
+                if (!card.empty()) CardManager::getInstance()->addCardAmount(card, copies);
             }
         }
     }
