@@ -864,6 +864,30 @@ TOWERS = {
     },
 }
 
+# Fire arrows raised with the archer card's skill points: each tier the
+# stage's power-up buys swaps the shot for a hotter one ("fire_arrows",
+# then "fire_arrows_upgraded", then "fire_arrows_upgraded_2"). Every tier
+# puts the first shot aside: the tier it replaces gives it back first.
+def _fire_arrow_tiers():
+    archer = TOWERS["archers"]["archer_tower"]
+    fire = next(skill for skill in archer["skills"] if skill["id"] == "fire_arrows")
+    for tier, (damage, burn) in enumerate([(14, 8), (18, 10)], start=2):
+        shot = "fire_arrows_shot_%d" % tier
+        hotter = dict(fire, id=shot, dummy=True)
+        hotter["proyectile"] = dict(fire["proyectile"], damage=damage)
+        hotter["stats_data"] = dict(fire["stats_data"], damage=damage,
+                                    items={"fire": dict(fire["stats_data"]["items"]["fire"], damage=burn)})
+        name = "fire_arrows_upgraded" if tier == 2 else "fire_arrows_upgraded_%d" % (tier - 1)
+        archer["skills"] += [hotter, {"key": "unlockable_skill", "id": name, "target_skill": shot,
+                                      "disable_skill": "fire_arrows"}]
+        # Longer shots come from the power-up's range bonus; its tiers only
+        # mark how far it was raised.
+        archer["skills"].append({"key": "unlockable_skill", "id": name.replace("fire_arrows", "arrows")})
+
+
+_fire_arrow_tiers()
+
+
 def sky_drop(frame, area, damage_min, damage_max, **extra):
     # A projectile that flies from where its dropper starts it (above the
     # screen, or the centre of a cluster) onto its point and blows up there.
@@ -1223,6 +1247,32 @@ CARDS = {
             "icon": "card_icon_archer.png",
             "icon_new": "card_icon_archer.png",
             "info": {"skill_on_tower": "arrows"},
+            # Two skill points a level. Its skills are the tower menu's two
+            # power-ups: bought and raised here, each tier then bought again
+            # with oil in the stage up to the level reached here.
+            "level_points": 2,
+            "skills_upgrades_limit": 2,
+            "base_skill": {"key": "steady_aim", "points": [2], "sprite": "powerup_long_arrows.png",
+                           "id": "SKILL_STEADY_AIM"},
+            "unlockable_skills": [
+                {
+                    "key": "fire_arrows",
+                    "type": 0,
+                    "points": [1, 2, 4],
+                    "oil_price": 10,
+                    "sprite": "powerup_fire_arrows.png",
+                    "id": "POWERUP_FIRE_ARROWS",
+                },
+                {
+                    "key": "arrows",
+                    "type": 1,
+                    "points": [2, 3, 5],
+                    "oil_price": 15,
+                    "sprite": "powerup_long_arrows.png",
+                    "id": "POWERUP_LONG_ARROWS",
+                    "range_upgrade": [360, 380, 400],
+                },
+            ],
         },
         "card_tower_barracks": {
             "type": 6,
@@ -1233,6 +1283,8 @@ CARDS = {
             "rarity": "rare",
             "icon": "card_icon_barracks.png",
             "icon_new": "card_icon_barracks.png",
+            # Skill points along a list: 1 at level 1, then 2, then 3 a level.
+            "level_points": [1, 2, 3],
         },
         "card_tower_quake": {
             "type": 7,
@@ -1366,6 +1418,16 @@ CARDS.update({
     # The hero climbs a longer road of its own.
     "cards_progression": {"card_epic_mad_marc": level_table(2, 4, 8, 16, 32, 64)},
     "cards_rarity_prices": {"common": 2, "rare": 5, "epic": 10},
+    # A tower's base skill rises a tier at card levels 3 and 6.
+    "cards_base_skill_progression": {"tower": {"3": 1, "6": 1}},
+    # The decks played that the shop's deals look back on.
+    "max_deck_cache": 3,
+    # Reward picks: how often one favours the cards with the fewest copies,
+    # how often that offers a card not yet unlocked, and the chances down
+    # the line of fewest copies.
+    "chance_less_xp_card": 60,
+    "chance_new_card": 20,
+    "less_amount_card_chance": [50, 30],
 })
 
 METAGAME = {

@@ -125,10 +125,11 @@ void grantOffers(const rapidjson::Value& offers) {
                 const int copies = rewardAmount(reward, unlocked, 1);
                 std::string card = textOf(reward, "card", "");
                 if (card.empty()) {
-                    card = CardManager::getInstance()->pickRandomCard(
+                    card = CardManager::getInstance()->pickRewardCard(
                         textOf(reward, "rarity", "common"), "");
                 }
-                CardManager::getInstance()->addCardAmount(card, copies);
+                // No card of that rarity to give: nothing is granted.
+                if (!card.empty()) CardManager::getInstance()->addCardAmount(card, copies);
             }
         }
     }

@@ -118,6 +118,10 @@ void EndStageServices::addNewCard(const std::string& cardId) {
     CardManager::getInstance()->addNewCard(cardId);
 }
 
+void EndStageServices::addAutoEquipCard(const std::string& cardId) {
+    CardManager::getInstance()->addAutoEquipCard(cardId);
+}
+
 engine::ValueVector EndStageServices::getXpBonusOffers() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (files->fullPathForFilename("metagame_settings.plist").empty()) return {};

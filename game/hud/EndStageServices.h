@@ -55,6 +55,8 @@ public:
     virtual void recordUsedDeck();
     virtual std::string getEquippedHero();
     virtual void addNewCard(const std::string& cardId);
+    // A card won in the stage takes a free deck slot on the next map visit.
+    virtual void addAutoEquipCard(const std::string& cardId);
     // The XP bonus offers ("xp_plutonium_bonus" of "metagame_settings.plist")
     // and the one draw that picks among them.
     virtual engine::ValueVector getXpBonusOffers();

@@ -25,7 +25,7 @@ bool deckSpendsOil() {
         const auto& definition = cards->getCardData(id);
         const auto type = definition.find("type");
         if (type == definition.end() || !CardManager::isTowerType(type->second.asInt())) continue;
-        if (!cards->getUpgradedSkills(id).empty()) return true;
+        if (!cards->getUnlockedSkillKeys(id).empty()) return true;
     }
     return false;
 }

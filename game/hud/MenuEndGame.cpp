@@ -295,6 +295,7 @@ void MenuEndGame::createMenu() {
             for (const auto& [key, card] : scene->getIngameNewCards()) {
                 (void)key;
                 services->addNewCard(card.asString());
+                services->addAutoEquipCard(card.asString());
             }
             createXpBonusButton();
             saveResult();

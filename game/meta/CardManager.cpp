@@ -311,15 +311,21 @@ void CardManager::setChallengeDataSource(ChallengeDataSource source) {
     challengeDataSource() = std::move(source);
 }
 
+bool CardManager::challengeCap(const char* key, int& cap) {
+    const ChallengeDataSource& source = challengeDataSource();
+    if (!source) return false;
+    const ValueMap challenge = source();
+    if (valueAt(challenge, "challenge_id").asInt() == 0 || !engine::isPresent(challenge, key)) {
+        return false;
+    }
+    cap = valueAt(challenge, key).asInt();
+    return true;
+}
+
 int CardManager::getCardLevel(const std::string& card) const {
     const int level = storedLevel(card);
-    const ChallengeDataSource& source = challengeDataSource();
-    if (!source) return level;
-    const ValueMap challenge = source();
-    if (valueAt(challenge, "challenge_id").asInt() == 0 || !engine::isPresent(challenge, "cap_level")) {
-        return level;
-    }
-    return std::min(level, valueAt(challenge, "cap_level").asInt());
+    int cap = 0;
+    return challengeCap("cap_level", cap) ? std::min(level, cap) : level;
 }
 
 int CardManager::storedLevel(const std::string& card) const {

@@ -136,32 +136,85 @@ public:
     void replaceDeckCard(const std::string& newCard, const std::string& oldCard);
     std::string getEquippedHero() const { return equippedHero_; }
     void setEquippedHero(const std::string& card);
-    // Appends the deck just played to the used decks, dropping the oldest
-    // once "max_deck_cache" decks are kept.
+    // The "unit" of the equipped hero's card: the hero a stage creates.
+    std::string getEquippedHeroUnit() const;
+    // Appends the deck just played to the used decks; once exactly
+    // "max_deck_cache" decks are kept, the oldest goes first. A longer list
+    // (an older save) is left as it is.
     void recordUsedDeck();
+    // How often the card appears over every used deck.
+    int countCardInUsedDecks(const std::string& card) const;
+    // Puts the card into the first free slot of its kind ("card_tower_locked"
+    // for tower cards, "card_tactic_locked" otherwise). A card already in the
+    // deck, a hero card and the fire truck are never placed.
+    void equipCardInFreeSlot(const std::string& card);
+    // Cards won in a stage wait here until the map places them.
+    void addAutoEquipCard(const std::string& card);
+    void equipAutoEquipCards();
+    // The deck's cards lose their new mark.
+    void removeDeckCardsFromNewCards();
     // Appends a card to the cards to announce (once).
     void addNewCard(const std::string& card);
     // Whether the cards to announce hold a hero card (`heroes`) or another.
     bool hasNewCards(bool heroes) const;
+    // The player has seen the card's unlock (no duplicate test).
+    void addShownCard(const std::string& card);
+    void setCardWon(const std::string& card, bool won);
+    // The definition's "stars_needed"; 0 without one.
+    int getStarsNeeded(const std::string& card) const;
+    // {"background", "top"}: the frames of the card's face by rarity, by
+    // whether it is a tower card and whether it is drawn active.
+    engine::ValueMap getCardFrameSprites(const std::string& card, bool active) const;
+    // The new-card cooldown of the card that brings the unit; of the first
+    // such card by name when several do, 0 when none does.
+    float getCardCooldownForUnit(const std::string& unitName) const;
+    // The unlocked cards of the catalogue in its order (repeats kept).
+    std::vector<std::string> getUnlockedCatalogueCards() const;
+    // A random unlocked card of the kind ("tower", "tactic", "hero"; empty:
+    // any), one still below its last level when there is one; empty when
+    // no card of the kind is unlocked.
+    std::string pickCardOfKind(const std::string& kind) const;
 
     // --- Card skills ---
+    // A card has a base skill whose level follows the card's level, and two
+    // unlockable skills bought and raised with skill points. Points are
+    // never stored: they are earned by card levels and spent by skill
+    // levels. Inside a challenge stage "cap_skills" caps every skill level.
+
     // The name of an upgrade tier: tier 1 the name itself, tier 2 with
     // "_upgraded", any other tier with "_upgraded_" and tier - 1.
     static std::string getUpgradedName(const std::string& name, int tier);
-    // The "cooldown" of the card whose "unit" is `unitName` (or of the card
-    // of that name); 0 when no card matches.
-    float getCooldownForUnit(const std::string& unitName) const;
     // The "key" of the first two "unlockable_skills" entries; empty when the
     // card has fewer than two.
     engine::ValueVector getUnlockableSkillKeys(const std::string& card) const;
     // The first "unlockable_skills" entry whose "key" is `key`; empty when none.
     engine::ValueMap getUnlockableSkillData(const std::string& card, const std::string& key) const;
+    engine::ValueMap getBaseSkillData(const std::string& card) const;
+    std::string getBaseSkillKey(const std::string& card) const;
     // 0 for tactic cards; for tower and hero cards 1 plus the rises the
     // "cards_base_skill_progression" table gives up to the card's level.
     int getBaseSkillLevel(const std::string& card) const;
-    // The bought level of the card's first or second unlockable skill; the
-    // base skill level for any other key.
+    // The level of the card's first or second unlockable skill, the base
+    // skill level for any other key; capped inside a challenge stage.
     int getSkillLevel(const std::string& card, const std::string& key) const;
+    // The unlockable skills whose (capped) level is above 0.
+    engine::ValueVector getUnlockedSkillKeys(const std::string& card) const;
+    // The points that raise the skill from `level` (-1: its own level) by
+    // one; -1 for a key that names no skill of the card, 0 for a skill
+    // without a price list.
+    int getSkillUpgradeCost(const std::string& card, const std::string& key, int level = -1) const;
+    // What the stored levels of the two unlockable skills have cost.
+    int getSpentSkillPoints(const std::string& card) const;
+    // Earned minus spent; negative when a challenge caps the card's level
+    // below what was spent. 0 for a locked card.
+    int getAvailableSkillPoints(const std::string& card) const;
+    // Whether the points pay a next upgrade of a skill still below its
+    // maximum (or of the base skill).
+    bool canUpgradeSkill(const std::string& card) const;
+    bool canAnyCardUpgradeSkill() const;
+    bool canAnyHeroUpgradeSkill() const;
+    // The first deck card with points to spend; empty when none.
+    std::string getFirstCardWithSkillPoints() const;
     // A skill configuration resolved for `level` (-1: the skill's own level):
     // "key_base" keeps the key, "key" names the tier, "sprite", "id" and
     // "points" (and "range_upgrade" when present) are read for the level.
@@ -174,18 +227,41 @@ public:
     // card has no such skill.
     engine::ValueMap getUnlockableSkillConfig(const std::string& card, const std::string& key,
                                               bool forTower, int level) const;
-    // {"background", "top"}: the frames of the card's face by rarity and
-    // kind; without spare copies every card shares one background.
-    engine::ValueMap getCardFrameSprites(const std::string& card, bool spareCopies) const;
-    // The card's bought unlockable skills, resolved (for a tower at level 1
-    // with "skillLevel" and "maxLevel").
+    // What a played card brings: its base skill once above level 1, then
+    // its bought skills (for a tower at level 1, to be raised in the stage
+    // up to "maxLevel").
     engine::ValueVector getCardSkillsData(const std::string& card, bool forTower) const;
-    // The keys of the card's unlockable skills bought at a level above 0.
-    std::vector<std::string> getUpgradedSkills(const std::string& card) const;
-    // A random card of the rarity among the settings' "cards", drawn
-    // through the game's random stream; `exclude` names a card not to pick.
-    // Empty when none has the rarity.
-    std::string pickRandomCard(const std::string& rarity, const std::string& exclude);
+    // The bought unlockable skills at their own levels.
+    engine::ValueVector getUnlockedSkillsData(const std::string& card) const;
+    // Nothing here checks points or limits: the screens do before calling.
+    // Each marks the save pending; setting and raising announce
+    // "on_skill_points_change" with the card name.
+    void setSkillLevel(const std::string& card, int level, const std::string& key);
+    void resetSkillLevel(const std::string& card, const std::string& key);
+    // Raises the skill whose key occurs in a tier name; the bare key itself
+    // changes nothing.
+    void upgradeSkillByName(const std::string& card, const std::string& name);
+    // Both (or either) unlockable skill at "skills_upgrades_limit" + 1.
+    bool areCardSkillsMaxed(const std::string& card) const;
+    bool isAnyCardSkillMaxed(const std::string& card) const;
+    // Every card with an unlock condition has both skills at the maximum.
+    bool areAllCardsSkillsMaxed() const;
+
+    // --- Random picks ---
+    // Whether a card passes a caller's filter; gets the name and a copy of
+    // the definition.
+    using CardPredicate = std::function<bool(const std::string&, engine::ValueMap)>;
+    // A uniform pick over the catalogue's cards that pass: unlocked (unless
+    // `includeLocked`), of an allowed kind and accepted by the predicate
+    // (when given). Empty when none passes.
+    std::string getRandomCard(bool includeLocked, bool allowHeroes, bool allowNonHeroes,
+                              const CardPredicate& predicate) const;
+    bool hasRandomCard(bool includeLocked, bool allowHeroes, bool allowNonHeroes,
+                       const CardPredicate& predicate) const;
+    // A reward card of the rarity. `mode` "" rolls between a uniform and a
+    // weighted pick, "random" is uniform, anything else weighted; a weighted
+    // pick may offer a locked card, else favours the fewest copies.
+    std::string pickRewardCard(const std::string& rarity, const std::string& mode) const;
 
     // --- The slot section ---
     engine::ValueMap save() const;
@@ -202,6 +278,10 @@ public:
 
 private:
     CardManager();
+    // The cap a running challenge puts on `key` ("cap_level", "cap_skills");
+    // false outside a challenge or without that cap.
+    static bool challengeCap(const char* key, int& cap);
+    int skillsLimit(const std::string& card) const;
     const engine::ValueMap& stateOf(const std::string& card) const;
     int storedLevel(const std::string& card) const;
     const engine::ValueMap& levelTable(const std::string& card, bool counting) const;

@@ -1,34 +1,47 @@
-// The skills a card brings into play, and its face.
+// The skills a card brings into play and the skill points that buy them.
 #include <algorithm>
-#include <cstdio>
 #include <string>
-#include <vector>
 
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
 #include "engine/base/ValueLookup.h"
 #include "game/meta/CardManager.h"
+#include "game/save/GameSave.h"
 #include "game/uikit/GVUtils.h"
 
+using engine::mapOf;
+using engine::Value;
+using engine::ValueMap;
+using engine::valueAt;
+using engine::ValueVector;
+using engine::vectorOf;
 
 namespace {
 
-using engine::Value;
-using engine::ValueMap;
-using engine::ValueVector;
+// The state record's levels of skill 1 and skill 2.
+constexpr const char* kSkillLevelKeys[] = {"skill_1_level", "skill_2_level"};
 
-using engine::valueAt;
+// The state record's key of the unlockable skill named `key`; null for any
+// other key (the base skill's among them).
+const char* levelKeyOf(const ValueVector& keys, const std::string& key) {
+    for (size_t skill = 0; skill < keys.size() && skill < 2; ++skill) {
+        if (keys[skill].asString() == key) return kSkillLevelKeys[skill];
+    }
+    return nullptr;
+}
 
-using engine::mapOf;
+bool canAnyOfKindUpgradeSkill(const CardManager& cards, bool heroes) {
+    for (const auto& [name, definition] : mapOf(valueAt(cards.getSettings(), "cards"))) {
+        (void)definition;
+        if ((cards.getCardKind(name) == "hero") == heroes && cards.canUpgradeSkill(name)) return true;
+    }
+    return false;
+}
 
-using engine::vectorOf;
-
-// A value that may be a list with one entry per level: level L reads entry
-// L - 1; a level past the end, or below 1, reads the last.
-const Value& atLevel(const Value& value, int level) {
-    const ValueVector& list = vectorOf(value);
-    if (value.getType() != Value::Type::VECTOR) return value;
-    if (list.empty()) return engine::emptyValue;
-    const size_t index = level < 1 ? list.size() - 1 : static_cast<size_t>(level - 1);
-    return list[std::min(index, list.size() - 1)];
+void announcePointsChange(const std::string& card) {
+    // Listeners read the card's name as a C string.
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+        "on_skill_points_change", const_cast<char*>(card.c_str()));
 }
 
 }  // namespace
@@ -37,19 +50,6 @@ std::string CardManager::getUpgradedName(const std::string& name, int tier) {
     if (tier == 1) return name;
     if (tier == 2) return name + "_upgraded";
     return name + "_upgraded_" + std::to_string(tier - 1);
-}
-
-float CardManager::getCooldownForUnit(const std::string& unitName) const {
-    // Cards are keyed by card name; the unit a card brings is its "unit".
-    // A name that is itself a card (a partner card) answers for that card.
-    const ValueMap& cards = mapOf(valueAt(settings_, "cards"));
-    for (const auto& [name, card] : cards) {
-        const Value& unit = valueAt(mapOf(card), "unit");
-        if (unit.getType() != Value::Type::NONE && unit.asString() == unitName) {
-            return valueAt(mapOf(card), "cooldown").asFloat();
-        }
-    }
-    return valueAt(getCardData(unitName), "cooldown").asFloat();
 }
 
 ValueVector CardManager::getUnlockableSkillKeys(const std::string& card) const {
@@ -63,12 +63,17 @@ ValueMap CardManager::getUnlockableSkillData(const std::string& card,
                                              const std::string& key) const {
     for (const Value& entry : vectorOf(valueAt(getCardData(card), "unlockable_skills"))) {
         const ValueMap& skill = mapOf(entry);
-        if (valueAt(skill, "key").getType() != Value::Type::NONE &&
-            valueAt(skill, "key").asString() == key) {
-            return skill;
-        }
+        if (engine::isPresent(skill, "key") && valueAt(skill, "key").asString() == key) return skill;
     }
     return {};
+}
+
+ValueMap CardManager::getBaseSkillData(const std::string& card) const {
+    return mapOf(valueAt(getCardData(card), "base_skill"));
+}
+
+std::string CardManager::getBaseSkillKey(const std::string& card) const {
+    return valueAt(mapOf(valueAt(getCardData(card), "base_skill")), "key").asString();
 }
 
 int CardManager::getBaseSkillLevel(const std::string& card) const {
@@ -89,11 +94,100 @@ int CardManager::getBaseSkillLevel(const std::string& card) const {
 }
 
 int CardManager::getSkillLevel(const std::string& card, const std::string& key) const {
+    const char* stored = levelKeyOf(getUnlockableSkillKeys(card), key);
+    const int level = stored != nullptr ? valueAt(stateOf(card), stored).asInt() : getBaseSkillLevel(card);
+    int cap = 0;
+    return challengeCap("cap_skills", cap) ? std::min(level, cap) : level;
+}
+
+ValueVector CardManager::getUnlockedSkillKeys(const std::string& card) const {
+    ValueVector unlocked;
+    for (const Value& key : getUnlockableSkillKeys(card)) {
+        if (getSkillLevel(card, key.asString()) > 0) unlocked.push_back(key);
+    }
+    return unlocked;
+}
+
+int CardManager::getSkillUpgradeCost(const std::string& card, const std::string& key,
+                                     int level) const {
+    if (level == -1) level = getSkillLevel(card, key);
+    const ValueMap* configuration = nullptr;
+    for (const Value& entry : vectorOf(valueAt(getCardData(card), "unlockable_skills"))) {
+        const ValueMap& skill = mapOf(entry);
+        if (engine::isPresent(skill, "key") && valueAt(skill, "key").asString() == key) {
+            configuration = &skill;
+        }
+    }
+    const ValueMap& base = mapOf(valueAt(getCardData(card), "base_skill"));
+    if (configuration == nullptr && engine::isPresent(base, "key") &&
+        valueAt(base, "key").asString() == key) {
+        configuration = &base;
+    }
+    if (configuration == nullptr) return -1;
+    // Entry i prices the step from level i to i + 1; past the end the last
+    // entry repeats.
+    return GVUtils::getIntForLevel(std::max(level, 0) + 1, valueAt(*configuration, "points"));
+}
+
+int CardManager::getSpentSkillPoints(const std::string& card) const {
     const ValueVector keys = getUnlockableSkillKeys(card);
+    if (keys.empty()) return 0;
     const ValueMap& state = stateOf(card);
-    if (!keys.empty() && keys[0].asString() == key) return valueAt(state, "skill_1_level").asInt();
-    if (!keys.empty() && keys[1].asString() == key) return valueAt(state, "skill_2_level").asInt();
-    return getBaseSkillLevel(card);
+    int spent = 0;
+    for (size_t skill = 0; skill < 2; ++skill) {
+        // The stored levels: a challenge's cap does not refund points.
+        const int level = valueAt(state, kSkillLevelKeys[skill]).asInt();
+        for (int i = 0; i < level; ++i) spent += getSkillUpgradeCost(card, keys[skill].asString(), i);
+    }
+    return spent;
+}
+
+int CardManager::getAvailableSkillPoints(const std::string& card) const {
+    if (!isCardUnlocked(card)) return 0;
+    const Value& perLevel = valueAt(getCardData(card), "level_points");
+    const bool none = perLevel.getType() == Value::Type::NONE ||
+                      (perLevel.getType() == Value::Type::VECTOR && perLevel.asValueVector().empty());
+    int earned = 0;
+    if (!none) {
+        const int level = getCardLevel(card);
+        for (int n = 1; n <= level; ++n) earned += GVUtils::getIntForLevel(n, perLevel);
+    }
+    return earned - getSpentSkillPoints(card);
+}
+
+int CardManager::skillsLimit(const std::string& card) const {
+    return valueAt(getCardData(card), "skills_upgrades_limit").asInt() + 1;
+}
+
+bool CardManager::canUpgradeSkill(const std::string& card) const {
+    const int points = getAvailableSkillPoints(card);
+    if (points < 1) return false;
+    // A skill at its maximum cannot be raised, whatever its next price
+    // would be.
+    const int maximum = skillsLimit(card);
+    const ValueVector keys = getUnlockableSkillKeys(card);
+    for (size_t skill = 0; skill < keys.size(); ++skill) {
+        if (valueAt(stateOf(card), kSkillLevelKeys[skill]).asInt() >= maximum) continue;
+        if (points >= getSkillUpgradeCost(card, keys[skill].asString())) return true;
+    }
+    if (areCardSkillsMaxed(card)) return false;
+    const std::string baseKey = getBaseSkillKey(card);
+    if (engine::isPresent(getCardData(card), "base_skill") &&
+        points >= getSkillUpgradeCost(card, baseKey)) {
+        return true;
+    }
+    return false;
+}
+
+bool CardManager::canAnyCardUpgradeSkill() const { return canAnyOfKindUpgradeSkill(*this, false); }
+
+bool CardManager::canAnyHeroUpgradeSkill() const { return canAnyOfKindUpgradeSkill(*this, true); }
+
+std::string CardManager::getFirstCardWithSkillPoints() const {
+    for (const Value& entry : deck_) {
+        if (getAvailableSkillPoints(entry.asString()) > 0) return entry.asString();
+    }
+    return "";
 }
 
 ValueMap CardManager::configureSkillForLevel(const std::string& card,
@@ -103,11 +197,12 @@ ValueMap CardManager::configureSkillForLevel(const std::string& card,
     if (level == -1) level = getSkillLevel(card, key);
     resolved["key_base"] = key;
     resolved["key"] = getUpgradedName(key, level);
-    resolved["sprite"] = atLevel(valueAt(configuration, "sprite"), level).asString();
-    resolved["id"] = atLevel(valueAt(configuration, "id"), level).asString();
-    resolved["points"] = atLevel(valueAt(configuration, "points"), level).asInt();
+    resolved["sprite"] = GVUtils::getStringForLevel(level, valueAt(configuration, "sprite"));
+    resolved["id"] = GVUtils::getStringForLevel(level, valueAt(configuration, "id"));
+    resolved["points"] = GVUtils::getIntForLevel(level, valueAt(configuration, "points"));
     if (configuration.count("range_upgrade") != 0) {
-        resolved["range_upgrade"] = atLevel(valueAt(configuration, "range_upgrade"), level).asInt();
+        resolved["range_upgrade"] =
+            GVUtils::getIntForLevel(level, valueAt(configuration, "range_upgrade"));
     }
     return resolved;
 }
@@ -123,60 +218,76 @@ ValueMap CardManager::getUnlockableSkillConfig(const std::string& card, const st
     return resolved;
 }
 
-std::string CardManager::pickRandomCard(const std::string& rarity, const std::string& exclude) {
-    const auto cards = settings_.find("cards");
-    if (cards == settings_.end() || cards->second.getType() != engine::Value::Type::MAP) return "";
-    // The map's own order is a hash order; sort so a seed picks the same card.
-    std::vector<std::string> candidates;
-    for (const auto& [name, definition] : cards->second.asValueMap()) {
-        if (name == exclude || definition.getType() != engine::Value::Type::MAP) continue;
-        const auto found = definition.asValueMap().find("rarity");
-        if (found != definition.asValueMap().end() && found->second.asString() == rarity) {
-            candidates.push_back(name);
-        }
-    }
-    if (candidates.empty()) return "";
-    std::sort(candidates.begin(), candidates.end());
-    return candidates[GVUtils::randomInt(0, static_cast<int>(candidates.size()) - 1)];
-}
-
-ValueMap CardManager::getCardFrameSprites(const std::string& card, bool spareCopies) const {
-    const ValueMap& definition = getCardData(card);
-    const std::string rarity = valueAt(definition, "rarity").getType() == Value::Type::NONE
-                                   ? "common"
-                                   : valueAt(definition, "rarity").asString();
-    const bool tower = isTowerType(valueAt(definition, "type").asInt());
-    int background = 7;
-    int top = 1;
-    if (rarity == "epic") {
-        top = 3;
-        if (spareCopies) background = tower ? 6 : 12;
-    } else if (rarity == "rare") {
-        top = 2;
-        if (spareCopies) background = tower ? 5 : 11;
-    } else if (spareCopies) {
-        background = tower ? 4 : 10;
-    }
-    char backgroundName[40];
-    char topName[32];
-    std::snprintf(backgroundName, sizeof backgroundName, "cards_background_%04d.png", background);
-    std::snprintf(topName, sizeof topName, "cards_top_%04d.png", top);
-    return ValueMap{{"background", Value(backgroundName)}, {"top", Value(topName)}};
-}
-
-std::vector<std::string> CardManager::getUpgradedSkills(const std::string& card) const {
-    std::vector<std::string> upgraded;
-    for (const Value& key : getUnlockableSkillKeys(card)) {
-        if (getSkillLevel(card, key.asString()) > 0) upgraded.push_back(key.asString());
-    }
-    return upgraded;
-}
-
 ValueVector CardManager::getCardSkillsData(const std::string& card, bool forTower) const {
     ValueVector skills;
-    for (const std::string& key : getUpgradedSkills(card)) {
-        ValueMap configuration = getUnlockableSkillConfig(card, key, forTower, 1);
+    const ValueMap& definition = getCardData(card);
+    if (engine::isPresent(definition, "base_skill") && getBaseSkillLevel(card) >= 2) {
+        // A challenge capping skills at 0 still leaves the base skill's
+        // first tier: there is no tier below it.
+        const int level = std::max(1, getSkillLevel(card, getBaseSkillKey(card)));
+        skills.emplace_back(configureSkillForLevel(card, mapOf(valueAt(definition, "base_skill")), level));
+    }
+    for (const Value& key : getUnlockedSkillKeys(card)) {
+        ValueMap configuration = getUnlockableSkillConfig(card, key.asString(), forTower, 1);
         if (!configuration.empty()) skills.emplace_back(std::move(configuration));
     }
     return skills;
+}
+
+ValueVector CardManager::getUnlockedSkillsData(const std::string& card) const {
+    ValueVector skills;
+    for (const Value& key : getUnlockedSkillKeys(card)) {
+        const ValueMap configuration = getUnlockableSkillData(card, key.asString());
+        if (!configuration.empty()) skills.emplace_back(configureSkillForLevel(card, configuration, -1));
+    }
+    return skills;
+}
+
+void CardManager::setSkillLevel(const std::string& card, int level, const std::string& key) {
+    if (const char* stored = levelKeyOf(getUnlockableSkillKeys(card), key)) cardStates_[card][stored] = level;
+    GameSave* save = GameSave::getInstance();
+    save->setSavePending(true);
+    announcePointsChange(card);
+    save->setTutorialDeckSkillViewed(true);
+}
+
+void CardManager::resetSkillLevel(const std::string& card, const std::string& key) {
+    if (const char* stored = levelKeyOf(getUnlockableSkillKeys(card), key)) cardStates_[card][stored] = 0;
+    GameSave::getInstance()->setSavePending(true);
+}
+
+void CardManager::upgradeSkillByName(const std::string& card, const std::string& name) {
+    const ValueVector keys = getUnlockableSkillKeys(card);
+    if (keys.empty() || name == keys[0].asString() || name == keys[1].asString()) return;
+    for (size_t skill = 0; skill < 2; ++skill) {
+        if (name.find(keys[skill].asString()) == std::string::npos) continue;
+        Value& level = cardStates_[card][kSkillLevelKeys[skill]];
+        level = level.asInt() + 1;
+    }
+    GameSave::getInstance()->setSavePending(true);
+    announcePointsChange(card);
+}
+
+bool CardManager::areCardSkillsMaxed(const std::string& card) const {
+    const ValueMap& state = stateOf(card);
+    const int maximum = skillsLimit(card);
+    return valueAt(state, "skill_1_level").asInt() == maximum &&
+           valueAt(state, "skill_2_level").asInt() == maximum;
+}
+
+bool CardManager::isAnyCardSkillMaxed(const std::string& card) const {
+    const ValueMap& state = stateOf(card);
+    const int maximum = skillsLimit(card);
+    return valueAt(state, "skill_1_level").asInt() == maximum ||
+           valueAt(state, "skill_2_level").asInt() == maximum;
+}
+
+bool CardManager::areAllCardsSkillsMaxed() const {
+    for (const auto& [name, definition] : mapOf(valueAt(settings_, "cards"))) {
+        (void)definition;
+        if (name == "card_tower_locked" || name == "card_tactic_locked") continue;
+        if (hasNoUnlockCondition(name)) continue;
+        if (!areCardSkillsMaxed(name)) return false;
+    }
+    return true;
 }

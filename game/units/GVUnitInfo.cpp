@@ -60,8 +60,11 @@ ValueMap GVUnit::getInfoData() {
     }
     result["armor_0"] = armor;
     result["armor_1"] = magicArmor;
-    result["card_cooldown"] = CardManager::getInstance()->getCooldownForUnit(
-        partnerCard.empty() ? getName() : partnerCard);
+    // A partner names its card; any other unit is found through the card
+    // that brings it.
+    CardManager* cards = CardManager::getInstance();
+    result["card_cooldown"] = partnerCard.empty() ? cards->getCardCooldownForUnit(getName())
+                                                  : cards->getNewCardCooldown(partnerCard);
     return result;
 }
 

@@ -175,7 +175,8 @@ TEST_F(RestoreContentTest, OfferAmountListsAreClampedToTheUnlockedWorlds) {
     CardManager::getInstance()->setSettings(ValueMap{
         {"cards", Value(ValueMap{{"tesla", Value(ValueMap{{"rarity", Value("common")}})},
                                  {"dragon", Value(ValueMap{{"rarity", Value("epic")}})}})},
-        {"cards_progression", Value(ValueMap{{"tesla", Value(farLevel)}, {"dragon", Value(farLevel)}})}});
+        {"cards_progression", Value(ValueMap{{"tesla", Value(farLevel)}, {"dragon", Value(farLevel)}})},
+        {"cards_init_collection", Value(ValueVector{Value("tesla"), Value("dragon")})}});
     restore->applyAnswer(R"({"offers":["pack","unknown"]})");
     EXPECT_EQ(coins(), 10);
     EXPECT_EQ(GameCurrencies::getInstance()->getPlutonium(), 7);

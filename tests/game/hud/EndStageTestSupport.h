@@ -88,6 +88,7 @@ public:
     void recordUsedDeck() override { log("recordUsedDeck", {}); }
     std::string getEquippedHero() override { return hero; }
     void addNewCard(const std::string& card) override { log("addNewCard", {card}); }
+    void addAutoEquipCard(const std::string& card) override { log("addAutoEquipCard", {card}); }
     ValueVector getXpBonusOffers() override { return offers; }
     void addXp(int amount) override { log("addXp", {std::to_string(amount)}); }
     int playSound(const std::string& name) override {

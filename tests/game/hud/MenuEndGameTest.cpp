@@ -69,7 +69,7 @@ TEST_F(MenuEndGameTest, TheResultIsRecordedThenSavedOnce) {
         {"a won campaign stage", 7, {},
          {"recordUsedDeck()", "recordStageResult(testland,4,0,won)", "setRatePoints(8)",
           "incrementClearedStages()", "setSavePending()", "giveStageRewards(testland,4,2)",
-          "addNewCard(card_harpoon)", "save()"}},
+          "addNewCard(card_harpoon)", "addAutoEquipCard(card_harpoon)", "save()"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -17,6 +17,7 @@
 #include "game/powers/DragCardAction.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
+#include "game/skills/GVSkill.h"
 #include "game/towers/GVTower.h"
 #include "game/units/GVUnit.h"
 
@@ -133,6 +134,53 @@ TEST_F(SampleStageCardsTest, AnArcherTowerDraggedOntoAHolderIsBuiltPaidForAndKil
         }
     }
     EXPECT_GE(kills, 1) << "the tower killed wave-1 grunts";
+}
+
+// Fire arrows raised to level 3 on the card: the tower built from it starts
+// them at the first tier and sells the tiers in the stage up to the third.
+TEST_F(SampleStageCardsTest, ACardSkillBoughtToLevelThreeIsOfferedInTheStageUpToThatLevel) {
+    CardManager::getInstance()->setSkillLevel("card_tower_archer", 3, "fire_arrows");
+    GVPowerCard* archer = hand->findCard("card_tower_archer");
+    ASSERT_NE(archer, nullptr);
+    const Vec2 spot = buildSpotNear(Vec2(480.0f, 340.0f));
+    ASSERT_NE(spot, Vec2::ZERO);
+    drag(archer, worldOfMap(spot));
+    GVTower* built = nullptr;
+    for (GVTower* tower : stage->getLayerEntities()->getTowers()) {
+        if (tower->getName() == "archer_tower") built = tower;
+    }
+    ASSERT_NE(built, nullptr);
+
+    // The one bought skill is offered; the long shots were never bought.
+    auto offer = [built]() -> engine::ValueMap {
+        const engine::ValueVector unlocks = built->getCardUnlocks();
+        if (unlocks.size() != 1u) return {};
+        return unlocks[0].asValueMap();
+    };
+    struct Step {
+        const char* key;
+        int skillLevel;
+    };
+    const Step steps[] = {{"fire_arrows", 1}, {"fire_arrows_upgraded", 2}, {"fire_arrows_upgraded_2", 3}};
+    stage->addOil(100);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.key);
+        const engine::ValueMap entry = offer();
+        ASSERT_FALSE(entry.empty()) << "one offer: " << built->getCardUnlocks().size();
+        EXPECT_EQ(entry.at("key").asString(), step.key);
+        EXPECT_EQ(entry.at("key_base").asString(), "fire_arrows");
+        EXPECT_EQ(entry.at("skillLevel").asInt(), step.skillLevel);
+        EXPECT_EQ(entry.at("maxLevel").asInt(), 3);
+        EXPECT_TRUE(built->buySkillLevel("fire_arrows", step.skillLevel, 3, 10));
+    }
+    // The third tier stays the last offer, and a fourth is nothing to buy.
+    EXPECT_EQ(offer().at("skillLevel").asInt(), 3);
+    EXPECT_FALSE(built->buySkillLevel("fire_arrows", 4, 3, 10));
+    // The third tier's hotter shot replaced the first one.
+    ASSERT_NE(built->getSkill("fire_arrows_shot_3"), nullptr);
+    EXPECT_FALSE(built->getSkill("fire_arrows_shot_3")->isDummy());
+    EXPECT_TRUE(built->getSkill("fire_arrows_shot_2")->isDummy());
+    EXPECT_TRUE(built->getSkill("fire_arrows")->isDummy());
 }
 
 TEST_F(SampleStageCardsTest, AReinforcementDroppedOnTheRoadLeavesSoldiersThatHoldGrunts) {

@@ -210,8 +210,10 @@ TEST_F(SettingsStoreFiles, SampleBundleLoads) {
     EXPECT_EQ(store.getArmyBlockType(true), 1);
     EXPECT_EQ(store.getArmyBlockType(false), 0);
 
+    // The upgraded tower keeps its base's skills and adds its own two.
     const ValueMap& upgraded = store.towersSettings.at("archer_tower_2").asValueMap();
-    EXPECT_EQ(upgraded.at("skills").asValueVector().size(), 4u);
+    const ValueMap& base = store.towersSettings.at("archer_tower").asValueMap();
+    EXPECT_EQ(upgraded.at("skills").asValueVector().size(), base.at("skills").asValueVector().size() + 2);
     EXPECT_EQ(upgraded.at("single_frame"), Value("archer_tower_2.png"));
 
     // The barracks' card shows its soldiers' health through its rally skill,

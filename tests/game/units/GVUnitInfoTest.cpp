@@ -122,9 +122,9 @@ TEST_F(GVUnitInfoTest, CardCooldownComesFromThePartnerOrTheCardThatBringsTheUnit
     CardManager::getInstance()->setSettings(ValueMap{
         {"cards",
          Value(ValueMap{
-             {"card_grunt", Value(ValueMap{{"unit", Value("grunt")}, {"cooldown", Value(12.0f)}})},
+             {"card_grunt", Value(ValueMap{{"unit", Value("grunt")}, {"fh_cooldown", Value(12.0f)}})},
              {"card_partner",
-              Value(ValueMap{{"unit", Value("other")}, {"cooldown", Value(30.0f)}})},
+              Value(ValueMap{{"unit", Value("other")}, {"fh_cooldown", Value(30.0f)}})},
          })}});
     GVUnit* own = make({});
     own->setName("grunt");
