@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/GVGameplayScene.h"
@@ -25,6 +27,9 @@ GVLayerEntities* entitiesLayer() {
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     return scene ? scene->getLayerEntities() : nullptr;
 }
+
+// Tag of the portal's pending tick.
+constexpr int kTickTag = 0x7e1e;
 
 bool listsName(const Value& list, const std::string& name) {
     if (list.getType() != Value::Type::VECTOR) return false;
@@ -117,13 +122,7 @@ int GVCOTeleportPortal::portalArmy() const {
     return GVLayerEntities::getTargetArmy(getArmyType(), targetArmyMode);
 }
 
-void GVCOTeleportPortal::startTicking() {
-    // The start animation and the loop may both ask; the portal keeps one
-    // chain of ticks.
-    if (ticking) return;
-    ticking = true;
-    scheduleNextTick();
-}
+void GVCOTeleportPortal::startTicking() { scheduleNextTick(); }
 
 void GVCOTeleportPortal::onTick() {
     teleportUnits();
@@ -131,7 +130,16 @@ void GVCOTeleportPortal::onTick() {
 }
 
 void GVCOTeleportPortal::scheduleNextTick() {
-    GVCOWithLoopAnimation::scheduleNextTick();
+    // The start animation and the loop may both start the ticks; arming the
+    // next tick replaces any tick still pending, so one chain runs.
+    if (!(notTickOnFadeout && hasEnded())) {
+        stopActionByTag(kTickTag);
+        engine::Action* next = engine::Sequence::create(
+            engine::DelayTime::create(tickTime), engine::CallFunc::create([this] { onTick(); }),
+            nullptr);
+        next->setTag(kTickTag);
+        runAction(next);
+    }
     applyAreaModifiers();
 }
 

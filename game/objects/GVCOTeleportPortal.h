@@ -49,5 +49,4 @@ private:
     float delayToTeleport = 0.0f;
     int targetArmyMode = 0;
     std::vector<GVCOWithLoopAnimation*> endEffects;  // retained
-    bool ticking = false;
 };

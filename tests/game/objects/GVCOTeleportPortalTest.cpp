@@ -106,23 +106,24 @@ TEST_F(TeleportPortalTest, ItsSourceAndFlyersStay) {
 }
 
 // Asking to tick from the start animation too keeps one chain of ticks:
-// the area passes come as often as without it.
+// once the loop runs, area passes come every tick time as without it.
 TEST_F(TeleportPortalTest, TickOnStartKeepsOneChainOfTicks) {
     std::vector<int> passes;
     for (bool onStart : {false, true}) {
-        applied.clear();
         GVUnit* unit = enemyAt(Vec2(300, 300));
         GVCOTeleportPortal* object = open(ValueMap{{"animation_start", Value("start")},
                                                    {"tick_on_start", Value(onStart)},
                                                    {"area_modifiers", probe()},
                                                    {"area_modifier_range", Value(100)}});
         ASSERT_NE(object, nullptr);
-        run(2.6f);
-        passes.push_back(timesApplied(unit));
+        run(1.0f);
+        const int before = timesApplied(unit);
+        run(2.0f);
+        passes.push_back(timesApplied(unit) - before);
         object->removeSelf();
         layer->removeUnit(unit);
     }
-    EXPECT_GT(passes[0], 0);
+    EXPECT_EQ(passes[0], 4) << "a pass every 0.5 s";
     EXPECT_EQ(passes[1], passes[0]);
 }
 
