@@ -11,6 +11,7 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/modifiers/GVModifierFactory.h"
+#include "game/objects/CommonObjectSupport.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 
@@ -22,24 +23,14 @@ using engine::Vec2;
 
 namespace {
 
-GVLayerEntities* entitiesLayer() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
-    return scene ? scene->getLayerEntities() : nullptr;
-}
+using common_objects::entitiesLayer;
+using common_objects::listsName;
 
 // The descriptions as a list: one map counts as a list of one.
 engine::ValueVector descriptionsOf(const Value& modifiers) {
     if (modifiers.getType() == Value::Type::VECTOR) return modifiers.asValueVector();
     if (modifiers.getType() == Value::Type::MAP) return engine::ValueVector{modifiers};
     return {};
-}
-
-bool listsName(const Value& list, const std::string& name) {
-    if (list.getType() != Value::Type::VECTOR) return false;
-    for (const Value& entry : list.asValueVector()) {
-        if (entry.getType() == Value::Type::STRING && entry.asString() == name) return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -78,14 +69,7 @@ bool GVCOAddModifier::init(ValueMap record, Vec2 position, GVTarget* target,
     }
     targetMode = valueAt(data, "target_army").asInt();
     if (const Value& stats = valueAt(data, "stats_data"); isPresent(stats)) {
-        Value& modifiers = data["modifiers"];
-        if (modifiers.getType() == Value::Type::VECTOR) {
-            for (Value& entry : modifiers.asValueVector()) {
-                if (entry.getType() == Value::Type::MAP) entry.asValueMap()["stats_data"] = stats;
-            }
-        } else if (modifiers.getType() == Value::Type::MAP) {
-            modifiers.asValueMap()["stats_data"] = stats;
-        }
+        data["modifiers"] = common_objects::withStats(valueAt(data, "modifiers"), Value(stats));
     }
     runAction(engine::Sequence::create(
         engine::DelayTime::create(valueAt(data, "duration").asFloat()),
@@ -132,15 +116,8 @@ int GVCOAddModifier::applyTo(GVUnit* unit) {
         }
     }
     Value copy = valueAt(data, "modifiers");
-    const ValueMap custom = getCustomData();
-    if (const Value& items = valueAt(custom, "items"); isPresent(items)) {
-        if (copy.getType() == Value::Type::MAP) {
-            copy.asValueMap()["stats_data"] = items;
-        } else if (copy.getType() == Value::Type::VECTOR) {
-            for (Value& entry : copy.asValueVector()) {
-                if (entry.getType() == Value::Type::MAP) entry.asValueMap()["stats_data"] = items;
-            }
-        }
+    if (const Value& items = valueAt(customData, "items"); isPresent(items)) {
+        copy = common_objects::withStats(std::move(copy), items);
     }
     GVModifierFactory::getInstance()->applyModifiers(unit, copy, level, 0,
                                                      GVModifierFactory::kNoArmy, nullptr);

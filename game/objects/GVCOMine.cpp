@@ -13,6 +13,7 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
+#include "game/objects/CommonObjectSupport.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
@@ -27,10 +28,7 @@ using engine::Vec2;
 
 namespace {
 
-GVLayerEntities* entitiesLayer() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
-    return scene ? scene->getLayerEntities() : nullptr;
-}
+using common_objects::entitiesLayer;
 
 engine::ActionInterval* animate(GVGameObject* object, const std::string& name) {
     return dynamic_cast<engine::ActionInterval*>(object->createAnimateAction(name));
@@ -276,10 +274,9 @@ void GVCOTrap::detonate() {
         GVUnit* unit = target->getObject();
         if (const Value& modifier = valueAt(data, "modifier"); isPresent(modifier) && unit) {
             Value copy = modifier;
-            const ValueMap stats = getCustomData();
-            if (!stats.empty()) {
+            if (!customData.empty()) {
                 if (copy.getType() == Value::Type::MAP) {
-                    copy.asValueMap()["stats_data"] = stats;
+                    copy.asValueMap()["stats_data"] = customData;
                 } else {
                     engine::log("Trap: a list of modifiers cannot carry its stats; sent without");
                 }

@@ -9,6 +9,7 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
+#include "game/objects/CommonObjectSupport.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
@@ -23,21 +24,11 @@ using engine::Vec2;
 
 namespace {
 
-GVLayerEntities* entitiesLayer() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
-    return scene ? scene->getLayerEntities() : nullptr;
-}
+using common_objects::entitiesLayer;
+using common_objects::listsName;
 
 // Tag of the portal's pending tick.
 constexpr int kTickTag = 0x7e1e;
-
-bool listsName(const Value& list, const std::string& name) {
-    if (list.getType() != Value::Type::VECTOR) return false;
-    for (const Value& entry : list.asValueVector()) {
-        if (entry.getType() == Value::Type::STRING && entry.asString() == name) return true;
-    }
-    return false;
-}
 
 Vec2 offsetOf(const ValueMap& entry) {
     const Value& offset = valueAt(entry, "offset");
@@ -207,26 +198,11 @@ void GVCOTeleportPortal::applyAreaModifiers() {
 }
 
 bool GVCOTeleportPortal::applyAreaModifiersTo(GVUnit* unit) {
-    if (unit == nullptr) return false;
-    if (valueAt(data, "exclude_hero").asBool() && unit->isHero()) return false;
-    if (const Value& flying = valueAt(data, "area_modifiers_flying");
-        isPresent(flying) && !flying.asBool() && unit->isFlying()) {
+    if (!common_objects::reaches(areaRules("area_modifier_range", "area_modifiers_flying"), unit)) {
         return false;
     }
-    const Vec2 centre = getPosition() + targetCenterAdjust;
-    const Vec2 point = targetHit ? unit->getHitPosition() : unit->getAnchorWorldPosition();
-    const float range = static_cast<float>(valueAt(data, "area_modifier_range").asInt());
-    if (!GVUtils::isInsideRange(centre, point, 0.0f, range, Vec2::ZERO)) return false;
     Value copy = valueAt(data, "area_modifiers");
-    if (!customData.empty()) {
-        if (copy.getType() == Value::Type::MAP) {
-            copy.asValueMap()["stats_data"] = customData;
-        } else if (copy.getType() == Value::Type::VECTOR) {
-            for (Value& entry : copy.asValueVector()) {
-                if (entry.getType() == Value::Type::MAP) entry.asValueMap()["stats_data"] = customData;
-            }
-        }
-    }
+    if (!customData.empty()) copy = common_objects::withStats(std::move(copy), Value(customData));
     GVModifierFactory::getInstance()->applyModifiers(unit, copy, level, 0,
                                                      GVModifierFactory::kNoArmy, source.get());
     return true;

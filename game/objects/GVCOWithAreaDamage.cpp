@@ -11,6 +11,7 @@
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/objects/CommonObjectSupport.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
@@ -117,9 +118,7 @@ void GVCOWithAreaDamage::doDamage() {
     // The parent's death and the timer may both ask; the blast lands once.
     if (damaged) return;
     damaged = true;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
-    GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr;
-    if (entities != nullptr) {
+    if (GVLayerEntities* entities = common_objects::entitiesLayer()) {
         GVUnit* excluded = nullptr;
         if (excludeDamageTarget && getTarget() != nullptr) excluded = getTarget()->getObject();
         const Vec2 centre = stagePoint();

@@ -8,6 +8,7 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
+#include "game/objects/CommonObjectSupport.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
@@ -160,8 +161,7 @@ void GVCOWithForeverAnimation::scheduleTick() {
 }
 
 void GVCOWithForeverAnimation::tick() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
-    if (GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr) {
+    if (GVLayerEntities* entities = common_objects::entitiesLayer()) {
         entities->countUnits(GVLayerEntities::getTargetArmy(getArmyType(), targetArmy), maxUnits,
                              [this](GVUnit* unit) { return applyTickModifiers(unit); }, nullptr,
                              false);
@@ -174,16 +174,11 @@ bool GVCOWithForeverAnimation::applyTickModifiers(GVUnit* unit) {
 }
 
 bool GVCOWithForeverAnimation::applyModifiersToUnit(GVUnit* unit, const std::string& key) {
-    if (unit == nullptr) return false;
-    if (valueAt(data, "exclude_hero").asBool() && unit->isHero()) return false;
-    if (const Value& flying = valueAt(data, "flying");
-        isPresent(flying) && unit->isFlying() && !flying.asBool()) {
-        return false;
-    }
-    const Vec2 centre = getPosition() + targetCenterAdjust;
-    const Vec2 point = targetHit ? unit->getHitPosition() : unit->getAnchorWorldPosition();
-    const float range = static_cast<float>(valueAt(data, "range").asInt());
-    if (!GVUtils::isInsideRange(centre, point, 0.0f, range, Vec2::ZERO)) return false;
+    const common_objects::AreaRules rules{getPosition() + targetCenterAdjust,
+                                          static_cast<float>(valueAt(data, "range").asInt()),
+                                          targetHit, valueAt(data, "exclude_hero").asBool(),
+                                          valueAt(data, "flying")};
+    if (!common_objects::reaches(rules, unit)) return false;
     GVModifierFactory::getInstance()->applyModifiers(unit, valueAt(data, key), level, 0,
                                                      GVModifierFactory::kNoArmy, source.get());
     return true;

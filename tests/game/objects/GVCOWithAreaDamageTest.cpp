@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <optional>
 
-#include "AreaObjectTestSupport.h"
-#include "CommonObjectTestSupport.h"
+#include "AnimatedAreaTestSupport.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "game/objects/GVCOWithAreaDamage.h"
@@ -14,18 +12,8 @@ namespace {
 using namespace objects_test;
 
 // The explosion's "explode" animation is the 0.5 s boom.
-class AreaDamageTest : public AreaObjectTest {
+class AreaDamageTest : public AnimatedAreaTest {
 protected:
-    void SetUp() override {
-        AreaObjectTest::SetUp();
-        bundlePaths.emplace();
-        boom.emplace();
-    }
-    void TearDown() override {
-        AreaObjectTest::TearDown();
-        boom.reset();
-        bundlePaths.reset();
-    }
     static ValueMap explosion(ValueMap extra) {
         extra.emplace("key", Value("fx_with_area_damage"));
         extra.emplace("animations", BoomAnimation::animations("explode"));
@@ -33,9 +21,6 @@ protected:
         extra.emplace("action_time", Value(0.2f));
         return extra;
     }
-
-    std::optional<gameplay_test::BundleSearchPaths> bundlePaths;
-    std::optional<BoomAnimation> boom;
 };
 
 TEST_F(AreaDamageTest, DamageByLevelLandsAtItsActionTime) {

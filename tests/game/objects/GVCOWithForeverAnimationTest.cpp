@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
 #include <set>
 #include <vector>
 
-#include "AreaObjectTestSupport.h"
-#include "CommonObjectTestSupport.h"
+#include "AnimatedAreaTestSupport.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "game/objects/GVCOWithForeverAnimation.h"
 #include "game/units/GVUnit.h"
@@ -15,18 +13,8 @@ namespace {
 
 using namespace objects_test;
 
-class ForeverAnimationTest : public AreaObjectTest {
+class ForeverAnimationTest : public AnimatedAreaTest {
 protected:
-    void SetUp() override {
-        AreaObjectTest::SetUp();
-        bundlePaths.emplace();
-        boom.emplace();
-    }
-    void TearDown() override {
-        AreaObjectTest::TearDown();
-        boom.reset();
-        bundlePaths.reset();
-    }
     // A fire at (300, 300), 100 wide, that hands out the probe every
     // second, with `extra` on top.
     GVCOWithForeverAnimation* fire(ValueMap extra) {
@@ -36,9 +24,6 @@ protected:
         extra.emplace("modifier_tick", probe());
         return dynamic_cast<GVCOWithForeverAnimation*>(place(extra, Vec2(300, 300)));
     }
-
-    std::optional<gameplay_test::BundleSearchPaths> bundlePaths;
-    std::optional<BoomAnimation> boom;
 };
 
 TEST_F(ForeverAnimationTest, MaxUnitsGivesTheFirstUnitsInRangeEachTick) {
