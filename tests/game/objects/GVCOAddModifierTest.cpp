@@ -50,7 +50,7 @@ TEST_F(AddModifierTest, UnitsItSkipsDoNotCountTowardsTheLimit) {
     EXPECT_EQ(timesApplied(near), 1);
 }
 
-// The object stands with the enemies' army (0); "target_army" picks whom
+// The object stands with the player's army (1); "target_army" picks whom
 // it reaches from there.
 TEST_F(AddModifierTest, TargetArmyChoosesOwnBothOrOther) {
     struct Case {
@@ -58,7 +58,7 @@ TEST_F(AddModifierTest, TargetArmyChoosesOwnBothOrOther) {
         bool enemy;
         bool ally;
     };
-    for (const Case& c : {Case{1, true, false}, Case{2, true, true}, Case{0, false, true}}) {
+    for (const Case& c : {Case{1, false, true}, Case{2, true, true}, Case{0, true, false}}) {
         GVUnit* enemy = enemyAt(Vec2(300, 300));
         GVUnit* ally = allyAt(Vec2(310, 300));
         applied.clear();

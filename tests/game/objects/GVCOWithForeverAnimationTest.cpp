@@ -89,7 +89,10 @@ TEST_F(ForeverAnimationTest, EachCycleLoopsBetweenLoopMinAndLoopMax) {
         }
         previous = shown;
     }
+    // The body shows the loop's first frame before its first pause: that
+    // is no play.
     ASSERT_GE(perCycle.size(), 5u);
+    perCycle.erase(perCycle.begin());
     for (int n : perCycle) {
         EXPECT_GE(n, 2);
         EXPECT_LE(n, 4);
