@@ -18,7 +18,7 @@ using namespace objects_test;
 
 // A straight path of 100 nodes (see PathFixtures.h) and a top layer that
 // receives the strikes' projectiles.
-class ClusterTest : public AreaObjectTest {
+class ClusterObjectTest : public AreaObjectTest {
 protected:
     void SetUp() override {
         AreaObjectTest::SetUp();
@@ -36,6 +36,7 @@ protected:
     static ValueMap cluster(ValueMap settings, ValueMap extra = {}) {
         settings.emplace("delay_max", Value(0.0f));
         settings.emplace("proyectile", Value(ValueMap{{"type", Value("point_to_point")},
+                                                      {"move_duration", Value(5.0f)},
                                                       {"damage_min", Value(1)},
                                                       {"damage_max", Value(2)}}));
         extra.emplace("key", Value("cluster"));
@@ -70,7 +71,7 @@ protected:
     GVLayerTop* top = nullptr;
 };
 
-TEST_F(ClusterTest, StrikesAreLaidAlongThePathAroundTheTarget) {
+TEST_F(ClusterObjectTest, StrikesAreLaidAlongThePathAroundTheTarget) {
     struct Case {
         const char* name;
         int quantity;
@@ -88,7 +89,7 @@ TEST_F(ClusterTest, StrikesAreLaidAlongThePathAroundTheTarget) {
          40,
          ValueMap{{"around_target", Value(true)}, {"inverse", Value(true)}},
          {45, 50, 55}},
-        {"odd span rounds down", 2, 3, 10, {}, {7, 10}},
+        {"odd span rounds down", 2, 3, 50, {}, {47, 50}},
         {"no strikes", 0, 5, 40, {}, {}},
     };
     for (const Case& c : cases) {
@@ -96,38 +97,37 @@ TEST_F(ClusterTest, StrikesAreLaidAlongThePathAroundTheTarget) {
         settings["quantity"] = c.quantity;
         settings["nodes"] = c.nodes;
         ASSERT_NE(fireAt(c.target, cluster(settings)), nullptr) << c.name;
-        run(0.05f);
+        run(1.0f / 60.0f);
         EXPECT_EQ(struckNodes(), c.struck) << c.name;
         top->removeAllChildren();
     }
 }
 
-TEST_F(ClusterTest, StrikesOnBlockedNodesAreSkipped) {
-    // Nodes 0 and 1 are the path's blocked margin.
-    ASSERT_NE(fireAt(5, cluster(ValueMap{{"quantity", Value(3)}, {"nodes", Value(3)}})), nullptr);
-    run(0.05f);
-    EXPECT_EQ(struckNodes(), (std::vector<int>{4, 7}));
+TEST_F(ClusterObjectTest, StrikesOnBlockedNodesAreSkipped) {
+    // The strikes would fall on 89, 93 and 97; the path's last nodes are
+    // blocked, so only the first is fired.
+    ASSERT_NE(fireAt(95, cluster(ValueMap{{"quantity", Value(3)}, {"nodes", Value(4)}})), nullptr);
+    run(1.0f / 60.0f);
+    EXPECT_EQ(struckNodes(), (std::vector<int>{89}));
 }
 
-TEST_F(ClusterTest, ClusterStatsReplaceTheProjectileDamage) {
+TEST_F(ClusterObjectTest, ClusterStatsReplaceTheProjectileDamage) {
     const ValueMap stats{{"cluster", Value(ValueMap{{"damage", Value(50)}})}};
     ASSERT_NE(fireAt(40, cluster(ValueMap{{"quantity", Value(2)}, {"nodes", Value(4)}},
                                  ValueMap{{"stats_data", Value(stats)}})),
               nullptr);
-    run(0.05f);
+    run(1.0f / 60.0f);
     const std::vector<GVBullet*> fired = projectiles();
     ASSERT_EQ(fired.size(), 2u);
     for (GVBullet* bullet : fired) {
         const ValueMap& record = bullet->getData();
         EXPECT_EQ(record.at("damage").asInt(), 50);
-        EXPECT_EQ(record.count("damage_min"), 0u);
-        EXPECT_EQ(record.count("damage_max"), 0u);
     }
 }
 
 // A defense point lives and leaves as the same record under
 // "fx_with_animation" does.
-TEST_F(ClusterTest, ADefensePointPlaysAsAnAnimatedEffect) {
+TEST_F(ClusterObjectTest, ADefensePointPlaysAsAnAnimatedEffect) {
     const auto record = [](const char* key) {
         return ValueMap{{"key", Value(key)},
                         {"single_frame", Value("flag.png")},

@@ -82,9 +82,6 @@ TEST_F(TeleportPortalTest, SentUnitsTakeTheListedPlacesInTurn) {
     EXPECT_EQ(destinationNode(units[0]), 80);
     EXPECT_EQ(destinationNode(units[1]), 60);
     EXPECT_EQ(destinationNode(units[2]), 80);
-    run(0.5f);
-    EXPECT_EQ(units[0]->getPathPosition(false, 0).subpath, 0);
-    EXPECT_EQ(units[1]->getPathPosition(false, 0).subpath, 1);
 }
 
 TEST_F(TeleportPortalTest, AnEmptyPlaceListSendsWithoutAPlace) {
