@@ -4,7 +4,8 @@
 //     a blood splash, the four frames of an explosion, a puff of smoke, a
 //     soft glow, the four frames of a burning floor, a falling rock and the
 //     shadow it casts, a cluster bomb, an explosive drone and the puff of
-//     its trail.
+//     its trail, a road mine and the scorch it leaves, a spike trap, the
+//     four frames of a camp fire, and a portal's opening, loop and closing.
 // The explosion's animation file (explosion_animations.plist) and the
 // effects' records in commons_settings.plist come from tools/gen-settings.py.
 //
@@ -159,6 +160,71 @@ Image trailPuff() {
     return image;
 }
 
+// A flat iron mine half dug into the road, with a red trigger knob.
+Image roadMine() {
+    Image image(30, 18);
+    const Rgba iron{0.32, 0.3, 0.28, 1};
+    image.ellipse(15, 11, 13, 6, shade(iron, 0.6));
+    image.ellipse(15, 9, 11, 5, iron);
+    image.ellipse(12, 8, 4, 2, shade(iron, 1.4));
+    image.ellipse(15, 6, 2.5, 2, Rgba{0.85, 0.15, 0.1, 1});
+    return image;
+}
+
+// The burnt ring a mine leaves on the ground.
+Image mineScorch() {
+    Image image(44, 24);
+    image.ellipse(22, 12, 20, 10, Rgba{0.1, 0.08, 0.06, 0.55});
+    image.ellipse(22, 12, 12, 6, Rgba{0.05, 0.04, 0.03, 0.75});
+    return image;
+}
+
+// Steel jaws open on the ground.
+Image spikeTrap() {
+    Image image(30, 20);
+    const Rgba steel{0.62, 0.64, 0.68, 1};
+    image.ellipse(15, 12, 13, 6, shade(steel, 0.5));
+    for (int i = 0; i < 6; ++i) {
+        const double x = 5 + i * 4;
+        image.triangle(x - 2, 12, x + 2, 12, x, 3, steel);
+    }
+    image.rect(3, 12, 24, 2, shade(steel, 0.7));
+    return image;
+}
+
+// One frame of a camp fire: logs under flames that flicker over `step`.
+Image campFire(double step) {
+    Image image(36, 40);
+    const Rgba wood{0.4, 0.24, 0.12, 1};
+    image.rect(6, 32, 24, 4, wood);
+    image.rect(10, 29, 16, 4, shade(wood, 0.8));
+    for (int i = 0; i < 3; ++i) {
+        const double phase = step * 6.283 + i * 2.1;
+        const double x = 12 + i * 6;
+        const double height = 14 + 6 * (0.5 + 0.5 * std::sin(phase));
+        image.triangle(x - 6, 31, x + 6, 31, x + std::sin(phase) * 2, 31 - height,
+                       Rgba{1.0, 0.45 + 0.15 * std::cos(phase), 0.08, 1});
+        image.triangle(x - 3, 31, x + 3, 31, x, 31 - height * 0.6, Rgba{1.0, 0.85, 0.35, 1});
+    }
+    return image;
+}
+
+// A violet ring of the portal, opened by `size` from 0 to 1, its swirl
+// turned by `turn`.
+Image portal(double size, double turn) {
+    Image image(64, 40);
+    const double rx = 4 + 26 * size;
+    const double ry = 2 + 14 * size;
+    image.ellipse(32, 20, rx, ry, Rgba{0.35, 0.1, 0.55, 0.9});
+    image.ellipse(32, 20, rx * 0.75, ry * 0.75, Rgba{0.12, 0.02, 0.2, 1});
+    for (int i = 0; i < 4; ++i) {
+        const double angle = turn * 6.283 + i * 1.571;
+        image.ellipse(32 + std::cos(angle) * rx * 0.5, 20 + std::sin(angle) * ry * 0.5,
+                      2 + 2 * size, 1.5 + size, Rgba{0.8, 0.55, 1.0, 0.85});
+    }
+    return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -183,6 +249,19 @@ int main(int argc, char** argv) {
     frames.push_back({"cluster_bomb.png", clusterBomb()});
     frames.push_back({"explosive_drone.png", drone()});
     frames.push_back({"drone_trail.png", trailPuff()});
+    frames.push_back({"road_mine.png", roadMine()});
+    frames.push_back({"road_mine_scorch.png", mineScorch()});
+    frames.push_back({"spike_trap.png", spikeTrap()});
+    for (int i = 0; i < 4; ++i) {
+        const std::string n = std::to_string(i + 1);
+        frames.push_back({"camp_fire_run_000" + n + ".png", campFire(i / 4.0)});
+        frames.push_back({"teleport_portal_run_000" + n + ".png", portal(1.0, i / 4.0)});
+    }
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i + 1);
+        frames.push_back({"teleport_portal_start_000" + n + ".png", portal((i + 1) / 4.0, 0.0)});
+        frames.push_back({"teleport_portal_end_000" + n + ".png", portal((3 - i) / 4.0, 0.0)});
+    }
     pixel_art::writeSheet(kTool, directory, "testland-effects", frames);
     return 0;
 }

@@ -1049,6 +1049,79 @@ COMMONS = {
         "sfx": "explosion",
         "layer": "top",
     },
+    # A mine on the road: the first enemy that steps near sets it off, and
+    # the blast hurts every enemy close by (tools/gen-effects.cpp draws it).
+    "road_mine": {
+        "key": "mine",
+        "single_frame": "road_mine.png",
+        "damage_min": [6, 9, 12],
+        "damage_max": [8, 12, 16],
+        "find_area": 60,
+        "damage_area": 90,
+        "max_units": -1,
+        "hit": {"type": "explosion_normal", "layer": "top"},
+        "decal": {"type": "road_mine_scorch", "layer": "decals"},
+    },
+    "road_mine_scorch": {"key": "decal_crater", "single_frame": "road_mine_scorch.png", "delay": 6.0,
+                         "fadeout": 1.0},
+    # Jaws that bite the one enemy that steps in and slow it down.
+    "spike_trap": {
+        "key": "trap",
+        "single_frame": "spike_trap.png",
+        "damage_min": 8,
+        "damage_max": 12,
+        "damage_area": 50,
+        "modifier": {"key": "unit_extra_data", "id": "spike_trap_slow", "speed_factor": 0.5, "duration": 2.0},
+    },
+    # A glowing patch that slows the enemies on it for a few seconds, and
+    # lets them go when it fades.
+    "slow_field": {
+        "key": "add_modifiers",
+        "single_frame": "effect_glow.png",
+        "duration": [4.0, 5.0, 6.0],
+        "tick_time": 0.5,
+        "range": 120,
+        "max_targets": 4,
+        "modifiers": [{"key": "unit_extra_data", "id": "slow_field_slow", "speed_factor": 0.6, "duration": 1.0}],
+        "modifiers_removed_by_object": True,
+        "layer": "decals",
+    },
+    # A blast that hurts the enemies around it as its fireball swells.
+    "fx_area_blast": {
+        "key": "fx_with_area_damage",
+        "animations": {"animations_file": "area_blast_animations.plist"},
+        "action_time": 0.15,
+        "area": 90,
+        "damage": [10, 15, 20],
+        "layer": "top",
+    },
+    # A camp fire beside the road: the enemies walking past it slow down
+    # in its smoke, a little at every tick.
+    "camp_fire": {
+        "key": "fx_repeat_forever",
+        "animations": {"animations_file": "camp_fire_animations.plist"},
+        "tick_time": 1.0,
+        "range": 180,
+        "flying": False,
+        "modifier_tick": {"key": "unit_extra_data", "id": "camp_fire_slow", "speed_factor": 0.7, "duration": 1.2},
+    },
+    # A portal on the road that throws the first two enemies to step in
+    # back along it, one to each side lane.
+    "road_portal": {
+        "key": "teleport_portal",
+        "animations": {"animations_file": "teleport_portal_animations.plist"},
+        "animation_start": "start",
+        "animation_end": "end",
+        "duration": 600.0,
+        "tick_time": 0.25,
+        "range": 100,
+        "max_units": 2,
+        "teleport_config": {"delay_out": 0.2, "duration": 0.4, "delay_in": 0.2},
+        "datapaths_iterate": [
+            {"path": 0, "subpath": 1, "node": 150},
+            {"path": 0, "subpath": 2, "node": 146},
+        ],
+    },
 }
 
 POWERS = {
@@ -1141,8 +1214,7 @@ TESTLAND_CAMPAIGN = {
         },
     },
     "towers": [{"tag": 3, "type": "quake_tower"}],
-    "pan_bounds": {"x": -540, "y": -300, "width": 2160, "height": 1200},
-    "camera_position": {"x": -540, "y": -300},
+    "pan_bounds": {"x": -540, "y": -300, "width": 2160, "height": 1200},    "camera_position": {"x": -540, "y": -300},
     "waves": [
         {"subwaves": [{"path_index": 0, "spawns": [spawn("grunt", 6, 45)]}]},
         {
@@ -1457,9 +1529,18 @@ METAGAME = {
     ],
 }
 
+# On the sample stage only, two mines and a camp fire wait for the enemies
+# near the road's end, and a portal at its middle throws the first two back.
+TESTLAND_OBJECTS = [
+    {"type": "road_portal", "position": {"x": 943, "y": 781}},
+    {"type": "camp_fire", "position": {"x": 1883, "y": 640}},
+    {"type": "road_mine", "position": {"x": 2043, "y": 600}},
+    {"type": "road_mine", "position": {"x": 2123, "y": 600}},
+]
+
 LEVELS = {
     "testland_level1_data.plist": TESTLAND_DATA,
-    "testland_level1_campaign.plist": TESTLAND_CAMPAIGN,
+    "testland_level1_campaign.plist": dict(TESTLAND_CAMPAIGN, objects=TESTLAND_OBJECTS),
     # No grid cells: the path-finding grid is made from the map and the road.
     "testland_level1_grid.plist": {"grid": []},
     # The same stage again as stage 2: past the first stage, a lost stage
@@ -1511,6 +1592,20 @@ ANIMATIONS = {
     # The burning floor's four frames (tools/gen-effects.cpp), looped as "run".
     "burning_floor_animations.plist": {
         "animations": {"burning_floor_run": {"prefix": "burning_floor_run", "fromIndex": 1, "toIndex": 4}}
+    },
+    # The area blast is the explosion's frames played as "explode".
+    "area_blast_animations.plist": {
+        "animations": {"area_blast_explode": {"prefix": "explosion_run", "fromIndex": 1, "toIndex": 4}}
+    },
+    # The camp fire's and the portal's frames (tools/gen-effects.cpp).
+    "camp_fire_animations.plist": {
+        "animations": {"camp_fire_run": {"prefix": "camp_fire_run", "fromIndex": 1, "toIndex": 4}}
+    },
+    "teleport_portal_animations.plist": {
+        "animations": {
+            "teleport_portal_" + name: {"prefix": "teleport_portal_" + name, "fromIndex": 1, "toIndex": count}
+            for name, count in (("start", 3), ("run", 4), ("end", 3))
+        }
     },
 }
 

@@ -19,6 +19,8 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVWaveList.h"
 #include "game/meta/CardManager.h"
+#include "game/objects/GVCommonObject.h"
+#include "game/objects/GVCommonObjectFactory.h"
 #include "game/powers/PanZoomLayer.h"
 #include "game/settings/GameSettings.h"
 #include "game/towers/GVHolderCache.h"
@@ -551,9 +553,8 @@ void GVLayerEntities::placeObjects(const ValueVector& objects) {
             has(data, "add_on_missions") && !valueAt(data, "add_on_missions").asBool()) {
             continue;
         }
-        // The plain common object: the kinds of common object come later.
-        GVGameObject* object =
-            GVGameObject::createWithData(data, pointOf(valueAt(entry, "position")));
+        GVGameObject* object = GVCommonObjectFactory::getInstance()->createObject(
+            data, pointOf(valueAt(entry, "position")), nullptr, nullptr);
         if (object == nullptr) continue;
         if (has(data, "layer")) {
             const std::string layerName = valueAt(data, "layer").asString();

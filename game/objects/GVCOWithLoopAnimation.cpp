@@ -11,6 +11,7 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
+#include "game/objects/CommonObjectSupport.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVActionSoundFadeOut.h"
@@ -28,19 +29,6 @@ namespace {
 
 engine::FiniteTimeAction* finite(engine::Action* action) {
     return dynamic_cast<engine::FiniteTimeAction*>(action);
-}
-
-// A copy of a modifier description (a map or a list of maps) that carries
-// the creator's stats.
-Value withStats(Value description, const ValueMap& stats) {
-    if (description.getType() == Value::Type::MAP) {
-        description.asValueMap()["stats_data"] = stats;
-    } else if (description.getType() == Value::Type::VECTOR) {
-        for (Value& entry : description.asValueVector()) {
-            if (entry.getType() == Value::Type::MAP) entry.asValueMap()["stats_data"] = stats;
-        }
-    }
-    return description;
 }
 
 }  // namespace
@@ -244,19 +232,19 @@ void GVCOWithLoopAnimation::applyInitModifiers() {
     offerUnits("modifier_init", isPresent(most) ? most.asInt() : 1);
 }
 
+common_objects::AreaRules GVCOWithLoopAnimation::areaRules(const char* rangeKey,
+                                                           const char* flyingKey) const {
+    return {getPosition() + targetCenterAdjust,
+            static_cast<float>(valueAt(data, rangeKey).asInt()), targetHit,
+            valueAt(data, "exclude_hero").asBool(), valueAt(data, flyingKey)};
+}
+
 bool GVCOWithLoopAnimation::applyModifierToUnit(GVUnit* unit, const std::string& key) {
-    if (unit == nullptr) return false;
-    if (valueAt(data, "exclude_hero").asBool() && unit->isHero()) return false;
-    if (const Value& flying = valueAt(data, "flying");
-        isPresent(flying) && unit->isFlying() && !flying.asBool()) {
-        return false;
-    }
-    const Vec2 centre = getPosition() + targetCenterAdjust;
-    const Vec2 point = targetHit ? unit->getHitPosition() : unit->getAnchorWorldPosition();
-    const float range = static_cast<float>(valueAt(data, "range").asInt());
-    if (!GVUtils::isInsideRange(centre, point, 0.0f, range, Vec2::ZERO)) return false;
+    if (!common_objects::reaches(areaRules("range", "flying"), unit)) return false;
     Value description = valueAt(data, key);
-    if (!customData.empty()) description = withStats(std::move(description), customData);
+    if (!customData.empty()) {
+        description = common_objects::withStats(std::move(description), Value(customData));
+    }
     GVModifierFactory::getInstance()->applyModifiers(unit, description, level, 0,
                                                      GVModifierFactory::kNoArmy, source.get());
     return true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Value.h"
+#include "game/objects/CommonObjectSupport.h"
 #include "game/objects/GVCommonObject.h"
 
 class GVUnit;
@@ -55,6 +56,9 @@ protected:
     void offerUnits(const std::string& key, int most);
     // Runs `call` on the object after `seconds`.
     void after(float seconds, std::function<void()> call);
+    // The area of its status effects: its range and flying rule under
+    // those keys, around its position moved by the centre adjustment.
+    common_objects::AreaRules areaRules(const char* rangeKey, const char* flyingKey) const;
 
     int targetArmy = 0;
     engine::Vec2 targetCenterAdjust;

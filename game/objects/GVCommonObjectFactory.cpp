@@ -4,9 +4,15 @@
 #include "engine/base/ValueLookup.h"
 #include "game/level/GVGenericSpawnerObject.h"
 #include "game/level/GVVisiblePathController.h"
+#include "game/objects/GVCOAddModifier.h"
+#include "game/objects/GVCOCluster.h"
 #include "game/objects/GVCOFadeEffects.h"
+#include "game/objects/GVCOMine.h"
 #include "game/objects/GVCOPopAndSmoke.h"
+#include "game/objects/GVCOTeleportPortal.h"
+#include "game/objects/GVCOWithAreaDamage.h"
 #include "game/objects/GVCOWithAnimation.h"
+#include "game/objects/GVCOWithForeverAnimation.h"
 #include "game/objects/GVCOWithLoopAnimation.h"
 #include "game/objects/GVCOWithRainController.h"
 #include "game/objects/GVCOWithRainControllerClusterStrike.h"
@@ -47,8 +53,8 @@ void GVCommonObjectFactory::registerCreators() {
     add("power_reinforcement_melee", &createBasicInstance<GVPowerControllerReinforcementMelee>);
     add("power_reinforcement_support", &createBasicInstance<GVPowerControllerReinforcementSupport>);
     add("fx_with_animation", &createBasicInstance<GVCOWithAnimation>);
-    later("fx_repeat_forever");
-    later("fx_with_area_damage");
+    add("fx_repeat_forever", &createBasicInstance<GVCOWithForeverAnimation>);
+    add("fx_with_area_damage", &createBasicInstance<GVCOWithAreaDamage>);
     add("rain_controller", &createBasicInstance<GVCOWithRainController>);
     add("cluster_strike", &createBasicInstance<GVCOWithRainControllerClusterStrike>);
     add("fx_lopp_animation", &createBasicInstance<GVCOWithLoopAnimation>);
@@ -77,18 +83,18 @@ void GVCommonObjectFactory::registerCreators() {
     }
     add("pop", &createBasicInstance<GVCOPop>);
     add("smoke", &createBasicInstance<GVCOSmoke>);
-    for (const char* key : {"mine", "trap", "cluster", "defense_point", "spawn_on_path",
-                            "spawn_on_range", "teleport_portal"}) {
-        later(key);
-    }
+    add("mine", &createBasicInstance<GVCOMine>);
+    add("trap", &createBasicInstance<GVCOTrap>);
+    add("cluster", &createBasicInstance<GVCOCluster>);
+    add("defense_point", &createBasicInstance<GVCODefensePoint>);
+    for (const char* key : {"spawn_on_path", "spawn_on_range"}) later(key);
+    add("teleport_portal", &createBasicInstance<GVCOTeleportPortal>);
     add("spawner", &createBasicInstance<GVGenericSpawnerObject>);
     for (const char* key : {"water_waves", "numbers"}) later(key);
     add("path_arrow", &createBasicInstance<GVCOPathArrow>);
-    for (const char* key : {"multiple_objects",
-                            "eruption",
-                            "moving_cloud",
-                            "add_modifiers",
-                            "path_segment_deco_anim",
+    for (const char* key : {"multiple_objects", "eruption", "moving_cloud"}) later(key);
+    add("add_modifiers", &createBasicInstance<GVCOAddModifier>);
+    for (const char* key : {"path_segment_deco_anim",
                             "path_segment_deco_glow",
                             "gold_chest",
                             "lumberjack_sawblade",

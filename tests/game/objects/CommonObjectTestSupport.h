@@ -24,39 +24,55 @@ using engine::ValueMap;
 using engine::ValueVector;
 using engine::Vec2;
 
-// A gameplay scene running with the sample bundle's effects sheet loaded
-// and a four-frame "boom" animation of 0.5 s in the animation cache.
-class CommonObjectTest : public gameplay_test::GameplayTest {
-protected:
-    static constexpr float kBoomLength = 0.5f;
+// The sample bundle's effects sheet and a four-frame "boom" animation of
+// 0.5 s in the animation cache, for as long as it lives.
+class BoomAnimation {
+public:
+    static constexpr float kLength = 0.5f;
 
-    void SetUp() override {
-        GameplayTest::SetUp();
-        bundlePaths.emplace();
+    BoomAnimation() {
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
             "sprites/testland-effects.plist");
         engine::Animation* boom = engine::Animation::create();
-        boom->setDelayPerUnit(kBoomLength / 4.0f);
+        boom->setDelayPerUnit(kLength / 4.0f);
         for (int i = 1; i <= 4; ++i) {
             boom->addSpriteFrame(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(
                 "explosion_run_000" + std::to_string(i) + ".png"));
         }
         engine::AnimationCache::getInstance()->addAnimation(boom, "objects_test_boom");
+    }
+    ~BoomAnimation() { engine::AnimationCache::getInstance()->removeAnimation("objects_test_boom"); }
+    BoomAnimation(const BoomAnimation&) = delete;
+    BoomAnimation& operator=(const BoomAnimation&) = delete;
+
+    // The record form of a body whose animation `as` is the boom.
+    static Value animations(const char* as = "run") {
+        return Value(ValueMap{
+            {"items", Value(ValueVector{Value(ValueMap{{"key", Value(as)},
+                                                       {"name", Value("objects_test_boom")}})})}});
+    }
+};
+
+// A gameplay scene running with the boom animation.
+class CommonObjectTest : public gameplay_test::GameplayTest {
+protected:
+    static constexpr float kBoomLength = BoomAnimation::kLength;
+
+    void SetUp() override {
+        GameplayTest::SetUp();
+        bundlePaths.emplace();
+        boom.emplace();
         GVUtils::seedRandom(11);
     }
     void TearDown() override {
-        engine::AnimationCache::getInstance()->removeAnimation("objects_test_boom");
+        boom.reset();
         for (GVCommonObject* object : kept) object->release();
         GameplayTest::TearDown();
         bundlePaths.reset();
     }
 
     // The record form of a body whose "run" animation is the boom.
-    static Value boomAnimations() {
-        return Value(ValueMap{
-            {"items", Value(ValueVector{Value(ValueMap{{"key", Value("run")},
-                                                       {"name", Value("objects_test_boom")}})})}});
-    }
+    static Value boomAnimations() { return BoomAnimation::animations(); }
     // Made through the factory at (100, 100) and added to the scene; kept
     // alive until the test ends, so that a removed object can be looked at.
     GVCommonObject* make(const ValueMap& record) {
@@ -80,6 +96,7 @@ protected:
     }
 
     std::optional<gameplay_test::BundleSearchPaths> bundlePaths;
+    std::optional<BoomAnimation> boom;
     std::vector<GVCommonObject*> kept;
 };
 

@@ -13,9 +13,14 @@
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
+#include "game/objects/GVCOAddModifier.h"
+#include "game/objects/GVCOCluster.h"
 #include "game/objects/GVCOFadeEffects.h"
+#include "game/objects/GVCOMine.h"
 #include "game/objects/GVCOPopAndSmoke.h"
+#include "game/objects/GVCOTeleportPortal.h"
 #include "game/objects/GVCOWithAnimation.h"
+#include "game/objects/GVCOWithForeverAnimation.h"
 #include "game/objects/GVCOWithLoopAnimation.h"
 #include "game/objects/GVCOWithRainControllerClusterStrike.h"
 
@@ -44,7 +49,14 @@ TEST_F(CommonObjectTest, EveryRegisteredKeyBuildsItsClass) {
         {typeid(GVCOWithLoopAnimation), {"fx_lopp_animation", "fx_loop_floor"}},
         {typeid(GVCOWithRainController), {"rain_controller"}},
         {typeid(GVCOWithRainControllerClusterStrike), {"cluster_strike"}},
-        {typeid(GVCommonObject), {"mine", "teleport_portal", "rain_thunder", "simon_objects"}},
+        {typeid(GVCOMine), {"mine"}},
+        {typeid(GVCOTrap), {"trap"}},
+        {typeid(GVCOCluster), {"cluster"}},
+        {typeid(GVCODefensePoint), {"defense_point"}},
+        {typeid(GVCOAddModifier), {"add_modifiers"}},
+        {typeid(GVCOWithForeverAnimation), {"fx_repeat_forever"}},
+        {typeid(GVCOTeleportPortal), {"teleport_portal"}},
+        {typeid(GVCommonObject), {"rain_thunder", "simon_objects"}},
     };
     for (const auto& [type, keys] : classes) {
         for (const std::string& key : keys) {

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "GameplayTestSupport.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVCOFadeEffects.h"
+#include "game/objects/GVCOMine.h"
 #include "game/objects/GVCOPopAndSmoke.h"
+#include "game/objects/GVCOTeleportPortal.h"
+#include "game/objects/GVCOWithForeverAnimation.h"
 #include "game/objects/GVCOWithLoopAnimation.h"
 #include "game/objects/GVCOWithRainController.h"
 #include "game/objects/stage/COExplosiveDrone.h"
@@ -20,6 +25,7 @@
 #include "game/towers/GVTowerFactory.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
+#include "game/units/GVUnitTeleport.h"
 
 namespace {
 
@@ -39,7 +45,8 @@ protected:
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         }
         for (const char* file :
-             {"grunt_animations.plist", "brute_animations.plist", "explosion_animations.plist"}) {
+             {"grunt_animations.plist", "brute_animations.plist", "explosion_animations.plist",
+              "camp_fire_animations.plist", "teleport_portal_animations.plist"}) {
             GVUtils::loadAnimationFile(file);
         }
         ASSERT_NO_FATAL_FAILURE(enterStage(1));
@@ -199,6 +206,100 @@ TEST_F(SampleStageEffects, TheSampleAreaObjectsActAndEndByThemselves) {
         EXPECT_EQ(object->getParent(), nullptr) << c.name << " is still on the stage";
         object->release();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The objects the stage places on its road, each met by grunts put on the
+// road just before it: the portal at the middle sends the first two back,
+// the camp fire slows those walking past it at every tick, and each mine
+// near the end goes off once under them.
+TEST_F(SampleStageEffects, ThePlacedObjectsActOnTheGruntsOnTheRoad) {
+    std::vector<GVCOMine*> mines;
+    GVCOTeleportPortal* portal = nullptr;
+    GVCOWithForeverAnimation* fire = nullptr;
+    for (engine::Node* child : layer->getChildren()) {
+        if (auto* mine = dynamic_cast<GVCOMine*>(child)) mines.push_back(mine);
+        if (auto* p = dynamic_cast<GVCOTeleportPortal*>(child)) portal = p;
+        if (auto* f = dynamic_cast<GVCOWithForeverAnimation*>(child)) fire = f;
+    }
+    ASSERT_EQ(mines.size(), 2u);
+    ASSERT_NE(portal, nullptr);
+    ASSERT_NE(fire, nullptr);
+    std::sort(mines.begin(), mines.end(),
+              [](GVCOMine* a, GVCOMine* b) { return a->getPositionX() < b->getPositionX(); });
+    for (GVCOMine* mine : mines) mine->retain();
+    portal->retain();
+    const auto gruntAt = [this](int node) {
+        GVUnit* unit =
+            stage->spawnUnit("grunt", 0, node, 0, 0, false, 0, 0.0f, 0.0f, true, "spawn");
+        unit->retain();
+        return unit;
+    };
+    // Three grunts walking into the portal, one into the fire's smoke, two
+    // onto the first mine.
+    const std::vector<GVUnit*> queue{gruntAt(160), gruntAt(156), gruntAt(152)};
+    GVUnit* walker = gruntAt(288);
+    const std::vector<GVUnit*> pair{gruntAt(312), gruntAt(311)};
+    const int fullHealth = pair[0]->getHealth();
+
+    std::vector<bool> sent(queue.size(), false);
+    int slowedFrames = 0;
+    int nearFireFrames = 0;
+    // The frames at which a mine left the stage, and those at which each of
+    // the pair lost health.
+    std::vector<int> minesGone;
+    std::vector<bool> mineSeenGone(mines.size(), false);
+    std::vector<std::vector<int>> hurt(pair.size());
+    std::vector<int> health{fullHealth, fullHealth};
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+        frames(1);
+        for (size_t i = 0; i < queue.size(); ++i) {
+            for (engine::Node* child : queue[i]->getChildren()) {
+                if (dynamic_cast<GVUnitTeleport*>(child) != nullptr) sent[i] = true;
+            }
+        }
+        if (GVUtils::isInsideRange(fire->getPosition(), walker->getAnchorWorldPosition(), 0.0f,
+                                   150.0f, Vec2::ZERO)) {
+            ++nearFireFrames;
+            if (walker->getModifierById("camp_fire_slow", false) != nullptr) ++slowedFrames;
+        }
+        for (size_t m = 0; m < mines.size(); ++m) {
+            if (!mineSeenGone[m] && mines[m]->getParent() == nullptr) {
+                mineSeenGone[m] = true;
+                minesGone.push_back(frame);
+            }
+        }
+        for (size_t i = 0; i < pair.size(); ++i) {
+            if (pair[i]->getHealth() < health[i]) hurt[i].push_back(frame);
+            health[i] = pair[i]->getHealth();
+        }
+        if (portal->getParent() == nullptr && minesGone.size() == 2 &&
+            walker->getPositionX() > fire->getPositionX() + 100.0f) {
+            break;
+        }
+    }
+    EXPECT_EQ(sent, (std::vector<bool>{true, true, false})) << "the first two go, the third stays";
+    EXPECT_EQ(portal->getParent(), nullptr) << "the portal closes after its two";
+    EXPECT_EQ(queue[0]->getPathPosition(false, 0).subpath, 1);
+    EXPECT_EQ(queue[1]->getPathPosition(false, 0).subpath, 2);
+
+    EXPECT_GT(nearFireFrames, 3 * 60) << "the grunt walks past the fire for several ticks";
+    EXPECT_GE(slowedFrames, nearFireFrames - 60) << "slowed from its first tick in the smoke on";
+
+    ASSERT_EQ(minesGone.size(), 2u) << "each mine went off";
+    for (size_t i = 0; i < pair.size(); ++i) {
+        EXPECT_EQ(hurt[i], minesGone) << "grunt " << i << " was hurt once by each blast";
+        EXPECT_GT(pair[i]->getHealth(), 0) << "the blasts are light";
+    }
+
+    for (GVCOMine* mine : mines) mine->release();
+    portal->release();
+    for (GVUnit* unit : queue) unit->release();
+    for (GVUnit* unit : pair) unit->release();
+    walker->release();
 }
 
 }  // namespace
