@@ -1174,9 +1174,9 @@ CHALLENGES = {
     "plutonium_default": 25,
     "retry_multiplier": 0.5,
     "missions": {"wasteland": [
-        {"challenge_id": 1, "id": 1, "level": 1, "mode": "cap_level", "cap_level": 1, "plutonium": 30},
-        {"challenge_id": 2, "id": 2, "level": 1, "mode": "few_lives", "challenge_lives": 5},
-        {"challenge_id": 3, "id": 3, "level": 2, "mode": "cap_skills", "cap_skills": 1, "plutonium": 40},
+        {"challenge_id": 1, "id": 1, "level": 1, "challenge_mode": "cap_level", "cap_level": 1, "plutonium": 30},
+        {"challenge_id": 2, "id": 2, "level": 1, "challenge_mode": "few_lives", "challenge_lives": 5},
+        {"challenge_id": 3, "id": 3, "level": 2, "challenge_mode": "cap_skills", "cap_skills": 1, "plutonium": 40},
     ]},
     "trophy_road": {"wasteland": {"rewards": trophy_steps(2) + trophy_steps(5)}},
     "trophy_road_default_reward": {"type": "random_booster_pack", "qty": 1},

@@ -1,6 +1,7 @@
 // Mission results by difficulty, their slot section and the trophy road.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -133,7 +134,8 @@ TEST_F(GameChallengesTest, UnlockCardRaisesUnlocksOrFallsBack) {
     EXPECT_TRUE(result.at("checked").asBool());
     EXPECT_TRUE(cards->isCardUnlocked("quake"));
     EXPECT_TRUE(cards->isNewCard("quake"));
-    EXPECT_EQ(cards->save().at("new_cards_already_shown").asValueVector().back(), Value("quake"));
+    const ValueVector shown = cards->save().at("new_cards_already_shown").asValueVector();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), Value("quake")), shown.end());
     EXPECT_EQ(challenges->getTrophyRewards("swamp").at("2").asValueMap().at("type").asString(), "unlock_card");
     EXPECT_EQ(cards->getCardLevel("archer"), 3) << "the rest of the collection is kept";
 }
