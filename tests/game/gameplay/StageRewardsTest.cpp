@@ -41,9 +41,7 @@ class StageRewards : public gameplay_test::SampleStageTest {
 protected:
     void SetUp() override {
         SampleStageTest::SetUp();
-        bundlePaths.reset();
-        bundlePaths.emplace(std::initializer_list<const char*>{"", "levels/", "maps/", "animations/", "sprites/",
-                                                               "stages/wasteland/"});
+        addWastelandStages();
         savedCardSettings = cards->getSettings();
         savedCards = cards->save();
         savedCurrencies = currencies->save();
