@@ -136,7 +136,7 @@ TEST_F(GameCampaignRewardsTest, AMaxedDeckStillPaysTheXpAndShowsNone) {
     EXPECT_EQ(result.at("xp").asInt(), 0);
     EXPECT_EQ(result.at("extra_xp").asInt(), 0);
     EXPECT_TRUE(result.at("upgradeCards").asValueMap().empty());
-    EXPECT_EQ(currencies->getCoins(), 0) << "no card took copies to turn into coins";
+    EXPECT_EQ(currencies->getCoins(), 1 + 2 + 3) << "only the chests pay coins: no maxed card took copies";
 }
 
 TEST_F(GameCampaignRewardsTest, ExtraCopiesGoToAFewRandomCards) {

@@ -123,7 +123,7 @@ TEST_F(GameChallengesTest, UnlockCardRaisesUnlocksOrFallsBack) {
     EXPECT_FALSE(result.at("upgraded").asBool());
     const auto [booster, qty] = boosterGiven();
     EXPECT_EQ(qty, 3);
-    const ValueMap& stored = challenges->getTrophyRewards("wasteland").at("5").asValueMap();
+    const ValueMap stored = challenges->getTrophyRewards("wasteland").at("5").asValueMap();
     EXPECT_EQ(stored.at("type").asString(), "random_booster_pack");
     EXPECT_EQ(stored.at("booster").asString(), booster);
     EXPECT_EQ(stored.at("qty").asInt(), 3);
