@@ -2,6 +2,7 @@
 // what the campaign win pays, then the same stage replayed as a mission.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -79,9 +80,9 @@ protected:
         SampleStageTest::TearDown();
     }
 
-    // Plays the first stage until its end-of-stage menu is up, won with
-    // `lives` left.
-    void winFirstStage(const ValueMap& challenge, int lives) {
+    // Plays the first stage, won with `lives` left, until its end-of-stage
+    // menu has recorded the win (`recorded`).
+    void winFirstStage(const ValueMap& challenge, int lives, const std::function<bool()>& recorded) {
         leaveStage();
         GVUtils::seedRandom(7);
         stage = GVGameplayScene::createForStage("wasteland", 1, challenge);
@@ -93,8 +94,10 @@ protected:
         ASSERT_NE(gui, nullptr);
         gui->addLives(lives - gui->getLives());
         stage->winStage();
-        for (int frame = 0; frame < 30 && gui->getChildByName("MenuEndGame") == nullptr; ++frame) frames(1);
+        // The menu fills in once its cover has faded in.
+        for (int frame = 0; frame < 120 && !recorded(); ++frame) frames(1);
         ASSERT_NE(gui->getChildByName("MenuEndGame"), nullptr);
+        ASSERT_TRUE(recorded());
     }
 
     CardManager* cards = CardManager::getInstance();
@@ -123,7 +126,7 @@ TEST_F(StageRewards, AFirstWinPaysTheStageAndAMissionReplayRecordsItsMedal) {
     std::map<std::string, Before> before;
     for (const std::string& card : sharing) before[card] = {cards->getTotalCopies(card), cards->getCopiesToMaxLevel(card)};
 
-    ASSERT_NO_FATAL_FAILURE(winFirstStage({}, 7));
+    ASSERT_NO_FATAL_FAILURE(winFirstStage({}, 7, [this] { return campaign->getStageStars("wasteland", 1) > 0; }));
     EXPECT_EQ(campaign->getStageStars("wasteland", 1), 2);
     EXPECT_EQ(currencies->getXp(), 120);
     EXPECT_EQ(currencies->getPlutonium(), 5 + 2 * 2);
@@ -146,10 +149,11 @@ TEST_F(StageRewards, AFirstWinPaysTheStageAndAMissionReplayRecordsItsMedal) {
     // The same stage as its first mission, at the current difficulty.
     const ValueMap mission = challenges->getWorldMissions("wasteland").front().asValueMap();
     const int plutonium = currencies->getPlutonium();
-    ASSERT_NO_FATAL_FAILURE(winFirstStage(mission, 10));
+    const int id = engine::valueAt(mission, "challenge_id").asInt();
+    ASSERT_NO_FATAL_FAILURE(winFirstStage(mission, 10, [this, id] { return challenges->getChallengeResult("wasteland", id) > 0; }));
     const int bit = GameChallenges::getDifficultyBit(GameDifficulty::getInstance()->getDifficulty());
     EXPECT_NE(bit, 0);
-    EXPECT_EQ(challenges->getChallengeResult("wasteland", engine::valueAt(mission, "challenge_id").asInt()), bit);
+    EXPECT_EQ(challenges->getChallengeResult("wasteland", id), bit);
     EXPECT_EQ(currencies->getPlutonium(), plutonium + engine::valueAt(mission, "plutonium").asInt());
     EXPECT_EQ(campaign->getStageStars("wasteland", 1), 2) << "a mission leaves the campaign's stars";
 }
