@@ -1662,17 +1662,61 @@ BOOSTERS = {
                actived_icon="booster_pp_on.png"),
 }
 
-CAMPAIGN = {
-    "prizes": {"testland": {"1": {"xp": 120, "plutonium": 5, "prize_factor_xp": 0.5}}},
-}
+# "missions": each world's missions, handed to the stage as its challenge
+# data; the save-slot cards count them for the total a slot's completed
+# missions are shown against. The trophy road pays at 2 and 5 won missions.
+def trophy_steps(missions):
+    return [
+        {"missions": missions, "type": "random_card_xp", "card_type": "tower", "xp": 3},
+        {"missions": missions, "type": "unlock_card", "card": "card_tower_quake"},
+        {"missions": missions, "type": "random_card_level"},
+        {"missions": missions, "type": "random_booster_pack", "qty": 2},
+    ]
 
-# "missions": each world's missions; the save-slot cards count them for the
-# total a slot's completed missions are shown against.
+
 CHALLENGES = {
+    "lives_default": 10,
     "plutonium_default": 25,
     "retry_multiplier": 0.5,
-    "missions": {"wasteland": [{"id": 1, "level": 1}, {"id": 2, "level": 2}, {"id": 3, "level": 3}]},
+    "missions": {"wasteland": [
+        {"challenge_id": 1, "id": 1, "level": 1, "challenge_mode": "cap_level", "cap_level": 1, "plutonium": 30},
+        {"challenge_id": 2, "id": 2, "level": 1, "challenge_mode": "few_lives", "challenge_lives": 5},
+        {"challenge_id": 3, "id": 3, "level": 2, "challenge_mode": "cap_skills", "cap_skills": 1, "plutonium": 40},
+    ]},
+    "trophy_road": {"wasteland": {"rewards": trophy_steps(2) + trophy_steps(5)}},
+    "trophy_road_default_reward": {"type": "random_booster_pack", "qty": 1},
 }
+
+# The chests a stage's stars open: coins (a fixed amount or a range),
+# plutonium and cards, fixed or drawn by rarity. Tier N is the N-th entry.
+CHANCES = {"common": 0.7, "rare": 0.25, "epic": 0.05}
+REWARDS = {
+    "chests_increment_level_default": 1,
+    "chests": {
+        "chest_wood": {
+            "chances": CHANCES,
+            "tiers": [
+                {"coins": {"min": 30, "max": 30}, "plutonium": 2,
+                 "cards": {"type": "card_tower_archer", "amount": 3}},
+                {"coins": {"min": 40, "max": 60}, "plutonium": 3,
+                 "cards": [{"type": "card_tower_archer", "amount": 4}, {"rarity": "rare", "amount": 1}]},
+            ],
+        },
+        "chest_iron": {
+            "chances": CHANCES,
+            "tiers": [
+                {"coins": {"min": 50, "max": 50}, "plutonium": 5, "random_pull": {"total_cards": 4}},
+                {"coins": {"min": 80, "max": 120}, "plutonium": 8,
+                 "random_pull": {"total_cards": {"min": 5, "max": 7}}},
+            ],
+        },
+    },
+}
+
+# The rewarded-ad balloon on the map and the victory bonus: how often each
+# is offered (percent), the seconds between two offers, and what it gives.
+BALLOON = {"roll_chance": 30, "cooldown": 3600, "rewards": [{"type": "coins", "amount": [50, 80]}]}
+VICTORY_BONUS = {"roll_chance": 50, "cooldown": 600, "rewards": [{"type": "chest", "chest_type": "chest_wood"}]}
 
 # The campaign map: its camera (scales relative to the one at which the map
 # image just covers the screen, divided by "map_zoom") and the worlds, each
@@ -1685,9 +1729,10 @@ WASTELAND_DIFFICULTIES = {1: "TUTORIAL", 2: "EASY", 4: "NORMAL", 5: "HARD", 6: "
 
 
 # What each stage pays, as the briefing previews it: odd stages pay
-# plutonium too; a replay pays half the XP.
+# plutonium too; a replay pays half the XP. The first stage's stars open
+# two wooden chests and an iron one.
 def wasteland_level_rewards():
-    return [{"chests": [], "prizes": {"xp": 100 + 20 * stage, "extra_xp": 20, "prize_factor_xp": 0.5,
+    return [{"chests": ["chest_wood", "chest_wood", "chest_iron"] if stage == 1 else [], "prizes": {"xp": 100 + 20 * stage, "extra_xp": 20, "prize_factor_xp": 0.5,
                                       **({"plutonium": 5} if stage % 2 else {})}}
             for stage in range(1, len(WASTELAND_FLAG_SPOTS) + 1)]
 
@@ -1739,6 +1784,8 @@ METAGAME.update({
     ],
     # The lives a won stage needs for three and for two stars.
     "stars_config": {"lives_three_stars": 10, "lives_two_stars": 6},
+    # How many random cards of those that played a stage share its extra copies.
+    "extra_xp_cards": 2,
 })
 
 # The difficulty levels' multipliers (a unit's own, a world's, else the
@@ -1877,8 +1924,10 @@ NOTIFICATION_TIPS = {
 
 FILES = {
     "boosters_settings.plist": BOOSTERS,
-    "campaign_settings.plist": CAMPAIGN,
     "challenges_settings.plist": CHALLENGES,
+    "rewards_settings.plist": REWARDS,
+    "map_rewarded_ad_balloon_settings.plist": BALLOON,
+    "victory_bonus_settings.plist": VICTORY_BONUS,
     "metagame_settings.plist": METAGAME,
     "units_settings.plist": UNITS,
     "towers_settings.plist": TOWERS,

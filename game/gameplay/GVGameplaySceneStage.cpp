@@ -25,7 +25,10 @@
 #include "game/meta/CardManager.h"
 #include "game/meta/DialogueSystem.h"
 #include "game/meta/GameBoosters.h"
+#include "game/meta/GameCampaign.h"
 #include "game/meta/GameChallenges.h"
+#include "game/powers/GVPowerCard.h"
+#include "game/powers/GVPowerController.h"
 #include "game/powers/PanZoomLayer.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/uikit/GVUtils.h"
@@ -83,6 +86,17 @@ bool GVGameplayScene::init(const std::string& world, int stage, const ValueMap& 
     CardManager::setChallengeDataSource([] {
         auto* running = dynamic_cast<GVGameplayScene*>(engine::Director::getInstance()->getRunningScene());
         return running != nullptr ? running->getChallengeData() : ValueMap{};
+    });
+    // A won stage's prizes read the stage that was played.
+    GameCampaign::setRunningStageSource([]() -> std::optional<GameCampaign::RunningStage> {
+        auto* running = dynamic_cast<GVGameplayScene*>(engine::Director::getInstance()->getRunningScene());
+        if (running == nullptr) return std::nullopt;
+        GameCampaign::RunningStage played{running->getBoosterXpMultiplier(), running->getChallengeData(),
+                                          running->isHarpoonersHint(), ""};
+        GVLayerGUI* gui = running->getLayerGUI();
+        GVPowerController* hand = gui != nullptr ? gui->getPowerController() : nullptr;
+        if (GVPowerCard* hero = hand != nullptr ? hand->getHeroCard() : nullptr) played.heroCard = hero->getPowerId();
+        return played;
     });
     playing = true;
     // A pop-up torn down with the previous stage never closed itself.

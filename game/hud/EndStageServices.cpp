@@ -43,9 +43,8 @@ int EndStageServices::getChallengeResult(const std::string& world, int challenge
     return GameChallenges::getInstance()->getChallengeResult(world, challengeId);
 }
 
-void EndStageServices::markChallengeCompleted(const std::string& world, int challengeId,
-                                              int bit) {
-    GameChallenges::getInstance()->markChallengeCompleted(world, challengeId, bit);
+void EndStageServices::setChallengeResult(const std::string& world, int challengeId, int bits) {
+    GameChallenges::getInstance()->setChallengeResult(world, challengeId, bits);
 }
 
 int EndStageServices::getChallengePlutoniumDefault() {
@@ -73,13 +72,13 @@ int EndStageServices::getCompletedStages(const std::string& world) {
     return GameCampaign::getInstance()->getCompletedStages(world);
 }
 
-std::vector<std::string> EndStageServices::getStageXpCards(const std::string& world, int stage) {
-    return GameCampaign::getInstance()->getStageXpCards(world, stage);
+std::vector<std::string> EndStageServices::getCardsForStageXp(const std::string& world, int stage) {
+    return GameCampaign::getInstance()->getCardsForStageXp(world, stage);
 }
 
 engine::ValueMap EndStageServices::giveStageRewards(const std::string& world, int stage,
-                                                    int stars, float xpMultiplier) {
-    return GameCampaign::getInstance()->giveStageRewards(world, stage, stars, xpMultiplier);
+                                                    int stars) {
+    return GameCampaign::getInstance()->giveStageRewards(world, stage, stars);
 }
 
 bool EndStageServices::hasUserRatedApp() { return GameSave::getInstance()->hasUserRatedApp(); }

@@ -27,7 +27,7 @@ public:
                                     bool won);
     // Challenges.
     virtual int getChallengeResult(const std::string& world, int challengeId);
-    virtual void markChallengeCompleted(const std::string& world, int challengeId, int bit);
+    virtual void setChallengeResult(const std::string& world, int challengeId, int bits);
     virtual int getChallengePlutoniumDefault();
     virtual float getChallengeRetryMultiplier();
     // Currencies.
@@ -37,9 +37,8 @@ public:
     // Campaign.
     virtual int getStageStars(const std::string& world, int stage);
     virtual int getCompletedStages(const std::string& world);
-    virtual std::vector<std::string> getStageXpCards(const std::string& world, int stage);
-    virtual engine::ValueMap giveStageRewards(const std::string& world, int stage, int stars,
-                                              float xpMultiplier);
+    virtual std::vector<std::string> getCardsForStageXp(const std::string& world, int stage);
+    virtual engine::ValueMap giveStageRewards(const std::string& world, int stage, int stars);
     // Rate prompt.
     virtual bool hasUserRatedApp();
     virtual int getRatePoints();

@@ -267,8 +267,8 @@ void MenuEndGame::createMenu() {
             playForever(resultImage, "loop", "run");
             contentNode->addChild(resultImage);
             createRewardsPanel();
-            services->markChallengeCompleted(world, challengeId,
-                                             GameChallenges::difficultyBit(services->getDifficulty()));
+            services->setChallengeResult(world, challengeId,
+                                         GameChallenges::getDifficultyBit(services->getDifficulty()));
             saveResult();
         }
     } else {
@@ -282,8 +282,7 @@ void MenuEndGame::createMenu() {
             }
             services->incrementClearedStages();
             services->setSavePending();
-            ValueMap rewards = services->giveStageRewards(world, stageIndex, stars,
-                                                          scene->getBoosterXpMultiplier());
+            ValueMap rewards = services->giveStageRewards(world, stageIndex, stars);
             const auto upgrades = rewards.find("upgradeCards");
             if (upgrades != rewards.end() && upgrades->second.getType() == Value::Type::MAP) {
                 upgradeCards = upgrades->second.asValueMap();
@@ -419,7 +418,7 @@ void MenuEndGame::createXpBonusButton() {
     const int stageIndex = scene->getStageIndex();
     if (world == "wasteland" && stageIndex < 6) return;
     EndStageServices* services = EndStageServices::get();
-    if (services->getStageXpCards(world, stageIndex).empty()) return;
+    if (services->getCardsForStageXp(world, stageIndex).empty()) return;
     const engine::ValueVector offers = services->getXpBonusOffers();
     const float r = services->drawRandomUnit();
     const int held = services->getPlutonium();

@@ -380,7 +380,7 @@ void MenuEndGame::applyXpBonus() {
                           : 0;
     // Everything is paid and awarded now; the animations only show it.
     services->addPlutonium(-price, "");
-    const std::vector<std::string> xpCards = services->getStageXpCards(world, stageIndex);
+    const std::vector<std::string> xpCards = services->getCardsForStageXp(world, stageIndex);
     const int64_t total = static_cast<int64_t>(stageXp) * factor;
     const int64_t extra = total - stageXp;
     services->addXp(static_cast<int>(extra));

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "game/save/GameSave.h"
 #include "game/save/SavedSections.h"
 
 GameBoosters* GameBoosters::getInstance() {
@@ -53,13 +54,7 @@ GameBoosters::StageFactors GameBoosters::applyActiveBoosters() {
         }
         // Stock never goes below zero, whatever the slot held.
         const int left = getQuantity(name) - 1;
-        engine::ValueMap& section = getSection();
-        if (section["boosters"].getType() != engine::Value::Type::MAP) {
-            section["boosters"] = engine::ValueMap();
-        }
-        engine::ValueMap& stock = section["boosters"].asValueMap();
-        if (stock[name].getType() != engine::Value::Type::MAP) stock[name] = engine::ValueMap();
-        stock[name].asValueMap()["qty"] = left < 0 ? 0 : left;
+        stockRecord(name)["qty"] = left < 0 ? 0 : left;
     }
     activeBoosters_.clear();
     return factors;
@@ -122,4 +117,19 @@ bool GameBoosters::hasUsableBoosters() const {
 void GameBoosters::clearActiveBoosters(bool alsoSecond) {
     activeBoosters_.clear();
     if (alsoSecond) secondBoosters_.clear();
+}
+
+engine::ValueMap& GameBoosters::stockRecord(const std::string& key) {
+    engine::ValueMap& section = getSection();
+    if (section["boosters"].getType() != engine::Value::Type::MAP) section["boosters"] = engine::ValueMap();
+    engine::Value& record = section["boosters"].asValueMap()[key];
+    if (record.getType() != engine::Value::Type::MAP) record = engine::ValueMap();
+    return record.asValueMap();
+}
+
+void GameBoosters::addBoosterQuantity(const std::string& name, int quantity, const std::string& suffix) {
+    engine::ValueMap& record = stockRecord(name + suffix);
+    const auto qty = record.find("qty");
+    record["qty"] = (qty == record.end() ? 0 : qty->second.asInt()) + quantity;
+    GameSave::getInstance()->setSavePending(true);
 }

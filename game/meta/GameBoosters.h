@@ -52,6 +52,8 @@ public:
     // stock entry) still runs, the time left as "<h>h <m>m"; else "".
     std::string getRemainingTimeText(const std::string& name,
                                      const std::string& suffix = "") const;
+    // Adds to the stock of the booster `name` + `suffix`.
+    void addBoosterQuantity(const std::string& name, int quantity, const std::string& suffix = "");
     // Whether "power", "lives" or "xp" is in stock or runs on a timer.
     bool hasUsableBoosters() const;
     // Empties the active-booster map; with `alsoSecond` the second map too.
@@ -62,6 +64,8 @@ public:
 
 private:
     GameBoosters() = default;
+    // The stock record under `key`, made when the slot has none.
+    engine::ValueMap& stockRecord(const std::string& key);
 
     engine::ValueMap types_;
     engine::ValueMap activeBoosters_;

@@ -1,6 +1,5 @@
 #include "game/meta/GameCampaign.h"
 
-#include <cmath>
 #include <algorithm>
 
 #include "engine/base/Director.h"
@@ -31,9 +30,7 @@ GameCampaign::GameCampaign() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (files->fullPathForFilename("metagame_settings.plist").empty()) return;
     const ValueMap settings = files->getValueMapFromFile("metagame_settings.plist");
-    extraXpCards_ = valueAt(settings, "extra_xp_cards").asInt();
-    const Value& factor = valueAt(settings, "default_prize_factor_plutonium");
-    defaultPlutoniumFactor_ = engine::isPresent(factor) ? factor.asFloat() : 1.0f;
+    setPrizeSettings(settings);
     starsConfig_ = mapOf(valueAt(settings, "stars_config"));
 }
 
@@ -235,137 +232,4 @@ void GameCampaign::load(const ValueMap& section) {
 void GameCampaign::reset() {
     records_.clear();
     dispatch("on_stars_change");
-}
-
-std::vector<std::string> GameCampaign::getStageXpCards(const std::string& /*world*/,
-                                                       int /*stage*/) const {
-    const CardManager* cards = CardManager::getInstance();
-    std::vector<std::string> names;
-    auto take = [&names](const std::string& name) {
-        if (name.empty() || name.find("locked") != std::string::npos) return;
-        for (const std::string& held : names) {
-            if (held == name) return;
-        }
-        names.push_back(name);
-    };
-    for (const engine::Value& entry : cards->getDeck()) {
-        if (entry.getType() == engine::Value::Type::STRING) {
-            take(entry.asString());
-        } else if (entry.getType() == engine::Value::Type::MAP) {
-            const auto key = entry.asValueMap().find("key");
-            if (key != entry.asValueMap().end()) take(key->second.asString());
-        }
-    }
-    take(cards->getEquippedHero());
-    return names;
-}
-
-engine::ValueMap GameCampaign::giveStageRewards(const std::string& world, int stage, int stars,
-                                                float xpMultiplier) {
-    const int held = getStageStars(world, stage);
-    const bool wonBefore = held > 0;
-    if (stars > held) setLevelCompleted(world, stage, stars);
-    if (!wonBefore && stars > 0) GameWorlds::getInstance()->markNewWorld(world, stage);
-
-    engine::ValueMap prize;
-    const auto prizes = settings_.find("prizes");
-    if (prizes != settings_.end() && prizes->second.getType() == engine::Value::Type::MAP) {
-        const auto byWorld = prizes->second.asValueMap().find(world);
-        if (byWorld != prizes->second.asValueMap().end() &&
-            byWorld->second.getType() == engine::Value::Type::MAP) {
-            const auto found = byWorld->second.asValueMap().find(std::to_string(stage));
-            if (found != byWorld->second.asValueMap().end() &&
-                found->second.getType() == engine::Value::Type::MAP) {
-                prize = found->second.asValueMap();
-            }
-        }
-    }
-    float factor = xpMultiplier;
-    if (wonBefore && prize.count("prize_factor_xp")) factor *= prize["prize_factor_xp"].asFloat();
-    const int xp = static_cast<int>(std::lround(prize["xp"].asFloat() * factor));
-    const int plutonium = prize["plutonium"].asInt();
-
-    engine::ValueMap rewards{{"xp", engine::Value(xp)}, {"plutonium", engine::Value(plutonium)}};
-    if (prize.count("extra_xp")) {
-        rewards["extra_xp"] = static_cast<int>(std::lround(prize["extra_xp"].asFloat() * factor));
-    }
-    GameCurrencies* currencies = GameCurrencies::getInstance();
-    if (xp != 0) currencies->addXp(xp);
-    if (plutonium != 0) currencies->addPlutonium(plutonium, "stage");
-
-    engine::ValueMap upgrades;
-    const std::vector<std::string> cards = getStageXpCards(world, stage);
-    CardManager* manager = CardManager::getInstance();
-    if (xp > 0 && !cards.empty()) {
-        const int share = static_cast<int>(std::lround(double(xp) / double(cards.size())));
-        for (const std::string& card : cards) {
-            engine::ValueMap before = manager->getCardState(card);
-            const int oldXp = before["xp"].asInt();
-            const int oldLevel = before.count("level") ? before["level"].asInt() : 1;
-            manager->addCardAmount(card, share);
-            const int newLevel = manager->getCardLevel(card);
-            upgrades[card] = engine::ValueMap{{"isUpgrade", engine::Value(newLevel > oldLevel)},
-                                              {"oldXp", engine::Value(oldXp)},
-                                              {"oldLvl", engine::Value(oldLevel)}};
-        }
-    }
-    rewards["upgradeCards"] = upgrades;
-    GameSave::getInstance()->setSavePending(true);
-    return rewards;
-}
-
-namespace {
-
-// The "level_rewards" entry of a stage: empty for a world without rewards
-// or a stage outside its list.
-engine::ValueMap stageRewardsEntry(const std::string& world, int stage) {
-    for (const engine::Value& entry : GameWorlds::getInstance()->getWorldsConfig()) {
-        if (entry.getType() != engine::Value::Type::MAP) continue;
-        const engine::ValueMap& record = entry.asValueMap();
-        const auto key = record.find("key");
-        if (key == record.end() || key->second.asString() != world) continue;
-        const auto rewards = record.find("level_rewards");
-        if (rewards == record.end() || rewards->second.getType() != engine::Value::Type::VECTOR) return {};
-        const engine::ValueVector& list = rewards->second.asValueVector();
-        if (stage < 1 || stage > static_cast<int>(list.size())) return {};
-        const engine::Value& found = list[static_cast<size_t>(stage - 1)];
-        return found.getType() == engine::Value::Type::MAP ? found.asValueMap() : engine::ValueMap();
-    }
-    return {};
-}
-
-}  // namespace
-
-engine::ValueMap GameCampaign::getStageRewardsPreview(const std::string& world, int stage) const {
-    const engine::ValueMap entry = stageRewardsEntry(world, stage);
-    const int won = getStageStars(world, stage);
-    engine::ValueMap preview;
-    engine::ValueVector chests;
-    const auto chestList = entry.find("chests");
-    if (chestList != entry.end() && chestList->second.getType() == engine::Value::Type::VECTOR) {
-        const engine::ValueVector& list = chestList->second.asValueVector();
-        for (int i = 0; i < 3 && i < static_cast<int>(list.size()); ++i) {
-            if (won <= i) chests.push_back(list[static_cast<size_t>(i)]);
-        }
-    }
-    preview["chests"] = chests;
-    const auto prizesFound = entry.find("prizes");
-    if (prizesFound == entry.end() || prizesFound->second.getType() != engine::Value::Type::MAP) return preview;
-    const engine::ValueMap& prizes = prizesFound->second.asValueMap();
-    const auto number = [&](const char* key) {
-        const auto found = prizes.find(key);
-        return found == prizes.end() ? 0.0f : found->second.asFloat();
-    };
-    const auto blended = [&](float factor) {
-        return won >= 3 ? factor : std::fma(float(3 - won), (1.0f - factor) / 3.0f, factor);
-    };
-    if (prizes.count("xp")) preview["xp"] = blended(number("prize_factor_xp")) * number("xp");
-    if (prizes.count("coins")) preview["coins"] = blended(number("prize_factor_coins")) * number("coins");
-    if (prizes.count("plutonium")) {
-        const float factor =
-            won == 0 ? 1.0f : (prizes.count("prize_factor_plutonium") ? number("prize_factor_plutonium") : 1.0f);
-        preview["plutonium"] = factor * number("plutonium");
-    }
-    if (prizes.count("extra_xp")) preview["extra_xp"] = blended(number("prize_factor_xp")) * number("extra_xp");
-    return preview;
 }

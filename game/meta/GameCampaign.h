@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,32 +54,44 @@ public:
     // three and for two stars.
     engine::ValueMap getStarsConfig() const { return starsConfig_; }
     void setStarsConfig(const engine::ValueMap& config) { starsConfig_ = config; }
+    // Takes "extra_xp_cards" and "default_prize_factor_plutonium" of the
+    // meta-game settings.
+    void setPrizeSettings(const engine::ValueMap& metagame);
     int getExtraXpCards() const { return extraXpCards_; }
     float getDefaultPlutoniumFactor() const { return defaultPlutoniumFactor_; }
 
+    // What the stage now running tells the prizes; a source answers nothing
+    // while no stage runs. The stage installs it, as it sits above.
+    struct RunningStage {
+        float xpMultiplier = 1.0f;
+        engine::ValueMap challenge;
+        bool harpoonersTrial = false;
+        // The card of the stage's hero in the hand; empty when it has none.
+        std::string heroCard;
+    };
+    using RunningStageSource = std::function<std::optional<RunningStage>()>;
+    static void setRunningStageSource(RunningStageSource source);
+
     // --- Stage prizes ---
-    // The cards that share a won stage's card copies: the deck played and
-    // the hero, without the locked placeholders ("locked" in the name).
-    std::vector<std::string> getStageXpCards(const std::string& world, int stage) const;
-    // Records a win (improved stars only, through setLevelCompleted; the
-    // world a first win unlocks waits for the map) and pays the stage's
-    // prize (the prize settings' "prizes" -> world -> stage number: "xp",
-    // "extra_xp", "plutonium", "prize_factor_xp" for a stage won before).
-    // The XP (times `xpMultiplier`) goes to the player and, shared out, to
-    // the cards of getStageXpCards as copies. Answers {"xp", "extra_xp"
-    // (when the prize has it), "plutonium", "upgradeCards": card to
-    // {"isUpgrade", "oldXp", "oldLvl"}}.
-    engine::ValueMap giveStageRewards(const std::string& world, int stage, int stars,
-                                      float xpMultiplier = 1.0f);
-    // What winning the stage pays now, from the world's "level_rewards"
-    // entry of the stage ("prizes", "chests"): "chests" still to win, and
-    // "xp", "coins", "plutonium", "extra_xp" when the prizes hold them. A
-    // stage never won shows the full prize; each star already won moves
-    // "xp", "extra_xp" and "coins" a third of the way to the replay factor.
+    // Each stage's prizes and chests are the "level_rewards" entry of its
+    // world (GameWorlds' worlds list).
+    // The cards that share a won stage's copies: the deck played (on the
+    // first stage the starting deck), the stage's hero, without the locked
+    // placeholders and the cards already at their last level.
+    std::vector<std::string> getCardsForStageXp(const std::string& world, int stage) const;
+    // Pays a won stage: the chests of the stars won for the first time, the
+    // XP (times the running stage's multiplier) to the player and, shared
+    // out, as copies to getCardsForStageXp, the extra copies to a few of
+    // those cards, the plutonium; a stage won before pays its replay
+    // factors. Then records improved stars and reveals what a first win
+    // unlocks. Answers {"chests", "xp", "upgradeCards": card to
+    // {"isUpgrade", "oldXp", "oldLvl"}, "extra_xp", "plutonium"}.
+    engine::ValueMap giveStageRewards(const std::string& world, int stage, int stars);
+    // What winning the stage pays now: "chests" still to win, and "xp",
+    // "coins", "plutonium", "extra_xp" when the prizes hold them. A stage
+    // never won shows the full prize; each star already won moves "xp",
+    // "extra_xp" and "coins" a third of the way to the replay factor.
     engine::ValueMap getStageRewardsPreview(const std::string& world, int stage) const;
-    // The prize settings ("campaign_settings.plist").
-    void setSettings(const engine::ValueMap& settings) { settings_ = settings; }
-    const engine::ValueMap& getSettings() const { return settings_; }
 
     // --- The slot section ---
     engine::ValueMap save() const;
@@ -92,10 +106,11 @@ private:
     void completeWholeWorld(const std::string& world);
     StageRecord* findRecord(const std::string& world, int stage);
     const StageRecord* findRecord(const std::string& world, int stage) const;
+    // The replay factor on a stage's plutonium once it holds a star.
+    float plutoniumFactor(const engine::ValueMap& prizes, int heldStars) const;
 
     std::vector<StageRecord> records_;
     int extraXpCards_ = 0;
     float defaultPlutoniumFactor_ = 1.0f;
     engine::ValueMap starsConfig_;
-    engine::ValueMap settings_;
 };

@@ -1,67 +1,251 @@
 #include "game/meta/GameChallenges.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/base/ValueLookup.h"
+#include "engine/platform/FileUtils.h"
+#include "game/meta/CardManager.h"
+#include "game/meta/GameBoosters.h"
 #include "game/save/GameSave.h"
 #include "game/save/SavedSections.h"
+#include "game/uikit/GVUtils.h"
+
+using engine::isPresent;
+using engine::mapOf;
+using engine::Value;
+using engine::ValueMap;
+using engine::valueAt;
+using engine::ValueVector;
+using engine::vectorOf;
+
+namespace {
+
+constexpr std::array<const char*, 5> kWorlds{"wasteland", "swamp", "overgrown", "order", "underground"};
+
+// A random unlocked card of `kind` (every kind when empty), among those
+// that can still rise a level when there are any; empty when the player
+// has no card of the kind.
+std::string pickCardOfKind(const std::string& kind) {
+    const CardManager* cards = CardManager::getInstance();
+    std::vector<std::string> all;
+    std::vector<std::string> rising;
+    for (const std::string& card : cards->getUnlockedCards()) {
+        if (!kind.empty() && cards->getCardKind(card) != kind) continue;
+        all.push_back(card);
+        if (cards->getCardLevel(card) < cards->getMaxLevel(card)) rising.push_back(card);
+    }
+    const std::vector<std::string>& pool = rising.empty() ? all : rising;
+    if (pool.empty()) return "";
+    return pool[static_cast<size_t>(GVUtils::randomInt(0, static_cast<int>(pool.size()) - 1))];
+}
+
+bool canRise(const std::string& card) {
+    const CardManager* cards = CardManager::getInstance();
+    return !card.empty() && cards->getCardLevel(card) < cards->getMaxLevel(card);
+}
+
+// The copies that take the card to its next level.
+int nextLevelCopies(const std::string& card) {
+    const CardManager* cards = CardManager::getInstance();
+    return valueAt(cards->getLevelData(card, cards->getCardLevel(card) + 1), "xp").asInt();
+}
+
+std::string randomBoosterType() {
+    static const char* const kTypes[] = {"resources", "xp", "lives", "power"};
+    return kTypes[GVUtils::randomInt(0, 3)];
+}
+
+// Marks `card` won and its unlock as shown, and lists it as new. The
+// collection keeps both flags in its slot section only, so the change goes
+// through that section.
+void winCard(const std::string& card) {
+    CardManager* cards = CardManager::getInstance();
+    ValueMap section = cards->save();
+    ValueMap& states = section["cards"].asValueMap();
+    if (states[card].getType() != Value::Type::MAP) states[card] = cards->getCardState(card);
+    ValueMap& state = states[card].asValueMap();
+    if (!isPresent(state, "level")) state["level"] = cards->getCardLevel(card);
+    state["winned"] = true;
+    ValueVector& shown = section["new_cards_already_shown"].asValueVector();
+    if (std::find(shown.begin(), shown.end(), Value(card)) == shown.end()) shown.emplace_back(card);
+    cards->load(section);
+    cards->addNewCard(card);
+}
+
+}  // namespace
 
 GameChallenges* GameChallenges::getInstance() {
-    static GameChallenges* instance = SavedSections::add("missions", new GameChallenges());
+    static GameChallenges* instance =
+        SavedSections::addSystem("missions", new GameChallenges(), &GameChallenges::reset);
     return instance;
 }
 
+GameChallenges::GameChallenges() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (files->fullPathForFilename("challenges_settings.plist").empty()) return;
+    setSettings(files->getValueMapFromFile("challenges_settings.plist"));
+}
+
+void GameChallenges::setSettings(const ValueMap& settings) {
+    if (valueAt(settings, "missions").getType() != Value::Type::MAP) {
+        engine::log("GameChallenges: the challenge settings have no \"missions\" map");
+    }
+    if (valueAt(settings, "trophy_road_default_reward").getType() != Value::Type::MAP) {
+        engine::log("GameChallenges: the challenge settings have no \"trophy_road_default_reward\"");
+    }
+    missions_ = mapOf(valueAt(settings, "missions"));
+    defaultReward_ = mapOf(valueAt(settings, "trophy_road_default_reward"));
+    defaultLives_ = valueAt(settings, "lives_default").asInt();
+    defaultPlutonium_ = valueAt(settings, "plutonium_default").asInt();
+    retryMultiplier_ = valueAt(settings, "retry_multiplier").asFloat();
+}
+
+GameChallenges::Results* GameChallenges::resultsOf(const std::string& world) {
+    for (size_t i = 0; i < kWorlds.size(); ++i) {
+        if (world == kWorlds[i]) return &results_[i];
+    }
+    return nullptr;
+}
+
+const GameChallenges::Results* GameChallenges::resultsOf(const std::string& world) const {
+    return const_cast<GameChallenges*>(this)->resultsOf(world);
+}
 
 int GameChallenges::getChallengeResult(const std::string& world, int id) const {
-    const auto missions = getSection().find(world);
-    if (missions == getSection().end() ||
-        missions->second.getType() != engine::Value::Type::VECTOR) {
-        return 0;
-    }
-    for (const engine::Value& entry : missions->second.asValueVector()) {
-        if (entry.getType() != engine::Value::Type::MAP) continue;
-        engine::ValueMap record = entry.asValueMap();
-        if (record["id"].asInt() == id) return record["score"].asInt();
-    }
-    return 0;
+    const Results* results = resultsOf(world);
+    if (results == nullptr) return 0;
+    const auto found = results->find(id);
+    return found == results->end() ? 0 : found->second;
 }
 
-int GameChallenges::difficultyBit(int difficulty) {
-    return difficulty >= 0 && difficulty <= 3 ? 1 << difficulty : 0;
-}
-
-void GameChallenges::markChallengeCompleted(const std::string& world, int id, int bit) {
-    engine::Value& missions = getSection()[world];
-    if (missions.getType() != engine::Value::Type::VECTOR) missions = engine::ValueVector();
-    engine::ValueVector& list = missions.asValueVector();
-    engine::ValueMap* record = nullptr;
-    for (engine::Value& entry : list) {
-        if (entry.getType() == engine::Value::Type::MAP && entry.asValueMap()["id"].asInt() == id) {
-            record = &entry.asValueMap();
-            break;
-        }
-    }
-    if (record == nullptr) {
-        list.emplace_back(engine::ValueMap{{"id", engine::Value(id)}, {"score", engine::Value(0)}});
-        record = &list.back().asValueMap();
-    }
-    (*record)["score"] = (*record)["score"].asInt() | bit;
+void GameChallenges::setChallengeResult(const std::string& world, int id, int bits) {
+    Results* results = resultsOf(world);
+    if (results == nullptr) return;
+    const int held = getChallengeResult(world, id);
+    if ((bits & ~held) == 0) return;
+    (*results)[id] = held | bits;
     GameSave::getInstance()->setSavePending(true);
 }
 
-int GameChallenges::getPlutoniumDefault() const {
-    const auto found = settings_.find("plutonium_default");
-    return found == settings_.end() ? 0 : found->second.asInt();
+int GameChallenges::getDifficultyBit(int difficulty) {
+    return difficulty >= 0 && difficulty <= 3 ? 1 << difficulty : 0;
 }
 
-float GameChallenges::getRetryMultiplier() const {
-    const auto found = settings_.find("retry_multiplier");
-    return found == settings_.end() ? 1.0f : found->second.asFloat();
+int GameChallenges::countWonMissions(const std::string& world) const {
+    const Results* results = resultsOf(world);
+    if (results == nullptr) return 0;
+    return static_cast<int>(std::count_if(results->begin(), results->end(),
+                                          [](const auto& entry) { return isChallengeWon(entry.second); }));
+}
+
+ValueVector GameChallenges::getWorldMissions(const std::string& world) const {
+    return vectorOf(valueAt(missions_, world));
 }
 
 int GameChallenges::getMissionsTotal() const {
-    const auto found = settings_.find("missions");
-    if (found == settings_.end() || found->second.getType() != engine::Value::Type::MAP) return 0;
     int total = 0;
-    for (const auto& [world, missions] : found->second.asValueMap()) {
-        if (missions.getType() == engine::Value::Type::VECTOR) total += static_cast<int>(missions.asValueVector().size());
-    }
+    for (const auto& [world, missions] : missions_) total += static_cast<int>(vectorOf(missions).size());
     return total;
+}
+
+int GameChallenges::getLastMissionWinned(const std::string& world) const {
+    return valueAt(mapOf(valueAt(trophyRoad_, world)), "last_mission_winned").asInt();
+}
+
+void GameChallenges::setLastMissionWinned(const std::string& world, int count) {
+    Value& entry = trophyRoad_[world];
+    if (entry.getType() != Value::Type::MAP) entry = ValueMap{{"rewards", Value(ValueMap())}};
+    entry.asValueMap()["last_mission_winned"] = count;
+}
+
+ValueMap GameChallenges::getTrophyRewards(const std::string& world) const {
+    return mapOf(valueAt(mapOf(valueAt(trophyRoad_, world)), "rewards"));
+}
+
+void GameChallenges::setTrophyReward(const std::string& world, int threshold, const ValueMap& reward) {
+    Value& entry = trophyRoad_[world];
+    if (entry.getType() != Value::Type::MAP) entry = ValueMap();
+    Value& rewards = entry.asValueMap()["rewards"];
+    if (rewards.getType() != Value::Type::MAP) rewards = ValueMap();
+    rewards.asValueMap()[GVUtils::intToString(threshold)] = reward;
+}
+
+ValueMap GameChallenges::claimTrophyReward(const std::string& world, const ValueMap& step, int threshold,
+                                           bool checkOnly) {
+    CardManager* cards = CardManager::getInstance();
+    ValueMap stored = step;
+    ValueMap result;
+    bool checked = true;
+    bool upgraded = false;
+    const std::string type = valueAt(step, "type").asString();
+    if (!isPresent(step, "type")) engine::log("GameChallenges: a trophy-road step of %s has no \"type\"", world.c_str());
+    if (type == "random_card_xp" || type == "random_card_level") {
+        const std::string card = pickCardOfKind(type == "random_card_xp" ? valueAt(step, "card_type").asString() : "");
+        checked = canRise(card);
+        if (!checkOnly && checked) {
+            cards->addCardAmount(card, type == "random_card_xp" ? valueAt(step, "xp").asInt() : nextLevelCopies(card));
+            stored["card"] = card;
+        }
+    } else if (type == "unlock_card") {
+        const std::string card = valueAt(step, "card").asString();
+        if (cards->isCardUnlocked(card)) {
+            checked = upgraded = canRise(card);
+            if (!checkOnly && checked) {
+                stored["type"] = "random_card_level";
+                stored["card"] = card;
+                cards->addCardAmount(card, nextLevelCopies(card));
+            }
+        } else if (!checkOnly) {
+            winCard(card);
+            result["newCard"] = card;
+        }
+    } else if (type == "random_booster_pack" && !checkOnly) {
+        const std::string booster = randomBoosterType();
+        GameBoosters::getInstance()->addBoosterQuantity(booster, valueAt(step, "qty").asInt(), "");
+        stored["booster"] = booster;
+    }
+    if (!checkOnly) {
+        if (!checked) {
+            const std::string booster = randomBoosterType();
+            GameBoosters::getInstance()->addBoosterQuantity(booster, valueAt(defaultReward_, "qty").asInt(), "");
+            stored["type"] = valueAt(defaultReward_, "type");
+            stored["booster"] = booster;
+            stored["qty"] = valueAt(defaultReward_, "qty");
+        }
+        setTrophyReward(world, threshold, stored);
+    }
+    result["checked"] = checked;
+    result["upgraded"] = upgraded;
+    return result;
+}
+
+ValueMap GameChallenges::save() const {
+    ValueMap section;
+    for (size_t i = 0; i < kWorlds.size(); ++i) {
+        ValueVector list;
+        for (const auto& [id, score] : results_[i]) {
+            list.emplace_back(ValueMap{{"id", Value(id)}, {"score", Value(score)}});
+        }
+        section[kWorlds[i]] = list;
+    }
+    section["trophy_road"] = trophyRoad_;
+    return section;
+}
+
+void GameChallenges::load(const ValueMap& section) {
+    reset();
+    for (size_t i = 0; i < kWorlds.size(); ++i) {
+        for (const Value& entry : vectorOf(valueAt(section, kWorlds[i]))) {
+            const ValueMap& record = mapOf(entry);
+            results_[i].emplace(valueAt(record, "id").asInt(), valueAt(record, "score").asInt());
+        }
+    }
+    if (isPresent(section, "trophy_road")) trophyRoad_ = mapOf(valueAt(section, "trophy_road"));
+}
+
+void GameChallenges::reset() {
+    for (Results& results : results_) results.clear();
+    trophyRoad_.clear();
 }

@@ -20,8 +20,6 @@ void loadFromBundle() {
     };
     read("boosters_settings.plist",
          [](const engine::ValueMap& map) { GameBoosters::getInstance()->setTypes(map); });
-    read("campaign_settings.plist",
-         [](const engine::ValueMap& map) { GameCampaign::getInstance()->setSettings(map); });
     read("challenges_settings.plist",
          [](const engine::ValueMap& map) { GameChallenges::getInstance()->setSettings(map); });
     // The card settings build the collection of a new player: they are
@@ -37,6 +35,7 @@ void loadFromBundle() {
             GameWorlds::getInstance()->setWorldsConfig(worlds->second.asValueVector());
         }
         GameCampaign::getInstance()->setStarsConfig(engine::mapOf(engine::valueAt(map, "stars_config")));
+        GameCampaign::getInstance()->setPrizeSettings(map);
         GameDifficulty::getInstance()->setSettings(engine::mapOf(engine::valueAt(map, "difficulty")));
     });
 }

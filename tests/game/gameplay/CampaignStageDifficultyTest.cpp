@@ -23,9 +23,7 @@ class CampaignStageDifficulty : public gameplay_test::SampleStageTest {
 protected:
     void SetUp() override {
         SampleStageTest::SetUp();
-        bundlePaths.reset();
-        bundlePaths.emplace(std::initializer_list<const char*>{"", "levels/", "maps/", "animations/", "sprites/",
-                                                               "stages/wasteland/"});
+        addWastelandStages();
         savedSettings = difficulty->getSettings();
         savedSection = difficulty->save();
         const ValueMap metagame = engine::FileUtils::getInstance()->getValueMapFromFile("metagame_settings.plist");

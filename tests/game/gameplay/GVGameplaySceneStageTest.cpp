@@ -48,6 +48,8 @@ public:
     }
     std::vector<std::string> sounds;
     int soundStops = 0;
+    // Names the world of a scene made without building a stage.
+    void setWorld(const std::string& world) { worldName = world; }
 
 protected:
     void playStageSound(const std::string& name) override { sounds.push_back(name); }
@@ -84,7 +86,6 @@ protected:
                 }));
         }
         GameCampaign::getInstance()->reset();
-        GameCampaign::getInstance()->setSettings({});
         GameChallenges::getInstance()->reset();
         gLogLines.clear();
         engine::setLogForwarder(keepLine);
@@ -300,13 +301,14 @@ TEST_F(StageTest, PerfectOnlyWhenThreeStarsAreNewAndMissionsOnlyForChallenges) {
         SCOPED_TRACE(c.name);
         GameCampaign::getInstance()->reset();
         GameCampaign::getInstance()->load({{"levels", Value(ValueVector{Value(ValueMap{
-            {"level_world", Value("")}, {"level_index", Value(0)},
+            {"level_world", Value("wasteland")}, {"level_index", Value(0)},
             {"stars", Value(c.storedStars)}})})}});
-        GameChallenges::getInstance()->getSection()[""] =
-            ValueVector{Value(ValueMap{{"id", Value(4)}, {"score", Value(c.storedResult)}})};
+        GameChallenges::getInstance()->load({{"wasteland", Value(ValueVector{Value(
+            ValueMap{{"id", Value(4)}, {"score", Value(c.storedResult)}})})}});
         GameCampaign::getInstance()->setStarsConfig(
             ValueMap{{"lives_three_stars", Value(10)}, {"lives_two_stars", Value(5)}});
         hudStage(10);
+        stage->setWorld("wasteland");
         stage->setChallengeData(c.challenge);
         events.clear();
         stage->winStage();

@@ -222,6 +222,12 @@ protected:
         GameplayTest::TearDown();
     }
 
+    // The campaign's wasteland stages on the search paths too.
+    void addWastelandStages() {
+        bundlePaths.reset();
+        bundlePaths.emplace(std::initializer_list<const char*>{"", "levels/", "maps/", "animations/", "sprites/",
+                                                               "stages/wasteland/"});
+    }
     // The 1068 x 600 screen the stage is laid out for, unless a view is
     // already set.
     void useScreen() {

@@ -32,7 +32,7 @@ const Match kDark = [](int r, int g, int b) { return r < 60 && g < 60 && b < 60;
 const Match kLit = [](int r, int g, int b) { return r + g + b > 200; };
 const Match kBarBone = [](int r, int g, int b) { return r > 150 && g > 150 && b > 130; };
 
-// One headless run of the sample stage "testland" 1 that ends 1.5 s in
+// One headless run of the campaign's first stage, "wasteland" 1, that ends 1.5 s in
 // (every life lost, or the stage won) and is pictured `frames` frames in,
 // once the end-of-stage screen has been revealed. Its save slot goes to a
 // folder of its own.
@@ -49,7 +49,7 @@ EndRun runToTheEnd(const std::string& result, int frames) {
     const std::string path = dir.str() + "end.png";
     const std::string command = "XDG_DATA_HOME=" + dir.str() + "data " +
                                 std::string(VELMORA_PROGRAM) +
-                                " --stage testland 1 --end-stage " + result +
+                                " --stage wasteland 1 --end-stage " + result +
                                 " --headless --frames " + std::to_string(frames) +
                                 " --screenshot " + path + " > " +
                                 dir.str() + "output.txt 2>&1";

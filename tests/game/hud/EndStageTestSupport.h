@@ -60,8 +60,8 @@ public:
             {world, std::to_string(stage), std::to_string(id), won ? "won" : "lost"});
     }
     int getChallengeResult(const std::string&, int) override { return challengeResult; }
-    void markChallengeCompleted(const std::string& world, int id, int bit) override {
-        log("markChallengeCompleted", {world, std::to_string(id), std::to_string(bit)});
+    void setChallengeResult(const std::string& world, int id, int bits) override {
+        log("setChallengeResult", {world, std::to_string(id), std::to_string(bits)});
     }
     int getChallengePlutoniumDefault() override { return plutoniumDefault; }
     float getChallengeRetryMultiplier() override { return retryMultiplier; }
@@ -71,8 +71,8 @@ public:
     int getPlutonium() override { return plutonium; }
     int getStageStars(const std::string&, int) override { return stageStars; }
     int getCompletedStages(const std::string&) override { return completedStages; }
-    std::vector<std::string> getStageXpCards(const std::string&, int) override { return xpCards; }
-    ValueMap giveStageRewards(const std::string& world, int stage, int stars, float) override {
+    std::vector<std::string> getCardsForStageXp(const std::string&, int) override { return xpCards; }
+    ValueMap giveStageRewards(const std::string& world, int stage, int stars) override {
         log("giveStageRewards", {world, std::to_string(stage), std::to_string(stars)});
         return rewards;
     }

@@ -65,7 +65,7 @@ TEST_F(MenuEndGameTest, TheResultIsRecordedThenSavedOnce) {
         {"a won challenge completed before", 6,
          ValueMap{{"challenge_id", Value(12)}, {"plutonium", Value(25)}},
          {"recordUsedDeck()", "recordStageResult(testland,4,12,won)", "addPlutonium(12)",
-          "markChallengeCompleted(testland,12,4)", "save()"}},
+          "setChallengeResult(testland,12,4)", "save()"}},
         {"a won campaign stage", 7, {},
          {"recordUsedDeck()", "recordStageResult(testland,4,0,won)", "setRatePoints(8)",
           "incrementClearedStages()", "setSavePending()", "giveStageRewards(testland,4,2)",

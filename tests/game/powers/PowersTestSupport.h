@@ -75,7 +75,6 @@ protected:
         GameplayTest::SetUp();
         bundlePaths.emplace();
         GameCampaign::getInstance()->reset();
-        GameCampaign::getInstance()->setSettings({});
         GameChallenges::getInstance()->reset();
         CardManager* cards = CardManager::getInstance();
         savedSettings = cards->getSettings();

@@ -44,7 +44,6 @@ protected:
         GameplayTest::SetUp();
         bundlePaths.emplace();
         GameCampaign::getInstance()->reset();
-        GameCampaign::getInstance()->setSettings({});
         GameChallenges::getInstance()->reset();
         stage = RecordingStage::make("testland", 1);
         ASSERT_NE(stage, nullptr);
