@@ -24,23 +24,6 @@ namespace {
 
 constexpr std::array<const char*, 5> kWorlds{"wasteland", "swamp", "overgrown", "order", "underground"};
 
-// A random unlocked card of `kind` (every kind when empty), among those
-// that can still rise a level when there are any; empty when the player
-// has no card of the kind.
-std::string pickCardOfKind(const std::string& kind) {
-    const CardManager* cards = CardManager::getInstance();
-    std::vector<std::string> all;
-    std::vector<std::string> rising;
-    for (const std::string& card : cards->getUnlockedCards()) {
-        if (!kind.empty() && cards->getCardKind(card) != kind) continue;
-        all.push_back(card);
-        if (cards->getCardLevel(card) < cards->getMaxLevel(card)) rising.push_back(card);
-    }
-    const std::vector<std::string>& pool = rising.empty() ? all : rising;
-    if (pool.empty()) return "";
-    return pool[static_cast<size_t>(GVUtils::randomInt(0, static_cast<int>(pool.size()) - 1))];
-}
-
 bool canRise(const std::string& card) {
     const CardManager* cards = CardManager::getInstance();
     return !card.empty() && cards->getCardLevel(card) < cards->getMaxLevel(card);
@@ -182,7 +165,8 @@ ValueMap GameChallenges::claimTrophyReward(const std::string& world, const Value
     const std::string type = valueAt(step, "type").asString();
     if (!isPresent(step, "type")) engine::log("GameChallenges: a trophy-road step of %s has no \"type\"", world.c_str());
     if (type == "random_card_xp" || type == "random_card_level") {
-        const std::string card = pickCardOfKind(type == "random_card_xp" ? valueAt(step, "card_type").asString() : "");
+        const std::string kind = type == "random_card_xp" ? valueAt(step, "card_type").asString() : "";
+        const std::string card = cards->pickCardOfKind(kind);
         checked = canRise(card);
         if (!checkOnly && checked) {
             cards->addCardAmount(card, type == "random_card_xp" ? valueAt(step, "xp").asInt() : nextLevelCopies(card));
