@@ -118,9 +118,9 @@ int GameRewards::getRewardTier() const {
     return static_cast<int>(GameWorlds::getInstance()->getUnlockedWorlds().size());
 }
 
-int GameRewards::rollAmount(const Value& spec) const {
-    if (spec.getType() != Value::Type::MAP) return spec.asInt();
-    const ValueMap& amount = spec.asValueMap();
+int GameRewards::rollAmount(const Value& entry) const {
+    if (entry.getType() != Value::Type::MAP) return entry.asInt();
+    const ValueMap& amount = entry.asValueMap();
     if (!isPresent(amount, "min")) return valueAt(amount, "amount").asInt();
     const int low = valueAt(amount, "min").asInt();
     const int high = isPresent(amount, "max") ? valueAt(amount, "max").asInt() : low;
@@ -154,17 +154,17 @@ ValueMap GameRewards::openChest(const std::string& type, int tier) {
     }
 
     CardTally tally;
-    const auto grantSpec = [&](const Value& spec) {
-        const ValueMap& card = mapOf(spec);
-        const int copies = rollAmount(spec);
+    const auto grantEntry = [&](const Value& entry) {
+        const ValueMap& card = mapOf(entry);
+        const int copies = rollAmount(entry);
         const std::string name = isPresent(card, "type")
                                      ? valueAt(card, "type").asString()
-                                     : cards->pickRandomCard(valueAt(card, "rarity").asString(), "");
+                                     : cards->pickRewardCard(valueAt(card, "rarity").asString(), "");
         tally.grant(name, copies, defaultTier);
     };
     const Value& fixed = valueAt(record, "cards");
-    if (fixed.getType() == Value::Type::MAP) grantSpec(fixed);
-    for (const Value& spec : vectorOf(fixed)) grantSpec(spec);
+    if (fixed.getType() == Value::Type::MAP) grantEntry(fixed);
+    for (const Value& entry : vectorOf(fixed)) grantEntry(entry);
 
     if (isPresent(record, "random_pull")) {
         // Sorted, so that a seeded draw lands on the same rarity every run.
@@ -183,7 +183,7 @@ ValueMap GameRewards::openChest(const std::string& type, int tier) {
                 ++found->second.second;
                 continue;
             }
-            const std::string card = cards->pickRandomCard(rarity, "");
+            const std::string card = cards->pickRewardCard(rarity, "");
             if (!card.empty()) picked[rarity] = {card, 1};
         }
         for (const auto& [rarity, card] : picked) tally.grant(card.first, card.second, defaultTier);
@@ -247,7 +247,7 @@ ValueMap GameRewards::grantRewards(const ValueVector& rewards) {
         } else if (type == "card") {
             const std::string rarity = isPresent(entry, "rarity") ? valueAt(entry, "rarity").asString() : "common";
             const std::string card = isPresent(entry, "card") ? valueAt(entry, "card").asString()
-                                                              : cards->pickRandomCard(rarity, "");
+                                                              : cards->pickRewardCard(rarity, "");
             tally.grant(card, amountOf(entry, 1), false);
         }
     }

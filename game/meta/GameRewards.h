@@ -49,7 +49,7 @@ public:
     int getRewardTier() const;
     // A plain value as an integer; {"min", "max"}: a draw between both ends;
     // {"amount"} otherwise.
-    int rollAmount(const engine::Value& spec) const;
+    int rollAmount(const engine::Value& entry) const;
 
     // The "rewards" list of the offer in the settings' "offers" map (reward
     // records with "type", "amount", "card", "rarity"); empty when the

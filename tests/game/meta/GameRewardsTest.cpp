@@ -116,7 +116,7 @@ TEST_F(GameRewardsTest, EveryPickOfARarityIsACopyOfOneCard) {
 TEST_F(GameRewardsTest, RollAmountReadsPlainValuesRangesAndAmounts) {
     struct Case {
         const char* name;
-        Value spec;
+        Value entry;
         int low, high;
     } cases[] = {
         {"an integer", Value(7), 7, 7},
@@ -126,7 +126,7 @@ TEST_F(GameRewardsTest, RollAmountReadsPlainValuesRangesAndAmounts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const int rolled = rewards->rollAmount(c.spec);
+        const int rolled = rewards->rollAmount(c.entry);
         EXPECT_GE(rolled, c.low);
         EXPECT_LE(rolled, c.high);
     }
