@@ -80,6 +80,12 @@ bool GVSkillUnitAnimationNecromancer::isValidTarget(GVUnit* unit) {
 void GVSkillUnitAnimationNecromancer::execAction() {
     std::vector<GVTarget*> found;
     found.swap(targets);
+    // A search for a single corpse keeps it as the skill's one target.
+    if (found.empty() && getTarget() != nullptr) {
+        getTarget()->retain();
+        found.push_back(getTarget());
+        setTarget(nullptr);
+    }
     for (GVTarget* record : found) raiseCorpse(record);
     releaseRecords(found);
 

@@ -112,6 +112,7 @@ void GVSkillUnitSpawnUnitOnDeath::execAction() {
     } else if (hasRespawn) {
         GVUnit* spawned = layer->spawnFreeUnit(unitType, army, true, 0, "spawn", 1, at.x, at.y);
         substitute = spawned;
+        substituteIdentity = spawned;
         if (spawned != nullptr) {
             spawned->setFlippedX(unit->isFlippedX());
             spawned->setDestination(unit->getDestination());
@@ -209,16 +210,17 @@ GVUnit* GVSkillUnitSpawnUnitOnDeath::spawnBehind() {
 
 void GVSkillUnitSpawnUnitOnDeath::removeTarget(GVGameObject* object) {
     GVSkill::removeTarget(object);
-    GVUnit* kept = substitute.get();
-    if (!hasRespawn || object == nullptr || object != kept) return;
+    if (!hasRespawn || object == nullptr || object != substituteIdentity) return;
     auto* unit = dynamic_cast<GVUnit*>(getOwner());
     if (unit == nullptr) return;
     GVTower* tower = unit->getOwnerTower();
     if (tower != nullptr && tower->isRemoved()) return;
-    if (tower != nullptr) tower->removeUnit(kept);
+    // Still alive while the stage forgets it.
+    if (tower != nullptr) tower->removeUnit(dynamic_cast<GVUnit*>(object));
     // Back through its tower (hidden and waiting when it has one).
     unit->respawnFromTower(false);
     substitute = nullptr;
+    substituteIdentity = nullptr;
 }
 
 // --- With effect ---

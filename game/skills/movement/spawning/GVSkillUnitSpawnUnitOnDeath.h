@@ -55,6 +55,9 @@ protected:
     std::string unitType;
     bool hasRespawn = false;
     GVWeak<GVUnit> substitute;
+    // Which object the substitute was, for telling it apart when it leaves:
+    // by then its handle already reads gone. Compared, never dereferenced.
+    const GVGameObject* substituteIdentity = nullptr;
     engine::ValueMap spawnSound;
     float delayBetween = 0.25f;
 };

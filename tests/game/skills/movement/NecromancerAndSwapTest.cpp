@@ -1,6 +1,7 @@
 // Necromancers and unit swaps: a corpse is claimed only when it is raised,
 // the search centre follows the caster's mirror, the health share a swap
 // carries, and the limit of units a swap takes.
+#include "LayerTargetQueries.h"
 #include "MovementTestSupport.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/movement/GVSkillUnitAnimationNecromancer.h"
@@ -13,8 +14,13 @@ class NecromancerTest : public MovementTest {
 protected:
     void SetUp() override {
         MovementTest::SetUp();
+        skill_test::installLayerTargetQueries(layer);
         GameSettings::getInstance()->unitsSettings["ghoul"] =
             ValueMap{{"health", Value(40)}, {"walk_type", Value(1)}};
+    }
+    void TearDown() override {
+        GVSkillTargetQueries::install({});
+        MovementTest::TearDown();
     }
     GVSkillUnitAnimationNecromancer* necromancer(Vec2 at, ValueMap extra = {}) {
         extra["key"] = "area_spawn";
@@ -32,6 +38,8 @@ protected:
         GVUnit* unit = make(ValueMap{{"health", Value(10)}, {"walk_type", Value(1)}}, 0, 0, 1,
                             level_test::nodePoint(0, node));
         unit->setPathPosition(gvDataPath{0, 0, node});
+        // It walked in before it fell: out of the entrance margin.
+        unit->updatePathMarginFlag();
         layer->addUnitToLayer(unit);
         unit->setHealth(0);
         unit->setRaisable(true);
@@ -45,7 +53,7 @@ protected:
     }
 };
 
-TEST_F(NecromancerTest, DISABLED_OnlyTheFirstOfTwoCastersRaisesTheCorpse) {
+TEST_F(NecromancerTest, OnlyTheFirstOfTwoCastersRaisesTheCorpse) {
     GVUnit* body = corpse(20);
     GVSkillUnitAnimationNecromancer* first = necromancer(body->getPosition() + Vec2(10, 0));
     GVSkillUnitAnimationNecromancer* second = necromancer(body->getPosition() - Vec2(10, 0));
@@ -60,7 +68,7 @@ TEST_F(NecromancerTest, DISABLED_OnlyTheFirstOfTwoCastersRaisesTheCorpse) {
     body->release();
 }
 
-TEST_F(NecromancerTest, DISABLED_AFailedSearchLeavesTheCorpseFree) {
+TEST_F(NecromancerTest, AFailedSearchLeavesTheCorpseFree) {
     GVUnit* body = corpse(20);
     GVSkillUnitAnimationNecromancer* greedy =
         necromancer(body->getPosition(), {{"min_targets", Value(2)}, {"max_targets", Value(3)}});
@@ -96,7 +104,7 @@ TEST(SwapUnitHealthTest, CarriesTheShareRoundedUp) {
     }
 }
 
-TEST_F(NecromancerTest, DISABLED_SwapTakesTheFirstUnitsUpToItsLimit) {
+TEST_F(NecromancerTest, SwapTakesTheFirstUnitsUpToItsLimit) {
     GameSettings* settings = GameSettings::getInstance();
     settings->unitsSettings["imp"] = ValueMap{{"health", Value(100)}, {"walk_type", Value(0)}};
     settings->unitsSettings["brute"] = ValueMap{{"health", Value(250)}, {"walk_type", Value(0)}};
@@ -104,6 +112,7 @@ TEST_F(NecromancerTest, DISABLED_SwapTakesTheFirstUnitsUpToItsLimit) {
     for (int i = 0; i < 5; ++i) {
         GVUnit* imp = GVUnitFactory::getInstance()->createUnit("imp", nullptr, 0, 0, 0, 1,
                                                               Vec2(200 + 10 * i, 300));
+        imp->setActive(true);  // in play, past its entrance
         layer->addUnitToLayer(imp);
         imps.push_back(imp);
     }
@@ -113,7 +122,8 @@ TEST_F(NecromancerTest, DISABLED_SwapTakesTheFirstUnitsUpToItsLimit) {
                                             {"unit_to_swap", Value("imp")},
                                             {"new_unit", Value("brute")},
                                             {"range", Value(200)},
-                                            {"max_units", Value(2)}})});
+                                            {"max_units", Value(2)},
+                                            {"cooldown_override", Value(true)}})});
     auto* swap = dynamic_cast<GVSkillUnitAnimationSwapUnit*>(caster->getSkillByKey("transform_unit"));
     ASSERT_NE(swap, nullptr);
     ASSERT_TRUE(swap->canStart());

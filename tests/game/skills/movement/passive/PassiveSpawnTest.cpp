@@ -13,17 +13,27 @@ class PassiveSpawnTest : public MovementTest {
 protected:
     void SetUp() override {
         MovementTest::SetUp();
+        // Larvae stand where they land: a path walker spawned off the path
+        // with no entrance of its own has no lane and would leave the stage
+        // at its first step. Those spawned on a path still take its lane.
         GameSettings::getInstance()->unitsSettings["larva"] =
-            ValueMap{{"health", Value(20)}, {"walk_type", Value(1)}};
+            ValueMap{{"health", Value(20)}, {"walk_type", Value(0)}};
     }
+    // A spawner the test starts itself (ready at once, never by the tick)
+    // on an enemy already walking lane 0 at node 20. Setting off restarts
+    // the walk animation, which stops the owner's actions and with them any
+    // pending spawn, so the owner takes its first step first.
     GVSkillUnitPassiveSpawn* spawner(ValueMap record) {
         record["key"] = "passive_spawner";
+        record["type"] = static_cast<int>(GVSkillTypeManual);
+        record["cooldown_override"] = true;
         GVUnit* unit = make(ValueMap{{"health", Value(100)},
                                      {"walk_type", Value(1)},
                                      {"skills", Value(ValueVector{Value(record)})}},
                             0, 0, 1, level_test::nodePoint(0, 20));
         unit->setPathPosition(gvDataPath{0, 0, 20});
         layer->addUnitToLayer(unit);
+        runFor(GVGameplayScene::FIXED_STEP);
         return dynamic_cast<GVSkillUnitPassiveSpawn*>(unit->getSkillByKey("passive_spawner"));
     }
     std::vector<GVUnit*> larvae() const {
@@ -35,7 +45,7 @@ protected:
     }
 };
 
-TEST_F(PassiveSpawnTest, DISABLED_AListSpawnsUpToItsFirstUnit) {
+TEST_F(PassiveSpawnTest, AListSpawnsUpToItsFirstUnit) {
     ValueMap objectA = fxProbe(), objectB = fxProbe(), objectD = fxProbe();
     objectD["position"] = ValueMap{{"x", Value(999)}, {"y", Value(999)}};
     GVSkillUnitPassiveSpawn* skill = spawner(
@@ -51,7 +61,7 @@ TEST_F(PassiveSpawnTest, DISABLED_AListSpawnsUpToItsFirstUnit) {
     EXPECT_EQ(larvae().size(), 1u) << "C";
 }
 
-TEST_F(PassiveSpawnTest, DISABLED_UnitsTakeDifferentLanesAndNeverMoreThanTwo) {
+TEST_F(PassiveSpawnTest, UnitsTakeDifferentLanesAndNeverMoreThanTwo) {
     // A "qty_max" above 2 is kept to 2: a third unit would have no lane.
     for (int most : {2, 5}) {
         std::set<size_t> counts;

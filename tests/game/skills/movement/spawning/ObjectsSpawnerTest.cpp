@@ -209,14 +209,16 @@ TEST_F(ObjectsSpawnerTest, OwnersDeathKillsItsSummonsForGood) {
     EXPECT_TRUE(respawn->isDummy()) << "the respawn skill is switched off";
 }
 
-TEST_F(ObjectsSpawnerTest, DISABLED_ReplicantBudgetShrinksWithEachGeneration) {
+TEST_F(ObjectsSpawnerTest, ReplicantBudgetShrinksWithEachGeneration) {
     const ValueMap record{{"key", Value("spawner_replicant")},
                           {"id", Value("replicate")},
                           {"qty", Value(1)},
                           {"replicant_spawns", Value(ValueVector{Value(2), Value(1)})},
                           {"probabilities", Value(weights({"imp_a"}))},
                           {"objects", Value(ValueMap{{"imp_a", Value(unitEntry("imp_a"))}})},
-                          {"custom_spawn_points", Value(customPoints(1))}};
+                          {"custom_spawn_points", Value(customPoints(1))},
+                          // Ready on every ask: only the budget may stop it.
+                          {"cooldown_override", Value(true)}};
     GameSettings::getInstance()->unitsSettings["imp_a"] = ValueMap{
         {"health", Value(50)}, {"walk_type", Value(0)}, {"skills", Value(ValueVector{Value(record)})}};
     owner = unitAt(0, Vec2(300, 300), {Value(record)});

@@ -17,8 +17,11 @@ class SpawnOnDeathTest : public MovementTest {
 protected:
     void SetUp() override {
         MovementTest::SetUp();
+        // The spawns stand where they land: a path walker with no entrance
+        // of its own has no lane yet and would leave the stage at its first
+        // step.
         GameSettings::getInstance()->unitsSettings["mite"] =
-            ValueMap{{"health", Value(20)}, {"walk_type", Value(1)}};
+            ValueMap{{"health", Value(20)}, {"walk_type", Value(0)}};
     }
     // An enemy walking lane 0 at `node` with the death skill `skill`.
     GVUnit* dying(ValueMap skill, int node) {
@@ -45,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(SpawnOnDeathTest, DISABLED_NoSpawnsWhenDyingInsideTheSafeNodes) {
+TEST_F(SpawnOnDeathTest, NoSpawnsWhenDyingInsideTheSafeNodes) {
     struct Case {
         int node;
         size_t spawned;
@@ -62,7 +65,7 @@ TEST_F(SpawnOnDeathTest, DISABLED_NoSpawnsWhenDyingInsideTheSafeNodes) {
     }
 }
 
-TEST_F(SpawnOnDeathTest, DISABLED_RelativeSpawnsComeAQuarterSecondApartFiveToSevenNodesAway) {
+TEST_F(SpawnOnDeathTest, RelativeSpawnsComeAQuarterSecondApartFiveToSevenNodesAway) {
     GVUnit* unit = dying(relative(3), 20);
     unit->die(false, false, false, true);
     EXPECT_TRUE(unit->isSpawningOnDeath()) << "the stage counts the dying unit";
@@ -79,7 +82,7 @@ TEST_F(SpawnOnDeathTest, DISABLED_RelativeSpawnsComeAQuarterSecondApartFiveToSev
     }
 }
 
-TEST_F(SpawnOnDeathTest, DISABLED_DestroyMeWaitsForTheLastSpawn) {
+TEST_F(SpawnOnDeathTest, DestroyMeWaitsForTheLastSpawn) {
     ValueMap skill = relative(2);
     skill["destroy_me"] = true;
     GVUnit* unit = dying(skill, 20);
@@ -91,7 +94,7 @@ TEST_F(SpawnOnDeathTest, DISABLED_DestroyMeWaitsForTheLastSpawn) {
     unit->release();
 }
 
-TEST_F(SpawnOnDeathTest, DISABLED_SubstituteHoldsThePlaceUntilTheOwnerMayRespawn) {
+TEST_F(SpawnOnDeathTest, SubstituteHoldsThePlaceUntilTheOwnerMayRespawn) {
     GVUnit* soldier = unitAt(0, Vec2(200, 300),
                              {Value(ValueMap{{"key", Value("spawn_unit_on_death")},
                                              {"unit", Value("mite")},
