@@ -131,7 +131,7 @@ TEST_F(EndStageSavedPlayTest, RetryOffersTheBoostersAndPlayStartsWithTheChosenOn
 // plutonium, or x3 for 20), on the left of the buttons.
 TEST_F(EndStageSavedPlayTest, TheXpBonusIsPaidInPlutoniumAndRefillsTheCardBars) {
     ASSERT_NO_FATAL_FAILURE(
-        launch({"--stage", "testland", "1", "--seed", "7", "--end-stage", "win", "--slot", "1"}));
+        launch({"--stage", "wasteland", "6", "--seed", "7", "--end-stage", "win", "--slot", "1"}));
     const double buttonsY = designHeight() / 2 + 230;
     auto bonusOffered = [&] {
         return shareIn(350, buttonsY - 6, 400, buttonsY + 6,
