@@ -55,7 +55,6 @@ void GVSkillUnitBuried::start() {
     GVUnit* unit = unitOf(this);
     if (unit == nullptr) return;
     GVSkill::start();
-    movement_steps::animateThen(unit, "buriedIn", guardCall([this] { onBuriedInFinished(); }));
     movement_steps::placeDecal(decalIn, level, unit);
     unit->releaseBlock();
     unit->setActive(false);
@@ -64,6 +63,9 @@ void GVSkillUnitBuried::start() {
     unit->setHealthBarVisible(false);
     inAnimation = true;
     elapsed = 0.0f;
+    // Last: without a "buriedIn" animation the dig-in ends inside this call,
+    // and what it resets must not be set again afterwards.
+    movement_steps::animateThen(unit, "buriedIn", guardCall([this] { onBuriedInFinished(); }));
 }
 
 void GVSkillUnitBuried::onBuriedInFinished() {

@@ -15,6 +15,9 @@ protected:
         const char* name;
         ValueMap skill;
         bool freeWalker;  // a soldier sent to a point rather than a path enemy
+        // Where a path enemy starts: early enough for a take-off (30 nodes
+        // from the end), or past the entrance nodes no search stops on.
+        int node = 5;
     };
 
     GVUnit* owner(const Case& c) {
@@ -23,7 +26,7 @@ protected:
         ValueMap record{{"speed", Value(30)}, {"health", Value(100)},
                         {"skills", Value(ValueVector{Value(skill)})}};
         if (c.freeWalker) return unitAt(1, Vec2(40, 300), {Value(skill)}, record);
-        GVUnit* unit = walker(record, 5);
+        GVUnit* unit = walker(record, c.node);
         layer->addToArmyList(unit);
         return unit;
     }
@@ -36,6 +39,9 @@ protected:
             unit->walkToPoint(Vec2(200, 300));
         } else {
             if (auto* dash = dynamic_cast<GVSkillUnitMoveToUnit*>(skill)) {
+                // A soldier of the other army stands where the dash looks.
+                prey = unitAt(1, nodePoint(0, c.node + 3), {}, ValueMap{{"health", Value(100)}});
+                prey->retain();
                 ASSERT_TRUE(dash->findTargetAroundPathNodes()) << c.name;
             }
             skill->start();
@@ -43,9 +49,20 @@ protected:
         ASSERT_EQ(unit->getActiveSkill(), skill) << c.name;
     }
 
+    // Takes the case's units off the stage so that none meets the next case.
+    void clear(GVUnit* unit) {
+        unit->remove(false);
+        unit->release();
+        if (prey != nullptr) {
+            prey->remove(false);
+            prey->release();
+        }
+        prey = nullptr;
+    }
+
+    GVUnit* prey = nullptr;  // the dash's target
+
     std::vector<Case> cases() {
-        // A soldier of the other army stands where the dash looks for one.
-        unitAt(1, nodePoint(0, 8), {}, ValueMap{{"health", Value(100)}});
         const ValueMap jetpack{{"t_interval", Value(20.0f)}, {"t_max", Value(8.0f)},
                                {"t_min", Value(2.0f)},       {"g", Value(-2.0f)},
                                {"step", Value(6.0f)}};
@@ -65,7 +82,8 @@ protected:
               {"range", Value(40)},
               {"speed_on_move", Value(90.0f)},
               {"parabole", Value(ValueMap{{"t1", Value(30)}, {"step", Value(60)}})}},
-             false},
+             false,
+             12},
         };
     }
 };
@@ -87,8 +105,7 @@ TEST_F(SpeedFactorRestoreTest, FactorAfterFinishAndCancelIsTheFactorBeforeTimesO
             }
             EXPECT_EQ(unit->getActiveSkill(), nullptr) << c.name << (cancel ? " cancelled" : "");
             EXPECT_NEAR(unit->getSpeedFactor(), 2.5f, 1e-4f) << c.name << (cancel ? " cancelled" : "");
-            unit->remove(false);
-            unit->release();
+            clear(unit);
         }
     }
 }

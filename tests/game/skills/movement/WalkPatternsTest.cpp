@@ -35,12 +35,14 @@ protected:
 };
 
 TEST_F(WalkPatternsTest, PathWalkerLeavesAtTheEndItWalksTowards) {
+    // The walk picks up the path five nodes on from where it stands; the
+    // starts keep that node clear of the ten protected nodes at either end.
     struct Case {
         const char* name;
         int startNode;
         bool backwards;
         int lastNode;  // the last node seen before the step that walks off
-    } cases[] = {{"forward", 28, false, 38}, {"backwards", 12, true, 2}};
+    } cases[] = {{"forward", 20, false, 38}, {"backwards", 16, true, 2}};
     for (const Case& c : cases) {
         GVUnit* unit = freeUnit(nodePoint(0, c.startNode),
                                 {{"key", Value("walk_over_path")}, {"backwards", Value(c.backwards)}});
