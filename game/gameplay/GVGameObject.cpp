@@ -908,6 +908,10 @@ std::vector<GVGameObject*> GVGameObject::getAttachedUnits() const {
     return retainedCopy(attachedUnits);
 }
 
+bool GVGameObject::hasAttachedUnit(const GVGameObject* unit) const {
+    return std::find(attachedUnits.begin(), attachedUnits.end(), unit) != attachedUnits.end();
+}
+
 void GVGameObject::addAttachedUnit(GVGameObject* unit) {
     unit->retain();
     attachedUnits.push_back(unit);

@@ -290,6 +290,8 @@ public:
     // A copy of the carried units; every entry holds a reference the caller
     // releases.
     std::vector<GVGameObject*> getAttachedUnits() const;
+    // Whether `unit` is one of the carried units (no reference taken).
+    bool hasAttachedUnit(const GVGameObject* unit) const;
     int32_t getAttachedUnitIndex() const { return attachedUnitIndex; }
 
     // --- Plain fields read by other parts ---

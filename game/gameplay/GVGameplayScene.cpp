@@ -25,6 +25,7 @@
 #include "game/level/GVPath.h"
 #include "game/level/GVWaveList.h"
 #include "game/level/GVStageLayers.h"
+#include "game/level/PathAndLane.h"
 #include "game/meta/DialogueSystem.h"
 #include "game/meta/GameTutorialTowerSkill.h"
 #include "game/modifiers/GVModifier.h"
@@ -405,9 +406,7 @@ void GVGameplayScene::addDecal(engine::Node* node) {
 
 engine::Vec2 GVGameplayScene::getPathNodePosition(int path, int lane, int node) const {
     if (layerEntities == nullptr) return engine::Vec2::ZERO;
-    const int64_t pathAndLane =
-        static_cast<int64_t>(static_cast<uint32_t>(path)) | (static_cast<int64_t>(lane) << 32);
-    return layerEntities->getPathNodePosition(pathAndLane, node);
+    return layerEntities->getPathNodePosition(packPathAndLane(path, lane), node);
 }
 
 void GVGameplayScene::addToTopLayer(engine::Node* node, int zOrder) {

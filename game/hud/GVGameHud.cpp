@@ -21,7 +21,7 @@ bool deckSpendsOil() {
     CardManager* cards = CardManager::getInstance();
     for (const engine::Value& entry : cards->getDeck()) {
         const std::string id = entry.asString();
-        if (id == "card_tower_locked" || id == "card_tactic_locked") continue;
+        if (CardManager::isPlaceholder(id)) continue;
         const auto& definition = cards->getCardData(id);
         const auto type = definition.find("type");
         if (type == definition.end() || !CardManager::isTowerType(type->second.asInt())) continue;

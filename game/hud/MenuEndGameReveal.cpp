@@ -317,7 +317,7 @@ void MenuEndGame::showDeckCards() {
     for (const Value& entry : list) {
         if (entry.getType() != Value::Type::STRING) continue;
         const std::string name = entry.asString();
-        if (name == "card_tactic_locked" || name == "card_tower_locked") continue;
+        if (CardManager::isPlaceholder(name)) continue;
         shown.push_back(name);
     }
     const float o = cardScaleForAspect(GVUtils::getFrameAspect().first);

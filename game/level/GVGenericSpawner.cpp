@@ -5,6 +5,7 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/level/PathAndLane.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
@@ -115,8 +116,7 @@ void GVGenericSpawner::spawnUnit(const engine::ValueMap& entry) {
     const int node = intOr(entry, "node", 0);
     const int army = intOr(entry, "army_type", 0);
     const int walkDirection = intOr(entry, "walk_direction", 0);
-    const int64_t pathAndLane =
-        static_cast<int64_t>(static_cast<uint32_t>(path_)) | (static_cast<int64_t>(lane) << 32);
+    const int64_t pathAndLane = packPathAndLane(path_, lane);
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     if (!scene) return;
     engine::Vec2 point;

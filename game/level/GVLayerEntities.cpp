@@ -6,10 +6,12 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
+#include "game/gameplay/GVGameplayScene.h"
 #include "game/level/AStarGridGenerator.h"
 #include "game/level/GVAStar.h"
 #include "game/level/GVAStarGrid.h"
 #include "game/level/GVAStarNode.h"
+#include "game/uikit/GVUtils.h"
 #include "game/level/GVGenericSpawner.h"
 #include "game/level/GVVisiblePathController.h"
 #include "game/level/GVWaveList.h"
@@ -72,6 +74,11 @@ std::vector<GVLanePtr> readLanes(const ValueMap& record, int index, bool inverte
 
 GVLayerEntities* GVLayerEntities::create() {
     return engine::initAndAutorelease(new GVLayerEntities());
+}
+
+GVLayerEntities* GVLayerEntities::current() {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    return scene != nullptr ? scene->getLayerEntities() : nullptr;
 }
 
 GVLayerEntities::GVLayerEntities() = default;

@@ -41,6 +41,8 @@ class GVLayerEntities : public engine::Layer {
 public:
     static GVLayerEntities* create();
     ~GVLayerEntities() override;
+    // The running gameplay scene's entities layer; null outside a stage.
+    static GVLayerEntities* current();
 
     // Level load ----------------------------------------------------------
 

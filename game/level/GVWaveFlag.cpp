@@ -48,11 +48,6 @@ engine::Sprite* frameSprite(const std::string& frame) {
     return sprite;
 }
 
-GVLayerEntities* entities() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
-    return scene ? scene->getLayerEntities() : nullptr;
-}
-
 void playSound(const char* name) {
     if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
         sound->playSound(name);
@@ -172,7 +167,7 @@ void GVWaveFlag::setEnemies(const std::map<std::string, int>& enemies, int pathI
     enemies_ = enemies;
     pathIndex_ = pathIndex;
     buildTooltip();
-    if (GVLayerEntities* layer = entities()) layer->createPathArrows(pathIndex);
+    if (GVLayerEntities* layer = GVLayerEntities::current()) layer->createPathArrows(pathIndex);
 }
 
 engine::ValueMap GVWaveFlag::makeTooltipDescription() const {
@@ -301,7 +296,7 @@ void GVWaveFlag::show(float duration) {
 
 void GVWaveFlag::hidePathArrows() {
     if (pathIndex_ == -1) return;
-    if (GVLayerEntities* layer = entities()) layer->hidePathArrows();
+    if (GVLayerEntities* layer = GVLayerEntities::current()) layer->hidePathArrows();
 }
 
 void GVWaveFlag::hideAnimated() {
@@ -335,7 +330,7 @@ void GVWaveFlag::openTooltip() {
         tooltip_->show(true);
     }
     if (pathIndex_ != -1) {
-        if (GVLayerEntities* layer = entities()) layer->showPathArrows(pathIndex_);
+        if (GVLayerEntities* layer = GVLayerEntities::current()) layer->showPathArrows(pathIndex_);
     }
     playSound("vl_sfx_togglebutton");
     glow_->setVisible(true);

@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
+#include "game/level/PathAndLane.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVUtils.h"
 
@@ -63,8 +64,7 @@ void GVWaveSpawn::spawnOne() {
         std::find(chestUnits_.begin(), chestUnits_.end(), spawned_ + 1) != chestUnits_.end();
     order.gems = carrier ? hooks_->carrierGold : 0;
     const int lane = fixedSubPath_ == -1 ? GVUtils::randomInt(0, 2) : fixedSubPath_;
-    order.pathAndLane = static_cast<int64_t>(static_cast<uint32_t>(pathIndex_)) |
-                        (static_cast<int64_t>(lane) << 32);
+    order.pathAndLane = packPathAndLane(pathIndex_, lane);
     order.node = node_;
     ++spawned_;
     if (hooks_->spawn) hooks_->spawn(order);

@@ -22,9 +22,6 @@ namespace {
 
 constexpr const char* kDefaultHero = "card_epic_mad_marc";
 
-bool isPlaceholder(const std::string& card) {
-    return card == "card_tower_locked" || card == "card_tactic_locked";
-}
 
 CardManager::ChallengeDataSource& challengeDataSource() {
     static CardManager::ChallengeDataSource source;
@@ -141,6 +138,10 @@ int CardManager::getInitialLevel(const std::string& card) const {
 std::string CardManager::getCardRarity(const std::string& card) const {
     const Value& rarity = valueAt(getCardData(card), "rarity");
     return rarity.getType() == Value::Type::NONE ? "common" : rarity.asString();
+}
+
+bool CardManager::isPlaceholder(const std::string& card) {
+    return card == "card_tower_locked" || card == "card_tactic_locked";
 }
 
 bool CardManager::isTowerType(int type) { return type >= 5 && type <= 7; }

@@ -33,6 +33,8 @@ public:
     std::string getCardRarity(const std::string& card) const;
     // Card types 5, 6 and 7 are tower cards (paid in gold, the tower row).
     static bool isTowerType(int type);
+    // The two locked slots a deck shows in place of a card.
+    static bool isPlaceholder(const std::string& card);
     // Every collectable card in the order it was taken in: the starting
     // collection, then the pools (a card of both is listed twice).
     const std::vector<std::string>& getCatalogue() const { return catalogue_; }

@@ -102,12 +102,17 @@ bool CardManager::hasNewCards(bool heroes) const {
 }
 
 void CardManager::addShownCard(const std::string& card) {
+    if (std::find(shownCards_.begin(), shownCards_.end(), card) != shownCards_.end()) return;
     shownCards_.push_back(card);
     GameSave::getInstance()->setSavePending(true);
 }
 
 void CardManager::setCardWon(const std::string& card, bool won) {
-    cardStates_[card]["winned"] = won;
+    // A card won before it had a record starts at its starting level, as a
+    // loaded one does.
+    const auto [state, created] = cardStates_.try_emplace(card);
+    if (created) state->second["level"] = getInitialLevel(card);
+    state->second["winned"] = won;
     GameSave::getInstance()->setSavePending(true);
 }
 

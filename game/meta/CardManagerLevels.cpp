@@ -107,7 +107,7 @@ int CardManager::addCardAmount(const std::string& card, int amount) {
 }
 
 bool CardManager::canUpgradeCard(const std::string& card, bool checkCoins) const {
-    if (card == "card_tower_locked" || card == "card_tactic_locked") return false;
+    if (isPlaceholder(card)) return false;
     const int level = storedLevel(card);
     if (level >= getMaxLevel(card)) return false;
     const ValueMap next = getLevelData(card, level + 1);

@@ -285,7 +285,7 @@ bool CardManager::isAnyCardSkillMaxed(const std::string& card) const {
 bool CardManager::areAllCardsSkillsMaxed() const {
     for (const auto& [name, definition] : mapOf(valueAt(settings_, "cards"))) {
         (void)definition;
-        if (name == "card_tower_locked" || name == "card_tactic_locked") continue;
+        if (isPlaceholder(name)) continue;
         if (hasNoUnlockCondition(name)) continue;
         if (!areCardSkillsMaxed(name)) return false;
     }

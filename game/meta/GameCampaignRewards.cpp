@@ -46,8 +46,6 @@ ValueMap stageRewardsEntry(const std::string& world, int stage) {
 // Copies shared out: the nearest whole number, halves away from zero.
 int shareOf(float total, size_t cards) { return static_cast<int>(std::lround(total / static_cast<float>(cards))); }
 
-bool isPlaceholder(const std::string& card) { return card == "card_tower_locked" || card == "card_tactic_locked"; }
-
 }  // namespace
 
 void GameCampaign::setPrizeSettings(const ValueMap& metagame) {
@@ -79,7 +77,7 @@ std::vector<std::string> GameCampaign::getCardsForStageXp(const std::string& wor
     std::vector<std::string> names;
     for (const Value& entry : list) {
         const std::string card = entry.asString();
-        if (!isPlaceholder(card) && cards->getCardLevel(card) < cards->getMaxLevel(card)) names.push_back(card);
+        if (!CardManager::isPlaceholder(card) && cards->getCardLevel(card) < cards->getMaxLevel(card)) names.push_back(card);
     }
     return names;
 }

@@ -31,8 +31,7 @@ bool canRise(const std::string& card) {
 
 // The copies that take the card to its next level.
 int nextLevelCopies(const std::string& card) {
-    const CardManager* cards = CardManager::getInstance();
-    return valueAt(cards->getLevelData(card, cards->getCardLevel(card) + 1), "xp").asInt();
+    return valueAt(CardManager::getInstance()->getNextLevelData(card), "xp").asInt();
 }
 
 std::string randomBoosterType() {
@@ -40,20 +39,11 @@ std::string randomBoosterType() {
     return kTypes[GVUtils::randomInt(0, 3)];
 }
 
-// Marks `card` won and its unlock as shown, and lists it as new. The
-// collection keeps both flags in its slot section only, so the change goes
-// through that section.
+// Marks `card` won and its unlock as shown, and lists it as new.
 void winCard(const std::string& card) {
     CardManager* cards = CardManager::getInstance();
-    ValueMap section = cards->save();
-    ValueMap& states = section["cards"].asValueMap();
-    if (states[card].getType() != Value::Type::MAP) states[card] = cards->getCardState(card);
-    ValueMap& state = states[card].asValueMap();
-    if (!isPresent(state, "level")) state["level"] = cards->getCardLevel(card);
-    state["winned"] = true;
-    ValueVector& shown = section["new_cards_already_shown"].asValueVector();
-    if (std::find(shown.begin(), shown.end(), Value(card)) == shown.end()) shown.emplace_back(card);
-    cards->load(section);
+    cards->setCardWon(card, true);
+    cards->addShownCard(card);
     cards->addNewCard(card);
 }
 

@@ -8,11 +8,6 @@ using engine::Value;
 
 namespace common_objects {
 
-GVLayerEntities* entitiesLayer() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
-    return scene ? scene->getLayerEntities() : nullptr;
-}
-
 bool listsName(const Value& list, const std::string& name) {
     if (list.getType() != Value::Type::VECTOR) return false;
     for (const Value& entry : list.asValueVector()) {

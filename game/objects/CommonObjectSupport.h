@@ -5,14 +5,10 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 
-class GVLayerEntities;
 class GVUnit;
 
 // Small pieces that several common objects share.
 namespace common_objects {
-
-// The running gameplay scene's entities layer; null outside a stage.
-GVLayerEntities* entitiesLayer();
 
 // Whether a list of names holds `name` (false for anything but a list).
 bool listsName(const engine::Value& list, const std::string& name);

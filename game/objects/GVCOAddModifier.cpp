@@ -23,7 +23,6 @@ using engine::Vec2;
 
 namespace {
 
-using common_objects::entitiesLayer;
 using common_objects::listsName;
 
 // The descriptions as a list: one map counts as a list of one.
@@ -89,14 +88,14 @@ bool GVCOAddModifier::passesTypeLists(GVUnit* unit) const {
 }
 
 void GVCOAddModifier::tick() {
-    GVLayerEntities* entities = entitiesLayer();
+    GVLayerEntities* entities = GVLayerEntities::current();
     if (entities != nullptr) {
         const Value& most = valueAt(data, "max_targets");
         const int limit = isPresent(most) ? most.asInt() : INT_MAX;
         int counter = 0;
         for (GVUnit* unit : entities->getUnitsOfArmy(targetedArmy())) {
             if (unit->isDead() || !unit->isActive() || unit->isDying()) continue;
-            if (counter >= limit) continue;
+            if (counter >= limit) break;
             if (!unit->canBeTargeted() && !unit->isStealthed() && !passesTypeLists(unit)) continue;
             counter += applyTo(unit);
         }
@@ -127,7 +126,7 @@ int GVCOAddModifier::applyTo(GVUnit* unit) {
 void GVCOAddModifier::onDurationEnd() {
     if (valueAt(data, "modifiers_removed_by_object").asBool()) {
         const engine::ValueVector descriptions = descriptionsOf(valueAt(data, "modifiers"));
-        GVLayerEntities* entities = entitiesLayer();
+        GVLayerEntities* entities = GVLayerEntities::current();
         if (entities != nullptr) {
             for (GVUnit* unit : entities->getUnitsOfArmy(targetedArmy())) {
                 for (const Value& description : descriptions) {

@@ -180,7 +180,3 @@ GVCODefensePoint* GVCODefensePoint::create(ValueMap record, const Vec2& position
     return createInstance<GVCODefensePoint>(record, position, target, source);
 }
 
-bool GVCODefensePoint::init(ValueMap record, Vec2 position, GVTarget* target,
-                            GVGameObject* sourceObject) {
-    return GVCOWithAnimation::init(std::move(record), position, target, sourceObject);
-}

@@ -47,9 +47,6 @@ public:
     static GVCODefensePoint* create(engine::ValueMap record, const engine::Vec2& position,
                                     GVTarget* target, GVGameObject* source);
 
-    bool init(engine::ValueMap record, engine::Vec2 position, GVTarget* target,
-              GVGameObject* source) override;
-
 protected:
     GVCODefensePoint() = default;
     friend class GVCommonObject;

@@ -16,6 +16,7 @@
 #include "game/objects/CommonObjectSupport.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
+#include "game/skills/unit/GVSkillUnitMeleeEffects.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
@@ -28,7 +29,6 @@ using engine::Vec2;
 
 namespace {
 
-using common_objects::entitiesLayer;
 
 engine::ActionInterval* animate(GVGameObject* object, const std::string& name) {
     return dynamic_cast<engine::ActionInterval*>(object->createAnimateAction(name));
@@ -138,7 +138,7 @@ void GVCOMine::update(float dt) {
     if (!paused) durationClock += dt;
     if (tickClock >= tickTime) {
         tickClock = 0.0f;
-        if (GVLayerEntities* entities = entitiesLayer()) {
+        if (GVLayerEntities* entities = GVLayerEntities::current()) {
             const engine::Vector<GVTarget*> found = entities->getUnitsInRange(
                 army, 1, 0, [this](GVUnit* unit) { return isValidTarget(unit); }, false, true);
             if (!found.empty()) {
@@ -194,7 +194,7 @@ void GVCOMine::walkToTarget(const engine::Vector<GVTarget*>& targets) {
 }
 
 void GVCOMine::detonate() {
-    if (GVLayerEntities* entities = entitiesLayer()) {
+    if (GVLayerEntities* entities = GVLayerEntities::current()) {
         entities->damageUnitsInArea(damageArea, damageMin, damageMax, damageType, army, true,
                                     Value(), getPositionX(), getPositionY(), 0.0f, maxUnits, 0,
                                     nullptr, true, nullptr, level, source.get(),
@@ -230,12 +230,7 @@ void GVCOMine::spawnEffect(ValueMap description, bool decal) {
     GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
         resolved, getPosition(), nullptr, nullptr);
     if (object == nullptr) return;
-    if (decal && valueAt(resolved, "use_lut").asBool()) {
-        GVGameplayScene* scene = GVUtils::getGameplayScene();
-        if (engine::Sprite* lut = scene ? scene->getColorGradingSprite() : nullptr) {
-            object->setProgramState(GVUtils::createColorGradingState(lut));
-        }
-    }
+    if (decal && valueAt(resolved, "use_lut").asBool()) melee_effects::applyColorGrading(object);
     layer->addChild(object);
 }
 
@@ -244,14 +239,8 @@ GVCOTrap* GVCOTrap::create(ValueMap record, const Vec2& position, GVTarget* targ
     return createInstance<GVCOTrap>(record, position, target, source);
 }
 
-bool GVCOTrap::init(ValueMap record, Vec2 position, GVTarget* target,
-                    GVGameObject* sourceObject) {
-    return GVCOMine::init(std::move(record), position, target, sourceObject);
-}
-
 void GVCOTrap::configure(const ValueMap& record) {
     GVCOMine::configure(record);
-    applyStatsDamage();
     // A trap's damage is one range for every level.
     if (isPresent(data, "damage_min")) {
         damageMax = static_cast<int>(valueAt(data, "damage_max").asFloat());
@@ -263,7 +252,7 @@ void GVCOTrap::detonate() {
     GVTarget* target = getTarget();
     if (target != nullptr) {
         target->update(GVTarget::kLookAhead);
-        GVLayerEntities* entities = entitiesLayer();
+        GVLayerEntities* entities = GVLayerEntities::current();
         if (entities != nullptr && getParent() != entities) {
             retain();
             removeFromParentAndCleanup(false);

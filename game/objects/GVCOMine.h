@@ -79,8 +79,6 @@ public:
     static GVCOTrap* create(engine::ValueMap record, const engine::Vec2& position,
                             GVTarget* target, GVGameObject* source);
 
-    bool init(engine::ValueMap record, engine::Vec2 position, GVTarget* target,
-              GVGameObject* source) override;
     void configure(const engine::ValueMap& record) override;
     void detonate() override;
 

@@ -24,7 +24,6 @@ using engine::Vec2;
 
 namespace {
 
-using common_objects::entitiesLayer;
 using common_objects::listsName;
 
 // Tag of the portal's pending tick.
@@ -135,7 +134,7 @@ void GVCOTeleportPortal::scheduleNextTick() {
 }
 
 void GVCOTeleportPortal::teleportUnits() {
-    if (GVLayerEntities* entities = entitiesLayer()) {
+    if (GVLayerEntities* entities = GVLayerEntities::current()) {
         entities->countUnits(
             portalArmy(), 0, [this](GVUnit* unit) { return tryTeleportUnit(unit); }, nullptr,
             false);
@@ -190,7 +189,7 @@ bool GVCOTeleportPortal::tryTeleportUnit(GVUnit* unit) {
 
 void GVCOTeleportPortal::applyAreaModifiers() {
     if (!isPresent(data, "area_modifiers")) return;
-    if (GVLayerEntities* entities = entitiesLayer()) {
+    if (GVLayerEntities* entities = GVLayerEntities::current()) {
         entities->countUnits(
             portalArmy(), 0, [this](GVUnit* unit) { return applyAreaModifiersTo(unit); }, nullptr,
             false);

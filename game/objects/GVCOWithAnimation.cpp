@@ -10,6 +10,7 @@
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/level/PathAndLane.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/towers/GVTower.h"
@@ -232,9 +233,8 @@ void GVCOWithAnimation::spawnUnitEffect(const ValueMap& description) {
     }
     GVUnit* unit = nullptr;
     if (valueAt(description, "with_path").asBool()) {
-        const int64_t pathAndLane =
-            (static_cast<int64_t>(valueAt(description, "subpath_index").asInt()) << 32) |
-            static_cast<uint32_t>(valueAt(description, "path_index").asInt());
+        const int64_t pathAndLane = packPathAndLane(valueAt(description, "path_index").asInt(),
+                                                    valueAt(description, "subpath_index").asInt());
         unit = scene->spawnUnit(type, pathAndLane, valueAt(description, "node_index").asInt(), army,
                                 walkDirection, true, 0, at.x, at.y, false, "spawn");
     } else if (GVLayerEntities* entities = scene->getLayerEntities()) {

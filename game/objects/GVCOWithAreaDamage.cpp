@@ -118,7 +118,7 @@ void GVCOWithAreaDamage::doDamage() {
     // The parent's death and the timer may both ask; the blast lands once.
     if (damaged) return;
     damaged = true;
-    if (GVLayerEntities* entities = common_objects::entitiesLayer()) {
+    if (GVLayerEntities* entities = GVLayerEntities::current()) {
         GVUnit* excluded = nullptr;
         if (excludeDamageTarget && getTarget() != nullptr) excluded = getTarget()->getObject();
         const Vec2 centre = stagePoint();

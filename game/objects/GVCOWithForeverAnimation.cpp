@@ -161,7 +161,7 @@ void GVCOWithForeverAnimation::scheduleTick() {
 }
 
 void GVCOWithForeverAnimation::tick() {
-    if (GVLayerEntities* entities = common_objects::entitiesLayer()) {
+    if (GVLayerEntities* entities = GVLayerEntities::current()) {
         entities->countUnits(GVLayerEntities::getTargetArmy(getArmyType(), targetArmy), maxUnits,
                              [this](GVUnit* unit) { return applyTickModifiers(unit); }, nullptr,
                              false);

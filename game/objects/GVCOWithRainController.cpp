@@ -38,11 +38,6 @@ constexpr int kPathSearchRange = 30;
 constexpr float kRingMinimum = 15.0f;
 constexpr float kSkyMargin = 50.0f;
 
-GVLayerEntities* entitiesLayer() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
-    return scene ? scene->getLayerEntities() : nullptr;
-}
-
 // A map value, or one element drawn at random from a list of maps.
 const Value* pickRecord(const Value& value) {
     if (value.getType() == Value::Type::MAP) return &value;
@@ -234,7 +229,7 @@ Vec2 GVCOWithRainController::findDestinationOnEnemies() {
         firstDrop = false;
         return getPosition();
     }
-    GVLayerEntities* entities = entitiesLayer();
+    GVLayerEntities* entities = GVLayerEntities::current();
     if (entities == nullptr) return getPosition();
     const engine::Vector<GVTarget*> candidates = entities->getUnitsInRange(
         opposingArmy(), kEnemyCandidates, 0,
@@ -258,7 +253,7 @@ Vec2 GVCOWithRainController::findDestinationOnEnemies() {
 }
 
 Vec2 GVCOWithRainController::randomPathPoint() const {
-    GVLayerEntities* entities = entitiesLayer();
+    GVLayerEntities* entities = GVLayerEntities::current();
     if (entities == nullptr || entities->getPathCount() == 0) return getPosition();
     const int index = GVUtils::randomInt(0, entities->getPathCount() - 1);
     const std::shared_ptr<GVPath> path = entities->getPath(index);
@@ -269,7 +264,7 @@ Vec2 GVCOWithRainController::randomPathPoint() const {
 
 Vec2 GVCOWithRainController::findDestinationOnCrowd() {
     Vec2 point = getPosition();
-    GVLayerEntities* entities = entitiesLayer();
+    GVLayerEntities* entities = GVLayerEntities::current();
     GVTarget* crowd =
         entities == nullptr
             ? nullptr

@@ -42,10 +42,6 @@ namespace {
 constexpr float kCardSpacing = 85.0f;
 // The inactive row waits this far below the active one.
 constexpr float kRowDrop = 280.0f;
-constexpr const char* kTowerPlaceholder = "card_tower_locked";
-constexpr const char* kTacticPlaceholder = "card_tactic_locked";
-
-bool isPlaceholder(const std::string& id) { return id == kTowerPlaceholder || id == kTacticPlaceholder; }
 
 int cardType(const std::string& id) {
     return valueAt(CardManager::getInstance()->getCardData(id), "type").asInt();
@@ -227,7 +223,7 @@ void GVPowerController::createPowers() {
     int towerCount = 0;
     int tacticCount = 0;
     for (const std::string& id : deck) {
-        if (isPlaceholder(id)) continue;
+        if (CardManager::isPlaceholder(id)) continue;
         if (CardManager::isTowerType(cardType(id))) {
             ++towerCount;
         } else {
@@ -242,7 +238,7 @@ void GVPowerController::createPowers() {
     int tacticsPlaced = 0;
     int levelSum = 0;
     for (const std::string& id : deck) {
-        if (isPlaceholder(id)) continue;
+        if (CardManager::isPlaceholder(id)) continue;
         const bool tower = CardManager::isTowerType(cardType(id));
         const float x = tower ? towerStartX + static_cast<float>(towersPlaced++) * kCardSpacing
                               : tacticStartX + static_cast<float>(tacticsPlaced++) * kCardSpacing;

@@ -9,11 +9,6 @@
 
 namespace movement_steps {
 
-GVLayerEntities* stageLayer() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
-    return scene ? scene->getLayerEntities() : nullptr;
-}
-
 GVUnit* unitOf(const GVSkill* skill) { return dynamic_cast<GVUnit*>(skill->getOwner()); }
 
 void animateThen(GVGameObject* owner, const std::string& animation,

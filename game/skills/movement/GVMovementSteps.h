@@ -6,15 +6,12 @@
 #include "engine/base/Value.h"
 
 class GVGameObject;
-class GVLayerEntities;
 class GVSkill;
 class GVUnit;
 
 // Steps the movement skills share.
 namespace movement_steps {
 
-// The running stage's entities layer, or null outside a stage.
-GVLayerEntities* stageLayer();
 // The skill's owner when it is a unit, else null.
 GVUnit* unitOf(const GVSkill* skill);
 // Runs the owner's `animation` and then `call`; without that animation the

@@ -24,14 +24,10 @@ using skill_record::boolOr;
 using skill_record::get;
 using skill_record::has;
 
-using spawn_placement::stageEntities;
 
 // --- Necromancer ---
 
-GVSkillUnitAnimationNecromancer* GVSkillUnitAnimationNecromancer::create(GVGameObject* owner,
-                                                                         ValueMap record) {
-    return createSkillObject<GVSkillUnitAnimationNecromancer>(owner, std::move(record));
-}
+VELMORA_DEFINE_SKILL_CREATE(GVSkillUnitAnimationNecromancer)
 
 bool GVSkillUnitAnimationNecromancer::init(GVGameObject* ownerObject, ValueMap record) {
     if (!GVSkillUnitAnimation::init(ownerObject, std::move(record))) return false;
@@ -99,7 +95,7 @@ bool GVSkillUnitAnimationNecromancer::raiseCorpse(GVTarget* record) {
     auto* corpse = record ? dynamic_cast<GVUnit*>(record->getObject()) : nullptr;
     GVGameObject* self = getOwner();
     GVGameplayScene* scene = GVUtils::getGameplayScene();
-    GVLayerEntities* layer = stageEntities();
+    GVLayerEntities* layer = GVLayerEntities::current();
     if (corpse == nullptr || self == nullptr || layer == nullptr) return false;
     // Gone, or raised by another caster since the search.
     if (!isFreshCorpse(corpse) || isClaimed(corpse)) return false;
@@ -126,10 +122,7 @@ bool GVSkillUnitAnimationNecromancer::raiseCorpse(GVTarget* record) {
 
 // --- Unit swap ---
 
-GVSkillUnitAnimationSwapUnit* GVSkillUnitAnimationSwapUnit::create(GVGameObject* owner,
-                                                                   ValueMap record) {
-    return createSkillObject<GVSkillUnitAnimationSwapUnit>(owner, std::move(record));
-}
+VELMORA_DEFINE_SKILL_CREATE(GVSkillUnitAnimationSwapUnit)
 
 bool GVSkillUnitAnimationSwapUnit::init(GVGameObject* ownerObject, ValueMap record) {
     if (!GVSkillUnitAnimation::init(ownerObject, std::move(record))) return false;
@@ -144,7 +137,7 @@ int GVSkillUnitAnimationSwapUnit::targetSide() const {
 }
 
 bool GVSkillUnitAnimationSwapUnit::canStart() {
-    GVLayerEntities* layer = stageEntities();
+    GVLayerEntities* layer = GVLayerEntities::current();
     if (!GVSkillUnitAnimation::canStart() || layer == nullptr) return false;
     return layer->hasAtLeastUnits(targetSide(), minUnits,
                                   [this](GVUnit* unit) { return isValidTarget(unit); }, false);
@@ -160,7 +153,7 @@ bool GVSkillUnitAnimationSwapUnit::isValidTarget(GVUnit* unit) {
 }
 
 void GVSkillUnitAnimationSwapUnit::execAction() {
-    GVLayerEntities* layer = stageEntities();
+    GVLayerEntities* layer = GVLayerEntities::current();
     if (layer == nullptr) return;
     layer->countUnits(targetSide(), maxUnits, [this](GVUnit* unit) { return swapIfValid(unit); },
                       nullptr, false);

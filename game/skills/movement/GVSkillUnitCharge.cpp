@@ -17,7 +17,6 @@ using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
 using engine::Vec2;
-using movement_steps::stageLayer;
 using movement_steps::unitOf;
 using skill_record::boolOr;
 using skill_record::floatOr;
@@ -93,7 +92,7 @@ void GVSkillUnitCharge::beginCharge() {
 
 void GVSkillUnitCharge::damagePass(bool atStart) {
     GVUnit* unit = unitOf(this);
-    GVLayerEntities* layer = stageLayer();
+    GVLayerEntities* layer = GVLayerEntities::current();
     if (unit == nullptr || layer == nullptr) return;
     const int army = GVLayerEntities::getTargetArmy(unit->getArmyType(), targetArmy);
     const auto filter = [this, atStart](GVUnit* other) {
@@ -242,7 +241,7 @@ void GVSkillUnitCharge::computeCustomPoints() {
 
 void GVSkillUnitCharge::computePathPositions() {
     GVUnit* unit = unitOf(this);
-    GVLayerEntities* layer = stageLayer();
+    GVLayerEntities* layer = GVLayerEntities::current();
     if (unit == nullptr || layer == nullptr) return;
     gvDataPath place = unit->getPathPosition(true, 0);
     if (!place.isValid()) return;
@@ -345,7 +344,7 @@ void GVSkillUnitCharge::spawnNextGroup() {
 void GVSkillUnitCharge::spawnCommonObject(const ValueMap& description, gvDataPath place,
                                           const Vec2& point) {
     GVUnit* unit = unitOf(this);
-    GVLayerEntities* layer = stageLayer();
+    GVLayerEntities* layer = GVLayerEntities::current();
     if (unit == nullptr || layer == nullptr) return;
     Vec2 at = point;
     if (at == Vec2::ZERO) {
@@ -363,7 +362,7 @@ void GVSkillUnitCharge::spawnCommonObject(const ValueMap& description, gvDataPat
 
 void GVSkillUnitCharge::spawnUnit(const ValueMap& description, gvDataPath place, const Vec2& point) {
     GVUnit* unit = unitOf(this);
-    GVLayerEntities* layer = stageLayer();
+    GVLayerEntities* layer = GVLayerEntities::current();
     if (unit == nullptr || layer == nullptr) return;
     const std::string type = get(description, "type").asString();
     const int walkDirection = intOr(description, "walk_direction", 0);

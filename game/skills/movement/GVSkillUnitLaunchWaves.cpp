@@ -27,9 +27,7 @@ std::string pickOne(const ValueVector& list) {
 
 }  // namespace
 
-GVSkillUnitLaunchWaves* GVSkillUnitLaunchWaves::create(GVGameObject* owner, ValueMap record) {
-    return createSkillObject<GVSkillUnitLaunchWaves>(owner, std::move(record));
-}
+VELMORA_DEFINE_SKILL_CREATE(GVSkillUnitLaunchWaves)
 
 bool GVSkillUnitLaunchWaves::init(GVGameObject* ownerObject, ValueMap record) {
     if (!GVSkill::init(ownerObject, std::move(record))) return false;

@@ -24,7 +24,6 @@ using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
 using engine::Vec2;
-using movement_steps::stageLayer;
 using movement_steps::unitOf;
 using skill_record::boolOr;
 using skill_record::floatOr;
@@ -70,7 +69,7 @@ bool GVSkillUnitMoveToUnit::canStart() {
 
 bool GVSkillUnitMoveToUnit::findTargetAroundPathNodes() {
     GVUnit* unit = unitOf(this);
-    GVLayerEntities* layer = stageLayer();
+    GVLayerEntities* layer = GVLayerEntities::current();
     const Value& offsets = get(data, "range_center_offset_nodes");
     if (unit != nullptr && layer != nullptr && skill_record::isList(offsets)) {
         gvDataPath place = unit->getPathPosition(false, 0);
@@ -88,7 +87,7 @@ bool GVSkillUnitMoveToUnit::findTargetAroundPathNodes() {
 bool GVSkillUnitMoveToUnit::findTargetNearPoint(const gvDataPath& place) {
     GVUnit* unit = unitOf(this);
     GVGameplayScene* scene = GVUtils::getGameplayScene();
-    GVLayerEntities* layer = stageLayer();
+    GVLayerEntities* layer = GVLayerEntities::current();
     if (unit == nullptr || scene == nullptr || layer == nullptr) return false;
     rangeCenter = scene->getPathNodePosition(place.path, place.subpath, place.node);
     const int army = GVLayerEntities::getTargetArmy(unit->getArmyType(), targetArmy);
@@ -185,7 +184,7 @@ void GVSkillUnitMoveToUnit::start() {
         applyModifiersTo(target->getObject(), get(data, "modifiers_on_init"));
     }
     if (has(data, "modifiers_on_area")) {
-        if (GVLayerEntities* layer = stageLayer()) {
+        if (GVLayerEntities* layer = GVLayerEntities::current()) {
             layer->countUnits(GVLayerEntities::getTargetArmy(unit->getArmyType(), areaArmyMode),
                               areaMaxUnits, [this](GVUnit* other) { return applyAreaModifiers(other); },
                               [](int) {}, false);
@@ -374,7 +373,7 @@ void GVSkillUnitMoveToUnit::onArrival() {
         const Value& modifiers = get(data, "modifiers");
         if (boolOr(data, "modifiers_to_target", false)) {
             if (target != nullptr && target->isTargetAlive()) applyModifiersTo(target->getObject(), modifiers);
-        } else if (GVLayerEntities* layer = stageLayer()) {
+        } else if (GVLayerEntities* layer = GVLayerEntities::current()) {
             layer->countUnits(GVLayerEntities::getTargetArmy(unit->getArmyType(), targetArmy),
                               intOr(data, "max_modifier_targets", 0),
                               [this, modifiers](GVUnit* other) { return applyModifiersTo(other, modifiers); },
@@ -469,7 +468,7 @@ void GVSkillUnitMoveToUnitDash::onArrival() {
     trailInterval = 0.0f;
     GVUnit* unit = unitOf(this);
     if (unit != nullptr && has(data, "modifiers_on_destination")) {
-        if (GVLayerEntities* layer = stageLayer()) {
+        if (GVLayerEntities* layer = GVLayerEntities::current()) {
             layer->countUnits(GVLayerEntities::getTargetArmy(unit->getArmyType(), areaArmyMode),
                               areaMaxUnits,
                               [this](GVUnit* other) { return applyDestinationModifiers(other); },

@@ -33,8 +33,8 @@ VELMORA_DEFINE_SKILL_CREATE(GVSkillTowerAttachUnit)
 GVTower* GVSkillTowerAttachUnit::getTower() const { return dynamic_cast<GVTower*>(getOwner()); }
 
 bool GVSkillTowerAttachUnit::countIsShared() const {
-    const GVTower* tower = getTower();
-    return tower != nullptr && has(const_cast<GVTower*>(tower)->getData(), "unit_max");
+    GVTower* tower = getTower();
+    return tower != nullptr && has(tower->getData(), "unit_max");
 }
 
 bool GVSkillTowerAttachUnit::init(GVGameObject* owner, ValueMap record) {

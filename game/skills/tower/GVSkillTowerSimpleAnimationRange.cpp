@@ -115,13 +115,7 @@ bool GVSkillTowerSimpleAnimationRange::isInRangeRingOf(GVUnit* unit, const Vec2&
                                 static_cast<float>(getRange()), Vec2::ZERO)) {
         return false;
     }
-    // The copy holds a reference on every carried unit.
-    bool carried = false;
-    for (GVGameObject* attached : tower->getAttachedUnits()) {
-        carried = carried || attached == unit;
-        attached->release();
-    }
-    if (carried) return false;
+    if (tower->hasAttachedUnit(unit)) return false;
     if (maxHpTarget > 0 && unit->getHealth() > maxHpTarget) return false;
     if (minHpTarget > 0 && unit->getHealth() < minHpTarget) return false;
     return true;

@@ -27,16 +27,20 @@ VELMORA_DEFINE_SKILL_CREATE(GVSkillTowerSwapUnit)
 
 // --- Spawner controller ---
 
+GVSkillTowerSpawnerController::~GVSkillTowerSpawnerController() {
+    if (spawnerController != nullptr) spawnerController->release();
+}
+
 bool GVSkillTowerSpawnerController::init(GVGameObject* owner, ValueMap record) {
     if (!GVSkill::init(owner, std::move(record))) return false;
     const Vec2 position = GVUtils::vec2FromValueMap(mapAt(data, "position"));
     spawnerController = GVQueueableSpawnerController::create();
     if (spawnerController != nullptr) {
+        spawnerController->retain();
         spawnerController->configure(skill_record::intOr(data, "path", 0),
                                      skill_record::floatOr(data, "interval_spawns", 0.0f),
                                      position.x, position.y);
-        GVGameplayScene* scene = GVUtils::getGameplayScene();
-        GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
+        GVLayerEntities* layer = GVLayerEntities::current();
         if (GVMegaGenericSpawnerController* mega = layer ? layer->getMegaSpawnerController() : nullptr) {
             mega->addSpawnerController("caravan_spawner", spawnerController);
         }

@@ -14,9 +14,11 @@ class GVSkillTowerSpawnerController : public GVSkill {
 public:
     static GVSkillTowerSpawnerController* create(GVGameObject* owner, engine::ValueMap record);
 
+    ~GVSkillTowerSpawnerController() override;
     bool init(GVGameObject* owner, engine::ValueMap record) override;
 
-    // Kept alive by the level's registry, not by the skill.
+    // Held by the skill too: a later tower's controller takes its place in
+    // the level's registry, which then lets this one go.
     GVQueueableSpawnerController* getSpawnerController() const { return spawnerController; }
     GVUnit* getTowerUnit() const { return towerUnit.get(); }
 

@@ -10,9 +10,6 @@
 class SkillTowerModifierOnSoldiers : public GVSkill {
 public:
     static SkillTowerModifierOnSoldiers* create(GVGameObject* owner, engine::ValueMap record);
-
-    // The base conditions alone: no target search.
-    bool canStart() override { return GVSkill::canStart(); }
     // Does its whole work at once and restarts its cooldown; it never
     // becomes the tower's active skill.
     void start() override;

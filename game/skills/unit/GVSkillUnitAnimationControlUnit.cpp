@@ -11,11 +11,6 @@
 
 namespace {
 
-GVLayerEntities* stageLayer() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
-    return scene ? scene->getLayerEntities() : nullptr;
-}
-
 }  // namespace
 
 GVSkillUnitAnimationControlUnit* GVSkillUnitAnimationControlUnit::create(GVGameObject* owner,
@@ -25,7 +20,7 @@ GVSkillUnitAnimationControlUnit* GVSkillUnitAnimationControlUnit::create(GVGameO
 
 bool GVSkillUnitAnimationControlUnit::canStart() {
     const GVGameObject* ownerObject = getOwner();
-    const GVLayerEntities* layer = stageLayer();
+    const GVLayerEntities* layer = GVLayerEntities::current();
     if (ownerObject == nullptr || layer == nullptr || !GVSkill::canStart()) return false;
     return layer->hasAtLeastUnits(
         GVLayerEntities::getTargetArmy(ownerObject->getArmyType(), targetArmy), 1,
@@ -42,7 +37,7 @@ bool GVSkillUnitAnimationControlUnit::isValidTarget(GVUnit* unit) {
 
 void GVSkillUnitAnimationControlUnit::execAction() {
     const GVGameObject* ownerObject = getOwner();
-    const GVLayerEntities* layer = stageLayer();
+    const GVLayerEntities* layer = GVLayerEntities::current();
     if (ownerObject == nullptr || layer == nullptr) return;
     engine::Vector<GVTarget*> found = layer->getUnitsInRange(
         GVLayerEntities::getTargetArmy(ownerObject->getArmyType(), targetArmy), 50,

@@ -5,6 +5,7 @@
 #include "engine/2d/ActionInterval.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/level/PathAndLane.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkillCreation.h"
@@ -24,11 +25,6 @@ using skill_record::get;
 using skill_record::has;
 
 namespace {
-
-GVLayerEntities* entitiesLayer() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
-    return scene ? scene->getLayerEntities() : nullptr;
-}
 
 // The resolved stats "items" written as "stats_data" into a modifier
 // description, or into each description of a list.
@@ -176,7 +172,7 @@ void GVSkillUnitAnimationMelee::execAction() {
 
 void GVSkillUnitAnimationMelee::areaHit() {
     GVUnit* unit = getAnimatedUnit();
-    GVLayerEntities* layer = entitiesLayer();
+    GVLayerEntities* layer = GVLayerEntities::current();
     Vec2 offset = areaCenterOffset;
     if (unit->isFlippedX()) offset.x = -offset.x;
     const Vec2 centre = unit->getPosition() + offset;
@@ -276,7 +272,7 @@ void GVSkillUnitAnimationMelee::applyStatsData(ValueMap override) {
 
 void GVSkillUnitAnimationMelee::spawnOnDeath(GVUnit* victim) {
     GVUnit* unit = getAnimatedUnit();
-    GVLayerEntities* layer = entitiesLayer();
+    GVLayerEntities* layer = GVLayerEntities::current();
     const Value& entry = get(data, "spawn_on_death");
     if (unit == nullptr || layer == nullptr || !skill_record::isMap(entry)) return;
     const ValueMap& spawn = entry.asValueMap();
@@ -294,10 +290,8 @@ void GVSkillUnitAnimationMelee::spawnOnDeath(GVUnit* victim) {
     const std::string type = get(spawn, "unit").asString();
     if (boolOr(spawn, "walk_type_on_path", false)) {
         const gvDataPath place = victim->getPathPosition(false, 0);
-        const int64_t pathAndLane =
-            (static_cast<int64_t>(place.subpath) << 32) | static_cast<uint32_t>(place.path);
         const Vec2 at = victim->getDeathPosition();
-        layer->spawnUnit(type, pathAndLane, place.node, unit->getArmyType(), 0, true, 0, at.x, at.y,
+        layer->spawnUnit(type, packPathAndLane(place.path, place.subpath), place.node, unit->getArmyType(), 0, true, 0, at.x, at.y,
                          boolOr(spawn, "without_gold", false), "spawn");
     } else {
         const Vec2 at = victim->getTargetPosition();
@@ -362,7 +356,7 @@ bool GVSkillUnitAnimationMeleeInstakill::canStart() {
 
 void GVSkillUnitAnimationMeleeInstakill::execAction() {
     GVUnit* unit = getAnimatedUnit();
-    GVLayerEntities* layer = entitiesLayer();
+    GVLayerEntities* layer = GVLayerEntities::current();
     if (unit == nullptr) return;
     addExperience();
     GVUnit* victim = getMeleeTarget();

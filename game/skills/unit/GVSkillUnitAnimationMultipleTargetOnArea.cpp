@@ -21,11 +21,6 @@ using skill_record::has;
 
 namespace {
 
-GVLayerEntities* entitiesLayer() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
-    return scene ? scene->getLayerEntities() : nullptr;
-}
-
 // A copy of a modifier description (or list) with `items` as the
 // "stats_data" of each description.
 Value withStatsItems(const Value& modifier, const Value& items) {
@@ -104,7 +99,7 @@ int GVSkillUnitAnimationMultipleTargetOnArea::targetArmyOfOwner() const {
 bool GVSkillUnitAnimationMultipleTargetOnArea::canStart() {
     if (!GVSkill::canStart()) return false;
     if (lookForward) updateLookForwardNodes();
-    GVLayerEntities* layer = entitiesLayer();
+    GVLayerEntities* layer = GVLayerEntities::current();
     if (layer == nullptr) return false;
     const int army = targetArmyOfOwner();
     auto enough = [&] { return layer->hasAtLeastUnits(army, minUnits, targetFilter, false); };
@@ -120,7 +115,7 @@ bool GVSkillUnitAnimationMultipleTargetOnArea::canStart() {
 
 void GVSkillUnitAnimationMultipleTargetOnArea::updateLookForwardNodes() {
     GVGameObject* ownerObject = getOwner();
-    GVLayerEntities* layer = entitiesLayer();
+    GVLayerEntities* layer = GVLayerEntities::current();
     if (ownerObject == nullptr || layer == nullptr) return;
     const Vec2 here = ownerObject->getPosition();
     if (here == lookForwardOrigin) return;
@@ -199,7 +194,7 @@ void GVSkillUnitAnimationMultipleTargetOnArea::execAction() {
     hitUnderWay = true;
     // The hit pass and the effects below may take the owner out of play.
     retain();
-    if (GVLayerEntities* layer = entitiesLayer()) {
+    if (GVLayerEntities* layer = GVLayerEntities::current()) {
         layer->countUnits(
             targetArmyOfOwner(), skill_record::intOr(data, "max_units", 0),
             [this](GVUnit* unit) { return isValidAreaTarget(unit); },

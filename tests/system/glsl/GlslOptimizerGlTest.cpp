@@ -200,8 +200,6 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
-constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-
 class GlslOptimizerGlTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -24,9 +24,7 @@ using skill_record::boolOr;
 using skill_record::get;
 using skill_record::has;
 
-GVSkillUnitPassiveSpawn* GVSkillUnitPassiveSpawn::create(GVGameObject* owner, ValueMap record) {
-    return createSkillObject<GVSkillUnitPassiveSpawn>(owner, std::move(record));
-}
+VELMORA_DEFINE_SKILL_CREATE(GVSkillUnitPassiveSpawn)
 
 bool GVSkillUnitPassiveSpawn::init(GVGameObject* ownerObject, ValueMap record) {
     if (!GVSkill::init(ownerObject, std::move(record))) return false;
@@ -110,7 +108,7 @@ void GVSkillUnitPassiveSpawn::spawnUnits(const ValueMap& record, const Vec2& poi
 
 void GVSkillUnitPassiveSpawn::spawnUnitAt(const ValueMap& record, Vec2 point,
                                           const gvDataPath& location) {
-    GVLayerEntities* layer = spawn_placement::stageEntities();
+    GVLayerEntities* layer = GVLayerEntities::current();
     GVGameObject* self = getOwner();
     if (layer == nullptr || self == nullptr) return;
     if (has(data, "offset")) point += melee_effects::pointOf(get(data, "offset"));

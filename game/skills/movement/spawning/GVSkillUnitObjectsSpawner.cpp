@@ -28,15 +28,11 @@ constexpr const char* kTag = "spawner";
 
 bool isOrigin(const Vec2& point) { return point.x == 0.0f && point.y == 0.0f; }
 
-using spawn_placement::stageEntities;
 
 
 }  // namespace
 
-GVSkillUnitObjectsSpawner* GVSkillUnitObjectsSpawner::create(GVGameObject* owner,
-                                                             ValueMap record) {
-    return createSkillObject<GVSkillUnitObjectsSpawner>(owner, std::move(record));
-}
+VELMORA_DEFINE_SKILL_CREATE(GVSkillUnitObjectsSpawner)
 
 bool GVSkillUnitObjectsSpawner::canStart() {
     if (!GVSkill::canStart()) return false;
@@ -195,7 +191,7 @@ void GVSkillUnitObjectsSpawner::buildEllipsePoints() {
 
 void GVSkillUnitObjectsSpawner::buildPathPoints() {
     auto* unit = dynamic_cast<GVUnit*>(getOwner());
-    GVLayerEntities* layer = stageEntities();
+    GVLayerEntities* layer = GVLayerEntities::current();
     pathSpawnPoints.clear();
     if (unit == nullptr || layer == nullptr) return;
     gvDataPath origin = unit->getPathPosition(false, 0);
@@ -331,7 +327,7 @@ GVUnit* GVSkillUnitObjectsSpawner::createSpawnedUnit(const ValueMap& entry, gvDa
                                                      Vec2 point, bool atNode,
                                                      const std::string& entrance, int freeLevel) {
     GVGameplayScene* scene = GVUtils::getGameplayScene();
-    GVLayerEntities* layer = stageEntities();
+    GVLayerEntities* layer = GVLayerEntities::current();
     GVGameObject* self = getOwner();
     if (scene == nullptr || layer == nullptr || self == nullptr) return nullptr;
     const std::string type = get(entry, "type").asString();
@@ -396,10 +392,7 @@ void GVSkillUnitObjectsSpawner::destroySpawnedUnits() {
 
 // --- Replicant ---
 
-GVSkillUnitSpawnerReplicant* GVSkillUnitSpawnerReplicant::create(GVGameObject* owner,
-                                                                 ValueMap record) {
-    return createSkillObject<GVSkillUnitSpawnerReplicant>(owner, std::move(record));
-}
+VELMORA_DEFINE_SKILL_CREATE(GVSkillUnitSpawnerReplicant)
 
 bool GVSkillUnitSpawnerReplicant::init(GVGameObject* ownerObject, ValueMap record) {
     if (!GVSkillUnitObjectsSpawner::init(ownerObject, std::move(record))) return false;
@@ -434,6 +427,7 @@ GVUnit* GVSkillUnitSpawnerReplicant::spawnObject(const ValueMap& entry, gvDataPa
                                      ? get(entry, "spawn_animation").asString()
                                      : std::string("spawn");
     GVUnit* unit = createSpawnedUnit(entry, location, point, true, entrance, level);
+    if (unit == nullptr) return nullptr;
     ++spawnCount;
     adoptSpawnedUnit(unit, entry);
     if (skill_record::boolOr(entry, "copy_unlocked_skills", false)) {

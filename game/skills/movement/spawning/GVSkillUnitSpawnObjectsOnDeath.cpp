@@ -21,10 +21,7 @@ using engine::Vec2;
 using skill_record::get;
 using skill_record::has;
 
-GVSkillUnitSpawnObjectsOnDeath* GVSkillUnitSpawnObjectsOnDeath::create(GVGameObject* owner,
-                                                                       ValueMap record) {
-    return createSkillObject<GVSkillUnitSpawnObjectsOnDeath>(owner, std::move(record));
-}
+VELMORA_DEFINE_SKILL_CREATE(GVSkillUnitSpawnObjectsOnDeath)
 
 bool GVSkillUnitSpawnObjectsOnDeath::init(GVGameObject* ownerObject, ValueMap record) {
     if (!GVSkill::init(ownerObject, std::move(record))) return false;

@@ -23,12 +23,8 @@ using skill_record::boolOr;
 using skill_record::get;
 using skill_record::has;
 
-using spawn_placement::stageEntities;
 
-GVSkillUnitSpawnUnitOnDeath* GVSkillUnitSpawnUnitOnDeath::create(GVGameObject* owner,
-                                                                 ValueMap record) {
-    return createSkillObject<GVSkillUnitSpawnUnitOnDeath>(owner, std::move(record));
-}
+VELMORA_DEFINE_SKILL_CREATE(GVSkillUnitSpawnUnitOnDeath)
 
 bool GVSkillUnitSpawnUnitOnDeath::init(GVGameObject* ownerObject, ValueMap record) {
     if (!GVSkill::init(ownerObject, std::move(record))) return false;
@@ -83,7 +79,7 @@ void GVSkillUnitSpawnUnitOnDeath::finishSpawning() {
 
 void GVSkillUnitSpawnUnitOnDeath::execAction() {
     auto* unit = dynamic_cast<GVUnit*>(getOwner());
-    GVLayerEntities* layer = stageEntities();
+    GVLayerEntities* layer = GVLayerEntities::current();
     if (unit == nullptr || layer == nullptr) return;
     const Vec2 at = unit->getTargetPosition();
     const int army = unit->getArmyType();
@@ -151,7 +147,7 @@ void GVSkillUnitSpawnUnitOnDeath::execAction() {
 gvDataPath GVSkillUnitSpawnUnitOnDeath::placeNearDeath(int nodes) const {
     gvDataPath place = deathLocation;
     place.subpath = GVUtils::randomInt(0, 2);
-    if (GVLayerEntities* layer = stageEntities()) layer->findUsablePathNode(place, nodes);
+    if (GVLayerEntities* layer = GVLayerEntities::current()) layer->findUsablePathNode(place, nodes);
     return place;
 }
 
@@ -164,7 +160,7 @@ void GVSkillUnitSpawnUnitOnDeath::passEntranceDamage(GVUnit* unit) const {
 
 void GVSkillUnitSpawnUnitOnDeath::spawnNearDeathNode() {
     GVGameplayScene* scene = GVUtils::getGameplayScene();
-    GVLayerEntities* layer = stageEntities();
+    GVLayerEntities* layer = GVLayerEntities::current();
     GVGameObject* self = getOwner();
     if (scene == nullptr || layer == nullptr || self == nullptr) return;
     const gvDataPath place = placeNearDeath(GVUtils::randomInt(5, 7) * GVUtils::randomSign());
@@ -175,7 +171,7 @@ void GVSkillUnitSpawnUnitOnDeath::spawnNearDeathNode() {
 
 GVUnit* GVSkillUnitSpawnUnitOnDeath::spawnAtPathPlace(const gvDataPath& place) {
     GVGameplayScene* scene = GVUtils::getGameplayScene();
-    GVLayerEntities* layer = stageEntities();
+    GVLayerEntities* layer = GVLayerEntities::current();
     GVGameObject* self = getOwner();
     if (scene == nullptr || layer == nullptr || self == nullptr || !place.isValid()) {
         engine::log("spawn_unit_on_death: no path place for \"%s\"", unitType.c_str());
@@ -240,7 +236,7 @@ bool GVSkillUnitSpawnUnitOnDeathWithEffect::init(GVGameObject* ownerObject, Valu
 
 void GVSkillUnitSpawnUnitOnDeathWithEffect::spawnNearDeathNode() {
     GVGameplayScene* scene = GVUtils::getGameplayScene();
-    GVLayerEntities* layer = stageEntities();
+    GVLayerEntities* layer = GVLayerEntities::current();
     auto* unit = dynamic_cast<GVUnit*>(getOwner());
     if (scene == nullptr || layer == nullptr || unit == nullptr) return;
     const int sign = randomSign ? GVUtils::randomSign() : 1;

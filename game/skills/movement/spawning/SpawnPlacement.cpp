@@ -9,11 +9,6 @@
 
 namespace spawn_placement {
 
-GVLayerEntities* stageEntities() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
-    return scene ? scene->getLayerEntities() : nullptr;
-}
-
 void placeEffects(GVGameObject* holder, const engine::Value& effects, int level,
                   const engine::Vec2& layerPoint) {
     if (holder == nullptr || effects.getType() == engine::Value::Type::NONE) return;

@@ -4,13 +4,9 @@
 #include "engine/base/Vec2.h"
 
 class GVGameObject;
-class GVLayerEntities;
 
 // What the skills that bring others into the stage share.
 namespace spawn_placement {
-
-// The running stage's entities layer, or null outside a stage.
-GVLayerEntities* stageEntities();
 
 // Effect objects (one description or a list of them), resolved at `level`:
 // one with a "layer" goes to that layer at `layerPoint`; any other is

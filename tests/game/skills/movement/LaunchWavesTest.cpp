@@ -18,8 +18,8 @@ protected:
     RecordingLaunchWaves* launcher(GVUnit* unit, ValueMap record) {
         record["key"] = "launch_waves";
         auto* skill = new RecordingLaunchWaves();
-        skill->init(unit, record);
         skill->autorelease();
+        EXPECT_TRUE(skill->init(unit, record));
         return skill;
     }
     static ValueMap tier(ValueMap window, const char* event) {

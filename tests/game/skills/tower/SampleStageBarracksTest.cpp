@@ -39,6 +39,10 @@ protected:
         door = dynamic_cast<GVSkillTowerDoor*>(barracks->getSkill("door"));
         ASSERT_NE(door, nullptr);
     }
+    void TearDown() override {
+        SampleStageTest::TearDown();
+        GVUtils::unloadAnimationFile("barracks_animations.plist");
+    }
 
     // Runs the stage until `done` holds, at most `seconds`; the time taken.
     float runUntil(const std::function<bool()>& done, float seconds) {

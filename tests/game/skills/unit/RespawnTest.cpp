@@ -11,11 +11,10 @@
 namespace melee_test {
 namespace {
 
+// A tower's "door" skill is the registry's own: one without a cooldown
+// never opens, so a soldier queued there stays waiting.
 class RespawnTest : public MeleeSkillTest {
 protected:
-    // A tower's "door" skill is the registry's own: one without a cooldown
-    // never opens, so a soldier queued there stays waiting.
-    void SetUp() override { MeleeSkillTest::SetUp(); }
     void TearDown() override {
         GVSkillUnitRespawn::installSquadQueries({});
         GameBoosters::getInstance()->clearStageBoosters();
