@@ -19,11 +19,10 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     -Wno-overloaded-virtual -Wno-ambiguous-reversed-operator)
 endif()
 
-# Tests, benchmarks and the program also learn where the checkout is.
+# Tests, benchmarks and the program find the checkout through
+# fnd::sourceTreePath (system/foundation/SourceTree.h).
 add_library(velmora_options INTERFACE)
-target_link_libraries(velmora_options INTERFACE velmora_warnings)
-target_compile_definitions(velmora_options INTERFACE
-  VELMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+target_link_libraries(velmora_options INTERFACE velmora_warnings system_foundation)
 
 # velmora_library(<name> [FOLDERS ...] [DEPS ...] [PRIVATE_DEPS ...])
 #

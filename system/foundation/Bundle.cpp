@@ -6,6 +6,7 @@
 
 #include "system/foundation/FileManager.h"
 #include "system/foundation/PropertyList.h"
+#include "system/foundation/SourceTree.h"
 
 namespace fnd {
 
@@ -19,7 +20,7 @@ std::string defaultBundlePath() {
         fromEnvironment != nullptr && *fromEnvironment != '\0') {
         return fromEnvironment;
     }
-    return std::string(VELMORA_SOURCE_DIR) + "/bundle";
+    return fnd::sourceTreePath() + "/bundle";
 }
 
 }  // namespace

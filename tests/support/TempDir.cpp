@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include "system/foundation/SourceTree.h"
 
 namespace test {
 
@@ -29,7 +30,7 @@ std::string TempDir::write(const std::string& name, const std::string& bytes) co
 }
 
 std::string fixturePath(const std::string& relative) {
-    return std::string(VELMORA_SOURCE_DIR) + "/tests/fixtures/" + relative;
+    return fnd::sourceTreePath() + "/tests/fixtures/" + relative;
 }
 
 }  // namespace test

@@ -38,6 +38,7 @@
 #include "engine/base/Mat4.h"
 #include "engine/base/Scheduler.h"
 #include "engine/renderer/Renderer.h"
+#include "system/foundation/SourceTree.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ constexpr int kWidth = 1068;
 constexpr int kHeight = 600;
 constexpr float kFrameTime = 1.0f / 60.0f;
 const char* const kFrames[] = {"ship.png", "gem.png", "star.png", "ring.png", "flag.png"};
-const std::string kSheet = std::string(VELMORA_SOURCE_DIR) + "/bundle/sprites/sample-sheet.plist";
+const std::string kSheet = fnd::sourceTreePath() + "/bundle/sprites/sample-sheet.plist";
 
 // The headless device, a layer of the game's window size, the Director's
 // renderer and the sample sheet, made once for the whole program.

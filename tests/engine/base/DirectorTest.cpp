@@ -28,6 +28,7 @@
 #include "engine/text/FontAtlasCache.h"
 #include "engine/text/TrueTypeConfig.h"
 #include "tests/engine/base/DirectorTestSupport.h"
+#include "system/foundation/SourceTree.h"
 
 namespace {
 
@@ -404,7 +405,7 @@ TEST_F(DirectorTest, OffThreadFileWorkRunsOnTheTaskPoolAndAnswersOnTheMainThread
     bool answered = false;
     bool exists = false;
     std::thread::id answerThread;
-    engine::FileUtils::getInstance()->isFileExist(VELMORA_SOURCE_DIR "/CMakeLists.txt",
+    engine::FileUtils::getInstance()->isFileExist(fnd::sourceTreePath() + "/CMakeLists.txt",
                                                   [&](bool found) {
                                                       answered = true;
                                                       exists = found;
@@ -437,7 +438,7 @@ TEST_F(DirectorTest, PurgeWaitsForARunningFileTaskBeforeDestroyingTheFileUtiliti
             // Leaves a purge that destroyed the file utilities first the time
             // to do so, which the address sanitizer then reports.
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            found = files->isFileExist(VELMORA_SOURCE_DIR "/CMakeLists.txt");
+            found = files->isFileExist(fnd::sourceTreePath() + "/CMakeLists.txt");
         });
     started.get_future().wait();
     director->restartDirector();

@@ -25,6 +25,7 @@
 #include "game/screens/SaveSlotsMenu.h"
 #include "game/uikit/GVButton.h"
 #include "system/uikit/HeadlessHost.h"
+#include "system/foundation/SourceTree.h"
 
 namespace test {
 
@@ -51,7 +52,7 @@ protected:
     static void SetUpTestSuite() {
         // No restore link left by another suite: the title screen runs free.
         RestoreContent::getInstance()->reset();
-        launch_.start(std::string(VELMORA_SOURCE_DIR) + "/bundle");
+        launch_.start(fnd::sourceTreePath() + "/bundle");
     }
     static void TearDownTestSuite() { launch_.end(2); }
 

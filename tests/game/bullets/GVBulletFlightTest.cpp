@@ -5,6 +5,7 @@
 #include "SettingsTestSupport.h"
 #include "engine/platform/FileUtils.h"
 #include "game/bullets/GVBulletParabole.h"
+#include "system/foundation/SourceTree.h"
 
 namespace bullets_test {
 namespace {
@@ -95,7 +96,7 @@ TEST_F(Flight, RecordsWithoutAFiniteFlightAreRefused) {
 // The archer tower's arrow as the bundle describes it.
 ValueMap archerArrow() {
     const ValueMap towers = engine::FileUtils::getInstance()->getValueMapFromFile(
-        std::string(VELMORA_SOURCE_DIR) + "/bundle/towers_settings.plist");
+        fnd::sourceTreePath() + "/bundle/towers_settings.plist");
     const ValueMap& tower = towers.at("archers").asValueMap().at("archer_tower").asValueMap();
     for (const Value& skill : tower.at("skills").asValueVector()) {
         const ValueMap& record = skill.asValueMap();

@@ -22,6 +22,7 @@
 #include "game/skills/GVSkillFactory.h"
 #include "game/uikit/GVUtils.h"
 #include "tests/engine/base/DirectorTestSupport.h"
+#include "system/foundation/SourceTree.h"
 
 namespace gameplay_test {
 
@@ -195,7 +196,7 @@ public:
                                    "", "levels/", "maps/", "animations/", "sprites/"}) {
         engine::FileUtils* files = engine::FileUtils::getInstance();
         saved_ = files->getSearchPaths();
-        const std::string bundle = std::string(VELMORA_SOURCE_DIR) + "/bundle/";
+        const std::string bundle = fnd::sourceTreePath() + "/bundle/";
         for (const char* folder : folders) files->addSearchPath(bundle + folder);
     }
     ~BundleSearchPaths() { engine::FileUtils::getInstance()->setSearchPaths(saved_); }

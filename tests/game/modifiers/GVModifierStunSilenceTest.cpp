@@ -6,6 +6,7 @@
 #include "game/modifiers/GVModifierLevitate.h"
 #include "game/modifiers/GVModifierStun.h"
 #include "game/powers/ShaderController.h"
+#include "system/foundation/SourceTree.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST_F(ControlTest, StunEndingOnADeadUnitKeepsSkillsOffButClearsItsFill) {
 }
 
 TEST_F(ControlTest, FreezeFadesInAndLeavesWithItsDuration) {
-    engine::FileUtils::getInstance()->addSearchPath(std::string(VELMORA_SOURCE_DIR) + "/bundle");
+    engine::FileUtils::getInstance()->addSearchPath(fnd::sourceTreePath() + "/bundle");
     GVUnit* unit = unitOnStage();
     unit->setContentSize(engine::Size(8.0f, 8.0f));
     auto* freeze = dynamic_cast<GVModifierFreeze*>(

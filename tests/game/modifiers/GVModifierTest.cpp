@@ -13,6 +13,7 @@
 #include "game/modifiers/GVModifierHooks.h"
 #include "engine/base/Scheduler.h"
 #include "game/uikit/GVUtils.h"
+#include "system/foundation/SourceTree.h"
 
 namespace {
 
@@ -312,7 +313,7 @@ render_test::Pixel drawnBody(GVUnit* unit) {
 TEST_F(ModifierTest, FreezeShaderTintsTheUnitPaleBlueUntilRemoved) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::vector<std::string> savedPaths = files->getSearchPaths();
-    files->addSearchPath(std::string(VELMORA_SOURCE_DIR) + "/bundle/");
+    files->addSearchPath(fnd::sourceTreePath() + "/bundle/");
     struct Case {
         const char* name;
         uint8_t grey;

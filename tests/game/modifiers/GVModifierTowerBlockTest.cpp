@@ -14,6 +14,7 @@
 #include "game/powers/ShaderController.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerFactory.h"
+#include "system/foundation/SourceTree.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ protected:
         dispatcherWasEnabled = director->getEventDispatcher()->isEnabled();
         test::useWindow(engine::Size(kSize, kSize), engine::Director::Projection::_2D);
         savedPaths = engine::FileUtils::getInstance()->getSearchPaths();
-        engine::FileUtils::getInstance()->addSearchPath(std::string(VELMORA_SOURCE_DIR) +
+        engine::FileUtils::getInstance()->addSearchPath(fnd::sourceTreePath() +
                                                         "/bundle");
     }
     void TearDown() override {

@@ -15,6 +15,7 @@
 #include "game/screens/MapScene.h"
 #include "game/screens/MapUIFlag.h"
 #include "tests/game/screens/ScreensTestSupport.h"
+#include "system/foundation/SourceTree.h"
 
 namespace test {
 
@@ -38,7 +39,7 @@ protected:
         GameWorlds::getInstance()->reset();
         settings.write("metagame_settings.plist", settingsPlist(0.5f));
         engine::FileUtils::getInstance()->setSearchPaths(
-            {settings.str(), std::string(VELMORA_SOURCE_DIR) + "/bundle/", sheet.str()});
+            {settings.str(), fnd::sourceTreePath() + "/bundle/", sheet.str()});
         std::vector<Frame> frames = {{"map.png", 0, 0, kMapWidth, kMapHeight}};
         for (const char* number : {"0001", "0002", "0003", "0004", "0005", "0009", "0012"}) {
             frames.push_back({std::string("map_gui_icons_") + number + ".png", 0, 0, 100, 100});

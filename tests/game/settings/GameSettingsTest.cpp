@@ -5,6 +5,7 @@
 #include "system/foundation/Bundle.h"
 #include "tests/game/settings/SettingsTestSupport.h"
 #include "tests/support/TempDir.h"
+#include "system/foundation/SourceTree.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -192,7 +193,7 @@ TEST_F(SettingsStoreFiles, MissingAndMalformedFilesAreLoggedAndLeaveTheStoreUsab
 // The sample bundle shipped with the program: its files load, resolve and
 // describe the sample towers and units consistently.
 TEST_F(SettingsStoreFiles, SampleBundleLoads) {
-    useBundle(std::string(VELMORA_SOURCE_DIR) + "/bundle");
+    useBundle(fnd::sourceTreePath() + "/bundle");
     test::LogCapture log;
     GameSettings store;
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();

@@ -2,13 +2,14 @@
 
 #include "engine/platform/FileUtils.h"
 #include "tests/engine/audio/AudioTestSupport.h"
+#include "system/foundation/SourceTree.h"
 
 namespace test {
 
 SoundTest::SoundTest() {
     startHeadlessAudio();
     engine::FileUtils::getInstance()->setSearchPaths(
-        {std::string(VELMORA_SOURCE_DIR) + "/bundle/", dir.str()});
+        {fnd::sourceTreePath() + "/bundle/", dir.str()});
 }
 
 SoundTest::~SoundTest() {

@@ -5,6 +5,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/renderer/Texture2D.h"
 #include "tests/engine/2d/SceneGraphTestSupport.h"
+#include "system/foundation/SourceTree.h"
 
 namespace towers_test {
 namespace {
@@ -173,7 +174,7 @@ protected:
         if (savedView != nullptr) savedView->retain();
         test::useWindow(engine::Size(kSize, kSize), engine::Director::Projection::_2D);
         savedPaths = engine::FileUtils::getInstance()->getSearchPaths();
-        engine::FileUtils::getInstance()->addSearchPath(std::string(VELMORA_SOURCE_DIR) +
+        engine::FileUtils::getInstance()->addSearchPath(fnd::sourceTreePath() +
                                                         "/bundle");
     }
     void TearDown() override {

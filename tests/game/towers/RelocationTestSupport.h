@@ -15,6 +15,7 @@
 #include "game/uikit/TowerGrid.h"
 #include "tests/engine/2d/SpriteSheetSupport.h"
 #include "tests/support/TempDir.h"
+#include "system/foundation/SourceTree.h"
 
 namespace towers_test {
 
@@ -40,7 +41,7 @@ protected:
         TowerMenuTest::SetUp();
         savedPaths = engine::FileUtils::getInstance()->getSearchPaths();
         engine::FileUtils::getInstance()->setSearchPaths(
-            {std::string(VELMORA_SOURCE_DIR) + "/bundle/", sheet.str()});
+            {fnd::sourceTreePath() + "/bundle/", sheet.str()});
         addFrames({"range_circle.png", "range_min_circle.png", "range_circle_red.png",
                    "range_min_red_circle.png", "rally_circle.png", "body.png", "ok.png",
                    "bad.png"});

@@ -10,6 +10,7 @@
 #include "engine/renderer/backend/ProgramCache.h"
 #include "game/uikit/GVAssetGroups.h"
 #include "game/uikit/ShadowLayer.h"
+#include "system/foundation/SourceTree.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ protected:
     // The three set-up steps in launch order, with the bundle's shaders
     // reachable.
     void runSetUp() {
-        files->addSearchPath(std::string(VELMORA_SOURCE_DIR) + "/bundle/shaders");
+        files->addSearchPath(fnd::sourceTreePath() + "/bundle/shaders");
         before = files->getSearchPaths();
         GVAssetGroups* groups = GVAssetGroups::getInstance();
         groups->setupResolution();

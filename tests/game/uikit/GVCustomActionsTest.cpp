@@ -17,6 +17,7 @@
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVGameObjectHooks.h"
 #include "game/uikit/GVNodeAnimatedByLayers.h"
+#include "system/foundation/SourceTree.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ TEST_F(CustomActionsTest, NoneOfTheActionsCopiesOrReverses) {
 // The flash mixes the sprite towards white by "amount": drawn at the start,
 // half-way and the end of a 1 -> 0 flash of a red sprite.
 TEST_F(CustomActionsTest, BrightnessFlashesThroughTheColourMixShader) {
-    engine::FileUtils::getInstance()->addSearchPath(std::string(VELMORA_SOURCE_DIR) + "/bundle");
+    engine::FileUtils::getInstance()->addSearchPath(fnd::sourceTreePath() + "/bundle");
     render_test::Bytes red(4 * 4 * 4, 0);
     for (size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
     engine::Texture2D* texture = render_test::makeTexture(4, 4, red);

@@ -11,10 +11,11 @@
 #include "game/uikit/REZVideo.h"
 #include "system/avfoundation/Player.h"
 #include "tests/game/uikit/UiKitTestSupport.h"
+#include "system/foundation/SourceTree.h"
 
 namespace {
 
-const std::string kBundle = std::string(VELMORA_SOURCE_DIR) + "/bundle/";
+const std::string kBundle = fnd::sourceTreePath() + "/bundle/";
 
 // The colours the sample films are made of, 5 pictures each at 10 per second.
 struct Rgb {

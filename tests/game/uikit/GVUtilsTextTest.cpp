@@ -13,6 +13,7 @@
 #include "game/save/GameSave.h"
 #include "game/uikit/GVUtils.h"
 #include "tests/support/TempDir.h"
+#include "system/foundation/SourceTree.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_F(LocalizationTest, BadInputGivesSafeResults) {
 TEST_F(LocalizationTest, LoadsTheLanguageFileOfTheBundle) {
     auto* files = engine::FileUtils::getInstance();
     const auto saved = files->getSearchPaths();
-    files->addSearchPath(std::string(VELMORA_SOURCE_DIR) + "/bundle/localization");
+    files->addSearchPath(fnd::sourceTreePath() + "/bundle/localization");
     {
         LanguageGuard english(0);
         EXPECT_EQ(GVUtils::localize("OPTIONS_MUSIC"), "Music");
@@ -232,7 +233,7 @@ TEST_F(ColourTagTest, RightToLeftKeepsOneColour) {
     // The bundle carries the Arabic font that every style uses.
     auto* files = engine::FileUtils::getInstance();
     const auto saved = files->getSearchPaths();
-    files->addSearchPath(std::string(VELMORA_SOURCE_DIR) + "/bundle");
+    files->addSearchPath(fnd::sourceTreePath() + "/bundle");
     engine::Label* arabicText = GVUtils::createLabel(
         "<color=255,000,000>الموسيقى</color>", GVUtils::getFontPath("title"), 20,
         engine::Color3B(255, 255, 255), engine::Size(0, 0), 0, 0, 0, 0);
@@ -274,7 +275,7 @@ TEST_F(ColourTagTest, FontsTheGameNamesComeFromTheBundle) {
     LanguageGuard english(0);
     auto* files = engine::FileUtils::getInstance();
     const auto saved = files->getSearchPaths();
-    files->addSearchPath(std::string(VELMORA_SOURCE_DIR) + "/bundle");
+    files->addSearchPath(fnd::sourceTreePath() + "/bundle");
     const struct {
         const char* style;
         const char* file;

@@ -10,6 +10,7 @@
 #include "engine/text/FontAtlasCache.h"
 #include "tests/engine/2d/SpriteSheetSupport.h"
 #include "tests/game/uikit/FocusTestSupport.h"
+#include "system/foundation/SourceTree.h"
 
 namespace test {
 
@@ -27,7 +28,7 @@ protected:
         FocusTest::SetUp();
         render_test::ensureGpu();
         engine::FileUtils::getInstance()->setSearchPaths(
-            {std::string(VELMORA_SOURCE_DIR) + "/bundle/", sheet.str()});
+            {fnd::sourceTreePath() + "/bundle/", sheet.str()});
         runRootInScene();
     }
     void TearDown() override {

@@ -5,13 +5,14 @@
 
 #include "system/audiotoolbox/ExtAudioFile.h"
 #include "tests/support/TempDir.h"
+#include "system/foundation/SourceTree.h"
 
 namespace {
 
 using namespace at;
 
 std::string bundleFile(const std::string& name) {
-    return std::string(VELMORA_SOURCE_DIR) + "/bundle/" + name;
+    return fnd::sourceTreePath() + "/bundle/" + name;
 }
 
 AudioStreamBasicDescription clientFormat(double rate, uint32_t channels) {

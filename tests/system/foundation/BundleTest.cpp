@@ -6,6 +6,7 @@
 #include "system/foundation/Directories.h"
 #include "system/foundation/FileManager.h"
 #include "tests/support/TempDir.h"
+#include "system/foundation/SourceTree.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST(BundleTest, MainBundleIsChosenByOptionThenEnvironment) {
     fnd::Bundle::setMainBundlePath("");
     ::unsetenv("VELMORA_BUNDLE");
     EXPECT_EQ(fnd::Bundle::mainBundle().resourcePath(),
-              std::string(VELMORA_SOURCE_DIR) + "/bundle");
+              fnd::sourceTreePath() + "/bundle");
 }
 
 TEST(DirectoriesTest, EnvironmentChoosesTheDirectories) {
