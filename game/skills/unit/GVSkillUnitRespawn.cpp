@@ -15,6 +15,7 @@
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/tower/GVSkillTowerDoor.h"
 #include "game/skills/unit/GVSkillUnitMeleeEffects.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVFadeActions.h"
@@ -342,12 +343,16 @@ void GVSkillUnitRespawnToPartner::respawn() {
         return;
     }
     standIn->moveToRally(false, false, standIn->getPosition());
+    if (!standIn->isInMelee(false)) standIn->releaseBlock();
     standIn->setCanUseSkills(false);
     standIn->cancelAllSkills(true);
     standIn->stopWalking();
     standIn->setFlippedX(standIn->getPositionX() < tower->getPositionX());
     standIn->runIdleAnimation();
     scheduleOn(unit, get(data, "delay_spawn_door").asFloat(), [this] { spawnWalker(); });
+    if (auto* door = dynamic_cast<GVSkillTowerDoor*>(tower->getSkillByKey("door"))) {
+        door->setOpenRequested(true);
+    }
 }
 
 void GVSkillUnitRespawnToPartner::spawnWalker() {

@@ -3,6 +3,7 @@
 #include "MeleeSkillTestSupport.h"
 #include "game/meta/GameBoosters.h"
 #include "game/skills/GVSkillFactory.h"
+#include "game/skills/tower/GVSkillTowerDoor.h"
 #include "game/skills/unit/GVSkillUnitRespawn.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerFactory.h"
@@ -196,6 +197,20 @@ TEST_F(PartnerRespawnTest, PartnerStandsInAndTheOwnerComesBackFreeOfItsSkill) {
     EXPECT_TRUE(partner->isRemoved());
     EXPECT_EQ(skill->getPartnerUnit(), nullptr);
     EXPECT_EQ(unit->getActiveSkill(), nullptr) << "the respawn no longer blocks other skills";
+}
+
+TEST_F(PartnerRespawnTest, TheTowersDoorIsAskedToOpenWhenThePartnerIsRelieved) {
+    ValueMap towerData{{"skills", Value(ValueVector{Value(ValueMap{{"key", Value("door")}})})}};
+    GVTower* tower = GVTowerFactory::getInstance()->createTower("barracks", towerData, 0, 1, Vec2(400, 200), Vec2(380, 250));
+    scene->addChild(tower);
+    auto* door = dynamic_cast<GVSkillTowerDoor*>(tower->getSkillByKey("door"));
+    ASSERT_NE(door, nullptr);
+    GVUnit* unit = owner(tower);
+    kill(unit);
+    runFor(0.5f);
+    EXPECT_FALSE(door->isOpenRequested()) << "the partner still stands in";
+    runFor(0.7f);
+    EXPECT_TRUE(door->isOpenRequested());
 }
 
 TEST_F(PartnerRespawnTest, PartnerThatLeftPlayIsNotRead) {
