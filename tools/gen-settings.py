@@ -1215,7 +1215,8 @@ TESTLAND_CAMPAIGN = {
     },
     "towers": [{"tag": 3, "type": "quake_tower"}],
     "pan_bounds": {"x": -540, "y": -300, "width": 2160, "height": 1200},
-    "camera_position": {"x": -540, "y": -300},
+    # The camera starts at the lower-left corner of the map.
+    "camera_position": {"x": 540, "y": 300},
     "waves": [
         {"subwaves": [{"path_index": 0, "spawns": [spawn("grunt", 6, 45)]}]},
         {
