@@ -160,7 +160,7 @@ void GVGameplayScene::showActivedBoosters() {
         [self = self_] {
             if (*self) (*self)->queueTips(1, "onBases");
         },
-        lives, oil);
+        lives.x, lives.y, oil.x, oil.y);
     if (boosters) addChild(boosters, 7);
 }
 

@@ -20,6 +20,7 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/gameplay/GVStageServices.h"
 #include "game/hud/GVNotificationController.h"
+#include "game/hud/LayerBoosters.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/level/GVLayerIngameGUI.h"
@@ -155,6 +156,8 @@ void GVGameplayScene::startStage() {
         for (const std::string& name : boosters->getActiveBoosters()) {
             if (isStageBoosterName(name)) stageBoosterActive = true;
         }
+        // Applying consumes them; the show at the level's start names them.
+        LayerBoosters::setStageBoosters(boosters->getActiveBoosters());
         const GameBoosters::StageFactors factors = boosters->applyActiveBoosters();
         boosterXpMultiplier = factors.xpMultiplier;
         boosterEnemyDamageMultiplier = factors.enemyDamageMultiplier;
@@ -281,6 +284,11 @@ void GVGameplayScene::startLevel() {
         return;
     }
     if (layerGUI) layerGUI->showBuildBanner();
+    if (stageBoosterActive) {
+        runAction(engine::Sequence::create(engine::DelayTime::create(1.5f),
+                                           engine::CallFunc::create([this] { showActivedBoosters(); }),
+                                           nullptr));
+    }
     runAction(engine::Sequence::create(
         engine::DelayTime::create(0.5f),
         engine::CallFunc::create([this] { showWaveFlags(0.0f); }), nullptr));
