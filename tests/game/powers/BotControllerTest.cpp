@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GameplayTestSupport.h"
+#include "engine/2d/ActionManager.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
@@ -176,15 +177,38 @@ TEST_F(SampleStageBotTest, TheBotPlaysATacticInTheFirstWave) {
     frames(2);
     ASSERT_TRUE(stage->isBotMode());
 
+    BotController* bot = nullptr;
+    for (engine::Node* child : stage->getLayerEntities()->getChildren()) {
+        if (auto* found = dynamic_cast<BotController*>(child)) bot = found;
+    }
+    ASSERT_NE(bot, nullptr);
     std::vector<int> playedTypes;
+    std::vector<std::string> playedIds;
     consumed = director->getEventDispatcher()->addCustomEventListener(
-        "consumed_card", [&playedTypes](engine::EventCustom* event) {
+        "consumed_card", [&](engine::EventCustom* event) {
             auto* card = static_cast<GVPowerCard*>(event->getUserData());
             playedTypes.push_back(card ? card->getType() : -1);
+            playedIds.push_back(card ? card->getPowerId() : "");
         });
     stage->launchNextWave();
-    for (int frame = 0; frame < 60 * 20 && playedTypes.empty(); ++frame) frames(1);
+    // The card the bot drags is the first playable one by name, whatever
+    // else is playable.
+    std::string chosen;
+    for (int frame = 0; frame < 60 * 20 && playedTypes.empty(); ++frame) {
+        frames(1);
+        if (!chosen.empty() ||
+            director->getActionManager()->getNumberOfRunningActionsInTarget(bot) == 0) {
+            continue;
+        }
+        for (const auto& [id, playable] : bot->getCardEnabled()) {
+            if (playable) {
+                chosen = id;
+                break;
+            }
+        }
+    }
     ASSERT_FALSE(playedTypes.empty()) << "the bot played nothing in 20 s of the first wave";
+    EXPECT_EQ(playedIds.front(), chosen);
     for (int type : playedTypes) EXPECT_FALSE(CardManager::isTowerType(type)) << type;
     EXPECT_EQ(stage->getCurrentWaveNumber(), 1);
 }
