@@ -19,7 +19,7 @@ class GVGameObject;
 
 // The show that opens a stage with boosters active: each stage booster's
 // icon pops up in the middle of the darkened screen and flies into the HUD
-// piece or the cards it improves; the lives and resources boosters take
+// counter or the cards it improves; the lives and resources boosters take
 // effect as they land. The camera is locked meanwhile; at the end the layer
 // runs its completion callback, gives the camera back and removes itself.
 class LayerBoosters : public engine::LayerColor {
