@@ -1215,7 +1215,8 @@ TESTLAND_CAMPAIGN = {
     },
     "towers": [{"tag": 3, "type": "quake_tower"}],
     "pan_bounds": {"x": -540, "y": -300, "width": 2160, "height": 1200},
-    "camera_position": {"x": -540, "y": -300},
+    # The camera starts at the lower-left corner of the map.
+    "camera_position": {"x": 540, "y": 300},
     "waves": [
         {"subwaves": [{"path_index": 0, "spawns": [spawn("grunt", 6, 45)]}]},
         {
@@ -1985,7 +1986,23 @@ FILES = {
         "cooldown": "UI_INFO_COOLDOWN",
         "health": "UI_INFO_HEALTH",
     },
-    "pvp_settings.plist": {"enabled": False},
+    "pvp_settings.plist": {
+        "enabled": False,
+        # The automatic player of bot mode: a card every 2 to 4 s of a fight,
+        # a second after an attempt that found nobody to aim at.
+        "bot": {
+            "deal_card_cooldown_min": 2.0,
+            "deal_card_cooldown_max": 4.0,
+            "deal_retarget_card_cooldown": 1.0,
+            "card_settings": {
+                "card_rain_of_fire": {"future_position_multiplier": 2.0},
+                "card_reinforcement_melee": {"close_towers": "middle", "not_use_crowds": True},
+            },
+            "future_position_multiplier": 1.0,
+            "crowd_range": 160.0,
+            "search_type": 0,
+        },
+    },
     "card_settings.plist": CARDS,
     "notification_settings.plist": NOTIFICATIONS,
 }

@@ -168,7 +168,7 @@ struct Vocabulary {
     Condition panZoomRunning() const {
         return [self = *this](InputContext) {
             PanZoomLayer* layer = self.scene->getPanZoomLayer();
-            return layer != nullptr && !layer->isStopped();
+            return layer != nullptr && !layer->isLocked();
         };
     }
     Condition hasNotificationPopup() const {
@@ -822,7 +822,10 @@ void GVGameplayScene::showOptionsIfIdle() {
     setOptionsMenu(popup);
     playing = false;
     clampNextFrame_ = true;
-    if (panZoomLayer) panZoomLayer->stopCamera();
+    if (panZoomLayer) {
+        panZoomLayer->stopAllActions();
+        panZoomLayer->lock();
+    }
     closeInGameMenus();
     GVFocusController::getInstance()->pushViewWithContext("pause", popup, popup->getButton(0),
                                                           true);
@@ -838,7 +841,7 @@ void GVGameplayScene::hideOptionsMenu() {
     popup->removeFromParent();
     if (!gameOver) {
         playing = true;
-        if (panZoomLayer) panZoomLayer->resumeCamera();
+        if (panZoomLayer) panZoomLayer->unlock();
     }
     cSetGuiState("idle");
 }

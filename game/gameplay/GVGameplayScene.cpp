@@ -119,7 +119,7 @@ GVGameplayScene* GVGameplayScene::createForStage(const std::string& world, int s
 }
 
 void GVGameplayScene::setPanBounds(const engine::Rect& bounds) {
-    if (panZoomLayer) panZoomLayer->setPanBounds(bounds);
+    if (panZoomLayer) panZoomLayer->setPanBoundsRect(bounds);
 }
 
 GVGameplayScene::~GVGameplayScene() {

@@ -73,7 +73,10 @@ void GVGameplayScene::pauseGame(bool skipTutorialCheck, bool pauseHud) {
     if (worldContainer) GVUtils::pauseRecursive(worldContainer);
     if (pauseHud && layerGUI) GVUtils::pauseRecursive(layerGUI);
     if (layerGUI) layerGUI->pauseCards();
-    if (panZoomLayer) panZoomLayer->stopCamera();
+    if (panZoomLayer) {
+        panZoomLayer->stopAllActions();
+        panZoomLayer->lock();
+    }
     playing = false;
 }
 
@@ -82,7 +85,7 @@ void GVGameplayScene::resumeGame(bool skipTutorialCheck) {
     if (worldContainer) GVUtils::resumeRecursive(worldContainer);
     if (layerGUI) GVUtils::resumeRecursive(layerGUI);
     if (layerGUI) layerGUI->resumeCards();
-    if (panZoomLayer) panZoomLayer->resumeCamera();
+    if (panZoomLayer) panZoomLayer->unlock();
     playing = true;
     cSetGuiState("idle");
 }
@@ -157,7 +160,7 @@ void GVGameplayScene::showActivedBoosters() {
         [self = self_] {
             if (*self) (*self)->queueTips(1, "onBases");
         },
-        lives, oil);
+        lives.x, lives.y, oil.x, oil.y);
     if (boosters) addChild(boosters, 7);
 }
 
@@ -191,7 +194,5 @@ void GVGameplayScene::keepPointOnScreen(int margin, float x, float y) {
     const float dx = shift(screen.x, size.width);
     const float dy = shift(screen.y, size.height);
     if (dx == 0.0f && dy == 0.0f) return;
-    // The point moves by (dx, dy) on the screen: the camera the other way.
-    const Vec2 camera = panZoomLayer->getCameraPosition();
-    panZoomLayer->moveToPosition(camera.x - dx, camera.y - dy, 0.75f);
+    panZoomLayer->moveByOffset(dx, dy, 0.75f);
 }

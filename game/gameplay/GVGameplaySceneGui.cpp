@@ -115,7 +115,7 @@ void GVGameplayScene::syncCursorWithCamera() {
     if (panZoomLayer == nullptr || mouseInputMode(controller)) return;
     GVCursor* cursor = GVCursor::getInstance();
     const engine::Vec2 point =
-        panZoomLayer->screenPointForCamera(panZoomLayer->getCameraPosition(), cursor->getPosition());
+        panZoomLayer->getCursorForPosition(panZoomLayer->getPosition(), cursor->getPosition());
     cursor->setPosition(point.x, point.y);
 }
 
@@ -127,7 +127,7 @@ void GVGameplayScene::placeCursorAtObject(GVGameObject* object) {
 
 void GVGameplayScene::placeCursorAtPoint(float x, float y) {
     if (panZoomLayer == nullptr || mouseInputMode(GVFocusController::getInstance())) return;
-    const engine::Vec2 point = panZoomLayer->screenPointForWorldPoint(x, y);
+    const engine::Vec2 point = panZoomLayer->mapBoundsToWindow(x, y);
     GVCursor::getInstance()->setPosition(point.x, point.y);
 }
 
@@ -149,8 +149,8 @@ void GVGameplayScene::centerCameraOnCursor() {
     if (panZoomLayer == nullptr || mouseInputMode(GVFocusController::getInstance())) return;
     GVCursor* cursor = GVCursor::getInstance();
     const engine::Vec2 p = cursor->getPosition();
-    const engine::Vec2 target = panZoomLayer->cameraPositionForScreenPoint(p);
-    const engine::Vec2 c = panZoomLayer->screenPointForCamera(target, p);
+    const engine::Vec2 target = panZoomLayer->getPositionForCursor(p);
+    const engine::Vec2 c = panZoomLayer->getCursorForPosition(target, p);
     cursor->setPosition(c.x, c.y);
     panZoomLayer->moveToPosition(target.x, target.y, 0.25f);
 }

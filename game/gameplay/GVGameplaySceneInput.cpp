@@ -173,7 +173,7 @@ void GVGameplayScene::scrollToShowObject(GVFocus* item) {
     auto* object = dynamic_cast<GVGameObject*>(nodeOf(item));
     if (object == nullptr || panZoomLayer == nullptr) return;
     const engine::Vec2 p = object->getPosition();
-    engine::Rect r = panZoomLayer->getVisibleWorldRect();
+    engine::Rect r = panZoomLayer->getVisibleRect();
     r.origin.x += kScrollMargin;
     r.origin.y += kScrollMargin;
     r.size.width -= 2.0f * kScrollMargin;
@@ -187,10 +187,10 @@ void GVGameplayScene::scrollToShowObject(GVFocus* item) {
     if (p.y > r.getMaxY()) dy = p.y - r.getMaxY();
     dx = std::trunc(dx);
     dy = std::trunc(dy);
-    // The camera is the window's lower-left corner in the layer's space: it
-    // moves the way the object lies.
-    const engine::Vec2 camera = panZoomLayer->getCameraPosition();
-    panZoomLayer->moveToPosition(camera.x + dx, camera.y + dy, 0.25f);
+    // The world moves the other way from where the object lies.
+    const float scale = panZoomLayer->getScale();
+    const engine::Vec2 camera = panZoomLayer->getPosition();
+    panZoomLayer->moveToPosition(camera.x - scale * dx, camera.y - scale * dy, 0.25f);
 }
 
 bool GVGameplayScene::castPowerAtCursor() {

@@ -134,19 +134,18 @@ float GVGameplayScene::getOilCooldown() const {
 
 // --- Camera and music ---
 
-void GVGameplayScene::moveCamera(float x, float y, float /*duration*/) {
-    if (panZoomLayer) panZoomLayer->setCameraPosition(false, false, x, y);
+void GVGameplayScene::moveCamera(float x, float y, float duration) {
+    if (panZoomLayer) panZoomLayer->moveToPosition(x, y, duration);
 }
 
 void GVGameplayScene::panTo(float dx, float dy, float duration) {
-    if (panZoomLayer == nullptr) return;
-    const engine::Vec2 camera = panZoomLayer->getCameraPosition();
-    moveCamera(camera.x + dx, camera.y + dy, duration);
+    if (panZoomLayer) panZoomLayer->moveByOffset(dx, dy, duration);
 }
 
 engine::Vec2 GVGameplayScene::getCameraPosition() const {
-    return panZoomLayer ? panZoomLayer->getCameraPosition() : engine::Vec2::ZERO;
+    return panZoomLayer ? panZoomLayer->getPosition() : engine::Vec2::ZERO;
 }
+
 
 void GVGameplayScene::stopMusic() {
     if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) sound->stopMusic();

@@ -1,6 +1,7 @@
 // The gameplay scene's initialisation and the stage start: boosters, the
 // world with its layers and camera, the level, colour grading, lives and
 // the start of play.
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -14,10 +15,12 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/gameplay/GVStageServices.h"
 #include "game/hud/GVNotificationController.h"
+#include "game/hud/LayerBoosters.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/level/GVLayerIngameGUI.h"
@@ -60,6 +63,28 @@ engine::Sprite* createArtSprite(const std::string& image, const char* what) {
 }
 
 constexpr int kOpeningDoorsZOrder = 120;
+
+// Narrow screens start zoomed in so that the stage fills their height; the
+// starting zoom is the smallest and 1.4 times it (or 1.4) the largest.
+void configureCamera(PanZoomLayer* camera) {
+    constexpr float kDesignRatio = 1.78f;
+    float start = 1.0f;
+    float largest = 1.4f;
+    if (const engine::GLView* view = engine::Director::getInstance()->getOpenGLView()) {
+        const engine::Size frame = view->getFrameSize();
+        const float ratio = frame.height > 0.0f ? frame.width / frame.height : kDesignRatio;
+        if (ratio < kDesignRatio) {
+            start = kDesignRatio / ratio;
+            largest = 1.4f * start;
+        } else {
+            start = std::max(1.0f, view->getDesignResolutionSize().height / 600.0f);
+        }
+    }
+    camera->setScale(start);
+    camera->setMaxScale(largest);
+    camera->setMinScale(start);
+    camera->setPanBoundsRect(engine::Rect(-540.0f, -300.0f, 1080.0f, 600.0f));
+}
 
 bool isStageBoosterName(const std::string& name) {
     return name == "pp" || name == "resources" || name == "lives" || name == "power";
@@ -131,6 +156,8 @@ void GVGameplayScene::startStage() {
         for (const std::string& name : boosters->getActiveBoosters()) {
             if (isStageBoosterName(name)) stageBoosterActive = true;
         }
+        // Applying consumes them; the show at the level's start names them.
+        LayerBoosters::setStageBoosters(boosters->getActiveBoosters());
         const GameBoosters::StageFactors factors = boosters->applyActiveBoosters();
         boosterXpMultiplier = factors.xpMultiplier;
         boosterEnemyDamageMultiplier = factors.enemyDamageMultiplier;
@@ -174,7 +201,7 @@ void GVGameplayScene::startStage() {
 
     panZoomLayer = PanZoomLayer::create();
     addChild(panZoomLayer);
-    panZoomLayer->setPanBounds(engine::Rect(-540.0f, -300.0f, 1080.0f, 600.0f));
+    configureCamera(panZoomLayer);
 
     GVLayerEntities* entities = GVLayerEntities::create();
     layerEntities = entities;
@@ -188,8 +215,7 @@ void GVGameplayScene::startStage() {
     }
     worldContainer->addChild(entities, 3);
     panZoomLayer->addChild(worldContainer, 0);
-    const engine::Vec2 camera = panZoomLayer->getCameraPosition();
-    panZoomLayer->setCameraPosition(false, false, camera.x, camera.y);
+    panZoomLayer->setPositionInBounds(panZoomLayer->getPositionX(), panZoomLayer->getPositionY());
 
     applyColorGradingToMap();
     if (!challengeMode.empty()) playIntro = false;
@@ -258,6 +284,11 @@ void GVGameplayScene::startLevel() {
         return;
     }
     if (layerGUI) layerGUI->showBuildBanner();
+    if (stageBoosterActive) {
+        runAction(engine::Sequence::create(engine::DelayTime::create(1.5f),
+                                           engine::CallFunc::create([this] { showActivedBoosters(); }),
+                                           nullptr));
+    }
     runAction(engine::Sequence::create(
         engine::DelayTime::create(0.5f),
         engine::CallFunc::create([this] { showWaveFlags(0.0f); }), nullptr));

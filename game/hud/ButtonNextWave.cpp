@@ -1,29 +1,101 @@
 #include "game/hud/ButtonNextWave.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionEase.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/Sprite.h"
+#include "engine/platform/Device.h"
+#include "engine/ui/Scale9Sprite.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Widget.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/level/GVLayerGUI.h"
+#include "game/meta/GameTutorial.h"
+#include "game/powers/GVPowerCard.h"
+#include "game/powers/GVPowerController.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUtils.h"
+#include "game/uikit/focus/GVFocus.h"
+#include "game/uikit/focus/GVFocusController.h"
 
 namespace {
 
 constexpr float kOffScreenDrop = 150.0f;
 const engine::Vec2 kBubbleRest(-19.0f, 11.0f);
+const engine::Vec2 kWarningBubbleRest(-6.0f, 34.0f);
+const engine::Vec2 kWarningBubbleStart(26.0f, 34.0f);
+// One warning stands just above the button, the second above the first.
+const engine::Vec2 kLowerIcon(0.0f, 62.0f);
+const engine::Vec2 kUpperIcon(0.0f, 105.0f);
 constexpr float kBubbleSlide = 16.0f;
 constexpr float kBubbleTime = 0.167f;
+constexpr float kVibration = 0.2f;
+const engine::Rect kBubbleInsets(15.0f, 5.0f, 5.0f, 5.0f);
 
 void playSound(const char* name) {
     if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
         sound->playSound(name);
     }
+}
+
+GVPowerController* handOf(GVGameplayScene* scene) {
+    if (scene == nullptr || scene->getLayerGUI() == nullptr) return nullptr;
+    return scene->getLayerGUI()->getPowerController();
+}
+
+bool isTacticsOnly(GVGameplayScene* scene) {
+    const std::string mode = scene->getChallengeMode();
+    return mode == "only_tactics" || mode == "one_tactic";
+}
+
+// Taps count only in a build phase, after the booster show and while no
+// card is being dragged.
+bool acceptsTaps(GVGameplayScene* scene) {
+    if (scene == nullptr) return true;
+    if (!scene->isPreWave() || scene->hasStageBooster()) return false;
+    GVPowerController* hand = handOf(scene);
+    return hand == nullptr || !hand->isAnyCardDragging();
+}
+
+// Whether the player has nothing left to build before the wave.
+bool isBuildDone(GVGameplayScene* scene) {
+    if (scene == nullptr) return true;
+    if (scene->isTowerCardPlayed() || isTacticsOnly(scene)) return true;
+    GVFocusController* focus = GVFocusController::getInstance();
+    if (scene->getStageIndex() == 1 &&
+        (focus->isOnlySiriRemoteConnected() || focus->isGameControllerConnected())) {
+        return true;
+    }
+    GVPowerController* hand = handOf(scene);
+    if (hand && hand->hasPlaceableTowerCard()) return false;
+    const std::string mode = scene->getChallengeMode();
+    return mode != "one_tower" && mode != "one_of_both";
+}
+
+engine::Label* makeLabel(const char* key, const engine::Color3B& color, float x) {
+    return GVUtils::createLabel(GVUtils::localize(key),
+                                GVUtils::getFontPath("Freeroad Bold Italic.ttf"), 16, color,
+                                engine::Size::ZERO, x, 8.0f, 0.0f, 0.5f);
+}
+
+// A bubble at least as wide as its label and its margins.
+engine::ui::Scale9Sprite* makeBubble(const char* frame, engine::Label* label) {
+    engine::ui::Scale9Sprite* bubble =
+        engine::ui::Scale9Sprite::createWithSpriteFrameName(frame, kBubbleInsets);
+    if (bubble == nullptr) bubble = engine::ui::Scale9Sprite::create();
+    const engine::Size own = bubble->getContentSize();
+    const float width = label ? std::max(own.width, label->getContentSize().width + 22.0f) : own.width;
+    bubble->setContentSize(engine::Size(width, own.height));
+    bubble->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
+    bubble->setCascadeOpacityEnabled(true);
+    if (label) bubble->addChild(label);
+    return bubble;
 }
 
 }  // namespace
@@ -54,20 +126,39 @@ bool ButtonNextWave::init() {
         setWidgetActive(false);
     }
 
-    callBubble_ = engine::Sprite::create();
-    callBubble_->setSpriteFrame("next_wave_label_0001.png");
-    callLabel_ = GVUtils::createLabel(GVUtils::localize("UI_INGAME_CALL_NEXT_WAVE"),
-                                      GVUtils::getFontPath("Freeroad Bold Italic.ttf"), 16,
-                                      engine::Color3B::BLACK, engine::Size::ZERO, 12.0f, 8.0f,
-                                      0.0f, 0.5f);
-    if (callLabel_) callBubble_->addChild(callLabel_);
-    callBubble_->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
+    callLabel_ = makeLabel("UI_INGAME_CALL_NEXT_WAVE", engine::Color3B::BLACK, 12.0f);
+    callBubble_ = makeBubble("next_wave_label_0001.png", callLabel_);
     callBubble_->setPosition(kBubbleRest);
     callBubble_->setOpacity(0);
-    callBubble_->setCascadeOpacityEnabled(true);
     addChild(callBubble_, -1);
+
+    noBuildIcon_ = makeWarning("Built_icons_confirm_0001.png", "UI_INGAME_NO_BUILD_ALERT",
+                               kLowerIcon, &noBuildBubble_, &noBuildLabel_, nullptr);
+    noSkillsIcon_ = makeWarning("Built_icons_confirm_0002.png", "UI_INGAME_NO_SKILLS_ALERT",
+                                kUpperIcon, &noSkillsBubble_, &noSkillsLabel_, noBuildBubble_);
     return true;
 }
+
+engine::Sprite* ButtonNextWave::makeWarning(const char* icon, const char* text,
+                                            const engine::Vec2& at,
+                                            engine::ui::Scale9Sprite** bubble,
+                                            engine::Label** label,
+                                            const engine::ui::Scale9Sprite* sizeLike) {
+    *label = makeLabel(text, engine::Color3B::WHITE, 10.0f);
+    *bubble = makeBubble("next_wave_label_0002.png", *label);
+    if (sizeLike != nullptr) (*bubble)->setContentSize(sizeLike->getContentSize());
+    (*bubble)->setPosition(kWarningBubbleRest);
+    engine::Sprite* sprite = engine::Sprite::create();
+    sprite->setSpriteFrame(icon);
+    sprite->setPosition(at);
+    sprite->setCascadeOpacityEnabled(true);
+    sprite->setOpacity(0);
+    sprite->addChild(*bubble, -1);
+    addChild(sprite);
+    return sprite;
+}
+
+engine::Node* ButtonNextWave::getCallBubble() const { return callBubble_; }
 
 void ButtonNextWave::setWidgetActive(bool active) {
     if (button_ == nullptr) return;
@@ -75,13 +166,22 @@ void ButtonNextWave::setWidgetActive(bool active) {
     button_->GVFocus::setFocusEnabled(active);
 }
 
+void ButtonNextWave::setImages(const char* normal, const char* pressed) {
+    if (button_ == nullptr) return;
+    button_->loadTextures(normal, pressed, "", engine::ui::Button::TextureSource::SPRITE_FRAME);
+}
+
 void ButtonNextWave::touch(engine::Ref* /*sender*/, int type) {
     GVGameplayScene* scene = GVUtils::getGameplayScene();
-    if (type != static_cast<int>(engine::ui::Widget::TouchEventType::ENDED)) return;
-    if (!touchEnabled_ || hiding_) return;
+    if (type != static_cast<int>(engine::ui::Widget::TouchEventType::ENDED)) {
+        if (scene) scene->deactivateWaveFlags();
+        return;
+    }
+    if (!touchEnabled_ || !acceptsTaps(scene)) return;
     if (armed_) {
         // The second tap calls the wave; the button keeps its look while it
         // slides out with the wave's start.
+        warned_ = false;
         if (button_) {
             setWidgetActive(false);
             button_->setBright(true);
@@ -89,30 +189,77 @@ void ButtonNextWave::touch(engine::Ref* /*sender*/, int type) {
         if (scene) {
             scene->launchNextWave();
             scene->onNextWaveCalled();
+            if (GVPowerController* hand = handOf(scene)) {
+                if (auto* hero = dynamic_cast<GVFocus*>(hand->getHeroCard())) hero->focus();
+            }
         }
     } else {
+        firstTap(scene);
+    }
+    if (scene) scene->deactivateWaveFlags();
+}
+
+void ButtonNextWave::firstTap(GVGameplayScene* scene) {
+    const bool skillsDone = scene == nullptr || scene->noPowerUpAffordable();
+    const bool buildDone = isBuildDone(scene);
+    if (skillsDone && buildDone) {
         playSound("vl_sfx_build-nextWave_genericTap");
-        if (button_) {
-            button_->loadTextures("next_wave_button_0003.png", "next_wave_button_0004.png", "",
-                                  engine::ui::Button::TextureSource::SPRITE_FRAME);
-        }
-        armed_ = true;
-        callBubble_->stopAllActions();
-        callBubble_->setPosition(kBubbleRest);
-        callBubble_->runAction(engine::Spawn::create(
-            engine::EaseOut::create(
-                engine::MoveBy::create(kBubbleTime, engine::Vec2(-kBubbleSlide, 0.0f)), 2.0f),
-            engine::FadeIn::create(kBubbleTime)));
+    } else {
+        playSound("vl_sfx_outofreach_op-004_v1");
+        engine::Device::vibrate(kVibration);
+    }
+    setImages("next_wave_button_0003.png", "next_wave_button_0004.png");
+    armed_ = true;
+    // During the tutorial its own hint guides the player instead.
+    const bool tutorialRuns = scene && scene->isTutorial() && GameTutorial::getInstance()->isActive();
+    if (!tutorialRuns && !warned_ && !(skillsDone && buildDone)) {
+        warned_ = true;
+        armed_ = false;
+        setImages("next_wave_button_0006.png", "next_wave_button_0007.png");
+    }
+    showWarnings(skillsDone, buildDone);
+}
+
+void ButtonNextWave::showWarnings(bool skillsDone, bool buildDone) {
+    callBubble_->stopAllActions();
+    callBubble_->setPosition(kBubbleRest);
+    callBubble_->runAction(engine::Spawn::create(
+        engine::EaseOut::create(
+            engine::MoveBy::create(kBubbleTime, engine::Vec2(-kBubbleSlide, 0.0f)), 2.0f),
+        engine::FadeIn::create(kBubbleTime)));
+    auto slideBubbleIn = [](engine::ui::Scale9Sprite* bubble, engine::FiniteTimeAction* then) {
+        bubble->stopAllActions();
+        bubble->setPosition(kWarningBubbleStart);
+        engine::FiniteTimeAction* slide = engine::EaseOut::create(
+            engine::MoveBy::create(kBubbleTime, engine::Vec2(-kBubbleSlide, 0.0f)), 2.0f);
+        bubble->runAction(then ? engine::Sequence::create(slide, then)
+                               : static_cast<engine::Action*>(slide));
+    };
+    if (!skillsDone) {
+        noSkillsIcon_->stopAllActions();
+        noSkillsIcon_->setPosition(buildDone ? kLowerIcon : kUpperIcon);
+        noSkillsIcon_->runAction(engine::FadeIn::create(kBubbleTime));
+        slideBubbleIn(noSkillsBubble_, nullptr);
+    }
+    if (!buildDone) {
+        noBuildIcon_->stopAllActions();
+        noBuildIcon_->setPosition(kLowerIcon);
+        noBuildIcon_->runAction(engine::FadeIn::create(kBubbleTime));
+        slideBubbleIn(noBuildBubble_, engine::CallFunc::create([] {
+                          if (GVPowerController* hand = handOf(GVUtils::getGameplayScene())) {
+                              hand->bounceTowerCards();
+                          }
+                      }));
     }
 }
 
-void ButtonNextWave::reset(bool /*fromHide*/) {
-    if (button_) {
-        button_->loadTextures("next_wave_button_0001.png", "next_wave_button_0002.png", "",
-                              engine::ui::Button::TextureSource::SPRITE_FRAME);
-    }
+void ButtonNextWave::reset(bool fromHide) {
+    (void)fromHide;
+    setImages("next_wave_button_0001.png", "next_wave_button_0002.png");
     armed_ = false;
     callBubble_->setOpacity(0);
+    noBuildIcon_->setOpacity(0);
+    noSkillsIcon_->setOpacity(0);
 }
 
 void ButtonNextWave::show() {
@@ -128,6 +275,12 @@ void ButtonNextWave::show() {
         })));
 }
 
+void ButtonNextWave::hideWarning(engine::Sprite* icon, engine::ui::Scale9Sprite* bubble) {
+    icon->runAction(engine::FadeOut::create(kBubbleTime));
+    bubble->runAction(engine::EaseIn::create(
+        engine::MoveBy::create(kBubbleTime, engine::Vec2(kBubbleSlide, 0.0f)), 2.0f));
+}
+
 void ButtonNextWave::hide() {
     if (hiding_) return;
     showing_ = false;
@@ -138,6 +291,12 @@ void ButtonNextWave::hide() {
         engine::EaseIn::create(engine::MoveBy::create(kBubbleTime, engine::Vec2(kBubbleSlide, 0.0f)),
                                2.0f),
         engine::FadeOut::create(kBubbleTime)));
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (scene && !scene->isTowerCardPlayed() && !isTacticsOnly(scene)) {
+        GVPowerController* hand = handOf(scene);
+        if (hand && hand->hasPlaceableTowerCard()) hideWarning(noBuildIcon_, noBuildBubble_);
+    }
+    if (scene && !scene->noPowerUpAffordable()) hideWarning(noSkillsIcon_, noSkillsBubble_);
     stopAllActions();
     runAction(engine::Sequence::create(
         engine::DelayTime::create(0.267f),

@@ -4,16 +4,23 @@
 #include "game/gameplay/GVGameObject.h"
 
 class GVButton;
+class GVGameplayScene;
 
 namespace engine {
 class Label;
+class Node;
 class Ref;
 class Sprite;
+namespace ui {
+class Scale9Sprite;
+}
 }  // namespace engine
 
 // The button in the bottom-right corner of a stage that calls the next wave
 // before its countdown ends. It takes two taps: the first arms it and shows
-// the call hint, the second calls the wave through the scene. It slides in
+// the call hint, the second calls the wave through the scene. When the player
+// still has a tower to build or an affordable skill to buy, the first tap of
+// a build phase only warns, so that three taps call the wave. It slides in
 // during a build phase and out when a wave starts.
 class ButtonNextWave : public GVGameObject {
 public:
@@ -39,21 +46,39 @@ public:
     bool isShowing() const { return showing_; }
     bool isHiding() const { return hiding_; }
     const engine::Vec2& getShownPosition() const { return shownPosition_; }
-    engine::Sprite* getCallBubble() const { return callBubble_; }
+    bool isWarned() const { return warned_; }
+    engine::Node* getCallBubble() const;
+    engine::Sprite* getNoBuildIcon() const { return noBuildIcon_; }
+    engine::Sprite* getNoSkillsIcon() const { return noSkillsIcon_; }
 
 protected:
     ButtonNextWave() = default;
 
 private:
     void setWidgetActive(bool active);
+    void setImages(const char* normal, const char* pressed);
+    void firstTap(GVGameplayScene* scene);
+    void showWarnings(bool skillsDone, bool buildDone);
+    // A warning icon carrying its bubble, made transparent at `at`.
+    engine::Sprite* makeWarning(const char* icon, const char* text, const engine::Vec2& at,
+                                engine::ui::Scale9Sprite** bubble, engine::Label** label,
+                                const engine::ui::Scale9Sprite* sizeLike);
+    void hideWarning(engine::Sprite* icon, engine::ui::Scale9Sprite* bubble);
 
     engine::Vec2 shownPosition_;
     bool armed_ = false;
     bool showing_ = false;
     bool hiding_ = false;
     GVButton* button_ = nullptr;         // a child
-    engine::Sprite* callBubble_ = nullptr;  // a child
-    engine::Label* callLabel_ = nullptr;    // in the call bubble
+    engine::ui::Scale9Sprite* callBubble_ = nullptr;  // a child
+    engine::Label* callLabel_ = nullptr;              // in the call bubble
+    engine::ui::Scale9Sprite* noBuildBubble_ = nullptr;   // on the no-build icon
+    engine::Label* noBuildLabel_ = nullptr;
+    engine::ui::Scale9Sprite* noSkillsBubble_ = nullptr;  // on the no-skills icon
+    engine::Label* noSkillsLabel_ = nullptr;
+    engine::Sprite* noBuildIcon_ = nullptr;   // a child
+    engine::Sprite* noSkillsIcon_ = nullptr;  // a child
     bool touchEnabled_ = true;
     bool enabled_ = true;
+    bool warned_ = false;
 };

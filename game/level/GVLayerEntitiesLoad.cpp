@@ -21,6 +21,7 @@
 #include "game/meta/CardManager.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
+#include "game/powers/BotController.h"
 #include "game/powers/PanZoomLayer.h"
 #include "game/settings/GameSettings.h"
 #include "game/towers/GVHolderCache.h"
@@ -465,6 +466,14 @@ void GVLayerEntities::setupLevel(ValueMap& campaign) {
     if (scene->getChallengeMode().empty()) {
         scene->setLevelDialogues(mapAt(campaign, "dialogues"));
         scene->setIngameNewCards(mapAt(campaign, "ingame_new_cards"));
+    }
+    if (scene->isBotMode()) {
+        // Without its settings the bot refuses, and the player plays.
+        if (BotController* bot = BotController::create({})) {
+            addChild(bot);
+        } else {
+            scene->setBotMode(false);
+        }
     }
 }
 

@@ -2,126 +2,335 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
+#include <functional>
 
+#include "engine/2d/ActionEase.h"
+#include "engine/2d/ActionNodeProperty.h"
 #include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerTouchAllAtOnce.h"
 #include "engine/base/InitAndAutorelease.h"
+#include "engine/base/Touch.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/level/GVStageLayers.h"
 
 namespace {
 
-// The lowest start of a window of `span` inside [lo, lo + extent]; centred
-// when the window is the larger.
-float clampStart(float wanted, float lo, float extent, float span) {
-    if (extent <= span) return lo + (extent - span) * 0.5f;
-    return std::clamp(wanted, lo, lo + extent - span);
+constexpr int kTouchPriority = 11;
+// A finger has to leave this circle around where it went down to pan.
+constexpr float kDeadZone = 30.0f;
+// Steps whose directions differ by no more than this keep only the last
+// step in the drag sum.
+constexpr float kSteadyDirection = 30.0f;
+constexpr float kDegreesPerRadian = 57.29578f;
+// Longer frames are hitches: the coast waits for a regular one.
+constexpr float kLongestCoastFrame = 1.0f / 55.0f;
+constexpr double kCoastStop = 0.004;
+constexpr double kCoastNothing = 1.1920929e-7;
+// After this long a gesture is a drag, not a tap on the map.
+constexpr double kTapTime = 0.15;
+
+engine::Size windowSize() { return engine::Director::getInstance()->getWinSize(); }
+
+engine::Vec2 glPoint(const engine::Vec2& inView) {
+    return engine::Director::getInstance()->convertToGL(inView);
+}
+
+double secondsSince(const timeval& start) {
+    timeval now{};
+    gettimeofday(&now, nullptr);
+    return static_cast<double>(now.tv_sec - start.tv_sec) +
+           static_cast<double>(now.tv_usec - start.tv_usec) * 1e-6;
+}
+
+float directionDegrees(const engine::Vec2& step) {
+    return std::atan2(step.y, step.x) * kDegreesPerRadian;
 }
 
 }  // namespace
 
 PanZoomLayer* PanZoomLayer::create() { return engine::initAndAutorelease(new PanZoomLayer()); }
 
-void PanZoomLayer::setPanBounds(const engine::Rect& bounds) {
-    panBounds_ = bounds;
-    placeCamera(camera_);
+PanZoomLayer::~PanZoomLayer() { releaseTouches(); }
+
+bool PanZoomLayer::init() {
+    const engine::Size window = windowSize();
+    if (!initWithColor(engine::Color4B(255, 0, 0, 0), window.width, window.height)) return false;
+    setAnchorPoint(engine::Vec2::ZERO);
+    coastSpeed_ = 0.0;
+    maxScale_ = 8.0f;
+    minScale_ = 0.1f;
+    locked_ = false;
+    return true;
 }
 
-void PanZoomLayer::setCameraPosition(bool top, bool bottom, float x, float y) {
-    const engine::Size screen = engine::Director::getInstance()->getWinSize();
-    if (top) {
-        y = panBounds_.getMaxY() - screen.height;
-    } else if (bottom) {
-        y = panBounds_.getMinY();
+void PanZoomLayer::onEnter() {
+    engine::LayerColor::onEnter();
+    scheduleUpdate();
+    auto* listener = engine::EventListenerTouchAllAtOnce::create();
+    using std::placeholders::_1;
+    using std::placeholders::_2;
+    listener->onTouchesBegan = std::bind(&PanZoomLayer::onTouchesBegan, this, _1, _2);
+    listener->onTouchesMoved = std::bind(&PanZoomLayer::onTouchesMoved, this, _1, _2);
+    listener->onTouchesEnded = std::bind(&PanZoomLayer::onTouchesEnded, this, _1, _2);
+    listener->onTouchesCancelled = std::bind(&PanZoomLayer::onTouchesCancelled, this, _1, _2);
+    getEventDispatcher()->addEventListenerWithFixedPriority(listener, kTouchPriority);
+    touchListener_ = listener;
+}
+
+void PanZoomLayer::onExit() {
+    unscheduleUpdate();
+    getScheduler()->unscheduleAllForTarget(this);
+    if (touchListener_ != nullptr) {
+        getEventDispatcher()->removeEventListener(touchListener_);
+        touchListener_ = nullptr;
     }
-    placeCamera(engine::Vec2(x, y));
+    engine::LayerColor::onExit();
+    releaseTouches();
 }
 
-engine::Size PanZoomLayer::visibleSize() const {
-    const engine::Size screen = engine::Director::getInstance()->getWinSize();
-    const float scale = getScale() > 0.0f ? getScale() : 1.0f;
-    return engine::Size(screen.width / scale, screen.height / scale);
+// ---- Scale and position ----
+
+void PanZoomLayer::applyScale(float scale) {
+    engine::Node::setScale(std::clamp(scale, minScale_, std::max(minScale_, maxScale_)));
+    setPositionInBounds(getPositionX(), getPositionY());
 }
 
-void PanZoomLayer::placeCamera(const engine::Vec2& wanted) {
-    const engine::Size shown = visibleSize();
-    camera_.x = clampStart(wanted.x, panBounds_.origin.x, panBounds_.size.width, shown.width);
-    camera_.y = clampStart(wanted.y, panBounds_.origin.y, panBounds_.size.height, shown.height);
-    setPosition(-camera_.x * getScale(), -camera_.y * getScale());
+void PanZoomLayer::setScale(float scale) { applyScale(scale); }
+void PanZoomLayer::setScaleX(float scale) { applyScale(scale); }
+void PanZoomLayer::setScaleY(float scale) { applyScale(scale); }
+
+void PanZoomLayer::setPosition3D(const engine::Vec3& position) {
+    setPositionZ(position.z);
+    setPositionInBounds(position.x, position.y);
 }
 
-void PanZoomLayer::setScale(float scale) {
-    engine::Layer::setScale(std::clamp(scale, minScale_, std::max(minScale_, maxScale_)));
-    placeCamera(camera_);
+void PanZoomLayer::positionRange(engine::Vec2& low, engine::Vec2& high) const {
+    // The layer shows its points q with x + s q in [0, W]: the bounds cover
+    // the window while x stays within [W - s maxX, -s minX] (likewise y).
+    const float s = getScale();
+    const engine::Size size = getContentSize();
+    low = engine::Vec2(size.width - panBounds_.getMaxX() * s, size.height - panBounds_.getMaxY() * s);
+    high = engine::Vec2(-panBounds_.getMinX() * s, -panBounds_.getMinY() * s);
 }
 
-namespace {
-const char* const kMoveKey = "PanZoomLayer-move";
-}  // namespace
+void PanZoomLayer::setPositionInBounds(float x, float y) {
+    engine::Node::setPosition(x, y);
+    if (panBounds_.equals(engine::Rect::ZERO)) return;
+    engine::Vec2 low;
+    engine::Vec2 high;
+    positionRange(low, high);
+    // Bounds narrower than the view: horizontally the right-hand limit wins,
+    // vertically the lower one.
+    float placedX = x;
+    if (x < low.x) placedX = low.x;
+    if (x > high.x) placedX = high.x;
+    float placedY = y;
+    if (y > high.y) placedY = high.y;
+    if (y < low.y) placedY = low.y;
+    engine::Node::setPosition(placedX, placedY);
+}
+
+void PanZoomLayer::setCameraPosition(bool showTop, bool showBottom, float x, float y) {
+    if (panBounds_.equals(engine::Rect::ZERO)) return;
+    engine::Vec2 low;
+    engine::Vec2 high;
+    positionRange(low, high);
+    const float middle = (low.y + high.y) * 0.5f;
+    const float placedY = showTop ? low.y : showBottom ? high.y : y + middle;
+    setPositionInBounds(x, placedY);
+}
+
+engine::Vec2 PanZoomLayer::getCameraPosition() const {
+    if (panBounds_.equals(engine::Rect::ZERO)) return engine::Vec2::ZERO;
+    engine::Vec2 low;
+    engine::Vec2 high;
+    positionRange(low, high);
+    return engine::Vec2(getPositionX(), getPositionY() - (low.y + high.y) * 0.5f);
+}
+
+engine::Rect PanZoomLayer::getVisibleRect() const {
+    const float s = getScale();
+    const engine::Size window = windowSize();
+    return engine::Rect((s * window.width / 2 - getPositionX()) / s,
+                        (s * window.height / 2 - getPositionY()) / s, window.width / s,
+                        window.height / s);
+}
+
+// ---- Owner's controls ----
+
+void PanZoomLayer::lock() {
+    locked_ = true;
+    releaseTouches();
+}
+
+void PanZoomLayer::releaseTouches() {
+    for (engine::Touch* touch : heldTouches_) touch->release();
+    heldTouches_.clear();
+}
 
 void PanZoomLayer::moveToPosition(float x, float y, float duration) {
-    getScheduler()->unschedule(kMoveKey, this);
-    if (duration <= 0.0f) {
-        placeCamera(engine::Vec2(x, y));
+    if (duration == 0.0f) {
+        setPositionInBounds(x, y);
         return;
     }
-    // An ease-out glide from where the camera stands.
-    const engine::Vec2 from = camera_;
-    const engine::Vec2 to(x, y);
-    auto elapsed = std::make_shared<float>(0.0f);
-    schedule(
-        [this, from, to, duration, elapsed](float dt) {
-            *elapsed += dt;
-            const float t = std::min(1.0f, *elapsed / duration);
-            const float eased = 1.0f - (1.0f - t) * (1.0f - t);
-            placeCamera(from + (to - from) * eased);
-            if (t >= 1.0f) getScheduler()->unschedule(kMoveKey, this);
-        },
-        0.0f, kMoveKey);
+    stopAllActions();
+    runAction(engine::EaseInOut::create(engine::MoveTo::create(duration, engine::Vec2(x, y)), 2.0f));
 }
 
-void PanZoomLayer::stopCamera() {
-    stopped = true;
-    getScheduler()->unschedule(kMoveKey, this);
+void PanZoomLayer::moveByOffset(float dx, float dy, float duration) {
+    moveToPosition(getPositionX() + dx, getPositionY() + dy, duration);
 }
 
-engine::Vec2 PanZoomLayer::screenPointForWorldPoint(float x, float y) const {
-    const engine::Size screen = engine::Director::getInstance()->getWinSize();
+void PanZoomLayer::zoomTo(bool stopFirst, float scale, float duration) {
+    if (stopFirst) stopAllActions();
+    runAction(engine::EaseInOut::create(engine::ScaleTo::create(duration, scale), 2.0f));
+}
+
+// ---- Cursor mapping ----
+
+engine::Vec2 PanZoomLayer::getPositionForCursor(const engine::Vec2& cursor) const {
+    const float s = getScale();
+    const engine::Size window = windowSize();
     const engine::Size bounds = panBounds_.size;
-    if (bounds.width <= 0.0f || bounds.height <= 0.0f) return engine::Vec2(x, y);
-    return engine::Vec2(x / bounds.width * screen.width, y / bounds.height * screen.height);
+    auto axis = [s](float p, float w, float b) { return p - (p / w) * b * s + b * s / 2; };
+    return engine::Vec2(axis(cursor.x, window.width, bounds.width),
+                        axis(cursor.y, window.height, bounds.height));
 }
 
-engine::Vec2 PanZoomLayer::cameraPositionForScreenPoint(const engine::Vec2& point) const {
-    const engine::Size screen = engine::Director::getInstance()->getWinSize();
-    const engine::Size shown = visibleSize();
-    auto axis = [](float p, float origin, float extent, float window, float span) {
-        if (window <= 0.0f) return origin;
-        return origin + (p / window) * (extent - span);
-    };
-    return engine::Vec2(
-        axis(point.x, panBounds_.origin.x, panBounds_.size.width, screen.width, shown.width),
-        axis(point.y, panBounds_.origin.y, panBounds_.size.height, screen.height, shown.height));
-}
-
-engine::Vec2 PanZoomLayer::screenPointForCamera(const engine::Vec2& camera,
+engine::Vec2 PanZoomLayer::getCursorForPosition(const engine::Vec2& position,
                                                 const engine::Vec2& fallback) const {
-    const engine::Size screen = engine::Director::getInstance()->getWinSize();
-    const engine::Size shown = visibleSize();
-    const float scale = getScale();
-    auto axis = [scale](float c, float origin, float extent, float window, float span,
-                        float fallbackValue) {
-        const float travel = extent - span;
-        // Less than a screen point of travel: nothing to mirror.
-        if (std::fabs(travel * scale) < 1.0f) return fallbackValue;
-        return window * (c - origin) / travel;
+    const float s = getScale();
+    const engine::Size window = windowSize();
+    const engine::Size bounds = panBounds_.size;
+    auto axis = [s](float p, float w, float b, float otherwise) {
+        const float travel = w - b * s;
+        // Less than a point of travel: nothing to mirror.
+        if (std::fabs(travel) < 1.0f) return otherwise;
+        return w * (p - b * s / 2) / travel;
     };
-    return engine::Vec2(axis(camera.x, panBounds_.origin.x, panBounds_.size.width, screen.width,
-                             shown.width, fallback.x),
-                        axis(camera.y, panBounds_.origin.y, panBounds_.size.height,
-                             screen.height, shown.height, fallback.y));
+    return engine::Vec2(axis(position.x, window.width, bounds.width, fallback.x),
+                        axis(position.y, window.height, bounds.height, fallback.y));
 }
 
-engine::Rect PanZoomLayer::getVisibleWorldRect() const {
-    const engine::Size shown = visibleSize();
-    return engine::Rect(camera_.x - panBounds_.origin.x, camera_.y - panBounds_.origin.y,
-                        shown.width, shown.height);
+engine::Vec2 PanZoomLayer::mapBoundsToWindow(float x, float y) const {
+    const engine::Size window = windowSize();
+    const engine::Size bounds = panBounds_.size;
+    if (bounds.width == 0.0f || bounds.height == 0.0f) return engine::Vec2(x, y);
+    return engine::Vec2(x / bounds.width * window.width, y / bounds.height * window.height);
+}
+
+// ---- Touches ----
+
+void PanZoomLayer::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event*) {
+    if (locked_) return;
+    for (engine::Touch* touch : touches) {
+        if (std::find(heldTouches_.begin(), heldTouches_.end(), touch) != heldTouches_.end()) {
+            continue;
+        }
+        touch->retain();
+        heldTouches_.push_back(touch);
+    }
+    dragSum_ = engine::Vec2::ZERO;
+    coastSpeed_ = 0.0;
+    gettimeofday(&gestureStart_, nullptr);
+}
+
+void PanZoomLayer::onTouchesMoved(const std::vector<engine::Touch*>&, engine::Event*) {
+    if (locked_) return;
+    if (heldTouches_.size() == 1) {
+        panOneFinger(heldTouches_.front());
+    } else if (heldTouches_.size() >= 2) {
+        pinch(heldTouches_[0], heldTouches_[1]);
+    }
+    suppressMapTapAfterLongGesture();
+}
+
+void PanZoomLayer::panOneFinger(const engine::Touch* touch) {
+    const engine::Vec2 current = glPoint(touch->getLocationInView());
+    const engine::Vec2 previous = glPoint(touch->getPreviousLocationInView());
+    const engine::Vec2 start = glPoint(touch->getStartLocationInView());
+    if (current.distance(start) < kDeadZone) return;
+    const engine::Vec2 step = current - previous;
+    setPositionInBounds(getPositionX() + step.x, getPositionY() + step.y);
+    if (std::fabs(directionDegrees(lastStep_) - directionDegrees(step)) <= kSteadyDirection) {
+        dragSum_ = engine::Vec2::ZERO;
+    }
+    lastStep_ = step;
+    const engine::Size size = getContentSize();
+    dragSum_ += engine::Vec2(step.x / size.width, step.y / size.height);
+    coastSpeed_ += 4.0 * dragSum_.length();
+}
+
+void PanZoomLayer::pinch(const engine::Touch* first, const engine::Touch* second) {
+    const engine::Vec2 p0 = glPoint(first->getLocationInView());
+    const engine::Vec2 p1 = glPoint(second->getLocationInView());
+    const engine::Vec2 q0 = glPoint(first->getPreviousLocationInView());
+    const engine::Vec2 q1 = glPoint(second->getPreviousLocationInView());
+    const engine::Vec2 mid = (p0 + p1) * 0.5f;
+    const engine::Vec2 previousMid = (q0 + q1) * 0.5f;
+    const float previousSpread = q0.distance(q1);
+    // Fingers that were on one point give no ratio: that step only pans.
+    if (previousSpread > 0.0f) {
+        const float before = getScale();
+        setScale(before * p0.distance(p1) / previousSpread);
+        const float after = getScale();
+        if (after != before) {
+            const engine::Vec2 anchor = convertToNodeSpaceAR(mid);
+            const engine::Vec2 shift = anchor * (after - before);
+            setPositionInBounds(getPositionX() - shift.x, getPositionY() - shift.y);
+        }
+    }
+    if (mid != previousMid) {
+        const engine::Vec2 move = mid - previousMid;
+        setPositionInBounds(getPositionX() + move.x, getPositionY() + move.y);
+    }
+}
+
+void PanZoomLayer::suppressMapTapAfterLongGesture() const {
+    if (secondsSince(gestureStart_) <= kTapTime) return;
+    auto* scene =
+        dynamic_cast<GVGameplayScene*>(engine::Director::getInstance()->getRunningScene());
+    if (scene == nullptr) return;
+    if (auto* map = dynamic_cast<GVLayerBackground*>(scene->getStageLayer("background"))) {
+        map->setIgnoreNextTouchEnd(true);
+    }
+}
+
+void PanZoomLayer::onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event*) {
+    if (locked_) return;
+    for (engine::Touch* touch : touches) {
+        auto held = std::find(heldTouches_.begin(), heldTouches_.end(), touch);
+        if (held == heldTouches_.end()) continue;
+        heldTouches_.erase(held);
+        touch->release();
+    }
+}
+
+void PanZoomLayer::onTouchesCancelled(const std::vector<engine::Touch*>& touches,
+                                      engine::Event* event) {
+    onTouchesEnded(touches, event);
+}
+
+// ---- Coasting ----
+
+void PanZoomLayer::update(float dt) {
+    if (dt > kLongestCoastFrame) return;
+    engine::LayerColor::update(dt);
+    if (heldTouches_.empty()) {
+        const double speed = std::fabs(coastSpeed_);
+        if (speed < kCoastNothing) return;
+        if (speed < kCoastStop) {
+            coastSpeed_ = 0.0;
+            return;
+        }
+        const double k = std::min(static_cast<double>(dt) * 60.0, 0.99);
+        coastSpeed_ = k * (speed - k * speed * 0.025);
+        const engine::Size size = getContentSize();
+        const float factor = static_cast<float>(2.5 * coastSpeed_);
+        setPositionInBounds(getPositionX() + dragSum_.x * size.width * factor,
+                            getPositionY() + dragSum_.y * size.height * factor);
+    } else if (heldTouches_.size() == 1) {
+        coastSpeed_ *= static_cast<double>(dt) * 40.0 * 0.95;
+    }
 }

@@ -1,76 +1,114 @@
 #pragma once
 
-#include "engine/2d/Layer.h"
+#include <sys/time.h>
+
+#include <vector>
+
+#include "engine/2d/LayerColor.h"
 #include "engine/base/Geometry.h"
 
-// The camera of a stage: the layer that holds the world container and
-// moves it under the screen. The camera position is the point of this
-// layer's space at the screen's lower-left corner; it is kept so that the
-// screen stays inside the pan bounds (centred on them where they are
-// smaller than the screen).
-class PanZoomLayer : public engine::Layer {
+namespace engine {
+class Event;
+class EventListenerTouchAllAtOnce;
+class Touch;
+}  // namespace engine
+
+// The camera of a stage: an invisible window-sized layer whose children are
+// the world. One finger pans it once it has left a dead zone, two fingers
+// pinch-zoom about their midpoint, a released pan coasts on, and every
+// position is pulled back so that the pan bounds keep covering the window.
+// The camera position is the layer's own position.
+class PanZoomLayer : public engine::LayerColor {
 public:
     static PanZoomLayer* create();
+    ~PanZoomLayer() override;
 
-    // The default bounds: exactly one screen of the design around the world
-    // container's origin.
-    static engine::Rect defaultPanBounds() { return engine::Rect(-540.0f, -300.0f, 1080.0f, 600.0f); }
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    void update(float dt) override;
 
-    void setPanBounds(const engine::Rect& bounds);
-    const engine::Rect& getPanBounds() const { return panBounds_; }
-    // At x and, vertically, at the top of the bounds (top), their bottom
-    // (bottom) or y.
-    virtual void setCameraPosition(bool top, bool bottom, float x, float y);
-    const engine::Vec2& getCameraPosition() const { return camera_; }
-
-    // Zoom. The scale stays within [minimum, maximum]; a change keeps the
-    // screen inside the bounds. Both limits are 1 until the stage sets them.
-    using engine::Layer::setScale;
+    // Every scale is clamped to [minimum, maximum] and re-applies the bounds,
+    // so scale actions keep the world covering the window.
+    using engine::LayerColor::setScale;
     void setScale(float scale) override;
-    void setMinScale(float scale) { minScale_ = scale; }
+    void setScaleX(float scale) override;
+    void setScaleY(float scale) override;
+    // Move actions come through here and obey the bounds.
+    void setPosition3D(const engine::Vec3& position) override;
+
+    // Places the layer at (x, y), then pulls it back inside the bounds.
+    virtual void setPositionInBounds(float x, float y);
+    // Vertically at the top of the bounds (showTop), their bottom
+    // (showBottom) or y plus the middle of the range; x as given.
+    virtual void setCameraPosition(bool showTop, bool showBottom, float x, float y);
+    // The position relative to the middle of the vertical range, so that it
+    // can be given back to setCameraPosition with both flags clear.
+    virtual engine::Vec2 getCameraPosition() const;
+
+    // The zero rectangle means no bounds.
+    void setPanBoundsRect(const engine::Rect& bounds) { panBounds_ = bounds; }
+    const engine::Rect& getPanBoundsRect() const { return panBounds_; }
+    // Limits apply from the next scale change on.
     void setMaxScale(float scale) { maxScale_ = scale; }
-    float getMinScale() const { return minScale_; }
     float getMaxScale() const { return maxScale_; }
+    void setMinScale(float scale) { minScale_ = scale; }
+    float getMinScale() const { return minScale_; }
 
-    // Camera moves: at once for a zero duration, else eased over `duration`.
+    // The map rectangle the window shows.
+    engine::Rect getVisibleRect() const;
+
+    // While locked the layer takes no touch. Locking drops the held touches;
+    // neither stops a coast under way.
+    void lock();
+    void unlock() { locked_ = false; }
+    bool isLocked() const { return locked_; }
+    void releaseTouches();
+
+    // Eased glides (in and out, rate 2); a zero duration moves at once.
     void moveToPosition(float x, float y, float duration);
-    // While stopped the camera ignores the player's touches; pending moves
-    // are dropped on stopping. (Named apart from the node's own pause and
-    // resume of timers and actions.)
-    void stopCamera();
-    void resumeCamera() { stopped = false; }
-    bool isStopped() const { return stopped; }
+    void moveByOffset(float dx, float dy, float duration);
+    void zoomTo(bool stopFirst, float scale, float duration);
 
-    // Screen and map geometry, with W the window size, B the size of the
-    // bounds and s the scale. Map points count from the bounds' origin.
-    // A map point scaled proportionally from the bounds onto the window.
-    engine::Vec2 screenPointForWorldPoint(float x, float y) const;
-    // The camera position that shows the whole map proportionally under a
-    // point moving across the screen.
-    engine::Vec2 cameraPositionForScreenPoint(const engine::Vec2& point) const;
-    // The inverse: per axis, the screen point that mirrors the camera's
-    // place within its travel; an axis without room to travel keeps the
-    // fallback's coordinate.
-    engine::Vec2 screenPointForCamera(const engine::Vec2& camera,
+    // Virtual cursor of controller play: a cursor sweeping the window sweeps
+    // the camera over its whole range, and back.
+    engine::Vec2 getPositionForCursor(const engine::Vec2& cursor) const;
+    engine::Vec2 getCursorForPosition(const engine::Vec2& position,
                                       const engine::Vec2& fallback) const;
-    // The rectangle of map coordinates the window shows.
-    engine::Rect getVisibleWorldRect() const;
+    // A point counted from the bounds' origin, scaled onto the window.
+    engine::Vec2 mapBoundsToWindow(float x, float y) const;
 
-    bool stopped = false;
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void onTouchesCancelled(const std::vector<engine::Touch*>& touches,
+                            engine::Event* event) override;
+
+    // Read by tests and by owners that brake a coast.
+    double getCoastSpeed() const { return coastSpeed_; }
+    const engine::Vec2& getDragSum() const { return dragSum_; }
+    size_t getHeldTouchCount() const { return heldTouches_.size(); }
 
 protected:
     PanZoomLayer() = default;
 
 private:
-    // Moves the camera to the point nearest `wanted` that keeps the screen
-    // inside the bounds.
-    void placeCamera(const engine::Vec2& wanted);
+    void applyScale(float scale);
+    void panOneFinger(const engine::Touch* touch);
+    void pinch(const engine::Touch* first, const engine::Touch* second);
+    // The allowed range of the position on each axis: x in
+    // [low.x, high.x], y in [low.y, high.y].
+    void positionRange(engine::Vec2& low, engine::Vec2& high) const;
+    void suppressMapTapAfterLongGesture() const;
 
-    engine::Rect panBounds_ = defaultPanBounds();
-    // The part of the layer's space one screen shows at the current scale.
-    engine::Size visibleSize() const;
-
-    engine::Vec2 camera_;
-    float minScale_ = 1.0f;
-    float maxScale_ = 1.0f;
+    std::vector<engine::Touch*> heldTouches_;
+    engine::Vec2 dragSum_;
+    engine::Vec2 lastStep_;
+    double coastSpeed_ = 0.0;
+    timeval gestureStart_{};
+    engine::Rect panBounds_;
+    float maxScale_ = 8.0f;
+    float minScale_ = 0.1f;
+    bool locked_ = false;
+    engine::EventListenerTouchAllAtOnce* touchListener_ = nullptr;
 };

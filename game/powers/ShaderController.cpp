@@ -1,5 +1,7 @@
 #include "game/powers/ShaderController.h"
 
+#include <algorithm>
+
 #include "engine/2d/RenderTexture.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/InitAndAutorelease.h"
@@ -177,10 +179,53 @@ engine::RenderTexture* ShaderController::createShaderTexture(const std::string& 
     texture->getSprite()->setProgramState(state);
     state->release();
     setShaderUniform("u_resolution", engine::Vec2(size.width, size.height), texture);
+    // The copy's references go once every linked object has its pass.
+    const std::vector<GVGameObject*> attached = owner_->getAttachedUnits();
+    for (GVGameObject* object : attached) mirrorPass(object, fragmentFile, key, texture);
+    for (GVGameObject* object : attached) object->release();
     return texture;
 }
 
+void ShaderController::mirrorPass(GVGameObject* object, const std::string& fragmentFile,
+                                  int32_t key, engine::RenderTexture* texture) {
+    if (object == nullptr || object == owner_) return;
+    engine::RenderTexture* mirror = object->getShaderController()->createShaderTexture(fragmentFile, key);
+    if (mirror == nullptr) return;
+    auto entry = std::find_if(linked_.begin(), linked_.end(),
+                              [object](const LinkedPasses& l) { return l.object.get() == object; });
+    if (entry == linked_.end()) entry = linked_.insert(linked_.end(), LinkedPasses{object, {}});
+    entry->passes[texture] = mirror;
+}
+
+engine::RenderTexture* ShaderController::getLinkedPass(GVGameObject* object,
+                                                       engine::RenderTexture* texture) const {
+    for (const LinkedPasses& entry : linked_) {
+        if (entry.object.get() != object) continue;
+        const auto pass = entry.passes.find(texture);
+        return pass == entry.passes.end() ? nullptr : pass->second;
+    }
+    return nullptr;
+}
+
+bool ShaderController::holds(engine::RenderTexture* texture) const {
+    for (const auto& [key, pass] : chain_) {
+        if (pass == texture) return true;
+    }
+    return false;
+}
+
 void ShaderController::removeShaderTexture(engine::RenderTexture* texture, int32_t key, bool keep) {
+    // The linked objects' mirrors of the pass go with it.
+    for (LinkedPasses& entry : linked_) {
+        const auto pass = entry.passes.find(texture);
+        if (pass == entry.passes.end()) continue;
+        engine::RenderTexture* mirror = pass->second;
+        entry.passes.erase(pass);
+        GVGameObject* object = entry.object.get();
+        if (object != nullptr && object->hasShaderController()) {
+            object->getShaderController()->removeShaderTexture(mirror, key, false);
+        }
+    }
     const auto [first, last] = chain_.equal_range(key);
     for (auto it = first; it != last; ++it) {
         if (it->second != texture) continue;
@@ -199,7 +244,8 @@ void ShaderController::removeShaderTexture(engine::RenderTexture* texture, int32
 
 void ShaderController::setUniformBytes(const std::string& name, const void* bytes, size_t size,
                                        engine::RenderTexture* texture) {
-    if (texture == nullptr || texture->getSprite() == nullptr) return;
+    // A pass that has gone (a linked object's, removed on its own) is skipped.
+    if (texture == nullptr || !holds(texture) || texture->getSprite() == nullptr) return;
     engine::backend::ProgramState* state = texture->getSprite()->getProgramState();
     if (state == nullptr) return;
     state->setUniform(state->getUniformLocation(name), bytes, size);
@@ -216,6 +262,12 @@ void ShaderController::setShaderUniform(const std::string& name, const T& value,
     } else {
         const float bytes[3] = {value.x, value.y, value.z};
         setUniformBytes(name, bytes, sizeof(bytes), texture);
+    }
+    for (const LinkedPasses& entry : linked_) {
+        const auto pass = entry.passes.find(texture);
+        GVGameObject* object = entry.object.get();
+        if (pass == entry.passes.end() || object == nullptr || !object->hasShaderController()) continue;
+        object->getShaderController()->setShaderUniform(name, value, pass->second);
     }
 }
 
@@ -270,6 +322,8 @@ void ShaderController::restoreOwnerImage() {
             if (GVNodeAnimatedByLayers* body = owner_->getLayeredBody()) {
                 static_cast<engine::Node*>(body)->setVisible(true);
             }
+            // Drawing the passes set the owner transparent.
+            owner_->setOpacity(255);
             break;
         case KindExoSkeleton:
             if (auto* skeleton = static_cast<engine::Node*>(owner_->getExoSkeleton())) {

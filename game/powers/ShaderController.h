@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/base/Vec3.h"
 #include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/GVWeak.h"
 
 namespace engine {
 class RenderTexture;
@@ -21,6 +23,10 @@ class ProgramState;
 // in place of the owner. Passes are kept under integer keys in ascending
 // order; when the last one goes the owner's own image comes back and the
 // controller leaves its owner.
+//
+// The objects attached to the owner get a parallel chain with the same
+// shaders: every uniform set on one of the owner's passes is set on theirs,
+// and removing the pass removes theirs.
 //
 // The controller is a child of its owner (the owner keeps a plain pointer
 // that it clears when the controller leaves).
@@ -53,6 +59,9 @@ public:
     using engine::Node::visit;
 
     size_t getPassCount() const { return chain_.size(); }
+    // The pass of a linked object that mirrors one of the owner's passes;
+    // null when there is none.
+    engine::RenderTexture* getLinkedPass(GVGameObject* object, engine::RenderTexture* texture) const;
     GVGameObject* getOwner() const { return owner_; }
 
 protected:
@@ -65,9 +74,19 @@ private:
     // The node whose drawing feeds the first pass.
     engine::Node* preparePicture();
     void restoreOwnerImage();
+    bool holds(engine::RenderTexture* texture) const;
+    void mirrorPass(GVGameObject* object, const std::string& fragmentFile, int32_t key,
+                    engine::RenderTexture* texture);
+
+    // The passes of one linked object, by the owner's pass they mirror.
+    struct LinkedPasses {
+        GVWeak<GVGameObject> object;
+        std::map<engine::RenderTexture*, engine::RenderTexture*> passes;
+    };
 
     engine::Sprite* copySprite_ = nullptr;                  // a child; sprite-bodied owners only
     std::multimap<int32_t, engine::RenderTexture*> chain_;  // children of the controller
+    std::vector<LinkedPasses> linked_;
     GVGameObject* owner_ = nullptr;                         // the parent
     float shaderTime_ = 0.0f;
 };

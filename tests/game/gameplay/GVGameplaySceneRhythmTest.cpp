@@ -302,12 +302,31 @@ TEST_F(RhythmTest, TheOutroComicPlaysOnlyOutsideChallengesWithLivesLeft) {
 }
 
 TEST_F(RhythmTest, TheBoosterDisplayStandsOverTheStageForItsTimeAndGoesAway) {
+    PanZoomLayer* camera = PanZoomLayer::create();
+    stage->addChild(camera);
+    stage->setPanZoomLayer(camera);
+    LayerBoosters::setStageBoosters({"power", "lives"});
+    stage->setStageBooster(true);
     stage->showActivedBoosters();
     auto* boosters = childOf<LayerBoosters>(stage, "LayerBoosters");
     ASSERT_NE(boosters, nullptr);
     EXPECT_EQ(boosters->getLocalZOrder(), 7);
-    frames(static_cast<int>(LayerBoosters::kShowTime * 60.0f) + 5);
+    const float middle = director->getWinSize().width / 2;
+    ASSERT_EQ(boosters->getShowPositions().size(), 2u);
+    EXPECT_NEAR(boosters->getShowPositions()[0].x, middle - 90, 1.0f);
+    EXPECT_NEAR(boosters->getShowPositions()[1].x, middle + 90, 1.0f);
+    EXPECT_FLOAT_EQ(boosters->getShowTime(), 2.82f);
+    EXPECT_TRUE(camera->isLocked());
+
+    // The show and its fade take 2.82 s and 0.3 s.
+    frames(static_cast<int>((2.82f + 0.3f) * 60.0f) - 6);
+    EXPECT_NE(stage->getChildByName("LayerBoosters"), nullptr);
+    frames(12);
     EXPECT_EQ(stage->getChildByName("LayerBoosters"), nullptr);
+    EXPECT_FALSE(camera->isLocked());
+    // The cards may be dragged again.
+    EXPECT_FALSE(stage->hasStageBooster());
+    stage->setPanZoomLayer(nullptr);
 }
 
 // --- The sample stage ---

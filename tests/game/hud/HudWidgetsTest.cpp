@@ -143,6 +143,56 @@ TEST_F(HudWidgetsTest, NextWaveButtonWaitsForTheSceneAndTakesTwoTaps) {
     EXPECT_EQ(button->getCallBubble()->getOpacity(), 0);
 }
 
+TEST_F(HudWidgetsTest, NextWaveButtonWarnsOnceABuildPhaseAndThenTakesTwoTaps) {
+    // A challenge that wants a tower built: the build check fails even
+    // without a tower card in the hand.
+    scene->setChallengeMode("one_of_both");
+    GVLayerGUI* layer = GVLayerGUI::create();
+    scene->addChild(layer, 6);
+    ButtonNextWave* button = layer->getNextWaveButton();
+    ASSERT_NE(button, nullptr);
+    layer->showBuildPhase();
+    run(0.3f);
+
+    // The booster show is on: taps are ignored.
+    scene->setStageBooster(true);
+    button->touch(button->getButton(), kTapEnded);
+    EXPECT_FALSE(button->isArmed());
+    EXPECT_FALSE(button->isWarned());
+    scene->setStageBooster(false);
+
+    for (int phase = 0; phase < 2; ++phase) {
+        SCOPED_TRACE(phase);
+        button->touch(button->getButton(), kTapEnded);
+        EXPECT_TRUE(button->isWarned());
+        EXPECT_FALSE(button->isArmed());
+        run(0.2f);
+        EXPECT_EQ(button->getNoBuildIcon()->getPosition(), Vec2(0, 62));
+        EXPECT_EQ(button->getNoBuildIcon()->getOpacity(), 255);
+        // The oil buys nothing: no skills warning.
+        EXPECT_EQ(button->getNoSkillsIcon()->getOpacity(), 0);
+        EXPECT_EQ(button->getCallBubble()->getOpacity(), 255);
+
+        button->touch(button->getButton(), kTapEnded);
+        EXPECT_TRUE(button->isArmed());
+        button->touch(button->getButton(), kTapEnded);
+        EXPECT_FALSE(button->isWarned());
+        EXPECT_FALSE(button->getButton()->isEnabled());
+
+        // The wave passes and the next build phase warns again.
+        layer->showWavePhase(false);
+        run(0.6f);
+        EXPECT_EQ(button->getNoBuildIcon()->getOpacity(), 0);
+        scene->setPreWave(true);
+        layer->showBuildPhase();
+        run(0.3f);
+    }
+    // Outside the build phase taps do nothing.
+    scene->setPreWave(false);
+    button->touch(button->getButton(), kTapEnded);
+    EXPECT_FALSE(button->isWarned());
+}
+
 TEST_F(HudWidgetsTest, PauseButtonIgnoresTouchesWhileSliding) {
     GVGamePause* pause = GVGamePause::create();
     scene->addChild(pause);

@@ -101,6 +101,9 @@ TEST_F(SampleStageTowerMenuTest, ATapOnABuiltArcherTowerOpensItsMenuAndItsSaleRa
 TEST_F(SampleStageTowerMenuTest, ARingOpenedNearTheLeftEdgePansTheCameraToShowIt) {
     engine::Node* world = stage->getWorldContainer();
     ASSERT_NE(world, nullptr);
+    // The stage starts at the map's left edge: the camera first moves to
+    // where it has room to pan both ways.
+    stage->moveCamera(0.0f, 300.0f, 0.0f);
     // 100 points from the screen's left edge: 50 short of the ring's margin.
     const Vec2 at = world->convertToNodeSpace(Vec2(100, 300));
     const Vec2 camera = stage->getCameraPosition();

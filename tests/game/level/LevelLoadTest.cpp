@@ -76,10 +76,10 @@ TEST_F(LevelLoadTest, PanBoundsAndCameraStartComeFromTheCampaign) {
     scene->setPanZoomLayer(pan);
     load();
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(pan->getPanBounds().origin, engine::Vec2(-540, -300));
-    EXPECT_EQ(pan->getPanBounds().size.width, 2160);
-    EXPECT_EQ(pan->getPanBounds().size.height, 1200);
-    EXPECT_EQ(pan->getCameraPosition(), engine::Vec2(-540, -300));
+    EXPECT_EQ(pan->getPanBoundsRect().origin, engine::Vec2(-540, -300));
+    EXPECT_EQ(pan->getPanBoundsRect().size.width, 2160);
+    EXPECT_EQ(pan->getPanBoundsRect().size.height, 1200);
+    EXPECT_EQ(pan->getCameraPosition(), engine::Vec2(540, 300));
 }
 
 TEST_F(LevelLoadTest, BrokenLevelDataFailsTheLoadBeforeAnythingIsBuilt) {
