@@ -62,11 +62,14 @@ protected:
                                 return p[2] > p[0] + 25 && p[0] < 70;
                             }) > 0.8;
     }
-    // Two taps: the first arms the button, the second calls the wave.
+    // Taps the button until it goes, as a player does who reads its
+    // answers: with a tower card still placeable the first tap only warns,
+    // the next arms it and the one after calls the wave.
     void callNextWave() {
-        clickDesign(1068 - 54, designHeight() - 50);
-        waitFor(1, [] { return false; });
-        clickDesign(1068 - 54, designHeight() - 50);
+        for (int tap = 0; tap < 4 && nextWaveButtonShows(); ++tap) {
+            clickDesign(1068 - 54, designHeight() - 50);
+            waitFor(1, [] { return false; });
+        }
     }
 };
 
@@ -82,7 +85,7 @@ TEST_F(StagePlayTest, PauseResumeCallAWaveAndLose) {
     }
 
     // Once the first wave has walked through, the build phase shows the
-    // next-wave button; two taps (arm, then call) send the wave at once.
+    // next-wave button; its taps (warn, arm, call) send the wave at once.
     ASSERT_TRUE(waitFor(420, [&] { return nextWaveButtonShows(); })) << "no next-wave button shows";
     keep(shot(), "build-phase");
     callNextWave();
