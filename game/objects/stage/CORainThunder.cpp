@@ -1,5 +1,6 @@
 #include "game/objects/stage/CORainThunder.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/2d/ActionComposite.h"
@@ -66,7 +67,9 @@ bool CORainThunder::init(ValueMap record, Vec2 position, GVTarget* target,
 void CORainThunder::scheduleStrike() {
     const float delay = GVUtils::randomFloat(valueAt(data, "delay_min").asFloat(),
                                              valueAt(data, "delay_max").asFloat());
-    runAction(GVUtils::createDelayedCall([this] { strike(); }, delay));
+    // A strike at least a frame after the last: a wait of nothing would
+    // strike again and again within one frame.
+    runAction(GVUtils::createDelayedCall([this] { strike(); }, std::max(delay, kMinDelay)));
 }
 
 void CORainThunder::strike() {

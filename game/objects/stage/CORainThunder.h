@@ -18,6 +18,8 @@ public:
     // One step of the flicker.
     static constexpr float kFlickerStep = 0.0666f;
     static constexpr float kGradingFadeOut = 0.5f;
+    // The shortest wait between two strikes: one frame.
+    static constexpr float kMinDelay = 1.0f / 60.0f;
 
     static CORainThunder* create(engine::ValueMap record, const engine::Vec2& position,
                                  GVTarget* target, GVGameObject* source);

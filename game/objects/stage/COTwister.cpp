@@ -278,8 +278,9 @@ bool COTwister::tryEatUnit(GVUnit* unit) {
     unit->setCanUseSkills(false);
     unit->setStateValue("onTwister", 1);
     if (unit->isRallyLineShown()) unit->hideRallyLine();
+    // Hidden, out of play and not selectable, the unit cannot be moved by
+    // the player while it is held.
     unit->clearRallyMode();
-    unit->setCanBeMoved(false);
     unit->deactivate(false);
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     if (scene != nullptr && scene->getSelectedObject() == unit) {
@@ -306,7 +307,6 @@ void COTwister::releaseUnit(GVUnit* unit) {
         unit->setHomePoint(point);
         if (!unit->isDead()) unit->walkOnPath(25, 0, true, 50, false, false);
     }
-    unit->setCanBeMoved(valueAt(unit->getData(), "can_be_moved").asBool());
     unit->setVisible(true);
     unit->setCanUseSkills(true);
     unit->setCanBeSelectedRecursive(true);

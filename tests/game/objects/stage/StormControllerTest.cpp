@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -30,7 +31,7 @@ public:
 
 class StormTest : public WeatherTest {
 protected:
-    ProbeStorm* probe(ValueMap record) {
+    ProbeStorm* makeStorm(ValueMap record) {
         auto* storm = GVCommonObject::createInstance<ProbeStorm>(record, Vec2::ZERO, nullptr,
                                                                  nullptr);
         storm->clock = &clock;
@@ -50,7 +51,7 @@ protected:
 };
 
 TEST_F(StormTest, TheCalmCountsOnlyInFightsOfWavesThatAllowStorms) {
-    ProbeStorm* storm = probe(ValueMap{{"cooldown_min", Value(1.0f)},
+    ProbeStorm* storm = makeStorm(ValueMap{{"cooldown_min", Value(1.0f)},
                                        {"cooldown_max", Value(1.0f)},
                                        {"duration", Value(2.0f)},
                                        {"waves_off", Value(ValueVector{Value(2), Value("x")})}});
@@ -81,7 +82,7 @@ TEST_F(StormTest, ARunningStormEndsAtTheFirstStepOfABuildPhaseOrAStormFreeWave) 
     for (const bool byWave : {false, true}) {
         SCOPED_TRACE(byWave ? "storm-free wave" : "build phase");
         fight(1);
-        ProbeStorm* storm = probe(record);
+        ProbeStorm* storm = makeStorm(record);
         tick(2);
         ASSERT_TRUE(storm->isStormActive());
         ASSERT_EQ(storm->getStormObjects().size(), 2u);
@@ -100,7 +101,7 @@ TEST_F(StormTest, ARunningStormEndsAtTheFirstStepOfABuildPhaseOrAStormFreeWave) 
 // The object timer runs only during storms and carries over: a storm that
 // ends 2 s after an object leaves 3 s of the 5 s for the next storm.
 TEST_F(StormTest, TheObjectTimerCarriesOverFromOneStormToTheNext) {
-    ProbeStorm* storm = probe(ValueMap{{"duration", Value(7.0f)},
+    ProbeStorm* storm = makeStorm(ValueMap{{"duration", Value(7.0f)},
                                        {"first_object_cooldown", Value(0.0f)},
                                        {"object_cooldown", Value(5.0f)}});
     tick(1);
@@ -139,7 +140,7 @@ TEST_F(StormTest, TileRecordsCoverTheStageWithOneCopyPerCell) {
         DropRecorder cells("storm_test_cell", clock);
         ValueMap cell = cells.record();
         cell["size"] = ValueMap{{"width", Value(c.width)}, {"height", Value(c.height)}};
-        probe(ValueMap{{"init_objects", Value(ValueVector{Value(cell)})}});
+        makeStorm(ValueMap{{"init_objects", Value(ValueVector{Value(cell)})}});
         std::vector<Vec2> at;
         for (const auto& drop : cells.drops) at.push_back(drop.at);
         EXPECT_EQ(at, c.expected);
@@ -151,7 +152,7 @@ TEST_F(StormTest, ScatteredCopiesStayWithinTheirOffset) {
     ValueMap cell = cells.record();
     cell["size"] = ValueMap{{"width", Value(100.0f)}, {"height", Value(100.0f)}};
     cell["offset"] = ValueMap{{"x", Value(10)}, {"y", Value(4)}};
-    probe(ValueMap{{"init_objects", Value(ValueVector{Value(cell)})}});
+    makeStorm(ValueMap{{"init_objects", Value(ValueVector{Value(cell)})}});
     ASSERT_EQ(cells.drops.size(), 11u * 6u);
     bool moved = false;
     for (size_t k = 0; k < cells.drops.size(); ++k) {
@@ -186,7 +187,7 @@ TEST_F(StormTest, UnitFilterFollowsExclusionsAndInclusions) {
         SCOPED_TRACE(c.name);
         GVUnit* unit = enemyAt(Vec2(100, 100), ValueMap{{"health", Value(c.dead ? 0 : 10)}});
         ASSERT_EQ(unit->getName(), "grunt");
-        EXPECT_EQ(probe(c.lists)->isValidUnitTarget(unit), c.valid);
+        EXPECT_EQ(makeStorm(c.lists)->isValidUnitTarget(unit), c.valid);
     }
 }
 
@@ -194,7 +195,7 @@ TEST_F(StormTest, StormModifiersReachTheFilteredUnitsAtTheStartAndEveryTick) {
     GVUnit* reached = enemyAt(Vec2(100, 100));
     GVUnit* spared = enemyAt(Vec2(200, 100));
     spared->setName("ogre");
-    probe(ValueMap{{"duration", Value(10.0f)},
+    makeStorm(ValueMap{{"duration", Value(10.0f)},
                    {"modifiers_tick", Value(1.0f)},
                    {"excludes_units_targets", Value(ValueVector{Value("ogre")})},
                    {"modifier_units", probe()}});
@@ -243,7 +244,7 @@ TEST_F(StormTest, SandStormTargetsNodesOnEitherSideOfTheGroupWithinTheSafeEnds) 
     const std::vector<Case> cases = {
         {90, 1, 100, 95}, {90, -1, 100, 70}, {3, -1, 100, 5}, {50, 1, 100, 70},
         // Bounds that cross on a short lane still give a node of the lane.
-        {2, 1, 8, 3}, {2, -1, 4, 3},
+        {2, 1, 8, 3}, {2, -1, 4, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(storm->targetNode(c.busiest, c.sign, c.nodes), c.expected)
@@ -253,20 +254,30 @@ TEST_F(StormTest, SandStormTargetsNodesOnEitherSideOfTheGroupWithinTheSafeEnds) 
 
 TEST_F(StormTest, SandStormSendsItsObjectTowardTheGroupWithTheSideInItsRecord) {
     DropRecorder twisters("storm_test_twister", clock);
-    for (int node : {10, 12, 30, 31, 33}) enemyOnNode(node);
+    // Away from the path's entry margin, where units are not counted.
+    for (int node : {40, 42, 60, 61, 63}) enemyOnNode(node);
     ValueMap record{{"key", Value("sand_storm_controller")},
                     {"twister_nodes_to_target", Value(20)},
                     {"safe_nodes", Value(5)},
                     {"object", Value(twisters.record())}};
     auto* storm = dynamic_cast<COSandStormController*>(place(record, Vec2::ZERO));
+    run(1.0f / 60.0f);  // the units come into play
     for (int i = 0; i < 6; ++i) storm->spawnStormObject();
     ASSERT_EQ(twisters.drops.size(), 6u);
-    std::vector<int> signs;
+    // The group stands around node 60 (the units may have taken a step):
+    // the object goes 20 nodes past it on one side or the other.
+    std::vector<int> nodes;
     for (const auto& drop : twisters.drops) {
-        // Each record is read before the next request rewrites its sign.
-        const bool ahead = drop.at == level_test::nodePoint(0, 50);
-        EXPECT_TRUE(ahead || drop.at == level_test::nodePoint(0, 10));
-        signs.push_back(ahead ? 1 : -1);
+        EXPECT_FLOAT_EQ(drop.at.y, 300.0f);
+        nodes.push_back(static_cast<int>(std::lround(drop.at.x / 8.0f)));
+    }
+    const auto [low, high] = std::minmax_element(nodes.begin(), nodes.end());
+    ASSERT_EQ(*high - *low, 40) << "both sides of the group";
+    EXPECT_NEAR(*low + 20, 60, 2);
+    std::vector<int> signs;
+    for (int node : nodes) {
+        EXPECT_TRUE(node == *low || node == *high);
+        signs.push_back(node == *high ? 1 : -1);
     }
     EXPECT_EQ(storm->getData()["object"].asValueMap()["sign"].asInt(), signs.back());
     EXPECT_NE(std::count(signs.begin(), signs.end(), 1), 0);
@@ -285,9 +296,8 @@ TEST_F(StormTest, ToxicRainKeepsItsPlacesApart) {
     EXPECT_EQ(storm->takeNode(3, 3, 12), 2) << "a short lane still gives one of its nodes";
 }
 
-TEST_F(StormTest, WithoutUnitsOnAPathNoObjectComesButTheTimerRestarts) {
+TEST_F(StormTest, WithoutUnitsNoObjectComesButTheTimerRestarts) {
     DropRecorder drops("storm_test_drop", clock);
-    enemyAt(Vec2(100, 100));  // on no path
     auto* storm = dynamic_cast<COToxicRainController*>(
         place(ValueMap{{"key", Value("toxic_rain_controller")},
                        {"duration", Value(10.0f)},

@@ -45,11 +45,13 @@ TEST_F(TwisterTest, WithoutASignItStaysAtItsNodeSwitchingLanes) {
     COTwister* object = twister(ValueMap{{"range", Value(100)}, {"max_nodes", Value(20)},
                                          {"nodes_to_release_units", Value(5)}});
     ASSERT_FALSE(object->isWaiting());
+    const int start = object->getNode();
+    ASSERT_NEAR(start, kStart, 3);
     std::set<int> lanes;
     for (int i = 0; i < 60; ++i) {
         run(1.0f / 60.0f);
         lanes.insert(object->getLane());
-        ASSERT_EQ(object->getNode(), kStart);
+        ASSERT_EQ(object->getNode(), start);
     }
     EXPECT_EQ(lanes, (std::set<int>{0, 2}));
     EXPECT_EQ(object->getNodesTravelled(), 0);

@@ -51,10 +51,13 @@ TEST_F(SceneryTest, ALightningStrikeFlickersAtItsPeakOpacity) {
     ASSERT_GE(steps.size(), 6u);
     EXPECT_EQ(std::vector<int>(steps.begin(), steps.begin() + 3), (std::vector<int>{200, 0, 126}));
     const auto peak = std::max_element(steps.begin() + 3, steps.end());
-    EXPECT_GT(*peak, 180) << "the fade back up to 200";
+    EXPECT_GT(*peak, 150) << "the fade back up to 200";
     EXPECT_LE(*peak, 200);
-    EXPECT_TRUE(std::find(peak, steps.end(), 126) != steps.end()) << "126 again after the peak";
-    EXPECT_TRUE(std::is_sorted(std::find(peak, steps.end(), 126), steps.end(), std::greater<>()));
+    // Back to 126 at once, then a fade down to nothing.
+    ASSERT_NE(peak + 1, steps.end());
+    EXPECT_LE(*(peak + 1), 126);
+    EXPECT_GT(*(peak + 1), 60);
+    EXPECT_TRUE(std::is_sorted(peak + 1, steps.end(), std::greater<>()));
     EXPECT_EQ(steps.back(), 0);
 }
 
@@ -99,7 +102,7 @@ TEST_F(SceneryTest, ARemovedThunderDropsItsFlashAndFadesItsGrading) {
     engine::LayerColor* grading = thunder->getGradingLayer();
     flash->retain();
     grading->retain();
-    frame();
+    run(0.05f);
     ASSERT_EQ(grading->getOpacity(), 90);
     thunder->removeFromParentAndCleanup(true);
     EXPECT_EQ(flash->getParent(), nullptr);

@@ -48,8 +48,10 @@ protected:
 
     // An enemy on lane 0 of path 0 at `node`, in its army's lists.
     GVUnit* enemyOnNode(int node, ValueMap record = {}) {
-        GVUnit* unit = enemyAt(level_test::nodePoint(0, node), std::move(record));
+        if (!record.count("health")) record["health"] = 100;
+        GVUnit* unit = make(std::move(record), 0, 0, 1, level_test::nodePoint(0, node));
         unit->setPathPosition(gvDataPath{0, 0, node});
+        layer->addUnitToLayer(unit);
         return unit;
     }
 
