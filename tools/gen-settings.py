@@ -1124,6 +1124,85 @@ COMMONS = {
     },
 }
 
+# The weather of the sand and swamp stages (tools/gen-weather.cpp draws
+# it). A twister runs 60 nodes toward the start of its path, swallowing the
+# enemies it meets, and lets them go over its last 15 nodes.
+TWISTER = {
+    "type": "twister",
+    "key": "twister",
+    "layer": "entities",
+    "animations": {"animations_file": "twister_animations.plist"},
+    "spawn_duration": 0.5,
+    "speed": 1.5,
+    "range": 80,
+    "army_to_eat": 0,
+    "max_nodes": 60,
+    "nodes_to_release_units": 15,
+    "damage_eaten": 2,
+    "tick_time": 0.5,
+}
+RAIN_THUNDER = {
+    "type": "rain_thunder",
+    "key": "rain_thunder",
+    "layer": "top",
+    "delay_min": 3.0,
+    "delay_max": 7.0,
+    "layer_white_opacity": 200,
+    "layer_color_grading": {"color": {"r": 90, "g": 160, "b": 40}, "z": 1, "opacity": 60},
+}
+COMMONS.update({
+    "twister": TWISTER,
+    "rain_thunder": RAIN_THUNDER,
+    # Every 20 to 30 s of fight a 15 s sand storm: the screen turns sandy,
+    # the clouds come in and a twister is sent at the enemies every 8 s.
+    "sand_storm": {
+        "key": "sand_storm_controller",
+        "layer": "top",
+        "cooldown_min": 20.0,
+        "cooldown_max": 30.0,
+        "duration": 15.0,
+        "first_object_cooldown": 2.0,
+        "object_cooldown": 8.0,
+        "twister_nodes_to_target": 20,
+        "safe_nodes": 5,
+        "clouds_fade_in": 2.0,
+        "clouds_fade_out": 2.0,
+        "object": TWISTER,
+    },
+    # A toxic rain with lightning that leaves poisonous drops where the
+    # enemies crowd.
+    "toxic_rain": {
+        "key": "toxic_rain_controller",
+        "layer": "top",
+        "cooldown_min": 25.0,
+        "cooldown_max": 35.0,
+        "duration": 12.0,
+        "object_cooldown": 4.0,
+        "rain_thunder": {"type": "rain_thunder"},
+        "object": {
+            "key": "fx_repeat_forever",
+            "layer": "decals",
+            "single_frame": "toxic_rain_drop.png",
+            "tick_time": 1.0,
+            "range": 60,
+            "modifier_tick": {"key": "unit_extra_data", "id": "toxic_rain_slow", "speed_factor": 0.8, "duration": 1.2},
+        },
+    },
+    "sand_storm_cloud": {"key": "sand_storm_cloud", "layer": "top", "single_frame": "sand_storm_cloud.png"},
+    "swamp_fog": {"key": "swamp_fog", "layer": "top", "distance": 300, "duration": 40.0},
+    "map_clouds": {
+        "key": "map_clouds_controller",
+        "layer": "top",
+        "distance": 1068.0,
+        "duration": 90.0,
+        "rows": 3,
+        "rows_distance": 90.0,
+        "min_scale": 0.8,
+        "max_scale": 1.2,
+        "cloud_sprite": "map_cloud.png",
+    },
+})
+
 POWERS = {
     "rain_of_fire": {
         "stats_data": {
@@ -1609,6 +1688,15 @@ ANIMATIONS = {
             for name, count in (("start", 3), ("run", 4), ("end", 3))
         }
     },
+    # The twister's frames (tools/gen-weather.cpp): it grows while it spawns
+    # and starts, turns while it runs and shrinks at its end.
+    "twister_animations.plist": {
+        "animations": {
+            "twister_" + name: {"prefix": "twister_" + frames, "fromIndex": 1, "toIndex": count}
+            for name, frames, count in (("spawnLoop", "spawn", 3), ("init", "spawn", 3),
+                                        ("loop", "loop", 4), ("end", "end", 3))
+        }
+    },
 }
 
 # The tooltips of the menus around a tower: a power-up's or a mercenary's
@@ -2060,7 +2148,7 @@ ASSET_LISTS = {
         # The cloud-save alerts may show over a stage; every tower carries
         # the arrow that marks its ability ready.
         "common": asset_entry(["save-slots.plist", "map-popups.plist"], ["ability_arrow_animations.plist"]),
-        "common_wasteland": asset_entry(["testland-units.plist", "testland-effects.plist"],
+        "common_wasteland": asset_entry(["testland-units.plist", "testland-effects.plist", "weather.plist"],
                                         sorted(ANIMATIONS)),
         **{"wasteland_level_%d" % stage: {} for stage in range(1, len(WASTELAND_FLAG_SPOTS) + 1)},
         "cards": {"card_epic_mad_marc": {}},

@@ -18,6 +18,13 @@
 #include "game/objects/GVCOWithRainControllerClusterStrike.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/stage/COExplosiveDrone.h"
+#include "game/objects/stage/COMapCloudsController.h"
+#include "game/objects/stage/CORainThunder.h"
+#include "game/objects/stage/COSandStormController.h"
+#include "game/objects/stage/COSandstormCloud.h"
+#include "game/objects/stage/COSwampFog.h"
+#include "game/objects/stage/COToxicRainController.h"
+#include "game/objects/stage/COTwister.h"
 #include "game/powers/GVPowerControllerReinforcement.h"
 
 namespace {
@@ -99,13 +106,6 @@ void GVCommonObjectFactory::registerCreators() {
                             "gold_chest",
                             "lumberjack_sawblade",
                             "mine_controller",
-                            "rain_thunder",
-                            "twister",
-                            "sand_storm_controller",
-                            "toxic_rain_controller",
-                            "sand_storm_cloud",
-                            "swamp_fog",
-                            "map_clouds_controller",
                             "map_car_laboratory",
                             "anomalies_controller",
                             "bubble_map",
@@ -122,6 +122,13 @@ void GVCommonObjectFactory::registerCreators() {
         later(key);
     }
     add("explosive_drone", &createBasicInstance<COExplosiveDrone>);
+    add("rain_thunder", &createBasicInstance<CORainThunder>);
+    add("twister", &createBasicInstance<COTwister>);
+    add("sand_storm_controller", &createBasicInstance<COSandStormController>);
+    add("toxic_rain_controller", &createBasicInstance<COToxicRainController>);
+    add("sand_storm_cloud", &createBasicInstance<COSandstormCloud>);
+    add("swamp_fog", &createBasicInstance<COSwampFog>);
+    add("map_clouds_controller", &createBasicInstance<COMapCloudsController>);
 }
 
 GVCommonObject* GVCommonObjectFactory::createObject(const engine::ValueMap& record,

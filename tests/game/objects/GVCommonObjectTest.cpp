@@ -56,7 +56,7 @@ TEST_F(CommonObjectTest, EveryRegisteredKeyBuildsItsClass) {
         {typeid(GVCOAddModifier), {"add_modifiers"}},
         {typeid(GVCOWithForeverAnimation), {"fx_repeat_forever"}},
         {typeid(GVCOTeleportPortal), {"teleport_portal"}},
-        {typeid(GVCommonObject), {"rain_thunder", "simon_objects"}},
+        {typeid(GVCommonObject), {"simon_objects"}},
     };
     for (const auto& [type, keys] : classes) {
         for (const std::string& key : keys) {
