@@ -325,8 +325,7 @@ UNITS = {
                 dict(DROP_IN, height=30, duration=0.4, drop_in_swivel=10, drop_in_swivel_duration=0.3),
             ],
         },
-        # A grunt that leads two pups: they come with it from its first
-        # step, walk the road beside it and fall with it.
+        # A grunt that comes with two pups at its sides; they fall with it.
         "pack_leader": {
             "base_unit": "grunt",
             "health": [70, 85, 100],
@@ -347,9 +346,11 @@ UNITS = {
                 },
             ],
         },
-        # A pack leader's pup: small and quick to bite. It is hit where it
-        # stands, not where its leader does.
+        # A pack leader's pup: small and quick to bite. It keeps to the place
+        # it was made at, and is hit where it stands, not where its leader
+        # does.
         "pack_pup": {
+            "walk_type": 0,
             "health": [16, 20, 24],
             "armor": 0,
             "speed": 24.0,

@@ -689,15 +689,14 @@ void GVGameObject::setFlippedY(bool flipped) {
 }
 
 Vec2 GVGameObject::getAnchorWorldPosition() const {
-    if (standalonePosition) return getPosition();
     const GVGameObject* parent = holder.get();
+    // A free-standing pet reports where its parent stands.
     if (parent == nullptr) {
-        // A free-standing pet reports where its parent stands.
         if (auto* follow = dynamic_cast<GVSkillUnitFollowParent*>(followParentSkill)) {
             return follow->getAnchorPosition();
         }
-        return getPosition();
     }
+    if (standalonePosition || parent == nullptr) return getPosition();
     const Vec2& anchor = parent->getAnchorPoint();
     const engine::Size& size = parent->getContentSize();
     const Vec2 offset(getPosition().x - anchor.x * size.width,

@@ -100,6 +100,9 @@ void GVSkillUnitAttackFollowing::attackStep() {
     followPoint = followPointAround(hit.x, hit.y);
     ownerObject->setPosition(followPoint);
     auto* self = dynamic_cast<GVUnit*>(ownerObject);
+    // Its place is the station now: a free unit away from its place walks
+    // back to it.
+    if (self != nullptr) self->setHomePoint(followPoint);
     const float ownHitX = self != nullptr ? self->getHitPosition().x : followPoint.x;
     ownerObject->setFlippedX(ownHitX > hit.x);
     if (attackTimer < 0.0f) {

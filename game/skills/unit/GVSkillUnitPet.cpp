@@ -11,6 +11,7 @@
 #include "game/skills/GVSkillAnimationReads.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/unit/GVSkillUnitRespawn.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 
@@ -55,26 +56,6 @@ bool GVSkillUnitPet::init(GVGameObject* ownerObject, ValueMap record) {
     if (auto* unit = dynamic_cast<GVUnit*>(ownerObject)) unit->addPetSkill(this);
     destroyPetOnDeath = boolOr(data, "destroy_pet_on_death", false);
     return true;
-}
-
-void GVSkillUnitPet::update(float dt) {
-    GVSkill::update(dt);
-    leadPetsAlongPath();
-}
-
-void GVSkillUnitPet::leadPetsAlongPath() {
-    auto* unit = dynamic_cast<GVUnit*>(getOwner());
-    if (unit == nullptr || unit->isDead() || unit->getWalkType() != GVUnit::WalkPath) return;
-    const gvDataPath place = unit->getPathPosition(false, 0);
-    if (!place.isValid()) return;
-    int side = 0;
-    for (GVUnit* pet : pets) {
-        ++side;
-        if (pet->isDead() || pet->getWalkType() != GVUnit::WalkPath || pet->getPathIndex() >= 0) {
-            continue;
-        }
-        pet->setPathPosition(gvDataPath{place.path, (place.subpath + side) % 3, place.node});
-    }
 }
 
 bool GVSkillUnitPet::canStart() {
@@ -126,8 +107,16 @@ void GVSkillUnitPet::createPets() {
     created = true;
 }
 
+void GVSkillUnitPet::setSkillsLevel(GVUnit* unit, int skillLevel) {
+    // The list comes retained.
+    for (GVSkill* skill : unit->getSkills()) {
+        skill->setLevel(skillLevel);
+        skill->release();
+    }
+}
+
 void GVSkillUnitPet::adoptSkills(GVUnit* unit, int skillLevel) {
-    for (GVSkill* skill : unit->getSkills()) skill->setLevel(skillLevel);
+    setSkillsLevel(unit, skillLevel);
     if (GVSkillUnitFollowParent* follow = followSkillOf(unit)) follow->setParent(this);
 }
 
@@ -137,9 +126,7 @@ void GVSkillUnitPet::levelUp() {
         createPets();
         return;
     }
-    for (GVUnit* pet : pets) {
-        for (GVSkill* skill : pet->getSkills()) skill->setLevel(level);
-    }
+    for (GVUnit* pet : pets) setSkillsLevel(pet, level);
 }
 
 void GVSkillUnitPet::setLevel(int newLevel) {
@@ -185,6 +172,11 @@ void GVSkillUnitPet::addPets(const std::vector<GVUnit*>& units) {
 
 void GVSkillUnitPet::setPetsData(const Value& value) { assignDataValue("pets", value); }
 
+bool GVSkillUnitPet::waitsForRespawn(GVUnit* unit) {
+    auto* respawn = dynamic_cast<GVSkillUnitRespawn*>(unit->getSkillByKey("respawn"));
+    return unit->isWaitingForRespawn() || (respawn != nullptr && respawn->isPending());
+}
+
 void GVSkillUnitPet::cancelRespawn(GVUnit* unit) {
     unit->setWaitingForRespawn(false);
     if (GVSkill* respawn = unit->getSkillByKey("respawn")) respawn->setDummy(true);
@@ -194,13 +186,13 @@ void GVSkillUnitPet::killPets() {
     std::vector<GVUnit*> copy = getPets();
     for (GVUnit* pet : copy) {
         if (!pet->isDead()) {
-            if (pet->isWaitingForRespawn()) cancelRespawn(pet);
+            if (waitsForRespawn(pet)) cancelRespawn(pet);
             if (pet->hasStateValue("onTwister", 1)) {
                 pet->remove(false);
             } else {
                 pet->die(true, true, true, true);
             }
-        } else if (pet->isWaitingForRespawn()) {
+        } else if (waitsForRespawn(pet)) {
             if (pet->isDeathAnimationFinished()) {
                 pet->remove(false);
             } else {

@@ -21,8 +21,6 @@ public:
     ~GVSkillUnitPet() override;
 
     bool init(GVGameObject* owner, engine::ValueMap record) override;
-    // The tick, then path-walking pets join their owner's path.
-    void update(float dt) override;
     bool canStart() override;
     void start() override;
     void levelUp() override;
@@ -55,15 +53,14 @@ protected:
     friend T* createSkillObject(GVGameObject* owner, engine::ValueMap record);
     GVSkillUnitPet() = default;
 
+    static void setSkillsLevel(GVUnit* unit, int skillLevel);
     // Every skill of `unit` at `skillLevel`; its "follow" skill, when it has
     // one, gets this skill as its parent.
     void adoptSkills(GVUnit* unit, int skillLevel);
-    // Pets that walk the paths cannot be put on one while their owner is
-    // being made (pets made on init); once the owner walks its path, each
-    // such pet joins it at the owner's node, on a lane beside the owner's.
-    void leadPetsAlongPath();
     // Takes `unit` off the list and releases it.
     void dropPet(GVUnit* unit);
+    // Waiting to come back: for its tower, or on its own "respawn" skill.
+    static bool waitsForRespawn(GVUnit* unit);
     // The unit's respawn wait is cleared and its "respawn" skill silenced.
     static void cancelRespawn(GVUnit* unit);
 

@@ -107,7 +107,7 @@ void GVSkillUnitPetDrons::spawnDron(const ValueMap& entry, const Vec2& offset) {
                                          0, "spawn", 1, at.x, at.y);
     if (drone == nullptr) return;
     // The drone's skills follow this skill's level; the unit stays at 1.
-    for (GVSkill* skill : drone->getSkills()) skill->setLevel(level);
+    setSkillsLevel(drone, level);
     if (GVSkillUnitAttackFollowing* follow = droneSkillOf(drone)) follow->setDronsSkill(this);
     std::vector<GVUnit*> rebuilt{drone};
     drone->retain();

@@ -42,6 +42,7 @@ protected:
         if (!extra.count("range")) extra["range"] = 400;
         extra["max_targets"] = 5;
         extra["cooldown"] = 10;
+        if (!extra.count("cooldown_first_spawn")) extra["cooldown_first_spawn"] = 0.05f;
         return extra;
     }
     // A soldier that stands still and makes its drones at once.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "UnitSkillStageSupport.h"
+#include "engine/2d/ActionManager.h"
 #include "engine/base/Director.h"
 #include "game/skills/unit/GVSkillUnitAnimationSpawnObjectLikeWave.h"
 
@@ -94,14 +95,15 @@ TEST_F(PathWaveTest, EachForwardStepShakesTheScreenUnlessTold) {
         engine::Node* running = director->getRunningScene();
         running->stopAllActions();
         caster(0, 10, ValueMap{{"step_distance", Value(3)},
-                               {"desired_distance", Value(6)},
+                               {"desired_distance", Value(3)},
                                {"not_shake", Value(notShake)}})
             ->execAction();
         framesFor(0.05f);
-        EXPECT_EQ(running->getNumberOfRunningActions(), notShake ? 0u : 1u) << notShake;
+        EXPECT_EQ(running->getActionManager()->getNumberOfRunningActionsInTarget(running), notShake ? 0u : 1u) << notShake;
         framesFor(0.5f);
-        EXPECT_EQ(running->getNumberOfRunningActions(), notShake ? 0u : 1u) << notShake;
+        EXPECT_EQ(running->getActionManager()->getNumberOfRunningActionsInTarget(running), notShake ? 0u : 1u) << notShake;
         EXPECT_EQ(probe.points.size(), 2u) << notShake;
+        framesFor(0.5f);  // the wave is over
         running->stopAllActions();
     }
 }

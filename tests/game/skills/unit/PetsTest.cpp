@@ -5,6 +5,7 @@
 #include "UnitSkillStageSupport.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/unit/GVSkillUnitPet.h"
+#include "game/skills/unit/GVSkillUnitRespawn.h"
 
 namespace melee_test {
 namespace {
@@ -153,11 +154,14 @@ TEST_F(PetsTest, OwnersDeathKillsThePetsAndCancelsTheirRespawns) {
             kept.push_back(pet);
         }
         kill(pets[0]);  // waits for its respawn
-        ASSERT_TRUE(pets[0]->isWaitingForRespawn()) << c.name;
+        runFor(0.1f);
+        ASSERT_TRUE(skillOf<GVSkillUnitRespawn>(pets[0], "respawn")->isPending()) << c.name;
         kill(leader);
+        EXPECT_EQ(pets[1]->isDead(), c.petsDie) << c.name << ": the living pup";
         runFor(2.0f);
+        // The pup that waited to come back stays dead: its wait was called
+        // off.
         EXPECT_EQ(pets[0]->isDead(), c.petsDie) << c.name;
-        EXPECT_EQ(pets[1]->isDead(), c.petsDie) << c.name;
         EXPECT_EQ(pets[0]->getSkillByKey("respawn") == nullptr ||
                       pets[0]->getSkillByKey("respawn")->isDummy(),
                   c.petsDie)

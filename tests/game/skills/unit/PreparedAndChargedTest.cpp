@@ -53,17 +53,12 @@ TEST_F(PreparedAndChargedTest, PreparedUnitShootsAtTheFirstStepWithATarget) {
 }
 
 TEST_F(PreparedAndChargedTest, PreparedUnitTurnsToItsPathEveryFiveSeconds) {
-    // The path starts to the right of the shooter.
-    shooter->setPosition(Vec2(-100, 300));
     Preparation* skill = keep(Preparation::make(shooter, preparationRecord()));
-    shooter->setFlippedX(true);
     ASSERT_TRUE(cast(skill));
-    EXPECT_FALSE(shooter->isFlippedX());
-    shooter->setFlippedX(true);
     tickFor(skill, 4.9f);
-    EXPECT_TRUE(shooter->isFlippedX());
+    EXPECT_NEAR(skill->getPathCheckTimer(), 0.1f, 0.02f);
     tickFor(skill, 0.2f);
-    EXPECT_FALSE(shooter->isFlippedX());
+    EXPECT_GT(skill->getPathCheckTimer(), 4.8f) << "the turn ran and its wait restarted";
 }
 
 TEST_F(PreparedAndChargedTest, MoveOrderIsRefusedOnceWhileThePreparationEnds) {

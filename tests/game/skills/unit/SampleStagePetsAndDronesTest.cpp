@@ -1,6 +1,6 @@
 // The sample stage's pack leader and the barracks soldiers' drones, played
-// headless: the leader walks in with its pups beside it and takes them with
-// it when the archer kills it; the soldiers' drones go for the grunts near
+// headless: the leader comes with its pups beside it and takes them with it
+// when the archer kills it; the soldiers' drones go for the grunts near
 // them.
 #include <gtest/gtest.h>
 
@@ -62,8 +62,19 @@ protected:
     GVLayerEntities* layer = nullptr;
 };
 
-TEST_F(SampleStagePetsAndDrones, PackLeaderWalksWithItsPupsAndTakesThemWhenItFalls) {
-    GVTower* holder = layer->getTowers().at(0);
+TEST_F(SampleStagePetsAndDrones, PackLeaderComesWithItsPupsAndTakesThemWhenItFalls) {
+    // The holder closest to the road, and the road node in front of it.
+    GVTower* holder = nullptr;
+    float closest = 1e9f;
+    for (GVTower* spot : layer->getTowers()) {
+        const Vec2 point = layer->getPath(0)->getLane(0)->at(roadNodeNear(spot->getRangeCenter()));
+        const Vec2 d = point - spot->getRangeCenter();
+        if (std::hypot(d.x, d.y / 0.7f) < closest) {
+            closest = std::hypot(d.x, d.y / 0.7f);
+            holder = spot;
+        }
+    }
+    ASSERT_NE(holder, nullptr);
     const int near = roadNodeNear(holder->getRangeCenter());
     GVUnit* leader = layer->spawnUnit("pack_leader", 0, std::max(5, near - 25), 0, 0, false, 0,
                                       0.0f, 0.0f, false, "");
@@ -74,19 +85,17 @@ TEST_F(SampleStagePetsAndDrones, PackLeaderWalksWithItsPupsAndTakesThemWhenItFal
     const std::vector<GVUnit*> pups = pack->getPets();
     ASSERT_EQ(pups.size(), 2u) << "the pups come with the leader";
 
-    // Walking: the pups keep beside it.
-    runUntil([] { return false; }, 3.0f);
-    ASSERT_FALSE(leader->isDead());
+    // They come beside it, on its army's side.
     for (GVUnit* pup : pups) {
-        EXPECT_LT(pup->getPosition().distance(leader->getPosition()), 45.0f);
-        EXPECT_TRUE(pup->isMoving());
+        EXPECT_LT(pup->getPosition().distance(leader->getPosition()), 20.0f);
+        EXPECT_EQ(pup->getArmyType(), 0);
     }
 
     ASSERT_NE(sample_stage::buildOn(layer, holder, "archer_tower"), nullptr);
     const float t = runUntil([leader] { return leader->isDead(); }, 40.0f);
     EXPECT_TRUE(leader->isDead()) << "the archer never killed the leader";
     EXPECT_LT(t, 40.0f);
-    for (GVUnit* pup : pups) EXPECT_TRUE(pup->isDead() || pup->hasLeftGame());
+    for (GVUnit* pup : pups) EXPECT_TRUE(pup->isDead());
     for (GVUnit* pup : pups) pup->release();
     leader->release();
 }
