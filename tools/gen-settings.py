@@ -565,7 +565,9 @@ UNITS = {
                     "id": "dron_follow",
                     "ratio": 30,
                     "attack_skill": "drone_zap",
-                    "attack_cooldown": 1.0,
+                    # A sting, not a weapon: the soldiers still do the
+                    # fighting.
+                    "attack_cooldown": 2.0,
                 },
                 {
                     "key": "range_unit",
@@ -579,7 +581,7 @@ UNITS = {
                         "towards_unit": True,
                         "t1": 6,
                         "step": 20,
-                        "damage": 3,
+                        "damage": 1,
                     },
                 },
             ],

@@ -98,8 +98,7 @@ void GVSkillUnitAnimationPreparation::shoot() {
     const std::string shootName = stringAt(data, "animation_shoot");
     if (has(data, "action_time")) {
         ownerObject->runAction(GVUtils::createAnimateWithCallbacks(
-            timedAnimation(ownerObject->createAnimateAction(shootName)), loop, action,
-            actionTime));
+            timedAnimation(ownerObject->createAnimateAction(shootName)), loop, action, actionTime));
     } else if (ownerObject->hasAnimation(shootName)) {
         const GVFrameCallbackMap callbacks{
             {actionFrame, [action](engine::Node*, int) { action(); }}};
@@ -157,8 +156,8 @@ bool GVSkillUnitAnimationRangeWithCharge::init(GVGameObject* ownerObject, ValueM
         return false;
     }
     const Value& positions = get(data, "shoot_positions");
-    shootPositions = skill_record::isList(positions) ? positions.asValueVector()
-                                                     : engine::ValueVector{};
+    shootPositions =
+        skill_record::isList(positions) ? positions.asValueVector() : engine::ValueVector{};
     hasShootAnimation = boolOr(data, "has_shoot_animation", true);
     return true;
 }
@@ -217,8 +216,8 @@ Vec2 GVSkillUnitAnimationRangeWithCharge::getShootPosition() {
     shootPositionIndex = GVUtils::randomInt(0, static_cast<int>(shootPositions.size()) - 1);
     const Value& entry = shootPositions[static_cast<size_t>(shootPositionIndex)];
     if (!skill_record::isMap(entry)) return anchor;
-    return anchor + Vec2(floatOr(entry.asValueMap(), "x", 0.0f),
-                         floatOr(entry.asValueMap(), "y", 0.0f));
+    return anchor +
+           Vec2(floatOr(entry.asValueMap(), "x", 0.0f), floatOr(entry.asValueMap(), "y", 0.0f));
 }
 
 bool GVSkillUnitAnimationRangeWithCharge::isValidTarget(GVUnit* unit) {
@@ -242,8 +241,8 @@ void GVSkillUnitAnimationRangeWithCharge::execAction() {
     if (targetAlive && !chargedBullets.empty()) {
         GVBullet::launchCharged(chargedBullets, target, "range_with_charge");
         const Value& positions = get(data, "shoot_positions");
-        shootPositions = skill_record::isList(positions) ? positions.asValueVector()
-                                                         : engine::ValueVector{};
+        shootPositions =
+            skill_record::isList(positions) ? positions.asValueVector() : engine::ValueVector{};
         return;
     }
     const ValueMap description = chooseProjectile();

@@ -7,8 +7,8 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
-#include "engine/base/Director.h"
 #include "engine/2d/Scene.h"
+#include "engine/base/Director.h"
 #include "game/gameplay/GVGameObject.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
@@ -71,7 +71,8 @@ bool GVSkillUnitAnimationSpawnObjectLikeWave::isValidTarget(GVUnit* unit) {
     if (self == nullptr) return false;
     if (has(data, "range_distance")) {
         const float width = get(data, "range_distance").asFloat();
-        return GVUtils::isInsideRange(self->getPosition(), unit->getPosition(), 0.0f, width, Vec2());
+        return GVUtils::isInsideRange(self->getPosition(), unit->getPosition(), 0.0f, width,
+                                      Vec2());
     }
     const gvDataPath own = self->getPathPosition(true, 0);
     const gvDataPath other = unit->getPathPosition(true, 0);

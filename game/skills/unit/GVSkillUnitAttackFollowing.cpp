@@ -58,10 +58,9 @@ void GVSkillUnitAttackFollowing::update(float dt) {
     followPoint = followPointAround(hit.x, hit.y);
     // A drone just woken up flies too, even from inside the station's
     // ellipse: left idle there it would hold its target and never attack.
-    if (state == Idle ||
-        (state != OnStation &&
-         !GVUtils::isInsideEllipse(static_cast<int>(kStationReach), ownerObject->getPosition(),
-                                   followPoint))) {
+    if (state == Idle || (state != OnStation &&
+                          !GVUtils::isInsideEllipse(static_cast<int>(kStationReach),
+                                                    ownerObject->getPosition(), followPoint))) {
         state = Flying;
     }
     moveStep();

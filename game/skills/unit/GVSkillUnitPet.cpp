@@ -84,20 +84,20 @@ void GVSkillUnitPet::createPets() {
     const Value& list = get(data, "pets");
     if (ownerObject != nullptr && layer != nullptr && skill_record::isList(list)) {
         for (const Value& entry : list.asValueVector()) {
-            const ValueMap& pet = skill_record::isMap(entry) ? entry.asValueMap()
-                                                             : engine::emptyValueMap;
+            const ValueMap& pet =
+                skill_record::isMap(entry) ? entry.asValueMap() : engine::emptyValueMap;
             const Value& position = get(pet, "position");
             if (!skill_record::isMap(position) || !has(position.asValueMap(), "x") ||
                 !has(position.asValueMap(), "y")) {
                 engine::log("pet: an entry of \"pets\" has no \"position\" with x and y; skipped");
                 continue;
             }
-            const Vec2 at = ownerObject->getPosition() +
-                            Vec2(get(position.asValueMap(), "x").asFloat(),
-                                 get(position.asValueMap(), "y").asFloat());
-            GVUnit* unit = layer->spawnFreeUnit(get(pet, "key").asString(),
-                                                ownerObject->getArmyType(), true, 0, "spawn",
-                                                level, at.x, at.y);
+            const Vec2 at =
+                ownerObject->getPosition() + Vec2(get(position.asValueMap(), "x").asFloat(),
+                                                  get(position.asValueMap(), "y").asFloat());
+            GVUnit* unit =
+                layer->spawnFreeUnit(get(pet, "key").asString(), ownerObject->getArmyType(), true,
+                                     0, "spawn", level, at.x, at.y);
             if (unit == nullptr) continue;
             adoptSkills(unit, level);
             unit->retain();
@@ -170,7 +170,9 @@ void GVSkillUnitPet::addPets(const std::vector<GVUnit*>& units) {
     created = true;
 }
 
-void GVSkillUnitPet::setPetsData(const Value& value) { assignDataValue("pets", value); }
+void GVSkillUnitPet::setPetsData(const Value& value) {
+    assignDataValue("pets", value);
+}
 
 bool GVSkillUnitPet::waitsForRespawn(GVUnit* unit) {
     auto* respawn = dynamic_cast<GVSkillUnitRespawn*>(unit->getSkillByKey("respawn"));
@@ -211,7 +213,8 @@ void GVSkillUnitPet::arrangePets(float x, float y) {
     if (n == 1) {
         const int dx = GVUtils::randomInt(15, 30) * GVUtils::randomSign();
         const int dy = GVUtils::randomInt(15, 30) * GVUtils::randomSign();
-        copy[0]->moveToRally(false, false, Vec2(x + static_cast<float>(dx), y + static_cast<float>(dy)));
+        copy[0]->moveToRally(false, false,
+                             Vec2(x + static_cast<float>(dx), y + static_cast<float>(dy)));
     } else {
         // One sector of the circle per pet, each kept a tenth of its width
         // off its edges so that no two pets stand on one border.

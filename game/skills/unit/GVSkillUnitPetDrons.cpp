@@ -92,7 +92,8 @@ void GVSkillUnitPetDrons::createPets() {
             }
         }
     }
-    steps.push_back(timedAnimation(ownerObject->createAnimateAction(stringAt(data, "animation_end"))));
+    steps.push_back(
+        timedAnimation(ownerObject->createAnimateAction(stringAt(data, "animation_end"))));
     steps.push_back(engine::CallFunc::create(guardCall([this] { finish(); })));
     ownerObject->runAction(engine::Sequence::create(steps));
     created = true;
@@ -103,8 +104,8 @@ void GVSkillUnitPetDrons::spawnDron(const ValueMap& entry, const Vec2& offset) {
     GVLayerEntities* layer = GVLayerEntities::current();
     if (unit == nullptr || unit->isDead() || layer == nullptr) return;
     const Vec2 at = unit->getPosition() + offset;
-    GVUnit* drone = layer->spawnFreeUnit(get(entry, "key").asString(), unit->getArmyType(), true,
-                                         0, "spawn", 1, at.x, at.y);
+    GVUnit* drone = layer->spawnFreeUnit(get(entry, "key").asString(), unit->getArmyType(), true, 0,
+                                         "spawn", 1, at.x, at.y);
     if (drone == nullptr) return;
     // The drone's skills follow this skill's level; the unit stays at 1.
     setSkillsLevel(drone, level);
@@ -136,7 +137,8 @@ void GVSkillUnitPetDrons::update(float dt) {
 }
 
 std::vector<GVTarget*> GVSkillUnitPetDrons::currentTargets() const {
-    if (maxTargets == 1) return target != nullptr ? std::vector<GVTarget*>{target} : std::vector<GVTarget*>{};
+    if (maxTargets == 1)
+        return target != nullptr ? std::vector<GVTarget*>{target} : std::vector<GVTarget*>{};
     return targets;
 }
 
@@ -195,8 +197,8 @@ void GVSkillUnitPetDrons::assignTargets() {
         if (drone->isRemoved() || drone->hasActiveSkill()) continue;
         GVSkillUnitAttackFollowing* follow = droneSkillOf(drone);
         if (follow == nullptr || follow->getTarget() != nullptr) continue;
-        const size_t chosen = static_cast<size_t>(
-            std::min_element(counts.begin(), counts.end()) - counts.begin());
+        const size_t chosen =
+            static_cast<size_t>(std::min_element(counts.begin(), counts.end()) - counts.begin());
         GVTarget* record = found[chosen];
         record->retain();
         dropAssignment(drone);
@@ -235,9 +237,8 @@ void GVSkillUnitPetDrons::arrangePets(float x, float y) {
     const std::vector<GVUnit*> drones = getPets();
     for (int i = 0; i < n; ++i) {
         GVUnit* drone = drones[static_cast<size_t>(i)];
-        const Vec2 place = GVUtils::pointOnEllipse(startAngle + i * step,
-                                                   static_cast<int>(2 * ratio * 0.7f), 2 * ratio,
-                                                   centre);
+        const Vec2 place = GVUtils::pointOnEllipse(
+            startAngle + i * step, static_cast<int>(2 * ratio * 0.7f), 2 * ratio, centre);
         GVSkillUnitAttackFollowing* follow = droneSkillOf(drone);
         if (follow != nullptr && follow->getTarget() == nullptr) {
             drone->moveToRally(false, false, place);

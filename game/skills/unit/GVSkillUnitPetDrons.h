@@ -46,9 +46,9 @@ protected:
     GVSkillUnitPetDrons() = default;
 
     struct Assignment {
-        const GVUnit* key;       // identity only
-        GVWeak<GVUnit> drone;    // null once it left play
-        GVTarget* target;        // retained
+        const GVUnit* key;     // identity only
+        GVWeak<GVUnit> drone;  // null once it left play
+        GVTarget* target;      // retained
     };
 
     // One drone of a "drons" entry at the owner's position plus `offset`.

@@ -27,17 +27,16 @@ protected:
             {"walk_type", Value(0)},
             {"block_type", Value(2)},
             {"speed", Value(200)},
-            {"skills",
-             Value(ValueVector{Value(follow), Value(ValueMap{{"key", Value("dummy")},
-                                                             {"id", Value("zap")},
-                                                             {"type", Value(2)}})})}};
+            {"skills", Value(ValueVector{Value(follow), Value(ValueMap{{"key", Value("dummy")},
+                                                                       {"id", Value("zap")},
+                                                                       {"type", Value(2)}})})}};
     }
     static ValueMap dronsRecord(int amount, ValueMap extra = {}) {
         extra["key"] = "drons";
-        extra["drons"] = ValueVector{Value(ValueMap{
-            {"key", Value("drone")},
-            {"amount", Value(amount)},
-            {"position", Value(ValueMap{{"x", Value(0)}, {"y", Value(0)}})}})};
+        extra["drons"] = ValueVector{
+            Value(ValueMap{{"key", Value("drone")},
+                           {"amount", Value(amount)},
+                           {"position", Value(ValueMap{{"x", Value(0)}, {"y", Value(0)}})}})};
         if (!extra.count("ratio")) extra["ratio"] = 30;
         if (!extra.count("range")) extra["range"] = 400;
         extra["max_targets"] = 5;
@@ -118,9 +117,12 @@ TEST_F(DronesTest, RingPlacesTheDronesEvenlyAroundTheCentre) {
         const int start =
             static_cast<int>(std::lround(std::atan2(first.x / 30.0, -first.y / 21.0) * 180 / M_PI));
         for (int i = 0; i < amount; ++i) {
-            const Vec2 expected = GVUtils::pointOnEllipse(start + i * (360 / amount), 42, 60, centre);
-            EXPECT_NEAR(drones[i]->getHomePoint().x, expected.x, 1.0f) << amount << " drones, " << i;
-            EXPECT_NEAR(drones[i]->getHomePoint().y, expected.y, 1.0f) << amount << " drones, " << i;
+            const Vec2 expected =
+                GVUtils::pointOnEllipse(start + i * (360 / amount), 42, 60, centre);
+            EXPECT_NEAR(drones[i]->getHomePoint().x, expected.x, 1.0f)
+                << amount << " drones, " << i;
+            EXPECT_NEAR(drones[i]->getHomePoint().y, expected.y, 1.0f)
+                << amount << " drones, " << i;
         }
     }
 }
@@ -165,7 +167,8 @@ TEST_F(DronesTest, TargetDyingInFlightSendsTheDroneBackToTheRing) {
     EXPECT_EQ(follow->getState(), GVSkillUnitAttackFollowing::Idle);
     const Vec2 centre = soldier->getHomePoint() + Vec2(0, soldier->getHeight());
     const Vec2 offset = drone->getHomePoint() - centre;
-    const float onEllipse = offset.x * offset.x / (30.f * 30.f) + offset.y * offset.y / (21.f * 21.f);
+    const float onEllipse =
+        offset.x * offset.x / (30.f * 30.f) + offset.y * offset.y / (21.f * 21.f);
     EXPECT_NEAR(onEllipse, 1.0f, 0.1f);
 }
 
@@ -178,7 +181,8 @@ TEST_F(DronesTest, AttackSkillFiresOnStationButARunningOneIsNotRestarted) {
     for (const Case& c : cases) {
         GVUnit* enemy = namedUnit("grunt", 0, Vec2(210, 300));
         GVUnit* drone = namedUnit("drone", 1, enemy->getHitPosition(),
-                                  GameSettings::getInstance()->unitsSettings["drone"]
+                                  GameSettings::getInstance()
+                                      ->unitsSettings["drone"]
                                       .asValueMap()["skills"]
                                       .asValueVector(),
                                   ValueMap{{"block_type", Value(2)}, {"speed", Value(200)}});

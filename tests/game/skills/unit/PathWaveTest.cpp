@@ -37,7 +37,8 @@ protected:
             unit->getSkillByKey("wave_object"));
     }
     void framesFor(float seconds) {
-        for (float t = 0.0f; t < seconds - 1e-4f; t += 1.0f / 60.0f) director->mainLoop(1.0f / 60.0f);
+        for (float t = 0.0f; t < seconds - 1e-4f; t += 1.0f / 60.0f)
+            director->mainLoop(1.0f / 60.0f);
     }
     static std::vector<int> nodesOf(const std::vector<Vec2>& points) {
         std::vector<int> nodes;
@@ -53,14 +54,20 @@ TEST_F(PathWaveTest, ObjectsLandOnFreeNodesStepDistanceApart) {
         ValueMap wave;
         std::vector<int> nodes;
     } cases[] = {
-        {"free nodes", 0, 10,
+        {"free nodes",
+         0,
+         10,
          ValueMap{{"desired_distance", Value(10)}, {"step_distance", Value(3)}},
          {10, 13, 16, 19, 22}},
         {"from the last node", 0, 59, ValueMap{{"step_distance", Value(3)}}, {59}},
-        {"blocked nodes skipped", 1, 10,
+        {"blocked nodes skipped",
+         1,
+         10,
          ValueMap{{"desired_distance", Value(10)}, {"step_distance", Value(3)}},
          {10, 15, 18, 21}},
-        {"step below one counts as one", 0, 10,
+        {"step below one counts as one",
+         0,
+         10,
          ValueMap{{"desired_distance", Value(3)}, {"step_distance", Value(0)}},
          {10, 11, 12, 13}},
     };
@@ -94,14 +101,19 @@ TEST_F(PathWaveTest, EachForwardStepShakesTheScreenUnlessTold) {
         FxProbe probe;
         engine::Node* running = director->getRunningScene();
         running->stopAllActions();
-        caster(0, 10, ValueMap{{"step_distance", Value(3)},
-                               {"desired_distance", Value(3)},
-                               {"not_shake", Value(notShake)}})
+        caster(0, 10,
+               ValueMap{{"step_distance", Value(3)},
+                        {"desired_distance", Value(3)},
+                        {"not_shake", Value(notShake)}})
             ->execAction();
         framesFor(0.05f);
-        EXPECT_EQ(running->getActionManager()->getNumberOfRunningActionsInTarget(running), notShake ? 0u : 1u) << notShake;
+        EXPECT_EQ(running->getActionManager()->getNumberOfRunningActionsInTarget(running),
+                  notShake ? 0u : 1u)
+            << notShake;
         framesFor(0.5f);
-        EXPECT_EQ(running->getActionManager()->getNumberOfRunningActionsInTarget(running), notShake ? 0u : 1u) << notShake;
+        EXPECT_EQ(running->getActionManager()->getNumberOfRunningActionsInTarget(running),
+                  notShake ? 0u : 1u)
+            << notShake;
         EXPECT_EQ(probe.points.size(), 2u) << notShake;
         framesFor(0.5f);  // the wave is over
         running->stopAllActions();

@@ -20,7 +20,7 @@ protected:
             {"walk_type", Value(0)},
             {"block_type", Value(2)},
             {"skills", Value(ValueVector{Value(follow), Value(ValueMap{{"key", Value("dummy")},
-                                                                        {"id", Value("zap")}})})}};
+                                                                       {"id", Value("zap")}})})}};
     }
     static ValueMap petEntry(float x, float y) {
         return ValueMap{{"key", Value("pup")},
@@ -146,8 +146,8 @@ TEST_F(PetsTest, OwnersDeathKillsThePetsAndCancelsTheirRespawns) {
         bool petsDie;
     } cases[] = {{"destroy_pet_on_death", true, true}, {"pets kept", false, false}};
     for (const Case& c : cases) {
-        GVUnit* leader = owner(petRecord(ValueMap{{"create_on_init", Value(true)},
-                                                  {"destroy_pet_on_death", Value(c.destroy)}}));
+        GVUnit* leader = owner(petRecord(
+            ValueMap{{"create_on_init", Value(true)}, {"destroy_pet_on_death", Value(c.destroy)}}));
         const std::vector<GVUnit*> pets = petSkill(leader)->getPetList();
         for (GVUnit* pet : pets) {
             pet->retain();
@@ -176,8 +176,9 @@ TEST_F(PetsTest, PetReportsItsParentsPositionUnlessToldOtherwise) {
         bool parents;
     } cases[] = {
         {"absent", ValueMap{}, true},
-        {"false", ValueMap{{"use_parent_floor_position", Value(false)},
-                           {"use_parent_real_position", Value(false)}},
+        {"false",
+         ValueMap{{"use_parent_floor_position", Value(false)},
+                  {"use_parent_real_position", Value(false)}},
          false},
     };
     for (const Case& c : cases) {

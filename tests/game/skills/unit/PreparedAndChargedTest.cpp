@@ -39,8 +39,8 @@ protected:
 };
 
 TEST_F(PreparedAndChargedTest, PreparedUnitShootsAtTheFirstStepWithATarget) {
-    Preparation* skill = keep(Preparation::make(shooter, preparationRecord(
-                                                             ValueMap{{"cooldown_shoot", Value(0)}})));
+    Preparation* skill =
+        keep(Preparation::make(shooter, preparationRecord(ValueMap{{"cooldown_shoot", Value(0)}})));
     ASSERT_TRUE(cast(skill));
     EXPECT_FALSE(skill->isPreparing());
     tickFor(skill, 0.5f);
@@ -110,7 +110,8 @@ TEST_F(PreparedAndChargedTest, WithoutShootPositionsTheShotStartsAtTheUnit) {
 TEST_F(PreparedAndChargedTest, ChooseProjectileWalksThePriorities) {
     ValueVector list{Value(arrow(ValueMap{{"priority", Value(0.3f)}, {"name", Value("a")}})),
                      Value(arrow(ValueMap{{"priority", Value(0.7f)}, {"name", Value("b")}}))};
-    Charge* skill = keep(Charge::make(shooter, chargeRecord(ValueMap{{"proyectile", Value(list)}})));
+    Charge* skill =
+        keep(Charge::make(shooter, chargeRecord(ValueMap{{"proyectile", Value(list)}})));
     ASSERT_NE(skill, nullptr);
     // Seeds whose first draw is 0.2 and 0.5.
     struct Case {

@@ -122,8 +122,8 @@ TEST_F(SampleStagePetsAndDrones, BarracksSoldiersDronesGoForTheGruntsNearThem) {
     const int node = roadNodeNear(rally);
     std::vector<GVUnit*> grunts;
     for (int offset : {-4, 4}) {
-        GVUnit* grunt = layer->spawnUnit("grunt", 0, node + offset, 0, 0, false, 0, 0.0f, 0.0f,
-                                         false, "");
+        GVUnit* grunt =
+            layer->spawnUnit("grunt", 0, node + offset, 0, 0, false, 0, 0.0f, 0.0f, false, "");
         ASSERT_NE(grunt, nullptr);
         grunts.push_back(grunt);
     }
