@@ -325,6 +325,70 @@ UNITS = {
                 dict(DROP_IN, height=30, duration=0.4, drop_in_swivel=10, drop_in_swivel_duration=0.3),
             ],
         },
+        # A grunt that comes with two pups at its sides; they fall with it.
+        "pack_leader": {
+            "base_unit": "grunt",
+            "health": [70, 85, 100],
+            "speed": 24.0,
+            "gold": 14,
+            "animations": {"animations_file": "packleader_animations.plist"},
+            "info": {"display_name": "Pack leader", "display_bottom_image": "packleader_idle_0001.png"},
+            "skills": [
+                {
+                    "key": "pet",
+                    "id": "pack",
+                    "create_on_init": True,
+                    "destroy_pet_on_death": True,
+                    "pets": [
+                        {"key": "pack_pup", "position": {"x": 0, "y": 14}},
+                        {"key": "pack_pup", "position": {"x": 0, "y": -14}},
+                    ],
+                },
+            ],
+        },
+        # A pack leader's pup: small and quick to bite. It keeps to the place
+        # it was made at, and is hit where it stands, not where its leader
+        # does.
+        "pack_pup": {
+            "walk_type": 0,
+            "health": [16, 20, 24],
+            "armor": 0,
+            "speed": 24.0,
+            "gold": 1,
+            "scale": 0.9,
+            "life_bar": {"x": 0, "y": 20, "size": 1},
+            "animations": {"animations_file": "pup_animations.plist"},
+            "skills": [
+                melee("pup_bite", 2, 0.9),
+                {
+                    "key": "follow",
+                    "id": "follow",
+                    "use_parent_floor_position": False,
+                    "use_parent_real_position": False,
+                },
+            ],
+        },
+        # A grunt whose stomp sends a crack running up the road ahead of it
+        # when a soldier is near.
+        "quake_grunt": {
+            "base_unit": "grunt",
+            "health": [60, 75, 90],
+            "gold": 10,
+            "animations": {"animations_file": "brute_animations.plist"},
+            "info": {"display_name": "Quake grunt", "display_bottom_image": "brute_idle_0001.png"},
+            "skills": [
+                {
+                    "key": "wave_object",
+                    "id": "stomp_crack",
+                    "cooldown": 8.0,
+                    "range_distance": 140,
+                    "step_distance": 3,
+                    "desired_distance": 12,
+                    "step_delay": 0.15,
+                    "object": {"type": "crack_decal", "layer": "decals"},
+                },
+            ],
+        },
         # A slow, heavy brute that lets splitlings out onto the side lanes.
         "brood_brute": {
             "base_unit": "grunt_brute",
@@ -469,7 +533,87 @@ UNITS = {
         # comes back to play through its barracks' door.
         "barracks_soldier": {
             "base_unit": "soldier",
-            "skills": [{"key": "respawn", "id": "respawn", "time": 8.0}],
+            "skills": [
+                {"key": "respawn", "id": "respawn", "time": 8.0},
+                # Two drones once it stands still; each goes for its own
+                # grunt in range, and a new pair comes when both are gone.
+                {
+                    "key": "drons",
+                    "id": "drones",
+                    "cooldown": 12.0,
+                    "cooldown_first_spawn": 0.5,
+                    "range": 260,
+                    "max_targets": 4,
+                    "ratio": 30,
+                    "destroy_pet_on_death": True,
+                    "drons": [{"key": "drone", "amount": 2, "position": {"x": 0, "y": 20}}],
+                },
+            ],
+        },
+        # The barracks soldier's drone: it hovers by its soldier until handed
+        # a grunt, then keeps station beside it, zapping it.
+        "drone": {
+            "health": 12,
+            "armor": 0,
+            "speed": 90.0,
+            "block_type": 2,
+            "life_bar": {"x": 0, "y": 18, "size": 1},
+            "animations": {"animations_file": "drone_animations.plist"},
+            "skills": [
+                {
+                    "key": "dron_follow",
+                    "id": "dron_follow",
+                    "ratio": 30,
+                    "attack_skill": "drone_zap",
+                    # A sting, not a weapon: the soldiers still do the
+                    # fighting.
+                    "attack_cooldown": 2.0,
+                },
+                {
+                    "key": "range_unit",
+                    "id": "drone_zap",
+                    "type": 2,
+                    "range": 200,
+                    "cooldown": 0.5,
+                    "proyectile": {
+                        "type": "parabole",
+                        "animations": {"fixed_frame": ["arrow_0001.png"]},
+                        "towards_unit": True,
+                        "t1": 6,
+                        "step": 20,
+                        "damage": 1,
+                    },
+                },
+            ],
+        },
+        # A sentry that sets up its crossbow and then shoots from it while
+        # anything is in range; moving it makes it pack up first.
+        "watch_sentry": {
+            "health": 60,
+            "armor": 10,
+            "speed": 40.0,
+            "block_type": 2,
+            "life_bar": {"x": 0, "y": 30, "size": 1},
+            "animations": walk_animations("soldier"),
+            "skills": [
+                {
+                    "key": "preparation",
+                    "id": "sentry_aim",
+                    "main": True,
+                    "cooldown": 2.0,
+                    "cooldown_shoot": 0.8,
+                    "range": 180,
+                    "animation_loop": "idle",
+                    "proyectile": {
+                        "type": "parabole",
+                        "animations": {"fixed_frame": ["arrow_0001.png"]},
+                        "towards_unit": True,
+                        "t1": 12,
+                        "step": 20,
+                        "damage": 6,
+                    },
+                },
+            ],
         },
         # The farm lab's chickens: they run up the road at the enemies and
         # peck at what they meet.
@@ -929,6 +1073,8 @@ COMMONS = {
     },
     # The quake tower's marks: a crater on the road and a puff of dust.
     "quake_crater": {"key": "decal_crater", "single_frame": "quake_crater.png", "delay": 20.0, "fadeout": 2.0},
+    # The crack a quake grunt's stomp runs up the road.
+    "crack_decal": {"key": "decal_crater", "single_frame": "crack_decal.png", "delay": 4.0, "fadeout": 1.0},
     "quake_dust": {"key": "fx_with_animation", "single_frame": "quake_flash.png", "fadeout": 0.5},
     # The ring a summoner's cast leaves on the ground around it.
     "fx_summoning": {"key": "fx_with_animation", "single_frame": "summoning_ring.png", "fadeout": 0.6, "layer": "decals"},
@@ -1332,6 +1478,8 @@ TESTLAND_CAMPAIGN = {
                         spawn("burrower", 2, 40, lane=1),
                         spawn("charger", 2, 40, lane=1),
                         spawn("glider", 2, 40, lane=1),
+                        spawn("pack_leader", 1, 40, lane=1),
+                        spawn("quake_grunt", 1, 40, lane=1),
                     ],
                 },
                 {
@@ -1640,6 +1788,9 @@ ANIMATIONS = {
     "summoner_animations.plist": frame_animations("summoner", extra=("summon",)),
     "splitter_animations.plist": frame_animations("splitter"),
     "splitling_animations.plist": frame_animations("splitling"),
+    "packleader_animations.plist": frame_animations("packleader"),
+    "pup_animations.plist": frame_animations("pup"),
+    "drone_animations.plist": frame_animations("drone"),
     # The rager walks as a brute; "rage" shows its transformed look.
     "burrower_animations.plist": frame_animations("burrower", extra=("buriedIn", "buriedOut")),
     "charger_animations.plist": frame_animations("charger", extra=("chargeStart", "chargeWalk")),

@@ -19,7 +19,8 @@
 //     shooting, facing down and up), its arrow, the barracks (built, being
 //     built, its door opening and closing) with its construction bar, the
 //     garrison and the rat tower, and the quake
-//     tower with its hammerer, its crater and its flash.
+//     tower with its hammerer, its crater and its flash, the pack leader
+//     and its pups, the barracks soldier's drones and the crack decal.
 // The map and the road are written again as the stages of the campaign's
 // first world, "wasteland" 1 to 6 (maps/wasteland_campaign_stage_N.tmx,
 // stages/wasteland/wasteland_levelN_paths.plist).
@@ -308,6 +309,23 @@ Image crater() {
     return image;
 }
 
+// The crack a quaking grunt's stomp runs along the road: a jagged dark
+// line with short branches.
+Image crackDecal() {
+    Image image(36, 16);
+    const Rgba dark{0.16, 0.12, 0.09, 1}, rim{0.42, 0.34, 0.24, 0.8};
+    const int ys[] = {8, 7, 9, 6, 8, 10, 9, 7, 8};
+    for (int i = 0; i < 8; ++i) {
+        const int x = 2 + 4 * i;
+        const int top = std::min(ys[i], ys[i + 1]);
+        image.rect(x, top - 1, 5, std::abs(ys[i + 1] - ys[i]) + 3, rim);
+        image.rect(x, top, 5, std::abs(ys[i + 1] - ys[i]) + 1, dark);
+    }
+    image.rect(12, 3, 2, 5, dark);
+    image.rect(24, 10, 2, 4, dark);
+    return image;
+}
+
 // A creature slumped by `slump` (0 upright, 1 bent low) but still solid:
 // the tired brute and its way in and out of it.
 Image slumped(int w, int h, Rgba body, Rgba dark, double slump) {
@@ -567,6 +585,10 @@ int main(int argc, char** argv) {
     // The burrower is earth brown, the charger dark red, the glider pale.
     const Rgba burrowerBody{0.5, 0.38, 0.22, 1}, chargerBody{0.6, 0.1, 0.12, 1};
     const Rgba gliderBody{0.55, 0.7, 0.8, 1};
+    // The pack leader is a shaggy grey-brown grunt; its pups are small and
+    // lighter. The barracks' drones are small steel-blue hoverers.
+    const Rgba packBody{0.48, 0.42, 0.36, 1}, packHead{0.28, 0.24, 0.2, 1};
+    const Rgba droneBody{0.55, 0.62, 0.72, 1}, droneHead{0.2, 0.75, 0.9, 1};
     for (const Kind& kind : {Kind{"grunt", 40, 48, gruntBody, gruntHead},
                              Kind{"brute", 56, 64, bruteBody, bruteHead},
                              Kind{"soldier", 36, 44, soldierBody, soldierHead},
@@ -579,7 +601,10 @@ int main(int argc, char** argv) {
                              Kind{"splitling", 24, 28, shade(splitterBody, 1.1), splitterHead},
                              Kind{"burrower", 40, 48, burrowerBody, gruntHead},
                              Kind{"charger", 44, 50, chargerBody, bruteHead},
-                             Kind{"glider", 40, 48, gliderBody, gruntHead}}) {
+                             Kind{"glider", 40, 48, gliderBody, gruntHead},
+                             Kind{"packleader", 50, 56, packBody, packHead},
+                             Kind{"pup", 24, 22, shade(packBody, 1.15), packHead},
+                             Kind{"drone", 20, 16, droneBody, droneHead}}) {
         const std::string prefix = kind.name;
         const double strides[] = {1.0, 0.0, -1.0, 0.0};
         for (int i = 0; i < 4; ++i) {
@@ -678,6 +703,7 @@ int main(int argc, char** argv) {
         frames.push_back({"quaker_shoot_" + facing + "_0002.png", quaker(down, 1.0)});
     }
     frames.push_back({"quake_crater.png", crater()});
+    frames.push_back({"crack_decal.png", crackDecal()});
     frames.push_back({"quake_flash.png", flash()});
     pixel_art::writeSheet(kTool, directory, "testland-units", frames);
     return 0;

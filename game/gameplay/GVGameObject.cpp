@@ -21,6 +21,7 @@
 #include "game/powers/ShaderController.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillFactory.h"
+#include "game/skills/unit/GVSkillUnitPet.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVNodeAnimatedByLayers.h"
 
@@ -688,9 +689,14 @@ void GVGameObject::setFlippedY(bool flipped) {
 }
 
 Vec2 GVGameObject::getAnchorWorldPosition() const {
-    if (standalonePosition) return getPosition();
     const GVGameObject* parent = holder.get();
-    if (parent == nullptr) return getPosition();
+    // A free-standing pet reports where its parent stands.
+    if (parent == nullptr) {
+        if (auto* follow = dynamic_cast<GVSkillUnitFollowParent*>(followParentSkill)) {
+            return follow->getAnchorPosition();
+        }
+    }
+    if (standalonePosition || parent == nullptr) return getPosition();
     const Vec2& anchor = parent->getAnchorPoint();
     const engine::Size& size = parent->getContentSize();
     const Vec2 offset(getPosition().x - anchor.x * size.width,

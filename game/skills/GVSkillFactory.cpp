@@ -51,6 +51,11 @@
 #include "game/skills/unit/GVSkillUnitTransformOnMelee.h"
 #include "game/skills/unit/GVSkillUnitModifierOnDeath.h"
 #include "game/skills/unit/GVSkillUnitRespawn.h"
+#include "game/skills/unit/GVSkillUnitAnimationPreparation.h"
+#include "game/skills/unit/GVSkillUnitAnimationSpawnObjectLikeWave.h"
+#include "game/skills/unit/GVSkillUnitAttackFollowing.h"
+#include "game/skills/unit/GVSkillUnitPet.h"
+#include "game/skills/unit/GVSkillUnitPetDrons.h"
 #include "game/skills/GVSkillUnitAnimationOneTime.h"
 #include "game/skills/tower/GVSkillTowerAttachUnit.h"
 #include "game/skills/tower/GVSkillTowerBuild.h"
@@ -188,19 +193,19 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"unit_main_data", "GVSkillUnitMainData",
      &createBasicInstance<GVSkillUnitMainData>},
     {"unit_data_on_damaged", "SkillUnitDataOnDamaged", nullptr},
-    {"preparation", "GVSkillUnitAnimationPreparation", nullptr},
+    {"preparation", "GVSkillUnitAnimationPreparation", &createBasicInstance<GVSkillUnitAnimationPreparation>},
     {"swap_on_idle_block", "GVSkillUnitPassiveMovePositionsOnIdleBlock", nullptr},
     {"transform_unit", "GVSkillUnitAnimationSwapUnit",
      &createBasicInstance<GVSkillUnitAnimationSwapUnit>},
     {"object_on_target", "GVSkillUnitAnimationSpawnObjectOnTarget", nullptr},
     {"charge", "GVSkillUnitCharge", &createBasicInstance<GVSkillUnitCharge>},
-    {"pet", "GVSkillUnitPet", nullptr},
-    {"drons", "GVSkillUnitPetDrons", nullptr},
-    {"dron_follow", "GVSkillUnitAttackFollowing", nullptr},
+    {"pet", "GVSkillUnitPet", &createBasicInstance<GVSkillUnitPet>},
+    {"drons", "GVSkillUnitPetDrons", &createBasicInstance<GVSkillUnitPetDrons>},
+    {"dron_follow", "GVSkillUnitAttackFollowing", &createBasicInstance<GVSkillUnitAttackFollowing>},
     {"move_to_kill", "GVSkillUnitMoveToTargetAndInstakill", nullptr},
-    {"follow", "GVSkillUnitFollowParent", nullptr},
+    {"follow", "GVSkillUnitFollowParent", &createBasicInstance<GVSkillUnitFollowParent>},
     {"unit_attack", "GVSkillUnitAttack", &createBasicInstance<GVSkillUnitAttack>},
-    {"range_with_charge", "GVSkillUnitAnimationRangeWithCharge", nullptr},
+    {"range_with_charge", "GVSkillUnitAnimationRangeWithCharge", &createBasicInstance<GVSkillUnitAnimationRangeWithCharge>},
     {"launch_waves", "GVSkillUnitLaunchWaves",
      &createBasicInstance<GVSkillUnitLaunchWaves>},
     {"respawn_partner", "GVSkillUnitRespawnToPartner", &createBasicInstance<GVSkillUnitRespawnToPartner>},
@@ -273,7 +278,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"dash", "GVSkillUnitMoveToUnitDash", &createBasicInstance<GVSkillUnitMoveToUnitDash>},
     {"aster_passive", "GVSkillHeroAsterPassive", nullptr},
     {"aster_bite", "GVSkillHeroAsterBite", nullptr},
-    {"wave_object", "GVSkillUnitAnimationSpawnObjectLikeWave", nullptr},
+    {"wave_object", "GVSkillUnitAnimationSpawnObjectLikeWave", &createBasicInstance<GVSkillUnitAnimationSpawnObjectLikeWave>},
     {"melee_with_shake_decals", "SkillMeleeWithShakeAndDecals", nullptr},
     {"unit_teleport_swap", "SkillUnitTeleportSwapWithUnit", nullptr},
     {"house_toad_controller", "GVSkillUnitHouseToadController",

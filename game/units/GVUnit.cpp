@@ -18,6 +18,7 @@
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillFactory.h"
 #include "game/skills/GVSkillShield.h"
+#include "game/skills/unit/GVSkillUnitPet.h"
 #include "game/skills/movement/passive/GVSkillUnitMainData.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
@@ -78,6 +79,19 @@ GVUnit::~GVUnit() {
     setSelector(nullptr);
     setSquad(nullptr);
     if (shadowSprite != nullptr) shadowSprite->release();
+    releasePetSkills();
+}
+
+void GVUnit::addPetSkill(GVSkillUnitPet* skill) {
+    if (skill == nullptr) return;
+    skill->retain();
+    petSkills.push_back(skill);
+}
+
+void GVUnit::releasePetSkills() {
+    std::vector<GVSkillUnitPet*> held;
+    held.swap(petSkills);
+    for (GVSkillUnitPet* skill : held) skill->release();
 }
 
 void GVUnit::setShadowSprite(engine::Sprite* sprite) {
@@ -385,6 +399,10 @@ Vec2 GVUnit::getHitPosition() const { return getAnchorWorldPosition() + hitPosit
 
 Vec2 GVUnit::getTargetPosition() const {
     if (GVGameObject* carrier = getHolder()) return carrier->getTargetPosition();
+    // A pet stands in for its parent when asked where it is.
+    if (auto* follow = dynamic_cast<GVSkillUnitFollowParent*>(getFollowParentSkill())) {
+        return follow->getFloorPosition();
+    }
     return getPosition();
 }
 

@@ -21,6 +21,7 @@ class GVModifierShield;
 class GVSkill;
 class GVSkillShield;
 class GVSkillUnitAnimationDodge;
+class GVSkillUnitPet;
 class GVSquad;
 class GVTower;
 class GVUnitSelector;
@@ -318,6 +319,8 @@ public:
     // once and starts its "spawn" skill.
     void respawnFromTower(bool force);
     bool isWaitingForRespawn() const { return waitingForRespawn; }
+    // Cleared when the respawn is called off (the pets of a dying owner).
+    void setWaitingForRespawn(bool value) { waitingForRespawn = value; }
     void deactivate(bool forget);
     // Back into play; unit classes with an animation state of their own
     // reset it here.
@@ -498,6 +501,11 @@ public:
     // The skill that walks the unit back when it is put down off its path;
     // registered by that skill.
     GVSkill* getReturnToPathSkill() const { return returnToPathSkill; }
+    // The unit's pet skills in creation order, each retained; they register
+    // themselves.
+    void addPetSkill(GVSkillUnitPet* skill);
+    void releasePetSkills();
+    const std::vector<GVSkillUnitPet*>& getPetSkills() const { return petSkills; }
     void setReturnToPathSkill(GVSkill* skill) { returnToPathSkill = skill; }
     bool isRaisable() const { return raisable; }
     void setRaisable(bool value) { raisable = value; }
@@ -658,6 +666,7 @@ protected:
     bool spawning = false;
     GVSkill* movementSkill = nullptr;  // one of the unit's own skills
     GVSkill* returnToPathSkill = nullptr;  // one of the unit's own skills
+    std::vector<GVSkillUnitPet*> petSkills;  // each retained
     bool raisable = false;
     bool levitating = false;
     bool hero = false;

@@ -16,6 +16,7 @@
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillShield.h"
+#include "game/skills/unit/GVSkillUnitPet.h"
 #include "game/skills/movement/spawning/GVSkillUnitSpawn.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVFadeActions.h"
@@ -340,6 +341,7 @@ void GVUnit::remove(bool deferred) {
     recentlyDamagedSkill = nullptr;
     movementSkill = nullptr;
     returnToPathSkill = nullptr;
+    releasePetSkills();
     damageListeners.clear();
     activeSkill = nullptr;
     attackSkill = nullptr;

@@ -11,6 +11,7 @@
 #include "game/level/GVLayerGUI.h"
 #include "game/meta/CardManager.h"
 #include "game/skills/GVSkill.h"
+#include "game/skills/unit/GVSkillUnitPet.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
@@ -208,6 +209,11 @@ bool GVUnit::moveToRally(bool engage, bool quiet, const Vec2& point) {
     setHomePoint(point);
     if (isDead() || isStunned() || levitating || spawning) return false;
     active = engage;
+    // A running skill may hold the unit where it is (a prepared shooter
+    // first plays its end animation).
+    if (GVSkill* running = getActiveSkill(); running != nullptr && running->preventsMoving()) {
+        return false;
+    }
     if (hasActiveSkill() && !cancelAllSkills(false)) return false;
     releaseBlock();
     if (!engage && !quiet && !isMoving()) {
@@ -223,6 +229,12 @@ bool GVUnit::moveToRally(bool engage, bool quiet, const Vec2& point) {
         computeRoute(point);
         const Vec2 waypoint = popRouteWaypoint();
         if (!isZero(waypoint)) target = waypoint;
+        // The pets come along and gather around the new rally point; held,
+        // as an order to a pet may take skills off their lists.
+        std::vector<GVSkillUnitPet*> petSkillsHeld = petSkills;
+        for (GVSkillUnitPet* skill : petSkillsHeld) skill->retain();
+        for (GVSkillUnitPet* skill : petSkillsHeld) skill->arrangePets(point.x, point.y);
+        for (GVSkillUnitPet* skill : petSkillsHeld) skill->release();
     }
     walkToPoint(target);
     return true;

@@ -112,7 +112,9 @@ bool GVSkillUnitRespawn::init(GVGameObject* ownerObject, ValueMap record) {
 
 void GVSkillUnitRespawn::update(float dt) {
     GVSkill::update(dt);
-    if (!pending) return;
+    // Made dummy (its unit's owner took it along in death), it respawns
+    // nobody.
+    if (!pending || dummy) return;
     countdown -= dt;
     if (countdown <= 0.0f) respawn();
 }

@@ -1,0 +1,270 @@
+#include "game/skills/unit/GVSkillUnitPetDrons.h"
+
+#include <algorithm>
+
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionInstantKinds.h"
+#include "game/gameplay/GVGameObject.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/skills/GVSkillAnimationReads.h"
+#include "game/skills/GVSkillCreation.h"
+#include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/unit/GVSkillUnitAttackFollowing.h"
+#include "game/uikit/GVUtils.h"
+#include "game/units/GVTarget.h"
+#include "game/units/GVUnit.h"
+
+using engine::Value;
+using engine::ValueMap;
+using engine::Vec2;
+using skill_animation::stringAt;
+using skill_animation::timedAnimation;
+using skill_record::floatOr;
+using skill_record::get;
+using skill_record::has;
+using skill_record::intOr;
+
+namespace {
+
+GVSkillUnitAttackFollowing* droneSkillOf(GVUnit* drone) {
+    return dynamic_cast<GVSkillUnitAttackFollowing*>(drone->getSkillByKey("dron_follow"));
+}
+
+Vec2 offsetOf(const ValueMap& entry) {
+    const Value& position = get(entry, "position");
+    if (!skill_record::isMap(position)) return Vec2();
+    const ValueMap& point = position.asValueMap();
+    return Vec2(skill_record::floatOr(point, "x", 0.0f), skill_record::floatOr(point, "y", 0.0f));
+}
+
+}  // namespace
+
+VELMORA_DEFINE_SKILL_CREATE(GVSkillUnitPetDrons)
+
+GVSkillUnitPetDrons::~GVSkillUnitPetDrons() {
+    for (GVUnit* drone : pets) {
+        GVSkillUnitAttackFollowing* follow = droneSkillOf(drone);
+        if (follow != nullptr && follow->getDronsSkill() == this) follow->setDronsSkill(nullptr);
+    }
+    for (Assignment& entry : assignments) entry.target->release();
+    for (GVGameObject* object : storedTargets) object->release();
+}
+
+bool GVSkillUnitPetDrons::init(GVGameObject* ownerObject, ValueMap record) {
+    return GVSkillUnitPet::init(ownerObject, std::move(record));
+}
+
+void GVSkillUnitPetDrons::loadLevelValues() {
+    GVSkill::loadLevelValues();
+    if (has(data, "cooldown_first_spawn")) {
+        cooldownRemaining = get(data, "cooldown_first_spawn").asFloat();
+    }
+}
+
+bool GVSkillUnitPetDrons::canStart() {
+    if (!GVSkill::canStart()) return false;
+    auto* unit = dynamic_cast<GVUnit*>(getOwner());
+    if (unit != nullptr && unit->isMoving()) return false;
+    return pets.empty();
+}
+
+void GVSkillUnitPetDrons::start() {
+    GVSkill::start();
+    createPets();
+}
+
+void GVSkillUnitPetDrons::createPets() {
+    GVGameObject* ownerObject = getOwner();
+    if (ownerObject == nullptr) return;
+    const std::string startName = stringAt(data, "animation_start");
+    const float actionTime = floatOr(data, "action_time", 0.0f);
+    std::vector<engine::FiniteTimeAction*> steps;
+    const Value& list = get(data, "drons");
+    if (skill_record::isList(list)) {
+        for (const Value& value : list.asValueVector()) {
+            if (!skill_record::isMap(value)) continue;
+            const ValueMap entry = value.asValueMap();
+            const int amount = intOr(entry, "amount", 0);
+            for (int j = 0; j < amount; ++j) {
+                steps.push_back(GVUtils::createAnimateWithCallbacks(
+                    timedAnimation(ownerObject->createAnimateAction(startName)), [] {},
+                    guardCall([this, entry] { spawnDron(entry, offsetOf(entry)); }), actionTime));
+            }
+        }
+    }
+    steps.push_back(
+        timedAnimation(ownerObject->createAnimateAction(stringAt(data, "animation_end"))));
+    steps.push_back(engine::CallFunc::create(guardCall([this] { finish(); })));
+    ownerObject->runAction(engine::Sequence::create(steps));
+    created = true;
+}
+
+void GVSkillUnitPetDrons::spawnDron(const ValueMap& entry, const Vec2& offset) {
+    auto* unit = dynamic_cast<GVUnit*>(getOwner());
+    GVLayerEntities* layer = GVLayerEntities::current();
+    if (unit == nullptr || unit->isDead() || layer == nullptr) return;
+    const Vec2 at = unit->getPosition() + offset;
+    GVUnit* drone = layer->spawnFreeUnit(get(entry, "key").asString(), unit->getArmyType(), true, 0,
+                                         "spawn", 1, at.x, at.y);
+    if (drone == nullptr) return;
+    // The drone's skills follow this skill's level; the unit stays at 1.
+    setSkillsLevel(drone, level);
+    if (GVSkillUnitAttackFollowing* follow = droneSkillOf(drone)) follow->setDronsSkill(this);
+    std::vector<GVUnit*> rebuilt{drone};
+    drone->retain();
+    for (GVUnit* previous : pets) {
+        if (previous->isRemoved()) {
+            previous->release();
+        } else {
+            rebuilt.push_back(previous);
+        }
+    }
+    pets.swap(rebuilt);
+    arrangePets(unit->getPosition().x, unit->getPosition().y);
+}
+
+void GVSkillUnitPetDrons::update(float dt) {
+    GVSkill::update(dt);
+    auto* unit = dynamic_cast<GVUnit*>(getOwner());
+    if (dummy || unit == nullptr || unit->isDead() || pets.empty()) return;
+    // The search's retry wait must not cut short the wait for a new set of
+    // drones: it would rebuild them almost at once after the last fell.
+    const float remaining = cooldownRemaining;
+    findTargets();
+    cooldownRemaining = remaining;
+    releaseInvalidAssignments();
+    if (!currentTargets().empty()) assignTargets();
+}
+
+std::vector<GVTarget*> GVSkillUnitPetDrons::currentTargets() const {
+    if (maxTargets == 1)
+        return target != nullptr ? std::vector<GVTarget*>{target} : std::vector<GVTarget*>{};
+    return targets;
+}
+
+bool GVSkillUnitPetDrons::isValidTarget(GVUnit* unit) {
+    GVGameObject* ownerObject = getOwner();
+    if (ownerObject == nullptr || !GVSkill::isValidTarget(unit) || !unit->canBeTargeted()) {
+        return false;
+    }
+    return GVUtils::isInsideRange(ownerObject->getPosition(), unit->getPosition(), 0.0f,
+                                  static_cast<float>(getRange()), Vec2());
+}
+
+void GVSkillUnitPetDrons::releaseInvalidAssignments() {
+    std::vector<Assignment> kept;
+    std::vector<Assignment> dropped;
+    for (Assignment& entry : assignments) {
+        GVUnit* drone = entry.drone.get();
+        if (drone == nullptr || drone->isRemoved()) {
+            dropped.push_back(entry);
+            continue;
+        }
+        GVUnit* victim = entry.target->getObject();
+        if (entry.target->isTargetAlive() && victim != nullptr && isValidTarget(victim)) {
+            kept.push_back(entry);
+            continue;
+        }
+        if (droneSkillOf(drone) == nullptr) {
+            kept.push_back(entry);
+            continue;
+        }
+        dropped.push_back(entry);
+    }
+    assignments.swap(kept);
+    // The drops come after the list is settled: a drop redraws the ring.
+    for (Assignment& entry : dropped) {
+        if (GVUnit* drone = entry.drone.get()) {
+            if (GVSkillUnitAttackFollowing* follow = droneSkillOf(drone)) follow->dropTarget();
+        }
+        entry.target->release();
+    }
+}
+
+void GVSkillUnitPetDrons::assignTargets() {
+    const std::vector<GVTarget*> found = currentTargets();
+    std::vector<int> counts(found.size(), 0);
+    for (size_t i = 0; i < found.size(); ++i) {
+        for (const Assignment& entry : assignments) {
+            if (entry.target->getObject() != nullptr &&
+                entry.target->getObject() == found[i]->getObject()) {
+                ++counts[i];
+            }
+        }
+    }
+    const std::vector<GVUnit*> drones = pets;
+    for (GVUnit* drone : drones) {
+        if (drone->isRemoved() || drone->hasActiveSkill()) continue;
+        GVSkillUnitAttackFollowing* follow = droneSkillOf(drone);
+        if (follow == nullptr || follow->getTarget() != nullptr) continue;
+        const size_t chosen =
+            static_cast<size_t>(std::min_element(counts.begin(), counts.end()) - counts.begin());
+        GVTarget* record = found[chosen];
+        record->retain();
+        dropAssignment(drone);
+        assignments.push_back({drone, drone, record});
+        follow->setTarget(record);
+        follow->setDummy(false);
+        ++counts[chosen];
+    }
+}
+
+void GVSkillUnitPetDrons::dropAssignment(const GVUnit* drone) {
+    for (auto it = assignments.begin(); it != assignments.end(); ++it) {
+        if (it->key != drone) continue;
+        GVTarget* old = it->target;
+        assignments.erase(it);
+        old->release();
+        return;
+    }
+}
+
+GVTarget* GVSkillUnitPetDrons::getAssignment(const GVUnit* drone) const {
+    for (const Assignment& entry : assignments) {
+        if (entry.key == drone) return entry.target;
+    }
+    return nullptr;
+}
+
+void GVSkillUnitPetDrons::arrangePets(float x, float y) {
+    GVGameObject* ownerObject = getOwner();
+    const int n = static_cast<int>(pets.size());
+    if (ownerObject == nullptr || n == 0) return;
+    const Vec2 centre(x, y + ownerObject->getHeight());
+    const int startAngle = static_cast<int>(GVUtils::randomUnit() * 360.0f);
+    const int step = 360 / n;
+    const int ratio = intOr(data, "ratio", 0);
+    const std::vector<GVUnit*> drones = getPets();
+    for (int i = 0; i < n; ++i) {
+        GVUnit* drone = drones[static_cast<size_t>(i)];
+        const Vec2 place = GVUtils::pointOnEllipse(
+            startAngle + i * step, static_cast<int>(2 * ratio * 0.7f), 2 * ratio, centre);
+        GVSkillUnitAttackFollowing* follow = droneSkillOf(drone);
+        if (follow != nullptr && follow->getTarget() == nullptr) {
+            drone->moveToRally(false, false, place);
+        }
+    }
+    for (GVUnit* drone : drones) drone->release();
+}
+
+void GVSkillUnitPetDrons::arrangeAtOwnerRally() {
+    auto* unit = dynamic_cast<GVUnit*>(getOwner());
+    if (unit == nullptr) return;
+    arrangePets(unit->getHomePoint().x, unit->getHomePoint().y);
+}
+
+void GVSkillUnitPetDrons::removeTarget(GVGameObject* object) {
+    GVSkillUnitPet::removeTarget(object);
+    if (auto* unit = dynamic_cast<GVUnit*>(object)) dropAssignment(unit);
+}
+
+std::vector<GVGameObject*> GVSkillUnitPetDrons::getStoredTargets() const {
+    for (GVGameObject* object : storedTargets) object->retain();
+    return storedTargets;
+}
+
+void GVSkillUnitPetDrons::setStoredTargets(const std::vector<GVGameObject*>& objects) {
+    for (GVGameObject* object : objects) object->retain();
+    for (GVGameObject* object : storedTargets) object->release();
+    storedTargets = objects;
+}

@@ -1,0 +1,200 @@
+// Pets: creation, levels, the ring around a rally point, their list as they
+// die and leave, and what a dying owner does to them.
+#include <cmath>
+
+#include "UnitSkillStageSupport.h"
+#include "game/settings/GameSettings.h"
+#include "game/skills/unit/GVSkillUnitPet.h"
+#include "game/skills/unit/GVSkillUnitRespawn.h"
+
+namespace melee_test {
+namespace {
+
+class PetsTest : public UnitSkillStageTest {
+protected:
+    void SetUp() override {
+        UnitSkillStageTest::SetUp();
+        ValueMap follow{{"key", Value("follow")}};
+        GameSettings::getInstance()->unitsSettings["pup"] = ValueMap{
+            {"health", Value(50)},
+            {"walk_type", Value(0)},
+            {"block_type", Value(2)},
+            {"skills", Value(ValueVector{Value(follow), Value(ValueMap{{"key", Value("dummy")},
+                                                                       {"id", Value("zap")}})})}};
+    }
+    static ValueMap petEntry(float x, float y) {
+        return ValueMap{{"key", Value("pup")},
+                        {"position", Value(ValueMap{{"x", Value(x)}, {"y", Value(y)}})}};
+    }
+    static ValueMap petRecord(ValueMap extra, int count = 2) {
+        ValueVector pets;
+        for (int i = 0; i < count; ++i) pets.emplace_back(petEntry(10.0f * (i + 1), 0.0f));
+        extra["key"] = "pet";
+        if (!extra.count("pets")) extra["pets"] = pets;
+        return extra;
+    }
+    GVUnit* owner(ValueMap pet, ValueMap record = {}) {
+        return namedUnit("leader", 1, Vec2(200, 300), one(std::move(pet)), std::move(record));
+    }
+    static GVSkillUnitPet* petSkill(GVUnit* unit) { return skillOf<GVSkillUnitPet>(unit, "pet"); }
+};
+
+TEST_F(PetsTest, CreateOnInitMakesThePetsAndTheSkillNeverStarts) {
+    ValueVector pets{Value(petEntry(10, 5)), Value(ValueMap{{"key", Value("pup")}}),
+                     Value(petEntry(-10, 0))};
+    GVUnit* leader = owner(petRecord(ValueMap{{"create_on_init", Value(true)},
+                                              {"animation_start", Value("summon")},
+                                              {"pets", Value(pets)}}));
+    GVSkillUnitPet* skill = petSkill(leader);
+    ASSERT_NE(skill, nullptr);
+    ASSERT_EQ(leader->getPetSkills().size(), 1u);
+    EXPECT_EQ(leader->getPetSkills()[0], skill);
+    // The entry without a position is skipped; the others keep their order.
+    ASSERT_EQ(skill->getPetList().size(), 2u);
+    EXPECT_EQ(skill->getPetList()[0]->getPosition(), Vec2(210, 305));
+    EXPECT_EQ(skill->getPetList()[1]->getPosition(), Vec2(190, 300));
+    for (GVUnit* pet : skill->getPetList()) {
+        EXPECT_EQ(pet->getArmyType(), 1);
+        auto* follow = dynamic_cast<GVSkillUnitFollowParent*>(pet->getFollowParentSkill());
+        ASSERT_NE(follow, nullptr);
+        EXPECT_EQ(follow->getParent(), skill);
+        EXPECT_EQ(follow->getParentOwner(), leader);
+    }
+    EXPECT_TRUE(skill->isCreated());
+    EXPECT_FALSE(skill->canStart());
+    runFor(0.5f);
+    EXPECT_EQ(skill->getPetList().size(), 2u);
+}
+
+TEST_F(PetsTest, LevelsReachThePets) {
+    // A level-up before creation creates the pets at the new level.
+    GVUnit* leader = owner(petRecord(ValueMap{}));
+    GVSkillUnitPet* skill = petSkill(leader);
+    ASSERT_TRUE(skill->getPetList().empty());
+    skill->levelUp();
+    ASSERT_EQ(skill->getPetList().size(), 2u);
+    for (GVUnit* pet : skill->getPetList()) {
+        EXPECT_EQ(pet->getLevel(), 2);
+        EXPECT_EQ(pet->getSkill("zap")->getLevel(), 2);
+    }
+    // Once created, a set level reaches the pets' unit level and skills.
+    skill->setLevel(3);
+    for (GVUnit* pet : skill->getPetList()) {
+        EXPECT_EQ(pet->getLevel(), 3);
+        EXPECT_EQ(pet->getSkill("zap")->getLevel(), 3);
+        EXPECT_EQ(pet->getFollowParentSkill()->getLevel(), 3);
+    }
+}
+
+TEST_F(PetsTest, ArrangeGivesEachPetItsOwnSectorOfTheCircle) {
+    const Vec2 point(400, 300);
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        GVUtils::seedRandom(seed);
+        GVUnit* leader = owner(petRecord(ValueMap{{"create_on_init", Value(true)}}, 3));
+        GVSkillUnitPet* skill = petSkill(leader);
+        skill->arrangePets(point.x, point.y);
+        for (size_t i = 0; i < 3; ++i) {
+            const Vec2 offset = skill->getPetList()[i]->getHomePoint() - point;
+            const float radius = offset.length();
+            EXPECT_GE(radius, 20.9f) << "seed " << seed << " pet " << i;
+            EXPECT_LE(radius, 42.1f) << "seed " << seed << " pet " << i;
+            double angle = std::atan2(offset.y, offset.x);
+            if (angle < 0) angle += 2 * M_PI;
+            const double sector = 2 * M_PI / 3;
+            EXPECT_GT(angle, sector * i + 0.1 * sector - 1e-3) << "seed " << seed << " pet " << i;
+            EXPECT_LT(angle, sector * (i + 1) - 0.1 * sector + 1e-3)
+                << "seed " << seed << " pet " << i;
+        }
+    }
+}
+
+TEST_F(PetsTest, RouteWalkingOwnerTakesItsPetsToTheRallyPoint) {
+    GVUnit* leader = owner(petRecord(ValueMap{{"create_on_init", Value(true)}}, 2),
+                           ValueMap{{"speed", Value(30)}});
+    leader->setWalkType(GVUnit::WalkRouted);
+    const Vec2 rally(260, 320);
+    leader->moveToRally(false, false, rally);
+    for (GVUnit* pet : petSkill(leader)->getPetList()) {
+        const float distance = pet->getHomePoint().distance(rally);
+        EXPECT_GE(distance, 20.9f);
+        EXPECT_LE(distance, 42.1f);
+        EXPECT_TRUE(pet->isMoving());
+    }
+}
+
+TEST_F(PetsTest, DeadPetStaysListedUntilItLeavesPlay) {
+    GVUnit* leader = owner(petRecord(ValueMap{{"create_on_init", Value(true)}}));
+    GVSkillUnitPet* skill = petSkill(leader);
+    GVUnit* first = skill->getPetList()[0];
+    GVUnit* second = skill->getPetList()[1];
+    skill->removeTarget(second);  // alive: stays
+    kill(first);
+    ASSERT_EQ(skill->getPetList().size(), 2u);
+    first->remove(false);
+    ASSERT_EQ(skill->getPetList().size(), 1u);
+    EXPECT_EQ(skill->getPetList()[0], second);
+}
+
+TEST_F(PetsTest, OwnersDeathKillsThePetsAndCancelsTheirRespawns) {
+    ValueMap respawn{{"key", Value("respawn")}, {"time", Value(1)}};
+    ValueMap pup = GameSettings::getInstance()->unitsSettings["pup"].asValueMap();
+    pup["skills"].asValueVector().emplace_back(respawn);
+    GameSettings::getInstance()->unitsSettings["pup"] = pup;
+    struct Case {
+        const char* name;
+        bool destroy;
+        bool petsDie;
+    } cases[] = {{"destroy_pet_on_death", true, true}, {"pets kept", false, false}};
+    for (const Case& c : cases) {
+        GVUnit* leader = owner(petRecord(
+            ValueMap{{"create_on_init", Value(true)}, {"destroy_pet_on_death", Value(c.destroy)}}));
+        const std::vector<GVUnit*> pets = petSkill(leader)->getPetList();
+        for (GVUnit* pet : pets) {
+            pet->retain();
+            kept.push_back(pet);
+        }
+        kill(pets[0]);  // waits for its respawn
+        runFor(0.1f);
+        ASSERT_TRUE(skillOf<GVSkillUnitRespawn>(pets[0], "respawn")->isPending()) << c.name;
+        kill(leader);
+        EXPECT_EQ(pets[1]->isDead(), c.petsDie) << c.name << ": the living pup";
+        runFor(2.0f);
+        // The pup that waited to come back stays dead: its wait was called
+        // off.
+        EXPECT_EQ(pets[0]->isDead(), c.petsDie) << c.name;
+        EXPECT_EQ(pets[0]->getSkillByKey("respawn") == nullptr ||
+                      pets[0]->getSkillByKey("respawn")->isDummy(),
+                  c.petsDie)
+            << c.name;
+    }
+}
+
+TEST_F(PetsTest, PetReportsItsParentsPositionUnlessToldOtherwise) {
+    struct Case {
+        const char* name;
+        ValueMap follow;
+        bool parents;
+    } cases[] = {
+        {"absent", ValueMap{}, true},
+        {"false",
+         ValueMap{{"use_parent_floor_position", Value(false)},
+                  {"use_parent_real_position", Value(false)}},
+         false},
+    };
+    for (const Case& c : cases) {
+        ValueMap followRecord = c.follow;
+        followRecord["key"] = "follow";
+        GameSettings::getInstance()->unitsSettings["pup"] =
+            ValueMap{{"health", Value(50)},
+                     {"walk_type", Value(0)},
+                     {"skills", Value(ValueVector{Value(followRecord)})}};
+        GVUnit* leader = owner(petRecord(ValueMap{{"create_on_init", Value(true)}}, 1));
+        GVUnit* pet = petSkill(leader)->getPetList()[0];
+        const Vec2 expected = c.parents ? leader->getPosition() : pet->getPosition();
+        EXPECT_EQ(pet->getTargetPosition(), expected) << c.name;
+        EXPECT_EQ(pet->getAnchorWorldPosition(), expected) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace melee_test
