@@ -46,6 +46,8 @@ public:
 
     // Registers a kind under `key`, replacing any creator it had.
     void registerSkill(const std::string& key, Maker make);
+    // Drops what `registerSkill` put under `key`: a kind of the game's own
+    // table gets its built-in creator back, any other key is forgotten.
     void unregisterSkill(const std::string& key);
 
 private:

@@ -138,4 +138,22 @@ TEST_F(CreationTest, EqualRecordsGiveSkillsThatShareNothing) {
     EXPECT_EQ(callerRecord.count("seen_by_init"), 0u);
 }
 
+// A test's own creator over a kind of the game's table lasts until it is
+// unregistered: the built-in kind then comes back for the tests after it.
+TEST_F(CreationTest, UnregisteringGivesABuiltInKindItsOwnCreatorBack) {
+    GVSkillFactory* factory = GVSkillFactory::getInstance();
+    const size_t registered = factory->getRegisteredCount();
+    factory->registerSkill("rally", [] { return new CreationProbe(); });
+    factory->registerSkill("probe_only", [] { return new CreationProbe(); });
+    EXPECT_NE(dynamic_cast<CreationProbe*>(build(owner, {{"key", Value("rally")}})), nullptr);
+
+    factory->unregisterSkill("rally");
+    factory->unregisterSkill("probe_only");
+    GVSkill* rally = build(owner, {{"key", Value("rally")}});
+    ASSERT_NE(rally, nullptr);
+    EXPECT_EQ(dynamic_cast<CreationProbe*>(rally), nullptr);
+    EXPECT_FALSE(factory->isRegistered("probe_only"));
+    EXPECT_EQ(factory->getRegisteredCount(), registered);
+}
+
 }  // namespace
