@@ -86,7 +86,10 @@ std::vector<GVGameObject*> GVCOMultipleObjectsController::getObjects() const {
 }
 
 void GVCOMultipleObjectsController::playEventOf(const GVWeak<GVGameObject>& object) {
-    if (auto* player = dynamic_cast<GVEventPlayer*>(object.get())) player->playEvent();
+    // Gone, or taken off the stage while something still holds it.
+    GVGameObject* placed = object.get();
+    if (placed == nullptr || placed->getParent() == nullptr) return;
+    if (auto* player = dynamic_cast<GVEventPlayer*>(placed)) player->playEvent();
 }
 
 void GVCOMultipleObjectsController::fireBurst() {

@@ -19,6 +19,10 @@ bool GVCOPathSegmentDeco::init(ValueMap record, Vec2 position, GVTarget* target,
                                GVGameObject* sourceObject) {
     if (!GVCommonObject::init(std::move(record), position, target, sourceObject)) return false;
     setName(valueAt(data, "name").asString());
+    if (const Value& animations = valueAt(data, "animations");
+        animations.getType() == Value::Type::MAP) {
+        initAnimations(animations.asValueMap());
+    }
     if (const Value& frame = valueAt(data, "single_frame"); isPresent(frame)) {
         setSpriteFrame(frame.asString());
     }
