@@ -3,6 +3,7 @@
 #include <string>
 
 #include "AnimatedAreaTestSupport.h"
+#include "PathFixtures.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "game/level/GVPathSegment.h"
 #include "game/objects/GVCOPathSegmentDeco.h"
@@ -101,6 +102,40 @@ TEST_F(PathSegmentDecoTest, ASegmentFindsItsDecorationsByName) {
     segment.createDecos({layer});
     ASSERT_EQ(segment.getDecorations().size(), 1u);
     EXPECT_EQ(segment.getDecorations()[0]->getName(), "glow_a");
+}
+
+// A stretch with a modifier lights its decorations with its first unit and
+// darkens them when its last one walks out, or leaves the game inside it.
+TEST_F(PathSegmentDecoTest, AStretchTurnsItsDecorationsOnWhileItHoldsUnits) {
+    ValueMap stretch = level_test::segment(10, 20);
+    stretch["is_ilegal"] = false;
+    ValueMap modifier = probe().asValueMap();
+    modifier["id"] = "lit";
+    stretch["modifier"] = modifier;
+    stretch["decos"] = ValueVector{Value("glow_a")};
+    loadPaths({level_test::pathRecord(100, level_test::withSegments(level_test::zone(0, 0),
+                                                                    {stretch}))});
+    auto* deco = dynamic_cast<GVCOPathSegmentDeco*>(place(glow(), Vec2(50, 50)));
+    layer->getPathSegmentController().createDecos({layer});
+    GVPathSegmentController& segments = layer->getPathSegmentController();
+
+    GVUnit* first = walker({{"health", Value(10)}}, 5);
+    GVUnit* second = walker({{"health", Value(10)}}, 8);
+    EXPECT_FALSE(deco->isVisible());
+    for (const int node : {12, 13}) first->setPathPosition(gvDataPath{0, 0, node});
+    EXPECT_TRUE(deco->isVisible());
+    EXPECT_EQ(timesApplied(first), 1) << "the modifier once, however many nodes";
+    second->setPathPosition(gvDataPath{0, 0, 11});
+    first->setPathPosition(gvDataPath{0, 0, 21});
+    segments.update(0.0f);
+    EXPECT_EQ(segments.getSegments()[0].getUnitCount(), 1u);
+    EXPECT_EQ(first->getModifierById("lit", false), nullptr) << "ended on leaving";
+    run(1.0f);
+    EXPECT_TRUE(deco->isVisible());
+    second->removeFromGame();
+    segments.update(0.0f);
+    run(0.6f);
+    EXPECT_FALSE(deco->isVisible()) << "a unit gone inside the stretch has left it";
 }
 
 }  // namespace
