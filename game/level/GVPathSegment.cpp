@@ -95,16 +95,8 @@ void GVPathSegment::addUnit(GVUnit* unit) {
 }
 
 void GVPathSegment::removeUnit(GVUnit* unit) {
-    if (unit != nullptr && isPresent(modifier_)) {
-        if (modifier_.getType() == engine::Value::Type::VECTOR) {
-            for (const engine::Value& description : modifier_.asValueVector()) {
-                if (description.getType() != engine::Value::Type::MAP) continue;
-                unit->removeModifiersById(valueAt(description.asValueMap(), "id"));
-            }
-        } else if (modifier_.getType() == engine::Value::Type::MAP) {
-            unit->removeModifiersById(valueAt(modifier_.asValueMap(), "id"));
-        }
-    }
+    // Ends the modifiers that carry the descriptions' ids.
+    if (unit != nullptr && isPresent(modifier_)) unit->removeModifiersById(modifier_);
     const size_t before = units_.size();
     std::erase_if(units_, [unit](const GVWeak<GVUnit>& listed) {
         return listed.is(unit) || listed.get() == nullptr;
