@@ -47,8 +47,8 @@ bool GVCOEruption::init(ValueMap record, Vec2 position, GVTarget* target,
     }
     runAction(engine::Sequence::create(run, GVFadeOut::create(valueAt(data, "fadeout").asFloat()),
                                        engine::RemoveSelf::create(), nullptr));
-    runAction(GVUtils::createDelayedCall([this] { erupt(); },
-                                         valueAt(data, "delay_eruption").asFloat()));
+    runAction(
+        GVUtils::createDelayedCall([this] { erupt(); }, valueAt(data, "delay_eruption").asFloat()));
     return true;
 }
 

@@ -94,7 +94,7 @@ void GVCOPathSegmentDecoGlow::turnOn() {
 
 void GVCOPathSegmentDecoGlow::turnOff() {
     stopAllActions();
-    runAction(engine::Sequence::create(
-        engine::FadeOut::create(valueAt(data, "fade_time").asFloat()), engine::Hide::create(),
-        nullptr));
+    runAction(
+        engine::Sequence::create(engine::FadeOut::create(valueAt(data, "fade_time").asFloat()),
+                                 engine::Hide::create(), nullptr));
 }

@@ -196,9 +196,9 @@ void GVCOSpawnOnPath::scheduleRemoval(float wait) {
                                        nullptr));
     if (const Value& sound = valueAt(data, "fadeout_sound"); isPresent(sound)) {
         const float length = sound.asFloat();
-        runAction(engine::Sequence::create(
-            engine::DelayTime::create(std::max(0.0f, wait - length)),
-            GVActionSoundFadeOut::create(loopingSoundId, length), nullptr));
+        runAction(engine::Sequence::create(engine::DelayTime::create(std::max(0.0f, wait - length)),
+                                           GVActionSoundFadeOut::create(loopingSoundId, length),
+                                           nullptr));
     }
 }
 
@@ -208,8 +208,8 @@ Vec2 GVCOSpawnOnPath::getSpawnPoint(int path, int lane, int node) const {
     if (valueAt(data, "without_offset").asBool()) return base;
     if (const Value& offsets = valueAt(data, "random_offset");
         offsets.getType() == Value::Type::MAP) {
-        return base + Vec2(axisOffset(offsets.asValueMap(), "x"),
-                           axisOffset(offsets.asValueMap(), "y"));
+        return base +
+               Vec2(axisOffset(offsets.asValueMap(), "x"), axisOffset(offsets.asValueMap(), "y"));
     }
     const float x = GVUtils::randomRange(0.0f, kDefaultJitter);
     const float y = GVUtils::randomRange(0.0f, kDefaultJitter);

@@ -27,8 +27,8 @@ constexpr int kWidthShrink = -5;
 
 }  // namespace
 
-GVCOSpawnOnRange* GVCOSpawnOnRange::create(ValueMap record, const Vec2& position,
-                                           GVTarget* target, GVGameObject* source) {
+GVCOSpawnOnRange* GVCOSpawnOnRange::create(ValueMap record, const Vec2& position, GVTarget* target,
+                                           GVGameObject* source) {
     return createInstance<GVCOSpawnOnRange>(record, position, target, source);
 }
 
@@ -39,8 +39,8 @@ bool GVCOSpawnOnRange::init(ValueMap record, Vec2 position, GVTarget* target,
     // The bounds are read after the start is decided: a spawner without
     // "delay" draws every object's delay from 0..0 and spawns them together.
     if (isPresent(data, "delay")) {
-        runAction(GVUtils::createDelayedCall([this] { spawnAll(); },
-                                             valueAt(data, "delay").asFloat()));
+        runAction(
+            GVUtils::createDelayedCall([this] { spawnAll(); }, valueAt(data, "delay").asFloat()));
     } else {
         spawnAll();
     }
@@ -98,8 +98,8 @@ void GVCOSpawnOnRange::spawnObject(const Vec2& point) {
         description = object.asValueMap();
     } else if (object.getType() == Value::Type::VECTOR && !object.asValueVector().empty()) {
         const engine::ValueVector& choices = object.asValueVector();
-        const Value& pick =
-            choices[static_cast<size_t>(GVUtils::randomInt(0, static_cast<int>(choices.size()) - 1))];
+        const Value& pick = choices[static_cast<size_t>(
+            GVUtils::randomInt(0, static_cast<int>(choices.size()) - 1))];
         if (pick.getType() == Value::Type::MAP) description = pick.asValueMap();
     }
     if (description.empty()) {

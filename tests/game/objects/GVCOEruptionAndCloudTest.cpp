@@ -15,13 +15,13 @@ protected:
     ValueMap eruption(float delay) {
         ValueMap made = drop.record();
         made["level"] = 9;
-        return ValueMap{{"key", Value("eruption")},
-                        {"level", Value(3)},
-                        {"animations", Value(ValueMap{{"items", Value(ValueVector{
-                                                                    longRun.item("run")})}})},
-                        {"fadeout", Value(0.3f)},
-                        {"delay_eruption", Value(delay)},
-                        {"eruption", Value(made)}};
+        return ValueMap{
+            {"key", Value("eruption")},
+            {"level", Value(3)},
+            {"animations", Value(ValueMap{{"items", Value(ValueVector{longRun.item("run")})}})},
+            {"fadeout", Value(0.3f)},
+            {"delay_eruption", Value(delay)},
+            {"eruption", Value(made)}};
     }
 };
 
@@ -55,20 +55,20 @@ using MovingCloudTest = AnimatedAreaTest;
 // Reset at x 0, end at x 400, 4 s a drift: placed at x 200 it reaches the
 // end in 2 s, then starts over from the reset point at the full pace.
 TEST_F(MovingCloudTest, TheFirstDriftIsTimedByTheShareLeftThenWholeDriftsRepeat) {
-    GVCommonObject* cloud = place(
-        {{"key", Value("moving_cloud")},
-         {"single_frame", Value("smoke_puff.png")},
-         {"reset_position", Value(ValueMap{{"x", Value(0)}, {"y", Value(500)}})},
-         {"end_position", Value(ValueMap{{"x", Value(400)}, {"y", Value(520)}})},
-         {"duration", Value(4.0f)}},
-        Vec2(200, 500));
+    GVCommonObject* cloud =
+        place({{"key", Value("moving_cloud")},
+               {"single_frame", Value("smoke_puff.png")},
+               {"reset_position", Value(ValueMap{{"x", Value(0)}, {"y", Value(500)}})},
+               {"end_position", Value(ValueMap{{"x", Value(400)}, {"y", Value(520)}})},
+               {"duration", Value(4.0f)}},
+              Vec2(200, 500));
     ASSERT_NE(cloud, nullptr);
     struct Check {
         float after;  // seconds since the previous check
         float x;
     };
-    for (const Check& c : {Check{1.0f, 300.0f}, Check{0.95f, 395.0f}, Check{1.05f, 100.0f},
-                           Check{2.5f, 350.0f}}) {
+    for (const Check& c :
+         {Check{1.0f, 300.0f}, Check{0.95f, 395.0f}, Check{1.05f, 100.0f}, Check{2.5f, 350.0f}}) {
         run(c.after);
         EXPECT_NEAR(cloud->getPositionX(), c.x, 4.0f) << "at " << clock / 60.0f << " s";
     }

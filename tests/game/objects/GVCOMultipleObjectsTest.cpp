@@ -28,7 +28,8 @@ protected:
     void SetUp() override {
         AnimatedAreaTest::SetUp();
         GVCommonObjectFactory::getInstance()->registerObject(
-            "touch_probe", [this](ValueMap record, Vec2 at, GVTarget* target, GVGameObject* source) {
+            "touch_probe",
+            [this](ValueMap record, Vec2 at, GVTarget* target, GVGameObject* source) {
                 TouchProbe* probe =
                     GVCommonObject::createInstance<TouchProbe>(record, at, target, source);
                 if (probe != nullptr) probe->clock = &clock;
@@ -42,10 +43,9 @@ protected:
     static ValueMap controller(ValueMap keys) {
         keys["key"] = "multiple_objects";
         keys["object"] = ValueMap{{"key", Value("touch_probe")}, {"layer", Value("entities")}};
-        keys["positions"] = ValueVector{
-            Value(ValueMap{{"x", Value(100)}, {"y", Value(100)}}),
-            Value(ValueMap{{"x", Value(200)}, {"y", Value(100)}}),
-            Value(ValueMap{{"x", Value(300)}, {"y", Value(100)}})};
+        keys["positions"] = ValueVector{Value(ValueMap{{"x", Value(100)}, {"y", Value(100)}}),
+                                        Value(ValueMap{{"x", Value(200)}, {"y", Value(100)}}),
+                                        Value(ValueMap{{"x", Value(300)}, {"y", Value(100)}})};
         return keys;
     }
     static std::vector<TouchProbe*> probesOf(GVCommonObject* object) {
@@ -133,10 +133,9 @@ TEST_F(MultipleObjectsTest, BoundsAreClampedToTheObjectsPlaced) {
 
 // An object that left the stage is passed over, the others still react.
 TEST_F(MultipleObjectsTest, ObjectsThatLeftTheStageArePassedOver) {
-    GVCommonObject* object = place(controller({{"min_objects", Value(3)},
-                                               {"delay", Value(0.1f)},
-                                               {"cooldown", Value(0.5f)}}),
-                                   Vec2::ZERO);
+    GVCommonObject* object = place(
+        controller({{"min_objects", Value(3)}, {"delay", Value(0.1f)}, {"cooldown", Value(0.5f)}}),
+        Vec2::ZERO);
     const std::vector<TouchProbe*> probes = probesOf(object);
     // The first stays alive off the stage, the second is destroyed.
     probes[0]->retain();
@@ -183,8 +182,9 @@ TEST_F(NumbersTest, DigitsStandOneAdvanceApartAndTheRowMayBeShifted) {
         EXPECT_EQ(object->getDigits()->getPosition(), c.row);
         auto* last = dynamic_cast<engine::Sprite*>(object->getDigits()->getChildren().back());
         ASSERT_NE(last, nullptr);
-        EXPECT_TRUE(last->isFrameDisplayed(
-            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("explosion_run_0004.png")));
+        EXPECT_TRUE(
+            last->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(
+                "explosion_run_0004.png")));
     }
 }
 

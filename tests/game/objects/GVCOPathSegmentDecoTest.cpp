@@ -24,21 +24,22 @@ protected:
                         {"fade_time", Value(0.5f)}};
     }
     ValueMap sign(const char* onName = "on") const {
-        return ValueMap{{"key", Value("path_segment_deco_anim")},
-                        {"name", Value("sign_a")},
-                        {"animation_name", Value(onName)},
-                        {"animations",
-                         Value(ValueMap{{"items", Value(ValueVector{
-                                                      BoomAnimation::animations("idle")
-                                                          .asValueMap()
-                                                          .at("items")
-                                                          .asValueVector()[0],
-                                                      burning.item("on")})}})}};
+        return ValueMap{
+            {"key", Value("path_segment_deco_anim")},
+            {"name", Value("sign_a")},
+            {"animation_name", Value(onName)},
+            {"animations",
+             Value(ValueMap{
+                 {"items",
+                  Value(ValueVector{
+                      BoomAnimation::animations("idle").asValueMap().at("items").asValueVector()[0],
+                      burning.item("on")})}})}};
     }
     static bool shows(GVGameObject* object, const std::string& prefix) {
         for (int i = 1; i <= 4; ++i) {
-            if (object->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(
-                    prefix + "000" + std::to_string(i) + ".png"))) {
+            if (object->isFrameDisplayed(
+                    engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(
+                        prefix + "000" + std::to_string(i) + ".png"))) {
                 return true;
             }
         }
@@ -59,8 +60,8 @@ TEST_F(PathSegmentDecoTest, AGlowPulsesWhileOnAndFadesAwayWhenOff) {
         float after;
         int opacity;
     };
-    for (const Check& c : {Check{0.5f, 255}, Check{0.5f, 60}, Check{0.25f, 158},
-                           Check{0.75f, 60}}) {
+    for (const Check& c :
+         {Check{0.5f, 255}, Check{0.5f, 60}, Check{0.25f, 158}, Check{0.75f, 60}}) {
         run(c.after);
         EXPECT_NEAR(deco->getOpacity(), c.opacity, 12) << clock / 60.0f << " s";
     }
@@ -93,10 +94,12 @@ TEST_F(PathSegmentDecoTest, AnAnimatedSignLoopsItsOnAnimationWhileOn) {
 // A segment finds its decorations by name, and only decorations.
 TEST_F(PathSegmentDecoTest, ASegmentFindsItsDecorationsByName) {
     place(glow(), Vec2(50, 50));
-    GVCommonObject* other = place({{"key", Value("smoke")}, {"single_frame", Value("smoke_puff.png")}},
-                                  Vec2(0, 0));
+    GVCommonObject* other =
+        place({{"key", Value("smoke")}, {"single_frame", Value("smoke_puff.png")}}, Vec2(0, 0));
     other->setName("sign_a");
-    ValueMap record{{"start", Value(2)}, {"end", Value(5)}, {"path", Value(0)},
+    ValueMap record{{"start", Value(2)},
+                    {"end", Value(5)},
+                    {"path", Value(0)},
                     {"decos", Value(ValueVector{Value("glow_a"), Value("sign_a"), Value("none")})}};
     GVPathSegment segment(record);
     segment.createDecos({layer});
@@ -113,8 +116,8 @@ TEST_F(PathSegmentDecoTest, AStretchTurnsItsDecorationsOnWhileItHoldsUnits) {
     modifier["id"] = "lit";
     stretch["modifier"] = modifier;
     stretch["decos"] = ValueVector{Value("glow_a")};
-    loadPaths({level_test::pathRecord(100, level_test::withSegments(level_test::zone(0, 0),
-                                                                    {stretch}))});
+    loadPaths(
+        {level_test::pathRecord(100, level_test::withSegments(level_test::zone(0, 0), {stretch}))});
     auto* deco = dynamic_cast<GVCOPathSegmentDeco*>(place(glow(), Vec2(50, 50)));
     layer->getPathSegmentController().createDecos({layer});
     GVPathSegmentController& segments = layer->getPathSegmentController();

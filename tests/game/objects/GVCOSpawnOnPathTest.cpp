@@ -127,9 +127,9 @@ TEST_F(SpawnOnPathTest, RowCountComesFromTheLevelsStatsEntry) {
              {"nodes_between_objects", Value(2)},
              {"path_direction", Value(1)},
              {"stats_data",
-              Value(ValueMap{{"spike_row", Value(ValueMap{{"max_objects",
-                                                           Value(ValueVector{Value(2),
-                                                                             Value(4)})}})}})}});
+              Value(ValueMap{
+                  {"spike_row",
+                   Value(ValueMap{{"max_objects", Value(ValueVector{Value(2), Value(4)})}})}})}});
     run(0.1f);
     EXPECT_EQ(drop.drops.size(), 4u);
 }
@@ -148,10 +148,14 @@ TEST_F(SpawnOnPathTest, ASpawnerThatLaysNothingLeavesAfterItsWait) {
     const std::pair<const std::string, Value> far{"max_distance_away_path", Value(0)};
     const std::vector<Case> cases = {
         {"no rows", {{"max_objects", Value(0)}}, nodePoint(0, kNode), 0.5f},
-        {"no rows, with its run", {{"max_objects", Value(0)}, {"animations", BoomAnimation::animations()}},
-         nodePoint(0, kNode), 0.5f + 0.5f},
-        {"no path place", {{"max_objects", Value(3)}, {"delay_to_remove", Value(1.0f)}, far},
-         Vec2(400, 700), 1.0f},
+        {"no rows, with its run",
+         {{"max_objects", Value(0)}, {"animations", BoomAnimation::animations()}},
+         nodePoint(0, kNode),
+         0.5f + 0.5f},
+        {"no path place",
+         {{"max_objects", Value(3)}, {"delay_to_remove", Value(1.0f)}, far},
+         Vec2(400, 700),
+         1.0f},
         {"no path place, default wait", {{"max_objects", Value(3)}, far}, Vec2(400, 700), 0.5f},
     };
     for (const Case& c : cases) {

@@ -36,7 +36,9 @@ protected:
 TEST_F(SpawnOnRangeTest, AnEvenRingSpacesItsObjectsByQuarterTurns) {
     for (int i = 0; i < 8; ++i) {
         drop.drops.clear();
-        place(spawner({{"amount", Value(4)}, {"range", Value(100)}, {"offset", Value(20)},
+        place(spawner({{"amount", Value(4)},
+                       {"range", Value(100)},
+                       {"offset", Value(20)},
                        {"spawn_in_elipse", Value(true)}}),
               kCentre);
         run(0.05f);
@@ -47,8 +49,9 @@ TEST_F(SpawnOnRangeTest, AnEvenRingSpacesItsObjectsByQuarterTurns) {
         for (size_t k = 0; k < 4; ++k) {
             const Vec2 d = drop.drops[k].at - kCentre;
             EXPECT_NEAR(std::pow(d.x / 50.0, 2) + std::pow(d.y / 35.0, 2), 1.0, 1e-4) << k;
-            EXPECT_NEAR(std::remainder(angleOf(drop.drops[k].at, kCentre) - first - 90.0 * k, 360.0),
-                        0.0, 1e-3)
+            EXPECT_NEAR(
+                std::remainder(angleOf(drop.drops[k].at, kCentre) - first - 90.0 * k, 360.0), 0.0,
+                1e-3)
                 << k;
         }
     }
@@ -64,9 +67,8 @@ TEST_F(SpawnOnRangeTest, AnIrregularRingStepsFortyEightOrFiftyThreeDegrees) {
         run(0.05f);
         ASSERT_EQ(drop.drops.size(), 3u);
         for (size_t k = 1; k < 3; ++k) {
-            const double step = std::remainder(angleOf(drop.drops[k].at, kCentre) -
-                                                   angleOf(drop.drops[k - 1].at, kCentre),
-                                               360.0);
+            const double step = std::remainder(
+                angleOf(drop.drops[k].at, kCentre) - angleOf(drop.drops[k - 1].at, kCentre), 360.0);
             EXPECT_TRUE(std::abs(step - 48.0) < 1.0 || std::abs(step - 53.0) < 1.0) << step;
             sawLong = sawLong || std::abs(step - 53.0) < 1.0;
         }
@@ -78,10 +80,9 @@ TEST_F(SpawnOnRangeTest, AnIrregularRingStepsFortyEightOrFiftyThreeDegrees) {
 // starts, taking the objects whose delay ran past that with it. Without
 // "delay" every object comes at once, whatever the bounds say.
 TEST_F(SpawnOnRangeTest, ObjectsComeAfterTheirDelaysWhileTheSpawnerLasts) {
-    GVCommonObject* late = place(spawner({{"amount", Value(30)},
-                                          {"delay", Value(0.5f)},
-                                          {"max_delay", Value(3.0f)}}),
-                                 kCentre);
+    GVCommonObject* late =
+        place(spawner({{"amount", Value(30)}, {"delay", Value(0.5f)}, {"max_delay", Value(3.0f)}}),
+              kCentre);
     run(2.9f);
     EXPECT_FALSE(removed(late));
     run(0.2f);
@@ -105,8 +106,8 @@ TEST_F(SpawnOnRangeTest, ObjectsComeAfterTheirDelaysWhileTheSpawnerLasts) {
 // "use_target_subpath".
 TEST_F(SpawnOnRangeTest, ATargetsRingIsCentredOnItsPathTwoSecondsAhead) {
     loadPaths({level_test::pathRecord(100, level_test::zone(0, 0))});
-    GVUnit* unit = make({{"speed", Value(40)}, {"health", Value(100)}}, 0, 0, 1,
-                        level_test::nodePoint(1, 20));
+    GVUnit* unit =
+        make({{"speed", Value(40)}, {"health", Value(100)}}, 0, 0, 1, level_test::nodePoint(1, 20));
     unit->setPathPosition(gvDataPath{0, 1, 20});
     layer->addChild(unit);
     unit->resumeWalking();
@@ -120,8 +121,7 @@ TEST_F(SpawnOnRangeTest, ATargetsRingIsCentredOnItsPathTwoSecondsAhead) {
         place(spawner({{"range", Value(0)},
                        {"spawn_in_elipse", Value(true)},
                        {"use_target_subpath", Value(ownLane)}}),
-              Vec2(5, 5),
-              target);
+              Vec2(5, 5), target);
         run(0.05f);
         ASSERT_EQ(drop.drops.size(), 1u);
         EXPECT_EQ(drop.drops[0].at, level_test::nodePoint(ownLane ? 1 : 0, ahead.node));

@@ -28,8 +28,8 @@ std::vector<int> showing(GVCOWaterWaves* object) {
 // From wave 5: 5, 6, 0, 1, 2, 3, 4 at 1.5 s steps, each showing while its
 // 0.5 s "run" plays, and the pass again 11 s after it began.
 TEST_F(WaterWavesTest, WavesPlayInTurnFromTheStartWaveAndThePassRepeats) {
-    auto* object = static_cast<GVCOWaterWaves*>(place(waves({{"wave_start_index", Value(5)}}),
-                                                      Vec2::ZERO));
+    auto* object =
+        static_cast<GVCOWaterWaves*>(place(waves({{"wave_start_index", Value(5)}}), Vec2::ZERO));
     ASSERT_NE(object, nullptr);
     ASSERT_EQ(object->getWaves().size(), 7u);
     EXPECT_EQ(object->getWaves()[0]->getPosition(), Vec2(529, 736));

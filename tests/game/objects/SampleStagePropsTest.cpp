@@ -42,8 +42,9 @@ protected:
     }
     static bool showsFrame(engine::Sprite* sprite, const char* prefix) {
         for (const char* n : {"1", "2"}) {
-            if (sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(
-                    std::string(prefix) + "000" + n + ".png"))) {
+            if (sprite->isFrameDisplayed(
+                    engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(
+                        std::string(prefix) + "000" + n + ".png"))) {
                 return true;
             }
         }
@@ -64,7 +65,8 @@ TEST_F(SampleStageProps, TheRoadLightsUpOnlyWhileGruntsWalkItsStretch) {
 
     std::vector<GVUnit*> grunts;
     for (const int node : {52, 46}) {
-        GVUnit* unit = stage->spawnUnit("grunt", 0, node, 0, 0, false, 0, 0.0f, 0.0f, true, "spawn");
+        GVUnit* unit =
+            stage->spawnUnit("grunt", 0, node, 0, 0, false, 0, 0.0f, 0.0f, true, "spawn");
         ASSERT_NE(unit, nullptr);
         unit->retain();
         grunts.push_back(unit);
@@ -105,8 +107,8 @@ TEST_F(SampleStageProps, TheRoadLightsUpOnlyWhileGruntsWalkItsStretch) {
 TEST_F(SampleStageProps, TheWavesAndTheCloudStandAtTheirPlaces) {
     GVCOWaterWaves* waves = nullptr;
     GVCOMovingCloud* cloud = nullptr;
-    for (engine::Node* layer : {static_cast<engine::Node*>(stage->getLayerEntities()),
-                                GVUtils::getLayerByName("top")}) {
+    for (engine::Node* layer :
+         {static_cast<engine::Node*>(stage->getLayerEntities()), GVUtils::getLayerByName("top")}) {
         if (layer == nullptr) continue;
         if (waves == nullptr) waves = find<GVCOWaterWaves>(layer);
         if (cloud == nullptr) cloud = find<GVCOMovingCloud>(layer);
