@@ -1268,6 +1268,76 @@ COMMONS = {
             {"path": 0, "subpath": 2, "node": 146},
         ],
     },
+    # A row of spikes laid along the road from where it is dropped, both
+    # ways, each row on another lane (tools/gen-props.cpp draws the props).
+    "spawn_on_path": {
+        "key": "spawn_on_path",
+        "spawn_type": 2,
+        "max_objects": [3, 4, 5],
+        "nodes_between_objects": 4,
+        "delay_between_objects": 0.15,
+        "fade_out": 0.3,
+        "object": {"key": "decal_crater", "single_frame": "spikes.png", "delay": 4.0, "fadeout": 0.5,
+                   "layer": "decals"},
+    },
+    # Puffs of smoke thrown in a ring around where a target will be.
+    "spawn_on_range": {
+        "key": "spawn_on_range",
+        "range": 120,
+        "offset": 20,
+        "amount": 5,
+        "delay": 0.1,
+        "max_delay": 1.0,
+        "scale_object": 0.6,
+        "flip_object": True,
+        "object": {"key": "smoke", "single_frame": "smoke_puff.png", "layer": "top"},
+    },
+    # A blast that throws the ring of smoke out as it bursts.
+    "eruption": {
+        "key": "eruption",
+        "animations": {"animations_file": "explosion_animations.plist"},
+        "fadeout": 0.3,
+        "delay_eruption": 0.3,
+        "eruption": {"type": "spawn_on_range", "layer": "top"},
+        "layer": "top",
+    },
+    # A cloud drifting over the stage from left to right, for ever.
+    "moving_cloud": {
+        "key": "moving_cloud",
+        "single_frame": "cloud.png",
+        "reset_position": {"x": -160, "y": 540},
+        "end_position": {"x": 1240, "y": 540},
+        "duration": 70.0,
+        "layer": "top",
+        "map_prop": True,
+    },
+    # A number popping over the stage, one gold digit per character.
+    "numbers": {"key": "numbers", "asset": "number_", "xOffset": 14, "layer": "pop"},
+    # The light and the sign beside the road's first straight, named by the
+    # road's lit stretch (tools/gen-stage.cpp): on while enemies walk it.
+    "path_segment_deco_glow": {
+        "key": "path_segment_deco_glow",
+        "name": "road_glow",
+        "single_frame": "road_glow.png",
+        "fade_min": 60,
+        "fade_max": 255,
+        "fade_time": 0.5,
+        "map_prop": True,
+    },
+    "path_segment_deco_anim": {
+        "key": "path_segment_deco_anim",
+        "name": "road_sign",
+        "animations": {"animations_file": "road_sign_animations.plist"},
+        "animation_name": "on",
+        "map_prop": True,
+    },
+    # Seven waves breaking one after another along a shore.
+    "water_waves": {
+        "key": "water_waves",
+        "animations": {"animations_file": "water_wave_animations.plist"},
+        "wave_start_index": 0,
+        "map_prop": True,
+    },
 }
 
 # The weather of the sand and swamp stages (tools/gen-weather.cpp draws
@@ -1401,6 +1471,12 @@ def spawn(enemy, count, interval, next_spawn=0, lane=None):
 # map's "holders" group marks them. Times are frames of a 30 Hz clock.
 TESTLAND_DATA = {
     "terrain": 0,
+    # The lit stretch's light and sign (the road's segment names them); they
+    # must be among the data file's objects to be found.
+    "objects": [
+        {"type": "path_segment_deco_glow", "position": {"x": 470, "y": 240}},
+        {"type": "path_segment_deco_anim", "position": {"x": 300, "y": 170}},
+    ],
     "towers": [
         {"type": "holder", "position": {"x": 120, "y": 540}, "rally_point": {"x": 120, "y": 420}},
         {"type": "holder", "position": {"x": 480, "y": 340}, "rally_point": {"x": 480, "y": 240}},
@@ -1765,6 +1841,10 @@ TESTLAND_OBJECTS = [
     {"type": "camp_fire", "position": {"x": 1883, "y": 640}},
     {"type": "road_mine", "position": {"x": 2043, "y": 600}},
     {"type": "road_mine", "position": {"x": 2123, "y": 600}},
+    # A cloud drifting over the first screen, and waves along the map's
+    # lower edge below the road's long straight.
+    {"type": "moving_cloud", "position": {"x": 300, "y": 540}},
+    {"type": "water_waves", "position": {"x": 600, "y": -280}},
 ]
 
 LEVELS = {
@@ -1832,6 +1912,17 @@ ANIMATIONS = {
     # The camp fire's and the portal's frames (tools/gen-effects.cpp).
     "camp_fire_animations.plist": {
         "animations": {"camp_fire_run": {"prefix": "camp_fire_run", "fromIndex": 1, "toIndex": 4}}
+    },
+    # The props' frames (tools/gen-props.cpp): the road sign idle and lit,
+    # and a breaking wave.
+    "road_sign_animations.plist": {
+        "animations": {
+            "road_sign_" + name: {"prefix": "road_sign_" + name, "fromIndex": 1, "toIndex": 2}
+            for name in ("idle", "on")
+        }
+    },
+    "water_wave_animations.plist": {
+        "animations": {"water_wave_run": {"prefix": "water_wave_run", "fromIndex": 1, "toIndex": 4}}
     },
     "teleport_portal_animations.plist": {
         "animations": {
@@ -2299,7 +2390,8 @@ ASSET_LISTS = {
         # The cloud-save alerts may show over a stage; every tower carries
         # the arrow that marks its ability ready.
         "common": asset_entry(["save-slots.plist", "map-popups.plist"], ["ability_arrow_animations.plist"]),
-        "common_wasteland": asset_entry(["testland-units.plist", "testland-effects.plist", "weather.plist"],
+        "common_wasteland": asset_entry(["testland-units.plist", "testland-effects.plist", "weather.plist",
+                                         "testland-props.plist"],
                                         sorted(ANIMATIONS)),
         **{"wasteland_level_%d" % stage: {} for stage in range(1, len(WASTELAND_FLAG_SPOTS) + 1)},
         "cards": {"card_epic_mad_marc": {}},

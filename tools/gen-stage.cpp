@@ -460,13 +460,29 @@ std::string pointXml(const Point& p) {
     return text;
 }
 
+// The road's first straight on the first screen (nodes 60 to 85): lit
+// while enemies walk it, by the light and the sign the level data places
+// beside it ("road_glow", "road_sign"). It leaves the nodes usable and the
+// tower grid as it is; its modifier changes nothing, but without one a
+// stretch does not count the units on it.
+std::string litStretch() {
+    return "<dict><key>start</key><integer>60</integer><key>end</key><integer>85</integer>"
+           "<key>is_ilegal</key><false/><key>not_block_tower_grid</key><false/>"
+           "<key>modifier</key><dict><key>key</key><string>unit_extra_data</string>"
+           "<key>id</key><string>lit_road</string><key>speed_factor</key><real>1</real>"
+           "<key>duration</key><real>0.5</real></dict>"
+           "<key>decos</key><array><string>road_glow</string><string>road_sign</string></array>"
+           "</dict>\n";
+}
+
 void writePaths(const std::string& directory, const std::vector<Point>& centre) {
     std::string xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
         "<plist version=\"1.0\">\n<dict>\n<key>paths</key>\n<array>\n<dict>\n"
-        "<key>metadata</key>\n<dict><key>segments</key><array/></dict>\n"
+        "<key>metadata</key>\n<dict><key>segments</key><array>\n" + litStretch() +
+        "</array></dict>\n"
         "<key>subpaths</key>\n<array>\n";
     for (const std::vector<Point>& lane :
          {centre, sideLane(centre, kLaneOffset), sideLane(centre, -kLaneOffset)}) {

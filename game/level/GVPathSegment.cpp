@@ -4,6 +4,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
 #include "game/level/GVPathSegmentDecoration.h"
+#include "game/modifiers/GVModifierFactory.h"
+#include "game/units/GVUnit.h"
 
 namespace {
 
@@ -36,7 +38,8 @@ GVPathSegment::GVPathSegment(const engine::ValueMap& record, int mirrorLastNode)
 }
 
 GVPathSegment::GVPathSegment(const GVPathSegment& other)
-    : decorations_(other.decorations_),
+    : units_(other.units_),
+      decorations_(other.decorations_),
       start_(other.start_),
       end_(other.end_),
       path_(other.path_),
@@ -52,6 +55,7 @@ GVPathSegment& GVPathSegment::operator=(const GVPathSegment& other) {
     if (this == &other) return *this;
     for (engine::Node* deco : other.decorations_) deco->retain();
     releaseDecorations();
+    units_ = other.units_;
     decorations_ = other.decorations_;
     start_ = other.start_;
     end_ = other.end_;
@@ -69,6 +73,61 @@ GVPathSegment::~GVPathSegment() { releaseDecorations(); }
 void GVPathSegment::releaseDecorations() {
     for (engine::Node* deco : decorations_) deco->release();
     decorations_.clear();
+}
+
+bool GVPathSegment::tryAddUnit(GVUnit* unit) {
+    if (unit == nullptr || unit->getPathIndex() != path_) return false;
+    const int node = unit->getNodeIndex();
+    if (node < start_ || node > end_) return false;
+    for (const GVWeak<GVUnit>& listed : units_) {
+        if (listed.is(unit)) return false;
+    }
+    addUnit(unit);
+    return true;
+}
+
+void GVPathSegment::addUnit(GVUnit* unit) {
+    if (!isPresent(modifier_)) return;
+    GVModifierFactory::getInstance()->applyModifiers(unit, modifier_, 1, 0,
+                                                     GVModifierFactory::kNoArmy, nullptr);
+    units_.emplace_back(unit);
+    if (units_.size() == 1) switchDecorations(true);
+}
+
+void GVPathSegment::removeUnit(GVUnit* unit) {
+    // Ends the modifiers that carry the descriptions' ids.
+    if (unit != nullptr && isPresent(modifier_)) unit->removeModifiersById(modifier_);
+    const size_t before = units_.size();
+    std::erase_if(units_, [unit](const GVWeak<GVUnit>& listed) {
+        return listed.is(unit) || listed.get() == nullptr;
+    });
+    if (before > 0 && units_.empty()) switchDecorations(false);
+}
+
+void GVPathSegment::update(float /*dt*/) {
+    const std::vector<GVWeak<GVUnit>> listed = units_;
+    for (const GVWeak<GVUnit>& handle : listed) {
+        GVUnit* unit = handle.get();
+        // A unit that left the game (died, escaped) never walks out.
+        if (unit == nullptr) {
+            removeUnit(nullptr);
+            continue;
+        }
+        const int node = unit->getNodeIndex();
+        if (node < start_ || node > end_ || unit->getPathIndex() != path_) removeUnit(unit);
+    }
+}
+
+void GVPathSegment::switchDecorations(bool on) {
+    for (engine::Node* node : decorations_) {
+        auto* deco = dynamic_cast<GVPathSegmentDecoration*>(node);
+        if (deco == nullptr) continue;
+        if (on) {
+            deco->activate();
+        } else {
+            deco->deactivate();
+        }
+    }
 }
 
 bool GVPathSegment::isIllegalAt(int path, int node) const {
@@ -104,6 +163,14 @@ void GVPathSegment::createDecos(const std::vector<engine::Node*>& layers) {
 
 void GVPathSegmentController::addSegment(const engine::ValueMap& record, int mirrorLastNode) {
     segments_.emplace_back(record, mirrorLastNode);
+}
+
+void GVPathSegmentController::registerUnit(GVUnit* unit) {
+    for (GVPathSegment& segment : segments_) segment.tryAddUnit(unit);
+}
+
+void GVPathSegmentController::update(float dt) {
+    for (GVPathSegment& segment : segments_) segment.update(dt);
 }
 
 bool GVPathSegmentController::isIllegalNode(int path, int node) const {

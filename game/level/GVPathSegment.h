@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "engine/base/Value.h"
+#include "game/gameplay/GVWeak.h"
 
 namespace engine {
 class Node;
 }
+class GVUnit;
 
 // One stretch of one path (nodes start to end, both inclusive) and its rules:
 // an illegal stretch, a stretch that keeps the tower grid free, a status
@@ -22,6 +24,16 @@ public:
     GVPathSegment(const GVPathSegment& other);
     GVPathSegment& operator=(const GVPathSegment& other);
     virtual ~GVPathSegment();
+
+    // A unit's stay in the stretch. Only a stretch with a modifier counts
+    // its units: the first one in turns the decorations on, the last one
+    // out turns them off. A unit that left the game counts as out.
+    bool tryAddUnit(GVUnit* unit);
+    void addUnit(GVUnit* unit);
+    void removeUnit(GVUnit* unit);
+    // Lets go of the units whose node has left the stretch.
+    void update(float dt);
+    size_t getUnitCount() const { return units_.size(); }
 
     bool isIllegalAt(int path, int node) const;
     bool freesTowerGridAt(int path, int node) const;
@@ -40,7 +52,9 @@ public:
 
 private:
     void releaseDecorations();
+    void switchDecorations(bool on);
 
+    std::vector<GVWeak<GVUnit>> units_;
     std::vector<engine::Node*> decorations_;
     int32_t start_ = 0;
     int32_t end_ = 0;
@@ -58,12 +72,16 @@ public:
     virtual ~GVPathSegmentController() = default;
 
     void addSegment(const engine::ValueMap& record, int mirrorLastNode = -1);
+    // Offers the unit to every stretch; called whenever it reaches a node.
+    void registerUnit(GVUnit* unit);
+    void update(float dt);
     // True as soon as one segment says so.
     bool isIllegalNode(int path, int node) const;
     bool isTowerGridFree(int path, int node) const;
     void createDecos(const std::vector<engine::Node*>& layers);
 
     const std::vector<GVPathSegment>& getSegments() const { return segments_; }
+    std::vector<GVPathSegment>& getSegments() { return segments_; }
 
 private:
     std::vector<GVPathSegment> segments_;

@@ -31,3 +31,28 @@ struct AreaRules {
 bool reaches(const AreaRules& rules, GVUnit* unit);
 
 }  // namespace common_objects
+
+class GVCommonObject;
+class GVGameObject;
+namespace engine {
+class FiniteTimeAction;
+}
+
+namespace common_objects {
+
+// Makes a resolved record through the factory at `point` with no target and
+// `source`, and adds it to the stage layer `layerName` names (the entities
+// layer for none). A missing layer or a refused record is logged (`owner`
+// names the spawner) and gives null.
+GVCommonObject* placeInLayer(const engine::ValueMap& resolved, const std::string& layerName,
+                             const engine::Vec2& point, GVGameObject* source, const char* owner);
+
+// The object's animate action of `name` (not run), or null when the body
+// has no such animation.
+engine::FiniteTimeAction* animateOnce(GVGameObject* object, const std::string& name);
+// When `data` has an "animations" map: sets the body up from it and plays
+// its "run" once. Answers the length of that "run" (0 without one), or a
+// negative value when there are no "animations".
+float playRunOnce(GVGameObject* object, const engine::ValueMap& data);
+
+}  // namespace common_objects

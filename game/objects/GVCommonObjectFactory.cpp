@@ -6,10 +6,16 @@
 #include "game/level/GVVisiblePathController.h"
 #include "game/objects/GVCOAddModifier.h"
 #include "game/objects/GVCOCluster.h"
+#include "game/objects/GVCOEruptionAndCloud.h"
 #include "game/objects/GVCOFadeEffects.h"
 #include "game/objects/GVCOMine.h"
+#include "game/objects/GVCOMultipleObjects.h"
+#include "game/objects/GVCOPathSegmentDeco.h"
 #include "game/objects/GVCOPopAndSmoke.h"
+#include "game/objects/GVCOSpawnOnPath.h"
+#include "game/objects/GVCOSpawnOnRange.h"
 #include "game/objects/GVCOTeleportPortal.h"
+#include "game/objects/GVCOWaterWaves.h"
 #include "game/objects/GVCOWithAreaDamage.h"
 #include "game/objects/GVCOWithAnimation.h"
 #include "game/objects/GVCOWithForeverAnimation.h"
@@ -94,16 +100,20 @@ void GVCommonObjectFactory::registerCreators() {
     add("trap", &createBasicInstance<GVCOTrap>);
     add("cluster", &createBasicInstance<GVCOCluster>);
     add("defense_point", &createBasicInstance<GVCODefensePoint>);
-    for (const char* key : {"spawn_on_path", "spawn_on_range"}) later(key);
+    add("spawn_on_path", &createBasicInstance<GVCOSpawnOnPath>);
+    add("spawn_on_range", &createBasicInstance<GVCOSpawnOnRange>);
     add("teleport_portal", &createBasicInstance<GVCOTeleportPortal>);
     add("spawner", &createBasicInstance<GVGenericSpawnerObject>);
-    for (const char* key : {"water_waves", "numbers"}) later(key);
+    add("water_waves", &createBasicInstance<GVCOWaterWaves>);
+    add("numbers", &createBasicInstance<GVCONumbers>);
     add("path_arrow", &createBasicInstance<GVCOPathArrow>);
-    for (const char* key : {"multiple_objects", "eruption", "moving_cloud"}) later(key);
+    add("multiple_objects", &createBasicInstance<GVCOMultipleObjectsController>);
+    add("eruption", &createBasicInstance<GVCOEruption>);
+    add("moving_cloud", &createBasicInstance<GVCOMovingCloud>);
     add("add_modifiers", &createBasicInstance<GVCOAddModifier>);
-    for (const char* key : {"path_segment_deco_anim",
-                            "path_segment_deco_glow",
-                            "gold_chest",
+    add("path_segment_deco_anim", &createBasicInstance<GVCOPathSegmentDecoAnim>);
+    add("path_segment_deco_glow", &createBasicInstance<GVCOPathSegmentDecoGlow>);
+    for (const char* key : {"gold_chest",
                             "lumberjack_sawblade",
                             "mine_controller",
                             "map_car_laboratory",

@@ -131,6 +131,8 @@ public:
     // --- Path places and predictions ---
     gvDataPath getPathPosition(bool ignoreLane, int offset) const;
     void setPathPosition(const gvDataPath& place);
+    // Offers the unit to the level's path stretches at its current node.
+    void registerOnPathSegments();
     void updatePathMarginFlag(int path = -1, int node = -1);
     engine::Vec2 getLaneNodePosition(int index) const;
     engine::Vec2 getCurrentNodePosition() const { return getLaneNodePosition(nodeIndex); }

@@ -99,6 +99,7 @@ void GVUnit::advanceAlongPath() {
         --nodeIndex;
     }
     updatePathMarginFlag();
+    registerOnPathSegments();
 
     const bool atEnd = (armyType == 0 && nodeIndex > lastNodeIndex()) ||
                        (armyType == 1 && nodeIndex == 0);
@@ -424,6 +425,14 @@ void GVUnit::setPathPosition(const gvDataPath& place) {
     laneNodes = std::move(nodes);
     nodeIndex = place.node;
     lane = place.subpath;
+    registerOnPathSegments();
+}
+
+void GVUnit::registerOnPathSegments() {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr) {
+        layer->getPathSegmentController().registerUnit(this);
+    }
 }
 
 void GVUnit::updatePathMarginFlag(int path, int node) {

@@ -99,12 +99,13 @@ public:
     struct Drop {
         engine::Vec2 at;
         int frame;
+        engine::ValueMap record;
     };
     DropRecorder(std::string key, const int& clock) : key_(std::move(key)) {
         GVCommonObjectFactory::getInstance()->registerObject(
             key_, [this, &clock](engine::ValueMap record, engine::Vec2 at, GVTarget* target,
                                  GVGameObject* source) {
-                drops.push_back({at, clock});
+                drops.push_back({at, clock, record});
                 return GVCommonObject::create(record, at, target, source);
             });
     }

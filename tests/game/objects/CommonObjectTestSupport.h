@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameplayTestSupport.h"
@@ -24,26 +25,42 @@ using engine::ValueMap;
 using engine::ValueVector;
 using engine::Vec2;
 
-// The sample bundle's effects sheet and a four-frame "boom" animation of
-// 0.5 s in the animation cache, for as long as it lives.
-class BoomAnimation {
+// A four-frame animation of the sample bundle's effects sheet (frames
+// `prefix` + "0001.png" to "0004.png") lasting `length` seconds, in the
+// animation cache under `name` for as long as it lives.
+class CachedAnimation {
+public:
+    CachedAnimation(std::string name, const std::string& prefix, float length)
+        : name_(std::move(name)) {
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+            "sprites/testland-effects.plist");
+        engine::Animation* animation = engine::Animation::create();
+        animation->setDelayPerUnit(length / 4.0f);
+        for (int i = 1; i <= 4; ++i) {
+            animation->addSpriteFrame(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(
+                prefix + "000" + std::to_string(i) + ".png"));
+        }
+        engine::AnimationCache::getInstance()->addAnimation(animation, name_);
+    }
+    ~CachedAnimation() { engine::AnimationCache::getInstance()->removeAnimation(name_); }
+    CachedAnimation(const CachedAnimation&) = delete;
+    CachedAnimation& operator=(const CachedAnimation&) = delete;
+
+    // The record form of one animation of a body: `as` plays this one.
+    Value item(const char* as) const {
+        return Value(ValueMap{{"key", Value(as)}, {"name", Value(name_)}});
+    }
+
+private:
+    std::string name_;
+};
+
+// The effects sheet's explosion as a 0.5 s "boom" animation.
+class BoomAnimation : public CachedAnimation {
 public:
     static constexpr float kLength = 0.5f;
 
-    BoomAnimation() {
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-            "sprites/testland-effects.plist");
-        engine::Animation* boom = engine::Animation::create();
-        boom->setDelayPerUnit(kLength / 4.0f);
-        for (int i = 1; i <= 4; ++i) {
-            boom->addSpriteFrame(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(
-                "explosion_run_000" + std::to_string(i) + ".png"));
-        }
-        engine::AnimationCache::getInstance()->addAnimation(boom, "objects_test_boom");
-    }
-    ~BoomAnimation() { engine::AnimationCache::getInstance()->removeAnimation("objects_test_boom"); }
-    BoomAnimation(const BoomAnimation&) = delete;
-    BoomAnimation& operator=(const BoomAnimation&) = delete;
+    BoomAnimation() : CachedAnimation("objects_test_boom", "explosion_run_", kLength) {}
 
     // The record form of a body whose animation `as` is the boom.
     static Value animations(const char* as = "run") {

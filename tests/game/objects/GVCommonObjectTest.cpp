@@ -15,10 +15,16 @@
 #include "engine/base/EventListenerCustom.h"
 #include "game/objects/GVCOAddModifier.h"
 #include "game/objects/GVCOCluster.h"
+#include "game/objects/GVCOEruptionAndCloud.h"
 #include "game/objects/GVCOFadeEffects.h"
 #include "game/objects/GVCOMine.h"
+#include "game/objects/GVCOMultipleObjects.h"
+#include "game/objects/GVCOPathSegmentDeco.h"
 #include "game/objects/GVCOPopAndSmoke.h"
+#include "game/objects/GVCOSpawnOnPath.h"
+#include "game/objects/GVCOSpawnOnRange.h"
 #include "game/objects/GVCOTeleportPortal.h"
+#include "game/objects/GVCOWaterWaves.h"
 #include "game/objects/GVCOWithAnimation.h"
 #include "game/objects/GVCOWithForeverAnimation.h"
 #include "game/objects/GVCOWithLoopAnimation.h"
@@ -29,7 +35,9 @@ namespace {
 
 // Enough of every record for any of the built classes to make itself.
 ValueMap recordFor(const std::string& key) {
-    return ValueMap{{"key", Value(key)}, {"single_frame", Value("smoke_puff.png")}};
+    ValueMap record{{"key", Value(key)}, {"single_frame", Value("smoke_puff.png")}};
+    if (key == "water_waves") record["animations"] = BoomAnimation::animations();
+    return record;
 }
 
 // Each built key builds its class; the keys whose classes come later build
@@ -56,6 +64,15 @@ TEST_F(CommonObjectTest, EveryRegisteredKeyBuildsItsClass) {
         {typeid(GVCOAddModifier), {"add_modifiers"}},
         {typeid(GVCOWithForeverAnimation), {"fx_repeat_forever"}},
         {typeid(GVCOTeleportPortal), {"teleport_portal"}},
+        {typeid(GVCOSpawnOnPath), {"spawn_on_path"}},
+        {typeid(GVCOSpawnOnRange), {"spawn_on_range"}},
+        {typeid(GVCOEruption), {"eruption"}},
+        {typeid(GVCOMovingCloud), {"moving_cloud"}},
+        {typeid(GVCOMultipleObjectsController), {"multiple_objects"}},
+        {typeid(GVCONumbers), {"numbers"}},
+        {typeid(GVCOPathSegmentDecoAnim), {"path_segment_deco_anim"}},
+        {typeid(GVCOPathSegmentDecoGlow), {"path_segment_deco_glow"}},
+        {typeid(GVCOWaterWaves), {"water_waves"}},
         {typeid(GVCommonObject), {"simon_objects"}},
     };
     for (const auto& [type, keys] : classes) {
