@@ -53,6 +53,7 @@
 #include "game/skills/unit/GVSkillUnitRespawn.h"
 #include "game/skills/GVSkillUnitAnimationOneTime.h"
 #include "game/skills/tower/GVSkillTowerAttachUnit.h"
+#include "game/skills/tower/SkillTowerSpawnOnPath.h"
 #include "game/skills/tower/GVSkillTowerBuild.h"
 #include "game/skills/tower/GVSkillTowerDoor.h"
 #include "game/skills/tower/GVSkillTowerMeltingFurnaceBurningFuel.h"
@@ -132,8 +133,9 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"ice_block", "GVSkillTowerIceBlock", nullptr},
     {"oil_extractor", "GVSkillTowerOilExtractor", nullptr},
     {"radioactive_fungi", "GVSkillTowerRadioactiveFungi", nullptr},
-    {"spawn_on_path", "SkillTowerSpawnOnPath", nullptr},
-    {"multiple_spawn_on_path", "SkillTowerSpawnOnPathMultiple", nullptr},
+    {"spawn_on_path", "SkillTowerSpawnOnPath", &createBasicInstance<SkillTowerSpawnOnPath>},
+    {"multiple_spawn_on_path", "SkillTowerSpawnOnPathMultiple",
+     &createBasicInstance<SkillTowerSpawnOnPathMultiple>},
     {"nuclear_spawn", "SkillTowerNuclearSpawn", &createBasicInstance<SkillTowerNuclearSpawn>},
     {"mouseketer_rat_spawn", "SkillTowerMouseketerRatsSpawn",
      &createBasicInstance<SkillTowerMouseketerRatsSpawn>},
