@@ -53,6 +53,8 @@
 #include "game/skills/unit/GVSkillUnitRespawn.h"
 #include "game/skills/GVSkillUnitAnimationOneTime.h"
 #include "game/skills/tower/GVSkillTowerAttachUnit.h"
+#include "game/skills/tower/GVSkillTowerNecromancer.h"
+#include "game/skills/tower/SkillTowerNecromancerMiasma.h"
 #include "game/skills/tower/SkillTowerSpawnOnPath.h"
 #include "game/skills/tower/GVSkillTowerBuild.h"
 #include "game/skills/tower/GVSkillTowerDoor.h"
@@ -115,7 +117,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
      &createBasicInstance<GVSkillTowerSimpleAnimationRangeDamage>},
     {"melting_furnace_burning_fuel", "GVSkillTowerMeltingFurnaceBurningFuel",
      &createBasicInstance<GVSkillTowerMeltingFurnaceBurningFuel>},
-    {"necromancer_tower", "GVSkillTowerNecromancer", nullptr},
+    {"necromancer_tower", "GVSkillTowerNecromancer",
+     &createBasicInstance<GVSkillTowerNecromancer>},
     {"passive_range_object", "GVSkillTowerRangeObject", &createBasicInstance<GVSkillTowerRangeObject>},
     {"unit_spawner", "GVSkillTowerUnitSpawner", nullptr},
     {"spider_nest", "GVSkillTowerSpiderNest", nullptr},
@@ -142,7 +145,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"double_trouble", "SkillTowerDoubleTrouble", nullptr},
     {"drone_spawn", "SkillTowerDroneSpawn", nullptr},
     {"oil_on_death", "GVSKillTowerPassiveOilOnDeath", nullptr},
-    {"tower_necromancer_miasma", "SkillTowerNecromancerMiasma", nullptr},
+    {"tower_necromancer_miasma", "SkillTowerNecromancerMiasma",
+     &createBasicInstance<SkillTowerNecromancerMiasma>},
     {"modifier_on_soldiers", "SkillTowerModifierOnSoldiers",
      &createBasicInstance<SkillTowerModifierOnSoldiers>},
     {"air_strike", "SkillTowerAirStrike", &createBasicInstance<SkillTowerAirStrike>},

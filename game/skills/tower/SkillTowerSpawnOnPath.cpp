@@ -5,7 +5,6 @@
 #include "engine/2d/Action.h"
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
-#include "engine/2d/Node.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/Log.h"
 #include "game/gameplay/GVGameplayScene.h"
@@ -45,13 +44,6 @@ Vec2 pointOf(const Value& value) {
 
 VELMORA_DEFINE_SKILL_CREATE(SkillTowerSpawnOnPath)
 
-SkillTowerSpawnOnPath::~SkillTowerSpawnOnPath() {
-    if (spawnTimer != nullptr) {
-        spawnTimer->removeFromParentAndCleanup(true);
-        spawnTimer->release();
-    }
-}
-
 GVTower* SkillTowerSpawnOnPath::getTower() const {
     return dynamic_cast<GVTower*>(ownerTower.get());
 }
@@ -66,11 +58,7 @@ bool SkillTowerSpawnOnPath::init(GVGameObject* ownerObject, ValueMap record) {
     readyWithoutTarget = boolOr(data, "ready_without_target", true);
     listeners.listen(ownerObject, "gv_event_unit_death",
                      [this](engine::EventCustom* event) { onUnitDeath(event); });
-    spawnTimer = engine::Node::create();
-    if (spawnTimer != nullptr) {
-        spawnTimer->retain();
-        ownerObject->addChild(spawnTimer);
-    }
+    spawnTimer.attachTo(ownerObject);
     return true;
 }
 
@@ -206,7 +194,7 @@ gvDataPath SkillTowerSpawnOnPath::getSpawnPathPosition() {
 }
 
 void SkillTowerSpawnOnPath::scheduleSpawn(float delay, std::function<void()> call) {
-    scheduleOn(spawnTimer, delay, std::move(call));
+    scheduleOn(spawnTimer.node(), delay, std::move(call));
 }
 
 void SkillTowerSpawnOnPath::spawn(gvDataPath& place) {

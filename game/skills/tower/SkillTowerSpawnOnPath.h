@@ -9,10 +9,10 @@
 #include "game/level/GVPath.h"
 #include "game/skills/GVOwnerEventListeners.h"
 #include "game/skills/GVSkill.h"
+#include "game/skills/tower/TowerSkillTimer.h"
 
 namespace engine {
 class EventCustom;
-class Node;
 }  // namespace engine
 class GVTower;
 class GVUnit;
@@ -29,7 +29,6 @@ class GVUnit;
 class SkillTowerSpawnOnPath : public GVSkill {
 public:
     static SkillTowerSpawnOnPath* create(GVGameObject* owner, engine::ValueMap record);
-    ~SkillTowerSpawnOnPath() override;
 
     bool init(GVGameObject* owner, engine::ValueMap record) override;
     bool canStart() override;
@@ -88,7 +87,7 @@ private:
     bool countsDown(const GVUnit* unit) const;
 
     std::vector<GVWeak<GVUnit>> trackedUnits;
-    engine::Node* spawnTimer = nullptr;  // retained; a child of the tower
+    TowerSkillTimer spawnTimer;
 };
 
 // "multiple_spawn_on_path": the unit types of "units" in turn, over the
