@@ -54,7 +54,11 @@
 #include "game/skills/GVSkillUnitAnimationOneTime.h"
 #include "game/skills/tower/GVSkillTowerAttachUnit.h"
 #include "game/skills/tower/GVSkillTowerNecromancer.h"
+#include "game/skills/tower/GVSkillTowerUnitSpawner.h"
 #include "game/skills/tower/SkillTowerNecromancerMiasma.h"
+#include "game/skills/tower/SkillTowerDroneSpawn.h"
+#include "game/skills/tower/SkillTowerMagnetronAttraction.h"
+#include "game/skills/tower/SkillTowerMindControl.h"
 #include "game/skills/tower/SkillTowerSpawnOnPath.h"
 #include "game/skills/tower/GVSkillTowerBuild.h"
 #include "game/skills/tower/GVSkillTowerDoor.h"
@@ -120,10 +124,11 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"necromancer_tower", "GVSkillTowerNecromancer",
      &createBasicInstance<GVSkillTowerNecromancer>},
     {"passive_range_object", "GVSkillTowerRangeObject", &createBasicInstance<GVSkillTowerRangeObject>},
-    {"unit_spawner", "GVSkillTowerUnitSpawner", nullptr},
+    {"unit_spawner", "GVSkillTowerUnitSpawner", &createBasicInstance<GVSkillTowerUnitSpawner>},
     {"spider_nest", "GVSkillTowerSpiderNest", nullptr},
     {"spider_nest_sticky_web", "GVSkillTowerSpiderNestStickyWeb", nullptr},
-    {"spawn_unit_on_target", "GVSkillTowerSpawnUnitOnTarget", nullptr},
+    {"spawn_unit_on_target", "GVSkillTowerSpawnUnitOnTarget",
+     &createBasicInstance<GVSkillTowerSpawnUnitOnTarget>},
     {"range_modifier_passive", "GVSkillTowerRangeModifier", &createBasicInstance<GVSkillTowerRangeModifier>},
     {"rotten_forest_fog", "GVSkillTowerRottenForestFog", nullptr},
     {"rotten_forest_swap", "GVSkillTowerSwapRottenForest", nullptr},
@@ -143,7 +148,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"mouseketer_rat_spawn", "SkillTowerMouseketerRatsSpawn",
      &createBasicInstance<SkillTowerMouseketerRatsSpawn>},
     {"double_trouble", "SkillTowerDoubleTrouble", nullptr},
-    {"drone_spawn", "SkillTowerDroneSpawn", nullptr},
+    {"drone_spawn", "SkillTowerDroneSpawn", &createBasicInstance<SkillTowerDroneSpawn>},
     {"oil_on_death", "GVSKillTowerPassiveOilOnDeath", nullptr},
     {"tower_necromancer_miasma", "SkillTowerNecromancerMiasma",
      &createBasicInstance<SkillTowerNecromancerMiasma>},
@@ -151,7 +156,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
      &createBasicInstance<SkillTowerModifierOnSoldiers>},
     {"air_strike", "SkillTowerAirStrike", &createBasicInstance<SkillTowerAirStrike>},
     {"command_center_range", "SkillTowerCommandCenterRange", &createBasicInstance<SkillTowerCommandCenterRange>},
-    {"magnetron_attraction", "SkillTowerMagnetronAttraction", nullptr},
+    {"magnetron_attraction", "SkillTowerMagnetronAttraction",
+     &createBasicInstance<SkillTowerMagnetronAttraction>},
     {"range_unit", "GVSkillUnitAnimationRange", &createBasicInstance<GVSkillUnitAnimationRange>},
     {"range_unit_on_floor", "SkillUnitAnimationRangeOnFloor", nullptr},
     {"melee", "GVSkillUnitAnimationMelee", &createBasicInstance<GVSkillUnitAnimationMelee>},
@@ -287,7 +293,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"house_toad_eat", "GVSkillUnitHouseToadEat", nullptr},
     {"modifier_on_start_fight", "GVSkillUnitOnStartFight",
      &createBasicInstance<GVSkillUnitOnStartFight>},
-    {"mind_control", "SkillTowerMindControl", nullptr},
+    {"mind_control", "SkillTowerMindControl", &createBasicInstance<SkillTowerMindControl>},
     {"range_locked", "GVSkillTowerSimpleAnimationRangeLocked", nullptr},
     {"mayday", "GVSkillUnitMayday", nullptr},
     {"dallas_burning_peel_out", "SkillDallasBurningPeelOut", nullptr},

@@ -7,6 +7,7 @@
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/GVSkillTargetQueries.h"
+#include "game/skills/tower/ModifierWithItems.h"
 #include "game/skills/unit/GVSkillUnitMeleeEffects.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVFadeActions.h"
@@ -28,20 +29,6 @@ namespace {
 constexpr float kMaxLayDelay = 0.2f;
 constexpr float kFadeTime = 1.0f;
 constexpr float kRingMaxSquared = 16.0f;
-
-// The modifier description with the custom "items" as its "stats_data".
-Value withStats(Value modifier, const ValueMap& custom) {
-    if (custom.empty() || !has(custom, "items")) return modifier;
-    const Value& items = get(custom, "items");
-    if (skill_record::isMap(modifier)) {
-        modifier.asValueMap()["stats_data"] = items;
-    } else if (skill_record::isList(modifier)) {
-        for (Value& entry : modifier.asValueVector()) {
-            if (skill_record::isMap(entry)) entry.asValueMap()["stats_data"] = items;
-        }
-    }
-    return modifier;
-}
 
 }  // namespace
 
@@ -177,7 +164,7 @@ void SkillTowerNecromancerMiasma::fireMiasma() {
 
 void SkillTowerNecromancerMiasma::execAction() {
     GVSkill::execAction();
-    const Value modifier = withStats(get(data, "modifier"), getCustomData());
+    const Value modifier = modifierWithItems(get(data, "modifier"), getCustomData());
     for (const auto& handle : miasmaTargets) {
         if (GVUnit* unit = handle.get()) {
             GVModifierFactory::getInstance()->applyModifiers(unit, modifier, level, 0,
