@@ -84,12 +84,15 @@ void SkillTowerMindControl::start() {
         first["warn_skill"] = getId();
         shootBullet(record, first);
         GVGameObject* ownerObject = getOwner();
+        // The follow-up shots hold only a handle: a unit gone by then is
+        // not shot at, and a dropped shot leaves nothing behind.
+        const GVWeak<GVUnit> aimed = record->getObject();
         for (int i = 1; i <= kFollowUpShots; ++i) {
-            record->retain();
             scheduleOn(ownerObject ? ownerObject->getLinkedNode() : nullptr,
-                       kShotSpacing * static_cast<float>(i), [this, record, burst] {
-                           shootBullet(record, burst);
-                           record->release();
+                       kShotSpacing * static_cast<float>(i), [this, aimed, burst] {
+                           if (GVUnit* unit = aimed.get()) {
+                               shootBullet(GVTarget::createWithObject(unit), burst);
+                           }
                        });
         }
     }
