@@ -298,6 +298,7 @@ public:
     int32_t getArmyType() const { return armyType; }
     void setArmyType(int32_t army) { armyType = army; }
     bool getCanBeMoved() const { return canBeMoved; }
+    void setCanBeMoved(bool value) { canBeMoved = value; }
     int32_t getSkillsUpgrades() const { return skillsUpgrades; }
     const engine::Vec2& getModifierPosition() const { return modifierPosition; }
     const engine::ValueVector& getExcludedModifierKeys() const { return excludedModifierKeys; }

@@ -58,6 +58,13 @@
 #include "game/skills/unit/GVSkillUnitPetDrons.h"
 #include "game/skills/GVSkillUnitAnimationOneTime.h"
 #include "game/skills/tower/GVSkillTowerAttachUnit.h"
+#include "game/skills/tower/GVSkillTowerNecromancer.h"
+#include "game/skills/tower/GVSkillTowerUnitSpawner.h"
+#include "game/skills/tower/SkillTowerNecromancerMiasma.h"
+#include "game/skills/tower/SkillTowerDroneSpawn.h"
+#include "game/skills/tower/SkillTowerMagnetronAttraction.h"
+#include "game/skills/tower/SkillTowerMindControl.h"
+#include "game/skills/tower/SkillTowerSpawnOnPath.h"
 #include "game/skills/tower/GVSkillTowerBuild.h"
 #include "game/skills/tower/GVSkillTowerDoor.h"
 #include "game/skills/tower/GVSkillTowerMeltingFurnaceBurningFuel.h"
@@ -119,12 +126,14 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
      &createBasicInstance<GVSkillTowerSimpleAnimationRangeDamage>},
     {"melting_furnace_burning_fuel", "GVSkillTowerMeltingFurnaceBurningFuel",
      &createBasicInstance<GVSkillTowerMeltingFurnaceBurningFuel>},
-    {"necromancer_tower", "GVSkillTowerNecromancer", nullptr},
+    {"necromancer_tower", "GVSkillTowerNecromancer",
+     &createBasicInstance<GVSkillTowerNecromancer>},
     {"passive_range_object", "GVSkillTowerRangeObject", &createBasicInstance<GVSkillTowerRangeObject>},
-    {"unit_spawner", "GVSkillTowerUnitSpawner", nullptr},
+    {"unit_spawner", "GVSkillTowerUnitSpawner", &createBasicInstance<GVSkillTowerUnitSpawner>},
     {"spider_nest", "GVSkillTowerSpiderNest", nullptr},
     {"spider_nest_sticky_web", "GVSkillTowerSpiderNestStickyWeb", nullptr},
-    {"spawn_unit_on_target", "GVSkillTowerSpawnUnitOnTarget", nullptr},
+    {"spawn_unit_on_target", "GVSkillTowerSpawnUnitOnTarget",
+     &createBasicInstance<GVSkillTowerSpawnUnitOnTarget>},
     {"range_modifier_passive", "GVSkillTowerRangeModifier", &createBasicInstance<GVSkillTowerRangeModifier>},
     {"rotten_forest_fog", "GVSkillTowerRottenForestFog", nullptr},
     {"rotten_forest_swap", "GVSkillTowerSwapRottenForest", nullptr},
@@ -137,20 +146,23 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"ice_block", "GVSkillTowerIceBlock", nullptr},
     {"oil_extractor", "GVSkillTowerOilExtractor", nullptr},
     {"radioactive_fungi", "GVSkillTowerRadioactiveFungi", nullptr},
-    {"spawn_on_path", "SkillTowerSpawnOnPath", nullptr},
-    {"multiple_spawn_on_path", "SkillTowerSpawnOnPathMultiple", nullptr},
+    {"spawn_on_path", "SkillTowerSpawnOnPath", &createBasicInstance<SkillTowerSpawnOnPath>},
+    {"multiple_spawn_on_path", "SkillTowerSpawnOnPathMultiple",
+     &createBasicInstance<SkillTowerSpawnOnPathMultiple>},
     {"nuclear_spawn", "SkillTowerNuclearSpawn", &createBasicInstance<SkillTowerNuclearSpawn>},
     {"mouseketer_rat_spawn", "SkillTowerMouseketerRatsSpawn",
      &createBasicInstance<SkillTowerMouseketerRatsSpawn>},
     {"double_trouble", "SkillTowerDoubleTrouble", nullptr},
-    {"drone_spawn", "SkillTowerDroneSpawn", nullptr},
+    {"drone_spawn", "SkillTowerDroneSpawn", &createBasicInstance<SkillTowerDroneSpawn>},
     {"oil_on_death", "GVSKillTowerPassiveOilOnDeath", nullptr},
-    {"tower_necromancer_miasma", "SkillTowerNecromancerMiasma", nullptr},
+    {"tower_necromancer_miasma", "SkillTowerNecromancerMiasma",
+     &createBasicInstance<SkillTowerNecromancerMiasma>},
     {"modifier_on_soldiers", "SkillTowerModifierOnSoldiers",
      &createBasicInstance<SkillTowerModifierOnSoldiers>},
     {"air_strike", "SkillTowerAirStrike", &createBasicInstance<SkillTowerAirStrike>},
     {"command_center_range", "SkillTowerCommandCenterRange", &createBasicInstance<SkillTowerCommandCenterRange>},
-    {"magnetron_attraction", "SkillTowerMagnetronAttraction", nullptr},
+    {"magnetron_attraction", "SkillTowerMagnetronAttraction",
+     &createBasicInstance<SkillTowerMagnetronAttraction>},
     {"range_unit", "GVSkillUnitAnimationRange", &createBasicInstance<GVSkillUnitAnimationRange>},
     {"range_unit_on_floor", "SkillUnitAnimationRangeOnFloor", nullptr},
     {"melee", "GVSkillUnitAnimationMelee", &createBasicInstance<GVSkillUnitAnimationMelee>},
@@ -286,7 +298,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"house_toad_eat", "GVSkillUnitHouseToadEat", nullptr},
     {"modifier_on_start_fight", "GVSkillUnitOnStartFight",
      &createBasicInstance<GVSkillUnitOnStartFight>},
-    {"mind_control", "SkillTowerMindControl", nullptr},
+    {"mind_control", "SkillTowerMindControl", &createBasicInstance<SkillTowerMindControl>},
     {"range_locked", "GVSkillTowerSimpleAnimationRangeLocked", nullptr},
     {"mayday", "GVSkillUnitMayday", nullptr},
     {"dallas_burning_peel_out", "SkillDallasBurningPeelOut", nullptr},
