@@ -20,6 +20,7 @@
 #include "game/skills/movement/GVSkillUnitRallyDelay.h"
 #include "game/skills/movement/GVSkillUnitTaunt.h"
 #include "game/skills/movement/passive/GVDamageReactionSkills.h"
+#include "game/skills/movement/passive/GVHeroAndBossPassives.h"
 #include "game/skills/movement/passive/GVSkillUnitHouseToadController.h"
 #include "game/skills/movement/passive/GVSkillUnitMainData.h"
 #include "game/skills/movement/passive/GVSkillUnitPassiveAura.h"
@@ -58,6 +59,8 @@
 #include "game/skills/unit/GVSkillUnitModifierOnDeath.h"
 #include "game/skills/unit/GVSkillUnitRespawn.h"
 #include "game/skills/GVSkillUnitAnimationOneTime.h"
+#include "game/skills/special/SkillBrellaSpawnBoss.h"
+#include "game/skills/special/SkillTitanychtSpawner.h"
 #include "game/skills/tower/GVSkillTowerAttachUnit.h"
 #include "game/skills/tower/SkillTowerDoubleTrouble.h"
 #include "game/skills/tower/GVSkillTowerBuild.h"
@@ -319,18 +322,23 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"passive_spawner", "GVSkillUnitPassiveSpawn",
      &createBasicInstance<GVSkillUnitPassiveSpawn>},
     {"arachnid_jump", "SkillUnitArachnidJump", nullptr},
-    {"spawner_boss_brella", "SkillBrellaSpawnBoss", nullptr},
+    {"spawner_boss_brella", "SkillBrellaSpawnBoss",
+     &createBasicInstance<SkillBrellaSpawnBoss>},
     {"spawner_skeletons_brella", "SkillBrellaSpawnSkeletons", nullptr},
     {"brella_drain", "SkillBrellaDrain", nullptr},
     {"brella_revive", "SkillBrellaBatRevive", nullptr},
-    {"brella_movement", "SkillBrellaPassiveMovement", nullptr},
+    {"brella_movement", "SkillBrellaPassiveMovement",
+     &createBasicInstance<SkillBrellaPassiveMovement>},
     {"brella_spawn_at_start_paths", "SkillBrellaSpawnStartPaths", nullptr},
     {"brella_area_healing", "SkillBrellaAreaHealing", nullptr},
     {"dreadfur_melee_disengage", "SkillDreadfurMeleeDisengage", nullptr},
     {"dreadfur_on_brella_death", "SkillDreadfurOnBrellaDeath", nullptr},
-    {"underground_bosses_death_achievement", "SkillUndergroundBossesOnDeathAchievement", nullptr},
-    {"titanycht_spawner", "SkillTitanychtSpawner", nullptr},
-    {"titanycht_movement_with_clone", "SkillTitanychtMovementClone", nullptr},
+    {"underground_bosses_death_achievement", "SkillUndergroundBossesOnDeathAchievement",
+     &createBasicInstance<SkillUndergroundBossesOnDeathAchievement>},
+    {"titanycht_spawner", "SkillTitanychtSpawner",
+     &createBasicInstance<SkillTitanychtSpawner>},
+    {"titanycht_movement_with_clone", "SkillTitanychtMovementClone",
+     &createBasicInstance<SkillTitanychtMovementClone>},
     {"skill_delver_guy", "SkillDelverGuy", nullptr},
     {"cluster_spread", "GVSkillClusterStrikeSpread",
      &createBasicInstance<GVSkillClusterStrikeSpread>},
