@@ -111,7 +111,7 @@ bool SkillUndergroundBossesOnDeathAchievement::init(GVGameObject* ownerObject, V
 
 void SkillUndergroundBossesOnDeathAchievement::onUnitDeath(engine::EventCustom* event) {
     auto* dying = static_cast<GVUnit*>(event->getUserData());
-    if (dying == nullptr || dying->getName() == ownerName) return;
+    if (dying == nullptr || dying == getOwner() || dying->getName() == ownerName) return;
     if (dying->getName() == "dreadfur_dead" || dying->getName() == "brella") partnerAlive = false;
 }
 
