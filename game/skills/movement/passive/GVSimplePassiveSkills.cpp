@@ -41,6 +41,12 @@ float healthShare(const GVUnit* unit) {
     return static_cast<float>(unit->getHealth()) / static_cast<float>(unit->getMaxHealth());
 }
 
+// Whether `unit` stands inside the range ellipse around `owner`'s anchor.
+bool isAroundAnchor(const GVGameObject* owner, const GVUnit* unit, int range) {
+    return owner != nullptr && GVUtils::isInsideRange(owner->getAnchorWorldPosition(), unit->getPosition(),
+                                                      0.0f, static_cast<float>(range), Vec2());
+}
+
 // Whether a death announced with `event` is one `skill` reacts to: a unit of
 // the skill's target army that its filter accepts.
 GVUnit* acceptedDeath(engine::EventCustom* event, GVGameObject* owner, int targetArmyMode,
@@ -179,10 +185,7 @@ void GVSKillUnitPassiveGoldOnDeath::loadLevelValues() {
 }
 
 bool GVSKillUnitPassiveGoldOnDeath::isValidTarget(GVUnit* unit) {
-    GVGameObject* self = getOwner();
-    if (self == nullptr || !GVSkill::isValidTarget(unit)) return false;
-    return GVUtils::isInsideRange(self->getAnchorWorldPosition(), unit->getPosition(), 0.0f,
-                                  static_cast<float>(getRange()), Vec2());
+    return GVSkill::isValidTarget(unit) && isAroundAnchor(getOwner(), unit, getRange());
 }
 
 void GVSKillUnitPassiveGoldOnDeath::onUnitDeath(engine::EventCustom* event) {
@@ -290,10 +293,7 @@ bool GVSkillUnitPassiveNecromancer::init(GVGameObject* ownerObject, ValueMap rec
 }
 
 bool GVSkillUnitPassiveNecromancer::isValidTarget(GVUnit* unit) {
-    GVGameObject* self = getOwner();
-    if (self == nullptr || !GVSkill::isValidTarget(unit)) return false;
-    return GVUtils::isInsideRange(self->getAnchorWorldPosition(), unit->getPosition(), 0.0f,
-                                  static_cast<float>(getRange()), Vec2());
+    return GVSkill::isValidTarget(unit) && isAroundAnchor(getOwner(), unit, getRange());
 }
 
 void GVSkillUnitPassiveNecromancer::onUnitDeath(engine::EventCustom* event) {

@@ -5,6 +5,7 @@
 
 #include "game/gameplay/GVGameObject.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/modifiers/GVModifier.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
@@ -13,6 +14,7 @@
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/tower/GVTowerShotEffects.h"
 #include "game/uikit/GVUtils.h"
+#include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
 
 using engine::Value;
@@ -134,9 +136,9 @@ bool GVSkillUnitPassiveAura::isValidTarget(GVUnit* unit) {
     if (GVSkill::isValidTarget(unit)) {
         if (isInRange(unit)) return true;
         if (has(data, "modifier") && !unit->hasAllowedKeys(get(data, "modifier"))) return false;
-        if (controlAffectedUnits && isAffected(unit)) release(unit);
+        if (controlAffectedUnits && isAffected(unit)) forget(unit);
     } else if (controlAffectedUnits && isAffected(unit)) {
-        release(unit);
+        forget(unit);
     }
     if (inverted && affected.empty()) {
         const Value& own = get(data, "modifier_on_self");
@@ -160,7 +162,7 @@ void GVSkillUnitPassiveAura::removeModifierFrom(GVUnit* unit) {
     }
 }
 
-void GVSkillUnitPassiveAura::release(GVUnit* unit) {
+void GVSkillUnitPassiveAura::forget(GVUnit* unit) {
     removeModifierFrom(unit);
     affected.erase(std::remove_if(affected.begin(), affected.end(),
                                   [unit](const GVWeak<GVGameObject>& entry) {

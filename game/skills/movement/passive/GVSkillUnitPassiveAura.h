@@ -36,7 +36,7 @@ protected:
     bool isInRange(const GVUnit* unit) const;
     bool isAffected(const GVUnit* unit) const;
     // Ends the aura's modifier on `unit` and forgets it.
-    void release(GVUnit* unit);
+    void forget(GVUnit* unit);
     void removeModifierFrom(GVUnit* unit);
     void removeFromAllAffected();
     void applyOnSelf(int atLevel);

@@ -18,6 +18,7 @@ protected:
         record["exclude_me"] = true;
         record["range"] = 200;
         record["cooldown"] = 1.0f;
+        record["first_cooldown_clear"] = true;
         if (!record.count("modifier")) record["modifier"] = probe("haste");
         caster = unitAt(0, Vec2(200, 300), {Value(record)});
         return skillOf<GVSkillUnitPassiveAura>(caster, "aura");
