@@ -1,6 +1,8 @@
 // The passive aura (its unit limit in list order, the controlled list,
 // the inverted level and the grace checks after melee) and the lifetime
 // (shot and healing limits, the walk-away exit and its end event).
+#include <cmath>
+
 #include "../MovementTestSupport.h"
 #include "game/skills/GVSkillFactory.h"
 #include "game/skills/movement/passive/GVSkillUnitPassiveAura.h"

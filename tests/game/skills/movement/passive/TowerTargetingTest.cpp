@@ -10,6 +10,7 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVPath.h"
 #include "game/level/PathAndLane.h"
+#include "game/settings/GameSettings.h"
 #include "game/skills/movement/passive/GVTowerTargetingSkills.h"
 #include "game/skills/movement/passive/SkillUnitDoubleTrouble.h"
 #include "game/skills/tower/SkillTowerDoubleTrouble.h"
@@ -91,8 +92,10 @@ TEST_F(TowerTargetingTest, DoubleTroubleRowsStandBeforeTheExitAndMoveUpWhenALowe
     const auto nodePoint = [this](int node) {
         return layer->getPathNodePosition(packPathAndLane(0, 0), node);
     };
-    const auto rowOf = [](GVTower* owner) {
+    // The tower's one soldier (null unless it has exactly one).
+    const auto rowOf = [](GVTower* owner) -> GVUnit* {
         std::vector<GVUnit*> units = owner->getUnits();
+        for (GVUnit* unit : units) unit->release();
         return units.size() == 1 ? units[0] : nullptr;
     };
 
