@@ -71,6 +71,9 @@ void GVSkillUnitSelfDamageOverTime::start() {
 // --- swap modifiers ---
 
 bool GVSkillUnitSwapModifiers::init(GVGameObject* ownerObject, ValueMap record) {
+    // The first change comes on the first update, also after the owner's
+    // level reloads the cooldown.
+    record["first_cooldown_clear"] = true;
     if (!GVSkill::init(ownerObject, std::move(record))) return false;
     modifiers = skill_record::isList(get(data, "modifiers")) ? get(data, "modifiers").asValueVector()
                                                              : ValueVector{};
@@ -132,7 +135,9 @@ void SkillUnitDataOnDamaged::start() {
     } else {
         scheduleOn(unit, 0.0f, [this] { finish(); });
     }
-    scheduleOn(unit, skill_record::floatOr(data, "action_time", 0.0f), [this] { execAction(); });
+    // On the linked node: the unit's own actions stop when it goes idle.
+    scheduleOn(unit->getLinkedNode(), skill_record::floatOr(data, "action_time", 0.0f),
+               [this] { execAction(); });
 }
 
 void SkillUnitDataOnDamaged::forEachNamedSkill(const char* key, void (*action)(GVSkill*)) {
