@@ -9,8 +9,7 @@ namespace {
 
 class DamageReactionsTest : public MovementTest {};
 
-// Not yet passing: see the issue notes.
-TEST_F(DamageReactionsTest, DISABLED_SwapModifiersWearsOneAtATimeInListOrderFromTheFirstUpdate) {
+TEST_F(DamageReactionsTest, SwapModifiersWearsOneAtATimeInListOrderFromTheFirstUpdate) {
     GVUnit* unit = unitAt(0, Vec2(200, 300),
                           {Value(ValueMap{{"key", Value("swap_modifiers")},
                                           {"cooldown", Value(1.0f)},
@@ -62,8 +61,7 @@ TEST_F(DamageReactionsTest, DISABLED_InstakillDrawsItsDamageOnceAndKillsWhatThat
     EXPECT_TRUE(weak->isDead() || weak->isDying());
 }
 
-// Not yet passing: see the issue notes.
-TEST_F(DamageReactionsTest, DISABLED_DataOnDamagedFiresOnceAtTheThresholdAndNotAbove) {
+TEST_F(DamageReactionsTest, DataOnDamagedFiresOnceAtTheThresholdAndNotAbove) {
     GVUnit* unit = unitAt(0, Vec2(200, 300),
                           {Value(ValueMap{{"key", Value("unit_data_on_damaged")},
                                           {"type", Value(2)},
