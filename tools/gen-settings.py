@@ -1325,6 +1325,9 @@ TESTLAND_CAMPAIGN = {
                         spawn("burrower", 2, 40, lane=1),
                         spawn("charger", 2, 40, lane=1),
                         spawn("glider", 2, 40, lane=1),
+                        # A shaman follows the movers, behind the grunts of
+                        # the main column.
+                        spawn("shaman", 1, 40),
                     ],
                 },
                 {
@@ -1338,9 +1341,7 @@ TESTLAND_CAMPAIGN = {
                         # The boss comes last, after a pause.
                         spawn("warlord_boss", 1, 60),
                     ],
-                },
-                # A shaman walks in among the grunts of the main column.
-                {"path_index": 0, "interval": 340, "spawns": [spawn("shaman", 1, 60)]},
+                }
             ],
         },
     ],
