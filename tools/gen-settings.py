@@ -171,6 +171,15 @@ UNITS = {
                     "main": False,
                     "stats_data": {"damage": 10, "cooldown": 6.0, "range": 60},
                 },
+                # Below half health, a brute left alone for a while heals.
+                {
+                    "key": "regeneration",
+                    "id": "brute_regeneration",
+                    "cooldown": 2.0,
+                    "healing_points": [4, 5, 6],
+                    "min_health_to_activate": 0.5,
+                },
+                {"key": "refresh_recently_damaged", "id": "brute_recently_damaged", "cooldown": 3.0},
                 dict(WALK_IN),
                 # Spent before its health; once broken the brute tires and
                 # the shield comes back.
@@ -233,6 +242,31 @@ UNITS = {
             "animations": {"animations_file": "sapper_animations.plist"},
             "info": {"display_name": "Sapper", "display_bottom_image": "sapper_idle_0001.png"},
             "skills": [bomb("explode_on_proximity", "sapper_fuse", range=70, min_time=1.0)],
+        },
+        # A grunt shaman that hastens up to three grunts around it: they walk
+        # half again as fast while they keep close, and lose it once a
+        # pulse finds them out of its reach.
+        "shaman": {
+            "base_unit": "grunt",
+            "health": [50, 65, 80],
+            "gold": 12,
+            "animations": {"animations_file": "shaman_animations.plist"},
+            "info": {"display_name": "Shaman", "display_bottom_image": "shaman_idle_0001.png"},
+            "skills": [
+                {
+                    "key": "aura",
+                    "id": "shaman_haste",
+                    "target_army": 1,
+                    "exclude_me": True,
+                    "range": 160,
+                    "cooldown": 0.5,
+                    "max_units": 3,
+                    "control_affected_units": True,
+                    "modifier": {"key": "unit_extra_data", "id": "shaman_haste", "speed_factor": 1.5,
+                                 "duration": 1.0},
+                    "effects_on_start": {"type": "shaman_aura_fx", "layer": "parent"},
+                },
+            ],
         },
         # A brute that doubles its health and hardens while it fights in
         # melee, and calms down 0.2 s after the fight.
@@ -615,6 +649,12 @@ UNITS = {
                 },
             ],
         },
+        # A barracks soldier standing in a double-trouble row before the
+        # road's exit.
+        "row_guard": {
+            "base_unit": "barracks_soldier",
+            "skills": [{"key": "unit_double_trouble", "id": "row"}],
+        },
         # The farm lab's chickens: they run up the road at the enemies and
         # peck at what they meet.
         "chicken": {
@@ -688,6 +728,8 @@ UNITS = {
                     "key": "range",
                     "id": "sentry_shot",
                     "main": True,
+                    # Each shot counts toward the lifetime's limit.
+                    "advice_lifetime": True,
                     "stats_data": {"damage": 6, "cooldown": 0.8, "range": 140},
                 },
             ],
@@ -832,6 +874,21 @@ TOWERS = {
                         "duration_title": "UI_INFO_DURATION",
                     },
                 },
+                # A lookout: the two nearest other towers reach a little
+                # farther; the tower menu marks the towers it would reach.
+                {
+                    "key": "aura_with_towers",
+                    "id": "archer_lookout",
+                    "target_army": 1,
+                    "exclude_me": True,
+                    "not_on_ghost": True,
+                    "max_towers": 2,
+                    "cooldown": 2.0,
+                    "range": [220, 240, 260],
+                    "show_affected": True,
+                    "modifier": {"key": "range_multiplier", "id": "archer_lookout", "multiplier": 1.1,
+                                 "duration": 2.5, "effects": []},
+                },
             ],
         },
         # The upgraded archer tower: the same skills plus a volley.
@@ -877,6 +934,17 @@ TOWERS = {
                     "unit_skill": "soldier_drill",
                 }
             ],
+        },
+    },
+    # A post that sends one guard to stand before the road's exit; a second
+    # post's guard stands 4 nodes further back, and moves up when the first
+    # post is sold.
+    "rows": {
+        "row_tower": {
+            "type": "row_tower",
+            "cost": 90,
+            "single_frame": "garrison_tower.png",
+            "skills": [{"key": "double_trouble", "id": "double_trouble", "unit": "row_guard"}],
         },
     },
     # Rats kept on the road near the tower, three of them, refilled every
@@ -1050,6 +1118,9 @@ def sky_drop(frame, area, damage_min, damage_max, **extra):
 
 COMMONS = {
     "gold_chest": {"scale": 1.0, "hp": 10, "gold": 25},
+    # The marker the tower menu's tooltip puts on the towers an aura would
+    # reach; the aura fills in its effects.
+    "modifier_show_affected": {"key": "modifier_show_affected", "id": "show_affected"},
     # The shield a unit record's "shield" value gives (its points are the
     # value).
     "skill_shield_units": {
@@ -1078,6 +1149,8 @@ COMMONS = {
     "quake_dust": {"key": "fx_with_animation", "single_frame": "quake_flash.png", "fadeout": 0.5},
     # The ring a summoner's cast leaves on the ground around it.
     "fx_summoning": {"key": "fx_with_animation", "single_frame": "summoning_ring.png", "fadeout": 0.6, "layer": "decals"},
+    # The haste aura a shaman's pulse switches on.
+    "shaman_aura_fx": {"key": "fx_with_animation", "single_frame": "shaman_aura.png", "fadeout": 0.8},
     # The archer's bow flash.
     "bow_flash": {"key": "fx_with_animation", "single_frame": "quake_flash.png", "fadeout": 0.2},
     # The hole a burrower leaves where it digs out, and the scorch of a
@@ -1556,6 +1629,9 @@ TESTLAND_CAMPAIGN = {
                         spawn("glider", 2, 40, lane=1),
                         spawn("pack_leader", 1, 40, lane=1),
                         spawn("quake_grunt", 1, 40, lane=1),
+                        # A shaman follows the movers, behind the grunts of
+                        # the main column.
+                        spawn("shaman", 1, 40),
                     ],
                 },
                 {
@@ -1867,6 +1943,7 @@ ANIMATIONS = {
     "warlord_animations.plist": frame_animations("warlord"),
     "summoner_animations.plist": frame_animations("summoner", extra=("summon",)),
     "splitter_animations.plist": frame_animations("splitter"),
+    "shaman_animations.plist": frame_animations("shaman"),
     "splitling_animations.plist": frame_animations("splitling"),
     "packleader_animations.plist": frame_animations("packleader"),
     "pup_animations.plist": frame_animations("pup"),

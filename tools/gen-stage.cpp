@@ -12,7 +12,7 @@
 //     charger's charge, the glider's take-off, glide, landing and fall,
 //     the soldier's jet-pack jump with its exhaust puff and the ground
 //     shadow of units in the air, a burrow's hole, the rager's rage, the
-//     brute tiring
+//     shaman and its haste aura, the brute tiring
 //     ("toTired", "tired", "toIdle") and its shield's glow, the drop
 //     shadow of units that drop in, a speech bubble and its arrow, the tower
 //     holder (free and blocked), the archer tower with its archer (idle and
@@ -389,6 +389,23 @@ Image summoningRing() {
     return image;
 }
 
+// The haste aura a shaman keeps around itself: a faint orange ring with
+// three chevrons pointing the way the road runs.
+Image hasteAura() {
+    Image image(120, 84);
+    const Rgba rim{0.95, 0.55, 0.15, 0.7}, glow{1.0, 0.75, 0.3, 0.18};
+    image.ellipse(60, 42, 59, 41, rim);
+    image.ellipse(60, 42, 55, 38, glow);
+    for (int c = 0; c < 3; ++c) {
+        const int x0 = 34 + 20 * c;
+        for (int d = 0; d < 8; ++d) {
+            image.ellipse(x0 + d, 42 - d, 1.5, 1.5, Rgba{1.0, 0.85, 0.4, 0.9});
+            image.ellipse(x0 + d, 42 + d, 1.5, 1.5, Rgba{1.0, 0.85, 0.4, 0.9});
+        }
+    }
+    return image;
+}
+
 // A creature sunk into the ground by `depth` (0 standing, 1 gone), a ring
 // of dug earth around it.
 Image burrowing(int w, int h, Rgba body, Rgba dark, double depth) {
@@ -605,6 +622,8 @@ int main(int argc, char** argv) {
     // lighter. The barracks' drones are small steel-blue hoverers.
     const Rgba packBody{0.48, 0.42, 0.36, 1}, packHead{0.28, 0.24, 0.2, 1};
     const Rgba droneBody{0.55, 0.62, 0.72, 1}, droneHead{0.2, 0.75, 0.9, 1};
+    // The shaman is a grunt in ochre robes with a pale mask.
+    const Rgba shamanBody{0.8, 0.5, 0.2, 1}, shamanHead{0.9, 0.85, 0.7, 1};
     for (const Kind& kind : {Kind{"grunt", 40, 48, gruntBody, gruntHead},
                              Kind{"brute", 56, 64, bruteBody, bruteHead},
                              Kind{"soldier", 36, 44, soldierBody, soldierHead},
@@ -620,7 +639,8 @@ int main(int argc, char** argv) {
                              Kind{"glider", 40, 48, gliderBody, gruntHead},
                              Kind{"packleader", 50, 56, packBody, packHead},
                              Kind{"pup", 24, 22, shade(packBody, 1.15), packHead},
-                             Kind{"drone", 20, 16, droneBody, droneHead}}) {
+                             Kind{"drone", 20, 16, droneBody, droneHead},
+                             Kind{"shaman", 40, 52, shamanBody, shamanHead}}) {
         const std::string prefix = kind.name;
         const double strides[] = {1.0, 0.0, -1.0, 0.0};
         for (int i = 0; i < 4; ++i) {
@@ -643,6 +663,7 @@ int main(int argc, char** argv) {
                           creature(40, 56 + 4 * i, shade(summonerBody, 1.15), summonerHead, 0.0, 0.0)});
     }
     frames.push_back({"summoning_ring.png", summoningRing()});
+    frames.push_back({"shaman_aura.png", hasteAura()});
     // The rager's transformed look: a brute swelling and turning bright red.
     for (int i = 0; i < 4; ++i) {
         const Rgba rage{0.85 + 0.03 * i, 0.12, 0.08, 1};

@@ -402,7 +402,8 @@ void GVLayerEntities::visitTowersNear(int army, int count, const TowerFilter& fi
     int accepted = 0;
     for (GVTower* tower : candidates) {
         if (!tower->isBuilt() || tower->getArmyType() != army) continue;
-        if (filter(tower) && ++accepted >= count) return;
+        // A count of 0 or less visits every tower.
+        if (filter(tower) && ++accepted == count) return;
     }
 }
 

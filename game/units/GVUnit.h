@@ -22,6 +22,7 @@ class GVSkill;
 class GVSkillShield;
 class GVSkillUnitAnimationDodge;
 class GVSkillUnitPet;
+class GVSkillUnitSpikedArmor;
 class GVSquad;
 class GVTower;
 class GVUnitSelector;
@@ -273,6 +274,7 @@ public:
     const engine::Vec2& getFootPosition() const { return footPosition; }
     engine::Vec2 getDeathPosition() const;
     bool wasDamagedRecently() const { return wasDamaged; }
+    void clearDamagedRecently() { wasDamaged = false; }
     void setReceivedDamageFactor(float value) { receivedDamageFactor = value; }
     void setLevelDamageFactor(float value) { levelDamageFactor = value; }
     void setDifficultyDamageFactor(float value) { difficultyDamageFactor = value; }
@@ -287,6 +289,11 @@ public:
     void setOnDamageModifier(GVModifierOnDamage* modifier) { onDamageModifier = modifier; }
     GVSkill* getRecentlyDamagedSkill() const { return recentlyDamagedSkill; }
     void setRecentlyDamagedSkill(GVSkill* skill) { recentlyDamagedSkill = skill; }
+    // Melee attacks that hit this unit hand their damage to it.
+    GVSkillUnitSpikedArmor* getSpikedArmorSkill() const { return spikedArmorSkill; }
+    void setSpikedArmorSkill(GVSkillUnitSpikedArmor* skill) { spikedArmorSkill = skill; }
+    // Its cooldown restarts whenever the unit comes back to idle.
+    void setIdleFlipSkill(GVSkill* skill) { idleFlipSkill = skill; }
     // The skill a melee hit asks before it lands; registered by that skill.
     GVSkillUnitAnimationDodge* getDodgeSkill() const { return dodgeSkill; }
     void setDodgeSkill(GVSkillUnitAnimationDodge* skill) { dodgeSkill = skill; }
@@ -718,9 +725,12 @@ protected:
     GVModifierShield* shieldModifier = nullptr;      // in `modifiers` while set
     GVModifierOnDamage* onDamageModifier = nullptr;  // in `modifiers` while set
     GVSkill* recentlyDamagedSkill = nullptr;  // one of the unit's own skills
+    GVSkillUnitSpikedArmor* spikedArmorSkill = nullptr;  // one of the unit's own skills
+    GVSkill* idleFlipSkill = nullptr;                    // one of the unit's own skills
     GVSkillUnitAnimationDodge* dodgeSkill = nullptr;  // one of the unit's own skills
     GVSkill* respawnSkill = nullptr;                  // one of the unit's own skills
     std::vector<GVSkill*> damageListeners;    // the unit's own skills
+    bool removalStarted = false;
     bool stealthed = false;
     bool counted = false;
     // Set once die has passed the skills' veto; cleared by respawn. Later

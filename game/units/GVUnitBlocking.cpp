@@ -307,5 +307,6 @@ void GVUnit::resumeOrFacePartner(bool runIdle) {
 void GVUnit::onSkillsFinished() {
     checkBlockPartner();
     if (hasActiveSkill() || isMoving()) return;
+    if (idleFlipSkill != nullptr) idleFlipSkill->resetCooldown();
     resumeOrFacePartner(true);
 }

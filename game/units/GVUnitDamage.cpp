@@ -104,7 +104,7 @@ bool GVUnit::receiveDamage(int amount, int type, int armourPiercing,
     for (GVSkill* listener : listeners) {
         listener->onDamageReceived();
         if (auto* counter = dynamic_cast<SkillUnitOnReceiveDamage*>(listener)) {
-            counter->onOwnerDamaged(taken);
+            counter->onReceiveDamage(taken);
         }
     }
     for (GVSkill* listener : listeners) listener->release();

@@ -328,7 +328,10 @@ void GVUnit::activate() {
 }
 
 void GVUnit::remove(bool deferred) {
-    if (isRemoved()) return;
+    // Skills mark a unit removed (out of play) before they remove it, so the
+    // mark does not tell whether the removal has run.
+    if (removalStarted) return;
+    removalStarted = true;
     // Held: the scene's and the layer's lists may hold the last references.
     retain();
     removeFromGame();
@@ -339,6 +342,8 @@ void GVUnit::remove(bool deferred) {
     clearQueuedSkills();
     shieldSkill = nullptr;
     recentlyDamagedSkill = nullptr;
+    spikedArmorSkill = nullptr;
+    idleFlipSkill = nullptr;
     movementSkill = nullptr;
     returnToPathSkill = nullptr;
     releasePetSkills();

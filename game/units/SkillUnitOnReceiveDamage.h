@@ -4,9 +4,9 @@
 
 // The family of skills told of every hit their owner unit takes, with the
 // hit points it cost. A member registers itself as a damage listener of its
-// owner (`GVUnit::addDamageListener`); the unit calls `onOwnerDamaged` after
+// owner (`GVUnit::addDamageListener`); the unit calls `onReceiveDamage` after
 // the hit has been taken.
 class SkillUnitOnReceiveDamage : public GVSkill {
 public:
-    virtual void onOwnerDamaged(int /*amount*/) {}
+    virtual void onReceiveDamage(int /*amount*/) {}
 };

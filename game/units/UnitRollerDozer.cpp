@@ -294,7 +294,7 @@ bool SkillUnitRollerDozerOnReceiveDamage::init(GVGameObject* owner, ValueMap rec
     return true;
 }
 
-void SkillUnitRollerDozerOnReceiveDamage::onOwnerDamaged(int amount) {
+void SkillUnitRollerDozerOnReceiveDamage::onReceiveDamage(int amount) {
     UnitRollerDozer* unit = dozer.get();
     if (unit == nullptr || unit->isDead()) return;
     accumulated += amount;

@@ -75,7 +75,7 @@ public:
     static SkillUnitRollerDozerOnReceiveDamage* create(GVGameObject* owner,
                                                        engine::ValueMap record);
     bool init(GVGameObject* owner, engine::ValueMap record) override;
-    void onOwnerDamaged(int amount) override;
+    void onReceiveDamage(int amount) override;
 
     int getThreshold() const { return threshold; }
     int getAccumulated() const { return accumulated; }

@@ -10,6 +10,7 @@
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/movement/passive/GVSimplePassiveSkills.h"
 #include "game/skills/unit/GVSkillUnitAnimationDodge.h"
 #include "game/skills/unit/GVSkillUnitMeleeEffects.h"
 #include "game/uikit/GVUtils.h"
@@ -220,6 +221,9 @@ void GVSkillUnitAnimationMelee::singleHit(GVUnit* victim) {
         victim->receiveDamage(
             amount, damageType, ignoreArmorPoints,
             [this](GVUnit* hit, int damage) { onDamageReceived(hit, damage); }, unit, penetration);
+        if (GVSkillUnitSpikedArmor* spikes = victim->getSpikedArmorSkill(); spikes && unit) {
+            spikes->reflectDamage(unit, amount);
+        }
         if (modifier.getType() != Value::Type::NONE && extraHitIndex == 0) {
             GVModifierFactory::getInstance()->applyModifiers(victim, modifier, level, 0,
                                                              GVModifierFactory::kNoArmy, nullptr);
@@ -233,8 +237,6 @@ void GVSkillUnitAnimationMelee::singleHit(GVUnit* victim) {
                                                                       : unit->getPosition();
         placeHitFx(resolved, base + offset);
     }
-    // Spiked armour on the victim would strike back here; no unit carries
-    // that skill yet.
     if (has(data, "spawn_on_death") && victim->isDead()) spawnOnDeath(victim);
 }
 

@@ -10,6 +10,7 @@
 #include "game/gameplay/GVGameObject.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/movement/passive/GVSkillUnitPassiveLifetime.h"
 #include "game/skills/unit/GVSkillRangedReads.h"
 #include "game/skills/unit/GVSkillUnitAnimationRange.h"
 #include "game/uikit/GVUtils.h"
@@ -84,6 +85,15 @@ void GVSkillUnitAnimationRange::execAction() {
     scheduleNextExtraShot();
     if (preferChangeTarget) changeTargetRequested = true;
     if (followRay.get()) stopFollowRay();
+    // The shot limit of a summoned unit's lifetime counts it.
+    if (skill_record::boolOr(data, "advice_lifetime", false)) {
+        if (GVGameObject* self = getOwner()) {
+            if (auto* lifetime =
+                    dynamic_cast<GVSkillUnitPassiveLifetime*>(self->getSkillByKey("lifetime"))) {
+                lifetime->countShot();
+            }
+        }
+    }
 }
 
 void GVSkillUnitAnimationRange::shootFromRecord() {

@@ -18,7 +18,7 @@ public:
         static_cast<GVUnit*>(owner)->addDamageListener(this);
         return true;
     }
-    void onOwnerDamaged(int amount) override { amounts->push_back(amount); }
+    void onReceiveDamage(int amount) override { amounts->push_back(amount); }
     std::vector<int>* amounts = nullptr;
 };
 

@@ -1,0 +1,63 @@
+// The sample stage played headless with the wave-3 shaman: the grunts
+// within its haste aura walk faster, and a grunt that outpaces it loses
+// the haste at the next pulse that finds it out of reach.
+#include <gtest/gtest.h>
+
+#include "GameplayTestSupport.h"
+#include "SampleStageSupport.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/level/PathAndLane.h"
+#include "game/units/GVUnit.h"
+
+namespace {
+
+class SampleStageAura : public gameplay_test::SampleStageTest {
+protected:
+    void SetUp() override {
+        SampleStageTest::SetUp();
+        sample_stage::loadStageArt();
+        ASSERT_NO_FATAL_FAILURE(enterStage(1));
+        layer = stage->getLayerEntities();
+        ASSERT_NE(layer, nullptr);
+    }
+    void TearDown() override {
+        kept.clear();
+        SampleStageTest::TearDown();
+    }
+    GVUnit* enemy(const std::string& type, int node) {
+        GVUnit* unit = layer->spawnUnit(type, packPathAndLane(0, 0), node, 0, 0, false, 0, 0.0f, 0.0f,
+                                        false, "spawn");
+        if (unit != nullptr) kept.pushBack(unit);
+        return unit;
+    }
+    void frame() { director->mainLoop(1.0f / 60.0f); }
+
+    GVLayerEntities* layer = nullptr;
+    engine::Vector<GVUnit*> kept;
+};
+
+TEST_F(SampleStageAura, GruntsNearTheShamanWalkFasterUntilTheyLeaveItsAura) {
+    GVUnit* shaman = enemy("shaman", 30);
+    GVUnit* near = enemy("grunt", 31);
+    GVUnit* far = enemy("grunt", 8);
+    ASSERT_NE(shaman, nullptr);
+    ASSERT_NE(near, nullptr);
+    ASSERT_NE(far, nullptr);
+
+    // The stage's own speed factor, which the aura multiplies.
+    const float plain = far->getSpeedFactor();
+    // The first pulse comes once the aura's cooldown has run out.
+    for (int i = 0; i < 90 && near->getSpeedFactor() == plain; ++i) frame();
+    EXPECT_FLOAT_EQ(near->getSpeedFactor(), plain * 1.5f) << "within the aura";
+    EXPECT_FLOAT_EQ(far->getSpeedFactor(), plain) << "out of its reach";
+    EXPECT_FLOAT_EQ(shaman->getSpeedFactor(), plain) << "not on itself";
+
+    // The hastened grunt draws away until a pulse finds it out of reach.
+    int frames = 0;
+    for (; frames < 60 * 20 && near->getSpeedFactor() != plain; ++frames) frame();
+    EXPECT_FLOAT_EQ(near->getSpeedFactor(), plain) << "after " << frames << " frames";
+    EXPECT_GT(near->getPosition().distance(shaman->getPosition()), 60.0f);
+}
+
+}  // namespace
