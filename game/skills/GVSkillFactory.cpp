@@ -52,6 +52,10 @@
 #include "game/skills/unit/GVSkillUnitModifierOnDeath.h"
 #include "game/skills/unit/GVSkillUnitRespawn.h"
 #include "game/skills/GVSkillUnitAnimationOneTime.h"
+#include "game/skills/special/SkillHeroBladeRatGatling.h"
+#include "game/skills/special/SkillMarneSpecialAttack.h"
+#include "game/skills/special/SkillSaxoTowerUnitActive.h"
+#include "game/skills/special/SkillSniperAssassinRange.h"
 #include "game/skills/tower/GVSkillTowerAttachUnit.h"
 #include "game/skills/tower/GVSkillTowerBuild.h"
 #include "game/skills/tower/GVSkillTowerDoor.h"
@@ -255,20 +259,20 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"range_with_partner", "GVSkillUnitAnimationRangeWithPartner", &createBasicInstance<GVSkillUnitAnimationRangeWithPartner>},
     {"passive_sound", "SkillUnitPassiveSound", nullptr},
     {"chainer_grab", "SkillChainerGrab", nullptr},
-    {"bladerat_gatling", "SkillHeroBladeRatGatling", nullptr},
+    {"bladerat_gatling", "SkillHeroBladeRatGatling", &createBasicInstance<SkillHeroBladeRatGatling>},
     {"bladerat_screen_jump_attack", "SkillHeroBladeRatScreenJumpAttack", nullptr},
     {"titanycht_blood_suck", "SkillTitanychtBloodSuck", nullptr},
     {"warlord_nightmare_level_up", "SkillWarlordNightmareLevelUp", nullptr},
     {"warlord_nightmare_summon", "SkillWarlordNightmareSummon", nullptr},
     {"dallas_smoke", "SkillDallasSmoke", nullptr},
-    {"viper_range_attack", "SkillViperRangeAttack", nullptr},
-    {"marne_range_attack", "SkillMarneSpecialAttack", nullptr},
+    {"viper_range_attack", "SkillViperRangeAttack", &createBasicInstance<SkillViperRangeAttack>},
+    {"marne_range_attack", "SkillMarneSpecialAttack", &createBasicInstance<SkillMarneSpecialAttack>},
     {"volley", "SkillUnitAnimationVolley", &createBasicInstance<SkillUnitAnimationVolley>},
     {"move_to_attack", "SkillMoveToTargetAndAttack", nullptr},
     {"thunderstruck", "GVSkillTowerThunderstorm", nullptr},
     {"infranet_signal", "GVSkillTowerInfranetSignal", nullptr},
-    {"sniper_assassin_range", "SkillSniperAssassinRange", nullptr},
-    {"hoverbike", "SkillHoverbike", nullptr},
+    {"sniper_assassin_range", "SkillSniperAssassinRange", &createBasicInstance<SkillSniperAssassinRange>},
+    {"hoverbike", "SkillHoverbike", &createBasicInstance<SkillHoverbike>},
     {"explosion_death", "GVSkillExplosionDeath", &createBasicInstance<GVSkillExplosionDeath>},
     {"dash", "GVSkillUnitMoveToUnitDash", &createBasicInstance<GVSkillUnitMoveToUnitDash>},
     {"aster_passive", "GVSkillHeroAsterPassive", nullptr},
@@ -408,7 +412,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
      &createBasicInstance<SkillTowerBaseAbilityMagnetron>},
     {"ability_mousekets", "SkillTowerAbilityMouseketer",
      &createBasicInstance<SkillTowerAbilityMouseketer>},
-    {"ability_mousekets_unit", "SkillSaxoTowerUnitActive", nullptr},
+    {"ability_mousekets_unit", "SkillSaxoTowerUnitActive", &createBasicInstance<SkillSaxoTowerUnitActive>},
     {"roller_dozer_on_receive_damage", "SkillUnitRollerDozerOnReceiveDamage",
      &createBasicInstance<SkillUnitRollerDozerOnReceiveDamage>},
     {"passive_instakill", "SkillUnitPassiveInstakill", nullptr},
