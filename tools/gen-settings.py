@@ -591,7 +591,7 @@ def hero_ranged_skill(key, skill_id, damage, cooldown, **extra):
         "stats_data": {
             "damage": damage,
             "cooldown": cooldown,
-            "range": 300,
+            "range": 360,
             "damage_title": "UI_INFO_DAMAGE",
             "damage_icon": "icon_damage.png",
             "range_title": "UI_INFO_RANGE",

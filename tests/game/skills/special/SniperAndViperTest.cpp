@@ -5,12 +5,30 @@
 #include "SpecialRangedTestSupport.h"
 #include "game/skills/GVSkillFactory.h"
 #include "game/skills/special/SkillSniperAssassinRange.h"
+#include "game/uikit/GVExoSkeletonData.h"
+#include "game/uikit/GVExoSkeletonDataAsset.h"
+#include "game/uikit/GVExoSkeletonNode.h"
 
 namespace ranged_test {
 namespace {
 
 using Sniper = Spy<SkillSniperAssassinRange>;
 using Viper = Spy<SkillViperRangeAttack>;
+
+// A holder with an empty skeleton body, where partners stand as children.
+class SkeletonHolder : public GVGameObject {
+public:
+    static SkeletonHolder* make() {
+        auto* holder = new SkeletonHolder();
+        holder->init();
+        holder->autorelease();
+        GVExoSkeletonData* data = GVExoSkeletonData::create();
+        data->initWithAsset(GVExoSkeletonDataAsset::create());
+        holder->exoSkeleton = GVExoSkeletonNode::create(data);
+        holder->addChild(holder->exoSkeleton);
+        return holder;
+    }
+};
 
 class SniperAndViperTest : public SpecialRangedTest {
 protected:
@@ -78,6 +96,51 @@ TEST_F(SniperAndViperTest, SniperLoopsPassDeadTargetsAndEndWhenNoneIsLeft) {
     skill->playNextAnimation();
     EXPECT_EQ(skill->finishes, 1) << "nobody left from the loop's index on";
     for (GVTarget* record : records) record->release();
+}
+
+TEST_F(SniperAndViperTest, SniperPartnersJoinTheFirstShotOfASeries) {
+    enemyAt(Vec2(400, 300));
+    SkeletonHolder* holder = SkeletonHolder::make();
+    layer->addChild(holder);
+    shooter->setHolder(holder);
+    // Two partners of the named kind and one of another name; their
+    // "assassin_animation" sounds when it is triggered.
+    const ValueMap assassin{{"key", Value("dummy")},
+                            {"id", Value("assassin_animation")},
+                            {"cooldown_override", Value(true)},
+                            {"manual_trigger_sound", Value(ValueMap{{"id", Value("assassin")}})}};
+    std::vector<GVUnit*> partners;
+    for (const char* name : {"partner", "partner", "other"}) {
+        GVUnit* partner = make({{"skills", Value(ValueVector{Value(assassin)})}}, 1);
+        partner->setName(name);
+        ASSERT_NE(partner->getSkill("assassin_animation"), nullptr);
+        holder->getExoSkeleton()->addChild(partner);
+        partners.push_back(partner);
+    }
+    ASSERT_EQ(shooter->getHolder(), holder);
+    Sniper* skill = sniper({{"unit_event", Value("partner")},
+                            {"should_lock_shooting", Value(true)},
+                            {"max_lock_shooting", Value(2)}});
+    auto triggers = [&] {
+        for (GVUnit* partner : partners) {
+            if (GVSkill* partnerSkill = partner->getSkill("assassin_animation")) {
+                if (partner->getActiveSkill() == partnerSkill) partnerSkill->finish();
+            }
+        }
+        return std::count(sounds.played.begin(), sounds.played.end(), "assassin");
+    };
+    std::vector<long> seen;
+    for (int shot = 0; shot < 3; ++shot) {
+        const int locked = skill->getLockedShots();
+        skill->ready();
+        ASSERT_TRUE(skill->canStart());
+        skill->start();
+        seen.push_back(triggers());
+        EXPECT_EQ(seen.back() - (shot ? seen[shot - 1] : 0), locked == 0 ? 2 : 0)
+            << "shot " << shot << " with " << locked << " locked before";
+        skill->finish();
+    }
+    EXPECT_EQ(seen.back(), 4) << "the series of two, then the first of the next";
 }
 
 TEST_F(SniperAndViperTest, ViperSeveralTargetsFireOneFewerThanTheAmount) {
