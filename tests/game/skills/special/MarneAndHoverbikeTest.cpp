@@ -106,6 +106,20 @@ TEST_F(MarneAndHoverbikeTest, HoverbikeMarksItsTargetAtEveryVolley) {
         EXPECT_EQ(unit, enemy);
         EXPECT_EQ(at, skill->getTarget()->getPosition());
     }
+
+    // A volley over a target list has no current target: its shots fall
+    // from above the owner and nothing marks a spot.
+    enemyAt(Vec2(410, 300));
+    Hoverbike* listed = hoverbike({{"max_targets", Value(2)},
+                                   {"indicator", Value(ValueVector{Value(indicator)})}});
+    const size_t before = made.size();
+    ASSERT_TRUE(cast(listed));
+    EXPECT_EQ(listed->getTarget(), nullptr);
+    EXPECT_EQ(listed->shots.size(), 2u);
+    EXPECT_EQ(made.size(), before);
+    const float height = engine::Director::getInstance()->getWinSize().height;
+    EXPECT_EQ(listed->getShootPosition(""),
+              shooter->getPosition() + Vec2(0.0f, height + 50.0f));
     GVCommonObjectFactory::getInstance()->registerObject("test_indicator", {});
 }
 
