@@ -458,6 +458,9 @@ void GVSkillFactory::registerSkill(const std::string& key, Maker make) {
 
 void GVSkillFactory::unregisterSkill(const std::string& key) {
     registry_.erase(key);
+    for (const Row& row : kSkillKinds) {
+        if (row.key == key && row.create != nullptr) registry_[row.key] = row.create;
+    }
 }
 
 GVSkill* GVSkillFactory::create(GVGameObject* owner, const ValueMap& record) {

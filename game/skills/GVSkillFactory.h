@@ -46,6 +46,9 @@ public:
 
     // Registers a kind under `key`, replacing any creator it had.
     void registerSkill(const std::string& key, Maker make);
+    // Takes out what `registerSkill` put under `key`: a kind of the
+    // game's own table gets its own creator back, any other key builds
+    // nothing.
     void unregisterSkill(const std::string& key);
 
 private:

@@ -69,6 +69,21 @@ TEST_F(RegistryTest, KeyAloneChoosesTheKindAndDefaultsTheId) {
     EXPECT_EQ(GVSkillFactory::getInstance()->getRegisteredCount(), registered);
 }
 
+TEST_F(RegistryTest, TakingOutAStandInGivesTheTableItsKindBack) {
+    GVSkillFactory* factory = GVSkillFactory::getInstance();
+    for (const char* key : {"dummy", "stand_in_only"}) {
+        factory->registerSkill(key, [] { return new gameplay_test::ProbeSkill(); });
+        EXPECT_NE(dynamic_cast<gameplay_test::ProbeSkill*>(build(owner, {{"key", Value(key)}})),
+                  nullptr)
+            << key;
+        factory->unregisterSkill(key);
+    }
+    GVSkill* own = build(owner, {{"key", Value("dummy")}});
+    ASSERT_NE(own, nullptr) << "a kind of the table is built again";
+    EXPECT_EQ(dynamic_cast<gameplay_test::ProbeSkill*>(own), nullptr);
+    EXPECT_FALSE(factory->isRegistered("stand_in_only"));
+}
+
 TEST_F(RegistryTest, KeysSharingAClassStayConfiguredByTheirRecords) {
     GVSkill* a = build(owner, {{"key", Value("rally")}, {"cooldown", Value(2)}});
     GVSkill* b = build(owner, {{"key", Value("range_on_unit")}, {"cooldown", Value(5)}});
