@@ -737,6 +737,101 @@ UNITS = {
     },
 }
 
+# Heroes that shoot, drawn with the archer's figure. Their cast plays
+# "shoot" once and then holds it ("on_loop_waiting") for as long as the skill
+# keeps its volley going.
+def hero_shooter_animations():
+    still = ["archer_idle_down_0001.png"]
+    return {
+        "idle": {"frames": still, "loop": True},
+        "walk": {"frames": still, "loop": True},
+        "death": {"frames": still, "loop": False},
+        "shoot": {"frames": ["archer_shoot_down_0001.png", "archer_shoot_down_0002.png"], "loop": False},
+    }
+
+
+def hero_arrow(damage, **extra):
+    arrow = {
+        "type": "parabole",
+        "animation_travel": "arrow_travel",
+        "animations": {"fixed_frame": ["arrow_0001.png"]},
+        "rotation": {"type": 1},
+        "towards_unit": True,
+        "t1": 8,
+        "step": 20,
+        "damage": damage,
+    }
+    arrow.update(extra)
+    return arrow
+
+
+def hero_ranged_skill(key, skill_id, damage, cooldown, **extra):
+    skill = {
+        "key": key,
+        "id": skill_id,
+        "main": True,
+        "targets_flying_units": True,
+        "animation_start": "shoot",
+        "action_time": 0.1,
+        "proyectile": hero_arrow(damage),
+        "stats_data": {
+            "damage": damage,
+            "cooldown": cooldown,
+            "range": 360,
+            "damage_title": "UI_INFO_DAMAGE",
+            "damage_icon": "icon_damage.png",
+            "range_title": "UI_INFO_RANGE",
+            "cooldown_title": "UI_INFO_COOLDOWN",
+        },
+    }
+    skill.update(extra)
+    return skill
+
+
+def ranged_hero(skill):
+    return {
+        "health": [220, 260, 300],
+        "armor": 10,
+        "speed": 70.0,
+        "block_range": 60,
+        "life_bar": {"x": 0, "y": 40, "size": 2},
+        "animations": hero_shooter_animations(),
+        "skills": [skill],
+        "health_title": "UI_INFO_HEALTH",
+        "health_icon": "icon_health.png",
+    }
+
+
+UNITS["enemies"].update({
+    # A stream of arrows at one enemy until it falls; the drum of the
+    # gatling sounds every third arrow.
+    "hero_blade_rat": ranged_hero(hero_ranged_skill(
+        "bladerat_gatling", "bladerat_gatling", [3, 4, 5], 1.0,
+        animation_loop="shoot",
+        on_loop_waiting=True,
+        extra_proyectiles=[0.15, 0.15],
+        gatling_sound="hero_gatling",
+        gatling_sound_bullets=3,
+    )),
+    # Now and then a special shot that pierces armour.
+    "hero_viper": ranged_hero(hero_ranged_skill(
+        "viper_range_attack", "viper_range_attack", [10, 13, 16], 1.2,
+        special_chance=0.25,
+        special_proyectile_adds={"ignore_armor_points": 20},
+        animation_startSpecial="shoot",
+        action_timeSpecial=0.1,
+    )),
+    # Now and then an arrow that bounces on to two more enemies.
+    "hero_marne": ranged_hero(hero_ranged_skill(
+        "marne_range_attack", "marne_range_attack", [9, 12, 15], 1.2,
+        bounce_chance=0.3,
+        bounce_proyectile=hero_arrow([9, 12, 15], bounce={
+            "bounces_max": 2, "range_max": 140, "range_min": 0, "target_flying_units": True,
+        }),
+    )),
+})
+
+
 def shooter_animations(prefix):
     # Frame animations of a shooter figure: idle and shot, facing down (at
     # targets below it) and up.

@@ -1,7 +1,7 @@
 // Writes the sample bundle's sounds into bundle/sounds: short effects as
 // 16-bit mono CAF files at 22,050 Hz (tones, noise bursts, a looping wind,
 // and the end of a stage's fanfares, star chimes, confetti, charging bars,
-// counter and level-up)
+// counter, level-up and a gatling's rattle)
 // and a looping music track as Ogg Vorbis. Every sound is computed, with a
 // fixed random seed, so a rerun writes the same samples.
 //
@@ -187,6 +187,10 @@ int main(int argc, char** argv) {
         {"counter_loop", notes({880.0, 988.0}, 0.05, 0.25f)},
         {"counter_end", tone(1318.5, 0.12, 0.3f)},
         {"level_up", notes({659.25, 880.0, 1318.5}, 0.1, 0.35f)},
+        // A gatling's rattle: three quick clicks of noise.
+        {"gatling",
+         concat(concat(noiseBurst(0.05, 0.012, 0.5f, 901), noiseBurst(0.05, 0.012, 0.5f, 902)),
+                noiseBurst(0.05, 0.012, 0.5f, 903))},
     };
     for (const Effect& effect : effects) {
         if (!write(dir + effect.name + ".caf", caf, kEffectRate, effect.samples, -1.0)) return 1;

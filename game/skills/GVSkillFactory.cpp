@@ -66,6 +66,10 @@
 #include "game/skills/GVSkillUnitAnimationOneTime.h"
 #include "game/skills/special/SkillBrellaSpawnBoss.h"
 #include "game/skills/special/SkillTitanychtSpawner.h"
+#include "game/skills/special/SkillHeroBladeRatGatling.h"
+#include "game/skills/special/SkillMarneSpecialAttack.h"
+#include "game/skills/special/SkillSaxoTowerUnitActive.h"
+#include "game/skills/special/SkillSniperAssassinRange.h"
 #include "game/skills/tower/GVSkillTowerAttachUnit.h"
 #include "game/skills/tower/GVSkillTowerNecromancer.h"
 #include "game/skills/tower/GVSkillTowerUnitSpawner.h"
@@ -300,20 +304,20 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"passive_sound", "SkillUnitPassiveSound",
      &createBasicInstance<SkillUnitPassiveSound>},
     {"chainer_grab", "SkillChainerGrab", nullptr},
-    {"bladerat_gatling", "SkillHeroBladeRatGatling", nullptr},
+    {"bladerat_gatling", "SkillHeroBladeRatGatling", &createBasicInstance<SkillHeroBladeRatGatling>},
     {"bladerat_screen_jump_attack", "SkillHeroBladeRatScreenJumpAttack", nullptr},
     {"titanycht_blood_suck", "SkillTitanychtBloodSuck", nullptr},
     {"warlord_nightmare_level_up", "SkillWarlordNightmareLevelUp", nullptr},
     {"warlord_nightmare_summon", "SkillWarlordNightmareSummon", nullptr},
     {"dallas_smoke", "SkillDallasSmoke", nullptr},
-    {"viper_range_attack", "SkillViperRangeAttack", nullptr},
-    {"marne_range_attack", "SkillMarneSpecialAttack", nullptr},
+    {"viper_range_attack", "SkillViperRangeAttack", &createBasicInstance<SkillViperRangeAttack>},
+    {"marne_range_attack", "SkillMarneSpecialAttack", &createBasicInstance<SkillMarneSpecialAttack>},
     {"volley", "SkillUnitAnimationVolley", &createBasicInstance<SkillUnitAnimationVolley>},
     {"move_to_attack", "SkillMoveToTargetAndAttack", nullptr},
     {"thunderstruck", "GVSkillTowerThunderstorm", nullptr},
     {"infranet_signal", "GVSkillTowerInfranetSignal", nullptr},
-    {"sniper_assassin_range", "SkillSniperAssassinRange", nullptr},
-    {"hoverbike", "SkillHoverbike", nullptr},
+    {"sniper_assassin_range", "SkillSniperAssassinRange", &createBasicInstance<SkillSniperAssassinRange>},
+    {"hoverbike", "SkillHoverbike", &createBasicInstance<SkillHoverbike>},
     {"explosion_death", "GVSkillExplosionDeath", &createBasicInstance<GVSkillExplosionDeath>},
     {"dash", "GVSkillUnitMoveToUnitDash", &createBasicInstance<GVSkillUnitMoveToUnitDash>},
     {"aster_passive", "GVSkillHeroAsterPassive", nullptr},
@@ -462,7 +466,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
      &createBasicInstance<SkillTowerBaseAbilityMagnetron>},
     {"ability_mousekets", "SkillTowerAbilityMouseketer",
      &createBasicInstance<SkillTowerAbilityMouseketer>},
-    {"ability_mousekets_unit", "SkillSaxoTowerUnitActive", nullptr},
+    {"ability_mousekets_unit", "SkillSaxoTowerUnitActive", &createBasicInstance<SkillSaxoTowerUnitActive>},
     {"roller_dozer_on_receive_damage", "SkillUnitRollerDozerOnReceiveDamage",
      &createBasicInstance<SkillUnitRollerDozerOnReceiveDamage>},
     {"passive_instakill", "SkillUnitPassiveInstakill",

@@ -251,7 +251,9 @@ void GVSkillUnitAnimation::runLoopCast(const std::string& castAnimation) {
 
 // --- Angle and facing ---
 
-void GVSkillUnitAnimation::getAngleAnimationName() {
+void GVSkillUnitAnimation::getAngleAnimationName() { nameAngleToward(getFacingTarget()); }
+
+void GVSkillUnitAnimation::nameAngleToward(GVTarget* facingTarget) {
     GVUnit* unit = getAnimatedUnit();
     if (boolOr(data, "use_facing_angle", false)) {
         const int facing = unit ? unit->getFacingSector() : GVUnit::SectorNone;
@@ -262,7 +264,6 @@ void GVSkillUnitAnimation::getAngleAnimationName() {
     }
 
     GVGameObject* ownerObject = owner.get();
-    GVTarget* facingTarget = getFacingTarget();
     // Without a target there is no angle: the last name stays.
     if (ownerObject == nullptr || facingTarget == nullptr) return;
     const engine::Vec2 to = facingTarget->getPosition();
@@ -314,8 +315,11 @@ void GVSkillUnitAnimation::getAngleAnimationName() {
 
 void GVSkillUnitAnimation::flipTowardTarget() {
     if (!flipTowardTargetEnabled) return;
+    flipToward(target ? target : (targets.empty() ? nullptr : targets.front()));
+}
+
+void GVSkillUnitAnimation::flipToward(GVTarget* facing) {
     GVGameObject* ownerObject = owner.get();
-    GVTarget* facing = target ? target : (targets.empty() ? nullptr : targets.front());
     if (ownerObject == nullptr || facing == nullptr) return;
     ownerObject->setFlippedX(!(facing->getHitPosition().x > ownerObject->getTargetPosition().x));
 }

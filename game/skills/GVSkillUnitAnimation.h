@@ -74,6 +74,11 @@ public:
     // Sets `angleName` from the angle between the owner and its target.
     virtual void getAngleAnimationName();
 
+    // `getAngleAnimationName` / `flipTowardTarget` toward a given record
+    // (nothing changes without one).
+    void nameAngleToward(GVTarget* facingTarget);
+    void flipToward(GVTarget* facing);
+
     // The end and loop animation names of the current angle entry (with
     // "angle_animation"), else of the record.
     void getLoopAnimationNames(std::string& endName, std::string& loopName) const;

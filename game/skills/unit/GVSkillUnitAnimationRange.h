@@ -63,6 +63,14 @@ public:
                                  std::string positionName, float damageBonus);
     // Puts a new projectile into its scene layer.
     void placeProjectile(GVBullet* bullet);
+    // The same for any skill: "proyectile_layer" of `record` names the
+    // layer, the height counted from the owner or, with
+    // "offset_position_target", from `shotTarget`.
+    static void placeProjectileFor(GVBullet* bullet, const engine::ValueMap& record,
+                                   GVGameObject* ownerObject, GVTarget* shotTarget);
+    // The upgraded stats a tower ability hands over as custom "items":
+    // they become the record's "stats_data" and replace its damage.
+    static void applyCustomItems(engine::ValueMap& record, const engine::ValueMap& custom);
     // One aiming step of the follow phase.
     void updateFollowAngles();
 
@@ -80,9 +88,29 @@ protected:
     bool aimsAtFloor() const { return towardsFloor; }
     // The target point `isValidTarget` tests for a unit.
     engine::Vec2 rangePointOf(GVUnit* unit) const;
-    // The shot's projectiles from "proyectile" / from "proyectiles".
+    // How a volley of one projectile record spreads its shots.
+    struct VolleyRules {
+        // One shot per side at the current target, whatever `maxTargets`.
+        bool alwaysAtTarget = false;
+        // Without sides, "proyectiles_amount" gives the shots at one target.
+        bool sideAmount = true;
+        // "distribute_damage" spreads the amount over the targets.
+        bool distribute = true;
+    };
+
+    // The opening of a shot: experience, retarget and the charged
+    // projectiles; false when the shot ends there.
+    bool prepareShot();
+    // The close of a shot: the next extra shot, the change-target request
+    // and the follow ray.
+    void endShot();
+    // The shot's projectiles from "proyectile" / from "proyectiles" (the
+    // list's random pick read from `randomKey`; returns the shots fired).
     void shootFromRecord();
-    void shootFromRecordList();
+    void shootVolley(engine::ValueMap record, const VolleyRules& rules);
+    int shootFromRecordList(const char* randomKey);
+    // Called for every shot of a volley, fired or scheduled.
+    virtual void onShotTaken() {}
     engine::Node* shotClock() const;
     void scheduleNextExtraShot();
     // The record the follow phase follows: the target with one target

@@ -55,6 +55,16 @@ void scaleDamage(ValueMap& record, const char* key, float bonus) {
 }  // namespace
 
 void GVSkillUnitAnimationRange::execAction() {
+    if (!prepareShot()) return;
+    if (has(data, "proyectile")) {
+        shootFromRecord();
+    } else {
+        shootFromRecordList("random_proyectile");
+    }
+    endShot();
+}
+
+bool GVSkillUnitAnimationRange::prepareShot() {
     if (loopTime == 0 || loopCount == 1) addExperience();
 
     if (hasRetarget) {
@@ -68,20 +78,17 @@ void GVSkillUnitAnimationRange::execAction() {
         if (targetAlive && !chargedProjectiles.empty()) {
             // Everything charged leaves at once, and nothing else this shot.
             GVBullet::launchCharged(chargedProjectiles, target, "GVSkillUnitAnimationRange");
-            return;
+            return false;
         }
         if (!targetAlive) {
-            if (static_cast<int>(chargedProjectiles.size()) >= preChargeMax) return;
+            if (static_cast<int>(chargedProjectiles.size()) >= preChargeMax) return false;
             setTarget(nullptr);
         }
     }
+    return true;
+}
 
-    if (has(data, "proyectile")) {
-        shootFromRecord();
-    } else {
-        shootFromRecordList();
-    }
-
+void GVSkillUnitAnimationRange::endShot() {
     scheduleNextExtraShot();
     if (preferChangeTarget) changeTargetRequested = true;
     if (followRay.get()) stopFollowRay();
@@ -97,7 +104,10 @@ void GVSkillUnitAnimationRange::execAction() {
 }
 
 void GVSkillUnitAnimationRange::shootFromRecord() {
-    ValueMap record = mapAt(data, "proyectile");
+    shootVolley(mapAt(data, "proyectile"), VolleyRules{});
+}
+
+void GVSkillUnitAnimationRange::shootVolley(ValueMap record, const VolleyRules& rules) {
     if (hasExtraShots && boolOr(data, "hit_only_first_proyectile", false) && extraShotIndex != 0) {
         record["hit"] = ValueMap{};
     }
@@ -105,13 +115,13 @@ void GVSkillUnitAnimationRange::shootFromRecord() {
         record["index_animation"] = randomIndex;
     }
 
-    if (maxTargets == 1) {
+    if (maxTargets == 1 || rules.alwaysAtTarget) {
         const Value& sidesList = get(data, "side_proyectiles");
         const bool hasSides = skill_record::isList(sidesList);
         int count = 1;
         if (hasSides) {
             count = static_cast<int>(sidesList.asValueVector().size());
-        } else if (has(data, "proyectiles_amount")) {
+        } else if (rules.sideAmount && has(data, "proyectiles_amount")) {
             count = GVUtils::getIntForLevel(level, get(data, "proyectiles_amount"));
         }
         for (int i = 0; i < count; ++i) {
@@ -127,6 +137,7 @@ void GVSkillUnitAnimationRange::shootFromRecord() {
                 record = extraProjectileRecord;
             }
             shootProjectile(record, target, name, 0.0f);
+            onShotTaken();
         }
         return;
     }
@@ -134,17 +145,19 @@ void GVSkillUnitAnimationRange::shootFromRecord() {
     if (!has(data, "proyectiles_amount")) {
         for (GVTarget* record_ : std::vector<GVTarget*>(targets)) {
             shootProjectile(record, record_, "", 0.0f);
+            onShotTaken();
         }
         return;
     }
 
     int amount = GVUtils::getIntForLevel(level, get(data, "proyectiles_amount"));
-    if (!boolOr(data, "distribute_damage", false)) {
+    if (!rules.distribute || !boolOr(data, "distribute_damage", false)) {
         // One fewer than the amount, each at the first record of a fresh
         // search.
         for (int i = 1; i < amount; ++i) {
             if (targets.empty()) break;
             shootProjectile(record, targets.front(), "", 0.0f);
+            onShotTaken();
             findTargets();
         }
         return;
@@ -185,30 +198,35 @@ void GVSkillUnitAnimationRange::shootFromRecord() {
             ValueMap copy = record;
             shootProjectile(copy, shotTarget, "", bonus);
         }
+        onShotTaken();
         delay += step;
     }
 }
 
-void GVSkillUnitAnimationRange::shootFromRecordList() {
+int GVSkillUnitAnimationRange::shootFromRecordList(const char* randomKey) {
     const Value& list = get(data, "proyectiles");
-    if (!skill_record::isList(list) || list.asValueVector().empty()) return;
+    if (!skill_record::isList(list) || list.asValueVector().empty()) return 0;
+    // With no target left there is nobody to shoot at: a shot without a
+    // target would be charged on the owner, which only a charging skill
+    // asks for.
+    if (maxTargets != 1 && targets.empty()) return 0;
+    if (maxTargets == 1 && target == nullptr && !hasPreCharge) return 0;
     const ValueVector& records = list.asValueVector();
     const int recordCount = static_cast<int>(records.size());
     const int shotCount = std::max(static_cast<int>(targets.size()), recordCount);
-    const bool random = boolOr(data, "random_proyectile", false);
+    const bool random = boolOr(data, randomKey, false);
+    int fired = 0;
     for (int i = 0; i < shotCount; ++i) {
         int index = std::min(i, recordCount - 1);
         if (random) index = GVUtils::randomInt(0, recordCount - 1);
-        GVTarget* shotTarget = nullptr;
-        if (maxTargets == 1) {
-            shotTarget = target;
-        } else if (!targets.empty()) {
-            shotTarget = targets[std::min<size_t>(i, targets.size() - 1)];
-        }
+        GVTarget* shotTarget =
+            maxTargets == 1 ? target : targets[std::min<size_t>(i, targets.size() - 1)];
         ValueMap record = asMap(records[index]);
         shootProjectile(record, shotTarget, "", 0.0f);
+        ++fired;
         if (random) break;
     }
+    return fired;
 }
 
 // Shots that leave after the cast has ended run on the owner's layer: the
@@ -240,26 +258,27 @@ void GVSkillUnitAnimationRange::scheduleNextExtraShot() {
     }
 }
 
+void GVSkillUnitAnimationRange::applyCustomItems(ValueMap& record, const ValueMap& custom) {
+    if (custom.empty() || !has(custom, "items")) return;
+    const Value& items = get(custom, "items");
+    record["stats_data"] = items;
+    if (!skill_record::isMap(items) || !has(items.asValueMap(), "proyectile")) return;
+    const ValueMap stats = mapAt(items.asValueMap(), "proyectile");
+    record.erase("damage");
+    record.erase("damage_min");
+    record.erase("damage_max");
+    if (has(stats, "damage")) {
+        record["damage"] = get(stats, "damage").asInt();
+    } else {
+        record["damage_min"] = get(stats, "damage_min").asInt();
+        record["damage_max"] = get(stats, "damage_max").asInt();
+    }
+    if (has(stats, "heal_points")) record["heal_points"] = get(stats, "heal_points");
+}
+
 void GVSkillUnitAnimationRange::shootProjectile(ValueMap& record, GVTarget* shotTarget,
                                                 std::string positionName, float damageBonus) {
-    const ValueMap custom = getCustomData();
-    if (!custom.empty() && has(custom, "items")) {
-        const Value& items = get(custom, "items");
-        record["stats_data"] = items;
-        if (skill_record::isMap(items) && has(items.asValueMap(), "proyectile")) {
-            const ValueMap stats = mapAt(items.asValueMap(), "proyectile");
-            record.erase("damage");
-            record.erase("damage_min");
-            record.erase("damage_max");
-            if (has(stats, "damage")) {
-                record["damage"] = get(stats, "damage").asInt();
-            } else {
-                record["damage_min"] = get(stats, "damage_min").asInt();
-                record["damage_max"] = get(stats, "damage_max").asInt();
-            }
-            if (has(stats, "heal_points")) record["heal_points"] = get(stats, "heal_points");
-        }
-    }
+    applyCustomItems(record, getCustomData());
 
     if (damageBonus > 0.0f) {
         if (has(record, "damage")) {
@@ -343,16 +362,21 @@ Vec2 GVSkillUnitAnimationRange::getShootPosition(std::string positionName) {
 }
 
 void GVSkillUnitAnimationRange::placeProjectile(GVBullet* bullet) {
+    placeProjectileFor(bullet, data, getOwner(), target);
+}
+
+void GVSkillUnitAnimationRange::placeProjectileFor(GVBullet* bullet, const ValueMap& record,
+                                                   GVGameObject* ownerObject,
+                                                   GVTarget* shotTarget) {
     if (bullet == nullptr) return;
-    if (!has(data, "proyectile_layer")) {
+    if (!has(record, "proyectile_layer")) {
         if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addToTopLayer(bullet, 0);
         return;
     }
-    GVGameObject* ownerObject = getOwner();
     float base = ownerObject ? ownerObject->getPositionY() : 0.0f;
-    if (has(data, "offset_position_target") && target) base = target->getPosition().y;
+    if (has(record, "offset_position_target") && shotTarget) base = shotTarget->getPosition().y;
     bullet->setHeight(bullet->getPositionY() - base + 1.0f);
-    const std::string layerName = get(data, "proyectile_layer").asString();
+    const std::string layerName = get(record, "proyectile_layer").asString();
     if (engine::Node* layer = GVUtils::getLayerByName(layerName)) {
         layer->addChild(bullet);
     } else {

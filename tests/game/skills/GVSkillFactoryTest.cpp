@@ -69,6 +69,21 @@ TEST_F(RegistryTest, KeyAloneChoosesTheKindAndDefaultsTheId) {
     EXPECT_EQ(GVSkillFactory::getInstance()->getRegisteredCount(), registered);
 }
 
+TEST_F(RegistryTest, TakingOutAStandInGivesTheTableItsKindBack) {
+    GVSkillFactory* factory = GVSkillFactory::getInstance();
+    for (const char* key : {"dummy", "stand_in_only"}) {
+        factory->registerSkill(key, [] { return new gameplay_test::ProbeSkill(); });
+        EXPECT_NE(dynamic_cast<gameplay_test::ProbeSkill*>(build(owner, {{"key", Value(key)}})),
+                  nullptr)
+            << key;
+        factory->unregisterSkill(key);
+    }
+    GVSkill* own = build(owner, {{"key", Value("dummy")}});
+    ASSERT_NE(own, nullptr) << "a kind of the table is built again";
+    EXPECT_EQ(dynamic_cast<gameplay_test::ProbeSkill*>(own), nullptr);
+    EXPECT_FALSE(factory->isRegistered("stand_in_only"));
+}
+
 TEST_F(RegistryTest, KeysSharingAClassStayConfiguredByTheirRecords) {
     GVSkill* a = build(owner, {{"key", Value("rally")}, {"cooldown", Value(2)}});
     GVSkill* b = build(owner, {{"key", Value("range_on_unit")}, {"cooldown", Value(5)}});
@@ -136,24 +151,6 @@ TEST_F(CreationTest, EqualRecordsGiveSkillsThatShareNothing) {
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->getData().count("seen_by_init"), 1u);
     EXPECT_EQ(callerRecord.count("seen_by_init"), 0u);
-}
-
-// A test's own creator over a kind of the game's table lasts until it is
-// unregistered: the built-in kind then comes back for the tests after it.
-TEST_F(CreationTest, UnregisteringGivesABuiltInKindItsOwnCreatorBack) {
-    GVSkillFactory* factory = GVSkillFactory::getInstance();
-    const size_t registered = factory->getRegisteredCount();
-    factory->registerSkill("rally", [] { return new CreationProbe(); });
-    factory->registerSkill("probe_only", [] { return new CreationProbe(); });
-    EXPECT_NE(dynamic_cast<CreationProbe*>(build(owner, {{"key", Value("rally")}})), nullptr);
-
-    factory->unregisterSkill("rally");
-    factory->unregisterSkill("probe_only");
-    GVSkill* rally = build(owner, {{"key", Value("rally")}});
-    ASSERT_NE(rally, nullptr);
-    EXPECT_EQ(dynamic_cast<CreationProbe*>(rally), nullptr);
-    EXPECT_FALSE(factory->isRegistered("probe_only"));
-    EXPECT_EQ(factory->getRegisteredCount(), registered);
 }
 
 }  // namespace
