@@ -61,8 +61,18 @@ engine::Sprite* createArtSprite(const std::string& image, const char* what) {
 
 constexpr int kOpeningDoorsZOrder = 120;
 
-bool isStageBoosterName(const std::string& name) {
-    return name == "pp" || name == "resources" || name == "lives" || name == "power";
+// The per-card booster effects whose timers run for the hero and the deck;
+// a running global health booster is active in every stage, free.
+void enableStageBoosters() {
+    GameBoosters* boosters = GameBoosters::getInstance();
+    CardManager* cards = CardManager::getInstance();
+    boosters->clearStageBoosters();
+    boosters->enableStageBoosters(cards->getEquippedHeroUnit());
+    for (const Value& card : cards->getDeck()) boosters->enableStageBoosters(card.asString());
+    if (!boosters->getRemainingTimeText("units_hp").empty()) {
+        boosters->markBoosterFree("units_hp");
+        boosters->setActiveBooster("units_hp", 1);
+    }
 }
 
 }  // namespace
@@ -77,11 +87,22 @@ bool GVGameplayScene::init(const std::string& world, int stage, const ValueMap& 
             addChild(doors, kOpeningDoorsZOrder);
         }
     }
-    // The stage's booster effects start empty; the boosters the player
-    // picked for it stay active until the stage start consumes them.
     worldName = world;
     stageIndex = stage;
     challengeData = challenge;
+    // The boosters the player picked stay active until the stage start
+    // consumes them; the per-card effects are this stage's own.
+    enableStageBoosters();
+    // A stage start hands the running stage its boosters' multipliers.
+    GameBoosters::setStageTarget(
+        {[](float value) {
+             if (GVGameplayScene* running = GVUtils::getGameplayScene()) running->setBoosterXpMultiplier(value);
+         },
+         [](float value) {
+             if (GVGameplayScene* running = GVUtils::getGameplayScene()) {
+                 running->setBoosterEnemyDamageMultiplier(value);
+             }
+         }});
     // Card levels read the running stage's challenge, which may cap them.
     CardManager::setChallengeDataSource([] {
         auto* running = dynamic_cast<GVGameplayScene*>(engine::Director::getInstance()->getRunningScene());
@@ -127,13 +148,9 @@ void GVGameplayScene::startStage() {
     // The first stage of the campaign is played without boosters.
     if (!(worldName == "wasteland" && stageIndex == 1)) {
         GameBoosters* boosters = GameBoosters::getInstance();
-        stageBoosterActive = false;
-        for (const std::string& name : boosters->getActiveBoosters()) {
-            if (isStageBoosterName(name)) stageBoosterActive = true;
-        }
-        const GameBoosters::StageFactors factors = boosters->applyActiveBoosters();
-        boosterXpMultiplier = factors.xpMultiplier;
-        boosterEnemyDamageMultiplier = factors.enemyDamageMultiplier;
+        // The scene presents the main boosters before play begins.
+        stageBoosterActive = !boosters->getActiveMainBoosters().empty();
+        boosters->applyActiveBoosters();
     }
     // A raise of the last waves' gold belongs to the stage that earned it.
     CardManager::getInstance()->resetGoldAmountMultiplier();

@@ -135,7 +135,7 @@ engine::ValueVector EndStageServices::getXpBonusOffers() {
 float EndStageServices::drawRandomUnit() { return GVUtils::randomUnit(); }
 
 bool EndStageServices::hasUsableBoosters() {
-    return GameBoosters::getInstance()->hasUsableBoosters();
+    return GameBoosters::getInstance()->hasMainBoosterAvailable();
 }
 
 void EndStageServices::addXp(int amount) { GameCurrencies::getInstance()->addXp(amount); }

@@ -148,9 +148,8 @@ protected:
         GameCampaign::getInstance()->setStarsConfig(savedStarsConfig);
         CardManager::getInstance()->setSettings(savedCardSettings);
         CardManager::getInstance()->load(savedCards);
-        GameBoosters::getInstance()->reset();
+        GameBoosters::getInstance()->setSettings({});
         GameBoosters::getInstance()->clearActiveBoosters(true);
-        GameBoosters::getInstance()->setTypes({});
         GameSave::getInstance()->setLanguage(1);
         art.reset();
         GameplayTest::TearDown();
