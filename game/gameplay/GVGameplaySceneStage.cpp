@@ -93,16 +93,6 @@ bool GVGameplayScene::init(const std::string& world, int stage, const ValueMap& 
     // The boosters the player picked stay active until the stage start
     // consumes them; the per-card effects are this stage's own.
     enableStageBoosters();
-    // A stage start hands the running stage its boosters' multipliers.
-    GameBoosters::setStageTarget(
-        {[](float value) {
-             if (GVGameplayScene* running = GVUtils::getGameplayScene()) running->setBoosterXpMultiplier(value);
-         },
-         [](float value) {
-             if (GVGameplayScene* running = GVUtils::getGameplayScene()) {
-                 running->setBoosterEnemyDamageMultiplier(value);
-             }
-         }});
     // Card levels read the running stage's challenge, which may cap them.
     CardManager::setChallengeDataSource([] {
         auto* running = dynamic_cast<GVGameplayScene*>(engine::Director::getInstance()->getRunningScene());
@@ -150,7 +140,16 @@ void GVGameplayScene::startStage() {
         GameBoosters* boosters = GameBoosters::getInstance();
         // The scene presents the main boosters before play begins.
         stageBoosterActive = !boosters->getActiveMainBoosters().empty();
+        // The boosters' multipliers land on this stage, and on no other later.
+        GameBoosters::setStageTarget({[this](float value) { boosterXpMultiplier = value; },
+                                      [this](float value) { boosterEnemyDamageMultiplier = value; }});
         boosters->applyActiveBoosters();
+        GameBoosters::setStageTarget({});
+        // A paid lives booster (still on after the start) adds to the lives
+        // the stage begins with.
+        const ValueMap lives = boosters->getActiveBoosterConfig("lives");
+        const auto multiplier = lives.find("lives_multiplier");
+        if (multiplier != lives.end()) boosterLivesMultiplier = multiplier->second.asFloat();
     }
     // A raise of the last waves' gold belongs to the stage that earned it.
     CardManager::getInstance()->resetGoldAmountMultiplier();

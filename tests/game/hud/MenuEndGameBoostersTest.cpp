@@ -34,12 +34,14 @@ protected:
     void SetUp() override {
         EndStageTest::SetUp();
         GameBoosters* boosters = GameBoosters::getInstance();
-        boosters->setSettings({{"types", Value(ValueMap{{"xp", Value(definition(10))},
-                                                        {"lives", Value(definition(5))},
-                                                        {"power", Value(definition(7))},
-                                                        {"resources", Value(definition(4))},
-                                                        {"pp", Value(definition(0))}})}});
-        // "power" was never had; "resources" ran out.
+        ValueMap types{{"xp", Value(definition(10))},
+                       {"lives", Value(definition(5))},
+                       {"resources", Value(definition(4))},
+                       {"pp", Value(definition(0))}};
+        boosters->setSettings({{"types", Value(types)}});
+        // "power" came with newer settings and was never had; "resources" ran out.
+        types["power"] = definition(7);
+        boosters->setTypes(types);
         boosters->load({{"boosters", Value(ValueMap{{"xp", Value(ValueMap{{"qty", Value(2)}})},
                                                     {"lives", Value(ValueMap{{"qty", Value(1)}})},
                                                     {"resources", Value(ValueMap{{"qty", Value(0)}})}})}});
