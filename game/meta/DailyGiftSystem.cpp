@@ -81,6 +81,13 @@ DailyGiftSystem* DailyGiftSystem::getInstance() {
     return instance;
 }
 
+DailyGiftSystem::DailyGiftSystem() {
+    // Three slots from the start, so that a slot loads over them even before
+    // the settings came (they stay empty without definitions).
+    multiplierStartTime_ = MetaClock::now();
+    drawFirstGifts();
+}
+
 const ValueVector& DailyGiftSystem::definitions() const { return engine::vectorOf(valueAt(settings_, "gifts")); }
 
 void DailyGiftSystem::setSettings(const ValueMap& settings) {
@@ -229,6 +236,7 @@ bool DailyGiftSystem::makeCandidate(const ValueMap& definition, DailyGift& gift)
 }
 
 DailyGift DailyGiftSystem::generateGift(bool withUnlockTime) {
+    if (definitions().empty()) return DailyGift();
     // A refill that succeeds lets some definition be drawn again; the bound
     // only guards settings where none can be (every weight 0).
     const size_t attempts = definitions().size() + 2;

@@ -87,7 +87,7 @@ public:
     void reset();
 
 private:
-    DailyGiftSystem() = default;
+    DailyGiftSystem();
     // The definition's gift as drawn now; false when no card qualifies.
     bool makeCandidate(const engine::ValueMap& definition, DailyGift& gift);
     // A global booster gift for a pool that can yield nothing else.
