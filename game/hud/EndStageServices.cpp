@@ -134,7 +134,7 @@ engine::ValueVector EndStageServices::getXpBonusOffers() {
 
 float EndStageServices::drawRandomUnit() { return GVUtils::randomUnit(); }
 
-bool EndStageServices::hasUsableBoosters() {
+bool EndStageServices::hasMainBoosterAvailable() {
     return GameBoosters::getInstance()->hasMainBoosterAvailable();
 }
 

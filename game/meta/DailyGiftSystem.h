@@ -42,6 +42,7 @@ public:
     // loaded: the bookkeeping starts anew and three gifts claimable at once
     // are drawn.
     void setSettings(const engine::ValueMap& settings);
+    const engine::ValueMap& getSettings() const { return settings_; }
     int getUnlockStage() const;
     engine::ValueMap getBoosterGiftsKeys() const;
 

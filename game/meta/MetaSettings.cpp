@@ -20,8 +20,13 @@ void loadFromBundle() {
         if (files->fullPathForFilename(name).empty()) return;
         take(files->getValueMapFromFile(name));
     };
-    read("boosters_settings.plist",
-         [](const engine::ValueMap& map) { GameBoosters::getInstance()->setSettings(map); });
+    // The booster and daily-gift settings start their systems anew: they are
+    // taken once, before any slot lays the player's inventory and gifts over
+    // them.
+    if (GameBoosters::getInstance()->getTypes().empty()) {
+        read("boosters_settings.plist",
+             [](const engine::ValueMap& map) { GameBoosters::getInstance()->setSettings(map); });
+    }
     read("shop_settings.plist",
          [](const engine::ValueMap& map) { GameShopDeals::getInstance()->setSettings(map); });
     read("challenges_settings.plist",
@@ -43,8 +48,10 @@ void loadFromBundle() {
         GameDifficulty::getInstance()->setSettings(engine::mapOf(engine::valueAt(map, "difficulty")));
     });
     // The first gifts are drawn from the cards and the worlds read above.
-    read("daily_gift_settings.plist",
-         [](const engine::ValueMap& map) { DailyGiftSystem::getInstance()->setSettings(map); });
+    if (DailyGiftSystem::getInstance()->getSettings().empty()) {
+        read("daily_gift_settings.plist",
+             [](const engine::ValueMap& map) { DailyGiftSystem::getInstance()->setSettings(map); });
+    }
 }
 
 }  // namespace MetaSettings

@@ -70,7 +70,7 @@ const std::vector<std::string> kResultEvents = {
 class NoSaveServices : public EndStageServices {
 public:
     void save() override {}
-    bool hasUsableBoosters() override { return false; }
+    bool hasMainBoosterAvailable() override { return false; }
 };
 
 std::vector<std::string> gLogLines;

@@ -97,7 +97,7 @@ public:
     }
     void stopSound(int id) override { stoppedSounds.push_back(id); }
     float drawRandomUnit() override { return draw; }
-    bool hasUsableBoosters() override { return usableBoosters; }
+    bool hasMainBoosterAvailable() override { return usableBoosters; }
 
 private:
     void log(const std::string& name, const std::vector<std::string>& args) {
