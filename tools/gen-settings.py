@@ -2153,17 +2153,67 @@ def booster(price, **effects):
     return dict({"price": price}, **effects)
 
 
+def main_booster(name, price, **effects):
+    icon = "booster_%s.png" % name
+    return dict(booster(price, **effects), icon=icon, actived_icon="booster_%s_on.png" % name, only_icon=icon)
+
+
+# The timed boosters come from the daily gifts, never from a panel (price 0);
+# none runs longer than two hours.
+def timed_booster(**effects):
+    return dict(booster(0, **effects), max_time=7200)
+
+
 BOOSTERS = {
-    "power": dict(booster(50, enemies_damage_multiplier=0.8), icon="booster_power.png",
-                  actived_icon="booster_power_on.png"),
-    "lives": dict(booster(40, lives_multiplier=1.5), icon="booster_lives.png",
-                  actived_icon="booster_lives_on.png"),
-    "xp": dict(booster(60, xp_multiplier=2.0), icon="booster_xp.png",
-               actived_icon="booster_xp_on.png"),
-    "resources": dict(booster(30, gold_multiplier=1.25, extra_oil=20),
-                      icon="booster_resources.png", actived_icon="booster_resources_on.png"),
-    "pp": dict(booster(0, xp_multiplier=1.0), icon="booster_pp.png",
-               actived_icon="booster_pp_on.png"),
+    "types": {
+        "power": main_booster("power", 50, enemies_damage_multiplier=0.8),
+        "lives": main_booster("lives", 40, lives_multiplier=1.5),
+        "xp": main_booster("xp", 60, xp_multiplier=2.0),
+        "resources": main_booster("resources", 30, gold_multiplier=1.25, extra_oil=20),
+        "pp": dict(booster(0, xp_multiplier=1.0), icon="booster_pp.png", actived_icon="booster_pp_on.png"),
+        "units_hp": timed_booster(allies_hp_multiplier=1.2),
+        "tactics_cooldown": timed_booster(tactics_cooldown_multiplier=0.75),
+        "tower_extra_spawn": timed_booster(),
+        "hero_respawn_cooldown": timed_booster(hero_respawn_cooldown_multiplier=0.5),
+    },
+    # What the tutorial hands a new player.
+    "tutorial_gift": {"power": 1, "lives": 1, "xp": 0, "resources": 1},
+}
+
+
+# The daily gifts: timed boosters (global, or bound to a card or hero drawn
+# with the gift) and card copies by reward tier. A gift offered waits
+# "cooldown" draws before it comes back; "shared_cooldown" holds other gifts
+# back with it.
+def daily_gift(key, time, cooldown, weight, **extra):
+    return dict({"gift_key": key, "time": time, "cooldown": cooldown, "weight": weight,
+                 "description_key": "UI_DAILY_GIFT_%s_DESC" % key.upper()}, **extra)
+
+
+DAILY_GIFTS = {
+    "gifts": [
+        daily_gift("units_hp", 3600, 2, 2, booster_type="booster_units_hp"),
+        daily_gift("tactics_cooldown", 3600, 2, 2, booster_type="booster_tactics_cooldown",
+                   shared_cooldown=["towers_spawn"]),
+        daily_gift("towers_spawn", 3600, 2, 2, booster_type="booster_towers_spawn",
+                   shared_cooldown=["tactics_cooldown"]),
+        daily_gift("hero_respawn", 7200, 3, 1, booster_type="booster_hero_respawn"),
+        daily_gift("xp_small", 0, 1, 3, xp_amount=[3, 5, 8, 12, 20], first_time_gift=True),
+        daily_gift("xp_big", 0, 4, 1, xp_amount=[10, 15, 20, 30, 40]),
+    ],
+    "reward_multiplier": [1.0, 1.5, 2.0],
+    "cooldown_first_time": 3,
+    "use_speedup_cost_by_hour": True,
+    "speedup_cost_by_hour": 30,
+    "speedup_cost": 20,
+    # The map shows the daily gifts from the first visit on.
+    "unlock_stage": 0,
+    "booster_gifts_keys": {
+        "booster_units_hp": "units_hp",
+        "booster_tactics_cooldown": "tactics_cooldown",
+        "booster_towers_spawn": "tower_extra_spawn",
+        "booster_hero_respawn": "hero_respawn_cooldown",
+    },
 }
 
 # "missions": each world's missions, handed to the stage as its challenge
@@ -2426,8 +2476,26 @@ NOTIFICATION_TIPS = {
                                 "notification": _tip("tip_relocate_tower")},
 }
 
+# The shop: its sections by position, and three daily card deals drawn from
+# every card: slot 1 at random, slot 2 the highest level first, slot 3 the
+# card most played in decks first.
+SHOP = {
+    "UI_ITEMS": {
+        "deals": {"position": 0, "items": [{"id": "deal_slot1"}, {"id": "deal_slot2"}, {"id": "deal_slot3"}]},
+        "chests": {"position": 1, "items": [{"id": "free_chest"}, {"id": "chest_rare"}]},
+        "plutonium": {"position": 2, "items": [{"id": "plutonium_pack_small"}]},
+    },
+    "deals_pools_card_rarity": {"all": sorted(CARDS["cards"])},
+    "deals_tiers_card_rarity_amount": {"common": [10, 20, 30, 40, 50], "rare": [5, 10, 15, 20, 25],
+                                       "epic": [1, 2, 3, 4, 5]},
+    "smart_deals": {"slots": [{"slot": "slot1", "deal_type": 0}, {"slot": "slot2", "deal_type": 1},
+                              {"slot": "slot3", "deal_type": 2}]},
+}
+
 FILES = {
     "boosters_settings.plist": BOOSTERS,
+    "daily_gift_settings.plist": DAILY_GIFTS,
+    "shop_settings.plist": SHOP,
     "challenges_settings.plist": CHALLENGES,
     "rewards_settings.plist": REWARDS,
     "map_rewarded_ad_balloon_settings.plist": BALLOON,

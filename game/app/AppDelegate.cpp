@@ -167,6 +167,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GVUserAgeGate::getInstance();
     trace("GVUserAgeGate");
 
+    // The campaign's worlds, prizes and boosters, which the map and the
+    // stages read. Taken before the seed: drawing the first daily gifts must
+    // not move a seeded run's draws.
+    MetaSettings::loadFromBundle();
     // A seed given to the program makes the run replay exactly.
     if (seed_) {
         GVUtils::seedRandom(*seed_);
@@ -184,9 +188,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GVAssets::loadAssetGroup("mainScreenScene.assets.plist", "main_menu");
     trace("MainMenuAssets");
 
-    // The campaign's worlds, prizes and boosters, which the map and the
-    // stages read.
-    MetaSettings::loadFromBundle();
     registerLoadingDestinations();
     runFirstScene();
     trace("FirstScene");

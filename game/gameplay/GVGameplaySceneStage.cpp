@@ -86,8 +86,18 @@ void configureCamera(PanZoomLayer* camera) {
     camera->setPanBoundsRect(engine::Rect(-540.0f, -300.0f, 1080.0f, 600.0f));
 }
 
-bool isStageBoosterName(const std::string& name) {
-    return name == "pp" || name == "resources" || name == "lives" || name == "power";
+// The per-card booster effects whose timers run for the hero and the deck;
+// a running global health booster is active in every stage, free.
+void enableStageBoosters() {
+    GameBoosters* boosters = GameBoosters::getInstance();
+    CardManager* cards = CardManager::getInstance();
+    boosters->clearStageBoosters();
+    boosters->enableStageBoosters(cards->getEquippedHeroUnit());
+    for (const Value& card : cards->getDeck()) boosters->enableStageBoosters(card.asString());
+    if (!boosters->getRemainingTimeText("units_hp").empty()) {
+        boosters->markBoosterFree("units_hp");
+        boosters->setActiveBooster("units_hp", 1);
+    }
 }
 
 }  // namespace
@@ -102,11 +112,12 @@ bool GVGameplayScene::init(const std::string& world, int stage, const ValueMap& 
             addChild(doors, kOpeningDoorsZOrder);
         }
     }
-    // The stage's booster effects start empty; the boosters the player
-    // picked for it stay active until the stage start consumes them.
     worldName = world;
     stageIndex = stage;
     challengeData = challenge;
+    // The boosters the player picked stay active until the stage start
+    // consumes them; the per-card effects are this stage's own.
+    enableStageBoosters();
     // Card levels read the running stage's challenge, which may cap them.
     CardManager::setChallengeDataSource([] {
         auto* running = dynamic_cast<GVGameplayScene*>(engine::Director::getInstance()->getRunningScene());
@@ -152,15 +163,15 @@ void GVGameplayScene::startStage() {
     // The first stage of the campaign is played without boosters.
     if (!(worldName == "wasteland" && stageIndex == 1)) {
         GameBoosters* boosters = GameBoosters::getInstance();
-        stageBoosterActive = false;
-        for (const std::string& name : boosters->getActiveBoosters()) {
-            if (isStageBoosterName(name)) stageBoosterActive = true;
-        }
-        // Applying consumes them; the show at the level's start names them.
+        // The scene presents the main boosters before play begins.
+        stageBoosterActive = !boosters->getActiveMainBoosters().empty();
+        // The boosters' multipliers land on this stage, and on no other later.
+        GameBoosters::setStageTarget({[this](float value) { boosterXpMultiplier = value; },
+                                      [this](float value) { boosterEnemyDamageMultiplier = value; }});
+        boosters->applyActiveBoosters();
+        GameBoosters::setStageTarget({});
+        // The show at the level's start presents the boosters that were paid.
         LayerBoosters::setStageBoosters(boosters->getActiveBoosters());
-        const GameBoosters::StageFactors factors = boosters->applyActiveBoosters();
-        boosterXpMultiplier = factors.xpMultiplier;
-        boosterEnemyDamageMultiplier = factors.enemyDamageMultiplier;
     }
     // A raise of the last waves' gold belongs to the stage that earned it.
     CardManager::getInstance()->resetGoldAmountMultiplier();

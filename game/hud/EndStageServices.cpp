@@ -134,8 +134,8 @@ engine::ValueVector EndStageServices::getXpBonusOffers() {
 
 float EndStageServices::drawRandomUnit() { return GVUtils::randomUnit(); }
 
-bool EndStageServices::hasUsableBoosters() {
-    return GameBoosters::getInstance()->hasUsableBoosters();
+bool EndStageServices::hasMainBoosterAvailable() {
+    return GameBoosters::getInstance()->hasMainBoosterAvailable();
 }
 
 void EndStageServices::addXp(int amount) { GameCurrencies::getInstance()->addXp(amount); }

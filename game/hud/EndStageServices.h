@@ -61,7 +61,7 @@ public:
     virtual engine::ValueVector getXpBonusOffers();
     virtual float drawRandomUnit();
     // Boosters.
-    virtual bool hasUsableBoosters();
+    virtual bool hasMainBoosterAvailable();
     // Sound effects by name; the id answered is -1 when nothing plays.
     virtual int playSound(const std::string& name);
     virtual void stopSound(int audioId);

@@ -582,7 +582,7 @@ void MenuEndGame::retry() {
     const int lives = scene->getLives();
     const int id = challengeIdOf(scene->getChallengeData());
     playSound("vl_sfx_confirmaction");
-    if (id != 0 || lives > 0 || !EndStageServices::get()->hasUsableBoosters() ||
+    if (id != 0 || lives > 0 || !EndStageServices::get()->hasMainBoosterAvailable() ||
         scene->getStageIndex() == 1) {
         if (GameMenuPauseConfirm* confirm = GameMenuPauseConfirm::create("restart", nullptr)) {
             scene->addToGuiLayer(confirm, 1);

@@ -113,7 +113,7 @@ bool MenuEndGameBoosters::initWithCallback(Callback callback) {
     }
 
     GameBoosters* boosters = GameBoosters::getInstance();
-    for (const auto& [name, definitionValue] : boosters->getBoosters()) {
+    for (const auto& [name, definitionValue] : boosters->getTypes()) {
         if (definitionValue.getType() != Value::Type::MAP) continue;
         const ValueMap& definition = definitionValue.asValueMap();
         const auto price = definition.find("price");
@@ -314,7 +314,7 @@ void MenuEndGameBoosters::startWithBoosters() {
     GameBoosters* boosters = GameBoosters::getInstance();
     boosters->clearActiveBoosters(false);
     for (const std::string& name : selectedBoosters) boosters->setActiveBooster(name, 1, "");
-    boosters->clearSecondBoosterMap();
+    boosters->clearFreeBoosters();
     BridgeAnalytics::getInstance()->logLevelEnd("Restart");
     BridgeAnalytics::getInstance()->logLevelStart();
     GVGameplayScene* running =

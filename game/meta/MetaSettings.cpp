@@ -3,11 +3,13 @@
 #include "engine/base/ValueLookup.h"
 #include "engine/platform/FileUtils.h"
 #include "game/meta/CardManager.h"
+#include "game/meta/DailyGiftSystem.h"
 #include "game/meta/GameBoosters.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameChallenges.h"
 #include "game/meta/GameCurrencies.h"
 #include "game/meta/GameDifficulty.h"
+#include "game/meta/GameShopDeals.h"
 #include "game/meta/GameWorlds.h"
 
 namespace MetaSettings {
@@ -18,8 +20,15 @@ void loadFromBundle() {
         if (files->fullPathForFilename(name).empty()) return;
         take(files->getValueMapFromFile(name));
     };
-    read("boosters_settings.plist",
-         [](const engine::ValueMap& map) { GameBoosters::getInstance()->setTypes(map); });
+    // The booster and daily-gift settings start their systems anew: they are
+    // taken once, before any slot lays the player's inventory and gifts over
+    // them.
+    if (GameBoosters::getInstance()->getTypes().empty()) {
+        read("boosters_settings.plist",
+             [](const engine::ValueMap& map) { GameBoosters::getInstance()->setSettings(map); });
+    }
+    read("shop_settings.plist",
+         [](const engine::ValueMap& map) { GameShopDeals::getInstance()->setSettings(map); });
     read("challenges_settings.plist",
          [](const engine::ValueMap& map) { GameChallenges::getInstance()->setSettings(map); });
     // The card settings build the collection of a new player: they are
@@ -38,6 +47,11 @@ void loadFromBundle() {
         GameCampaign::getInstance()->setPrizeSettings(map);
         GameDifficulty::getInstance()->setSettings(engine::mapOf(engine::valueAt(map, "difficulty")));
     });
+    // The first gifts are drawn from the cards and the worlds read above.
+    if (DailyGiftSystem::getInstance()->getSettings().empty()) {
+        read("daily_gift_settings.plist",
+             [](const engine::ValueMap& map) { DailyGiftSystem::getInstance()->setSettings(map); });
+    }
 }
 
 }  // namespace MetaSettings

@@ -1,7 +1,8 @@
 #pragma once
 
 // Hands the meta-game systems their settings files from the bundle:
-// "boosters_settings.plist" (booster name to definition),
+// "boosters_settings.plist" ("types" and "tutorial_gift"),
+// "daily_gift_settings.plist", "shop_settings.plist",
 // "challenges_settings.plist",
 // "metagame_settings.plist" and, while the card manager has none,
 // "card_settings.plist". A file that is not found leaves its system's

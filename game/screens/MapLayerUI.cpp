@@ -18,6 +18,7 @@
 #include "engine/text/Label.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/DailyGiftSystem.h"
+#include "game/meta/MetaClock.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameWorlds.h"
 #include "game/save/GameSave.h"
@@ -280,7 +281,7 @@ void MapLayerUI::createBottomButtons() {
             holder->addChild(dailyGiftCountdownLabel_, 1);
         }
     }
-    nextDailyReset_ = DailyGiftSystem::getNextResetTime(DailyGiftSystem::getInstance()->now());
+    nextDailyReset_ = DailyGiftSystem::getNextResetTime(MetaClock::now());
     schedule([this](float dt) { dailyGiftLabelUpdate(dt); }, 1.0f, kDailyScheduler);
 
     auto link = [this](ButtonId from, int direction, ButtonId to) {
@@ -390,7 +391,7 @@ void MapLayerUI::refreshAlerts() {
     set(questsBadge_, false);
     set(deckBadge_, false);
     set(heroRoomBadge_, false);
-    set(dailyGiftBadge_, DailyGiftSystem::getInstance()->isGiftReady());
+    set(dailyGiftBadge_, DailyGiftSystem::getInstance()->isAnyGiftUnlocked());
     set(mapsBadge_, false);
 }
 
@@ -399,7 +400,7 @@ void MapLayerUI::dailyGiftLabelUpdate(float /*dt*/) {
     if (dailyGiftCountdownLabel_ != nullptr) {
         dailyGiftCountdownLabel_->setString(gifts->getResetCountdownText(false));
     }
-    const int64_t now = gifts->now();
+    const int64_t now = MetaClock::now();
     if (now < nextDailyReset_) return;
     // A new day: whatever the label read when the tick came (a late tick
     // skips "0s"), the new day's gift shows its badge.

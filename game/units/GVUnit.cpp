@@ -310,7 +310,7 @@ void GVUnit::readStats() {
             float factor = 1.0f;
             for (const std::string& name : GameBoosters::getInstance()->getActiveBoosters()) {
                 if (name != "units_hp") continue;
-                factor = valueAt(GameBoosters::getInstance()->getBoosterData(name),
+                factor = valueAt(GameBoosters::getInstance()->getBoosterConfig(name),
                                  "allies_hp_multiplier")
                              .asFloat();
             }

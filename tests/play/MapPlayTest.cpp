@@ -51,7 +51,8 @@ protected:
     std::optional<std::pair<double, double>> findPennant(const Shot& s) const {
         double sx = 0, sy = 0;
         int count = 0;
-        for (int y = 0; y < s.height; y += 2) {
+        // Below the HUD band, whose alert badges are red too.
+        for (int y = s.height / 5; y < s.height; y += 2) {
             for (int x = 0; x < s.width; x += 2) {
                 if (!pennant(s.at(x, y))) continue;
                 sx += x;

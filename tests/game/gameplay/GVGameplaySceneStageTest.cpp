@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/base/EventTouch.h"
 #include "engine/base/Log.h"
 #include "engine/base/Touch.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/text/Label.h"
 #include "game/hud/EndStageServices.h"
 #include "game/hud/GameMenuPauseConfirm.h"
@@ -18,6 +21,7 @@
 #include "game/level/GVLayerGUI.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/DialogueSystem.h"
+#include "game/meta/GameBoosters.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameChallenges.h"
 #include "game/save/GameSave.h"
@@ -66,7 +70,7 @@ const std::vector<std::string> kResultEvents = {
 class NoSaveServices : public EndStageServices {
 public:
     void save() override {}
-    bool hasUsableBoosters() override { return false; }
+    bool hasMainBoosterAvailable() override { return false; }
 };
 
 std::vector<std::string> gLogLines;
@@ -431,6 +435,25 @@ TEST_F(SampleStageTest, LivesStartAtTenScaledByTheLivesBooster) {
         EXPECT_TRUE(stage->isPlaying());
         leave();
     }
+}
+
+TEST_F(SampleStageTest, AnOwnedLivesBoosterSwitchedOnScalesTheLivesAndUsesAUnit) {
+    // The unit taken is saved at once, into a folder of this test's own.
+    const std::filesystem::path saves = std::filesystem::temp_directory_path() / ("velmora-boosters-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(saves);
+    engine::FileUtils::getInstance()->setWritablePath(saves.string() + "/");
+    GameBoosters* boosters = GameBoosters::getInstance();
+    boosters->setSettings(engine::FileUtils::getInstance()->getValueMapFromFile("boosters_settings.plist"));
+    boosters->load({{"boosters", Value(ValueMap{{"lives", Value(ValueMap{{"qty", Value(2)}})}})}});
+    ASSERT_EQ(boosters->setActiveBooster("lives", 1), 1);
+    enter("testland", 1);
+    EXPECT_EQ(stage->getLives(), 15);
+    EXPECT_EQ(boosters->getBoosterQuantity("lives"), 1);
+    leave();
+    boosters->clearActiveBoosters(true);
+    boosters->setSettings({});
+    engine::FileUtils::getInstance()->setWritablePath("");
+    std::filesystem::remove_all(saves);
 }
 
 TEST_F(SampleStageTest, WithoutTowersTheStageIsLostOnceAndEachEscapeCostsLives) {

@@ -32,7 +32,7 @@ using engine::ValueVector;
 class NoSaveServices : public EndStageServices {
 public:
     void save() override {}
-    bool hasUsableBoosters() override { return false; }
+    bool hasMainBoosterAvailable() override { return false; }
 };
 
 ValueMap bundleSettings(const char* name) { return engine::FileUtils::getInstance()->getValueMapFromFile(name); }

@@ -97,7 +97,7 @@ public:
     }
     void stopSound(int id) override { stoppedSounds.push_back(id); }
     float drawRandomUnit() override { return draw; }
-    bool hasUsableBoosters() override { return usableBoosters; }
+    bool hasMainBoosterAvailable() override { return usableBoosters; }
 
 private:
     void log(const std::string& name, const std::vector<std::string>& args) {
@@ -148,9 +148,8 @@ protected:
         GameCampaign::getInstance()->setStarsConfig(savedStarsConfig);
         CardManager::getInstance()->setSettings(savedCardSettings);
         CardManager::getInstance()->load(savedCards);
-        GameBoosters::getInstance()->reset();
+        GameBoosters::getInstance()->setSettings({});
         GameBoosters::getInstance()->clearActiveBoosters(true);
-        GameBoosters::getInstance()->setTypes({});
         GameSave::getInstance()->setLanguage(1);
         art.reset();
         GameplayTest::TearDown();

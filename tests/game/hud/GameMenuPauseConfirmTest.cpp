@@ -75,10 +75,10 @@ TEST_F(GameMenuPauseConfirmTest, RestartBuildsTheSameStageKeepingTheBotAndCleari
     const ValueMap challenge{{"challenge_id", Value(12)}, {"plutonium", Value(25)}};
     enter("testland", 2, 5, challenge);
     stage->setBotMode(true);
-    GameBoosters::getInstance()->getSection()["boosters"] =
-        ValueMap{{"lives", Value(ValueMap{{"qty", Value(2)}})}};
+    GameBoosters::getInstance()->setSettings({{"types", Value(ValueMap{{"lives", Value(ValueMap())}})}});
+    GameBoosters::getInstance()->addBoosterQuantity("lives", 2);
     GameBoosters::getInstance()->setActiveBooster("lives", 1);
-    GameBoosters::getInstance()->setSecondBooster("power", true);
+    GameBoosters::getInstance()->markBoosterFree("power");
     GameMenuPauseConfirm* menu = open("restart");
     ASSERT_NE(menu, nullptr);
     menu->onYesTouch(nullptr, kEnded);
@@ -91,7 +91,7 @@ TEST_F(GameMenuPauseConfirmTest, RestartBuildsTheSameStageKeepingTheBotAndCleari
     EXPECT_EQ(again->getChallengeData(), challenge);
     EXPECT_TRUE(again->isBotMode());
     EXPECT_TRUE(GameBoosters::getInstance()->getActiveBoosters().empty());
-    EXPECT_TRUE(GameBoosters::getInstance()->getSecondBoosterMap().empty());
+    EXPECT_FALSE(GameBoosters::getInstance()->isBoosterFree("power"));
 }
 
 TEST_F(GameMenuPauseConfirmTest, QuittingHandsTheLoadingLayerTheStageAndAnyChallenge) {
@@ -106,10 +106,12 @@ TEST_F(GameMenuPauseConfirmTest, QuittingHandsTheLoadingLayerTheStageAndAnyChall
                   {"challenge_id", Value(12)}}},
         {"a campaign stage", {}, ValueMap{{"world", Value("testland")}, {"level", Value(3)}}},
     };
+    GameBoosters::getInstance()->setSettings({{"types", Value(ValueMap{{"lives", Value(ValueMap())}})}});
+    GameBoosters::getInstance()->addBoosterQuantity("lives", 2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         enter("testland", 3, 5, c.challenge);
-        GameBoosters::getInstance()->setActiveBooster("lives", 1);
+        ASSERT_EQ(GameBoosters::getInstance()->setActiveBooster("lives", 1), 1);
         GameMenuPauseConfirm* menu = open("exit");
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->getTitle()->getString(),

@@ -34,16 +34,17 @@ protected:
     void SetUp() override {
         EndStageTest::SetUp();
         GameBoosters* boosters = GameBoosters::getInstance();
-        boosters->setTypes(ValueMap{{"xp", Value(definition(10))},
-                                    {"lives", Value(definition(5))},
-                                    {"power", Value(definition(7))},
-                                    {"resources", Value(definition(4))},
-                                    {"pp", Value(definition(0))}});
-        // "power" was never had; "resources" ran out.
-        boosters->getSection()["boosters"] =
-            ValueMap{{"xp", Value(ValueMap{{"qty", Value(2)}})},
-                     {"lives", Value(ValueMap{{"qty", Value(1)}})},
-                     {"resources", Value(ValueMap{{"qty", Value(0)}})}};
+        ValueMap types{{"xp", Value(definition(10))},
+                       {"lives", Value(definition(5))},
+                       {"resources", Value(definition(4))},
+                       {"pp", Value(definition(0))}};
+        boosters->setSettings({{"types", Value(types)}});
+        // "power" came with newer settings and was never had; "resources" ran out.
+        types["power"] = definition(7);
+        boosters->setTypes(types);
+        boosters->load({{"boosters", Value(ValueMap{{"xp", Value(ValueMap{{"qty", Value(2)}})},
+                                                    {"lives", Value(ValueMap{{"qty", Value(1)}})},
+                                                    {"resources", Value(ValueMap{{"qty", Value(0)}})}})}});
     }
     MenuEndGameBoosters* open() {
         enter("testland", 4, 0);
@@ -146,10 +147,8 @@ TEST_F(MenuEndGameBoostersTest, NewStockRefreshesTheItemsNotSwitchedOn) {
     xp->tap();
     lives->tap();
     lives->tap();
-    GameBoosters::getInstance()->getSection()["boosters"].asValueMap()["xp"] =
-        ValueMap{{"qty", Value(5)}};
-    GameBoosters::getInstance()->getSection()["boosters"].asValueMap()["lives"] =
-        ValueMap{{"qty", Value(9)}};
+    GameBoosters::getInstance()->addBoosterQuantity("xp", 3);
+    GameBoosters::getInstance()->addBoosterQuantity("lives", 8);
     director->getEventDispatcher()->dispatchCustomEvent("update_currencies");
     EXPECT_EQ(xp->getState(), UIButtonConfirm::Idle);
     EXPECT_EQ(xp->getQuantity(), 5);

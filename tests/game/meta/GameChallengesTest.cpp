@@ -20,13 +20,15 @@ protected:
                                  {"trophy_road_default_reward",
                                   Value(ValueMap{{"type", Value("random_booster_pack")}, {"qty", Value(3)}})}});
         challenges->load({});
-        boosters->load({});
+        ValueMap types;
+        for (const std::string& type : kBoosterTypes) types[type] = ValueMap();
+        boosters->setSettings({{"types", Value(types)}});
     }
     // The booster type whose stock is not empty, and its stock.
     std::pair<std::string, int> boosterGiven() const {
         std::pair<std::string, int> given;
         for (const std::string& type : kBoosterTypes) {
-            if (boosters->getQuantity(type) > 0) given = {type, boosters->getQuantity(type)};
+            if (boosters->getBoosterQuantity(type) > 0) given = {type, boosters->getBoosterQuantity(type)};
         }
         return given;
     }

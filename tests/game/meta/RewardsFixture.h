@@ -74,7 +74,7 @@ protected:
         GameCampaign::getInstance()->setPrizeSettings({});
         rewards->setSettings({});
         GameChallenges::getInstance()->load({});
-        GameBoosters::getInstance()->load({});
+        GameBoosters::getInstance()->setSettings({});
         CampaignTest::TearDown();
     }
 

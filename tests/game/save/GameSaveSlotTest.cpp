@@ -72,6 +72,8 @@ TEST_F(SaveTest, SaveWritesEverySectionAndLoadRestoresThem) {
 
 TEST_F(SaveTest, SwitchingSlotsLeavesNothingOfTheOtherSlot) {
     fillSystems();
+    GameBoosters::getInstance()->setSettings({{"types", Value(ValueMap{{"lives", Value(ValueMap())}})}});
+    GameBoosters::getInstance()->addBoosterQuantity("lives", 2);
     save->setSavePending(true);
     save->save();
     // Slot 2 was written by a game that had no boosters section.
@@ -80,7 +82,8 @@ TEST_F(SaveTest, SwitchingSlotsLeavesNothingOfTheOtherSlot) {
     GVSaveFiles::writeSlotFile(2, other);
     save->setCurrentSlot(2);
     save->load();
-    EXPECT_EQ(GameBoosters::getInstance()->save(), ValueMap());
+    EXPECT_EQ(GameBoosters::getInstance()->getBoosterQuantity("lives"), 0);
+    GameBoosters::getInstance()->setSettings({});
     EXPECT_EQ(GameCurrencies::getInstance()->getPlutonium(), 0);
     EXPECT_TRUE(GVNotificationController::getInstance()->getShownRecord().empty());
     EXPECT_EQ(save->getClearedStages(), 0);

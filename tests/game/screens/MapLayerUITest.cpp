@@ -145,7 +145,9 @@ TEST_F(MapLayerUITest, TheBackKeyClosesMenusOpensOptionsAndWaitsForANewWorld) {
 
 TEST_F(MapLayerUITest, ANewDayRefreshesTheAlertsOnceHoweverTheCountdownRead) {
     int64_t now = DailyGiftSystem::getNextResetTime(1'000'000'000) - 3;
-    DailyGiftSystem::getInstance()->setClock([&now] { return now; });
+    MetaClock::setSource([&now] { return now; });
+    // The daily reset is taken anew from the pinned clock.
+    DailyGiftSystem::getInstance()->setSettings({});
     MapLayerUI* hud = hudAfter(0);
     int* refreshes = count(MapLayerUI::kRefreshAlertsEvent);
     hud->dailyGiftLabelUpdate(1);

@@ -8,6 +8,7 @@
 #include "engine/base/Director.h"
 #include "engine/platform/GLView.h"
 #include "game/meta/DailyGiftSystem.h"
+#include "game/meta/MetaClock.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameWorlds.h"
 #include "game/save/GameSave.h"
@@ -52,7 +53,7 @@ protected:
         setWorld(chainOfFlags(6));
     }
     void TearDown() override {
-        DailyGiftSystem::getInstance()->setClock(nullptr);
+        MetaClock::setSource(nullptr);
         GameWorlds::getInstance()->setWorldsConfig({});
         GameWorlds::getInstance()->reset();
         GameCampaign::getInstance()->reset();

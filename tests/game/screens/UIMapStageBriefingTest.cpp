@@ -47,6 +47,7 @@ protected:
     void TearDown() override {
         for (auto* listener : listeners) director->getEventDispatcher()->removeEventListener(listener);
         GameBoosters::getInstance()->clearActiveBoosters(true);
+        GameBoosters::getInstance()->setSettings({});
         GameSave::getInstance()->setTutorialMapTooltipBoosters(false);
         MapTest::TearDown();
     }
@@ -370,6 +371,8 @@ TEST_F(UIMapStageBriefingTest, BackPressedTwiceQuicklyClosesOnceAndDropsTheChose
     int* closed = count(UIMapStageBriefing::kMenuClosedEvent);
     UIMapStageBriefing* briefing = open(5);
     run(0.5f);
+    GameBoosters::getInstance()->setSettings({{"types", Value(ValueMap{{"power", Value(ValueMap())}})}});
+    GameBoosters::getInstance()->markBoosterFree("power");
     GameBoosters::getInstance()->setActiveBooster("power", 1);
     ASSERT_FALSE(GameBoosters::getInstance()->getActiveBoosters().empty());
     tapCentre(briefing->getBackButton());

@@ -96,12 +96,16 @@ TEST_F(GVUnitRecordTest, EnemyHealthTruncatesAfterEachFactor) {
 
 TEST_F(GVUnitRecordTest, AllyHealthBoosterRoundsHalvesAwayFromZero) {
     GameBoosters* boosters = GameBoosters::getInstance();
-    boosters->setTypes(ValueMap{{"units_hp", Value(ValueMap{{"allies_hp_multiplier", Value(1.5f)}})}});
-    boosters->setActiveBooster("units_hp", 1);
+    boosters->setSettings(
+        {{"types", Value(ValueMap{{"units_hp", Value(ValueMap{{"allies_hp_multiplier", Value(1.5f)}})}})}});
+    boosters->markBoosterFree("units_hp");
+    ASSERT_EQ(boosters->setActiveBooster("units_hp", 1), 1);
     EXPECT_EQ(make(ValueMap{{"health", Value(101)}}, 1)->getMaxHealth(), 152);
     EXPECT_EQ(make(ValueMap{{"health", Value(101)}}, 0)->getMaxHealth(), 101);
     boosters->setActiveBooster("units_hp", 0);
     EXPECT_EQ(make(ValueMap{{"health", Value(101)}}, 1)->getMaxHealth(), 101);
+    boosters->clearActiveBoosters(true);
+    boosters->setSettings({});
 }
 
 TEST_F(GVUnitRecordTest, TargetPriorityIsKeptWithinTheArmyLists) {

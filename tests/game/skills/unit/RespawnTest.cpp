@@ -2,6 +2,7 @@
 // respawn limit, towers with doors, and the partner respawn's loose ends.
 #include "MeleeSkillTestSupport.h"
 #include "game/meta/GameBoosters.h"
+#include "game/meta/MetaClock.h"
 #include "game/skills/GVSkillFactory.h"
 #include "game/skills/tower/GVSkillTowerDoor.h"
 #include "game/skills/unit/GVSkillUnitRespawn.h"
@@ -19,7 +20,7 @@ protected:
     void TearDown() override {
         GVSkillUnitRespawn::installSquadQueries({});
         GameBoosters::getInstance()->clearStageBoosters();
-        GameBoosters::getInstance()->setTypes({});
+        GameBoosters::getInstance()->setSettings({});
         kept.clear();
         MeleeSkillTest::TearDown();
     }
@@ -46,9 +47,9 @@ protected:
 
 TEST_F(RespawnTest, TimeTakesTheHeroBoosterAsAFloat) {
     GameBoosters* boosters = GameBoosters::getInstance();
-    boosters->setTypes(
-        ValueMap{{"hero_respawn_cooldown",
-                  Value(ValueMap{{"hero_respawn_cooldown_multiplier", Value(0.5f)}})}});
+    boosters->setSettings({{"types", Value(ValueMap{{"hero_respawn_cooldown",
+                                                     Value(ValueMap{{"hero_respawn_cooldown_multiplier",
+                                                                     Value(0.5f)}})}})}});
     struct Case {
         const char* name;
         bool hero, booster;
@@ -63,8 +64,15 @@ TEST_F(RespawnTest, TimeTakesTheHeroBoosterAsAFloat) {
     };
     for (const Case& c : cases) {
         boosters->clearStageBoosters();
-        if (c.booster) boosters->setActiveBooster("hero_respawn_cooldown", 1);
         GVUnit* unit = unitAt(1, Vec2(200, 300));
+        if (c.booster) {
+            // An hour left on the hero's respawn timer.
+            const ValueMap timer{{"qty", Value(0)},
+                                 {"startTime", Value(double(MetaClock::now()))},
+                                 {"interval", Value(3600)}};
+            boosters->load({{"boosters", Value(ValueMap{{"hero_respawn_cooldown" + unit->getName(), Value(timer)}})}});
+            boosters->enableStageBoosters(unit->getName());
+        }
         unit->setHero(c.hero);
         GVSkillUnitRespawn* skill =
             GVSkillUnitRespawn::create(unit, ValueMap{{"time", c.time}, {"level", Value(c.level)}});
