@@ -232,11 +232,14 @@ TEST_F(ConsoleTest, SwipeMovesAlongTheStraightLineBetweenItsEnds) {
 
 TEST_F(ConsoleTest, UploadWritesOnlyInsideItsDirectory) {
     // The upload directory is fixed at the first upload of the run.
-    static test::TempDir directory;
+    // It stands inside a folder of the test's own, so that nothing else
+    // writes beside it where an escaping upload would land.
+    static test::TempDir home;
+    const std::filesystem::path uploads = home.path() / "uploads";
     // A death test's child ends by exit(), which removes the directory it
     // inherited: make it again when the test is repeated.
-    std::filesystem::create_directories(directory.path());
-    engine::FileUtils::getInstance()->setWritablePath(directory.str());
+    std::filesystem::create_directories(uploads);
+    engine::FileUtils::getInstance()->setWritablePath(uploads.string() + "/");
     const auto send = [this](const std::string& bytes) {
         ASSERT_EQ(::send(fds[1], bytes.data(), bytes.size(), 0),
                   static_cast<ssize_t>(bytes.size()));
@@ -245,7 +248,7 @@ TEST_F(ConsoleTest, UploadWritesOnlyInsideItsDirectory) {
     send("hello.txt aGVsbG8gd29ybGQ=\n");
     run("upload");
     EXPECT_EQ(replies(), "");
-    std::ifstream written(directory.path() / "hello.txt");
+    std::ifstream written(uploads / "hello.txt");
     std::string contents((std::istreambuf_iterator<char>(written)), {});
     EXPECT_EQ(contents, "hello world");
 
@@ -260,10 +263,10 @@ TEST_F(ConsoleTest, UploadWritesOnlyInsideItsDirectory) {
         }
     }
     std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory.path()))
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(uploads))
         files.push_back(entry.path().filename().string());
     EXPECT_EQ(files, (std::vector<std::string>{"hello.txt"}));
-    EXPECT_FALSE(std::filesystem::exists(directory.path().parent_path() / "b.txt"));
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "b.txt"));
 }
 
 TEST_F(ConsoleTest, DebugMessagesAreQueuedOnlyWhileForwardingIsOn) {

@@ -447,8 +447,10 @@ TEST_F(SampleStageTest, AnOwnedLivesBoosterSwitchedOnScalesTheLivesAndUsesAUnit)
     boosters->load({{"boosters", Value(ValueMap{{"lives", Value(ValueMap{{"qty", Value(2)}})}})}});
     ASSERT_EQ(boosters->setActiveBooster("lives", 1), 1);
     enter("testland", 1);
-    EXPECT_EQ(stage->getLives(), 15);
     EXPECT_EQ(boosters->getBoosterQuantity("lives"), 1);
+    // The extra lives land with the booster show after the level starts.
+    for (int i = 0; i < 60 * 8 && stage->getLives() != 15; ++i) director->mainLoop(1.0f / 60.0f);
+    EXPECT_EQ(stage->getLives(), 15);
     leave();
     boosters->clearActiveBoosters(true);
     boosters->setSettings({});

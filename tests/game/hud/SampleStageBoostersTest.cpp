@@ -29,6 +29,10 @@ protected:
                                             {"extra_oil", Value(ValueMap{{"wasteland", Value(9)}})}});
         boosters->setTypes(types);
         boosters->clearStageBoosters();
+        // Boosters act only when a unit of each is owned.
+        savedInventory = boosters->save();
+        const Value one(ValueMap{{"qty", Value(1)}});
+        boosters->load({{"boosters", Value(ValueMap{{"lives", one}, {"resources", one}})}});
         boosters->setActiveBooster("lives", 1);
         boosters->setActiveBooster("resources", 1);
         useScreen();
@@ -36,10 +40,13 @@ protected:
     void TearDown() override {
         SampleStageTest::TearDown();
         boosters->clearStageBoosters();
+        boosters->clearActiveBoosters(true);
+        boosters->load(savedInventory);
         boosters->setTypes(savedTypes);
     }
     GameBoosters* boosters = nullptr;
     ValueMap savedTypes;
+    ValueMap savedInventory;
 };
 
 TEST_F(SampleStageBoostersTest, TheShowLocksTheCameraAndRaisesLivesAndGoldAsTheIconsLand) {
