@@ -6,8 +6,9 @@
 //     countdown ring, glow, the box of its tooltip), the off-screen wave
 //     alert and the path arrow, the marks of a refused or accepted
 //     point on the map, and a quarter of the red ring a tower's ability
-//     shows around the tower when it has nothing in reach, and the arrow
-//     that bobs over a tower whose ability is ready.
+//     shows around the tower when it has nothing in reach, the arrow
+//     that bobs over a tower whose ability is ready, and the boosters'
+//     badges and landing ring.
 // The GUI layer loads the sheet when it is built.
 //   sprites/notifications.png, sprites/notifications.plist: the buttons of
 //     new enemies and tips, the enemy card with its polaroid pictures, the
@@ -20,6 +21,10 @@
 //   animations/tip_relocate_tower*_animations.plist: the relocation tip's
 //     loop (a hand, or a game pad, carries a tower to a new holder), with
 //     the attach point "text" for its caption.
+//   animations/booster_*_animations.plist, booster_anim_animations.plist,
+//     ingame_hud_wave_animations.plist: the badges of the boosters shown at
+//     a stage's start ("outStart", "in", "idle", "out"), and the ring and
+//     counter panel that pulse where lives or gold land.
 //
 //   g++ -std=c++20 tools/gen-hud.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-hud && /tmp/gen-hud bundle
 
@@ -117,6 +122,43 @@ Image abilityArrow() {
     image.triangle(0, 15, 30, 15, 15, 36, rim);
     image.rect(11, 2, 8, 15, kGold);
     image.triangle(4, 17, 26, 17, 15, 32, kGold);
+    return image;
+}
+
+// The boosters shown at a stage's start: a round badge each, with its mark
+// (a bolt for power, a drop for energy, a heart for lives, a coin for
+// resources), and the ring that flashes where one lands.
+Image boosterBadge(Rgba core, int mark) {
+    Image image(48, 48);
+    image.ellipse(24, 24, 23, 23, kDark);
+    image.ellipse(24, 24, 20, 20, core);
+    image.ellipse(24, 20, 12, 8, shade(core, 1.25));
+    switch (mark) {
+        case 0:  // bolt
+            image.triangle(27, 8, 14, 27, 24, 27, kBone);
+            image.triangle(24, 21, 34, 21, 21, 40, kBone);
+            break;
+        case 1:  // drop
+            image.triangle(24, 8, 15, 28, 33, 28, kBone);
+            image.ellipse(24, 30, 9, 9, kBone);
+            break;
+        case 2:  // heart
+            image.ellipse(18, 20, 7, 7, kBone);
+            image.ellipse(30, 20, 7, 7, kBone);
+            image.triangle(11, 23, 37, 23, 24, 38, kBone);
+            break;
+        default:  // coin
+            image.ellipse(24, 24, 11, 11, kGold);
+            image.ellipse(24, 24, 7, 7, shade(kGold, 0.8));
+            break;
+    }
+    return image;
+}
+
+Image boosterRing() {
+    Image image(64, 64);
+    image.ring(32, 32, 31, 26, kGold);
+    image.ring(32, 32, 25, 23, shade(kGold, 1.2));
     return image;
 }
 
@@ -470,6 +512,43 @@ void writeAbilityArrowSkeleton(const std::string& directory) {
                           text.data(), text.size());
 }
 
+// Each booster's badge: hidden before its show, swelling in, breathing
+// while it waits, shrinking as it flies to its counter. The landing ring
+// and the counter's panel pulse once as lives or gold arrive.
+void writeBoosterSkeletons(const std::string& directory) {
+    const auto write = [&directory](const std::string& key, const std::string& text) {
+        png_writer::writeFile(kTool, directory + "animations/" + key + "_animations.plist",
+                              text.data(), text.size());
+    };
+    for (const char* key : {"booster_power", "booster_energy", "booster_life", "booster_resouce"}) {
+        const Animation hidden{"outStart", {{0.05, {{key, 0.5, 0.5, 0, 0, 0.0}}}}};
+        const Animation in{"in",
+                           {{0.06, {{key, 0.6, 0.6, 0, 0, 0.5}}},
+                            {0.06, {{key, 1.15, 1.15, 0, 0}}},
+                            {0.06, {{key, 1.0, 1.0, 0, 0}}}}};
+        const Animation idle{"idle",
+                             {{0.2, {{key, 1.0, 1.0, 0, 0}}}, {0.2, {{key, 1.06, 1.06, 0, 0}}}}};
+        const Animation out{"out",
+                            {{0.06, {{key, 0.9, 0.9, 0, 0}}},
+                             {0.06, {{key, 0.7, 0.7, 0, 0, 0.8}}},
+                             {0.06, {{key, 0.5, 0.5, 0, 0, 0.5}}}}};
+        write(key, skeletonPlist({key}, {hidden, in, idle, out}));
+    }
+    std::vector<Animation> ringPulses, panelPulses;
+    for (const char* name : {"booster_life", "booster_resouce"}) {
+        ringPulses.push_back({name,
+                              {{0.06, {{"booster_ring", 0.4, 0.4, 0, 0, 1.0}}},
+                               {0.08, {{"booster_ring", 0.9, 0.9, 0, 0, 0.7}}},
+                               {0.1, {{"booster_ring", 1.3, 1.3, 0, 0, 0.0}}}}});
+        panelPulses.push_back({name,
+                               {{0.08, {{"asst_hud_ingame_container_lives", 1.0, 1.0, 0, 0}}},
+                                {0.08, {{"asst_hud_ingame_container_lives", 1.12, 1.12, 0, 0}}},
+                                {0.1, {{"asst_hud_ingame_container_lives", 1.0, 1.0, 0, 0}}}}});
+    }
+    write("booster_anim", skeletonPlist({"booster_ring"}, ringPulses));
+    write("ingame_hud_wave", skeletonPlist({"asst_hud_ingame_container_lives"}, panelPulses));
+}
+
 void writeNotificationSkeletons(const std::string& directory) {
     const std::string folder = directory + "animations/";
     const auto write = [&folder](const std::string& key, const std::string& text) {
@@ -554,8 +633,14 @@ int main(int argc, char** argv) {
     frames.push_back({"feedback_confirm.png", confirmMark()});
     frames.push_back({"range_circle_red.png", rangeRingQuarter()});
     frames.push_back({"ability_arrow.png", abilityArrow()});
+    frames.push_back({"booster_power.png", boosterBadge(Rgba{0.85, 0.3, 0.1, 1}, 0)});
+    frames.push_back({"booster_energy.png", boosterBadge(Rgba{0.15, 0.45, 0.85, 1}, 1)});
+    frames.push_back({"booster_life.png", boosterBadge(kFlagRed, 2)});
+    frames.push_back({"booster_resouce.png", boosterBadge(Rgba{0.2, 0.55, 0.25, 1}, 3)});
+    frames.push_back({"booster_ring.png", boosterRing()});
     pixel_art::writeSheet(kTool, directory, "ingame-hud", frames);
     writeAbilityArrowSkeleton(directory);
+    writeBoosterSkeletons(directory);
     writeNotificationSheet(directory);
     writeNotificationSkeletons(directory);
     return 0;

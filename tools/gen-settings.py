@@ -2628,8 +2628,14 @@ ASSET_LISTS = {
     },
     "gameScene.common.assets.plist": {
         # The cloud-save alerts may show over a stage; every tower carries
-        # the arrow that marks its ability ready.
-        "common": asset_entry(["save-slots.plist", "map-popups.plist"], ["ability_arrow_animations.plist"]),
+        # the arrow that marks its ability ready; the boosters' show opens
+        # the stage. The HUD's sheet comes first: the skeletons of the arrow
+        # and the show are made of its pictures.
+        "common": asset_entry(["save-slots.plist", "map-popups.plist", "ingame-hud.plist"],
+                              ["ability_arrow_animations.plist", "booster_anim_animations.plist",
+                               "booster_energy_animations.plist", "booster_life_animations.plist",
+                               "booster_power_animations.plist", "booster_resouce_animations.plist",
+                               "ingame_hud_wave_animations.plist"]),
         "common_wasteland": asset_entry(["testland-units.plist", "testland-effects.plist", "weather.plist",
                                          "testland-props.plist"],
                                         sorted(ANIMATIONS)),
