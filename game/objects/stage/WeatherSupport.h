@@ -8,7 +8,7 @@
 
 class GVCommonObject;
 
-// Pieces the weather objects share.
+// What the weather objects share.
 namespace weather {
 
 // A common object made from `record` at `at` and added at `z` to the stage
