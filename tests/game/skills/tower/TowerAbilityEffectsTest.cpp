@@ -225,4 +225,32 @@ TEST_F(TowerAbilityEffects, TheDroneHiveLaunchesItsDrones) {
     }
 }
 
+// The hive's level stats give its drones per target and the damage its
+// drones carry; without damage in the stats they carry the stored 0.
+TEST_F(TowerAbilityEffects, TheDroneHiveTakesItsStats) {
+    const struct {
+        ValueMap stats;
+        int perTarget;
+        float damageMin, damageMax;
+    } cases[] = {
+        {{{"amount", Value(2)}, {"damage", Value(10)}, {"multiplier_damage_variation", Value(0.2f)}},
+         2, 8.0f, 12.0f},
+        {{{"amount", Value(1)}}, 1, 0.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        GVTower* owner = towerWith({Value(record("ability_drone_hive", "hive",
+                                                 {{"stats_data", Value(c.stats)},
+                                                  {"drone", object("drone")}}))});
+        owner->getAbility()->setLevel(1);
+        const ValueMap& data = owner->getAbility()->getData();
+        ASSERT_TRUE(data.count("drones_per_target"));
+        EXPECT_EQ(data.at("drones_per_target").asInt(), c.perTarget);
+        const ValueMap& drone = data.at("drone").asValueMap();
+        ASSERT_TRUE(drone.count("damage_min") && drone.count("damage_max"));
+        EXPECT_FLOAT_EQ(drone.at("damage_min").asFloat(), c.damageMin);
+        EXPECT_FLOAT_EQ(drone.at("damage_max").asFloat(), c.damageMax);
+        EXPECT_EQ(drone.at("type").asString(), "drone") << "the rest of the drone stays";
+    }
+}
+
 }  // namespace
