@@ -133,9 +133,7 @@ TEST_F(UnlockableSkills, ChangeSoldiersReplacesTheSquadByName) {
         }
         return found;
     };
-    const std::vector<std::string> before = names();
-    ASSERT_FALSE(before.empty());
-    for (const std::string& name : before) ASSERT_EQ(name, "rookie");
+    ASSERT_EQ(names(), (std::vector<std::string>{"rookie", "rookie"}));
 
     owner->getSkill("drill")->applyUnlock();
     EXPECT_EQ(names(), (std::vector<std::string>{"veteran", "veteran"}));
