@@ -1102,14 +1102,26 @@ TOWERS = {
                         "cooldown_title": "UI_INFO_COOLDOWN",
                     },
                 },
-                # The player's power: a blow out of turn, fired by a tap on
-                # the ready tower.
-                {"key": "ability_mortal_mortar", "id": "quake_ability", "target_skill": "quake"},
+                # The blow the player's power fires: kept idle (manual) so
+                # that it is ready whenever the power is, with no marks of
+                # its own to place.
+                {
+                    "key": "range_damage",
+                    "id": "quake_barrage",
+                    "type": 2,
+                    "action_time": 0.3,
+                    "animation_shooter": "shoot",
+                    "animation_shooter_updown": True,
+                    "stats_data": {"damage": [12, 16, 20], "cooldown": 3.0, "range": 280},
+                },
+                # The player's power: a heavy blow out of turn, fired by a tap
+                # on the ready tower.
+                {"key": "ability_mortal_mortar", "id": "quake_ability", "target_skill": "quake_barrage"},
                 # Unlocked later: the same blow on a shorter power cooldown.
                 {
                     "key": "ability_mortal_mortar",
                     "id": "quake_ability_upgraded",
-                    "target_skill": "quake",
+                    "target_skill": "quake_barrage",
                     "cooldown": 4.0,
                 },
                 {"key": "unlockable_skill", "id": "quake_fast_barrage", "target_skill": "quake_ability_upgraded"},
