@@ -8,6 +8,7 @@
 #include "engine/base/Vector.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/skills/tower/SkillTowerNecromancerMiasma.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
@@ -121,6 +122,32 @@ TEST_F(SampleStageNecromancer, PikemenHoldGruntsAndTheFallenRiseUpToTheCap) {
     EXPECT_EQ(raised.size(), static_cast<size_t>(kRaiseCap));
     EXPECT_GT(fallen.size(), raised.size());
     EXPECT_GE(fallenAtCap, 1) << "no grunt fell while three skeletons stood";
+}
+
+// The upgrade, built in the necromancer's place, lays its mist and bubbles
+// where its rings cross the road and slows the grunts that walk into its
+// range.
+TEST_F(SampleStageNecromancer, TheUpgradeLaysItsMiasmaAndSlowsGruntsInRange) {
+    GVTower* upgraded = sample_stage::buildOn(layer, necromancer, "necromancer_tower_2");
+    ASSERT_NE(upgraded, nullptr);
+    necromancer = nullptr;
+    auto* miasma = dynamic_cast<SkillTowerNecromancerMiasma*>(upgraded->getSkill("raise_dead"));
+    ASSERT_NE(miasma, nullptr);
+    const size_t ringPoints = miasma->getInnerMiasmaPoints().size() + miasma->getOuterMiasmaPoints().size();
+    ASSERT_GT(ringPoints, 0u) << "the rings meet no road";
+
+    GVUnit* slowed = nullptr;
+    for (int frame = 0; frame < 60 * 15 && slowed == nullptr; ++frame) {
+        frames(1);
+        for (GVUnit* grunt : layer->getUnitsOfArmy(0)) {
+            if (grunt->getModifierById("necromancer_miasma", false) != nullptr) slowed = grunt;
+        }
+    }
+    ASSERT_NE(slowed, nullptr) << "no grunt was slowed";
+    EXPECT_FALSE(slowed->isDead());
+    EXPECT_TRUE(GVUtils::isInsideRange(upgraded->getRangeCenter(), slowed->getPosition(), 0.0f,
+                                       static_cast<float>(kNecromancerRange), engine::Vec2()));
+    EXPECT_EQ(miasma->getMiasmaObjects().size(), 2 * ringPoints) << "both decals at every ring point";
 }
 
 }  // namespace
