@@ -60,9 +60,8 @@ protected:
 };
 
 // Pikemen hold the grunts on the road; the grunts they kill in the
-// necromancer's range rise again as its skeletons, half a second after
-// they fell, three at most. A grunt that falls while three stand stays
-// down.
+// necromancer's range rise again as its skeletons where they fell, three
+// at most. A grunt that falls while three stand stays down.
 TEST_F(SampleStageNecromancer, PikemenHoldGruntsAndTheFallenRiseUpToTheCap) {
     engine::Vector<GVUnit*> fallen;   // grunts seen dead, in the necromancer's range
     engine::Vector<GVUnit*> raised;   // skeletons seen in the necromancer's list
