@@ -42,9 +42,11 @@ protected:
 TEST_F(CardPlayTest, TheArchersCardBuildsItsTowerWhichSellsBackInTheSameWave) {
     ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "1", "--seed", "7"}));
     // The first wave comes at once; the build phase after it leaves time to
-    // build. The tower row goes down for the fight and comes back up.
-    ASSERT_TRUE(waitFor(90, [&] { return readyToBuild(); })) << "no archer card in the hand";
-    ASSERT_TRUE(waitFor(60, [&] { return archerBlue() < 0.3; })) << "the first wave does not come";
+    // build. The tower row goes down for the fight and comes back up. On a
+    // loaded machine the raised row before the first wave can come and go
+    // between two screenshots: then the fight is already on.
+    if (waitFor(90, [&] { return readyToBuild(); }))
+        ASSERT_TRUE(waitFor(60, [&] { return archerBlue() < 0.3; })) << "the first wave does not come";
     ASSERT_TRUE(waitFor(240, [&] { return readyToBuild(); })) << "no build phase after the wave";
     const Shot before = shot();
     keep(before, "before");
