@@ -53,6 +53,11 @@ bool GVSkillTowerInfranetSignal::init(GVGameObject* ownerObject, ValueMap record
     return true;
 }
 
+GVTower* GVSkillTowerInfranetSignal::ownTower() const {
+    if (auto* tower = dynamic_cast<GVTower*>(getOwnerTower())) return tower;
+    return dynamic_cast<GVTower*>(getOwner());
+}
+
 int GVSkillTowerInfranetSignal::towerArmy() const {
     const GVGameObject* ownerObject = getOwner();
     return GVLayerEntities::getTargetArmy(ownerObject ? ownerObject->getArmyType() : 1, targetArmy);
@@ -67,7 +72,7 @@ bool GVSkillTowerInfranetSignal::isValidSignalTower(GVTower* tower) {
         }
     }
     if (!(tower->getAbilityCooldown() > 0.0f)) return false;
-    if (excludeMe && tower == getOwnerTower()) return false;
+    if (excludeMe && tower == ownTower()) return false;
     return GVUtils::isInsideRange(ownerObject->getTargetPosition(), tower->getTargetPosition(), 0.0f,
                                   static_cast<float>(getRange()), Vec2(0.0f, 0.0f));
 }
@@ -102,7 +107,7 @@ void GVSkillTowerInfranetSignal::fireVolley() {
 }
 
 bool GVSkillTowerInfranetSignal::trySignalTower(GVTower* tower) {
-    if (tower == nullptr || tower == getOwnerTower() || !isValidSignalTower(tower)) return false;
+    if (tower == nullptr || tower == ownTower() || !isValidSignalTower(tower)) return false;
     GVTarget* spot = GVTarget::createWithPosition(tower->getPosition() + Vec2(0.0f, kSignalHeight), false);
     if (spot == nullptr) return false;
     // A weak link: a tower sold or destroyed before the signal lands reads
@@ -113,7 +118,7 @@ bool GVSkillTowerInfranetSignal::trySignalTower(GVTower* tower) {
 }
 
 void GVSkillTowerInfranetSignal::shootSignalAt(GVTarget* spot) {
-    GVGameObject* tower = getOwnerTower();
+    GVTower* tower = ownTower();
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     if (tower == nullptr) return;
     ValueMap signal = mapAt(data, "proyectile");

@@ -35,6 +35,8 @@ protected:
     GVSkillTowerInfranetSignal() = default;
 
     int towerArmy() const;
+    // The tower the skill works for: its owner, or the tower holding it.
+    GVTower* ownTower() const;
 
     // Fields in declaration order.
     int volleyCounter = 0;

@@ -142,7 +142,9 @@ bool GVSkillTowerRadioactiveFungi::isValidTarget(GVUnit* unit) {
                                                          holder->getTargetPosition());
 }
 
-bool GVSkillTowerRadioactiveFungi::canStart() { return GVSkill::canStart() && findTargets(); }
+bool GVSkillTowerRadioactiveFungi::canStart() {
+    return GVSkill::canStart() && findTargets() && (target != nullptr || !targets.empty());
+}
 
 void GVSkillTowerRadioactiveFungi::execAction() {
     if (innerFxPoints.empty()) {

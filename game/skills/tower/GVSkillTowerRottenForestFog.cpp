@@ -70,7 +70,7 @@ void GVSkillTowerRottenForestFog::addDecoration(float x, float y) {
 
 bool GVSkillTowerRottenForestFog::canStart() {
     if (!GVSkill::canStart()) return false;
-    return fogPending || findTargets();
+    return fogPending || (findTargets() && (target != nullptr || !targets.empty()));
 }
 
 bool GVSkillTowerRottenForestFog::isValidTarget(GVUnit* unit) {
@@ -196,6 +196,7 @@ bool GVSkillTowerSwapRottenForest::init(GVGameObject* ownerObject, ValueMap reco
 
 void GVSkillTowerSwapRottenForest::transferFog(GVGameObject* other) {
     GVGameObject* tower = getOwnerTower();
+    if (tower == nullptr) tower = dynamic_cast<GVTower*>(getOwner());
     if (other == nullptr || tower == nullptr) return;
     auto* theirs = dynamic_cast<GVSkillTowerRottenForestFog*>(other->getSkillByKey("rotten_forest_fog"));
     auto* ours = dynamic_cast<GVSkillTowerRottenForestFog*>(tower->getSkillByKey("rotten_forest_fog"));

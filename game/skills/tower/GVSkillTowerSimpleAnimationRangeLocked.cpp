@@ -102,7 +102,8 @@ GVGameObject* GVSkillTowerSimpleAnimationRangeLocked::animationNode() const {
 }
 
 bool GVSkillTowerSimpleAnimationRangeLocked::canStart() {
-    return GVSkill::canStart() && findTargets();
+    // A search of several targets succeeds with none found.
+    return GVSkill::canStart() && findTargets() && (target != nullptr || !targets.empty());
 }
 
 bool GVSkillTowerSimpleAnimationRangeLocked::isValidTarget(GVUnit* unit) {
@@ -141,6 +142,11 @@ void GVSkillTowerSimpleAnimationRangeLocked::execAction() {
         record->release();
     }
     if (target) shootBeamAt(target);
+    if (beams.empty()) {
+        // Nothing to hold: a cast without rays would never end.
+        endBeams();
+        return;
+    }
     node->runAction(GVUtils::createDelayedCall(guardCall([this] { showSparkles(); }),
                                                instakill ? 0.0f : kSparklesDelay));
 }

@@ -150,7 +150,7 @@ void GVSkillTowerSpiderNest::updateCustom() {
             engine::CallFunc::create(guardCall([this] { tryToRespawnEggs(); }))));
     }
     if (!any(SpiderNestEggStatus::Laid)) return;
-    if (!findTargets()) return;
+    if (!findTargets() || (target == nullptr && targets.empty())) return;
     hatchLocked = true;
     timeSinceHatch = 0.0f;
     for (int i = pickLaidEgg(); i != -1; i = pickLaidEgg()) {

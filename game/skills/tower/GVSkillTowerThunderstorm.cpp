@@ -66,7 +66,10 @@ void GVSkillTowerThunderstorm::refreshLevelValues() {
     if (has(data, "max_targets")) maxTargets = GVUtils::getIntForLevel(level, get(data, "max_targets"));
 }
 
-bool GVSkillTowerThunderstorm::canStart() { return GVSkill::canStart() && findTargets(); }
+bool GVSkillTowerThunderstorm::canStart() {
+    // A search of several targets succeeds with none found.
+    return GVSkill::canStart() && findTargets() && (target != nullptr || !targets.empty());
+}
 
 void GVSkillTowerThunderstorm::start() {
     GVSkill::start();
