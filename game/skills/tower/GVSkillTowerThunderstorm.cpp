@@ -141,7 +141,7 @@ void GVSkillTowerThunderstorm::strike(int index) {
         release();
     }
     if (skill_record::isMap(get(data, "decal"))) {
-        melee_effects::place(get(data, "decal").asValueMap(), point);
+        melee_effects::place(melee_effects::resolve(get(data, "decal"), level), point);
     }
     aim->release();
 }
