@@ -122,6 +122,46 @@ TEST_F(TowerSpecials, AFogAwayFromThePathArmsAndHitsWithItsDamage) {
     EXPECT_EQ(tower->getActiveSkill(), nullptr) << "each cast ends at once";
 }
 
+// The rings' places lie in whole-degree directions from the top: the inner
+// ring every 40 degrees 150 out, the outer ring every 21 degrees (the last
+// at 336) 205 to 255 out, in direction order.
+TEST_F(TowerSpecials, TheFogRingsTakeWholeDegreeSteps) {
+    givePathPointsToTower();
+    auto* fog = makeSkill<GVSkillTowerRottenForestFog>(fogRecord(), {});
+    fog->addDecoration(0.0f, 0.0f);
+    const Vec2 centre = tower->getRangeCenter();
+    // The step index of the direction `p` lies in, or -1.
+    const auto stepOf = [&](const Vec2& p, int step, int count, int low, int high) {
+        for (int i = 0; i < count; ++i) {
+            for (int width = low; width <= high; ++width) {
+                if (p.distance(GVUtils::pointOnRangeEllipse(step * i, width, centre)) < 0.01f) return i;
+            }
+        }
+        return -1;
+    };
+    const struct {
+        const char* ring;
+        std::vector<Vec2> points;
+        int step, count, low, high;
+    } rings[] = {
+        {"inner", fog->getInnerFogPoints(), 40, 9, 150, 150},
+        {"outer", fog->getOuterFogPoints(), 21, 17, 205, 255},
+    };
+    std::vector<int> outerSteps;
+    for (const auto& ring : rings) {
+        SCOPED_TRACE(ring.ring);
+        ASSERT_GE(ring.points.size(), 4u) << "the road crosses the range on both sides";
+        int last = -1;
+        for (const Vec2& p : ring.points) {
+            const int step = stepOf(p, ring.step, ring.count, ring.low, ring.high);
+            ASSERT_GT(step, last) << p.x << ", " << p.y;
+            last = step;
+            if (ring.step == 21) outerSteps.push_back(step);
+        }
+    }
+    EXPECT_EQ(21 * outerSteps.back(), 336) << "the last direction is 336, 24 short of a turn";
+}
+
 // Only a level change to exactly 2 sprouts upgrade fog, one per fog object.
 TEST_F(TowerSpecials, LevelTwoSproutsOneUpgradeFogPerFogObject) {
     givePathPointsToTower();
