@@ -1062,6 +1062,85 @@ TOWERS = {
             ],
         },
     },
+    # A watcher tower of the dark army: it locks a ray on every enemy in its
+    # range and holds it while the enemy stays there, the rays growing
+    # stronger every 2 s up to the third step.
+    "beam": {
+        "ray_tower": {
+            "type": "ray_tower",
+            "cost": 100,
+            "position_offset": {"x": 0, "y": 4},
+            "single_frame": "ray_tower.png",
+            "info": {"skill_on_tower": "range_locked", "display_name": "Beam tower", "type": "tower"},
+            "skills": [
+                {
+                    "key": "range_locked",
+                    "id": "range_locked",
+                    "main": True,
+                    "cooldown": 1.0,
+                    "range": 260,
+                    "max_targets": 3,
+                    "increment_max": 3,
+                    "increment_cooldown": 2.0,
+                    "shoot_position": {"x": 0, "y": 70},
+                    "sparkles": {
+                        "position": {"x": 0, "y": 78},
+                        "animations": {"run": {"prefix": "beam_sparkles", "fromIndex": 1, "toIndex": 2}},
+                    },
+                    # A gentle ray: the sample's grunts still walk through.
+                    "proyectile": {
+                        "type": "ray",
+                        "animations": {"fixed_frame": ["beam_ray.png"]},
+                        "live_forever": True,
+                        "damage_over_time": True,
+                        "tick_time": 1.0,
+                        "damage": 1,
+                    },
+                },
+            ],
+        },
+    },
+    # A storm tower: each cast calls lightning on up to three enemies one
+    # after the other, and it pays oil for the enemies that die near it.
+    "storm": {
+        "storm_tower": {
+            "type": "storm_tower",
+            "cost": 110,
+            "position_offset": {"x": 0, "y": 4},
+            "single_frame": "storm_tower.png",
+            "info": {"skill_on_tower": "thunderstruck", "display_name": "Storm tower", "type": "tower"},
+            "skills": [
+                {
+                    "key": "thunderstruck",
+                    "id": "thunderstruck",
+                    "main": True,
+                    "cooldown": 3.0,
+                    "range": 320,
+                    "max_targets": 3,
+                    "thunder_count": 3,
+                    "min_thunder_delay": 0.2,
+                    "max_thunder_delay": 0.4,
+                    "thunder": {
+                        "key": "fx_with_animation",
+                        "single_frame": "storm_bolt.png",
+                        "fadeout": 0.4,
+                        "layer": "top",
+                    },
+                    "decal": {"type": "storm_scorch", "layer": "decals"},
+                    "damage_range": 40,
+                    "damage_min": 1,
+                    "damage_max": 1,
+                },
+                {
+                    "key": "oil_on_death",
+                    "id": "oil_on_death",
+                    "range": 320,
+                    "oil_reward": 5,
+                    "deaths_to_reward": 3,
+                },
+            ],
+        },
+    },
     "quake": {
         # A stone hammer on a squat tower: every blow shakes the whole range,
         # hits every enemy in it alike and cracks the road.
@@ -1254,6 +1333,8 @@ COMMONS = {
     # The crack a quake grunt's stomp runs up the road.
     "crack_decal": {"key": "decal_crater", "single_frame": "crack_decal.png", "delay": 4.0, "fadeout": 1.0},
     "quake_dust": {"key": "fx_with_animation", "single_frame": "quake_flash.png", "fadeout": 0.5},
+    # Where the storm tower's bolts struck.
+    "storm_scorch": {"key": "decal_crater", "single_frame": "storm_scorch.png", "delay": 3.0, "fadeout": 1.0},
     # The ring a summoner's cast leaves on the ground around it.
     "fx_summoning": {"key": "fx_with_animation", "single_frame": "summoning_ring.png", "fadeout": 0.6, "layer": "decals"},
     # The haste aura a shaman's pulse switches on.
@@ -1676,6 +1757,18 @@ TESTLAND_DATA = {
     "back_color": {"start": {"r": 40, "g": 70, "b": 40}, "end": {"r": 90, "g": 140, "b": 80}},
 }
 
+# The second stage adds two holders where the road slants down past the
+# first screen; its campaign builds a beam tower above the road and a storm
+# tower below it.
+TESTLAND2_DATA = dict(
+    TESTLAND_DATA,
+    towers=TESTLAND_DATA["towers"]
+    + [
+        {"type": "holder", "position": {"x": 870, "y": 650}, "rally_point": {"x": 900, "y": 740}, "level": 1},
+        {"type": "holder", "position": {"x": 1010, "y": 890}, "rally_point": {"x": 1010, "y": 820}, "level": 1},
+    ],
+)
+
 TESTLAND_CAMPAIGN = {
     "gold": 300,
     "oil": 20,
@@ -2037,8 +2130,11 @@ LEVELS = {
     "testland_level1_grid.plist": {"grid": []},
     # The same stage again as stage 2: past the first stage, a lost stage
     # offers its boosters before a retry.
-    "testland_level2_data.plist": TESTLAND_DATA,
-    "testland_level2_campaign.plist": TESTLAND_CAMPAIGN,
+    "testland_level2_data.plist": TESTLAND2_DATA,
+    "testland_level2_campaign.plist": dict(
+        TESTLAND_CAMPAIGN,
+        towers=TESTLAND_CAMPAIGN["towers"] + [{"tag": 4, "type": "ray_tower"}, {"tag": 5, "type": "storm_tower"}],
+    ),
     "testland_level2_grid.plist": {"grid": []},
 }
 

@@ -302,6 +302,53 @@ Image quaker(bool down, double swing) {
     return image;
 }
 
+// The beam tower's ray: a violet strip with a white-hot core, stretched
+// from the tower to its target.
+Image beamRay() {
+    Image image(32, 10);
+    image.rect(0, 1, 32, 8, Rgba{0.55, 0.2, 0.85, 0.7});
+    image.rect(0, 3, 32, 4, Rgba{0.85, 0.6, 1.0, 1});
+    image.rect(0, 4, 32, 2, Rgba{1, 0.97, 1, 1});
+    return image;
+}
+
+// The glow beside the beam tower while it holds rays: a violet star.
+Image beamSparkles(double size) {
+    Image image(28, 28);
+    const Rgba glow{0.75, 0.45, 1.0, 1};
+    image.rect(13, 14 - 12 * size, 2, 24 * size, glow);
+    image.rect(14 - 12 * size, 13, 24 * size, 2, glow);
+    image.ellipse(14, 14, 6 * size, 6 * size, glow);
+    image.ellipse(14, 14, 3 * size, 3 * size, Rgba{1, 0.95, 1, 1});
+    return image;
+}
+
+// A lightning bolt striking down: a jagged pale-yellow line with a glow at
+// its foot.
+Image stormBolt() {
+    Image image(24, 96);
+    const Rgba bolt{1.0, 0.95, 0.55, 1}, glow{0.6, 0.75, 1.0, 0.8};
+    const int xs[] = {12, 8, 15, 9, 14, 10, 13, 11};
+    for (int i = 0; i < 7; ++i) {
+        const int left = std::min(xs[i], xs[i + 1]);
+        image.rect(left - 1, 12 * i, std::abs(xs[i + 1] - xs[i]) + 3, 13, glow);
+        image.rect(left, 12 * i, std::abs(xs[i + 1] - xs[i]) + 1, 13, bolt);
+    }
+    image.ellipse(12, 90, 10, 5, glow);
+    return image;
+}
+
+// The burn a bolt leaves on the ground: a scorched star.
+Image stormScorch() {
+    Image image(32, 18);
+    const Rgba burnt{0.12, 0.1, 0.1, 1};
+    image.ellipse(16, 9, 15, 8, Rgba{0.3, 0.26, 0.22, 0.8});
+    image.ellipse(16, 9, 9, 5, burnt);
+    image.rect(2, 8, 28, 2, burnt);
+    image.rect(15, 1, 2, 16, burnt);
+    return image;
+}
+
 // A crack in the ground where a blow landed: a dark ring with a lighter rim.
 Image crater() {
     Image image(40, 22);
@@ -802,6 +849,15 @@ int main(int argc, char** argv) {
     frames.push_back({"pike_tower.png", pikeTower()});
     frames.push_back({"miasma_mist.png", miasmaMist()});
     frames.push_back({"miasma_bubbles.png", miasmaBubbles()});
+    frames.push_back({"ray_tower.png", towerBody(70, 96, Rgba{0.3, 0.26, 0.36, 1},
+                                                 Rgba{0.55, 0.2, 0.85, 1})});
+    frames.push_back({"beam_ray.png", beamRay()});
+    frames.push_back({"beam_sparkles_0001.png", beamSparkles(0.6)});
+    frames.push_back({"beam_sparkles_0002.png", beamSparkles(1.0)});
+    frames.push_back({"storm_tower.png", towerBody(80, 92, Rgba{0.4, 0.44, 0.5, 1},
+                                                   Rgba{0.25, 0.35, 0.6, 1})});
+    frames.push_back({"storm_bolt.png", stormBolt()});
+    frames.push_back({"storm_scorch.png", stormScorch()});
     pixel_art::writeSheet(kTool, directory, "testland-units", frames);
     return 0;
 }

@@ -82,6 +82,13 @@
 #include "game/skills/tower/GVSkillTowerBuild.h"
 #include "game/skills/tower/GVSkillTowerDoor.h"
 #include "game/skills/tower/GVSkillTowerMeltingFurnaceBurningFuel.h"
+#include "game/skills/tower/GVSkillTowerIceBlock.h"
+#include "game/skills/tower/GVSkillTowerInfranetSignal.h"
+#include "game/skills/tower/GVSkillTowerOilSkills.h"
+#include "game/skills/tower/GVSkillTowerRottenForestFog.h"
+#include "game/skills/tower/GVSkillTowerSimpleAnimationRangeLocked.h"
+#include "game/skills/tower/GVSkillTowerSpiderNest.h"
+#include "game/skills/tower/GVSkillTowerThunderstorm.h"
 #include "game/skills/tower/GVSkillTowerPassive.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRange.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRangeDamage.h"
@@ -144,22 +151,22 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
      &createBasicInstance<GVSkillTowerNecromancer>},
     {"passive_range_object", "GVSkillTowerRangeObject", &createBasicInstance<GVSkillTowerRangeObject>},
     {"unit_spawner", "GVSkillTowerUnitSpawner", &createBasicInstance<GVSkillTowerUnitSpawner>},
-    {"spider_nest", "GVSkillTowerSpiderNest", nullptr},
-    {"spider_nest_sticky_web", "GVSkillTowerSpiderNestStickyWeb", nullptr},
+    {"spider_nest", "GVSkillTowerSpiderNest", &createBasicInstance<GVSkillTowerSpiderNest>},
+    {"spider_nest_sticky_web", "GVSkillTowerSpiderNestStickyWeb", &createBasicInstance<GVSkillTowerSpiderNestStickyWeb>},
     {"spawn_unit_on_target", "GVSkillTowerSpawnUnitOnTarget",
      &createBasicInstance<GVSkillTowerSpawnUnitOnTarget>},
     {"range_modifier_passive", "GVSkillTowerRangeModifier", &createBasicInstance<GVSkillTowerRangeModifier>},
-    {"rotten_forest_fog", "GVSkillTowerRottenForestFog", nullptr},
-    {"rotten_forest_swap", "GVSkillTowerSwapRottenForest", nullptr},
+    {"rotten_forest_fog", "GVSkillTowerRottenForestFog", &createBasicInstance<GVSkillTowerRottenForestFog>},
+    {"rotten_forest_swap", "GVSkillTowerSwapRottenForest", &createBasicInstance<GVSkillTowerSwapRottenForest>},
     {"spawner_controller", "GVSkillTowerSpawnerController",
      &createBasicInstance<GVSkillTowerSpawnerController>},
-    {"spawn_pack", "GVSkillTowerCaravanSpawnPack", nullptr},
+    {"spawn_pack", "GVSkillTowerCaravanSpawnPack", &createBasicInstance<GVSkillTowerCaravanSpawnPack>},
     {"warmonger_archer_special", "GVSkillTowerWarmongerArcherSpecialRange",
      &createBasicInstance<GVSkillTowerWarmongerArcherSpecialRange>},
-    {"overcharge_crystal", "GVSkillTowerOverchargeCrystal", nullptr},
-    {"ice_block", "GVSkillTowerIceBlock", nullptr},
-    {"oil_extractor", "GVSkillTowerOilExtractor", nullptr},
-    {"radioactive_fungi", "GVSkillTowerRadioactiveFungi", nullptr},
+    {"overcharge_crystal", "GVSkillTowerOverchargeCrystal", &createBasicInstance<GVSkillTowerOverchargeCrystal>},
+    {"ice_block", "GVSkillTowerIceBlock", &createBasicInstance<GVSkillTowerIceBlock>},
+    {"oil_extractor", "GVSkillTowerOilExtractor", &createBasicInstance<GVSkillTowerOilExtractor>},
+    {"radioactive_fungi", "GVSkillTowerRadioactiveFungi", &createBasicInstance<GVSkillTowerRadioactiveFungi>},
     {"spawn_on_path", "SkillTowerSpawnOnPath", &createBasicInstance<SkillTowerSpawnOnPath>},
     {"multiple_spawn_on_path", "SkillTowerSpawnOnPathMultiple",
      &createBasicInstance<SkillTowerSpawnOnPathMultiple>},
@@ -169,7 +176,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"double_trouble", "SkillTowerDoubleTrouble",
      &createBasicInstance<SkillTowerDoubleTrouble>},
     {"drone_spawn", "SkillTowerDroneSpawn", &createBasicInstance<SkillTowerDroneSpawn>},
-    {"oil_on_death", "GVSKillTowerPassiveOilOnDeath", nullptr},
+    {"oil_on_death", "GVSKillTowerPassiveOilOnDeath", &createBasicInstance<GVSKillTowerPassiveOilOnDeath>},
     {"tower_necromancer_miasma", "SkillTowerNecromancerMiasma",
      &createBasicInstance<SkillTowerNecromancerMiasma>},
     {"modifier_on_soldiers", "SkillTowerModifierOnSoldiers",
@@ -314,8 +321,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"marne_range_attack", "SkillMarneSpecialAttack", &createBasicInstance<SkillMarneSpecialAttack>},
     {"volley", "SkillUnitAnimationVolley", &createBasicInstance<SkillUnitAnimationVolley>},
     {"move_to_attack", "SkillMoveToTargetAndAttack", nullptr},
-    {"thunderstruck", "GVSkillTowerThunderstorm", nullptr},
-    {"infranet_signal", "GVSkillTowerInfranetSignal", nullptr},
+    {"thunderstruck", "GVSkillTowerThunderstorm", &createBasicInstance<GVSkillTowerThunderstorm>},
+    {"infranet_signal", "GVSkillTowerInfranetSignal", &createBasicInstance<GVSkillTowerInfranetSignal>},
     {"sniper_assassin_range", "SkillSniperAssassinRange", &createBasicInstance<SkillSniperAssassinRange>},
     {"hoverbike", "SkillHoverbike", &createBasicInstance<SkillHoverbike>},
     {"explosion_death", "GVSkillExplosionDeath", &createBasicInstance<GVSkillExplosionDeath>},
@@ -331,7 +338,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"modifier_on_start_fight", "GVSkillUnitOnStartFight",
      &createBasicInstance<GVSkillUnitOnStartFight>},
     {"mind_control", "SkillTowerMindControl", &createBasicInstance<SkillTowerMindControl>},
-    {"range_locked", "GVSkillTowerSimpleAnimationRangeLocked", nullptr},
+    {"range_locked", "GVSkillTowerSimpleAnimationRangeLocked", &createBasicInstance<GVSkillTowerSimpleAnimationRangeLocked>},
     {"mayday", "GVSkillUnitMayday",
      &createBasicInstance<GVSkillUnitMayday>},
     {"dallas_burning_peel_out", "SkillDallasBurningPeelOut", nullptr},

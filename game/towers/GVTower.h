@@ -115,6 +115,7 @@ public:
     bool canAct() const { return actionsEnabled; }
     bool isBuilt() const { return actionsEnabled; }
     bool isCanBeSelected() const { return canBeSelected; }
+    void setCanBeSelected(bool value) { canBeSelected = value; }
     // Taps act only while set; a touch on the tower that ends sets it, the
     // construction phase clears it.
     bool isTapReady() const { return tapReady; }
@@ -193,6 +194,10 @@ public:
     // the queue of the tower's "door" skill when there is one; otherwise it
     // comes back at once and its "spawn" skill starts.
     void attachUnitToDoor(GVUnit* unit);
+    // Skills that hand the tower's belongings over to an object taking its
+    // place; the tower owns them among its skills.
+    void addSwapSkill(GVSkill* skill) { swapSkills.push_back(skill); }
+    const std::vector<GVSkill*>& getSwapSkills() const { return swapSkills; }
 
     // --- Add-ons and stats modifiers ---
     void addAddOn(const std::string& key, const engine::Vec2& position);
@@ -412,6 +417,7 @@ protected:
     RelocationChargeBar* chargeBar = nullptr;  // retained; lives in the HUD layer
     TowerGhost* relocationGhost = nullptr;     // retained; lives in the top layer
     engine::EventListenerMouse* relocationMouse = nullptr;  // retained
+    std::vector<GVSkill*> swapSkills;  // among `skills`, not retained
 
     template <typename T>
     friend GVTower* createBasicInstance(engine::ValueMap& config, gvTerrainType terrain,

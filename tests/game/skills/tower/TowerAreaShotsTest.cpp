@@ -68,15 +68,6 @@ protected:
         for (GVUnit* unit : units) out.push_back(100 - unit->getHealth());
         return out;
     }
-
-    // Gives the tower the path points around it, as a holder spot has.
-    void givePathPointsToTower() {
-        GVHolderCache* cache = GVHolderCache::create(tower->getRangeCenter());
-        layer->fillHolderCache(cache);
-        layer->addHolderCache(cache);
-        tower->refreshHolderCache();
-        ASSERT_EQ(tower->getHolderCache(), cache);
-    }
 };
 
 TEST_F(TowerAreaShots, TheRegistryBuildsEachShot) {

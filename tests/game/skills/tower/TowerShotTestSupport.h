@@ -10,6 +10,7 @@
 #include "game/modifiers/GVModifier.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/objects/GVCommonObject.h"
+#include "game/towers/GVHolderCache.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerFactory.h"
 #include "game/towers/GVTowerUnit.h"
@@ -89,6 +90,15 @@ protected:
     ranged_test::Open<Skill>* makeSkill(ValueMap base, const ValueMap& extra) {
         for (const auto& [key, value] : extra) base[key] = value;
         return keep(ranged_test::Open<Skill>::make(tower, base));
+    }
+
+    // The tower keeps the path points near its range, as a placed tower does.
+    void givePathPointsToTower() {
+        GVHolderCache* cache = GVHolderCache::create(tower->getRangeCenter());
+        layer->fillHolderCache(cache);
+        layer->addHolderCache(cache);
+        tower->refreshHolderCache();
+        ASSERT_EQ(tower->getHolderCache(), cache);
     }
 
     // Ticks `skill` and the Director as the tower's step does, for `seconds`.
