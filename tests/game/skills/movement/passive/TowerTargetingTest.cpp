@@ -28,8 +28,8 @@ protected:
     }
 };
 
-// Not yet passing: see the issue notes.
-TEST_F(TowerTargetingTest, DISABLED_TowerModifierTakesTheNearestTowersUpToItsMaximum) {
+// Without a cooldown a skill starts only on its override.
+TEST_F(TowerTargetingTest, TowerModifierTakesTheNearestTowersUpToItsMaximum) {
     tower->setCanAct(true);
     const Vec2 caster = tower->getTargetPosition() + Vec2(100, 0);
     GVTower* nearest = towerAt(caster + Vec2(50, 0));
@@ -38,6 +38,7 @@ TEST_F(TowerTargetingTest, DISABLED_TowerModifierTakesTheNearestTowersUpToItsMax
     auto* skill = keep(GVSkillTargetTowerAnimationModifier::create(
         enemy, ValueMap{{"key", Value("tower_modifier")},
                         {"max_towers", Value(2)},
+                        {"cooldown_override", Value(true)},
                         {"modifier", Value(probe("rust"))}}));
     ASSERT_NE(skill, nullptr);
     ASSERT_TRUE(skill->canStart());
