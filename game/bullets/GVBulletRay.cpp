@@ -10,6 +10,7 @@
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
+#include "game/skills/movement/passive/GVSkillUnitPassiveLifetime.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
@@ -280,12 +281,18 @@ void GVBulletRay::tickUnit(GVUnit* unit) {
         return;
     }
     tickTimer = 0.0f;
-    if (healPercentage != 0.0f) {
-        unit->heal(static_cast<int>(std::floor(healPercentage * static_cast<float>(unit->getMaxHealth()))));
-        return;
-    }
-    if (healPoints != 0) {
-        unit->heal(healPoints);
+    if (healPercentage != 0.0f || healPoints != 0) {
+        const int amount =
+            healPercentage != 0.0f
+                ? static_cast<int>(std::floor(healPercentage * static_cast<float>(unit->getMaxHealth())))
+                : healPoints;
+        unit->heal(amount);
+        // A healer summoned for a while may live only until it has healed enough.
+        GVGameObject* healer = shooter.get();
+        if (auto* life = healer ? dynamic_cast<GVSkillUnitPassiveLifetime*>(healer->getSkillByKey("lifetime"))
+                                : nullptr) {
+            life->addHealing(amount);
+        }
         return;
     }
     const int amount = static_cast<int>(std::floor(GVUtils::randomFloat(

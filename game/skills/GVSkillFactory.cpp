@@ -21,6 +21,7 @@
 #include "game/skills/movement/GVSkillUnitTaunt.h"
 #include "game/skills/movement/passive/GVDamageReactionSkills.h"
 #include "game/skills/movement/passive/GVHeroAndBossPassives.h"
+#include "game/skills/movement/passive/GVHeroPassives.h"
 #include "game/skills/movement/passive/GVSkillUnitHouseToadController.h"
 #include "game/skills/movement/passive/GVSkillUnitMainData.h"
 #include "game/skills/movement/passive/GVSkillUnitPassiveAura.h"
@@ -327,7 +328,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"hoverbike", "SkillHoverbike", &createBasicInstance<SkillHoverbike>},
     {"explosion_death", "GVSkillExplosionDeath", &createBasicInstance<GVSkillExplosionDeath>},
     {"dash", "GVSkillUnitMoveToUnitDash", &createBasicInstance<GVSkillUnitMoveToUnitDash>},
-    {"aster_passive", "GVSkillHeroAsterPassive", nullptr},
+    {"aster_passive", "GVSkillHeroAsterPassive", &createBasicInstance<GVSkillHeroAsterPassive>},
     {"aster_bite", "GVSkillHeroAsterBite", nullptr},
     {"wave_object", "GVSkillUnitAnimationSpawnObjectLikeWave", &createBasicInstance<GVSkillUnitAnimationSpawnObjectLikeWave>},
     {"melee_with_shake_decals", "SkillMeleeWithShakeAndDecals", nullptr},
@@ -341,7 +342,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"range_locked", "GVSkillTowerSimpleAnimationRangeLocked", &createBasicInstance<GVSkillTowerSimpleAnimationRangeLocked>},
     {"mayday", "GVSkillUnitMayday",
      &createBasicInstance<GVSkillUnitMayday>},
-    {"dallas_burning_peel_out", "SkillDallasBurningPeelOut", nullptr},
+    {"dallas_burning_peel_out", "SkillDallasBurningPeelOut",
+     &createBasicInstance<SkillDallasBurningPeelOut>},
     {"fuel_to_the_blade", "SkillSteampunkJoeFuelToTheBlade", nullptr},
     {"aerial_cactus_missile_ready", "SkillAerialCactusMissileReady", nullptr},
     {"aerial_cactus_missile_shoot", "SkillAerialCactusMissileShoot", nullptr},

@@ -367,7 +367,8 @@ void GVUnit::initCustomFills() {
 
 void GVUnit::setupAnimations() {
     // A unit builds its body from its record's "animations"; one without
-    // them keeps its plain sprite.
+    // them keeps its plain sprite as its body, which mirrors like any other.
+    animationKind = KindSprite;
     const Value& animations = data["animations"];
     if (animations.getType() == Value::Type::MAP) initAnimations(animations.asValueMap());
     if (isPresent(data["idle_animation"])) idleAnimation = data["idle_animation"].asString();

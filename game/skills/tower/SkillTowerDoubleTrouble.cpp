@@ -1,7 +1,6 @@
 #include "game/skills/tower/SkillTowerDoubleTrouble.h"
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "engine/base/Director.h"
@@ -45,10 +44,11 @@ void SkillTowerDoubleTrouble::start() {
     index = scene->getDoubleTroubleCount();
     const std::string type = skill_record::get(data, "unit").asString();
     std::vector<Vec2> used;
-    for (int path = 0; path < layer->getPathCount(); ++path) {
-        const std::shared_ptr<GVPath> route = layer->getPath(path);
-        if (route == nullptr || route->getNodeCount() == 0) continue;
-        int node = route->getNodeCount() - 1;
+    // Each path's exit is its last usable node on screen, not its last node.
+    for (const gvDataPath& exit : layer->getVisiblePathNodes(true, false)) {
+        const int path = exit.path;
+        if (path == -1) continue;
+        int node = exit.node;
         for (int k = kExitStepBack; k >= 1; --k) {
             if (!layer->isPathNodeBlocked(path, node - k, true)) {
                 node -= k;

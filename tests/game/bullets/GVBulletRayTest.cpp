@@ -46,6 +46,29 @@ TEST_F(RayTicks, PlainRaySplitsItsDamageOverItsDuration) {
     EXPECT_TRUE(removedAtEnd) << "the ray ends at 2 s";
 }
 
+TEST_F(Ray, HealingCountsTowardsTheShootersLimitedLife) {
+    GVUnit* healer = enemy(Vec2(-50, 0),
+                           ValueMap{{"skills", Value(ValueVector{Value(ValueMap{
+                                                   {"key", Value("lifetime")},
+                                                   {"cooldown", Value(100.0f)},
+                                                   {"max_healing", Value(10)},
+                                                   {"action_time", Value(0.5f)}})})}});
+    GVUnit* patient = enemy(Vec2(100, 0));
+    patient->setHealth(50);
+    GVBullet* bullet = create(ray(ValueMap{{"duration", Value(5)},
+                                           {"hit_time", Value(0.1f)},
+                                           {"heal_over_time", Value(true)},
+                                           {"tick_time", Value(0.2f)},
+                                           {"heal_points", Value(5)}}),
+                              Vec2::ZERO, GVTarget::createWithObject(patient), healer);
+    ASSERT_NE(bullet, nullptr);
+    bullet->retain();
+    for (int step = 0; step < 90 && healer->isActive(); ++step) fly(bullet, GVGameplayScene::FIXED_STEP);
+    EXPECT_FALSE(healer->isActive()) << "its life ends once it has healed 10";
+    EXPECT_EQ(patient->getHealth(), 60);
+    bullet->release();
+}
+
 TEST_F(RayTicks, DamageOnFirstHitTicksOnce) {
     const std::vector<float> times = blowTimes(ValueMap{{"duration", Value(1)},
                                                         {"hit_time", Value(0.2f)},

@@ -79,6 +79,7 @@ bool GVSkillUnitPassiveAura::canStart() {
             unit->getHealth();
     if (!skill_record::boolOr(data, "dont_deactivate_in_combat", false)) {
         if (shouldSwitchOff) {
+            setVisiblePartsShown(false);
             active = false;
             return false;
         }
@@ -92,6 +93,7 @@ bool GVSkillUnitPassiveAura::canStart() {
         if (unit != nullptr && unit->isInMelee(false)) {
             framesOutsideCombat = 0;
         } else if (mayStop && shouldSwitchOff) {
+            setVisiblePartsShown(false);
             active = false;
             return false;
         }
@@ -104,6 +106,7 @@ bool GVSkillUnitPassiveAura::canStart() {
 
 void GVSkillUnitPassiveAura::start() {
     if (!active) playStartEffects();
+    setVisiblePartsShown(true);
     active = true;
     resetCooldown();
     GVLayerEntities* layer = GVLayerEntities::current();
@@ -180,6 +183,7 @@ void GVSkillUnitPassiveAura::removeFromAllAffected() {
 
 void GVSkillUnitPassiveAura::cancelActiveCustom() {
     removeFromAllAffected();
+    setVisiblePartsShown(false);
     active = false;
 }
 
@@ -194,6 +198,19 @@ void GVSkillUnitPassiveAura::refreshLevelValues() {
     if (has(data, "max_health_percentage")) {
         hasMaxHealthPercentage = true;
         maxHealthPercentage = get(data, "max_health_percentage").asFloat();
+    }
+}
+
+void GVSkillUnitPassiveAura::setVisiblePartsShown(bool shown) {
+    GVGameObject* self = getOwner();
+    const Value& parts = get(data, "visible_parts");
+    if (self == nullptr || !skill_record::isList(parts)) return;
+    for (const Value& part : parts.asValueVector()) {
+        if (shown) {
+            self->unmaskBodyPart(part.asString(), false);
+        } else {
+            self->maskBodyPart(part.asString());
+        }
     }
 }
 

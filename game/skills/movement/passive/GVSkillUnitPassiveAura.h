@@ -41,6 +41,8 @@ protected:
     void removeFromAllAffected();
     void applyOnSelf(int atLevel);
     engine::Value withItems(const engine::Value& description);
+    // Shows or hides the owner's "visible_parts" (its own skeletal body only).
+    void setVisiblePartsShown(bool shown);
     void playStartEffects();
     void createStartEffect(const engine::ValueMap& record);
 

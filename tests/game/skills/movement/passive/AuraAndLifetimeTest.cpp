@@ -36,24 +36,27 @@ TEST_F(AuraTest, MaxUnitsTakesTheFirstValidUnitsInListOrder) {
     EXPECT_EQ(applied, (std::vector<GVGameObject*>{units[0], units[1]}));
 }
 
-// Not yet passing: see the issue notes.
-TEST_F(AuraTest, DISABLED_ControlledUnitsLoseTheModifierWhenAScanFindsThemOutOfRange) {
+TEST_F(AuraTest, ControlledUnitsLoseTheModifierWhenAScanFindsThemOutOfRange) {
     GVUnit* grunt = unitAt(0, Vec2(220, 300));
     GVSkillUnitPassiveAura* skill = aura({{"control_affected_units", Value(true)}});
     runFor(GVGameplayScene::FIXED_STEP);
     ASSERT_TRUE(grunt->hasModifierWithId("haste"));
     EXPECT_EQ(skill->getAffectedCount(), 1u);
+    // Its place moves with it, or it would walk back out of play.
     grunt->setPosition(Vec2(900, 300));
+    grunt->setHomePoint(Vec2(900, 300));
     runFor(1.0f);
     EXPECT_FALSE(grunt->hasModifierWithId("haste"));
     EXPECT_EQ(skill->getAffectedCount(), 0u);
 }
 
-// Not yet passing: see the issue notes.
-TEST_F(AuraTest, DISABLED_InvertedAuraLevelsItsOwnModifierByTheUnitsInRange) {
-    for (int i = 0; i < 3; ++i) unitAt(0, Vec2(190.0f + 10.0f * i, 310));
+// The owner's own modifier follows the affected list: it needs the list kept.
+TEST_F(AuraTest, InvertedAuraLevelsItsOwnModifierByTheUnitsInRangeAndDropsItWhenTheyLeave) {
+    std::vector<GVUnit*> near;
+    for (int i = 0; i < 3; ++i) near.push_back(unitAt(0, Vec2(190.0f + 10.0f * i, 310)));
     unitAt(0, Vec2(900, 300));  // out of range
     ASSERT_NE(aura({{"inverted", Value(true)},
+                    {"control_affected_units", Value(true)},
                     {"level_with_max", Value(true)},
                     {"modifier_on_self", Value(probe("self"))}}),
               nullptr);
@@ -61,23 +64,31 @@ TEST_F(AuraTest, DISABLED_InvertedAuraLevelsItsOwnModifierByTheUnitsInRange) {
     GVModifier* own = caster->getModifierById("self", false);
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->getLevel(), 3);
+    for (GVUnit* unit : near) {
+        unit->setPosition(Vec2(900, 310));
+        unit->setHomePoint(Vec2(900, 310));
+    }
+    runFor(1.0f);
+    EXPECT_EQ(caster->getModifierById("self", false), nullptr);
 }
 
-// Not yet passing: see the issue notes.
-TEST_F(AuraTest, DISABLED_StaysOnInMeleeAndForTheGraceChecksAfterIt) {
+TEST_F(AuraTest, StaysOnInMeleeAndForTheGraceChecksAfterIt) {
     GVSkillUnitPassiveAura* skill = aura({{"visible_parts", Value(ValueVector{Value("glow")})},
                                           {"max_health_percentage", Value(0.5f)},
                                           {"dont_deactivate_in_combat", Value(true)},
                                           {"extra_frames_deactivation_outside_combat", Value(30)}});
     skill->start();
     ASSERT_TRUE(skill->isAuraActive());
+    // The enemy caster is held by the soldier that blocks it.
     GVUnit* soldier = unitAt(1, Vec2(210, 300));
-    fight(caster, soldier);
+    fight(soldier, caster);
+    ASSERT_TRUE(caster->isInMelee(false));
     for (int i = 0; i < 40; ++i) skill->canStart();
     EXPECT_TRUE(skill->isAuraActive()) << "full health, but in melee";
-    caster->setPartner(nullptr);
-    caster->setFighting(false);
     soldier->setPartner(nullptr);
+    soldier->setFighting(false);
+    caster->setPartner(nullptr);
+    ASSERT_FALSE(caster->isInMelee(false));
     for (int i = 0; i < 30; ++i) skill->canStart();
     EXPECT_TRUE(skill->isAuraActive()) << "30 checks of grace";
     skill->canStart();
@@ -148,8 +159,7 @@ TEST_F(LifetimeTest, HealingThatReachesTheLimitExactlyEndsTheLife) {
     EXPECT_EQ(DeathProbe::flags, std::vector<bool>{true});
 }
 
-// Not yet passing: see the issue notes.
-TEST_F(LifetimeTest, DISABLED_WithoutAnExitTheUnitTurnsAndWalksAwayFadingThenIsRemoved) {
+TEST_F(LifetimeTest, WithoutAnExitTheUnitTurnsAndWalksAwayFadingThenIsRemoved) {
     summon({{"cooldown", Value(0.1f)}});
     const bool flipped = unit->isFlippedX();
     std::vector<void*>& ended = record("event_unit_end_lifetime");

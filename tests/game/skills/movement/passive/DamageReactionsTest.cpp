@@ -31,8 +31,7 @@ TEST_F(DamageReactionsTest, SwapModifiersWearsOneAtATimeInListOrderFromTheFirstU
     }
 }
 
-// Not yet passing: see the issue notes.
-TEST_F(DamageReactionsTest, DISABLED_InstakillDrawsItsDamageOnceAndKillsWhatThatDamageWouldEmpty) {
+TEST_F(DamageReactionsTest, InstakillDrawsItsDamageOnceAndKillsWhatThatDamageWouldEmpty) {
     GVUnit* owner = unitAt(1, Vec2(200, 300),
                            {Value(ValueMap{{"key", Value("passive_instakill")},
                                            {"type", Value(2)},

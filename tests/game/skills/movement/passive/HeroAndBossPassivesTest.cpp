@@ -1,13 +1,119 @@
-// Boss passives: Brella pacing behind her companion, and the quest event of
-// the two underground bosses.
+// Hero and boss passives: Aster's dropped projectiles, Dallas's burning
+// sprint, Brella pacing behind her companion, and the quest event of the two
+// underground bosses.
 #include "../MovementTestSupport.h"
+#include "game/bullets/GVBullet.h"
+#include "game/level/GVStageLayers.h"
 #include "game/skills/movement/passive/GVHeroAndBossPassives.h"
+#include "game/skills/movement/passive/GVHeroPassives.h"
 #include "game/skills/special/SkillBrellaSpawnBoss.h"
+#include "game/units/GVTarget.h"
+#include "game/units/GVUnitFactory.h"
+#include "game/units/GVUnitFlying.h"
 
 namespace movement_test {
 namespace {
 
 class HeroAndBossPassivesTest : public MovementTest {};
+
+TEST_F(HeroAndBossPassivesTest, AsterDropsFromHeightOverItsTargetPointOnlyWhileHoveringIdle) {
+    GVLayerTop* top = GVLayerTop::create();
+    scene->addChild(top);
+    scene->setLayerTop(top);
+    const ValueMap passive{{"key", Value("aster_passive")},
+                           {"type", Value(2)},
+                           {"cooldown_override", Value(true)},
+                           {"width", Value(60.0f)},
+                           {"height_offset", Value(20.0f)},
+                           {"height", Value(150.0f)},
+                           {"proyectile", Value(ValueMap{{"type", Value("point_to_point")},
+                                                         {"move_duration", Value(5.0f)}})}};
+    auto* aster = dynamic_cast<GVUnitFlying*>(GVUnitFactory::getInstance()->createUnitWithConfig(
+        "aster", ValueMap{{"health", Value(100)}, {"walk_type", Value(0)},
+                          {"skills", Value(ValueVector{Value(passive)})}},
+        nullptr, 1, 0, 0, 1, Vec2(400, 300)));
+    ASSERT_NE(aster, nullptr);
+    layer->addUnitToLayer(aster);
+    auto* skill = skillOf<GVSkillHeroAsterPassive>(aster, "aster_passive");
+    ASSERT_NE(skill, nullptr);
+    aster->setIdleLoopRunning(false);
+    EXPECT_FALSE(skill->canStart()) << "not hovering idle";
+    aster->setIdleLoopRunning(true);
+    ASSERT_TRUE(skill->canStart());
+
+    for (int drop = 0; drop < 5; ++drop) skill->start();
+    std::vector<GVBullet*> drops;
+    for (engine::Node* child : top->getChildren()) {
+        if (auto* bullet = dynamic_cast<GVBullet*>(child)) drops.push_back(bullet);
+    }
+    ASSERT_EQ(drops.size(), 5u);
+    for (GVBullet* bullet : drops) {
+        const Vec2 aim = bullet->getTarget()->getPosition();
+        EXPECT_LE(std::abs(aim.x - 400.0f), 60.0f);
+        EXPECT_LE(std::abs(aim.y - 300.0f), 20.0f);
+        EXPECT_NEAR(bullet->getPositionX(), aim.x, 0.01f) << "straight above its point";
+        EXPECT_NEAR(bullet->getPositionY(), 450.0f, 0.01f) << "from its height";
+        EXPECT_EQ(bullet->getOpacity(), 0);
+    }
+    runFor(0.35f);
+    EXPECT_EQ(drops.front()->getOpacity(), 255) << "faded in";
+}
+
+class DallasPeelOutTest : public HeroAndBossPassivesTest {
+protected:
+    void SetUp() override {
+        HeroAndBossPassivesTest::SetUp();
+        dallas = unitAt(1, Vec2(200, 300),
+                        {Value(ValueMap{{"key", Value("dallas_burning_peel_out")},
+                                        {"cooldown", Value(2.0f)},
+                                        {"first_cooldown_clear", Value(true)},
+                                        {"trail_time", Value(1.0f)},
+                                        {"seconds_between_trail", Value(0.25f)},
+                                        {"walk_animation_prefix", Value("fire_")},
+                                        {"trail", Value(fxProbe())}})});
+        dallas->setHomePoint(Vec2(200, 300));
+        peelOut = skillOf<SkillDallasBurningPeelOut>(dallas, "dallas_burning_peel_out");
+        ASSERT_NE(peelOut, nullptr);
+        runFor(2.0f * GVGameplayScene::FIXED_STEP);
+    }
+    // Sends him far away and sets the sprint off, as a move order does.
+    bool sendOff() {
+        dallas->setHomePoint(Vec2(2000, 300));
+        dallas->walkFree();
+        return peelOut->manualTrigger();
+    }
+    GVUnit* dallas = nullptr;
+    SkillDallasBurningPeelOut* peelOut = nullptr;
+};
+
+TEST_F(DallasPeelOutTest, SprintsForItsTimeLayingTheTrailThenWaitsForItsCooldown) {
+    EXPECT_FALSE(peelOut->arePartsHidden()) << "ready: the parts show";
+    EXPECT_FALSE(peelOut->manualTrigger()) << "only as he sets off";
+    ASSERT_TRUE(sendOff());
+    EXPECT_TRUE(peelOut->isSprinting());
+    EXPECT_TRUE(peelOut->arePartsHidden());
+    EXPECT_EQ(dallas->getAnimationPrefix(), "fire_");
+    runFor(0.9f);
+    EXPECT_TRUE(peelOut->isSprinting());
+    EXPECT_EQ(effects.size(), 3u) << "one trail every 0.25 s";
+    runFor(0.2f);
+    EXPECT_FALSE(peelOut->isSprinting());
+    EXPECT_EQ(dallas->getAnimationPrefix(), "");
+    EXPECT_TRUE(peelOut->arePartsHidden());
+    EXPECT_FALSE(sendOff()) << "cooling down";
+    runFor(2.0f);
+    EXPECT_FALSE(peelOut->arePartsHidden()) << "ready again";
+}
+
+TEST_F(DallasPeelOutTest, EndsEarlyWhenHeStops) {
+    ASSERT_TRUE(sendOff());
+    runFor(0.1f);
+    dallas->stopWalking();
+    runFor(2.0f * GVGameplayScene::FIXED_STEP);
+    EXPECT_FALSE(peelOut->isSprinting());
+    EXPECT_EQ(dallas->getAnimationPrefix(), "");
+    EXPECT_TRUE(effects.empty());
+}
 
 TEST_F(HeroAndBossPassivesTest, BrellaWaitsForHerCompanionThenSlowsAsItComesClose) {
     GVUnit* brella = unitAt(

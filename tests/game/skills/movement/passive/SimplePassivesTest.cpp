@@ -10,10 +10,13 @@ namespace {
 
 class SimplePassivesTest : public MovementTest {};
 
-// Not yet passing: see the issue notes.
-TEST_F(SimplePassivesTest, DISABLED_IdleFlipMirrorsOnDrawsBelowFortyHundredthsAndNeverWhileBusy) {
+TEST_F(SimplePassivesTest, IdleFlipMirrorsOnDrawsBelowFortyHundredthsAndNeverWhileBusy) {
+    // Without a cooldown a skill waits for its override: only the owner's
+    // state decides here.
     GVUnit* unit = unitAt(0, Vec2(200, 300),
-                          {Value(ValueMap{{"key", Value("idle_flip")}, {"type", Value(2)}})});
+                          {Value(ValueMap{{"key", Value("idle_flip")},
+                                          {"type", Value(2)},
+                                          {"cooldown_override", Value(true)}})});
     auto* skill = skillOf<GVSkillUnitPassiveIdleFlip>(unit, "idle_flip");
     ASSERT_NE(skill, nullptr);
     // The same seed gives the same draws: count those below 0.4 first.
@@ -92,8 +95,7 @@ TEST_F(SimplePassivesTest, SpikedArmourStrikesBackAtAMeleeAttacker) {
     }
 }
 
-// Not yet passing: see the issue notes.
-TEST_F(SimplePassivesTest, DISABLED_MeleeSwapPicksTheSmallestLimitAtOrAboveTheHealthShare) {
+TEST_F(SimplePassivesTest, MeleeSwapPicksTheSmallestLimitAtOrAboveTheHealthShare) {
     const auto melee = [](const char* id) {
         return Value(ValueMap{{"key", Value("melee")}, {"id", Value(id)}, {"type", Value(2)}});
     };
@@ -101,6 +103,7 @@ TEST_F(SimplePassivesTest, DISABLED_MeleeSwapPicksTheSmallestLimitAtOrAboveTheHe
         0, Vec2(200, 300),
         {melee("melee_normal"), melee("melee_half"), melee("melee_quarter"),
          Value(ValueMap{{"key", Value("melee_swap_by_health")},
+                        {"cooldown_override", Value(true)},
                         {"life_limits",
                          Value(ValueVector{
                              Value(ValueMap{{"limit", Value(0.5f)}, {"melee_id", Value("melee_half")}}),

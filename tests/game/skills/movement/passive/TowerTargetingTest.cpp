@@ -28,8 +28,8 @@ protected:
     }
 };
 
-// Not yet passing: see the issue notes.
-TEST_F(TowerTargetingTest, DISABLED_TowerModifierTakesTheNearestTowersUpToItsMaximum) {
+// Without a cooldown a skill starts only on its override.
+TEST_F(TowerTargetingTest, TowerModifierTakesTheNearestTowersUpToItsMaximum) {
     tower->setCanAct(true);
     const Vec2 caster = tower->getTargetPosition() + Vec2(100, 0);
     GVTower* nearest = towerAt(caster + Vec2(50, 0));
@@ -38,6 +38,7 @@ TEST_F(TowerTargetingTest, DISABLED_TowerModifierTakesTheNearestTowersUpToItsMax
     auto* skill = keep(GVSkillTargetTowerAnimationModifier::create(
         enemy, ValueMap{{"key", Value("tower_modifier")},
                         {"max_towers", Value(2)},
+                        {"cooldown_override", Value(true)},
                         {"modifier", Value(probe("rust"))}}));
     ASSERT_NE(skill, nullptr);
     ASSERT_TRUE(skill->canStart());
@@ -80,8 +81,7 @@ TEST_F(TowerTargetingTest, AuraSizeComesOnceShortlyAfterTheTowerCountChanges) {
     events->removeEventListener(listener);
 }
 
-// Not yet passing: see the issue notes.
-TEST_F(TowerTargetingTest, DISABLED_DoubleTroubleRowsStandBeforeTheExitAndMoveUpWhenALowerRowGoes) {
+TEST_F(TowerTargetingTest, DoubleTroubleRowsStandBeforeTheExitAndMoveUpWhenALowerRowGoes) {
     GameSettings::getInstance()->unitsSettings["row_guard"] = ValueMap{
         {"health", Value(50)},
         {"skills", Value(ValueVector{Value(ValueMap{{"key", Value("unit_double_trouble")}})})}};
@@ -90,7 +90,10 @@ TEST_F(TowerTargetingTest, DISABLED_DoubleTroubleRowsStandBeforeTheExitAndMoveUp
     GVTower* second = towerAt(Vec2(500, 300));
     auto* first = keep(SkillTowerDoubleTrouble::create(tower, record));
     auto* next = keep(SkillTowerDoubleTrouble::create(second, record));
-    const int exit = layer->getPath(0)->getNodeCount() - 1;
+    // The exit is the path's last usable node on screen, before the zone that
+    // protects its end.
+    const int exit = layer->findVisiblePathNode(0, true, false).node;
+    ASSERT_LT(exit, layer->getPath(0)->getNodeCount() - 3);
     const auto nodePoint = [this](int node) {
         return layer->getPathNodePosition(packPathAndLane(0, 0), node);
     };
