@@ -9,6 +9,7 @@
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/movement/GVMovementSteps.h"
 #include "game/uikit/GVFadeActions.h"
+#include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 
 using engine::ValueMap;
@@ -63,27 +64,52 @@ bool GVSkillUnitTeleport::doMovement(const Vec2& /*point*/) {
     }
 
     const bool fades = has(data, "fade_out");
-    std::vector<engine::FiniteTimeAction*> steps;
-    steps.push_back(engine::CallFunc::create(guardCall([this] { playSound(soundTeleport); })));
+    playSound(soundTeleport);
+    engine::FiniteTimeAction* out = nullptr;
     if (fades) {
-        steps.push_back(GVFadeOut::create(floatOr(data, "fade_out", 0.0f)));
-    } else if (auto* out = dynamic_cast<engine::FiniteTimeAction*>(
-                   unit->createAnimateAction(stringOr(data, "animation_out", "teleportOut")))) {
-        steps.push_back(out);
+        out = GVFadeOut::create(floatOr(data, "fade_out", 0.0f));
+    } else {
+        out = dynamic_cast<engine::FiniteTimeAction*>(
+            unit->createAnimateAction(stringOr(data, "animation_out", "teleportOut")));
     }
-    steps.push_back(engine::Hide::create());
-    steps.push_back(engine::CallFunc::create(guardCall([this, rally] { setUnitPosition(rally); })));
-    steps.push_back(engine::DelayTime::create(teleportDuration));
-    steps.push_back(engine::Show::create());
-    if (fades) steps.push_back(GVFadeIn::create(floatOr(data, "fade_in", 0.0f)));
-    steps.push_back(engine::CallFunc::create(guardCall([this] { playSound(soundTeleport); })));
-    if (auto* in = dynamic_cast<engine::FiniteTimeAction*>(
-            unit->createAnimateAction(stringOr(data, "animation_in", "teleportIn")))) {
-        steps.push_back(in);
+    const auto vanish = guardCall([this, rally] { vanishTo(rally); });
+    if (out == nullptr) {
+        vanish();
+    } else {
+        unit->runAction(GVUtils::createSequenceWithCall(out, vanish));
     }
-    steps.push_back(engine::CallFunc::create(guardCall([this] { arrive(); })));
-    unit->runAction(engine::Sequence::create(steps));
     return true;
+}
+
+void GVSkillUnitTeleport::vanishTo(const Vec2& rally) {
+    GVUnit* unit = unitOf(this);
+    if (unit == nullptr) return;
+    unit->setVisible(false);
+    setUnitPosition(rally);
+    const auto comeBack = guardCall([this] { reappear(); });
+    if (teleportDuration > 0.0f) {
+        unit->runAction(GVUtils::createDelayedCall(comeBack, teleportDuration));
+    } else {
+        comeBack();
+    }
+}
+
+void GVSkillUnitTeleport::reappear() {
+    GVUnit* unit = unitOf(this);
+    if (unit == nullptr) return;
+    unit->setVisible(true);
+    if (has(data, "fade_out")) {
+        const float fadeIn = floatOr(data, "fade_in", 0.0f);
+        if (fadeIn > 0.0f) {
+            unit->runAction(GVFadeIn::create(fadeIn));
+        } else {
+            unit->setOpacity(255);
+            unit->setBodyOpacity(255);
+        }
+    }
+    playSound(soundTeleport);
+    movement_steps::animateThen(unit, stringOr(data, "animation_in", "teleportIn"),
+                                guardCall([this] { arrive(); }));
 }
 
 void GVSkillUnitTeleport::setUnitPosition(const Vec2& point) {
@@ -133,7 +159,11 @@ bool GVSKillUnitSpecialWalk::doMovement(const Vec2& point) {
     } else {
         unit->setActiveSkill(this);
     }
+    // Ending a block puts the unit's normal speed back, which would lose
+    // the multiplier of a walk already running.
+    const float speed = unit->getWalkSpeed();
     unit->releaseBlock();
+    if (!entering) unit->setWalkSpeed(speed);
     headFor(unit, point);
     if (!entering) return true;
 

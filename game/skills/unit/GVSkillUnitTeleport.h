@@ -24,6 +24,10 @@ protected:
     friend T* createSkillObject(GVGameObject* owner, engine::ValueMap record);
     GVSkillUnitTeleport() = default;
 
+    // Hidden, the unit is moved to the rally point and waits there.
+    void vanishTo(const engine::Vec2& rally);
+    // Shown again (faded in), it plays its arrival animation.
+    void reappear();
     // The unit back in play where it reappeared, which becomes its rally
     // point.
     void arrive();

@@ -1,6 +1,7 @@
 // Units that vanish and reappear: the strike beside a target and back, the
 // teleport to a rally point, and the walk of a unit's own.
 #include "AnimatedMovementSupport.h"
+#include "LayerTargetQueries.h"
 #include "game/skills/unit/GVSkillUnitMoveToTargetAndInstakill.h"
 #include "game/skills/unit/GVSkillUnitTeleport.h"
 #include "game/units/GVHealthBar.h"
@@ -10,6 +11,14 @@ namespace {
 
 class VanishingSkillsTest : public AnimatedMovementTest {
 protected:
+    void SetUp() override {
+        AnimatedMovementTest::SetUp();
+        skill_test::installLayerTargetQueries(layer);
+    }
+    void TearDown() override {
+        GVSkillTargetQueries::install({});
+        AnimatedMovementTest::TearDown();
+    }
     // A soldier at `at` whose move-to-kill reaches 200 and whose appear
     // animation lasts 0.5 s with the kill at 0.2 s.
     GVUnit* assassin(Vec2 at, ValueMap extra = {}) {
@@ -19,13 +28,15 @@ protected:
         extra["animation_appear"] = "appear";
         extra["kill_time"] = 0.2f;
         extra["cooldown_override"] = true;
+        extra["type"] = 2;  // started here only
         return unitAt(1, at, {Value(extra)}, ValueMap{{"animations", animations({{"appear", 0.5f}})}});
     }
     static GVSkillUnitMoveToTargetAndInstakill* killOf(GVUnit* unit) {
         return skillOf<GVSkillUnitMoveToTargetAndInstakill>(unit, "move_to_kill");
     }
     GVUnit* enemyAt(Vec2 at, bool mirrored) {
-        GVUnit* enemy = unitAt(0, at, {}, ValueMap{{"block_x_position", Value(12)}});
+        GVUnit* enemy = unitAt(0, at, {}, ValueMap{{"block_x_position", Value(12)},
+                                                     {"animations", animations({{"idle", 1.0f}})}});
         enemy->setFlippedX(mirrored);
         return enemy;
     }
@@ -61,7 +72,7 @@ TEST_F(VanishingSkillsTest, StrikeStandsOnTheTargetsFacingSideKillsAndComesBack)
 
 TEST_F(VanishingSkillsTest, AUnitOnAHolderLeavesItForTheStrikeAndEndsOnItAgain) {
     GVGameObject* holder = GVGameObject::create();
-    holder->setPosition(Vec2(100, 200));
+    holder->setPosition(Vec2(100, 250));
     layer->addChild(holder);
     GVUnit* unit = assassin(Vec2(0, 20));
     unit->retain();
@@ -69,14 +80,14 @@ TEST_F(VanishingSkillsTest, AUnitOnAHolderLeavesItForTheStrikeAndEndsOnItAgain) 
     holder->addChild(unit);
     holder->addAttachedUnit(unit);
     unit->release();
-    enemyAt(Vec2(200, 300), false);
+    enemyAt(Vec2(180, 290), false);
 
-    ASSERT_TRUE(killOf(unit)->canStart());
+    ASSERT_TRUE(killOf(unit)->canStart()) << "in reach of the holder's place";
     killOf(unit)->start();
     EXPECT_FALSE(killOf(unit)->wasStandingFree());
     runFor(0.1f);
     EXPECT_EQ(unit->getParent(), layer) << "on the stage beside the target";
-    EXPECT_EQ(unit->getPosition(), Vec2(200 - 5 - 12, 300));
+    EXPECT_EQ(unit->getPosition(), Vec2(180 - 5 - 12, 290));
     runFor(0.6f);
     EXPECT_EQ(unit->getParent(), holder);
     EXPECT_EQ(unit->getPosition(), Vec2(0, 20));
@@ -118,7 +129,7 @@ protected:
     GVUnit* teleporter(ValueMap extra) {
         extra["key"] = "teleport_rally";
         extra["min_distance"] = 150;
-        extra["teleport_duration"] = 0.2f;
+        if (!extra.count("teleport_duration")) extra["teleport_duration"] = 0.2f;
         return unitAt(1, Vec2(100, 300), {Value(extra)},
                       ValueMap{{"speed", Value(30)},
                                {"animations", animations({{"teleportIn", 0.3f}, {"teleportOut", 0.1f}})}});
@@ -165,7 +176,8 @@ protected:
     GVUnit* walkerUnit() {
         ValueMap extra{{"key", Value("special_walk")},
                        {"speed_multiplier", Value(2.0f)},
-                       {"min_distance", Value(50)}};
+                       {"min_distance", Value(50)},
+                       {"prevent_moving", Value(true)}};
         GVUnit* unit = unitAt(1, Vec2(100, 300), {Value(extra)}, ValueMap{{"speed", Value(30)}});
         baseSpeed = unit->getWalkSpeed();
         return unit;
