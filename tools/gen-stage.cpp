@@ -20,7 +20,9 @@
 //     built, its door opening and closing) with its construction bar, the
 //     garrison and the rat tower, and the quake
 //     tower with its hammerer, its crater and its flash, the pack leader
-//     and its pups, the barracks soldier's drones and the crack decal.
+//     and its pups, the barracks soldier's drones and the crack decal,
+//     the soldier fading out and in as it teleports, the stalker and its
+//     strike, the marker and the mark it leaves, and the enemies' house.
 // The map and the road are written again as the stages of the campaign's
 // first world, "wasteland" 1 to 6 (maps/wasteland_campaign_stage_N.tmx,
 // stages/wasteland/wasteland_levelN_paths.plist).
@@ -389,6 +391,20 @@ Image summoningRing() {
     return image;
 }
 
+// The mark a marker leaves under a soldier: a red target ring with a
+// cross through it.
+Image soldierMark() {
+    Image image(48, 34);
+    const Rgba rim{0.85, 0.15, 0.1, 0.9}, fill{0.95, 0.3, 0.2, 0.25};
+    image.ellipse(24, 17, 23, 16, rim);
+    image.ellipse(24, 17, 19, 13, fill);
+    for (int d = -10; d <= 10; ++d) {
+        image.ellipse(24 + d, 17, 1.2, 1.2, rim);
+        image.ellipse(24, 17 + 0.7 * d, 1.2, 1.2, rim);
+    }
+    return image;
+}
+
 // The haste aura a shaman keeps around itself: a faint orange ring with
 // three chevrons pointing the way the road runs.
 Image hasteAura() {
@@ -624,6 +640,10 @@ int main(int argc, char** argv) {
     const Rgba droneBody{0.55, 0.62, 0.72, 1}, droneHead{0.2, 0.75, 0.9, 1};
     // The shaman is a grunt in ochre robes with a pale mask.
     const Rgba shamanBody{0.8, 0.5, 0.2, 1}, shamanHead{0.9, 0.85, 0.7, 1};
+    // The stalker is a grunt in black with a grey hood; the marker a grunt
+    // in dull purple with a brass spyglass head.
+    const Rgba stalkerBody{0.12, 0.12, 0.14, 1}, stalkerHead{0.45, 0.45, 0.5, 1};
+    const Rgba markerBody{0.45, 0.25, 0.5, 1}, markerHead{0.8, 0.65, 0.25, 1};
     for (const Kind& kind : {Kind{"grunt", 40, 48, gruntBody, gruntHead},
                              Kind{"brute", 56, 64, bruteBody, bruteHead},
                              Kind{"soldier", 36, 44, soldierBody, soldierHead},
@@ -640,7 +660,9 @@ int main(int argc, char** argv) {
                              Kind{"packleader", 50, 56, packBody, packHead},
                              Kind{"pup", 24, 22, shade(packBody, 1.15), packHead},
                              Kind{"drone", 20, 16, droneBody, droneHead},
-                             Kind{"shaman", 40, 52, shamanBody, shamanHead}}) {
+                             Kind{"shaman", 40, 52, shamanBody, shamanHead},
+                             Kind{"stalker", 40, 48, stalkerBody, stalkerHead},
+                             Kind{"marker", 40, 50, markerBody, markerHead}}) {
         const std::string prefix = kind.name;
         const double strides[] = {1.0, 0.0, -1.0, 0.0};
         for (int i = 0; i < 4; ++i) {
@@ -664,6 +686,21 @@ int main(int argc, char** argv) {
     }
     frames.push_back({"summoning_ring.png", summoningRing()});
     frames.push_back({"shaman_aura.png", hasteAura()});
+    frames.push_back({"soldier_mark.png", soldierMark()});
+    // The stalker's strike: it lunges low. A soldier that teleports fades
+    // to a ghost of itself and back.
+    for (int i = 0; i < 2; ++i) {
+        const std::string n = "_000" + std::to_string(i + 1) + ".png";
+        frames.push_back({"stalker_strike" + n, creature(44 + 4 * i, 44 - 4 * i, shade(stalkerBody, 1.4), stalkerHead,
+                                                         i ? -1.0 : 1.0, 0.0)});
+        const double out = 0.6 - 0.3 * i, in = 0.3 + 0.3 * i;
+        frames.push_back({"soldier_teleportOut" + n,
+                          creature(36, 44, Rgba{soldierBody.r, soldierBody.g, soldierBody.b, out},
+                                   Rgba{soldierHead.r, soldierHead.g, soldierHead.b, out}, 0.0, 0.0)});
+        frames.push_back({"soldier_teleportIn" + n,
+                          creature(36, 44, Rgba{soldierBody.r, soldierBody.g, soldierBody.b, in},
+                                   Rgba{soldierHead.r, soldierHead.g, soldierHead.b, in}, 0.0, 0.0)});
+    }
     // The rager's transformed look: a brute swelling and turning bright red.
     for (int i = 0; i < 4; ++i) {
         const Rgba rage{0.85 + 0.03 * i, 0.12, 0.08, 1};
@@ -714,6 +751,8 @@ int main(int argc, char** argv) {
                                                       Rgba{0.2, 0.3, 0.6, 1})});
     frames.push_back({"rat_tower.png", towerBody(76, 84, Rgba{0.45, 0.4, 0.38, 1},
                                                  Rgba{0.85, 0.6, 0.6, 1})});
+    frames.push_back({"house_tower.png", towerBody(80, 76, Rgba{0.4, 0.33, 0.28, 1},
+                                                   Rgba{0.3, 0.2, 0.35, 1})});
     for (int step = 1; step <= 4; ++step) {
         frames.push_back({"barracks_build_000" + std::to_string(step) + ".png", barracksBuild(step)});
     }
