@@ -1818,6 +1818,11 @@ TESTLAND_CAMPAIGN = {
                         # A shaman follows the movers, behind the grunts of
                         # the main column.
                         spawn("shaman", 1, 40),
+                        # Then the units that strike soldiers from afar and
+                        # the one that looks for a house.
+                        spawn("stalker", 1, 40, lane=2),
+                        spawn("marker", 1, 40, lane=2),
+                        spawn("house_visitor", 1, 40, lane=2),
                     ],
                 },
                 {
@@ -1830,17 +1835,6 @@ TESTLAND_CAMPAIGN = {
                         spawn("brute_rager", 1, 60, 150),
                         # The boss comes last, after a pause.
                         spawn("warlord_boss", 1, 60),
-                    ],
-                },
-                # Late in the wave, on the side lane: the units that strike
-                # soldiers from afar and the one that looks for a house.
-                {
-                    "path_index": 0,
-                    "interval": 420,
-                    "spawns": [
-                        spawn("stalker", 1, 40, lane=2),
-                        spawn("marker", 1, 40, lane=2),
-                        spawn("house_visitor", 1, 40, lane=2),
                     ],
                 },
             ],

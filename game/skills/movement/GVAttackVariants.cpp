@@ -134,27 +134,8 @@ bool SkillUnitAnimationRangeOnFloor::init(GVGameObject* ownerObject, ValueMap re
     return true;
 }
 
-// The ranged start test, with the melee conditions waived by "cast_blocked".
-bool SkillUnitAnimationRangeOnFloor::canStart() {
-    if (!GVSkill::canStart()) return false;
-    GVUnit* unit = unitOf(this);
-    const bool chargeFull = !hasPreCharge || static_cast<int>(chargedProjectiles.size()) >= preChargeMax;
-    const bool held = !castBlocked && unit != nullptr && (unit->isEngaged() || unit->isInMelee(false));
-    if (held || !findTargets()) {
-        if (lockPending) {
-            if (lockedShots > 0) {
-                lockedShots = 0;
-                resetCooldown();
-            }
-            lockPending = false;
-            GVSkill::finish();
-        }
-        if (chargeFull) return false;
-    }
-    if (!findTargets() && chargeFull) return false;
-    changeTargetRequested = false;
-    return true;
-}
+// A melee block holds the shot back unless "cast_blocked" allows it.
+bool SkillUnitAnimationRangeOnFloor::canStart() { return canStartShot(!castBlocked); }
 
 bool SkillUnitAnimationRangeOnFloor::findTargetsInScene() {
     GVUnit* unit = unitOf(this);
