@@ -224,19 +224,23 @@ void GVSkillUnitFindSwapTower::completeSwap() {
     if (unit == nullptr) return;
     unit->retain();
     const int enteringPath = unit->getPathIndex();
-    GVUnit* next = unit->transformInto(pickSwapType(), nullptr, false, false);
-    if (next != nullptr) {
-        next->setPosition(doorOut);
-        sendOnItsWay(next, enteringPath);
-        next->setActive(true);
+    const std::string type = pickSwapType();
+    GVUnit* next = unit->transformInto(type, nullptr, false, false);
+    if (next == nullptr) {
+        // Nothing to come out: the visitor leaves the house as it went in.
+        engine::log("change_house: no unit of type \"%s\"; the visitor comes back out", type.c_str());
+        finish();
+        unit->release();
+        return;
     }
+    next->setPosition(doorOut);
+    sendOnItsWay(next, enteringPath);
+    next->setActive(true);
     setHouseTaken(false);
-    if (next != nullptr) {
-        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
-            scene->addUnitToLayer(next, nullptr);
-        } else if (GVLayerEntities* layer = GVLayerEntities::current()) {
-            layer->addUnitToLayer(next);
-        }
+    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+        scene->addUnitToLayer(next, nullptr);
+    } else if (GVLayerEntities* layer = GVLayerEntities::current()) {
+        layer->addUnitToLayer(next);
     }
     GVTower* house = tower.get();
     const bool animated = has(houseData(), "tower_anim");

@@ -119,6 +119,28 @@ TEST_F(FindSwapTowerTest, TheVisitorWalksInAndAUnitOfTheSwapTypeLeavesByTheExitD
     unit->release();
 }
 
+TEST_F(FindSwapTowerTest, AnUnknownSwapTypeLetsTheVisitorBackOut) {
+    GVTower* tower = house(pathRule(0), ValueMap{{"swap_type", Value("no_such_unit")}});
+    GVUnit* unit = visitor(10);
+    ASSERT_TRUE(swapOf(unit)->canStart());
+    swapOf(unit)->start();
+    // Up to the swap, which runs on the frame's actions (before the next
+    // skill tick could send the unit in again).
+    bool waited = false;
+    for (int frame = 0; frame < 180; ++frame) {
+        director->mainLoop(GVGameplayScene::FIXED_STEP);
+        const int phase = swapOf(unit)->getPhase();
+        waited = waited || phase == GVSkillUnitFindSwapTower::PhaseWaiting;
+        if (waited && phase != GVSkillUnitFindSwapTower::PhaseWaiting) break;
+        scene->fixedUpdate(GVGameplayScene::FIXED_STEP * 1.001f);
+    }
+    ASSERT_TRUE(waited);
+    EXPECT_FALSE(unit->isRemoved());
+    EXPECT_TRUE(unit->isActive());
+    EXPECT_EQ(swapOf(unit)->getPhase(), GVSkillUnitFindSwapTower::PhaseIdle);
+    EXPECT_FALSE(taken(tower));
+}
+
 TEST_F(FindSwapTowerTest, ACancelInsideBringsTheUnitBackIntoPlayAndFreesTheHouse) {
     GVTower* tower = house(pathRule(0), ValueMap{{"change_delay", Value(5.0f)}});
     GVUnit* unit = visitor(10);
