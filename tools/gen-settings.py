@@ -268,6 +268,56 @@ UNITS = {
                 },
             ],
         },
+        # A grunt in black that vanishes, shows up beside a soldier in
+        # reach, strikes it down and is back on the road a moment later.
+        "stalker": {
+            "base_unit": "grunt",
+            "health": [40, 50, 60],
+            "gold": 15,
+            "animations": {"animations_file": "stalker_animations.plist"},
+            "info": {"display_name": "Stalker", "display_bottom_image": "stalker_idle_0001.png"},
+            "skills": [
+                {
+                    "key": "move_to_kill",
+                    "id": "stalker_strike",
+                    "range": 140,
+                    "cooldown": 10.0,
+                    "delay_to_appear": 0.4,
+                    "offset": 4,
+                    "animation_appear": "strike",
+                    "kill_time": 0.2,
+                },
+            ],
+        },
+        # A grunt with a spyglass that marks up to three soldiers around it,
+        # a mark under each one half a second after the last.
+        "marker": {
+            "base_unit": "grunt",
+            "health": [40, 50, 60],
+            "gold": 12,
+            "animations": {"animations_file": "marker_animations.plist"},
+            "info": {"display_name": "Marker", "display_bottom_image": "marker_idle_0001.png"},
+            "skills": [
+                {
+                    "key": "object_on_target",
+                    "id": "marker_marks",
+                    "max_targets": 3,
+                    "delay": 0.5,
+                    "range": 220,
+                    "cooldown": 8.0,
+                    "first_cooldown_clear": True,
+                    "object": {"type": "soldier_mark", "layer": "decals"},
+                },
+            ],
+        },
+        # A grunt that looks for a house of its army near the road, goes in
+        # and comes out as a brute.
+        "house_visitor": {
+            "base_unit": "grunt",
+            "gold": 8,
+            "animations": {"animations_file": "grunt_animations.plist"},
+            "skills": [{"key": "find_swap_tower", "id": "find_house", "range": 300, "cooldown": 2.0}],
+        },
         # A brute that doubles its health and hardens while it fights in
         # melee, and calms down 0.2 s after the fight.
         "brute_rager": {
@@ -558,6 +608,10 @@ UNITS = {
                 jumpStart={"frames": ["soldier_jumpStart_0001.png"], "loop": False},
                 jump={"frames": ["soldier_jump_0001.png", "soldier_jump_0002.png"], "loop": True},
                 jumpEnd={"frames": ["soldier_jumpEnd_0001.png"], "loop": False},
+                teleportOut={"frames": ["soldier_teleportOut_0001.png", "soldier_teleportOut_0002.png"],
+                             "loop": False},
+                teleportIn={"frames": ["soldier_teleportIn_0001.png", "soldier_teleportIn_0002.png"],
+                            "loop": False},
             ),
             "skills": [melee("soldier_attack", [5, 7, 9], 1.0), dict(JETPACK_JUMP)],
             "health_title": "UI_INFO_HEALTH",
@@ -581,6 +635,17 @@ UNITS = {
                     "ratio": 30,
                     "destroy_pet_on_death": True,
                     "drons": [{"key": "drone", "amount": 2, "position": {"x": 0, "y": 20}}],
+                },
+                # Sent farther than 150, it fades out and comes back at
+                # its new rally point instead of walking there.
+                {
+                    "key": "teleport_rally",
+                    "id": "teleport_rally",
+                    "min_distance": 150,
+                    "fade_out": 0.3,
+                    "teleport_duration": 0.3,
+                    "animation_out": "teleportOut",
+                    "animation_in": "teleportIn",
                 },
             ],
         },
@@ -1141,6 +1206,30 @@ TOWERS = {
             ],
         },
     },
+    "houses": {
+        # A house of the enemies' army: a grunt from the road walks in at
+        # the door and a brute comes out of the side door a moment later.
+        "house_tower": {
+            "type": "house_tower",
+            "cost": 0,
+            "single_frame": "house_tower.png",
+            "has_unit": False,
+            "check_path": [{"path": 0, "node_limit": 150}],
+            "skills": [
+                {
+                    "key": "dummy",
+                    "id": "change_house",
+                    "type": 2,
+                    "door_in_position": {"x": 0, "y": -30},
+                    "in_position": {"x": 0, "y": -10},
+                    "door_out_position": {"x": 24, "y": -30},
+                    "change_delay": 1.5,
+                    "swap_type": "grunt_brute",
+                    "force_path": {"path": 0, "node": 80},
+                }
+            ],
+        },
+    },
     "quake": {
         # A stone hammer on a squat tower: every blow shakes the whole range,
         # hits every enemy in it alike and cracks the road.
@@ -1331,6 +1420,8 @@ COMMONS = {
     # The quake tower's marks: a crater on the road and a puff of dust.
     "quake_crater": {"key": "decal_crater", "single_frame": "quake_crater.png", "delay": 20.0, "fadeout": 2.0},
     # The crack a quake grunt's stomp runs up the road.
+    # The mark a marker leaves under a soldier.
+    "soldier_mark": {"key": "decal_crater", "single_frame": "soldier_mark.png", "delay": 3.0, "fadeout": 0.5},
     "crack_decal": {"key": "decal_crater", "single_frame": "crack_decal.png", "delay": 4.0, "fadeout": 1.0},
     "quake_dust": {"key": "fx_with_animation", "single_frame": "quake_flash.png", "fadeout": 0.5},
     # Where the storm tower's bolts struck.
@@ -1832,6 +1923,11 @@ TESTLAND_CAMPAIGN = {
                         # A shaman follows the movers, behind the grunts of
                         # the main column.
                         spawn("shaman", 1, 40),
+                        # Then the units that strike soldiers from afar and
+                        # the one that looks for a house.
+                        spawn("stalker", 1, 40, lane=2),
+                        spawn("marker", 1, 40, lane=2),
+                        spawn("house_visitor", 1, 40, lane=2),
                     ],
                 },
                 {
@@ -1845,7 +1941,7 @@ TESTLAND_CAMPAIGN = {
                         # The boss comes last, after a pause.
                         spawn("warlord_boss", 1, 60),
                     ],
-                }
+                },
             ],
         },
     ],
@@ -2147,6 +2243,8 @@ ANIMATIONS = {
     "summoner_animations.plist": frame_animations("summoner", extra=("summon",)),
     "splitter_animations.plist": frame_animations("splitter"),
     "shaman_animations.plist": frame_animations("shaman"),
+    "stalker_animations.plist": frame_animations("stalker", extra=("strike",)),
+    "marker_animations.plist": frame_animations("marker"),
     "splitling_animations.plist": frame_animations("splitling"),
     "packleader_animations.plist": frame_animations("packleader"),
     "pup_animations.plist": frame_animations("pup"),

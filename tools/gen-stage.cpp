@@ -22,7 +22,9 @@
 //     tower with its hammerer, its crater and its flash, the pack leader
 //     and its pups, the barracks soldier's drones and the crack decal, the
 //     necromancer (plain and upgraded) with its skeletons and the mist and
-//     bubbles of its miasma, and the pike post with its pikemen.
+//     bubbles of its miasma, the pike post with its pikemen, the soldier
+//     fading out and in as it teleports, the stalker and its strike, the
+//     marker and the mark it leaves, and the enemies' house.
 // The map and the road are written again as the stages of the campaign's
 // first world, "wasteland" 1 to 6 (maps/wasteland_campaign_stage_N.tmx,
 // stages/wasteland/wasteland_levelN_paths.plist).
@@ -481,6 +483,16 @@ Image miasmaBubbles() {
     for (const Point& b : bubbles) {
         image.ellipse(b.x, b.y, 4, 4, Rgba{0.35, 0.8, 0.3, 0.9});
         image.ellipse(b.x - 1, b.y - 1, 1.5, 1.5, Rgba{0.85, 1.0, 0.8, 1});
+// The mark a marker leaves under a soldier: a red target ring with a
+// cross through it.
+Image soldierMark() {
+    Image image(48, 34);
+    const Rgba rim{0.85, 0.15, 0.1, 0.9}, fill{0.95, 0.3, 0.2, 0.25};
+    image.ellipse(24, 17, 23, 16, rim);
+    image.ellipse(24, 17, 19, 13, fill);
+    for (int d = -10; d <= 10; ++d) {
+        image.ellipse(24 + d, 17, 1.2, 1.2, rim);
+        image.ellipse(24, 17 + 0.7 * d, 1.2, 1.2, rim);
     }
     return image;
 }
@@ -724,6 +736,10 @@ int main(int argc, char** argv) {
     // pikemen wear green over leather.
     const Rgba skeletonBody{0.88, 0.86, 0.78, 1}, skeletonHead{0.6, 0.6, 0.58, 1};
     const Rgba pikemanBody{0.3, 0.5, 0.25, 1}, pikemanHead{0.78, 0.66, 0.52, 1};
+    // The stalker is a grunt in black with a grey hood; the marker a grunt
+    // in dull purple with a brass spyglass head.
+    const Rgba stalkerBody{0.12, 0.12, 0.14, 1}, stalkerHead{0.45, 0.45, 0.5, 1};
+    const Rgba markerBody{0.45, 0.25, 0.5, 1}, markerHead{0.8, 0.65, 0.25, 1};
     for (const Kind& kind : {Kind{"grunt", 40, 48, gruntBody, gruntHead},
                              Kind{"brute", 56, 64, bruteBody, bruteHead},
                              Kind{"soldier", 36, 44, soldierBody, soldierHead},
@@ -742,7 +758,9 @@ int main(int argc, char** argv) {
                              Kind{"drone", 20, 16, droneBody, droneHead},
                              Kind{"shaman", 40, 52, shamanBody, shamanHead},
                              Kind{"skeleton", 36, 44, skeletonBody, skeletonHead},
-                             Kind{"pikeman", 36, 46, pikemanBody, pikemanHead}}) {
+                             Kind{"pikeman", 36, 46, pikemanBody, pikemanHead},
+                             Kind{"stalker", 40, 48, stalkerBody, stalkerHead},
+                             Kind{"marker", 40, 50, markerBody, markerHead}}) {
         const std::string prefix = kind.name;
         const double strides[] = {1.0, 0.0, -1.0, 0.0};
         for (int i = 0; i < 4; ++i) {
@@ -766,6 +784,21 @@ int main(int argc, char** argv) {
     }
     frames.push_back({"summoning_ring.png", summoningRing()});
     frames.push_back({"shaman_aura.png", hasteAura()});
+    frames.push_back({"soldier_mark.png", soldierMark()});
+    // The stalker's strike: it lunges low. A soldier that teleports fades
+    // to a ghost of itself and back.
+    for (int i = 0; i < 2; ++i) {
+        const std::string n = "_000" + std::to_string(i + 1) + ".png";
+        frames.push_back({"stalker_strike" + n, creature(44 + 4 * i, 44 - 4 * i, shade(stalkerBody, 1.4), stalkerHead,
+                                                         i ? -1.0 : 1.0, 0.0)});
+        const double out = 0.6 - 0.3 * i, in = 0.3 + 0.3 * i;
+        frames.push_back({"soldier_teleportOut" + n,
+                          creature(36, 44, Rgba{soldierBody.r, soldierBody.g, soldierBody.b, out},
+                                   Rgba{soldierHead.r, soldierHead.g, soldierHead.b, out}, 0.0, 0.0)});
+        frames.push_back({"soldier_teleportIn" + n,
+                          creature(36, 44, Rgba{soldierBody.r, soldierBody.g, soldierBody.b, in},
+                                   Rgba{soldierHead.r, soldierHead.g, soldierHead.b, in}, 0.0, 0.0)});
+    }
     // The rager's transformed look: a brute swelling and turning bright red.
     for (int i = 0; i < 4; ++i) {
         const Rgba rage{0.85 + 0.03 * i, 0.12, 0.08, 1};
@@ -816,6 +849,8 @@ int main(int argc, char** argv) {
                                                       Rgba{0.2, 0.3, 0.6, 1})});
     frames.push_back({"rat_tower.png", towerBody(76, 84, Rgba{0.45, 0.4, 0.38, 1},
                                                  Rgba{0.85, 0.6, 0.6, 1})});
+    frames.push_back({"house_tower.png", towerBody(80, 76, Rgba{0.4, 0.33, 0.28, 1},
+                                                   Rgba{0.3, 0.2, 0.35, 1})});
     for (int step = 1; step <= 4; ++step) {
         frames.push_back({"barracks_build_000" + std::to_string(step) + ".png", barracksBuild(step)});
     }

@@ -7,7 +7,10 @@
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/GVSkillUnitAnimation.h"
 #include "game/skills/GVSkillShield.h"
+#include "game/skills/movement/GVAttackVariants.h"
 #include "game/skills/movement/GVSkillUnitAnimationNecromancer.h"
+#include "game/skills/movement/GVSkillUnitAnimationSpawnObjectOnTarget.h"
+#include "game/skills/movement/SkillUnitTeleportSwapWithUnit.h"
 #include "game/skills/movement/GVSkillUnitBuried.h"
 #include "game/skills/movement/GVSkillUnitChangeIdleAnim.h"
 #include "game/skills/movement/GVSkillUnitCharge.h"
@@ -36,6 +39,9 @@
 #include "game/skills/movement/spawning/GVSkillUnitSpawnObjectsOnDeath.h"
 #include "game/skills/movement/spawning/GVSkillUnitSpawnUnitOnDeath.h"
 #include "game/skills/unit/GVSkillUnitAnimationDodge.h"
+#include "game/skills/unit/GVSkillUnitFindSwapTower.h"
+#include "game/skills/unit/GVSkillUnitMoveToTargetAndInstakill.h"
+#include "game/skills/unit/GVSkillUnitTeleport.h"
 #include "game/skills/unit/GVSkillUnitAnimationMelee.h"
 #include "game/skills/unit/GVSkillUnitAnimationMultipleTargetOnArea.h"
 #include "game/skills/unit/GVSkillUnitAnimationRange.h"
@@ -187,9 +193,9 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"magnetron_attraction", "SkillTowerMagnetronAttraction",
      &createBasicInstance<SkillTowerMagnetronAttraction>},
     {"range_unit", "GVSkillUnitAnimationRange", &createBasicInstance<GVSkillUnitAnimationRange>},
-    {"range_unit_on_floor", "SkillUnitAnimationRangeOnFloor", nullptr},
+    {"range_unit_on_floor", "SkillUnitAnimationRangeOnFloor", &createBasicInstance<SkillUnitAnimationRangeOnFloor>},
     {"melee", "GVSkillUnitAnimationMelee", &createBasicInstance<GVSkillUnitAnimationMelee>},
-    {"melee_combo", "SkillUnitAnimationMeleeCombo", nullptr},
+    {"melee_combo", "SkillUnitAnimationMeleeCombo", &createBasicInstance<SkillUnitAnimationMeleeCombo>},
     {"regeneration", "GVSkillUnitPassiveIdleRegeneration",
      &createBasicInstance<GVSkillUnitPassiveIdleRegeneration>},
     {"respawn", "GVSkillUnitRespawn", &createBasicInstance<GVSkillUnitRespawn>},
@@ -230,7 +236,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"area_modifier_death", "GVSkillUnitModifierOnDeath", &createBasicInstance<GVSkillUnitModifierOnDeath>},
     {"area_spawn", "GVSkillUnitAnimationNecromancer",
      &createBasicInstance<GVSkillUnitAnimationNecromancer>},
-    {"teleport_rally", "GVSkillUnitTeleport", nullptr},
+    {"teleport_rally", "GVSkillUnitTeleport", &createBasicInstance<GVSkillUnitTeleport>},
     {"unit_main_data", "GVSkillUnitMainData",
      &createBasicInstance<GVSkillUnitMainData>},
     {"unit_data_on_damaged", "SkillUnitDataOnDamaged",
@@ -240,12 +246,12 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
      &createBasicInstance<GVSkillUnitPassiveMovePositionsOnIdleBlock>},
     {"transform_unit", "GVSkillUnitAnimationSwapUnit",
      &createBasicInstance<GVSkillUnitAnimationSwapUnit>},
-    {"object_on_target", "GVSkillUnitAnimationSpawnObjectOnTarget", nullptr},
+    {"object_on_target", "GVSkillUnitAnimationSpawnObjectOnTarget", &createBasicInstance<GVSkillUnitAnimationSpawnObjectOnTarget>},
     {"charge", "GVSkillUnitCharge", &createBasicInstance<GVSkillUnitCharge>},
     {"pet", "GVSkillUnitPet", &createBasicInstance<GVSkillUnitPet>},
     {"drons", "GVSkillUnitPetDrons", &createBasicInstance<GVSkillUnitPetDrons>},
     {"dron_follow", "GVSkillUnitAttackFollowing", &createBasicInstance<GVSkillUnitAttackFollowing>},
-    {"move_to_kill", "GVSkillUnitMoveToTargetAndInstakill", nullptr},
+    {"move_to_kill", "GVSkillUnitMoveToTargetAndInstakill", &createBasicInstance<GVSkillUnitMoveToTargetAndInstakill>},
     {"follow", "GVSkillUnitFollowParent", &createBasicInstance<GVSkillUnitFollowParent>},
     {"unit_attack", "GVSkillUnitAttack", &createBasicInstance<GVSkillUnitAttack>},
     {"range_with_charge", "GVSkillUnitAnimationRangeWithCharge", &createBasicInstance<GVSkillUnitAnimationRangeWithCharge>},
@@ -273,7 +279,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"spiked_armor", "GVSkillUnitSpikedArmor",
      &createBasicInstance<GVSkillUnitSpikedArmor>},
     {"launch_movement", "GVSkillUnitLaunch", &createBasicInstance<GVSkillUnitLaunch>},
-    {"special_walk", "GVSKillUnitSpecialWalk", nullptr},
+    {"special_walk", "GVSKillUnitSpecialWalk", &createBasicInstance<GVSKillUnitSpecialWalk>},
     {"range_at_path", "GVSkillUnitAnimationRangeAtPath", &createBasicInstance<GVSkillUnitAnimationRangeAtPath>},
     {"control_unit", "GVSkillUnitAnimationControlUnit",
      &createBasicInstance<GVSkillUnitAnimationControlUnit>},
@@ -284,7 +290,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"damage_over_time", "GVSkillUnitSelfDamageOverTime",
      &createBasicInstance<GVSkillUnitSelfDamageOverTime>},
     {"boss_death", "GVSkillUnitBossDeath", &createBasicInstance<GVSkillUnitBossDeath>},
-    {"find_swap_tower", "GVSkillUnitFindSwapTower", nullptr},
+    {"find_swap_tower", "GVSkillUnitFindSwapTower", &createBasicInstance<GVSkillUnitFindSwapTower>},
     {"swap_unit_by_health", "GVSkillUnitAnimationSwapUnitByHealth",
      &createBasicInstance<GVSkillUnitAnimationSwapUnitByHealth>},
     {"range_unit_distances", "GVSkillUnitAnimationRangeOnDistances", &createBasicInstance<GVSkillUnitAnimationRangeOnDistances>},
@@ -321,7 +327,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"viper_range_attack", "SkillViperRangeAttack", &createBasicInstance<SkillViperRangeAttack>},
     {"marne_range_attack", "SkillMarneSpecialAttack", &createBasicInstance<SkillMarneSpecialAttack>},
     {"volley", "SkillUnitAnimationVolley", &createBasicInstance<SkillUnitAnimationVolley>},
-    {"move_to_attack", "SkillMoveToTargetAndAttack", nullptr},
+    {"move_to_attack", "SkillMoveToTargetAndAttack", &createBasicInstance<SkillMoveToTargetAndAttack>},
     {"thunderstruck", "GVSkillTowerThunderstorm", &createBasicInstance<GVSkillTowerThunderstorm>},
     {"infranet_signal", "GVSkillTowerInfranetSignal", &createBasicInstance<GVSkillTowerInfranetSignal>},
     {"sniper_assassin_range", "SkillSniperAssassinRange", &createBasicInstance<SkillSniperAssassinRange>},
@@ -332,7 +338,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"aster_bite", "GVSkillHeroAsterBite", nullptr},
     {"wave_object", "GVSkillUnitAnimationSpawnObjectLikeWave", &createBasicInstance<GVSkillUnitAnimationSpawnObjectLikeWave>},
     {"melee_with_shake_decals", "SkillMeleeWithShakeAndDecals", nullptr},
-    {"unit_teleport_swap", "SkillUnitTeleportSwapWithUnit", nullptr},
+    {"unit_teleport_swap", "SkillUnitTeleportSwapWithUnit", &createBasicInstance<SkillUnitTeleportSwapWithUnit>},
     {"house_toad_controller", "GVSkillUnitHouseToadController",
      &createBasicInstance<GVSkillUnitHouseToadController>},
     {"house_toad_eat", "GVSkillUnitHouseToadEat", nullptr},

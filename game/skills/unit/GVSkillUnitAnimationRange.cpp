@@ -166,7 +166,9 @@ void GVSkillUnitAnimationRange::removeTarget(GVGameObject* object) {
 
 // --- Start conditions and start ---
 
-bool GVSkillUnitAnimationRange::canStart() {
+bool GVSkillUnitAnimationRange::canStart() { return canStartShot(true); }
+
+bool GVSkillUnitAnimationRange::canStartShot(bool meleeHolds) {
     if (!GVSkill::canStart()) return false;
     GVUnit* unit = ownerAsUnit();
     const bool chargeFull =
@@ -174,7 +176,7 @@ bool GVSkillUnitAnimationRange::canStart() {
     // Units do not keep a hold-in-place flag: every engaged unit counts as
     // tied up in its block.
     const bool blocked =
-        (unit && unit->isEngaged()) || (unit && unit->isInMelee(false)) || !findTargets();
+        (meleeHolds && unit && (unit->isEngaged() || unit->isInMelee(false))) || !findTargets();
     if (blocked) {
         if (lockPending) {
             if (lockedShots > 0) {

@@ -121,6 +121,9 @@ protected:
     void releaseChargedProjectiles(bool removeThem);
     void readShootPositions();
     GVUnit* ownerAsUnit() const;
+    // The start test; without `meleeHolds` a melee block does not hold the
+    // shot back.
+    bool canStartShot(bool meleeHolds);
 
     // Fields in declaration order.
     engine::ValueMap shootPosition;

@@ -51,7 +51,7 @@ TEST_F(RegistryTest, KeyAloneChoosesTheKindAndDefaultsTheId) {
         {"id never chooses", {{"id", Value("dummy")}}, false, ""},
         {"capitalised key", {{"key", Value("Dummy")}}, false, ""},
         {"capitalised Melee", {{"key", Value("Melee")}}, false, ""},
-        {"known key of a class not built", {{"key", Value("melee_combo")}}, false, ""},
+        {"known key of a class not built", {{"key", Value("rotten_forest_swap")}}, false, ""},
         {"unknown key", {{"key", Value("mele")}}, false, ""},
         {"number key", {{"key", Value(1)}}, false, ""},
         {"empty key", {{"key", Value("")}}, false, ""},
