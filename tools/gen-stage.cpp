@@ -483,6 +483,10 @@ Image miasmaBubbles() {
     for (const Point& b : bubbles) {
         image.ellipse(b.x, b.y, 4, 4, Rgba{0.35, 0.8, 0.3, 0.9});
         image.ellipse(b.x - 1, b.y - 1, 1.5, 1.5, Rgba{0.85, 1.0, 0.8, 1});
+    }
+    return image;
+}
+
 // The mark a marker leaves under a soldier: a red target ring with a
 // cross through it.
 Image soldierMark() {
