@@ -137,13 +137,13 @@ gvDataPath SkillFinalBossThirdWave::chooseDropPoint() {
     return chosen;
 }
 
-void SkillFinalBossThirdWave::launchDrop() {
+GVBullet* SkillFinalBossThirdWave::launchDrop() {
     GVGameObject* self = getOwner();
     GVGameplayScene* scene = GVUtils::getGameplayScene();
-    if (self == nullptr || scene == nullptr) return;
+    if (self == nullptr || scene == nullptr) return nullptr;
     const gvDataPath place = chooseDropPoint();
     // No listed path or lane: there is nowhere to drop.
-    if (!place.isValid()) return;
+    if (!place.isValid()) return nullptr;
     const Vec2 at = scene->getPathNodePosition(place.path, place.subpath, place.node);
     const Value& indicators = get(data, "indicator");
     if (skill_record::isList(indicators)) {
@@ -158,13 +158,13 @@ void SkillFinalBossThirdWave::launchDrop() {
         }
     }
     const Value& description = get(data, "proyectile");
-    if (!skill_record::isMap(description)) return;
+    if (!skill_record::isMap(description)) return nullptr;
     ValueMap projectile = description.asValueMap();
     Value& decals = projectile["decal"];
     if (!skill_record::isList(decals) || decals.asValueVector().empty() ||
         !skill_record::isMap(decals.asValueVector()[0])) {
         engine::log("skill_final_boss_third_wave: \"proyectile\" has no \"decal\" entry");
-        return;
+        return nullptr;
     }
     ValueMap& firstDecal = decals.asValueVector()[0].asValueMap();
     Value& fx = firstDecal["fx"];
@@ -179,4 +179,5 @@ void SkillFinalBossThirdWave::launchDrop() {
     GVBullet* bullet = GVBulletFactory::getInstance()->createBullet(
         projectile, Vec2(at.x, at.y + height + 50.0f), aim, self, level);
     if (bullet != nullptr) scene->addToTopLayer(bullet, 0);
+    return bullet;
 }

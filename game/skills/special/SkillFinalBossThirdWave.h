@@ -7,6 +7,8 @@
 #include "game/level/GVPath.h"
 #include "game/skills/GVSkillUnitAnimation.h"
 
+class GVBullet;
+
 // The boss's third-wave attack ("skill_final_boss_third_wave"): each cast
 // drops a series of projectiles from above the screen onto random nodes of
 // the listed paths and lanes, a random delay apart and, as far as ten
@@ -23,8 +25,9 @@ public:
     bool canStart() override;
     void execAction() override;
 
-    // One drop: indicators at the chosen point and the projectile above it.
-    void launchDrop();
+    // One drop: indicators at the chosen point and the projectile above it
+    // (answered; null when there was nowhere to drop or nothing to drop).
+    GVBullet* launchDrop();
     // The series is over: the next one may use any ground again.
     void clearDropPositions() { dropPositions.clear(); }
     // A path, lane and node for the next drop (see the .cpp for the rules).
