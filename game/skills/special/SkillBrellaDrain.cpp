@@ -11,6 +11,7 @@
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/skills/GVSkillCreation.h"
+#include "game/skills/special/BossSkillReads.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/movement/spawning/GVSkillUnitSpawn.h"
 #include "game/skills/special/SkillBrellaSpawnBoss.h"
@@ -19,6 +20,8 @@
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
 
+using boss_skill::mapOf;
+using boss_skill::withStatsItems;
 using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
@@ -36,24 +39,6 @@ VELMORA_DEFINE_SKILL_CREATE(SkillBrellaSpawnSkeletons)
 namespace {
 
 constexpr float kSkeletonDelay = 0.4f;
-
-// A copy of a modifier description (or list) with `items` as the
-// "stats_data" of each description.
-Value withItems(Value description, const Value& items) {
-    if (skill_record::isMap(description)) {
-        description.asValueMap()["stats_data"] = items;
-    } else if (skill_record::isList(description)) {
-        for (Value& entry : description.asValueVector()) {
-            if (skill_record::isMap(entry)) entry.asValueMap()["stats_data"] = items;
-        }
-    }
-    return description;
-}
-
-const ValueMap& mapOf(const ValueMap& data, const char* key) {
-    const Value& value = get(data, key);
-    return skill_record::isMap(value) ? value.asValueMap() : engine::emptyValueMap;
-}
 
 }  // namespace
 
@@ -161,7 +146,7 @@ void SkillBrellaAreaHealing::applyDescription(GVUnit* unit, const char* key) {
     if (!has(data, key)) return;
     Value description = get(data, key);
     const ValueMap custom = getCustomData();
-    if (!custom.empty() && has(custom, "items")) description = withItems(description, get(custom, "items"));
+    if (!custom.empty() && has(custom, "items")) description = withStatsItems(description, get(custom, "items"));
     GVModifierFactory::getInstance()->applyModifiers(unit, description, level, 0,
                                                      GVModifierFactory::kNoArmy, nullptr);
 }

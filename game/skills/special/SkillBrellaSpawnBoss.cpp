@@ -10,11 +10,13 @@
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/skills/GVSkillCreation.h"
+#include "game/skills/special/BossSkillReads.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/unit/GVSkillUnitMeleeEffects.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 
+using boss_skill::mapOf;
 using engine::Value;
 using engine::ValueMap;
 using engine::Vec2;
@@ -25,15 +27,6 @@ using skill_record::has;
 using skill_record::intOr;
 
 VELMORA_DEFINE_SKILL_CREATE(SkillBrellaSpawnBoss)
-
-namespace {
-
-const ValueMap& mapOf(const ValueMap& data, const char* key) {
-    const Value& value = get(data, key);
-    return skill_record::isMap(value) ? value.asValueMap() : engine::emptyValueMap;
-}
-
-}  // namespace
 
 bool SkillBrellaSpawnBoss::init(GVGameObject* ownerObject, ValueMap record) {
     if (!GVSkillUnitAnimation::init(ownerObject, std::move(record))) return false;

@@ -1,5 +1,6 @@
 #include "game/skills/special/SkillFinalBoss.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/level/PathAndLane.h"
 #include "game/skills/GVSkillCreation.h"
+#include "game/skills/special/BossSkillReads.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/movement/spawning/GVSkillUnitSpawn.h"
 #include "game/uikit/GVShake.h"
@@ -16,6 +18,7 @@
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"
 
+using boss_skill::appendIfAny;
 using engine::Value;
 using engine::ValueMap;
 using engine::Vec2;
@@ -41,10 +44,6 @@ void startEntrance(GVUnit* unit) {
     if (auto* entrance = dynamic_cast<GVSkillUnitSpawn*>(unit->getSkill("spawn"))) {
         entrance->start();
     }
-}
-
-void appendIfAny(std::vector<engine::FiniteTimeAction*>& steps, engine::Action* action) {
-    if (auto* timed = dynamic_cast<engine::FiniteTimeAction*>(action)) steps.push_back(timed);
 }
 
 }  // namespace
@@ -141,9 +140,11 @@ void SkillFinalBossMechaTeleport::start() {
 
     const gvDataPath place = unit->getPathPosition(false, 0);
     const int targetNode = std::max(0, place.node - nodesDistance);
-    if (place.isValid()) {
-        destination = scene->getPathNodePosition(place.path, place.subpath, targetNode);
-    }
+    // Off the paths there is nowhere to be pulled back to: it reappears
+    // where it stands.
+    destination = place.isValid()
+                      ? scene->getPathNodePosition(place.path, place.subpath, targetNode)
+                      : unit->getPosition();
     unit->removeAllModifiers();
     unit->stopActions();
     unit->setDestination(destination);

@@ -12,12 +12,15 @@
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/skills/GVSkillCreation.h"
+#include "game/skills/special/BossSkillReads.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/unit/GVSkillUnitMeleeEffects.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
 
+using boss_skill::appendIfAny;
+using boss_skill::withStatsItems;
 using engine::Value;
 using engine::ValueMap;
 using engine::Vec2;
@@ -27,25 +30,6 @@ using skill_record::has;
 using skill_record::intOr;
 
 VELMORA_DEFINE_SKILL_CREATE(SkillTitanychtBloodSuck)
-
-namespace {
-
-Value withItems(Value description, const Value& items) {
-    if (skill_record::isMap(description)) {
-        description.asValueMap()["stats_data"] = items;
-    } else if (skill_record::isList(description)) {
-        for (Value& entry : description.asValueVector()) {
-            if (skill_record::isMap(entry)) entry.asValueMap()["stats_data"] = items;
-        }
-    }
-    return description;
-}
-
-void appendIfAny(std::vector<engine::FiniteTimeAction*>& steps, engine::Action* action) {
-    if (auto* timed = dynamic_cast<engine::FiniteTimeAction*>(action)) steps.push_back(timed);
-}
-
-}  // namespace
 
 bool SkillTitanychtBloodSuck::init(GVGameObject* ownerObject, ValueMap record) {
     if (!GVSkill::init(ownerObject, std::move(record))) return false;
@@ -180,7 +164,7 @@ void SkillTitanychtBloodSuck::applyVictimModifiers() {
     if (self == nullptr || unit == nullptr) return;
     Value description = get(data, "modifiers");
     const ValueMap custom = getCustomData();
-    if (has(custom, "items")) description = withItems(description, get(custom, "items"));
+    if (has(custom, "items")) description = withStatsItems(description, get(custom, "items"));
     GVModifierFactory::getInstance()->applyModifiers(unit, description, level, 0,
                                                      GVModifierFactory::kNoArmy, self);
 }
