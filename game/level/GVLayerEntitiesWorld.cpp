@@ -78,11 +78,6 @@ void GVLayerEntities::startNextWave() {
     // No wave was left to launch.
     if (index == before) return;
     if (megaSpawner_) megaSpawner_->onWaveStarted(index + 1);
-    // The objects that act at a wave start ask the scene which wave runs:
-    // it must be the new one before they are called.
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene(); scene && scene->getLayerEntities() == this) {
-        scene->setCurrentWaveNumber(index + 1);
-    }
     std::vector<Listener> copy = listeners_;
     for (const Listener& listener : copy) {
         if (listener.event != "on_wave") continue;

@@ -34,9 +34,15 @@ VELMORA_DEFINE_SKILL_CREATE(SkillFinalBossFourthWave)
 
 namespace {
 
+// The running wave, counted from 1. At a wave start the objects that act
+// on it are called before the scene learns the new number; the level's wave
+// list already knows it.
 int runningWave() {
     const GVGameplayScene* scene = GVUtils::getGameplayScene();
-    return scene != nullptr ? scene->getCurrentWaveNumber() : 0;
+    if (scene == nullptr) return 0;
+    const GVLayerEntities* layer = scene->getLayerEntities();
+    if (layer != nullptr && layer->getWaveCount() > 0) return layer->getCurrentWaveNumber();
+    return scene->getCurrentWaveNumber();
 }
 
 void startEntrance(GVUnit* unit) {
