@@ -3,9 +3,11 @@
 // through waves 2 to 4 and gives way to its second form on wave 5.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "GameplayTestSupport.h"
+#include "engine/2d/ActionManager.h"
 #include "SampleStageSupport.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
@@ -81,6 +83,11 @@ TEST_F(SampleStageFinalBoss, TheBossComesOnWaveOneAndLeavesForItsSecondFormOnWav
     EXPECT_EQ(second[0]->getPathIndex(), 1);
     EXPECT_EQ(second[0]->getLane(), 0);
     EXPECT_NEAR(second[0]->getNodeIndex(), 33, 1);
+    const size_t shaking = stage->getActionManager()->getNumberOfRunningActionsInTarget(stage);
+    EXPECT_GT(shaking, 0u) << "the stage shakes as the second form lands";
+    seconds(4.5f);
+    EXPECT_LT(stage->getActionManager()->getNumberOfRunningActionsInTarget(stage), shaking)
+        << "the shake is over after 4.4333 s";
 }
 
 }  // namespace
