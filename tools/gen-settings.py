@@ -897,6 +897,158 @@ UNITS["enemies"].update({
 })
 
 
+# The boss fights. The last stage's boss (testland 3) comes with its stage
+# object on the first wave and leaves for its second form, "finalboss_hadron",
+# on the fifth; the warlord's art stands in for both forms. Brella, Dreadfur
+# and Titanycht are records for the boss skills' tests: no stage sends them.
+FINAL_BOSS_DROP = {
+    "type": "parabole",
+    "t1": 12,
+    "step": 10,
+    "damage_min": 10,
+    "damage_max": 20,
+    "area_damage": 60,
+    "decal": [{"fx": {"type": "quake_crater", "layer": "decals"}}],
+}
+
+UNITS["enemies"].update({
+    "final_boss": {
+        "base_unit": "grunt_brute",
+        "health": [1500, 1800, 2100],
+        "speed": 12.0,
+        "gold": 100,
+        "skulls": 5,
+        "animations": {"animations_file": "warlord_animations.plist"},
+        "info": {"display_name": "Final boss", "display_bottom_image": "warlord_idle_0001.png"},
+        "skills": [
+            dict(WALK_IN),
+            # Started by the stage object on wave 5, as the boss leaves.
+            {"key": "dummy", "id": "teleport_start", "type": 2},
+            {
+                "key": "skill_final_boss_mecha_teleport",
+                "id": "mecha_teleport",
+                "max_health_percentage": 0.6,
+                "second_max_health_percentage": 0.3,
+                "nodes_distance": 20,
+                "teleport_duration": 1.0,
+                "animation_hide": "idle",
+                "animation_show": "idle",
+            },
+            {
+                "key": "skill_final_boss_second_wave",
+                "id": "final_boss_second_wave",
+                "cooldown": 8.0,
+                "range": 500,
+                "max_towers": 2,
+                "animation_start": "idle",
+                "action_time": 0.3,
+                "modifier": {"key": "unit_extra_data", "id": "final_boss_slow", "cooldown_factor": 1.5,
+                             "duration": 4.0},
+            },
+            {
+                "key": "skill_final_boss_third_wave",
+                "id": "final_boss_third_wave",
+                "cooldown": 6.0,
+                "cooldown_override": True,
+                "unit_amount_at_wave_start": 4,
+                "unit_amount_during_wave": 2,
+                "launch_min_delay": 0.2,
+                "launch_max_delay": 0.5,
+                "spawnable_paths": [0, 1],
+                "spawnable_sub_paths": [0, 1, 2],
+                "spawn_minimum_node": 40,
+                "spawn_maximum_node": 120,
+                "preferable_distance_between_units_spawned": 80,
+                "stop_after_last_enemy_launched": True,
+                "proyectile": FINAL_BOSS_DROP,
+            },
+            {
+                "key": "skill_final_boss_fourth_wave",
+                "id": "final_boss_fourth_wave",
+                "cooldown": 10.0,
+                "cooldown_override": True,
+                "unit": "grunt",
+                "unit_amount": 2,
+                "unit_paths": [0, 2],
+                "max_spawns": 2,
+            },
+        ],
+    },
+    "finalboss_hadron": {
+        "base_unit": "warlord_boss",
+        "health": [2500, 3000, 3500],
+        "info": {"display_name": "Hadron", "display_bottom_image": "warlord_idle_0001.png"},
+        "skills": [dict(WALK_IN), {"key": "boss_death", "id": "boss_death", "win_level_delay": 2.0}],
+    },
+    "brella": {
+        "base_unit": "grunt_brute",
+        "health": 1200,
+        "is_boss": True,
+        "skills": [
+            dict(WALK_IN),
+            {
+                "key": "spawner_boss_brella",
+                "id": "spawner_boss_brella",
+                "target_army": 1,
+                "cooldown": 20.0,
+                "delay": 1.0,
+                "spawn_unit": {"type": "dreadfur_dead"},
+            },
+            {"key": "brella_movement", "id": "brella_movement", "minimum_nodes_to_dreadfur": 4,
+             "speed_loss_nodes_start": 12, "initial_nodes_distance_wait": 8},
+            {"key": "brella_drain", "id": "brella_drain", "cooldown": 7.0, "range": 220, "min_targets": 1,
+             "drain_amount": 6, "drain_amount_after_dreadfur_dies": 12},
+            {"key": "brella_area_healing", "id": "brella_area_healing", "cooldown": 9.0, "target_army": 1,
+             "range": 200, "max_units": 6,
+             "modifier": {"key": "unit_extra_data", "id": "brella_heal", "heal_points": 20, "duration": 0.5}},
+            {"key": "brella_spawn_at_start_paths", "id": "brella_spawn_at_start_paths", "type": 2,
+             "spawns": [{"path": 0, "subpath": 1, "delay": 0, "unit": "brella_bat"},
+                        {"path": 0, "subpath": 2, "delay": 1.5, "unit": "brella_bat"}]},
+        ],
+    },
+    "dreadfur": {
+        "base_unit": "grunt_brute",
+        "health": 900,
+        "skills": [
+            dict(WALK_IN),
+            {"key": "dreadfur_melee_disengage", "id": "dreadfur_melee", "main": True, "cooldown": 1.5,
+             "damage_min": 20, "damage_max": 30, "disengage_time": 2.0},
+            {"key": "dreadfur_on_brella_death", "id": "dreadfur_on_brella_death", "type": 2,
+             "spawns": [{"path": 0, "subpath": 0, "delay": 0, "unit": "whiskeleton"}]},
+            {"key": "unlockable_skill", "id": "DESBLOQUEO_DE_SKILL"},
+        ],
+    },
+    "dreadfur_dead": {"base_unit": "grunt_brute", "health": 600, "gold": 40, "skills": [dict(WALK_IN)]},
+    "brella_bat": {
+        "base_unit": "grunt",
+        "health": 60,
+        "skills": [
+            dict(WALK_IN),
+            {"key": "brella_revive", "id": "brella_revive", "cooldown": 5.0, "range": 160,
+             "modifier_on_self": {"key": "unit_extra_data", "id": "bat_rage", "speed_factor": 1.5,
+                                  "duration": 3.0}},
+        ],
+    },
+    "whiskeleton": {"base_unit": "grunt", "health": 40, "gold": 0, "skills": [dict(WALK_IN)]},
+    "titanycht": {
+        "base_unit": "grunt_brute",
+        "health": 1500,
+        "is_boss": True,
+        "skills": [
+            dict(WALK_IN),
+            {"key": "titanycht_blood_suck", "id": "titanycht_blood_suck", "cooldown": 12.0, "range": 300,
+             "action_time": 0.4, "duration": 1.5, "modifiers_delay": 0.5,
+             "proyectile": {"type": "parabole", "t1": 8, "step": 10, "damage_min": 15, "damage_max": 25},
+             "modifiers": {"key": "unit_extra_data", "id": "titanycht_bleed", "speed_factor": 0.5,
+                           "duration": 3.0}},
+            {"key": "titanycht_spawner", "id": "titanycht_spawner", "cooldown": 15.0, "qty": 1,
+             "probabilities": {"clone": 1}, "objects": {"clone": {"is_unit": True, "type": "grunt"}}},
+            {"key": "titanycht_movement_with_clone", "id": "titanycht_movement_with_clone", "time_wait": 2.0},
+        ],
+    },
+})
+
+
 def shooter_animations(prefix):
     # Frame animations of a shooter figure: idle and shot, facing down (at
     # targets below it) and up.
@@ -2219,6 +2371,41 @@ TESTLAND_OBJECTS = [
     {"type": "water_waves", "position": {"x": 600, "y": -280}},
 ]
 
+# "testland" 3, the final boss's stage: two roads of three lanes, five
+# waves, and the boss's stage object where the second road enters.
+BOSS_STAGE_DATA = dict(TESTLAND_DATA, objects=[])
+
+BOSS_STAGE_CAMPAIGN = {
+    "gold": 400,
+    "oil": 20,
+    "custom_spawners": {"groups": {}, "events": {}},
+    "towers": [],
+    "pan_bounds": {"x": -540, "y": -300, "width": 2160, "height": 1200},
+    "camera_position": {"x": 540, "y": 300},
+    "waves": [
+        {"subwaves": [{"path_index": 0, "spawns": [spawn("grunt", 4, 45)]}]},
+        {"interval": 600, "subwaves": [{"path_index": 1, "spawns": [spawn("grunt", 4, 45)]}]},
+        {"interval": 600, "subwaves": [{"path_index": 0, "spawns": [spawn("grunt_brute", 3, 60)]}]},
+        {"interval": 600, "subwaves": [{"path_index": 1, "spawns": [spawn("grunt", 6, 30)]}]},
+        {"interval": 600, "subwaves": [{"path_index": 0, "spawns": [spawn("grunt_brute", 4, 60)]}]},
+    ],
+    "objects": [{"type": "final_boss_spawner", "position": {"x": 200, "y": 100}, "run_on_waves": True}],
+}
+
+COMMONS["final_boss_spawner"] = {
+    "key": "final_boss_spawner",
+    "skills": [
+        {
+            "key": "skill_co_final_boss_spawn",
+            "id": "final_boss_spawn",
+            "type": 2,
+            "level": 1,
+            "unit": "final_boss",
+            "run_on_events": ["on_wave"],
+        }
+    ],
+}
+
 LEVELS = {
     "testland_level1_data.plist": TESTLAND_DATA,
     "testland_level1_campaign.plist": dict(TESTLAND_CAMPAIGN, objects=TESTLAND_OBJECTS),
@@ -2232,6 +2419,9 @@ LEVELS = {
         towers=TESTLAND_CAMPAIGN["towers"] + [{"tag": 4, "type": "ray_tower"}, {"tag": 5, "type": "storm_tower"}],
     ),
     "testland_level2_grid.plist": {"grid": []},
+    "testland_level3_data.plist": BOSS_STAGE_DATA,
+    "testland_level3_campaign.plist": BOSS_STAGE_CAMPAIGN,
+    "testland_level3_grid.plist": {"grid": []},
 }
 
 ANIMATIONS = {

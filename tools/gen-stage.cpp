@@ -31,6 +31,9 @@
 // It is written once more as "testland" 2, a stage past the first one,
 // where a lost stage offers its boosters before a retry
 // (maps/testland_campaign_stage_2.tmx, levels/testland_level2_paths.plist).
+// "testland" 3 is the final boss's stage: the same road and a second one
+// that enters lower on the first screen and joins it
+// (maps/testland_campaign_stage_3.tmx, levels/testland_level3_paths.plist).
 // The level plists that name these come from tools/gen-settings.py.
 //
 //   g++ -std=c++20 tools/gen-stage.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-stage && /tmp/gen-stage bundle
@@ -604,22 +607,33 @@ std::string litStretch() {
            "</dict>\n";
 }
 
-void writePaths(const std::string& directory, const std::vector<Point>& centre) {
-    std::string xml =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-        "<plist version=\"1.0\">\n<dict>\n<key>paths</key>\n<array>\n<dict>\n"
-        "<key>metadata</key>\n<dict><key>segments</key><array>\n" + litStretch() +
-        "</array></dict>\n"
-        "<key>subpaths</key>\n<array>\n";
+// One path of three lanes; `segments` is its metadata's segment list.
+std::string pathXml(const std::vector<Point>& centre, const std::string& segments) {
+    std::string xml = "<dict>\n"
+                      "<key>metadata</key>\n<dict><key>segments</key><array>\n" + segments +
+                      "</array></dict>\n"
+                      "<key>subpaths</key>\n<array>\n";
     for (const std::vector<Point>& lane :
          {centre, sideLane(centre, kLaneOffset), sideLane(centre, -kLaneOffset)}) {
         xml += "<array>\n";
         for (const Point& p : lane) xml += pointXml(p) + "\n";
         xml += "</array>\n";
     }
-    xml += "</array>\n</dict>\n</array>\n</dict>\n</plist>\n";
+    return xml + "</array>\n</dict>\n";
+}
+
+std::string pathsFileXml(const std::vector<std::string>& paths) {
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n<dict>\n<key>paths</key>\n<array>\n";
+    for (const std::string& path : paths) xml += path;
+    return xml + "</array>\n</dict>\n</plist>\n";
+}
+
+void writePaths(const std::string& directory, const std::vector<Point>& centre) {
+    const std::string xml = pathsFileXml({pathXml(centre, litStretch())});
     for (const char* name : {"levels/testland_level1_paths.plist", "levels/testland_level2_paths.plist"}) {
         png_writer::writeFile(kTool, directory + name, xml.data(), xml.size());
     }
@@ -634,21 +648,27 @@ void writePaths(const std::string& directory, const std::vector<Point>& centre) 
     }
 }
 
+// The boss stage's second road: it enters on the left near the bottom of
+// the first screen and joins the first road where that one climbs.
+std::vector<Point> bossSecondRoad() {
+    return resample({{-240, 100}, {300, 100}, {600, 240}, {740, 640}, {1000, 820},
+                     {1500, 820}, {1800, 600}, {2240, 600}});
+}
+
+void writeBossPaths(const std::string& directory, const std::vector<Point>& centre) {
+    const std::string xml =
+        pathsFileXml({pathXml(centre, ""), pathXml(bossSecondRoad(), "")});
+    png_writer::writeFile(kTool, directory + "levels/testland_level3_paths.plist", xml.data(),
+                          xml.size());
+}
+
 // The holders, map units: where the level data puts them.
 // The fourth, beside the long straight past the first screen, carries the
 // campaign's quake tower.
 const Point kHolders[] = {{120, 540}, {480, 340}, {560, 120}, {1250, 720}};
 
-void writeMap(const std::string& directory, const std::vector<Point>& centre) {
-    Image tiles(kTile * 4, kTile);
-    for (int gid = 1; gid <= 4; ++gid) {
-        for (int y = 0; y < kTile; ++y) {
-            for (int x = 0; x < kTile; ++x) tiles.at((gid - 1) * kTile + x, y) = tilePixel(gid, x, y);
-        }
-    }
-    const png_writer::Bytes png = png_writer::encode(tiles.bytes(), kTile * 4, kTile, "");
-    png_writer::writeFile(kTool, directory + "maps/testland-tiles.png", png.data(), png.size());
-
+// The tile map over the given roads.
+std::string mapXml(const std::vector<std::vector<Point>>& roads) {
     std::string tmx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<map version=\"1.0\" orientation=\"orthogonal\" renderorder=\"right-down\" "
                       "width=\"27\" height=\"15\" tilewidth=\"80\" tileheight=\"80\">\n"
@@ -662,7 +682,11 @@ void writeMap(const std::string& directory, const std::vector<Point>& centre) {
             const double x = column * kTile + kTile / 2.0;
             const double y = kMapHeight - (row * kTile + kTile / 2.0);
             int gid = kGrass;
-            if (distanceToRoad(centre, x, y) < kRoadHalfWidth) {
+            bool onRoad = false;
+            for (const std::vector<Point>& road : roads) {
+                onRoad = onRoad || distanceToRoad(road, x, y) < kRoadHalfWidth;
+            }
+            if (onRoad) {
                 gid = kRoad;
             } else {
                 const double s = speckle(column, row, 5);
@@ -687,6 +711,20 @@ void writeMap(const std::string& directory, const std::vector<Point>& centre) {
                "\" height=\"" + std::to_string(height) + "\"/>\n";
     }
     tmx += " </objectgroup>\n</map>\n";
+    return tmx;
+}
+
+void writeMap(const std::string& directory, const std::vector<Point>& centre) {
+    Image tiles(kTile * 4, kTile);
+    for (int gid = 1; gid <= 4; ++gid) {
+        for (int y = 0; y < kTile; ++y) {
+            for (int x = 0; x < kTile; ++x) tiles.at((gid - 1) * kTile + x, y) = tilePixel(gid, x, y);
+        }
+    }
+    const png_writer::Bytes png = png_writer::encode(tiles.bytes(), kTile * 4, kTile, "");
+    png_writer::writeFile(kTool, directory + "maps/testland-tiles.png", png.data(), png.size());
+
+    const std::string tmx = mapXml({centre});
     for (const char* name : {"maps/testland_campaign_stage_1.tmx", "maps/testland_campaign_stage_2.tmx"}) {
         png_writer::writeFile(kTool, directory + name, tmx.data(), tmx.size());
     }
@@ -705,6 +743,10 @@ int main(int argc, char** argv) {
     const std::vector<Point> centre = laneZero();
     writeMap(directory, centre);
     writePaths(directory, centre);
+    const std::string bossMap = mapXml({centre, bossSecondRoad()});
+    png_writer::writeFile(kTool, directory + "maps/testland_campaign_stage_3.tmx", bossMap.data(),
+                          bossMap.size());
+    writeBossPaths(directory, centre);
 
     std::vector<Frame> frames;
     const Rgba gruntBody{0.55, 0.3, 0.75, 1}, gruntHead{0.35, 0.18, 0.5, 1};

@@ -31,6 +31,7 @@
 #include "game/objects/stage/COSwampFog.h"
 #include "game/objects/stage/COToxicRainController.h"
 #include "game/objects/stage/COTwister.h"
+#include "game/objects/stage/COFinalBossSpawner.h"
 #include "game/powers/GVPowerControllerReinforcement.h"
 
 namespace {
@@ -120,7 +121,6 @@ void GVCommonObjectFactory::registerCreators() {
                             "anomalies_controller",
                             "bubble_map",
                             "assembly_line",
-                            "final_boss_spawner",
                             "underground_brella_stage_bat",
                             "delver_object",
                             "magnetron_stone",
@@ -132,6 +132,7 @@ void GVCommonObjectFactory::registerCreators() {
         later(key);
     }
     add("explosive_drone", &createBasicInstance<COExplosiveDrone>);
+    add("final_boss_spawner", &createBasicInstance<COFinalBossSpawner>);
     add("rain_thunder", &createBasicInstance<CORainThunder>);
     add("twister", &createBasicInstance<COTwister>);
     add("sand_storm_controller", &createBasicInstance<COSandStormController>);

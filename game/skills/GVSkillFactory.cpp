@@ -73,6 +73,11 @@
 #include "game/skills/GVSkillUnitAnimationOneTime.h"
 #include "game/skills/special/SkillBrellaSpawnBoss.h"
 #include "game/skills/special/SkillTitanychtSpawner.h"
+#include "game/skills/special/SkillBrellaDrain.h"
+#include "game/skills/special/SkillBrellaFight.h"
+#include "game/skills/special/SkillFinalBoss.h"
+#include "game/skills/special/SkillFinalBossThirdWave.h"
+#include "game/skills/special/SkillTitanychtBloodSuck.h"
 #include "game/skills/special/SkillHeroBladeRatGatling.h"
 #include "game/skills/special/SkillMarneSpecialAttack.h"
 #include "game/skills/special/SkillSaxoTowerUnitActive.h"
@@ -320,7 +325,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"chainer_grab", "SkillChainerGrab", nullptr},
     {"bladerat_gatling", "SkillHeroBladeRatGatling", &createBasicInstance<SkillHeroBladeRatGatling>},
     {"bladerat_screen_jump_attack", "SkillHeroBladeRatScreenJumpAttack", nullptr},
-    {"titanycht_blood_suck", "SkillTitanychtBloodSuck", nullptr},
+    {"titanycht_blood_suck", "SkillTitanychtBloodSuck",
+     &createBasicInstance<SkillTitanychtBloodSuck>},
     {"warlord_nightmare_level_up", "SkillWarlordNightmareLevelUp", nullptr},
     {"warlord_nightmare_summon", "SkillWarlordNightmareSummon", nullptr},
     {"dallas_smoke", "SkillDallasSmoke", nullptr},
@@ -360,15 +366,22 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"arachnid_jump", "SkillUnitArachnidJump", nullptr},
     {"spawner_boss_brella", "SkillBrellaSpawnBoss",
      &createBasicInstance<SkillBrellaSpawnBoss>},
-    {"spawner_skeletons_brella", "SkillBrellaSpawnSkeletons", nullptr},
-    {"brella_drain", "SkillBrellaDrain", nullptr},
-    {"brella_revive", "SkillBrellaBatRevive", nullptr},
+    {"spawner_skeletons_brella", "SkillBrellaSpawnSkeletons",
+     &createBasicInstance<SkillBrellaSpawnSkeletons>},
+    {"brella_drain", "SkillBrellaDrain",
+     &createBasicInstance<SkillBrellaDrain>},
+    {"brella_revive", "SkillBrellaBatRevive",
+     &createBasicInstance<SkillBrellaBatRevive>},
     {"brella_movement", "SkillBrellaPassiveMovement",
      &createBasicInstance<SkillBrellaPassiveMovement>},
-    {"brella_spawn_at_start_paths", "SkillBrellaSpawnStartPaths", nullptr},
-    {"brella_area_healing", "SkillBrellaAreaHealing", nullptr},
-    {"dreadfur_melee_disengage", "SkillDreadfurMeleeDisengage", nullptr},
-    {"dreadfur_on_brella_death", "SkillDreadfurOnBrellaDeath", nullptr},
+    {"brella_spawn_at_start_paths", "SkillBrellaSpawnStartPaths",
+     &createBasicInstance<SkillBrellaSpawnStartPaths>},
+    {"brella_area_healing", "SkillBrellaAreaHealing",
+     &createBasicInstance<SkillBrellaAreaHealing>},
+    {"dreadfur_melee_disengage", "SkillDreadfurMeleeDisengage",
+     &createBasicInstance<SkillDreadfurMeleeDisengage>},
+    {"dreadfur_on_brella_death", "SkillDreadfurOnBrellaDeath",
+     &createBasicInstance<SkillDreadfurOnBrellaDeath>},
     {"underground_bosses_death_achievement", "SkillUndergroundBossesOnDeathAchievement",
      &createBasicInstance<SkillUndergroundBossesOnDeathAchievement>},
     {"titanycht_spawner", "SkillTitanychtSpawner",
@@ -402,12 +415,18 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
      &createBasicInstance<UnlockableSkill>},
     {"oil_rigging_unlock_upgraded", "UnlockableSkill",
      &createBasicInstance<UnlockableSkill>},
-    {"skill_final_boss_second_wave", "SkillFinalBossSecondWave", nullptr},
-    {"skill_final_boss_third_wave", "SkillFinalBossThirdWave", nullptr},
-    {"skill_final_boss_fourth_wave", "SkillFinalBossFourthWave", nullptr},
-    {"skill_final_boss_mecha_teleport", "SkillFinalBossMechaTeleport", nullptr},
-    {"skill_co_final_boss_spawn", "SkillCOFinalBossSpawn", nullptr},
-    {"skill_brella_bat_stage_boss_death", "SkillBrellaBatStageOnBossDeath", nullptr},
+    {"skill_final_boss_second_wave", "SkillFinalBossSecondWave",
+     &createBasicInstance<SkillFinalBossSecondWave>},
+    {"skill_final_boss_third_wave", "SkillFinalBossThirdWave",
+     &createBasicInstance<SkillFinalBossThirdWave>},
+    {"skill_final_boss_fourth_wave", "SkillFinalBossFourthWave",
+     &createBasicInstance<SkillFinalBossFourthWave>},
+    {"skill_final_boss_mecha_teleport", "SkillFinalBossMechaTeleport",
+     &createBasicInstance<SkillFinalBossMechaTeleport>},
+    {"skill_co_final_boss_spawn", "SkillCOFinalBossSpawn",
+     &createBasicInstance<SkillCOFinalBossSpawn>},
+    {"skill_brella_bat_stage_boss_death", "SkillBrellaBatStageOnBossDeath",
+     &createBasicInstance<SkillBrellaBatStageOnBossDeath>},
     {"marne_professional_tools_power_up", "UnlockablePowerUp",
      &createBasicInstance<UnlockablePowerUp>},
     {"marne_drain_net_unlock", "UnlockableSkill",
