@@ -64,7 +64,13 @@
 #include "game/skills/unit/GVSkillUnitPet.h"
 #include "game/skills/unit/GVSkillUnitPetDrons.h"
 #include "game/skills/GVSkillUnitAnimationOneTime.h"
+#include "game/skills/movement/spawning/GVSkillUnitAnimationSpawnObjectOnTarget.h"
+#include "game/skills/special/GVSkillHeroAsterBite.h"
 #include "game/skills/special/SkillBrellaSpawnBoss.h"
+#include "game/skills/special/SkillChainerGrab.h"
+#include "game/skills/special/SkillDallasSmoke.h"
+#include "game/skills/special/SkillHeroBladeRatScreenJumpAttack.h"
+#include "game/skills/special/SkillSteampunkJoeFuelToTheBlade.h"
 #include "game/skills/special/SkillTitanychtSpawner.h"
 #include "game/skills/special/SkillHeroBladeRatGatling.h"
 #include "game/skills/special/SkillMarneSpecialAttack.h"
@@ -232,7 +238,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
      &createBasicInstance<GVSkillUnitPassiveMovePositionsOnIdleBlock>},
     {"transform_unit", "GVSkillUnitAnimationSwapUnit",
      &createBasicInstance<GVSkillUnitAnimationSwapUnit>},
-    {"object_on_target", "GVSkillUnitAnimationSpawnObjectOnTarget", nullptr},
+    {"object_on_target", "GVSkillUnitAnimationSpawnObjectOnTarget",
+     &createBasicInstance<GVSkillUnitAnimationSpawnObjectOnTarget>},
     {"charge", "GVSkillUnitCharge", &createBasicInstance<GVSkillUnitCharge>},
     {"pet", "GVSkillUnitPet", &createBasicInstance<GVSkillUnitPet>},
     {"drons", "GVSkillUnitPetDrons", &createBasicInstance<GVSkillUnitPetDrons>},
@@ -303,13 +310,14 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"range_with_partner", "GVSkillUnitAnimationRangeWithPartner", &createBasicInstance<GVSkillUnitAnimationRangeWithPartner>},
     {"passive_sound", "SkillUnitPassiveSound",
      &createBasicInstance<SkillUnitPassiveSound>},
-    {"chainer_grab", "SkillChainerGrab", nullptr},
+    {"chainer_grab", "SkillChainerGrab", &createBasicInstance<SkillChainerGrab>},
     {"bladerat_gatling", "SkillHeroBladeRatGatling", &createBasicInstance<SkillHeroBladeRatGatling>},
-    {"bladerat_screen_jump_attack", "SkillHeroBladeRatScreenJumpAttack", nullptr},
+    {"bladerat_screen_jump_attack", "SkillHeroBladeRatScreenJumpAttack",
+     &createBasicInstance<SkillHeroBladeRatScreenJumpAttack>},
     {"titanycht_blood_suck", "SkillTitanychtBloodSuck", nullptr},
     {"warlord_nightmare_level_up", "SkillWarlordNightmareLevelUp", nullptr},
     {"warlord_nightmare_summon", "SkillWarlordNightmareSummon", nullptr},
-    {"dallas_smoke", "SkillDallasSmoke", nullptr},
+    {"dallas_smoke", "SkillDallasSmoke", &createBasicInstance<SkillDallasSmoke>},
     {"viper_range_attack", "SkillViperRangeAttack", &createBasicInstance<SkillViperRangeAttack>},
     {"marne_range_attack", "SkillMarneSpecialAttack", &createBasicInstance<SkillMarneSpecialAttack>},
     {"volley", "SkillUnitAnimationVolley", &createBasicInstance<SkillUnitAnimationVolley>},
@@ -321,7 +329,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"explosion_death", "GVSkillExplosionDeath", &createBasicInstance<GVSkillExplosionDeath>},
     {"dash", "GVSkillUnitMoveToUnitDash", &createBasicInstance<GVSkillUnitMoveToUnitDash>},
     {"aster_passive", "GVSkillHeroAsterPassive", nullptr},
-    {"aster_bite", "GVSkillHeroAsterBite", nullptr},
+    {"aster_bite", "GVSkillHeroAsterBite", &createBasicInstance<GVSkillHeroAsterBite>},
     {"wave_object", "GVSkillUnitAnimationSpawnObjectLikeWave", &createBasicInstance<GVSkillUnitAnimationSpawnObjectLikeWave>},
     {"melee_with_shake_decals", "SkillMeleeWithShakeAndDecals", nullptr},
     {"unit_teleport_swap", "SkillUnitTeleportSwapWithUnit", nullptr},
@@ -335,7 +343,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"mayday", "GVSkillUnitMayday",
      &createBasicInstance<GVSkillUnitMayday>},
     {"dallas_burning_peel_out", "SkillDallasBurningPeelOut", nullptr},
-    {"fuel_to_the_blade", "SkillSteampunkJoeFuelToTheBlade", nullptr},
+    {"fuel_to_the_blade", "SkillSteampunkJoeFuelToTheBlade",
+     &createBasicInstance<SkillSteampunkJoeFuelToTheBlade>},
     {"aerial_cactus_missile_ready", "SkillAerialCactusMissileReady", nullptr},
     {"aerial_cactus_missile_shoot", "SkillAerialCactusMissileShoot", nullptr},
     {"unit_double_trouble", "SkillUnitDoubleTrouble",
