@@ -53,6 +53,7 @@ TEST_F(AsterBiteTest, CertainInstakillSparesBossesAndWarlords) {
     for (const auto& c : cases) {
         GVUnit* unit = aster({{"instakill_chance", Value(1.0f)}});
         GVUnit* enemy = enemyAt(Vec2(160.0f, 300.0f));
+        enemy->retain();  // a killed enemy leaves the stage by itself
         enemy->setBoss(c.boss);
         enemy->setWarlord(c.warlord);
         cast(unit);
@@ -61,7 +62,8 @@ TEST_F(AsterBiteTest, CertainInstakillSparesBossesAndWarlords) {
         if (!c.killed) EXPECT_EQ(enemy->getHealth(), 95) << c.name << " takes the normal bite";
         runFor(1.0f);
         unit->remove(false);
-        enemy->remove(false);
+        if (!enemy->isDead()) enemy->remove(false);
+        enemy->release();
     }
 }
 
@@ -93,22 +95,29 @@ TEST_F(AsterBiteTest, ShadowCopyLivesOnlyDuringTheBite) {
     runFor(0.15f);
     GVGameObject* copy = biteOf(unit)->getShadowCopy();
     ASSERT_NE(copy, nullptr);
+    copy->retain();
     EXPECT_EQ(copy->getPosition(), Vec2(100.0f, 300.0f)) << "on the ground where the cast began";
     EXPECT_FALSE(unit->getShadowSprite()->isVisible());
     runFor(1.0f);
     EXPECT_EQ(biteOf(unit)->getShadowCopy(), nullptr);
     EXPECT_EQ(copy->getParent(), nullptr);
+    copy->release();
     EXPECT_TRUE(unit->getShadowSprite()->isVisible());
 
     // A hero killed mid-bite takes its copy with it.
-    biteOf(unit)->start();
+    GVSkillHeroAsterBite* bite = biteOf(unit);
+    bite->retain();  // a dead hero may drop its skills
+    bite->start();
     runFor(0.15f);
-    copy = biteOf(unit)->getShadowCopy();
+    copy = bite->getShadowCopy();
     ASSERT_NE(copy, nullptr);
+    copy->retain();
     unit->receiveDamage(10000, 3, 0, nullptr, nullptr, 0.0f);
-    EXPECT_EQ(biteOf(unit)->getShadowCopy(), nullptr);
+    EXPECT_EQ(bite->getShadowCopy(), nullptr);
     EXPECT_EQ(copy->getParent(), nullptr);
-    EXPECT_FALSE(biteOf(unit)->isStarted());
+    EXPECT_FALSE(bite->isStarted());
+    copy->release();
+    bite->release();
 }
 
 TEST_F(AsterBiteTest, InitModifiersSkipFlyingAndDeadTargets) {
