@@ -32,6 +32,9 @@ constexpr float kHoldTime = 0.2f;
 constexpr float kClimbTime = 0.25f;
 constexpr float kEndDelay = 0.083f;
 constexpr float kReturnTime = 0.1f;
+// Tag of the body's dive, so that an end that comes before the climb is
+// over can stop it.
+constexpr int kDiveTag = 0x6269;
 
 GVUnit* asUnit(GVGameObject* object) { return dynamic_cast<GVUnit*>(object); }
 
@@ -161,11 +164,13 @@ void GVSkillHeroAsterBite::execAction() {
     const float drop = kBiteHeight - diveOffset.y;
     if (engine::Node* body = getBodyNode()) {
         if (body != self) bodyRest = body->getPosition();
-        body->runAction(engine::Sequence::create(
+        auto* dive = engine::Sequence::create(
             engine::MoveBy::create(kDiveTime, Vec2(0.0f, drop)),
             engine::CallFunc::create(guardCall([this] { bite(); })),
             engine::DelayTime::create(kHoldTime),
-            engine::EaseIn::create(engine::MoveBy::create(kClimbTime, Vec2(0.0f, -drop)), 2.0f)));
+            engine::EaseIn::create(engine::MoveBy::create(kClimbTime, Vec2(0.0f, -drop)), 2.0f));
+        dive->setTag(kDiveTag);
+        body->runAction(dive);
     }
 }
 
@@ -224,6 +229,12 @@ void GVSkillHeroAsterBite::finish() {
     GVGameObject* self = getOwner();
     if (self == nullptr) return;
     restoreLook();
+    // A body of frames is the owner itself: a cast shorter than the climb
+    // ends it here, or the owner's next cast would stop it halfway up.
+    if (getBodyNode() == self && self->getActionByTag(kDiveTag) != nullptr) {
+        self->stopAllActionsByTag(kDiveTag);
+        self->setPosition(startPosition);
+    }
     engine::Node* linked = self->getLinkedNode();
     if (linked == nullptr) linked = self;
     linked->runAction(engine::MoveTo::create(kReturnTime, startPosition));

@@ -87,6 +87,17 @@ TEST_F(AsterBiteTest, BodyDivesBitesWaitsAndClimbsBack) {
     EXPECT_FLOAT_EQ(unit->getPositionY(), 300.0f);
 }
 
+TEST_F(AsterBiteTest, CastShorterThanTheClimbLeavesTheBodyAtItsHeight) {
+    GVUnit* unit = aster({{"animation_bite", Value()}, {"animation_end", Value()}});
+    enemyAt(Vec2(160.0f, 300.0f));
+    cast(unit);
+    runFor(0.2f);
+    ASSERT_EQ(unit->getActiveSkill(), nullptr) << "the cast ended during the dive";
+    EXPECT_FLOAT_EQ(unit->getPositionY(), 300.0f);
+    runFor(0.5f);
+    EXPECT_FLOAT_EQ(unit->getPositionY(), 300.0f) << "no climb left running";
+}
+
 TEST_F(AsterBiteTest, ShadowCopyLivesOnlyDuringTheBite) {
     GVUnit* unit = aster();
     enemyAt(Vec2(160.0f, 300.0f));
