@@ -885,6 +885,8 @@ UNITS["allies"].update({
         }],
         {"animations_file": "aster_animations.plist"},
         flying=True,
+        # It bites from the air and blocks no one on the ground.
+        block_range=0,
         y_position_adjust=40,
         height=40,
         shadow={"sprite": "unit_shadow.png"},
