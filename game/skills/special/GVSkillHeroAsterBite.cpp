@@ -10,6 +10,7 @@
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/special/SpecialSkillReads.h"
 #include "game/skills/unit/GVSkillUnitMeleeEffects.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVNodeAnimatedByLayers.h"
@@ -37,10 +38,6 @@ constexpr float kReturnTime = 0.1f;
 constexpr int kDiveTag = 0x6269;
 
 GVUnit* asUnit(GVGameObject* object) { return dynamic_cast<GVUnit*>(object); }
-
-void appendIfAction(std::vector<engine::FiniteTimeAction*>& steps, engine::Action* action) {
-    if (auto* timed = dynamic_cast<engine::FiniteTimeAction*>(action)) steps.push_back(timed);
-}
 
 }  // namespace
 
@@ -89,7 +86,7 @@ void GVSkillHeroAsterBite::start() {
         self->setFlippedX(true);
     }
     std::vector<engine::FiniteTimeAction*> steps;
-    appendIfAction(steps, self->createAnimateAction(get(data, "animation_start").asString()));
+    special_skill::appendTimed(steps, self->createAnimateAction(get(data, "animation_start").asString()));
     steps.push_back(engine::CallFunc::create(guardCall([this] { execAction(); })));
     // The offsets are read before the sequence can run its first step.
     diveOffset = Vec2(0.0f, self->getHeight());
@@ -155,9 +152,9 @@ void GVSkillHeroAsterBite::execAction() {
     }
 
     std::vector<engine::FiniteTimeAction*> steps;
-    appendIfAction(steps, self->createAnimateAction(get(data, "animation_bite").asString()));
+    special_skill::appendTimed(steps, self->createAnimateAction(get(data, "animation_bite").asString()));
     steps.push_back(engine::DelayTime::create(kEndDelay));
-    appendIfAction(steps, self->createAnimateAction(get(data, "animation_end").asString()));
+    special_skill::appendTimed(steps, self->createAnimateAction(get(data, "animation_end").asString()));
     steps.push_back(engine::CallFunc::create(guardCall([this] { finish(); })));
     self->runAction(engine::Sequence::create(steps));
 

@@ -9,6 +9,7 @@
 #include "game/gameplay/GVGameObject.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/special/SpecialSkillReads.h"
 #include "game/skills/unit/GVSkillUnitMeleeEffects.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
@@ -104,9 +105,7 @@ void SkillChainerGrab::throwChain() {
     chain->setRotation(180.0f - a * kDegreesPerRadian);
     chain->setVisible(true);
     std::vector<engine::FiniteTimeAction*> steps{engine::DelayTime::create(kHookDelay)};
-    if (auto* hook = dynamic_cast<engine::FiniteTimeAction*>(chain->createAnimateAction("hook"))) {
-        steps.push_back(hook);
-    }
+    special_skill::appendTimed(steps, chain->createAnimateAction("hook"));
     steps.push_back(engine::CallFunc::create(guardCall([this] { hideChain(); })));
     chain->runAction(engine::Sequence::create(steps));
 }

@@ -4,6 +4,7 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/special/SpecialSkillReads.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 
@@ -15,16 +16,6 @@ using skill_record::intOr;
 
 VELMORA_DEFINE_SKILL_CREATE(SkillDallasSmoke)
 
-namespace {
-
-// A bound for the level, falling back on "damage".
-int boundForLevel(const ValueMap& record, const char* key, int level) {
-    const Value& value = has(record, key) ? get(record, key) : get(record, "damage");
-    return value.getType() == Value::Type::NONE ? 0 : GVUtils::getIntForLevel(level, value);
-}
-
-}  // namespace
-
 void SkillDallasSmoke::loadLevelValues() {
     GVSkillUnitObjectsSpawner::loadLevelValues();
     damageType = intOr(data, "damage_type", 0);
@@ -35,8 +26,8 @@ void SkillDallasSmoke::loadLevelValues() {
         damageMax = intOr(custom, "damage_max", 0);
         return;
     }
-    damageMin = boundForLevel(data, "damage_min", level);
-    damageMax = boundForLevel(data, "damage_max", level);
+    damageMin = special_skill::damageBoundForLevel(data, "damage_min", level);
+    damageMax = special_skill::damageBoundForLevel(data, "damage_max", level);
 }
 
 void SkillDallasSmoke::start() {

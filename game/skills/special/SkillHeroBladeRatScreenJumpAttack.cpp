@@ -7,6 +7,7 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/special/SpecialSkillReads.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVSquad.h"
 #include "game/units/GVTarget.h"
@@ -19,20 +20,6 @@ using skill_record::has;
 
 VELMORA_DEFINE_SKILL_CREATE(SkillHeroBladeRatScreenJumpAttack)
 
-namespace {
-
-void appendIfAction(std::vector<engine::FiniteTimeAction*>& steps, engine::Action* action) {
-    if (auto* timed = dynamic_cast<engine::FiniteTimeAction*>(action)) steps.push_back(timed);
-}
-
-// A bound for the level, falling back on "damage".
-int boundForLevel(const ValueMap& record, const char* key, int level) {
-    const Value& value = has(record, key) ? get(record, key) : get(record, "damage");
-    return value.getType() == Value::Type::NONE ? 0 : GVUtils::getIntForLevel(level, value);
-}
-
-}  // namespace
-
 void SkillHeroBladeRatScreenJumpAttack::loadLevelValues() {
     GVSkillUnitAnimation::loadLevelValues();
     const ValueMap applied = getCustomData();
@@ -41,8 +28,8 @@ void SkillHeroBladeRatScreenJumpAttack::loadLevelValues() {
         damageMax = skill_record::intOr(applied, "damage_max", 0);
         return;
     }
-    damageMin = boundForLevel(data, "damage_min", level);
-    damageMax = boundForLevel(data, "damage_max", level);
+    damageMin = special_skill::damageBoundForLevel(data, "damage_min", level);
+    damageMax = special_skill::damageBoundForLevel(data, "damage_max", level);
 }
 
 bool SkillHeroBladeRatScreenJumpAttack::isValidTarget(GVUnit* unit) {
@@ -76,12 +63,12 @@ void SkillHeroBladeRatScreenJumpAttack::start() {
     if (hero->isInMelee(false)) hero->releaseBlock();
 
     std::vector<engine::FiniteTimeAction*> jump;
-    appendIfAction(jump, hero->createAnimateAction(get(data, "animation_start").asString()));
+    special_skill::appendTimed(jump, hero->createAnimateAction(get(data, "animation_start").asString()));
     jump.push_back(engine::Hide::create());
     jump.push_back(engine::CallFunc::create(guardCall([this] { execAction(); })));
     jump.push_back(engine::DelayTime::create(skill_record::floatOr(data, "duration", 0.0f)));
     jump.push_back(engine::Show::create());
-    appendIfAction(jump, hero->createAnimateAction(get(data, "animation_end").asString()));
+    special_skill::appendTimed(jump, hero->createAnimateAction(get(data, "animation_end").asString()));
     jump.push_back(engine::CallFunc::create(guardCall([this] { finish(); })));
     hero->runAction(engine::Sequence::create(jump));
 
@@ -113,7 +100,7 @@ void SkillHeroBladeRatScreenJumpAttack::execAction() {
     hero->stopAllActions();
     std::vector<engine::FiniteTimeAction*> landing;
     landing.push_back(engine::Show::create());
-    appendIfAction(landing, hero->createAnimateAction(get(data, "animation_end").asString()));
+    special_skill::appendTimed(landing, hero->createAnimateAction(get(data, "animation_end").asString()));
     landing.push_back(engine::CallFunc::create(guardCall([this] { finish(); })));
     hero->runAction(engine::Sequence::create(landing));
 }
