@@ -2,6 +2,7 @@
 // a cancelled jump) and Chainer's grab (who may be grabbed, where the pull
 // ends, and every way a held enemy comes back into play).
 #include <tuple>
+#include <vector>
 
 #include "CloseInSkillSupport.h"
 #include "game/skills/special/SkillChainerGrab.h"
@@ -46,7 +47,7 @@ protected:
 };
 
 TEST_F(ScreenJumpTest, HeldTargetIsHitAtTheDamageTimeAndReleasedOnLanding) {
-    GVUnit* unit = bladeRat();
+    GVUnit* unit = bladeRat({{"object", Value(fxProbe())}});
     GVUnit* enemy = enemyAt(Vec2(200.0f, 300.0f));
     takeOff(unit);
     EXPECT_FALSE(unit->isActive());
@@ -57,6 +58,7 @@ TEST_F(ScreenJumpTest, HeldTargetIsHitAtTheDamageTimeAndReleasedOnLanding) {
     EXPECT_TRUE(jumpOf(unit)->isTargetHeld());
     EXPECT_FALSE(enemy->isActive());
     EXPECT_TRUE(enemy->isPaused());
+    EXPECT_EQ(effects, std::vector<Vec2>{Vec2(200.0f, 300.0f)}) << "the object goes on the held target";
     EXPECT_EQ(enemy->getHealth(), 100);
     runFor(0.2f);
     EXPECT_EQ(enemy->getHealth(), 93);
@@ -69,13 +71,14 @@ TEST_F(ScreenJumpTest, HeldTargetIsHitAtTheDamageTimeAndReleasedOnLanding) {
 }
 
 TEST_F(ScreenJumpTest, TargetInMeleeAtTakeOffEndsTheJumpWithoutAHit) {
-    GVUnit* unit = bladeRat();
+    GVUnit* unit = bladeRat({{"object", Value(fxProbe())}});
     GVUnit* enemy = enemyAt(Vec2(200.0f, 300.0f));
     takeOff(unit);
     fight(unitAt(1, Vec2(190.0f, 300.0f)), enemy);
     runFor(0.15f);
     EXPECT_TRUE(unit->isVisible()) << "back at once";
     EXPECT_FALSE(jumpOf(unit)->isTargetHeld());
+    EXPECT_TRUE(effects.empty());
     runFor(0.1f);
     EXPECT_EQ(unit->getActiveSkill(), nullptr) << "after the landing animation";
     expectHeroBack(unit);
