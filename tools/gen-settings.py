@@ -1209,14 +1209,26 @@ TOWERS = {
                         "cooldown_title": "UI_INFO_COOLDOWN",
                     },
                 },
-                # The player's power: a blow out of turn, fired by a tap on
-                # the ready tower.
-                {"key": "ability_mortal_mortar", "id": "quake_ability", "target_skill": "quake"},
+                # The blow the player's power fires: kept idle (manual) so
+                # that it is ready whenever the power is, with no marks of
+                # its own to place.
+                {
+                    "key": "range_damage",
+                    "id": "quake_barrage",
+                    "type": 2,
+                    "action_time": 0.3,
+                    "animation_shooter": "shoot",
+                    "animation_shooter_updown": True,
+                    "stats_data": {"damage": [12, 16, 20], "cooldown": 3.0, "range": 280},
+                },
+                # The player's power: a heavy blow out of turn, fired by a tap
+                # on the ready tower.
+                {"key": "ability_mortal_mortar", "id": "quake_ability", "target_skill": "quake_barrage"},
                 # Unlocked later: the same blow on a shorter power cooldown.
                 {
                     "key": "ability_mortal_mortar",
                     "id": "quake_ability_upgraded",
-                    "target_skill": "quake",
+                    "target_skill": "quake_barrage",
                     "cooldown": 4.0,
                 },
                 {"key": "unlockable_skill", "id": "quake_fast_barrage", "target_skill": "quake_ability_upgraded"},
@@ -2738,6 +2750,122 @@ for _stage in range(1, len(WASTELAND_FLAG_SPOTS) + 1):
         "wasteland_level%d_campaign.plist" % _stage: wasteland_campaign(_stage),
         "wasteland_level%d_grid.plist" % _stage: {"grid": []},
     })
+
+
+# ---- The necromancer and the pike post ----
+# Skeletons the necromancer raises from enemies that fell in its range;
+# pikemen the pike post puts on the road before it. Both fight where they
+# stand (tools/gen-stage.cpp draws them and the two towers).
+UNITS["allies"].update({
+    "skeleton_soldier": {
+        "health": 45,
+        "armor": 0,
+        "speed": 45.0,
+        "block_range": 60,
+        "life_bar": {"x": 0, "y": 30, "size": 1},
+        "animations": walk_animations("skeleton"),
+        "skills": [melee("skeleton_slash", 5, 1.0)],
+    },
+    "pikeman": {
+        "health": 60,
+        "armor": 5,
+        "speed": 50.0,
+        "block_range": 60,
+        "life_bar": {"x": 0, "y": 30, "size": 1},
+        "animations": walk_animations("pikeman"),
+        "skills": [melee("pike_thrust", 9, 1.0)],
+    },
+})
+
+# The raise: every body of an enemy that died in range, half a second after
+# it fell, as long as fewer than three skeletons stand.
+NECROMANCER_RAISE = {
+    "key": "necromancer_tower",
+    "id": "raise_dead",
+    "main": True,
+    "targets_dead_units": True,
+    "max_targets": 3,
+    "spawn_type": "skeleton_soldier",
+    "spawn_delay": 0.5,
+    "cooldown": 1.0,
+    "range": 360,
+}
+
+# The miasma's field: a pale mist and green bubbles where its two rings
+# cross the road.
+COMMONS.update({
+    "miasma_mist": dict(COMMONS["fade_loop"], single_frame="miasma_mist.png", init_opacity=60,
+                        opacity_start=160, opacity_mid=60),
+    "miasma_bubbles": dict(COMMONS["fade_loop"], single_frame="miasma_bubbles.png", init_opacity=120,
+                           opacity_start=255, opacity_mid=120, duration_fade_start=0.9),
+})
+
+TOWERS.update({
+    "necromancers": {
+        "necromancer_tower": {
+            "type": "necromancer_tower",
+            "cost": 90,
+            "single_frame": "necromancer_tower.png",
+            "info": {"skill_on_tower": "raise_dead", "display_name": "Necromancer", "type": "tower"},
+            "skills": [dict(NECROMANCER_RAISE)],
+        },
+        # The upgrade raises as the necromancer does and breathes a miasma
+        # that slows the living enemies in its range every two seconds.
+        "necromancer_tower_2": {
+            "type": "necromancer_tower_2",
+            "cost": 150,
+            "single_frame": "necromancer_tower_2.png",
+            "info": {"skill_on_tower": "raise_dead", "display_name": "Necromancer", "type": "tower"},
+            "skills": [
+                dict(
+                    NECROMANCER_RAISE,
+                    key="tower_necromancer_miasma",
+                    miasma_cooldown=2.0,
+                    decals=[{"type": "miasma_mist"}, {"type": "miasma_bubbles"}],
+                    modifier={"key": "unit_extra_data", "id": "necromancer_miasma", "speed_factor": 0.7,
+                              "duration": 1.5},
+                ),
+            ],
+        },
+    },
+    "pikes": {
+        # Pikemen two at a time, four at most, on the road three quarters of
+        # the way along the stretch the post reaches.
+        "pike_tower": {
+            "type": "pike_tower",
+            "cost": 80,
+            "single_frame": "pike_tower.png",
+            "info": {"skill_on_tower": "pikemen", "display_name": "Pike post", "type": "tower"},
+            "skills": [
+                {
+                    "key": "spawn_on_path",
+                    "id": "pikemen",
+                    "main": True,
+                    "unit": "pikeman",
+                    "amount": 2,
+                    "max_units": 4,
+                    "delay_units": 0.3,
+                    "node_interpolation_value": 0.75,
+                    "spawn_position_offset": {"x": 0, "y": -20},
+                    "cooldown": 4.0,
+                    "range": 320,
+                },
+            ],
+        },
+    },
+})
+
+# The campaign's third stage builds both beside the road's first straight,
+# on two holders of its own: the pike post above it, the necromancer below,
+# with the pikemen's stand inside the necromancer's range.
+WASTELAND_LEVELS["wasteland_level3_data.plist"] = dict(TESTLAND_DATA, towers=TESTLAND_DATA["towers"] + [
+    {"type": "holder", "position": {"x": 60, "y": 500}, "rally_point": {"x": 60, "y": 420}},
+    {"type": "holder", "position": {"x": 160, "y": 320}, "rally_point": {"x": 160, "y": 420}},
+])
+WASTELAND_LEVELS["wasteland_level3_campaign.plist"] = dict(
+    wasteland_campaign(3),
+    towers=TESTLAND_CAMPAIGN["towers"] + [{"tag": 4, "type": "pike_tower"}, {"tag": 5, "type": "necromancer_tower"}],
+)
 
 
 def asset_entry(textures=(), animations=(), sounds=()):

@@ -17,11 +17,13 @@
 //     shadow of units that drop in, a speech bubble and its arrow, the tower
 //     holder (free and blocked), the archer tower with its archer (idle and
 //     shooting, facing down and up), its arrow, the flying hero Aster
-//     (hovering, biting, dying), the chain hero and its throw, the barracks (built, being
-//     built, its door opening and closing) with its construction bar, the
+//     (hovering, biting, dying), the chain hero and its throw, the
+//     barracks (built, being built, its door opening and closing) with its construction bar, the
 //     garrison and the rat tower, and the quake
 //     tower with its hammerer, its crater and its flash, the pack leader
-//     and its pups, the barracks soldier's drones and the crack decal.
+//     and its pups, the barracks soldier's drones and the crack decal, the
+//     necromancer (plain and upgraded) with its skeletons and the mist and
+//     bubbles of its miasma, and the pike post with its pikemen.
 // The map and the road are written again as the stages of the campaign's
 // first world, "wasteland" 1 to 6 (maps/wasteland_campaign_stage_N.tmx,
 // stages/wasteland/wasteland_levelN_paths.plist).
@@ -390,6 +392,53 @@ Image summoningRing() {
     return image;
 }
 
+// A necromancer's tower: the stone body under a crooked violet spire,
+// a green glow in its window; the upgrade carries a skull over the door.
+Image necromancerTower(bool upgraded) {
+    const int w = upgraded ? 84 : 76, h = upgraded ? 100 : 92;
+    Image image = towerBody(w, h, Rgba{0.38, 0.36, 0.4, 1}, Rgba{0.35, 0.2, 0.45, 1});
+    image.triangle(int(w * 0.2), int(h * 0.23), int(w * 0.8), int(h * 0.23), int(w * 0.55), 0,
+                   Rgba{0.35, 0.2, 0.45, 1});
+    image.ellipse(w * 0.5, h * 0.42, w * 0.07, h * 0.05, Rgba{0.45, 0.95, 0.45, 1});
+    if (upgraded) {
+        image.ellipse(w * 0.5, h * 0.56, w * 0.08, h * 0.045, Rgba{0.92, 0.9, 0.82, 1});
+        image.rect(int(w * 0.46), int(h * 0.55), 2, 2, Rgba{0.1, 0.1, 0.1, 1});
+        image.rect(int(w * 0.52), int(h * 0.55), 2, 2, Rgba{0.1, 0.1, 0.1, 1});
+    }
+    return image;
+}
+
+// A wooden post with a rack of pikes leaning on its roof.
+Image pikeTower() {
+    const int w = 76, h = 88;
+    Image image = towerBody(w, h, Rgba{0.55, 0.42, 0.28, 1}, Rgba{0.3, 0.45, 0.25, 1});
+    for (int i = 0; i < 3; ++i) {
+        const int x = int(w * 0.3) + i * int(w * 0.2);
+        image.rect(x, 2, 2, int(h * 0.24), Rgba{0.4, 0.28, 0.15, 1});
+        image.triangle(x - 3, 6, x + 4, 6, x + 1, 0, Rgba{0.8, 0.82, 0.85, 1});
+    }
+    return image;
+}
+
+// One patch of the miasma: a pale green mist, or three bubbles rising.
+Image miasmaMist() {
+    Image image(64, 36);
+    image.ellipse(32, 18, 31, 17, Rgba{0.55, 0.75, 0.5, 0.35});
+    image.ellipse(26, 16, 16, 9, Rgba{0.7, 0.85, 0.62, 0.45});
+    image.ellipse(40, 21, 14, 8, Rgba{0.62, 0.8, 0.55, 0.4});
+    return image;
+}
+
+Image miasmaBubbles() {
+    Image image(28, 28);
+    const Point bubbles[] = {{8, 20}, {18, 12}, {12, 5}};
+    for (const Point& b : bubbles) {
+        image.ellipse(b.x, b.y, 4, 4, Rgba{0.35, 0.8, 0.3, 0.9});
+        image.ellipse(b.x - 1, b.y - 1, 1.5, 1.5, Rgba{0.85, 1.0, 0.8, 1});
+    }
+    return image;
+}
+
 // The haste aura a shaman keeps around itself: a faint orange ring with
 // three chevrons pointing the way the road runs.
 Image hasteAura() {
@@ -627,6 +676,10 @@ int main(int argc, char** argv) {
     const Rgba chainerBody{0.5, 0.52, 0.58, 1}, chainerHead{0.2, 0.2, 0.24, 1};
     // The shaman is a grunt in ochre robes with a pale mask.
     const Rgba shamanBody{0.8, 0.5, 0.2, 1}, shamanHead{0.9, 0.85, 0.7, 1};
+    // The necromancer's skeletons are bone white with a grey skull; the
+    // pikemen wear green over leather.
+    const Rgba skeletonBody{0.88, 0.86, 0.78, 1}, skeletonHead{0.6, 0.6, 0.58, 1};
+    const Rgba pikemanBody{0.3, 0.5, 0.25, 1}, pikemanHead{0.78, 0.66, 0.52, 1};
     for (const Kind& kind : {Kind{"grunt", 40, 48, gruntBody, gruntHead},
                              Kind{"brute", 56, 64, bruteBody, bruteHead},
                              Kind{"soldier", 36, 44, soldierBody, soldierHead},
@@ -644,6 +697,8 @@ int main(int argc, char** argv) {
                              Kind{"pup", 24, 22, shade(packBody, 1.15), packHead},
                              Kind{"drone", 20, 16, droneBody, droneHead},
                              Kind{"shaman", 40, 52, shamanBody, shamanHead},
+                             Kind{"skeleton", 36, 44, skeletonBody, skeletonHead},
+                             Kind{"pikeman", 36, 46, pikemanBody, pikemanHead},
                              Kind{"chainer", 40, 50, chainerBody, chainerHead}}) {
         const std::string prefix = kind.name;
         const double strides[] = {1.0, 0.0, -1.0, 0.0};
@@ -773,6 +828,11 @@ int main(int argc, char** argv) {
     frames.push_back({"quake_crater.png", crater()});
     frames.push_back({"crack_decal.png", crackDecal()});
     frames.push_back({"quake_flash.png", flash()});
+    frames.push_back({"necromancer_tower.png", necromancerTower(false)});
+    frames.push_back({"necromancer_tower_2.png", necromancerTower(true)});
+    frames.push_back({"pike_tower.png", pikeTower()});
+    frames.push_back({"miasma_mist.png", miasmaMist()});
+    frames.push_back({"miasma_bubbles.png", miasmaBubbles()});
     pixel_art::writeSheet(kTool, directory, "testland-units", frames);
     return 0;
 }

@@ -16,6 +16,7 @@ namespace {
 
 constexpr float kFirstWaveDelay = 1.0f;
 constexpr float kEndStageDelay = 0.5f;
+constexpr const char* kHudSheet = "sprites/ingame-hud.plist";
 
 }  // namespace
 
@@ -42,6 +43,12 @@ engine::Scene* makeStageScene(const std::string& world, int stage, const std::st
         const auto file = entry.find("animations_file");
         if (file != entry.end()) GVUtils::loadAnimationFile(file->second.asString());
     }
+    // Every tower carries the arrow that marks its power ready; its skeleton
+    // is drawn from the HUD's sheet.
+    if (!files->fullPathForFilename(kHudSheet).empty()) {
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kHudSheet);
+    }
+    GVUtils::loadAnimationFile("ability_arrow_animations.plist");
     GVGameplayScene* scene = GVGameplayScene::createForStage(world, stage, {});
     if (scene == nullptr) return nullptr;
     scene->runAction(engine::Sequence::create(

@@ -7,17 +7,11 @@
 namespace play {
 namespace {
 
-bool heroGold(const unsigned char* p) { return p[0] > 170 && p[1] > 130 && p[1] < 190 && p[2] < 80; }
-
 class CameraPlayTest : public PlayThroughTest {};
 
 TEST_F(CameraPlayTest, DraggingTheMapPansTheView) {
     ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "1", "--seed", "7"}));
-    // The hero's card at the bottom left tells that the stage is up.
-    ASSERT_TRUE(waitFor(90, [&] {
-        const double h = designHeight();
-        return shot().share(34.0 / 1068, (h - 101) / h, 86.0 / 1068, (h - 97) / h, heroGold) > 0.6;
-    })) << "the stage does not come up";
+    ASSERT_TRUE(waitFor(90, [&] { return stageShows(); })) << "the stage does not come up";
     const Shot before = shot();
     keep(before, "before");
 

@@ -362,4 +362,12 @@ bool PlayThroughTest::moving() {
     return shot().changed(a, 0.1, 0.2, 0.9, 0.9) > 0.001;
 }
 
+bool PlayThroughTest::stageShows() {
+    const double h = designHeight();
+    return shot().share(34.0 / 1068, (h - 101) / h, 86.0 / 1068, (h - 97) / h,
+                        [](const unsigned char* p) {
+                            return p[0] > 170 && p[1] > 130 && p[1] < 190 && p[2] < 80;
+                        }) > 0.6;
+}
+
 }  // namespace play

@@ -75,6 +75,8 @@ protected:
 
     // Whether the playfield changes between two shots half a second apart.
     bool moving();
+    // Whether a stage is up: the hero's gold card shows at the bottom left.
+    bool stageShows();
 
     // Points the environment variable `variable` at a fresh, empty folder of
     // this test's own for the programs it launches (where the program keeps

@@ -64,7 +64,6 @@ protected:
         EXPECT_NE(built, nullptr);
         if (built == nullptr) return nullptr;
         layer->addTowerUncounted(built);
-        built->onBuildFinished();
         return built;
     }
 

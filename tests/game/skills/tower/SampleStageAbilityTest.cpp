@@ -18,7 +18,7 @@
 namespace {
 
 // The sample stage "testland" 1, whose campaign builds a quake tower past
-// the first screen; its power fires the tower's blow out of turn.
+// the first screen; its power fires a heavy blow, kept idle until then.
 class SampleStageAbility : public gameplay_test::SampleStageTest {
 protected:
     void SetUp() override {
@@ -34,7 +34,7 @@ protected:
             if (tower->getName() == "quake_tower") quake = tower;
         }
         ASSERT_NE(quake, nullptr);
-        barrage = quake->getSkill("quake");
+        barrage = quake->getSkill("quake_barrage");
         ASSERT_NE(barrage, nullptr);
         ASSERT_NE(quake->getAbility(), nullptr);
     }
@@ -76,9 +76,10 @@ protected:
     int powerUsed = 0;
 };
 
-// With the road empty a tap shows the red ellipse of the blow's range and
-// keeps the power ready.
-TEST_F(SampleStageAbility, ATapWithTheRoadEmptyShowsTheRangeAndKeepsThePower) {
+// One run of the first wave. With the road empty a tap shows the red ellipse
+// of the blow's range and keeps the power ready; once grunts walk into the
+// range a tap fires the blow and restarts the power's cooldown.
+TEST_F(SampleStageAbility, ATapRefusesOnAnEmptyRoadAndFiresOnGruntsInRange) {
     stage->launchNextWave();
     ASSERT_TRUE(runUntil(30.0f, [&] { return powerReady(); })) << "the power never gets ready";
     EXPECT_FALSE(quake->getAbilityArrow()->getChildren().empty()) << "the arrow has its body";
@@ -96,6 +97,32 @@ TEST_F(SampleStageAbility, ATapWithTheRoadEmptyShowsTheRangeAndKeepsThePower) {
     EXPECT_LE(quake->getAbilityCooldown(), 0.0f);
     EXPECT_TRUE(powerReady());
     EXPECT_EQ(powerUsed, 0);
+
+    ASSERT_TRUE(runUntil(60.0f, [&] { return !enemiesInRange().empty(); }))
+        << "no grunt reaches the tower";
+    ASSERT_TRUE(powerReady());
+    const std::map<GVUnit*, int> targets = enemiesInRange();
+    for (const auto& [unit, health] : targets) unit->retain();
+    quake->handleTap();
+    EXPECT_EQ(powerUsed, 1);
+    EXPECT_FALSE(powerReady());
+    EXPECT_FLOAT_EQ(quake->getAbilityCooldown(), quake->getScaledAbilityCooldown());
+    EXPECT_GT(quake->getAbilityCooldown(), 0.0f);
+    EXPECT_EQ(quake->getActiveSkill(), barrage);
+
+    // The blow lands while it is the tower's one running skill: the tower's
+    // own blows wait for it.
+    bool hit = false;
+    for (int frame = 0; frame < 60 && !hit; ++frame) {
+        GVSkill* running = quake->getActiveSkill();
+        director->mainLoop(1.0f / 60.0f);
+        for (const auto& [unit, health] : targets) {
+            if (unit->getHealth() < health) hit = true;
+        }
+        if (hit) EXPECT_EQ(running, barrage) << "frame " << frame;
+    }
+    EXPECT_TRUE(hit) << "the blow hits the grunts in range";
+    for (const auto& [unit, health] : targets) unit->release();
 }
 
 }  // namespace

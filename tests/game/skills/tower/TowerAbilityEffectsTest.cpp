@@ -225,4 +225,99 @@ TEST_F(TowerAbilityEffects, TheDroneHiveLaunchesItsDrones) {
     }
 }
 
+// The hive's level stats give its drones per target and the damage its
+// drones carry; without damage in the stats they carry the stored 0.
+TEST_F(TowerAbilityEffects, TheDroneHiveTakesItsStats) {
+    const struct {
+        ValueMap stats;
+        int perTarget;
+        float damageMin, damageMax;
+    } cases[] = {
+        {{{"amount", Value(2)}, {"damage", Value(10)}, {"multiplier_damage_variation", Value(0.2f)}},
+         2, 8.0f, 12.0f},
+        {{{"amount", Value(1)}}, 1, 0.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        GVTower* owner = towerWith({Value(record("ability_drone_hive", "hive",
+                                                 {{"stats_data", Value(c.stats)},
+                                                  {"drone", object("drone")}}))});
+        owner->getAbility()->setLevel(1);
+        const ValueMap& data = owner->getAbility()->getData();
+        ASSERT_TRUE(data.count("drones_per_target"));
+        EXPECT_EQ(data.at("drones_per_target").asInt(), c.perTarget);
+        const ValueMap& drone = data.at("drone").asValueMap();
+        ASSERT_TRUE(drone.count("damage_min") && drone.count("damage_max"));
+        EXPECT_FLOAT_EQ(drone.at("damage_min").asFloat(), c.damageMin);
+        EXPECT_FLOAT_EQ(drone.at("damage_max").asFloat(), c.damageMax);
+        EXPECT_EQ(drone.at("type").asString(), "drone") << "the rest of the drone stays";
+    }
+}
+
+// The thermal blast puts its effect object and the tower's effect down at
+// once, rings the tower toward the road, and takes the ring away after
+// "duration"; it never ticks. With nobody in range it refuses.
+TEST_F(TowerAbilityEffects, TheThermalBlastRingsTheTowerForItsDuration) {
+    GVTower* owner = towerWith({Value(record("ability_thermalblast", "blast",
+                                             {{"range", Value(300)},
+                                              {"duration", Value(1.0f)},
+                                              {"decals_exit_fadeout", Value(0.2f)},
+                                              {"object", object("ring")},
+                                              {"modifiers_object", object("heat")},
+                                              {"fx_on_tower", object("glow")}}))});
+    givePathPoints(owner);
+    GVSkillTowerBaseAbility* blast = owner->getAbility();
+    blast->addDecoration(0, 0);
+    EXPECT_FALSE(blast->startAbility());
+    EXPECT_NE(blast->getOutOfRangeNode(), nullptr);
+    EXPECT_EQ(made("heat"), 0);
+
+    enemyAt(Vec2(330, 300));
+    ASSERT_TRUE(blast->startAbility());
+    EXPECT_EQ(made("heat"), 1);
+    EXPECT_EQ(made("glow"), 1);
+    EXPECT_EQ(objects.front().at, owner->getAnchorWorldPosition());
+    framesFor(0.2f);
+    EXPECT_GT(objectsOf(top, "ring").size(), 0u) << "the ring toward the road";
+    EXPECT_TRUE(blast->isDummy()) << "it does not tick";
+    framesFor(1.2f);
+    EXPECT_TRUE(objectsOf(top, "ring").empty()) << "the ring goes after its duration";
+}
+
+// The magnetron's portal opens at its target and sends what it takes to the
+// first path in reach (the lowest index), on its three lanes, a quarter of
+// the way along the reachable nodes. The paths are prepared at the first
+// use, even one refused for want of a target.
+TEST_F(TowerAbilityEffects, TheMagnetronPortalLeadsToTheFirstPathInReach) {
+    GVTower* owner = towerWith({Value(record("ability_magnetron", "magnet",
+                                             {{"range", Value(300)},
+                                              {"portal", object("portal")},
+                                              {"fx", object("sparks")}}))});
+    GVHolderCache* cache = GVHolderCache::create(owner->getRangeCenter());
+    for (int node : {4, 8}) cache->addNode(2, node);
+    for (int node : {10, 30}) cache->addNode(0, node);
+    layer->addHolderCache(cache);
+    owner->refreshHolderCache();
+    ASSERT_EQ(owner->getHolderCache(), cache);
+    GVSkillTowerBaseAbility* magnet = owner->getAbility();
+
+    EXPECT_FALSE(magnet->startAbility()) << "nobody to take";
+    EXPECT_NE(magnet->getOutOfRangeNode(), nullptr);
+    EXPECT_EQ(made("portal"), 0);
+
+    GVUnit* enemy = enemyAt(Vec2(330, 300));
+    ASSERT_TRUE(magnet->startAbility());
+    ASSERT_EQ(made("portal"), 1);
+    EXPECT_EQ(objects.front().at, enemy->getPosition());
+    EXPECT_EQ(made("sparks"), 1);
+    const ValueVector& places =
+        magnet->getData().at("portal").asValueMap().at("datapaths_iterate").asValueVector();
+    ASSERT_EQ(places.size(), 3u);
+    for (int lane = 0; lane < 3; ++lane) {
+        const ValueMap& place = places[lane].asValueMap();
+        EXPECT_EQ(place.at("path").asInt(), 0) << lane;
+        EXPECT_EQ(place.at("subpath").asInt(), lane);
+        EXPECT_EQ(place.at("node").asInt(), 15) << lane;
+    }
+}
+
 }  // namespace

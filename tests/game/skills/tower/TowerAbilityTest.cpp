@@ -137,6 +137,49 @@ TEST_F(TowerAbility, TheMachineGunnerBurstEndsWhatItStarted) {
     EXPECT_FALSE(normal->isDummy());
 }
 
+// The aerial strike fires its shooter's "on_cooldown_zero_skill" each time
+// the ready arrow comes up: once while the power stays ready, and again when
+// a ready power comes out of a build phase.
+TEST_F(TowerAbility, TheAerialStrikeFiresItsSkillWhenThePowerGetsReady) {
+    GameSettings::getInstance()->unitsSettings["spotter"] = ValueMap{
+        {"add_on_unit", Value(true)},
+        {"skills", Value(ValueVector{Value(record(
+                       "dummy", "flare",
+                       {{"type", Value(2)},
+                        {"manual_trigger_sound", Value(ValueMap{{"id", Value("vl_flare")}})}}))})}};
+    GVTower* owner = towerWith({Value(record("ability_aerial_strike_base", "strike",
+                                             {{"on_cooldown_zero_skill", Value("flare")}}))},
+                               {{"power", Value(ValueMap{{"cooldown", Value(20.0f)}})}});
+    owner->addAddOn("spotter", Vec2(0, 40));
+    GameSettings::getInstance()->unitsSettings.erase("spotter");
+    std::vector<GVGameObject*> crew = owner->getAttachedUnits();
+    ASSERT_EQ(crew.size(), 1u);
+    GVGameObject* spotter = crew.front();
+    GVSkill* flare = spotter->getSkill("flare");
+    for (GVGameObject* unit : crew) unit->release();
+    ASSERT_NO_FATAL_FAILURE(ready(flare));
+    ASSERT_NE(owner->getAbilityArrow(), nullptr);
+
+    owner->update(0.5f);
+    EXPECT_EQ(sounds.count("vl_flare"), 0) << "the power is not ready yet";
+    owner->setAbilityCooldown(0.0f);
+    owner->update(0.1f);
+    EXPECT_TRUE(owner->getAbilityArrow()->isVisible());
+    EXPECT_EQ(sounds.count("vl_flare"), 1);
+    // The flare has had its run and could fire again.
+    spotter->cancelAllSkills(true);
+    ASSERT_NO_FATAL_FAILURE(ready(flare));
+    owner->update(0.1f);
+    EXPECT_EQ(sounds.count("vl_flare"), 1) << "only when the arrow comes up";
+
+    scene->setPreWave(true);
+    owner->update(0.1f);
+    EXPECT_FALSE(owner->getAbilityArrow()->isVisible());
+    scene->setPreWave(false);
+    owner->update(0.1f);
+    EXPECT_EQ(sounds.count("vl_flare"), 2);
+}
+
 // Every ability key builds its class.
 TEST_F(TowerAbility, TheRegistryBuildsEveryAbility) {
     const char* keys[] = {"ability_mortal_mortar", "ability_ice_cooler", "ability_mousekets",

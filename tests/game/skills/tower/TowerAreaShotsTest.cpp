@@ -12,6 +12,7 @@
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRangeModifier.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRangeObject.h"
 #include "game/towers/GVHolderCache.h"
+#include "game/uikit/GVUtils.h"
 
 namespace {
 
@@ -168,6 +169,19 @@ TEST_F(TowerAreaShots, DecalsGoToPointsNearThePath) {
         EXPECT_TRUE(nearAPoint);
     }
     EXPECT_EQ(objectsOf(top, "dust").size(), points.size());
+}
+
+// A shot without marks places no points when the tower is placed, and so
+// leaves the shared random sequence where it was.
+TEST_F(TowerAreaShots, AShotWithoutMarksTakesNoDraws) {
+    givePathPointsToTower();
+    Area* skill = area({{"damage", Value(5)}});
+    GVUtils::seedRandom(7);
+    const int expected = GVUtils::randomInt(0, 1 << 20);
+    GVUtils::seedRandom(7);
+    skill->addDecoration(0.0f, 0.0f);
+    EXPECT_TRUE(skill->getEffectPoints().empty());
+    EXPECT_EQ(GVUtils::randomInt(0, 1 << 20), expected);
 }
 
 // With "max_units" 3 and a preference for fresh targets: fresh enemies

@@ -113,4 +113,37 @@ TEST_F(UnlockableSkills, TheMedalReachesTheNewUnitWithoutDoublingTowerEffects) {
     GameSettings::getInstance()->unitsSettings.erase("medal_unit");
 }
 
+// "change_soldiers" by name swaps the tower's soldiers for new ones of the
+// named type at the unlock's level; its removal takes those away and leaves
+// the type named in the tower's data.
+TEST_F(UnlockableSkills, ChangeSoldiersReplacesTheSquadByName) {
+    auto& units = GameSettings::getInstance()->unitsSettings;
+    units["rookie"] = ValueMap{{"health", Value(50)}};
+    units["veteran"] = ValueMap{{"health", Value(80)}};
+    GVTower* owner = towerWith(
+        {Value(record("unlockable_skill", "drill",
+                      {{"level", Value(2)},
+                       {"change_soldiers", Value("veteran")},
+                       {"change_soldiers_by_name", Value(true)}}))},
+        {{"soldiers", Value(ValueMap{{"max", Value(2)}, {"type", Value("rookie")}})}});
+    const auto names = [owner] {
+        std::vector<std::string> found;
+        for (GVUnit* unit : owner->getUnits()) {
+            if (!unit->isDead()) found.push_back(unit->getName());
+        }
+        return found;
+    };
+    ASSERT_EQ(names(), (std::vector<std::string>{"rookie", "rookie"}));
+
+    owner->getSkill("drill")->applyUnlock();
+    EXPECT_EQ(names(), (std::vector<std::string>{"veteran", "veteran"}));
+    for (GVUnit* unit : owner->getUnits()) EXPECT_EQ(unit->getLevel(), 2);
+
+    owner->getSkill("drill")->removeUnlock();
+    EXPECT_TRUE(names().empty());
+    EXPECT_EQ(owner->getData().at("soldiers").asValueMap().at("type").asString(), "veteran");
+    units.erase("rookie");
+    units.erase("veteran");
+}
+
 }  // namespace

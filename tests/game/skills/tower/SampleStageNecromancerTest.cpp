@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "GameplayTestSupport.h"
+#include "SampleStageSupport.h"
+#include "engine/base/Vector.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/skills/tower/SkillTowerNecromancerMiasma.h"
+#include "game/towers/GVTower.h"
+#include "game/uikit/GVUtils.h"
+#include "game/units/GVUnit.h"
+
+namespace {
+
+constexpr int kRaiseCap = 3;
+constexpr int kPikemenCap = 4;
+constexpr int kNecromancerRange = 360;
+// The road's first straight, where both towers stand.
+constexpr float kRoadY = 420.0f;
+constexpr float kRoadHalfWidth = 56.0f;
+
+// The campaign's third stage: a pike post and a necromancer beside the
+// road's first straight, its first wave launched at once.
+class SampleStageNecromancer : public gameplay_test::SampleStageTest {
+protected:
+    void SetUp() override {
+        SampleStageTest::SetUp();
+        addWastelandStages();
+        sample_stage::loadStageArt();
+        GVUtils::seedRandom(7);
+        stage = GVGameplayScene::createForStage("wasteland", 3, {});
+        ASSERT_NE(stage, nullptr);
+        stage->retain();
+        director->replaceScene(stage);
+        frames(1);
+        layer = stage->getLayerEntities();
+        for (GVTower* tower : layer->getTowers()) {
+            if (tower->getName() == "necromancer_tower") necromancer = tower;
+            if (tower->getName() == "pike_tower") pikePost = tower;
+        }
+        ASSERT_NE(necromancer, nullptr);
+        ASSERT_NE(pikePost, nullptr);
+        stage->launchNextWave();
+    }
+
+    std::vector<GVUnit*> living(const char* name) const {
+        std::vector<GVUnit*> found;
+        for (GVUnit* unit : layer->getUnitsOfArmy(pikePost->getArmyType())) {
+            if (unit->getName() == name && !unit->isDead()) found.push_back(unit);
+        }
+        return found;
+    }
+
+    GVLayerEntities* layer = nullptr;
+    GVTower* necromancer = nullptr;
+    GVTower* pikePost = nullptr;
+};
+
+// Pikemen hold the grunts on the road; the grunts they kill in the
+// necromancer's range rise again as its skeletons where they fell, three
+// at most. A grunt that falls while three stand stays down.
+TEST_F(SampleStageNecromancer, PikemenHoldGruntsAndTheFallenRiseUpToTheCap) {
+    engine::Vector<GVUnit*> fallen;   // grunts seen dead, in the necromancer's range
+    engine::Vector<GVUnit*> raised;   // skeletons seen in the necromancer's list
+    engine::Vector<GVUnit*> blocked;  // grunts seen held by a pikeman
+    int fallenAtCap = 0;
+    int framesSinceFallAtCap = -1;
+    const auto inNecromancerRange = [&](const engine::Vec2& point) {
+        return GVUtils::isInsideRange(necromancer->getRangeCenter(), point, 0.0f,
+                                      static_cast<float>(kNecromancerRange), engine::Vec2());
+    };
+
+    for (int frame = 0; frame < 60 * 40; ++frame) {
+        frames(1);
+        const bool atCap = raised.size() == static_cast<size_t>(kRaiseCap);
+        for (GVUnit* grunt : layer->getUnitsOfArmy(0)) {
+            if (grunt->getName() != "grunt") continue;
+            if (grunt->isDead()) {
+                if (fallen.contains(grunt) || !inNecromancerRange(grunt->getDeathPosition())) continue;
+                fallen.pushBack(grunt);
+                if (atCap && necromancer->getUnitCount() == kRaiseCap) {
+                    ++fallenAtCap;
+                    framesSinceFallAtCap = 0;
+                }
+                continue;
+            }
+            GVUnit* partner = grunt->getPartner();
+            if (grunt->isEngaged() && partner != nullptr && partner->getName() == "pikeman" &&
+                !blocked.contains(grunt)) {
+                blocked.pushBack(grunt);
+                EXPECT_LE(std::abs(grunt->getPosition().y - kRoadY), kRoadHalfWidth) << "held off the road";
+            }
+        }
+
+        std::vector<GVUnit*> list = necromancer->getUnits();
+        for (GVUnit* skeleton : list) {
+            if (!raised.contains(skeleton)) {
+                raised.pushBack(skeleton);
+                EXPECT_EQ(skeleton->getName(), "skeleton_soldier");
+                EXPECT_EQ(skeleton->getArmyType(), necromancer->getArmyType());
+                bool atABody = false;
+                for (GVUnit* body : fallen) {
+                    atABody |= skeleton->getPosition().distance(body->getDeathPosition()) < 4.0f;
+                }
+                EXPECT_TRUE(atABody) << "a skeleton rose where no grunt fell";
+            }
+            skeleton->release();  // the tower keeps it
+        }
+        ASSERT_LE(necromancer->getUnitCount(), kRaiseCap);
+        ASSERT_LE(living("skeleton_soldier").size(), static_cast<size_t>(kRaiseCap));
+        ASSERT_LE(living("pikeman").size(), static_cast<size_t>(kPikemenCap));
+
+        // A second past a fall at the cap, well after its raise would have come.
+        if (framesSinceFallAtCap >= 0 && ++framesSinceFallAtCap > 60) break;
+    }
+
+    EXPECT_GE(blocked.size(), 2u) << "the pikemen held no grunts";
+    EXPECT_EQ(raised.size(), static_cast<size_t>(kRaiseCap));
+    EXPECT_GT(fallen.size(), raised.size());
+    EXPECT_GE(fallenAtCap, 1) << "no grunt fell while three skeletons stood";
+}
+
+// The upgrade, built in the necromancer's place, lays its mist and bubbles
+// where its rings cross the road and slows the grunts that walk into its
+// range.
+TEST_F(SampleStageNecromancer, TheUpgradeLaysItsMiasmaAndSlowsGruntsInRange) {
+    GVTower* upgraded = sample_stage::buildOn(layer, necromancer, "necromancer_tower_2");
+    ASSERT_NE(upgraded, nullptr);
+    necromancer = nullptr;
+    auto* miasma = dynamic_cast<SkillTowerNecromancerMiasma*>(upgraded->getSkill("raise_dead"));
+    ASSERT_NE(miasma, nullptr);
+    const size_t ringPoints = miasma->getInnerMiasmaPoints().size() + miasma->getOuterMiasmaPoints().size();
+    ASSERT_GT(ringPoints, 0u) << "the rings meet no road";
+
+    GVUnit* slowed = nullptr;
+    for (int frame = 0; frame < 60 * 15 && slowed == nullptr; ++frame) {
+        frames(1);
+        for (GVUnit* grunt : layer->getUnitsOfArmy(0)) {
+            if (grunt->getModifierById("necromancer_miasma", false) != nullptr) slowed = grunt;
+        }
+    }
+    ASSERT_NE(slowed, nullptr) << "no grunt was slowed";
+    EXPECT_FALSE(slowed->isDead());
+    EXPECT_TRUE(GVUtils::isInsideRange(upgraded->getRangeCenter(), slowed->getPosition(), 0.0f,
+                                       static_cast<float>(kNecromancerRange), engine::Vec2()));
+    EXPECT_EQ(miasma->getMiasmaObjects().size(), 2 * ringPoints) << "both decals at every ring point";
+}
+
+}  // namespace
