@@ -5,7 +5,9 @@
 //     soft glow, the four frames of a burning floor, a falling rock and the
 //     shadow it casts, a cluster bomb, an explosive drone and the puff of
 //     its trail, a road mine and the scorch it leaves, a spike trap, the
-//     four frames of a camp fire, and a portal's opening, loop and closing.
+//     four frames of a camp fire, a portal's opening, loop and closing,
+//     the four frames of a hero's smoke cloud, and a hero's chain (two
+//     frames flying out, two with its hook closing).
 // The explosion's animation file (explosion_animations.plist) and the
 // effects' records in commons_settings.plist come from tools/gen-settings.py.
 //
@@ -225,6 +227,39 @@ Image portal(double size, double turn) {
     return image;
 }
 
+// A smoke cloud that swells and thins: three puffs side by side, growing
+// with `step` while their grey fades.
+Image smokeCloud(double step) {
+    Image image(72, 48);
+    const double alpha = 0.9 - 0.5 * step;
+    const Rgba grey{0.55, 0.55, 0.57, alpha};
+    const double grow = 0.6 + 0.4 * step;
+    for (int i = 0; i < 3; ++i) {
+        const double cx = 18.0 + 18.0 * i, cy = 28.0 - 6.0 * (i % 2);
+        image.fill(grey, [&](double x, double y) {
+            const double dx = (x - cx) / (14.0 * grow), dy = (y - cy) / (12.0 * grow);
+            return dx * dx + dy * dy <= 1.0 - 0.2 * pixel_art::speckle(int(x), int(y), 13 + i);
+        });
+    }
+    image.ellipse(30, 20, 9 * grow, 6 * grow, shade(grey, 1.2));
+    return image;
+}
+
+// A chain of links along the frame, the links shifted by `phase`; with
+// `hook`, a hook at the far end, closing as `hook` grows.
+Image chain(int phase, double hook) {
+    Image image(115, 12);
+    const Rgba steel{0.55, 0.57, 0.62, 1};
+    for (int x = 2 + 3 * phase; x + 6 < 115 - (hook > 0 ? 12 : 0); x += 8) {
+        image.ring(x + 3.0, 6.0, 3.5, 1.8, (x / 8) % 2 ? steel : shade(steel, 0.8));
+    }
+    if (hook > 0) {
+        image.ring(107.0, 6.0, 6.0, 3.5, shade(steel, 1.1));
+        image.rect(107.0 - 6.0 * (1.0 - hook), 0.0, 8.0 * (1.0 - hook), 6.0, Rgba{0, 0, 0, 0});
+    }
+    return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -261,6 +296,14 @@ int main(int argc, char** argv) {
         const std::string n = std::to_string(i + 1);
         frames.push_back({"teleport_portal_start_000" + n + ".png", portal((i + 1) / 4.0, 0.0)});
         frames.push_back({"teleport_portal_end_000" + n + ".png", portal((3 - i) / 4.0, 0.0)});
+    }
+    for (int i = 0; i < 4; ++i) {
+        frames.push_back({"dallas_smoke_run_000" + std::to_string(i + 1) + ".png", smokeCloud(i / 3.0)});
+    }
+    for (int i = 0; i < 2; ++i) {
+        const std::string n = std::to_string(i + 1);
+        frames.push_back({"chainer_chain_run_000" + n + ".png", chain(i, 0.0)});
+        frames.push_back({"chainer_chain_hook_000" + n + ".png", chain(i, 0.5 + 0.5 * i)});
     }
     pixel_art::writeSheet(kTool, directory, "testland-effects", frames);
     return 0;

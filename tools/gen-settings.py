@@ -753,6 +753,22 @@ UNITS = {
             "animations": walk_animations("captain"),
             "skills": [
                 melee("captain_attack", [14, 18, 22], 1.1),
+                # Smoke clouds around the captain when enemies come close; a
+                # second after the cast, every enemy near it takes a hit.
+                {
+                    "key": "dallas_smoke",
+                    "id": "captain_smoke",
+                    "main": False,
+                    "cooldown": 12.0,
+                    "range": 110,
+                    "damage": [8, 10, 12],
+                    "action_time_damage": 1.0,
+                    "qty": 3,
+                    "spawn_in_elipse": True,
+                    "ratio": 40,
+                    "probabilities": {"cloud": 1},
+                    "objects": {"cloud": {"type": "dallas_smoke_cloud"}},
+                },
                 {
                     "key": "heal",
                     "id": "captain_rally_cry",
@@ -1046,6 +1062,97 @@ UNITS["enemies"].update({
             {"key": "titanycht_movement_with_clone", "id": "titanycht_movement_with_clone", "time_wait": 2.0},
         ],
     },
+})
+
+
+def close_in_hero(skills, animations, **extra):
+    hero = {
+        "health": [260, 300, 340],
+        "armor": 15,
+        "speed": 70.0,
+        "block_range": 60,
+        "block_x_position": 20,
+        "life_bar": {"x": 0, "y": 44, "size": 2},
+        "animations": animations,
+        "skills": skills,
+        "health_title": "UI_INFO_HEALTH",
+        "health_icon": "icon_health.png",
+    }
+    hero.update(extra)
+    return hero
+
+
+UNITS["allies"].update({
+    # A flying hero that dives onto one enemy at a time: the bite kills
+    # outright now and then, never a boss. It hovers 40 points up over its
+    # shadow.
+    "hero_aster": close_in_hero(
+        [{
+            "key": "aster_bite",
+            "id": "aster_bite",
+            "main": True,
+            "cooldown": 1.2,
+            "range": 160,
+            "damage": [12, 16, 20],
+            "instakill_chance": [0.2, 0.25, 0.3],
+            "animation_start": "biteStart",
+            "animation_bite": "bite",
+            "animation_end": "biteEnd",
+            "fx": {"type": "fx_blood"},
+        }],
+        {"animations_file": "aster_animations.plist"},
+        flying=True,
+        # It bites from the air and blocks no one on the ground.
+        block_range=0,
+        y_position_adjust=40,
+        height=40,
+        shadow={"sprite": "unit_shadow.png"},
+        life_bar={"x": 0, "y": 84, "size": 2},
+    ),
+    # A hero that hooks an enemy from afar, pulls it close and fights it.
+    "hero_chainer": close_in_hero(
+        [
+            melee("chainer_attack", [10, 13, 16], 1.1),
+            {
+                "key": "chainer_grab",
+                "id": "chainer_grab",
+                "main": False,
+                "cooldown": 8.0,
+                "range": 360,
+                "damage_min": 8,
+                "damage_max": 12,
+                "animation_start": "throw",
+                "action_time": 0.2,
+                "particle": {"type": "jetpack_puff"},
+            },
+        ],
+        {"animations_file": "chainer_animations.plist"},
+    ),
+    # A hero whose blade whirls harder with the damage it has taken: half
+    # its health taken sets the whirl's damage to twice that.
+    "hero_steampunk_joe": close_in_hero(
+        [
+            {
+                "key": "multiple_targets_on_area",
+                "id": "blade_whirl",
+                "main": False,
+                "type": 2,
+                "cooldown_override": True,
+                "range": 90,
+                "area_damage": {"damage": 10},
+            },
+            {
+                "key": "fuel_to_the_blade",
+                "id": "fuel_to_the_blade",
+                "cooldown_override": True,
+                "target_skill": "blade_whirl",
+                "use_health_percentage": True,
+                "damage_treshold": 0.5,
+                "damage_multiplier": 2.0,
+            },
+        ],
+        {"animations_file": "brute_animations.plist"},
+    ),
 })
 
 
@@ -1578,6 +1685,12 @@ COMMONS = {
     "quake_dust": {"key": "fx_with_animation", "single_frame": "quake_flash.png", "fadeout": 0.5},
     # Where the storm tower's bolts struck.
     "storm_scorch": {"key": "decal_crater", "single_frame": "storm_scorch.png", "delay": 3.0, "fadeout": 1.0},
+    # One cloud of the sample hero's smoke: it swells and thins out.
+    "dallas_smoke_cloud": {
+        "key": "fx_with_animation",
+        "animations": {"animations_file": "dallas_smoke_animations.plist"},
+        "layer": "entities",
+    },
     # The ring a summoner's cast leaves on the ground around it.
     "fx_summoning": {"key": "fx_with_animation", "single_frame": "summoning_ring.png", "fadeout": 0.6, "layer": "decals"},
     # The haste aura a shaman's pulse switches on.
@@ -2442,6 +2555,33 @@ ANIMATIONS = {
     # The rager walks as a brute; "rage" shows its transformed look.
     "burrower_animations.plist": frame_animations("burrower", extra=("buriedIn", "buriedOut")),
     "charger_animations.plist": frame_animations("charger", extra=("chargeStart", "chargeWalk")),
+    # The flying hero hovers on its idle frames; its bite is a long beat of
+    # the wings, so the body is back up before the cast ends.
+    "aster_animations.plist": {
+        "animations": {
+            "aster_" + name: {"prefix": "aster_" + frames, "fromIndex": 1, "toIndex": count}
+            for name, frames, count in (("idle", "idle", 2), ("walk", "idle", 2), ("death", "death", 2),
+                                        ("biteStart", "biteStart", 2), ("bite", "bite", 8),
+                                        ("biteEnd", "biteEnd", 6))
+        }
+    },
+    # The chain hero's throw lasts while its chain flies and pulls.
+    "chainer_animations.plist": {
+        "animations": dict(
+            frame_animations("chainer")["animations"],
+            chainer_throw={"prefix": "chainer_throw", "fromIndex": 1, "toIndex": 24},
+        )
+    },
+    # The chain itself (tools/gen-effects.cpp): flying out, then hooking.
+    "chainer_chain_animations.plist": {
+        "animations": {
+            "chainer_chain_" + name: {"prefix": "chainer_chain_" + name, "fromIndex": 1, "toIndex": 2}
+            for name in ("run", "hook")
+        }
+    },
+    "dallas_smoke_animations.plist": {
+        "animations": {"dallas_smoke_run": {"prefix": "dallas_smoke_run", "fromIndex": 1, "toIndex": 4}}
+    },
     "glider_animations.plist": frame_animations(
         "glider", extra=("flyInit", "flyWalk", "flyEnd", "flyDeath")
     ),

@@ -16,8 +16,9 @@
 //     ("toTired", "tired", "toIdle") and its shield's glow, the drop
 //     shadow of units that drop in, a speech bubble and its arrow, the tower
 //     holder (free and blocked), the archer tower with its archer (idle and
-//     shooting, facing down and up), its arrow, the barracks (built, being
-//     built, its door opening and closing) with its construction bar, the
+//     shooting, facing down and up), its arrow, the flying hero Aster
+//     (hovering, biting, dying), the chain hero and its throw, the
+//     barracks (built, being built, its door opening and closing) with its construction bar, the
 //     garrison and the rat tower, and the quake
 //     tower with its hammerer, its crater and its flash, the pack leader
 //     and its pups, the barracks soldier's drones and the crack decal, the
@@ -776,6 +777,8 @@ int main(int argc, char** argv) {
     // lighter. The barracks' drones are small steel-blue hoverers.
     const Rgba packBody{0.48, 0.42, 0.36, 1}, packHead{0.28, 0.24, 0.2, 1};
     const Rgba droneBody{0.55, 0.62, 0.72, 1}, droneHead{0.2, 0.75, 0.9, 1};
+    // The chain hero is steel grey with a dark hood.
+    const Rgba chainerBody{0.5, 0.52, 0.58, 1}, chainerHead{0.2, 0.2, 0.24, 1};
     // The shaman is a grunt in ochre robes with a pale mask.
     const Rgba shamanBody{0.8, 0.5, 0.2, 1}, shamanHead{0.9, 0.85, 0.7, 1};
     // The necromancer's skeletons are bone white with a grey skull; the
@@ -806,7 +809,8 @@ int main(int argc, char** argv) {
                              Kind{"skeleton", 36, 44, skeletonBody, skeletonHead},
                              Kind{"pikeman", 36, 46, pikemanBody, pikemanHead},
                              Kind{"stalker", 40, 48, stalkerBody, stalkerHead},
-                             Kind{"marker", 40, 50, markerBody, markerHead}}) {
+                             Kind{"marker", 40, 50, markerBody, markerHead},
+                             Kind{"chainer", 40, 50, chainerBody, chainerHead}}) {
         const std::string prefix = kind.name;
         const double strides[] = {1.0, 0.0, -1.0, 0.0};
         for (int i = 0; i < 4; ++i) {
@@ -873,6 +877,33 @@ int main(int argc, char** argv) {
         frames.push_back({"glider_flyEnd" + n, winged(40, 48, gliderBody, gruntHead, 1.0 - 0.5 * i, 0.0)});
         frames.push_back({"glider_flyDeath" + n, winged(40, 48, gliderBody, gruntHead, 1.0, 0.5 * (i + 1))});
         frames.push_back({"soldier_jump" + n, jetpacker(36, 44, soldierBody, soldierHead, i ? 0.6 : 1.0)});
+    }
+    // Aster, a flying hero in violet: it flaps while it hovers, beats hard
+    // through the eight frames of its bite and settles in six.
+    const Rgba asterBody{0.55, 0.35, 0.75, 1}, asterHead{0.95, 0.85, 0.3, 1};
+    for (int i = 0; i < 2; ++i) {
+        const std::string n = "_000" + std::to_string(i + 1) + ".png";
+        frames.push_back({"aster_idle" + n, winged(40, 48, asterBody, asterHead, i ? 0.6 : 1.0, 0.0)});
+        frames.push_back({"aster_death" + n, winged(40, 48, asterBody, asterHead, 1.0, 0.5 * (i + 1))});
+        frames.push_back({"aster_biteStart" + n, winged(40, 48, asterBody, asterHead, 0.3 + 0.3 * i, 0.0)});
+    }
+    for (int i = 0; i < 8; ++i) {
+        frames.push_back({"aster_bite_000" + std::to_string(i + 1) + ".png",
+                          winged(40, 48, shade(asterBody, 1.0 + 0.05 * (i % 2)), asterHead, (i % 2) ? 0.2 : 1.0,
+                                 0.0)});
+    }
+    for (int i = 0; i < 6; ++i) {
+        frames.push_back({"aster_biteEnd_000" + std::to_string(i + 1) + ".png",
+                          winged(40, 48, asterBody, asterHead, 0.4 + 0.1 * i, 0.0)});
+    }
+    // The chain hero's throw: it winds up, swings and holds while the
+    // chain flies and pulls (24 frames, 0.8 s).
+    for (int i = 0; i < 24; ++i) {
+        char name[40];
+        std::snprintf(name, sizeof name, "chainer_throw_%04d.png", i + 1);
+        const double swing = i < 8 ? i / 8.0 : (i < 12 ? 1.0 - (i - 8) / 4.0 : 0.0);
+        frames.push_back({name, creature(40, 50, shade(chainerBody, 1.0 + 0.15 * swing), chainerHead,
+                                         swing, 0.0)});
     }
     frames.push_back({"soldier_jumpStart_0001.png", jetpacker(36, 44, soldierBody, soldierHead, 0.3)});
     frames.push_back({"soldier_jumpEnd_0001.png", jetpacker(36, 44, soldierBody, soldierHead, 0.0)});

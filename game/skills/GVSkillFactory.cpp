@@ -71,7 +71,12 @@
 #include "game/skills/unit/GVSkillUnitPet.h"
 #include "game/skills/unit/GVSkillUnitPetDrons.h"
 #include "game/skills/GVSkillUnitAnimationOneTime.h"
+#include "game/skills/special/GVSkillHeroAsterBite.h"
 #include "game/skills/special/SkillBrellaSpawnBoss.h"
+#include "game/skills/special/SkillChainerGrab.h"
+#include "game/skills/special/SkillDallasSmoke.h"
+#include "game/skills/special/SkillHeroBladeRatScreenJumpAttack.h"
+#include "game/skills/special/SkillSteampunkJoeFuelToTheBlade.h"
 #include "game/skills/special/SkillTitanychtSpawner.h"
 #include "game/skills/special/SkillBrellaDrain.h"
 #include "game/skills/special/SkillBrellaFight.h"
@@ -322,14 +327,15 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"range_with_partner", "GVSkillUnitAnimationRangeWithPartner", &createBasicInstance<GVSkillUnitAnimationRangeWithPartner>},
     {"passive_sound", "SkillUnitPassiveSound",
      &createBasicInstance<SkillUnitPassiveSound>},
-    {"chainer_grab", "SkillChainerGrab", nullptr},
+    {"chainer_grab", "SkillChainerGrab", &createBasicInstance<SkillChainerGrab>},
     {"bladerat_gatling", "SkillHeroBladeRatGatling", &createBasicInstance<SkillHeroBladeRatGatling>},
-    {"bladerat_screen_jump_attack", "SkillHeroBladeRatScreenJumpAttack", nullptr},
+    {"bladerat_screen_jump_attack", "SkillHeroBladeRatScreenJumpAttack",
+     &createBasicInstance<SkillHeroBladeRatScreenJumpAttack>},
     {"titanycht_blood_suck", "SkillTitanychtBloodSuck",
      &createBasicInstance<SkillTitanychtBloodSuck>},
     {"warlord_nightmare_level_up", "SkillWarlordNightmareLevelUp", nullptr},
     {"warlord_nightmare_summon", "SkillWarlordNightmareSummon", nullptr},
-    {"dallas_smoke", "SkillDallasSmoke", nullptr},
+    {"dallas_smoke", "SkillDallasSmoke", &createBasicInstance<SkillDallasSmoke>},
     {"viper_range_attack", "SkillViperRangeAttack", &createBasicInstance<SkillViperRangeAttack>},
     {"marne_range_attack", "SkillMarneSpecialAttack", &createBasicInstance<SkillMarneSpecialAttack>},
     {"volley", "SkillUnitAnimationVolley", &createBasicInstance<SkillUnitAnimationVolley>},
@@ -341,7 +347,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"explosion_death", "GVSkillExplosionDeath", &createBasicInstance<GVSkillExplosionDeath>},
     {"dash", "GVSkillUnitMoveToUnitDash", &createBasicInstance<GVSkillUnitMoveToUnitDash>},
     {"aster_passive", "GVSkillHeroAsterPassive", &createBasicInstance<GVSkillHeroAsterPassive>},
-    {"aster_bite", "GVSkillHeroAsterBite", nullptr},
+    {"aster_bite", "GVSkillHeroAsterBite", &createBasicInstance<GVSkillHeroAsterBite>},
     {"wave_object", "GVSkillUnitAnimationSpawnObjectLikeWave", &createBasicInstance<GVSkillUnitAnimationSpawnObjectLikeWave>},
     {"melee_with_shake_decals", "SkillMeleeWithShakeAndDecals", nullptr},
     {"unit_teleport_swap", "SkillUnitTeleportSwapWithUnit", &createBasicInstance<SkillUnitTeleportSwapWithUnit>},
@@ -356,7 +362,8 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
      &createBasicInstance<GVSkillUnitMayday>},
     {"dallas_burning_peel_out", "SkillDallasBurningPeelOut",
      &createBasicInstance<SkillDallasBurningPeelOut>},
-    {"fuel_to_the_blade", "SkillSteampunkJoeFuelToTheBlade", nullptr},
+    {"fuel_to_the_blade", "SkillSteampunkJoeFuelToTheBlade",
+     &createBasicInstance<SkillSteampunkJoeFuelToTheBlade>},
     {"aerial_cactus_missile_ready", "SkillAerialCactusMissileReady", nullptr},
     {"aerial_cactus_missile_shoot", "SkillAerialCactusMissileShoot", nullptr},
     {"unit_double_trouble", "SkillUnitDoubleTrouble",

@@ -50,6 +50,11 @@ public:
     int getSideMode() const { return sideMode; }
     int getDamageMin() const { return damageMin; }
     int getDamageMax() const { return damageMax; }
+    // Another skill sets the strength of the next hit before triggering it.
+    void setDamageRange(int minimum, int maximum) {
+        damageMin = minimum;
+        damageMax = maximum;
+    }
     const std::vector<GVUnit*>& getDeferredTargets() const { return deferredTargets; }
 
 protected:

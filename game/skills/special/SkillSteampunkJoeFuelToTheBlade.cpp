@@ -1,0 +1,85 @@
+#include "game/skills/special/SkillSteampunkJoeFuelToTheBlade.h"
+
+#include <string>
+
+#include "engine/base/Log.h"
+#include "game/gameplay/GVGameObject.h"
+#include "game/skills/GVSkillCreation.h"
+#include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/unit/GVSkillUnitAnimationMultipleTargetOnArea.h"
+#include "game/units/GVUnit.h"
+
+using engine::ValueMap;
+using skill_record::boolOr;
+using skill_record::floatOr;
+using skill_record::get;
+
+VELMORA_DEFINE_SKILL_CREATE(SkillSteampunkJoeFuelToTheBlade)
+
+namespace {
+
+// The gauge closes this share of its gap to the charge every step.
+constexpr float kGaugeEasing = 0.2f;
+
+}  // namespace
+
+bool SkillSteampunkJoeFuelToTheBlade::init(GVGameObject* ownerObject, ValueMap record) {
+    if (!GVSkill::init(ownerObject, std::move(record))) return false;
+    useHealthPercentage = boolOr(data, "use_health_percentage", false);
+    damageThreshold = floatOr(data, "damage_treshold", 0.0f);
+    damageMultiplier = floatOr(data, "damage_multiplier", 0.0f);
+    // The charge is measured against the threshold.
+    if (!(damageThreshold > 0.0f)) {
+        engine::log("SkillSteampunkJoeFuelToTheBlade: \"damage_treshold\" must be above 0; skill refused");
+        return false;
+    }
+    const std::string id = get(data, "target_skill").asString();
+    targetSkill = dynamic_cast<GVSkillUnitAnimationMultipleTargetOnArea*>(
+        ownerObject != nullptr ? ownerObject->getSkill(id) : nullptr);
+    if (targetSkill == nullptr) {
+        engine::log("SkillSteampunkJoeFuelToTheBlade: no area attack \"%s\" listed before it; skill refused",
+                    id.c_str());
+        return false;
+    }
+    if (auto* unit = dynamic_cast<GVUnit*>(ownerObject)) unit->addDamageListener(this);
+    return true;
+}
+
+void SkillSteampunkJoeFuelToTheBlade::refreshLevelValues() {
+    GVSkill::refreshLevelValues();
+    damageMultiplier = floatOr(data, "damage_multiplier", 0.0f);
+}
+
+void SkillSteampunkJoeFuelToTheBlade::onReceiveDamage(int amount) {
+    auto* unit = dynamic_cast<GVUnit*>(getOwner());
+    if (unit == nullptr || unit->isDead()) return;
+    storedDamage += amount;
+}
+
+float SkillSteampunkJoeFuelToTheBlade::currentCharge() const {
+    auto* unit = dynamic_cast<GVUnit*>(getOwner());
+    float charge = static_cast<float>(storedDamage);
+    if (useHealthPercentage) {
+        const int maxHealth = unit != nullptr ? unit->getMaxHealth() : 0;
+        charge = maxHealth > 0 ? charge / static_cast<float>(maxHealth) : 0.0f;
+    }
+    return charge;
+}
+
+bool SkillSteampunkJoeFuelToTheBlade::canStart() {
+    GVGameObject* self = getOwner();
+    if (self == nullptr) return false;
+    const float charge = currentCharge();
+    chargeRatio = charge / damageThreshold;
+    if (self->getActiveSkill() == targetSkill || chargeRatio > 1.0f) chargeRatio = 1.0f;
+    chargeGauge += (chargeRatio - chargeGauge) * kGaugeEasing;
+    if (charge < damageThreshold) return false;
+    return GVSkill::canStart();
+}
+
+void SkillSteampunkJoeFuelToTheBlade::start() {
+    if (targetSkill == nullptr) return;
+    const int damage = static_cast<int>(damageMultiplier * static_cast<float>(storedDamage));
+    targetSkill->setDamageRange(damage, damage);
+    if (targetSkill->manualTrigger()) storedDamage = 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/2d/Action.h"
+#include "engine/base/Value.h"
+#include "game/skills/GVSkillRecordReads.h"
+#include "game/uikit/GVUtils.h"
+
+// Small reads and steps the special skills share.
+namespace special_skill {
+
+// Appends a timed action to a sequence being built; an animation the body
+// lacks gives no action and no step.
+inline void appendTimed(std::vector<engine::FiniteTimeAction*>& steps, engine::Action* action) {
+    if (auto* timed = dynamic_cast<engine::FiniteTimeAction*>(action)) steps.push_back(timed);
+}
+
+// One bound of a damage range for `level`: the record's `key`, or its
+// "damage" when the key is absent; 0 without either.
+inline int damageBoundForLevel(const engine::ValueMap& record, const char* key, int level) {
+    const engine::Value& value =
+        skill_record::has(record, key) ? skill_record::get(record, key) : skill_record::get(record, "damage");
+    return value.getType() == engine::Value::Type::NONE ? 0 : GVUtils::getIntForLevel(level, value);
+}
+
+}  // namespace special_skill
