@@ -437,6 +437,14 @@ public:
     int getMagicArmor() const { return magicArmor; }
     bool isFlying() const { return flying; }
     void setFlying(bool value) { flying = value; }
+    // A unit standing on its holder (a tower it belongs to) is a child of
+    // the holder's body; these take it off onto the stage and put it back,
+    // keeping its place on screen. The holder stays its holder.
+    bool isAttachedToHolder() const;
+    void detachFromParent();
+    // Under the named attach point of the holder's body (the holder itself
+    // for an empty name).
+    void attachToParentPoint(const std::string& attachPoint);
     bool isActive() const { return active; }
     void setActive(bool value) { active = value; }
     bool canBeBlocked() const { return canBeBlockedFlag; }

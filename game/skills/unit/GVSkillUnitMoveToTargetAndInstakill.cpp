@@ -10,7 +10,6 @@
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/movement/GVMovementSteps.h"
-#include "game/skills/unit/GVUnitHolder.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
@@ -63,7 +62,7 @@ void GVSkillUnitMoveToTargetAndInstakill::start() {
     unit->deactivate(skill_record::boolOr(data, "do_zeroing", false));
     GVSkill::start();
     detached = false;
-    wasFree = !unit_holder::isAttached(unit);
+    wasFree = !unit->isAttachedToHolder();
     origin = unit->getPosition();
     vanishThen("animation_move", [this] { appearAtTarget(); });
 }
@@ -79,7 +78,7 @@ Vec2 GVSkillUnitMoveToTargetAndInstakill::placeBeside(GVUnit* unit, int offset) 
 
 void GVSkillUnitMoveToTargetAndInstakill::showAt(const Vec2& point) {
     GVUnit* unit = ownerAsUnit();
-    unit_holder::detachFromParent(unit);
+    unit->detachFromParent();
     detached = true;
     unit->setPosition(point);
     unit->setVisible(true);
@@ -123,7 +122,7 @@ void GVSkillUnitMoveToTargetAndInstakill::returnToOrigin() {
 
 void GVSkillUnitMoveToTargetAndInstakill::reattach() {
     GVUnit* unit = ownerAsUnit();
-    if (unit != nullptr && !wasFree && detached) unit_holder::attachToParentPoint(unit, "");
+    if (unit != nullptr && !wasFree && detached) unit->attachToParentPoint("");
 }
 
 void GVSkillUnitMoveToTargetAndInstakill::reappearAtOrigin() {
