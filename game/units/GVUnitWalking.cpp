@@ -54,9 +54,9 @@ void GVUnit::update(float dt) {
     setDeltaTime(dt);
     alertPriorityCooldown -= dt;
     if (suspended || waitingForRespawn) return;
-    updateSkills();
+    if (!halted) updateSkills();
     if (isRemoved()) return;
-    updateModifiers();
+    if (!halted) updateModifiers();
     if (isDead() || isStunned() || levitating) return;
     // A running skill holds the unit where it is; some let it keep looking
     // for melee blocks meanwhile.

@@ -237,7 +237,9 @@ void GVSkillUnitPet::listPet(GVUnit* unit, const Vec2& offset) {
 }
 
 void GVSkillUnitPet::setPetsData(const Value& value) {
-    assignDataValue("pets", value);
+    // Stored also when the record had no "pets": a unit that adopts pets may
+    // have been made without any of its own.
+    data["pets"] = value;
 }
 
 bool GVSkillUnitPet::waitsForRespawn(GVUnit* unit) {
