@@ -164,7 +164,8 @@ void walkToward(GVUnit* pet, const Vec2& place) {
         pet->setDestination(place);
         pet->faceTowards(true, place.x, place.y);
     } else if (pet->getPosition().distance(place) > kFollowSlack) {
-        pet->moveToRally(false, true, place);
+        // Engaging on its way: it stays in play, a target and ready to bite.
+        pet->moveToRally(true, true, place);
     }
 }
 

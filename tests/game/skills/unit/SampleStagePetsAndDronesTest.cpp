@@ -99,6 +99,7 @@ TEST_F(SampleStagePetsAndDrones, PackLeaderComesWithItsPupsAndTakesThemWhenItFal
     float walked = 0.0f;
     float farthest = 0.0f;
     int sidesSwapped = 0;
+    int outOfPlay = 0;
     const float t = runUntil(
         [&] {
             if (leader->isDead()) return true;
@@ -110,6 +111,7 @@ TEST_F(SampleStagePetsAndDrones, PackLeaderComesWithItsPupsAndTakesThemWhenItFal
             }
             for (GVUnit* pup : pups) {
                 if (pup->isDead() || pup->isEngaged()) continue;
+                if (!pup->isActive()) ++outOfPlay;
                 farthest = std::max(farthest, pup->getPosition().distance(leader->getPosition()));
             }
             return false;
@@ -120,6 +122,7 @@ TEST_F(SampleStagePetsAndDrones, PackLeaderComesWithItsPupsAndTakesThemWhenItFal
     EXPECT_GT(walked, 60.0f) << "the leader fell before it had walked with its pups";
     EXPECT_LT(farthest, 24.0f) << "a pup fell behind its leader";
     EXPECT_EQ(sidesSwapped, 0) << "the pups left their sides of the leader";
+    EXPECT_EQ(outOfPlay, 0) << "a pup walking beside its leader is still in play";
     for (GVUnit* pup : pups) EXPECT_TRUE(pup->isDead());
     for (GVUnit* pup : pups) pup->release();
     leader->release();
