@@ -38,7 +38,7 @@ bool isPathWalker(const GVUnit* unit) { return unit->getWalkType() == GVUnit::Wa
 uint64_t nodesLeft(const GVUnit* unit) { return unit->getNodesLeft(); }
 
 bool eligible(const GVUnit* unit, bool includeUntargetable) {
-    return unit->isActive() && !unit->isInPathMargin() &&
+    return unit->isActive() && !unit->isHalted() && !unit->isInPathMargin() &&
            (includeUntargetable || unit->canBeTargeted());
 }
 

@@ -394,7 +394,7 @@ void GVUnit::resume() {
     paused = false;
 }
 
-bool GVUnit::canAct() const { return active && !suspended && stunCounter <= 0; }
+bool GVUnit::canAct() const { return active && !suspended && !halted && stunCounter <= 0; }
 
 Vec2 GVUnit::getHitPosition() const { return getAnchorWorldPosition() + hitPosition; }
 

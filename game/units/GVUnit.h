@@ -348,6 +348,9 @@ public:
     // The death animation played is this prefix followed by "Death".
     void setDeathPrefix(const std::string& prefix) { deathPrefix = prefix; }
     const std::string& getDeathPrefix() const { return deathPrefix; }
+    // A name set here replaces the one the prefix makes.
+    void setDeathAnimationName(const std::string& name) { deathAnimationName = name; }
+    const std::string& getDeathAnimationName() const { return deathAnimationName; }
     // Where hits land, the head, status-effect sprites, the health bar and
     // the feet sit, as offsets from the anchor; a unit that takes off moves
     // them up to its flying body and puts them back when it lands.
@@ -468,6 +471,10 @@ public:
     // While held, the unit does not resume walking by itself.
     virtual bool isHeld() const { return held; }
     virtual void setHeld(bool value) { held = value; }
+    // While halted, the unit ticks neither its skills nor its status effects,
+    // and is no target (a unit on its way out of the stage).
+    bool isHalted() const { return halted; }
+    void setHalted(bool value) { halted = value; }
     // Back to what the unit did before a hold: walking on when it can,
     // otherwise (idle when asked) facing its melee partner.
     void resumeAfterHold(bool runIdle);
@@ -628,6 +635,7 @@ protected:
     int32_t rotateCounter = 0;
     int32_t pauseCounter = 0;
     bool held = false;
+    bool halted = false;
     bool touchable = true;
     engine::Sprite* shadowSprite = nullptr;  // retained
     float walkTrailCooldown = 0.0f;
@@ -661,6 +669,7 @@ protected:
     bool waitingForRespawn = false;
     std::string walkPrefix;
     std::string deathPrefix;
+    std::string deathAnimationName;
     std::string idlePrefix;
     bool canBeTargetedFlag = true;
     int32_t level = 1;

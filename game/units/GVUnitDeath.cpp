@@ -171,7 +171,8 @@ ValueMap GVUnit::getDeathConfig(const std::string& deathName) {
 }
 
 void GVUnit::runAnimationDeath() {
-    const std::string name = deathPrefix.empty() ? "death" : deathPrefix + "Death";
+    std::string name = deathAnimationName;
+    if (name.empty()) name = deathPrefix.empty() ? "death" : deathPrefix + "Death";
     engine::Action* animation = hasAnimation(name) ? createAnimateAction(name) : nullptr;
     if (animation == nullptr) {
         // Nothing to play: the death has ended. A body its respawn skill

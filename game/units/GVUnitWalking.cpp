@@ -23,6 +23,16 @@ namespace {
 
 bool isZero(const Vec2& point) { return point.x == 0.0f && point.y == 0.0f; }
 
+// Runs `order` on each pet skill, held: an order to a pet may take skills off
+// the lists.
+template <typename Order>
+void orderPets(const std::vector<GVSkillUnitPet*>& petSkills, Order order) {
+    std::vector<GVSkillUnitPet*> held = petSkills;
+    for (GVSkillUnitPet* skill : held) skill->retain();
+    for (GVSkillUnitPet* skill : held) order(skill);
+    for (GVSkillUnitPet* skill : held) skill->release();
+}
+
 // Whether the record holds a non-null value under `key` (adds nothing).
 bool holds(const engine::ValueMap& map, const char* key) {
     const auto found = map.find(key);
@@ -44,9 +54,9 @@ void GVUnit::update(float dt) {
     setDeltaTime(dt);
     alertPriorityCooldown -= dt;
     if (suspended || waitingForRespawn) return;
-    updateSkills();
+    if (!halted) updateSkills();
     if (isRemoved()) return;
-    updateModifiers();
+    if (!halted) updateModifiers();
     if (isDead() || isStunned() || levitating) return;
     // A running skill holds the unit where it is; some let it keep looking
     // for melee blocks meanwhile.
@@ -112,6 +122,8 @@ void GVUnit::advanceAlongPath() {
                 scene->addGold(static_cast<int>(gold * factor), false);
             }
         }
+        // The pets walking beside it go out with it.
+        orderPets(petSkills, [](GVSkillUnitPet* skill) { skill->removeFollowers(); });
         remove(false);
         return;
     }
@@ -230,12 +242,10 @@ bool GVUnit::moveToRally(bool engage, bool quiet, const Vec2& point) {
         computeRoute(point);
         const Vec2 waypoint = popRouteWaypoint();
         if (!isZero(waypoint)) target = waypoint;
-        // The pets come along and gather around the new rally point; held,
-        // as an order to a pet may take skills off their lists.
-        std::vector<GVSkillUnitPet*> petSkillsHeld = petSkills;
-        for (GVSkillUnitPet* skill : petSkillsHeld) skill->retain();
-        for (GVSkillUnitPet* skill : petSkillsHeld) skill->arrangePets(point.x, point.y);
-        for (GVSkillUnitPet* skill : petSkillsHeld) skill->release();
+        // The pets come along and gather around the new rally point.
+        orderPets(petSkills, [&point](GVSkillUnitPet* skill) {
+            skill->arrangePets(point.x, point.y);
+        });
     }
     walkToPoint(target);
     return true;

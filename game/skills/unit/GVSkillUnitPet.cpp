@@ -100,8 +100,7 @@ void GVSkillUnitPet::createPets() {
                                      0, "spawn", level, at.x, at.y);
             if (unit == nullptr) continue;
             adoptSkills(unit, level);
-            unit->retain();
-            pets.push_back(unit);
+            listPet(unit, at - ownerObject->getPosition());
         }
     }
     created = true;
@@ -140,6 +139,66 @@ bool GVSkillUnitPet::onDeath(bool) {
     return true;
 }
 
+void GVSkillUnitPet::update(float dt) {
+    GVSkill::update(dt);
+    followOwner();
+}
+
+namespace {
+
+// Farther than this from its place, a standing pet sets off after its owner.
+constexpr float kFollowSlack = 3.0f;
+
+// A pet that fights, casts, makes its entrance, is carried or cannot move
+// is left where it is.
+bool freeToFollow(const GVUnit* pet) {
+    return pet->getWalkType() == GVUnit::WalkFree && !pet->isDead() && !pet->isRemoved() &&
+           !pet->isSpawning() && !pet->isEngaged() && !pet->hasActiveSkill() &&
+           !pet->isStunned() && !pet->isHeld() && pet->getHolder() == nullptr;
+}
+
+void walkToward(GVUnit* pet, const Vec2& place) {
+    if (pet->isMoving()) {
+        // Steered rather than sent again, so that its walk goes on unbroken.
+        pet->setHomePoint(place);
+        pet->setDestination(place);
+        pet->faceTowards(true, place.x, place.y);
+    } else if (pet->getPosition().distance(place) > kFollowSlack) {
+        // Engaging on its way: it stays in play, a target and ready to bite.
+        pet->moveToRally(true, true, place);
+    }
+}
+
+}  // namespace
+
+void GVSkillUnitPet::followOwner() {
+    auto* unit = dynamic_cast<GVUnit*>(getOwner());
+    if (unit == nullptr || followOffsets.empty() || unit->getWalkType() != GVUnit::WalkPath ||
+        unit->isDead() || unit->isRemoved()) {
+        return;
+    }
+    const Vec2 ownerAt = unit->getPosition();
+    // Handles: an order to a pet may take it out of play.
+    std::vector<GVUnit*> copy = getPets();
+    for (GVUnit* pet : copy) {
+        const auto offset = followOffsets.find(pet);
+        if (offset != followOffsets.end() && freeToFollow(pet)) {
+            walkToward(pet, ownerAt + offset->second);
+        }
+    }
+    for (GVUnit* pet : copy) pet->release();
+}
+
+void GVSkillUnitPet::removeFollowers() {
+    std::vector<GVUnit*> copy = getPets();
+    for (GVUnit* pet : copy) {
+        if (followOffsets.count(pet) != 0 && !pet->isDead() && !pet->isRemoved()) {
+            pet->remove(false);
+        }
+    }
+    for (GVUnit* pet : copy) pet->release();
+}
+
 void GVSkillUnitPet::removeTarget(GVGameObject* object) {
     GVSkill::removeTarget(object);
     auto* unit = dynamic_cast<GVUnit*>(object);
@@ -151,6 +210,7 @@ void GVSkillUnitPet::dropPet(GVUnit* unit) {
     auto found = std::find(pets.begin(), pets.end(), unit);
     if (found == pets.end()) return;
     pets.erase(found);
+    followOffsets.erase(unit);
     unlinkFollower(unit, this);
     unit->release();
 }
@@ -161,17 +221,26 @@ std::vector<GVUnit*> GVSkillUnitPet::getPets() const {
 }
 
 void GVSkillUnitPet::addPets(const std::vector<GVUnit*>& units) {
+    GVGameObject* ownerObject = getOwner();
     for (GVUnit* unit : units) {
         if (unit == nullptr) continue;
         adoptSkills(unit, level);
-        unit->retain();
-        pets.push_back(unit);
+        listPet(unit, ownerObject != nullptr ? unit->getPosition() - ownerObject->getPosition()
+                                             : Vec2::ZERO);
     }
     created = true;
 }
 
+void GVSkillUnitPet::listPet(GVUnit* unit, const Vec2& offset) {
+    unit->retain();
+    pets.push_back(unit);
+    followOffsets[unit] = offset;
+}
+
 void GVSkillUnitPet::setPetsData(const Value& value) {
-    assignDataValue("pets", value);
+    // Stored also when the record had no "pets": a unit that adopts pets may
+    // have been made without any of its own.
+    data["pets"] = value;
 }
 
 bool GVSkillUnitPet::waitsForRespawn(GVUnit* unit) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "engine/base/Value.h"
+#include "engine/base/Vec2.h"
 #include "game/skills/GVSkill.h"
 
 class GVUnit;
@@ -11,6 +13,10 @@ class GVUnit;
 // list, keeps in creation order, keeps at its own level, sends around the
 // owner's rally point and, with "destroy_pet_on_death", kills with the
 // owner. The owner's pet-skill list holds the skill.
+//
+// Pets of an owner that walks a path walk beside it, each keeping the
+// offset from the owner it was made (or adopted) at; one that fights, casts
+// or is held stays where it is until it is free again.
 //
 // The pets are retained; each pet's "follow" skill points back here, and
 // this skill clears those links when it goes, so a pet that outlives its
@@ -26,6 +32,8 @@ public:
     void levelUp() override;
     void setLevel(int level) override;
     bool onDeath(bool flag) override;
+    // Also keeps the pets of a path-walking owner beside it.
+    void update(float dt) override;
     // A pet that is dead or out of play leaves the list; a living one stays.
     void removeTarget(GVGameObject* object) override;
 
@@ -47,6 +55,9 @@ public:
     // Kills (or, for a pet carried by a twister, removes) every pet and
     // cancels their respawns.
     void killPets();
+    // The pets walking beside the owner leave the stage with it (an owner
+    // that walks out at the end of its path).
+    void removeFollowers();
 
 protected:
     template <typename T>
@@ -57,8 +68,13 @@ protected:
     // Every skill of `unit` at `skillLevel`; its "follow" skill, when it has
     // one, gets this skill as its parent.
     void adoptSkills(GVUnit* unit, int skillLevel);
+    // Appends `unit` (retained) to the list; it keeps `offset` from a
+    // path-walking owner.
+    void listPet(GVUnit* unit, const engine::Vec2& offset);
     // Takes `unit` off the list and releases it.
     void dropPet(GVUnit* unit);
+    // Sends every free pet toward its place beside a path-walking owner.
+    void followOwner();
     // Waiting to come back: for its tower, or on its own "respawn" skill.
     static bool waitsForRespawn(GVUnit* unit);
     // The unit's respawn wait is cleared and its "respawn" skill silenced.
@@ -67,6 +83,9 @@ protected:
     bool destroyPetOnDeath = false;
     std::vector<GVUnit*> pets;  // each retained
     bool created = false;
+    // Each listed pet's place beside a path-walking owner; compared, never
+    // dereferenced.
+    std::map<const GVUnit*, engine::Vec2> followOffsets;
 };
 
 // Carried by a pet: links it to the pet skill that made it, lends it the

@@ -147,10 +147,10 @@ void GVSkillUnitObjectsSpawner::execAction() {
     }
 
     if (skill_record::boolOr(data, "destroy_unit_on_finish", false)) {
-        // Suspended, the owner ticks no skill or status effect any more;
-        // inactive, it is no target. It leaves when the cast ends.
+        // Halted, the owner ticks no skill or status effect any more and is
+        // no target; it leaves when the cast ends.
         if (auto* unit = dynamic_cast<GVUnit*>(self)) {
-            unit->setSuspended(true);
+            unit->setHalted(true);
             unit->setActive(false);
         }
         canBeCanceled = false;

@@ -12,6 +12,7 @@
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/movement/spawning/SpawnPlacement.h"
 #include "game/skills/unit/GVSkillUnitMeleeEffects.h"
+#include "game/skills/unit/GVSkillUnitPet.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
@@ -59,7 +60,14 @@ bool GVSkillUnitSpawnUnitOnDeath::onDeath(bool /*flag*/) {
          unit->getNodesLeft() < static_cast<uint64_t>(std::max(0, safeNodesToExit)))) {
         return true;
     }
+    // The pets outlive the owner: they go to the unit that takes its place.
+    if (boolOr(data, "keep_pet", false)) {
+        for (GVSkillUnitPet* pets : unit->getPetSkills()) pets->setDestroyPetOnDeath(false);
+    }
     if (level <= 0 || !rollChance()) return true;
+    if (has(data, "death_animation")) {
+        unit->setDeathAnimationName(get(data, "death_animation").asString());
+    }
     scheduleOn(spawnNode(), skill_record::floatOr(data, "action_time", 0.0f),
                [this] { execAction(); });
     if (!spawnSound.empty()) playSound(spawnSound);
@@ -84,6 +92,7 @@ void GVSkillUnitSpawnUnitOnDeath::execAction() {
     const Vec2 at = unit->getTargetPosition();
     const int army = unit->getArmyType();
     if (boolOr(data, "use_unit_position", false)) {
+        if (has(data, "y_adjust")) unit->setHeight(get(data, "y_adjust").asFloat());
         GVUnit* spawned = nullptr;
         if (!has(data, "walk_type")) {
             spawned = layer->spawnFreeUnit(unitType, army, true, 0, "spawn", 1, at.x, at.y);
@@ -104,6 +113,7 @@ void GVSkillUnitSpawnUnitOnDeath::execAction() {
             if (boolOr(data, "keep_level", false)) {
                 spawned->setLevel(unit->getLevel(), unit->getLevel());
             }
+            if (boolOr(data, "keep_pet", false)) handPets(unit, spawned);
         }
     } else if (hasRespawn) {
         GVUnit* spawned = layer->spawnFreeUnit(unitType, army, true, 0, "spawn", 1, at.x, at.y);
@@ -142,6 +152,17 @@ void GVSkillUnitSpawnUnitOnDeath::execAction() {
     }
     addExperience();
     finishSpawning();
+}
+
+void GVSkillUnitSpawnUnitOnDeath::handPets(GVUnit* from, GVUnit* to) const {
+    if (from->getPetSkills().empty() || to->getPetSkills().empty()) return;
+    GVSkillUnitPet* old = from->getPetSkills().front();
+    GVSkillUnitPet* taking = to->getPetSkills().front();
+    const std::vector<GVUnit*> pets = old->getPets();
+    taking->addPets(pets);
+    for (GVUnit* pet : pets) pet->release();
+    taking->setDummy(old->isDummy());
+    if (boolOr(data, "override_pets", false)) taking->setPetsData(get(data, "pets"));
 }
 
 gvDataPath GVSkillUnitSpawnUnitOnDeath::placeNearDeath(int nodes) const {

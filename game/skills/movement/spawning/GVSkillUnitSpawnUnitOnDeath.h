@@ -49,6 +49,9 @@ protected:
     // "damage_finish_spawn" for the new unit's entrance.
     void passEntranceDamage(GVUnit* unit) const;
     GVUnit* spawnAtPathPlace(const gvDataPath& place);
+    // "keep_pet": the pets of the dying unit's first pet skill go to the
+    // first pet skill of the unit taking its place.
+    void handPets(GVUnit* from, GVUnit* to) const;
 
     int quantity = 0;
     gvDataPath deathLocation;

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "../MovementTestSupport.h"
+#include "game/modifiers/GVModifierFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/movement/spawning/GVSkillUnitObjectsSpawner.h"
 
@@ -207,6 +208,31 @@ TEST_F(ObjectsSpawnerTest, OwnersDeathKillsItsSummonsForGood) {
         unit->release();
     }
     EXPECT_TRUE(respawn->isDummy()) << "the respawn skill is switched off";
+}
+
+TEST_F(ObjectsSpawnerTest, CasterThatLeavesWhenDoneStandsStillMeanwhile) {
+    GVSkillUnitObjectsSpawner* skill =
+        spawner({{"qty", Value(1)},
+                 {"destroy_unit_on_finish", Value(true)},
+                 {"probabilities", Value(weights({"imp_a"}))},
+                 {"objects", Value(ValueMap{{"imp_a", Value(unitEntry("imp_a"))}})},
+                 {"custom_spawn_points", Value(customPoints(1))}});
+    owner->retain();
+    ValueMap brief = probe();
+    brief["duration"] = 0.2f;
+    GVModifierFactory::getInstance()->applyModifiers(owner, Value(brief), 1, 0, 2, nullptr);
+    ASSERT_TRUE(owner->hasModifierWithKey("probe"));
+    skill->execAction();
+    EXPECT_EQ(summoned()["imp_a"], 1);
+    EXPECT_TRUE(owner->isHalted());
+    EXPECT_FALSE(owner->isActive());
+    EXPECT_FALSE(owner->canAct());
+    runFor(0.5f);
+    EXPECT_TRUE(owner->hasModifierWithKey("probe")) << "its status effects stand still";
+    EXPECT_FALSE(owner->isRemoved());
+    skill->finish();
+    EXPECT_TRUE(owner->isRemoved());
+    owner->release();
 }
 
 TEST_F(ObjectsSpawnerTest, ReplicantBudgetShrinksWithEachGeneration) {

@@ -1,7 +1,7 @@
 // Spawning on death: no spawns near the path's ends, the rhythm and
 // distance of spawns around the place of death (and the stage counting the
-// dying unit meanwhile), a soldier's substitute, and the step delay of the
-// objects variant.
+// dying unit meanwhile), a soldier's substitute, the pets handed to the unit
+// that takes the owner's place, and the step delay of the objects variant.
 #include <cmath>
 #include <cstdlib>
 
@@ -9,6 +9,7 @@
 #include "game/settings/GameSettings.h"
 #include "game/skills/movement/spawning/GVSkillUnitSpawnObjectsOnDeath.h"
 #include "game/skills/movement/spawning/GVSkillUnitSpawnUnitOnDeath.h"
+#include "game/skills/unit/GVSkillUnitPet.h"
 
 namespace movement_test {
 namespace {
@@ -114,6 +115,81 @@ TEST_F(SpawnOnDeathTest, SubstituteHoldsThePlaceUntilTheOwnerMayRespawn) {
     substitute->remove(false);
     EXPECT_TRUE(soldier->isWaitingForRespawn());
     EXPECT_EQ(skill->getSubstitute(), nullptr);
+}
+
+TEST_F(SpawnOnDeathTest, HeirInTheOwnersPlaceTakesOverItsPets) {
+    const auto pupAt = [](float y) {
+        return Value(ValueMap{{"key", Value("pup")},
+                              {"position", Value(ValueMap{{"x", Value(0)}, {"y", Value(y)}})}});
+    };
+    GameSettings::getInstance()->unitsSettings["pup"] =
+        ValueMap{{"health", Value(20)},
+                 {"walk_type", Value(0)},
+                 {"skills", Value(ValueVector{Value(ValueMap{{"key", Value("follow")}})})}};
+    GameSettings::getInstance()->unitsSettings["heir"] =
+        ValueMap{{"health", Value(50)},
+                 {"walk_type", Value(0)},
+                 {"skills", Value(ValueVector{Value(ValueMap{{"key", Value("pet")}})})}};
+    const ValueVector heirsOwn{pupAt(5)};
+    struct Case {
+        const char* name;
+        bool keep;
+        bool switchedOff;
+    } cases[] = {
+        {"keep_pet", true, false},
+        {"keep_pet from a switched-off pet skill", true, true},
+        {"without keep_pet", false, false},
+    };
+    for (const Case& c : cases) {
+        const ValueMap spawn{{"key", Value("spawn_unit_on_death")},
+                             {"unit", Value("heir")},
+                             {"use_unit_position", Value(true)},
+                             {"keep_pet", Value(c.keep)},
+                             {"override_pets", Value(true)},
+                             {"pets", Value(heirsOwn)},
+                             {"death_animation", Value("burst")},
+                             {"y_adjust", Value(12.0f)}};
+        const ValueMap pack{{"key", Value("pet")},
+                            {"create_on_init", Value(true)},
+                            {"destroy_pet_on_death", Value(true)},
+                            {"pets", Value(ValueVector{pupAt(14), pupAt(-14)})}};
+        GVUnit* unit = unitAt(0, Vec2(200, 300), {Value(spawn), Value(pack)});
+        unit->retain();
+        auto* old = dynamic_cast<GVSkillUnitPet*>(unit->getSkillByKey("pet"));
+        ASSERT_NE(old, nullptr);
+        old->setDummy(c.switchedOff);
+        const std::vector<GVUnit*> pups = old->getPets();
+        ASSERT_EQ(pups.size(), 2u);
+
+        unit->die(false, false, false, true);
+        EXPECT_EQ(unit->getDeathAnimationName(), "burst") << c.name;
+        runFor(0.05f);
+        EXPECT_EQ(unit->getHeight(), 12.0f) << c.name;
+        GVUnit* heir = nullptr;
+        for (GVUnit* candidate : layer->getUnitsOfArmy(0)) {
+            if (candidate->getName() == "heir") heir = candidate;
+        }
+        ASSERT_NE(heir, nullptr) << c.name;
+        auto* taking = dynamic_cast<GVSkillUnitPet*>(heir->getSkillByKey("pet"));
+        ASSERT_NE(taking, nullptr);
+        for (GVUnit* pup : pups) EXPECT_EQ(pup->isDead(), !c.keep) << c.name;
+        if (c.keep) {
+            EXPECT_EQ(taking->getPetList(), pups) << c.name;
+            EXPECT_TRUE(taking->isCreated()) << c.name;
+            EXPECT_EQ(taking->isDummy(), c.switchedOff) << c.name;
+            EXPECT_EQ(taking->getData()["pets"].asValueVector().size(), 1u) << c.name;
+            for (GVUnit* pup : pups) {
+                auto* follow = dynamic_cast<GVSkillUnitFollowParent*>(pup->getFollowParentSkill());
+                ASSERT_NE(follow, nullptr);
+                EXPECT_EQ(follow->getParent(), taking) << c.name;
+            }
+        } else {
+            EXPECT_TRUE(taking->getPetList().empty()) << c.name;
+        }
+        for (GVUnit* pup : pups) pup->release();
+        for (GVUnit* other : layer->getUnitsOfArmy(0)) other->remove(false);
+        unit->release();
+    }
 }
 
 TEST_F(SpawnOnDeathTest, ObjectsLeaveAtEachStepDelay) {
