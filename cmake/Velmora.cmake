@@ -24,12 +24,45 @@ endif()
 add_library(velmora_options INTERFACE)
 target_link_libraries(velmora_options INTERFACE velmora_warnings system_foundation)
 
-# velmora_library(<name> [FOLDERS ...] [DEPS ...] [PRIVATE_DEPS ...])
+# Precompiled headers (VELMORA_PCH): most of a file's compile time goes to
+# parsing the standard library, GoogleTest and the engine's and stage's
+# widest headers before its own first line, so each library and test program
+# parses them once. A target takes the standard set and the headers it names
+# with PCH; only headers of its own layer or below belong there. They stay
+# off by default: a precompiled header carries its checkout's path, so a
+# compiler cache cannot share objects between checkouts that use one, and a
+# build without them still finds a missing include.
+set(VELMORA_PCH_STANDARD <algorithm> <cstdint> <functional> <map> <memory> <string>
+  <unordered_map> <vector>)
+set(VELMORA_PCH_TESTS <gtest/gtest.h> <gmock/gmock.h>)
+# The game's libraries from game_uikit up.
+set(VELMORA_PCH_GAME engine/base/Director.h engine/base/Value.h engine/2d/Sprite.h
+  game/uikit/GVUtils.h)
+# The stage simulation and its tests.
+set(VELMORA_PCH_STAGE ${VELMORA_PCH_GAME} game/gameplay/GVGameplayScene.h
+  game/level/GVLayerEntities.h game/skills/GVSkill.h game/units/GVUnit.h)
+
+function(velmora_precompile target)
+  if(NOT VELMORA_PCH)
+    return()
+  endif()
+  set(headers ${VELMORA_PCH_STANDARD})
+  foreach(header ${ARGN})
+    if(header MATCHES "^<")
+      list(APPEND headers ${header})
+    else()
+      list(APPEND headers ${PROJECT_SOURCE_DIR}/${header})
+    endif()
+  endforeach()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+# velmora_library(<name> [FOLDERS ...] [DEPS ...] [PRIVATE_DEPS ...] [PCH ...])
 #
 # One static library from the .cpp/.h files of the current folder, or of
 # FOLDERS (relative to it) when several folders are modules of one library.
 function(velmora_library name)
-  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS;PRIVATE_DEPS;PCH" ${ARGN})
   if(NOT ARG_FOLDERS)
     set(ARG_FOLDERS .)
   endif()
@@ -42,6 +75,7 @@ function(velmora_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE velmora_warnings ${ARG_PRIVATE_DEPS})
+  velmora_precompile(${name} ${ARG_PCH})
 endfunction()
 
 # velmora_test_home(<test> ...)
@@ -59,7 +93,7 @@ function(velmora_test_home)
 endfunction()
 
 # velmora_tests(<name> LIBS ... [FOLDERS ...] [ENVIRONMENT ...] [SHARDS n]
-#               [ALONE test ...])
+#               [ALONE test ...] [PCH ...])
 #
 # One test program from the .cpp files of the current folder, or of FOLDERS
 # (relative to it) when several folders test one library. CTest runs the
@@ -69,7 +103,7 @@ endfunction()
 # tests. Each test named in ALONE (Suite.Name) runs in a process of its own
 # instead; say why next to the call.
 function(velmora_tests name)
-  cmake_parse_arguments(ARG "" "SHARDS" "LIBS;FOLDERS;ENVIRONMENT;ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "LIBS;FOLDERS;ENVIRONMENT;ALONE;PCH" ${ARGN})
   if(NOT ARG_FOLDERS)
     set(ARG_FOLDERS .)
   endif()
@@ -88,6 +122,7 @@ function(velmora_tests name)
   target_include_directories(${name} PRIVATE ${folders})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} velmora_test_support
     GTest::gmock GTest::gtest_main velmora_options)
+  velmora_precompile(${name} ${VELMORA_PCH_TESTS} ${ARG_PCH})
 
   set(environment ${ARG_ENVIRONMENT})
   if(ARG_ALONE)
