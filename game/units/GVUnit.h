@@ -68,6 +68,9 @@ public:
     void createSkills() override;
     void initCustomFills() override;
     void setupAnimations() override;
+    // The health bar keeps its side of the unit and the modifiers' effects
+    // turn with it.
+    void setFlippedX(bool flipped) override;
     void pause() override;
     void resume() override;
 

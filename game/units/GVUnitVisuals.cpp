@@ -9,11 +9,13 @@
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/objects/GVCommonObject.h"
+#include "game/modifiers/GVModifier.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVNodeAnimatedByLayers.h"
 #include "game/uikit/GVUtils.h"
+#include "game/units/GVHealthBar.h"
 #include "game/units/GVUnit.h"
 
 using engine::Value;
@@ -163,4 +165,15 @@ void GVUnit::showAlertPriority() {
             GVCommonObjectFactory::getInstance()->createObject(effect, at, nullptr, nullptr)) {
         addChild(object);
     }
+}
+
+void GVUnit::setFlippedX(bool flipped) {
+    if (healthBar != nullptr) {
+        const float x = static_cast<float>(flipped ? -lifeBarOffsetX : lifeBarOffsetX);
+        healthBar->setPositionX(GVUtils::offsetFromAnchor(this, x, 0.0f).x);
+    }
+    for (GVModifier* modifier : std::vector<GVModifier*>(getModifiers())) {
+        modifier->flipEffects(flipped);
+    }
+    GVGameObject::setFlippedX(flipped);
 }

@@ -267,6 +267,23 @@ TEST_F(ModifierTest, EffectsScaleReplaceAndFollow) {
     EXPECT_NE(f->getFollowers()[1]->getPosition(), walker->getTargetPosition());
 }
 
+TEST_F(ModifierTest, EffectsTurnWithTheirUnitWhenTheModifierAsks) {
+    GVUnit* unit = make({{"health", Value(100)}});
+    const ValueMap effect{{"x_on_flipped", Value(12)}};
+    ProbeModifier* turning = probeOn(unit, {{"id", Value("a")}, {"can_flip_fx", Value(true)},
+                                            {"effects", Value(ValueVector{Value(effect)})}});
+    ProbeModifier* fixed = probeOn(unit, {{"id", Value("b")}, {"effects", Value(ValueVector{Value(effect)})}});
+    ASSERT_EQ(turning->getEffects().size(), 1u);
+    ASSERT_EQ(fixed->getEffects().size(), 1u);
+    const float fixedX = fixed->getEffects()[0]->getPositionX();
+
+    unit->setFlippedX(true);
+    EXPECT_FLOAT_EQ(turning->getEffects()[0]->getPositionX(), -12.0f);
+    EXPECT_FLOAT_EQ(fixed->getEffects()[0]->getPositionX(), fixedX);
+    unit->setFlippedX(false);
+    EXPECT_FLOAT_EQ(turning->getEffects()[0]->getPositionX(), 12.0f);
+}
+
 TEST_F(ModifierTest, FirstEndAnimationRemovesAndLoopSoundsAllStop) {
     // In the layer, so the effects' actions run with the scheduler.
     GVUnit* unit = make({{"health", Value(100)}});

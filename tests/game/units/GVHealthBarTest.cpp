@@ -2,6 +2,8 @@
 // out when whole, and it draws over its unit.
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "RendererTestSupport.h"
 #include "UnitTestSupport.h"
@@ -110,6 +112,20 @@ TEST_F(GVHealthBarTest, AHurtUnitsBarDrawsOverItsBody) {
         << "the red bar over the right half";
     EXPECT_TRUE(render_test::near(canvas.at(pixels, 10, 21), Pixel{0, 0, 255, 255}))
         << "the body above the bar";
+}
+
+TEST_F(GVHealthBarTest, TheBarKeepsItsSideOfTheUnitWhenItTurns) {
+    const ValueMap lifeBar{{"x", Value(10)}, {"y", Value(8)}, {"size", Value(4)}};
+    GVUnit* unit = make({{"health", Value(100)}, {"life_bar", Value(lifeBar)}});
+    unit->setTextureRect(engine::Rect(0, 0, 20, 20));
+    unit->setAnchorPoint(Vec2(0.5f, 0.0f));
+    ASSERT_NE(unit->getHealthBar(), nullptr);
+    const float y = unit->getHealthBar()->getPositionY();
+    for (const auto& [flipped, x] : std::vector<std::pair<bool, float>>{{true, 0.0f}, {false, 20.0f}}) {
+        unit->setFlippedX(flipped);
+        EXPECT_FLOAT_EQ(unit->getHealthBar()->getPositionX(), x) << flipped;
+        EXPECT_FLOAT_EQ(unit->getHealthBar()->getPositionY(), y) << flipped;
+    }
 }
 
 }  // namespace
