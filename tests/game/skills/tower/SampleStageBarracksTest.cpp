@@ -5,6 +5,7 @@
 
 #include "GameplayTestSupport.h"
 #include "SampleStageSupport.h"
+#include "SampleStageWithSoldiers.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
@@ -20,38 +21,17 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
 // The sample stage "testland" 1 as the running scene, with the barracks'
 // art, a barracks built on its second holder (beside the road's bend).
-class SampleStageBarracks : public gameplay_test::SampleStageTest {
+class SampleStageBarracks : public sample_stage::StageWithSoldiersTest {
 protected:
     void SetUp() override {
-        SampleStageTest::SetUp();
-        sample_stage::loadStageArt();
-        GVUtils::loadAnimationFile("barracks_animations.plist");
-        ASSERT_NO_FATAL_FAILURE(enterStage(1));
-        layer = stage->getLayerEntities();
-        ASSERT_NE(layer, nullptr);
-        ASSERT_GE(layer->getTowers().size(), 2u);
+        StageWithSoldiersTest::SetUp();
+        if (HasFatalFailure()) return;
         barracks = sample_stage::buildOn(layer, layer->getTowers().at(1), "barracks_tower");
         ASSERT_NE(barracks, nullptr);
         door = dynamic_cast<GVSkillTowerDoor*>(barracks->getSkill("door"));
         ASSERT_NE(door, nullptr);
-    }
-    void TearDown() override {
-        SampleStageTest::TearDown();
-        GVUtils::unloadAnimationFile("barracks_animations.plist");
-    }
-
-    // Runs the stage until `done` holds, at most `seconds`; the time taken.
-    float runUntil(const std::function<bool()>& done, float seconds) {
-        float t = 0.0f;
-        while (t < seconds - 1e-4f && !done()) {
-            director->mainLoop(kFrame);
-            t += kFrame;
-        }
-        return t;
     }
 
     std::vector<GVUnit*> soldiers() const {
@@ -60,7 +40,6 @@ protected:
         return list;
     }
 
-    GVLayerEntities* layer = nullptr;
     GVTower* barracks = nullptr;
     GVSkillTowerDoor* door = nullptr;
 };

@@ -11,6 +11,7 @@
 
 #include "GameplayTestSupport.h"
 #include "SampleStageSupport.h"
+#include "SampleStageWithSoldiers.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"
@@ -26,30 +27,8 @@ namespace {
 
 using engine::Vec2;
 
-class SampleStagePetsAndDrones : public gameplay_test::SampleStageTest {
+class SampleStagePetsAndDrones : public sample_stage::StageWithSoldiersTest {
 protected:
-    void SetUp() override {
-        SampleStageTest::SetUp();
-        sample_stage::loadStageArt();
-        GVUtils::loadAnimationFile("barracks_animations.plist");
-        ASSERT_NO_FATAL_FAILURE(enterStage(1));
-        layer = stage->getLayerEntities();
-        ASSERT_NE(layer, nullptr);
-        ASSERT_GE(layer->getTowers().size(), 2u);
-    }
-    void TearDown() override {
-        SampleStageTest::TearDown();
-        GVUtils::unloadAnimationFile("barracks_animations.plist");
-    }
-    // Runs the stage until `done` holds, at most `seconds`; the time taken.
-    float runUntil(const std::function<bool()>& done, float seconds) {
-        float t = 0.0f;
-        while (t < seconds - 1e-4f && !done()) {
-            director->mainLoop(1.0f / 60.0f);
-            t += 1.0f / 60.0f;
-        }
-        return t;
-    }
     // The node of lane 0 of the road closest to `point`.
     int roadNodeNear(const Vec2& point) const {
         const auto lane = layer->getPath(0)->getLane(0);
@@ -59,8 +38,6 @@ protected:
         }
         return best;
     }
-
-    GVLayerEntities* layer = nullptr;
 };
 
 TEST_F(SampleStagePetsAndDrones, PackLeaderComesWithItsPupsAndTakesThemWhenItFalls) {

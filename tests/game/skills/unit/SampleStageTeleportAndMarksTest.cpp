@@ -10,6 +10,7 @@
 
 #include "GameplayTestSupport.h"
 #include "SampleStageSupport.h"
+#include "SampleStageWithSoldiers.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"
@@ -22,33 +23,8 @@ namespace {
 
 using engine::Vec2;
 
-class SampleStageTeleportAndMarks : public gameplay_test::SampleStageTest {
+class SampleStageTeleportAndMarks : public sample_stage::StageWithSoldiersTest {
 protected:
-    void SetUp() override {
-        SampleStageTest::SetUp();
-        sample_stage::loadStageArt();
-        GVUtils::loadAnimationFile("barracks_animations.plist");
-        ASSERT_NO_FATAL_FAILURE(enterStage(1));
-        layer = stage->getLayerEntities();
-        ASSERT_NE(layer, nullptr);
-        ASSERT_GE(layer->getTowers().size(), 2u);
-    }
-    void TearDown() override {
-        SampleStageTest::TearDown();
-        GVUtils::unloadAnimationFile("barracks_animations.plist");
-    }
-    // Runs frames until `done` holds, at most `seconds`; `each` after every
-    // frame with the time run so far.
-    float runUntil(const std::function<bool()>& done, float seconds,
-                   const std::function<void(float)>& each = nullptr) {
-        float t = 0.0f;
-        while (t < seconds - 1e-4f && !done()) {
-            director->mainLoop(1.0f / 60.0f);
-            t += 1.0f / 60.0f;
-            if (each) each(t);
-        }
-        return t;
-    }
     // The road node of lane 0 whose distance from `point` is closest to
     // `distance`.
     int roadNodeAtDistance(const Vec2& point, float distance) const {
@@ -67,8 +43,6 @@ protected:
         return frame != record.end() && frame->second.getType() == engine::Value::Type::STRING &&
                frame->second.asString() == "soldier_mark.png";
     }
-
-    GVLayerEntities* layer = nullptr;
 };
 
 TEST_F(SampleStageTeleportAndMarks, SoldiersSentFarTeleportAndAMarkerMarksThemHalfASecondApart) {
