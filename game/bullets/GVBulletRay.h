@@ -61,7 +61,6 @@ private:
     bool healOverTime = false;
     float healPercentage = 0.0f;
     int healPoints = 0;
-    bool firstContactDone = false;
     bool finished = false;
     bool firstEffectsPending = true;
     bool liveForever = false;

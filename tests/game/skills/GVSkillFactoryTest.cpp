@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -51,7 +52,6 @@ TEST_F(RegistryTest, KeyAloneChoosesTheKindAndDefaultsTheId) {
         {"id never chooses", {{"id", Value("dummy")}}, false, ""},
         {"capitalised key", {{"key", Value("Dummy")}}, false, ""},
         {"capitalised Melee", {{"key", Value("Melee")}}, false, ""},
-        {"known key of a class not built", {{"key", Value("rotten_forest_swap")}}, false, ""},
         {"unknown key", {{"key", Value("mele")}}, false, ""},
         {"number key", {{"key", Value(1)}}, false, ""},
         {"empty key", {{"key", Value("")}}, false, ""},
@@ -65,6 +65,14 @@ TEST_F(RegistryTest, KeyAloneChoosesTheKindAndDefaultsTheId) {
             EXPECT_EQ(skill->getId(), c.id) << c.name;
         }
         EXPECT_EQ(callerRecord, c.record) << c.name << ": the caller's record is its own";
+    }
+    // A key the table knows whose class is not built yet (while one is left).
+    const auto& table = GVSkillFactory::getTable();
+    const auto unbuilt = std::find_if(table.begin(), table.end(),
+                                      [](const GVSkillFactory::Row& row) { return row.create == nullptr; });
+    if (unbuilt != table.end()) {
+        ValueMap record{{"key", Value(unbuilt->key)}};
+        EXPECT_EQ(build(owner, record), nullptr) << unbuilt->key;
     }
     EXPECT_EQ(GVSkillFactory::getInstance()->getRegisteredCount(), registered);
 }
