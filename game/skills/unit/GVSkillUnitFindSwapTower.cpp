@@ -59,7 +59,6 @@ bool GVSkillUnitFindSwapTower::init(GVGameObject* ownerObject, ValueMap record) 
     if (!GVSkill::init(ownerObject, std::move(record))) return false;
     phase = PhaseIdle;
     tower.reset();
-    houseSkill = nullptr;
     if (findTower([this](GVTower* t) { return isValidTower(t); }) == nullptr) setDummy(true);
     return true;
 }
@@ -101,7 +100,9 @@ bool GVSkillUnitFindSwapTower::canStart() {
 }
 
 const ValueMap& GVSkillUnitFindSwapTower::houseData() const {
-    return houseSkill != nullptr && tower.get() != nullptr ? houseSkill->getData() : kNoData;
+    GVTower* house = tower.get();
+    GVSkill* skill = house != nullptr ? house->getSkill("change_house") : nullptr;
+    return skill != nullptr ? skill->getData() : kNoData;
 }
 
 void GVSkillUnitFindSwapTower::setHouseTaken(bool taken) {
@@ -113,7 +114,6 @@ void GVSkillUnitFindSwapTower::start() {
     GVTower* house = tower.get();
     if (unit == nullptr || house == nullptr) return;
     GVSkill::start();
-    houseSkill = house->getSkill("change_house");
     const ValueMap& record = houseData();
     const Vec2 at = house->getTargetPosition();
     doorIn = at + pointAt(record, "door_in_position");

@@ -58,7 +58,6 @@ protected:
 
     int phase = PhaseIdle;
     GVWeak<GVTower> tower;
-    GVSkill* houseSkill = nullptr;  // one of the tower's own skills
     engine::Vec2 target;
     float changeDelay = 0.0f;
     engine::Vec2 doorIn;
