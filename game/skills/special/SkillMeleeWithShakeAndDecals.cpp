@@ -56,9 +56,9 @@ void SkillMeleeWithShakeAndDecals::execAction() {
         running->runAction(GVShake::create(kShakeDuration, kShakeStrength, 0.0f));
     }
     const Value& decal = get(data, "decal");
-    if (skill_record::isMap(decal)) {
+    if (GVLayerEntities* layer = GVLayerEntities::current(); layer != nullptr && skill_record::isMap(decal)) {
         const ValueMap description = decal.asValueMap();
-        for (const Vec2& point : pickDecalPoints()) spawnDecal(description, point);
+        for (const Vec2& point : pickDecalPoints(*layer)) spawnDecal(description, point);
     }
     GVGameObject* self = getOwner();
     if (self != nullptr) self->retain();  // the blow may end the owner's fight and its hold
@@ -69,12 +69,10 @@ void SkillMeleeWithShakeAndDecals::execAction() {
     }
 }
 
-std::vector<Vec2> SkillMeleeWithShakeAndDecals::pickDecalPoints() {
+std::vector<Vec2> SkillMeleeWithShakeAndDecals::pickDecalPoints(const GVLayerEntities& layer) {
     std::vector<Vec2> points;
-    GVLayerEntities* layer = GVLayerEntities::current();
-    if (layer == nullptr) return points;
-    for (int i = 0; i < layer->getPathCount(); ++i) {
-        const std::shared_ptr<GVPath> path = layer->getPath(i);
+    for (int i = 0; i < layer.getPathCount(); ++i) {
+        const std::shared_ptr<GVPath> path = layer.getPath(i);
         const GVLanePtr lane = path != nullptr ? path->getLane(0) : nullptr;
         if (lane == nullptr) continue;
         const int count = static_cast<int>(lane->size());
@@ -84,7 +82,7 @@ std::vector<Vec2> SkillMeleeWithShakeAndDecals::pickDecalPoints() {
         for (int k = 1; k <= candidates; ++k) {
             const int index = kDecalSpacing * k + GVUtils::randomInt(-kDecalShift, kDecalShift);
             if (index < 0 || index >= count) continue;
-            if (path->isInProtectiveZone(index) || isInPathSegment(*layer, i, index)) continue;
+            if (path->isInProtectiveZone(index) || isInPathSegment(layer, i, index)) continue;
             points.push_back((*lane)[static_cast<size_t>(index)]);
         }
     }

@@ -6,6 +6,8 @@
 #include "engine/base/Vec2.h"
 #include "game/skills/unit/GVSkillUnitAnimationMelee.h"
 
+class GVLayerEntities;
+
 // A heavy melee blow ("melee_with_shake_decals"): the attacker is lifted
 // while the attack runs; the blow shakes the screen and, with "decal",
 // bursts decals out at spread-out points of every long path.
@@ -23,8 +25,8 @@ public:
     bool canStart() override;
     void execAction() override;
 
-    // The decal points along the level's paths, path by path.
-    static std::vector<engine::Vec2> pickDecalPoints();
+    // The decal points along the paths of `paths`, path by path.
+    static std::vector<engine::Vec2> pickDecalPoints(const GVLayerEntities& paths);
     static void spawnDecal(const engine::ValueMap& description, const engine::Vec2& point);
 
 protected:

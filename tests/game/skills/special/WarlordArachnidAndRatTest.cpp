@@ -93,7 +93,8 @@ class ArachnidTest : public BossTest {
 protected:
     void SetUp() override {
         BossTest::SetUp();
-        loadPaths({level_test::pathRecord(60), level_test::pathRecord(60, {}, 0.0f, 100.0f)});
+        // Path 1 beside the fixture's path 0.
+        loadPaths({level_test::pathRecord(60, {}, 0.0f, 100.0f)});
     }
     // An arachnid on node 10 of path 0 whose jumps act on this stage.
     GVUnit* arachnid(ValueMap extra) {
