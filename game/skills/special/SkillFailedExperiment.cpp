@@ -11,6 +11,7 @@
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/special/SpecialSkillReads.h"
 #include "game/towers/GVTower.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
@@ -29,12 +30,6 @@ VELMORA_DEFINE_SKILL_CREATE(SkillFlyingCentinel)
 namespace {
 
 constexpr const char* kFreeState = "canBeSilenced";
-
-Vec2 pointOf(const ValueMap& map, const char* key) {
-    const Value& value = get(map, key);
-    if (!skill_record::isMap(value)) return Vec2();
-    return Vec2(floatOr(value.asValueMap(), "x", 0.0f), floatOr(value.asValueMap(), "y", 0.0f));
-}
 
 // A common object of `description` at `point`, on the layer its "layer"
 // names; null when either is missing.
@@ -90,7 +85,7 @@ void SkillFailedExperimentSpawn::shootOne() {
     const Vec2 at = scene->getPathNodePosition(place.path, place.subpath, place.node);
     GVTarget* aim = GVTarget::createWithPosition(at, false);
     GVBullet* bullet = GVBulletFactory::getInstance()->createBullet(
-        description.asValueMap(), self->getAnchorWorldPosition() + pointOf(data, "shoot_position"), aim, self,
+        description.asValueMap(), self->getAnchorWorldPosition() + special_skill::pointAt(data, "shoot_position"), aim, self,
         level);
     if (bullet != nullptr) scene->addToTopLayer(bullet, 0);
 }
@@ -145,7 +140,7 @@ void SkillFlyingCentinel::start() {
     holdingTower = true;
     arrived = false;
     loopStarted = false;
-    destination = tower->getPosition() + pointOf(data, "offset_destination");
+    destination = tower->getPosition() + special_skill::pointAt(data, "offset_destination");
     if (auto* unit = dynamic_cast<GVUnit*>(self)) {
         if (has(unit->getData(), "block_walk_prefix")) unit->setWalkPrefix("");
         unit->faceTowards(true, destination.x, destination.y);
@@ -184,7 +179,7 @@ void SkillFlyingCentinel::dropTrail() {
     if (!skill_record::isMap(fx)) return;
     const ValueMap& description = fx.asValueMap();
     if (GVCommonObject* effect =
-            placeObject(description, self->getAnchorWorldPosition() + pointOf(description, "offset"))) {
+            placeObject(description, self->getAnchorWorldPosition() + special_skill::pointAt(description, "offset"))) {
         effect->setFlippedX(self->isFlippedX());
     }
 }
@@ -202,7 +197,7 @@ void SkillFlyingCentinel::arrive() {
     const Value& explosion = get(data, "explosion");
     if (skill_record::isMap(explosion)) {
         placeObject(explosion.asValueMap(),
-                    self->getAnchorWorldPosition() + pointOf(explosion.asValueMap(), "offset"));
+                    self->getAnchorWorldPosition() + special_skill::pointAt(explosion.asValueMap(), "offset"));
     }
     if (auto* unit = dynamic_cast<GVUnit*>(self)) unit->remove(false);
 }

@@ -5,6 +5,7 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/special/SpecialSkillReads.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
@@ -36,11 +37,7 @@ void takeNewIdle(GVGameObject* owner, const ValueMap& data) {
 
 bool GVSkillUnitHouseToadEat::init(GVGameObject* ownerObject, ValueMap record) {
     if (!GVSkillUnitAnimation::init(ownerObject, std::move(record))) return false;
-    const Value& offset = get(data, "range_center_offset");
-    if (skill_record::isMap(offset)) {
-        rangeCenterOffset = Vec2(skill_record::floatOr(offset.asValueMap(), "x", 0.0f),
-                                 skill_record::floatOr(offset.asValueMap(), "y", 0.0f));
-    }
+    rangeCenterOffset = special_skill::pointAt(data, "range_center_offset");
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "game/level/GVPathSegment.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/special/SpecialSkillReads.h"
 #include "game/uikit/GVShake.h"
 #include "game/uikit/GVUtils.h"
 
@@ -99,13 +100,7 @@ void SkillMeleeWithShakeAndDecals::spawnDecal(const ValueMap& description, const
     } else if (skill_record::isMap(animations)) {
         decal->initAnimations(animations.asValueMap());
     }
-    const Value& offset = get(description, "center_offset");
-    Vec2 at = point;
-    if (skill_record::isMap(offset)) {
-        at += Vec2(skill_record::floatOr(offset.asValueMap(), "x", 0.0f),
-                   skill_record::floatOr(offset.asValueMap(), "y", 0.0f));
-    }
-    decal->setPosition(at);
+    decal->setPosition(point + special_skill::pointAt(description, "center_offset"));
     decal->setVisible(false);
     decal->setOpacity(0);
     decal->setScale(GVUtils::randomFloat(0.8f, 0.95f));

@@ -10,6 +10,7 @@
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/special/SpecialSkillReads.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
@@ -199,12 +200,7 @@ void SkillUnitConsume::createRay() {
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     const Value& rayRecord = get(data, "ray");
     if (self == nullptr || scene == nullptr || target == nullptr || !skill_record::isMap(rayRecord)) return;
-    Vec2 offset;
-    const Value& at = get(data, "ray_offset");
-    if (skill_record::isMap(at)) {
-        offset = Vec2(skill_record::floatOr(at.asValueMap(), "x", 0.0f),
-                      skill_record::floatOr(at.asValueMap(), "y", 0.0f));
-    }
+    Vec2 offset = special_skill::pointAt(data, "ray_offset");
     if (self->isFlippedX()) offset.x = -offset.x;
     GVBullet* ray = GVBulletFactory::getInstance()->createBullet(
         rayRecord.asValueMap(), self->getAnchorWorldPosition() + offset, target, self, level);

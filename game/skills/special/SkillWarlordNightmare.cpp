@@ -11,13 +11,13 @@
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/special/SpecialSkillReads.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 
 using engine::Value;
 using engine::ValueMap;
 using engine::Vec2;
-using skill_record::floatOr;
 using skill_record::get;
 
 VELMORA_DEFINE_SKILL_CREATE(SkillWarlordNightmareLevelUp)
@@ -63,10 +63,7 @@ void SkillWarlordNightmareLevelUp::placeEffect() {
     if (self == nullptr || scene == nullptr || !skill_record::isMap(effect)) return;
     ValueMap record = effect.asValueMap();
     const ValueMap resolved = GameSettings::getInstance()->resolveDefinition(record, level);
-    const Value& offsetValue = get(resolved, "offset");
-    const ValueMap& offset = skill_record::isMap(offsetValue) ? offsetValue.asValueMap() : engine::emptyValueMap;
-    const Vec2 at = self->getPosition() + self->getFootPosition() +
-                    Vec2(floatOr(offset, "x", 0.0f), floatOr(offset, "y", 0.0f));
+    const Vec2 at = self->getPosition() + self->getFootPosition() + special_skill::pointAt(resolved, "offset");
     GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(resolved, at, nullptr, nullptr);
     if (object == nullptr) return;
     object->setAnchorPoint(self->getAnchorPoint());
