@@ -34,9 +34,7 @@ constexpr const char* kFreeState = "canBeSilenced";
 // A common object of `description` at `point`, on the layer its "layer"
 // names; null when either is missing.
 GVCommonObject* placeObject(const ValueMap& description, const Vec2& point) {
-    const Value& layerName = get(description, "layer");
-    engine::Node* layer = GVUtils::getLayerByName(
-        layerName.getType() == Value::Type::STRING ? layerName.asString() : std::string());
+    engine::Node* layer = GVUtils::getLayerByName(special_skill::textAt(description, "layer"));
     if (layer == nullptr) return nullptr;
     GVCommonObject* object =
         GVCommonObjectFactory::getInstance()->createObject(description, point, nullptr, nullptr);

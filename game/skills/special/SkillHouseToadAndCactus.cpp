@@ -27,8 +27,7 @@ namespace {
 void takeNewIdle(GVGameObject* owner, const ValueMap& data) {
     auto* unit = dynamic_cast<GVUnit*>(owner);
     if (unit == nullptr) return;
-    const Value& name = get(data, "new_idle_animation");
-    unit->setIdleAnimation(name.getType() == Value::Type::STRING ? name.asString() : std::string());
+    unit->setIdleAnimation(special_skill::textAt(data, "new_idle_animation"));
 }
 
 }  // namespace

@@ -39,11 +39,6 @@ bool isInPathSegment(const GVLayerEntities& layer, int path, int node) {
     return false;
 }
 
-std::string stringAt(const ValueMap& map, const char* key) {
-    const Value& value = get(map, key);
-    return value.getType() == Value::Type::STRING ? value.asString() : std::string();
-}
-
 }  // namespace
 
 bool SkillMeleeWithShakeAndDecals::canStart() {
@@ -93,7 +88,7 @@ std::vector<Vec2> SkillMeleeWithShakeAndDecals::pickDecalPoints(const GVLayerEnt
 void SkillMeleeWithShakeAndDecals::spawnDecal(const ValueMap& description, const Vec2& point) {
     GVGameObject* decal = GVGameObject::create();
     if (decal == nullptr) return;
-    const std::string skeleton = stringAt(description, "exoskeleton_key");
+    const std::string skeleton = special_skill::textAt(description, "exoskeleton_key");
     const Value& animations = get(description, "animations");
     if (!skeleton.empty()) {
         decal->initExoSkeleton(skeleton);
@@ -104,7 +99,7 @@ void SkillMeleeWithShakeAndDecals::spawnDecal(const ValueMap& description, const
     decal->setVisible(false);
     decal->setOpacity(0);
     decal->setScale(GVUtils::randomFloat(0.8f, 0.95f));
-    engine::Node* layer = GVUtils::getLayerByName(stringAt(description, "layer"));
+    engine::Node* layer = GVUtils::getLayerByName(special_skill::textAt(description, "layer"));
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     if (layer != nullptr) {
         layer->addChild(decal);

@@ -7,6 +7,7 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/special/SpecialSkillReads.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
@@ -57,9 +58,8 @@ void SkillUnitArachnidJump::prepareNextJump() {
 bool SkillUnitArachnidJump::isOnStage() const {
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     if (scene == nullptr) return false;
-    const Value& world = get(data, "world");
-    const std::string worldName = world.getType() == Value::Type::STRING ? world.asString() : std::string();
-    return intOr(data, "stage", 0) == scene->getStageIndex() && worldName == scene->getWorldName();
+    return intOr(data, "stage", 0) == scene->getStageIndex() &&
+           special_skill::textAt(data, "world") == scene->getWorldName();
 }
 
 bool SkillUnitArachnidJump::canStart() {

@@ -23,15 +23,6 @@ using skill_record::get;
 VELMORA_DEFINE_SKILL_CREATE(SkillWarlordNightmareLevelUp)
 VELMORA_DEFINE_SKILL_CREATE(SkillWarlordNightmareSummon)
 
-namespace {
-
-std::string stringAt(const ValueMap& map, const char* key, const std::string& fallback) {
-    const Value& value = get(map, key);
-    return value.getType() == Value::Type::STRING ? value.asString() : fallback;
-}
-
-}  // namespace
-
 // --- level-up ---
 
 bool SkillWarlordNightmareLevelUp::init(GVGameObject* ownerObject, ValueMap record) {
@@ -77,9 +68,9 @@ void SkillWarlordNightmareLevelUp::execAction() {
     placeEffect();
     const gvDataPath place = self->getPathPosition(true, 0);
     const Vec2 at = self->getPosition();
-    layer->spawnUnit(stringAt(data, "new_unit", ""), packPathAndLane(place.path, 0), place.node,
+    layer->spawnUnit(special_skill::textAt(data, "new_unit"), packPathAndLane(place.path, 0), place.node,
                      self->getArmyType(), self->getWalkDirection(), true, 0, at.x, at.y, false,
-                     stringAt(data, "spawn_id", "spawn"));
+                     special_skill::textAt(data, "spawn_id", "spawn"));
     self->remove(false);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/2d/Action.h"
@@ -23,6 +24,12 @@ inline int damageBoundForLevel(const engine::ValueMap& record, const char* key, 
     const engine::Value& value =
         skill_record::has(record, key) ? skill_record::get(record, key) : skill_record::get(record, "damage");
     return value.getType() == engine::Value::Type::NONE ? 0 : GVUtils::getIntForLevel(level, value);
+}
+
+// The string under `key`; `fallback` when absent or not a string.
+inline std::string textAt(const engine::ValueMap& map, const char* key, const std::string& fallback = {}) {
+    const engine::Value& value = skill_record::get(map, key);
+    return value.getType() == engine::Value::Type::STRING ? value.asString() : fallback;
 }
 
 // The point under `key` ("x", "y"); (0, 0) when absent or not a map.
