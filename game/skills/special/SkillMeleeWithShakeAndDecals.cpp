@@ -65,6 +65,11 @@ void SkillMeleeWithShakeAndDecals::execAction() {
     }
 }
 
+void SkillMeleeWithShakeAndDecals::cancelActiveCustom() {
+    GVSkillUnitAnimationMelee::cancelActiveCustom();
+    if (GVGameObject* self = getOwner()) self->setHeight(0.0f);
+}
+
 std::vector<Vec2> SkillMeleeWithShakeAndDecals::pickDecalPoints(const GVLayerEntities& layer) {
     std::vector<Vec2> points;
     for (int i = 0; i < layer.getPathCount(); ++i) {

@@ -24,6 +24,8 @@ public:
 
     bool canStart() override;
     void execAction() override;
+    // An attack called off before its blow puts the attacker down too.
+    void cancelActiveCustom() override;
 
     // The decal points along the paths of `paths`, path by path.
     static std::vector<engine::Vec2> pickDecalPoints(const GVLayerEntities& paths);

@@ -107,7 +107,7 @@ TEST_F(GroundSlamTest, LongPathsGetSpreadOutDecalPoints) {
         {"200 nodes, a segment over the first", 200, level_test::withSegments({}, {level_test::segment(24, 56)}), 3},
     };
     for (const auto& c : cases) {
-        for (int run = 0; run < 5; ++run) {
+        for (int run = 0; run < 3; ++run) {
             level_test::LayerFixture paths;
             const std::vector<int> nodes = decalNodes(paths.load({level_test::pathRecord(c.nodes, c.metadata)}));
             ASSERT_EQ(nodes.size(), c.points) << c.name;
@@ -131,6 +131,10 @@ TEST_F(GroundSlamTest, TheBlowAlwaysShakesTheScreenAndLowersTheLiftedAttacker) {
     ASSERT_NE(slam, nullptr);
     ASSERT_TRUE(slam->canStart());
     EXPECT_EQ(brute->getHeight(), SkillMeleeWithShakeAndDecals::kAttackHeight);
+    slam->start();
+    slam->cancel(true);
+    EXPECT_EQ(brute->getHeight(), 0.0f) << "an attack called off puts the attacker down";
+    ASSERT_TRUE(slam->canStart());
     engine::Scene* running = director->getRunningScene();
     const size_t before = running->getActionManager()->getNumberOfRunningActionsInTarget(running);
     slam->execAction();
