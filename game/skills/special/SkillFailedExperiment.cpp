@@ -140,7 +140,8 @@ void SkillFlyingCentinel::start() {
     loopStarted = false;
     destination = tower->getPosition() + special_skill::pointAt(data, "offset_destination");
     if (auto* unit = dynamic_cast<GVUnit*>(self)) {
-        if (has(unit->getData(), "block_walk_prefix")) unit->setWalkPrefix("");
+        // Off its walk: no block-walk prefix nor trail on the way.
+        unit->stopWalking();
         unit->faceTowards(true, destination.x, destination.y);
     }
     self->moveStep(destination);
