@@ -103,7 +103,10 @@ bool UIMapOptionsCredits::init(VLOptionsGeneral* owner) {
                                     "asst_close_btn_hover.png", -1,
                                     engine::ui::Button::TextureSource::SPRITE_FRAME, true,
                                     Size(0, 0));
-    if (closeButton_ == nullptr) return false;
+    if (closeButton_ == nullptr) {
+        engine::log("UIMapOptionsCredits: the close button cannot be made");
+        return false;
+    }
     closeButton_->setBackgroundFitsSize(false);
     closeButton_->setPosition(
         GVUtils::getAnchoredPosition(GVUtils::kAnchorRight | GVUtils::kAnchorTop, 50, 50));

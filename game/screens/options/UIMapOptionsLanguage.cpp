@@ -102,7 +102,10 @@ bool UIMapOptionsLanguage::init(VLOptionsGeneral* owner) {
                 onLanguageTouched(sender, engine::ui::Widget::TouchEventType(type));
             },
             kFocusImage, -1, true, 0, 0);
-        if (button == nullptr) return false;
+        if (button == nullptr) {
+            engine::log("UIMapOptionsLanguage: the button of language %d cannot be made", i);
+            return false;
+        }
         button->setAnchorPoint(Vec2(0.5f, 0.5f));
         button->setName(GVUtils::intToString(i));
         button->setPosition(Vec2(125 + 190 * (i % 4), panelHeight - 120 - 90 * (i / 4)));

@@ -99,7 +99,10 @@ bool VLUIMenuBackground::init(const Size& pageSize, const std::string& title,
     closeButton_ = GVUtils::createButtonAt(
         "slot_alert_exit_button.png", "slot_alert_exit_button.png", "slot_alert_exit_button.png",
         nullptr, "slot_alert_exit_button_hover.png", 1, false, 0, 0);
-    if (closeButton_ == nullptr) return false;
+    if (closeButton_ == nullptr) {
+        engine::log("VLUIMenuBackground: the close button cannot be made; no panel");
+        return false;
+    }
     closeButton_->setBackgroundFitsSize(false);
     closeButton_->setHitAreaPadding(20, 20);
     closeButton_->setCascadeOpacityEnabled(true);
