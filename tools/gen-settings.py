@@ -3252,6 +3252,37 @@ WASTELAND_LEVELS["wasteland_level3_campaign.plist"] = dict(
 )
 
 
+# The options screens: two languages the language screen shows grey
+# (French of Canada and Traditional Chinese, whose texts are not in the
+# bundle), and the credits roll, one label per entry stacked down the page,
+# each entry's "y_position" below the one before.
+METAGAME["languages_disabled"] = {"5": True, "12": True}
+
+CREDITS_ROLE = {"font": "Freeroad Bold.ttf", "font_size": 30, "color": {"r": 236, "g": 196, "b": 84}}
+CREDITS_NAMES = {"font": "Freeroad Regular.ttf", "font_size": 22, "color": {"r": 240, "g": 232, "b": 214}}
+# Each part of the roll: the gap above its heading, the heading's key and
+# the key of the names under it (12 points below the heading).
+CREDITS_PARTS = (
+    (40, "CREDITS_DESIGN_TITLE", "CREDITS_DESIGN_NAMES"),
+    (70, "CREDITS_PROGRAMMING_TITLE", "CREDITS_PROGRAMMING_NAMES"),
+    (70, "CREDITS_ART_TITLE", "CREDITS_ART_NAMES"),
+    (70, "CREDITS_SOUND_TITLE", "CREDITS_SOUND_NAMES"),
+    (70, "CREDITS_FONTS_TITLE", "CREDITS_FONTS_NAMES"),
+    (90, "CREDITS_THANKS_TITLE", "CREDITS_THANKS_TEXT"),
+)
+CREDITS = {
+    "credits": {
+        "texts": [
+            entry
+            for gap, heading, names in CREDITS_PARTS
+            for entry in (dict(CREDITS_ROLE, y_position=gap, text=heading),
+                          dict(CREDITS_NAMES, y_position=12, text=names))
+        ]
+    }
+}
+FILES["credits_settings.plist"] = CREDITS
+
+
 def asset_entry(textures=(), animations=(), sounds=()):
     """One asset group: sprite sheets, animation files and sound lists."""
     entry = {}
@@ -3274,7 +3305,7 @@ ASSET_LISTS = {
     "mainScreenScene.assets.plist": {
         "splash": asset_entry(["frontend.plist"],
                               ["SplashQMLogo_animations.plist", "SplashQMGlow_animations.plist"]),
-        "main_menu": asset_entry(["frontend.plist", "save-slots.plist", "map-popups.plist"],
+        "main_menu": asset_entry(["frontend.plist", "save-slots.plist", "map-popups.plist", "options.plist"],
                                  ["main_menu_back_animations.plist", "main_menu_front_animations.plist",
                                   "menulogo_animations.plist"]),
     },
@@ -3302,7 +3333,8 @@ ASSET_LISTS = {
             for key in ("map", "deck_builder", "challenges", "quests", "briefing", "map_selection", "news",
                         "encyclopedia", "new_card_screen", "hero_room", "difficulty", "daily_rewards")
         },
-        common=asset_entry(["map-hud.plist", "frontend.plist", "save-slots.plist", "map-popups.plist"],
+        common=asset_entry(["map-hud.plist", "frontend.plist", "save-slots.plist", "map-popups.plist",
+                            "options.plist"],
                            ["stage_flag_animations.plist", "bonus_stage_flag_animations.plist",
                             "boss_flag_animations.plist", "flag_star_animations.plist",
                             "map_flag_bottom_animations.plist", "map_alert_icon_animations.plist",
