@@ -53,7 +53,8 @@ void COMineController::mineAt(int lane, int node) {
 void COMineController::placeMines(const Vec2& point) {
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     if (scene == nullptr) return;
-    pathPosition = scene->findNearestPathNode(point, kPathReach, false, 0, false, false);
+    // Blocked nodes are found too: the pattern tests each of its rows.
+    pathPosition = scene->findNearestPathNode(point, kPathReach, false, 0, true, false);
     if (amount < 3 || amount > 6) return;
     if (!isPresent(data, "mine") || valueAt(data, "mine").getType() != Value::Type::MAP) {
         engine::log("mine_controller: no \"mine\" record; no mine laid");
