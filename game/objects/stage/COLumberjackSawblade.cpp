@@ -23,6 +23,8 @@ using engine::Vec2;
 namespace {
 
 const Vec2 kHop(40.0f, -10.0f);
+// How near a whole number of ticks the spin's length counts as one.
+constexpr float kDueSlack = 1e-3f;
 
 }  // namespace
 
@@ -119,13 +121,17 @@ void COLumberjackSawblade::scheduleTick() {
 }
 
 void COLumberjackSawblade::onTick() {
+    cut();
+    scheduleTick();
+}
+
+void COLumberjackSawblade::cut() {
     ++cuts;
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     if (scene != nullptr && scene->getLayerEntities() != nullptr) {
         scene->getLayerEntities()->countUnits(
             0, maxUnits, [this](GVUnit* unit) { return hitUnit(unit); }, nullptr, false);
     }
-    scheduleTick();
 }
 
 bool COLumberjackSawblade::hitUnit(GVUnit* unit) {
@@ -143,6 +149,9 @@ bool COLumberjackSawblade::hitUnit(GVUnit* unit) {
 }
 
 void COLumberjackSawblade::finishRun() {
+    // The chain of tick delays drifts behind the spin's own by parts of a
+    // frame: a cut due at the very end is made here.
+    if (tickTime > 0.0f && cuts < static_cast<int>(duration / tickTime + kDueSlack)) cut();
     stopAllActions();
     if (loopingSoundId != -1) runAction(GVActionSoundFadeOut::create(loopingSoundId, kSoundFade));
     playSounds(engine::mapOf(valueAt(data, "end_sound")));

@@ -49,6 +49,8 @@ protected:
 
 private:
     void readValues();
+    // One cut of the enemies in range.
+    void cut();
     void runThen(engine::FiniteTimeAction* action, void (COLumberjackSawblade::*next)());
 
     float tickTime = 0.0f;
