@@ -29,6 +29,12 @@ constexpr float kDefaultRandomDelay = 2.0f;
 constexpr float kShakeTime = 0.3f;
 constexpr float kShakeStrength = 2.0f;
 
+// A challenge opens the rocks' paths from the start, unseen.
+bool inChallenge() {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    return scene != nullptr && valueAt(scene->getChallengeData(), "challenge_id").asInt() != 0;
+}
+
 }  // namespace
 
 // --- The pile ---
@@ -43,10 +49,7 @@ bool COUndergroundRocks::init(ValueMap record, Vec2 position, GVTarget* target,
     if (!GVCOWithForeverAnimation::init(std::move(record), position, target, sourceObject)) {
         return false;
     }
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
-    if (scene != nullptr && valueAt(scene->getChallengeData(), "challenge_id").asInt() != 0) {
-        setVisible(false);
-    }
+    if (inChallenge()) setVisible(false);
     const float randomBound = isPresent(data, "delay_random_explode")
                                   ? valueAt(data, "delay_random_explode").asFloat()
                                   : kDefaultRandomDelay;
@@ -137,11 +140,6 @@ void COUndergroundRocksController::addRocks(COUndergroundRocks* pile) {
     rocks.push_back(pile);
 }
 
-bool COUndergroundRocksController::isChallenge() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
-    return scene != nullptr && valueAt(scene->getChallengeData(), "challenge_id").asInt() != 0;
-}
-
 void COUndergroundRocksController::explodeAll(bool animate) {
     std::vector<COUndergroundRocks*> piles;
     piles.swap(rocks);
@@ -156,7 +154,7 @@ void COUndergroundRocksController::update(float dt) {
     if (exploded) return;
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     if (scene == nullptr) return;
-    if (isChallenge()) {
+    if (inChallenge()) {
         exploded = true;
         if (!pathsToActivate.empty()) activatePaths();
         explodeAll(false);

@@ -72,7 +72,6 @@ protected:
     friend class GVCommonObject;
 
 private:
-    static bool isChallenge();
     // Every pile explodes and is let go.
     void explodeAll(bool animate);
 
