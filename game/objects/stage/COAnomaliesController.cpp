@@ -48,7 +48,9 @@ bool COAnomaliesController::init(ValueMap record, Vec2 position, GVTarget* targe
     return true;
 }
 
-void COAnomaliesController::armTimer() { spawnTimer = GVUtils::randomFloat(cooldownMin, cooldownMax); }
+void COAnomaliesController::armTimer() {
+    spawnTimer = GVUtils::randomFloat(cooldownMin, cooldownMax);
+}
 
 void COAnomaliesController::update(float dt) {
     GVGameObject::update(dt);
@@ -117,5 +119,6 @@ void COAnomaliesController::spawnAnomalies() {
         engine::log("anomalies_controller: no \"object\" record; nothing placed");
         return;
     }
-    for (const Vec2& point : chooseSpawnPositions()) weather::placeObject(object.asValueMap(), point);
+    for (const Vec2& point : chooseSpawnPositions())
+        weather::placeObject(object.asValueMap(), point);
 }

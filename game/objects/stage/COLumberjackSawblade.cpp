@@ -71,7 +71,8 @@ bool COLumberjackSawblade::init(ValueMap record, Vec2 position, GVTarget* target
         animations.getType() == Value::Type::MAP) {
         initAnimations(animations.asValueMap());
     }
-    if (auto* idle = dynamic_cast<engine::ActionInterval*>(createAnimateAction("smallSawbladeIdle"))) {
+    if (auto* idle =
+            dynamic_cast<engine::ActionInterval*>(createAnimateAction("smallSawbladeIdle"))) {
         runAction(engine::RepeatForever::create(idle));
     }
     runThen(engine::MoveBy::create(kHopTime, kHop), &COLumberjackSawblade::chaseTarget);

@@ -54,7 +54,8 @@ bool COMagnetronStone::init(ValueMap record, Vec2 position, GVTarget* target,
         return false;
     }
     for (const Value& slot : engine::vectorOf(valueAt(data, "slots_pos"))) {
-        if (slot.getType() == Value::Type::MAP) slots.push_back(GVUtils::vec2FromValueMap(slot.asValueMap()));
+        if (slot.getType() == Value::Type::MAP)
+            slots.push_back(GVUtils::vec2FromValueMap(slot.asValueMap()));
     }
     return true;
 }

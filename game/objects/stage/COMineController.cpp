@@ -25,8 +25,8 @@ constexpr int kScatter = 5;
 
 }  // namespace
 
-COMineController* COMineController::create(ValueMap record, const Vec2& position,
-                                           GVTarget* target, GVGameObject* source) {
+COMineController* COMineController::create(ValueMap record, const Vec2& position, GVTarget* target,
+                                           GVGameObject* source) {
     return createInstance<COMineController>(record, position, target, source);
 }
 
@@ -34,7 +34,8 @@ bool COMineController::init(ValueMap record, Vec2 position, GVTarget* target,
                             GVGameObject* sourceObject) {
     if (!GVCommonObject::init(std::move(record), position, target, sourceObject)) return false;
     setVisible(false);
-    amount = isPresent(data, "amount") ? GVUtils::getIntForLevel(level, valueAt(data, "amount")) : 0;
+    amount =
+        isPresent(data, "amount") ? GVUtils::getIntForLevel(level, valueAt(data, "amount")) : 0;
     placeMines(position);
     return true;
 }
@@ -107,8 +108,8 @@ void COMineController::createMine(const Vec2& point) {
     record["level"] = level;
     const float u = GVUtils::randomUnit();
     const int g = GVUtils::randomInt(-kScatter, kScatter);
-    const Vec2 at = GVUtils::pointOnEllipse(static_cast<int>(u * 360.0f),
-                                            static_cast<int>(0.7f * static_cast<float>(g)), g, point);
+    const Vec2 at = GVUtils::pointOnEllipse(
+        static_cast<int>(u * 360.0f), static_cast<int>(0.7f * static_cast<float>(g)), g, point);
     GVCommonObject* mine = weather::placeObject(record, at);
     if (mine == nullptr) return;
     mine->caller = this;

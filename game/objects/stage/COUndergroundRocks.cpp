@@ -98,8 +98,8 @@ void COUndergroundRocks::openGrid() {
     if (grid == nullptr || grid->isEmpty()) return;
     const Vec2 at = getPosition();
     finder->setAreaWalkable(engine::Size(kOpenedCells, kOpenedCells), true,
-                           static_cast<float>(grid->getColumnForX(at.x)),
-                           static_cast<float>(grid->getRowForY(at.y)));
+                            static_cast<float>(grid->getColumnForX(at.x)),
+                            static_cast<float>(grid->getRowForY(at.y)));
 }
 
 void COUndergroundRocks::playExplosionEffects() {
@@ -169,7 +169,8 @@ void COUndergroundRocksController::update(float dt) {
     exploded = true;
     explodeAll(true);
     GVLayerEntities* layer = scene->getLayerEntities();
-    if (layer != nullptr && layer->getAStar() != nullptr) layer->getAStar()->clearConnectivityCache();
+    if (layer != nullptr && layer->getAStar() != nullptr)
+        layer->getAStar()->clearConnectivityCache();
     if (pathsToActivate.empty()) {
         removeFromParentAndCleanup(true);
         return;

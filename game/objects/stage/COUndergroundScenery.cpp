@@ -80,7 +80,8 @@ void COUndergroundRatController::runRat() {
     if (body == nullptr) return;
     const float width = engine::Director::getInstance()->getWinSize().width;
     body->setFlippedX(GVUtils::randomSign() == 1);
-    body->setPosition(Vec2(GVUtils::randomUnit() * (width - 2.0f * kEdgeMargin) + kEdgeMargin, 0.0f));
+    body->setPosition(
+        Vec2(GVUtils::randomUnit() * (width - 2.0f * kEdgeMargin) + kEdgeMargin, 0.0f));
     body->setVisible(true);
     // A run that starts while the last one still plays starts it over.
     body->stopAllActions();

@@ -29,9 +29,8 @@ public:
     static constexpr float kEdgeMargin = 50.0f;
     static constexpr int kRatZ = -10;
 
-    static COUndergroundRatController* create(engine::ValueMap record,
-                                              const engine::Vec2& position, GVTarget* target,
-                                              GVGameObject* source);
+    static COUndergroundRatController* create(engine::ValueMap record, const engine::Vec2& position,
+                                              GVTarget* target, GVGameObject* source);
 
     bool init(engine::ValueMap record, engine::Vec2 position, GVTarget* target,
               GVGameObject* source) override;

@@ -62,9 +62,8 @@ TEST_F(AnomaliesTest, TheChosenNodeLiesAheadOfTheCrowdAndClearOfTheLaneEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        COAnomaliesController* object =
-            controller(ValueMap{{"anomalie_nodes_to_target", Value(c.nodesToTarget)},
-                                {"safe_nodes", Value(c.safe)}});
+        COAnomaliesController* object = controller(ValueMap{
+            {"anomalie_nodes_to_target", Value(c.nodesToTarget)}, {"safe_nodes", Value(c.safe)}});
         Vec2 at;
         ASSERT_TRUE(object->pickNodePosition(c.path, c.nodes, at));
         EXPECT_EQ(at, c.expected);
@@ -104,7 +103,8 @@ TEST_F(AnomaliesTest, SpacingAndTheCapLimitACycle) {
         std::vector<Vec2> expected;
     };
     const Case cases[] = {
-        {"too close: the lower path wins", ValueMap{{"distance_between_objects", Value(250.0f)}},
+        {"too close: the lower path wins",
+         ValueMap{{"distance_between_objects", Value(250.0f)}},
          {node(30)}},
         {"max_spawns 1", ValueMap{{"max_spawns", Value(1)}}, {node(30)}},
         {"no cap", ValueMap{}, {node(30), node(30, kPath1Dy)}},
@@ -149,7 +149,8 @@ TEST_F(AnomaliesTest, OnlyOrdinaryLivingWalkersOfTheListedTypesCount) {
     ASSERT_FALSE(type.empty());
     const ValueVector own{Value(type)};
     const ValueVector other{Value("other")};
-    EXPECT_FALSE(controller(ValueMap{{"include_units_targets", Value(other)}})->canTargetUnit(grunt));
+    EXPECT_FALSE(
+        controller(ValueMap{{"include_units_targets", Value(other)}})->canTargetUnit(grunt));
     EXPECT_TRUE(controller(ValueMap{{"include_units_targets", Value(own)}})->canTargetUnit(grunt));
     EXPECT_FALSE(controller(ValueMap{{"include_units_targets", Value(own)},
                                      {"excludes_units_targets", Value(own)}})

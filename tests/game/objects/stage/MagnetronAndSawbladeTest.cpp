@@ -30,14 +30,15 @@ protected:
     COMagnetronStone* stone(const std::vector<Vec2>& slots, const std::vector<GVUnit*>& enemies) {
         ValueVector slotList;
         for (const Vec2& slot : slots) slotList.emplace_back(level_test::point(slot));
-        auto* object = dynamic_cast<COMagnetronStone*>(
-            place(ValueMap{{"key", Value("magnetron_stone")},
-                           {"duration", Value(10.0f)},
-                           {"slots_pos", Value(slotList)},
-                           {"modifier", probe()}},
-                  level_test::nodePoint(0, kCentre)));
+        auto* object =
+            dynamic_cast<COMagnetronStone*>(place(ValueMap{{"key", Value("magnetron_stone")},
+                                                           {"duration", Value(10.0f)},
+                                                           {"slots_pos", Value(slotList)},
+                                                           {"modifier", probe()}},
+                                                  level_test::nodePoint(0, kCentre)));
         if (object == nullptr) return nullptr;
-        for (GVUnit* enemy : enemies) object->addAttractionTarget(GVTarget::createWithObject(enemy));
+        for (GVUnit* enemy : enemies)
+            object->addAttractionTarget(GVTarget::createWithObject(enemy));
         object->attractTargets();
         return object;
     }
@@ -143,7 +144,8 @@ TEST_F(SawbladeTest, ItCutsEveryTickUntilTheSpinEndsThenLeaves) {
         }
     }
     ASSERT_EQ(cutFrames.size(), 6u) << "cuts at 0.5, 1.0, ... 3.0 s of spin";
-    for (size_t i = 1; i < cutFrames.size(); ++i) EXPECT_NEAR(cutFrames[i] - cutFrames[i - 1], 30, 2);
+    for (size_t i = 1; i < cutFrames.size(); ++i)
+        EXPECT_NEAR(cutFrames[i] - cutFrames[i - 1], 30, 2);
     EXPECT_EQ(enemy->getHealth(), 994);
     EXPECT_TRUE(removed(object));
 }
@@ -160,11 +162,12 @@ TEST_F(SawbladeTest, DamageAndTheCapOfACut) {
                                                           {"tick_time", Value(0.5f)},
                                                           {"duration", Value(3.0f)}})}};
     const Case cases[] = {
-        {"per level, level 2", ValueMap{{"damage", Value(ValueVector{Value(10), Value(20), Value(30)})},
-                                        {"level", Value(2)}},
+        {"per level, level 2",
+         ValueMap{{"damage", Value(ValueVector{Value(10), Value(20), Value(30)})},
+                  {"level", Value(2)}},
          20, 20},
-        {"the stats' whirlwind wins", ValueMap{{"damage", Value(50)}, {"stats_data", Value(whirlwind)}},
-         5, 9},
+        {"the stats' whirlwind wins",
+         ValueMap{{"damage", Value(50)}, {"stats_data", Value(whirlwind)}}, 5, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,10 +194,13 @@ TEST_F(SawbladeTest, ItRollsToWhereAWalkerWillBe) {
     GVUnit* walker = enemyOnNode(40);
     run(1.0f / 60.0f);
     const Vec2 from = level_test::nodePoint(0, 30);
-    COLumberjackSawblade* object = dynamic_cast<COLumberjackSawblade*>(
-        place(ValueMap{{"key", Value("lumberjack_sawblade")}, {"speed", Value(2000)},
-                       {"range", Value(10)}, {"tick_time", Value(10.0f)}, {"duration", Value(10.0f)}},
-              from, GVTarget::createWithObject(walker)));
+    COLumberjackSawblade* object =
+        dynamic_cast<COLumberjackSawblade*>(place(ValueMap{{"key", Value("lumberjack_sawblade")},
+                                                           {"speed", Value(2000)},
+                                                           {"range", Value(10)},
+                                                           {"tick_time", Value(10.0f)},
+                                                           {"duration", Value(10.0f)}},
+                                                  from, GVTarget::createWithObject(walker)));
     ASSERT_NE(object, nullptr);
     run(0.55f);
     const gvDataPath ahead = walker->getPathPosition(false, 0);

@@ -20,8 +20,10 @@ protected:
     using Spot = std::pair<int, int>;  // lane, node
 
     static ValueMap mineRecord() {
-        return ValueMap{{"key", Value("mine")}, {"single_frame", Value("mine.png")},
-                        {"damage", Value(10)}, {"damage_area", Value(60)}};
+        return ValueMap{{"key", Value("mine")},
+                        {"single_frame", Value("mine.png")},
+                        {"damage", Value(10)},
+                        {"damage_area", Value(60)}};
     }
     COMineController* controller(int node, ValueMap record) {
         record["key"] = "mine_controller";
@@ -68,15 +70,18 @@ TEST_F(MineControllerTest, ThePatternFollowsTheAmount) {
         {"4: N+-6 on lane 0", Value(4), 6, {{1, 0}, {2, 0}, {0, 6}, {0, -6}}},
         {"5", Value(5), 4, {{0, 0}, {1, 4}, {2, 4}, {1, -4}, {2, -4}}},
         {"6: h 2, g 7", Value(6), 5, {{1, -2}, {2, -2}, {1, 2}, {2, 2}, {0, 7}, {0, -7}}},
-        {"per level, level 2", Value(ValueVector{Value(3), Value(4)}), 6,
+        {"per level, level 2",
+         Value(ValueVector{Value(3), Value(4)}),
+         6,
          {{1, 0}, {2, 0}, {0, 6}, {0, -6}}},
         {"7 lays nothing", Value(7), 6, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        COMineController* owner = controller(
-            20, ValueMap{{"amount", c.amount}, {"nodes_between_objects", Value(c.between)},
-                         {"level", Value(2)}});
+        COMineController* owner =
+            controller(20, ValueMap{{"amount", c.amount},
+                                    {"nodes_between_objects", Value(c.between)},
+                                    {"level", Value(2)}});
         ASSERT_NE(owner, nullptr);
         EXPECT_NEAR(owner->getPathPosition().node, 20, 3);
         EXPECT_EQ(spotsOf(owner), c.expected);
@@ -87,8 +92,8 @@ TEST_F(MineControllerTest, ThePatternFollowsTheAmount) {
 
 TEST_F(MineControllerTest, ABlockedNodeOnlyLosesItsOwnMines) {
     // Past node 110 the path runs through its exit's protective zone.
-    COMineController* four = controller(
-        110, ValueMap{{"amount", Value(4)}, {"nodes_between_objects", Value(6)}});
+    COMineController* four =
+        controller(110, ValueMap{{"amount", Value(4)}, {"nodes_between_objects", Value(6)}});
     const int found = four->getPathPosition().node;
     ASSERT_TRUE(found <= 110 && found + 6 > 110) << found;
     EXPECT_EQ(spotsOf(four), (std::set<Spot>{{1, 0}, {2, 0}, {0, -6}}));
@@ -99,18 +104,18 @@ TEST_F(MineControllerTest, ABlockedNodeOnlyLosesItsOwnMines) {
     run(0.5f);
     EXPECT_FALSE(removed(atExit)) << "a controller that laid nothing stays";
 
-    COMineController* far = dynamic_cast<COMineController*>(
-        place(ValueMap{{"key", Value("mine_controller")}, {"amount", Value(3)},
-                       {"mine", Value(mineRecord())}},
-              Vec2(400, 600)));
+    COMineController* far = dynamic_cast<COMineController*>(place(
+        ValueMap{
+            {"key", Value("mine_controller")}, {"amount", Value(3)}, {"mine", Value(mineRecord())}},
+        Vec2(400, 600)));
     EXPECT_EQ(far->getPlacedCount(), 0) << "no path node within 25 points";
 }
 
 TEST_F(MineControllerTest, TheControllerLeavesOnItsLastPlacedMinesReport) {
     const ValueMap stats{{"damage_min", Value(7)}, {"damage_max", Value(9)}};
-    COMineController* owner = controller(
-        110, ValueMap{{"amount", Value(4)}, {"nodes_between_objects", Value(6)},
-                      {"stats_data", Value(stats)}});
+    COMineController* owner = controller(110, ValueMap{{"amount", Value(4)},
+                                                       {"nodes_between_objects", Value(6)},
+                                                       {"stats_data", Value(stats)}});
     std::vector<GVCOMine*> mines = minesOf(owner);
     ASSERT_EQ(mines.size(), 3u);
     for (GVCOMine* mine : mines) {
@@ -126,13 +131,10 @@ TEST_F(MineControllerTest, TheControllerLeavesOnItsLastPlacedMinesReport) {
 }
 
 TEST_F(MineControllerTest, PassingEnemiesSetTheMinesOff) {
-    COMineController* owner = controller(
-        30, ValueMap{{"amount", Value(3)}, {"mine", Value([] {
-                                                  ValueMap record = mineRecord();
-                                                  record["tick_time"] = 0.1f;
-                                                  record["max_units"] = -1;
-                                                  return record;
-                                              }())}});
+    ValueMap mine = mineRecord();
+    mine["tick_time"] = 0.1f;
+    mine["max_units"] = -1;
+    COMineController* owner = controller(30, ValueMap{{"amount", Value(3)}, {"mine", Value(mine)}});
     ASSERT_EQ(owner->getPlacedCount(), 3);
     GVUnit* walker = enemyOnNode(25);
     for (int i = 0; i < 600 && !removed(owner); ++i) run(1.0f / 60.0f);

@@ -4,9 +4,9 @@
 
 #include "WeatherTestSupport.h"
 #include "engine/platform/GLView.h"
-#include "game/settings/GameSettings.h"
 #include "game/objects/stage/COMapCarLaboratory.h"
 #include "game/objects/stage/COUndergroundScenery.h"
+#include "game/settings/GameSettings.h"
 #include "tests/engine/base/DirectorTestSupport.h"
 
 namespace {

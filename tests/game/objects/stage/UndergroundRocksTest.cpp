@@ -31,8 +31,8 @@ protected:
         for (int c = 0; c < kColumns; ++c) {
             for (int r = 0; r < kRows; ++r) {
                 const bool open = r == 0 && c < 2;
-                cells.emplace_back(ValueMap{{"column", Value(c)}, {"row", Value(r)},
-                                            {"walkable", Value(open)}});
+                cells.emplace_back(
+                    ValueMap{{"column", Value(c)}, {"row", Value(r)}, {"walkable", Value(open)}});
             }
         }
         layer->setAStar(GVAStar::create(cells));
@@ -59,7 +59,8 @@ protected:
         return dynamic_cast<COUndergroundRocks*>(place(record, kPile));
     }
     bool canWalk(const Vec2& from, const Vec2& to) {
-        std::vector<GVAStarNode*> route = layer->getAStar()->findPath(1, from.x, from.y, to.x, to.y);
+        std::vector<GVAStarNode*> route =
+            layer->getAStar()->findPath(1, from.x, from.y, to.x, to.y);
         for (GVAStarNode* node : route) node->release();
         return !route.empty();
     }
@@ -111,8 +112,8 @@ TEST_F(UndergroundRocksTest, PilesExplodeAfterTheDelayOfFightInTheirWave) {
 TEST_F(UndergroundRocksTest, AControllerOnBaseActsInTheBuildPhase) {
     buildPhase();
     scene->setCurrentWaveNumber(0);
-    COUndergroundRocksController* owner = controller(
-        ValueMap{{"on_base", Value(true)}, {"activate_paths", Value(ValueVector{Value(1), Value(9)})}});
+    COUndergroundRocksController* owner = controller(ValueMap{
+        {"on_base", Value(true)}, {"activate_paths", Value(ValueVector{Value(1), Value(9)})}});
     pile();
     run(1.0f / 60.0f);
     EXPECT_TRUE(owner->hasExploded());
