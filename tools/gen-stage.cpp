@@ -25,7 +25,9 @@
 //     necromancer (plain and upgraded) with its skeletons and the mist and
 //     bubbles of its miasma, the pike post with its pikemen, the soldier
 //     fading out and in as it teleports, the stalker and its strike, the
-//     marker and the mark it leaves, and the enemies' house.
+//     marker and the mark it leaves, the rubble thing (falling to stone,
+//     waiting as stone, standing up) and the recycler consuming, and the
+//     enemies' house.
 // The map and the road are written again as the stages of the campaign's
 // first world, "wasteland" 1 to 6 (maps/wasteland_campaign_stage_N.tmx,
 // stages/wasteland/wasteland_levelN_paths.plist).
@@ -789,6 +791,10 @@ int main(int argc, char** argv) {
     // in dull purple with a brass spyglass head.
     const Rgba stalkerBody{0.12, 0.12, 0.14, 1}, stalkerHead{0.45, 0.45, 0.5, 1};
     const Rgba markerBody{0.45, 0.25, 0.5, 1}, markerHead{0.8, 0.65, 0.25, 1};
+    // The rubble thing is a lump of grey stone with a darker head; the
+    // recycler a rust-brown grunt with a green visor.
+    const Rgba rubbleBody{0.55, 0.55, 0.52, 1}, rubbleHead{0.35, 0.35, 0.33, 1};
+    const Rgba recyclerBody{0.55, 0.35, 0.2, 1}, recyclerHead{0.3, 0.7, 0.35, 1};
     for (const Kind& kind : {Kind{"grunt", 40, 48, gruntBody, gruntHead},
                              Kind{"brute", 56, 64, bruteBody, bruteHead},
                              Kind{"soldier", 36, 44, soldierBody, soldierHead},
@@ -810,7 +816,9 @@ int main(int argc, char** argv) {
                              Kind{"pikeman", 36, 46, pikemanBody, pikemanHead},
                              Kind{"stalker", 40, 48, stalkerBody, stalkerHead},
                              Kind{"marker", 40, 50, markerBody, markerHead},
-                             Kind{"chainer", 40, 50, chainerBody, chainerHead}}) {
+                             Kind{"chainer", 40, 50, chainerBody, chainerHead},
+                             Kind{"rubble", 44, 46, rubbleBody, rubbleHead},
+                             Kind{"recycler", 42, 50, recyclerBody, recyclerHead}}) {
         const std::string prefix = kind.name;
         const double strides[] = {1.0, 0.0, -1.0, 0.0};
         for (int i = 0; i < 4; ++i) {
@@ -833,6 +841,16 @@ int main(int argc, char** argv) {
                           creature(40, 56 + 4 * i, shade(summonerBody, 1.15), summonerHead, 0.0, 0.0)});
     }
     frames.push_back({"summoning_ring.png", summoningRing()});
+    // The rubble thing slumps into a stone heap, waits as one, and stands
+    // up again; the recycler leans in to draw its prey.
+    for (int i = 0; i < 2; ++i) {
+        const std::string n = "_000" + std::to_string(i + 1) + ".png";
+        frames.push_back({"rubble_petrify" + n, creature(44, 46, shade(rubbleBody, 0.9), rubbleHead, 0.0, 0.4 + 0.3 * i)});
+        frames.push_back({"rubble_petrified" + n, creature(44, 46, shade(rubbleBody, 0.75 + 0.05 * i), rubbleHead, 0.0, 0.8)});
+        frames.push_back({"rubble_standup" + n, creature(44, 46, rubbleBody, rubbleHead, 0.0, 0.6 - 0.3 * i)});
+        frames.push_back({"recycler_consume" + n,
+                          creature(46 + 2 * i, 48, shade(recyclerBody, 1.1 + 0.1 * i), recyclerHead, i ? 1.0 : -1.0, 0.0)});
+    }
     frames.push_back({"shaman_aura.png", hasteAura()});
     frames.push_back({"soldier_mark.png", soldierMark()});
     // The stalker's strike: it lunges low. A soldier that teleports fades

@@ -19,6 +19,13 @@ GameTutorial* GameTutorial::getInstance() {
 void GameTutorial::setActive(bool active) {
     active_ = active;
     if (active) step_ = 0;
+    askingForAbility_ = false;
+}
+
+void GameTutorial::callAbility(const engine::Vec2& point) {
+    if (!active_) return;
+    askingForAbility_ = true;
+    abilityPoint_ = point;
 }
 
 bool GameTutorial::pauseOverlay() {

@@ -18,6 +18,12 @@ public:
     void continueTutorial();
     int getStep() const { return step_; }
 
+    // Moves the tutorial to its step that asks the player to use an ability
+    // at `point`; nothing while the tutorial is not running.
+    void callAbility(const engine::Vec2& point);
+    bool isAskingForAbility() const { return askingForAbility_; }
+    const engine::Vec2& getAbilityPoint() const { return abilityPoint_; }
+
     // While the tutorial holds the stage (it waits for the player to do
     // one thing), pausing and resuming play are the tutorial's business.
     bool holdsStage() const { return holdsStage_; }
@@ -49,4 +55,6 @@ private:
     bool holdsStage_ = false;
     bool overlayPaused_ = false;
     bool waveCardMarked_ = false;
+    bool askingForAbility_ = false;
+    engine::Vec2 abilityPoint_;
 };

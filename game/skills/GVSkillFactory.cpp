@@ -75,6 +75,13 @@
 #include "game/skills/special/SkillBrellaSpawnBoss.h"
 #include "game/skills/special/SkillChainerGrab.h"
 #include "game/skills/special/SkillDallasSmoke.h"
+#include "game/skills/special/SkillFailedExperiment.h"
+#include "game/skills/special/SkillHouseToadAndCactus.h"
+#include "game/skills/special/SkillMeleeWithShakeAndDecals.h"
+#include "game/skills/special/SkillRatTutorial.h"
+#include "game/skills/special/SkillRubbleThing.h"
+#include "game/skills/special/SkillUnitArachnidJump.h"
+#include "game/skills/special/SkillWarlordNightmare.h"
 #include "game/skills/special/SkillHeroBladeRatScreenJumpAttack.h"
 #include "game/skills/special/SkillSteampunkJoeFuelToTheBlade.h"
 #include "game/skills/special/SkillTitanychtSpawner.h"
@@ -333,8 +340,10 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
      &createBasicInstance<SkillHeroBladeRatScreenJumpAttack>},
     {"titanycht_blood_suck", "SkillTitanychtBloodSuck",
      &createBasicInstance<SkillTitanychtBloodSuck>},
-    {"warlord_nightmare_level_up", "SkillWarlordNightmareLevelUp", nullptr},
-    {"warlord_nightmare_summon", "SkillWarlordNightmareSummon", nullptr},
+    {"warlord_nightmare_level_up", "SkillWarlordNightmareLevelUp",
+     &createBasicInstance<SkillWarlordNightmareLevelUp>},
+    {"warlord_nightmare_summon", "SkillWarlordNightmareSummon",
+     &createBasicInstance<SkillWarlordNightmareSummon>},
     {"dallas_smoke", "SkillDallasSmoke", &createBasicInstance<SkillDallasSmoke>},
     {"viper_range_attack", "SkillViperRangeAttack", &createBasicInstance<SkillViperRangeAttack>},
     {"marne_range_attack", "SkillMarneSpecialAttack", &createBasicInstance<SkillMarneSpecialAttack>},
@@ -349,11 +358,13 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
     {"aster_passive", "GVSkillHeroAsterPassive", &createBasicInstance<GVSkillHeroAsterPassive>},
     {"aster_bite", "GVSkillHeroAsterBite", &createBasicInstance<GVSkillHeroAsterBite>},
     {"wave_object", "GVSkillUnitAnimationSpawnObjectLikeWave", &createBasicInstance<GVSkillUnitAnimationSpawnObjectLikeWave>},
-    {"melee_with_shake_decals", "SkillMeleeWithShakeAndDecals", nullptr},
+    {"melee_with_shake_decals", "SkillMeleeWithShakeAndDecals",
+     &createBasicInstance<SkillMeleeWithShakeAndDecals>},
     {"unit_teleport_swap", "SkillUnitTeleportSwapWithUnit", &createBasicInstance<SkillUnitTeleportSwapWithUnit>},
     {"house_toad_controller", "GVSkillUnitHouseToadController",
      &createBasicInstance<GVSkillUnitHouseToadController>},
-    {"house_toad_eat", "GVSkillUnitHouseToadEat", nullptr},
+    {"house_toad_eat", "GVSkillUnitHouseToadEat",
+     &createBasicInstance<GVSkillUnitHouseToadEat>},
     {"modifier_on_start_fight", "GVSkillUnitOnStartFight",
      &createBasicInstance<GVSkillUnitOnStartFight>},
     {"mind_control", "SkillTowerMindControl", &createBasicInstance<SkillTowerMindControl>},
@@ -364,13 +375,16 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
      &createBasicInstance<SkillDallasBurningPeelOut>},
     {"fuel_to_the_blade", "SkillSteampunkJoeFuelToTheBlade",
      &createBasicInstance<SkillSteampunkJoeFuelToTheBlade>},
-    {"aerial_cactus_missile_ready", "SkillAerialCactusMissileReady", nullptr},
-    {"aerial_cactus_missile_shoot", "SkillAerialCactusMissileShoot", nullptr},
+    {"aerial_cactus_missile_ready", "SkillAerialCactusMissileReady",
+     &createBasicInstance<SkillAerialCactusMissileReady>},
+    {"aerial_cactus_missile_shoot", "SkillAerialCactusMissileShoot",
+     &createBasicInstance<SkillAerialCactusMissileShoot>},
     {"unit_double_trouble", "SkillUnitDoubleTrouble",
      &createBasicInstance<SkillUnitDoubleTrouble>},
     {"passive_spawner", "GVSkillUnitPassiveSpawn",
      &createBasicInstance<GVSkillUnitPassiveSpawn>},
-    {"arachnid_jump", "SkillUnitArachnidJump", nullptr},
+    {"arachnid_jump", "SkillUnitArachnidJump",
+     &createBasicInstance<SkillUnitArachnidJump>},
     {"spawner_boss_brella", "SkillBrellaSpawnBoss",
      &createBasicInstance<SkillBrellaSpawnBoss>},
     {"spawner_skeletons_brella", "SkillBrellaSpawnSkeletons",
@@ -452,9 +466,12 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
      &createBasicInstance<GVSkillShieldWalk>},
     {"run_spawner", "GVSkillUnitAnimationRunSpawner",
      &createBasicInstance<GVSkillUnitAnimationRunSpawner>},
-    {"rubble_thing_revive", "SkillRubbleThingUndead", nullptr},
-    {"recycler_consume", "SkillUnitConsume", nullptr},
-    {"centinel", "SkillFlyingCentinel", nullptr},
+    {"rubble_thing_revive", "SkillRubbleThingUndead",
+     &createBasicInstance<SkillRubbleThingUndead>},
+    {"recycler_consume", "SkillUnitConsume",
+     &createBasicInstance<SkillUnitConsume>},
+    {"centinel", "SkillFlyingCentinel",
+     &createBasicInstance<SkillFlyingCentinel>},
     {"ability_flame_cannon", "GVSkillTowerBaseAbilityFlameCannon",
      &createBasicInstance<GVSkillTowerBaseAbilityFlameCannon>},
     {"ability_machine_gunner", "GVSkillTowerBaseAbilityMachineGunner",
@@ -514,8 +531,10 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
      &createBasicInstance<SkillUnitPassiveInstakill>},
     {"spawn_parachute", "SkillUnitSpawnParachute",
      &createBasicInstance<SkillUnitSpawnParachute>},
-    {"failed_experiment_spawn", "SkillFailedExperimentSpawn", nullptr},
-    {"rat_tutorial", "SkillRatTutorial", nullptr},
+    {"failed_experiment_spawn", "SkillFailedExperimentSpawn",
+     &createBasicInstance<SkillFailedExperimentSpawn>},
+    {"rat_tutorial", "SkillRatTutorial",
+     &createBasicInstance<SkillRatTutorial>},
 };
 
 }  // namespace

@@ -288,6 +288,9 @@ void GVTower::initCustomFills() {
                    {"canBeAffectedByRange", Value(true)},
                    {"canBeSilenced", Value(true)}};
     for (const auto& [key, value] : mapAt(data, "custom_fills")) fills[key] = value.asBool();
+    // The fills are the tower's named states too: skills that pick towers
+    // by state ("custom_fills_towers") read them there.
+    for (const auto& [key, value] : fills) setStateValue(key, value.asBool() ? 1 : 0);
     customFills = std::move(fills);
 }
 

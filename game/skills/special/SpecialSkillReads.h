@@ -1,9 +1,11 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/2d/Action.h"
 #include "engine/base/Value.h"
+#include "engine/base/Vec2.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/uikit/GVUtils.h"
 
@@ -22,6 +24,20 @@ inline int damageBoundForLevel(const engine::ValueMap& record, const char* key, 
     const engine::Value& value =
         skill_record::has(record, key) ? skill_record::get(record, key) : skill_record::get(record, "damage");
     return value.getType() == engine::Value::Type::NONE ? 0 : GVUtils::getIntForLevel(level, value);
+}
+
+// The string under `key`; `fallback` when absent or not a string.
+inline std::string textAt(const engine::ValueMap& map, const char* key, const std::string& fallback = {}) {
+    const engine::Value& value = skill_record::get(map, key);
+    return value.getType() == engine::Value::Type::STRING ? value.asString() : fallback;
+}
+
+// The point under `key` ("x", "y"); (0, 0) when absent or not a map.
+inline engine::Vec2 pointAt(const engine::ValueMap& map, const char* key) {
+    const engine::Value& value = skill_record::get(map, key);
+    if (!skill_record::isMap(value)) return engine::Vec2();
+    const engine::ValueMap& point = value.asValueMap();
+    return engine::Vec2(skill_record::floatOr(point, "x", 0.0f), skill_record::floatOr(point, "y", 0.0f));
 }
 
 }  // namespace special_skill
