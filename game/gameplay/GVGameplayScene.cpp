@@ -26,7 +26,7 @@
 #include "game/level/GVWaveList.h"
 #include "game/level/GVStageLayers.h"
 #include "game/level/PathAndLane.h"
-#include "game/meta/DialogueSystem.h"
+#include "game/screens/DialogueSystem.h"
 #include "game/meta/GameTutorialTowerSkill.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/objects/GVCommonObject.h"
