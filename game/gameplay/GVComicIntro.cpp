@@ -36,7 +36,12 @@ void GVComicIntro::endComic() {
             retain();
             stopAllActions();
             removeFromParent();
-            if (stage != nullptr) stage->onIntroComicEnded();
+            if (stage != nullptr) {
+                stage->startLevel();
+                // Without an opening dialogue the stage takes the input back
+                // now (the dialogue's end does it otherwise).
+                if (!stage->isDialogueShowing()) stage->resumeGame(true);
+            }
             release();
         })));
 }

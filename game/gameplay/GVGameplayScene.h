@@ -11,7 +11,6 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vector.h"
 #include "game/gameplay/GVWeak.h"
-#include "game/screens/DialogueHost.h"
 #include "game/screens/GVScene.h"
 #include "game/uikit/focus/GVFocusController.h"
 
@@ -53,7 +52,7 @@ struct gvDataPath;
 //
 // Every pass walks a retained copy of its list and skips objects that have
 // left the scene, so hooks may add and remove objects while a pass runs.
-class GVGameplayScene : public GVScene, public DialogueHost {
+class GVGameplayScene : public GVScene {
 public:
     // The length of every simulation step (slightly more than 1/60 s).
     static constexpr float FIXED_STEP = 0.016667f;
@@ -164,18 +163,6 @@ public:
     bool isTowerCardPlayed() const { return towerCardPlayed; }
     void setTowerCardPlayed(bool value) { towerCardPlayed = value; }
     virtual void setDialogueShowing(bool value) { dialogueShowing = value; }
-
-    // What the dialogue overlay takes from the stage it plays over.
-    void pauseForDialogue() override { pauseGame(false, true); }
-    void resumeAfterDialogue() override { resumeGame(false); }
-    void addDialogueNode(engine::Node* node, int zOrder) override { addToGuiLayer(node, zOrder); }
-    void closeMenusForDialogue() override { closeInGameMenus(); }
-    void setInDialogue(bool value) override { setDialogueShowing(value); }
-    std::string getDialogueHeroCard() const override;
-    engine::Node* createDialogueUpdater() override;
-    // The intro comic has gone: the level starts, and the stage takes the
-    // input back unless the opening dialogue holds it.
-    void onIntroComicEnded();
 
     int getChestGoldPerWave() const { return chestGoldPerWave; }
     // Each wave's share of the chests' gold: the total in whole coins,

@@ -18,6 +18,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "game/gameplay/GVComicIntro.h"
+#include "game/gameplay/GVGameplayDialogueHost.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/gameplay/GVStageServices.h"
 #include "game/hud/GVNotificationController.h"
@@ -107,6 +108,7 @@ bool GVGameplayScene::init(const std::string& world, int stage, const ValueMap& 
                            bool openDoor, bool restart) {
     if (!engine::Scene::init()) return false;
     setName("gameplay_scene");
+    GVGameplayDialogueHost::install();
     // Arriving through the gate doors: they open over the stage.
     if (openDoor) {
         if (auto* doors = GVLoadingLayer::create(kSceneNone, kSceneNone, {}, false, true)) {

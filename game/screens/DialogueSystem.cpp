@@ -33,6 +33,11 @@ namespace {
 
 DialogueSystem* instance = nullptr;
 
+DialogueSystem::HostFinder& hostFinder() {
+    static DialogueSystem::HostFinder finder;
+    return finder;
+}
+
 constexpr const char* kContext = "dialogue";
 constexpr float kSpeakingTint = 255;
 constexpr float kSilentTint = 150;
@@ -130,9 +135,15 @@ int DialogueSystem::valueForLanguage(int fallback, int language1, int value1, in
     return fallback;
 }
 
+void DialogueSystem::setHostFinder(HostFinder finder) { hostFinder() = std::move(finder); }
+
 DialogueHost* DialogueSystem::host() const {
     if (!inGameplay_) return nullptr;
-    return dynamic_cast<DialogueHost*>(engine::Director::getInstance()->getRunningScene());
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (hostFinder()) {
+        if (DialogueHost* found = hostFinder()(scene)) return found;
+    }
+    return dynamic_cast<DialogueHost*>(scene);
 }
 
 // ---- Starting ----

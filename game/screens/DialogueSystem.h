@@ -8,6 +8,7 @@
 
 namespace engine {
 class Label;
+class Scene;
 class RenderTexture;
 namespace ui {
 class Scale9Sprite;
@@ -32,6 +33,12 @@ public:
     static DialogueSystem* getInstance();
     // Drops the instance (tests start each case from a new one).
     static void destroyInstance();
+
+    // How a dialogue in a stage finds the stage: the finder is asked with
+    // the running scene; without one (or when it finds none) a scene that
+    // is itself a host is taken.
+    using HostFinder = std::function<DialogueHost*(engine::Scene*)>;
+    static void setHostFinder(HostFinder finder);
 
     // Plays `lines` (maps of "focus", "left_portrait", "right_portrait",
     // "left_y_adjust", "right_y_adjust", "speaker_name", "texts",

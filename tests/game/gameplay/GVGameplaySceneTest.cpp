@@ -7,6 +7,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "game/level/GVLayerEntities.h"
+#include "engine/2d/ActionManager.h"
 #include "game/screens/DialogueSystem.h"
 
 namespace {
