@@ -8,7 +8,7 @@
 //   animations/comic_wasteland2_animations.plist: the comic's page skeleton:
 //     "frame1" to "frame5" add the panels one by one over two pages,
 //     "page1" and "page2" show each page finished; the attach points "text1"
-//     to "text5" carry the speech of each panel.
+//     to "text5" carry the speech of each panel while it shows.
 //
 //   g++ -std=c++20 tools/gen-dialogues.cpp $(pkg-config --cflags --libs libpng) -o
 //   /tmp/gen-dialogues && /tmp/gen-dialogues bundle
@@ -112,11 +112,10 @@ Animation pose(const std::string& name, int first, int last) {
         const PanelPlace& p = kPanels[i - 1];
         parts.push_back({p.part, 2, 2, p.x, p.y});
     }
-    // Every text has its point in every pose, above its panel's middle.
-    for (int i = 1; i <= 5; ++i) {
-        static const char* const names[] = {"text1", "text2", "text3", "text4", "text5"};
-        points.push_back({names[i - 1], kPanels[i - 1].x, 150});
-    }
+    // A shown panel's text has its point above the panel's middle; the
+    // texts of panels still to come have none, and stay hidden.
+    static const char* const names[] = {"text1", "text2", "text3", "text4", "text5"};
+    for (int i = first; i <= last; ++i) points.push_back({names[i - 1], kPanels[i - 1].x, 150});
     return skeleton_plist::still(name.c_str(), 0.1, parts, points);
 }
 

@@ -32,7 +32,8 @@ GVExoSkeletonAttachPointLabel* GVExoSkeletonAttachPointLabel::create(
 
 void GVExoSkeletonAttachPointLabel::followAttachPoint() {
     if (body_ == nullptr || body_->getData() == nullptr) return;
-    if (const GVExoSkeletonAttachPose* pose = body_->getData()->findAttachPose(attachPointName_)) {
-        setPosition(body_->getPosition() + pose->getAttachPosition());
-    }
+    const GVExoSkeletonAttachPose* pose = body_->getData()->findAttachPose(attachPointName_);
+    // A pose without the point shows no text: its speaker is not drawn yet.
+    setVisible(pose != nullptr);
+    if (pose != nullptr) setPosition(body_->getPosition() + pose->getAttachPosition());
 }

@@ -13,8 +13,8 @@ class Label;
 class GVExoSkeletonNode;
 
 // A text pinned to a named attach point of a skeletal body: it follows the
-// point in the body's current pose every frame (and stays put while the
-// pose has no such point). Its label is a child whose opacity may be set.
+// point in the body's current pose every frame, and hides while the pose has
+// no such point. Its label is a child whose opacity may be set.
 class GVExoSkeletonAttachPointLabel : public engine::Node {
 public:
     // Null for a null body. `dimensions` is the text box; `setting` is
