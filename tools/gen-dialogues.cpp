@@ -49,9 +49,10 @@ Image box(int width, int height, Rgba fill, Rgba rim, double rimWidth) {
 }
 
 // A bust: shoulders in the coat colour, a head, hair and eyes, standing on
-// the bottom edge.
+// the bottom edge at the picture's outer side (the left; the right portrait
+// is drawn flipped). The clear inner half is where the speech box overlaps.
 Image portrait(Rgba coat, Rgba hair) {
-    const int w = 200, h = 240;
+    const int w = 400, h = 240;
     Image image(w, h);
     image.ellipse(100, 215, 95, 70, coat);
     image.rect(70, 120, 60, 50, rgb(222, 180, 140));

@@ -150,6 +150,13 @@ DialogueHost* DialogueSystem::host() const {
 
 void DialogueSystem::startDialogue(const engine::ValueVector& lines, const bool& inGameplay,
                                    std::function<void()> onEnd, float delay) {
+    if (getParent() != nullptr && !hiding_) {
+        // A dialogue still showing gives its focus view back first.
+        GVFocusController* focus = GVFocusController::getInstance();
+        focus->clearAllowedItems();
+        focus->setRestrictToAllowedItems(false);
+        focus->popView(true);
+    }
     hiding_ = false;
     lines_ = lines;
     lineIndex_ = -1;

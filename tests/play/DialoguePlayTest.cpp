@@ -69,8 +69,9 @@ TEST_F(DialoguePlayTest, TheIntroComicAndTheOpeningDialogueGoByClicks) {
     }
     tapMiddle();
     ASSERT_TRUE(waitFor(15, [&] { return !boxShows(); })) << "the dialogue does not end";
-    ASSERT_TRUE(waitFor(30, [&] { return stageShows(); })) << "the stage does not come up";
+    const bool stageUp = waitFor(30, [&] { return stageShows(); });
     keep(shot(), "stage");
+    EXPECT_TRUE(stageUp) << "the stage does not come up";
 }
 
 }  // namespace
