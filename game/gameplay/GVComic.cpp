@@ -76,10 +76,23 @@ engine::Sprite* blackSheet(const engine::Size& window) {
 
 }  // namespace
 
-GVComic::~GVComic() {
-    if (GVGameplayScene* stage = runningStage()) {
-        if (stage->getComic() == this) stage->setComic(nullptr);
-    }
+GVComic::~GVComic() = default;
+
+void GVComic::onEnter() {
+    engine::Node::onEnter();
+    if (ended_ || stage_ != nullptr) return;
+    stage_ = dynamic_cast<GVGameplayScene*>(getScene());
+    if (stage_ != nullptr) stage_->setComic(this);
+}
+
+void GVComic::onExit() {
+    leaveStage();
+    engine::Node::onExit();
+}
+
+void GVComic::leaveStage() {
+    if (stage_ != nullptr && stage_->getComic() == this) stage_->setComic(nullptr);
+    stage_ = nullptr;
 }
 
 GVGameplayScene* GVComic::runningStage() {
@@ -90,7 +103,6 @@ bool GVComic::init() { return engine::Node::init(); }
 
 bool GVComic::init(const ValueMap& comic) {
     if (!init()) return false;
-    if (GVGameplayScene* stage = runningStage()) stage->setComic(this);
     comic_ = comic;
 
     const engine::Size window = engine::Director::getInstance()->getWinSize();
@@ -301,9 +313,8 @@ void GVComic::advanceComic() {
 }
 
 void GVComic::endComic() {
-    if (GVGameplayScene* stage = runningStage()) {
-        if (stage->getComic() == this) stage->setComic(nullptr);
-    }
+    ended_ = true;
+    leaveStage();
     if (focusPushed_) {
         focusPushed_ = false;
         GVFocusController::getInstance()->popView(true);

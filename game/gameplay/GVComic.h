@@ -29,6 +29,9 @@ public:
     ~GVComic() override;
 
     bool init() override;
+    // The stage the comic is shown in knows it as its current comic.
+    void onEnter() override;
+    void onExit() override;
     // Builds the comic from its record ("pages", "animations_key", "music",
     // "fix_scale"); false only when the node cannot be made.
     virtual bool init(const engine::ValueMap& comic);
@@ -88,5 +91,10 @@ private:
     void startMusic();
     void showContinueMarker(bool animated);
     void newTapLabel();
+    void leaveStage();
     bool focusPushed_ = false;
+    bool ended_ = false;
+    // The stage that knows this comic as its current one; it is an ancestor
+    // while it does.
+    GVGameplayScene* stage_ = nullptr;
 };

@@ -83,7 +83,7 @@ engine::Scene* makeStageScene(const std::string& world, int stage, const std::st
     if (scene == nullptr) return nullptr;
     // A stage that opens on its intro comic waits for the player, who calls
     // the first wave once the comic and its dialogue have gone.
-    if (scene->getComic() != nullptr) return scene;
+    if (scene->getChildByName("GVComicIntro") != nullptr) return scene;
     scene->runAction(engine::Sequence::create(
         engine::DelayTime::create(kFirstWaveDelay),
         engine::CallFunc::create([scene] { scene->launchNextWave(); }), nullptr));
