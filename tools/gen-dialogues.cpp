@@ -1,5 +1,5 @@
 // Writes the art of the dialogue overlay and of the sample comic into the
-// bundle, drawn flat so that each piece is easy to tell apart on screen and
+// bundle, drawn flat so that each picture is easy to tell apart on screen and
 // in a screenshot:
 //   sprites/dialogue.png, sprites/dialogue.plist: the two portraits (the
 //     captain, who is the hero card's dialogue image, and the scout), the
