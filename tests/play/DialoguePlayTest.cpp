@@ -36,7 +36,20 @@ protected:
     bool secondPageShows() { return share(120, 200, 240, 60, fourthSky) > 0.5; }
     bool boxShows() { return share(0, 0, 1068, designHeight(), boxFace) > 0.04; }
     bool scoutShows() { return share(868, 400, 200, designHeight() - 400, scoutCoat) > 0.05; }
-    void tapMiddle() { clickDesign(534, 300); }
+    void tapMiddle() {
+        before_ = shot();
+        clickDesign(534, 300);
+    }
+    // The box's lower half (its text) differs from the shot before the click.
+    bool boxChanged() { return shot().changed(before_, 0.2, 0.75, 0.85, 0.95) > 0.002; }
+    // The box shows and nothing in it moved for 0.8 s.
+    bool boxSettled() {
+        if (!boxShows()) return false;
+        const Shot a = shot();
+        pause(0.8);
+        return shot().changed(a, 0.2, 0.6, 0.85, 0.95) == 0.0;
+    }
+    Shot before_;
     void pause(double seconds) { waitFor(seconds, [] { return false; }); }
 };
 
@@ -60,14 +73,15 @@ TEST_F(DialoguePlayTest, TheIntroComicAndTheOpeningDialogueGoByClicks) {
         << "no opening dialogue after the comic";
     keep(shot(), "dialogue");
 
-    // Three lines, one click each, waiting for each box to come up.
-    for (int line = 1; line < 3; ++line) {
+    // Three lines, one click each. A click while the portraits or the box
+    // still move is not counted, so each waits for the box to settle.
+    for (int line = 0; line < 3; ++line) {
+        ASSERT_TRUE(waitFor(20, [&] { return boxSettled(); })) << "line " << line + 1 << " never settles";
         tapMiddle();
-        pause(0.3);
-        ASSERT_TRUE(waitFor(15, [&] { return boxShows(); })) << "no box for line " << line + 1;
-        pause(0.5);
+        if (line < 2) {
+            ASSERT_TRUE(waitFor(15, [&] { return boxChanged(); })) << "no line after line " << line + 1;
+        }
     }
-    tapMiddle();
     ASSERT_TRUE(waitFor(15, [&] { return !boxShows(); })) << "the dialogue does not end";
     const bool stageUp = waitFor(30, [&] { return stageShows(); });
     keep(shot(), "stage");
