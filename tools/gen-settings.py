@@ -3508,6 +3508,75 @@ ASSET_LISTS = {
 }
 
 
+# ---- Dialogues and comics of the wasteland's second stage ----
+# The captain (the hero card's dialogue image) talks with the scout before
+# the stage and before its second wave; the intro comic has two pages of 3
+# and 2 panels (tools/gen-dialogues.cpp draws them), the outro one page.
+CARDS["cards"]["card_epic_mad_marc"]["dialogue_image"] = "dialogue_portrait_captain.png"
+CARDS["cards"]["card_epic_mad_marc"]["info"]["display_name"] = "HERO_CAPTAIN_NAME"
+
+
+def dialogue_line(focus, texts, speaker, **extra):
+    return dict({"focus": focus, "left_portrait": "equipped_hero",
+                 "right_portrait": "dialogue_portrait_scout.png", "speaker_name": speaker,
+                 "texts": texts}, **extra)
+
+
+WASTELAND_LEVELS["wasteland_level2_campaign.plist"]["dialogues"] = {
+    "start_level": [
+        dialogue_line("right", ["DIALOGUE_W2_START_1"], "DIALOGUE_SCOUT_NAME"),
+        dialogue_line("left", ["DIALOGUE_W2_START_2"], "equipped_hero"),
+        dialogue_line("right", ["DIALOGUE_W2_START_3"], "DIALOGUE_SCOUT_NAME"),
+    ],
+    "start_level_delay": 0.5,
+    "pre_wave2": [
+        dialogue_line("right", ["DIALOGUE_W2_WAVE2_1"], "DIALOGUE_SCOUT_NAME"),
+        dialogue_line("left", ["DIALOGUE_W2_WAVE2_2"], "equipped_hero"),
+    ],
+    "pre_wave2_delay": 1.0,
+}
+METAGAME["dialogues"] = {
+    "wasteland": {
+        "complete_stage2": [
+            dialogue_line("right", ["DIALOGUE_W2_COMPLETE_1"], "DIALOGUE_SCOUT_NAME"),
+            dialogue_line("left", ["DIALOGUE_W2_COMPLETE_2"], "equipped_hero"),
+        ],
+        "complete_stage2_delay": 0.5,
+    },
+}
+
+
+def comic_text(key, point):
+    return {"id": key, "attachPointName": point, "size": 18, "color": {"r": 20, "g": 20, "b": 20},
+            "content_size": {"width": 240, "height": 60}}
+
+
+def comic_page(frames, texts):
+    return {"cant_frames": frames, "frame_delay": [0.6] * frames,
+            "text": [comic_text(key, "text%d" % point) for key, point in texts]}
+
+
+FILES["comics_settings.plist"] = {
+    "wasteland_level2": {
+        "intro": {
+            "animations_key": "comic_wasteland2",
+            "fix_scale": True,
+            "pages": [
+                comic_page(3, [("COMIC_W2_INTRO_1", 1), ("COMIC_W2_INTRO_2", 2), ("COMIC_W2_INTRO_3", 3)]),
+                comic_page(2, [("COMIC_W2_INTRO_4", 4), ("COMIC_W2_INTRO_5", 5)]),
+            ],
+        },
+        "outro": {
+            "animations_key": "comic_wasteland2",
+            "pages": [comic_page(3, [("COMIC_W2_OUTRO_1", 1), ("COMIC_W2_OUTRO_2", 2), ("COMIC_W2_OUTRO_3", 3)])],
+        },
+    },
+}
+ASSET_LISTS["gameScene.common.assets.plist"]["wasteland_level_2"] = asset_entry(
+    ["dialogue.plist"], ["comic_wasteland2_animations.plist"])
+ASSET_LISTS["mapScene.assets.plist"]["common"]["textures"]["dialogue.plist"] = {"pixelFormat": "RGBA8888"}
+
+
 def write_front_end():
     for folder, files in ((os.path.join("stages", "wasteland"), WASTELAND_LEVELS), ("", ASSET_LISTS)):
         os.makedirs(os.path.join(BUNDLE, folder), exist_ok=True)

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "engine/base/InitAndAutorelease.h"
-#include "game/meta/DialogueSystem.h"
+#include "game/screens/DialogueSystem.h"
 
 DialogueSystemUpdate* DialogueSystemUpdate::create() {
     return engine::initAndAutorelease(new (std::nothrow) DialogueSystemUpdate());
@@ -13,5 +13,5 @@ DialogueSystemUpdate::DialogueSystemUpdate() { joinsLateUpdate = true; }
 
 void DialogueSystemUpdate::lateUpdate(float dt) {
     GVGameObject::lateUpdate(dt);
-    DialogueSystem::getInstance()->update(dt);
+    DialogueSystem::getInstance()->updateHold(dt);
 }

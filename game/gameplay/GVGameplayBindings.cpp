@@ -19,7 +19,7 @@
 #include "game/hud/EndStageArt.h"
 #include "game/hud/GameMenuPauseConfirm.h"
 #include "game/level/GVLayerGUI.h"
-#include "game/meta/DialogueSystem.h"
+#include "game/screens/DialogueSystem.h"
 #include "game/powers/PanZoomLayer.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUtils.h"
@@ -754,7 +754,7 @@ GVFocusController::InputBindingMap GVGameplayScene::buildPressBindings(GVGamepla
 GVFocusController::InputBindingMap GVGameplayScene::buildReleaseBindings(GVGameplayScene* /*scene*/) {
     GVFocusController::InputBindingMap map;
     map["dialogue"] =
-        continueRows([](InputContext) { DialogueSystem::getInstance()->endKeyHold(); });
+        continueRows([](InputContext) { DialogueSystem::getInstance()->releaseKeyHold(); });
     return map;
 }
 

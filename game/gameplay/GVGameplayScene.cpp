@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "game/bullets/GVGameplayActions.h"
 #include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/GVGameplayDialogueHost.h"
 #include "game/gameplay/GVHeldSnapshot.h"
 #include "game/gameplay/GVStageServices.h"
 #include "game/hud/GVNotificationController.h"
@@ -26,7 +27,7 @@
 #include "game/level/GVWaveList.h"
 #include "game/level/GVStageLayers.h"
 #include "game/level/PathAndLane.h"
-#include "game/meta/DialogueSystem.h"
+#include "game/screens/DialogueSystem.h"
 #include "game/meta/GameTutorialTowerSkill.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/objects/GVCommonObject.h"
@@ -97,6 +98,7 @@ GVGameplayScene::GVGameplayScene() = default;
 GVGameplayScene* GVGameplayScene::create() {
     return engine::initAndAutorelease(new GVGameplayScene(), [](GVGameplayScene* scene) {
         if (!scene->engine::Scene::init()) return false;
+        GVGameplayDialogueHost::install();
         // A return from the background must not pour the time away into
         // the stage at once.
         scene->foregroundListener_ = engine::Director::getInstance()

@@ -12,7 +12,7 @@
 #include "game/hud/LayerBoosters.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/meta/Bridges.h"
-#include "game/meta/GVComicOutro.h"
+#include "game/gameplay/GVComicOutro.h"
 #include "game/meta/GameTutorial.h"
 #include "game/powers/PanZoomLayer.h"
 #include "game/screens/GVLoadingLayer.h"

@@ -17,6 +17,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/renderer/backend/ProgramState.h"
+#include "game/gameplay/GVComicIntro.h"
+#include "game/gameplay/GVGameplayDialogueHost.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/gameplay/GVStageServices.h"
 #include "game/hud/GVNotificationController.h"
@@ -26,7 +28,7 @@
 #include "game/level/GVLayerIngameGUI.h"
 #include "game/level/GVStageLayers.h"
 #include "game/meta/CardManager.h"
-#include "game/meta/DialogueSystem.h"
+#include "game/screens/DialogueSystem.h"
 #include "game/meta/GameBoosters.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameChallenges.h"
@@ -106,6 +108,7 @@ bool GVGameplayScene::init(const std::string& world, int stage, const ValueMap& 
                            bool openDoor, bool restart) {
     if (!engine::Scene::init()) return false;
     setName("gameplay_scene");
+    GVGameplayDialogueHost::install();
     // Arriving through the gate doors: they open over the stage.
     if (openDoor) {
         if (auto* doors = GVLoadingLayer::create(kSceneNone, kSceneNone, {}, false, true)) {
@@ -242,13 +245,13 @@ void GVGameplayScene::startStage() {
             levelComic = entry->second.asValueMap();
         }
     }
-    // The intro comic belongs to the comics screens; until they exist a
-    // stage whose comic would play starts like any other.
-    const bool introComic = playIntro && !levelComic.empty() &&
-                            levelComic["intro"].getType() != Value::Type::NONE;
-    if (introComic) {
-        engine::log("Stage %s %d: the intro comic is skipped", worldName.c_str(), stageIndex);
+    // The intro comic starts the level when it ends.
+    GVComicIntro* intro = nullptr;
+    if (playIntro && !levelComic.empty() && levelComic["intro"].getType() == Value::Type::MAP) {
+        intro = GVComicIntro::create(levelComic["intro"].asValueMap());
+        if (intro != nullptr) addChild(intro, 10);
     }
+    const bool introComic = intro != nullptr;
 
     scheduleUpdate();
 
@@ -260,7 +263,7 @@ void GVGameplayScene::startStage() {
     // spawned them all already and may end at once.
     updateWaveCounter(0);
 
-    if (!introCutscene) startLevel();
+    if (!introCutscene && !introComic) startLevel();
     buildDragLine();
     if (!introComic) cSetGuiState("idle");
 }

@@ -21,7 +21,7 @@
 #include "game/level/GVWaveFlag.h"
 #include "game/level/GVWaveList.h"
 #include "game/meta/CardManager.h"
-#include "game/meta/DialogueSystem.h"
+#include "game/screens/DialogueSystem.h"
 #include "game/meta/GameTutorial.h"
 #include "game/skills/GVSkill.h"
 #include "game/towers/GVTower.h"

@@ -1,5 +1,8 @@
 #include "game/main/StageStart.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/SpriteFrameCache.h"
@@ -17,6 +20,32 @@ namespace {
 constexpr float kFirstWaveDelay = 1.0f;
 constexpr float kEndStageDelay = 0.5f;
 constexpr const char* kHudSheet = "sprites/ingame-hud.plist";
+constexpr const char* kStageAssets = "gameScene.common.assets.plist";
+
+// The art of the stage's own asset group ("<world>_level_<stage>" of the
+// stage scene's asset list): its comic and dialogue sheets and animations.
+void loadStageGroup(const std::string& world, int stage) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (files->fullPathForFilename(kStageAssets).empty()) return;
+    const engine::ValueMap assets = files->getValueMapFromFile(kStageAssets);
+    const auto group = assets.find(world + "_level_" + std::to_string(stage));
+    if (group == assets.end() || group->second.getType() != engine::Value::Type::MAP) return;
+    const engine::ValueMap& entry = group->second.asValueMap();
+    const auto keys = [&entry](const char* name) {
+        std::vector<std::string> out;
+        const auto found = entry.find(name);
+        if (found == entry.end() || found->second.getType() != engine::Value::Type::MAP) return out;
+        for (const auto& [key, value] : found->second.asValueMap()) out.push_back(key);
+        return out;
+    };
+    for (const std::string& sheet : keys("textures")) {
+        const std::string path = "sprites/" + sheet;
+        if (!files->fullPathForFilename(path).empty()) {
+            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path);
+        }
+    }
+    for (const std::string& file : keys("animations")) GVUtils::loadAnimationFile(file);
+}
 
 }  // namespace
 
@@ -49,8 +78,12 @@ engine::Scene* makeStageScene(const std::string& world, int stage, const std::st
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kHudSheet);
     }
     GVUtils::loadAnimationFile("ability_arrow_animations.plist");
+    loadStageGroup(world, stage);
     GVGameplayScene* scene = GVGameplayScene::createForStage(world, stage, {});
     if (scene == nullptr) return nullptr;
+    // A stage that opens on its intro comic waits for the player, who calls
+    // the first wave once the comic and its dialogue have gone.
+    if (scene->getChildByName("GVComicIntro") != nullptr) return scene;
     scene->runAction(engine::Sequence::create(
         engine::DelayTime::create(kFirstWaveDelay),
         engine::CallFunc::create([scene] { scene->launchNextWave(); }), nullptr));

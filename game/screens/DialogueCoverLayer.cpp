@@ -3,7 +3,7 @@
 #include <new>
 
 #include "engine/base/InitAndAutorelease.h"
-#include "game/meta/DialogueSystem.h"
+#include "game/screens/DialogueSystem.h"
 
 DialogueCoverLayer* DialogueCoverLayer::create(GVUIMapMenu* menu) {
     return engine::initAndAutorelease(
@@ -13,6 +13,6 @@ DialogueCoverLayer* DialogueCoverLayer::create(GVUIMapMenu* menu) {
 
 bool DialogueCoverLayer::onTouchBegan(engine::Touch* /*touch*/, engine::Event* /*event*/) {
     if (isTouchThrough()) return false;
-    if (getMenu() != nullptr) DialogueSystem::getInstance()->registerTap();
+    if (getMenu() != nullptr) DialogueSystem::getInstance()->onCoverTouchBegan();
     return true;
 }

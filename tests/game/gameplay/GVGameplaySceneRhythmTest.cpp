@@ -15,8 +15,8 @@
 #include "game/level/GVLayerIngameGUI.h"
 #include "game/level/GVWaveFlag.h"
 #include "game/meta/CardManager.h"
-#include "game/meta/DialogueSystem.h"
-#include "game/meta/GVComicOutro.h"
+#include "game/screens/DialogueSystem.h"
+#include "game/gameplay/GVComicOutro.h"
 #include "game/meta/GameTutorial.h"
 #include "game/powers/PanZoomLayer.h"
 #include "game/screens/GVLoadingLayer.h"
@@ -346,7 +346,7 @@ protected:
         ASSERT_NE(button, nullptr);
     }
     void TearDown() override {
-        DialogueSystem::getInstance()->endDialogue();
+        DialogueSystem::destroyInstance();
         CardManager::getInstance()->resetCollection();
         leaveStage();
         controller->reset();
@@ -372,12 +372,13 @@ TEST_F(SampleRhythmTest, APreWaveDialogueThenItsCardHoldTheNextWaveButtonUntilTh
     stage->showPreWave();
     EXPECT_TRUE(stage->isPreWave());
     EXPECT_FALSE(button->isEnabled());
-    EXPECT_TRUE(DialogueSystem::getInstance()->isShowing());
+    EXPECT_TRUE(DialogueSystem::getInstance()->isActive());
     // No "pre_wave1_delay": the dialogue starts at once.
-    EXPECT_FLOAT_EQ(DialogueSystem::getInstance()->getDelay(), 0.0f);
+    EXPECT_NE(DialogueSystem::getInstance()->getCover(), nullptr);
     EXPECT_EQ(cardPopup(), nullptr);
 
-    DialogueSystem::getInstance()->endDialogue();
+    DialogueSystem::getInstance()->hide();
+    frames(30);
     NewCardScreenPopup* popup = cardPopup();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getCurrentCard(), "tactic_new");
@@ -434,7 +435,7 @@ TEST_F(SampleRhythmTest, ALaunchFollowsTheRunningWaveAndAnEmptyLevelOnlySwitches
     stage->showPreWave();
     EXPECT_TRUE(stage->isPreWave());
     EXPECT_TRUE(button->isEnabled());
-    EXPECT_FALSE(DialogueSystem::getInstance()->isShowing());
+    EXPECT_FALSE(DialogueSystem::getInstance()->isActive());
     stage->launchNextWave();
     EXPECT_EQ(stage->getCurrentWaveNumber(), 2);
     EXPECT_EQ(phases, (std::vector<std::string>{"on_fight", "on_build", "on_fight"}));

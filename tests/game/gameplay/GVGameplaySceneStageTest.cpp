@@ -20,7 +20,7 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/meta/CardManager.h"
-#include "game/meta/DialogueSystem.h"
+#include "game/screens/DialogueSystem.h"
 #include "game/meta/GameBoosters.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameChallenges.h"
@@ -387,10 +387,11 @@ TEST_F(StageTest, AStartDialogueHoldsPlayUntilItEnds) {
                                       {"start_level_delay", Value(0.7f)}});
     stage->startLevel();
     DialogueSystem* dialogue = DialogueSystem::getInstance();
-    ASSERT_TRUE(dialogue->isShowing());
-    EXPECT_FLOAT_EQ(dialogue->getDelay(), 0.7f);
+    ASSERT_TRUE(dialogue->isActive());
+    EXPECT_EQ(dialogue->getCover(), nullptr) << "the first line waits 0.7 s";
     EXPECT_EQ(hud->getBuildBannersShown(), 0);
-    dialogue->endDialogue();
+    dialogue->hide();
+    for (int i = 0; i < 30; ++i) director->mainLoop(1.0f / 60.0f);
     EXPECT_EQ(hud->getBuildBannersShown(), 1);
     for (int i = 0; i < 40; ++i) director->mainLoop(1.0f / 60.0f);
     EXPECT_TRUE(hud->isHudShown());

@@ -7,7 +7,8 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/meta/DialogueSystem.h"
+#include "engine/2d/ActionManager.h"
+#include "game/screens/DialogueSystem.h"
 
 namespace {
 
@@ -146,14 +147,15 @@ TEST_F(FixedFrameTest, ClosingDialogueFreezesStepsUntilItEnds) {
 
     EXPECT_EQ(frame(0.05f), 0u);
     DialogueSystem* dialogue = DialogueSystem::getInstance();
-    ASSERT_TRUE(dialogue->isShowing());
-    EXPECT_TRUE(dialogue->isInStage());
-    EXPECT_FLOAT_EQ(dialogue->getDelay(), 1.5f);
+    ASSERT_TRUE(dialogue->isActive());
+    EXPECT_TRUE(dialogue->isInGameplay());
+    EXPECT_EQ(dialogue->getCover(), nullptr) << "the first line waits 1.5 s";
     EXPECT_TRUE(scene->isEndDialogueStarted());
     EXPECT_EQ(frame(0.05f), 0u);
     EXPECT_FALSE(scene->isGameOver());
 
-    dialogue->endDialogue();
+    dialogue->hide();
+    for (int i = 0; i < 3; ++i) director->getActionManager()->update(0.2f);
     EXPECT_TRUE(scene->isGameOver());
     EXPECT_FALSE(scene->isPlaying());
     scene->setLayerEntities(nullptr);
@@ -172,11 +174,12 @@ TEST_F(FixedFrameTest, DialogueEndingAfterItsSceneIsGoneTouchesNothing) {
     other->setLevelDialogues(dialogues);
     other->onAllWavesSpawned();
     other->update(0.05f);
-    ASSERT_TRUE(DialogueSystem::getInstance()->isShowing());
+    ASSERT_TRUE(DialogueSystem::getInstance()->isActive());
     other->setLayerEntities(nullptr);
     other->release();
     drain();
-    DialogueSystem::getInstance()->endDialogue();  // AddressSanitizer checks this
+    DialogueSystem::getInstance()->hide();  // AddressSanitizer checks the end
+    for (int i = 0; i < 3; ++i) director->getActionManager()->update(0.2f);
 }
 
 // --- Object lists ---

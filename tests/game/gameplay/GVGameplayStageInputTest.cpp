@@ -157,7 +157,9 @@ protected:
 };
 
 TEST_F(WindowClickTest, AClickOnThePauseButtonsCentrePausesAtEveryWindowSize) {
-    const engine::Size sizes[] = {{1068, 600}, {1280, 720}, {800, 600}};
+    // The design size comes last: the Director keeps the last view's size
+    // for the tests that follow without a view.
+    const engine::Size sizes[] = {{1280, 720}, {800, 600}, {1068, 600}};
     for (const engine::Size& size : sizes) {
         SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
         useWindow(size.width, size.height);

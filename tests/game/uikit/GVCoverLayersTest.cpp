@@ -7,7 +7,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "game/gameplay/DialogueSystemUpdate.h"
-#include "game/meta/DialogueSystem.h"
+#include "game/screens/DialogueSystem.h"
 #include "game/meta/GameTutorial.h"
 #include "game/meta/GameTutorialTowerSkill.h"
 #include "game/screens/DialogueCoverLayer.h"
@@ -51,7 +51,7 @@ protected:
     void TearDown() override {
         GameTutorial::getInstance()->setActive(false);
         GameTutorialTowerSkill::getInstance()->setActive(false);
-        DialogueSystem::getInstance()->endDialogue();
+        DialogueSystem::destroyInstance();
         UiKitTest::TearDown();
     }
     // A pop-up at an arbitrary place with its cover below its content.
@@ -152,37 +152,36 @@ TEST_F(CoverTest, TutorialCoverAdvancesBothRunningTutorials) {
     EXPECT_EQ(tutorial->getStep(), 1);
 }
 
-TEST_F(CoverTest, DialogueCoverCountsTapsUnlessTouchThrough) {
+TEST_F(CoverTest, DialogueCoverCountsTouchesUnlessTouchThrough) {
     DialogueSystem* dialogue = DialogueSystem::getInstance();
-    dialogue->startDialogue({engine::Value("LINE_1")}, true, nullptr, 0);
     CountingMenu* menu = popup(dialogueCover);
 
     touch(534, 300);
     touch(100, 100);
-    EXPECT_EQ(dialogue->getTapCount(), 2);
+    EXPECT_EQ(dialogue->getTouchHolds(), 2) << "each touch that began is held";
     EXPECT_EQ(stageTouches, 0);
     EXPECT_EQ(menu->coverTouches, 2) << "still a cover: its menu hears the release";
 
     cover->setTouchThrough(true);
     touch(534, 300);
-    EXPECT_EQ(dialogue->getTapCount(), 2);
+    EXPECT_EQ(dialogue->getTouchHolds(), 2);
     EXPECT_EQ(stageTouches, 1);
 
     DialogueCoverLayer* noMenu = DialogueCoverLayer::create(nullptr);
     root->addChild(noMenu, 10);
     touch(534, 300);
-    EXPECT_EQ(dialogue->getTapCount(), 2) << "a cover without its overlay counts nothing";
+    EXPECT_EQ(dialogue->getTouchHolds(), 2) << "a cover without its overlay counts nothing";
 }
 
-TEST_F(CoverTest, DialogueUpdaterDrivesTheDialogueTimersInLateUpdate) {
+TEST_F(CoverTest, DialogueUpdaterDrivesTheHoldInLateUpdate) {
     DialogueSystemUpdate* updater = DialogueSystemUpdate::create();
     ASSERT_NE(updater, nullptr);
     EXPECT_TRUE(updater->joinsLateUpdateList());
     DialogueSystem* dialogue = DialogueSystem::getInstance();
-    dialogue->startDialogue({engine::Value("LINE_1")}, true, nullptr, 0);
+    dialogue->onCoverTouchBegan();
     updater->lateUpdate(0.25f);
     updater->lateUpdate(0.25f);
-    EXPECT_FLOAT_EQ(dialogue->getShownTime(), 0.5f);
+    EXPECT_FLOAT_EQ(dialogue->getHoldTime(), 0.5f);
 }
 
 TEST_F(CoverTest, DragLineGrowsTowardItsEndAndHidesWhenStopped) {

@@ -1,0 +1,92 @@
+// The wasteland's second stage seen through its window: it opens on its
+// intro comic, whose two pages a player finishes and turns with clicks; then
+// the scout and the captain talk in the opening dialogue, a click a line;
+// after its last line the dialogue goes and the stage is there to play.
+
+#include <cstdlib>
+
+#include "PlayThrough.h"
+
+namespace play {
+namespace {
+
+bool near(const unsigned char* p, int r, int g, int b, int tolerance) {
+    return std::abs(p[0] - r) < tolerance && std::abs(p[1] - g) < tolerance &&
+           std::abs(p[2] - b) < tolerance;
+}
+
+// The first panel's orange sky, the fourth panel's lavender one, the speech
+// box's violet face and the scout's orange coat.
+bool firstSky(const unsigned char* p) { return near(p, 250, 180, 90, 24); }
+bool fourthSky(const unsigned char* p) { return near(p, 90, 90, 150, 24); }
+bool boxFace(const unsigned char* p) { return near(p, 58, 30, 92, 16); }
+bool scoutCoat(const unsigned char* p) { return near(p, 230, 120, 30, 24); }
+
+class DialoguePlayTest : public PlayThroughTest {
+protected:
+    // A share of a rectangle of design points (from the top left).
+    double share(double x, double y, double width, double height,
+                 bool (*test)(const unsigned char*)) {
+        return shot().share(x / 1068, y / designHeight(), (x + width) / 1068,
+                            (y + height) / designHeight(), test);
+    }
+    // The pages stand in the middle: the first panel at the left of page
+    // one, the fourth at the left of page two, their skies above the ground.
+    bool firstPageShows() { return share(80, 200, 140, 60, firstSky) > 0.5; }
+    bool secondPageShows() { return share(120, 200, 240, 60, fourthSky) > 0.5; }
+    bool boxShows() { return share(0, 0, 1068, designHeight(), boxFace) > 0.04; }
+    bool scoutShows() { return share(868, 400, 200, designHeight() - 400, scoutCoat) > 0.05; }
+    void tapMiddle() {
+        before_ = shot();
+        clickDesign(534, 300);
+    }
+    // The box's lower half (its text) differs from the shot before the click.
+    bool boxChanged() { return shot().changed(before_, 0.2, 0.75, 0.85, 0.95) > 0.002; }
+    // The box shows and nothing in it moved for 0.8 s.
+    bool boxSettled() {
+        if (!boxShows()) return false;
+        const Shot a = shot();
+        pause(0.8);
+        return shot().changed(a, 0.2, 0.6, 0.85, 0.95) == 0.0;
+    }
+    Shot before_;
+    void pause(double seconds) { waitFor(seconds, [] { return false; }); }
+};
+
+TEST_F(DialoguePlayTest, TheIntroComicAndTheOpeningDialogueGoByClicks) {
+    ASSERT_NO_FATAL_FAILURE(launch({"--stage", "wasteland", "2", "--seed", "7"}));
+    ASSERT_TRUE(waitFor(60, [&] { return firstPageShows(); })) << "no comic page";
+    keep(shot(), "page1");
+
+    // The first click shows the page finished, the second turns it.
+    tapMiddle();
+    pause(0.5);
+    tapMiddle();
+    ASSERT_TRUE(waitFor(15, [&] { return secondPageShows(); })) << "the page does not turn";
+    EXPECT_FALSE(firstPageShows());
+    keep(shot(), "page2");
+
+    tapMiddle();
+    pause(0.5);
+    tapMiddle();
+    ASSERT_TRUE(waitFor(30, [&] { return boxShows() && scoutShows(); }))
+        << "no opening dialogue after the comic";
+    keep(shot(), "dialogue");
+
+    // Three lines, one click each. A click while the portraits or the box
+    // still move is not counted, so each waits for the box to settle.
+    for (int line = 0; line < 3; ++line) {
+        ASSERT_TRUE(waitFor(20, [&] { return boxSettled(); })) << "line " << line + 1 << " never settles";
+        tapMiddle();
+        if (line < 2) {
+            ASSERT_TRUE(waitFor(15, [&] { return boxChanged(); })) << "no line after line " << line + 1;
+        }
+    }
+    ASSERT_TRUE(waitFor(15, [&] { return !boxShows(); })) << "the dialogue does not end";
+    const bool stageUp = waitFor(30, [&] { return stageShows(); });
+    keep(shot(), "stage");
+    EXPECT_TRUE(stageUp) << "the stage does not come up";
+}
+
+}  // namespace
+}  // namespace play

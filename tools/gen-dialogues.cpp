@@ -1,0 +1,156 @@
+// Writes the art of the dialogue overlay and of the sample comic into the
+// bundle, drawn flat so that each picture is easy to tell apart on screen and
+// in a screenshot:
+//   sprites/dialogue.png, sprites/dialogue.plist: the two portraits (the
+//     captain, who is the hero card's dialogue image, and the scout), the
+//     speech box and its name plate, the skip panel and its button, the five
+//     comic panels and the comic's continue marker.
+//   animations/comic_wasteland2_animations.plist: the comic's page skeleton:
+//     "frame1" to "frame5" add the panels one by one over two pages,
+//     "page1" and "page2" show each page finished; the attach points "text1"
+//     to "text5" carry the speech of each panel while it shows.
+//
+//   g++ -std=c++20 tools/gen-dialogues.cpp $(pkg-config --cflags --libs libpng) -o
+//   /tmp/gen-dialogues && /tmp/gen-dialogues bundle
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "PixelArt.h"
+#include "SkeletonPlist.h"
+
+namespace {
+
+using pixel_art::Frame;
+using pixel_art::Image;
+using pixel_art::Rgba;
+using skeleton_plist::Animation;
+using skeleton_plist::AttachPoint;
+using skeleton_plist::Placed;
+
+constexpr const char* kTool = "gen-dialogues";
+
+Rgba rgb(int r, int g, int b, double a = 1.0) { return {r / 255.0, g / 255.0, b / 255.0, a}; }
+
+// ---- The colours a screenshot test looks for ----
+// The speech box: a deep violet face inside a gold rim.
+const Rgba kBoxFace = rgb(58, 30, 92);
+const Rgba kBoxRim = rgb(236, 196, 84);
+// The captain: a teal coat; the scout: an orange one.
+const Rgba kCaptainCoat = rgb(20, 150, 140);
+const Rgba kScoutCoat = rgb(230, 120, 30);
+
+Image box(int width, int height, Rgba fill, Rgba rim, double rimWidth) {
+    Image image(width, height);
+    image.rect(0, 0, width, height, rim);
+    image.rect(rimWidth, rimWidth, width - 2 * rimWidth, height - 2 * rimWidth, fill);
+    return image;
+}
+
+// A bust: shoulders in the coat colour, a head, hair and eyes, standing on
+// the bottom edge at the picture's outer side (the left; the right portrait
+// is drawn flipped). The clear inner half is where the speech box overlaps.
+Image portrait(Rgba coat, Rgba hair) {
+    const int w = 400, h = 240;
+    Image image(w, h);
+    image.ellipse(100, 215, 95, 70, coat);
+    image.rect(70, 120, 60, 50, rgb(222, 180, 140));
+    image.ellipse(100, 95, 52, 60, rgb(232, 190, 150));
+    image.ellipse(100, 55, 56, 30, hair);
+    image.ellipse(80, 95, 6, 8, rgb(30, 20, 20));
+    image.ellipse(120, 95, 6, 8, rgb(30, 20, 20));
+    image.rect(86, 130, 28, 5, rgb(140, 60, 50));
+    return image;
+}
+
+// A comic panel, half size: a sky, the ground and a figure, in the panel's
+// own colours, inside a black frame.
+Image panel(int width, int height, Rgba sky, Rgba ground, Rgba figure, double figureX) {
+    Image image(width, height);
+    image.rect(0, 0, width, height, rgb(10, 10, 10));
+    image.rect(4, 4, width - 8, height - 8, sky);
+    image.fill(ground, [&](double x, double y) {
+        return x > 4 && x < width - 4 && y < height - 4 && y > height * 0.65 + 8 * std::sin(x * 0.05);
+    });
+    image.ellipse(figureX, height * 0.55, 16, 34, figure);
+    image.ellipse(figureX, height * 0.33, 12, 12, rgb(232, 190, 150));
+    // The speech balloon the text sits in.
+    image.ellipse(width / 2.0, height * 0.16, width * 0.4, height * 0.11, rgb(250, 250, 240));
+    return image;
+}
+
+Image skipButton() {
+    Image image(56, 56);
+    image.ellipse(28, 28, 27, 27, rgb(236, 196, 84));
+    image.triangle(16, 16, 16, 40, 30, 28, rgb(60, 30, 20));
+    image.triangle(28, 16, 28, 40, 42, 28, rgb(60, 30, 20));
+    return image;
+}
+
+Image continueMarker() {
+    Image image(230, 52);
+    image.rect(0, 0, 230, 52, rgb(250, 220, 60));
+    image.rect(3, 3, 224, 46, rgb(255, 240, 150));
+    image.triangle(196, 14, 196, 38, 218, 26, rgb(30, 30, 30));
+    return image;
+}
+
+// Where the panels stand on their page (centres, y up), drawn at half size.
+struct PanelPlace {
+    const char* part;
+    double x, y;
+};
+const PanelPlace kPanels[] = {
+    {"comic_panel1", -340, 0}, {"comic_panel2", 0, 0}, {"comic_panel3", 340, 0},
+    {"comic_panel4", -250, 0}, {"comic_panel5", 250, 0},
+};
+
+Animation pose(const std::string& name, int first, int last) {
+    std::vector<Placed> parts;
+    std::vector<AttachPoint> points;
+    for (int i = first; i <= last; ++i) {
+        const PanelPlace& p = kPanels[i - 1];
+        parts.push_back({p.part, 2, 2, p.x, p.y});
+    }
+    // A shown panel's text has its point above the panel's middle; the
+    // texts of panels still to come have none, and stay hidden.
+    static const char* const names[] = {"text1", "text2", "text3", "text4", "text5"};
+    for (int i = first; i <= last; ++i) points.push_back({names[i - 1], kPanels[i - 1].x, 150});
+    return skeleton_plist::still(name.c_str(), 0.1, parts, points);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) png_writer::fail(kTool, "usage: gen-dialogues BUNDLE_DIRECTORY");
+    const std::string bundle = std::string(argv[1]) + "/";
+
+    std::vector<Frame> frames;
+    frames.push_back({"dialogue_portrait_captain.png", portrait(kCaptainCoat, rgb(60, 40, 30))});
+    frames.push_back({"dialogue_portrait_scout.png", portrait(kScoutCoat, rgb(200, 170, 60))});
+    // Nine-slice pieces: the box's cap insets are (25, 55, 4, 4), the
+    // plate's (80, 50, 4, 4), the panel's (40, 40, 40, 40).
+    frames.push_back({"dialogue_power_tooltip.png", box(64, 96, kBoxFace, kBoxRim, 6)});
+    frames.push_back({"Dialogue_power_Title.png", box(170, 60, rgb(250, 236, 200), rgb(120, 70, 30), 4)});
+    frames.push_back({"Dialogue_Skip_back01.png", box(120, 120, rgb(20, 16, 24, 0.8), rgb(236, 196, 84), 3)});
+    frames.push_back({"Dialogue_Skip_buttom.png", skipButton()});
+    frames.push_back({"comic_panel1", panel(150, 210, rgb(250, 180, 90), rgb(170, 120, 60), kCaptainCoat, 50)});
+    frames.push_back({"comic_panel2", panel(150, 210, rgb(240, 150, 80), rgb(150, 100, 50), kScoutCoat, 100)});
+    frames.push_back({"comic_panel3", panel(150, 210, rgb(200, 90, 60), rgb(120, 70, 40), kCaptainCoat, 75)});
+    frames.push_back({"comic_panel4", panel(230, 210, rgb(90, 90, 150), rgb(60, 50, 70), kScoutCoat, 60)});
+    frames.push_back({"comic_panel5", panel(230, 210, rgb(40, 40, 90), rgb(30, 24, 40), kCaptainCoat, 170)});
+    frames.push_back({"comicContinue.png", continueMarker()});
+    for (Frame& frame : frames) {
+        if (frame.name.find(".png") == std::string::npos) frame.name += ".png";
+    }
+    pixel_art::writeSheet(kTool, bundle, "dialogue", frames);
+
+    const std::string skeleton = skeleton_plist::skeletonPlist(
+        {"comic_panel1", "comic_panel2", "comic_panel3", "comic_panel4", "comic_panel5"},
+        {pose("frame1", 1, 1), pose("frame2", 1, 2), pose("frame3", 1, 3), pose("page1", 1, 3),
+         pose("frame4", 4, 4), pose("frame5", 4, 5), pose("page2", 4, 5)});
+    png_writer::writeFile(kTool, bundle + "animations/comic_wasteland2_animations.plist", skeleton.data(),
+                          skeleton.size());
+    return 0;
+}
