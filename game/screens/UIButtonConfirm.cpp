@@ -265,6 +265,11 @@ void UIButtonConfirm::fadeOut() {
     if (clockAnimation != nullptr) clockAnimation->runAction(GVFadeOut::create(0.2f));
 }
 
+void UIButtonConfirm::setGreyed(bool value) {
+    greyed = value;
+    body->setColor(greyed ? engine::Color3B(110, 110, 110) : engine::Color3B::WHITE);
+}
+
 void UIButtonConfirm::showBodyFrame(const std::string& frame) {
     if (!frame.empty() && engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame) != nullptr) {
         body->setSpriteFrame(frame);

@@ -60,6 +60,9 @@ public:
     void setShowActiveMark(bool show) { showActiveMark = show; }
     void setOnDeactivate(Callback callback) { onDeactivate = std::move(callback); }
     engine::ValueMap getData() const { return data; }
+    // The in-stage offer greys a booster it has nothing of to take along.
+    void setGreyed(bool value);
+    bool isGreyed() const { return greyed; }
     // Takes touches no more and fades away.
     void fadeOut();
 
@@ -107,6 +110,7 @@ private:
     engine::Label* qtyLabel = nullptr;
     engine::Sprite* activeMark = nullptr;
     bool showActiveMark = true;
+    bool greyed = false;
     engine::Sprite* overlay = nullptr;
     engine::Sprite* plusSprite = nullptr;
     engine::Label* timeLabel = nullptr;
