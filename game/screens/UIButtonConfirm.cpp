@@ -23,6 +23,7 @@ using engine::Vec2;
 namespace {
 
 constexpr float kTouchMargin = 5.0f;
+// Loaded with the map's art.
 constexpr const char* kSparksFile = "booster_sparks_animations.plist";
 
 // A sprite of the frame, or an empty one when the sheet lacks it, so that a
@@ -242,13 +243,11 @@ void UIButtonConfirm::updateQty(int value, bool sparks) {
 }
 
 void UIButtonConfirm::playSparks() {
-    GVUtils::loadAnimationFile(kSparksFile);
-    engine::ActionInterval* sparks = GVUtils::createAnimateByName("sparks");
+    GVAnimatedSkeleton* sparks = GVAnimatedSkeleton::create(GVUtils::skeletonKeyForFile(kSparksFile));
     if (sparks == nullptr) return;
-    engine::Sprite* effect = engine::Sprite::create();
-    effect->setPosition(body->getPosition());
-    addChild(effect, 3);
-    effect->runAction(engine::Sequence::create(engine::DelayTime::create(0.0666f), sparks,
+    sparks->setPosition(body->getPosition());
+    addChild(sparks, 3);
+    sparks->runAction(engine::Sequence::create(engine::DelayTime::create(0.0666f), sparks->createAnimateAction("sparks"),
                                                engine::RemoveSelf::create(), nullptr));
 }
 
