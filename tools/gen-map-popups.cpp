@@ -232,10 +232,6 @@ std::string sparksSkeleton() {
     return skeletonPlist({"booster_sparks"}, {sparks});
 }
 
-void writeText(const std::string& path, const std::string& text) {
-    png_writer::writeFile(kTool, path, text.data(), text.size());
-}
-
 void addBoosterArt(std::vector<Frame>& frames) {
     for (const BoosterArt& booster : kBoosters) {
         const std::string name = booster.name;
@@ -332,9 +328,15 @@ int main(int argc, char** argv) {
     addBoosterArt(frames);
     pixel_art::writeSheet(kTool, bundle, "map-popups", frames);
 
-    const std::string animations = bundle + "animations/";
-    writeText(animations + "MapAlertAnimRed_animations.plist", badgeSkeleton("map_alert_red"));
-    writeText(animations + "MapAlertAnimGreen_animations.plist", badgeSkeleton("map_alert_green"));
-    writeText(animations + "booster_sparks_animations.plist", sparksSkeleton());
+    const struct {
+        const char* file;
+        std::string text;
+    } skeletons[] = {{"MapAlertAnimRed", badgeSkeleton("map_alert_red")},
+                     {"MapAlertAnimGreen", badgeSkeleton("map_alert_green")},
+                     {"booster_sparks", sparksSkeleton()}};
+    for (const auto& skeleton : skeletons) {
+        png_writer::writeFile(kTool, bundle + "animations/" + skeleton.file + "_animations.plist",
+                              skeleton.text.data(), skeleton.text.size());
+    }
     return 0;
 }

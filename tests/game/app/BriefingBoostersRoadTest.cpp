@@ -31,13 +31,7 @@ TEST_F(BriefingBoostersRoadTest, TheBriefingShowsItsBoostersBesideItAndTheBarIts
     save->setSavePending(true);
     save->save();
 
-    MainMenu* menu = titleScreen(8);
-    ASSERT_NE(menu, nullptr);
-    tap(worldCentre(menu->getStartButton()));
-    SaveSlotsMenu* slots = menu->getSaveSlotsMenu();
-    ASSERT_NE(slots, nullptr);
-    ASSERT_TRUE(runUntil(3, [&] { return !slots->getSlotCard(1)->isLocked(); }));
-    tap(worldCentre(slots->getSlotCard(1)));
+    ASSERT_TRUE(enterFirstSlot());
 
     MapScene* map = nullptr;
     ASSERT_TRUE(runUntil(15, [&] {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -39,7 +38,6 @@ protected:
         GameCurrencies::getInstance()->reset();
     }
     void TearDown() override {
-        for (auto* listener : listeners) director->getEventDispatcher()->removeEventListener(listener);
         map_sounds::setObserver({});
         MapTutorialLink::install({});
         GameBoosters::getInstance()->clearActiveBoosters(true);
@@ -65,13 +63,6 @@ protected:
         for (const std::string& sound : sounds) count += sound == name ? 1 : 0;
         return count;
     }
-    int* count(const char* event) {
-        counts.push_back(0);
-        int* counter = &counts.back();
-        listeners.push_back(director->getEventDispatcher()->addCustomEventListener(
-            event, [counter](engine::EventCustom*) { ++*counter; }));
-        return counter;
-    }
     void touch(engine::EventTouch::EventCode code, const engine::Vec2& world) {
         const engine::Vec2 inView = director->convertToUI(world);
         finger.setTouchInfo(0, inView.x, inView.y);
@@ -88,8 +79,6 @@ protected:
     bool tutorial = false;
     std::vector<std::string> sounds;
     std::vector<int> stopped;
-    std::deque<int> counts;
-    std::vector<engine::EventListenerCustom*> listeners;
     engine::Touch finger;
 };
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/text/Label.h"
@@ -44,7 +46,9 @@ protected:
         GameSave::getInstance()->setTutorialMapTooltipBoosters(false);
         BoostersTest::TearDown();
     }
-    BriefingBoosters* open() {
+    // The panel, once the player owns these boosters.
+    BriefingBoosters* open(std::initializer_list<std::pair<const char*, int>> owned = {}) {
+        for (const auto& [name, quantity] : owned) own(name, quantity);
         BriefingBoosters* panel = BriefingBoosters::create(nullptr);
         if (panel != nullptr) {
             panel->setPosition(300, 300);
@@ -83,9 +87,7 @@ TEST_F(BriefingBoostersTest, OneButtonPerBoosterOnSaleOnItsGridPlace) {
 }
 
 TEST_F(BriefingBoostersTest, ArmEquipAndTakeOffWithTheTooltipAndTheStore) {
-    own("xp", 2);
-    own("power", 1);
-    BriefingBoosters* panel = open();
+    BriefingBoosters* panel = open({{"xp", 2}, {"power", 1}});
     ASSERT_NE(panel, nullptr);
     UIButtonConfirm* xp = button(panel, "xp");
     UIButtonConfirm* power = button(panel, "power");
@@ -122,16 +124,12 @@ TEST_F(BriefingBoostersTest, ArmEquipAndTakeOffWithTheTooltipAndTheStore) {
 }
 
 TEST_F(BriefingBoostersTest, AnUpdateRefreshesOnlyTheButtonsNotEquipped) {
-    own("xp", 2);
-    own("lives", 1);
-    BriefingBoosters* panel = open();
+    BriefingBoosters* panel = open({{"xp", 2}, {"lives", 1}});
     ASSERT_NE(panel, nullptr);
     UIButtonConfirm* xp = button(panel, "xp");
     UIButtonConfirm* lives = button(panel, "lives");
     ASSERT_TRUE(xp != nullptr && lives != nullptr);
-    xp->click();
-    xp->click();
-    lives->click();
+    for (UIButtonConfirm* tapped : {xp, xp, lives}) tapped->click();
     own("xp", 5);
     own("lives", 4);
     director->getEventDispatcher()->dispatchCustomEvent(UIMapCurrencies::kUpdateEvent);
@@ -143,15 +141,12 @@ TEST_F(BriefingBoostersTest, AnUpdateRefreshesOnlyTheButtonsNotEquipped) {
 }
 
 TEST_F(BriefingBoostersTest, ABoosterWithNoneLeftOffersTheRefillAndArmsNothing) {
-    own("resources", 0);
-    own("power", 1);
-    BriefingBoosters* panel = open();
+    BriefingBoosters* panel = open({{"resources", 0}, {"power", 1}});
     ASSERT_NE(panel, nullptr);
     UIButtonConfirm* power = button(panel, "power");
     UIButtonConfirm* resources = button(panel, "resources");
     ASSERT_TRUE(power != nullptr && resources != nullptr);
-    power->click();
-    resources->click();
+    for (UIButtonConfirm* tapped : {power, resources}) tapped->click();
     EXPECT_EQ(power->getState(), UIButtonConfirm::Idle);
     EXPECT_EQ(resources->getState(), UIButtonConfirm::Idle);
     EXPECT_FALSE(panel->getTooltip()->isVisible());
