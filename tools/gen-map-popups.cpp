@@ -7,11 +7,13 @@
 //     unlock, boss, plain, and the flag's base), stars (0-3), weather and
 //     extra-waves icons, play and back buttons, the top gradient, the
 //     indicators' hover ring, the tooltip box and the boosters panel;
-//     the booster buttons (icons, active icons, armed overlay, active mark,
-//     plus sign, hover ring, infinity badge), the currencies bar (stars and
-//     plutonium containers and icons, options button), the refill alert's
-//     panel and plutonium icon, the go-to-missions panel (container, picture,
-//     buttons) and the tooltip boxes the pop-ups use;
+//     the booster buttons' active mark, plus sign, hover ring and sparks, the
+//     attention badges, the currencies bar's stars container and icon and
+//     its options button, the refill alert's panel and plutonium icon, and
+//     the go-to-missions panel (container, picture, buttons). The booster
+//     icons, their armed overlay, the infinity badge, the plutonium counter
+//     and the tooltip boxes are the end-stage sheet's, which the map loads
+//     too;
 //   animations/MapAlertAnimRed_animations.plist, MapAlertAnimGreen_...:
 //     the attention badges ("in", "run", "idle");
 //   animations/booster_sparks_animations.plist: a booster's "sparks".
@@ -142,41 +144,15 @@ Image backArrow(Rgba fill) {
 }
 
 // ---- Boosters and the currencies bar ----
-// Each booster has its own colour, brighter when it is equipped.
-struct BoosterArt {
-    const char* name;
-    Rgba colour;
-};
-const BoosterArt kBoosters[] = {{"power", rgb(220, 60, 50)},
-                                {"resources", rgb(240, 180, 40)},
-                                {"xp", rgb(70, 140, 230)},
-                                {"lives", rgb(90, 200, 90)}};
-// The plutonium counter's container: dark with a green rim.
+// The stars counter's container: dark with a gold rim; plutonium green.
 const Rgba kCounterPanel = rgb(30, 36, 30);
 const Rgba kPlutonium = rgb(140, 245, 85);
-
-Rgba brighter(Rgba c) { return {0.5 + c.r / 2, 0.5 + c.g / 2, 0.5 + c.b / 2, c.a}; }
-
-Image boosterIcon(Rgba fill, bool active) {
-    Image image(64, 64);
-    image.ellipse(32, 32, 31, 31, active ? rgb(255, 250, 210) : rgb(30, 26, 24));
-    image.ellipse(32, 32, 26, 26, active ? brighter(fill) : fill);
-    image.ellipse(32, 32, 10, 10, rgb(250, 245, 230));
-    return image;
-}
 
 Image plus() {
     Image image(22, 22);
     image.ellipse(11, 11, 10, 10, rgb(60, 170, 70));
     image.rect(9, 4, 4, 14, rgb(255, 255, 255));
     image.rect(4, 9, 14, 4, rgb(255, 255, 255));
-    return image;
-}
-
-Image infinity() {
-    Image image(36, 20);
-    image.ring(10, 10, 9, 5, rgb(255, 230, 120));
-    image.ring(26, 10, 9, 5, rgb(255, 230, 120));
     return image;
 }
 
@@ -205,12 +181,6 @@ Image spark() {
     return image;
 }
 
-Image tooltipArrow(Rgba fill) {
-    Image image(24, 14);
-    image.triangle(0, 0, 24, 0, 12, 14, fill);
-    return image;
-}
-
 // A badge pops in, shakes on "run" and rests on "idle".
 std::string badgeSkeleton(const char* part) {
     Animation in{"in", {}};
@@ -233,25 +203,15 @@ std::string sparksSkeleton() {
 }
 
 void addBoosterArt(std::vector<Frame>& frames) {
-    for (const BoosterArt& booster : kBoosters) {
-        const std::string name = booster.name;
-        frames.push_back({"booster_" + name + ".png", boosterIcon(booster.colour, false)});
-        frames.push_back({"booster_" + name + "_on.png", boosterIcon(booster.colour, true)});
-    }
-    frames.push_back({"briefing_booster_05.png", ring(70, rgb(255, 240, 150))});
     frames.push_back({"briefing_booster_06.png", ring(70, rgb(120, 255, 120))});
     frames.push_back({"briefing_booster_hover.png", ring(76, rgb(255, 255, 255))});
     frames.push_back({"briefing_plus_boost.png", plus()});
-    frames.push_back({"daily_rewards_infinito.png", infinity()});
     frames.push_back({"booster_sparks.png", spark()});
     frames.push_back({"map_alert_red.png", badge(rgb(225, 40, 40))});
     frames.push_back({"map_alert_green.png", badge(rgb(60, 190, 60))});
 
     // The currencies bar.
     frames.push_back({"map_gui_top_stars_container.png", board(120, 34, kCounterPanel, rgb(255, 217, 39), 3)});
-    frames.push_back({"map_gui_top_currencies_containers.png", board(130, 34, kCounterPanel, kPlutonium, 3)});
-    frames.push_back({"map_gui_top_currencies_icons_0003.png", plutoniumIcon(kPlutonium)});
-    frames.push_back({"map_gui_top_currencies_icons_0006.png", plutoniumIcon(rgb(255, 255, 255))});
     Image star(30, 30);
     star.triangle(15, 2, 5, 27, 25, 27, rgb(255, 215, 40));
     star.triangle(1, 11, 29, 11, 15, 20, rgb(255, 215, 40));
@@ -268,11 +228,6 @@ void addBoosterArt(std::vector<Frame>& frames) {
     frames.push_back({"shop_plutonium_image.png", plutoniumIcon(kPlutonium)});
     frames.push_back({"card_info_equip_button_0001.png", plate(220, 56, rgb(240, 200, 60), rgb(120, 80, 20), 4)});
     frames.push_back({"card_info_equip_button_0003.png", plate(220, 56, rgb(150, 150, 140), rgb(80, 80, 70), 4)});
-    frames.push_back({"card_info_equip_button_hover.png", plate(228, 64, rgb(255, 255, 255, 0.3), rgb(255, 240, 150), 3)});
-    frames.push_back({"skill_info_tooltip_0001.png", plate(96, 76, rgb(240, 232, 205), rgb(120, 116, 102), 4)});
-    frames.push_back({"skill_info_tooltip_0001_arrow.png", tooltipArrow(rgb(240, 232, 205))});
-    frames.push_back({"tutorial_power_tooltip.png", plate(96, 76, rgb(216, 209, 184), rgb(108, 104, 92), 4)});
-    frames.push_back({"tutorial_power_tooltip_arrow.png", tooltipArrow(rgb(216, 209, 184))});
 }
 
 }  // namespace

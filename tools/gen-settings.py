@@ -3304,7 +3304,11 @@ ASSET_LISTS = {
             for key in ("map", "deck_builder", "challenges", "quests", "briefing", "map_selection", "news",
                         "encyclopedia", "new_card_screen", "hero_room", "difficulty", "daily_rewards")
         },
-        common=asset_entry(["map-hud.plist", "frontend.plist", "save-slots.plist", "map-popups.plist"],
+        # The end-stage sheet lends the briefing's boosters their icons and
+        # the bar its plutonium counter; the title's sheet, loaded after it,
+        # keeps its own close button.
+        common=asset_entry(["end-stage.plist", "map-hud.plist", "frontend.plist", "save-slots.plist",
+                            "map-popups.plist"],
                            ["stage_flag_animations.plist", "bonus_stage_flag_animations.plist",
                             "boss_flag_animations.plist", "flag_star_animations.plist",
                             "map_flag_bottom_animations.plist", "map_alert_icon_animations.plist",

@@ -30,13 +30,14 @@ bool cardFace(const unsigned char* p) { return near(p, 36, 52, 110, 20); }
 bool sand(const unsigned char* p) { return near(p, 186, 155, 100, 25); }
 bool pennant(const unsigned char* p) { return near(p, 225, 40, 40, 35); }
 bool playGreen(const unsigned char* p) { return near(p, 60, 170, 70, 30); }
-// The boosters panel's violet boards, the experience booster's blue (bright
-// when equipped), the power booster's red, the refill alert's navy panel,
-// and the currencies bar's plutonium green and stars gold.
+// The boosters panel's violet boards, the experience booster's blue, the
+// gold ring of an equipped booster, the power booster's orange, the refill
+// alert's navy panel, and the currencies bar's plutonium green and stars
+// gold.
 bool boostersViolet(const unsigned char* p) { return near(p, 80, 60, 100, 12); }
-bool xpBlue(const unsigned char* p) { return near(p, 70, 140, 230, 20); }
-bool xpBright(const unsigned char* p) { return near(p, 162, 197, 242, 20); }
-bool powerRed(const unsigned char* p) { return near(p, 220, 60, 50, 20); }
+bool xpBlue(const unsigned char* p) { return near(p, 64, 140, 242, 20); }
+bool equippedGold(const unsigned char* p) { return near(p, 250, 204, 51, 20); }
+bool powerOrange(const unsigned char* p) { return near(p, 242, 140, 26, 20); }
 bool alertNavy(const unsigned char* p) { return near(p, 40, 60, 90, 12); }
 bool plutoniumGreen(const unsigned char* p) { return near(p, 140, 245, 85, 30); }
 bool starsGold(const unsigned char* p) { return near(p, 255, 217, 39, 30); }
@@ -142,8 +143,10 @@ TEST_F(BoostersPlayTest, TheBriefingsBoostersEquipWithTwoTapsAndAnEmptyOneOffers
     })) << "the map does not show the two flags";
     const Shot map = shot();
     keep(map, "map");
-    EXPECT_GT(shareIn(map, 0, 0, 1068, 70, plutoniumGreen), 0.005) << "no plutonium counter";
-    EXPECT_GT(shareIn(map, 0, 0, 1068, 70, starsGold), 0.005) << "no stars counter";
+    // The counters stand in the top band's left half: the plutonium gem and
+    // amount, the stars container's rim and star.
+    EXPECT_GT(shareIn(map, 0, 0, 534, 70, plutoniumGreen), 0.002) << "no plutonium counter";
+    EXPECT_GT(shareIn(map, 0, 0, 534, 70, starsGold), 0.005) << "no stars counter";
 
     // One of the flags is the second stage's, whose briefing has boosters:
     // the other's briefing is closed again with the back key.
@@ -176,18 +179,20 @@ TEST_F(BoostersPlayTest, TheBriefingsBoostersEquipWithTwoTapsAndAnEmptyOneOffers
         }
         return found;
     };
-    // Two taps on the experience booster equip it: its icon brightens.
+    // Two taps on the experience booster equip it: a gold ring shows
+    // around it.
     const auto xp = onPanel(xpBlue);
     ASSERT_EQ(xp.size(), 1u) << "the experience booster";
+    const double goldBefore = around(briefing, xp[0], 30, equippedGold);
     clickDesign(xp[0].first, xp[0].second);
     waitFor(0.5, [] { return false; });
     clickDesign(xp[0].first, xp[0].second);
-    ASSERT_TRUE(waitFor(10, [&] { return around(shot(), xp[0], 20, xpBright) > 0.3; }))
+    ASSERT_TRUE(waitFor(10, [&] { return around(shot(), xp[0], 30, equippedGold) > goldBefore + 0.05; }))
         << "the experience booster does not show equipped";
     keep(shot(), "equipped");
 
     // The power booster, none owned: its tap offers the refill.
-    const auto power = onPanel(powerRed);
+    const auto power = onPanel(powerOrange);
     ASSERT_FALSE(power.empty()) << "the power booster";
     clickDesign(power.back().first, power.back().second);
     ASSERT_TRUE(waitFor(10, [&] { return shareIn(shot(), 434, middle - 100, 634, middle + 100, alertNavy) > 0.3; }))

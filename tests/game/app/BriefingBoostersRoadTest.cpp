@@ -55,7 +55,7 @@ TEST_F(BriefingBoostersRoadTest, TheBriefingShowsItsBoostersBesideItAndTheBarIts
     const struct {
         const char* name;
         int r, g, b;
-    } boosters[] = {{"power", 220, 60, 50}, {"resources", 240, 180, 40}, {"xp", 70, 140, 230}, {"lives", 90, 200, 90}};
+    } boosters[] = {{"power", 242, 140, 26}, {"resources", 250, 204, 51}, {"xp", 64, 140, 242}, {"lives", 199, 36, 31}};
     for (const auto& booster : boosters) {
         UIButtonConfirm* button = panel->getButton(booster.name);
         ASSERT_NE(button, nullptr) << booster.name;
