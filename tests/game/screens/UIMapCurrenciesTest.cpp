@@ -12,6 +12,8 @@
 #include "game/screens/UIAlertGoToMissions.h"
 #include "game/screens/UIAlertPopup.h"
 #include "game/screens/UIButtonConfirm.h"
+#include "game/screens/VLOptionsGeneral.h"
+#include "game/uikit/GVButton.h"
 #include "tests/game/screens/AlertPopupPress.h"
 #include "tests/game/screens/BoostersTestSupport.h"
 
@@ -155,7 +157,8 @@ class RefillTest : public UIMapCurrenciesTest {
 protected:
     void SetUp() override {
         UIMapCurrenciesTest::SetUp();
-        addFrames({{"briefing_Buyboosters_01.png", 0, 0, 100, 100}, {"briefing_play_button.png", 0, 0, 90, 40}});
+        addFrames({{"briefing_Buyboosters_01.png", 0, 0, 100, 100}, {"briefing_play_button.png", 0, 0, 90, 40},
+                   {"map_gui_top_settings_button.png", 0, 0, 48, 48}});
         map = showMap();
         ASSERT_NE(map, nullptr);
         hud = map->getMapLayerUI();
@@ -247,6 +250,25 @@ TEST_F(RefillTest, ThePanelThatAskedShowsTheBoughtBoosterEquippedUnlessItClosed)
     alert_popup_test::answer(alert, true);
     EXPECT_EQ(GameBoosters::getInstance()->getBoosterQuantity("power"), 6);
     EXPECT_TRUE(GameBoosters::getInstance()->getActiveBoosters().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RefillTest, TheOptionsButtonOpensTheMapsOptionsExceptDuringTheMapTutorial) {
+    UIMapCurrencies* bar = hud->getCurrenciesBar();
+    ASSERT_NE(bar->getOptionsButton(), nullptr);
+    EXPECT_EQ(bar->getOptionsButton()->getName(), UIMapCurrencies::kOptionsButtonName);
+    tutorial = true;
+    bar->onOptionsButtonTouch(bar->getOptionsButton(), engine::ui::Widget::TouchEventType::ENDED);
+    EXPECT_TRUE(hud->getMenuStack().empty()) << "the map tutorial holds the button";
+    tutorial = false;
+    bar->onOptionsButtonTouch(bar->getOptionsButton(), engine::ui::Widget::TouchEventType::ENDED);
+    ASSERT_FALSE(hud->getMenuStack().empty());
+    auto* options = dynamic_cast<VLOptionsGeneral*>(hud->getMenuStack().back());
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->getPage(), "map");
 }
 
 }  // namespace
