@@ -23,7 +23,15 @@
 #include "game/objects/GVCOWithRainController.h"
 #include "game/objects/GVCOWithRainControllerClusterStrike.h"
 #include "game/objects/GVCommonObject.h"
+#include "game/objects/stage/COAnomaliesController.h"
+#include "game/objects/stage/COBubbleMap.h"
 #include "game/objects/stage/COExplosiveDrone.h"
+#include "game/objects/stage/COLumberjackSawblade.h"
+#include "game/objects/stage/COMagnetronStone.h"
+#include "game/objects/stage/COMapCarLaboratory.h"
+#include "game/objects/stage/COMineController.h"
+#include "game/objects/stage/COUndergroundRocks.h"
+#include "game/objects/stage/COUndergroundScenery.h"
 #include "game/objects/stage/COMapCloudsController.h"
 #include "game/objects/stage/CORainThunder.h"
 #include "game/objects/stage/COSandStormController.h"
@@ -115,20 +123,10 @@ void GVCommonObjectFactory::registerCreators() {
     add("path_segment_deco_anim", &createBasicInstance<GVCOPathSegmentDecoAnim>);
     add("path_segment_deco_glow", &createBasicInstance<GVCOPathSegmentDecoGlow>);
     for (const char* key : {"gold_chest",
-                            "lumberjack_sawblade",
-                            "mine_controller",
-                            "map_car_laboratory",
-                            "anomalies_controller",
-                            "bubble_map",
                             "assembly_line",
-                            "underground_brella_stage_bat",
                             "delver_object",
-                            "magnetron_stone",
                             "simon_controller",
-                            "simon_objects",
-                            "underground_rocks_controller",
-                            "underground_rocks",
-                            "underground_parallax_rat"}) {
+                            "simon_objects"}) {
         later(key);
     }
     add("explosive_drone", &createBasicInstance<COExplosiveDrone>);
@@ -140,6 +138,16 @@ void GVCommonObjectFactory::registerCreators() {
     add("sand_storm_cloud", &createBasicInstance<COSandstormCloud>);
     add("swamp_fog", &createBasicInstance<COSwampFog>);
     add("map_clouds_controller", &createBasicInstance<COMapCloudsController>);
+    add("anomalies_controller", &createBasicInstance<COAnomaliesController>);
+    add("mine_controller", &createBasicInstance<COMineController>);
+    add("underground_rocks", &createBasicInstance<COUndergroundRocks>);
+    add("underground_rocks_controller", &createBasicInstance<COUndergroundRocksController>);
+    add("magnetron_stone", &createBasicInstance<COMagnetronStone>);
+    add("lumberjack_sawblade", &createBasicInstance<COLumberjackSawblade>);
+    add("bubble_map", &createBasicInstance<COBubbleMap>);
+    add("map_car_laboratory", &createBasicInstance<COMapCarLaboratory>);
+    add("underground_brella_stage_bat", &createBasicInstance<COUndergroundBrellaStageBat>);
+    add("underground_parallax_rat", &createBasicInstance<COUndergroundRatController>);
 }
 
 GVCommonObject* GVCommonObjectFactory::createObject(const engine::ValueMap& record,
