@@ -6,7 +6,17 @@
 //     icons, polaroid frame, band and corners, flags (won with 1-3 stars,
 //     unlock, boss, plain, and the flag's base), stars (0-3), weather and
 //     extra-waves icons, play and back buttons, the top gradient, the
-//     indicators' hover ring, the tooltip box and the boosters panel.
+//     indicators' hover ring, the tooltip box and the boosters panel;
+//     the booster buttons' active mark, plus sign, hover ring and sparks, the
+//     attention badges, the currencies bar's stars container and icon and
+//     its options button, the refill alert's panel and plutonium icon, and
+//     the go-to-missions panel (container, picture, buttons). The booster
+//     icons, their armed overlay, the infinity badge, the plutonium counter
+//     and the tooltip boxes are the end-stage sheet's, which the map loads
+//     too;
+//   animations/MapAlertAnimRed_animations.plist, MapAlertAnimGreen_...:
+//     the attention badges ("in", "run", "idle");
+//   animations/booster_sparks_animations.plist: a booster's "sparks".
 // The asset lists that load the sheet are written by tools/gen-settings.py.
 //
 //   g++ -std=c++20 tools/gen-map-popups.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-map-popups && /tmp/gen-map-popups bundle
@@ -15,12 +25,16 @@
 #include <vector>
 
 #include "PixelArt.h"
+#include "SkeletonPlist.h"
 
 namespace {
 
 using pixel_art::Frame;
 using pixel_art::Image;
 using pixel_art::Rgba;
+using skeleton_plist::Animation;
+using skeleton_plist::skeletonPlist;
+using skeleton_plist::still;
 
 constexpr const char* kTool = "gen-map-popups";
 
@@ -129,6 +143,93 @@ Image backArrow(Rgba fill) {
     return image;
 }
 
+// ---- Boosters and the currencies bar ----
+// The stars counter's container: dark with a gold rim; plutonium green.
+const Rgba kCounterPanel = rgb(30, 36, 30);
+const Rgba kPlutonium = rgb(140, 245, 85);
+
+Image plus() {
+    Image image(22, 22);
+    image.ellipse(11, 11, 10, 10, rgb(60, 170, 70));
+    image.rect(9, 4, 4, 14, rgb(255, 255, 255));
+    image.rect(4, 9, 14, 4, rgb(255, 255, 255));
+    return image;
+}
+
+Image plutoniumIcon(Rgba glow) {
+    Image image(30, 30);
+    image.ellipse(15, 15, 14, 14, rgb(20, 50, 20));
+    image.ellipse(15, 15, 10, 10, glow);
+    return image;
+}
+
+Image badge(Rgba fill) {
+    Image image(30, 30);
+    image.ellipse(15, 15, 14, 14, rgb(255, 255, 255));
+    image.ellipse(15, 15, 11, 11, fill);
+    image.rect(13, 7, 4, 10, rgb(255, 255, 255));
+    image.rect(13, 19, 4, 4, rgb(255, 255, 255));
+    return image;
+}
+
+Image spark() {
+    Image image(60, 60);
+    image.triangle(30, 0, 24, 30, 36, 30, rgb(255, 250, 200));
+    image.triangle(30, 60, 24, 30, 36, 30, rgb(255, 250, 200));
+    image.triangle(0, 30, 30, 24, 30, 36, rgb(255, 250, 200));
+    image.triangle(60, 30, 30, 24, 30, 36, rgb(255, 250, 200));
+    return image;
+}
+
+// A badge pops in, shakes on "run" and rests on "idle".
+std::string badgeSkeleton(const char* part) {
+    Animation in{"in", {}};
+    for (int i = 0; i <= 4; ++i) {
+        const double scale = 0.4 + 0.15 * i;
+        in.frames.push_back({0.04, {{part, scale, scale, 0, 0}}});
+    }
+    Animation run{"run", {}};
+    for (int i = 0; i < 6; ++i) run.frames.push_back({0.05, {{part, 1, 1, i % 2 == 0 ? -2.0 : 2.0, 0}}});
+    return skeletonPlist({part}, {in, run, still("idle", 0.1, {{part, 1, 1, 0, 0}})});
+}
+
+std::string sparksSkeleton() {
+    Animation sparks{"sparks", {}};
+    for (int i = 0; i <= 5; ++i) {
+        const double scale = 0.5 + 0.2 * i;
+        sparks.frames.push_back({0.04, {{"booster_sparks", scale, scale, 0, 0, 1.0 - i / 6.0}}});
+    }
+    return skeletonPlist({"booster_sparks"}, {sparks});
+}
+
+void addBoosterArt(std::vector<Frame>& frames) {
+    frames.push_back({"briefing_booster_06.png", ring(70, rgb(120, 255, 120))});
+    frames.push_back({"briefing_booster_hover.png", ring(76, rgb(255, 255, 255))});
+    frames.push_back({"briefing_plus_boost.png", plus()});
+    frames.push_back({"booster_sparks.png", spark()});
+    frames.push_back({"map_alert_red.png", badge(rgb(225, 40, 40))});
+    frames.push_back({"map_alert_green.png", badge(rgb(60, 190, 60))});
+
+    // The currencies bar.
+    frames.push_back({"map_gui_top_stars_container.png", board(120, 34, kCounterPanel, rgb(255, 217, 39), 3)});
+    Image star(30, 30);
+    star.triangle(15, 2, 5, 27, 25, 27, rgb(255, 215, 40));
+    star.triangle(1, 11, 29, 11, 15, 20, rgb(255, 215, 40));
+    frames.push_back({"map_gui_top_currencies_icons_0007.png", star});
+    Image gear = plate(48, 48, rgb(90, 90, 100), rgb(220, 220, 230), 3);
+    gear.ring(24, 24, 12, 6, rgb(230, 230, 235));
+    frames.push_back({"map_gui_top_settings_button.png", gear});
+
+    // The refill alert and the go-to-missions panel.
+    frames.push_back({"briefing_Buyboosters_01.png", board(300, 360, kAlertPanel, kGold, 6)});
+    frames.push_back({"shop_crate_popup_icons0006.png", plutoniumIcon(kPlutonium)});
+    frames.push_back({"shop_big_container.png", board(200, 240, kAlertPanel, kGold, 6)});
+    frames.push_back({"shop_offers_container_grid.png", board(200, 140, rgb(30, 45, 70), rgb(90, 120, 160), 3)});
+    frames.push_back({"shop_plutonium_image.png", plutoniumIcon(kPlutonium)});
+    frames.push_back({"card_info_equip_button_0001.png", plate(220, 56, rgb(240, 200, 60), rgb(120, 80, 20), 4)});
+    frames.push_back({"card_info_equip_button_0003.png", plate(220, 56, rgb(150, 150, 140), rgb(80, 80, 70), 4)});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,7 +277,21 @@ int main(int argc, char** argv) {
     frames.push_back({"menues_back_button.png", backArrow(rgb(200, 150, 70))});
     frames.push_back({"menues_back_button_hover.png", backArrow(rgb(255, 220, 120))});
     frames.push_back({"deck_border_gradient_top.png", shade(60)});
-    frames.push_back({"briefing_boosters_container_01.png", board(180, 300, rgb(80, 60, 100), kBriefingRim, 6)});
+    // Only its right part shows beside the briefing: the buttons stand at
+    // x 194 and 288.
+    frames.push_back({"briefing_boosters_container_01.png", board(350, 300, rgb(80, 60, 100), kBriefingRim, 6)});
+    addBoosterArt(frames);
     pixel_art::writeSheet(kTool, bundle, "map-popups", frames);
+
+    const struct {
+        const char* file;
+        std::string text;
+    } skeletons[] = {{"MapAlertAnimRed", badgeSkeleton("map_alert_red")},
+                     {"MapAlertAnimGreen", badgeSkeleton("map_alert_green")},
+                     {"booster_sparks", sparksSkeleton()}};
+    for (const auto& skeleton : skeletons) {
+        png_writer::writeFile(kTool, bundle + "animations/" + skeleton.file + "_animations.plist",
+                              skeleton.text.data(), skeleton.text.size());
+    }
     return 0;
 }

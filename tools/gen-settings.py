@@ -3213,6 +3213,8 @@ FILES = {
         # explanations of stars and experience.
         "tooltip_briefing_booster": {"title_text": dict(TOOLTIP_TITLE), "main_text": dict(TOOLTIP_TEXT)},
         "tooltip_tutorial": {"main_text": dict(TOOLTIP_TEXT)},
+        # Why the go-to-missions alert's button is locked.
+        "tooltip_boosters_unlock_missions": {"title_text": dict(TOOLTIP_TITLE), "main_text": dict(TOOLTIP_TEXT)},
         # The speech bubble of a taunting unit.
         "tooltip_taunt_config": {
             "main_text": {
@@ -3497,12 +3499,16 @@ ASSET_LISTS = {
             for key in ("map", "deck_builder", "challenges", "quests", "briefing", "map_selection", "news",
                         "encyclopedia", "new_card_screen", "hero_room", "difficulty", "daily_rewards")
         },
-        common=asset_entry(["map-hud.plist", "frontend.plist", "save-slots.plist", "map-popups.plist",
-                            "options.plist"],
+        # The end-stage sheet lends the briefing's boosters their icons and
+        # the bar its plutonium counter; the title's sheet, loaded after it,
+        # keeps its own close button.
+        common=asset_entry(["end-stage.plist", "map-hud.plist", "frontend.plist", "save-slots.plist",
+                            "map-popups.plist", "options.plist"],
                            ["stage_flag_animations.plist", "bonus_stage_flag_animations.plist",
                             "boss_flag_animations.plist", "flag_star_animations.plist",
                             "map_flag_bottom_animations.plist", "map_alert_icon_animations.plist",
-                            "map_alert_newcard_animations.plist"]),
+                            "map_alert_newcard_animations.plist", "MapAlertAnimRed_animations.plist",
+                            "MapAlertAnimGreen_animations.plist", "booster_sparks_animations.plist"]),
         map_wasteland=asset_entry(["map-wasteland.plist"], ["map_boss_wasteland_animations.plist"]),
     ),
 }

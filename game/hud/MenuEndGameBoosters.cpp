@@ -133,7 +133,7 @@ bool MenuEndGameBoosters::initWithCallback(Callback callback) {
             [this](UIButtonConfirm* tapped) { onBoosterTap(tapped); },
             [this](UIButtonConfirm* on) { onBoosterActivated(on); });
         if (item == nullptr) continue;
-        item->setShowActiveMarker(false);
+        item->setShowActiveMark(false);
         item->setOnDeactivate([this](UIButtonConfirm* off) { onBoosterDeactivated(off); });
         item->setCascadeOpacityEnabled(true);
         panel->addChild(item);
@@ -153,7 +153,7 @@ bool MenuEndGameBoosters::initWithCallback(Callback callback) {
         // ran out or the booster was never had.
         if (!running && data["qty"].asInt() <= 0) {
             item->setGreyed(true);
-            if (item->getStockLabel() != nullptr) item->getStockLabel()->setVisible(false);
+            if (item->getQtyLabel() != nullptr) item->getQtyLabel()->setVisible(false);
         }
     }
 
@@ -237,13 +237,15 @@ void MenuEndGameBoosters::onCloseTouch(engine::Ref* /*sender*/, int type) {
 void MenuEndGameBoosters::onBoosterTap(UIButtonConfirm* item) {
     // Nothing to take along (no stock, or never had and not running): the
     // tap only closes what was open.
-    if (!item->isUsable()) {
-        for (UIButtonConfirm* other : boosterItems) other->disarm();
+    if (item->getQty() == 0 && item->getTimeText().empty()) {
+        for (UIButtonConfirm* other : boosterItems) {
+            if (other->getState() == UIButtonConfirm::Armed) other->disarm();
+        }
         hideTooltips(false);
         return;
     }
     for (UIButtonConfirm* other : boosterItems) {
-        if (other != item) other->disarm();
+        if (other != item && other->getState() == UIButtonConfirm::Armed) other->disarm();
     }
     const Vec2 at = panel->convertToWorldSpace(item->getPosition());
     showBoosterTooltip(textAt(item->getData(), "title"), textAt(item->getData(), "tooltip_desc"),
@@ -301,9 +303,9 @@ void MenuEndGameBoosters::onBoosterDeactivated(UIButtonConfirm* item) {
 void MenuEndGameBoosters::refreshStock() {
     GameBoosters* boosters = GameBoosters::getInstance();
     for (UIButtonConfirm* item : boosterItems) {
-        if (item->getState() == UIButtonConfirm::On) continue;
+        if (item->getState() == UIButtonConfirm::Active) continue;
         item->disarm();
-        item->setQuantity(boosters->getBoosterQuantity(textAt(item->getData(), "name"), ""));
+        item->updateQty(boosters->getBoosterQuantity(textAt(item->getData(), "name"), ""), false);
     }
 }
 
@@ -340,7 +342,7 @@ void MenuEndGameBoosters::hide() {
     if (!views.empty() && views.back() == this) focus->popViewAndRefocus(true);
     focus->setExtraRootsEnabled(true);
     if (onHide) onHide();
-    for (UIButtonConfirm* item : boosterItems) item->fadeAway();
+    for (UIButtonConfirm* item : boosterItems) item->fadeOut();
     hideTooltips(true);
     setVisible(false);
     removeFromParent();

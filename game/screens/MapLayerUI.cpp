@@ -26,6 +26,8 @@
 #include "game/screens/GVUIMapMenu.h"
 #include "game/screens/MapMenus.h"
 #include "game/screens/MapNewCardNotification.h"
+#include "game/screens/UIMapAlertIcon.h"
+#include "game/screens/UIMapCurrencies.h"
 #include "game/screens/VLOptionsGeneral.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUITooltip.h"
@@ -304,7 +306,7 @@ void MapLayerUI::createBottomButtons() {
 void MapLayerUI::createBadgesAndNotifications() {
     auto badge = [this](ButtonId id, const Vec2& at) -> UIMapAlertIcon* {
         if (buttons_[id] == nullptr) return nullptr;
-        UIMapAlertIcon* icon = UIMapAlertIcon::create();
+        UIMapAlertIcon* icon = UIMapAlertIcon::create(true, false);
         if (icon == nullptr) return nullptr;
         icon->setPosition(at);
         buttons_[id]->addChild(icon, 5);
@@ -385,7 +387,7 @@ void MapLayerUI::layoutDeckAndHeroRoom() {
 
 void MapLayerUI::refreshAlerts() {
     auto set = [](UIMapAlertIcon* badge, bool show) {
-        UIMapAlertIcon::setAlertVisible(badge, show, kBadgeDelay);
+        if (badge != nullptr) badge->setAlertVisible(show, kBadgeDelay);
     };
     // Quests and card skills report nothing to claim yet.
     set(questsBadge_, false);
@@ -462,14 +464,14 @@ void MapLayerUI::pushMenu(GVUIMapMenu* menu, int z) {
     }
     if (!menuStack_.empty()) menuStack_.back()->setVisible(false);
     menuStack_.push_back(menu);
-    if (currenciesBar_ != nullptr) currenciesBar_->setCountersRaised(true);
+    if (currenciesBar_ != nullptr) currenciesBar_->shiftForMenu(true);
 }
 
 void MapLayerUI::onMenuClosed(GVUIMapMenu* menu) {
     menuStack_.erase(std::remove(menuStack_.begin(), menuStack_.end(), menu), menuStack_.end());
     if (!menuStack_.empty()) {
         menuStack_.back()->setVisible(true);
-        if (currenciesBar_ != nullptr) currenciesBar_->setCountersRaised(true);
+        if (currenciesBar_ != nullptr) currenciesBar_->shiftForMenu(true);
         return;
     }
     if (suppressTooltipsOnce_) {
@@ -485,11 +487,11 @@ void MapLayerUI::closeTopMenu(bool suppress) {
     if (scene != nullptr && scene->getCurrentMenu() != nullptr) {
         scene->getCurrentMenu()->hide();
     } else if (menuStack_.empty()) {
-        GVButton* settings = currenciesBar_ != nullptr ? currenciesBar_->getSettingsButton() : nullptr;
+        GVButton* settings = currenciesBar_ != nullptr ? currenciesBar_->getOptionsButton() : nullptr;
         if (VLOptionsGeneral* options = VLOptionsGeneral::create(settings, "map", nullptr)) {
             pushMenu(options, 0);
         }
-        if (currenciesBar_ != nullptr) currenciesBar_->setCountersRaised(false);
+        if (currenciesBar_ != nullptr) currenciesBar_->shiftForMenu(false);
     } else {
         menuStack_.back()->hide();
     }
@@ -576,7 +578,7 @@ void MapLayerUI::showUnlockTooltips(bool moveCurrenciesBar) {
             heroNewCardNotification_->hide();
         }
     }
-    if (currenciesBar_ != nullptr) currenciesBar_->setCountersRaised(false);
+    if (currenciesBar_ != nullptr) currenciesBar_->shiftForMenu(false);
 }
 
 Vec2 MapLayerUI::getCurrenciesBarWorldPosition() const { return convertToWorldSpace(currenciesBarPosition_); }
@@ -625,7 +627,7 @@ void MapLayerUI::highlightMapsButton() {
         glow->runAction(engine::Sequence::create(engine::FadeIn::create(0.1f), engine::FadeOut::create(1.2f),
                                                  engine::RemoveSelf::create(), nullptr));
     }
-    UIMapAlertIcon::setAlertVisible(mapsBadge_, true, 0.1f);
+    if (mapsBadge_ != nullptr) mapsBadge_->setAlertVisible(true, 0.1f);
     GVFocusController::getInstance()->pushFocus(maps);
 }
 
@@ -650,7 +652,7 @@ void MapLayerUI::flyRewardIcons(bool currency, const Vec2& worldPoint) {
 }
 
 GVFocus* MapLayerUI::getDefaultFocusItem() const {
-    return currenciesBar_ != nullptr ? currenciesBar_->getSettingsButton() : nullptr;
+    return currenciesBar_ != nullptr ? currenciesBar_->getOptionsButton() : nullptr;
 }
 
 // ---- First-time tooltips ----

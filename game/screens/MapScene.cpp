@@ -22,6 +22,7 @@
 #include "game/screens/MapMenus.h"
 #include "game/screens/MapPanZoomLayer.h"
 #include "game/screens/MapUIFlag.h"
+#include "game/screens/UIAlertGoToMissions.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/focus/GVFocusController.h"
 
@@ -40,6 +41,8 @@ constexpr float kHudReturnExtra = 0.5f;
 constexpr float kMenuDelay = 0.5f;
 constexpr int kHudZ = 1;
 constexpr int kDoorsZ = 120;
+// Above every menu the HUD holds.
+constexpr int kAlertZ = 100;
 
 const Value& at(const ValueMap& map, const std::string& key) {
     const auto found = map.find(key);
@@ -511,4 +514,9 @@ void MapScene::initAfterDialogues() {
 void MapScene::removeAdAlert() {
     if (mapLayerUI_ == nullptr) return;
     if (engine::Node* alert = mapLayerUI_->getChildByName("ad_alert")) alert->removeFromParentAndCleanup(true);
+}
+
+void MapScene::showGoToMissionsAlert() {
+    if (mapLayerUI_ == nullptr) return;
+    if (UIAlertGoToMissions* alert = UIAlertGoToMissions::create()) mapLayerUI_->addChild(alert, kAlertZ);
 }

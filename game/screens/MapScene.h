@@ -80,6 +80,9 @@ public:
     void playMapMusic();
     // Takes the HUD's "ad_alert" child away, when it has one.
     void removeAdAlert();
+    // Too little plutonium for a refill: the pop-up that sends the player to
+    // the missions, over the HUD.
+    void showGoToMissionsAlert();
 
 protected:
     MapScene() = default;

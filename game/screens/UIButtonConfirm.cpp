@@ -1,174 +1,303 @@
 #include "game/screens/UIButtonConfirm.h"
 
+#include <algorithm>
+
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/SpriteFrameCache.h"
-#include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Touch.h"
 #include "engine/text/Label.h"
 #include "game/meta/GameBoosters.h"
-#include "game/sound/GVGameSoundEngine.h"
+#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/MapSounds.h"
+#include "game/screens/MapTutorialLink.h"
+#include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
+
+using engine::Vec2;
 
 namespace {
 
-const engine::Color3B kGrey(110, 110, 110);
+constexpr float kTouchMargin = 5.0f;
+// Loaded with the map's art.
+constexpr const char* kSparksFile = "booster_sparks_animations.plist";
 
-bool hasFrame(const std::string& frame) {
-    return !frame.empty() &&
-           engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame) != nullptr;
+// A sprite of the frame, or an empty one when the sheet lacks it, so that a
+// button without its art still works.
+engine::Sprite* spriteOf(const std::string& frame) {
+    if (!frame.empty() && engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame) != nullptr) {
+        return engine::Sprite::createWithSpriteFrameName(frame);
+    }
+    return engine::Sprite::create();
 }
 
-void playSound(const std::string& name) {
-    if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
-        sound->playSound(name);
-    }
+std::string stringAt(const engine::ValueMap& map, const char* key) {
+    const auto found = map.find(key);
+    return found == map.end() ? std::string() : found->second.asString();
 }
 
 }  // namespace
 
-UIButtonConfirm* UIButtonConfirm::create(const std::string& icon, const std::string& activeIcon,
-                                         const std::string& background,
-                                         const engine::ValueMap& data, Callback onTap,
-                                         Callback onActivate) {
+UIButtonConfirm* UIButtonConfirm::create(const std::string& iconFrame, const std::string& activeIconFrame,
+                                         const std::string& overlayFrame, const engine::ValueMap& data,
+                                         Callback onSelect, Callback onActivate) {
     return engine::initAndAutorelease(new UIButtonConfirm(), [&](UIButtonConfirm* button) {
-        return button->initWithData(icon, activeIcon, background, data, std::move(onTap),
-                                    std::move(onActivate));
+        return button->init(iconFrame, activeIconFrame, overlayFrame, data, std::move(onSelect),
+                            std::move(onActivate));
     });
 }
 
 UIButtonConfirm::~UIButtonConfirm() {
-    if (touchListener_ != nullptr) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener_);
-    }
+    if (touchListener != nullptr) getEventDispatcher()->removeEventListener(touchListener);
 }
 
-bool UIButtonConfirm::initWithData(const std::string& icon, const std::string& activeIcon,
-                                   const std::string& background, const engine::ValueMap& data,
-                                   Callback onTap, Callback onActivate) {
-    const bool framed = hasFrame(background) ? initWithSpriteFrameName(background) : init();
-    if (!framed) return false;
-    data_ = data;
-    iconFrame_ = icon;
-    activeIconFrame_ = activeIcon;
-    onTap_ = std::move(onTap);
-    onActivate_ = std::move(onActivate);
-    const auto qty = data.find("qty");
-    quantity_ = qty == data.end() ? 0 : qty->second.asInt();
-    const auto time = data.find("time");
-    running_ = time != data.end() && !time->second.asString().empty();
+bool UIButtonConfirm::init(const std::string& icon, const std::string& activeIcon, const std::string& overlayName,
+                           const engine::ValueMap& values, Callback select, Callback activateCallback) {
+    if (!engine::Sprite::init()) return false;
+    data = values;
+    iconFrame = icon;
+    activeIconFrame = activeIcon;
+    overlayFrame = overlayName;
+    const auto quantity = data.find("qty");
+    // A booster never owned comes as -1: it is simply none.
+    qty = quantity == data.end() ? 0 : std::max(0, quantity->second.asInt());
+    timeText = stringAt(data, "time");
+
+    body = spriteOf(iconFrame);
+    addChild(body);
+    touchListener = engine::EventListenerTouchOneByOne::create();
+    touchListener->setSwallowTouches(true);
+    touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
+        return onTouchBegan(touch, event);
+    };
+    touchListener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
+    touchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
+    touchListener->onTouchCancelled = touchListener->onTouchEnded;
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, body);
+
     setCascadeOpacityEnabled(true);
-    setCascadeColorEnabled(true);
+    setAnchorPoint(Vec2(0.5f, 0));
+    onSelect = std::move(select);
+    onActivate = std::move(activateCallback);
 
-    const engine::Size size = getContentSize();
-    icon_ = hasFrame(icon) ? engine::Sprite::createWithSpriteFrameName(icon)
-                           : engine::Sprite::create();
-    icon_->setPosition(engine::Vec2(size.width / 2, size.height / 2));
-    addChild(icon_, 1);
-    marker_ = engine::Sprite::create();
-    marker_->setVisible(false);
-    addChild(marker_, 2);
-    stockLabel_ = GVUtils::createLabel("", GVUtils::getFontPath("numbers-bold"), 18,
-                                       engine::Color3B(255, 255, 255), engine::Size(0, 0),
-                                       size.width - 6, 10, 1.0f, 0.5f);
-    if (stockLabel_ != nullptr) {
-        stockLabel_->enableOutline(engine::Color4B(0, 0, 0, 255), 2);
-        addChild(stockLabel_, 3);
+    plusSprite = spriteOf("briefing_plus_boost.png");
+    plusSprite->setCascadeOpacityEnabled(true);
+    plusSprite->setAnchorPoint(Vec2(0, 0.5f));
+    plusSprite->setPosition(Vec2(18, -28));
+    plusSprite->setScale(1.1f);
+    plusSprite->setVisible(false);
+    addChild(plusSprite, 2);
+
+    qtyLabel = GVUtils::createLabel(std::to_string(qty), GVUtils::getFontPath("Summer Blaster Italic.otf"), 18,
+                                    engine::Color3B::WHITE, engine::Size(50, 50), 2, -28, 0, 0.5f);
+    if (qtyLabel == nullptr) return false;
+    qtyLabel->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+    qtyLabel->setOverflow(engine::Label::Overflow::SHRINK);
+    qtyLabel->enableOutline(engine::Color4B::BLACK, 1);
+    addChild(qtyLabel, 1);
+
+    if (!timeText.empty()) createClock();
+    if (qty <= 0) {
+        qtyLabel->setVisible(false);
+        plusSprite->setVisible(true);
     }
-    showQuantity();
 
-    touchListener_ = engine::EventListenerTouchOneByOne::create();
-    touchListener_->setSwallowTouches(true);
-    auto inside = [this](engine::Touch* touch) {
-        const engine::Vec2 at = convertToNodeSpace(touch->getLocation());
-        const engine::Size box = getContentSize();
-        return at.x >= 0 && at.y >= 0 && at.x <= box.width && at.y <= box.height;
-    };
-    touchListener_->onTouchBegan = [this, inside](engine::Touch* touch, engine::Event*) {
-        for (engine::Node* node = this; node != nullptr; node = node->getParent()) {
-            if (!node->isVisible()) return false;
-        }
-        return inside(touch);
-    };
-    touchListener_->onTouchEnded = [this, inside](engine::Touch* touch, engine::Event*) {
-        if (inside(touch)) tap();
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        touchListener_, this);
+    activeMark = spriteOf("briefing_booster_06.png");
+    activeMark->setCascadeOpacityEnabled(true);
+    activeMark->setVisible(false);
+    addChild(activeMark, 1);
+    overlay = spriteOf(overlayFrame);
+    overlay->setCascadeOpacityEnabled(true);
+    overlay->setVisible(false);
+    addChild(overlay, 1);
+
+    if (!timeText.empty()) {
+        // A booster on a running timer is already on: it starts equipped
+        // and keeps its quantity.
+        GameBoosters::getInstance()->markBoosterFree(stringAt(data, "name"));
+        qtyLabel->setVisible(false);
+        plusSprite->setVisible(false);
+        overlay->setVisible(false);
+        activeMark->setVisible(false);
+        showBodyFrame(activeIconFrame);
+        onActivate(this);
+        state = Active;
+    }
+
+    if (engine::Sprite* marker = GVFocus::createFocusMarker("briefing_booster_hover.png", this, engine::Size::ZERO,
+                                                            1, 1.04f)) {
+        marker->setAnchorPoint(Vec2(0.5f, 0.5f));
+        setFocusSprite(marker);
+        registerMouseListener(marker);
+    }
     return true;
 }
 
-bool UIButtonConfirm::isUsable() const { return quantity_ > 0 || running_; }
+void UIButtonConfirm::createClock() {
+    clockSprite = spriteOf("reloj_gif_map.png");
+    clockSprite->setAnchorPoint(Vec2(0.5f, 0.5f));
+    clockSprite->setPosition(Vec2(-2, -34));
+    clockSprite->setCascadeOpacityEnabled(true);
+    addChild(clockSprite, 2);
+    if (GVAnimatedSkeleton* clock = GVAnimatedSkeleton::create("daily_gift_reloj")) {
+        clock->setPosition(Vec2(21, 19));
+        clock->setScale(0.59f);
+        clock->playAnimation("run", true);
+        clockSprite->addChild(clock);
+        clock->setOpacity(0);
+        clock->runAction(engine::Sequence::create(GVFadeOut::create(0), engine::DelayTime::create(0.3f),
+                                                  GVFadeIn::create(0.3f), nullptr));
+        clockAnimation = clock;
+    }
+    const engine::Size badge = clockSprite->getContentSize();
+    timeLabel = GVUtils::createLabel(timeText, GVUtils::getFontPath("Freeroad Bold.ttf"), 16, engine::Color3B::WHITE,
+                                     engine::Size::ZERO, 0.75f * badge.width - 15, badge.height / 2 - 4, 0.5f,
+                                     0.5f);
+    if (timeLabel != nullptr) {
+        timeLabel->enableOutline(engine::Color4B::BLACK);
+        timeLabel->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+        clockSprite->addChild(timeLabel);
+    }
+}
 
-void UIButtonConfirm::tap() {
+bool UIButtonConfirm::isSelectable() const {
+    if (MapTutorialLink::takesEveryTap()) {
+        MapTutorialLink::nextTooltipText();
+        return false;
+    }
+    if (!timeText.empty()) return false;
+    if (!MapTutorialLink::isActive()) return true;
+    return qty != 0 && state != Active;
+}
+
+void UIButtonConfirm::click() {
+    if (!isSelectable()) return;
     // The callbacks may take the button off the screen.
     retain();
-    switch (state_) {
+    switch (state) {
         case Idle:
-            if (isUsable()) {
-                state_ = Armed;
-                setScale(1.08f);
-                playSound("vl_sfx_confirmaction");
+            if (qty == 0) {
+                onSelect(this);
+                break;
             }
-            if (onTap_) onTap_(this);
+            state = Armed;
+            overlay->setVisible(true);
+            onSelect(this);
+            map_sounds::play(kArmSound);
             break;
         case Armed:
-            state_ = On;
-            setScale(1.0f);
-            if (!running_) --quantity_;
-            showQuantity();
-            setIconFrame(activeIconFrame_);
-            if (showActiveMarker_) marker_->setVisible(true);
-            playSound("vl_sfx_ui_booster_equip");
-            if (onActivate_) onActivate_(this);
+            showEquipped();
+            updateQty(qty - 1, false);
+            map_sounds::play(kEquipSound);
             break;
-        case On: {
-            state_ = Idle;
-            if (!running_) ++quantity_;
-            showQuantity();
-            setIconFrame(iconFrame_);
-            marker_->setVisible(false);
-            const auto name = data_.find("name");
-            if (name != data_.end()) {
-                GameBoosters::getInstance()->setActiveBooster(name->second.asString(), 0);
-            }
-            playSound("vl_sfx_confirmaction");
-            if (onDeactivate_) onDeactivate_(this);
+        default:
+            if (MapTutorialLink::isActive()) break;
+            state = Idle;
+            overlay->setVisible(false);
+            showBodyFrame(iconFrame);
+            activeMark->setVisible(false);
+            qtyLabel->setVisible(true);
+            updateQty(qty + 1, false);
+            GameBoosters::getInstance()->setActiveBooster(stringAt(data, "name"), 0);
+            if (onDeactivate) onDeactivate(this);
+            map_sounds::play(kArmSound);
             break;
-        }
     }
     release();
 }
 
+void UIButtonConfirm::showEquipped() {
+    overlay->setVisible(false);
+    qtyLabel->setVisible(false);
+    activeMark->setVisible(showActiveMark);
+    showBodyFrame(activeIconFrame);
+    onActivate(this);
+    state = Active;
+}
+
 void UIButtonConfirm::disarm() {
-    if (state_ != Armed) return;
-    state_ = Idle;
-    setScale(1.0f);
+    state = Idle;
+    overlay->setVisible(false);
+    showBodyFrame(iconFrame);
 }
 
-void UIButtonConfirm::fadeAway() {
-    runAction(engine::FadeOut::create(0.3f));
-    marker_->runAction(engine::FadeOut::create(0.2f));
+void UIButtonConfirm::updateQty(int value, bool sparks) {
+    value = std::max(0, value);
+    if (value == qty) return;
+    qty = value;
+    qtyLabel->setString(std::to_string(qty));
+    plusSprite->setVisible(false);
+    if (state == Active) {
+        qtyLabel->setVisible(false);
+    } else if (qty == 0) {
+        qtyLabel->setVisible(false);
+        plusSprite->setVisible(true);
+    } else {
+        qtyLabel->setVisible(true);
+    }
+    if (sparks) playSparks();
 }
 
-void UIButtonConfirm::setQuantity(int quantity) {
-    quantity_ = quantity;
-    showQuantity();
+void UIButtonConfirm::playSparks() {
+    GVAnimatedSkeleton* sparks = GVAnimatedSkeleton::create(GVUtils::skeletonKeyForFile(kSparksFile));
+    if (sparks == nullptr) return;
+    sparks->setPosition(body->getPosition());
+    addChild(sparks, 3);
+    sparks->runAction(engine::Sequence::create(engine::DelayTime::create(0.0666f), sparks->createAnimateAction("sparks"),
+                                               engine::RemoveSelf::create(), nullptr));
 }
 
-void UIButtonConfirm::setGreyed(bool greyed) {
-    greyed_ = greyed;
-    icon_->setColor(greyed ? kGrey : engine::Color3B(255, 255, 255));
+void UIButtonConfirm::activate() {
+    updateQty(qty - 1, false);
+    showEquipped();
 }
 
-void UIButtonConfirm::showQuantity() {
-    if (stockLabel_ == nullptr) return;
-    // A booster on a timer shows its badge, one never had shows no count.
-    stockLabel_->setString(running_ || quantity_ < 0 ? "" : std::to_string(quantity_));
+void UIButtonConfirm::fadeOut() {
+    if (getOpacity() == 0) return;
+    touchListener->setEnabled(false);
+    stopAllActions();
+    runAction(GVFadeOut::create(0.3f));
+    if (clockAnimation != nullptr) clockAnimation->runAction(GVFadeOut::create(0.2f));
 }
 
-void UIButtonConfirm::setIconFrame(const std::string& frame) {
-    if (hasFrame(frame)) icon_->setSpriteFrame(frame);
+void UIButtonConfirm::setGreyed(bool value) {
+    greyed = value;
+    body->setColor(greyed ? engine::Color3B(110, 110, 110) : engine::Color3B::WHITE);
+}
+
+void UIButtonConfirm::showBodyFrame(const std::string& frame) {
+    if (!frame.empty() && engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame) != nullptr) {
+        body->setSpriteFrame(frame);
+    }
+}
+
+bool UIButtonConfirm::hitsBody(const Vec2& worldPoint) const {
+    const Vec2 local = body->convertToNodeSpace(worldPoint);
+    const engine::Size size = body->getContentSize();
+    return local.x >= -kTouchMargin && local.y >= -kTouchMargin && local.x <= size.width + kTouchMargin &&
+           local.y <= size.height + kTouchMargin;
+}
+
+bool UIButtonConfirm::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    if (!isSelectable() || !hitsBody(touch->getLocation())) return false;
+    GVUtils::playPressScale(body, true, 1.0f);
+    return true;
+}
+
+void UIButtonConfirm::onTouchMoved(engine::Touch* touch, engine::Event*) {
+    if (hitsBody(touch->getLocation())) {
+        GVUtils::playPressScale(body, true, 1.0f);
+    } else {
+        GVUtils::playReleaseScale(body, true, 1.0f);
+    }
+}
+
+void UIButtonConfirm::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    if (!hitsBody(touch->getLocation())) return;
+    GVUtils::playBounceAnimation(body, "generic_button", 1.0f);
+    click();
 }

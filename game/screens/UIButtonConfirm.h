@@ -5,73 +5,115 @@
 
 #include "engine/2d/Sprite.h"
 #include "engine/base/Value.h"
+#include "game/uikit/focus/GVFocusW.h"
 
 namespace engine {
+class Event;
 class EventListenerTouchOneByOne;
 class Label;
+class Touch;
 }  // namespace engine
 
-// A two-tap booster button. Idle, a first tap arms it, a second switches it
-// on (one less shown in stock, its active icon); a tap on a switched-on
-// button switches it off again (one more in stock, the booster marked
-// inactive). Only a button whose booster is in stock, or runs on a timer,
-// can be armed: any other tap just reports the tap. The data map it is
-// made with ("qty", "time", "name", ...) comes back through its getter.
-class UIButtonConfirm : public engine::Sprite {
+// A booster slot that works in two taps: the first arms it (its overlay
+// shows and the owner explains the booster), the second equips one booster
+// (one less shown, the active icon), a tap on an equipped button takes it
+// off again and gives the booster back. A tap on an empty button only
+// reports the tap, so the owner can offer a refill. A booster running on a
+// timer shows its clock, starts equipped and takes no taps.
+//
+// The data map ("qty", "time", "name" and whatever the owner adds) comes
+// back through getData. A quantity below 0 (a booster never owned) counts
+// as none.
+class UIButtonConfirm : public engine::Sprite, public GVFocusW {
 public:
-    enum State { Idle = 0, Armed = 1, On = 2 };
+    enum State { Idle = 0, Armed = 1, Active = 2 };
     using Callback = std::function<void(UIButtonConfirm*)>;
 
-    static UIButtonConfirm* create(const std::string& icon, const std::string& activeIcon,
-                                   const std::string& background, const engine::ValueMap& data,
-                                   Callback onTap, Callback onActivate);
+    static constexpr const char* kArmSound = "vl_sfx_confirmaction";
+    static constexpr const char* kEquipSound = "vl_sfx_ui_booster_equip";
+
+    // `onSelect` and `onActivate` are required. Null when the sprite cannot
+    // be initialised.
+    static UIButtonConfirm* create(const std::string& iconFrame, const std::string& activeIconFrame,
+                                   const std::string& overlayFrame, const engine::ValueMap& data,
+                                   Callback onSelect, Callback onActivate);
     ~UIButtonConfirm() override;
 
-    bool initWithData(const std::string& icon, const std::string& activeIcon,
-                      const std::string& background, const engine::ValueMap& data,
-                      Callback onTap, Callback onActivate);
+    virtual int getQty() const { return qty; }
+    // Stores the quantity; the screen stays as it is.
+    virtual void setQty(int value) { qty = value < 0 ? 0 : value; }
+    virtual std::string getTimeText() const { return timeText; }
+    virtual void setTimeText(const std::string& text) { timeText = text; }
+    // Whether a tap acts now. During the boosters tutorial's equip-and-
+    // upgrade step asking moves the tutorial's text on (and answers no).
+    bool isSelectable() const override;
+    // One tap: the two-step rule.
+    void click() override;
 
-    // One tap, as a finished touch on the button gives it.
-    void tap();
-    // An armed button goes back to idle.
     void disarm();
-    // Fades the button out over 0.3 s and its marker over 0.2 s.
-    void fadeAway();
+    // Shows the new quantity (and sparks, when asked); the same quantity
+    // changes nothing.
+    void updateQty(int value, bool sparks);
+    void playSparks();
+    // Equips one booster without a tap or a sound (after a purchase).
+    void activate();
+    void setShowActiveMark(bool show) { showActiveMark = show; }
+    void setOnDeactivate(Callback callback) { onDeactivate = std::move(callback); }
+    engine::ValueMap getData() const { return data; }
+    // The in-stage offer greys a booster it has nothing of to take along.
+    void setGreyed(bool value);
+    bool isGreyed() const { return greyed; }
+    // Takes touches no more and fades away.
+    void fadeOut();
 
-    State getState() const { return state_; }
-    const engine::ValueMap& getData() const { return data_; }
-    int getQuantity() const { return quantity_; }
-    void setQuantity(int quantity);
-    // Whether the booster can be armed: in stock, or on a running timer.
-    bool isUsable() const;
-    // Drawn grey (an owned booster with no stock left, or one never had).
-    void setGreyed(bool greyed);
-    bool isGreyed() const { return greyed_; }
-    void setOnDeactivate(Callback callback) { onDeactivate_ = std::move(callback); }
-    void setShowActiveMarker(bool show) { showActiveMarker_ = show; }
-    engine::Sprite* getIcon() const { return icon_; }
-    engine::Label* getStockLabel() const { return stockLabel_; }
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+
+    State getState() const { return static_cast<State>(state); }
+    engine::Sprite* getBody() const { return body; }
+    engine::Label* getQtyLabel() const { return qtyLabel; }
+    engine::Sprite* getOverlay() const { return overlay; }
+    engine::Sprite* getActiveMark() const { return activeMark; }
+    engine::Sprite* getPlusSprite() const { return plusSprite; }
+    engine::Sprite* getClockSprite() const { return clockSprite; }
+    engine::Label* getTimeLabel() const { return timeLabel; }
+    engine::EventListenerTouchOneByOne* getTouchListener() const { return touchListener; }
+    // The body's box enlarged by its touch margins, in world space.
+    bool hitsBody(const engine::Vec2& worldPoint) const;
 
 protected:
     UIButtonConfirm() = default;
+    bool init(const std::string& iconFrame, const std::string& activeIconFrame,
+              const std::string& overlayFrame, const engine::ValueMap& values, Callback select,
+              Callback activateCallback);
 
 private:
-    void showQuantity();
-    void setIconFrame(const std::string& frame);
+    void createClock();
+    void showBodyFrame(const std::string& frame);
+    // Equipped: the active look and the owner told; the quantity is the
+    // caller's business.
+    void showEquipped();
 
-    State state_ = Idle;
-    engine::ValueMap data_;
-    int quantity_ = 0;
-    bool running_ = false;
-    bool greyed_ = false;
-    bool showActiveMarker_ = true;
-    std::string iconFrame_;
-    std::string activeIconFrame_;
-    engine::Sprite* icon_ = nullptr;        // a child
-    engine::Sprite* marker_ = nullptr;      // a child
-    engine::Label* stockLabel_ = nullptr;   // a child
-    Callback onTap_;
-    Callback onActivate_;
-    Callback onDeactivate_;
-    engine::EventListenerTouchOneByOne* touchListener_ = nullptr;
+    int qty = 0;
+    std::string timeText;
+    engine::ValueMap data;
+    int state = Idle;
+    engine::EventListenerTouchOneByOne* touchListener = nullptr;
+    Callback onSelect;
+    Callback onActivate;
+    Callback onDeactivate;
+    engine::Sprite* body = nullptr;
+    std::string overlayFrame;
+    std::string iconFrame;
+    std::string activeIconFrame;
+    engine::Label* qtyLabel = nullptr;
+    engine::Sprite* activeMark = nullptr;
+    bool showActiveMark = true;
+    bool greyed = false;
+    engine::Sprite* overlay = nullptr;
+    engine::Sprite* plusSprite = nullptr;
+    engine::Label* timeLabel = nullptr;
+    engine::Sprite* clockSprite = nullptr;
+    engine::Node* clockAnimation = nullptr;
 };

@@ -28,6 +28,7 @@
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/MapLayerUI.h"
 #include "game/screens/MapMenus.h"
+#include "game/screens/UIMapCurrencies.h"
 #include "game/screens/MapScene.h"
 #include "game/screens/QMCoverLayer.h"
 #include "game/settings/GameSettings.h"

@@ -73,6 +73,17 @@ protected:
         });
         return shown ? menu : nullptr;
     }
+    // From the title screen, Start and the first slot's card: the saved
+    // game (or a new one) begins. False when a step does not come.
+    static bool enterFirstSlot() {
+        MainMenu* menu = titleScreen(8);
+        if (menu == nullptr) return false;
+        tap(worldCentre(menu->getStartButton()));
+        SaveSlotsMenu* slots = menu->getSaveSlotsMenu();
+        if (slots == nullptr || !runUntil(3, [&] { return !slots->getSlotCard(1)->isLocked(); })) return false;
+        tap(worldCentre(slots->getSlotCard(1)));
+        return true;
+    }
     // A tap at a world point (the headless screen shows the design at one
     // point per point, rows from the top).
     static void tap(const engine::Vec2& world) {

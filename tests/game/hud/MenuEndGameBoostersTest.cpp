@@ -66,13 +66,13 @@ TEST_F(MenuEndGameBoostersTest, OffersPricedBoostersOnTheirGridPlaces) {
     };
     for (const Case& c : {Case{"xp", Vec2(90, 104), 2, false},
                           Case{"resources", Vec2(184, 104), 0, true},
-                          Case{"power", Vec2(90, 198), -1, true},
+                          Case{"power", Vec2(90, 198), 0, true},  // never had: none
                           Case{"lives", Vec2(184, 198), 1, false}}) {
         SCOPED_TRACE(c.name);
         UIButtonConfirm* item = panel->getBoosterItem(c.name);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->getPosition(), c.at);
-        EXPECT_EQ(item->getQuantity(), c.qty);
+        EXPECT_EQ(item->getQty(), c.qty);
         EXPECT_EQ(item->isGreyed(), c.greyed);
         EXPECT_EQ(item->getData().at("title").asString(),
                   "UI_TOOLTIP_BOOSTER_" + GVUtils::toUpperCase(c.name) + "_TITLE");
@@ -85,8 +85,8 @@ TEST_F(MenuEndGameBoostersTest, ABoosterWithoutStockCannotBeSwitchedOn) {
     for (const char* name : {"power", "resources"}) {
         SCOPED_TRACE(name);
         UIButtonConfirm* item = panel->getBoosterItem(name);
-        item->tap();
-        item->tap();
+        item->click();
+        item->click();
         EXPECT_EQ(item->getState(), UIButtonConfirm::Idle);
     }
     EXPECT_TRUE(panel->getSelectedBoosters().empty());
@@ -96,19 +96,19 @@ TEST_F(MenuEndGameBoostersTest, PlayActivatesOnlyWhatIsStillSwitchedOn) {
     MenuEndGameBoosters* panel = open();
     UIButtonConfirm* xp = panel->getBoosterItem("xp");
     UIButtonConfirm* lives = panel->getBoosterItem("lives");
-    xp->tap();
+    xp->click();
     EXPECT_EQ(xp->getState(), UIButtonConfirm::Armed);
-    lives->tap();
+    lives->click();
     EXPECT_EQ(xp->getState(), UIButtonConfirm::Idle) << "arming one disarms the others";
-    xp->tap();
-    xp->tap();
-    EXPECT_EQ(xp->getState(), UIButtonConfirm::On);
-    EXPECT_EQ(xp->getQuantity(), 1);
-    lives->tap();
-    lives->tap();
-    xp->tap();
+    xp->click();
+    xp->click();
+    EXPECT_EQ(xp->getState(), UIButtonConfirm::Active);
+    EXPECT_EQ(xp->getQty(), 1);
+    lives->click();
+    lives->click();
+    xp->click();
     EXPECT_EQ(xp->getState(), UIButtonConfirm::Idle);
-    EXPECT_EQ(xp->getQuantity(), 2);
+    EXPECT_EQ(xp->getQty(), 2);
     EXPECT_EQ(panel->getSelectedBoosters(), std::vector<std::string>{"lives"});
     EXPECT_TRUE(GameBoosters::getInstance()->getActiveBoosters().empty())
         << "nothing is written before play";
@@ -124,8 +124,8 @@ TEST_F(MenuEndGameBoostersTest, PlayActivatesOnlyWhatIsStillSwitchedOn) {
 
 TEST_F(MenuEndGameBoostersTest, ATouchOutsideClosesWithoutTouchingTheBoosters) {
     MenuEndGameBoosters* panel = open();
-    panel->getBoosterItem("lives")->tap();
-    panel->getBoosterItem("lives")->tap();
+    panel->getBoosterItem("lives")->click();
+    panel->getBoosterItem("lives")->click();
     engine::Touch touch;
     const Vec2 inside = panel->getPanel()->convertToWorldSpace(Vec2(5, 5));
     Vec2 view = director->convertToUI(inside);
@@ -144,16 +144,16 @@ TEST_F(MenuEndGameBoostersTest, NewStockRefreshesTheItemsNotSwitchedOn) {
     MenuEndGameBoosters* panel = open();
     UIButtonConfirm* xp = panel->getBoosterItem("xp");
     UIButtonConfirm* lives = panel->getBoosterItem("lives");
-    xp->tap();
-    lives->tap();
-    lives->tap();
+    xp->click();
+    lives->click();
+    lives->click();
     GameBoosters::getInstance()->addBoosterQuantity("xp", 3);
     GameBoosters::getInstance()->addBoosterQuantity("lives", 8);
     director->getEventDispatcher()->dispatchCustomEvent("update_currencies");
     EXPECT_EQ(xp->getState(), UIButtonConfirm::Idle);
-    EXPECT_EQ(xp->getQuantity(), 5);
-    EXPECT_EQ(lives->getState(), UIButtonConfirm::On);
-    EXPECT_EQ(lives->getQuantity(), 0);
+    EXPECT_EQ(xp->getQty(), 5);
+    EXPECT_EQ(lives->getState(), UIButtonConfirm::Active);
+    EXPECT_EQ(lives->getQty(), 0);
 }
 
 // 0.9 x 1.2 on a tablet-sized screen, 1.2 on a phone.
@@ -196,7 +196,7 @@ TEST_F(MenuEndGameBoostersTest, ATapExplainsTheBooster) {
     EXPECT_FALSE(tooltip->isVisible());
 
     UIButtonConfirm* xp = panel->getBoosterItem("xp");
-    xp->tap();
+    xp->click();
     EXPECT_TRUE(tooltip->isVisible());
     ASSERT_NE(tooltip->getTitleLabel(), nullptr);
     EXPECT_EQ(tooltip->getTitleLabel()->getString(),
@@ -206,14 +206,14 @@ TEST_F(MenuEndGameBoostersTest, ATapExplainsTheBooster) {
     const Vec2 item = panel->getPanel()->convertToWorldSpace(xp->getPosition());
     EXPECT_EQ(tooltip->getPosition(), item + Vec2(0, 40));
 
-    panel->getBoosterItem("resources")->tap();
+    panel->getBoosterItem("resources")->click();
     EXPECT_FALSE(tooltip->isVisible()) << "no stock: hidden at once";
     EXPECT_EQ(xp->getState(), UIButtonConfirm::Idle);
 
-    panel->getBoosterItem("lives")->tap();
+    panel->getBoosterItem("lives")->click();
     EXPECT_EQ(tooltip->getTitleLabel()->getString(),
               GVUtils::getLocalizedString("UI_TOOLTIP_BOOSTER_LIVES_TITLE"));
-    panel->getBoosterItem("lives")->tap();
+    panel->getBoosterItem("lives")->click();
     frames(0.3f);
     EXPECT_FALSE(tooltip->isVisible()) << "switched on: faded away";
 }

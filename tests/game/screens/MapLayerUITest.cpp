@@ -11,6 +11,8 @@
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/MapMenus.h"
+#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/UIMapAlertIcon.h"
 #include "game/screens/UIMapStageBriefing.h"
 #include "game/screens/MapNewCardNotification.h"
 #include "game/screens/VLOptionsGeneral.h"
@@ -224,9 +226,10 @@ TEST_F(MapLayerUITest, ANewWorldLightsTheMapsButtonAndItsBadge) {
     EXPECT_FALSE(badge->isVisible());
     hud->highlightMapsButton();
     run(0.05f);
-    EXPECT_FALSE(badge->isVisible()) << "the badge waits 0.1 s";
+    EXPECT_FALSE(badge->getBody()->isVisible()) << "the badge's entry waits 0.1 s";
     run(0.1f);
     EXPECT_TRUE(badge->isVisible());
+    EXPECT_TRUE(badge->getBody()->isVisible());
     const std::vector<GVFocus*>& focus = GVFocusController::getInstance()->getFocusStack();
     ASSERT_FALSE(focus.empty());
     EXPECT_EQ(focus.back(), static_cast<GVFocus*>(hud->getButton(Button::Maps)));

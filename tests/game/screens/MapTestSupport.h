@@ -3,9 +3,12 @@
 #include <string>
 #include <utility>
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 #include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerCustom.h"
 #include "engine/platform/GLView.h"
 #include "game/meta/DailyGiftSystem.h"
 #include "game/meta/MetaClock.h"
@@ -53,6 +56,8 @@ protected:
         setWorld(chainOfFlags(6));
     }
     void TearDown() override {
+        for (auto* listener : listeners) director->getEventDispatcher()->removeEventListener(listener);
+        listeners.clear();
         MetaClock::setSource(nullptr);
         GameWorlds::getInstance()->setWorldsConfig({});
         GameWorlds::getInstance()->reset();
@@ -132,7 +137,19 @@ protected:
         director->getOpenGLView()->handleTouchesEnd(1, &id, &ex, &ey);
     }
 
+    // A counter of the custom event, for the test's length.
+    int* count(const char* event) {
+        counts.push_back(0);
+        int* counter = &counts.back();
+        listeners.push_back(director->getEventDispatcher()->addCustomEventListener(
+            event, [counter](engine::EventCustom*) { ++*counter; }));
+        return counter;
+    }
+
     TempDir settings;
+    std::deque<int> counts;
+    // Taken off when the test ends.
+    std::vector<engine::EventListenerCustom*> listeners;
 };
 
 }  // namespace test

@@ -45,7 +45,6 @@ protected:
         GameBoosters::getInstance()->clearActiveBoosters(true);
     }
     void TearDown() override {
-        for (auto* listener : listeners) director->getEventDispatcher()->removeEventListener(listener);
         GameBoosters::getInstance()->clearActiveBoosters(true);
         GameBoosters::getInstance()->setSettings({});
         GameSave::getInstance()->setTutorialMapTooltipBoosters(false);
@@ -95,13 +94,6 @@ protected:
         if (briefing != nullptr) scene->addChild(keep(briefing));
         return briefing;
     }
-    int* count(const char* event) {
-        counts.push_back(0);
-        int* counter = &counts.back();
-        listeners.push_back(director->getEventDispatcher()->addCustomEventListener(
-            event, [counter](engine::EventCustom*) { ++*counter; }));
-        return counter;
-    }
     // What each "vl_launched_stage" found: the loading layers then on the
     // running scene (the layer replaces the scene soon after), and the map.
     struct Layer {
@@ -131,8 +123,6 @@ protected:
         const engine::Vec2 at = node->getParent()->convertToWorldSpace(node->getPosition());
         touch(at.x, at.y);
     }
-    std::deque<int> counts;
-    std::vector<engine::EventListenerCustom*> listeners;
 };
 
 TEST_F(UIMapStageBriefingTest, SkullsShowTheDifficulty) {

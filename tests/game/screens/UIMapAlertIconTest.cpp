@@ -1,0 +1,66 @@
+#include "game/screens/UIMapAlertIcon.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/screens/GVAnimatedSkeleton.h"
+#include "tests/game/screens/ScreensTestSupport.h"
+
+namespace {
+
+class UIMapAlertIconTest : public test::ScreensTest {
+protected:
+    UIMapAlertIcon* badge(bool red) {
+        UIMapAlertIcon* icon = UIMapAlertIcon::create(red, false);
+        if (icon != nullptr) scene->addChild(keep(icon));
+        return icon;
+    }
+    // The times, from now, at which the badge starts its "run" passes
+    // within `seconds`, in frames of 1/100 s.
+    std::vector<float> runTimes(UIMapAlertIcon* icon, float seconds) {
+        std::vector<float> times;
+        int seen = icon->getRunCount();
+        const float dt = 0.01f;
+        for (float t = dt; t < seconds; t += dt) {
+            frame(dt);
+            for (; seen < icon->getRunCount(); ++seen) times.push_back(t);
+        }
+        return times;
+    }
+};
+
+TEST_F(UIMapAlertIconTest, ARedBadgeRunsAfterOneRandomWaitEveryPass) {
+    UIMapAlertIcon* icon = badge(true);
+    ASSERT_NE(icon, nullptr);
+    icon->setAlertVisible(true, 0);
+    EXPECT_TRUE(icon->isVisible());
+    const std::vector<float> times = runTimes(icon, 7.5f);
+    ASSERT_GE(times.size(), 2u);
+    const float wait = times[0];
+    EXPECT_GE(wait, 1.3f - 0.011f);
+    EXPECT_LE(wait, 2.0f + 0.011f);
+    for (size_t i = 1; i < times.size(); ++i) {
+        // Each later pass: the same wait, the run (no time without its art)
+        // and 1.2 s of rest.
+        EXPECT_NEAR(times[i] - times[i - 1], wait + 1.2f, 0.03f) << "pass " << i;
+    }
+}
+
+TEST_F(UIMapAlertIconTest, AGreenBadgeNeverRunsAndFalseHidesAtOnce) {
+    UIMapAlertIcon* green = badge(false);
+    UIMapAlertIcon* red = badge(true);
+    ASSERT_NE(green, nullptr);
+    ASSERT_NE(red, nullptr);
+    green->setAlertVisible(true, 0);
+    red->setAlertVisible(true, 0);
+    run(1.0f);
+    red->setAlertVisible(false, 0);
+    EXPECT_FALSE(red->isVisible());
+    run(3.0f);
+    EXPECT_EQ(green->getRunCount(), 0);
+    EXPECT_TRUE(green->isVisible());
+    EXPECT_EQ(red->getRunCount(), 0) << "hiding stops the loop";
+}
+
+}  // namespace

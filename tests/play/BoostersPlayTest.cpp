@@ -1,0 +1,205 @@
+// The boosters of a stage briefing, as a player with a saved game meets
+// them: the map shows its currencies bar, the second stage's briefing opens
+// with its boosters beside it, two taps equip the experience booster, and a
+// tap on a booster the player has none of offers its refill.
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "PlayThrough.h"
+
+namespace play {
+namespace {
+
+bool near(const unsigned char* p, int r, int g, int b, int tolerance) {
+    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+           std::abs(p[2] - b) <= tolerance;
+}
+
+bool startColour(const unsigned char* p) { return near(p, 30, 140, 150, 30); }
+bool cardFace(const unsigned char* p) { return near(p, 36, 52, 110, 20); }
+bool sand(const unsigned char* p) { return near(p, 186, 155, 100, 25); }
+bool pennant(const unsigned char* p) { return near(p, 225, 40, 40, 35); }
+bool playGreen(const unsigned char* p) { return near(p, 60, 170, 70, 30); }
+// The boosters panel's violet boards, the experience booster's blue, the
+// gold ring of an equipped booster, the power booster's orange, the refill
+// alert's navy panel, and the currencies bar's plutonium green and stars
+// gold.
+bool boostersViolet(const unsigned char* p) { return near(p, 80, 60, 100, 12); }
+bool xpBlue(const unsigned char* p) { return near(p, 64, 140, 242, 20); }
+bool equippedGold(const unsigned char* p) { return near(p, 250, 204, 51, 20); }
+bool powerOrange(const unsigned char* p) { return near(p, 242, 140, 26, 20); }
+bool alertNavy(const unsigned char* p) { return near(p, 40, 60, 90, 12); }
+bool plutoniumGreen(const unsigned char* p) { return near(p, 140, 245, 85, 30); }
+bool starsGold(const unsigned char* p) { return near(p, 255, 217, 39, 30); }
+
+// Slot 1 of a player who has won the first stage, seen the boosters
+// tooltip, and holds 100 plutonium and two experience boosters.
+constexpr const char* kSlot = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict>
+  <key>campaign</key>
+  <dict>
+    <key>levels</key>
+    <array>
+      <dict>
+        <key>level_world</key><string>wasteland</string>
+        <key>level_index</key><integer>1</integer>
+        <key>stars</key><integer>3</integer>
+      </dict>
+    </array>
+  </dict>
+  <key>save_version</key><integer>1</integer>
+  <key>rev_id</key><integer>1</integer>
+  <key>install_id</key><string>play-through</string>
+  <key>last_save_epoch</key><integer>1</integer>
+  <key>tutorial_first_map</key><false/>
+  <key>tutorial_new_player</key><false/>
+  <key>tutorial_map_tooltip_boosters</key><true/>
+  <key>currencies</key><dict><key>plutonium</key><integer>100</integer></dict>
+  <key>boosters</key>
+  <dict>
+    <key>boosters</key>
+    <dict>
+      <key>xp</key><dict><key>qty</key><integer>2</integer></dict>
+    </dict>
+  </dict>
+</dict>
+</plist>
+)";
+
+class BoostersPlayTest : public PlayThroughTest {
+protected:
+    void SetUp() override {
+        PlayThroughTest::SetUp();
+        std::ofstream(ownFolder("VELMORA_WRITABLE_DIR") + "slot_1.plist") << kSlot;
+    }
+    // A box of design points from the top left.
+    double shareIn(const Shot& s, double x0, double y0, double x1, double y1,
+                   bool (*test)(const unsigned char*)) const {
+        return s.share(x0 / 1068, y0 / designHeight(), x1 / 1068, y1 / designHeight(), test);
+    }
+    // The middles, in design points, of the groups of matching pixels in
+    // the band of rows [y0, y1) (design points), groups being at least
+    // `gap` points apart across.
+    std::vector<std::pair<double, double>> groups(const Shot& s, double y0, double y1, double gap,
+                                                  bool (*test)(const unsigned char*)) const {
+        const double scale = 1068.0 / s.width;
+        std::vector<std::pair<double, double>> found;  // (x, y) of every pixel, design points
+        for (int y = int(y0 / scale); y < std::min(int(y1 / scale), s.height); y += 2) {
+            for (int x = 0; x < s.width; x += 2) {
+                if (test(s.at(x, y))) found.emplace_back(x * scale, y * scale);
+            }
+        }
+        std::sort(found.begin(), found.end());
+        std::vector<std::pair<double, double>> middles;
+        size_t first = 0;
+        for (size_t i = 1; i <= found.size(); ++i) {
+            if (i < found.size() && found[i].first - found[i - 1].first < gap) continue;
+            if (i - first >= 10) {
+                double sx = 0, sy = 0;
+                for (size_t j = first; j < i; ++j) {
+                    sx += found[j].first;
+                    sy += found[j].second;
+                }
+                middles.emplace_back(sx / double(i - first), sy / double(i - first));
+            }
+            first = i;
+        }
+        return middles;
+    }
+    // The share of pixels within `r` design points of a point.
+    double around(const Shot& s, std::pair<double, double> at, double r, bool (*test)(const unsigned char*)) const {
+        return shareIn(s, at.first - r, at.second - r, at.first + r, at.second + r, test);
+    }
+};
+
+TEST_F(BoostersPlayTest, TheBriefingsBoostersEquipWithTwoTapsAndAnEmptyOneOffersItsRefill) {
+    ASSERT_NO_FATAL_FAILURE(launch({}));
+    ASSERT_TRUE(waitFor(120, [&] { return shareIn(shot(), 434, 480, 634, 536, startColour) > 0.25; }))
+        << "no main screen";
+    clickDesign(534, designHeight() / 2 + 208);
+    ASSERT_TRUE(waitFor(30, [&] { return shareIn(shot(), 241, 423, 361, 447, cardFace) > 0.5; }))
+        << "Start opens no save slots";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    clickDesign(534 - 233, designHeight() / 2 + 15);
+
+    // The map with its two flags, and the bar's counters at the top.
+    std::vector<std::pair<double, double>> flags;
+    ASSERT_TRUE(waitFor(120, [&] {
+        const Shot s = shot();
+        // Below the HUD band, whose alert badges are red too.
+        flags = groups(s, designHeight() / 5, designHeight(), 40, pennant);
+        return s.share(0, 0.2, 1, 0.8, sand) > 0.3 && flags.size() >= 2;
+    })) << "the map does not show the two flags";
+    const Shot map = shot();
+    keep(map, "map");
+    // The counters stand in the top band's left half: the plutonium gem and
+    // amount, the stars container's rim and star.
+    EXPECT_GT(shareIn(map, 0, 0, 534, 70, plutoniumGreen), 0.002) << "no plutonium counter";
+    EXPECT_GT(shareIn(map, 0, 0, 534, 70, starsGold), 0.005) << "no stars counter";
+
+    // One of the flags is the second stage's, whose briefing has boosters:
+    // the other's briefing is closed again with the back key.
+    const double middle = designHeight() / 2;
+    bool boostersShown = false;
+    for (const auto& flag : flags) {
+        const bool opened = waitFor(30, [&] {
+            clickDesign(flag.first, flag.second + 24);
+            return waitFor(2, [&] { return shareIn(shot(), 400, middle + 185, 700, middle + 210, playGreen) > 0.2; });
+        });
+        ASSERT_TRUE(opened) << "a flag opens no briefing";
+        waitFor(1, [] { return false; });
+        if (shareIn(shot(), 760, middle - 120, 1060, middle + 170, boostersViolet) > 0.2) {
+            boostersShown = true;
+            break;
+        }
+        key(XK_Escape);
+        ASSERT_TRUE(waitFor(10, [&] { return shareIn(shot(), 400, middle + 185, 700, middle + 210, playGreen) < 0.05; }));
+        waitFor(1, [] { return false; });
+    }
+    const Shot briefing = shot();
+    keep(briefing, "briefing");
+    ASSERT_TRUE(boostersShown) << "no briefing shows its boosters";
+
+    // The panel stands right of the briefing.
+    auto onPanel = [&](bool (*test)(const unsigned char*)) {
+        std::vector<std::pair<double, double>> found;
+        for (const auto& group : groups(briefing, middle - 150, middle + 170, 30, test)) {
+            if (group.first > 760) found.push_back(group);
+        }
+        return found;
+    };
+    // Two taps on the experience booster equip it: a gold ring shows
+    // around it.
+    const auto xp = onPanel(xpBlue);
+    ASSERT_EQ(xp.size(), 1u) << "the experience booster";
+    const double goldBefore = around(briefing, xp[0], 30, equippedGold);
+    clickDesign(xp[0].first, xp[0].second);
+    waitFor(0.5, [] { return false; });
+    clickDesign(xp[0].first, xp[0].second);
+    ASSERT_TRUE(waitFor(10, [&] { return around(shot(), xp[0], 30, equippedGold) > goldBefore + 0.05; }))
+        << "the experience booster does not show equipped";
+    keep(shot(), "equipped");
+
+    // The power booster, none owned: its tap offers the refill.
+    const auto power = onPanel(powerOrange);
+    ASSERT_FALSE(power.empty()) << "the power booster";
+    clickDesign(power.back().first, power.back().second);
+    ASSERT_TRUE(waitFor(10, [&] { return shareIn(shot(), 434, middle - 100, 634, middle + 100, alertNavy) > 0.3; }))
+        << "no refill offered";
+    keep(shot(), "refill");
+    EXPECT_TRUE(programRunning());
+}
+
+}  // namespace
+}  // namespace play
