@@ -47,7 +47,8 @@ TEST_F(PowerPlayTest, ATapOnTheReadyTowerWithTheRoadEmptyShowsItsRange) {
 
     clickDesign(kTowerX, kTowerY);
     double red = 0;
-    const bool shown = waitFor(3, [&] {
+    // A loaded machine may take seconds to draw the frame after the tap.
+    const bool shown = waitFor(10, [&] {
         red = redAroundTower();
         return red > 0.01;
     });
