@@ -348,10 +348,14 @@ void Director::setNextScene() {
         if (sendCleanupToScene_) runningScene_->cleanup();
     }
 
-    safeRelease(runningScene_);
+    // The leaving scene goes only once the next one is running: what its
+    // nodes ask the Director while they are destroyed must not find a scene
+    // half torn down.
+    Scene* leaving = runningScene_;
     runningScene_ = nextScene_;
     safeRetain(runningScene_);
     nextScene_ = nullptr;
+    safeRelease(leaving);
 
     if (runningScene_) {
         runningScene_->onEnter();
