@@ -91,6 +91,17 @@ bool UIMapSelection::init() {
     return true;
 }
 
+UIMapSelectionItem* UIMapSelection::getCard(const std::string& key) const {
+    if (listView == nullptr) return nullptr;
+    for (engine::ui::Widget* cell : listView->getItems()) {
+        for (engine::Node* child : cell->getChildren()) {
+            auto* item = dynamic_cast<UIMapSelectionItem*>(child);
+            if (item != nullptr && item->getKey() == key) return item;
+        }
+    }
+    return nullptr;
+}
+
 void UIMapSelection::addSpacer() {
     engine::ui::Layout* spacer = engine::ui::Layout::create();
     if (spacer == nullptr || listView == nullptr) return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "game/screens/GVUIMapMenu.h"
 
 namespace engine::ui {
@@ -45,6 +47,8 @@ public:
     // The floating copy of the ceremony once it is laid on the HUD.
     UIMapSelectionItem* getUnlockCopy() const { return unlockCopy_; }
     bool isHiding() const { return hiding; }
+    // The strip's card of a world; null when it has none.
+    UIMapSelectionItem* getCard(const std::string& key) const;
 
 protected:
     UIMapSelection() = default;

@@ -73,6 +73,17 @@ protected:
         });
         return shown ? menu : nullptr;
     }
+    // From the title screen, Start and then the card of `slot`: true once
+    // the card has been tapped.
+    static bool chooseSlot(int slot) {
+        MainMenu* menu = titleScreen(8);
+        if (menu == nullptr) return false;
+        tap(worldCentre(menu->getStartButton()));
+        SaveSlotsMenu* slots = menu->getSaveSlotsMenu();
+        if (slots == nullptr || !runUntil(3, [&] { return !slots->getSlotCard(slot)->isLocked(); })) return false;
+        tap(worldCentre(slots->getSlotCard(slot)));
+        return true;
+    }
     // A tap at a world point (the headless screen shows the design at one
     // point per point, rows from the top).
     static void tap(const engine::Vec2& world) {

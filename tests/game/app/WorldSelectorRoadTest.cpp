@@ -40,15 +40,6 @@ protected:
     static T* topMenu(MapLayerUI* hud) {
         return hud->getMenuStack().empty() ? nullptr : dynamic_cast<T*>(hud->getMenuStack().back());
     }
-    static UIMapSelectionItem* card(UIMapSelection* selection, const std::string& key) {
-        for (engine::ui::Widget* cell : selection->getListView()->getItems()) {
-            for (engine::Node* child : cell->getChildren()) {
-                auto* item = dynamic_cast<UIMapSelectionItem*>(child);
-                if (item != nullptr && item->getKey() == key) return item;
-            }
-        }
-        return nullptr;
-    }
 };
 
 TEST_F(WorldSelectorRoadTest, TheMapsButtonLeadsToTheSwampAndTheOptionsToAHarderGame) {
@@ -64,13 +55,7 @@ TEST_F(WorldSelectorRoadTest, TheMapsButtonLeadsToTheSwampAndTheOptionsToAHarder
     save->setSavePending(true);
     save->save();
 
-    MainMenu* menu = titleScreen(8);
-    ASSERT_NE(menu, nullptr);
-    tap(worldCentre(menu->getStartButton()));
-    SaveSlotsMenu* slots = menu->getSaveSlotsMenu();
-    ASSERT_NE(slots, nullptr);
-    ASSERT_TRUE(runUntil(3, [&] { return !slots->getSlotCard(1)->isLocked(); }));
-    tap(worldCentre(slots->getSlotCard(1)));
+    ASSERT_TRUE(chooseSlot(1));
 
     MapLayerUI* hud = arriveAtMap("wasteland", 15);
     ASSERT_NE(hud, nullptr);
@@ -82,9 +67,9 @@ TEST_F(WorldSelectorRoadTest, TheMapsButtonLeadsToTheSwampAndTheOptionsToAHarder
     ASSERT_NE(selection, nullptr) << "the maps button opens the world selector";
     ASSERT_TRUE(runUntil(2, [&] { return selection->getListView()->getDisplayedOpacity() == 255; }));
 
-    UIMapSelectionItem* swamp = card(selection, "swamp");
+    UIMapSelectionItem* swamp = selection->getCard("swamp");
     ASSERT_NE(swamp, nullptr);
-    ASSERT_NE(card(selection, "coming_soon"), nullptr);
+    ASSERT_NE(selection->getCard("coming_soon"), nullptr);
     {
         // The cards on screen: the parchment frames, the wasteland's sand
         // and the swamp's green pictures.
@@ -92,7 +77,7 @@ TEST_F(WorldSelectorRoadTest, TheMapsButtonLeadsToTheSwampAndTheOptionsToAHarder
         launch_.host->runTurns(1);
         const CapturedFrame frame = capture.wait();
         ASSERT_FALSE(frame.empty());
-        UIMapSelectionItem* wasteland = card(selection, "wasteland");
+        UIMapSelectionItem* wasteland = selection->getCard("wasteland");
         EXPECT_GT(countNear(frame, worldCentre(wasteland->getImage()), 20, 214, 168, 90), 300) << "the sand";
         EXPECT_GT(countNear(frame, worldCentre(swamp->getImage()), 20, 70, 130, 80), 300) << "the swamp";
         const engine::Vec2 board = wasteland->convertToWorldSpace(engine::Vec2(150, 350));

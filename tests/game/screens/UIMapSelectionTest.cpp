@@ -97,15 +97,6 @@ protected:
         run(entry);
         return selection;
     }
-    static UIMapSelectionItem* card(UIMapSelection* selection, const std::string& key) {
-        for (engine::ui::Widget* cell : selection->getListView()->getItems()) {
-            for (engine::Node* child : cell->getChildren()) {
-                auto* item = dynamic_cast<UIMapSelectionItem*>(child);
-                if (item != nullptr && item->getKey() == key) return item;
-            }
-        }
-        return nullptr;
-    }
     int loadingLayers() const {
         int count = 0;
         for (engine::Node* child : director->getRunningScene()->getChildren()) {
@@ -151,9 +142,9 @@ TEST_F(UIMapSelectionTest, EachShownWorldGetsACardBetweenTwoSpacers) {
     ASSERT_EQ(cells.size(), 6u) << "two spacers and wasteland, swamp, order, coming soon";
     EXPECT_FLOAT_EQ(cells.front()->getContentSize().width, UIMapSelection::kSpacerWidth);
     EXPECT_FLOAT_EQ(cells.back()->getContentSize().width, UIMapSelection::kSpacerWidth);
-    EXPECT_EQ(card(selection, "hidden"), nullptr);
+    EXPECT_EQ(selection->getCard("hidden"), nullptr);
 
-    UIMapSelectionItem* wasteland = card(selection, "wasteland");
+    UIMapSelectionItem* wasteland = selection->getCard("wasteland");
     ASSERT_NE(wasteland, nullptr);
     ASSERT_NE(wasteland->getStarsLabel(), nullptr);
     EXPECT_EQ(wasteland->getStarsLabel()->getString(), "6/9") << "the debug flag is no stage";
@@ -161,7 +152,7 @@ TEST_F(UIMapSelectionTest, EachShownWorldGetsACardBetweenTwoSpacers) {
     EXPECT_EQ(wasteland->getLockSprite(), nullptr);
     EXPECT_TRUE(wasteland->isSelectable());
 
-    UIMapSelectionItem* order = card(selection, "order");
+    UIMapSelectionItem* order = selection->getCard("order");
     ASSERT_NE(order, nullptr);
     EXPECT_FALSE(order->isUnlocked());
     EXPECT_NE(order->getLockSprite(), nullptr);
@@ -171,7 +162,7 @@ TEST_F(UIMapSelectionTest, EachShownWorldGetsACardBetweenTwoSpacers) {
               engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("map_selector_maps_0003_off.png"));
     EXPECT_FALSE(order->isSelectable());
 
-    UIMapSelectionItem* soon = card(selection, "coming_soon");
+    UIMapSelectionItem* soon = selection->getCard("coming_soon");
     ASSERT_NE(soon, nullptr);
     EXPECT_EQ(soon->getImage()->getSpriteFrame(),
               engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("map_selector_maps_0004.png"));
@@ -200,9 +191,9 @@ TEST_F(UIMapSelectionTest, ARecordWithoutItsPictureIsLeftOut) {
     GameWorlds::getInstance()->setWorldsConfig(worlds);
     UIMapSelection* selection = open();
     ASSERT_NE(selection, nullptr);
-    EXPECT_EQ(card(selection, "swamp"), nullptr);
-    EXPECT_NE(card(selection, "wasteland"), nullptr);
-    EXPECT_NE(card(selection, "order"), nullptr);
+    EXPECT_EQ(selection->getCard("swamp"), nullptr);
+    EXPECT_NE(selection->getCard("wasteland"), nullptr);
+    EXPECT_NE(selection->getCard("order"), nullptr);
     EXPECT_EQ(selection->getListView()->getItems().size(), 5u);
 }
 
@@ -218,7 +209,7 @@ TEST_F(UIMapSelectionTest, ChoosingTheCurrentWorldClosesAndAnotherRebuildsTheMap
         GameWorlds::getInstance()->setSelectedWorld("wasteland");
         UIMapSelection* selection = open();
         ASSERT_NE(selection, nullptr);
-        UIMapSelectionItem* item = card(selection, c.world);
+        UIMapSelectionItem* item = selection->getCard(c.world);
         ASSERT_NE(item, nullptr);
         const int before = loadingLayers();
         GameSave::getInstance()->setSavePending(true);
@@ -252,7 +243,7 @@ TEST_F(UIMapSelectionTest, ADragOrAGlidingStripSelectsNothing) {
         SCOPED_TRACE(c.name);
         UIMapSelection* selection = open();
         ASSERT_NE(selection, nullptr);
-        UIMapSelectionItem* current = card(selection, "wasteland");
+        UIMapSelectionItem* current = selection->getCard("wasteland");
         ASSERT_NE(current, nullptr);
         const Vec2 at = centreOf(current);
         touch(0, at);
@@ -299,7 +290,7 @@ TEST_F(UIMapSelectionTest, ThePendingWorldsCeremonyRebuildsTheMapForIt) {
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(strip->getKey(), "swamp");
     EXPECT_EQ(strip->getOpacity(), 0) << "hidden under the copy";
-    EXPECT_FALSE(card(selection, "wasteland")->isSelectable()) << "only the copy reacts";
+    EXPECT_FALSE(selection->getCard("wasteland")->isSelectable()) << "only the copy reacts";
 
     // The strip brought the new world's cell to 55 % of its width.
     engine::ui::ListView* list = selection->getListView();
