@@ -53,7 +53,7 @@ const Rgba kBars[5] = {rgb(80, 170, 80), rgb(70, 120, 200), rgb(230, 140, 40), r
 const Rgba kGold = rgb(250, 210, 60);
 
 constexpr int kCardWidth = 300, kCardHeight = 400;
-constexpr int kPictureWidth = 300, kPictureHeight = 300;
+constexpr int kPictureWidth = 300, kPictureHeight = 260;
 constexpr int kBarWidth = 200, kBarHeight = 320;
 constexpr double kMapWidth = 1600, kMapHeight = 900;
 // The swamp's flag spots, as tools/gen-settings.py places its flags.
@@ -93,6 +93,15 @@ Image worldPicture(Rgba ground, bool pools, bool greyed) {
         image.ellipse(90, 210, 50, 20, paint(rgb(40, 80, 90)));
         image.ellipse(210, 240, 60, 22, paint(rgb(40, 80, 90)));
     }
+    return image;
+}
+
+// The title ribbon across the card's top; the rest of the card's height is
+// clear, so the name (50 points below the image's top) sits on the ribbon.
+Image header() {
+    Image image(kCardWidth, kCardHeight);
+    image.rect(0, 10, kCardWidth, 80, rgb(110, 20, 20));
+    image.rect(4, 14, kCardWidth - 8, 72, rgb(170, 40, 40));
     return image;
 }
 
@@ -267,7 +276,7 @@ int main(int argc, char** argv) {
     selector.push_back({"map_selector_maps_0002.png", worldPicture(kSwamp, true, false)});
     selector.push_back({"map_selector_maps_0002_off.png", worldPicture(kSwamp, true, true)});
     selector.push_back({"map_selector_maps_0004.png", comingSoonPicture()});
-    selector.push_back({"map_selector_header.png", board(kCardWidth, 90, rgb(170, 40, 40), rgb(110, 20, 20), 4)});
+    selector.push_back({"map_selector_header.png", header()});
     selector.push_back({"map_selector_info_container_0002.png", board(kCardWidth, 110, rgb(70, 46, 28), kCardRim, 4)});
     selector.push_back({"map_selector_maps_lock.png", padlock()});
     selector.push_back({"map_selector_info_star.png", star(kGold, 30)});

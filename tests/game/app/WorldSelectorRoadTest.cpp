@@ -80,7 +80,7 @@ TEST_F(WorldSelectorRoadTest, TheMapsButtonLeadsToTheSwampAndTheOptionsToAHarder
         UIMapSelectionItem* wasteland = selection->getCard("wasteland");
         EXPECT_GT(countNear(frame, worldCentre(wasteland->getImage()), 20, 214, 168, 90), 300) << "the sand";
         EXPECT_GT(countNear(frame, worldCentre(swamp->getImage()), 20, 70, 130, 80), 300) << "the swamp";
-        const engine::Vec2 board = wasteland->convertToWorldSpace(engine::Vec2(150, 350));
+        const engine::Vec2 board = wasteland->convertToWorldSpace(engine::Vec2(150, 285));
         EXPECT_GT(countNear(frame, board, 10, 236, 214, 160), 100) << "the card's parchment";
     }
 
