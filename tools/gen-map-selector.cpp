@@ -194,7 +194,8 @@ Image plate(int width, int height, Rgba fill, Rgba rim) {
 
 Image bar(int index) {
     Image image = board(kBarWidth, kBarHeight, kBars[index], rgb(50, 34, 20), 6);
-    image.rect(10, kBarHeight - 60, kBarWidth - 20, 44, rgb(255, 243, 191));
+    // A dark band under the yellow description.
+    image.rect(10, kBarHeight - 64, kBarWidth - 20, 52, rgb(60, 40, 25));
     // Skulls, one for each step up in difficulty.
     for (int i = 0; i <= std::min(index, 3); ++i) {
         image.ellipse(kBarWidth / 2.0 + (i - std::min(index, 3) / 2.0) * 34, 150, 13, 14, rgb(240, 232, 205));
