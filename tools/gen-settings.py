@@ -3017,6 +3017,16 @@ SWAMP_FLAGS = [
 ]
 
 
+# What the world selector shows of each world: its name, its picture lit
+# and greyed (tools/gen-map-selector.cpp) and how a locked one is opened.
+WORLD_CARDS = {
+    "wasteland": {"name": "UI_MAP_SELECTION_WASTELAND", "image": "map_selector_maps_0001.png",
+                  "image_disabled": "map_selector_maps_0001_off.png", "unlock_text": "UI_MAP_SELECTION_UNLOCK_WASTELAND"},
+    "swamp": {"name": "UI_MAP_SELECTION_SWAMP", "image": "map_selector_maps_0002.png",
+              "image_disabled": "map_selector_maps_0002_off.png", "unlock_text": "UI_MAP_SELECTION_UNLOCK_SWAMP"},
+}
+
+
 METAGAME.update({
     "map_zoom": 0.75,
     "init_map_zoom": 1.0,
@@ -3025,6 +3035,7 @@ METAGAME.update({
     "worlds": [
         {
             "key": "wasteland",
+            **WORLD_CARDS["wasteland"],
             "boss_stage": 6,
             "init_map_position": {"x": 480, "y": 380},
             "level_rewards": wasteland_level_rewards(),
@@ -3034,7 +3045,9 @@ METAGAME.update({
                            "is_boss_prop": True}],
             },
         },
-        {"key": "swamp", "level_rewards": [], "map": {"flags": SWAMP_FLAGS, "props": []}},
+        {"key": "swamp", **WORLD_CARDS["swamp"], "level_rewards": [], "map": {"flags": SWAMP_FLAGS, "props": []}},
+        # The world selector's placeholder for worlds still to come.
+        {"key": "coming_soon", "name": "UI_MAP_SELECTION_COMING_SOON"},
     ],
     # The lives a won stage needs for three and for two stars.
     "stars_config": {"lives_three_stars": 10, "lives_two_stars": 6},
@@ -3510,6 +3523,13 @@ ASSET_LISTS = {
                             "map_alert_newcard_animations.plist", "MapAlertAnimRed_animations.plist",
                             "MapAlertAnimGreen_animations.plist", "booster_sparks_animations.plist"]),
         map_wasteland=asset_entry(["map-wasteland.plist"], ["map_boss_wasteland_animations.plist"]),
+        map_swamp=asset_entry(["map-swamp.plist"]),
+        # The world selector and the difficulty screens (tools/gen-map-selector.cpp).
+        map_selection=asset_entry(["map-selector.plist"],
+                                  ["newUnlockMapLock_animations.plist", "newUnlockMapPapiro_animations.plist",
+                                   "newUnlockMapFuego_animations.plist", "newUnlockMapFx_animations.plist",
+                                   "map_selection_item_fx_animations.plist"]),
+        difficulty=asset_entry(["difficulty.plist"], ["difficulty_effect_animations.plist"]),
     ),
 }
 

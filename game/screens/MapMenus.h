@@ -49,7 +49,6 @@ private:
     protected:                                                \
         Name() = default;                                     \
     };
-VELMORA_MAP_PANEL_MENU(UIMapSelection)
 VELMORA_MAP_PANEL_MENU(VLUIMapMissions)
 VELMORA_MAP_PANEL_MENU(UIMapQuests)
 VELMORA_MAP_PANEL_MENU(UIMapDailyGift)

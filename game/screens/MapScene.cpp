@@ -20,6 +20,7 @@
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/MapLayerUI.h"
 #include "game/screens/MapMenus.h"
+#include "game/screens/UIMapSelection.h"
 #include "game/screens/MapPanZoomLayer.h"
 #include "game/screens/MapUIFlag.h"
 #include "game/screens/UIAlertGoToMissions.h"

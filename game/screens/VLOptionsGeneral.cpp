@@ -8,9 +8,12 @@
 #include "engine/base/Touch.h"
 #include "engine/text/Label.h"
 #include "game/screens/MainMenu.h"
+#include "game/screens/MapLayerUI.h"
+#include "game/screens/MapScene.h"
 #include "game/screens/QMCoverLayer.h"
 #include "game/screens/options/UIMapOptionsCredits.h"
 #include "game/screens/options/UIMapOptionsLanguage.h"
+#include "game/screens/UIMapDifficulty.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUtils.h"
@@ -55,9 +58,33 @@ bool VLOptionsGeneral::init(engine::Node* /*parent*/, const std::string& page, M
         closeButton_->setOnClick([this](GVFocus*) { hide(); });
         panel_->addChild(closeButton_);
     }
+    if (page_ == "map") addDifficultyEntry(size);
     GVFocusController::getInstance()->pushView(this, closeButton_, true);
     focusPushed_ = true;
     return true;
+}
+
+void VLOptionsGeneral::addDifficultyEntry(const engine::Size& panelSize) {
+    difficultyButton_ = GVUtils::createTextButton(
+        "asst_settings_common_button_0001.png", "asst_settings_common_button_0001.png",
+        "asst_settings_common_button_0001.png", "UI_DIFFICULTY_ROOM_TITLE", GVUtils::getFontPath("Summer Blaster.otf"),
+        22, engine::Color3B(1, 1, 0),
+        [this](engine::Ref*, int type) {
+            if (engine::ui::Widget::TouchEventType(type) == engine::ui::Widget::TouchEventType::ENDED) {
+                openDifficulty();
+            }
+        },
+        panelSize.width / 2, panelSize.height / 2, "", -1, true);
+    if (difficultyButton_ != nullptr) panel_->addChild(difficultyButton_);
+}
+
+void VLOptionsGeneral::openDifficulty() {
+    MapScene* map = MapScene::getRunning();
+    if (hiding_ || map == nullptr || map->getMapLayerUI() == nullptr) return;
+    if (UIMapDifficulty* difficulty = UIMapDifficulty::create()) {
+        map->getMapLayerUI()->pushMenu(difficulty, 0);
+        GVFocusController::getInstance()->setExtraRootsEnabled(false);
+    }
 }
 
 void VLOptionsGeneral::onCoverTouch(engine::Touch* touch) {

@@ -14,7 +14,8 @@ class UIMapOptionsLanguage;
 // The options menu as far as the title screen opens and closes it: a panel
 // over a cover, closed by its close button, a tap beside the panel or the
 // back key (it is the scene's current menu while open). Closing tells the
-// owning title screen, which may then open it again.
+// owning title screen, which may then open it again. On the map it leads to
+// the difficulty room.
 class VLOptionsGeneral : public GVUIMapMenu {
 public:
     // `parent` is the button that opened it (the focus returns there);
@@ -28,6 +29,10 @@ public:
     const std::string& getPage() const { return page_; }
     bool isHiding() const { return hiding_; }
     GVButton* getCloseButton() const { return closeButton_; }
+    // The map page's entry to the difficulty room; null on other pages.
+    GVButton* getDifficultyButton() const { return difficultyButton_; }
+    // Opens the difficulty room over the map, on the HUD's menu stack.
+    void openDifficulty();
 
     // The credits and language screens opened over this menu, set and
     // cleared by those screens; null when none is open (or it is gone).
@@ -40,11 +45,14 @@ protected:
     VLOptionsGeneral() = default;
 
 private:
+    void addDifficultyEntry(const engine::Size& panelSize);
+
     MainMenu* owner_ = nullptr;
     std::string page_;
     QMCoverLayer* cover_ = nullptr;
     engine::Sprite* panel_ = nullptr;
     GVButton* closeButton_ = nullptr;
+    GVButton* difficultyButton_ = nullptr;
     bool hiding_ = false;
     bool focusPushed_ = false;
     std::weak_ptr<GVUIMapMenu* const> creditsMenu_;

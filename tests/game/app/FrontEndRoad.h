@@ -75,13 +75,16 @@ protected:
     }
     // From the title screen, Start and the first slot's card: the saved
     // game (or a new one) begins. False when a step does not come.
-    static bool enterFirstSlot() {
+    static bool enterFirstSlot() { return chooseSlot(1); }
+    // From the title screen, Start and then the card of `slot`: true once
+    // the card has been tapped.
+    static bool chooseSlot(int slot) {
         MainMenu* menu = titleScreen(8);
         if (menu == nullptr) return false;
         tap(worldCentre(menu->getStartButton()));
         SaveSlotsMenu* slots = menu->getSaveSlotsMenu();
-        if (slots == nullptr || !runUntil(3, [&] { return !slots->getSlotCard(1)->isLocked(); })) return false;
-        tap(worldCentre(slots->getSlotCard(1)));
+        if (slots == nullptr || !runUntil(3, [&] { return !slots->getSlotCard(slot)->isLocked(); })) return false;
+        tap(worldCentre(slots->getSlotCard(slot)));
         return true;
     }
     // A tap at a world point (the headless screen shows the design at one

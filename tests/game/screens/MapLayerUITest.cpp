@@ -92,7 +92,7 @@ TEST_F(MapLayerUITest, OnlyTheTopMenuShowsAndTheHudWaitsForTheLast) {
     ASSERT_TRUE(hud->isHudShown());
     int* enabled = count(MapLayerUI::kEnableFlagsEvent);
     UIMapQuests* first = UIMapQuests::create();
-    UIMapSelection* second = UIMapSelection::create();
+    UIMapDailyGift* second = UIMapDailyGift::create();
     hud->pushMenu(first, 0);
     hud->pushMenu(second, 0);
     EXPECT_FALSE(hud->isHudShown());

@@ -1,0 +1,115 @@
+#include "engine/ui/ListView.h"
+#include "game/meta/GameCampaign.h"
+#include "game/meta/GameDifficulty.h"
+#include "game/meta/GameWorlds.h"
+#include "game/screens/MapLayerUI.h"
+#include "game/screens/MapMenus.h"
+#include "game/screens/MapScene.h"
+#include "game/screens/UIMapDifficulty.h"
+#include "game/screens/UIMapDifficultyItem.h"
+#include "game/screens/UIMapSelection.h"
+#include "game/screens/UIMapSelectionItem.h"
+#include "game/screens/VLOptionsGeneral.h"
+#include "tests/game/app/FrontEndRoad.h"
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+using test::countNear;
+
+// The world selector and the difficulty room in the game on the sample
+// bundle, reached from a saved game whose wasteland is won to its end, so
+// that the swamp is open.
+class WorldSelectorRoadTest : public test::FrontEndRoadTest {
+protected:
+    static MapLayerUI* arriveAtMap(const std::string& world, double seconds) {
+        MapScene* map = nullptr;
+        const bool arrived = runUntil(seconds, [&] {
+            map = dynamic_cast<MapScene*>(running());
+            return map != nullptr && map->getMapKey() == world && map->getMapLayerUI() != nullptr &&
+                   map->getMapLayerUI()->isHudShown();
+        });
+        return arrived ? map->getMapLayerUI() : nullptr;
+    }
+    static engine::Vec2 buttonCentre(engine::Node* button) {
+        return button->getParent()->convertToWorldSpace(button->getPosition());
+    }
+    template <typename T>
+    static T* topMenu(MapLayerUI* hud) {
+        return hud->getMenuStack().empty() ? nullptr : dynamic_cast<T*>(hud->getMenuStack().back());
+    }
+};
+
+TEST_F(WorldSelectorRoadTest, TheMapsButtonLeadsToTheSwampAndTheOptionsToAHarderGame) {
+    GameSave* save = GameSave::getInstance();
+    ASSERT_TRUE(save->resetSlot(1));
+    save->markAllTutorialsViewed();
+    ValueVector levels;
+    for (int stage = 1; stage <= 6; ++stage) {
+        levels.emplace_back(ValueMap{{"level_world", Value("wasteland")}, {"level_index", Value(stage)},
+                                     {"stars", Value(3)}});
+    }
+    GameCampaign::getInstance()->load({{"levels", Value(levels)}});
+    save->setSavePending(true);
+    save->save();
+
+    ASSERT_TRUE(chooseSlot(1));
+
+    MapLayerUI* hud = arriveAtMap("wasteland", 15);
+    ASSERT_NE(hud, nullptr);
+    ASSERT_TRUE(hud->getButton(MapLayerUI::Maps)->isVisible());
+    // The bottom row slides back in after the arrival.
+    ASSERT_TRUE(runUntil(3, [&] { return buttonCentre(hud->getButton(MapLayerUI::Maps)).y > 40; }));
+    tap(buttonCentre(hud->getButton(MapLayerUI::Maps)));
+    UIMapSelection* selection = topMenu<UIMapSelection>(hud);
+    ASSERT_NE(selection, nullptr) << "the maps button opens the world selector";
+    ASSERT_TRUE(runUntil(2, [&] { return selection->getListView()->getDisplayedOpacity() == 255; }));
+
+    UIMapSelectionItem* swamp = selection->getCard("swamp");
+    ASSERT_NE(swamp, nullptr);
+    ASSERT_NE(selection->getCard("coming_soon"), nullptr);
+    {
+        // The cards on screen: the parchment frames, the wasteland's sand
+        // and the swamp's green pictures.
+        FrameCapture capture;
+        launch_.host->runTurns(1);
+        const CapturedFrame frame = capture.wait();
+        ASSERT_FALSE(frame.empty());
+        UIMapSelectionItem* wasteland = selection->getCard("wasteland");
+        EXPECT_GT(countNear(frame, worldCentre(wasteland->getImage()), 20, 214, 168, 90), 300) << "the sand";
+        EXPECT_GT(countNear(frame, worldCentre(swamp->getImage()), 20, 70, 130, 80), 300) << "the swamp";
+        const engine::Vec2 board = wasteland->convertToWorldSpace(engine::Vec2(150, 285));
+        EXPECT_GT(countNear(frame, board, 10, 236, 214, 160), 100) << "the card's parchment";
+    }
+
+    tap(worldCentre(swamp));
+    hud = arriveAtMap("swamp", 15);
+    ASSERT_NE(hud, nullptr) << "the map is rebuilt for the swamp";
+    EXPECT_EQ(GameWorlds::getInstance()->getSelectedWorld(), "swamp");
+
+    // The options' difficulty entry, then the HARD bar.
+    GVButton* settings = hud->getCurrenciesBar()->getSettingsButton();
+    ASSERT_TRUE(runUntil(3, [&] {
+        const engine::Vec2 at = buttonCentre(settings);
+        return at.y > 0 && at.y < 600 && settings->getDisplayedOpacity() == 255;
+    }));
+    launch_.host->runTurns(30);
+    tap(buttonCentre(settings));
+    VLOptionsGeneral* options = topMenu<VLOptionsGeneral>(hud);
+    ASSERT_NE(options, nullptr);
+    launch_.host->runTurns(30);
+    ASSERT_NE(options->getDifficultyButton(), nullptr);
+    tap(worldCentre(options->getDifficultyButton()));
+    UIMapDifficulty* room = topMenu<UIMapDifficulty>(hud);
+    ASSERT_NE(room, nullptr) << "the entry opens the difficulty room";
+    launch_.host->runTurns(30);
+    const float normal = GameDifficulty::getInstance()->getHealthModifier("wasteland", "grunt", 1, 0);
+    tap(worldCentre(room->getItem(GameDifficulty::HARD)));
+    EXPECT_EQ(GameDifficulty::getInstance()->getDifficulty(), GameDifficulty::HARD);
+    EXPECT_FLOAT_EQ(GameDifficulty::getInstance()->getHealthModifier("wasteland", "grunt", 1, 0), normal * 1.4f)
+        << "the wasteland's HARD factor";
+}
+
+}  // namespace
