@@ -5,6 +5,7 @@
 #include "game/screens/MapLayerUI.h"
 #include "game/screens/MapMenus.h"
 #include "game/screens/MapScene.h"
+#include "game/screens/UIMapCurrencies.h"
 #include "game/screens/UIMapDifficulty.h"
 #include "game/screens/UIMapDifficultyItem.h"
 #include "game/screens/UIMapSelection.h"
@@ -90,7 +91,7 @@ TEST_F(WorldSelectorRoadTest, TheMapsButtonLeadsToTheSwampAndTheOptionsToAHarder
     EXPECT_EQ(GameWorlds::getInstance()->getSelectedWorld(), "swamp");
 
     // The options' difficulty entry, then the HARD bar.
-    GVButton* settings = hud->getCurrenciesBar()->getSettingsButton();
+    GVButton* settings = hud->getCurrenciesBar()->getOptionsButton();
     ASSERT_TRUE(runUntil(3, [&] {
         const engine::Vec2 at = buttonCentre(settings);
         return at.y > 0 && at.y < 600 && settings->getDisplayedOpacity() == 255;
