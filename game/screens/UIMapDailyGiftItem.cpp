@@ -290,6 +290,11 @@ void UIMapDailyGiftItem::updatePrice() {
         plutoniumIcon->setPosition(-3 - plutoniumIcon->getContentSize().width / 2,
                                    priceLabel->getContentSize().height / 2 + 3);
     }
+    // An offer for plutonium is drawn in colour exactly while it is affordable.
+    if (status == "plutonium" && !claimed) {
+        const bool poor = GameCurrencies::getInstance()->getPlutonium() < DailyGiftSystem::getInstance()->getSpeedupCost();
+        if (poor != greyed) setGreyed(poor);
+    }
 }
 
 // ---- Drawing ----

@@ -34,7 +34,8 @@ public:
     // Redraws a "blocked" or "plutonium" card whose unlock time has passed.
     void refreshIfUnlocked();
     bool isUnlockPending() const;
-    // The price of an early claim, as charged now.
+    // The price of an early claim as charged now, and the offer's colour by
+    // whether the player can pay it.
     void updatePrice();
 
     void fadeIn();
