@@ -31,12 +31,15 @@ namespace {
 constexpr float kCloseDelay = 0.4f;
 constexpr float kItemFadeOut = 0.3f;
 
-void markSavePending() { GameSave::getInstance()->setSavePending(true); }
+void markSavePending() {
+    GameSave::getInstance()->setSavePending(true);
+}
 
 }  // namespace
 
 UIMapDailyGift* UIMapDailyGift::create() {
-    return engine::initAndAutorelease(new UIMapDailyGift(), [](UIMapDailyGift* menu) { return menu->init(); });
+    return engine::initAndAutorelease(new UIMapDailyGift(),
+                                      [](UIMapDailyGift* menu) { return menu->init(); });
 }
 
 UIMapDailyGift::~UIMapDailyGift() {
@@ -74,16 +77,18 @@ bool UIMapDailyGift::init() {
     container->setOpacity(0);
     addChild(container);
 
-    backButton = GVButton::create("menues_back_button.png", "menues_back_button.png", "menues_back_button.png",
-                                  "menues_back_button_hover.png", -1, engine::ui::Button::TextureSource::SPRITE_FRAME,
-                                  true, engine::Size::ZERO);
+    backButton =
+        GVButton::create("menues_back_button.png", "menues_back_button.png",
+                         "menues_back_button.png", "menues_back_button_hover.png", -1,
+                         engine::ui::Button::TextureSource::SPRITE_FRAME, true, engine::Size::ZERO);
     if (backButton != nullptr) {
         float y = window.height - 28;
         if (MapScene* map = MapScene::getRunning()) {
-            if (MapLayerUI* hud = map->getMapLayerUI()) y = convertToNodeSpace(hud->getCurrenciesBarWorldPosition()).y + 1;
+            if (MapLayerUI* hud = map->getMapLayerUI())
+                y = convertToNodeSpace(hud->getCurrenciesBarWorldPosition()).y + 1;
         }
-        backButton->setPosition(
-            Vec2(GVUtils::getAnchoredPosition(GVUtils::kAnchorLeft | GVUtils::kAnchorTop, 38, 0).x, y));
+        backButton->setPosition(Vec2(
+            GVUtils::getAnchoredPosition(GVUtils::kAnchorLeft | GVUtils::kAnchorTop, 38, 0).x, y));
         backButton->addTouchEventListener(
             [this](engine::Ref* sender, TouchType type) { onBackButtonTouch(sender, type); });
         addChild(backButton);
@@ -91,7 +96,8 @@ bool UIMapDailyGift::init() {
 
     cover = QMCoverLayer::create(this);
     if (cover != nullptr) {
-        cover->setPosition(getContentSize().width / 2 - getPositionX(), getContentSize().height / 2 - getPositionY());
+        cover->setPosition(getContentSize().width / 2 - getPositionX(),
+                           getContentSize().height / 2 - getPositionY());
         cover->setAnchorPoint(Vec2::ZERO);
         cover->setOpacity(230);
         cover->setScale(1.0f / w);
@@ -100,9 +106,9 @@ bool UIMapDailyGift::init() {
 
     resetMultipliersIfDue();
 
-    countdownLabel = GVUtils::createLabelWithDimensions(countdownText(), GVUtils::getFontPath("Freeroad Bold.ttf"), 24,
-                                                        engine::Color3B(249, 209, 71), engine::Size(0, 0), 1, 1, 21,
-                                                        -220, 0.5f, 0.5f);
+    countdownLabel = GVUtils::createLabelWithDimensions(
+        countdownText(), GVUtils::getFontPath("Freeroad Bold.ttf"), 24,
+        engine::Color3B(249, 209, 71), engine::Size(0, 0), 1, 1, 21, -220, 0.5f, 0.5f);
     if (countdownLabel != nullptr) {
         container->addChild(countdownLabel);
         clock = GVAnimatedSkeleton::create("daily_gift_reloj");
@@ -120,8 +126,8 @@ bool UIMapDailyGift::init() {
     fadeInFromBelow(container);
     if (clock != nullptr) {
         clock->runAction(GVFadeOut::create(0));
-        clock->runAction(
-            engine::Sequence::create(engine::DelayTime::create(fadeInDelay), GVFadeIn::create(fadeInDuration), nullptr));
+        clock->runAction(engine::Sequence::create(engine::DelayTime::create(fadeInDelay),
+                                                  GVFadeIn::create(fadeInDuration), nullptr));
     }
     for (UIMapDailyGiftItem* item : items) {
         item->refreshIfUnlocked();
@@ -135,7 +141,8 @@ bool UIMapDailyGift::init() {
 UIMapDailyGiftItem* UIMapDailyGift::addItem(const DailyGift& gift, const Vec2& position) {
     UIMapDailyGiftItem* item = UIMapDailyGiftItem::create(this);
     if (item == nullptr) {
-        engine::log("UIMapDailyGift: the card of the gift \"%s\" cannot be built", gift.giftKey.c_str());
+        engine::log("UIMapDailyGift: the card of the gift \"%s\" cannot be built",
+                    gift.giftKey.c_str());
         return nullptr;
     }
     item->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -199,19 +206,21 @@ void UIMapDailyGift::hide() {
     if (cover != nullptr) fadeOutCover(cover);
     fadeOutDownward(container);
     if (clock != nullptr) {
-        clock->runAction(
-            engine::Sequence::create(engine::DelayTime::create(fadeOutDelay), GVFadeOut::create(fadeOutDuration), nullptr));
+        clock->runAction(engine::Sequence::create(engine::DelayTime::create(fadeOutDelay),
+                                                  GVFadeOut::create(fadeOutDuration), nullptr));
     }
     for (UIMapDailyGiftItem* item : items) item->fadeOut(kItemFadeOut);
     runAction(engine::Sequence::create(
         engine::DelayTime::create(kCloseDelay), engine::CallFunc::create([this] {
             retain();
-            getEventDispatcher()->dispatchCustomEvent(MapLayerUI::kMenuClosedEvent, static_cast<GVUIMapMenu*>(this));
+            getEventDispatcher()->dispatchCustomEvent(MapLayerUI::kMenuClosedEvent,
+                                                      static_cast<GVUIMapMenu*>(this));
             removeFromParentAndCleanup(false);
             release();
         }),
         nullptr));
-    getEventDispatcher()->dispatchCustomEvent(MapLayerUI::kRefreshAlertsEvent, static_cast<GVUIMapMenu*>(this));
+    getEventDispatcher()->dispatchCustomEvent(MapLayerUI::kRefreshAlertsEvent,
+                                              static_cast<GVUIMapMenu*>(this));
     GVFocusController::getInstance()->popView(true);
     GameSave::getInstance()->save();
     hidden = true;

@@ -55,16 +55,18 @@ engine::Sprite* spriteOrEmpty(const std::string& frame) {
 
 void showFrame(engine::Sprite* sprite, const std::string& frame) {
     if (sprite == nullptr || frame.empty()) return;
-    if (!sprite->initWithSpriteFrameName(frame)) engine::log("UIMapDailyGiftItem: no image \"%s\"", frame.c_str());
+    if (!sprite->initWithSpriteFrameName(frame))
+        engine::log("UIMapDailyGiftItem: no image \"%s\"", frame.c_str());
 }
 
 bool isInfiniteBooster(const std::string& type) {
-    return type == "booster_infinite_xp" || type == "booster_infinite_hp" || type == "booster_infinite_dmg" ||
-           type == "booster_infinite_scrap";
+    return type == "booster_infinite_xp" || type == "booster_infinite_hp" ||
+           type == "booster_infinite_dmg" || type == "booster_infinite_scrap";
 }
 
 bool isCardLinkedBooster(const std::string& type) {
-    return type == "booster_hero_respawn" || type == "booster_tactics_cooldown" || type == "booster_towers_spawn";
+    return type == "booster_hero_respawn" || type == "booster_tactics_cooldown" ||
+           type == "booster_towers_spawn";
 }
 
 double configNumber(const std::string& booster, const char* key) {
@@ -97,8 +99,10 @@ engine::FiniteTimeAction* fadeOutEased(float seconds) {
 
 void setProgram(engine::Node* node, bool grey) {
     if (node == nullptr) return;
-    auto* state = new engine::backend::ProgramState(engine::backend::ProgramCache::getBuiltinProgram(
-        grey ? engine::backend::ProgramType::GRAY_SCALE : engine::backend::ProgramType::POSITION_TEXTURE_COLOR));
+    auto* state =
+        new engine::backend::ProgramState(engine::backend::ProgramCache::getBuiltinProgram(
+            grey ? engine::backend::ProgramType::GRAY_SCALE
+                 : engine::backend::ProgramType::POSITION_TEXTURE_COLOR));
     node->setProgramState(state);
     state->release();
 }
@@ -136,8 +140,9 @@ bool UIMapDailyGiftItem::init(UIMapDailyGift* owner) {
     const engine::Size headingSize = heading->getContentSize();
     const std::string blaster = GVUtils::getFontPath("Summer Blaster Italic.otf");
     const std::string bold = GVUtils::getFontPath("Freeroad Bold.ttf");
-    headingLabel = GVUtils::createLabelWithDimensions("", blaster, 25, Color3B(49, 32, 18), engine::Size(0, 0), 1, 1,
-                                                      headingSize.width / 2, headingSize.height / 2, 0.5f, 0.5f);
+    headingLabel = GVUtils::createLabelWithDimensions(
+        "", blaster, 25, Color3B(49, 32, 18), engine::Size(0, 0), 1, 1, headingSize.width / 2,
+        headingSize.height / 2, 0.5f, 0.5f);
     if (headingLabel != nullptr) {
         headingLabel->enableOutline(Color4B(255, 241, 190, 255), 2);
         headingLabel->setAdditionalKerning(2);
@@ -164,8 +169,8 @@ bool UIMapDailyGiftItem::init(UIMapDailyGift* owner) {
     cardContainer->addChild(amountRow, 2);
     rewardIcon = spriteOrEmpty("daily_rewards_iconsrewards_0002.png");
     amountRow->addChild(rewardIcon, 3);
-    amountLabel = GVUtils::createLabelWithDimensions("", blaster, 26, Color3B::WHITE, engine::Size(0, 0), 1, 1, 0, 0,
-                                                     0.5f, 0.5f);
+    amountLabel = GVUtils::createLabelWithDimensions("", blaster, 26, Color3B::WHITE,
+                                                     engine::Size(0, 0), 1, 1, 0, 0, 0.5f, 0.5f);
     if (amountLabel != nullptr) {
         amountLabel->setCascadeOpacityEnabled(true);
         amountRow->addChild(amountLabel, 2);
@@ -177,14 +182,18 @@ bool UIMapDailyGiftItem::init(UIMapDailyGift* owner) {
     claimButton->setVisible(false);
     claimButton->setCascadeOpacityEnabled(true);
     addChild(claimButton);
-    claimButton->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::EaseIn::create(engine::FadeTo::create(0.5f, 117), 1.0f), engine::FadeTo::create(0.5f, 255), nullptr)));
+    claimButton->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::EaseIn::create(engine::FadeTo::create(0.5f, 117), 1.0f),
+                                 engine::FadeTo::create(0.5f, 255), nullptr)));
 
     const int language = GameSave::getInstance()->getLanguage();
-    const float claimLift = language == GVUtils::kLanguageArabic ? 12.0f : (language >= 10 && language <= 13 ? 9.0f : 0);
+    const float claimLift = language == GVUtils::kLanguageArabic
+                                ? 12.0f
+                                : (language >= 10 && language <= 13 ? 9.0f : 0);
     const engine::Size buttonSize = claimButton->getContentSize();
-    claimLabel = GVUtils::createLabelWithDimensions(GVUtils::getLocalizedString("BUTTON_CLAIM"), bold, 35,
-                                                    kButtonTextColour, engine::Size(0, 0), 1, 1, buttonSize.width / 2,
+    claimLabel = GVUtils::createLabelWithDimensions(GVUtils::getLocalizedString("BUTTON_CLAIM"),
+                                                    bold, 35, kButtonTextColour, engine::Size(0, 0),
+                                                    1, 1, buttonSize.width / 2,
                                                     buttonSize.height / 2 + claimLift, 0.5f, 0.5f);
     if (claimLabel != nullptr) {
         claimLabel->enableOutline(Color4B(0, 0, 0, 255), 2);
@@ -192,12 +201,13 @@ bool UIMapDailyGiftItem::init(UIMapDailyGift* owner) {
     }
 
     priceNode = engine::Node::create();
-    priceNode->setPosition(buttonSize.width / 2,
-                           buttonSize.height / 2 + (language == GVUtils::kLanguageArabic ? 5.0f : 0));
+    priceNode->setPosition(
+        buttonSize.width / 2,
+        buttonSize.height / 2 + (language == GVUtils::kLanguageArabic ? 5.0f : 0));
     priceNode->setCascadeOpacityEnabled(true);
     claimButton->addChild(priceNode);
-    priceLabel = GVUtils::createLabelWithDimensions("", bold, 32, kButtonTextColour, engine::Size(0, 0), 1, 1, 1.5f, 0,
-                                                    0.5f, 0.5f);
+    priceLabel = GVUtils::createLabelWithDimensions("", bold, 32, kButtonTextColour,
+                                                    engine::Size(0, 0), 1, 1, 1.5f, 0, 0.5f, 0.5f);
     if (priceLabel != nullptr) {
         priceLabel->setVisible(false);
         priceLabel->enableOutline(Color4B(0, 0, 0, 255), 2);
@@ -212,9 +222,15 @@ bool UIMapDailyGiftItem::init(UIMapDailyGift* owner) {
 
     auto* touches = engine::EventListenerTouchOneByOne::create();
     touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
-    touches->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
-    touches->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
+    touches->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
+        return onTouchBegan(touch, event);
+    };
+    touches->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
+        onTouchMoved(touch, event);
+    };
+    touches->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
+        onTouchEnded(touch, event);
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
 
     padlock = spriteOrEmpty("daily_rewards_padlock.png");
@@ -275,7 +291,8 @@ float UIMapDailyGiftItem::fillShare(int held, int needed) {
 }
 
 bool UIMapDailyGiftItem::isUnlockPending() const {
-    return DailyGiftSystem::getInstance()->isGiftUnlocked(gift_) && (status == "blocked" || status == "plutonium");
+    return DailyGiftSystem::getInstance()->isGiftUnlocked(gift_) &&
+           (status == "blocked" || status == "plutonium");
 }
 
 void UIMapDailyGiftItem::refreshIfUnlocked() {
@@ -284,7 +301,8 @@ void UIMapDailyGiftItem::refreshIfUnlocked() {
 
 void UIMapDailyGiftItem::updatePrice() {
     if (priceLabel != nullptr) {
-        priceLabel->setString(GVUtils::intToString(DailyGiftSystem::getInstance()->getSpeedupCost()));
+        priceLabel->setString(
+            GVUtils::intToString(DailyGiftSystem::getInstance()->getSpeedupCost()));
     }
     if (plutoniumIcon != nullptr && priceLabel != nullptr) {
         plutoniumIcon->setPosition(-3 - plutoniumIcon->getContentSize().width / 2,
@@ -292,7 +310,8 @@ void UIMapDailyGiftItem::updatePrice() {
     }
     // An offer for plutonium is drawn in colour exactly while it is affordable.
     if (status == "plutonium" && !claimed) {
-        const bool poor = GameCurrencies::getInstance()->getPlutonium() < DailyGiftSystem::getInstance()->getSpeedupCost();
+        const bool poor = GameCurrencies::getInstance()->getPlutonium() <
+                          DailyGiftSystem::getInstance()->getSpeedupCost();
         if (poor != greyed) setGreyed(poor);
     }
 }
@@ -321,8 +340,8 @@ void UIMapDailyGiftItem::refresh() {
     }
     if (!description.empty()) {
         descriptionLabel = GVUtils::createLabelWithDimensions(
-            GVUtils::getLocalizedString(description), GVUtils::getFontPath("Freeroad Bold.ttf"), 16, kDescriptionColour,
-            engine::Size(0, 0), 1, 1, 0, -99, 0.5f, 0.5f);
+            GVUtils::getLocalizedString(description), GVUtils::getFontPath("Freeroad Bold.ttf"), 16,
+            kDescriptionColour, engine::Size(0, 0), 1, 1, 0, -99, 0.5f, 0.5f);
         if (descriptionLabel != nullptr) cardContainer->addChild(descriptionLabel, 2);
     }
     applyAmountLook();
@@ -331,7 +350,8 @@ void UIMapDailyGiftItem::refresh() {
     applyState();
 }
 
-void UIMapDailyGiftItem::drawBooster(std::string& description, Vec2& amountOffset, float& iconLift) {
+void UIMapDailyGiftItem::drawBooster(std::string& description, Vec2& amountOffset,
+                                     float& iconLift) {
     const std::string& type = gift_.booster;
     std::string picture = getBoosterCardImage(type);
     if (amountLabel != nullptr) amountLabel->setString(std::to_string(gift_.time / 60) + "m");
@@ -340,16 +360,19 @@ void UIMapDailyGiftItem::drawBooster(std::string& description, Vec2& amountOffse
     float pictureScale = 1.0f;
     std::string argument;
     if (isCardLinkedBooster(type)) {
-        picture = entryOf(CardManager::getInstance()->getCardData(gift_.card), "icon_new").asString();
+        picture =
+            entryOf(CardManager::getInstance()->getCardData(gift_.card), "icon_new").asString();
         pictureScale = type == "booster_hero_respawn" ? kHeroPictureScale : kCardPictureScale;
     }
     if (type == "booster_hero_respawn") {
-        argument = std::to_string(static_cast<int>(100 - 100 * configNumber(kHeroRespawn, "hero_respawn_cooldown_multiplier")));
+        argument = std::to_string(static_cast<int>(
+            100 - 100 * configNumber(kHeroRespawn, "hero_respawn_cooldown_multiplier")));
     } else if (type == "booster_tactics_cooldown") {
-        argument = std::to_string(
-            static_cast<int>(100 - 100 * configNumber("tactics_cooldown", "tactics_cooldown_multiplier")));
+        argument = std::to_string(static_cast<int>(
+            100 - 100 * configNumber("tactics_cooldown", "tactics_cooldown_multiplier")));
     } else if (type == "booster_units_extra_hp") {
-        argument = std::to_string(static_cast<int>(100 * (configNumber("units_hp", "allies_hp_multiplier") - 1)));
+        argument = std::to_string(
+            static_cast<int>(100 * (configNumber("units_hp", "allies_hp_multiplier") - 1)));
     }
     if (type == "booster_units_extra_hp" || isInfiniteBooster(type)) amountOffset = Vec2(-14, 12);
     if (!argument.empty()) description = fillPlaceholder(description, argument);
@@ -393,7 +416,8 @@ void UIMapDailyGiftItem::drawCopies() {
     CardManager* cards = CardManager::getInstance();
     const ValueMap& data = cards->getCardData(gift_.card);
     const Value& info = entryOf(data, "info");
-    const bool hero = info.getType() == Value::Type::MAP && entryOf(info.asValueMap(), "is_hero").asBool();
+    const bool hero =
+        info.getType() == Value::Type::MAP && entryOf(info.asValueMap(), "is_hero").asBool();
     showFrame(cardPicture, entryOf(data, "icon_new").asString());
     cardPicture->setScale(hero ? kHeroPictureScale : kCardPictureScale);
     showFrame(glow, "daily_rewards_iconsGlow_0002.png");
@@ -419,8 +443,9 @@ void UIMapDailyGiftItem::drawCopies() {
     levelBadge->setScaleX(1 / 1.35f);
     levelBar->addChild(levelBadge, 1);
     levelLabel = GVUtils::createLabelWithDimensions(
-        std::to_string(cards->getCardLevel(gift_.card)), GVUtils::getFontPath("Freeroad Bold.ttf"), 18,
-        Color3B::BLACK, engine::Size(0, 0), 1, 1, 8.5f, levelBadge->getContentSize().height / 2 - 1, 0.5f, 0.5f);
+        std::to_string(cards->getCardLevel(gift_.card)), GVUtils::getFontPath("Freeroad Bold.ttf"),
+        18, Color3B::BLACK, engine::Size(0, 0), 1, 1, 8.5f,
+        levelBadge->getContentSize().height / 2 - 1, 0.5f, 0.5f);
     if (levelLabel != nullptr) levelBadge->addChild(levelLabel);
     upperFill = spriteOrEmpty("deck_card_level_bar_0003.png");
     lowerFill = spriteOrEmpty("deck_card_level_bar_0002.png");
@@ -443,19 +468,23 @@ void UIMapDailyGiftItem::applyAmountLook() {
     amountLabel->setTextColor(greyed ? Color4B(208, 208, 208, 255) : Color4B(amountColour, 255));
     amountLabel->enableOutline(greyed ? Color4B(5, 5, 5, 255) : amountOutlineColour, 2);
     if (amountShadow != nullptr) amountShadow->removeFromParent();
-    amountShadow = GVUtils::addLabelShadow(amountLabel, greyed ? Color3B(252, 252, 252) : amountShadowColour, 2, 0.55f);
+    amountShadow = GVUtils::addLabelShadow(
+        amountLabel, greyed ? Color3B(252, 252, 252) : amountShadowColour, 2, 0.55f);
     if (amountShadow != nullptr) amountLabel->addChild(amountShadow);
 }
 
 void UIMapDailyGiftItem::layOutAmountRow(const Vec2& amountOffset, float iconLift) {
-    amountRow->setPosition(0, cardPicture->getPositionY() - cardPicture->getBoundingBox().size.height / 2);
+    amountRow->setPosition(
+        0, cardPicture->getPositionY() - cardPicture->getBoundingBox().size.height / 2);
     if (amountLabel == nullptr) return;
     amountLabel->setPosition(amountOffset);
     amountLabel->setAnchorPoint(Vec2(1, 0.5f));
     amountLabel->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     rewardIcon->setAnchorPoint(Vec2(0, 0.5f));
-    const float half = (rewardIcon->getContentSize().width + amountLabel->getContentSize().width) / 2;
-    rewardIcon->setPosition(amountOffset.x + cardPicture->getPositionX() - half + 6, amountOffset.y + iconLift);
+    const float half =
+        (rewardIcon->getContentSize().width + amountLabel->getContentSize().width) / 2;
+    rewardIcon->setPosition(amountOffset.x + cardPicture->getPositionX() - half + 6,
+                            amountOffset.y + iconLift);
     amountLabel->setPositionX(amountLabel->getPositionX() + half - 6);
     const engine::Size labelSize = amountLabel->getContentSize();
     glow->setPosition(labelSize.width / 2, labelSize.height / 2);
@@ -472,7 +501,8 @@ void UIMapDailyGiftItem::applyState() {
     if (gifts->isGiftUnlocked(gift_)) {
         status = "available";
         heading = "UI_GIFT_BUTTON_READY";
-        if (claimLabel != nullptr) claimLabel->setString(GVUtils::getLocalizedString("BUTTON_CLAIM"));
+        if (claimLabel != nullptr)
+            claimLabel->setString(GVUtils::getLocalizedString("BUTTON_CLAIM"));
         show(claimButton, true);
         show(claimLabel, true);
         show(plutoniumIcon, false);
@@ -501,23 +531,27 @@ void UIMapDailyGiftItem::applyState() {
 
 void UIMapDailyGiftItem::setGreyed(bool grey) {
     greyed = grey;
-    for (engine::Node* part : {static_cast<engine::Node*>(this), static_cast<engine::Node*>(cardPicture),
-                               static_cast<engine::Node*>(heading), static_cast<engine::Node*>(rewardIcon),
-                               static_cast<engine::Node*>(glow), static_cast<engine::Node*>(infiniteMark),
-                               static_cast<engine::Node*>(levelBar), static_cast<engine::Node*>(lowerFill),
-                               static_cast<engine::Node*>(upperFill), static_cast<engine::Node*>(levelBadge),
-                               static_cast<engine::Node*>(completedBar)}) {
+    for (engine::Node* part :
+         {static_cast<engine::Node*>(this), static_cast<engine::Node*>(cardPicture),
+          static_cast<engine::Node*>(heading), static_cast<engine::Node*>(rewardIcon),
+          static_cast<engine::Node*>(glow), static_cast<engine::Node*>(infiniteMark),
+          static_cast<engine::Node*>(levelBar), static_cast<engine::Node*>(lowerFill),
+          static_cast<engine::Node*>(upperFill), static_cast<engine::Node*>(levelBadge),
+          static_cast<engine::Node*>(completedBar)}) {
         setProgram(part, grey);
     }
-    if (shine != nullptr) shine->runAction(grey ? static_cast<engine::Action*>(GVFadeOut::create(0.3f))
-                                                : static_cast<engine::Action*>(GVFadeIn::create(0.3f)));
+    if (shine != nullptr)
+        shine->runAction(grey ? static_cast<engine::Action*>(GVFadeOut::create(0.3f))
+                              : static_cast<engine::Action*>(GVFadeIn::create(0.3f)));
     if (headingLabel != nullptr) {
         headingLabel->setTextColor(grey ? Color4B(102, 102, 102, 255) : Color4B(49, 32, 18, 255));
-        headingLabel->enableOutline(grey ? Color4B(242, 242, 242, 255) : Color4B(255, 241, 190, 255), 2);
+        headingLabel->enableOutline(
+            grey ? Color4B(242, 242, 242, 255) : Color4B(255, 241, 190, 255), 2);
     }
     applyAmountLook();
     if (descriptionLabel != nullptr) {
-        descriptionLabel->setTextColor(grey ? Color4B(208, 208, 208, 255) : Color4B(250, 219, 92, 255));
+        descriptionLabel->setTextColor(grey ? Color4B(208, 208, 208, 255)
+                                            : Color4B(250, 219, 92, 255));
     }
 }
 
@@ -550,13 +584,15 @@ void UIMapDailyGiftItem::onTouchEnded(engine::Touch* touch, engine::Event* /*eve
 // ---- The claim ----
 
 void UIMapDailyGiftItem::playSound(const char* name) {
-    if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) sound->playSound(name);
+    if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated())
+        sound->playSound(name);
 }
 
 bool UIMapDailyGiftItem::canGrant() const {
     if (!gift_.booster.empty()) {
-        const std::string name = entryOf(DailyGiftSystem::getInstance()->getBoosterGiftsKeys(), gift_.booster.c_str())
-                                     .asString();
+        const std::string name =
+            entryOf(DailyGiftSystem::getInstance()->getBoosterGiftsKeys(), gift_.booster.c_str())
+                .asString();
         return !name.empty() && GameBoosters::getInstance()->getBoosterQuantity(name) >= 0;
     }
     return gift_.xp >= 1 && !CardManager::getInstance()->getCardData(gift_.card).empty();
@@ -580,8 +616,9 @@ void UIMapDailyGiftItem::doSubmit() {
     // A gift that cannot be granted is refused before anything is paid or
     // the gift leaves the list.
     if (!canGrant()) {
-        engine::log("UIMapDailyGiftItem: the gift \"%s\" (booster \"%s\", card \"%s\") cannot be granted",
-                    gift_.giftKey.c_str(), gift_.booster.c_str(), gift_.card.c_str());
+        engine::log(
+            "UIMapDailyGiftItem: the gift \"%s\" (booster \"%s\", card \"%s\") cannot be granted",
+            gift_.giftKey.c_str(), gift_.booster.c_str(), gift_.card.c_str());
         playSound(kRefusalSound);
         return;
     }
@@ -609,14 +646,17 @@ void UIMapDailyGiftItem::clearFirstTimeFlag() {
 void UIMapDailyGiftItem::claimBooster() {
     if (screen != nullptr) screen->replaceClaimedItem(this, paidWithPlutonium);
     const std::string name =
-        entryOf(DailyGiftSystem::getInstance()->getBoosterGiftsKeys(), gift_.booster.c_str()).asString();
+        entryOf(DailyGiftSystem::getInstance()->getBoosterGiftsKeys(), gift_.booster.c_str())
+            .asString();
     std::string key = gift_.card;
-    if (name == kHeroRespawn) key = entryOf(CardManager::getInstance()->getCardData(gift_.card), "unit").asString();
+    if (name == kHeroRespawn)
+        key = entryOf(CardManager::getInstance()->getCardData(gift_.card), "unit").asString();
     // A timer already running for this key runs longer, up to the booster's
     // longest time.
     GameBoosters::getInstance()->addBoosterTime(name, gift_.time, key);
     if (claimAnimation != nullptr) claimAnimation->playAnimation("claim", false);
-    runAction(engine::Sequence::create(engine::DelayTime::create(0.3f), engine::CallFunc::create([this] {
+    runAction(engine::Sequence::create(engine::DelayTime::create(0.3f),
+                                       engine::CallFunc::create([this] {
                                            playSound(kClaimSound);
                                            fadeCardAway();
                                        }),
@@ -632,12 +672,13 @@ void UIMapDailyGiftItem::claimCopies() {
                         (newLevel > oldLevel ? 0.0f : stepDelay);
     if (screen != nullptr) screen->replaceClaimedItem(this, paidWithPlutonium);
     if (claimAnimation != nullptr) claimAnimation->playAnimation("claim", false);
-    runAction(engine::Sequence::create(engine::DelayTime::create(0.3f), engine::CallFunc::create([this, oldLevel] {
-                                           playSound(kClaimSound);
-                                           startLevelUpSequence(oldLevel);
-                                       }),
-                                       engine::DelayTime::create(total),
-                                       engine::CallFunc::create([this] { fadeCardAway(); }), nullptr));
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.3f), engine::CallFunc::create([this, oldLevel] {
+            playSound(kClaimSound);
+            startLevelUpSequence(oldLevel);
+        }),
+        engine::DelayTime::create(total), engine::CallFunc::create([this] { fadeCardAway(); }),
+        nullptr));
     if (claimLabel != nullptr) claimLabel->runAction(fadeOutEased(0.4f));
     claimButton->stopAllActions();
     claimButton->runAction(fadeOutEased(0.4f));
@@ -651,32 +692,35 @@ void UIMapDailyGiftItem::fadeCardAway() {
     cardContainer->setRotation(0);
     cardContainer->runAction(engine::Spawn::create(
         engine::EaseExponentialOut::create(engine::MoveBy::create(0.8f, Vec2(0, 50))),
-        engine::EaseQuarticActionOut::create(engine::ScaleBy::create(0.3f, 1.3f)), fadeOutEased(0.7f), nullptr));
+        engine::EaseQuarticActionOut::create(engine::ScaleBy::create(0.3f, 1.3f)),
+        fadeOutEased(0.7f), nullptr));
     if (boostAnimation != nullptr) boostAnimation->runAction(fadeOutEased(0.7f));
     if (descriptionLabel != nullptr) descriptionLabel->runAction(fadeOutEased(0.4f));
     if (claimLabel != nullptr) claimLabel->runAction(fadeOutEased(0.4f));
     claimButton->stopAllActions();
     claimButton->runAction(fadeOutEased(0.4f));
-    runAction(engine::Sequence::create(fadeOutEased(0.7f), engine::RemoveSelf::create(true), nullptr));
+    runAction(
+        engine::Sequence::create(fadeOutEased(0.7f), engine::RemoveSelf::create(true), nullptr));
 
     UIMapDailyGiftItem* next = replacement;
     if (next != nullptr) {
         next->fadeIn();
-        next->runAction(engine::Sequence::create(engine::EaseExponentialIn::create(GVFadeIn::create(0.7f)),
-                                                 engine::CallFunc::create([next] { next->inputEnabled = true; }),
-                                                 nullptr));
+        next->runAction(engine::Sequence::create(
+            engine::EaseExponentialIn::create(GVFadeIn::create(0.7f)),
+            engine::CallFunc::create([next] { next->inputEnabled = true; }), nullptr));
     }
 }
 
 void UIMapDailyGiftItem::fadeIn() {
     if (boostAnimation != nullptr) {
         boostAnimation->runAction(GVFadeOut::create(0));
-        boostAnimation->runAction(
-            engine::Sequence::create(engine::DelayTime::create(0.3f), GVFadeIn::create(0.3f), nullptr));
+        boostAnimation->runAction(engine::Sequence::create(engine::DelayTime::create(0.3f),
+                                                           GVFadeIn::create(0.3f), nullptr));
     }
     fadingIn = true;
     runAction(engine::Sequence::create(engine::DelayTime::create(0.7f),
-                                       engine::CallFunc::create([this] { fadingIn = false; }), nullptr));
+                                       engine::CallFunc::create([this] { fadingIn = false; }),
+                                       nullptr));
 }
 
 void UIMapDailyGiftItem::fadeOut(float seconds) {

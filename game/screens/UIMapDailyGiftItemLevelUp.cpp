@@ -33,14 +33,18 @@ int neededForNextLevel(const std::string& card) {
 
 // A body from an animation file; an empty node that plays in no time when
 // the file's art is missing.
-GVAnimatedSkeleton* effectBody(const char* file) { return GVAnimatedSkeleton::create(GVUtils::skeletonKeyForFile(file)); }
+GVAnimatedSkeleton* effectBody(const char* file) {
+    return GVAnimatedSkeleton::create(GVUtils::skeletonKeyForFile(file));
+}
 
-engine::FiniteTimeAction* call(std::function<void()> body) { return engine::CallFunc::create(std::move(body)); }
+engine::FiniteTimeAction* call(std::function<void()> body) {
+    return engine::CallFunc::create(std::move(body));
+}
 
 engine::FiniteTimeAction* riseAndFade() {
     return engine::Spawn::create(
-        engine::Sequence::create(GVFadeIn::create(0.5f), engine::DelayTime::create(0.5f), GVFadeOut::create(0.5f),
-                                 nullptr),
+        engine::Sequence::create(GVFadeIn::create(0.5f), engine::DelayTime::create(0.5f),
+                                 GVFadeOut::create(0.5f), nullptr),
         engine::EaseOut::create(engine::MoveBy::create(1.5f, Vec2(0, 120)), 2.0f), nullptr);
 }
 
@@ -51,24 +55,27 @@ void UIMapDailyGiftItem::startLevelUpSequence(int oldLevel) {
     if (amountRow != nullptr) {
         amountRow->runAction(engine::Spawn::create(
             engine::EaseOut::create(
-                engine::Spawn::create(engine::MoveBy::create(t / 4, Vec2(0, 40)), engine::ScaleTo::create(t / 4, 1.3f),
-                                      nullptr),
+                engine::Spawn::create(engine::MoveBy::create(t / 4, Vec2(0, 40)),
+                                      engine::ScaleTo::create(t / 4, 1.3f), nullptr),
                 2.0f),
             engine::Sequence::create(engine::DelayTime::create(t / 7),
-                                     engine::EaseOut::create(GVFadeOut::create(t / 5), 2.0f), nullptr),
+                                     engine::EaseOut::create(GVFadeOut::create(t / 5), 2.0f),
+                                     nullptr),
             nullptr));
     }
     if (levelBar != nullptr) {
         const float s = levelBar->getScaleX();
         levelBar->setScale(0);
         levelBar->runAction(engine::EaseOut::create(
-            engine::Spawn::create(GVFadeIn::create(2.0f / 15), engine::ScaleTo::create(2.0f / 15, s, 1), nullptr),
+            engine::Spawn::create(GVFadeIn::create(2.0f / 15),
+                                  engine::ScaleTo::create(2.0f / 15, s, 1), nullptr),
             2.0f));
     }
     if (upperFill != nullptr) upperFill->setVisible(true);
-    runAction(engine::Sequence::create(call([this, oldLevel] { createUpgradeLevelEffects(oldLevel); }),
-                                       engine::DelayTime::create(stepDelay),
-                                       call([this, oldLevel] { xpUpgradeLevelAnimation(oldLevel); }), nullptr));
+    runAction(engine::Sequence::create(
+        call([this, oldLevel] { createUpgradeLevelEffects(oldLevel); }),
+        engine::DelayTime::create(stepDelay),
+        call([this, oldLevel] { xpUpgradeLevelAnimation(oldLevel); }), nullptr));
 }
 
 void UIMapDailyGiftItem::createUpgradeLevelEffects(int oldLevel) {
@@ -83,21 +90,25 @@ void UIMapDailyGiftItem::createUpgradeLevelEffects(int oldLevel) {
     }
     upperFill->setScaleX(lowerFill->getScaleX());
     const bool levelled = level > oldLevel;
-    const float target = levelled ? 1.0f : std::min(fillShare(cards->getCardXp(card), neededForNextLevel(card)), 0.8f);
+    const float target =
+        levelled ? 1.0f
+                 : std::min(fillShare(cards->getCardXp(card), neededForNextLevel(card)), 0.8f);
     upperFill->runAction(engine::Sequence::create(engine::ScaleTo::create(fillDuration, target, 1),
                                                   call([this, levelled] {
                                                       if (!levelled) stopChargingSound();
                                                   }),
                                                   nullptr));
     if (!levelled) {
-        lowerFill->runAction(engine::Sequence::create(engine::DelayTime::create(fillDuration),
-                                                      engine::ScaleTo::create(fillDuration, target, 1), nullptr));
+        lowerFill->runAction(
+            engine::Sequence::create(engine::DelayTime::create(fillDuration),
+                                     engine::ScaleTo::create(fillDuration, target, 1), nullptr));
     }
 }
 
 void UIMapDailyGiftItem::stopChargingSound() {
     if (chargingSound == -1) return;
-    if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) sound->stopSound(chargingSound);
+    if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated())
+        sound->stopSound(chargingSound);
     chargingSound = -1;
 }
 
@@ -119,11 +130,10 @@ void UIMapDailyGiftItem::xpUpgradeLevelAnimation(int oldLevel) {
         flash->setOpacity(0);
         flash->setName("daily_gift_flash");
         cardPicture->addChild(flash);
-        engine::FiniteTimeAction* flashSequence =
-            engine::TargetedAction::create(flash, engine::Sequence::create(engine::FadeIn::create(0.0133f),
-                                                                          engine::DelayTime::create(0.133f),
-                                                                          engine::FadeOut::create(0.133f),
-                                                                          engine::RemoveSelf::create(true), nullptr));
+        engine::FiniteTimeAction* flashSequence = engine::TargetedAction::create(
+            flash, engine::Sequence::create(
+                       engine::FadeIn::create(0.0133f), engine::DelayTime::create(0.133f),
+                       engine::FadeOut::create(0.133f), engine::RemoveSelf::create(true), nullptr));
 
         GVAnimatedSkeleton* glowBody = effectBody("cardlvlup_effect_animations.plist");
         glowBody->setScale(w / 106);
@@ -148,14 +158,16 @@ void UIMapDailyGiftItem::xpUpgradeLevelAnimation(int oldLevel) {
             xpUpgradeCardLevelEffect(step, oldLevel);
         };
         auto promote = [] {
-            if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) sound->playSound(kPromoteSound);
+            if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated())
+                sound->playSound(kPromoteSound);
         };
         engine::FiniteTimeAction* afterPause = nullptr;
         engine::FiniteTimeAction* boltRun = nullptr;
         if (points < 1) {
             afterPause = call(levelAndRefill);
         } else {
-            engine::Sprite* boltIcon = engine::Sprite::createWithSpriteFrameName("asst_bolt_currency_02.png");
+            engine::Sprite* boltIcon =
+                engine::Sprite::createWithSpriteFrameName("asst_bolt_currency_02.png");
             if (boltIcon == nullptr) boltIcon = engine::Sprite::create();
             boltIcon->setName("daily_gift_bolt_icon");
             boltIcon->setAnchorPoint(Vec2(0, 0.5f));
@@ -165,8 +177,8 @@ void UIMapDailyGiftItem::xpUpgradeLevelAnimation(int oldLevel) {
             cardPicture->addChild(boltIcon);
             engine::Label* pointsLabel = GVUtils::createLabelWithShadow(
                 "+" + std::to_string(points), GVUtils::getFontPath("Freeroad Bold.ttf"), 37,
-                engine::Color3B(255, 217, 38), engine::Color3B(255, 235, 144), engine::Color4B(0, 0, 0, 255),
-                engine::Size(0, 0), 2, w / 2 - 30, h / 2, 1);
+                engine::Color3B(255, 217, 38), engine::Color3B(255, 235, 144),
+                engine::Color4B(0, 0, 0, 255), engine::Size(0, 0), 2, w / 2 - 30, h / 2, 1);
             engine::Spawn* rises = nullptr;
             if (pointsLabel != nullptr) {
                 pointsLabel->setName("daily_gift_points_label");
@@ -174,25 +186,28 @@ void UIMapDailyGiftItem::xpUpgradeLevelAnimation(int oldLevel) {
                 pointsLabel->setOpacity(0);
                 pointsLabel->setScale(inverseScale);
                 cardPicture->addChild(pointsLabel);
-                rises = engine::Spawn::create(engine::TargetedAction::create(boltIcon, riseAndFade()),
-                                              engine::TargetedAction::create(pointsLabel, riseAndFade()), nullptr);
+                rises = engine::Spawn::create(
+                    engine::TargetedAction::create(boltIcon, riseAndFade()),
+                    engine::TargetedAction::create(pointsLabel, riseAndFade()), nullptr);
             } else {
-                rises = engine::Spawn::create(engine::TargetedAction::create(boltIcon, riseAndFade()), nullptr);
+                rises = engine::Spawn::create(
+                    engine::TargetedAction::create(boltIcon, riseAndFade()), nullptr);
             }
             afterPause = engine::Spawn::create(rises, call(levelAndRefill), nullptr);
             boltRun = engine::TargetedAction::create(
-                bolt, engine::Sequence::create(bolt->createAnimateAction("run"), engine::RemoveSelf::create(true),
-                                               nullptr));
+                bolt, engine::Sequence::create(bolt->createAnimateAction("run"),
+                                               engine::RemoveSelf::create(true), nullptr));
         }
         engine::FiniteTimeAction* together = engine::Spawn::create(
             call(promote), flashSequence,
-            engine::Sequence::create(engine::DelayTime::create(kStepPause), afterPause, nullptr), nullptr);
+            engine::Sequence::create(engine::DelayTime::create(kStepPause), afterPause, nullptr),
+            nullptr);
         if (boltRun != nullptr) together = engine::Spawn::create(together, boltRun, nullptr);
         runAction(engine::Sequence::create(engine::DelayTime::create(start), together, nullptr));
 
         if (step == oldLevel) {
-            glowBody->runAction(
-                engine::Sequence::create(engine::DelayTime::create(0.2f), GVFadeIn::create(0.3f), nullptr));
+            glowBody->runAction(engine::Sequence::create(engine::DelayTime::create(0.2f),
+                                                         GVFadeIn::create(0.3f), nullptr));
             glowBody->playAnimation("run", true);
         }
     }
@@ -208,13 +223,15 @@ void UIMapDailyGiftItem::xpUpgradeCardLevelEffect(int step, int /*oldLevel*/) {
     lowerFill->setScaleX(0);
     const bool last = step + 1 == level;
     const float target = last ? fillShare(cards->getCardXp(card), neededForNextLevel(card)) : 1.0f;
-    upperFill->runAction(engine::Sequence::create(engine::ScaleTo::create(stepDelay, target, 1), call([this, last] {
+    upperFill->runAction(engine::Sequence::create(engine::ScaleTo::create(stepDelay, target, 1),
+                                                  call([this, last] {
                                                       if (last) stopChargingSound();
                                                   }),
                                                   nullptr));
     if (last) {
         lowerFill->runAction(engine::Sequence::create(engine::DelayTime::create(stepDelay),
-                                                      engine::ScaleTo::create(stepDelay, target, 1), nullptr));
+                                                      engine::ScaleTo::create(stepDelay, target, 1),
+                                                      nullptr));
     }
     if (step + 1 == maxLevel && completedBar != nullptr) completedBar->setVisible(true);
 }

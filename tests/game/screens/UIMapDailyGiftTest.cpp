@@ -1,8 +1,6 @@
 // The daily-gift screen and its cards on a pinned clock: the card states,
 // claims of copies and boosters, the successor card, the countdown tick and
 // the close.
-#include "game/screens/UIMapDailyGift.h"
-
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -14,6 +12,7 @@
 #include "game/meta/CardManager.h"
 #include "game/meta/GameBoosters.h"
 #include "game/meta/GameCurrencies.h"
+#include "game/screens/UIMapDailyGift.h"
 #include "game/screens/UIMapDailyGiftItem.h"
 #include "tests/game/screens/MapTestSupport.h"
 
@@ -33,24 +32,28 @@ protected:
         const Value levels(ValueMap{{"2", Value(ValueMap{{"xp", Value(10)}})},
                                     {"3", Value(ValueMap{{"xp", Value(20)}})}});
         cards->setSettings(
-            {{"cards", Value(ValueMap{{"archer", Value(ValueMap{{"type", Value(5)}, {"rarity", Value("common")}})}})},
+            {{"cards", Value(ValueMap{{"archer", Value(ValueMap{{"type", Value(5)},
+                                                                {"rarity", Value("common")}})}})},
              {"cards_progression", Value(ValueMap{{"archer", levels}})}});
-        cards->load({{"cards", Value(ValueMap{{"archer", Value(ValueMap{{"level", Value(1)},
-                                                                        {"xp", Value(0)},
-                                                                        {"purchased", Value(1)}})}})}});
+        cards->load(
+            {{"cards", Value(ValueMap{{"archer", Value(ValueMap{{"level", Value(1)},
+                                                                {"xp", Value(0)},
+                                                                {"purchased", Value(1)}})}})}});
         GameBoosters::getInstance()->setSettings(
             {{"types", Value(ValueMap{{"power", Value(ValueMap{{"max_time", Value(3000)}})}})}});
-        gifts->setSettings({{"gifts", Value(ValueVector{Value(ValueMap{{"gift_key", Value("power")},
-                                                                       {"booster_type", Value("booster_power")},
-                                                                       {"time", Value(1800)},
-                                                                       {"weight", Value(1)}})})},
-                            {"booster_gifts_keys", Value(ValueMap{{"booster_power", Value("power")}})},
-                            {"speedup_cost", Value(25)},
-                            {"reward_multiplier", Value(ValueVector{Value(1.5f)})}});
+        gifts->setSettings(
+            {{"gifts", Value(ValueVector{Value(ValueMap{{"gift_key", Value("power")},
+                                                        {"booster_type", Value("booster_power")},
+                                                        {"time", Value(1800)},
+                                                        {"weight", Value(1)}})})},
+             {"booster_gifts_keys", Value(ValueMap{{"booster_power", Value("power")}})},
+             {"speedup_cost", Value(25)},
+             {"reward_multiplier", Value(ValueVector{Value(1.5f)})}});
         GameCurrencies::getInstance()->load({});
     }
     void TearDown() override {
-        for (auto* listener : listeners) director->getEventDispatcher()->removeEventListener(listener);
+        for (auto* listener : listeners)
+            director->getEventDispatcher()->removeEventListener(listener);
         gifts->setSettings({});
         GameBoosters::getInstance()->setSettings({});
         cards->setSettings({});
@@ -73,7 +76,9 @@ protected:
         gift.unlockTime = unlockTime;
         return gift;
     }
-    void offer(const DailyGift& a, const DailyGift& b, const DailyGift& c) { gifts->getGifts() = {a, b, c}; }
+    void offer(const DailyGift& a, const DailyGift& b, const DailyGift& c) {
+        gifts->getGifts() = {a, b, c};
+    }
     UIMapDailyGift* open() {
         UIMapDailyGift* screen = UIMapDailyGift::create();
         if (screen != nullptr) scene->addChild(screen);
@@ -208,7 +213,8 @@ TEST_F(UIMapDailyGiftTest, ABoosterClaimStartsOrLengthensItsTimer) {
     UIMapDailyGiftItem* second = screen->items[0];
     ASSERT_EQ(second->getGift().booster, "booster_power");
     tap(second);
-    EXPECT_EQ(GameBoosters::getInstance()->getRemainingTimeText("power"), "50m") << "capped at max_time";
+    EXPECT_EQ(GameBoosters::getInstance()->getRemainingTimeText("power"), "50m")
+        << "capped at max_time";
 }
 
 TEST_F(UIMapDailyGiftTest, AnEarlyBuyChargesTheCostOfThatMomentAndItsSuccessorIsNeverForSale) {
@@ -294,9 +300,10 @@ TEST_F(UIMapDailyGiftTest, LevelUpStepsAreTimedFromTheTap) {
     } cases[] = {{"no level", 0, "1", 2.16f + 0.75f}, {"one level", 8, "2", 2.82f + 0.75f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        cards->load({{"cards", Value(ValueMap{{"archer", Value(ValueMap{{"level", Value(1)},
-                                                                        {"xp", Value(c.held)},
-                                                                        {"purchased", Value(1)}})}})}});
+        cards->load(
+            {{"cards", Value(ValueMap{{"archer", Value(ValueMap{{"level", Value(1)},
+                                                                {"xp", Value(c.held)},
+                                                                {"purchased", Value(1)}})}})}});
         offer(copies(2), copies(2), copies(2));
         UIMapDailyGift* screen = open();
         ASSERT_NE(screen, nullptr);
