@@ -26,6 +26,7 @@
 #include "game/screens/GVUIMapMenu.h"
 #include "game/screens/MapMenus.h"
 #include "game/screens/UIMapSelection.h"
+#include "game/screens/UIMapDailyGift.h"
 #include "game/screens/MapNewCardNotification.h"
 #include "game/screens/UIMapAlertIcon.h"
 #include "game/screens/UIMapCurrencies.h"

@@ -1,0 +1,327 @@
+// The daily-gift screen and its cards on a pinned clock: the card states,
+// claims of copies and boosters, the successor card, the countdown tick and
+// the close.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerCustom.h"
+#include "engine/text/Label.h"
+#include "game/meta/CardManager.h"
+#include "game/meta/GameBoosters.h"
+#include "game/meta/GameCurrencies.h"
+#include "game/screens/UIMapDailyGift.h"
+#include "game/screens/UIMapDailyGiftItem.h"
+#include "tests/game/screens/MapTestSupport.h"
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+
+class UIMapDailyGiftTest : public test::MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        now = 1781085600;  // a Wednesday noon, UTC
+        MetaClock::setSource([this] { return now; });
+        addFrames({{"daily_rewards_reward_container.png", 0, 0, 375, 420}});
+        const Value levels(ValueMap{{"2", Value(ValueMap{{"xp", Value(10)}})},
+                                    {"3", Value(ValueMap{{"xp", Value(20)}})}});
+        cards->setSettings(
+            {{"cards", Value(ValueMap{{"archer", Value(ValueMap{{"type", Value(5)},
+                                                                {"rarity", Value("common")}})}})},
+             {"cards_progression", Value(ValueMap{{"archer", levels}})}});
+        cards->load(
+            {{"cards", Value(ValueMap{{"archer", Value(ValueMap{{"level", Value(1)},
+                                                                {"xp", Value(0)},
+                                                                {"purchased", Value(1)}})}})}});
+        GameBoosters::getInstance()->setSettings(
+            {{"types", Value(ValueMap{{"power", Value(ValueMap{{"max_time", Value(3000)}})}})}});
+        gifts->setSettings(
+            {{"gifts", Value(ValueVector{Value(ValueMap{{"gift_key", Value("power")},
+                                                        {"booster_type", Value("booster_power")},
+                                                        {"time", Value(1800)},
+                                                        {"weight", Value(1)}})})},
+             {"booster_gifts_keys", Value(ValueMap{{"booster_power", Value("power")}})},
+             {"speedup_cost", Value(25)},
+             {"reward_multiplier", Value(ValueVector{Value(1.5f)})}});
+        GameCurrencies::getInstance()->load({});
+    }
+    void TearDown() override {
+        for (auto* listener : listeners)
+            director->getEventDispatcher()->removeEventListener(listener);
+        gifts->setSettings({});
+        GameBoosters::getInstance()->setSettings({});
+        cards->setSettings({});
+        MapTest::TearDown();
+    }
+
+    static DailyGift copies(int xp, int64_t unlockTime = -1) {
+        DailyGift gift;
+        gift.giftKey = "xp";
+        gift.card = "archer";
+        gift.xp = xp;
+        gift.unlockTime = unlockTime;
+        return gift;
+    }
+    static DailyGift booster(int seconds, int64_t unlockTime = -1) {
+        DailyGift gift;
+        gift.giftKey = "power";
+        gift.booster = "booster_power";
+        gift.time = seconds;
+        gift.unlockTime = unlockTime;
+        return gift;
+    }
+    void offer(const DailyGift& a, const DailyGift& b, const DailyGift& c) {
+        gifts->getGifts() = {a, b, c};
+    }
+    UIMapDailyGift* open() {
+        UIMapDailyGift* screen = UIMapDailyGift::create();
+        if (screen != nullptr) scene->addChild(screen);
+        frame();
+        return screen;
+    }
+    // A finger down and up at a point of a card's hit area.
+    void tap(UIMapDailyGiftItem* item, engine::Vec2 local = engine::Vec2(140, 170)) {
+        const engine::Vec2 point = item->hitArea->convertToWorldSpace(local);
+        drag(point, point);
+    }
+    void setPlutonium(int amount) {
+        GameCurrencies* currencies = GameCurrencies::getInstance();
+        currencies->addPlutonium(amount - currencies->getPlutonium());
+    }
+    int count(const char* event) {
+        auto* listener = director->getEventDispatcher()->addCustomEventListener(
+            event, [this](engine::EventCustom*) { ++seen; });
+        listeners.push_back(listener);
+        return 0;
+    }
+
+    DailyGiftSystem* gifts = DailyGiftSystem::getInstance();
+    CardManager* cards = CardManager::getInstance();
+    int64_t now = 0;
+    int seen = 0;
+    std::vector<engine::EventListenerCustom*> listeners;
+};
+
+TEST_F(UIMapDailyGiftTest, CardsShowTheStateOfTheirGift) {
+    const int64_t later = now + 3600;
+    DailyGift early = copies(4, later);
+    DailyGift afterEarlyBuy = copies(4, later);
+    afterEarlyBuy.previousGiftSpedUp = true;
+    struct Case {
+        const char* name;
+        DailyGift gift;
+        int plutonium;
+        const char* status;
+        bool padlock, button, price, greyed;
+    } cases[] = {
+        {"available", copies(4), 0, "available", false, true, false, false},
+        {"for plutonium, too poor", early, 24, "plutonium", false, true, true, true},
+        {"for plutonium, affordable", early, 25, "plutonium", false, true, true, false},
+        {"blocked after an early buy", afterEarlyBuy, 1000, "blocked", true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setPlutonium(c.plutonium);
+        UIMapDailyGiftItem* item = keep(UIMapDailyGiftItem::create(nullptr));
+        item->setGift(c.gift);
+        item->refresh();
+        EXPECT_EQ(item->status, c.status);
+        EXPECT_EQ(item->padlock->isVisible(), c.padlock);
+        EXPECT_EQ(item->claimButton->isVisible(), c.button);
+        EXPECT_EQ(item->priceLabel->isVisible(), c.price);
+        EXPECT_EQ(item->greyed, c.greyed);
+        if (c.price) EXPECT_EQ(item->priceLabel->getString(), "25");
+    }
+}
+
+TEST_F(UIMapDailyGiftTest, AmountsShowWholeMinutesAndTheCopiesGranted) {
+    struct Case {
+        DailyGift gift;
+        const char* amount;
+    } cases[] = {{booster(1800), "30m"}, {booster(90), "1m"}, {copies(5), "7"}};
+    for (const Case& c : cases) {
+        UIMapDailyGiftItem* item = keep(UIMapDailyGiftItem::create(nullptr));
+        item->setGift(c.gift);
+        item->refresh();
+        EXPECT_EQ(item->amountLabel->getString(), c.amount);
+    }
+}
+
+TEST_F(UIMapDailyGiftTest, BarShareIsFullWithoutANextLevel) {
+    EXPECT_FLOAT_EQ(UIMapDailyGiftItem::fillShare(5, 10), 0.5f);
+    EXPECT_FLOAT_EQ(UIMapDailyGiftItem::fillShare(0, 0), 1.0f);
+}
+
+TEST_F(UIMapDailyGiftTest, CardsSitInARowAndALockedOneOpensAtTheNextTick) {
+    offer(copies(4), copies(4, now + 2), booster(1800));
+    UIMapDailyGift* screen = open();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->items.size(), 3u);
+    EXPECT_FLOAT_EQ(screen->items[0]->getPositionX(), -332);
+    EXPECT_FLOAT_EQ(screen->items[1]->getPositionX(), 0);
+    EXPECT_FLOAT_EQ(screen->items[2]->getPositionX(), 332);
+    EXPECT_NE(screen->items[1]->status, "available");
+
+    const std::string before = screen->countdownLabel->getString();
+    now += 3;
+    run(1.05f);
+    EXPECT_EQ(screen->items[1]->status, "available");
+    EXPECT_NE(screen->countdownLabel->getString(), before);
+}
+
+TEST_F(UIMapDailyGiftTest, ClaimingCopiesAddsWhatTheCardShowsAndTheSuccessorTakesItsPlace) {
+    offer(booster(1800), copies(5), booster(1800));
+    UIMapDailyGift* screen = open();
+    ASSERT_NE(screen, nullptr);
+    run(0.8f);  // the cards' own fade-in
+    UIMapDailyGiftItem* claimed = screen->items[1];
+    claimed->retain();
+    tap(claimed);
+    EXPECT_TRUE(claimed->claimed);
+    EXPECT_EQ(cards->getTotalCopies("archer"), 7) << "floor(1.5 x 5)";
+    ASSERT_EQ(screen->items.size(), 3u);
+    UIMapDailyGiftItem* successor = screen->items[2];
+    EXPECT_NE(successor, claimed);
+    EXPECT_FLOAT_EQ(successor->getPositionX(), 0);
+    EXPECT_FALSE(successor->acceptsInput());
+
+    tap(claimed);  // a second tap during the claim
+    EXPECT_EQ(cards->getTotalCopies("archer"), 7);
+
+    run(2.9f);  // the level-up steps, then the fade-away starts
+    EXPECT_EQ(claimed->levelLabel->getString(), "1");
+    run(0.8f);
+    EXPECT_EQ(claimed->getParent(), nullptr) << "the fade-away removed the card";
+    EXPECT_TRUE(successor->acceptsInput());
+    claimed->release();
+}
+
+TEST_F(UIMapDailyGiftTest, ABoosterClaimStartsOrLengthensItsTimer) {
+    offer(booster(1800), booster(1800), copies(4));
+    UIMapDailyGift* screen = open();
+    ASSERT_NE(screen, nullptr);
+    run(0.8f);
+    tap(screen->items[0]);
+    EXPECT_EQ(GameBoosters::getInstance()->getRemainingTimeText("power"), "30m");
+    run(1.2f);
+    UIMapDailyGiftItem* second = screen->items[0];
+    ASSERT_EQ(second->getGift().booster, "booster_power");
+    tap(second);
+    EXPECT_EQ(GameBoosters::getInstance()->getRemainingTimeText("power"), "50m")
+        << "capped at max_time";
+}
+
+TEST_F(UIMapDailyGiftTest, AnEarlyBuyChargesTheCostOfThatMomentAndItsSuccessorIsNeverForSale) {
+    offer(copies(4, now + 3600), copies(4), copies(4));
+    setPlutonium(20);
+    UIMapDailyGift* screen = open();
+    ASSERT_NE(screen, nullptr);
+    run(0.8f);
+    UIMapDailyGiftItem* locked = screen->items[0];
+    tap(locked);
+    EXPECT_FALSE(locked->claimed) << "too poor";
+    EXPECT_EQ(GameCurrencies::getInstance()->getPlutonium(), 20);
+
+    setPlutonium(30);
+    run(1.0f);
+    EXPECT_FALSE(locked->greyed) << "drawn in colour once affordable";
+    tap(locked);
+    EXPECT_TRUE(locked->claimed);
+    EXPECT_EQ(GameCurrencies::getInstance()->getPlutonium(), 5);
+    EXPECT_EQ(screen->items.back()->status, "blocked");
+}
+
+TEST_F(UIMapDailyGiftTest, ATouchReleasedOutsideTheCardClaimsNothing) {
+    offer(copies(4), copies(4), copies(4));
+    UIMapDailyGift* screen = open();
+    ASSERT_NE(screen, nullptr);
+    run(0.8f);
+    UIMapDailyGiftItem* item = screen->items[0];
+    drag(item->hitArea->convertToWorldSpace(engine::Vec2(140, 170)),
+         item->hitArea->convertToWorldSpace(engine::Vec2(140, -200)));
+    EXPECT_FALSE(item->claimed);
+    EXPECT_EQ(cards->getTotalCopies("archer"), 0);
+}
+
+TEST_F(UIMapDailyGiftTest, RefusedClaimsKeepTheGiftAndFirstTimeGiftsClearTheirFlag) {
+    DailyGift unknown = booster(600);
+    unknown.booster = "booster_unknown";
+    DailyGift first = copies(4);
+    first.firstTimeGift = true;
+    offer(unknown, first, copies(4));
+    GameSave::getInstance()->setTutorialFirstDailyGiftExperience(true);
+    UIMapDailyGift* screen = open();
+    ASSERT_NE(screen, nullptr);
+    run(0.8f);
+    UIMapDailyGiftItem* refused = screen->items[0];
+    tap(refused);
+    EXPECT_FALSE(refused->claimed);
+    EXPECT_EQ(gifts->getGifts()[0].booster, "booster_unknown");
+
+    tap(screen->items[1]);
+    EXPECT_FALSE(GameSave::getInstance()->getTutorialFirstDailyGiftExperience());
+}
+
+TEST_F(UIMapDailyGiftTest, TheBackButtonClosesOnceAndAnnouncesIt) {
+    offer(copies(4), copies(4), copies(4));
+    UIMapDailyGift* screen = open();
+    ASSERT_NE(screen, nullptr);
+    count(MapLayerUI::kMenuClosedEvent);
+    screen->retain();
+    screen->onBackButtonTouch(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    screen->hide();
+    run(0.3f);
+    EXPECT_EQ(seen, 0);
+    run(0.2f);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(screen->getParent(), nullptr);
+    screen->release();
+}
+
+}  // namespace
+
+namespace {
+
+// The copies' level-up steps, timed from the tap: the level number goes up
+// at 1.56 s for each level gained, and the fade-away (0.7 s) starts at
+// 2.16 s without a level, 2.82 s with one.
+TEST_F(UIMapDailyGiftTest, LevelUpStepsAreTimedFromTheTap) {
+    struct Case {
+        const char* name;
+        int held;
+        const char* labelAt1_6;
+        float removedBy;
+    } cases[] = {{"no level", 0, "1", 2.16f + 0.75f}, {"one level", 8, "2", 2.82f + 0.75f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cards->load(
+            {{"cards", Value(ValueMap{{"archer", Value(ValueMap{{"level", Value(1)},
+                                                                {"xp", Value(c.held)},
+                                                                {"purchased", Value(1)}})}})}});
+        offer(copies(2), copies(2), copies(2));
+        UIMapDailyGift* screen = open();
+        ASSERT_NE(screen, nullptr);
+        run(0.8f);
+        UIMapDailyGiftItem* claimed = screen->items[0];
+        claimed->retain();
+        tap(claimed);
+        run(1.5f);
+        EXPECT_EQ(claimed->levelLabel->getString(), "1");
+        run(0.1f);
+        EXPECT_EQ(claimed->levelLabel->getString(), c.labelAt1_6);
+        run(c.removedBy - 1.7f);
+        EXPECT_NE(claimed->getParent(), nullptr) << "still fading away";
+        run(0.2f);
+        EXPECT_EQ(claimed->getParent(), nullptr);
+        claimed->release();
+        screen->removeFromParent();
+    }
+}
+
+}  // namespace
