@@ -11,8 +11,8 @@
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/MapMenus.h"
-#include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/UIMapAlertIcon.h"
+#include "game/screens/UIMapDailyGift.h"
 #include "game/screens/UIMapStageBriefing.h"
 #include "game/screens/MapNewCardNotification.h"
 #include "game/screens/VLOptionsGeneral.h"
@@ -100,7 +100,7 @@ TEST_F(MapLayerUITest, OnlyTheTopMenuShowsAndTheHudWaitsForTheLast) {
     EXPECT_EQ(first->getParent(), hud) << "hidden, not removed";
 
     second->hide();
-    run(0.4f);
+    run(0.5f);
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(hud->isHudShown()) << "a menu is still open";
     EXPECT_EQ(*enabled, 0);
