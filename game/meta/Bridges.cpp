@@ -46,6 +46,7 @@ void BridgeNative::clearNotificationSlots() {
 }
 
 void BridgeNative::registerRemotePush() {
+    ++remotePushRegistrations_;
     engine::log("BridgeNative: no remote notifications on this platform");
 }
 

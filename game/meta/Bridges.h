@@ -68,9 +68,11 @@ public:
     // What reached each hook (the hooks themselves only log).
     int getNativeScheduleCount() const { return static_cast<int>(nativeScheduled_.size()); }
     const std::vector<LocalNotification>& getNativeScheduled() const { return nativeScheduled_; }
+    int getRemotePushRegistrations() const { return remotePushRegistrations_; }
     void clearNativeRecord() {
         nativeScheduled_.clear();
         cancelledSlots_.clear();
+        remotePushRegistrations_ = 0;
     }
     const std::vector<int>& getCancelledSlots() const { return cancelledSlots_; }
 
@@ -80,6 +82,7 @@ private:
     void nativeCancelNotification(int slot);
 
     std::vector<LocalNotification> nativeScheduled_;
+    int remotePushRegistrations_ = 0;
     std::vector<int> cancelledSlots_;
 };
 

@@ -13,6 +13,7 @@ public:
     static GameNotifications* getInstance();
 
     void setSettings(const engine::ValueMap& settings) { settings_ = settings; }
+    const engine::ValueMap& getSettings() const { return settings_; }
 
     // scheduleArcadeNotifications without the debug list.
     void scheduleBackgroundNotifications();
