@@ -175,9 +175,6 @@ void QuestSystem::activateQuest(Quest& quest) {
     const std::string& key = quest.description;
     if (key == "QUEST_INFO_26") {
         quest.displayName = displayNameOf(CardManager::getInstance()->getCardData(quest.unitName));
-    } else if (key == "QUEST_INFO_7" || key == "QUEST_INFO_8") {
-        const ValueMap& units = GameSettings::getInstance()->unitsSettings;
-        quest.displayName = displayNameOf(mapOf(valueAt(units, quest.unitName)));
     } else if (key == "QUEST_INFO_36") {
         quest.target = GameChallenges::getInstance()->getMissionsTotal();
     } else if (key == "QUEST_INFO_39") {
@@ -191,6 +188,14 @@ void QuestSystem::activateQuest(Quest& quest) {
                                                  quest.target * (1.0f + quest.spread));
         quest.target = std::max(1, GVUtils::roundUpToMultiple(static_cast<int>(drawn), 5));
     }
+}
+
+void QuestSystem::fillUnitDisplayName(Quest& quest) {
+    if (!quest.displayName.empty() || (quest.description != "QUEST_INFO_7" && quest.description != "QUEST_INFO_8")) {
+        return;
+    }
+    const ValueMap& units = GameSettings::getInstance()->unitsSettings;
+    quest.displayName = displayNameOf(mapOf(valueAt(units, quest.unitName)));
 }
 
 void QuestSystem::createListenerForQuestEvent(Quest& quest) {
@@ -273,6 +278,7 @@ void QuestSystem::count(Quest& quest, engine::EventCustom* event) {
     }
     if (!rule.completesAtOnce || !counted || quest.progress < quest.target) return;
     quest.completed = true;
+    fillUnitDisplayName(quest);
     if (stageNotice()) stageNotice()(quest);
 }
 
@@ -289,7 +295,10 @@ void QuestSystem::closeQuest(Quest& quest) {
 
 std::vector<Quest*> QuestSystem::getQuests() const {
     std::vector<Quest*> quests;
-    for (const auto& quest : quests_) quests.push_back(quest.get());
+    for (const auto& quest : quests_) {
+        fillUnitDisplayName(*quest);
+        quests.push_back(quest.get());
+    }
     return quests;
 }
 

@@ -75,6 +75,7 @@ public:
     // no quest (one log line).
     void init();
     // In list order: templates in order, each one's "vars" in order.
+    // Completes the unit display names the first time.
     std::vector<Quest*> getQuests() const;
     // Pays the reward, closes the quest, saves at once and posts
     // "ui_refresh_alerts". The caller decides whether it may be claimed.
@@ -94,6 +95,11 @@ private:
     QuestSystem();
     void activateQuest(Quest& quest);
     void createListenerForQuestEvent(Quest& quest);
+    // The unit display name of the unit kill quests is read when the quest
+    // is first handed out, not when it is built: the quests are built at
+    // start-up, before the bundle's search paths are set, and the game
+    // settings, read once, must not be read before them.
+    static void fillUnitDisplayName(Quest& quest);
     static void closeQuest(Quest& quest);
     void count(Quest& quest, engine::EventCustom* event);
     static void announce(Quest& quest);
