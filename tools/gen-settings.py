@@ -3093,6 +3093,20 @@ METAGAME.update({
     ],
 })
 
+# The tower catalogue: the tower menu's groups and specials, by text key;
+# "ui" -> "positions" is rebuilt from the groups when the game reads it.
+METAGAME["towers"] = {
+    "tower_groups": [
+        {"type": "GV4_TOWER_SHADOW_ARCHERS", "towers": ["archer_tower"]},
+        {"type": "GV4_TOWER_ORC_DENTS", "towers": ["barracks_tower"]},
+        {"type": "GV4_TOWER_ROCKET_RIDERS", "towers": ["quake_tower"]},
+    ],
+    "tower_specials": [
+        {"type": "GV4_TOWER_ICE_BLOCK", "action_key": "upgrade_tower"},
+    ],
+    "ui": {"positions": []},
+}
+
 # The reminders planned when the game goes to the background: one a day
 # after the player left, and one on a fixed date.
 NOTIFICATIONS = {
@@ -3105,6 +3119,58 @@ NOTIFICATIONS = {
              "date": "2031-01-01_10:00:00"},
         ],
     },
+    # The progress reminder the campaign map hands to the native side: of
+    # those whose condition holds, the one of highest priority (type 5 always
+    # goes out). Types: 0 free chest, 1 full energy, 2 daily gift, 3 and 7
+    # never, 4 new shop deals, 5 plain reminder, 6 any time.
+    "local_push_settings": {
+        "local_push_enabled": True,
+        "push_message_configurations": [
+            {"type": 0, "title_options": ["PUSH_FREE_CHEST_TITLE"], "text_options": ["PUSH_FREE_CHEST_TEXT"],
+             "priority": 6, "min_cooldown": 3600},
+            {"type": 1, "title_options": ["PUSH_ENERGY_TITLE"], "text_options": ["PUSH_ENERGY_TEXT"],
+             "priority": 5, "min_cooldown": 1800, "energy_threshold": 10},
+            {"type": 2, "title_options": ["PUSH_DAILY_GIFT_TITLE"], "text_options": ["PUSH_DAILY_GIFT_TEXT"],
+             "priority": 7, "min_cooldown": 3600},
+            {"type": 3, "title_options": ["PUSH_COME_BACK_TITLE"], "text_options": ["PUSH_COME_BACK_BODY"],
+             "priority": 1, "min_cooldown": 86400},
+            {"type": 4, "title_options": ["PUSH_SHOP_TITLE"], "text_options": ["PUSH_SHOP_TEXT"],
+             "priority": 4, "min_cooldown": 3600},
+            {"type": 5, "title_options": ["PUSH_COME_BACK_TITLE"], "text_options": ["PUSH_COME_BACK_BODY"],
+             "priority": 2, "min_cooldown": 172800},
+            {"type": 6, "title_options": ["PUSH_COME_BACK_TITLE"], "text_options": ["PUSH_COME_BACK_BODY"],
+             "priority": 3, "min_cooldown": 86400},
+            {"type": 7, "title_options": ["PUSH_COME_BACK_TITLE"], "text_options": ["PUSH_COME_BACK_BODY"],
+             "priority": 1, "min_cooldown": 86400},
+        ],
+    },
+    # Completed "wasteland" stages from which the map registers for remote
+    # pushes, and from which wins earn rate points; the points the prompt needs.
+    "unlock_fcm_stage": 3,
+    "rate_app_unlock_stage": 2,
+    "ratemepopup_firstwin_points": 2,
+    "ratemepopup_replay_points": 1,
+    "ratemepopup_points_needed": 4,
+}
+
+# The player's quests: kills of the sample grunt, the junk left at wins, the
+# stars of "wasteland", distinct cards levelled up, and missions won in
+# three steps.
+QUESTS = {
+    "default_reward": 10,
+    "quests": [
+        {"title": "QUEST_GRUNT_HUNTER", "description": "QUEST_INFO_7", "event": "gv_event_unit_death",
+         "unit_name": "grunt", "vars": [3], "reward_type": "coins", "reward_amount": 50,
+         "icon": "quest_icon_001"},
+        {"title": "QUEST_JUNK_SAVER", "description": "QUEST_INFO_3", "event": "vl_event_spare_junk",
+         "vars": [500], "reward_type": "plutonium", "reward_amount": 15, "spread": 0.2},
+        {"title": "QUEST_WASTELAND_STARS", "description": "QUEST_INFO_39", "event": "new_stars_wasteland",
+         "vars": [0], "reward_type": "plutonium", "reward_amount": 25},
+        {"title": "QUEST_CARD_COLLECTOR", "description": "QUEST_INFO_90", "event": "level_up_card",
+         "vars": [3], "reward_type": "coins", "reward_amount": 100},
+        {"title": "QUEST_MISSION_WINNER", "description": "QUEST_INFO_37", "event": "win_mission",
+         "vars": [10, 50, 100], "reward_type": "plutonium"},
+    ],
 }
 
 
@@ -3290,6 +3356,7 @@ FILES = {
     },
     "card_settings.plist": CARDS,
     "notification_settings.plist": NOTIFICATIONS,
+    "quest_settings.plist": QUESTS,
 }
 
 # ---- The front end ----

@@ -43,6 +43,7 @@ class GVPowerCard;
 class GVFocus;
 class GVFocusGO;
 struct gvDataPath;
+struct Quest;
 
 // The screen on which a stage is played. It owns the stage's object lists
 // and runs the simulation: once per rendered frame a pre pass, then as many
@@ -159,6 +160,8 @@ public:
     virtual bool isHarpoonersHint() const { return harpoonersHint; }
     virtual void setHarpoonersHint(bool value) { harpoonersHint = value; }
     virtual bool isDialogueShowing() const { return dialogueShowing; }
+    // Hands a quest that just completed to the HUD's quest banner.
+    void showQuestCompleted(const Quest& quest);
     // A tower card was played since the last fight began.
     bool isTowerCardPlayed() const { return towerCardPlayed; }
     void setTowerCardPlayed(bool value) { towerCardPlayed = value; }
@@ -656,6 +659,10 @@ protected:
     engine::LayerGradient* backgroundGradient = nullptr;  // a child of the scene
 
 private:
+    // Lets the quests read the stage's units and show their notices while a
+    // stage runs.
+    static void installQuestHooks();
+
     // The end of a won stage, checked at the start of every fixed step once
     // the last wave has been spawned.
     void runEndOfStageStep();

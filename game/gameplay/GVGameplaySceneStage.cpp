@@ -137,6 +137,7 @@ bool GVGameplayScene::init(const std::string& world, int stage, const ValueMap& 
         if (GVPowerCard* hero = hand != nullptr ? hand->getHeroCard() : nullptr) played.heroCard = hero->getPowerId();
         return played;
     });
+    installQuestHooks();
     playing = true;
     // A pop-up torn down with the previous stage never closed itself.
     GVNotificationController::getInstance()->setTooltipOpen(false);

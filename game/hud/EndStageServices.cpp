@@ -94,11 +94,11 @@ int EndStageServices::getRateAppUnlockStage() {
 }
 
 int EndStageServices::getRateFirstWinPoints() {
-    return GameNotifications::getInstance()->getRateFirstWinPoints();
+    return GameNotifications::getInstance()->getRateMeFirstWinPoints();
 }
 
 int EndStageServices::getRateReplayPoints() {
-    return GameNotifications::getInstance()->getRateReplayPoints();
+    return GameNotifications::getInstance()->getRateMeReplayPoints();
 }
 
 void EndStageServices::incrementClearedStages() { GameSave::getInstance()->addClearedStage(); }

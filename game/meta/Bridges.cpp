@@ -45,7 +45,8 @@ void BridgeNative::clearNotificationSlots() {
     for (int slot = 0; slot < 8; ++slot) nativeCancelNotification(slot);
 }
 
-void BridgeNative::registerForPushNotifications() {
+void BridgeNative::registerRemotePush() {
+    ++remotePushRegistrations_;
     engine::log("BridgeNative: no remote notifications on this platform");
 }
 
@@ -58,7 +59,7 @@ void BridgeNative::requestReviewFlow() {
 // The platform's local notifications are left by GameNotifications through
 // the notification manager; these progress reminders have no native side.
 void BridgeNative::nativeScheduleNotification(const LocalNotification& notification) {
-    ++nativeScheduleCount_;
+    nativeScheduled_.push_back(notification);
     engine::log("BridgeNative: reminder of type %d in %d ms not passed on (no native side)",
                 notification.type, notification.delay);
 }

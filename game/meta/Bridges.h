@@ -58,14 +58,22 @@ public:
     void scheduleNotification(const LocalNotification& notification);
     // Cancels the eight notification slots, 0 to 7.
     void clearNotificationSlots();
-    void registerForPushNotifications();
+    // Registers for remote pushes; there are none on this platform.
+    void registerRemotePush();
     // Asks for the platform's review prompt, then at once posts
     // "vl_user_completed_review_flow_success" (it says nothing about
     // whether a review was written).
     void requestReviewFlow();
 
-    // How often each hook ran (the hooks themselves only log).
-    int getNativeScheduleCount() const { return nativeScheduleCount_; }
+    // What reached each hook (the hooks themselves only log).
+    int getNativeScheduleCount() const { return static_cast<int>(nativeScheduled_.size()); }
+    const std::vector<LocalNotification>& getNativeScheduled() const { return nativeScheduled_; }
+    int getRemotePushRegistrations() const { return remotePushRegistrations_; }
+    void clearNativeRecord() {
+        nativeScheduled_.clear();
+        cancelledSlots_.clear();
+        remotePushRegistrations_ = 0;
+    }
     const std::vector<int>& getCancelledSlots() const { return cancelledSlots_; }
 
 private:
@@ -73,7 +81,8 @@ private:
     void nativeScheduleNotification(const LocalNotification& notification);
     void nativeCancelNotification(int slot);
 
-    int nativeScheduleCount_ = 0;
+    std::vector<LocalNotification> nativeScheduled_;
+    int remotePushRegistrations_ = 0;
     std::vector<int> cancelledSlots_;
 };
 

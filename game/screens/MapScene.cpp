@@ -12,8 +12,10 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "game/meta/Bridges.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameDifficulty.h"
+#include "game/meta/GameNotifications.h"
 #include "game/meta/GameWorlds.h"
 #include "game/save/GameSave.h"
 #include "game/screens/GVAnimatedSkeleton.h"
@@ -113,6 +115,15 @@ ValueMap MapScene::flagRecord(int stage) const {
     return flag.getType() == Value::Type::MAP ? flag.asValueMap() : ValueMap();
 }
 
+void MapScene::remindOfProgress() {
+    GameNotifications* notifications = GameNotifications::getInstance();
+    if (GameSave::getInstance()->isPrivacyPolicyAccepted() &&
+        GameCampaign::getInstance()->getCompletedStages("wasteland") >= notifications->getUnlockFcmStage()) {
+        BridgeNative::getInstance()->registerRemotePush();
+    }
+    notifications->scheduleLocalNotifications();
+}
+
 bool MapScene::init(int stage, bool recentlyWon, const std::string& menu, const ValueMap& params) {
     if (!engine::Scene::init()) return false;
     setName("MapScene");
@@ -131,6 +142,7 @@ bool MapScene::init(int stage, bool recentlyWon, const std::string& menu, const 
                     GameWorlds::getInstance()->getSelectedWorld().c_str());
         return false;
     }
+    remindOfProgress();
     bossStage_ = at(worldConfig_, "boss_stage").getType() == Value::Type::NONE
                      ? -1
                      : at(worldConfig_, "boss_stage").asInt();

@@ -90,6 +90,9 @@ protected:
 private:
     // Whether the offer of a harder difficulty is due on this arrival.
     bool shouldOfferIncrease() const;
+    // Registers for remote pushes once enough of the first world is done,
+    // and hands the native side the progress reminder.
+    void remindOfProgress();
     void addMapProps();
     void buildPendingUnlocks();
     void registerFocusContexts();

@@ -17,6 +17,7 @@
 #include "game/app/AppController.h"
 #include "game/app/AppDelegate.h"
 #include "game/meta/Bridges.h"
+#include "game/meta/GameNotifications.h"
 #include "game/save/GameSave.h"
 #include "game/screens/MainMenu.h"
 #include "engine/2d/Scene.h"
@@ -192,8 +193,12 @@ TEST_F(AppLifecycleTest, BridgesAnswerWithoutAServiceBehindThem) {
     EXPECT_EQ(log.events.size(), 1u);
 
     // Local pushes are off without notification settings: no hook runs.
+    const engine::ValueMap settings = GameNotifications::getInstance()->getSettings();
+    GameNotifications::getInstance()->setSettings({});
+    BridgeNative::getInstance()->clearNativeRecord();
     BridgeNative::getInstance()->scheduleNotification(LocalNotification{"text", "title", 1, 0, 1000});
     EXPECT_EQ(BridgeNative::getInstance()->getNativeScheduleCount(), 0);
+    GameNotifications::getInstance()->setSettings(settings);
 
     char* none = getBundleVersionString();
     ASSERT_NE(none, nullptr);

@@ -7,6 +7,8 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 
+#include "game/meta/Bridges.h"
+#include "game/meta/GameNotifications.h"
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/GVLoadingScene.h"
@@ -47,6 +49,37 @@ TEST_F(MapSceneTest, AStageReachedForTheFirstTimeGetsItsRecordAndItsArrival) {
     EXPECT_TRUE(GameCampaign::getInstance()->isStageUnlocked("wasteland", 2));
     EXPECT_TRUE(map->getFlag(2)->isAnimating()) << "the new stage's flag plays its arrival";
     EXPECT_FALSE(map->getFlag(1)->isAnimating()) << "a completed stage rests";
+}
+
+TEST_F(MapSceneTest, EveryArrivalHandsTheProgressReminderOnAndRegistersForPushesPastTheUnlockStage) {
+    GameNotifications* notifications = GameNotifications::getInstance();
+    const ValueMap saved = notifications->getSettings();
+    const ValueMap reminder{{"type", Value(6)},
+                            {"priority", Value(1)},
+                            {"min_cooldown", Value(60)},
+                            {"title_options", Value(ValueVector{Value("T")})},
+                            {"text_options", Value(ValueVector{Value("B")})}};
+    notifications->setSettings(
+        {{"unlock_fcm_stage", Value(2)},
+         {"local_push_settings", Value(ValueMap{{"local_push_enabled", Value(true)},
+                                                {"push_message_configurations", Value(ValueVector{Value(reminder)})}})}});
+    struct Case {
+        bool accepted;
+        std::vector<std::pair<int, int>> stages;
+        int wantRegistrations;
+    } cases[] = {{true, {{1, 3}, {2, 1}}, 1}, {true, {{1, 3}}, 0}, {false, {{1, 3}, {2, 1}}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.accepted) + " " + std::to_string(c.stages.size()));
+        GameSave::getInstance()->restoreSystems({{"accepted_privacy_policy", Value(c.accepted)}});
+        setStages(c.stages);
+        BridgeNative::getInstance()->clearNativeRecord();
+        ASSERT_NE(showMap(), nullptr);
+        EXPECT_EQ(BridgeNative::getInstance()->getRemotePushRegistrations(), c.wantRegistrations);
+        ASSERT_EQ(BridgeNative::getInstance()->getNativeScheduled().size(), 1u);
+        EXPECT_EQ(BridgeNative::getInstance()->getNativeScheduled()[0].delay, 60'000);
+    }
+    BridgeNative::getInstance()->clearNativeRecord();
+    notifications->setSettings(saved);
 }
 
 TEST_F(MapSceneTest, ACycleOfStagesEndsTheWalk) {
