@@ -15,6 +15,10 @@
 #include "game/objects/GVCOSpawnOnPath.h"
 #include "game/objects/GVCOSpawnOnRange.h"
 #include "game/objects/GVCOTeleportPortal.h"
+#include "game/objects/GVCOTouch.h"
+#include "game/objects/GVCOTouchEvents.h"
+#include "game/objects/GVCOTouchStages.h"
+#include "game/objects/GVCOTouchWarmUp.h"
 #include "game/objects/GVCOWaterWaves.h"
 #include "game/objects/GVCOWithAreaDamage.h"
 #include "game/objects/GVCOWithAnimation.h"
@@ -23,11 +27,14 @@
 #include "game/objects/GVCOWithRainController.h"
 #include "game/objects/GVCOWithRainControllerClusterStrike.h"
 #include "game/objects/GVCommonObject.h"
+#include "game/objects/stage/COAssemblyLine.h"
+#include "game/objects/stage/CODelver.h"
 #include "game/objects/stage/COExplosiveDrone.h"
 #include "game/objects/stage/COMapCloudsController.h"
 #include "game/objects/stage/CORainThunder.h"
 #include "game/objects/stage/COSandStormController.h"
 #include "game/objects/stage/COSandstormCloud.h"
+#include "game/objects/stage/COSimon.h"
 #include "game/objects/stage/COSwampFog.h"
 #include "game/objects/stage/COToxicRainController.h"
 #include "game/objects/stage/COTwister.h"
@@ -91,10 +98,12 @@ void GVCommonObjectFactory::registerCreators() {
     add("bolt_particle", &createBasicInstance<GVCOWithAnimationScaleFadeOut>);
     add("teleport", &createBasicInstance<GVCOWithAnimation>);
     add("fx_scale_fadeout", &createBasicInstance<GVCOWithAnimationScaleFadeOut>);
-    for (const char* key : {"touch", "touch_spawn_object", "touch_on_event", "multi_object_event",
-                            "easteregg_breaking_bad", "touch_with_stages"}) {
-        later(key);
-    }
+    add("touch", &createBasicInstance<GVCOTouchEvents>);
+    add("touch_spawn_object", &createBasicInstance<COTouchSpawnUnit>);
+    add("touch_on_event", &createBasicInstance<GVCOTouchOnEvents>);
+    add("multi_object_event", &createBasicInstance<GVCOMultiObjectTouchOnEvents>);
+    add("easteregg_breaking_bad", &createBasicInstance<GVCOTouchBreakingBad>);
+    add("touch_with_stages", &createBasicInstance<GVCOTouchWithStages>);
     add("pop", &createBasicInstance<GVCOPop>);
     add("smoke", &createBasicInstance<GVCOSmoke>);
     add("mine", &createBasicInstance<GVCOMine>);
@@ -114,23 +123,23 @@ void GVCommonObjectFactory::registerCreators() {
     add("add_modifiers", &createBasicInstance<GVCOAddModifier>);
     add("path_segment_deco_anim", &createBasicInstance<GVCOPathSegmentDecoAnim>);
     add("path_segment_deco_glow", &createBasicInstance<GVCOPathSegmentDecoGlow>);
-    for (const char* key : {"gold_chest",
-                            "lumberjack_sawblade",
+    add("gold_chest", &createBasicInstance<GVCOTouchGoldChest>);
+    for (const char* key : {"lumberjack_sawblade",
                             "mine_controller",
                             "map_car_laboratory",
                             "anomalies_controller",
                             "bubble_map",
-                            "assembly_line",
                             "underground_brella_stage_bat",
-                            "delver_object",
                             "magnetron_stone",
-                            "simon_controller",
-                            "simon_objects",
                             "underground_rocks_controller",
                             "underground_rocks",
                             "underground_parallax_rat"}) {
         later(key);
     }
+    add("assembly_line", &createBasicInstance<COAssemblyLine>);
+    add("delver_object", &createBasicInstance<CODelver>);
+    add("simon_controller", &createBasicInstance<COSimonController>);
+    add("simon_objects", &createBasicInstance<COSimonObjects>);
     add("explosive_drone", &createBasicInstance<COExplosiveDrone>);
     add("final_boss_spawner", &createBasicInstance<COFinalBossSpawner>);
     add("rain_thunder", &createBasicInstance<CORainThunder>);
