@@ -30,6 +30,9 @@ bool CODelver::init(ValueMap record, engine::Vec2 position, GVTarget* target,
                     valueAt(data, "layer").asString().c_str(), type.c_str());
     }
     setVisible(false);
+    // The hidden body still gives the spot its area: pose it on its first
+    // picture so that touches find it.
+    if (hasAnimation("idle")) showAnimationFrame("idle", 0);
     return true;
 }
 
