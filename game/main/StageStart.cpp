@@ -8,6 +8,7 @@
 #include "game/meta/MetaSettings.h"
 #include "game/save/GameSave.h"
 #include "game/settings/GameSettings.h"
+#include "game/uikit/GVAssets.h"
 #include "game/uikit/GVUtils.h"
 
 namespace velmora {
@@ -17,6 +18,7 @@ namespace {
 constexpr float kFirstWaveDelay = 1.0f;
 constexpr float kEndStageDelay = 0.5f;
 constexpr const char* kHudSheet = "sprites/ingame-hud.plist";
+constexpr const char* kStageAssets = "gameScene.common.assets.plist";
 
 }  // namespace
 
@@ -49,6 +51,12 @@ engine::Scene* makeStageScene(const std::string& world, int stage, const std::st
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kHudSheet);
     }
     GVUtils::loadAnimationFile("ability_arrow_animations.plist");
+    // A world with common art of its own (its props among it) has it loaded
+    // as the loading scene would before one of its stages.
+    const std::string worldGroup = "common_" + world;
+    if (files->getValueMapFromFile(files->fullPathForFilename(kStageAssets)).count(worldGroup) != 0) {
+        GVAssets::loadAssetGroup(kStageAssets, worldGroup);
+    }
     GVGameplayScene* scene = GVGameplayScene::createForStage(world, stage, {});
     if (scene == nullptr) return nullptr;
     scene->runAction(engine::Sequence::create(
