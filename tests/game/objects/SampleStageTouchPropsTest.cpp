@@ -8,6 +8,7 @@
 #include "engine/base/Touch.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/meta/CardManager.h"
 #include "game/objects/GVCOTouchEvents.h"
 #include "game/objects/GVCOTouchStages.h"
 #include "game/objects/GVCOTouchWarmUp.h"
@@ -16,6 +17,8 @@
 
 namespace {
 
+using engine::Value;
+using engine::ValueMap;
 using engine::Vec2;
 
 // The campaign's fourth stage, with its props and the art of the stage and
@@ -26,6 +29,14 @@ protected:
         SampleStageTest::SetUp();
         addWastelandStages();
         useScreen();
+        savedProjection = director->getProjection();
+        director->setProjection(engine::Director::Projection::DEFAULT);
+        // The chests' time as the card settings give it; an earlier test may
+        // have left other settings.
+        savedCards = CardManager::getInstance()->getSettings();
+        ValueMap cards = savedCards;
+        cards["gold_chest_time"] = 12.0f;
+        CardManager::getInstance()->setSettings(cards);
         for (const char* sheet : {"sprites/testland-units.plist", "sprites/touch-props.plist"}) {
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         }
@@ -42,6 +53,11 @@ protected:
         director->replaceScene(stage);
         frames(1);
         layer = stage->getLayerEntities();
+    }
+    void TearDown() override {
+        CardManager::getInstance()->setSettings(savedCards);
+        director->setProjection(savedProjection);
+        SampleStageTest::TearDown();
     }
 
     template <typename T>
@@ -61,6 +77,8 @@ protected:
 
     GVLayerEntities* layer = nullptr;
     engine::Touch finger;
+    ValueMap savedCards;
+    engine::Director::Projection savedProjection = engine::Director::Projection::DEFAULT;
 };
 
 // The stage shows one of each prop; a grunt carrying a chest leaves it

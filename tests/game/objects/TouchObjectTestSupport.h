@@ -23,8 +23,13 @@ protected:
     void SetUp() override {
         AnimatedAreaTest::SetUp();
         ownView = gameplay_test::useDesignScreen(director);
+        // Touches are turned into stage points through the Director's
+        // projection, which an earlier test may have left flat.
+        savedProjection = director->getProjection();
+        director->setProjection(engine::Director::Projection::DEFAULT);
     }
     void TearDown() override {
+        director->setProjection(savedProjection);
         AnimatedAreaTest::TearDown();
         if (ownView) director->setOpenGLView(nullptr);
     }
@@ -47,6 +52,7 @@ protected:
 
     engine::Touch finger;
     bool ownView = false;
+    engine::Director::Projection savedProjection = engine::Director::Projection::DEFAULT;
 };
 
 }  // namespace objects_test
