@@ -2649,12 +2649,109 @@ ANIMATIONS = {
     },
 }
 
+# The stage controllers' objects (tools/gen-stage-objects.cpp draws them).
+ANIMATIONS.update({
+    "rock_pile_animations.plist": {
+        "animations": {"rock_pile_" + name: {"prefix": "rock_pile_" + name, "fromIndex": 1, "toIndex": count}
+                       for name, count in (("idle", 2), ("run", 4))}
+    },
+    "sawblade_animations.plist": {
+        "animations": {"sawblade_" + name: {"prefix": "sawblade_" + frames, "fromIndex": 1, "toIndex": count}
+                       for name, frames, count in (("smallSawbladeIdle", "idle", 2), ("sawbladeIn", "in", 3),
+                                                   ("sawbladeRun", "run", 2), ("sawbladeOut", "out", 3))}
+    },
+})
+COMMONS.update({
+    # Every 6 to 10 s of fight a burning floor lands a little ahead of the
+    # thickest crowd of each path, at most two a time and 120 points apart.
+    "anomalies_controller": {
+        "key": "anomalies_controller",
+        "layer": "top",
+        "cooldown_min": 6.0,
+        "cooldown_max": 10.0,
+        "anomalie_nodes_to_target": 8,
+        "safe_nodes": 12,
+        "max_spawns": 2,
+        "distance_between_objects": 120.0,
+        "object": COMMONS["burning_floor"],
+    },
+    # Four to six road mines laid across and along the nearest path.
+    "mine_controller": {
+        "key": "mine_controller",
+        "layer": "top",
+        "amount": [4, 5, 6],
+        "nodes_between_objects": 6,
+        "mine": dict(COMMONS["road_mine"], layer="entities"),
+    },
+    # Piles of rock that close path 1 until the third wave has been fought
+    # for 4 s; the path opens 1 s later.
+    "underground_rocks_controller": {
+        "key": "underground_rocks_controller",
+        "layer": "top",
+        "explode_wave": 3,
+        "delay_to_explode": 4.0,
+        "activate_paths": [1],
+        "delay_activate_paths": 1.0,
+    },
+    "underground_rocks": {
+        "key": "underground_rocks",
+        "layer": "entities",
+        "animations": {"animations_file": "rock_pile_animations.plist"},
+        "subtype": "idle",
+        "path": 1,
+        "explode_sound": "explosion",
+    },
+    # The magnetron's stone pulls two enemies to its sides and slows them.
+    "magnetron_stone": {
+        "key": "magnetron_stone",
+        "layer": "entities",
+        "single_frame": "magnetron_stone.png",
+        "duration": 2.0,
+        "fadeout": 0.3,
+        "slots_pos": [{"x": -30, "y": 0}, {"x": 30, "y": 0}],
+        "proyectile": {"type": "parabole", "t1": 8, "step": 10},
+        "proyectile_offset": {"x": 0, "y": 20},
+        "modifier": {"key": "unit_extra_data", "id": "magnetron_slow", "speed_factor": 0.6, "duration": 2.0},
+    },
+    # The lumberjack's saw blade: a cut every half second for 3 s.
+    "lumberjack_sawblade": {
+        "key": "lumberjack_sawblade",
+        "layer": "entities",
+        "animations": {"animations_file": "sawblade_animations.plist"},
+        "speed": 220,
+        "range": 70,
+        "tick_time": 0.5,
+        "duration": 3.0,
+        "damage_min": [4, 6, 8],
+        "damage_max": [6, 9, 12],
+        "max_units": 3,
+        "flying": False,
+        "in_sound": {"id": "explosion"},
+        "loop_sound": {},
+        "end_sound": {},
+    },
+    "bubble_map": {"key": "bubble_map", "single_frame": "bubbling_pool.png", "cooldown_min": 2.0,
+                   "cooldown_max": 5.0, "map_prop": True},
+    # The laboratory's van drives across the scenery now and then.
+    "map_car_laboratory": {
+        "key": "map_car_laboratory",
+        "map_prop": True,
+        "speed": 60.0,
+        "cooldown_min": 15.0,
+        "cooldown_max": 30.0,
+        "moves": [{"position": {"x": 240, "y": 0}}, {"position": {"x": -240, "y": 0}, "flip": True}],
+    },
+    "underground_parallax_rat": {"key": "underground_parallax_rat", "cooldown_min": 20.0,
+                                 "cooldown_max": 40.0, "rat_animation": "parallax_rat"},
+})
+
 # The tooltips of the menus around a tower: a power-up's or a mercenary's
 # ("tooltip_tower_skills"), and the ring quick menu's by action.
 TOOLTIP_TEXT = {
     "font": {"name": "DejaVuSans-Bold.ttf", "size": 13, "color": {"r": 40, "g": 30, "b": 20}},
     "horizontal_alignment": 0,
 }
+
 TOOLTIP_TITLE = {
     "font": {"name": "DejaVuSans-Bold.ttf", "size": 15, "color": {"r": 120, "g": 30, "b": 20}},
     "horizontal_alignment": 0,
@@ -3375,6 +3472,36 @@ WASTELAND_LEVELS["wasteland_level4_data.plist"] = dict(TESTLAND_DATA, objects=TE
     {"type": "popup_mole", "position": {"x": 820, "y": 300}},
 ])
 
+# The options screens: two languages the language screen shows grey
+# (French of Canada and Traditional Chinese, whose texts are not in the
+# bundle), and the credits roll, one label per entry stacked down the page,
+# each entry's "y_position" below the one before.
+METAGAME["languages_disabled"] = {"5": True, "12": True}
+
+CREDITS_ROLE = {"font": "Freeroad Bold.ttf", "font_size": 30, "color": {"r": 236, "g": 196, "b": 84}}
+CREDITS_NAMES = {"font": "Freeroad Regular.ttf", "font_size": 22, "color": {"r": 240, "g": 232, "b": 214}}
+# Each part of the roll: the gap above its heading, the heading's key and
+# the key of the names under it (12 points below the heading).
+CREDITS_PARTS = (
+    (40, "CREDITS_DESIGN_TITLE", "CREDITS_DESIGN_NAMES"),
+    (70, "CREDITS_PROGRAMMING_TITLE", "CREDITS_PROGRAMMING_NAMES"),
+    (70, "CREDITS_ART_TITLE", "CREDITS_ART_NAMES"),
+    (70, "CREDITS_SOUND_TITLE", "CREDITS_SOUND_NAMES"),
+    (70, "CREDITS_FONTS_TITLE", "CREDITS_FONTS_NAMES"),
+    (90, "CREDITS_THANKS_TITLE", "CREDITS_THANKS_TEXT"),
+)
+CREDITS = {
+    "credits": {
+        "texts": [
+            entry
+            for gap, heading, names in CREDITS_PARTS
+            for entry in (dict(CREDITS_ROLE, y_position=gap, text=heading),
+                          dict(CREDITS_NAMES, y_position=12, text=names))
+        ]
+    }
+}
+FILES["credits_settings.plist"] = CREDITS
+
 
 def asset_entry(textures=(), animations=(), sounds=()):
     """One asset group: sprite sheets, animation files and sound lists."""
@@ -3398,7 +3525,7 @@ ASSET_LISTS = {
     "mainScreenScene.assets.plist": {
         "splash": asset_entry(["frontend.plist"],
                               ["SplashQMLogo_animations.plist", "SplashQMGlow_animations.plist"]),
-        "main_menu": asset_entry(["frontend.plist", "save-slots.plist", "map-popups.plist"],
+        "main_menu": asset_entry(["frontend.plist", "save-slots.plist", "map-popups.plist", "options.plist"],
                                  ["main_menu_back_animations.plist", "main_menu_front_animations.plist",
                                   "menulogo_animations.plist"]),
     },
@@ -3413,7 +3540,7 @@ ASSET_LISTS = {
                                "booster_power_animations.plist", "booster_resouce_animations.plist",
                                "ingame_hud_wave_animations.plist"]),
         "common_wasteland": asset_entry(["testland-units.plist", "testland-effects.plist", "weather.plist",
-                                         "testland-props.plist", "touch-props.plist"],
+                                         "testland-props.plist", "stage-objects.plist", "touch-props.plist"],
                                         sorted(ANIMATIONS) + TOUCH_SKELETONS),
         **{"wasteland_level_%d" % stage: {} for stage in range(1, len(WASTELAND_FLAG_SPOTS) + 1)},
         "cards": {"card_epic_mad_marc": {}},
@@ -3426,7 +3553,8 @@ ASSET_LISTS = {
             for key in ("map", "deck_builder", "challenges", "quests", "briefing", "map_selection", "news",
                         "encyclopedia", "new_card_screen", "hero_room", "difficulty", "daily_rewards")
         },
-        common=asset_entry(["map-hud.plist", "frontend.plist", "save-slots.plist", "map-popups.plist"],
+        common=asset_entry(["map-hud.plist", "frontend.plist", "save-slots.plist", "map-popups.plist",
+                            "options.plist"],
                            ["stage_flag_animations.plist", "bonus_stage_flag_animations.plist",
                             "boss_flag_animations.plist", "flag_star_animations.plist",
                             "map_flag_bottom_animations.plist", "map_alert_icon_animations.plist",

@@ -348,10 +348,13 @@ void Director::setNextScene() {
         if (sendCleanupToScene_) runningScene_->cleanup();
     }
 
-    safeRelease(runningScene_);
+    // The old scene is let go only once the new one runs: whatever its
+    // destruction asks of the Director must not meet a half-destroyed scene.
+    Scene* previous = runningScene_;
     runningScene_ = nextScene_;
     safeRetain(runningScene_);
     nextScene_ = nullptr;
+    safeRelease(previous);
 
     if (runningScene_) {
         runningScene_->onEnter();

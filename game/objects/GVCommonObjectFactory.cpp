@@ -1,6 +1,5 @@
 #include "game/objects/GVCommonObjectFactory.h"
 
-#include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
 #include "game/level/GVGenericSpawnerObject.h"
 #include "game/level/GVVisiblePathController.h"
@@ -27,9 +26,17 @@
 #include "game/objects/GVCOWithRainController.h"
 #include "game/objects/GVCOWithRainControllerClusterStrike.h"
 #include "game/objects/GVCommonObject.h"
+#include "game/objects/stage/COAnomaliesController.h"
 #include "game/objects/stage/COAssemblyLine.h"
+#include "game/objects/stage/COBubbleMap.h"
 #include "game/objects/stage/CODelver.h"
 #include "game/objects/stage/COExplosiveDrone.h"
+#include "game/objects/stage/COLumberjackSawblade.h"
+#include "game/objects/stage/COMagnetronStone.h"
+#include "game/objects/stage/COMapCarLaboratory.h"
+#include "game/objects/stage/COMineController.h"
+#include "game/objects/stage/COUndergroundRocks.h"
+#include "game/objects/stage/COUndergroundScenery.h"
 #include "game/objects/stage/COMapCloudsController.h"
 #include "game/objects/stage/CORainThunder.h"
 #include "game/objects/stage/COSandStormController.h"
@@ -40,21 +47,6 @@
 #include "game/objects/stage/COTwister.h"
 #include "game/objects/stage/COFinalBossSpawner.h"
 #include "game/powers/GVPowerControllerReinforcement.h"
-
-namespace {
-
-// The keys whose classes the game does not have yet, in registration order
-// after the built ones they sit between. Each builds a plain object meanwhile.
-GVCommonObjectFactory::Creator standIn(const std::string& key) {
-    return [key](engine::ValueMap record, engine::Vec2 position, GVTarget* target,
-                 GVGameObject* source) -> GVCommonObject* {
-        engine::log("Common objects: \"%s\" has no class yet; a plain object stands in",
-                    key.c_str());
-        return GVCommonObject::create(record, position, target, source);
-    };
-}
-
-}  // namespace
 
 GVCommonObjectFactory* GVCommonObjectFactory::getInstance() {
     static GVCommonObjectFactory* instance = [] {
@@ -69,7 +61,6 @@ void GVCommonObjectFactory::registerCreators() {
     const auto add = [this](const char* key, Creator creator) {
         creators_.emplace(key, std::move(creator));
     };
-    const auto later = [this](const char* key) { creators_.emplace(key, standIn(key)); };
 
     add("power_reinforcement_melee", &createBasicInstance<GVPowerControllerReinforcementMelee>);
     add("power_reinforcement_support", &createBasicInstance<GVPowerControllerReinforcementSupport>);
@@ -124,18 +115,6 @@ void GVCommonObjectFactory::registerCreators() {
     add("path_segment_deco_anim", &createBasicInstance<GVCOPathSegmentDecoAnim>);
     add("path_segment_deco_glow", &createBasicInstance<GVCOPathSegmentDecoGlow>);
     add("gold_chest", &createBasicInstance<GVCOTouchGoldChest>);
-    for (const char* key : {"lumberjack_sawblade",
-                            "mine_controller",
-                            "map_car_laboratory",
-                            "anomalies_controller",
-                            "bubble_map",
-                            "underground_brella_stage_bat",
-                            "magnetron_stone",
-                            "underground_rocks_controller",
-                            "underground_rocks",
-                            "underground_parallax_rat"}) {
-        later(key);
-    }
     add("assembly_line", &createBasicInstance<COAssemblyLine>);
     add("delver_object", &createBasicInstance<CODelver>);
     add("simon_controller", &createBasicInstance<COSimonController>);
@@ -149,6 +128,16 @@ void GVCommonObjectFactory::registerCreators() {
     add("sand_storm_cloud", &createBasicInstance<COSandstormCloud>);
     add("swamp_fog", &createBasicInstance<COSwampFog>);
     add("map_clouds_controller", &createBasicInstance<COMapCloudsController>);
+    add("anomalies_controller", &createBasicInstance<COAnomaliesController>);
+    add("mine_controller", &createBasicInstance<COMineController>);
+    add("underground_rocks", &createBasicInstance<COUndergroundRocks>);
+    add("underground_rocks_controller", &createBasicInstance<COUndergroundRocksController>);
+    add("magnetron_stone", &createBasicInstance<COMagnetronStone>);
+    add("lumberjack_sawblade", &createBasicInstance<COLumberjackSawblade>);
+    add("bubble_map", &createBasicInstance<COBubbleMap>);
+    add("map_car_laboratory", &createBasicInstance<COMapCarLaboratory>);
+    add("underground_brella_stage_bat", &createBasicInstance<COUndergroundBrellaStageBat>);
+    add("underground_parallax_rat", &createBasicInstance<COUndergroundRatController>);
 }
 
 GVCommonObject* GVCommonObjectFactory::createObject(const engine::ValueMap& record,

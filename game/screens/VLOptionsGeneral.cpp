@@ -9,6 +9,8 @@
 #include "engine/text/Label.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/QMCoverLayer.h"
+#include "game/screens/options/UIMapOptionsCredits.h"
+#include "game/screens/options/UIMapOptionsLanguage.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUtils.h"
@@ -86,4 +88,32 @@ void VLOptionsGeneral::hide() {
                                                "vl_menu_closed", static_cast<GVUIMapMenu*>(this));
                                            removeFromParentAndCleanup(true);
                                        })));
+}
+
+namespace {
+
+template <typename Menu>
+Menu* followed(const std::weak_ptr<GVUIMapMenu* const>& handle) {
+    const auto menu = handle.lock();
+    return menu ? static_cast<Menu*>(*menu) : nullptr;
+}
+
+std::weak_ptr<GVUIMapMenu* const> handleOf(GVUIMapMenu* menu) {
+    return menu != nullptr ? menu->getWeakHandle() : std::weak_ptr<GVUIMapMenu* const>();
+}
+
+}  // namespace
+
+UIMapOptionsCredits* VLOptionsGeneral::getCreditsMenu() const {
+    return followed<UIMapOptionsCredits>(creditsMenu_);
+}
+
+void VLOptionsGeneral::setCreditsMenu(UIMapOptionsCredits* menu) { creditsMenu_ = handleOf(menu); }
+
+UIMapOptionsLanguage* VLOptionsGeneral::getLanguageMenu() const {
+    return followed<UIMapOptionsLanguage>(languageMenu_);
+}
+
+void VLOptionsGeneral::setLanguageMenu(UIMapOptionsLanguage* menu) {
+    languageMenu_ = handleOf(menu);
 }

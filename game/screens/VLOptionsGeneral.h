@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "game/screens/GVUIMapMenu.h"
@@ -7,6 +8,8 @@
 class GVButton;
 class MainMenu;
 class QMCoverLayer;
+class UIMapOptionsCredits;
+class UIMapOptionsLanguage;
 
 // The options menu as far as the title screen opens and closes it: a panel
 // over a cover, closed by its close button, a tap beside the panel or the
@@ -26,6 +29,13 @@ public:
     bool isHiding() const { return hiding_; }
     GVButton* getCloseButton() const { return closeButton_; }
 
+    // The credits and language screens opened over this menu, set and
+    // cleared by those screens; null when none is open (or it is gone).
+    UIMapOptionsCredits* getCreditsMenu() const;
+    void setCreditsMenu(UIMapOptionsCredits* menu);
+    UIMapOptionsLanguage* getLanguageMenu() const;
+    void setLanguageMenu(UIMapOptionsLanguage* menu);
+
 protected:
     VLOptionsGeneral() = default;
 
@@ -37,4 +47,6 @@ private:
     GVButton* closeButton_ = nullptr;
     bool hiding_ = false;
     bool focusPushed_ = false;
+    std::weak_ptr<GVUIMapMenu* const> creditsMenu_;
+    std::weak_ptr<GVUIMapMenu* const> languageMenu_;
 };

@@ -192,6 +192,26 @@ TEST_F(DirectorTest, ReplacingTheFirstSceneBeforeItIsDrawnLetsItGo) {
     first->release();
 }
 
+// A scene left behind may be destroyed by the switch itself; whatever its
+// destruction asks of the Director, the running scene is already the new one.
+TEST_F(DirectorTest, AReplacedSceneIsNoLongerRunningWhileItIsDestroyed) {
+    struct Leaving : engine::Scene {
+        engine::Scene** report = nullptr;
+        ~Leaving() override { *report = engine::Director::getInstance()->getRunningScene(); }
+    };
+    engine::Scene* seen = nullptr;
+    auto* leaving = new Leaving();
+    leaving->init();
+    leaving->report = &seen;
+    director->runWithScene(leaving);
+    leaving->release();
+    director->mainLoop(kFrame);
+    test::RecordingScene* next = scene("next");
+    director->replaceScene(next);
+    director->mainLoop(kFrame);
+    EXPECT_EQ(seen, next);
+}
+
 TEST_F(DirectorTest, APausedDirectorDrawsButDoesNotUpdate) {
     director->runWithScene(scene("s"));
     director->mainLoop(kFrame);

@@ -48,8 +48,7 @@ ValueMap recordFor(const std::string& key) {
     return record;
 }
 
-// Each built key builds its class; the keys whose classes come later build
-// a plain object meanwhile.
+// Each registered key builds its class.
 TEST_F(CommonObjectTest, EveryRegisteredKeyBuildsItsClass) {
     const std::map<std::type_index, std::vector<std::string>> classes = {
         {typeid(GVCOWithAnimation),
@@ -92,7 +91,6 @@ TEST_F(CommonObjectTest, EveryRegisteredKeyBuildsItsClass) {
         {typeid(CODelver), {"delver_object"}},
         {typeid(COSimonController), {"simon_controller"}},
         {typeid(COSimonObjects), {"simon_objects"}},
-        {typeid(GVCommonObject), {"underground_parallax_rat"}},
     };
     for (const auto& [type, keys] : classes) {
         for (const std::string& key : keys) {

@@ -3,8 +3,7 @@
 // soldiers, and the charger running past the grunt ahead of it.
 #include <gtest/gtest.h>
 
-#include "GameplayTestSupport.h"
-#include "SampleStageSupport.h"
+#include "SampleStageFixture.h"
 #include "game/bullets/GVBulletServices.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
@@ -15,19 +14,8 @@
 
 namespace {
 
-class SampleStageMovement : public gameplay_test::SampleStageTest {
+class SampleStageMovement : public sample_stage::StageTest {
 protected:
-    void SetUp() override {
-        SampleStageTest::SetUp();
-        sample_stage::loadStageArt();
-        ASSERT_NO_FATAL_FAILURE(enterStage(1));
-        layer = stage->getLayerEntities();
-        ASSERT_NE(layer, nullptr);
-    }
-    void TearDown() override {
-        kept.clear();
-        SampleStageTest::TearDown();
-    }
     // The first holder whose `point` (its range centre or its rally point)
     // lies beside a node with at least 40 nodes of road before it; that
     // node.
@@ -42,17 +30,6 @@ protected:
         }
         return nullptr;
     }
-    // An enemy of the wave army entering at `node` of lane 0.
-    GVUnit* enemy(const std::string& type, int node) {
-        GVUnit* unit = layer->spawnUnit(type, packPathAndLane(0, 0), node, 0, 0, true, 0, 0.0f, 0.0f,
-                                        false, "spawn");
-        if (unit != nullptr) kept.pushBack(unit);
-        return unit;
-    }
-    void frame() { director->mainLoop(1.0f / 60.0f); }
-
-    GVLayerEntities* layer = nullptr;
-    engine::Vector<GVUnit*> kept;
 };
 
 TEST_F(SampleStageMovement, BurrowerTakesNoArrowsWhileUnderground) {

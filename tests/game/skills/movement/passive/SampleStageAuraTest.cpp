@@ -3,38 +3,15 @@
 // the haste at the next pulse that finds it out of reach.
 #include <gtest/gtest.h>
 
-#include "GameplayTestSupport.h"
-#include "SampleStageSupport.h"
-#include "game/gameplay/GVGameplayScene.h"
-#include "game/level/GVLayerEntities.h"
-#include "game/level/PathAndLane.h"
+#include "SampleStageFixture.h"
 #include "game/units/GVUnit.h"
 
 namespace {
 
-class SampleStageAura : public gameplay_test::SampleStageTest {
+class SampleStageAura : public sample_stage::StageTest {
 protected:
-    void SetUp() override {
-        SampleStageTest::SetUp();
-        sample_stage::loadStageArt();
-        ASSERT_NO_FATAL_FAILURE(enterStage(1));
-        layer = stage->getLayerEntities();
-        ASSERT_NE(layer, nullptr);
-    }
-    void TearDown() override {
-        kept.clear();
-        SampleStageTest::TearDown();
-    }
-    GVUnit* enemy(const std::string& type, int node) {
-        GVUnit* unit = layer->spawnUnit(type, packPathAndLane(0, 0), node, 0, 0, false, 0, 0.0f, 0.0f,
-                                        false, "spawn");
-        if (unit != nullptr) kept.pushBack(unit);
-        return unit;
-    }
-    void frame() { director->mainLoop(1.0f / 60.0f); }
-
-    GVLayerEntities* layer = nullptr;
-    engine::Vector<GVUnit*> kept;
+    // Without their entrance, so the aura's first pulse finds them in place.
+    GVUnit* enemy(const std::string& type, int node) { return StageTest::enemy(type, node, false); }
 };
 
 TEST_F(SampleStageAura, GruntsNearTheShamanWalkFasterUntilTheyLeaveItsAura) {

@@ -1,0 +1,230 @@
+// Writes the art of the options screens into the bundle, drawn flat so that
+// each image is easy to tell apart on screen and in a screenshot:
+//   sprites/options.png, sprites/options.plist: the panel's nine-slice
+//     frame (parchment in a dark wood rim), its header bar and the bar's
+//     striped fill, the title box, the language buttons (blue when not
+//     chosen, gold when chosen, and the white focus outline), the 32 name
+//     images "settings_lenguages_button_text_0001.png" to "..._0032.png"
+//     (each language's name written out: numbers 1 to 16 in dark letters for
+//     the gold button, 17 to 32 in light letters for the blue one), and the
+//     credits logo.
+// The names are set in DejaVu Sans Bold from the bundle's fonts; a name in a
+// script that font lacks (Korean, Japanese, Chinese) is written in Latin
+// letters, and Arabic in its presentation forms, right to left.
+//
+//   g++ -std=c++20 tools/gen-options.cpp $(pkg-config --cflags --libs freetype2 libpng) -o
+//   /tmp/gen-options && /tmp/gen-options bundle
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "PixelArt.h"
+
+namespace {
+
+using pixel_art::Frame;
+using pixel_art::Image;
+using pixel_art::Rgba;
+
+constexpr const char* kTool = "gen-options";
+
+Rgba rgb(int r, int g, int b, double a = 1.0) { return {r / 255.0, g / 255.0, b / 255.0, a}; }
+
+// ---- The colours a screenshot test looks for ----
+// A language button not chosen: a steel blue face; chosen: gold.
+const Rgba kButtonFace = rgb(46, 96, 160);
+const Rgba kChosenFace = rgb(232, 184, 56);
+const Rgba kButtonRim = rgb(24, 40, 70);
+// The panel: parchment in dark wood.
+const Rgba kParchment = rgb(236, 218, 176);
+const Rgba kWood = rgb(92, 58, 34);
+// The credits logo: the crimson plate of the game's logo.
+const Rgba kLogoPlate = rgb(190, 25, 45);
+
+// One language's name, as written on its button.
+struct Language {
+    const char* name;
+    bool rightToLeft;
+};
+
+const Language kLanguages[16] = {
+    {"English", false},        {"English (UK)", false},  {"Español", false},
+    {"Deutsch", false},        {"Français", false},      {"Français (CA)", false},
+    {"Italiano", false},       {"Türkçe", false},        {"Português (BR)", false},
+    {"Русский", false},        {"Hangugeo", false},      {"Nihongo", false},
+    {"Zhongwen (Fanti)", false}, {"Zhongwen (Jianti)", false},
+    // "العربية" in its presentation forms, in reading order.
+    {"\xEF\xBA\x8D\xEF\xBB\x9F\xEF\xBB\x8C\xEF\xBA\xAE\xEF\xBA\x91\xEF\xBB\xB4\xEF\xBA\x94", true},
+    {"Nederlands", false},
+};
+
+// The code points of a UTF-8 text.
+std::vector<unsigned long> codePoints(const std::string& text) {
+    std::vector<unsigned long> out;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+        unsigned long code = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+        for (int k = 1; k <= extra && i + k < text.size(); ++k) {
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        out.push_back(code);
+        i += size_t(extra) + 1;
+    }
+    return out;
+}
+
+class Typesetter {
+public:
+    explicit Typesetter(const std::string& fontFile) {
+        if (FT_Init_FreeType(&library_) != 0 || FT_New_Face(library_, fontFile.c_str(), 0, &face_) != 0) {
+            png_writer::fail(kTool, "cannot load the font");
+        }
+    }
+    ~Typesetter() {
+        FT_Done_Face(face_);
+        FT_Done_FreeType(library_);
+    }
+
+    // Writes the text centred in the image at a pixel size that fits its
+    // width, the glyphs' coverage as the colour's alpha.
+    void write(Image& image, const std::string& text, bool rightToLeft, Rgba colour, int maxSize) {
+        std::vector<unsigned long> codes = codePoints(text);
+        if (rightToLeft) std::reverse(codes.begin(), codes.end());
+        int size = maxSize;
+        while (size > 8 && advance(codes, size) > image.width - 8) --size;
+        const int width = advance(codes, size);
+        int penX = (image.width - width) / 2;
+        const int baseline = image.height / 2 + size * 36 / 100;
+        for (unsigned long code : codes) {
+            if (FT_Load_Char(face_, code, FT_LOAD_RENDER) != 0) continue;
+            const FT_Bitmap& bitmap = face_->glyph->bitmap;
+            const int left = penX + face_->glyph->bitmap_left;
+            const int top = baseline - face_->glyph->bitmap_top;
+            for (unsigned row = 0; row < bitmap.rows; ++row) {
+                for (unsigned column = 0; column < bitmap.width; ++column) {
+                    const int x = left + int(column), y = top + int(row);
+                    if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
+                    const double coverage = bitmap.buffer[row * bitmap.pitch + column] / 255.0;
+                    Rgba& p = image.at(x, y);
+                    // Over clear pixels the coverage is the alpha; over
+                    // painted ones the letters are mixed in.
+                    const auto mix = [coverage](double under, double over) {
+                        return under + (over - under) * coverage;
+                    };
+                    p = {mix(p.a > 0 ? p.r : colour.r, colour.r), mix(p.a > 0 ? p.g : colour.g, colour.g),
+                         mix(p.a > 0 ? p.b : colour.b, colour.b), std::max(p.a, coverage)};
+                }
+            }
+            penX += int(face_->glyph->advance.x >> 6);
+        }
+    }
+
+private:
+    int advance(const std::vector<unsigned long>& codes, int size) {
+        FT_Set_Pixel_Sizes(face_, 0, FT_UInt(size));
+        int width = 0;
+        for (unsigned long code : codes) {
+            if (FT_Load_Char(face_, code, FT_LOAD_DEFAULT) == 0) width += int(face_->glyph->advance.x >> 6);
+        }
+        return width;
+    }
+
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+};
+
+// A box with rounded corners of `radius`: a rim of `rimWidth` around the fill.
+Image roundedBox(int width, int height, Rgba fill, Rgba rim, double rimWidth, double radius) {
+    Image image(width, height);
+    const auto inside = [&](double x, double y, double inset) {
+        const double r = radius - inset;
+        const double cx = std::clamp(x, radius, width - radius);
+        const double cy = std::clamp(y, radius, height - radius);
+        if (x < inset || y < inset || x > width - inset || y > height - inset) return false;
+        return std::hypot(x - cx, y - cy) <= std::max(r, 0.0);
+    };
+    image.fill(rim, [&](double x, double y) { return inside(x, y, 0); });
+    image.fill(fill, [&](double x, double y) { return inside(x, y, rimWidth); });
+    return image;
+}
+
+// The panel's frame: 202 x 202, so that its cap insets (57, 57, 88, 88)
+// leave corners of 57 on every side.
+Image panelFrame() {
+    Image image = roundedBox(202, 202, kParchment, kWood, 14, 30);
+    // A faint grain on the parchment.
+    for (int y = 16; y < 186; ++y) {
+        for (int x = 16; x < 186; ++x) {
+            if (pixel_art::speckle(x, y, 3) < 0.08) image.at(x, y) = pixel_art::shade(kParchment, 0.94);
+        }
+    }
+    return image;
+}
+
+Image headerBar() { return roundedBox(101, 43, rgb(60, 36, 20), rgb(30, 18, 10), 3, 10); }
+
+// The bar's fill: warm diagonal stripes, wider than any panel.
+Image barFill() {
+    Image image(900, 37);
+    image.fill(rgb(170, 90, 40), [](double, double) { return true; });
+    image.fill(rgb(200, 120, 50), [](double x, double y) { return std::fmod(x + y, 24.0) < 12; });
+    return image;
+}
+
+Image titleBox() { return roundedBox(113, 51, rgb(250, 228, 150), rgb(120, 70, 30), 4, 8); }
+
+Image button(Rgba face) { return roundedBox(170, 76, face, kButtonRim, 5, 14); }
+
+Image focusOutline() {
+    Image image = roundedBox(180, 86, rgb(255, 255, 255), rgb(255, 255, 255), 0, 18);
+    for (int y = 6; y < 80; ++y) {
+        for (int x = 6; x < 174; ++x) image.at(x, y) = Rgba{0, 0, 0, 0};
+    }
+    return image;
+}
+
+Image nameImage(Typesetter& type, const Language& language, bool chosen) {
+    Image image(150, 36);
+    type.write(image, language.name, language.rightToLeft,
+               chosen ? rgb(60, 30, 10) : rgb(250, 244, 225), 22);
+    return image;
+}
+
+Image creditsLogo(Typesetter& type) {
+    Image image = roundedBox(320, 110, kLogoPlate, rgb(250, 210, 90), 6, 24);
+    type.write(image, "VELMORA", false, rgb(255, 240, 200), 56);
+    return image;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) png_writer::fail(kTool, "usage: gen-options BUNDLE_DIRECTORY");
+    const std::string bundle = std::string(argv[1]) + "/";
+    Typesetter type(bundle + "fonts/DejaVuSans-Bold.ttf");
+
+    std::vector<Frame> frames;
+    frames.push_back({"asst_settings_9patch.png", panelFrame()});
+    frames.push_back({"asst_settings_settings_barra01_appleArcade.png", headerBar()});
+    frames.push_back({"asst_settings_settings_barra02_appleArcade.png", barFill()});
+    frames.push_back({"asst_settings_title_box.png", titleBox()});
+    frames.push_back({"asst_settings_common_button_0001.png", button(kButtonFace)});
+    frames.push_back({"asst_settings_common_button_0002.png", button(kChosenFace)});
+    frames.push_back({"asst_settings_common_button_0003.png", focusOutline()});
+    for (int style = 0; style < 2; ++style) {
+        for (int i = 0; i < 16; ++i) {
+            char name[64];
+            std::snprintf(name, sizeof(name), "settings_lenguages_button_text_00%02d.png",
+                          style * 16 + i + 1);
+            frames.push_back({name, nameImage(type, kLanguages[i], style == 0)});
+        }
+    }
+    frames.push_back({"credits_logo.png", creditsLogo(type)});
+    pixel_art::writeSheet(kTool, bundle, "options", frames);
+}
