@@ -3498,6 +3498,129 @@ WASTELAND_LEVELS["wasteland_level3_campaign.plist"] = dict(
 )
 
 
+# ---- The stage props the player taps ----
+# Their art is tools/gen-touch-props.cpp: frame animations below, and the
+# skeletons of the assembly line's lights, the pointing hand and the
+# warm-up barrel.
+def _frames(prefix, *names_and_counts):
+    return {"animations": {prefix + "_" + name: {"prefix": prefix + "_" + name, "fromIndex": 1,
+                                                 "toIndex": count}
+                           for name, count in names_and_counts}}
+
+
+ANIMATIONS.update({
+    "gold_chest_animations.plist": _frames("gold_chest", ("run", 4)),
+    "tap_crate_animations.plist": _frames("tap_crate", ("idle", 2), ("tap", 2), ("end", 3)),
+    "popup_mole_animations.plist": _frames("popup_mole", ("pop", 4), ("hit", 2), ("miss", 2)),
+    "stage_lamp_animations.plist": _frames("stage_lamp", ("stage1", 2), ("stage2", 2), ("stage3", 2)),
+    "assembly_line_animations.plist": _frames(
+        "assembly_line", *((name, 2) for name in ("disabled", "enabledstart", "enabledloop", "spawnstart",
+                                                  "spawnloop", "spawnstop", "cancel"))),
+    "delver_spot_animations.plist": _frames("delver_spot", ("idle", 1)),
+})
+TOUCH_SKELETONS = ["factorylights_animations.plist", "tutorial_hand_animations.plist",
+                   "warm_barrel_animations.plist"]
+
+
+def _simon_pad(x, y, flip=False):
+    return {"position": {"x": x, "y": y},
+            "object": {"key": "simon_objects", "layer": "entities", "sprite": "simon_pad.png",
+                       "sprite_light": "simon_pad_light.png", "sprite_fail": "simon_pad_fail.png",
+                       "touch_sound": "tower_build", "flip": flip}}
+
+
+# A chest pays its gold at a tap, or by itself after the cards'
+# "gold_chest_time"; the number that pops over it is "wave_gold_feedback".
+COMMONS["gold_chest"].update({
+    "key": "gold_chest",
+    "animations": {"animations_file": "gold_chest_animations.plist"},
+    "layer": "entities",
+})
+COMMONS.update({
+    "wave_gold_feedback": dict(COMMONS["numbers"]),
+    # A crate that wobbles at each tap and bursts at the third.
+    "touch_crate": {
+        "key": "touch",
+        "animations": {"animations_file": "tap_crate_animations.plist"},
+        "touches_for_event": 3,
+        "animation_on_touch": "tap",
+        "animation_on_end": "end",
+        "animation_idle": "idle",
+        "remove_on_end": True,
+    },
+    # A mole that pops out of its hole now and then: tapped, it ducks dazed.
+    "popup_mole": {
+        "key": "touch_on_event",
+        "animations": {"animations_file": "popup_mole_animations.plist"},
+        "animation_on_event": "pop",
+        "animation_end": "hit",
+        "animation_not_touch": "miss",
+        "min_cooldown": 3.0,
+        "max_cooldown": 6.0,
+        "random_flip": True,
+        "set_first_frame_on_event": True,
+    },
+    # A barrel that warms up over two taps and blows steam at the third.
+    "warmup_barrel": {
+        "key": "multi_object_event",
+        "animation_exoskeleton": "warm_barrel",
+        "idle_animation_name": "idle",
+        "start_on_loop": True,
+        "touches_treshold": 3,
+        "warming_up_animation_name": "warm",
+        "run_animation_name": "run",
+        "cooldown": 3.0,
+    },
+    # A lamp that a tap turns dim, a second tap bright (blinking a few
+    # times), and that goes dark again by itself.
+    "staged_lamp": {
+        "key": "touch_with_stages",
+        "animations": {"animations_file": "stage_lamp_animations.plist"},
+        "touch_stages": [
+            {"animation_name": "stage1", "is_loop": True, "cooldown": 0.2},
+            {"animation_name": "stage2", "is_loop": True, "cooldown": 0.5},
+            {"animation_name": "stage3", "limited_loop": True, "loop_times": 3, "cooldown": 2.0,
+             "auto_finish": False},
+        ],
+    },
+    # A factory line the wave-tied spawner starts: a tap in its armed
+    # window cancels the spawn it announces.
+    "assembly_line": {
+        "key": "assembly_line",
+        "animations": {"animations_file": "assembly_line_animations.plist"},
+        "show_tutorial_hand": True,
+        "wait": 4.0,
+    },
+    # Four pads of the memory game around the controller's anchor.
+    "simon_memory_game": {
+        "key": "simon_controller",
+        "sequence_start_level": 3,
+        "achievement_level": 6,
+        "achievement_event": "simon_achievement",
+        "no_play_time_warning": 10,
+        "simon_objects": [_simon_pad(-40, 40), _simon_pad(40, 40, True), _simon_pad(-40, -40),
+                          _simon_pad(40, -40, True)],
+    },
+    # The guest character's spot; a touch sends the guest down the road.
+    "delver_guest": {
+        "key": "delver_object",
+        "unit": "delver",
+        "animations": {"animations_file": "delver_spot_animations.plist"},
+    },
+})
+UNITS["allies"].update({
+    "delver": dict(UNITS["enemies"]["grunt"], health=60, gold=0,
+                   skills=[{"key": "skill_delver_guy", "id": "on_touch_skill"}]),
+})
+
+# The fourth stage shows the props beside the road's first screen.
+WASTELAND_LEVELS["wasteland_level4_data.plist"] = dict(TESTLAND_DATA, objects=TESTLAND_DATA["objects"] + [
+    {"type": "touch_crate", "position": {"x": 260, "y": 470}},
+    {"type": "staged_lamp", "position": {"x": 380, "y": 500}},
+    {"type": "warmup_barrel", "position": {"x": 680, "y": 470}},
+    {"type": "popup_mole", "position": {"x": 820, "y": 300}},
+])
+
 # The options screens: two languages the language screen shows grey
 # (French of Canada and Traditional Chinese, whose texts are not in the
 # bundle), and the credits roll, one label per entry stacked down the page,
@@ -3566,8 +3689,8 @@ ASSET_LISTS = {
                                "booster_power_animations.plist", "booster_resouce_animations.plist",
                                "ingame_hud_wave_animations.plist"]),
         "common_wasteland": asset_entry(["testland-units.plist", "testland-effects.plist", "weather.plist",
-                                         "testland-props.plist", "stage-objects.plist"],
-                                        sorted(ANIMATIONS)),
+                                         "testland-props.plist", "stage-objects.plist", "touch-props.plist"],
+                                        sorted(ANIMATIONS) + TOUCH_SKELETONS),
         **{"wasteland_level_%d" % stage: {} for stage in range(1, len(WASTELAND_FLAG_SPOTS) + 1)},
         "cards": {"card_epic_mad_marc": {}},
     },

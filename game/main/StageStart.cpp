@@ -1,7 +1,6 @@
 #include "game/main/StageStart.h"
 
 #include <string>
-#include <vector>
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
@@ -11,6 +10,7 @@
 #include "game/meta/MetaSettings.h"
 #include "game/save/GameSave.h"
 #include "game/settings/GameSettings.h"
+#include "game/uikit/GVAssets.h"
 #include "game/uikit/GVUtils.h"
 
 namespace velmora {
@@ -21,31 +21,6 @@ constexpr float kFirstWaveDelay = 1.0f;
 constexpr float kEndStageDelay = 0.5f;
 constexpr const char* kHudSheet = "sprites/ingame-hud.plist";
 constexpr const char* kStageAssets = "gameScene.common.assets.plist";
-
-// The art of the stage's own asset group ("<world>_level_<stage>" of the
-// stage scene's asset list): its comic and dialogue sheets and animations.
-void loadStageGroup(const std::string& world, int stage) {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (files->fullPathForFilename(kStageAssets).empty()) return;
-    const engine::ValueMap assets = files->getValueMapFromFile(kStageAssets);
-    const auto group = assets.find(world + "_level_" + std::to_string(stage));
-    if (group == assets.end() || group->second.getType() != engine::Value::Type::MAP) return;
-    const engine::ValueMap& entry = group->second.asValueMap();
-    const auto keys = [&entry](const char* name) {
-        std::vector<std::string> out;
-        const auto found = entry.find(name);
-        if (found == entry.end() || found->second.getType() != engine::Value::Type::MAP) return out;
-        for (const auto& [key, value] : found->second.asValueMap()) out.push_back(key);
-        return out;
-    };
-    for (const std::string& sheet : keys("textures")) {
-        const std::string path = "sprites/" + sheet;
-        if (!files->fullPathForFilename(path).empty()) {
-            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path);
-        }
-    }
-    for (const std::string& file : keys("animations")) GVUtils::loadAnimationFile(file);
-}
 
 }  // namespace
 
@@ -78,7 +53,13 @@ engine::Scene* makeStageScene(const std::string& world, int stage, const std::st
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kHudSheet);
     }
     GVUtils::loadAnimationFile("ability_arrow_animations.plist");
-    loadStageGroup(world, stage);
+    // The world's common art (its props among it) and the stage's own group
+    // (its comic and dialogue sheets), as the loading scene loads them before
+    // one of its stages.
+    const engine::ValueMap assets = files->getValueMapFromFile(files->fullPathForFilename(kStageAssets));
+    for (const std::string& group : {"common_" + world, world + "_level_" + std::to_string(stage)}) {
+        if (assets.count(group) != 0) GVAssets::loadAssetGroup(kStageAssets, group);
+    }
     GVGameplayScene* scene = GVGameplayScene::createForStage(world, stage, {});
     if (scene == nullptr) return nullptr;
     // A stage that opens on its intro comic waits for the player, who calls

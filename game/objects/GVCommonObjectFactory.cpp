@@ -1,6 +1,5 @@
 #include "game/objects/GVCommonObjectFactory.h"
 
-#include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
 #include "game/level/GVGenericSpawnerObject.h"
 #include "game/level/GVVisiblePathController.h"
@@ -15,6 +14,10 @@
 #include "game/objects/GVCOSpawnOnPath.h"
 #include "game/objects/GVCOSpawnOnRange.h"
 #include "game/objects/GVCOTeleportPortal.h"
+#include "game/objects/GVCOTouch.h"
+#include "game/objects/GVCOTouchEvents.h"
+#include "game/objects/GVCOTouchStages.h"
+#include "game/objects/GVCOTouchWarmUp.h"
 #include "game/objects/GVCOWaterWaves.h"
 #include "game/objects/GVCOWithAreaDamage.h"
 #include "game/objects/GVCOWithAnimation.h"
@@ -24,7 +27,9 @@
 #include "game/objects/GVCOWithRainControllerClusterStrike.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/stage/COAnomaliesController.h"
+#include "game/objects/stage/COAssemblyLine.h"
 #include "game/objects/stage/COBubbleMap.h"
+#include "game/objects/stage/CODelver.h"
 #include "game/objects/stage/COExplosiveDrone.h"
 #include "game/objects/stage/COLumberjackSawblade.h"
 #include "game/objects/stage/COMagnetronStone.h"
@@ -36,26 +41,12 @@
 #include "game/objects/stage/CORainThunder.h"
 #include "game/objects/stage/COSandStormController.h"
 #include "game/objects/stage/COSandstormCloud.h"
+#include "game/objects/stage/COSimon.h"
 #include "game/objects/stage/COSwampFog.h"
 #include "game/objects/stage/COToxicRainController.h"
 #include "game/objects/stage/COTwister.h"
 #include "game/objects/stage/COFinalBossSpawner.h"
 #include "game/powers/GVPowerControllerReinforcement.h"
-
-namespace {
-
-// The keys whose classes the game does not have yet, in registration order
-// after the built ones they sit between. Each builds a plain object meanwhile.
-GVCommonObjectFactory::Creator standIn(const std::string& key) {
-    return [key](engine::ValueMap record, engine::Vec2 position, GVTarget* target,
-                 GVGameObject* source) -> GVCommonObject* {
-        engine::log("Common objects: \"%s\" has no class yet; a plain object stands in",
-                    key.c_str());
-        return GVCommonObject::create(record, position, target, source);
-    };
-}
-
-}  // namespace
 
 GVCommonObjectFactory* GVCommonObjectFactory::getInstance() {
     static GVCommonObjectFactory* instance = [] {
@@ -70,7 +61,6 @@ void GVCommonObjectFactory::registerCreators() {
     const auto add = [this](const char* key, Creator creator) {
         creators_.emplace(key, std::move(creator));
     };
-    const auto later = [this](const char* key) { creators_.emplace(key, standIn(key)); };
 
     add("power_reinforcement_melee", &createBasicInstance<GVPowerControllerReinforcementMelee>);
     add("power_reinforcement_support", &createBasicInstance<GVPowerControllerReinforcementSupport>);
@@ -99,10 +89,12 @@ void GVCommonObjectFactory::registerCreators() {
     add("bolt_particle", &createBasicInstance<GVCOWithAnimationScaleFadeOut>);
     add("teleport", &createBasicInstance<GVCOWithAnimation>);
     add("fx_scale_fadeout", &createBasicInstance<GVCOWithAnimationScaleFadeOut>);
-    for (const char* key : {"touch", "touch_spawn_object", "touch_on_event", "multi_object_event",
-                            "easteregg_breaking_bad", "touch_with_stages"}) {
-        later(key);
-    }
+    add("touch", &createBasicInstance<GVCOTouchEvents>);
+    add("touch_spawn_object", &createBasicInstance<COTouchSpawnUnit>);
+    add("touch_on_event", &createBasicInstance<GVCOTouchOnEvents>);
+    add("multi_object_event", &createBasicInstance<GVCOMultiObjectTouchOnEvents>);
+    add("easteregg_breaking_bad", &createBasicInstance<GVCOTouchBreakingBad>);
+    add("touch_with_stages", &createBasicInstance<GVCOTouchWithStages>);
     add("pop", &createBasicInstance<GVCOPop>);
     add("smoke", &createBasicInstance<GVCOSmoke>);
     add("mine", &createBasicInstance<GVCOMine>);
@@ -122,13 +114,11 @@ void GVCommonObjectFactory::registerCreators() {
     add("add_modifiers", &createBasicInstance<GVCOAddModifier>);
     add("path_segment_deco_anim", &createBasicInstance<GVCOPathSegmentDecoAnim>);
     add("path_segment_deco_glow", &createBasicInstance<GVCOPathSegmentDecoGlow>);
-    for (const char* key : {"gold_chest",
-                            "assembly_line",
-                            "delver_object",
-                            "simon_controller",
-                            "simon_objects"}) {
-        later(key);
-    }
+    add("gold_chest", &createBasicInstance<GVCOTouchGoldChest>);
+    add("assembly_line", &createBasicInstance<COAssemblyLine>);
+    add("delver_object", &createBasicInstance<CODelver>);
+    add("simon_controller", &createBasicInstance<COSimonController>);
+    add("simon_objects", &createBasicInstance<COSimonObjects>);
     add("explosive_drone", &createBasicInstance<COExplosiveDrone>);
     add("final_boss_spawner", &createBasicInstance<COFinalBossSpawner>);
     add("rain_thunder", &createBasicInstance<CORainThunder>);

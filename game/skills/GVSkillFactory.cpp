@@ -85,6 +85,7 @@
 #include "game/skills/special/SkillHeroBladeRatScreenJumpAttack.h"
 #include "game/skills/special/SkillSteampunkJoeFuelToTheBlade.h"
 #include "game/skills/special/SkillTitanychtSpawner.h"
+#include "game/skills/special/SkillDelverGuy.h"
 #include "game/skills/special/SkillBrellaDrain.h"
 #include "game/skills/special/SkillBrellaFight.h"
 #include "game/skills/special/SkillFinalBoss.h"
@@ -409,7 +410,7 @@ const std::vector<GVSkillFactory::Row> kSkillKinds = {
      &createBasicInstance<SkillTitanychtSpawner>},
     {"titanycht_movement_with_clone", "SkillTitanychtMovementClone",
      &createBasicInstance<SkillTitanychtMovementClone>},
-    {"skill_delver_guy", "SkillDelverGuy", nullptr},
+    {"skill_delver_guy", "SkillDelverGuy", &createBasicInstance<SkillDelverGuy>},
     {"cluster_spread", "GVSkillClusterStrikeSpread",
      &createBasicInstance<GVSkillClusterStrikeSpread>},
     {"medal_of_honor", "UnlockeableSkillMedalHonor",

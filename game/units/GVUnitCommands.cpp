@@ -92,7 +92,8 @@ Vec2 GVUnit::toWorldPoint(const Vec2& location) const {
 // --- Touch ---
 
 bool GVUnit::onTouchBegan(engine::Touch* touch, engine::Event* event) {
-    if (!canBeSelected || waitingForRespawn) return false;
+    // A fallen unit takes no touches: the chest it drops lies under it.
+    if (!canBeSelected || waitingForRespawn || isDead()) return false;
     return hitTest(touch, event, false, false, 0, false);
 }
 

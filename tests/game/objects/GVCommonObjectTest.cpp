@@ -24,6 +24,13 @@
 #include "game/objects/GVCOSpawnOnPath.h"
 #include "game/objects/GVCOSpawnOnRange.h"
 #include "game/objects/GVCOTeleportPortal.h"
+#include "game/objects/GVCOTouch.h"
+#include "game/objects/GVCOTouchEvents.h"
+#include "game/objects/GVCOTouchStages.h"
+#include "game/objects/GVCOTouchWarmUp.h"
+#include "game/objects/stage/COAssemblyLine.h"
+#include "game/objects/stage/CODelver.h"
+#include "game/objects/stage/COSimon.h"
 #include "game/objects/GVCOWaterWaves.h"
 #include "game/objects/GVCOWithAnimation.h"
 #include "game/objects/GVCOWithForeverAnimation.h"
@@ -37,11 +44,11 @@ namespace {
 ValueMap recordFor(const std::string& key) {
     ValueMap record{{"key", Value(key)}, {"single_frame", Value("smoke_puff.png")}};
     if (key == "water_waves") record["animations"] = BoomAnimation::animations();
+    if (key == "touch_with_stages") record["touch_stages"] = ValueVector{};
     return record;
 }
 
-// Each built key builds its class; the keys whose classes come later build
-// a plain object meanwhile.
+// Each registered key builds its class.
 TEST_F(CommonObjectTest, EveryRegisteredKeyBuildsItsClass) {
     const std::map<std::type_index, std::vector<std::string>> classes = {
         {typeid(GVCOWithAnimation),
@@ -73,7 +80,17 @@ TEST_F(CommonObjectTest, EveryRegisteredKeyBuildsItsClass) {
         {typeid(GVCOPathSegmentDecoAnim), {"path_segment_deco_anim"}},
         {typeid(GVCOPathSegmentDecoGlow), {"path_segment_deco_glow"}},
         {typeid(GVCOWaterWaves), {"water_waves"}},
-        {typeid(GVCommonObject), {"simon_objects"}},
+        {typeid(GVCOTouchEvents), {"touch"}},
+        {typeid(COTouchSpawnUnit), {"touch_spawn_object"}},
+        {typeid(GVCOTouchOnEvents), {"touch_on_event"}},
+        {typeid(GVCOMultiObjectTouchOnEvents), {"multi_object_event"}},
+        {typeid(GVCOTouchBreakingBad), {"easteregg_breaking_bad"}},
+        {typeid(GVCOTouchWithStages), {"touch_with_stages"}},
+        {typeid(GVCOTouchGoldChest), {"gold_chest"}},
+        {typeid(COAssemblyLine), {"assembly_line"}},
+        {typeid(CODelver), {"delver_object"}},
+        {typeid(COSimonController), {"simon_controller"}},
+        {typeid(COSimonObjects), {"simon_objects"}},
     };
     for (const auto& [type, keys] : classes) {
         for (const std::string& key : keys) {
