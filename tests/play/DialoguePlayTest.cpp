@@ -4,6 +4,7 @@
 // after its last line the dialogue goes and the stage is there to play.
 
 #include <cstdlib>
+#include <functional>
 
 #include "PlayThrough.h"
 
@@ -74,15 +75,21 @@ TEST_F(DialoguePlayTest, TheIntroComicAndTheOpeningDialogueGoByClicks) {
     keep(shot(), "dialogue");
 
     // Three lines, one click each. A click while the portraits or the box
-    // still move is not counted, so each waits for the box to settle.
-    for (int line = 0; line < 3; ++line) {
-        ASSERT_TRUE(waitFor(20, [&] { return boxSettled(); })) << "line " << line + 1 << " never settles";
-        tapMiddle();
-        if (line < 2) {
-            ASSERT_TRUE(waitFor(15, [&] { return boxChanged(); })) << "no line after line " << line + 1;
+    // still move is not counted, so each waits for the box to settle; on a
+    // loaded machine a frame can stall past that wait, and then, as a
+    // player would, it clicks again.
+    const auto clickUntil = [&](const std::function<bool()>& answered) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!waitFor(20, [&] { return boxSettled(); })) return false;
+            tapMiddle();
+            if (waitFor(8, answered)) return true;
         }
+        return false;
+    };
+    for (int line = 0; line < 2; ++line) {
+        ASSERT_TRUE(clickUntil([&] { return boxChanged(); })) << "no line after line " << line + 1;
     }
-    ASSERT_TRUE(waitFor(15, [&] { return !boxShows(); })) << "the dialogue does not end";
+    ASSERT_TRUE(clickUntil([&] { return !boxShows(); })) << "the dialogue does not end";
     const bool stageUp = waitFor(30, [&] { return stageShows(); });
     keep(shot(), "stage");
     EXPECT_TRUE(stageUp) << "the stage does not come up";

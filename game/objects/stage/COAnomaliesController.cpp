@@ -8,26 +8,18 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"
+#include "game/objects/CommonObjectSupport.h"
 #include "game/objects/stage/WeatherSupport.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
 
+using common_objects::listsName;
 using engine::isPresent;
 using engine::Value;
 using engine::valueAt;
 using engine::ValueMap;
 using engine::Vec2;
-
-namespace {
-
-bool listsName(const Value& list, const std::string& name) {
-    const auto& names = engine::vectorOf(list);
-    return std::any_of(names.begin(), names.end(),
-                       [&name](const Value& entry) { return entry.asString() == name; });
-}
-
-}  // namespace
 
 COAnomaliesController* COAnomaliesController::create(ValueMap record, const Vec2& position,
                                                      GVTarget* target, GVGameObject* source) {
