@@ -19,6 +19,9 @@ struct Rgba {
     double r, g, b, a;
 };
 
+// A colour from 0-255 channels.
+inline Rgba rgb(int r, int g, int b, double a = 1.0) { return {r / 255.0, g / 255.0, b / 255.0, a}; }
+
 inline Rgba shade(Rgba c, double k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 // A repeatable speckle in [0, 1) for pixel (x, y); `salt` gives each use its
@@ -98,6 +101,13 @@ struct Image {
         return out;
     }
 };
+
+// A rounded plate of `fill` inside a `rim` `rimWidth` wide.
+inline Image plate(int width, int height, Rgba fill, Rgba rim, double rimWidth) {
+    Image image(width, height);
+    image.panel(fill, rim, rimWidth);
+    return image;
+}
 
 // A frame's entry in a frames plist (format 2): its w x h rectangle at
 // (x, y) in the sheet, neither trimmed nor rotated.

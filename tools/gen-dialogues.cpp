@@ -25,13 +25,12 @@ namespace {
 using pixel_art::Frame;
 using pixel_art::Image;
 using pixel_art::Rgba;
+using pixel_art::rgb;
 using skeleton_plist::Animation;
 using skeleton_plist::AttachPoint;
 using skeleton_plist::Placed;
 
 constexpr const char* kTool = "gen-dialogues";
-
-Rgba rgb(int r, int g, int b, double a = 1.0) { return {r / 255.0, g / 255.0, b / 255.0, a}; }
 
 // ---- The colours a screenshot test looks for ----
 // The speech box: a deep violet face inside a gold rim.

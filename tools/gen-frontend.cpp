@@ -41,6 +41,8 @@ namespace {
 using pixel_art::Frame;
 using pixel_art::Image;
 using pixel_art::Rgba;
+using pixel_art::rgb;
+using pixel_art::plate;
 using skeleton_plist::Animation;
 using skeleton_plist::AttachPoint;
 using skeleton_plist::Placed;
@@ -49,8 +51,6 @@ using skeleton_plist::skeletonPlist;
 using skeleton_plist::still;
 
 constexpr const char* kTool = "gen-frontend";
-
-Rgba rgb(int r, int g, int b, double a = 1.0) { return {r / 255.0, g / 255.0, b / 255.0, a}; }
 
 // ---- The colours a screenshot test looks for ----
 // The game logo: a crimson plate with a gold rim.
@@ -93,12 +93,6 @@ Image hills() {
         const double top = 6 + 3 * std::sin(x * 0.35) + 2 * std::sin(x * 0.11 + 1.3);
         return y >= top;
     });
-    return image;
-}
-
-Image plate(int width, int height, Rgba fill, Rgba rim, double rimWidth) {
-    Image image(width, height);
-    image.panel(fill, rim, rimWidth);
     return image;
 }
 

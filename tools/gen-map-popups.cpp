@@ -32,13 +32,13 @@ namespace {
 using pixel_art::Frame;
 using pixel_art::Image;
 using pixel_art::Rgba;
+using pixel_art::rgb;
+using pixel_art::plate;
 using skeleton_plist::Animation;
 using skeleton_plist::skeletonPlist;
 using skeleton_plist::still;
 
 constexpr const char* kTool = "gen-map-popups";
-
-Rgba rgb(int r, int g, int b, double a = 1.0) { return {r / 255.0, g / 255.0, b / 255.0, a}; }
 
 // ---- The colours a screenshot test looks for ----
 // The briefing's panel: slate blue boards with a gold rim.
@@ -63,12 +63,6 @@ Image board(int width, int height, Rgba fill, Rgba rim, int rimWidth) {
 }
 
 // A rounded button plate.
-Image plate(int width, int height, Rgba fill, Rgba rim, double rimWidth) {
-    Image image(width, height);
-    image.panel(fill, rim, rimWidth);
-    return image;
-}
-
 Image skull(Rgba bone) {
     Image image(22, 24);
     image.ellipse(11, 10, 10, 9, bone);

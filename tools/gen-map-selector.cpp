@@ -30,14 +30,13 @@ namespace {
 using pixel_art::Frame;
 using pixel_art::Image;
 using pixel_art::Rgba;
+using pixel_art::rgb;
 using skeleton_plist::Animation;
 using skeleton_plist::Placed;
 using skeleton_plist::Pose;
 using skeleton_plist::skeletonPlist;
 
 constexpr const char* kTool = "gen-map-selector";
-
-Rgba rgb(int r, int g, int b, double a = 1.0) { return {r / 255.0, g / 255.0, b / 255.0, a}; }
 
 // ---- The colours a screenshot test looks for ----
 // The world card: a parchment board with a walnut rim.

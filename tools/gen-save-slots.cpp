@@ -23,12 +23,9 @@ namespace {
 using pixel_art::Frame;
 using pixel_art::Image;
 using pixel_art::Rgba;
+using pixel_art::rgb;
 
 constexpr const char* kTool = "gen-save-slots";
-
-Rgba rgb(int r, int g, int b, double a = 1.0) {
-    return {r / 255.0, g / 255.0, b / 255.0, a};
-}
 
 // ---- The colours a screenshot test looks for ----
 // A slot card: a deep blue face inside a gold rim.
