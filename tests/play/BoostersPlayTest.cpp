@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -20,14 +19,6 @@
 namespace play {
 namespace {
 
-bool near(const unsigned char* p, int r, int g, int b, int tolerance) {
-    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
-           std::abs(p[2] - b) <= tolerance;
-}
-
-bool startColour(const unsigned char* p) { return near(p, 30, 140, 150, 30); }
-bool cardFace(const unsigned char* p) { return near(p, 36, 52, 110, 20); }
-bool sand(const unsigned char* p) { return near(p, 186, 155, 100, 25); }
 bool pennant(const unsigned char* p) { return near(p, 225, 40, 40, 35); }
 bool playGreen(const unsigned char* p) { return near(p, 60, 170, 70, 30); }
 // The boosters panel's violet boards, the experience booster's blue, the

@@ -3,7 +3,6 @@
 // the scout and the captain talk in the opening dialogue, a click a line;
 // after its last line the dialogue goes and the stage is there to play.
 
-#include <cstdlib>
 #include <functional>
 
 #include "PlayThrough.h"
@@ -11,17 +10,12 @@
 namespace play {
 namespace {
 
-bool near(const unsigned char* p, int r, int g, int b, int tolerance) {
-    return std::abs(p[0] - r) < tolerance && std::abs(p[1] - g) < tolerance &&
-           std::abs(p[2] - b) < tolerance;
-}
-
 // The first panel's orange sky, the fourth panel's lavender one, the speech
 // box's violet face and the scout's orange coat.
-bool firstSky(const unsigned char* p) { return near(p, 250, 180, 90, 24); }
-bool fourthSky(const unsigned char* p) { return near(p, 90, 90, 150, 24); }
-bool boxFace(const unsigned char* p) { return near(p, 58, 30, 92, 16); }
-bool scoutCoat(const unsigned char* p) { return near(p, 230, 120, 30, 24); }
+bool firstSky(const unsigned char* p) { return near(p, 250, 180, 90, 23); }
+bool fourthSky(const unsigned char* p) { return near(p, 90, 90, 150, 23); }
+bool boxFace(const unsigned char* p) { return near(p, 58, 30, 92, 15); }
+bool scoutCoat(const unsigned char* p) { return near(p, 230, 120, 30, 23); }
 
 class DialoguePlayTest : public PlayThroughTest {
 protected:

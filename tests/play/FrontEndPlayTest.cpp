@@ -2,7 +2,6 @@
 // Start, an empty save slot, the gate doors, and the first stage.
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,14 +12,8 @@
 namespace play {
 namespace {
 
-bool near(const unsigned char* p, int r, int g, int b, int tolerance) {
-    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
-           std::abs(p[2] - b) <= tolerance;
-}
-
 // The title screen's logo is a crimson plate, its Start button teal.
 bool logoColour(const unsigned char* p) { return near(p, 190, 25, 45, 30); }
-bool startColour(const unsigned char* p) { return near(p, 30, 140, 150, 30); }
 // A save-slot card's deep blue face.
 bool cardColour(const unsigned char* p) { return near(p, 36, 52, 110, 20); }
 // The gate doors' planks.

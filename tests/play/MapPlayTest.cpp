@@ -6,7 +6,6 @@
 #include <X11/keysym.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,21 +16,13 @@
 namespace play {
 namespace {
 
-bool near(const unsigned char* p, int r, int g, int b, int tolerance) {
-    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
-           std::abs(p[2] - b) <= tolerance;
-}
-
-bool startColour(const unsigned char* p) { return near(p, 30, 140, 150, 30); }
 bool grass(const unsigned char* p) { return p[1] > p[0] + 20 && p[1] > p[2] + 20; }
 bool orange(const unsigned char* p) { return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70; }
 bool confirmationBlue(const unsigned char* p) { return p[2] > p[0] + 25 && p[0] < 70; }
 // The first world's sandy ground, the flags' red pennant, a save-slot
 // card's deep blue face, the briefing's slate panel and its green play
 // button.
-bool sand(const unsigned char* p) { return near(p, 186, 155, 100, 25); }
 bool pennant(const unsigned char* p) { return near(p, 225, 40, 40, 35); }
-bool cardFace(const unsigned char* p) { return near(p, 36, 52, 110, 20); }
 bool briefingSlate(const unsigned char* p) { return near(p, 58, 84, 110, 20); }
 bool playGreen(const unsigned char* p) { return near(p, 60, 170, 70, 30); }
 

@@ -11,7 +11,7 @@ namespace play {
 namespace {
 
 // The button's and the card's light face.
-bool cardFace(const unsigned char* p) {
+bool notificationFace(const unsigned char* p) {
     return std::abs(p[0] - 237) < 14 && std::abs(p[1] - 224) < 14 && std::abs(p[2] - 189) < 14;
 }
 
@@ -21,7 +21,7 @@ protected:
     // left; the design shows whole at the launch size).
     double share(double x, double y, double width, double height) {
         return shot().share(x / 1068, y / designHeight(), (x + width) / 1068,
-                            (y + height) / designHeight(), cardFace);
+                            (y + height) / designHeight(), notificationFace);
     }
     // The first button stands 50 points from the right edge and 114 from
     // the top, a light frame of 74 x 64 round a picture.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,6 +38,19 @@ struct Shot {
 
 // Polls `condition` every tenth of a second until it holds or `seconds` pass.
 bool waitFor(double seconds, const std::function<bool()>& condition);
+
+// Whether a pixel's colour lies within `tolerance` of (r, g, b) in each
+// channel.
+inline bool near(const unsigned char* p, int r, int g, int b, int tolerance) {
+    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+           std::abs(p[2] - b) <= tolerance;
+}
+// Colours of the front end that several scenarios look for: the title
+// screen's Start button, a save-slot card's deep blue face, the first
+// world's sandy ground on the map.
+inline bool startColour(const unsigned char* p) { return near(p, 30, 140, 150, 30); }
+inline bool cardFace(const unsigned char* p) { return near(p, 36, 52, 110, 20); }
+inline bool sand(const unsigned char* p) { return near(p, 186, 155, 100, 25); }
 
 class PlayThroughTest : public testing::Test {
 protected:

@@ -7,7 +7,6 @@
 #include <X11/keysym.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -17,14 +16,6 @@
 namespace play {
 namespace {
 
-bool near(const unsigned char* p, int r, int g, int b, int tolerance) {
-    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
-           std::abs(p[2] - b) <= tolerance;
-}
-
-bool startColour(const unsigned char* p) { return near(p, 30, 140, 150, 30); }
-bool cardFace(const unsigned char* p) { return near(p, 36, 52, 110, 20); }
-bool sand(const unsigned char* p) { return near(p, 186, 155, 100, 25); }
 // The world cards' parchment, the padlock's brass, the selector's picture of
 // the wasteland, the HARD bar's orange and the chosen level's gold frame.
 bool parchment(const unsigned char* p) { return near(p, 236, 214, 160, 12); }
