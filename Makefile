@@ -35,7 +35,8 @@ build-test: deps
 	cmake --build $(TESTDIR) -j $(JOBS)
 
 # Each test program runs as one process or a few shards (cmake/Velmora.cmake);
-# the time the build and the tests took is printed at the end.
+# tools/run-tests runs them; the time the build and the tests took is printed
+# at the end.
 test: deps
 	@start=$$(date +%s); \
 	$(MAKE) --no-print-directory build-test || exit 1; \
@@ -43,7 +44,7 @@ test: deps
 	cd $(TESTDIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS) --timeout 300; \
+	  $(CURDIR)/tools/run-tests --output-on-failure -j $(JOBS) --timeout 300; \
 	status=$$?; \
 	end=$$(date +%s); \
 	echo "make test: build $$((built - start)) s, tests $$((end - built)) s"; \
