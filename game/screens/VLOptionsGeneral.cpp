@@ -17,6 +17,7 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Touch.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/text/Label.h"
 #include "game/meta/GameDifficulty.h"
@@ -316,6 +317,25 @@ engine::Node* VLOptionsGeneral::findChildByName(engine::Node* root, const std::s
 
 // ---- Life ----
 
+namespace {
+
+// The stage's own sheets do not hold the options' art; the front-end scenes
+// load it with their assets.
+void loadArt() {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    if (frames->getSpriteFrameByName("asst_settings_9patch.png") != nullptr) return;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    for (const char* name : {"options.plist", "sprites/options.plist"}) {
+        const std::string path = files->fullPathForFilename(name);
+        if (path.empty()) continue;
+        frames->addSpriteFramesWithFile(path);
+        return;
+    }
+    engine::log("VLOptionsGeneral: the options sheet is missing");
+}
+
+}  // namespace
+
 VLOptionsGeneral* VLOptionsGeneral::create(engine::Node* opener, const std::string& mode,
                                            engine::Ref* owner) {
     return engine::initAndAutorelease(new VLOptionsGeneral(), [&](VLOptionsGeneral* menu) {
@@ -336,6 +356,7 @@ bool VLOptionsGeneral::init(engine::Node* opener, const std::string& mode, engin
     // The base menu's own set-up is skipped: this menu never becomes the
     // scene's current menu, its own key listener handles the back key.
     if (!engine::Sprite::init()) return false;
+    loadArt();
     owner_ = owner;
     mode_ = mode;
     opener_ = opener;
