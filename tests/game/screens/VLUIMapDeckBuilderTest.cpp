@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -285,10 +286,14 @@ protected:
     // Touches the card, moves the finger `move` points up in the list's
     // space and lets go there.
     void tapWithMove(VLUIMapDeckBuilderItem* item, float move) {
+        // Whole points, so that the distance is exact once the touch is
+        // taken back into the list's space.
         engine::ui::ListView* list = screen->getListView();
-        const Vec2 at = centreOf(item->getIcon());
+        const Vec2 centre = centreOf(item->getIcon());
+        const Vec2 at(std::round(centre.x), std::round(centre.y));
         touch(0, at);
-        const Vec2 moved = list->convertToWorldSpace(list->convertToNodeSpace(at) + Vec2(0, move));
+        const float scale = list->convertToWorldSpace(Vec2(0, 1)).y - list->convertToWorldSpace(Vec2::ZERO).y;
+        const Vec2 moved = at + Vec2(0, move * scale);
         touch(1, moved);
         touch(2, moved);
     }
