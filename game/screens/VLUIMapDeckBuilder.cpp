@@ -351,8 +351,10 @@ engine::ui::Layout* VLUIMapDeckBuilder::addSectionHeader(const char* titleKey) {
     bar->setAnchorPoint(Vec2::ZERO);
     bar->setScaleX(0.5f);
     bar->setPosition(margin + 5, 2);
-    if (engine::Label* title = sectionTitle(titleKey, 4, -11)) bar->addChild(title);
     header->addChild(bar);
+    // Beside the bar rather than on it, so that its half width does not
+    // squeeze the text.
+    if (engine::Label* title = sectionTitle(titleKey, margin + 5 + 4, 2 - 11)) header->addChild(title);
     cardList->pushBackCustomItem(header);
     return header;
 }
