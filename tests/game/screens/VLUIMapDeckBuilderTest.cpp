@@ -14,6 +14,8 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "game/meta/CardManager.h"
+#include "game/meta/GameBoosters.h"
+#include "game/meta/MetaClock.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameWorlds.h"
 #include "game/save/GameSave.h"
@@ -561,6 +563,39 @@ TEST_F(CardPopupTest, HeaderFollowsTheUnlockState) {
     EXPECT_EQ(stage->getUnlockLabel()->getString(), GVUtils::getLocalizedString("UI_DECK_UNLOCK_AT_STAGE") + " 3");
     VLUIMapDeckBuilderPopup* world = popupFor("vets");
     EXPECT_EQ(world->getUnlockLabel()->getString(), GVUtils::getLocalizedString("UI_DECK_UNLOCK_AT_WORLD") + " 2");
+}
+
+TEST_F(CardPopupTest, TheBoosterClockGoesWhenItsTimeRunsOutOrThePopupCloses) {
+    int64_t now = 1000000;
+    MetaClock::setSource([&now] { return now; });
+    GameBoosters* boosters = GameBoosters::getInstance();
+    boosters->setSettings({{"types", Value(ValueMap{{"tactics_cooldown",
+                                                     Value(ValueMap{{"tactics_cooldown_multiplier", Value(0.75f)},
+                                                                    {"max_time", Value(36000)}})}})}});
+    boosters->addBoosterTime("tactics_cooldown", 120, "won");
+    GVUtils::loadLocalizationFile("localization/Localized_en");
+
+    VLUIMapDeckBuilderPopup* popup = popupFor("won");
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->getBoosterTextLabel(), nullptr) << "a running booster shows its clock";
+    EXPECT_EQ(popup->getBoosterTextLabel()->getString(), "Tactics recharge 25% faster");
+    now += 119;
+    run(1.1f);
+    EXPECT_NE(popup->getBoosterClockHolder(), nullptr) << "a second left";
+    now += 2;
+    run(1.1f);
+    EXPECT_EQ(popup->getBoosterClockHolder(), nullptr) << "the time ran out";
+
+    boosters->addBoosterTime("tactics_cooldown", 120, "won");
+    VLUIMapDeckBuilderPopup* second = popupFor("won");
+    ASSERT_NE(second->getBoosterClockHolder(), nullptr);
+    second->hide();
+    EXPECT_EQ(second->getBoosterClockHolder(), nullptr) << "closing takes the clock";
+
+    boosters->clearActiveBoosters(true);
+    boosters->setSettings({});
+    MetaClock::setSource(nullptr);
+    GVUtils::resetLocalization();
 }
 
 TEST(CardPopupText, OnlyTheFirstPercentDIsFilled) {
