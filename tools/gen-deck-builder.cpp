@@ -8,7 +8,8 @@
 //     preview's frame; the pop-up's panel, header and title box, the role
 //     badges, the copies bar with its fill, glow and level badges, the
 //     equip button (available, equipped, locked, hover), the lock, the
-//     booster clock and the booster text's shade.
+//     flying-enemies warning, the booster clock and the booster text's
+//     shade.
 // The other cards' pictures are the card hand's (sprites/ingame-cards); the
 // map's deck group loads both sheets (tools/gen-settings.py).
 //
@@ -136,6 +137,15 @@ Image lock() {
     return image;
 }
 
+// A red triangle with a white bar: the card cannot reach flying enemies.
+Image warningSign() {
+    Image image(22, 20);
+    image.triangle(11, 0, 0, 20, 22, 20, kRed);
+    image.rect(10, 6, 2, 8, rgb(255, 255, 255));
+    image.rect(10, 16, 2, 2, rgb(255, 255, 255));
+    return image;
+}
+
 Image roleBadge(Rgba colour) {
     Image image(40, 40);
     image.ellipse(20, 20, 19, 19, rgb(250, 240, 200));
@@ -204,6 +214,7 @@ int main(int argc, char** argv) {
     frames.push_back({"card_info_equip_button_0003.png", button(200, 64, rgb(150, 150, 150))});
     frames.push_back({"card_info_equip_button_hover.png", plate(208, 72, rgb(255, 255, 255, 0.3), rgb(255, 255, 255), 3)});
     frames.push_back({"locks0002.png", lock()});
+    frames.push_back({"cant_shoot_flying_warning.png", warningSign()});
     frames.push_back({"reloj_gif_map.png", boosterClock()});
     frames.push_back({"asst_txt_fade_boost_description.png", board(180, 22, rgb(0, 0, 0, 0.6), rgb(0, 0, 0, 0.3), 2)});
     pixel_art::writeSheet(kTool, bundle, "deck-builder", frames);

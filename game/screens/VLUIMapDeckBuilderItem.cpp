@@ -21,7 +21,9 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "game/meta/CardManager.h"
+#include "game/meta/GameBoosters.h"
 #include "game/screens/MapMenuHelpers.h"
+#include "game/screens/UIMapAlertIcon.h"
 #include "game/screens/VLUIMapDeckBuilder.h"
 #include "game/screens/VLUIMapDeckBuilderPopup.h"
 #include "game/uikit/GVSoundHooks.h"
@@ -90,12 +92,14 @@ bool VLUIMapDeckBuilderItem::initWithConfiguration(VLUIMapDeckBuilder* screen, c
     config = record;
     setAnchorPoint(Vec2(0.5f, 1));
     const bool deckLook = CardManager::getInstance()->isInDeck(getCardKey()) || isPlaceholder();
+    deckLook_ = deckLook;
 
     icon = frameSprite(valueAt(config, deckLook ? "small_icon_new" : "icon_new").asString());
     icon->setAnchorPoint(Vec2(0, 1));
     icon->setScale(deckLook ? 1.25f : 0.72f);
     icon->setCascadeOpacityEnabled(true);
     addChild(icon);
+    if (!isPlaceholder()) addBoosterClock(deckLook);
 
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(false);
@@ -143,6 +147,64 @@ void VLUIMapDeckBuilderItem::buildCardExtras(bool deckLook) {
     levelListener = getEventDispatcher()->addCustomEventListener("on_level_card_change", refresh);
     amountListener = getEventDispatcher()->addCustomEventListener("on_amount_card_change", refresh);
     addLockBadge();
+    refreshUpgradeAlert();
+}
+
+std::string VLUIMapDeckBuilderItem::boosterName() const {
+    return isTowerCard() ? "tower_extra_spawn" : "tactics_cooldown";
+}
+
+void VLUIMapDeckBuilderItem::addBoosterClock(bool deckLook) {
+    const std::string remaining = GameBoosters::getInstance()->getRemainingTimeText(boosterName(), getCardKey());
+    if (remaining.empty()) return;
+    boosterClock = frameSprite("reloj_gif_map.png");
+    boosterClock->setAnchorPoint(Vec2(0.5f, 0.5f));
+    boosterClock->setPosition(deckLook ? Vec2(46, -76) : Vec2(62, -148));
+    boosterClock->setScale(deckLook ? 1.0f : 1.14f);
+    boosterClock->setCascadeOpacityEnabled(true);
+    addChild(boosterClock, 1);
+    const Size clock = boosterClock->getContentSize();
+    boosterTimeLabel = GVUtils::createLabel(remaining, GVUtils::getFontPath("Freeroad Bold.ttf"), 16,
+                                            engine::Color3B::WHITE, Size(0, 0),
+                                            clock.width * 0.75f - (deckLook ? 15 : 13), clock.height / 2 - 4, 0.5f,
+                                            0.5f);
+    if (boosterTimeLabel != nullptr) {
+        boosterTimeLabel->enableOutline(engine::Color4B::BLACK);
+        boosterClock->addChild(boosterTimeLabel);
+    }
+    schedule([this](float dt) { updateBoosterClock(dt); }, 1.0f, "UIMapDeckBuilderBoosterClockUpdate" + getCardKey());
+}
+
+void VLUIMapDeckBuilderItem::updateBoosterClock(float /*elapsed*/) {
+    if (boosterClock == nullptr) return;
+    const std::string remaining = GameBoosters::getInstance()->getRemainingTimeText(boosterName(), getCardKey());
+    if (boosterTimeLabel != nullptr) boosterTimeLabel->setString(remaining);
+    if (remaining.empty()) removeBoosterClock();
+}
+
+void VLUIMapDeckBuilderItem::removeBoosterClock() {
+    getScheduler()->unschedule("UIMapDeckBuilderBoosterClockUpdate" + getCardKey(), this);
+    if (boosterClock == nullptr) return;
+    boosterClock->runAction(
+        engine::Sequence::create(engine::FadeOut::create(0.3f), engine::RemoveSelf::create(), nullptr));
+    boosterClock = nullptr;
+    boosterTimeLabel = nullptr;
+}
+
+void VLUIMapDeckBuilderItem::refreshUpgradeAlert() {
+    if (upgradeAlert != nullptr) {
+        upgradeAlert->removeFromParentAndCleanup(true);
+        upgradeAlert = nullptr;
+    }
+    if (isPlaceholder() || !CardManager::getInstance()->canUpgradeSkill(getCardKey())) return;
+    upgradeAlert = UIMapAlertIcon::create(true, false);
+    if (upgradeAlert == nullptr) return;
+    const float inset = deckLook_ ? 7 : 10;
+    const Size size = icon->getContentSize();
+    upgradeAlert->setPosition(size.width - inset, size.height - inset);
+    upgradeAlert->setAlertVisible(true, 0.4f);
+    upgradeAlert->setScale(1.0f / icon->getScaleX(), 1.0f / icon->getScaleY());
+    icon->addChild(upgradeAlert);
 }
 
 void VLUIMapDeckBuilderItem::addNewBadge(bool deckLook) {
@@ -300,6 +362,8 @@ void VLUIMapDeckBuilderItem::stopEquipAnimation() {
 }
 
 void VLUIMapDeckBuilderItem::fadeOutExtras() {
-    if (isPlaceholder() || newBadge == nullptr) return;
-    newBadge->runAction(engine::FadeOut::create(0.3f));
+    if (isPlaceholder()) return;
+    if (newBadge != nullptr) newBadge->runAction(engine::FadeOut::create(0.3f));
+    if (upgradeAlert != nullptr) upgradeAlert->runAction(engine::FadeOut::create(0.3f));
+    removeBoosterClock();
 }

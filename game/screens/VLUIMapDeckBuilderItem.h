@@ -14,6 +14,7 @@ class Scale9Sprite;
 }  // namespace ui
 }  // namespace engine
 
+class UIMapAlertIcon;
 class VLUIMapDeckBuilder;
 
 // One card of the deck screen: a deck slot (its small picture) or a card of
@@ -45,6 +46,9 @@ public:
     void stopEquipAnimation();
     void fadeOutExtras();
     void refreshLevel();
+    // The alert badge while the card can raise a skill.
+    void refreshUpgradeAlert();
+    void updateBoosterClock(float elapsed);
 
     std::string getCardKey() const;
     bool isPlaceholder() const;
@@ -70,8 +74,12 @@ private:
     void buildCardExtras(bool deckLook);
     void addLockBadge();
     void addNewBadge(bool deckLook);
+    void addBoosterClock(bool deckLook);
+    void removeBoosterClock();
+    std::string boosterName() const;
 
     engine::Sprite* icon = nullptr;
+    UIMapAlertIcon* upgradeAlert = nullptr;
     VLUIMapDeckBuilder* deckBuilder = nullptr;
     engine::ValueMap config;
     engine::Label* levelLabel = nullptr;
@@ -86,6 +94,9 @@ private:
     engine::ui::Scale9Sprite* newBadge = nullptr;
     engine::ui::Scale9Sprite* lockBadge = nullptr;
     engine::Label* lockLabel = nullptr;
+    engine::Label* boosterTimeLabel = nullptr;
+    engine::Sprite* boosterClock = nullptr;
+    bool deckLook_ = false;
     engine::EventListenerCustom* levelListener = nullptr;
     engine::EventListenerCustom* amountListener = nullptr;
 };

@@ -42,6 +42,7 @@ const Color4B kLightOutline(255, 243, 191, 255);
 const Color3B kSpawnTitleColour(253, 220, 58);
 const Color3B kBoosterTextColour(248, 220, 113);
 const Color4B kBoostedValue(100, 255, 100, 255);
+const Color3B kWarningColour(255, 98, 60);
 const engine::Rect kCoverArea(-250, -15, 750, 465);
 constexpr float kPanelWidth = 490;
 constexpr float kPanelHeight = 430;
@@ -211,6 +212,7 @@ void VLUIMapDeckBuilderPopup::createHeaderTexts() {
         description->setLineSpacing(3);
         description->setCascadeOpacityEnabled(true);
         textColumn->addChild(description);
+        addFlyingWarning(description);
     }
     cardIcon = frameSprite(valueAt(cardConfig, "icon_new").asString());
     cardIcon->setScale(1.2f);
@@ -223,6 +225,21 @@ void VLUIMapDeckBuilderPopup::createHeaderTexts() {
     if (roleButton != nullptr) {
         roleButton->setPosition(Vec2(16, cardIcon->getContentSize().width * cardIcon->getScale() - 9));
         cardIcon->addChild(roleButton);
+    }
+}
+
+void VLUIMapDeckBuilderPopup::addFlyingWarning(engine::Label* description) {
+    const ValueMap stats = buildCardStats();
+    if (!engine::isPresent(stats, "range") || valueAt(stats, "targets_flying_units").asBool()) return;
+    flyingWarning = frameSprite("cant_shoot_flying_warning.png");
+    flyingWarning->setPosition(description->getContentSize().width * 0.5f, -15);
+    flyingWarning->setCascadeOpacityEnabled(true);
+    description->addChild(flyingWarning);
+    const Size size = flyingWarning->getContentSize();
+    if (engine::Label* text = GVUtils::createLabel(GVUtils::getLocalizedString("CANT_SHOOT_FLYING"),
+                                                   GVUtils::getFontPath("Freeroad Bold.ttf"), 14, kWarningColour,
+                                                   Size(0, 0), size.width + 5, size.height * 0.5f - 3, 0, 0.5f)) {
+        flyingWarning->addChild(text);
     }
 }
 

@@ -70,6 +70,7 @@ public:
     engine::Label* getLevelLabel() const { return levelLabel; }
     engine::Label* getBoosterTextLabel() const { return boosterTextLabel; }
     engine::Sprite* getBoosterClockHolder() const { return boosterClockHolder; }
+    engine::Sprite* getFlyingWarning() const { return flyingWarning; }
     const engine::Size& getEquipButtonSize() const { return equipButtonSize; }
     std::string getBoosterClockKey() const;
     bool isHidden() const { return hidden_; }
@@ -83,6 +84,9 @@ protected:
 
 private:
     void createHeaderTexts();
+    // Under the description of a card whose range does not reach flying
+    // enemies.
+    void addFlyingWarning(engine::Label* description);
     void createBooster();
     void createSpawnLimit();
     void createCopiesBar();
@@ -100,6 +104,7 @@ private:
     engine::Node* contentNode = nullptr;
     engine::Label* textColumn = nullptr;
     engine::Sprite* cardIcon = nullptr;
+    engine::Sprite* flyingWarning = nullptr;
     engine::Label* levelLabel = nullptr;
     engine::Label* copiesLabel = nullptr;
     engine::Sprite* copiesBarFill = nullptr;

@@ -512,6 +512,16 @@ TEST_F(CardPopupTest, StatisticsOfEachKindOfCard) {
         popup->hide();
     }
 
+    struct Warning {
+        const char* card;
+        bool shown;
+    } warnings[] = {{"bombs", true}, {"guard_card", false}};
+    for (const Warning& w : warnings) {
+        VLUIMapDeckBuilderPopup* popup = popupFor(w.card);
+        EXPECT_EQ(popup->getFlyingWarning() != nullptr, w.shown) << w.card << ": a range that misses flying enemies";
+        popup->hide();
+    }
+
     CardManager::getInstance()->setCardLevel("bombs", 3);
     VLUIMapDeckBuilderPopup* top = popupFor("bombs");
     ASSERT_NE(top, nullptr);
