@@ -142,7 +142,6 @@ VLUIMapDeckBuilder* VLUIMapDeckBuilder::create() {
 }
 
 VLUIMapDeckBuilder::~VLUIMapDeckBuilder() {
-    for (VLUIMapDeckBuilderPopup* popup : openPopups) popup->detachBuilder();
     if (amountListener != nullptr) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(amountListener);
     releaseItems();
     for (engine::Node* node : previewNodes) node->release();

@@ -79,6 +79,11 @@ VLUIMapDeckBuilderItem::~VLUIMapDeckBuilderItem() {
     if (amountListener != nullptr) dispatcher->removeEventListener(amountListener);
 }
 
+VLUIMapDeckBuilder* VLUIMapDeckBuilderItem::screen() const {
+    const auto handle = deckBuilder.lock();
+    return handle != nullptr ? static_cast<VLUIMapDeckBuilder*>(*handle) : nullptr;
+}
+
 std::string VLUIMapDeckBuilderItem::getCardKey() const { return valueAt(config, "key").asString(); }
 
 bool VLUIMapDeckBuilderItem::isPlaceholder() const { return CardManager::isPlaceholder(getCardKey()); }
@@ -88,7 +93,7 @@ bool VLUIMapDeckBuilderItem::isTowerCard() const { return CardManager::isTowerTy
 bool VLUIMapDeckBuilderItem::initWithConfiguration(VLUIMapDeckBuilder* screen, const ValueMap& record) {
     if (!engine::Sprite::init()) return false;
     setCascadeOpacityEnabled(true);
-    deckBuilder = screen;
+    if (screen != nullptr) deckBuilder = screen->getWeakHandle();
     config = record;
     setAnchorPoint(Vec2(0.5f, 1));
     const bool deckLook = CardManager::getInstance()->isInDeck(getCardKey()) || isPlaceholder();
@@ -266,12 +271,14 @@ void VLUIMapDeckBuilderItem::refreshLevel() {
 // ---- Touches ----
 
 Vec2 VLUIMapDeckBuilderItem::listPoint(engine::Touch* touch) const {
-    engine::ui::ListView* list = deckBuilder != nullptr ? deckBuilder->getListView() : nullptr;
+    VLUIMapDeckBuilder* owner = screen();
+    engine::ui::ListView* list = owner != nullptr ? owner->getListView() : nullptr;
     return list != nullptr ? list->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
 }
 
 Vec2 VLUIMapDeckBuilderItem::listScroll() const {
-    engine::ui::ListView* list = deckBuilder != nullptr ? deckBuilder->getListView() : nullptr;
+    VLUIMapDeckBuilder* owner = screen();
+    engine::ui::ListView* list = owner != nullptr ? owner->getListView() : nullptr;
     return list != nullptr ? list->getInnerContainerPosition() : Vec2::ZERO;
 }
 
@@ -282,9 +289,10 @@ bool VLUIMapDeckBuilderItem::touchInsideIcon(engine::Touch* touch) const {
 }
 
 bool VLUIMapDeckBuilderItem::canTouch() {
-    if (deckBuilder == nullptr || deckBuilder->isHiding()) return false;
-    if (!deckBuilder->isEquipping()) return !isPlaceholder();
-    const bool pendingTower = CardManager::isTowerType(valueAt(deckBuilder->getPendingCard(), "type").asInt());
+    VLUIMapDeckBuilder* owner = screen();
+    if (owner == nullptr || owner->isHiding()) return false;
+    if (!owner->isEquipping()) return !isPlaceholder();
+    const bool pendingTower = CardManager::isTowerType(valueAt(owner->getPendingCard(), "type").asInt());
     return inDeck && pendingTower == isTowerCard();
 }
 
@@ -310,18 +318,19 @@ void VLUIMapDeckBuilderItem::onTouchEnded(engine::Touch* touch) {
 }
 
 void VLUIMapDeckBuilderItem::onTap() {
-    if (deckBuilder == nullptr || deckBuilder->hasOpenPopup()) return;
+    VLUIMapDeckBuilder* owner = screen();
+    if (owner == nullptr || owner->hasOpenPopup()) return;
     // The tap may rebuild the screen, which lets this item go.
     retain();
-    if (deckBuilder->isEquipping()) {
-        if (!deckBuilder->isEmptySlotOnly() || isPlaceholder()) {
-            const std::string card = valueAt(deckBuilder->getPendingCard(), "key").asString();
+    if (owner->isEquipping()) {
+        if (!owner->isEmptySlotOnly() || isPlaceholder()) {
+            const std::string card = valueAt(owner->getPendingCard(), "key").asString();
             CardManager::getInstance()->replaceDeckCard(card, getCardKey());
-            deckBuilder->equipped(icon->convertToWorldSpace(Vec2::ZERO));
+            owner->equipped(icon->convertToWorldSpace(Vec2::ZERO));
         }
-    } else if (VLUIMapDeckBuilderPopup* popup = VLUIMapDeckBuilderPopup::create(deckBuilder, config, inDeck)) {
-        deckBuilder->addChild(popup, 20);
-        deckBuilder->setSelectedItem(this);
+    } else if (VLUIMapDeckBuilderPopup* popup = VLUIMapDeckBuilderPopup::create(owner, config, inDeck)) {
+        owner->addChild(popup, 20);
+        owner->setSelectedItem(this);
         if (newBadge != nullptr) {
             newBadge->removeFromParentAndCleanup(true);
             newBadge = nullptr;
@@ -340,8 +349,9 @@ bool VLUIMapDeckBuilderItem::isWobbling() const {
 }
 
 void VLUIMapDeckBuilderItem::startEquipAnimation() {
-    if (deckBuilder == nullptr) return;
-    const bool pendingTower = CardManager::isTowerType(valueAt(deckBuilder->getPendingCard(), "type").asInt());
+    VLUIMapDeckBuilder* owner = screen();
+    if (owner == nullptr) return;
+    const bool pendingTower = CardManager::isTowerType(valueAt(owner->getPendingCard(), "type").asInt());
     if (pendingTower != isTowerCard()) return;
     const float angle = GVUtils::randomFloat(0, 0.5f) * float(GVUtils::randomSign());
     icon->stopAllActions();

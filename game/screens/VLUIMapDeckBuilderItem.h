@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/2d/Sprite.h"
@@ -14,6 +15,7 @@ class Scale9Sprite;
 }  // namespace ui
 }  // namespace engine
 
+class GVUIMapMenu;
 class UIMapAlertIcon;
 class VLUIMapDeckBuilder;
 
@@ -80,7 +82,9 @@ private:
 
     engine::Sprite* icon = nullptr;
     UIMapAlertIcon* upgradeAlert = nullptr;
-    VLUIMapDeckBuilder* deckBuilder = nullptr;
+    // The owning screen; reads null once it is gone.
+    VLUIMapDeckBuilder* screen() const;
+    std::weak_ptr<GVUIMapMenu* const> deckBuilder;
     engine::ValueMap config;
     engine::Label* levelLabel = nullptr;
     engine::Vec2 touchListPosition;

@@ -98,7 +98,12 @@ VLUIMapDeckBuilderPopup::~VLUIMapDeckBuilderPopup() {
     for (engine::EventListenerCustom* listener : listeners) {
         if (listener != nullptr) dispatcher->removeEventListener(listener);
     }
-    if (deckBuilder != nullptr) deckBuilder->removePopup(this);
+    if (VLUIMapDeckBuilder* screen = builder()) screen->removePopup(this);
+}
+
+VLUIMapDeckBuilder* VLUIMapDeckBuilderPopup::builder() const {
+    const auto handle = deckBuilder.lock();
+    return handle != nullptr ? static_cast<VLUIMapDeckBuilder*>(*handle) : nullptr;
 }
 
 std::string VLUIMapDeckBuilderPopup::cardKey() const { return valueAt(cardConfig, "key").asString(); }
@@ -115,8 +120,10 @@ bool VLUIMapDeckBuilderPopup::initWithConfiguration(VLUIMapDeckBuilder* builder,
     if (!GVUIMapMenu::init()) return false;
     setCascadeOpacityEnabled(true);
     setScale(1.08f);
-    deckBuilder = builder;
-    if (deckBuilder != nullptr) deckBuilder->addPopup(this);
+    if (builder != nullptr) {
+        deckBuilder = builder->getWeakHandle();
+        builder->addPopup(this);
+    }
     cardConfig = card;
     setInDeck(deck);
     language = GameSave::getInstance()->getLanguage();
@@ -386,7 +393,7 @@ void VLUIMapDeckBuilderPopup::onEquipButtonTouch(int type) {
     map_menu::buttonTouchFeedback(equipButton, type, 1.0f);
     if (TouchType(type) != TouchType::ENDED || hidden_) return;
     GVSoundHooks::play("vl_sfx_confirmaction");
-    if (deckBuilder != nullptr) deckBuilder->startEquipMode(cardConfig);
+    if (VLUIMapDeckBuilder* screen = builder()) screen->startEquipMode(cardConfig);
     hide();
 }
 
@@ -408,7 +415,7 @@ void VLUIMapDeckBuilderPopup::hide() {
     hidden_ = true;
     fadeOutBoosterClock();
     retain();
-    if (deckBuilder != nullptr) deckBuilder->clearSelectedItem();
+    if (VLUIMapDeckBuilder* screen = builder()) screen->clearSelectedItem();
     // Removed without the clean-up pass; the pop-up leaves the screen's list
     // of open pop-ups when it is destroyed.
     removeFromParentAndCleanup(false);

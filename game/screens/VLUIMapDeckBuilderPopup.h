@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/base/Value.h"
@@ -76,8 +77,6 @@ public:
     bool isHidden() const { return hidden_; }
     // The equip button's images now ("card_info_equip_button_000N.png").
     const std::string& getEquipImage() const { return equipImage_; }
-    // The screen is going first.
-    void detachBuilder() { deckBuilder = nullptr; }
 
 protected:
     VLUIMapDeckBuilderPopup() = default;
@@ -97,7 +96,9 @@ private:
     std::string boosterName() const;
     std::string cardKey() const;
 
-    VLUIMapDeckBuilder* deckBuilder = nullptr;
+    // The deck screen; reads null once it is gone.
+    VLUIMapDeckBuilder* builder() const;
+    std::weak_ptr<GVUIMapMenu* const> deckBuilder;
     engine::ValueMap cardConfig;
     engine::ValueMap cardStats;
     engine::ui::Scale9Sprite* panel = nullptr;
