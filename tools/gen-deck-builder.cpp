@@ -13,7 +13,8 @@
 // The other cards' pictures are the card hand's (sprites/ingame-cards); the
 // map's deck group loads both sheets (tools/gen-settings.py).
 //
-//   g++ -std=c++20 tools/gen-deck-builder.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-deck-builder && /tmp/gen-deck-builder bundle
+//   g++ -std=c++20 tools/gen-deck-builder.cpp $(pkg-config --cflags --libs libpng) -o
+//   /tmp/gen-deck-builder && /tmp/gen-deck-builder bundle
 
 #include <string>
 #include <vector>
@@ -61,7 +62,19 @@ Image gradient(int width, int height, Rgba top, bool downward) {
 }
 
 // The emblems of the cards' faces.
-enum class Emblem { Archer, Barracks, Quake, Soldier, Squad, Reinforcement, Fire, Cluster, Outpost, Spearman, Veterans };
+enum class Emblem {
+    Archer,
+    Barracks,
+    Quake,
+    Soldier,
+    Squad,
+    Reinforcement,
+    Fire,
+    Cluster,
+    Outpost,
+    Spearman,
+    Veterans
+};
 
 void drawEmblem(Image& image, Emblem emblem, double cx, double cy, double s) {
     switch (emblem) {
@@ -82,7 +95,8 @@ void drawEmblem(Image& image, Emblem emblem, double cx, double cy, double s) {
         case Emblem::Spearman:
             image.ellipse(cx, cy - 12 * s, 7 * s, 7 * s, kSkin);
             image.rect(cx - 7 * s, cy - 4 * s, 14 * s, 22 * s, rgb(50, 90, 190));
-            image.rect(cx + 10 * s, cy - 24 * s, 3 * s, 44 * s, emblem == Emblem::Spearman ? kSteel : kWood);
+            image.rect(cx + 10 * s, cy - 24 * s, 3 * s, 44 * s,
+                       emblem == Emblem::Spearman ? kSteel : kWood);
             break;
         case Emblem::Squad:
         case Emblem::Veterans:
@@ -118,7 +132,9 @@ Image emptySlot(int width, int height, Rgba tint) {
     return image;
 }
 
-Image button(int width, int height, Rgba fill) { return plate(width, height, fill, shade(fill, 0.5), 4); }
+Image button(int width, int height, Rgba fill) {
+    return plate(width, height, fill, shade(fill, 0.5), 4);
+}
 
 Image boosterClock() {
     Image image(56, 56);
@@ -165,14 +181,16 @@ int main(int argc, char** argv) {
         const char* name;
         Rgba rarity;
         Emblem emblem;
-    } cards[] = {{"archer", kCommon, Emblem::Archer},       {"barracks", kRare, Emblem::Barracks},
-                 {"quake", kEpic, Emblem::Quake},           {"soldier", kCommon, Emblem::Soldier},
-                 {"squad", kRare, Emblem::Squad},           {"reinforcement", kCommon, Emblem::Reinforcement},
-                 {"fire", kEpic, Emblem::Fire},             {"cluster", kRare, Emblem::Cluster},
-                 {"outpost", kRare, Emblem::Outpost},     {"spearman", kRare, Emblem::Spearman},
-                 {"veterans", kRare, Emblem::Veterans}};
+    } cards[] = {
+        {"archer", kCommon, Emblem::Archer},  {"barracks", kRare, Emblem::Barracks},
+        {"quake", kEpic, Emblem::Quake},      {"soldier", kCommon, Emblem::Soldier},
+        {"squad", kRare, Emblem::Squad},      {"reinforcement", kCommon, Emblem::Reinforcement},
+        {"fire", kEpic, Emblem::Fire},        {"cluster", kRare, Emblem::Cluster},
+        {"outpost", kRare, Emblem::Outpost},  {"spearman", kRare, Emblem::Spearman},
+        {"veterans", kRare, Emblem::Veterans}};
     for (const auto& card : cards) {
-        frames.push_back({std::string("card_small_icon_") + card.name + ".png", face(72, 96, card.rarity, card.emblem)});
+        frames.push_back({std::string("card_small_icon_") + card.name + ".png",
+                          face(72, 96, card.rarity, card.emblem)});
     }
     frames.push_back({"card_icon_outpost.png", face(80, 104, kRare, Emblem::Outpost)});
     frames.push_back({"card_icon_spearman.png", face(80, 104, kRare, Emblem::Spearman)});
@@ -181,21 +199,26 @@ int main(int argc, char** argv) {
 
     // The screen.
     frames.push_back({"deck_container.png", board(120, 110, kContainer, kGold, 4)});
-    frames.push_back({"shop_big_container_top_bar.png", board(880, 40, rgb(120, 40, 30), kGold, 3)});
+    frames.push_back(
+        {"shop_big_container_top_bar.png", board(880, 40, rgb(120, 40, 30), kGold, 3)});
     frames.push_back({"deck_border_gradient_top.png", gradient(64, 60, rgb(0, 0, 0, 0.8), true)});
     frames.push_back({"deck_border_gradients.png", gradient(64, 60, rgb(0, 0, 0, 0.8), true)});
     frames.push_back({"deck_card_level_bar_0001.png", board(60, 12, kDark, rgb(200, 200, 200), 2)});
-    frames.push_back({"deck_card_level_bar_0002.png", board(56, 8, rgb(80, 210, 90), rgb(60, 170, 70), 1)});
+    frames.push_back(
+        {"deck_card_level_bar_0002.png", board(56, 8, rgb(80, 210, 90), rgb(60, 170, 70), 1)});
     frames.push_back({"deck_card_level_0001.png", plate(24, 24, rgb(250, 236, 170), kGold, 3)});
-    frames.push_back({"new_and_cost0002.png", board(120, 34, rgb(40, 170, 90), rgb(20, 110, 60), 3)});
-    frames.push_back({"new_equiped_0001.png", board(120, 34, rgb(40, 170, 90), rgb(20, 110, 60), 3)});
+    frames.push_back(
+        {"new_and_cost0002.png", board(120, 34, rgb(40, 170, 90), rgb(20, 110, 60), 3)});
+    frames.push_back(
+        {"new_equiped_0001.png", board(120, 34, rgb(40, 170, 90), rgb(20, 110, 60), 3)});
     frames.push_back({"lock_stars_stages0001.png", board(126, 37, rgb(90, 60, 40), kGold, 3)});
     frames.push_back({"lock_stars_stages0002.png", board(126, 37, rgb(60, 60, 110), kGold, 3)});
     frames.push_back({"big_portraits_towers0017.png", board(80, 104, rgb(0, 0, 0, 0), kGold, 4)});
 
     // The pop-up.
     frames.push_back({"card_info_container_big.png", board(490, 430, kPanel, kGold, 6)});
-    frames.push_back({"card_info_container_header_big.png", board(440, 40, rgb(110, 36, 30), kGold, 3)});
+    frames.push_back(
+        {"card_info_container_header_big.png", board(440, 40, rgb(110, 36, 30), kGold, 3)});
     frames.push_back({"card_info_title_box.png", plate(120, 50, rgb(250, 236, 190), kGold, 4)});
     frames.push_back({"card_info_skill_booster0001.png", roleBadge(kGold)});
     frames.push_back({"card_info_skill_booster0003.png", roleBadge(rgb(80, 200, 120))});
@@ -203,20 +226,28 @@ int main(int argc, char** argv) {
     frames.push_back({"card_info_skill_booster0005.png", roleBadge(rgb(70, 120, 220))});
     frames.push_back({"card_info_skill_booster0006.png", roleBadge(kRed)});
     frames.push_back({"card_info_skill_booster_hover.png", roleBadge(rgb(255, 255, 255, 0.4))});
-    frames.push_back({"hero_room_stats_barlevel_container.png", board(150, 40, rgb(24, 30, 44), rgb(90, 100, 120), 3)});
-    frames.push_back({"card_info_container_small_bar_0001.png", board(140, 24, kDark, rgb(200, 200, 200), 2)});
-    frames.push_back({"card_info_container_small_bar_0003.png", board(136, 16, rgb(80, 210, 90), rgb(60, 170, 70), 1)});
-    frames.push_back({"card_info_charged_bar.png", board(140, 24, rgb(255, 240, 120, 0.35), rgb(255, 250, 200, 0.6), 2)});
-    frames.push_back({"card_info_card_level_0001.png", plate(34, 34, rgb(250, 236, 170), kGold, 3)});
-    frames.push_back({"card_info_card_level_0002.png", plate(34, 34, rgb(140, 240, 140), kGold, 3)});
+    frames.push_back({"hero_room_stats_barlevel_container.png",
+                      board(150, 40, rgb(24, 30, 44), rgb(90, 100, 120), 3)});
+    frames.push_back(
+        {"card_info_container_small_bar_0001.png", board(140, 24, kDark, rgb(200, 200, 200), 2)});
+    frames.push_back({"card_info_container_small_bar_0003.png",
+                      board(136, 16, rgb(80, 210, 90), rgb(60, 170, 70), 1)});
+    frames.push_back({"card_info_charged_bar.png",
+                      board(140, 24, rgb(255, 240, 120, 0.35), rgb(255, 250, 200, 0.6), 2)});
+    frames.push_back(
+        {"card_info_card_level_0001.png", plate(34, 34, rgb(250, 236, 170), kGold, 3)});
+    frames.push_back(
+        {"card_info_card_level_0002.png", plate(34, 34, rgb(140, 240, 140), kGold, 3)});
     frames.push_back({"card_info_equip_button_0001.png", button(200, 64, rgb(250, 200, 60))});
     frames.push_back({"card_info_equip_button_0002.png", button(200, 64, rgb(190, 160, 110))});
     frames.push_back({"card_info_equip_button_0003.png", button(200, 64, rgb(150, 150, 150))});
-    frames.push_back({"card_info_equip_button_hover.png", plate(208, 72, rgb(255, 255, 255, 0.3), rgb(255, 255, 255), 3)});
+    frames.push_back({"card_info_equip_button_hover.png",
+                      plate(208, 72, rgb(255, 255, 255, 0.3), rgb(255, 255, 255), 3)});
     frames.push_back({"locks0002.png", lock()});
     frames.push_back({"cant_shoot_flying_warning.png", warningSign()});
     frames.push_back({"reloj_gif_map.png", boosterClock()});
-    frames.push_back({"asst_txt_fade_boost_description.png", board(180, 22, rgb(0, 0, 0, 0.6), rgb(0, 0, 0, 0.3), 2)});
+    frames.push_back({"asst_txt_fade_boost_description.png",
+                      board(180, 22, rgb(0, 0, 0, 0.6), rgb(0, 0, 0, 0.3), 2)});
     pixel_art::writeSheet(kTool, bundle, "deck-builder", frames);
     return 0;
 }

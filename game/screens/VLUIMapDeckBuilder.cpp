@@ -41,10 +41,10 @@
 
 using engine::Size;
 using engine::Value;
+using engine::valueAt;
 using engine::ValueMap;
 using engine::ValueVector;
 using engine::Vec2;
-using engine::valueAt;
 using TouchType = engine::ui::Widget::TouchEventType;
 
 namespace {
@@ -67,8 +67,10 @@ engine::Sprite* frameSprite(const std::string& frame) {
 
 engine::ui::Scale9Sprite* container(const Size& size) {
     engine::ui::Scale9Sprite* frame = nullptr;
-    if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("deck_container.png") != nullptr) {
-        frame = engine::ui::Scale9Sprite::createWithSpriteFrameName("deck_container.png", kContainerInsets);
+    if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("deck_container.png") !=
+        nullptr) {
+        frame = engine::ui::Scale9Sprite::createWithSpriteFrameName("deck_container.png",
+                                                                    kContainerInsets);
     }
     if (frame == nullptr) frame = engine::ui::Scale9Sprite::create();
     frame->setContentSize(size);
@@ -85,11 +87,12 @@ engine::ui::Layout* rowLayout(float width, float height) {
 
 engine::Label* sectionTitle(const char* key, float x, float y) {
     engine::Label* label = GVUtils::createLabel(GVUtils::getLocalizedString(key),
-                                                GVUtils::getFontPath("Summer Blaster Italic.otf"), 21, kTitleColour,
-                                                Size(0, 0), x, y, 0, 0);
+                                                GVUtils::getFontPath("Summer Blaster Italic.otf"),
+                                                21, kTitleColour, Size(0, 0), x, y, 0, 0);
     if (label == nullptr) return nullptr;
     label->enableOutline(engine::Color4B::BLACK, 3);
-    if (engine::Label* shadow = GVUtils::addLabelShadow(label, kTitleShadow, 3, 0.5f)) label->addChild(shadow);
+    if (engine::Label* shadow = GVUtils::addLabelShadow(label, kTitleShadow, 3, 0.5f))
+        label->addChild(shadow);
     return label;
 }
 
@@ -116,7 +119,9 @@ OrderKey orderKey(const std::string& card) {
     return {locked, rank, rank == INT_MAX - 1 ? INT_MAX : 0, 0, card};
 }
 
-bool isTowerCard(const ValueMap& record) { return CardManager::isTowerType(valueAt(record, "type").asInt()); }
+bool isTowerCard(const ValueMap& record) {
+    return CardManager::isTowerType(valueAt(record, "type").asInt());
+}
 
 // The record an item is built from; placeholders without a record of their
 // own get a plain one of their kind.
@@ -124,11 +129,13 @@ bool cardRecord(const std::string& name, ValueMap& record) {
     record = CardManager::getInstance()->getCardData(name);
     if (record.empty() && CardManager::isPlaceholder(name)) {
         const bool tower = name == VLUIMapDeckBuilder::kTowerSlot;
-        record = {{"type", Value(tower ? 5 : 0)},
-                  {"small_icon_new", Value(tower ? "deck_slot_tower.png" : "deck_slot_tactic.png")}};
+        record = {
+            {"type", Value(tower ? 5 : 0)},
+            {"small_icon_new", Value(tower ? "deck_slot_tower.png" : "deck_slot_tactic.png")}};
     }
     if (record.empty()) {
-        engine::log("VLUIMapDeckBuilder: no card \"%s\" in the card settings; left out", name.c_str());
+        engine::log("VLUIMapDeckBuilder: no card \"%s\" in the card settings; left out",
+                    name.c_str());
         return false;
     }
     record["key"] = name;
@@ -138,11 +145,13 @@ bool cardRecord(const std::string& name, ValueMap& record) {
 }  // namespace
 
 VLUIMapDeckBuilder* VLUIMapDeckBuilder::create() {
-    return engine::initAndAutorelease(new VLUIMapDeckBuilder(), [](VLUIMapDeckBuilder* menu) { return menu->init(); });
+    return engine::initAndAutorelease(new VLUIMapDeckBuilder(),
+                                      [](VLUIMapDeckBuilder* menu) { return menu->init(); });
 }
 
 VLUIMapDeckBuilder::~VLUIMapDeckBuilder() {
-    if (amountListener != nullptr) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(amountListener);
+    if (amountListener != nullptr)
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(amountListener);
     releaseItems();
     for (engine::Node* node : previewNodes) node->release();
     if (equipClip != nullptr) {
@@ -176,7 +185,8 @@ bool VLUIMapDeckBuilder::init() {
     const float frameWidth = frame.width > 0 ? frame.width : window.width;
     margin = (frameWidth - kContentWidth * s) * 0.5f / s;
     const Vec2 top = GVUtils::getAnchoredPosition(GVUtils::kAnchorTop, window.width * 0.5f, 0) / s;
-    cardList = GVUtils::createListView(Size(frameWidth / s, top.y), "", 1, top.x, top.y, 0.5f, 1, 0);
+    cardList =
+        GVUtils::createListView(Size(frameWidth / s, top.y), "", 1, top.x, top.y, 0.5f, 1, 0);
     if (cardList == nullptr) return false;
     cardList->setCascadeOpacityEnabled(true);
     cardList->setClippingEnabled(true);
@@ -189,7 +199,8 @@ bool VLUIMapDeckBuilder::init() {
 
     topGradient = frameSprite("deck_border_gradient_top.png");
     topGradient->setAnchorPoint(Vec2(0.5f, 1));
-    if (topGradient->getContentSize().width > 0) topGradient->setScaleX(window.width / s / topGradient->getContentSize().width);
+    if (topGradient->getContentSize().width > 0)
+        topGradient->setScaleX(window.width / s / topGradient->getContentSize().width);
     topGradient->setPosition(cardList->getPositionX(), window.height / s + 1);
     addChild(topGradient);
     engine::Sprite* bottom = frameSprite("deck_border_gradients.png");
@@ -201,7 +212,8 @@ bool VLUIMapDeckBuilder::init() {
 
     menuCover = QMCoverLayer::create(this);
     if (menuCover != nullptr) {
-        menuCover->setPosition(getContentSize().width / 2 - getPositionX(), getContentSize().height / 2 - getPositionY());
+        menuCover->setPosition(getContentSize().width / 2 - getPositionX(),
+                               getContentSize().height / 2 - getPositionY());
         menuCover->setAnchorPoint(Vec2::ZERO);
         menuCover->setOpacity(kCoverOpacity);
         menuCover->setScale(1.0f / s);
@@ -219,14 +231,15 @@ bool VLUIMapDeckBuilder::init() {
         engine::DelayTime::create(inDelay), engine::Show::create(),
         engine::EaseOut::create(engine::MoveTo::create(0.2f, place), 2), nullptr));
 
-    amountListener = getEventDispatcher()->addCustomEventListener("on_amount_card_change",
-                                                                  [this](engine::EventCustom*) { buildCardLists(); });
+    amountListener = getEventDispatcher()->addCustomEventListener(
+        "on_amount_card_change", [this](engine::EventCustom*) { buildCardLists(); });
     CardManager::getInstance()->removeDeckCardsFromNewCards();
     return true;
 }
 
 void VLUIMapDeckBuilder::createBackButton() {
-    backButton = map_menu::createBackButton(this, engine::Director::getInstance()->getWinSize().height - 38);
+    backButton =
+        map_menu::createBackButton(this, engine::Director::getInstance()->getWinSize().height - 38);
     if (backButton == nullptr) return;
     backButton->setPosition(backButton->getPosition() / GVUtils::getWideScreenScale());
     backButton->addTouchEventListener([this](engine::Ref*, TouchType type) {
@@ -260,7 +273,8 @@ std::vector<std::string> VLUIMapDeckBuilder::sortCollection(std::vector<std::str
 }
 
 void VLUIMapDeckBuilder::buildCardLists() {
-    const std::string selectedKey = selectedItem != nullptr ? selectedItem->getCardKey() : std::string();
+    const std::string selectedKey =
+        selectedItem != nullptr ? selectedItem->getCardKey() : std::string();
     selectedItem = nullptr;
     releaseItems();
     sectionBackgrounds[0] = sectionBackgrounds[1] = nullptr;
@@ -273,7 +287,8 @@ void VLUIMapDeckBuilder::buildCardLists() {
     for (const std::string& card : cards->getCollectionNonHeroCards()) {
         if (std::find(collection.begin(), collection.end(), card) != collection.end()) continue;
         if (cards->getCardData(card).empty()) {
-            engine::log("VLUIMapDeckBuilder: no card \"%s\" in the card settings; left out", card.c_str());
+            engine::log("VLUIMapDeckBuilder: no card \"%s\" in the card settings; left out",
+                        card.c_str());
             continue;
         }
         collection.push_back(card);
@@ -283,7 +298,8 @@ void VLUIMapDeckBuilder::buildCardLists() {
     addTitlesRow();
     addDeckRow(deck);
     for (const Value& name : deck) {
-        collection.erase(std::remove(collection.begin(), collection.end(), name.asString()), collection.end());
+        collection.erase(std::remove(collection.begin(), collection.end(), name.asString()),
+                         collection.end());
     }
     addSection(true, collection);
     addSection(false, collection);
@@ -353,7 +369,8 @@ engine::ui::Layout* VLUIMapDeckBuilder::addSectionHeader(const char* titleKey) {
     header->addChild(bar);
     // Beside the bar rather than on it, so that its half width does not
     // squeeze the text.
-    if (engine::Label* title = sectionTitle(titleKey, margin + 5 + 4, 2 - 11)) header->addChild(title);
+    if (engine::Label* title = sectionTitle(titleKey, margin + 5 + 4, 2 - 11))
+        header->addChild(title);
     cardList->pushBackCustomItem(header);
     return header;
 }
@@ -404,7 +421,9 @@ void VLUIMapDeckBuilder::addSection(bool towers, const std::vector<std::string>&
     cardList->pushBackCustomItem(rowLayout(margin + 840, kSpacerHeight));
 }
 
-void VLUIMapDeckBuilder::addPopup(VLUIMapDeckBuilderPopup* popup) { openPopups.push_back(popup); }
+void VLUIMapDeckBuilder::addPopup(VLUIMapDeckBuilderPopup* popup) {
+    openPopups.push_back(popup);
+}
 
 void VLUIMapDeckBuilder::removePopup(VLUIMapDeckBuilderPopup* popup) {
     openPopups.erase(std::remove(openPopups.begin(), openPopups.end(), popup), openPopups.end());
@@ -415,7 +434,8 @@ void VLUIMapDeckBuilder::enableListTouch() {
 }
 
 std::string VLUIMapDeckBuilder::statKeyText(const std::string& key) {
-    const ValueMap& table = engine::mapOf(valueAt(GameSettings::getInstance()->statsLocSettings, "stat_loc_key"));
+    const ValueMap& table =
+        engine::mapOf(valueAt(GameSettings::getInstance()->statsLocSettings, "stat_loc_key"));
     const Value& text = valueAt(table, key);
     return engine::isPresent(text) ? text.asString() : "UNKNOWN_STAT_KEY";
 }
@@ -443,8 +463,9 @@ void VLUIMapDeckBuilder::startEquipMode(const ValueMap& card) {
     showEquipPreview();
 
     const char* emptySlot = tower ? kTowerSlot : kTacticSlot;
-    emptySlotOnly = std::any_of(deckItems.begin(), deckItems.end(),
-                                [&](VLUIMapDeckBuilderItem* item) { return item->getCardKey() == emptySlot; });
+    emptySlotOnly =
+        std::any_of(deckItems.begin(), deckItems.end(),
+                    [&](VLUIMapDeckBuilderItem* item) { return item->getCardKey() == emptySlot; });
     for (VLUIMapDeckBuilderItem* item : deckItems) {
         if (!emptySlotOnly || item->isPlaceholder()) item->startEquipAnimation();
     }
@@ -467,9 +488,11 @@ void VLUIMapDeckBuilder::showEquipPreview() {
     equipPreview->addChild(frame);
     engine::Node* price = engine::Node::create();
     price->setPosition(size.width / 2, 22);
-    const int amount = tower ? valueAt(pendingCard, "cost").asInt() : int(valueAt(pendingCard, "fh_cooldown").asFloat());
-    if (engine::Label* label = GVUtils::createLabel(std::to_string(amount), GVUtils::getFontPath("Freeroad Regular.ttf"),
-                                                    25, engine::Color3B::WHITE, Size(0, 0), 0, 0, 0, 0.5f)) {
+    const int amount = tower ? valueAt(pendingCard, "cost").asInt()
+                             : int(valueAt(pendingCard, "fh_cooldown").asFloat());
+    if (engine::Label* label = GVUtils::createLabel(
+            std::to_string(amount), GVUtils::getFontPath("Freeroad Regular.ttf"), 25,
+            engine::Color3B::WHITE, Size(0, 0), 0, 0, 0, 0.5f)) {
         label->enableOutline(engine::Color4B::BLACK, 2);
         price->addChild(label);
         previewNodes.push_back(label);
@@ -481,9 +504,11 @@ void VLUIMapDeckBuilder::showEquipPreview() {
     price->addChild(icon);
     equipPreview->addChild(price);
     equipPreview->setScale(s);
-    equipPreview->setPosition(s * (cardList != nullptr ? cardList->getPositionX() : 0), window.height * 0.5f / s - 110);
-    for (engine::Node* node : {static_cast<engine::Node*>(equipPreview), static_cast<engine::Node*>(frame), price,
-                               static_cast<engine::Node*>(icon)}) {
+    equipPreview->setPosition(s * (cardList != nullptr ? cardList->getPositionX() : 0),
+                              window.height * 0.5f / s - 110);
+    for (engine::Node* node :
+         {static_cast<engine::Node*>(equipPreview), static_cast<engine::Node*>(frame), price,
+          static_cast<engine::Node*>(icon)}) {
         previewNodes.push_back(node);
     }
     for (engine::Node* node : previewNodes) node->retain();
@@ -515,7 +540,8 @@ void VLUIMapDeckBuilder::equipped(const Vec2& /*position*/) {
     GVSoundHooks::play("vl_sfx_equipcard");
     const std::string part = valueAt(pendingCard, "part_key").asString();
     if (!part.empty()) {
-        const ValueMap& tower = engine::mapOf(valueAt(GameSettings::getInstance()->towersSettings, part));
+        const ValueMap& tower =
+            engine::mapOf(valueAt(GameSettings::getInstance()->towersSettings, part));
         const std::string taunt = valueAt(tower, "build_taunt").asString();
         if (!taunt.empty()) GVSoundHooks::play(taunt);
     }

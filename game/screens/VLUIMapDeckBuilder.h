@@ -72,9 +72,13 @@ public:
     VLUIMapDeckBuilderItem* getSelectedItem() const { return selectedItem; }
     void setSelectedItem(VLUIMapDeckBuilderItem* item) { selectedItem = item; }
     const std::vector<VLUIMapDeckBuilderItem*>& getDeckItems() const { return deckItems; }
-    const std::vector<VLUIMapDeckBuilderItem*>& getCollectionItems() const { return collectionItems; }
+    const std::vector<VLUIMapDeckBuilderItem*>& getCollectionItems() const {
+        return collectionItems;
+    }
     // The section backgrounds, towers then tactics.
-    engine::ui::Scale9Sprite* getSectionBackground(int section) const { return sectionBackgrounds[section]; }
+    engine::ui::Scale9Sprite* getSectionBackground(int section) const {
+        return sectionBackgrounds[section];
+    }
     GVButton* getBackButton() const { return backButton; }
     engine::Sprite* getEquipPreview() const { return equipPreview; }
     float getMargin() const { return margin; }

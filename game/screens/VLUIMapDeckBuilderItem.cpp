@@ -31,9 +31,9 @@
 
 using engine::Size;
 using engine::Value;
+using engine::valueAt;
 using engine::ValueMap;
 using engine::Vec2;
-using engine::valueAt;
 
 namespace {
 
@@ -47,7 +47,8 @@ engine::Sprite* frameSprite(const std::string& frame) {
     return engine::Sprite::create();
 }
 
-engine::ui::Scale9Sprite* badge(const std::string& frame, const engine::Rect& insets, const Size& size) {
+engine::ui::Scale9Sprite* badge(const std::string& frame, const engine::Rect& insets,
+                                const Size& size) {
     engine::ui::Scale9Sprite* sprite = nullptr;
     if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame) != nullptr) {
         sprite = engine::ui::Scale9Sprite::createWithSpriteFrameName(frame, insets);
@@ -67,10 +68,11 @@ bool namesCard(engine::EventCustom* event, const std::string& key) {
 
 }  // namespace
 
-VLUIMapDeckBuilderItem* VLUIMapDeckBuilderItem::create(VLUIMapDeckBuilder* screen, const ValueMap& config) {
-    return engine::initAndAutorelease(new VLUIMapDeckBuilderItem(), [&](VLUIMapDeckBuilderItem* item) {
-        return item->initWithConfiguration(screen, config);
-    });
+VLUIMapDeckBuilderItem* VLUIMapDeckBuilderItem::create(VLUIMapDeckBuilder* screen,
+                                                       const ValueMap& config) {
+    return engine::initAndAutorelease(
+        new VLUIMapDeckBuilderItem(),
+        [&](VLUIMapDeckBuilderItem* item) { return item->initWithConfiguration(screen, config); });
 }
 
 VLUIMapDeckBuilderItem::~VLUIMapDeckBuilderItem() {
@@ -84,13 +86,20 @@ VLUIMapDeckBuilder* VLUIMapDeckBuilderItem::screen() const {
     return handle != nullptr ? static_cast<VLUIMapDeckBuilder*>(*handle) : nullptr;
 }
 
-std::string VLUIMapDeckBuilderItem::getCardKey() const { return valueAt(config, "key").asString(); }
+std::string VLUIMapDeckBuilderItem::getCardKey() const {
+    return valueAt(config, "key").asString();
+}
 
-bool VLUIMapDeckBuilderItem::isPlaceholder() const { return CardManager::isPlaceholder(getCardKey()); }
+bool VLUIMapDeckBuilderItem::isPlaceholder() const {
+    return CardManager::isPlaceholder(getCardKey());
+}
 
-bool VLUIMapDeckBuilderItem::isTowerCard() const { return CardManager::isTowerType(valueAt(config, "type").asInt()); }
+bool VLUIMapDeckBuilderItem::isTowerCard() const {
+    return CardManager::isTowerType(valueAt(config, "type").asInt());
+}
 
-bool VLUIMapDeckBuilderItem::initWithConfiguration(VLUIMapDeckBuilder* screen, const ValueMap& record) {
+bool VLUIMapDeckBuilderItem::initWithConfiguration(VLUIMapDeckBuilder* screen,
+                                                   const ValueMap& record) {
     if (!engine::Sprite::init()) return false;
     setCascadeOpacityEnabled(true);
     if (screen != nullptr) deckBuilder = screen->getWeakHandle();
@@ -108,7 +117,9 @@ bool VLUIMapDeckBuilderItem::initWithConfiguration(VLUIMapDeckBuilder* screen, c
 
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) { return onTouchBegan(touch); };
+    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
+        return onTouchBegan(touch);
+    };
     listener->onTouchMoved = [this](engine::Touch* touch, engine::Event*) { onTouchMoved(touch); };
     listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) { onTouchEnded(touch); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
@@ -139,8 +150,9 @@ void VLUIMapDeckBuilderItem::buildCardExtras(bool deckLook) {
     levelBadge->setPosition(deckLook ? Vec2(-9, 5) : Vec2(2, 6));
     levelBadge->setScaleX(1.0f / levelBar->getScaleX());
     levelBar->addChild(levelBadge);
-    levelLabel = GVUtils::createLabel("1", GVUtils::getFontPath("Freeroad Bold.ttf"), deckLook ? 18 : 20,
-                                      engine::Color3B::BLACK, Size(0, 0), side / 2, side / 2 - 1, 0.5f, 0.5f);
+    levelLabel = GVUtils::createLabel("1", GVUtils::getFontPath("Freeroad Bold.ttf"),
+                                      deckLook ? 18 : 20, engine::Color3B::BLACK, Size(0, 0),
+                                      side / 2, side / 2 - 1, 0.5f, 0.5f);
     if (levelLabel != nullptr) levelBadge->addChild(levelLabel);
 
     if (CardManager::getInstance()->isNewCard(getCardKey())) addNewBadge(deckLook);
@@ -160,7 +172,8 @@ std::string VLUIMapDeckBuilderItem::boosterName() const {
 }
 
 void VLUIMapDeckBuilderItem::addBoosterClock(bool deckLook) {
-    const std::string remaining = GameBoosters::getInstance()->getRemainingTimeText(boosterName(), getCardKey());
+    const std::string remaining =
+        GameBoosters::getInstance()->getRemainingTimeText(boosterName(), getCardKey());
     if (remaining.empty()) return;
     boosterClock = frameSprite("reloj_gif_map.png");
     boosterClock->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -169,20 +182,21 @@ void VLUIMapDeckBuilderItem::addBoosterClock(bool deckLook) {
     boosterClock->setCascadeOpacityEnabled(true);
     addChild(boosterClock, 1);
     const Size clock = boosterClock->getContentSize();
-    boosterTimeLabel = GVUtils::createLabel(remaining, GVUtils::getFontPath("Freeroad Bold.ttf"), 16,
-                                            engine::Color3B::WHITE, Size(0, 0),
-                                            clock.width * 0.75f - (deckLook ? 15 : 13), clock.height / 2 - 4, 0.5f,
-                                            0.5f);
+    boosterTimeLabel = GVUtils::createLabel(
+        remaining, GVUtils::getFontPath("Freeroad Bold.ttf"), 16, engine::Color3B::WHITE,
+        Size(0, 0), clock.width * 0.75f - (deckLook ? 15 : 13), clock.height / 2 - 4, 0.5f, 0.5f);
     if (boosterTimeLabel != nullptr) {
         boosterTimeLabel->enableOutline(engine::Color4B::BLACK);
         boosterClock->addChild(boosterTimeLabel);
     }
-    schedule([this](float dt) { updateBoosterClock(dt); }, 1.0f, "UIMapDeckBuilderBoosterClockUpdate" + getCardKey());
+    schedule([this](float dt) { updateBoosterClock(dt); }, 1.0f,
+             "UIMapDeckBuilderBoosterClockUpdate" + getCardKey());
 }
 
 void VLUIMapDeckBuilderItem::updateBoosterClock(float /*elapsed*/) {
     if (boosterClock == nullptr) return;
-    const std::string remaining = GameBoosters::getInstance()->getRemainingTimeText(boosterName(), getCardKey());
+    const std::string remaining =
+        GameBoosters::getInstance()->getRemainingTimeText(boosterName(), getCardKey());
     if (boosterTimeLabel != nullptr) boosterTimeLabel->setString(remaining);
     if (remaining.empty()) removeBoosterClock();
 }
@@ -190,8 +204,8 @@ void VLUIMapDeckBuilderItem::updateBoosterClock(float /*elapsed*/) {
 void VLUIMapDeckBuilderItem::removeBoosterClock() {
     getScheduler()->unschedule("UIMapDeckBuilderBoosterClockUpdate" + getCardKey(), this);
     if (boosterClock == nullptr) return;
-    boosterClock->runAction(
-        engine::Sequence::create(engine::FadeOut::create(0.3f), engine::RemoveSelf::create(), nullptr));
+    boosterClock->runAction(engine::Sequence::create(engine::FadeOut::create(0.3f),
+                                                     engine::RemoveSelf::create(), nullptr));
     boosterClock = nullptr;
     boosterTimeLabel = nullptr;
 }
@@ -214,16 +228,16 @@ void VLUIMapDeckBuilderItem::refreshUpgradeAlert() {
 
 void VLUIMapDeckBuilderItem::addNewBadge(bool deckLook) {
     const float width = icon->getContentSize().width * icon->getScaleX();
-    newBadge = badge(deckLook ? "new_equiped_0001.png" : "new_and_cost0002.png", engine::Rect(55, 11, 4, 4),
-                     Size(width, 34));
+    newBadge = badge(deckLook ? "new_equiped_0001.png" : "new_and_cost0002.png",
+                     engine::Rect(55, 11, 4, 4), Size(width, 34));
     newBadge->setAnchorPoint(Vec2(0.5f, 0.5f));
     newBadge->setPosition(deckLook ? Vec2(49, -94) : Vec2(width / 2, -180));
     addChild(newBadge);
     newBadge->runAction(engine::RepeatForever::create(engine::Sequence::create(
         engine::ScaleTo::create(0.5f, 0.98f), engine::ScaleTo::create(0.5f, 1.02f), nullptr)));
-    if (engine::Label* text = GVUtils::createLabel(GVUtils::getLocalizedString("CARD_NEW"),
-                                                   GVUtils::getFontPath("Freeroad Bold.ttf"), 19,
-                                                   engine::Color3B::WHITE, Size(0, 0), width / 2, 15, 0.5f, 0.5f)) {
+    if (engine::Label* text = GVUtils::createLabel(
+            GVUtils::getLocalizedString("CARD_NEW"), GVUtils::getFontPath("Freeroad Bold.ttf"), 19,
+            engine::Color3B::WHITE, Size(0, 0), width / 2, 15, 0.5f, 0.5f)) {
         text->enableOutline(kNewOutline, 2);
         newBadge->addChild(text);
     }
@@ -233,20 +247,21 @@ void VLUIMapDeckBuilderItem::addNewBadge(bool deckLook) {
 void VLUIMapDeckBuilderItem::addLockBadge() {
     CardManager* cards = CardManager::getInstance();
     const std::string key = getCardKey();
-    const bool conditioned = engine::isPresent(config, "stars_needed") || engine::isPresent(config, "world_needed");
+    const bool conditioned =
+        engine::isPresent(config, "stars_needed") || engine::isPresent(config, "world_needed");
     if (!conditioned || cards->isInDeck(key) || cards->isCardUnlocked(key)) return;
     const ValueMap info = cards->getUnlockInfo(key);
     const bool world = !valueAt(info, "world_number").asString().empty();
-    lockBadge = badge(world ? "lock_stars_stages0001.png" : "lock_stars_stages0002.png", engine::Rect(50, 11, 4, 4),
-                      Size(126, 37));
+    lockBadge = badge(world ? "lock_stars_stages0001.png" : "lock_stars_stages0002.png",
+                      engine::Rect(50, 11, 4, 4), Size(126, 37));
     lockBadge->setPosition(96, -7);
     lockBadge->setScale(1.5f);
     icon->addChild(lockBadge);
     const std::string text = world ? GVUtils::getLocalizedString("UI_INFO_STAGE") + " " +
                                          std::to_string(valueAt(info, "level_number").asInt())
                                    : std::to_string(valueAt(config, "stars_needed").asInt());
-    lockLabel = GVUtils::createLabel(text, GVUtils::getFontPath("Freeroad Bold.ttf"), 18, kLockText, Size(0, 0),
-                                     126 / 2.0f + 10, 37 / 2.0f - 8, 0.5f, 0.5f);
+    lockLabel = GVUtils::createLabel(text, GVUtils::getFontPath("Freeroad Bold.ttf"), 18, kLockText,
+                                     Size(0, 0), 126 / 2.0f + 10, 37 / 2.0f - 8, 0.5f, 0.5f);
     if (lockLabel != nullptr) {
         lockLabel->enableOutline(kLockOutline, 2);
         lockBadge->addChild(lockLabel);
@@ -292,7 +307,8 @@ bool VLUIMapDeckBuilderItem::canTouch() {
     VLUIMapDeckBuilder* owner = screen();
     if (owner == nullptr || owner->isHiding()) return false;
     if (!owner->isEquipping()) return !isPlaceholder();
-    const bool pendingTower = CardManager::isTowerType(valueAt(owner->getPendingCard(), "type").asInt());
+    const bool pendingTower =
+        CardManager::isTowerType(valueAt(owner->getPendingCard(), "type").asInt());
     return inDeck && pendingTower == isTowerCard();
 }
 
@@ -328,7 +344,8 @@ void VLUIMapDeckBuilderItem::onTap() {
             CardManager::getInstance()->replaceDeckCard(card, getCardKey());
             owner->equipped(icon->convertToWorldSpace(Vec2::ZERO));
         }
-    } else if (VLUIMapDeckBuilderPopup* popup = VLUIMapDeckBuilderPopup::create(owner, config, inDeck)) {
+    } else if (VLUIMapDeckBuilderPopup* popup =
+                   VLUIMapDeckBuilderPopup::create(owner, config, inDeck)) {
         owner->addChild(popup, 20);
         owner->setSelectedItem(this);
         if (newBadge != nullptr) {
@@ -351,14 +368,16 @@ bool VLUIMapDeckBuilderItem::isWobbling() const {
 void VLUIMapDeckBuilderItem::startEquipAnimation() {
     VLUIMapDeckBuilder* owner = screen();
     if (owner == nullptr) return;
-    const bool pendingTower = CardManager::isTowerType(valueAt(owner->getPendingCard(), "type").asInt());
+    const bool pendingTower =
+        CardManager::isTowerType(valueAt(owner->getPendingCard(), "type").asInt());
     if (pendingTower != isTowerCard()) return;
     const float angle = GVUtils::randomFloat(0, 0.5f) * float(GVUtils::randomSign());
     icon->stopAllActions();
     icon->setRotation(angle);
     engine::Sprite* picture = icon;
     icon->runAction(engine::Sequence::create(
-        engine::RotateTo::create((1 - std::abs(angle)) * 0.05f, 0.5f), engine::CallFunc::create([picture] {
+        engine::RotateTo::create((1 - std::abs(angle)) * 0.05f, 0.5f),
+        engine::CallFunc::create([picture] {
             picture->runAction(engine::RepeatForever::create(engine::Sequence::create(
                 engine::RotateBy::create(0.1f, -1), engine::RotateBy::create(0.1f, 1), nullptr)));
         }),

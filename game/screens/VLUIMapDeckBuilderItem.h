@@ -31,7 +31,8 @@ public:
     static constexpr float kMoveLimit = 10;
     static constexpr float kScrollLimit = 30;
 
-    static VLUIMapDeckBuilderItem* create(VLUIMapDeckBuilder* screen, const engine::ValueMap& config);
+    static VLUIMapDeckBuilderItem* create(VLUIMapDeckBuilder* screen,
+                                          const engine::ValueMap& config);
     ~VLUIMapDeckBuilderItem() override;
 
     bool initWithConfiguration(VLUIMapDeckBuilder* screen, const engine::ValueMap& config);

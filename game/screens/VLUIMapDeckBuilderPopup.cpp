@@ -30,9 +30,9 @@ using engine::Color3B;
 using engine::Color4B;
 using engine::Size;
 using engine::Value;
+using engine::valueAt;
 using engine::ValueMap;
 using engine::Vec2;
-using engine::valueAt;
 using TouchType = engine::ui::Widget::TouchEventType;
 
 namespace {
@@ -54,7 +54,8 @@ engine::Sprite* frameSprite(const std::string& frame) {
     return engine::Sprite::create();
 }
 
-engine::ui::Scale9Sprite* nineSlice(const std::string& frame, const engine::Rect& insets, const Size& size) {
+engine::ui::Scale9Sprite* nineSlice(const std::string& frame, const engine::Rect& insets,
+                                    const Size& size) {
     engine::ui::Scale9Sprite* sprite = nullptr;
     if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame) != nullptr) {
         sprite = engine::ui::Scale9Sprite::createWithSpriteFrameName(frame, insets);
@@ -67,7 +68,8 @@ engine::ui::Scale9Sprite* nineSlice(const std::string& frame, const engine::Rect
 }
 
 GVButton* imageButton(const std::string& image, const std::string& hover) {
-    return GVButton::create(image, image, image, hover, -1, engine::ui::Button::TextureSource::SPRITE_FRAME);
+    return GVButton::create(image, image, image, hover, -1,
+                            engine::ui::Button::TextureSource::SPRITE_FRAME);
 }
 
 std::string roleImage(const std::string& role) {
@@ -86,11 +88,12 @@ bool namesCard(engine::EventCustom* event, const std::string& key) {
 
 }  // namespace
 
-VLUIMapDeckBuilderPopup* VLUIMapDeckBuilderPopup::create(VLUIMapDeckBuilder* builder, const ValueMap& card,
-                                                         bool inDeck) {
-    return engine::initAndAutorelease(new VLUIMapDeckBuilderPopup(), [&](VLUIMapDeckBuilderPopup* popup) {
-        return popup->initWithConfiguration(builder, card, inDeck);
-    });
+VLUIMapDeckBuilderPopup* VLUIMapDeckBuilderPopup::create(VLUIMapDeckBuilder* builder,
+                                                         const ValueMap& card, bool inDeck) {
+    return engine::initAndAutorelease(
+        new VLUIMapDeckBuilderPopup(), [&](VLUIMapDeckBuilderPopup* popup) {
+            return popup->initWithConfiguration(builder, card, inDeck);
+        });
 }
 
 VLUIMapDeckBuilderPopup::~VLUIMapDeckBuilderPopup() {
@@ -106,7 +109,9 @@ VLUIMapDeckBuilder* VLUIMapDeckBuilderPopup::builder() const {
     return handle != nullptr ? static_cast<VLUIMapDeckBuilder*>(*handle) : nullptr;
 }
 
-std::string VLUIMapDeckBuilderPopup::cardKey() const { return valueAt(cardConfig, "key").asString(); }
+std::string VLUIMapDeckBuilderPopup::cardKey() const {
+    return valueAt(cardConfig, "key").asString();
+}
 
 std::string VLUIMapDeckBuilderPopup::boosterName() const {
     return isTowerCard ? "tower_extra_spawn" : "tactics_cooldown";
@@ -116,7 +121,8 @@ std::string VLUIMapDeckBuilderPopup::getBoosterClockKey() const {
     return "UIMapDeckBuilderBoosterClockUpdate" + cardKey();
 }
 
-bool VLUIMapDeckBuilderPopup::initWithConfiguration(VLUIMapDeckBuilder* builder, const ValueMap& card, bool deck) {
+bool VLUIMapDeckBuilderPopup::initWithConfiguration(VLUIMapDeckBuilder* builder,
+                                                    const ValueMap& card, bool deck) {
     if (!GVUIMapMenu::init()) return false;
     setCascadeOpacityEnabled(true);
     setScale(1.08f);
@@ -145,7 +151,8 @@ bool VLUIMapDeckBuilderPopup::initWithConfiguration(VLUIMapDeckBuilder* builder,
     const float s = GVUtils::getWideScreenScale();
     setPosition(Vec2(window.width * 0.5f, (window.height - 30) * 0.5f) / s);
 
-    panel = nineSlice("card_info_container_big.png", engine::Rect(27, 1, 4, 405), Size(kPanelWidth, kPanelHeight));
+    panel = nineSlice("card_info_container_big.png", engine::Rect(27, 1, 4, 405),
+                      Size(kPanelWidth, kPanelHeight));
     panel->setPosition(128, 0);
     panel->setCascadeOpacityEnabled(true);
     addChild(panel);
@@ -180,11 +187,13 @@ bool VLUIMapDeckBuilderPopup::initWithConfiguration(VLUIMapDeckBuilder* builder,
     refreshHeader();
 
     const std::string key = cardKey();
-    const char* events[3] = {"on_level_card_change", "on_skill_points_change", "on_amount_card_change"};
+    const char* events[3] = {"on_level_card_change", "on_skill_points_change",
+                             "on_amount_card_change"};
     for (int i = 0; i < 3; ++i) {
-        listeners[i] = getEventDispatcher()->addCustomEventListener(events[i], [this, key](engine::EventCustom* event) {
-            if (namesCard(event, key)) refreshHeader();
-        });
+        listeners[i] = getEventDispatcher()->addCustomEventListener(
+            events[i], [this, key](engine::EventCustom* event) {
+                if (namesCard(event, key)) refreshHeader();
+            });
     }
     GVFocusController::getInstance()->pushView(this, closeButton, true);
     return true;
@@ -197,8 +206,9 @@ void VLUIMapDeckBuilderPopup::createHeaderTexts() {
     panel->addChild(header);
     const bool arabic = language == GVUtils::kLanguageArabic;
     engine::Label* name = GVUtils::createLabelWithDimensions(
-        GVUtils::getLocalizedString(valueAt(info, "display_name").asString()), GVUtils::getFontPath("Summer Blaster.otf"),
-        24, kNameColour, Size(200, arabic ? 50 : 40), 1, 1, 0, 0, 0.5f, 0.5f);
+        GVUtils::getLocalizedString(valueAt(info, "display_name").asString()),
+        GVUtils::getFontPath("Summer Blaster.otf"), 24, kNameColour, Size(200, arabic ? 50 : 40), 1,
+        1, 0, 0, 0.5f, 0.5f);
     const float nameWidth = name != nullptr ? name->getContentSize().width : 0;
     engine::ui::Scale9Sprite* box =
         nineSlice("card_info_title_box.png", engine::Rect(54, 1, 5, 49), Size(nameWidth + 114, 50));
@@ -213,8 +223,8 @@ void VLUIMapDeckBuilderPopup::createHeaderTexts() {
     }
     engine::Label* description = GVUtils::createLabelWithDimensions(
         GVUtils::getLocalizedString(valueAt(info, "display_description").asString()),
-        GVUtils::getFontPath("Freeroad Regular.ttf"), arabic ? 16 : 18, Color3B::WHITE, Size(390, 110),
-        arabic ? 2 : 0, 0, 56, 370, 0, 1);
+        GVUtils::getFontPath("Freeroad Regular.ttf"), arabic ? 16 : 18, Color3B::WHITE,
+        Size(390, 110), arabic ? 2 : 0, 0, 56, 370, 0, 1);
     if (description != nullptr) {
         description->setLineSpacing(3);
         description->setCascadeOpacityEnabled(true);
@@ -230,22 +240,25 @@ void VLUIMapDeckBuilderPopup::createHeaderTexts() {
     const std::string role = engine::isPresent(roleValue) ? roleValue.asString() : "STAR";
     roleButton = imageButton(roleImage(role), "card_info_skill_booster_hover.png");
     if (roleButton != nullptr) {
-        roleButton->setPosition(Vec2(16, cardIcon->getContentSize().width * cardIcon->getScale() - 9));
+        roleButton->setPosition(
+            Vec2(16, cardIcon->getContentSize().width * cardIcon->getScale() - 9));
         cardIcon->addChild(roleButton);
     }
 }
 
 void VLUIMapDeckBuilderPopup::addFlyingWarning(engine::Label* description) {
     const ValueMap stats = buildCardStats();
-    if (!engine::isPresent(stats, "range") || valueAt(stats, "targets_flying_units").asBool()) return;
+    if (!engine::isPresent(stats, "range") || valueAt(stats, "targets_flying_units").asBool())
+        return;
     flyingWarning = frameSprite("cant_shoot_flying_warning.png");
     flyingWarning->setPosition(description->getContentSize().width * 0.5f, -15);
     flyingWarning->setCascadeOpacityEnabled(true);
     description->addChild(flyingWarning);
     const Size size = flyingWarning->getContentSize();
-    if (engine::Label* text = GVUtils::createLabel(GVUtils::getLocalizedString("CANT_SHOOT_FLYING"),
-                                                   GVUtils::getFontPath("Freeroad Bold.ttf"), 14, kWarningColour,
-                                                   Size(0, 0), size.width + 5, size.height * 0.5f - 3, 0, 0.5f)) {
+    if (engine::Label* text =
+            GVUtils::createLabel(GVUtils::getLocalizedString("CANT_SHOOT_FLYING"),
+                                 GVUtils::getFontPath("Freeroad Bold.ttf"), 14, kWarningColour,
+                                 Size(0, 0), size.width + 5, size.height * 0.5f - 3, 0, 0.5f)) {
         flyingWarning->addChild(text);
     }
 }
@@ -266,17 +279,21 @@ void VLUIMapDeckBuilderPopup::createBooster() {
     boosterClockHolder->setCascadeOpacityEnabled(true);
     cardIcon->addChild(boosterClockHolder);
     const Size holder = boosterClockHolder->getContentSize();
-    boosterTimeLabel = GVUtils::createLabel(remaining, GVUtils::getFontPath("Freeroad Bold.ttf"), 16, Color3B::WHITE,
-                                            Size(0, 0), holder.width * 0.75f - 15, holder.height * 0.5f - 4, 0.5f,
-                                            0.5f);
+    boosterTimeLabel = GVUtils::createLabel(
+        remaining, GVUtils::getFontPath("Freeroad Bold.ttf"), 16, Color3B::WHITE, Size(0, 0),
+        holder.width * 0.75f - 15, holder.height * 0.5f - 4, 0.5f, 0.5f);
     if (boosterTimeLabel != nullptr) boosterClockHolder->addChild(boosterTimeLabel);
 
-    const float multiplier = valueAt(boosters->getBoosterConfig("tactics_cooldown"), "tactics_cooldown_multiplier").asFloat();
-    const std::string format = GVUtils::getLocalizedString(isTowerCard ? "UI_GIFT_DESCRIPTION_BOOSTER_TOWER_SPAWN"
-                                                                       : "UI_GIFT_DESCRIPTION_BOOSTER_TACTICS_COOLDOWN");
+    const float multiplier =
+        valueAt(boosters->getBoosterConfig("tactics_cooldown"), "tactics_cooldown_multiplier")
+            .asFloat();
+    const std::string format =
+        GVUtils::getLocalizedString(isTowerCard ? "UI_GIFT_DESCRIPTION_BOOSTER_TOWER_SPAWN"
+                                                : "UI_GIFT_DESCRIPTION_BOOSTER_TACTICS_COOLDOWN");
     boosterTextLabel = GVUtils::createLabel(fillPercent(format, int(100 - 100 * multiplier)),
-                                            GVUtils::getFontPath("Freeroad Bold Italic.ttf"), 13, kBoosterTextColour,
-                                            Size(0, 0), holder.width * 0.5f, holder.height * 0.5f - 26, 0.5f, 0.5f);
+                                            GVUtils::getFontPath("Freeroad Bold Italic.ttf"), 13,
+                                            kBoosterTextColour, Size(0, 0), holder.width * 0.5f,
+                                            holder.height * 0.5f - 26, 0.5f, 0.5f);
     if (boosterTextLabel != nullptr) {
         boosterTextLabel->enableOutline(Color4B::BLACK, 2);
         boosterClockHolder->addChild(boosterTextLabel, -1);
@@ -293,7 +310,8 @@ void VLUIMapDeckBuilderPopup::createBooster() {
 
 void VLUIMapDeckBuilderPopup::updateBoosterClock(float /*elapsed*/) {
     if (boosterClockHolder == nullptr) return;
-    const std::string remaining = GameBoosters::getInstance()->getRemainingTimeText(boosterName(), cardKey());
+    const std::string remaining =
+        GameBoosters::getInstance()->getRemainingTimeText(boosterName(), cardKey());
     if (boosterTimeLabel != nullptr) boosterTimeLabel->setString(remaining);
     if (remaining.empty()) fadeOutBoosterClock();
 }
@@ -301,8 +319,8 @@ void VLUIMapDeckBuilderPopup::updateBoosterClock(float /*elapsed*/) {
 void VLUIMapDeckBuilderPopup::fadeOutBoosterClock() {
     getScheduler()->unschedule(getBoosterClockKey(), this);
     if (boosterClockHolder == nullptr) return;
-    boosterClockHolder->runAction(
-        engine::Sequence::create(engine::FadeOut::create(0.3f), engine::RemoveSelf::create(), nullptr));
+    boosterClockHolder->runAction(engine::Sequence::create(engine::FadeOut::create(0.3f),
+                                                           engine::RemoveSelf::create(), nullptr));
     boosterClockHolder = nullptr;
     boosterTimeLabel = nullptr;
     boosterTextLabel = nullptr;
@@ -310,19 +328,21 @@ void VLUIMapDeckBuilderPopup::fadeOutBoosterClock() {
 
 void VLUIMapDeckBuilderPopup::createSpawnLimit() {
     engine::Label* title = GVUtils::createLabel(GVUtils::getLocalizedString("UI_INFO_SPAWN_LIMIT"),
-                                                GVUtils::getFontPath("Freeroad Bold.ttf"), 18, kSpawnTitleColour,
-                                                Size(0, 0), 55, 215, 0, 0.5f);
+                                                GVUtils::getFontPath("Freeroad Bold.ttf"), 18,
+                                                kSpawnTitleColour, Size(0, 0), 55, 215, 0, 0.5f);
     if (title == nullptr) return;
     title->enableOutline(Color4B::BLACK, 1);
     textColumn->addChild(title);
     const int limit = valueAt(cardConfig, "qty_limit").asInt();
-    std::string text = limit == 0 ? GVUtils::getLocalizedString("UI_INFO_SPAWN_LIMIT_UNLIMITED") : std::to_string(limit);
+    std::string text = limit == 0 ? GVUtils::getLocalizedString("UI_INFO_SPAWN_LIMIT_UNLIMITED")
+                                  : std::to_string(limit);
     const bool boosted =
-        limit != 0 && !GameBoosters::getInstance()->getRemainingTimeText("tower_extra_spawn", cardKey()).empty();
+        limit != 0 &&
+        !GameBoosters::getInstance()->getRemainingTimeText("tower_extra_spawn", cardKey()).empty();
     if (boosted) text = std::to_string(limit + 1);
     const float x = title->getContentSize().width + 7 + 55 - (limit == 0 ? 4 : 0);
-    engine::Label* value = GVUtils::createLabel(text, GVUtils::getFontPath("Freeroad Regular.ttf"), 18, Color3B::WHITE,
-                                                Size(0, 0), x, 215, 0, 0.5f);
+    engine::Label* value = GVUtils::createLabel(text, GVUtils::getFontPath("Freeroad Regular.ttf"),
+                                                18, Color3B::WHITE, Size(0, 0), x, 215, 0, 0.5f);
     if (value == nullptr) return;
     value->enableOutline(Color4B::BLACK, 1);
     if (boosted) value->setTextColor(kBoostedValue);
@@ -349,17 +369,19 @@ void VLUIMapDeckBuilderPopup::createCopiesBar() {
     copiesBarBack->addChild(levelBadge);
 
     const bool arabic = language == GVUtils::kLanguageArabic;
-    const bool tall = language == 13 || language == 12 || language == 11 || language == 10 || language == 9 ||
-                      language == 7;
+    const bool tall = language == 13 || language == 12 || language == 11 || language == 10 ||
+                      language == 9 || language == 7;
     const float levelOffset = arabic ? -1.0f : (tall ? 0.0f : -2.0f);
     const float copiesOffset = arabic ? 0.0f : (tall ? 1.0f : -1.0f);
     const Size badge = levelBadge->getContentSize();
-    levelLabel = GVUtils::createLabel("1", GVUtils::getFontPath("Freeroad Bold.ttf"), 18, Color3B::BLACK, Size(0, 0),
-                                      badge.width / 2, badge.height / 2 + levelOffset, 0.5f, 0.5f);
+    levelLabel = GVUtils::createLabel("1", GVUtils::getFontPath("Freeroad Bold.ttf"), 18,
+                                      Color3B::BLACK, Size(0, 0), badge.width / 2,
+                                      badge.height / 2 + levelOffset, 0.5f, 0.5f);
     if (levelLabel != nullptr) levelBadge->addChild(levelLabel);
     const Size bar = copiesBarBack->getContentSize();
-    copiesLabel = GVUtils::createLabel("0", GVUtils::getFontPath("Freeroad-Black.ttf"), 18, Color3B::WHITE, Size(0, 0),
-                                       bar.width / 2, bar.height / 2 + copiesOffset, 0.5f, 0.5f);
+    copiesLabel =
+        GVUtils::createLabel("0", GVUtils::getFontPath("Freeroad-Black.ttf"), 18, Color3B::WHITE,
+                             Size(0, 0), bar.width / 2, bar.height / 2 + copiesOffset, 0.5f, 0.5f);
     if (copiesLabel != nullptr) {
         copiesLabel->enableOutline(Color4B(30, 3, 3, 255), 2);
         copiesBarBack->addChild(copiesLabel);
@@ -370,19 +392,21 @@ void VLUIMapDeckBuilderPopup::createButtons() {
     closeButton = imageButton("asst_close_btn.png", "asst_close_btn_hover.png");
     if (closeButton != nullptr) {
         closeButton->setPosition(Vec2(479, 420));
-        closeButton->addTouchEventListener([this](engine::Ref*, TouchType type) { onCloseButtonTouch(int(type)); });
+        closeButton->addTouchEventListener(
+            [this](engine::Ref*, TouchType type) { onCloseButtonTouch(int(type)); });
         closeButton->setOnClick([this](GVFocus*) { onCloseButtonTouch(int(TouchType::ENDED)); });
         panel->addChild(closeButton);
     }
     equipButton = GVUtils::createTextButton(
         kEquipImageAvailable, kEquipImageAvailable, kEquipImageAvailable, "BUTTON_EQUIP",
         GVUtils::getFontPath("Freeroad-Black.ttf"), 26, kNameColour,
-        [this](engine::Ref*, int type) { onEquipButtonTouch(type); }, 245, 20, "card_info_equip_button_hover.png", -1,
-        false);
+        [this](engine::Ref*, int type) { onEquipButtonTouch(type); }, 245, 20,
+        "card_info_equip_button_hover.png", -1, false);
     if (equipButton == nullptr) return;
     equipButton->setScale9Enabled(true);
     equipButton->setCapInsets(engine::Rect(92, 34, 4, 4));
-    if (engine::Label* title = equipButton->getTitleRenderer()) title->enableOutline(kLightOutline, 1);
+    if (engine::Label* title = equipButton->getTitleRenderer())
+        title->enableOutline(kLightOutline, 1);
     equipButton->setOnClick([this](GVFocus*) { onEquipButtonTouch(int(TouchType::ENDED)); });
     equipButtonSize = equipButton->getContentSize();
     equipImage_ = kEquipImageAvailable;

@@ -32,10 +32,12 @@ public:
     static constexpr const char* kEquipImageEquipped = "card_info_equip_button_0002.png";
     static constexpr const char* kEquipImageLocked = "card_info_equip_button_0003.png";
 
-    static VLUIMapDeckBuilderPopup* create(VLUIMapDeckBuilder* builder, const engine::ValueMap& card, bool inDeck);
+    static VLUIMapDeckBuilderPopup* create(VLUIMapDeckBuilder* builder,
+                                           const engine::ValueMap& card, bool inDeck);
     ~VLUIMapDeckBuilderPopup() override;
 
-    bool initWithConfiguration(VLUIMapDeckBuilder* builder, const engine::ValueMap& card, bool inDeck);
+    bool initWithConfiguration(VLUIMapDeckBuilder* builder, const engine::ValueMap& card,
+                               bool inDeck);
 
     // The card statistics map: the stat lines of the card's unit, tower or
     // object at the card's level, with "basic_info", "ability", "cost",

@@ -13,13 +13,13 @@
 
 using engine::Color3B;
 using engine::Color4B;
-using engine::Size;
-using engine::Value;
-using engine::ValueMap;
-using engine::Vec2;
 using engine::isPresent;
 using engine::mapOf;
+using engine::Size;
+using engine::Value;
 using engine::valueAt;
+using engine::ValueMap;
+using engine::Vec2;
 
 namespace {
 
@@ -33,7 +33,8 @@ constexpr float kTitlePadding = 60;
 
 void showFrame(engine::Sprite* sprite, const std::string& frame) {
     if (sprite == nullptr) return;
-    if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame) != nullptr) sprite->setSpriteFrame(frame);
+    if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame) != nullptr)
+        sprite->setSpriteFrame(frame);
 }
 
 }  // namespace
@@ -46,7 +47,9 @@ ValueMap VLUIMapDeckBuilderPopup::buildCardStats() const {
     const bool belowMax = level < cards->getMaxLevel(key);
     ValueMap result;
     // Keys already in the result win over the merged stat lines.
-    const auto merge = [&result](const ValueMap& lines) { result = GVUtils::mergeValueMaps(result, lines); };
+    const auto merge = [&result](const ValueMap& lines) {
+        result = GVUtils::mergeValueMaps(result, lines);
+    };
     const auto unitLines = [settings](const std::string& unit, int at) {
         return settings->getCardInfo(unit, at, true, false, "");
     };
@@ -56,7 +59,8 @@ ValueMap VLUIMapDeckBuilderPopup::buildCardStats() const {
         const ValueMap& definition = mapOf(valueAt(settings->towersSettings, part));
         result["basic_info"] = valueAt(definition, "info");
         const ValueMap& power = mapOf(valueAt(definition, "power"));
-        result["ability"] = isPresent(definition, "power") ? valueAt(power, "cooldown").asFloat() : 0.0f;
+        result["ability"] =
+            isPresent(definition, "power") ? valueAt(power, "cooldown").asFloat() : 0.0f;
         result["cost"] = valueAt(cardConfig, "cost");
         const std::string abilityId = valueAt(power, "ability_id").asString();
         const bool onTower = valueAt(power, "ability_on_tower").asBool();
@@ -74,7 +78,8 @@ ValueMap VLUIMapDeckBuilderPopup::buildCardStats() const {
         } else {
             main = [&](int at) { return settings->getCardInfo(part, at, false, false, ""); };
             ability = [&](int at) {
-                return !onUnit.empty() ? unitLines(onUnit, at) : settings->getCardInfo(part, at, false, true, abilityId);
+                return !onUnit.empty() ? unitLines(onUnit, at)
+                                       : settings->getCardInfo(part, at, false, true, abilityId);
             };
         }
         merge(main(level));
@@ -119,7 +124,8 @@ void VLUIMapDeckBuilderPopup::setEquipImages(const std::string& image) {
     equipImage_ = image;
     if (equipButton == nullptr) return;
     if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(image) != nullptr) {
-        equipButton->loadTextures(image, image, image, engine::ui::Button::TextureSource::SPRITE_FRAME);
+        equipButton->loadTextures(image, image, image,
+                                  engine::ui::Button::TextureSource::SPRITE_FRAME);
     }
 }
 
@@ -132,11 +138,13 @@ void VLUIMapDeckBuilderPopup::refreshHeader() {
     if (levelLabel != nullptr) levelLabel->setString(std::to_string(level));
     if (level < cards->getMaxLevel(key)) {
         const int needed = valueAt(cards->getNextLevelData(key), "xp").asInt();
-        if (copiesLabel != nullptr) copiesLabel->setString(std::to_string(copies) + "/" + std::to_string(needed));
+        if (copiesLabel != nullptr)
+            copiesLabel->setString(std::to_string(copies) + "/" + std::to_string(needed));
         if (copies < needed) {
             if (chargedBarEffect != nullptr) chargedBarEffect->setVisible(false);
             if (copiesBarFill != nullptr) {
-                copiesBarFill->setScaleX(std::min(1.0f, 1.0f - float(needed - copies) / float(needed)));
+                copiesBarFill->setScaleX(
+                    std::min(1.0f, 1.0f - float(needed - copies) / float(needed)));
             }
             showFrame(levelBadge, "card_info_card_level_0001.png");
         } else {
@@ -147,7 +155,8 @@ void VLUIMapDeckBuilderPopup::refreshHeader() {
     } else {
         if (chargedBarEffect != nullptr) chargedBarEffect->setVisible(true);
         if (copiesBarFill != nullptr) copiesBarFill->setScaleX(1);
-        if (copiesLabel != nullptr) copiesLabel->setString(GVUtils::getLocalizedString("MAX_CARDS"));
+        if (copiesLabel != nullptr)
+            copiesLabel->setString(GVUtils::getLocalizedString("MAX_CARDS"));
         showFrame(levelBadge, "card_info_card_level_0001.png");
     }
 
@@ -158,10 +167,10 @@ void VLUIMapDeckBuilderPopup::refreshHeader() {
     auto unlockText = [&](const std::string& text) {
         if (unlockLabel != nullptr) return;
         const Size size = equipButton->getContentSize();
-        unlockLabel = GVUtils::createLabelWithDimensions(text, GVUtils::getFontPath("Freeroad-Black.ttf"),
-                                                         language == 2 ? 18 : 20, kUnlockText,
-                                                         Size(size.width - 40, size.height - 10), 1, 1,
-                                                         size.width / 2, size.height / 2, 0.5f, 0.5f);
+        unlockLabel = GVUtils::createLabelWithDimensions(
+            text, GVUtils::getFontPath("Freeroad-Black.ttf"), language == 2 ? 18 : 20, kUnlockText,
+            Size(size.width - 40, size.height - 10), 1, 1, size.width / 2, size.height / 2, 0.5f,
+            0.5f);
         if (unlockLabel == nullptr) return;
         unlockLabel->setOverflow(engine::Label::Overflow::SHRINK);
         unlockLabel->enableOutline(kUnlockOutline, 1);
@@ -177,7 +186,8 @@ void VLUIMapDeckBuilderPopup::refreshHeader() {
                 title->setTextColor(kEquippedTitle);
                 title->enableOutline(kEquippedOutline, 1);
                 const float wanted = title->getContentSize().width + kTitlePadding;
-                if (equipButtonSize.width < wanted) equipButton->setContentSize(Size(wanted, equipButtonSize.height));
+                if (equipButtonSize.width < wanted)
+                    equipButton->setContentSize(Size(wanted, equipButtonSize.height));
             }
             break;
         }
@@ -201,7 +211,8 @@ void VLUIMapDeckBuilderPopup::refreshHeader() {
             if (unlockState == 3) {
                 unlockStage = valueAt(info, "level_number").asInt();
                 unlockWorld = valueAt(info, "world").asString();
-                unlockText(GVUtils::getLocalizedString("UI_DECK_UNLOCK_AT_STAGE") + " " + std::to_string(unlockStage));
+                unlockText(GVUtils::getLocalizedString("UI_DECK_UNLOCK_AT_STAGE") + " " +
+                           std::to_string(unlockStage));
             } else if (unlockState == 5) {
                 unlockWorld = valueAt(info, "world").asString();
                 unlockText(GVUtils::getLocalizedString("UI_DECK_UNLOCK_AT_WORLD") + " " +
@@ -228,14 +239,16 @@ void VLUIMapDeckBuilderPopup::createStarsLock() {
     lockIcon->setScale(1.4f);
     starsLockNode->addChild(lockIcon);
     const float lockWidth = lockIcon->getContentSize().width * lockIcon->getScale();
-    engine::Label* count = GVUtils::createLabel(std::to_string(starsNeeded), GVUtils::getFontPath("Summer Blaster.otf"),
-                                                20, kUnlockText, Size(0, 0), lockWidth + 8, 0, 0, 0.5f);
+    engine::Label* count = GVUtils::createLabel(std::to_string(starsNeeded),
+                                                GVUtils::getFontPath("Summer Blaster.otf"), 20,
+                                                kUnlockText, Size(0, 0), lockWidth + 8, 0, 0, 0.5f);
     float countWidth = 0;
     if (count != nullptr) {
         count->enableOutline(kUnlockOutline, 1);
         starsLockNode->addChild(count);
         countWidth = count->getContentSize().width;
     }
-    starsLockNode->setPosition(button.width * 0.5f - (lockWidth + 8 + countWidth) * 0.5f, button.height * 0.5f);
+    starsLockNode->setPosition(button.width * 0.5f - (lockWidth + 8 + countWidth) * 0.5f,
+                               button.height * 0.5f);
     equipButton->addChild(starsLockNode);
 }

@@ -45,9 +45,15 @@ constexpr const char* kSlot = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 // The containers' gold rim, the rare cards' blue field and the pop-up's
 // slate panel.
-bool rim(const unsigned char* p) { return near(p, 240, 196, 60, 20); }
-bool rareBlue(const unsigned char* p) { return near(p, 60, 110, 210, 20); }
-bool slate(const unsigned char* p) { return near(p, 46, 58, 84, 10); }
+bool rim(const unsigned char* p) {
+    return near(p, 240, 196, 60, 20);
+}
+bool rareBlue(const unsigned char* p) {
+    return near(p, 60, 110, 210, 20);
+}
+bool slate(const unsigned char* p) {
+    return near(p, 46, 58, 84, 10);
+}
 
 class DeckPlayTest : public PlayThroughTest {
 protected:
@@ -61,7 +67,8 @@ protected:
     }
     // The middle of the pixels of a colour in the lower half of the window,
     // in design points; false when there are too few to be a card.
-    bool findBelowMiddle(const Shot& s, bool (*test)(const unsigned char*), double& x, double& y) const {
+    bool findBelowMiddle(const Shot& s, bool (*test)(const unsigned char*), double& x,
+                         double& y) const {
         double sx = 0, sy = 0;
         int found = 0;
         for (int py = s.height / 2; py < s.height; py += 2) {
@@ -81,8 +88,9 @@ protected:
 
 TEST_F(DeckPlayTest, TheDeckButtonShowsTheDeckAndACardsPopup) {
     ASSERT_NO_FATAL_FAILURE(launch({}));
-    ASSERT_TRUE(waitFor(120, [&] { return shareIn(shot(), 434, 480, 634, 536, startColour) > 0.25; }))
-        << "no main screen";
+    ASSERT_TRUE(waitFor(120, [&] {
+        return shareIn(shot(), 434, 480, 634, 536, startColour) > 0.25;
+    })) << "no main screen";
     clickDesign(534, designHeight() / 2 + 208);
     ASSERT_TRUE(waitFor(30, [&] { return shareIn(shot(), 241, 423, 361, 447, cardFace) > 0.5; }))
         << "Start opens no save slots";
@@ -105,18 +113,21 @@ TEST_F(DeckPlayTest, TheDeckButtonShowsTheDeckAndACardsPopup) {
     double x = 0, y = 0;
     ASSERT_TRUE(findBelowMiddle(deck, rareBlue, x, y)) << "no blue card in the collection";
     clickDesign(x, y);
-    ASSERT_TRUE(waitFor(5, [&] { return shareIn(shot(), 450, h / 2 - 100, 900, h / 2 + 150, slate) > 0.4; }))
-        << "the card opens no pop-up";
+    ASSERT_TRUE(waitFor(5, [&] {
+        return shareIn(shot(), 450, h / 2 - 100, 900, h / 2 + 150, slate) > 0.4;
+    })) << "the card opens no pop-up";
     keep(shot(), "popup");
 
     // Beside the pop-up, at the screen's left edge.
     clickDesign(40, h / 2);
-    ASSERT_TRUE(waitFor(5, [&] { return shareIn(shot(), 450, h / 2 - 100, 900, h / 2 + 150, slate) < 0.1; }))
-        << "a click beside the pop-up leaves it open";
+    ASSERT_TRUE(waitFor(5, [&] {
+        return shareIn(shot(), 450, h / 2 - 100, 900, h / 2 + 150, slate) < 0.1;
+    })) << "a click beside the pop-up leaves it open";
 
     // The back button at the top left.
     clickDesign(38, 34);
-    ASSERT_TRUE(waitFor(10, [&] { return shot().share(0, 0.2, 1, 0.8, sand) > 0.3; })) << "back leaves no map";
+    ASSERT_TRUE(waitFor(10, [&] { return shot().share(0, 0.2, 1, 0.8, sand) > 0.3; }))
+        << "back leaves no map";
     EXPECT_TRUE(programRunning());
 }
 

@@ -47,7 +47,10 @@ TEST_F(DeckBuilderRoadTest, TheDeckButtonShowsTheDeckAndTheCollectionAndACardsPo
     ASSERT_FALSE(hud->getMenuStack().empty());
     auto* screen = dynamic_cast<VLUIMapDeckBuilder*>(hud->getMenuStack().back());
     ASSERT_NE(screen, nullptr) << "the deck button opens the deck screen";
-    ASSERT_TRUE(runUntil(2, [&] { return screen->getListView()->getActionManager()->getNumberOfRunningActionsInTarget(screen->getListView()) == 0; }));
+    ASSERT_TRUE(runUntil(2, [&] {
+        return screen->getListView()->getActionManager()->getNumberOfRunningActionsInTarget(
+                   screen->getListView()) == 0;
+    }));
 
     ASSERT_EQ(screen->getDeckItems().size(), 8u);
     ASSERT_FALSE(screen->getCollectionItems().empty());
@@ -64,11 +67,14 @@ TEST_F(DeckBuilderRoadTest, TheDeckButtonShowsTheDeckAndTheCollectionAndACardsPo
         launch_.host->runTurns(1);
         const CapturedFrame frame = capture.wait();
         ASSERT_FALSE(frame.empty());
-        EXPECT_GT(countNear(frame, worldCentre(archer->getIcon()), 30, 120, 150, 170), 100) << "the deck row";
-        EXPECT_GT(countNear(frame, worldCentre(outpost->getIcon()), 25, 60, 110, 210), 60) << "the collection";
-        EXPECT_GT(countNear(frame, worldCentre(screen->getSectionBackground(0)), 40, 240, 196, 60) +
-                      countNear(frame, worldCentre(screen->getSectionBackground(0)), 40, 34, 44, 66),
-                  100)
+        EXPECT_GT(countNear(frame, worldCentre(archer->getIcon()), 30, 120, 150, 170), 100)
+            << "the deck row";
+        EXPECT_GT(countNear(frame, worldCentre(outpost->getIcon()), 25, 60, 110, 210), 60)
+            << "the collection";
+        EXPECT_GT(
+            countNear(frame, worldCentre(screen->getSectionBackground(0)), 40, 240, 196, 60) +
+                countNear(frame, worldCentre(screen->getSectionBackground(0)), 40, 34, 44, 66),
+            100)
             << "the towers' container";
     }
 
@@ -84,7 +90,8 @@ TEST_F(DeckBuilderRoadTest, TheDeckButtonShowsTheDeckAndTheCollectionAndACardsPo
     launch_.host->runTurns(1);
     const CapturedFrame frame = capture.wait();
     ASSERT_FALSE(frame.empty());
-    EXPECT_GT(countNear(frame, worldCentre(popup->getPanel()), 60, 46, 58, 84), 1000) << "the pop-up's panel";
+    EXPECT_GT(countNear(frame, worldCentre(popup->getPanel()), 60, 46, 58, 84), 1000)
+        << "the pop-up's panel";
 }
 
 }  // namespace

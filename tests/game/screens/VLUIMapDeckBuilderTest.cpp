@@ -1,5 +1,3 @@
-#include "game/screens/VLUIMapDeckBuilder.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,10 +13,11 @@
 #include "engine/ui/Scale9Sprite.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameBoosters.h"
-#include "game/meta/MetaClock.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameWorlds.h"
+#include "game/meta/MetaClock.h"
 #include "game/save/GameSave.h"
+#include "game/screens/VLUIMapDeckBuilder.h"
 #include "game/screens/VLUIMapDeckBuilderItem.h"
 #include "game/screens/VLUIMapDeckBuilderPopup.h"
 #include "game/settings/GameSettings.h"
@@ -68,7 +67,8 @@ protected:
             for (int stage = 1; stage <= 6; ++stage) {
                 flags.emplace_back(ValueMap{{"stage_number", Value(stage)}});
             }
-            worlds.emplace_back(ValueMap{{"key", Value(world)}, {"map", Value(ValueMap{{"flags", Value(flags)}})}});
+            worlds.emplace_back(
+                ValueMap{{"key", Value(world)}, {"map", Value(ValueMap{{"flags", Value(flags)}})}});
         }
         GameWorlds::getInstance()->setWorldsConfig(worlds);
         addFrames({{"card_face.png", 0, 0, 80, 104},
@@ -85,7 +85,8 @@ protected:
                    {"card_info_equip_button_hover.png", 0, 0, 100, 40},
                    {"deck_container.png", 0, 0, 120, 110},
                    {"card_info_container_big.png", 0, 0, 120, 120}});
-        GVSoundHooks::install({[this](const std::string& name) { sounds.push_back(name); }, {}, {}});
+        GVSoundHooks::install(
+            {[this](const std::string& name) { sounds.push_back(name); }, {}, {}});
         closedListener = director->getEventDispatcher()->addCustomEventListener(
             VLUIMapDeckBuilder::kMenuClosedEvent, [this](engine::EventCustom*) { ++closed; });
     }
@@ -109,8 +110,11 @@ protected:
              {"deck", Value(names(deck))},
              {"cards_init_collection", Value(names(collection))},
              {"cards_rarity_progression",
-              Value(ValueMap{{"common", Value(ValueMap{{"2", Value(ValueMap{{"xp", Value(4)}, {"coins", Value(20)}})},
-                                                       {"3", Value(ValueMap{{"xp", Value(8)}, {"coins", Value(40)}})}})}})}});
+              Value(ValueMap{
+                  {"common",
+                   Value(ValueMap{
+                       {"2", Value(ValueMap{{"xp", Value(4)}, {"coins", Value(20)}})},
+                       {"3", Value(ValueMap{{"xp", Value(8)}, {"coins", Value(40)}})}})}})}});
     }
     // The campaign's records {world, stage, stars}.
     void setStages(const std::vector<std::tuple<std::string, int, int>>& stages) {
@@ -153,7 +157,9 @@ protected:
         }
         return nullptr;
     }
-    int count(const std::string& sound) const { return int(std::count(sounds.begin(), sounds.end(), sound)); }
+    int count(const std::string& sound) const {
+        return int(std::count(sounds.begin(), sounds.end(), sound));
+    }
 
     std::vector<std::string> sounds;
     int closed = 0;
@@ -174,16 +180,22 @@ protected:
              {"stars_20", Value(card(0, {{"stars_needed", Value(20)}}))},
              {"stars_30", Value(card(0, {{"stars_needed", Value(30)}}))},
              {"bought_only", Value(card(0))},
-             {"waste_3", Value(card(0, {{"world_needed", Value("wasteland")}, {"stage_needed", Value(3)}}))},
-             {"waste_5", Value(card(0, {{"world_needed", Value("wasteland")}, {"stage_needed", Value(5)}}))},
-             {"swamp_2", Value(card(0, {{"world_needed", Value("swamp")}, {"stage_needed", Value(2)}}))},
-             {"swamp_1", Value(card(0, {{"world_needed", Value("swamp")}, {"stage_needed", Value(1)}}))},
-             {"waste_met", Value(card(0, {{"world_needed", Value("wasteland")}, {"stage_needed", Value(1)}}))}},
+             {"waste_3",
+              Value(card(0, {{"world_needed", Value("wasteland")}, {"stage_needed", Value(3)}}))},
+             {"waste_5",
+              Value(card(0, {{"world_needed", Value("wasteland")}, {"stage_needed", Value(5)}}))},
+             {"swamp_2",
+              Value(card(0, {{"world_needed", Value("swamp")}, {"stage_needed", Value(2)}}))},
+             {"swamp_1",
+              Value(card(0, {{"world_needed", Value("swamp")}, {"stage_needed", Value(1)}}))},
+             {"waste_met",
+              Value(card(0, {{"world_needed", Value("wasteland")}, {"stage_needed", Value(1)}}))}},
             {}, all);
         CardManager::getInstance()->setCardWon("won_free", true);
     }
-    const std::vector<std::string> all = {"won_free", "stars_5",  "stars_20", "stars_30", "bought_only",
-                                          "waste_3",  "waste_5",  "swamp_2",  "swamp_1",  "waste_met"};
+    const std::vector<std::string> all = {"won_free",    "stars_5",  "stars_20", "stars_30",
+                                          "bought_only", "waste_3",  "waste_5",  "swamp_2",
+                                          "swamp_1",     "waste_met"};
 };
 
 TEST_F(CollectionOrderTest, PairsFollowTheRules) {
@@ -211,8 +223,9 @@ TEST_F(CollectionOrderTest, PairsFollowTheRules) {
 }
 
 TEST_F(CollectionOrderTest, EveryShuffledInputSortsTheSame) {
-    const std::vector<std::string> expected = {"stars_5",  "waste_met", "won_free", "stars_20", "stars_30",
-                                               "waste_3",  "waste_5",   "swamp_1",  "swamp_2",  "bought_only"};
+    const std::vector<std::string> expected = {"stars_5",  "waste_met",  "won_free", "stars_20",
+                                               "stars_30", "waste_3",    "waste_5",  "swamp_1",
+                                               "swamp_2",  "bought_only"};
     std::vector<std::string> input = all;
     std::mt19937 random(7);
     for (int round = 0; round < 20; ++round) {
@@ -231,16 +244,20 @@ TEST_F(DeckBuilderTest, RowsOfSixAndSectionBackgrounds) {
         cards[name] = card(5, {{"can_be_winned", Value(true)}});
         collection.push_back(name);
     }
-    setCatalogue(cards, {"card_tower_locked", "card_tower_locked", "card_tower_locked", "card_tower_locked",
-                         "card_tactic_locked", "card_tactic_locked", "card_tactic_locked", "card_tactic_locked"},
-                 collection);
+    setCatalogue(
+        cards,
+        {"card_tower_locked", "card_tower_locked", "card_tower_locked", "card_tower_locked",
+         "card_tactic_locked", "card_tactic_locked", "card_tactic_locked", "card_tactic_locked"},
+        collection);
     VLUIMapDeckBuilder* screen = open();
 
     std::vector<size_t> rows;
     for (engine::ui::Widget* entry : screen->getListView()->getItems()) {
         size_t items = 0;
-        for (engine::Node* child : entry->getChildren()) items += dynamic_cast<VLUIMapDeckBuilderItem*>(child) != nullptr;
-        if (items > 0 && entry->getContentSize().height == VLUIMapDeckBuilder::kRowHeight) rows.push_back(items);
+        for (engine::Node* child : entry->getChildren())
+            items += dynamic_cast<VLUIMapDeckBuilderItem*>(child) != nullptr;
+        if (items > 0 && entry->getContentSize().height == VLUIMapDeckBuilder::kRowHeight)
+            rows.push_back(items);
     }
     EXPECT_EQ(rows, (std::vector<size_t>{6, 6, 1}));
     EXPECT_EQ(screen->getCollectionItems().size(), 13u);
@@ -251,17 +268,20 @@ TEST_F(DeckBuilderTest, RowsOfSixAndSectionBackgrounds) {
     const float margin = screen->getMargin();
     ASSERT_EQ(screen->getDeckItems().size(), 8u);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_FLOAT_EQ(screen->getDeckItems()[i]->getPositionX(), margin + 20 + float(i) * 109) << "tower slot " << i;
-        EXPECT_FLOAT_EQ(screen->getDeckItems()[4 + i]->getPositionX(), margin + 487 + float(i) * 109)
+        EXPECT_FLOAT_EQ(screen->getDeckItems()[i]->getPositionX(), margin + 20 + float(i) * 109)
+            << "tower slot " << i;
+        EXPECT_FLOAT_EQ(screen->getDeckItems()[4 + i]->getPositionX(),
+                        margin + 487 + float(i) * 109)
             << "tactic slot " << i;
     }
 }
 
 TEST_F(DeckBuilderTest, NamesWithoutARecordAreLeftOut) {
-    setCatalogue({{"archer", Value(card(5))}}, {"archer", "ghost_tower", "card_tower_locked", "card_tower_locked",
-                                                "card_tactic_locked", "card_tactic_locked", "card_tactic_locked",
-                                                "card_tactic_locked"},
-                 {"archer", "ghost_card"});
+    setCatalogue(
+        {{"archer", Value(card(5))}},
+        {"archer", "ghost_tower", "card_tower_locked", "card_tower_locked", "card_tactic_locked",
+         "card_tactic_locked", "card_tactic_locked", "card_tactic_locked"},
+        {"archer", "ghost_card"});
     VLUIMapDeckBuilder* screen = open();
     EXPECT_EQ(screen->getDeckItems().size(), 7u) << "the unknown deck name has no slot";
     EXPECT_TRUE(screen->getCollectionItems().empty()) << "the unknown collection name has no card";
@@ -277,8 +297,8 @@ protected:
                       {"barracks", Value(card(6))},
                       {"garrison", Value(card(6, {{"can_be_winned", Value(true)}}))},
                       {"soldier", Value(card(0))}},
-                     {"archer", "barracks", "card_tower_locked", "card_tower_locked", "soldier", "card_tactic_locked",
-                      "card_tactic_locked", "card_tactic_locked"},
+                     {"archer", "barracks", "card_tower_locked", "card_tower_locked", "soldier",
+                      "card_tactic_locked", "card_tactic_locked", "card_tactic_locked"},
                      {"archer", "barracks", "garrison", "soldier"});
         CardManager::getInstance()->setCardWon("garrison", true);
         screen = open();
@@ -294,7 +314,8 @@ protected:
         const Vec2 centre = centreOf(item->getIcon());
         const Vec2 at(std::round(centre.x), std::round(centre.y));
         touch(0, at);
-        const float scale = list->convertToWorldSpace(Vec2(0, 1)).y - list->convertToWorldSpace(Vec2::ZERO).y;
+        const float scale =
+            list->convertToWorldSpace(Vec2(0, 1)).y - list->convertToWorldSpace(Vec2::ZERO).y;
         const Vec2 moved = at + Vec2(0, move * scale);
         touch(1, moved);
         touch(2, moved);
@@ -376,7 +397,8 @@ TEST_F(DeckTapTest, EquipModeFillsOnlyAnEmptySlot) {
     const std::vector<VLUIMapDeckBuilderItem*>& deck = screen->getDeckItems();
     ASSERT_EQ(deck.size(), 8u);
     for (size_t i = 0; i < deck.size(); ++i) {
-        EXPECT_EQ(deck[i]->isWobbling(), i == 2 || i == 3) << "slot " << i << " (" << deck[i]->getCardKey() << ")";
+        EXPECT_EQ(deck[i]->isWobbling(), i == 2 || i == 3)
+            << "slot " << i << " (" << deck[i]->getCardKey() << ")";
     }
 
     // A slot holding a card: the tap sounds, takes nothing, and the tap that
@@ -425,15 +447,26 @@ protected:
     void SetUp() override {
         DeckBuilderTest::SetUp();
         GameSettings* settings = GameSettings::getInstance();
-        const ValueMap hit{{"key", Value("melee")}, {"id", Value("hit")}, {"main", Value(true)},
-                           {"stats_data", Value(ValueMap{{"damage", Value(ValueVector{Value(5), Value(6), Value(7)})}})}};
-        const ValueMap drill{{"key", Value("rally")}, {"id", Value("drill")},
-                             {"stats_data", Value(ValueMap{{"damage", Value(ValueVector{Value(1), Value(2), Value(3)})}})}};
-        const ValueMap towerDrill{{"key", Value("rally")}, {"id", Value("drill")},
-                                  {"stats_data", Value(ValueMap{{"range", Value(ValueVector{Value(150), Value(170), Value(190)})}})}};
+        const ValueMap hit{
+            {"key", Value("melee")},
+            {"id", Value("hit")},
+            {"main", Value(true)},
+            {"stats_data",
+             Value(ValueMap{{"damage", Value(ValueVector{Value(5), Value(6), Value(7)})}})}};
+        const ValueMap drill{
+            {"key", Value("rally")},
+            {"id", Value("drill")},
+            {"stats_data",
+             Value(ValueMap{{"damage", Value(ValueVector{Value(1), Value(2), Value(3)})}})}};
+        const ValueMap towerDrill{
+            {"key", Value("rally")},
+            {"id", Value("drill")},
+            {"stats_data",
+             Value(ValueMap{{"range", Value(ValueVector{Value(150), Value(170), Value(190)})}})}};
         settings->unitsSettings = {
-            {"guard", Value(ValueMap{{"health", Value(ValueVector{Value(100), Value(120), Value(140)})},
-                                     {"skills", Value(ValueVector{Value(hit), Value(drill)})}})}};
+            {"guard",
+             Value(ValueMap{{"health", Value(ValueVector{Value(100), Value(120), Value(140)})},
+                            {"skills", Value(ValueVector{Value(hit), Value(drill)})}})}};
         auto tower = [&](bool onTower) {
             return Value(ValueMap{{"info", Value(ValueMap{{"merge_unit_info", Value("guard")}})},
                                   {"power", Value(ValueMap{{"cooldown", Value(12.0f)},
@@ -444,17 +477,25 @@ protected:
         settings->towersSettings = {{"post_on_tower", tower(true)}, {"post_on_unit", tower(false)}};
         setStages({{"wasteland", 1, 3}});
         setCatalogue(
-            {{"post_tower", Value(card(6, {{"part_key", Value("post_on_tower")}, {"cost", Value(80)}}))},
-             {"post_unit", Value(card(6, {{"part_key", Value("post_on_unit")}, {"cost", Value(80)}}))},
-             {"guard_card", Value(card(0, {{"info", Value(ValueMap{{"merge_unit_info", Value("guard")}})}}))},
-             {"bombs", Value(card(2, {{"info", Value(ValueMap{{"merge_object_info", Value(true)}})},
-                                      {"stats_data", Value(ValueMap{{"range", Value(ValueVector{Value(60), Value(70), Value(80)})}})}}))},
-             {"spear", Value(card(0, {{"world_needed", Value("wasteland")}, {"stage_needed", Value(3)}}))},
+            {{"post_tower",
+              Value(card(6, {{"part_key", Value("post_on_tower")}, {"cost", Value(80)}}))},
+             {"post_unit",
+              Value(card(6, {{"part_key", Value("post_on_unit")}, {"cost", Value(80)}}))},
+             {"guard_card",
+              Value(card(0, {{"info", Value(ValueMap{{"merge_unit_info", Value("guard")}})}}))},
+             {"bombs",
+              Value(card(2, {{"info", Value(ValueMap{{"merge_object_info", Value(true)}})},
+                             {"stats_data",
+                              Value(ValueMap{{"range", Value(ValueVector{Value(60), Value(70),
+                                                                         Value(80)})}})}}))},
+             {"spear",
+              Value(card(0, {{"world_needed", Value("wasteland")}, {"stage_needed", Value(3)}}))},
              {"quake", Value(card(7, {{"stars_needed", Value(9)}}))},
-             {"vets", Value(card(1, {{"world_needed", Value("swamp")}, {"stage_needed", Value(1)}}))},
+             {"vets",
+              Value(card(1, {{"world_needed", Value("swamp")}, {"stage_needed", Value(1)}}))},
              {"won", Value(card(0, {{"can_be_winned", Value(true)}}))}},
-            {"post_tower", "card_tower_locked", "card_tower_locked", "card_tower_locked", "guard_card",
-             "card_tactic_locked", "card_tactic_locked", "card_tactic_locked"},
+            {"post_tower", "card_tower_locked", "card_tower_locked", "card_tower_locked",
+             "guard_card", "card_tactic_locked", "card_tactic_locked", "card_tactic_locked"},
             {"post_tower", "post_unit", "guard_card", "bombs", "spear", "quake", "vets", "won"});
         CardManager::getInstance()->setCardWon("won", true);
         screen = open();
@@ -486,10 +527,16 @@ TEST_F(CardPopupTest, StatisticsOfEachKindOfCard) {
         std::vector<const char*> ownKeys;
         const char* mergedKey;
     } cases[] = {
-        {"a tower whose power acts on the tower", "post_tower", settings->getCardInfo("post_on_tower", 1, false, true, "drill"),
-         {"ability", "ability_data", "ability_data_next_level", "basic_info", "cost", "next_level"}, "health"},
-        {"a tower whose power acts on its unit", "post_unit", settings->getCardInfo("guard", 1, true, true, "drill"),
-         {"ability", "ability_data", "ability_data_next_level", "basic_info", "cost", "next_level"}, "health"},
+        {"a tower whose power acts on the tower",
+         "post_tower",
+         settings->getCardInfo("post_on_tower", 1, false, true, "drill"),
+         {"ability", "ability_data", "ability_data_next_level", "basic_info", "cost", "next_level"},
+         "health"},
+        {"a tower whose power acts on its unit",
+         "post_unit",
+         settings->getCardInfo("guard", 1, true, true, "drill"),
+         {"ability", "ability_data", "ability_data_next_level", "basic_info", "cost", "next_level"},
+         "health"},
         {"a unit card", "guard_card", {}, {"basic_info", "next_level"}, "health"},
         {"an object card", "bombs", {}, {"basic_info", "next_level"}, "range"},
     };
@@ -507,7 +554,8 @@ TEST_F(CardPopupTest, StatisticsOfEachKindOfCard) {
             for (const auto& [key, value] : c.expectedAbility) {
                 if (key != "titles") EXPECT_EQ(ability.at(key), value) << c.name << ": " << key;
             }
-            EXPECT_EQ(ability.at("titles").asValueMap().at("cooldown_ability").asString(), "UI_INFO_COOLDOWN");
+            EXPECT_EQ(ability.at("titles").asValueMap().at("cooldown_ability").asString(),
+                      "UI_INFO_COOLDOWN");
         }
         popup->hide();
     }
@@ -518,14 +566,16 @@ TEST_F(CardPopupTest, StatisticsOfEachKindOfCard) {
     } warnings[] = {{"bombs", true}, {"guard_card", false}};
     for (const Warning& w : warnings) {
         VLUIMapDeckBuilderPopup* popup = popupFor(w.card);
-        EXPECT_EQ(popup->getFlyingWarning() != nullptr, w.shown) << w.card << ": a range that misses flying enemies";
+        EXPECT_EQ(popup->getFlyingWarning() != nullptr, w.shown)
+            << w.card << ": a range that misses flying enemies";
         popup->hide();
     }
 
     CardManager::getInstance()->setCardLevel("bombs", 3);
     VLUIMapDeckBuilderPopup* top = popupFor("bombs");
     ASSERT_NE(top, nullptr);
-    EXPECT_EQ(keysOf(top->buildCardStats()), (std::vector<std::string>{"basic_info", "icons", "range", "titles"}))
+    EXPECT_EQ(keysOf(top->buildCardStats()),
+              (std::vector<std::string>{"basic_info", "icons", "range", "titles"}))
         << "no next level at the maximum";
 }
 
@@ -539,9 +589,11 @@ TEST_F(CardPopupTest, HeaderFollowsTheUnlockState) {
         bool label;
         bool starsLock;
     } cases[] = {
-        {"in the deck", "post_tower", 0, VLUIMapDeckBuilderPopup::kEquipImageEquipped, false, false, false},
+        {"in the deck", "post_tower", 0, VLUIMapDeckBuilderPopup::kEquipImageEquipped, false, false,
+         false},
         {"available", "won", 1, VLUIMapDeckBuilderPopup::kEquipImageAvailable, true, false, false},
-        {"a stage of a world", "spear", 3, VLUIMapDeckBuilderPopup::kEquipImageLocked, false, true, false},
+        {"a stage of a world", "spear", 3, VLUIMapDeckBuilderPopup::kEquipImageLocked, false, true,
+         false},
         {"stars", "quake", 4, VLUIMapDeckBuilderPopup::kEquipImageLocked, false, false, true},
         {"a world", "vets", 5, VLUIMapDeckBuilderPopup::kEquipImageLocked, false, true, false},
     };
@@ -557,7 +609,8 @@ TEST_F(CardPopupTest, HeaderFollowsTheUnlockState) {
         EXPECT_EQ(popup->getStarsLockNode() != nullptr, c.starsLock) << c.name;
         const size_t children = equip->getChildrenCount();
         popup->refreshHeader();
-        EXPECT_EQ(equip->getChildrenCount(), children) << c.name << ": the unlock texts are made once";
+        EXPECT_EQ(equip->getChildrenCount(), children)
+            << c.name << ": the unlock texts are made once";
         popup->hide();
     }
 
@@ -565,23 +618,28 @@ TEST_F(CardPopupTest, HeaderFollowsTheUnlockState) {
     ASSERT_NE(equipped, nullptr);
     const engine::Label* title = equipped->getEquipButton()->getTitleRenderer();
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(equipped->getEquipButton()->getTitleText(), GVUtils::getLocalizedString("BUTTON_EQUIPPED"));
-    EXPECT_FLOAT_EQ(equipped->getEquipButton()->getContentSize().width, title->getContentSize().width + 60)
+    EXPECT_EQ(equipped->getEquipButton()->getTitleText(),
+              GVUtils::getLocalizedString("BUTTON_EQUIPPED"));
+    EXPECT_FLOAT_EQ(equipped->getEquipButton()->getContentSize().width,
+                    title->getContentSize().width + 60)
         << "the 100-point button widens to its title";
 
     VLUIMapDeckBuilderPopup* stage = popupFor("spear");
-    EXPECT_EQ(stage->getUnlockLabel()->getString(), GVUtils::getLocalizedString("UI_DECK_UNLOCK_AT_STAGE") + " 3");
+    EXPECT_EQ(stage->getUnlockLabel()->getString(),
+              GVUtils::getLocalizedString("UI_DECK_UNLOCK_AT_STAGE") + " 3");
     VLUIMapDeckBuilderPopup* world = popupFor("vets");
-    EXPECT_EQ(world->getUnlockLabel()->getString(), GVUtils::getLocalizedString("UI_DECK_UNLOCK_AT_WORLD") + " 2");
+    EXPECT_EQ(world->getUnlockLabel()->getString(),
+              GVUtils::getLocalizedString("UI_DECK_UNLOCK_AT_WORLD") + " 2");
 }
 
 TEST_F(CardPopupTest, TheBoosterClockGoesWhenItsTimeRunsOutOrThePopupCloses) {
     int64_t now = 1000000;
     MetaClock::setSource([&now] { return now; });
     GameBoosters* boosters = GameBoosters::getInstance();
-    boosters->setSettings({{"types", Value(ValueMap{{"tactics_cooldown",
-                                                     Value(ValueMap{{"tactics_cooldown_multiplier", Value(0.75f)},
-                                                                    {"max_time", Value(36000)}})}})}});
+    boosters->setSettings(
+        {{"types", Value(ValueMap{{"tactics_cooldown",
+                                   Value(ValueMap{{"tactics_cooldown_multiplier", Value(0.75f)},
+                                                  {"max_time", Value(36000)}})}})}});
     boosters->addBoosterTime("tactics_cooldown", 120, "won");
     GVUtils::loadLocalizationFile("localization/Localized_en");
 
@@ -618,7 +676,8 @@ TEST(CardPopupText, OnlyTheFirstPercentDIsFilled) {
         {"100% sure, %s", "100% sure, %s"},
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(VLUIMapDeckBuilderPopup::fillPercent(c.text, 25), c.expected) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(VLUIMapDeckBuilderPopup::fillPercent(c.text, 25), c.expected) << c.text;
 }
 
 }  // namespace
