@@ -1,5 +1,5 @@
 // Writes the art of the deck screen and its card pop-up into the bundle,
-// drawn flat so that each piece is easy to tell apart in a screenshot:
+// drawn flat so that each element is easy to tell apart in a screenshot:
 //   sprites/deck-builder.png, sprites/deck-builder.plist: the deck slots'
 //     small card faces (a field of the card's rarity around its emblem) and
 //     the two empty slots, the pictures of the outpost and spearman cards,
