@@ -31,6 +31,7 @@
 #include "game/screens/UIMapAlertIcon.h"
 #include "game/screens/UIMapCurrencies.h"
 #include "game/screens/VLOptionsGeneral.h"
+#include "game/screens/encyclopedia/UIMapEncyclopediaMenu.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVUtils.h"
