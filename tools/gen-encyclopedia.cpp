@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
     frames.push_back({"unknown.png", strip});
     frames.push_back({"terrain_title_header_container_wasteland.png", header(rgb(150, 96, 48))});
     frames.push_back({"terrain_title_header_container_swamp.png", header(rgb(52, 110, 70))});
-    frames.push_back({"left_frame.png", pixel_art::plate(160, 560, kPanel, kPanelRim, 6)});
+    frames.push_back({"left_frame.png", pixel_art::plate(160, 480, kPanel, kPanelRim, 6)});
     frames.push_back({"bullet_point_terrains_names_0001.png", bullet(kGold, false)});
     frames.push_back({"bullet_point_terrains_names_0002.png", bullet(rgb(200, 200, 200), false)});
     frames.push_back({"bullet_point_terrains_names_0003.png", bullet(kDim, true)});

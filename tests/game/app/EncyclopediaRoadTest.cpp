@@ -12,6 +12,7 @@ namespace {
 
 using engine::Value;
 using engine::ValueMap;
+using engine::ValueVector;
 using test::countNear;
 
 // The encyclopedia in the game on the sample bundle, opened from the map's
@@ -56,16 +57,24 @@ TEST_F(EncyclopediaRoadTest, TheMapOpensItAndAMetGruntShowsInFull) {
     GameSave* save = GameSave::getInstance();
     ASSERT_TRUE(save->resetSlot(1));
     save->markAllTutorialsViewed();
+    // The wasteland won: its bottom bar is complete and the swamp is open.
+    ValueVector levels;
+    for (int stage = 1; stage <= 6; ++stage) {
+        levels.emplace_back(ValueMap{{"level_world", Value("wasteland")}, {"level_index", Value(stage)},
+                                     {"stars", Value(3)}});
+    }
+    GameCampaign::getInstance()->load({{"levels", Value(levels)}});
     save->setSavePending(true);
     save->save();
     ASSERT_TRUE(chooseSlot(1));
     MapLayerUI* hud = arriveAtMap(15);
     ASSERT_NE(hud, nullptr);
 
-    // Nothing met yet: the wasteland's six enemies are unknown cards.
+    // Nothing met yet: the wasteland's six enemies and the swamp's two are
+    // unknown cards.
     UIMapEncyclopediaMenu* menu = openEncyclopedia(hud);
     ASSERT_NE(menu, nullptr) << "the bottom bar's button opens the encyclopedia";
-    ASSERT_EQ(menu->getEntries().size(), 6u);
+    ASSERT_EQ(menu->getEntries().size(), 8u);
     EXPECT_TRUE(menu->getEntries().front()->isUnknown());
     EXPECT_GT(polaroidPixels(menu, 90, 96, 110), 2000) << "the unknown polaroid's slate";
     EXPECT_LT(polaroidPixels(menu, 60, 170, 90), 50) << "no grunt";
