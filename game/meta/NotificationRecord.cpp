@@ -50,11 +50,20 @@ NotificationRecord* NotificationRecord::getInstance() {
     return instance;
 }
 
-NotificationRecord::NotificationRecord() {
+NotificationRecord::NotificationRecord() { readEnemiesByWorld(); }
+
+void NotificationRecord::readEnemiesByWorld() const {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (files->fullPathForFilename("metagame_settings.plist").empty()) return;
     const engine::ValueMap metagame = files->getValueMapFromFile("metagame_settings.plist");
     enemiesByWorld_ = engine::vectorOf(engine::valueAt(metagame, "enemies_by_world"));
+}
+
+const engine::ValueVector& NotificationRecord::getEnemiesByWorld() const {
+    // An empty list is read again: the record may be made before the
+    // bundle's settings can be found.
+    if (enemiesByWorld_.empty()) readEnemiesByWorld();
+    return enemiesByWorld_;
 }
 
 void NotificationRecord::load(const engine::ValueMap& record) {
@@ -82,7 +91,7 @@ std::vector<std::string> NotificationRecord::getSeenEnemies(const std::string& w
 }
 
 const engine::ValueVector* NotificationRecord::enemiesListOfWorld(const std::string& world) const {
-    for (const engine::Value& entry : enemiesByWorld_) {
+    for (const engine::Value& entry : getEnemiesByWorld()) {
         if (entry.getType() != engine::Value::Type::MAP) continue;
         const engine::ValueMap& map = entry.asValueMap();
         if (engine::valueAt(map, "key").asString() != world) continue;

@@ -24,7 +24,7 @@ public:
     void reset() { record_.clear(); }
 
     // The list of maps with "key" and "enemies".
-    const engine::ValueVector& getEnemiesByWorld() const { return enemiesByWorld_; }
+    const engine::ValueVector& getEnemiesByWorld() const;
     void setEnemiesByWorld(const engine::ValueVector& list) { enemiesByWorld_ = list; }
 
     // The enemy keys the world lists, in file order; empty for an unlisted
@@ -38,7 +38,8 @@ public:
 private:
     NotificationRecord();
     const engine::ValueVector* enemiesListOfWorld(const std::string& world) const;
+    void readEnemiesByWorld() const;
 
     engine::ValueMap record_;
-    engine::ValueVector enemiesByWorld_;
+    mutable engine::ValueVector enemiesByWorld_;
 };

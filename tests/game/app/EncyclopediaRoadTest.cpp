@@ -30,13 +30,24 @@ protected:
     static engine::Vec2 buttonCentre(engine::Node* button) {
         return button->getParent()->convertToWorldSpace(button->getPosition());
     }
-    // Opens the encyclopedia and waits until its cards have faded in.
+    // Opens the encyclopedia and waits until its cards have faded in. The
+    // bottom bar slides back after a menu closes and takes no tap until it
+    // is back, so the button is tapped until the menu shows.
     static UIMapEncyclopediaMenu* openEncyclopedia(MapLayerUI* hud) {
         GVButton* button = hud->getButton(MapLayerUI::Encyclopedia);
-        if (!runUntil(3, [&] { return button->isVisible() && buttonCentre(button).y > 40; })) return nullptr;
-        tap(buttonCentre(button));
-        auto* menu = hud->getMenuStack().empty() ? nullptr
-                                                  : dynamic_cast<UIMapEncyclopediaMenu*>(hud->getMenuStack().back());
+        const auto top = [hud] {
+            return hud->getMenuStack().empty() ? nullptr
+                                               : dynamic_cast<UIMapEncyclopediaMenu*>(hud->getMenuStack().back());
+        };
+        runUntil(5, [&] {
+            if (top() != nullptr) return true;
+            if (button->isVisible() && button->isEnabled() && buttonCentre(button).y > 40) {
+                tap(buttonCentre(button));
+                launch_.host->runTurns(10);
+            }
+            return top() != nullptr;
+        });
+        UIMapEncyclopediaMenu* menu = top();
         if (menu == nullptr || menu->getEntries().empty()) return nullptr;
         runUntil(2, [&] { return menu->getEntries().front()->getDisplayedOpacity() == 255; });
         launch_.host->runTurns(20);
@@ -72,6 +83,14 @@ TEST_F(EncyclopediaRoadTest, TheMapOpensItAndAMetGruntShowsInFull) {
 
     // Nothing met yet: the wasteland's six enemies and the swamp's two are
     // unknown cards.
+    // A pop-up the map may open on arrival (the day's gift) is closed first.
+    launch_.host->runTurns(30);
+    while (!hud->getMenuStack().empty()) {
+        GVUIMapMenu* shown = hud->getMenuStack().back();
+        shown->hide();
+        ASSERT_TRUE(runUntil(3, [&] { return hud->getMenuStack().empty() || hud->getMenuStack().back() != shown; }))
+            << shown->getDescription() << " does not close";
+    }
     UIMapEncyclopediaMenu* menu = openEncyclopedia(hud);
     ASSERT_NE(menu, nullptr) << "the bottom bar's button opens the encyclopedia";
     ASSERT_EQ(menu->getEntries().size(), 8u);
