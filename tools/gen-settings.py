@@ -252,6 +252,7 @@ UNITS = {
             "gold": 12,
             "animations": {"animations_file": "shaman_animations.plist"},
             "info": {"display_name": "Shaman", "display_bottom_image": "shaman_idle_0001.png"},
+            "notification": {"button_image": "notification_grunt.png", "polaroid_frame": 4},
             "skills": [
                 {
                     "key": "aura",
@@ -275,7 +276,9 @@ UNITS = {
             "health": [40, 50, 60],
             "gold": 15,
             "animations": {"animations_file": "stalker_animations.plist"},
-            "info": {"display_name": "Stalker", "display_bottom_image": "stalker_idle_0001.png"},
+            "info": {"display_name": "Stalker", "display_bottom_image": "stalker_idle_0001.png",
+                     "merge_unit_info": "grunt"},
+            "notification": {"button_image": "notification_grunt.png", "polaroid_frame": 5},
             "skills": [
                 {
                     "key": "move_to_kill",
@@ -512,6 +515,7 @@ UNITS = {
             "gold": 10,
             "animations": {"animations_file": "burrower_animations.plist"},
             "info": {"display_name": "Burrower", "display_bottom_image": "burrower_idle_0001.png"},
+            "notification": {"button_image": "notification_grunt.png", "polaroid_frame": 2},
             "skills": [
                 melee("grunt_attack", 4, 1.2),
                 dict(WALK_IN),
@@ -533,6 +537,8 @@ UNITS = {
             "gold": 10,
             "animations": {"animations_file": "charger_animations.plist"},
             "info": {"display_name": "Charger", "display_bottom_image": "charger_idle_0001.png"},
+            # No picture yet: the encyclopedia keeps it an unknown card.
+            "notification": {"button_image": "notification_grunt.png"},
             "skills": [
                 melee("grunt_attack", 5, 1.2),
                 dict(WALK_IN),
@@ -558,6 +564,7 @@ UNITS = {
             "animations": {"animations_file": "glider_animations.plist"},
             "shadow": {"sprite": "unit_shadow.png", "start_invisible": True},
             "info": {"display_name": "Glider", "display_bottom_image": "glider_idle_0001.png"},
+            "notification": {"button_image": "notification_grunt.png", "polaroid_frame": 1},
             "skills": [
                 melee("grunt_attack", 4, 1.2),
                 dict(WALK_IN),
@@ -585,6 +592,8 @@ UNITS = {
             "gold": 4,
             "skulls": 1,
             "animations": walk_animations("bat"),
+            "info": {"display_name": "Bat", "display_bottom_image": "bat_idle_0001.png"},
+            "notification": {"button_image": "notification_grunt.png", "polaroid_frame": 3},
             "skills": [
                 {
                     "key": "range",
@@ -2585,7 +2594,11 @@ CARDS.update({
 METAGAME = {
     "drag_cards": {"time_scale": 0.5, "slow_cooldown": 1.0},
     # The encyclopedia's enemies of each world, in its order.
-    "enemies_by_world": [{"key": "testland", "enemies": ["grunt", "grunt_brute"]}],
+    "enemies_by_world": [
+        {"key": "testland", "enemies": ["grunt", "grunt_brute"]},
+        {"key": "wasteland", "enemies": ["grunt", "grunt_brute", "bat", "shaman", "stalker", "charger"]},
+        {"key": "swamp", "enemies": ["glider", "burrower"]},
+    ],
     "scale_cards_ingame": 1.0,
     # Energy, the player's levels (the XP totals at which levels 2, 3 and 4
     # begin) and the rewards every 150 XP.
@@ -3796,6 +3809,11 @@ ASSET_LISTS = {
                                    "newUnlockMapFuego_animations.plist", "newUnlockMapFx_animations.plist",
                                    "map_selection_item_fx_animations.plist"]),
         difficulty=asset_entry(["difficulty.plist"], ["difficulty_effect_animations.plist"]),
+        # The encyclopedia's cards, tabs and polaroids (tools/gen-encyclopedia.cpp).
+        encyclopedia=asset_entry(["encyclopedia.plist"],
+                                 ["encyclopedia_polaroids_wasteland_animations.plist",
+                                  "encyclopedia_polaroids_swamp_animations.plist",
+                                  "encyclopedia_polaroids_unknown_animations.plist"]),
     ),
 }
 

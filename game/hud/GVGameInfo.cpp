@@ -23,7 +23,7 @@
 #include "game/hud/GVNotificationController.h"
 #include "game/hud/NotificationArt.h"
 #include "game/hud/NotificationTooltipEnemies.h"
-#include "game/hud/StatText.h"
+#include "game/uikit/StatText.h"
 #include "game/hud/UIGameAchivements.h"
 #include "game/meta/GameDifficulty.h"
 #include "game/powers/GVPowerCard.h"

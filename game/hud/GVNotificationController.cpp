@@ -6,12 +6,11 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
-#include "engine/platform/FileUtils.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/GVNotificationButton.h"
 #include "game/hud/NotificationArt.h"
+#include "game/meta/NotificationRecord.h"
 #include "game/save/GameSave.h"
-#include "game/save/SavedSections.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
 
@@ -33,62 +32,31 @@ engine::ValueMap& ensureMap(engine::ValueMap& map, const std::string& key) {
 
 void markSavePending() { GameSave::getInstance()->setSavePending(true); }
 
-// Which world each enemy of the shipped campaign belongs to: old saves
-// recorded only true for an announced enemy.
-const std::pair<const char*, const char*> kEnemyWorlds[] = {
-    {"smoke_dispenser_rider", "wasteland"}, {"wasteland_rat", "wasteland"},
-    {"junkie", "wasteland"},                {"motorcycle", "wasteland"},
-    {"motorcycle_rider", "wasteland"},      {"bandit_shield", "wasteland"},
-    {"glider", "wasteland"},                {"smoke_dispenser", "wasteland"},
-    {"roller_dozer", "wasteland"},          {"trash_goliath", "wasteland"},
-    {"junk_carrier", "wasteland"},          {"copter_bomber", "wasteland"},
-    {"swamp_rat", "swamp"},                 {"swamp_junkie", "swamp"},
-    {"swamp_bloodsucker", "swamp"},         {"swamp_manpig", "swamp"},
-    {"swamp_gator_rider", "swamp"},         {"swamp_bloating_frog", "swamp"},
-    {"swamp_abomination", "swamp"},         {"swamp_failed_experiment", "swamp"},
-    {"swamp_critter", "swamp"},             {"order_footman", "swamp"},
-    {"order_scientist", "swamp"},           {"junk_dog", "overgrown"},
-    {"junk_dog_small", "overgrown"},        {"rubble_thing", "overgrown"},
-    {"scrap_recycler", "overgrown"},        {"scrap_recycler_stage2", "overgrown"},
-    {"flying_centinel", "overgrown"},       {"urban_stomper", "overgrown"},
-    {"mad_esper", "overgrown"},             {"mek_patrol", "overgrown"},
-    {"order_elite", "overgrown"},
-};
 
 }  // namespace
 
 GVNotificationController* GVNotificationController::getInstance() {
-    static GVNotificationController* instance = [] {
-        auto* controller = new GVNotificationController();
-        SavedSections::Entry section;
-        section.key = "notifications";
-        section.save = [controller] { return controller->getShownRecord(); };
-        section.load = [controller](const engine::ValueMap& saved) {
-            controller->loadShownRecord(saved);
-        };
-        section.reset = [controller] { controller->resetShownRecord(); };
-        SavedSections::add(std::move(section));
-        return controller;
-    }();
+    static GVNotificationController* instance = new GVNotificationController();
     return instance;
 }
 
-GVNotificationController::GVNotificationController() {
-    for (const auto& [enemy, world] : kEnemyWorlds) enemyWorlds_[enemy] = world;
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (files->fullPathForFilename("metagame_settings.plist").empty()) return;
-    const engine::ValueMap metagame = files->getValueMapFromFile("metagame_settings.plist");
-    const auto list = metagame.find("enemies_by_world");
-    if (list != metagame.end() && list->second.getType() == engine::Value::Type::VECTOR) {
-        enemiesByWorld_ = list->second.asValueVector();
-    }
+// The record and its slot section live in the meta-game, where the
+// encyclopedia reads them too.
+GVNotificationController::GVNotificationController() { NotificationRecord::getInstance(); }
+
+engine::ValueMap& GVNotificationController::shownRecord() {
+    return NotificationRecord::getInstance()->getRecord();
+}
+
+const engine::ValueMap& GVNotificationController::shownRecord() const {
+    return NotificationRecord::getInstance()->getRecord();
 }
 
 // --- Announcements ---
 
 bool GVNotificationController::wasTipSeen(const std::string& key) const {
-    const engine::ValueMap* enemies = childMap(shownRecord_, "enemies");
-    const engine::ValueMap* tips = childMap(shownRecord_, "tips");
+    const engine::ValueMap* enemies = childMap(shownRecord(), "enemies");
+    const engine::ValueMap* tips = childMap(shownRecord(), "tips");
     if (enemies != nullptr) {
         const auto found = enemies->find(key);
         // An old record's true names no world: that enemy is met anew.
@@ -106,7 +74,7 @@ void GVNotificationController::notifyNewEnemy(const std::string& enemyKey) {
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     const std::string world = scene != nullptr ? scene->getWorldName() : std::string();
     // Recorded first: an enemy whose button cannot be drawn still counts.
-    ensureMap(shownRecord_, "enemies")[enemyKey] = engine::Value(world);
+    ensureMap(shownRecord(), "enemies")[enemyKey] = engine::Value(world);
     addButton(enemyKey, kNotificationEnemy);
     markSavePending();
 }
@@ -128,7 +96,7 @@ void GVNotificationController::findTip(const std::string& world, int stage, int 
     for (const engine::Value& entry : list->second.asValueVector()) {
         const std::string key = entry.asString();
         if (key.empty() || wasTipSeen(key)) continue;
-        ensureMap(shownRecord_, "tips")[key] = engine::Value(true);
+        ensureMap(shownRecord(), "tips")[key] = engine::Value(true);
         addButton(key, kNotificationTip);
         recorded = true;
     }
@@ -204,65 +172,34 @@ void GVNotificationController::hideButtons() {
     }
 }
 
-// --- Save hooks ---
-
-void GVNotificationController::loadShownRecord(const engine::ValueMap& record) {
-    shownRecord_ = record;
-    const auto enemies = shownRecord_.find("enemies");
-    if (enemies == shownRecord_.end() || enemies->second.getType() != engine::Value::Type::MAP) {
-        return;
-    }
-    bool oldFormat = false;
-    for (auto& [key, value] : enemies->second.asValueMap()) {
-        if (value.getType() != engine::Value::Type::BOOLEAN) continue;
-        oldFormat = true;
-        const auto world = enemyWorlds_.find(key);
-        if (world != enemyWorlds_.end()) value = engine::Value(world->second);
-    }
-    if (oldFormat) markSavePending();
-}
-
 // --- Encyclopedia queries ---
 
 std::vector<std::string> GVNotificationController::getSeenEnemiesOfWorld(
     const std::string& world) const {
-    std::vector<std::string> seen;
-    const engine::ValueMap* enemies = childMap(shownRecord_, "enemies");
-    if (enemies == nullptr) return seen;
-    for (const auto& [key, value] : *enemies) {
-        if (value.getType() == engine::Value::Type::STRING && value.asString() == world) {
-            seen.push_back(key);
-        }
-    }
-    return seen;
-}
-
-const engine::ValueVector* GVNotificationController::enemiesListOfWorld(
-    const std::string& world) const {
-    for (const engine::Value& entry : enemiesByWorld_) {
-        if (entry.getType() != engine::Value::Type::MAP) continue;
-        const engine::ValueMap& map = entry.asValueMap();
-        const auto key = map.find("key");
-        if (key == map.end() || key->second.asString() != world) continue;
-        const auto enemies = map.find("enemies");
-        if (enemies == map.end() || enemies->second.getType() != engine::Value::Type::VECTOR) {
-            return nullptr;
-        }
-        return &enemies->second.asValueVector();
-    }
-    return nullptr;
+    return NotificationRecord::getInstance()->getSeenEnemies(world);
 }
 
 int GVNotificationController::getEnemyCountOfWorld(const std::string& world) const {
-    const engine::ValueVector* list = enemiesListOfWorld(world);
-    return list != nullptr ? static_cast<int>(list->size()) : 0;
+    return NotificationRecord::getInstance()->getWorldEnemyCount(world);
 }
 
 std::vector<std::string> GVNotificationController::getEnemiesOfWorld(
     const std::string& world) const {
-    std::vector<std::string> result;
-    if (const engine::ValueVector* list = enemiesListOfWorld(world)) {
-        for (const engine::Value& key : *list) result.push_back(key.asString());
-    }
-    return result;
+    return NotificationRecord::getInstance()->getWorldEnemies(world);
 }
+
+engine::ValueVector GVNotificationController::getEnemiesByWorld() const {
+    return NotificationRecord::getInstance()->getEnemiesByWorld();
+}
+
+void GVNotificationController::setEnemiesByWorld(const engine::ValueVector& list) {
+    NotificationRecord::getInstance()->setEnemiesByWorld(list);
+}
+
+// --- Save hooks ---
+
+void GVNotificationController::loadShownRecord(const engine::ValueMap& record) {
+    NotificationRecord::getInstance()->load(record);
+}
+
+void GVNotificationController::resetShownRecord() { NotificationRecord::getInstance()->reset(); }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -23,8 +22,8 @@ public:
     static GVNotificationController* getInstance();
 
     // --- Virtual accessors, in their slot order ---
-    virtual engine::ValueVector getEnemiesByWorld() const { return enemiesByWorld_; }
-    virtual void setEnemiesByWorld(const engine::ValueVector& list) { enemiesByWorld_ = list; }
+    virtual engine::ValueVector getEnemiesByWorld() const;
+    virtual void setEnemiesByWorld(const engine::ValueVector& list);
     virtual bool isTooltipOpen() const { return tooltipOpen_ != 0; }
     virtual void setTooltipOpen(bool open) { tooltipOpen_ = open ? 1 : 0; }
 
@@ -59,11 +58,10 @@ public:
     void forgetButton(GVNotificationButton* button);
 
     // --- Save hooks ---
-    engine::ValueMap getShownRecord() const { return shownRecord_; }
-    // Old saves hold true for an enemy: a known enemy gets its world, and
-    // the save is marked pending to write the new form.
+    // The record itself is the meta-game's NotificationRecord.
+    engine::ValueMap getShownRecord() const { return shownRecord(); }
     void loadShownRecord(const engine::ValueMap& record);
-    void resetShownRecord() { shownRecord_.clear(); }
+    void resetShownRecord();
 
     // --- Encyclopedia queries ---
     std::vector<std::string> getSeenEnemiesOfWorld(const std::string& world) const;
@@ -82,13 +80,11 @@ protected:
 
 private:
     void addButton(const std::string& key, GVNotificationKind kind);
-    const engine::ValueVector* enemiesListOfWorld(const std::string& world) const;
+    engine::ValueMap& shownRecord();
+    const engine::ValueMap& shownRecord() const;
 
     std::vector<GVNotificationButton*> buttons_;  // not retained; oldest first
     engine::ValueMap tipsTable_;
     float shownX_ = 0.0f;
-    engine::ValueVector enemiesByWorld_;
     int32_t tooltipOpen_ = 0;
-    engine::ValueMap shownRecord_;
-    std::map<std::string, std::string> enemyWorlds_;
 };

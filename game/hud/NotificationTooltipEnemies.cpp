@@ -14,7 +14,7 @@
 #include "game/gameplay/GVGameObject.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/NotificationArt.h"
-#include "game/hud/StatText.h"
+#include "game/uikit/StatText.h"
 #include "game/save/GameSave.h"
 #include "game/screens/QMCoverLayer.h"
 #include "game/settings/GameSettings.h"

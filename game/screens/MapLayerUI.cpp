@@ -32,6 +32,7 @@
 #include "game/screens/UIMapCurrencies.h"
 #include "game/screens/VLOptionsGeneral.h"
 #include "game/screens/VLUIMapDeckBuilder.h"
+#include "game/screens/encyclopedia/UIMapEncyclopediaMenu.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVUtils.h"

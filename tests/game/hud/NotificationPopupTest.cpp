@@ -12,7 +12,7 @@
 #include "game/hud/GVNotificationButton.h"
 #include "game/hud/NotificationTooltipEnemies.h"
 #include "game/hud/NotificationTooltipTips.h"
-#include "game/hud/StatText.h"
+#include "game/uikit/StatText.h"
 #include "game/screens/QMCoverLayer.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUtils.h"

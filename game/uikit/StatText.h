@@ -8,13 +8,18 @@ namespace engine {
 class Node;
 }
 
-// The texts of the stat rows of the enemy pop-up and the info panel.
+// The texts of the stat rows of the enemy pop-up, the info panel and the
+// encyclopedia.
 namespace stat_text {
 
 // The text of one stat value. Damage maps ("min", "max") are scaled by
 // `damageFactor` and rounded half away from zero; armour rows have no text
 // (their pips show the tier).
 std::string format(const std::string& key, const engine::Value& value, float damageFactor);
+// A damage map's text: "min" and "max" scaled by `factor` and rounded half
+// away from zero, one number when they agree, "min-max" when not, the text
+// of "NONE" for no damage (a zero, or anything but a map).
+std::string damageText(const engine::Value& value, float factor);
 bool isArmour(const std::string& key);
 // The first entry whose key contains "damage", for an object whose damage
 // goes by another name; null when there is none.

@@ -1,4 +1,4 @@
-#include "game/hud/StatText.h"
+#include "game/uikit/StatText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -17,6 +17,8 @@ std::string printed(const char* format, double value) {
     return buffer;
 }
 
+}  // namespace
+
 std::string damageText(const engine::Value& value, float factor) {
     if (value.getType() != engine::Value::Type::MAP) return GVUtils::getLocalizedString("NONE");
     const engine::ValueMap& range = value.asValueMap();
@@ -26,8 +28,6 @@ std::string damageText(const engine::Value& value, float factor) {
     if (low == 0) return GVUtils::getLocalizedString("NONE");
     return std::to_string(low);
 }
-
-}  // namespace
 
 bool isArmour(const std::string& key) { return key == "armor_0" || key == "armor_1"; }
 

@@ -1,0 +1,117 @@
+#include "engine/ui/ListView.h"
+#include "game/hud/GVNotificationController.h"
+#include "game/meta/GameCampaign.h"
+#include "game/screens/MapLayerUI.h"
+#include "game/screens/MapScene.h"
+#include "game/screens/encyclopedia/UIMapEncyclopediaMenu.h"
+#include "game/screens/encyclopedia/UIMapEncyclopediaMenuItem.h"
+#include "game/uikit/GVButton.h"
+#include "tests/game/app/FrontEndRoad.h"
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+using test::countNear;
+
+// The encyclopedia in the game on the sample bundle, opened from the map's
+// bottom bar of a saved game.
+class EncyclopediaRoadTest : public test::FrontEndRoadTest {
+protected:
+    static MapLayerUI* arriveAtMap(double seconds) {
+        MapScene* map = nullptr;
+        const bool arrived = runUntil(seconds, [&] {
+            map = dynamic_cast<MapScene*>(running());
+            return map != nullptr && map->getMapLayerUI() != nullptr && map->getMapLayerUI()->isHudShown();
+        });
+        return arrived ? map->getMapLayerUI() : nullptr;
+    }
+    static engine::Vec2 buttonCentre(engine::Node* button) {
+        return button->getParent()->convertToWorldSpace(button->getPosition());
+    }
+    // Opens the encyclopedia and waits until its cards have faded in. The
+    // bottom bar slides back after a menu closes and takes no tap until it
+    // is back, so the button is tapped until the menu shows.
+    static UIMapEncyclopediaMenu* openEncyclopedia(MapLayerUI* hud) {
+        GVButton* button = hud->getButton(MapLayerUI::Encyclopedia);
+        const auto top = [hud] {
+            return hud->getMenuStack().empty() ? nullptr
+                                               : dynamic_cast<UIMapEncyclopediaMenu*>(hud->getMenuStack().back());
+        };
+        runUntil(5, [&] {
+            if (top() != nullptr) return true;
+            if (button->isVisible() && button->isEnabled() && buttonCentre(button).y > 40) {
+                tap(buttonCentre(button));
+                launch_.host->runTurns(10);
+            }
+            return top() != nullptr;
+        });
+        UIMapEncyclopediaMenu* menu = top();
+        if (menu == nullptr || menu->getEntries().empty()) return nullptr;
+        runUntil(2, [&] { return menu->getEntries().front()->getDisplayedOpacity() == 255; });
+        launch_.host->runTurns(20);
+        return menu;
+    }
+    // The first card's polaroid in a captured frame: pixels of a colour.
+    static int polaroidPixels(UIMapEncyclopediaMenu* menu, int r, int g, int b) {
+        FrameCapture capture;
+        launch_.host->runTurns(1);
+        const CapturedFrame frame = capture.wait();
+        if (frame.empty()) return -1;
+        UIMapEncyclopediaMenuItem* first = menu->getEntries().front();
+        return countNear(frame, first->convertToWorldSpace(engine::Vec2(125, 126)), 45, r, g, b);
+    }
+};
+
+TEST_F(EncyclopediaRoadTest, TheMapOpensItAndAMetGruntShowsInFull) {
+    GameSave* save = GameSave::getInstance();
+    ASSERT_TRUE(save->resetSlot(1));
+    save->markAllTutorialsViewed();
+    // The wasteland won: its bottom bar is complete and the swamp is open.
+    ValueVector levels;
+    for (int stage = 1; stage <= 6; ++stage) {
+        levels.emplace_back(ValueMap{{"level_world", Value("wasteland")}, {"level_index", Value(stage)},
+                                     {"stars", Value(3)}});
+    }
+    GameCampaign::getInstance()->load({{"levels", Value(levels)}});
+    save->setSavePending(true);
+    save->save();
+    ASSERT_TRUE(chooseSlot(1));
+    MapLayerUI* hud = arriveAtMap(15);
+    ASSERT_NE(hud, nullptr);
+
+    // Nothing met yet: the wasteland's six enemies and the swamp's two are
+    // unknown cards.
+    // A pop-up the map may open on arrival (the day's gift) is closed first.
+    launch_.host->runTurns(30);
+    while (!hud->getMenuStack().empty()) {
+        GVUIMapMenu* shown = hud->getMenuStack().back();
+        shown->hide();
+        ASSERT_TRUE(runUntil(3, [&] { return hud->getMenuStack().empty() || hud->getMenuStack().back() != shown; }))
+            << shown->getDescription() << " does not close";
+    }
+    UIMapEncyclopediaMenu* menu = openEncyclopedia(hud);
+    ASSERT_NE(menu, nullptr) << "the bottom bar's button opens the encyclopedia";
+    ASSERT_EQ(menu->getEntries().size(), 8u);
+    EXPECT_TRUE(menu->getEntries().front()->isUnknown());
+    EXPECT_GT(polaroidPixels(menu, 90, 96, 110), 2000) << "the unknown polaroid's slate";
+    EXPECT_LT(polaroidPixels(menu, 60, 170, 90), 50) << "no grunt";
+
+    menu->hide();
+    ASSERT_TRUE(runUntil(2, [&] { return hud->getMenuStack().empty(); }));
+
+    GVNotificationController* controller = GVNotificationController::getInstance();
+    ValueMap record = controller->getShownRecord();
+    record["enemies"] = Value(ValueMap{{"grunt", Value("wasteland")}});
+    controller->loadShownRecord(record);
+    launch_.host->runTurns(20);
+    menu = openEncyclopedia(hud);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->getEntries().front()->getEnemyKey(), "grunt");
+    EXPECT_TRUE(menu->getEntries()[1]->isUnknown());
+    EXPECT_GT(polaroidPixels(menu, 60, 170, 90), 2000) << "the grunt's polaroid";
+    EXPECT_LT(polaroidPixels(menu, 90, 96, 110), 50);
+}
+
+}  // namespace
