@@ -2,18 +2,19 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "game/uikit/GVExoSkeletonDataCache.h"
+#include "game/uikit/GVSkeletonFiles.h"
 #include "game/uikit/GVUtils.h"
 
 namespace RewardsArt {
 
 namespace {
 
-constexpr const char* kSkeletons[] = {
+const std::vector<std::string> kSkeletons = {
     "wood_crate",    "military_crate",   "sport_crate",         "ammo_crate",           "supply_crate",
     "metal_crate",   "diesel_crate",     "tech_crate",          "crate_sparks",         "CardOpenChestAnim",
     "signbig",       "QuestRewardAnim",  "summary_square_glow", "summary_pointed_glow", "newcard",
@@ -44,17 +45,11 @@ void loadSheet(const char* probeFrame, const std::string& sheet) {
 void load() {
     loadSheet("cards_background_0013.png", "rewards");
     loadSheet("cards_background_0007.png", "ingame-cards");
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    // Skeleton files are read by their bare names.
-    if (findFile({std::string(kSkeletons[0]) + "_animations.plist"}).empty()) {
-        const std::string folder = files->fullPathForFilename("animations");
-        if (folder.empty()) return;
-        files->addSearchPath(folder);
-    }
-    GVExoSkeletonDataCache* cache = GVExoSkeletonDataCache::getInstance();
-    for (const char* key : kSkeletons) {
-        if (cache->find(key) == nullptr) GVUtils::loadAnimationFile(std::string(key) + "_animations.plist");
-    }
+    loadSkeletonFiles(kSkeletons);
+}
+
+void unload() {
+    for (const std::string& key : kSkeletons) GVUtils::unloadAnimationFile(key + "_animations.plist");
 }
 
 }  // namespace RewardsArt

@@ -8,5 +8,8 @@
 namespace RewardsArt {
 
 void load();
+// Forgets the skeletons, whose pictures do not outlive the texture cache:
+// for a purge of the textures.
+void unload();
 
 }  // namespace RewardsArt

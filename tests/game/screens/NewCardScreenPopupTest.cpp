@@ -12,6 +12,7 @@
 #include "game/meta/GameWorlds.h"
 #include "game/save/GameSave.h"
 #include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/RewardsArt.h"
 #include "game/uikit/focus/GVFocusController.h"
 #include "tests/game/screens/ScreensTestSupport.h"
 
@@ -71,6 +72,8 @@ protected:
             engine::FileUtils::getInstance()->getValueMapFromFile("card_settings.plist"));
         CardManager::getInstance()->resetCollection();
         GameSave::getInstance()->resetForTesting();
+        // The skeletons' pictures go with the textures.
+        RewardsArt::unload();
         ScreensTest::TearDown();
     }
 

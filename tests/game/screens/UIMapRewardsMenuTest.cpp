@@ -13,6 +13,7 @@
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameWorlds.h"
 #include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/RewardsArt.h"
 #include "game/uikit/GVButton.h"
 #include "tests/game/screens/ScreensTestSupport.h"
 
@@ -70,6 +71,8 @@ protected:
         GameWorlds::getInstance()->setWorldsConfig({});
         GameWorlds::getInstance()->reset();
         GameCampaign::getInstance()->reset();
+        // The skeletons' pictures go with the textures.
+        RewardsArt::unload();
         ScreensTest::TearDown();
     }
 
@@ -128,7 +131,7 @@ TEST_F(UIMapRewardsMenuTest, AListMergesItsRewardsAndTurnsGoldCopiesIntoCoins) {
     ASSERT_EQ(menu->getRecapNodes().size(), 3u);
     EXPECT_EQ(amountOf(menu->getRecapNodes()[0]), "x5");
     EXPECT_EQ(amountOf(menu->getRecapNodes()[1]), "+0");
-    engine::Node* goldCard = menu->getRecapNodes()[2];
+    engine::Node* goldCard = keep(menu->getRecapNodes()[2]);
     EXPECT_EQ(amountOf(goldCard), "x2");
     // The third card lands 0.45 s + 0.3 s after the page starts.
     run(0.8f);
@@ -225,24 +228,23 @@ TEST_F(UIMapRewardsMenuTest, ChestsWithoutArtOrContentsStillReachTheRecap) {
     const std::vector<Case> cases = {
         {"a chest type the table lacks", ValueMap{{"chest_type", Value("golden")}, {"coins", Value(5)}}, true},
         {"an empty chest", ValueMap{{"chest_type", Value("wood")}}, false},
-        {"a pack without chests", ValueMap{{"show_separeted_chests", Value(true)}, {"coins", Value(5)}}, false},
+        {"a pack without chests is one chest",
+         ValueMap{{"show_separeted_chests", Value(true)}, {"chest_type", Value("wood")}, {"coins", Value(5)}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UIMapRewardsMenu* menu = show(UIMapRewardsMenu::create(c.reward));
         ASSERT_NE(menu, nullptr);
+        EXPECT_FALSE(menu->isPackMode());
         if (c.cardsFirst) {
             ASSERT_TRUE(runUntil(menu, State::CardShown));
             EXPECT_EQ(menu->getChest(), nullptr);
             EXPECT_EQ(menu->getCardHolder()->getPosition().x, UIMapRewardsMenu::kWidth / 2) << "centred";
         } else {
             ASSERT_TRUE(runUntil(menu, State::ChestWaiting));
-        }
-        tap(menu);
-        if (!c.cardsFirst && !menu->getChestQueue().empty()) {
-            ASSERT_TRUE(runUntil(menu, State::CardShown, 0.2f));
             tap(menu);
         }
+        while (runUntil(menu, State::CardShown, 0.2f)) tap(menu);
         run(0.3f);
         EXPECT_EQ(menu->getRecapNodes().size(), menu->getRecapList().size());
         menu->removeFromParent();
