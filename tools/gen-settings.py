@@ -3370,7 +3370,11 @@ def wasteland_campaign(stage):
         return TESTLAND_CAMPAIGN
     first = {"subwaves": [{"path_index": 0,
                            "spawns": [spawn("grunt", 4 + stage, 40), spawn("grunt_brute", stage // 2, 60)]}]}
-    return dict(TESTLAND_CAMPAIGN, waves=[first] + TESTLAND_CAMPAIGN["waves"][1:])
+    campaign = dict(TESTLAND_CAMPAIGN, waves=[first] + TESTLAND_CAMPAIGN["waves"][1:])
+    if stage == 6:
+        # The quake tower is announced as the first wave comes.
+        campaign["ingame_new_cards"] = {"launch_wave1": "card_tower_quake"}
+    return campaign
 
 
 WASTELAND_LEVELS = {}

@@ -261,7 +261,7 @@ TEST_F(MenuEndGameTest, ACloseRequestLeavesOnlyOnceTheButtonsAreEnabled) {
 // recap then takes the player to the map. A stage that gave none leaves at
 // once.
 TEST_F(MenuEndGameTest, ContinueAfterAStageThatGaveCardsOpensTheRewardsRecap) {
-    BareStage* played = enter("testland", 4, 7);
+    end_stage_test::BareStage* played = enter("testland", 4, 7);
     played->setIngameNewCards(ValueMap{{"pre_wave2", Value("card_tower_archer")}});
     MenuEndGame* menu = finish();
     ASSERT_NE(menu, nullptr);
