@@ -25,7 +25,6 @@
 #include "game/screens/UIMapSelection.h"
 #include "game/screens/MapPanZoomLayer.h"
 #include "game/screens/MapUIFlag.h"
-#include "game/screens/NewCardScreenPopup.h"
 #include "game/screens/UIAlertGoToMissions.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/focus/GVFocusController.h"
@@ -474,33 +473,12 @@ void MapScene::playMapMusic() {
 
 void MapScene::startArrivalSequence() {
     if (pendingUnlocks_.empty() && !shouldOfferIncrease() && !hasCompleteDialogue_) return;
-    if (!pendingUnlocks_.empty()) {
-        announcePendingUnlocks();
-        return;
-    }
     // The announcements, dialogues and offers that would hold the HUD back
     // come later; the map goes on as when they have closed.
     engine::log("MapScene: nothing announces the %zu pending entries yet; the map goes on",
                 pendingUnlocks_.size());
     pendingUnlocks_.clear();
     initAfterDialogues();
-}
-
-void MapScene::announcePendingUnlocks() {
-    const std::vector<std::string> unlocks = std::move(pendingUnlocks_);
-    pendingUnlocks_.clear();
-    NewCardScreenPopup* popup = NewCardScreenPopup::create();
-    auto goOn = [this] { initAfterDialogues(); };
-    if (popup == nullptr) {
-        goOn();
-        return;
-    }
-    if (unlocks.size() == 1 && isMapKey(unlocks.front())) {
-        popup->popupNewWorld(unlocks.front(), goOn);
-        return;
-    }
-    if (isMapKey(unlocks.front())) popup->setWorldCallback(goOn);
-    popup->popupNewCards(unlocks, goOn);
 }
 
 void MapScene::initAfterDialogues() {

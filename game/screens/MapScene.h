@@ -95,8 +95,6 @@ private:
     void remindOfProgress();
     void addMapProps();
     void buildPendingUnlocks();
-    // The unlock announcements of the arrival; the map goes on after them.
-    void announcePendingUnlocks();
     void registerFocusContexts();
     // The delay a completion adds and the camera's next target, for the
     // flags a completed stage opens; `threshold` is the distance beyond
