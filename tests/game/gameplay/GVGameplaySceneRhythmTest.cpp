@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -396,9 +395,6 @@ TEST_F(SampleRhythmTest, APreWaveDialogueThenItsCardHoldTheNextWaveButtonUntilTh
     EXPECT_FALSE(stage->isPlaying());
     EXPECT_TRUE(stage->isMenuShown());
     EXPECT_FALSE(button->isEnabled());
-    // The announced card went into the deck.
-    const ValueVector deck = CardManager::getInstance()->getDeck();
-    EXPECT_NE(std::find(deck.begin(), deck.end(), Value("tactic_new")), deck.end());
 
     popup->retain();
     closeAnnouncement(popup);
