@@ -4,6 +4,7 @@
 // (without ".png"), placed by scale and centre in each pose of each
 // animation, with attach points. Shared by the generators in this folder.
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -89,6 +90,40 @@ inline std::string skeletonPlist(const std::vector<const char*>& parts,
 inline Animation still(const char* name, double duration, std::vector<Placed> parts,
                 std::vector<AttachPoint> points = {}) {
     return {name, {{duration, std::move(parts), std::move(points)}}};
+}
+
+// One part moving from `from` to `to` over `steps` poses of `step` seconds.
+inline Animation tween(const char* name, const char* part, Placed from, Placed to, int steps, double step) {
+    Animation animation{name, {}};
+    for (int i = 0; i < steps; ++i) {
+        const double t = steps > 1 ? double(i) / (steps - 1) : 1.0;
+        const auto mix = [t](double a, double b) { return a + (b - a) * t; };
+        animation.frames.push_back({step,
+                                    {{part, mix(from.sx, to.sx), mix(from.sy, to.sy), mix(from.x, to.x),
+                                      mix(from.y, to.y), mix(from.alpha, to.alpha)}}});
+    }
+    return animation;
+}
+
+// A loop swelling and easing back: scale 1 ± swell, alpha 1 − fade … 1.
+inline Animation pulse(const char* name, const char* part, double x, double y, double swell, double fade,
+                int steps, double step) {
+    Animation animation{name, {}};
+    for (int i = 0; i < steps; ++i) {
+        const double wave = 0.5 - 0.5 * std::cos(2 * 3.14159265358979 * i / steps);
+        const double k = 1 + swell * wave;
+        animation.frames.push_back({step, {{part, k, k, x, y, 1 - fade * (1 - wave)}}});
+    }
+    return animation;
+}
+
+// A burst: grows from `from` to `to` times its size and fades out. Its
+// first pose is empty, since an unplayed skeleton shows its first pose.
+inline Animation burst(const char* name, const char* part, double x, double y, double from, double to,
+                int steps, double step) {
+    Animation animation = tween(name, part, {part, from, from, x, y, 1}, {part, to, to, x, y, 0}, steps, step);
+    animation.frames.insert(animation.frames.begin(), {0.01, {{part, from, from, x, y, 0}}});
+    return animation;
 }
 
 }  // namespace skeleton_plist

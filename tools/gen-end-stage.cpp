@@ -37,7 +37,10 @@ using pixel_art::shade;
 using skeleton_plist::Animation;
 using skeleton_plist::Placed;
 using skeleton_plist::skeletonPlist;
+using skeleton_plist::burst;
+using skeleton_plist::pulse;
 using skeleton_plist::still;
+using skeleton_plist::tween;
 
 const Rgba kBone{0.96, 0.94, 0.86, 1};
 const Rgba kGold{0.98, 0.8, 0.2, 1};
@@ -276,40 +279,6 @@ Image bolt(int size) {
 }  // namespace
 
 // ---- The reveal's skeletons ----
-
-// One part moving from `from` to `to` over `steps` poses of `step` seconds.
-Animation tween(const char* name, const char* part, Placed from, Placed to, int steps, double step) {
-    Animation animation{name, {}};
-    for (int i = 0; i < steps; ++i) {
-        const double t = steps > 1 ? double(i) / (steps - 1) : 1.0;
-        const auto mix = [t](double a, double b) { return a + (b - a) * t; };
-        animation.frames.push_back({step,
-                                    {{part, mix(from.sx, to.sx), mix(from.sy, to.sy), mix(from.x, to.x),
-                                      mix(from.y, to.y), mix(from.alpha, to.alpha)}}});
-    }
-    return animation;
-}
-
-// A loop swelling and easing back: scale 1 ± swell, alpha 1 − fade … 1.
-Animation pulse(const char* name, const char* part, double x, double y, double swell, double fade,
-                int steps, double step) {
-    Animation animation{name, {}};
-    for (int i = 0; i < steps; ++i) {
-        const double wave = 0.5 - 0.5 * std::cos(2 * 3.14159265358979 * i / steps);
-        const double k = 1 + swell * wave;
-        animation.frames.push_back({step, {{part, k, k, x, y, 1 - fade * (1 - wave)}}});
-    }
-    return animation;
-}
-
-// A burst: grows from `from` to `to` times its size and fades out. Its
-// first pose is empty, since an unplayed skeleton shows its first pose.
-Animation burst(const char* name, const char* part, double x, double y, double from, double to,
-                int steps, double step) {
-    Animation animation = tween(name, part, {part, from, from, x, y, 1}, {part, to, to, x, y, 0}, steps, step);
-    animation.frames.insert(animation.frames.begin(), {0.01, {{part, from, from, x, y, 0}}});
-    return animation;
-}
 
 void writeSkeletons(const std::string& directory) {
     const std::string folder = directory + "animations/";

@@ -15,6 +15,8 @@
 #include "game/bullets/GVGameplayActions.h"
 #include "game/gameplay/GVGameObject.h"
 #include "game/gameplay/GVGameplayDialogueHost.h"
+#include "game/gameplay/GVGameplayNewCardHost.h"
+#include "game/gameplay/GVGameplayRewardsHost.h"
 #include "game/gameplay/GVHeldSnapshot.h"
 #include "game/gameplay/GVStageServices.h"
 #include "game/hud/GVNotificationController.h"
@@ -99,6 +101,8 @@ GVGameplayScene* GVGameplayScene::create() {
     return engine::initAndAutorelease(new GVGameplayScene(), [](GVGameplayScene* scene) {
         if (!scene->engine::Scene::init()) return false;
         GVGameplayDialogueHost::install();
+        GVGameplayNewCardHost::install();
+        GVGameplayRewardsHost::install();
         // A return from the background must not pour the time away into
         // the stage at once.
         scene->foregroundListener_ = engine::Director::getInstance()

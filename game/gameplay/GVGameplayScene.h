@@ -384,6 +384,9 @@ public:
     // Whether play runs. (The node's own `isRunning` keeps its scene-graph
     // meaning: the engine's event dispatch relies on it.)
     bool isPlaying() const { return playing; }
+    // Set while a full-screen announcement shows: the in-game options stay shut.
+    bool isMenuShown() const { return menuShown_; }
+    void setMenuShown(bool shown) { menuShown_ = shown; }
     void setPlaying(bool value) { playing = value; }
     float getAccumulatedTime() const { return accumulatedTime; }
     const engine::ValueMap& getLevelDialogues() const { return levelDialogues; }
@@ -705,6 +708,7 @@ private:
     bool powerUpBought_ = false;
     // `menuObject` is the ring's owner (not a tower menu's tower).
     bool quickMenuShown_ = false;
+    bool menuShown_ = false;
     engine::EventListenerCustom* frameSoundListener_ = nullptr;
     engine::EventListenerCustom* gameplayActionListener_ = nullptr;
 

@@ -19,6 +19,8 @@
 #include "engine/renderer/backend/ProgramState.h"
 #include "game/gameplay/GVComicIntro.h"
 #include "game/gameplay/GVGameplayDialogueHost.h"
+#include "game/gameplay/GVGameplayNewCardHost.h"
+#include "game/gameplay/GVGameplayRewardsHost.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/gameplay/GVStageServices.h"
 #include "game/hud/GVNotificationController.h"
@@ -109,6 +111,8 @@ bool GVGameplayScene::init(const std::string& world, int stage, const ValueMap& 
     if (!engine::Scene::init()) return false;
     setName("gameplay_scene");
     GVGameplayDialogueHost::install();
+    GVGameplayNewCardHost::install();
+    GVGameplayRewardsHost::install();
     // Arriving through the gate doors: they open over the stage.
     if (openDoor) {
         if (auto* doors = GVLoadingLayer::create(kSceneNone, kSceneNone, {}, false, true)) {

@@ -13,7 +13,7 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/ButtonNextWave.h"
 #include "game/hud/GVNotificationController.h"
-#include "game/hud/NewCardScreenPopup.h"
+#include "game/screens/NewCardScreenPopup.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/level/GVLayerIngameGUI.h"
@@ -342,12 +342,7 @@ void GVGameplayScene::openNewCardPopup(const std::string& cardId,
         if (onClose) onClose(cardId);
         return;
     }
-    if (layerGUI) {
-        layerGUI->addChild(popup, 10);
-    } else {
-        addChild(popup, 10);
-    }
-    popup->show({cardId}, std::move(onClose));
+    popup->popupNewCardsWithNameCallback({cardId}, std::move(onClose));
 }
 
 void GVGameplayScene::setNextWaveButtonEnabled(bool enabled) {

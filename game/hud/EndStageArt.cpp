@@ -2,21 +2,21 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "game/gameplay/GVGameObject.h"
-#include "game/uikit/GVExoSkeletonDataCache.h"
 #include "game/uikit/GVExoSkeletonNode.h"
-#include "game/uikit/GVUtils.h"
+#include "game/uikit/GVSkeletonFiles.h"
 
 namespace EndStageArt {
 
 namespace {
 
-constexpr const char* kSkeletons[] = {
+const std::vector<std::string> kSkeletons = {
     "starglow",      "defeat",        "missionwin",       "victory_sparks",
     "midblackstar",  "leftblackstar", "rightblackstar",   "leftstar",
     "midstar",       "rightstar",     "XPsparks",         "button_xp_effect",
@@ -32,21 +32,6 @@ std::string findFile(std::initializer_list<std::string> names) {
     return {};
 }
 
-// Skeleton files are loaded by their bare names (a skeleton's key is its
-// file name), so their folder joins the search paths when it must.
-void loadSkeletons() {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (findFile({std::string(kSkeletons[0]) + "_animations.plist"}).empty()) {
-        const std::string folder = files->fullPathForFilename("animations");
-        if (folder.empty()) return;
-        files->addSearchPath(folder);
-    }
-    GVExoSkeletonDataCache* cache = GVExoSkeletonDataCache::getInstance();
-    for (const char* key : kSkeletons) {
-        if (cache->find(key) == nullptr) GVUtils::loadAnimationFile(std::string(key) + "_animations.plist");
-    }
-}
-
 }  // namespace
 
 void loadSheet() {
@@ -56,7 +41,7 @@ void loadSheet() {
         if (sheet.empty()) return;
         frames->addSpriteFramesWithFile(sheet);
     }
-    loadSkeletons();
+    loadSkeletonFiles(kSkeletons);
 }
 
 GVGameObject* skeleton(const std::string& key) {

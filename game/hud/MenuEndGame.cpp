@@ -13,6 +13,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/GVGameplayRewardsHost.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/EndStageActions.h"
 #include "game/hud/EndStageArt.h"
@@ -26,13 +27,16 @@
 #include "game/powers/GVPowerController.h"
 #include "game/save/GameSave.h"
 #include "game/screens/QMCoverLayer.h"
+#include "game/screens/UIMapRewardsMenu.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVButton.h"
+#include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
 
 using engine::Value;
 using engine::ValueMap;
+using engine::ValueVector;
 using engine::Vec2;
 
 using end_stage_actions::playForever;
@@ -291,11 +295,16 @@ void MenuEndGame::createMenu() {
             stageXp = intAt(rewards, "xp") + intAt(rewards, "extra_xp");
             plutoniumReward = intAt(rewards, "plutonium");
             createRewardsPanel();
+            ValueVector wonCards;
             for (const auto& [key, card] : scene->getIngameNewCards()) {
                 (void)key;
                 services->addNewCard(card.asString());
                 services->addAutoEquipCard(card.asString());
+                wonCards.push_back(Value(ValueMap{{"type", card}, {"amount", Value(1)}, {"new", Value(true)}}));
             }
+            // The cards the stage gave are shown once more in the rewards
+            // recap on the way out.
+            if (!wonCards.empty()) rewardList.push_back(Value(ValueMap{{"cards", Value(wonCards)}}));
             createXpBonusButton();
             saveResult();
         }
@@ -573,7 +582,36 @@ void MenuEndGame::animateOut() {
                                                                   engine::RemoveSelf::create()));
         }
     }
+    if (!rewardList.empty()) {
+        showRewardsRecap();
+        return;
+    }
     if (GVGameplayScene* scene = stage()) scene->exitToMap(getExitParams());
+}
+
+void MenuEndGame::showRewardsRecap() {
+    auto fadeStars = [this] {
+        for (engine::Node* node : {static_cast<engine::Node*>(leftStar), static_cast<engine::Node*>(midStar),
+                                   static_cast<engine::Node*>(rightStar), static_cast<engine::Node*>(starGlow)}) {
+            if (node == nullptr) continue;
+            node->runAction(
+                engine::Sequence::create(engine::DelayTime::create(0.15f), GVFadeOut::create(0.133f), nullptr));
+        }
+    };
+    auto openRecap = [this] {
+        GVGameplayRewardsHost::install();
+        GVGameplayScene* scene = stage();
+        UIMapRewardsMenu* recap = scene != nullptr ? UIMapRewardsMenu::create(rewardList, firstWin) : nullptr;
+        if (recap == nullptr) {
+            if (scene != nullptr) scene->exitToMap(getExitParams());
+            return;
+        }
+        scene->addToGuiLayer(recap, 2147483647);
+        setVisible(false);
+    };
+    runAction(engine::Sequence::create(engine::DelayTime::create(0.33f), engine::CallFunc::create(fadeStars),
+                                       engine::DelayTime::create(0.5f), engine::CallFunc::create(openRecap),
+                                       nullptr));
 }
 
 void MenuEndGame::retry() {

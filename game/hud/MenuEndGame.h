@@ -85,8 +85,11 @@ public:
     void createUpgradeEffectsBonus(const engine::ValueMap& results);
     void chargeLevelBarStepBonus(const std::string& card, int level,
                                  const engine::ValueMap& results);
-    // Fades the buttons out and leaves for the campaign map.
+    // Fades the buttons out and leaves for the campaign map, or, after a
+    // stage that gave cards, for the rewards recap, which leaves for it.
     void animateOut();
+    void showRewardsRecap();
+    const engine::ValueVector& getRewardList() const { return rewardList; }
     // Restart confirmation, or the boosters panel after a lost campaign
     // stage (not the first) while a booster can be taken along.
     void retry();
@@ -196,6 +199,7 @@ private:
     int stageXp = 0;
     int plutoniumReward = 0;
     bool firstWin = false;
+    engine::ValueVector rewardList;
     std::string exitMenu;
     QMCoverLayer* coverLayer = nullptr;
     engine::ValueMap upgradeCards;

@@ -9,13 +9,13 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "game/hud/ButtonNextWave.h"
 #include "game/hud/LayerBoosters.h"
-#include "game/hud/NewCardScreenPopup.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/level/GVLayerIngameGUI.h"
 #include "game/level/GVWaveFlag.h"
 #include "game/meta/CardManager.h"
 #include "game/screens/DialogueSystem.h"
+#include "game/screens/NewCardScreenPopup.h"
 #include "game/gameplay/GVComicOutro.h"
 #include "game/meta/GameTutorial.h"
 #include "game/powers/PanZoomLayer.h"
@@ -354,7 +354,15 @@ protected:
     }
     NewCardScreenPopup* cardPopup() const {
         return dynamic_cast<NewCardScreenPopup*>(
-            stage->getLayerGUI()->getChildByName("NewCardScreenPopup"));
+            stage->getLayerGUI()->getChildByName(NewCardScreenPopup::kName));
+    }
+    // Taps the announcement once its opening has played and runs the frames
+    // until it has closed.
+    void closeAnnouncement(NewCardScreenPopup* popup) {
+        for (int i = 0; i < 600 && !popup->isReady(); ++i) frames(1);
+        ASSERT_TRUE(popup->isReady());
+        popup->onCoverTouch(nullptr);
+        frames(20);
     }
     void own(const std::string& card) {
         CardManager::getInstance()->load(
@@ -381,12 +389,23 @@ TEST_F(SampleRhythmTest, APreWaveDialogueThenItsCardHoldTheNextWaveButtonUntilTh
     frames(30);
     NewCardScreenPopup* popup = cardPopup();
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->getCurrentCard(), "tactic_new");
+    EXPECT_EQ(popup->getAnnouncedName(), "tactic_new");
+    // The stage waits under the announcement: play paused, no next wave.
+    frames(30);
+    EXPECT_FALSE(stage->isPlaying());
+    EXPECT_TRUE(stage->isMenuShown());
     EXPECT_FALSE(button->isEnabled());
 
-    popup->close();
-    EXPECT_EQ(cardPopup(), nullptr);
+    popup->retain();
+    closeAnnouncement(popup);
+    // The name callback brought the next-wave button back.
     EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(stage->isPlaying());
+    EXPECT_FALSE(stage->isMenuShown());
+    frames(30);
+    EXPECT_EQ(popup->getParent(), nullptr);
+    popup->release();
+    EXPECT_EQ(cardPopup(), nullptr);
 }
 
 TEST_F(SampleRhythmTest, ALaunchCardPausesPlayUntilItsPopupClosesUnlessAlreadyOwned) {
@@ -417,7 +436,7 @@ TEST_F(SampleRhythmTest, ALaunchCardPausesPlayUntilItsPopupClosesUnlessAlreadyOw
         ASSERT_NE(popup, nullptr);
         EXPECT_FALSE(stage->isDialogueShowing());
         controller->setRootView("notification", stage, nullptr, false);
-        popup->close();
+        closeAnnouncement(popup);
         EXPECT_TRUE(stage->isPlaying());
         EXPECT_EQ(controller->getCurrentContext(), "idle");
     }

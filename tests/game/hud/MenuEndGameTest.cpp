@@ -8,6 +8,8 @@
 #include "engine/text/Label.h"
 #include "game/hud/GameMenuPauseConfirm.h"
 #include "game/hud/MenuEndGame.h"
+#include "game/screens/UIMapRewardsMenu.h"
+#include "game/uikit/GVButton.h"
 #include "game/hud/MenuEndGameBoosters.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/uikit/GVButton.h"
@@ -252,6 +254,35 @@ TEST_F(MenuEndGameTest, ACloseRequestLeavesOnlyOnceTheButtonsAreEnabled) {
     EXPECT_EQ(loading->getParams().at("level").asInt(), 4);
     EXPECT_FALSE(menu->getContinueButton()->isEnabled());
     EXPECT_FALSE(menu->getRetryButton()->isEnabled());
+}
+
+// Cards the stage gave are shown again in the rewards recap: continue fades
+// the stars out, opens the recap over the stage and hides the menu; the
+// recap then takes the player to the map. A stage that gave none leaves at
+// once.
+TEST_F(MenuEndGameTest, ContinueAfterAStageThatGaveCardsOpensTheRewardsRecap) {
+    end_stage_test::BareStage* played = enter("testland", 4, 7);
+    played->setIngameNewCards(ValueMap{{"pre_wave2", Value("card_tower_archer")}});
+    MenuEndGame* menu = finish();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->getRewardList().size(), 1u);
+    menu->onContinueTouch(nullptr, kEnded);
+    EXPECT_EQ(loadingLayer(), nullptr);
+    frames(0.9f);
+    auto* recap = dynamic_cast<UIMapRewardsMenu*>(gui->getChildByName("UIMapRewardsMenu"));
+    ASSERT_NE(recap, nullptr);
+    EXPECT_EQ(recap->getLocalZOrder(), 2147483647);
+    EXPECT_FALSE(menu->isVisible());
+    ASSERT_EQ(recap->getRecapList().size(), 1u);
+    EXPECT_EQ(recap->getRecapList()[0].type, "card_tower_archer");
+    EXPECT_TRUE(recap->getRecapList()[0].isNew);
+    frames(1.5f);
+    ASSERT_TRUE(recap->getExitButton()->isEnabled());
+    recap->hide();
+    GVLoadingLayer* loading = loadingLayer();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getToScene(), kSceneMap);
+    EXPECT_EQ(loading->getParams().at("level").asInt(), 4);
 }
 
 TEST_F(MenuEndGameTest, RetryAsksForConfirmationOrOffersTheBoosters) {
