@@ -11,7 +11,7 @@
 #include "game/meta/GameTutorial.h"
 #include "game/meta/GameTutorialTowerSkill.h"
 #include "game/screens/DialogueCoverLayer.h"
-#include "game/screens/DragLineAction.h"
+#include "game/meta/DragLineAction.h"
 #include "game/screens/GVUIMapMenu.h"
 #include "game/screens/QMCoverLayer.h"
 #include "game/uikit/GVStopwatch.h"
