@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/2d/ActionManager.h"
 #include "engine/2d/Node.h"
+#include "engine/base/Director.h"
 #include "game/meta/GameTutorial.h"
 #include "game/meta/TutorialStage.h"
 
@@ -164,5 +166,26 @@ inline void playUntil(int step, const std::function<void(float)>& advance) {
         advance(0.0f);
     }
 }
+
+// The tutorial running on a fake stage whose HUD is `hud` (a node of the
+// running scene), brought to `step` by moving only the actions on.
+class RunningTutorial {
+public:
+    explicit RunningTutorial(engine::Node* hud) : stage(hud) {
+        GameTutorial* t = GameTutorial::getInstance();
+        t->reset();
+        t->setStage(&stage);
+        t->initTutorial();
+        t->startTutorial();
+    }
+    void playUntil(int step) {
+        tutorial_test::playUntil(step, [](float seconds) {
+            auto* actions = engine::Director::getInstance()->getActionManager();
+            for (int i = 0; i < static_cast<int>(seconds * 20); ++i) actions->update(0.05f);
+        });
+    }
+
+    FakeTutorialStage stage;
+};
 
 }  // namespace tutorial_test

@@ -8,6 +8,7 @@
 #include "engine/2d/ClippingNode.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Scheduler.h"
+#include "game/meta/DragLineAction.h"
 #include "game/meta/GameTutorial.h"
 #include "tests/game/meta/FakeTutorialStage.h"
 #include "tests/game/uikit/FocusTestSupport.h"
@@ -242,6 +243,34 @@ TEST_F(GameTutorialTest, TheDragDemonstrationMovesAtThreeHundredPointsASecond) {
     advance(0.1f);
     EXPECT_EQ(hand->getPosition(), from + Vec2(5, 10)) << "starts over";
     EXPECT_EQ(tutorial->getHandFrame(), kPressed);
+}
+
+TEST_F(GameTutorialTest, TheDragLineGrowsTowardItsEndAndHidesWhenStopped) {
+    engine::ClippingNode* line = tutorial->getDragLine();
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->isVisible());
+    engine::Node* target = engine::Node::create();
+    root->addChild(target);
+    DragLineAction* action = DragLineAction::create(2.0f, 100, 100, 400, 500);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->clone(), nullptr);
+    EXPECT_EQ(action->reverse(), nullptr);
+
+    target->runAction(action);
+    EXPECT_TRUE(line->isVisible());
+    advance(1.0f);
+    EXPECT_EQ(line->getPosition(), Vec2(100, 100));
+    EXPECT_NEAR(line->getRotation(), -std::atan2(400.0f, 300.0f) * 57.29578f, 1e-3)
+        << "pointing up and right";
+    advance(1.1f);
+    EXPECT_FALSE(line->isVisible()) << "hidden when the action stops at its end";
+
+    // Taken off its node before the end, the action hides the line when it goes.
+    target->runAction(DragLineAction::create(2.0f, 0, 0, 10, 10));
+    EXPECT_TRUE(line->isVisible());
+    target->stopAllActions();
+    test::drainAutoreleasePool();
+    EXPECT_FALSE(line->isVisible());
 }
 
 TEST_F(GameTutorialTest, TheTapLoopIsRaisedOneAndAHalfSecondsAndPressedHalfOne) {
