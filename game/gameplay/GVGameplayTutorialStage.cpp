@@ -78,20 +78,22 @@ Vec2 GVGameplayTutorialStage::getNextWaveButtonPoint() const {
     return toHud(button->getParent(), button->getPosition());
 }
 
-Vec2 GVGameplayTutorialStage::getJunkIconPoint() const {
+Vec2 GVGameplayTutorialStage::counterPoint(engine::Label* (GVGameHud::*label)() const,
+                                           const Vec2& fallback) const {
     GVLayerGUI* hud = scene_->getLayerGUI();
     GVGameHud* counters = hud ? hud->getGameHud() : nullptr;
-    engine::Node* icon = counters ? counters->getGoldLabel() : nullptr;
-    if (icon == nullptr || icon->getParent() == nullptr) return Vec2(100, 560);
+    engine::Node* icon = counters ? (counters->*label)() : nullptr;
+    if (icon == nullptr || icon->getParent() == nullptr) return fallback;
     return toHud(icon->getParent(), icon->getPosition());
 }
 
+// Without a HUD the points stand where the counters usually do.
+Vec2 GVGameplayTutorialStage::getJunkIconPoint() const {
+    return counterPoint(&GVGameHud::getGoldLabel, Vec2(100, 560));
+}
+
 Vec2 GVGameplayTutorialStage::getLivesIconPoint() const {
-    GVLayerGUI* hud = scene_->getLayerGUI();
-    GVGameHud* counters = hud ? hud->getGameHud() : nullptr;
-    engine::Node* icon = counters ? counters->getLivesLabel() : nullptr;
-    if (icon == nullptr || icon->getParent() == nullptr) return Vec2(40, 560);
-    return toHud(icon->getParent(), icon->getPosition());
+    return counterPoint(&GVGameHud::getLivesLabel, Vec2(40, 560));
 }
 
 bool GVGameplayTutorialStage::isNotchedScreen() const { return GVUtils::isNotchedScreen(); }

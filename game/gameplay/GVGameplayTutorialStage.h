@@ -5,6 +5,7 @@
 #include "game/gameplay/GVWeak.h"
 #include "game/meta/TutorialStage.h"
 
+class GVGameHud;
 class GVGameObject;
 class GVGameplayScene;
 class GVPowerCard;
@@ -13,8 +14,9 @@ class GVUITooltip;
 class ShadowLayer;
 
 namespace engine {
+class Label;
 class Node;
-}
+}  // namespace engine
 
 // A stage with the first-stage tutorial, as the tutorial sees it: the card
 // hand, the hero, the HUD, the camera, and the nodes the lessons show. The
@@ -87,6 +89,9 @@ public:
 private:
     GVPowerCard* card(const std::string& cardId) const;
     engine::Vec2 toHud(engine::Node* from, const engine::Vec2& point) const;
+    // A counter of the HUD's panel, in HUD points.
+    engine::Vec2 counterPoint(engine::Label* (GVGameHud::*label)() const,
+                              const engine::Vec2& fallback) const;
     // Removes a node the stage shows, if it still has a parent.
     static void drop(engine::Node*& node);
 

@@ -212,11 +212,16 @@ TEST_F(RhythmTest, AHoldingTutorialKeepsPauseFromChangingAnything) {
     gameplay_test::ProbeObject* selected = gameplay_test::ProbeObject::make();
     stage->world()->addChild(selected);
     stage->setSelectedObject(selected);
+    // Whether the hand's demonstration moves it at any moment.
     const auto handMovesIn = [&](float seconds) {
         const engine::Vec2 before = tutorial->getHandSprite()->getPosition();
         auto* actions = director->getActionManager();
-        for (int i = 0; i < static_cast<int>(seconds * 20); ++i) actions->update(0.05f);
-        return tutorial->getHandSprite()->getPosition() != before;
+        bool moved = false;
+        for (int i = 0; i < static_cast<int>(seconds * 20); ++i) {
+            actions->update(0.05f);
+            moved = moved || tutorial->getHandSprite()->getPosition() != before;
+        }
+        return moved;
     };
 
     stage->pauseGame(false, true);
