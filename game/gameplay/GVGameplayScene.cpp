@@ -1,5 +1,7 @@
 #include "game/gameplay/GVGameplayScene.h"
 
+#include "game/gameplay/GVGameplayTutorialStage.h"
+
 #include <algorithm>
 #include <cmath>
 

@@ -41,6 +41,7 @@ class GVLayerGUI;
 class PanZoomLayer;
 class GVPowerCard;
 class GVFocus;
+class GVGameplayTutorialStage;
 class GVFocusGO;
 struct gvDataPath;
 struct Quest;
@@ -552,8 +553,7 @@ public:
     void clickNextWaveButton();
     void advanceTutorial();
 
-    // What the bindings read of the in-level tutorial. No tutorial runs on
-    // this build's stages: the default is an inactive one.
+    // What the bindings read of the in-level tutorial.
     struct TutorialState {
         bool active = false;
         int step = 0;
@@ -562,7 +562,7 @@ public:
         bool waitingForZoomOrBack = false;
         bool skillTutorialActive = false;
     };
-    virtual TutorialState getTutorialState() const { return {}; }
+    virtual TutorialState getTutorialState() const;
     // The wave flags the in-game GUI shows, in their order; none until the
     // stage has flag items.
     virtual std::vector<GVFocus*> getWaveFlags() const { return {}; }
@@ -723,4 +723,6 @@ private:
     // scene (the closing dialogue's) hold a copy and check it.
     std::shared_ptr<GVGameplayScene*> self_ = std::make_shared<GVGameplayScene*>(this);
     engine::EventListenerCustom* foregroundListener_ = nullptr;
+    // The stage as the in-game tutorial sees it, while it plays one.
+    std::unique_ptr<GVGameplayTutorialStage> tutorialStage_;
 };

@@ -69,7 +69,7 @@ void leaveForScene(int toScene, const ValueMap& params) {
 // ---- Pause and resume ----
 
 void GVGameplayScene::pauseGame(bool skipTutorialCheck, bool pauseHud) {
-    if (tutorial && !skipTutorialCheck && GameTutorial::getInstance()->pauseOverlay()) return;
+    if (tutorial && !skipTutorialCheck && GameTutorial::getInstance()->pauseTutorial()) return;
     if (worldContainer) GVUtils::pauseRecursive(worldContainer);
     if (pauseHud && layerGUI) GVUtils::pauseRecursive(layerGUI);
     if (layerGUI) layerGUI->pauseCards();
@@ -81,7 +81,7 @@ void GVGameplayScene::pauseGame(bool skipTutorialCheck, bool pauseHud) {
 }
 
 void GVGameplayScene::resumeGame(bool skipTutorialCheck) {
-    if (tutorial && !skipTutorialCheck && GameTutorial::getInstance()->resumeOverlay()) return;
+    if (tutorial && !skipTutorialCheck && GameTutorial::getInstance()->resumeTutorial()) return;
     if (worldContainer) GVUtils::resumeRecursive(worldContainer);
     if (layerGUI) GVUtils::resumeRecursive(layerGUI);
     if (layerGUI) layerGUI->resumeCards();

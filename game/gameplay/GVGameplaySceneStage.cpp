@@ -21,6 +21,8 @@
 #include "game/gameplay/GVGameplayDialogueHost.h"
 #include "game/gameplay/GVGameplayNewCardHost.h"
 #include "game/gameplay/GVGameplayRewardsHost.h"
+#include "game/gameplay/GVGameplayTutorialStage.h"
+#include "game/meta/GameTutorial.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/gameplay/GVStageServices.h"
 #include "game/hud/GVNotificationController.h"
@@ -113,6 +115,7 @@ bool GVGameplayScene::init(const std::string& world, int stage, const ValueMap& 
     GVGameplayDialogueHost::install();
     GVGameplayNewCardHost::install();
     GVGameplayRewardsHost::install();
+    GameTutorial::getInstance()->reset();
     // Arriving through the gate doors: they open over the stage.
     if (openDoor) {
         if (auto* doors = GVLoadingLayer::create(kSceneNone, kSceneNone, {}, false, true)) {
@@ -261,6 +264,11 @@ void GVGameplayScene::startStage() {
     scheduleUpdate();
 
     if (!challengeMode.empty()) setTutorial(false);
+    if (tutorial) {
+        tutorialStage_ = std::make_unique<GVGameplayTutorialStage>(this);
+        GameTutorial::getInstance()->setStage(tutorialStage_.get());
+        GameTutorial::getInstance()->initTutorial();
+    }
     updateLives(static_cast<int>(boosterLivesMultiplier * static_cast<float>(startingLives())),
                 0.0f, false);
 
@@ -303,6 +311,7 @@ void GVGameplayScene::startLevel() {
         return;
     }
     if (layerGUI) layerGUI->showBuildBanner();
+    if (tutorial) GameTutorial::getInstance()->startTutorial();
     if (stageBoosterActive) {
         runAction(engine::Sequence::create(engine::DelayTime::create(1.5f),
                                            engine::CallFunc::create([this] { showActivedBoosters(); }),
@@ -376,4 +385,12 @@ void GVGameplayScene::buildDragLine() {
     clip->setVisible(false);
     layerTop->addChild(clip);
     dragLine = clip;
+}
+
+GVGameplayScene::TutorialState GVGameplayScene::getTutorialState() const {
+    TutorialState state;
+    const GameTutorial* lessons = GameTutorial::getInstance();
+    state.active = tutorial && lessons->isActive();
+    if (state.active) state.step = lessons->getStep();
+    return state;
 }

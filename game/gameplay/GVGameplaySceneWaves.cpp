@@ -254,7 +254,7 @@ void GVGameplayScene::launchNextWave() {
     }
     const std::string card = stringValue(newCardsData, key);
     if (!card.empty() && !CardManager::getInstance()->hasCard(card)) {
-        GameTutorial::getInstance()->markWaveCard();
+        if (tutorial) GameTutorial::getInstance()->postponeFight();
         setDialogueShowing(true);
         runAction(engine::Sequence::create(
             engine::DelayTime::create(0.6f),
@@ -330,7 +330,7 @@ void GVGameplayScene::onNewCardShown(const std::string& /*cardId*/) {
 void GVGameplayScene::onLaunchCardShown(const std::string& /*cardId*/) {
     resumeGame(true);
     GameTutorial* tutorialRun = GameTutorial::getInstance();
-    if (tutorialRun->isActive()) tutorialRun->onFight();
+    if (tutorial && tutorialRun->isActive()) tutorialRun->onFightAfterDialogue();
 }
 
 void GVGameplayScene::openNewCardPopup(const std::string& cardId,

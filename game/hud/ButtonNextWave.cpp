@@ -173,10 +173,17 @@ void ButtonNextWave::setImages(const char* normal, const char* pressed) {
 
 void ButtonNextWave::touch(engine::Ref* /*sender*/, int type) {
     GVGameplayScene* scene = GVUtils::getGameplayScene();
-    if (type != static_cast<int>(engine::ui::Widget::TouchEventType::ENDED)) {
+    // The tutorial's hint on the button steps aside while a finger is on it.
+    GameTutorial* tutorial = GameTutorial::getInstance();
+    const bool lesson = scene && scene->isTutorial() && tutorial->isActive();
+    using TouchType = engine::ui::Widget::TouchEventType;
+    if (lesson && type == static_cast<int>(TouchType::BEGAN)) tutorial->onNextWavePressed(true);
+    if (lesson && type == static_cast<int>(TouchType::CANCELED)) tutorial->onNextWavePressed(false);
+    if (type != static_cast<int>(TouchType::ENDED)) {
         if (scene) scene->deactivateWaveFlags();
         return;
     }
+    if (lesson) tutorial->onNextWavePressed(false);
     if (!touchEnabled_ || !acceptsTaps(scene)) return;
     if (armed_) {
         // The second tap calls the wave; the button keeps its look while it

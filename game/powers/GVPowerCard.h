@@ -160,6 +160,10 @@ public:
     bool isAllowed() const { return allowed; }
     bool isExhaustedLook() const { return exhaustedLook; }
     bool isLastCopy() const { return lastCopy; }
+    // A card that is not usable cannot be pressed or dragged (the in-game
+    // tutorial decides which cards the lesson allows).
+    bool isUsable() const { return usable; }
+    void setUsable(bool value) { usable = value; }
     bool isFocusEnabled() const { return focusEnabled; }
     void setFocusEnabled(bool value) { focusEnabled = value; }
     int getCost() const { return cost; }
@@ -244,6 +248,7 @@ private:
     bool heroCard = false;
     bool exhaustedLook = false;
     bool focusEnabled = true;
+    bool usable = true;
 
     // Dragging.
     engine::EventListenerTouchOneByOne* touchListener = nullptr;  // retained

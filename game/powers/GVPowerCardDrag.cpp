@@ -18,6 +18,7 @@
 #include "game/level/GVLayerGUI.h"
 #include "game/level/GVLayerIngameGUI.h"
 #include "game/meta/CardManager.h"
+#include "game/meta/GameTutorial.h"
 #include "game/meta/GameTutorialTowerSkill.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
@@ -147,7 +148,7 @@ bool GVPowerCard::ontouchBegan(engine::Touch* touch, engine::Event* event) {
     if (GVPowerController* controller = hand()) {
         if (controller->isAnyCardDragging() || controller->isAnyCardPressed()) return false;
     }
-    if (returning || !allowed) {
+    if (returning || !allowed || !usable) {
         timeScaleBusy = false;
         hideSpotlight();
         updateSchedulerTimeScale(1.0f);
@@ -176,8 +177,15 @@ void GVPowerCard::ontouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
         const float moved = touch->getStartLocation().distance(touch->getLocation());
         if (moved <= kDragStart + kDragStartMargin) return;
         startDrag();
+        if (GVGameplayScene* scene = GVUtils::getGameplayScene(); scene && scene->isTutorial()) {
+            GameTutorial::getInstance()->restartTapHint();
+        }
     }
     dragTo(touch);
+    if (GVGameplayScene* scene = GVUtils::getGameplayScene(); scene && scene->isTutorial()) {
+        GameTutorial* tutorial = GameTutorial::getInstance();
+        if (tutorial->isActive()) tutorial->isTouchOnTarget(toMap(scene, touch->getLocation()));
+    }
 }
 
 void GVPowerCard::startDrag() {
@@ -299,8 +307,16 @@ void GVPowerCard::drop(engine::Touch* touch) {
     // Held: a successful play makes the hand drop this card.
     retain();
     GVGameplayActions::getInstance()->cancelAction(true);
-    if (!performActionAt(GVGameplayActions::Power, {}, point)) {
+    // The tutorial refuses drops that miss its lesson's target and snaps
+    // the others onto it.
+    GameTutorial* tutorial = GameTutorial::getInstance();
+    const bool lesson = scene->isTutorial() && tutorial->isActive();
+    if (lesson && !tutorial->onPlayCard(point, powerId)) {
         scene->createTopObject("error_feedback", point.x, point.y);
+        tutorial->restartDragHint();
+    } else if (!performActionAt(GVGameplayActions::Power, {}, point)) {
+        scene->createTopObject("error_feedback", point.x, point.y);
+        if (lesson) tutorial->restartDragHint();
     }
     setVisible(true);
     dragging = false;
@@ -314,6 +330,12 @@ void GVPowerCard::drop(engine::Touch* touch) {
 }
 
 void GVPowerCard::tap() {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GameTutorial* tutorial = GameTutorial::getInstance();
+    if (!isSelected() && scene && scene->isTutorial() && tutorial->isActive() &&
+        !tutorial->canSelectCard(powerId)) {
+        return;
+    }
     if (isSelected()) {
         deselectPower();
         GVGameplayActions::getInstance()->cancelAction(true);

@@ -382,9 +382,26 @@ void GVPowerController::pauseCards() { GVUtils::pauseRecursive(cardLayer); }
 
 void GVPowerController::resumeCards() { GVUtils::resumeRecursive(cardLayer); }
 
-void GVPowerController::startBuildPhase() { swapRows(true); }
+namespace {
 
-void GVPowerController::startFightPhase() { swapRows(false); }
+// The in-game tutorial hears of the phases while it runs on its stage.
+GameTutorial* runningTutorial() {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GameTutorial* tutorial = GameTutorial::getInstance();
+    return scene && scene->isTutorial() && tutorial->isActive() ? tutorial : nullptr;
+}
+
+}  // namespace
+
+void GVPowerController::startBuildPhase() {
+    swapRows(true);
+    if (GameTutorial* tutorial = runningTutorial()) tutorial->onDefense();
+}
+
+void GVPowerController::startFightPhase() {
+    swapRows(false);
+    if (GameTutorial* tutorial = runningTutorial()) tutorial->onFight();
+}
 
 void GVPowerController::swapRows(bool toBuildPhase) {
     GVGameplayActions::getInstance()->cancelAction(true);

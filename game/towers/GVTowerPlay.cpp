@@ -13,6 +13,7 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/RelocationChargeBar.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/meta/GameTutorial.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
@@ -142,6 +143,18 @@ void GVTower::onTapped() {
     handleTap();
 }
 
+namespace {
+
+// While the in-game tutorial runs, a selected tower shows its range only
+// when the lesson waits for the wave call.
+bool rangeAllowedByTutorial(GVGameplayScene* scene) {
+    GameTutorial* tutorial = GameTutorial::getInstance();
+    if (scene == nullptr || !scene->isTutorial() || !tutorial->isActive()) return true;
+    return tutorial->isWaitingWaveCall();
+}
+
+}  // namespace
+
 void GVTower::handleTap() {
     if (!canBeSelected || !tapReady || !canBeTouched() || !actionsEnabled) return;
     GVGameplayScene* scene = GVUtils::getGameplayScene();
@@ -151,7 +164,7 @@ void GVTower::handleTap() {
     const bool build = isBuildPhase();
 
     if (abilityCooldown > 0.0f) {
-        showAttackRanges();
+        if (rangeAllowedByTutorial(scene)) showAttackRanges();
     } else if (!build && !isSilenced()) {
         bool started = false;
         if (ability) started = ability->startAbility();
@@ -160,6 +173,9 @@ void GVTower::handleTap() {
             abilityCooldown = getScaledAbilityCooldown();
             playAbilityTaunt();
             if (abilityArrow) abilityArrow->setVisible(false);
+            if (scene && scene->isTutorial() && GameTutorial::getInstance()->isActive()) {
+                GameTutorial::getInstance()->onAbilityUsed();
+            }
         }
         if (scene) scene->closeInGameMenus();
         setTouchPriority(kTouchPriority);
@@ -172,7 +188,7 @@ void GVTower::handleTap() {
         if (previouslySelected != this) {
             if (build) showTowerMenu();
             if (scene) scene->setSelectedObject(this);
-            showAttackRanges();
+            if (rangeAllowedByTutorial(scene)) showAttackRanges();
         }
     }
     // The rally circle shown next is drawn by the in-game interface.

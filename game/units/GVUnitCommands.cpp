@@ -10,6 +10,7 @@
 #include "game/bullets/GVGameplayActions.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerGUI.h"
+#include "game/meta/GameTutorial.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
 #include "game/towers/GVTower.h"
@@ -34,6 +35,12 @@ constexpr const char* kOutOfReachSound = "vl_sfx_outofreach_op-004_v1";
 bool flagOf(const ValueMap& map, const char* key) {
     const auto found = map.find(key);
     return found != map.end() && found->second.asBool();
+}
+
+// The in-game tutorial while it runs on the stage; null otherwise.
+GameTutorial* runningTutorial(GVGameplayScene* scene) {
+    GameTutorial* tutorial = GameTutorial::getInstance();
+    return scene != nullptr && scene->isTutorial() && tutorial->isActive() ? tutorial : nullptr;
 }
 
 }  // namespace
@@ -106,8 +113,15 @@ void GVUnit::onTouchMoved(engine::Touch* touch, engine::Event* event) {
         if (!hitTest(touch, event, false, false, 0, true)) return;
         if (touch->getStartLocation().distance(touch->getLocation()) <= kRallyDragDistance) return;
         rallyMode = true;
-        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->setSelectedObject(nullptr);
+        GVGameplayScene* scene = GVUtils::getGameplayScene();
+        if (scene != nullptr) scene->setSelectedObject(nullptr);
         GVGameplayActions::getInstance()->clear();
+        if (GameTutorial* tutorial = runningTutorial(scene); tutorial && isHero()) {
+            tutorial->restartTapHint();
+        }
+    }
+    if (GameTutorial* tutorial = runningTutorial(GVUtils::getGameplayScene())) {
+        tutorial->isTouchOnTarget(point);
     }
     if (squad != nullptr) {
         squad->showRallyLine(point);
@@ -254,9 +268,16 @@ bool GVUnit::findMoveDestination(GVGameplayScene* scene, const Vec2& point, bool
     return walkType != WalkRouted || scene->isTerrainAllowed(terrainsAllowedRally, point.x, point.y);
 }
 
-bool GVUnit::performActionAt(int /*actionType*/, const ValueMap& /*params*/, const Vec2& point) {
+bool GVUnit::performActionAt(int /*actionType*/, const ValueMap& /*params*/, const Vec2& sent) {
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     if (scene == nullptr) return false;
+    // The tutorial refuses a move that misses its lesson's target and snaps
+    // the others onto it.
+    Vec2 point = sent;
+    if (GameTutorial* tutorial = runningTutorial(scene); tutorial && !tutorial->onRally(point)) {
+        if (isHero()) tutorial->restartDragHint();
+        return failMove(point);
+    }
     // A tower's soldier only counts points inside the tower's range, unless
     // its squad may leave the range.
     const bool keepInRange = squad != nullptr && squad->isClampedToRange();

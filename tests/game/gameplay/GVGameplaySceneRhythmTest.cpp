@@ -18,6 +18,8 @@
 #include "game/screens/NewCardScreenPopup.h"
 #include "game/gameplay/GVComicOutro.h"
 #include "game/meta/GameTutorial.h"
+#include "engine/2d/Sprite.h"
+#include "tests/game/meta/FakeTutorialStage.h"
 #include "game/powers/PanZoomLayer.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/UIAlertPopup.h"
@@ -144,8 +146,8 @@ protected:
         stage->setPlaying(true);
     }
     void TearDown() override {
-        GameTutorial::getInstance()->setHoldsStage(false);
-        GameTutorial::getInstance()->resumeOverlay();
+        GameTutorial::getInstance()->resumeTutorial();
+        GameTutorial::getInstance()->reset();
         controller->reset();
         stage->stopAllActions();
         stage->setLayerEntities(nullptr);
@@ -202,15 +204,29 @@ TEST_F(RhythmTest, EveryPathKeepsItsFlagNumberAndItsNoShowWaves) {
 
 TEST_F(RhythmTest, AHoldingTutorialKeepsPauseFromChangingAnything) {
     GameTutorial* tutorial = GameTutorial::getInstance();
-    tutorial->setHoldsStage(true);
+    // The hero lesson holds play while its hand shows the drag.
+    tutorial_test::RunningTutorial lessons(stage);
+    lessons.playUntil(4);
+    ASSERT_TRUE(tutorial->isBlockingPlay());
     stage->setTutorial(true);
     gameplay_test::ProbeObject* selected = gameplay_test::ProbeObject::make();
     stage->world()->addChild(selected);
     stage->setSelectedObject(selected);
+    // Whether the hand's demonstration moves it at any moment.
+    const auto handMovesIn = [&](float seconds) {
+        const engine::Vec2 before = tutorial->getHandSprite()->getPosition();
+        auto* actions = director->getActionManager();
+        bool moved = false;
+        for (int i = 0; i < static_cast<int>(seconds * 20); ++i) {
+            actions->update(0.05f);
+            moved = moved || tutorial->getHandSprite()->getPosition() != before;
+        }
+        return moved;
+    };
 
     stage->pauseGame(false, true);
     EXPECT_TRUE(stage->isPlaying());
-    EXPECT_TRUE(tutorial->isOverlayPaused());
+    EXPECT_FALSE(handMovesIn(2.5f)) << "the tutorial's own actions pause";
     EXPECT_EQ(stage->getSelectedObject(), selected);
 
     // An alert still closes the in-game menus under it.
@@ -221,6 +237,9 @@ TEST_F(RhythmTest, AHoldingTutorialKeepsPauseFromChangingAnything) {
     // Skipping the check pauses whatever the tutorial says.
     stage->pauseGame(true, true);
     EXPECT_FALSE(stage->isPlaying());
+    stage->resumeGame(false);
+    EXPECT_FALSE(stage->isPlaying()) << "the tutorial holds play";
+    EXPECT_TRUE(handMovesIn(2.5f));
 }
 
 TEST_F(RhythmTest, ResumeAlwaysEndsIdle) {

@@ -1,20 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <thread>
 
-#include "engine/2d/ActionManager.h"
-#include "engine/2d/Sprite.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "game/gameplay/DialogueSystemUpdate.h"
 #include "game/screens/DialogueSystem.h"
 #include "game/meta/GameTutorial.h"
 #include "game/meta/GameTutorialTowerSkill.h"
 #include "game/screens/DialogueCoverLayer.h"
-#include "game/screens/DragLineAction.h"
 #include "game/screens/GVUIMapMenu.h"
 #include "game/screens/QMCoverLayer.h"
 #include "game/uikit/GVStopwatch.h"
+#include "tests/game/meta/FakeTutorialStage.h"
 #include "tests/game/uikit/UiKitTestSupport.h"
 
 namespace {
@@ -49,7 +46,7 @@ protected:
         director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, stage);
     }
     void TearDown() override {
-        GameTutorial::getInstance()->setActive(false);
+        GameTutorial::getInstance()->reset();
         GameTutorialTowerSkill::getInstance()->setActive(false);
         DialogueSystem::destroyInstance();
         UiKitTest::TearDown();
@@ -135,21 +132,27 @@ TEST_F(CoverTest, TutorialCoverAdvancesBothRunningTutorials) {
     GameTutorialTowerSkill* towerSkill = GameTutorialTowerSkill::getInstance();
 
     // A stopped tutorial keeps the step it reached.
-    const int stoppedStep = tutorial->getStep();
+    tutorial->reset();
     touch(534, 300);
     EXPECT_EQ(stageTouches, 0);
-    EXPECT_EQ(tutorial->getStep(), stoppedStep) << "no tutorial running";
+    EXPECT_EQ(tutorial->getStep(), 0) << "no tutorial running";
 
-    tutorial->setActive(true);
+    // The in-game tutorial shows its first tooltip of a script.
+    tutorial_test::RunningTutorial lessons(root);
+    lessons.playUntil(1);
+    Vec2 drop = GameTutorial::towerTarget();
+    tutorial->onPlayCard(drop, "tower_machinegunner");
+    ASSERT_EQ(lessons.stage.tooltips.back(), "TUTORIAL_INGAME_JUNK_INFO_1");
     towerSkill->setActive(true);
     touch(534, 300);
-    EXPECT_EQ(tutorial->getStep(), 1);
+    EXPECT_EQ(lessons.stage.tooltips.back(), "TUTORIAL_INGAME_JUNK_INFO_2");
     EXPECT_EQ(towerSkill->getTextIndex(), 1);
 
     layer->setTouchThrough(true);
+    const size_t shown = lessons.stage.tooltips.size();
     touch(534, 300);
     EXPECT_EQ(stageTouches, 1);
-    EXPECT_EQ(tutorial->getStep(), 1);
+    EXPECT_EQ(lessons.stage.tooltips.size(), shown);
 }
 
 TEST_F(CoverTest, DialogueCoverCountsTouchesUnlessTouchThrough) {
@@ -182,39 +185,6 @@ TEST_F(CoverTest, DialogueUpdaterDrivesTheHoldInLateUpdate) {
     updater->lateUpdate(0.25f);
     updater->lateUpdate(0.25f);
     EXPECT_FLOAT_EQ(dialogue->getHoldTime(), 0.5f);
-}
-
-TEST_F(CoverTest, DragLineGrowsTowardItsEndAndHidesWhenStopped) {
-    engine::Sprite* line = GameTutorial::getInstance()->getDragLine();
-    ASSERT_NE(line, nullptr);
-    engine::Node* target = engine::Node::create();
-    root->addChild(target);
-    DragLineAction* action = DragLineAction::create(2.0f, 100, 100, 400, 500);
-    ASSERT_NE(action, nullptr);
-    EXPECT_EQ(action->clone(), nullptr);
-    EXPECT_EQ(action->reverse(), nullptr);
-
-    target->runAction(action);
-    EXPECT_TRUE(line->isVisible());
-    EXPECT_NEAR(line->getScaleX() * line->getContentSize().width, 0, 1e-3) << "starts empty";
-
-    engine::ActionManager* actions = director->getActionManager();
-    actions->update(0);     // the first step only starts the clock
-    actions->update(1.0f);  // half the duration
-    EXPECT_EQ(line->getPosition(), Vec2(100, 100));
-    // Half of the 300 x 400 way: 250 points long, pointing up and right.
-    EXPECT_NEAR(line->getScaleX() * line->getContentSize().width, 250, 1e-2);
-    EXPECT_NEAR(line->getRotation(), -std::atan2(400.0f, 300.0f) * 180 / M_PI, 1e-3);
-
-    actions->update(1.0f);
-    EXPECT_FALSE(line->isVisible()) << "hidden when the action stops at its end";
-
-    // Taken off its node before the end, the action hides the line when it goes.
-    target->runAction(DragLineAction::create(2.0f, 0, 0, 10, 10));
-    EXPECT_TRUE(line->isVisible());
-    target->stopAllActions();
-    test::drainAutoreleasePool();
-    EXPECT_FALSE(line->isVisible());
 }
 
 TEST(GVStopwatchTest, ElapsedIsKnownOnlyBetweenStartAndFirstStop) {

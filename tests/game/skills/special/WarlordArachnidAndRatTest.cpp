@@ -2,6 +2,7 @@
 // between paths and the tutorial rat.
 #include "BossTestSupport.h"
 #include "game/meta/GameTutorial.h"
+#include "tests/game/meta/FakeTutorialStage.h"
 #include "game/skills/special/SkillRatTutorial.h"
 #include "game/skills/special/SkillUnitArachnidJump.h"
 #include "game/skills/special/SkillWarlordNightmare.h"
@@ -171,13 +172,21 @@ TEST_F(ArachnidTest, NoJumpOnAnotherStageOrWorldNorWhileEngagedUnlessAllowed) {
 class RatTest : public BossTest {
 protected:
     void TearDown() override {
-        GameTutorial::getInstance()->setActive(false);
+        lessons.reset();
+        GameTutorial::getInstance()->reset();
         BossTest::TearDown();
     }
     GVUnit* rat() {
         return onPath(0, 0, 0, 10,
                       {Value(skillRecord("rat_tutorial", {{"road_node", Value(15)}, {"type", Value(1)}, {"cooldown_override", Value(true)}}))});
     }
+    // The tutorial runs, waiting for the ability lesson.
+    void runTutorialToAbilityLesson() {
+        lessons = std::make_unique<tutorial_test::RunningTutorial>(scene);
+        lessons->playUntil(10);
+        ASSERT_EQ(GameTutorial::getInstance()->getStep(), 10);
+    }
+    std::unique_ptr<tutorial_test::RunningTutorial> lessons;
 };
 
 TEST_F(RatTest, OutsideTheTutorialTheRatIsWeakAndNeverPrompts) {
@@ -189,35 +198,38 @@ TEST_F(RatTest, OutsideTheTutorialTheRatIsWeakAndNeverPrompts) {
                  {"tutorial running on another stage", false, true}};
     for (const auto& c : cases) {
         scene->setTutorial(c.tutorialStage);
-        GameTutorial::getInstance()->setActive(c.tutorialRuns);
+        lessons.reset();
+        GameTutorial::getInstance()->reset();
+        if (c.tutorialRuns) runTutorialToAbilityLesson();
         GVUnit* unit = rat();
         EXPECT_EQ(unit->getData()["health"].asInt(), SkillRatTutorial::kPlainHealth) << c.name;
         EXPECT_EQ(unit->getMaxHealth(), SkillRatTutorial::kPlainHealth) << c.name;
         unit->setPathPosition(gvDataPath{0, 0, 20});
         runFor(0.1f);
-        EXPECT_FALSE(GameTutorial::getInstance()->isAskingForAbility()) << c.name;
+        EXPECT_FALSE(GameTutorial::getInstance()->isBlockingPlay()) << c.name;
         unit->remove(false);
     }
     scene->setTutorial(false);
 }
 
-TEST_F(RatTest, InTheTutorialTheRatPromptsOnceAtItsRoadNode) {
+TEST_F(RatTest, InTheTutorialTheRatStartsTheAbilityLessonOnceAtItsRoadNode) {
     scene->setTutorial(true);
-    GameTutorial::getInstance()->setActive(true);
+    runTutorialToAbilityLesson();
+    GameTutorial* tutorial = GameTutorial::getInstance();
     GVUnit* unit = rat();
     EXPECT_EQ(unit->getMaxHealth(), 100) << "its own health";
     unit->setPathPosition(gvDataPath{0, 0, 14});
     runFor(0.1f);
-    EXPECT_FALSE(GameTutorial::getInstance()->isAskingForAbility());
+    EXPECT_FALSE(tutorial->isBlockingPlay());
     unit->setPathPosition(gvDataPath{0, 0, 15});
     runFor(1.0f / 60.0f);
-    EXPECT_TRUE(GameTutorial::getInstance()->isAskingForAbility());
-    EXPECT_EQ(GameTutorial::getInstance()->getAbilityPoint(), unit->getPosition());
+    EXPECT_TRUE(tutorial->isBlockingPlay()) << "the lesson holds play";
     EXPECT_EQ(unit->getHealth(), SkillRatTutorial::kTutorialHealth);
-    GameTutorial::getInstance()->setActive(true);  // the prompt answered
+    tutorial->onAbilityUsed();  // the lesson answered
+    ASSERT_EQ(tutorial->getStep(), 11);
     unit->setPathPosition(gvDataPath{0, 0, 16});
     runFor(0.1f);
-    EXPECT_FALSE(GameTutorial::getInstance()->isAskingForAbility()) << "never a second time";
+    EXPECT_FALSE(tutorial->isBlockingPlay()) << "never a second time";
     scene->setTutorial(false);
 }
 

@@ -1,4 +1,4 @@
-#include "game/screens/DragLineAction.h"
+#include "game/meta/DragLineAction.h"
 
 #include <new>
 
@@ -26,7 +26,7 @@ DragLineAction* DragLineAction::reverse() const { return nullptr; }
 
 void DragLineAction::startWithTarget(engine::Node* target) {
     ActionInterval::startWithTarget(target);
-    GameTutorial::getInstance()->showDragLine(from_, from_);
+    GameTutorial::getInstance()->drawDragLine(from_, from_);
 }
 
 void DragLineAction::stop() {
@@ -35,5 +35,5 @@ void DragLineAction::stop() {
 }
 
 void DragLineAction::update(float time) {
-    GameTutorial::getInstance()->showDragLine(from_, from_ + (to_ - from_) * time);
+    GameTutorial::getInstance()->drawDragLine(from_, from_ + (to_ - from_) * time);
 }

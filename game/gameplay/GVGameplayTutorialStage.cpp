@@ -1,0 +1,417 @@
+#include "game/gameplay/GVGameplayTutorialStage.h"
+
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionInstantKinds.h"
+#include "engine/text/Label.h"
+#include "engine/2d/Layer.h"
+#include "engine/base/Director.h"
+#include "engine/base/ValueLookup.h"
+#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/hud/ButtonNextWave.h"
+#include "game/hud/GVGameHud.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/level/GVLayerGUI.h"
+#include "game/level/GVLayerIngameGUI.h"
+#include "game/meta/GameTutorial.h"
+#include "game/powers/GVPowerCard.h"
+#include "game/powers/GVPowerController.h"
+#include "game/powers/PanZoomLayer.h"
+#include "game/screens/QMCoverLayer.h"
+#include "game/settings/GameSettings.h"
+#include "game/towers/GVTower.h"
+#include "game/uikit/GVFadeActions.h"
+#include "game/uikit/GVUITooltip.h"
+#include "game/uikit/GVUtils.h"
+#include "game/uikit/ShadowLayer.h"
+#include "game/uikit/focus/GVFocus.h"
+#include "game/uikit/focus/GVFocusController.h"
+#include "game/units/GVUnit.h"
+
+using engine::Vec2;
+
+GVGameplayTutorialStage::~GVGameplayTutorialStage() {
+    GameTutorial* tutorial = GameTutorial::getInstance();
+    if (tutorial->getStage() == this) tutorial->setStage(nullptr);
+    for (engine::Node** node : {&circle_, &spotlight_, &cover_}) drop(*node);
+    engine::Node* hand = pointingHand_;
+    drop(hand);
+    pointingHand_ = nullptr;
+    engine::Node* tip = tooltip_;
+    drop(tip);
+    tooltip_ = nullptr;
+}
+
+void GVGameplayTutorialStage::drop(engine::Node*& node) {
+    if (node == nullptr) return;
+    node->removeFromParent();
+    node->release();
+    node = nullptr;
+}
+
+// ---- Where things are ----
+
+engine::Node* GVGameplayTutorialStage::getHudNode() { return scene_->getLayerGUI(); }
+
+Vec2 GVGameplayTutorialStage::toHud(engine::Node* from, const Vec2& point) const {
+    GVLayerGUI* hud = scene_->getLayerGUI();
+    if (from == nullptr || hud == nullptr) return point;
+    return hud->convertToNodeSpace(from->convertToWorldSpace(point));
+}
+
+Vec2 GVGameplayTutorialStage::mapToHud(const Vec2& mapPoint) const {
+    return toHud(scene_->getLayerEntities(), mapPoint);
+}
+
+bool GVGameplayTutorialStage::getHeroPoint(Vec2& out) const {
+    GVLayerEntities* entities = scene_->getLayerEntities();
+    GVUnit* hero = entities ? entities->getHero() : nullptr;
+    if (hero == nullptr) return false;
+    out = hero->getPosition();
+    return true;
+}
+
+Vec2 GVGameplayTutorialStage::getNextWaveButtonPoint() const {
+    GVLayerGUI* hud = scene_->getLayerGUI();
+    ButtonNextWave* button = hud ? hud->getNextWaveButton() : nullptr;
+    if (button == nullptr || button->getParent() == nullptr) return Vec2::ZERO;
+    return toHud(button->getParent(), button->getPosition());
+}
+
+Vec2 GVGameplayTutorialStage::counterPoint(engine::Label* (GVGameHud::*label)() const,
+                                           const Vec2& fallback) const {
+    GVLayerGUI* hud = scene_->getLayerGUI();
+    GVGameHud* counters = hud ? hud->getGameHud() : nullptr;
+    engine::Node* icon = counters ? (counters->*label)() : nullptr;
+    if (icon == nullptr || icon->getParent() == nullptr) return fallback;
+    return toHud(icon->getParent(), icon->getPosition());
+}
+
+// Without a HUD the points stand where the counters usually do.
+Vec2 GVGameplayTutorialStage::getJunkIconPoint() const {
+    return counterPoint(&GVGameHud::getGoldLabel, Vec2(100, 560));
+}
+
+Vec2 GVGameplayTutorialStage::getLivesIconPoint() const {
+    return counterPoint(&GVGameHud::getLivesLabel, Vec2(40, 560));
+}
+
+bool GVGameplayTutorialStage::isNotchedScreen() const { return GVUtils::isNotchedScreen(); }
+
+bool GVGameplayTutorialStage::isGameControllerConnected() const {
+    return GVFocusController::getInstance()->isGameControllerConnected();
+}
+
+// ---- The card hand ----
+
+GVPowerCard* GVGameplayTutorialStage::card(const std::string& cardId) const {
+    GVLayerGUI* hud = scene_->getLayerGUI();
+    GVPowerController* hand = hud ? hud->getPowerController() : nullptr;
+    return hand ? hand->findCard(cardId) : nullptr;
+}
+
+std::vector<std::string> GVGameplayTutorialStage::getCardIds() const {
+    std::vector<std::string> ids;
+    GVLayerGUI* hud = scene_->getLayerGUI();
+    GVPowerController* hand = hud ? hud->getPowerController() : nullptr;
+    if (hand == nullptr) return ids;
+    for (GVPowerCard* c : hand->getCards()) ids.push_back(c->getPowerId());
+    return ids;
+}
+
+void GVGameplayTutorialStage::setCardUsable(const std::string& cardId, bool usable) {
+    if (GVPowerCard* c = card(cardId)) c->setUsable(usable);
+}
+
+void GVGameplayTutorialStage::setCardShown(const std::string& cardId, bool shown) {
+    if (GVPowerCard* c = card(cardId)) c->setVisible(shown);
+}
+
+void GVGameplayTutorialStage::setCardHomeSlot(const std::string& cardId, int slot) {
+    if (GVPowerCard* c = card(cardId)) c->moveToTutorialSlot(true, slot);
+}
+
+void GVGameplayTutorialStage::deselectCard(const std::string& cardId) {
+    if (GVPowerCard* c = card(cardId)) c->deselectPower();
+}
+
+bool GVGameplayTutorialStage::getCardHomePoint(const std::string& cardId, Vec2& out) const {
+    GVPowerCard* c = card(cardId);
+    if (c == nullptr || c->getParent() == nullptr) return false;
+    out = toHud(c->getParent(), c->getHomePosition());
+    return true;
+}
+
+void GVGameplayTutorialStage::makeDragCopy(const std::string& cardId, bool visible) {
+    // The hand's own card shows the drag; only its look is prepared here.
+    if (GVPowerCard* c = card(cardId)) c->setVisible(visible || c->isVisible());
+}
+
+void GVGameplayTutorialStage::setHeroCardPaused(bool paused) {
+    GVLayerGUI* hud = scene_->getLayerGUI();
+    GVPowerController* hand = hud ? hud->getPowerController() : nullptr;
+    GVPowerCard* hero = hand ? hand->getHeroCard() : nullptr;
+    if (hero == nullptr) return;
+    if (paused) {
+        GVUtils::pauseRecursive(hero);
+    } else {
+        GVUtils::resumeRecursive(hero);
+    }
+}
+
+bool GVGameplayTutorialStage::isBuildPhase() const {
+    GVLayerGUI* hud = scene_->getLayerGUI();
+    GVPowerController* hand = hud ? hud->getPowerController() : nullptr;
+    return hand != nullptr && hand->isBuildPhase();
+}
+
+// ---- Play and input ----
+
+void GVGameplayTutorialStage::holdPlay(bool pauseCards) {
+    scene_->pauseGame(true, false);
+    GVLayerGUI* hud = scene_->getLayerGUI();
+    if (hud != nullptr && !pauseCards) hud->resumeCards();
+}
+
+void GVGameplayTutorialStage::resumePlay() { scene_->resumeGame(true); }
+
+void GVGameplayTutorialStage::resumeIngameGui() {
+    if (GVLayerIngameGUI* gui = scene_->getLayerIngameGUI()) GVUtils::resumeRecursive(gui);
+}
+
+void GVGameplayTutorialStage::closeInGameMenus() { scene_->closeInGameMenus(); }
+
+void GVGameplayTutorialStage::setGuiState(const std::string& state) { scene_->cSetGuiState(state); }
+
+void GVGameplayTutorialStage::setHeroSelectable(bool selectable) {
+    GVLayerEntities* entities = scene_->getLayerEntities();
+    if (GVUnit* hero = entities ? entities->getHero() : nullptr) {
+        hero->setCanBeSelectedRecursive(selectable);
+    }
+}
+
+void GVGameplayTutorialStage::focusHero() {
+    GVLayerEntities* entities = scene_->getLayerEntities();
+    if (auto* focus = dynamic_cast<GVFocus*>(entities ? entities->getHero() : nullptr)) focus->focus();
+}
+
+void GVGameplayTutorialStage::setNextWaveTouchEnabled(bool enabled) {
+    GVLayerGUI* hud = scene_->getLayerGUI();
+    if (ButtonNextWave* button = hud ? hud->getNextWaveButton() : nullptr) {
+        button->setTouchEnabled(enabled);
+    }
+}
+
+void GVGameplayTutorialStage::setNextWaveEnabled(bool enabled) {
+    GVLayerGUI* hud = scene_->getLayerGUI();
+    if (ButtonNextWave* button = hud ? hud->getNextWaveButton() : nullptr) button->setEnabled(enabled);
+}
+
+void GVGameplayTutorialStage::showNextWaveButton() {
+    GVLayerGUI* hud = scene_->getLayerGUI();
+    if (hud == nullptr) return;
+    hud->setNextWaveButtonEnabled(true);
+    if (ButtonNextWave* button = hud->getNextWaveButton()) button->show();
+}
+
+void GVGameplayTutorialStage::focusNextWaveButton() {
+    GVLayerGUI* hud = scene_->getLayerGUI();
+    if (auto* focus = dynamic_cast<GVFocus*>(hud ? hud->getNextWaveButton() : nullptr)) {
+        focus->focus();
+    }
+}
+
+void GVGameplayTutorialStage::addCover() {
+    drop(cover_);
+    GVLayerGUI* hud = scene_->getLayerGUI();
+    QMCoverLayerTutorial* cover = QMCoverLayerTutorial::create();
+    if (hud == nullptr || cover == nullptr) return;
+    cover->retain();
+    hud->addChild(cover, 1);
+    cover_ = cover;
+}
+
+void GVGameplayTutorialStage::removeCover() { drop(cover_); }
+
+// ---- Camera ----
+
+void GVGameplayTutorialStage::zoomOut(bool stopRunning) {
+    PanZoomLayer* camera = scene_->getPanZoomLayer();
+    if (camera == nullptr) return;
+    if (stopRunning) camera->stopAllActions();
+    camera->zoomTo(stopRunning, camera->getMinScale(), 0.5f);
+}
+
+void GVGameplayTutorialStage::stopPanZoom() {
+    if (PanZoomLayer* camera = scene_->getPanZoomLayer()) camera->lock();
+}
+
+void GVGameplayTutorialStage::resumePanZoom() {
+    if (PanZoomLayer* camera = scene_->getPanZoomLayer()) camera->unlock();
+}
+
+void GVGameplayTutorialStage::moveCameraBy(const Vec2& offset, float duration) {
+    if (PanZoomLayer* camera = scene_->getPanZoomLayer()) {
+        camera->moveToPosition(camera->getPositionX() + offset.x, camera->getPositionY() + offset.y,
+                               duration);
+    }
+}
+
+void GVGameplayTutorialStage::scrollIntoView(const Vec2& mapPoint) {
+    engine::Node* container = scene_->getWorldContainer();
+    GVLayerEntities* entities = scene_->getLayerEntities();
+    if (container == nullptr || entities == nullptr) return;
+    const Vec2 p = entities->convertToWorldSpace(mapPoint);
+    const float margin = GVUtils::isNotchedScreen() ? 185.0f : 150.0f;
+    const engine::Size size = engine::Director::getInstance()->getWinSize();
+    const auto shift = [margin](float v, float extent) {
+        if (v - margin <= 0) return margin - v;
+        if (v + margin > extent) return extent - v - margin;
+        return 0.0f;
+    };
+    const float dx = shift(p.x, size.width);
+    const float dy = shift(p.y, size.height);
+    if (dx != 0 || dy != 0) scene_->panTo(dx, dy, 0.75f);
+}
+
+// ---- What the lessons show ----
+
+void GVGameplayTutorialStage::showSpotlight(const Vec2& hudCentre, float lightSize) {
+    drop(spotlight_);
+    engine::Node* container = scene_->getWorldContainer();
+    ShadowLayer* light = ShadowLayer::create(hudCentre.x, hudCentre.y, lightSize, 0.6f, 0.89f);
+    if (container == nullptr || light == nullptr) return;
+    light->retain();
+    light->setScale(2);
+    container->addChild(light, 4);
+    spotlight_ = light;
+}
+
+void GVGameplayTutorialStage::removeSpotlight() { drop(spotlight_); }
+
+void GVGameplayTutorialStage::showCircle(const Vec2& mapPoint, float fade, bool green) {
+    drop(circle_);
+    GVGameObject* circle = GVGameObject::create();
+    if (circle == nullptr) return;
+    circle->loadAnimationsFromData(green ? "tutorial_circle_green_animations.plist"
+                                         : "tutorial_circle_animations.plist");
+    circle->setPosition(mapPoint);
+    if (fade > 0) circle->setOpacity(0);
+    circle->runAction(engine::Sequence::create(
+        GVFadeIn::create(fade), engine::CallFunc::create([circle] {
+            auto* run = dynamic_cast<engine::ActionInterval*>(circle->createAnimateAction("run"));
+            if (run != nullptr) circle->runAction(engine::RepeatForever::create(run));
+        }),
+        nullptr));
+    circle->retain();
+    scene_->addDecal(circle);
+    circle_ = circle;
+}
+
+void GVGameplayTutorialStage::removeCircle() { drop(circle_); }
+
+void GVGameplayTutorialStage::showPointingHand(const Vec2& hudPoint, bool flipped) {
+    GVLayerGUI* hud = scene_->getLayerGUI();
+    if (hud == nullptr) return;
+    if (pointingHand_ == nullptr) {
+        pointingHand_ = GVGameObject::create();
+        if (pointingHand_ == nullptr) return;
+        pointingHand_->retain();
+        pointingHand_->initExoSkeleton("tutorial_hand");
+        hud->addChild(pointingHand_, 1);
+    }
+    pointingHand_->stopAllActions();
+    pointingHand_->setPosition(hudPoint);
+    pointingHand_->setScaleX(flipped ? -1.0f : 1.0f);
+    pointingHand_->setVisible(true);
+    pointingHand_->setOpacity(0);
+    if (engine::Action* point = pointingHand_->createAnimateAction("point")) {
+        if (auto* interval = dynamic_cast<engine::ActionInterval*>(point)) {
+            pointingHand_->runAction(engine::RepeatForever::create(interval));
+        }
+    }
+    pointingHand_->runAction(GVFadeIn::create(0.5f));
+}
+
+void GVGameplayTutorialStage::hidePointingHand() {
+    if (pointingHand_ == nullptr) return;
+    pointingHand_->stopAllActions();
+    pointingHand_->setVisible(false);
+}
+
+void GVGameplayTutorialStage::fadePointingHand(bool shown, float duration) {
+    if (pointingHand_ == nullptr || !pointingHand_->isVisible()) return;
+    if (shown) {
+        pointingHand_->runAction(GVFadeIn::create(duration));
+    } else {
+        pointingHand_->runAction(GVFadeOut::create(duration));
+    }
+}
+
+void GVGameplayTutorialStage::showTooltip(const std::string& key, float width, const Vec2& boxPoint,
+                                          const Vec2& arrowPoint, const Vec2& anchor) {
+    GVLayerGUI* hud = scene_->getLayerGUI();
+    if (hud == nullptr) return;
+    engine::ValueMap style = engine::mapOf(engine::valueAt(
+        GameSettings::getInstance()->tooltipSettings, "tooltip_tutorial"));
+    engine::ValueMap mainText = engine::mapOf(engine::valueAt(style, "main_text"));
+    mainText["text"] = key;
+    style["main_text"] = mainText;
+    engine::Node* old = tooltip_;
+    drop(old);
+    tooltip_ = GVUITooltip::create("tutorial_power_tooltip", engine::Size(width, 0), style, 4,
+                                   nullptr, false, boxPoint, 25, 25, anchor, 0, arrowPoint, 10);
+    if (tooltip_ == nullptr) return;
+    tooltip_->retain();
+    tooltip_->setHideOnOutsideTouch(false);
+    tooltip_->setName(key);
+    hud->addChild(tooltip_, 1);
+    tooltip_->show(true);
+}
+
+void GVGameplayTutorialStage::hideTooltip(bool animated, const std::function<void()>& then) {
+    if (tooltip_ == nullptr || !tooltip_->isVisible()) {
+        if (animated && then) then();
+        return;
+    }
+    tooltip_->hide(animated, animated ? then : nullptr);
+}
+
+void GVGameplayTutorialStage::reshowTooltip() {
+    if (tooltip_ != nullptr) tooltip_->show(true);
+}
+
+// ---- The tower of the ability lesson ----
+
+GVTower* GVGameplayTutorialStage::getSniper() const { return sniper_.get(); }
+
+void GVGameplayTutorialStage::noteBuiltTower(void* built) {
+    auto* tower = static_cast<GVTower*>(built);
+    if (tower == nullptr || sniper_.get() != nullptr || tower->getName() != "sniper") return;
+    sniper_ = tower;
+}
+
+bool GVGameplayTutorialStage::getSniperPoint(Vec2& out) const {
+    GVTower* tower = sniper_.get();
+    if (tower == nullptr) return false;
+    out = tower->getPosition() - tower->getPositionOffset();
+    return true;
+}
+
+void GVGameplayTutorialStage::prepareSniperAbility() {
+    GVTower* tower = sniper_.get();
+    if (tower == nullptr) return;
+    if (GVGameObject* indicator = tower->getAbilityArrow()) {
+        GVUtils::resumeRecursive(indicator);
+        indicator->setVisible(true);
+    }
+    tower->setCanBeSelected(false);
+}
+
+void GVGameplayTutorialStage::readySniperAbility() {
+    GVTower* tower = sniper_.get();
+    if (tower == nullptr) return;
+    tower->setAbilityCooldown(0);
+    tower->setCanBeSelected(true);
+    if (auto* focus = dynamic_cast<GVFocus*>(tower)) focus->focus();
+}
