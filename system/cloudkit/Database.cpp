@@ -356,6 +356,21 @@ void Database::rescan() {
     }
 }
 
+bool Database::waitUntilWatched(std::chrono::milliseconds limit) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!watching_) return true;
+    // A scan under way may have looked before the caller's change: then
+    // wait for the one after it, which starts after this call.
+    const unsigned long target = scans_ + (scanning_ ? 2 : 1);
+    watchNow_ = true;
+    if (stopPipe_[1] >= 0) {
+        const char byte = 0;
+        [[maybe_unused]] const ssize_t written = ::write(stopPipe_[1], &byte, 1);
+    }
+    watchWake_.notify_all();
+    return scanned_.wait_for(lock, limit, [&] { return scans_ >= target || stopWatching_; });
+}
+
 void Database::watchLoop() {
     bool polling;
     {
@@ -381,15 +396,26 @@ void Database::watchLoop() {
             char buffer[4096];
             while (::read(watch, buffer, sizeof buffer) > 0) {
             }
+            // The pipe also carries the wake-ups of waitUntilWatched.
+            while (::read(stopPipe_[0], buffer, sizeof buffer) > 0) {
+            }
         } else {
             std::unique_lock<std::mutex> lock(mutex_);
-            watchWake_.wait_for(lock, kPollInterval, [this] { return stopWatching_; });
+            watchWake_.wait_for(lock, kPollInterval, [this] { return stopWatching_ || watchNow_; });
         }
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (stopWatching_) break;
+            watchNow_ = false;
+            scanning_ = true;
         }
         rescan();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            scanning_ = false;
+            ++scans_;
+        }
+        scanned_.notify_all();
     }
     if (watch >= 0) ::close(watch);
 }

@@ -91,6 +91,10 @@ public:
     // Watch the directory by polling it, as when no watch can be had. Call
     // before saving a subscription.
     void setPollingOnly(bool polling);
+    // Blocks until the watcher has looked at the directory afresh since this
+    // call and sent the notices it found, or `limit` has passed; true unless
+    // the limit passed. Nothing is watched before a subscription: true at once.
+    bool waitUntilWatched(std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 private:
     using Task = std::function<void()>;
@@ -133,6 +137,10 @@ private:
     bool pollingOnly_ = false;
     bool watching_ = false;
     bool stopWatching_ = false;
+    bool watchNow_ = false;
+    bool scanning_ = false;
+    unsigned long scans_ = 0;
+    std::condition_variable scanned_;
     std::condition_variable watchWake_;
     int stopPipe_[2] = {-1, -1};
     std::map<std::string, Seen> seen_;

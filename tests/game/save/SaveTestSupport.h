@@ -154,7 +154,7 @@ protected:
         tablet.waitUntilIdle();
         // The change notice this device may get comes now, not in the middle
         // of what the test does next.
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        if (KCloudKit::shared()->privateDatabase()) database().waitUntilWatched();
         fnd::OperationQueue::mainQueue()->runPendingOperations();
     }
 

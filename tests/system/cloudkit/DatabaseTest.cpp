@@ -165,11 +165,21 @@ TEST(CloudDatabase, SubscribedDevicesAreToldOfOtherDevicesWrites) {
         };
         ASSERT_FALSE(save(tablet, slotRecord("own write"), ck::Database::SavePolicy::AllKeys).error);
         ASSERT_FALSE(save(phone, slotRecord("phone"), ck::Database::SavePolicy::AllKeys).error);
-        ASSERT_EQ(waitFor(1), 1u);
+        // Waiting for the watcher to look again leaves the notice delivered.
+        ASSERT_TRUE(tablet.waitUntilWatched());
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            EXPECT_EQ(notices.size(), 1u);
+        }
         auto other = slotRecord("other type");
         other.recordName = "settings";
         other.recordType = "prefs";
         ASSERT_FALSE(save(phone, other, ck::Database::SavePolicy::AllKeys).error);
+        ASSERT_TRUE(tablet.waitUntilWatched());
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            EXPECT_EQ(notices.size(), 1u) << "a record of another type is not noticed";
+        }
         std::promise<ck::Error> deleted;
         phone.deleteRecord("slot_1", [&](ck::Error e) { deleted.set_value(e); });
         EXPECT_FALSE(deleted.get_future().get());
