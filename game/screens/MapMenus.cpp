@@ -107,7 +107,6 @@ Menu* createPanelMenu(Menu* menu, const char* titleKey, bool registers) {
 #define VELMORA_MAP_PANEL_MENU_CREATE(Name, titleKey, registers) \
     Name* Name::create() { return createPanelMenu(new Name(), titleKey, registers); }
 VELMORA_MAP_PANEL_MENU_CREATE(VLUIMapMissions, "BUTTON_MAP_MISSIONS", false)
-VELMORA_MAP_PANEL_MENU_CREATE(UIMapQuests, "BUTTON_MAP_QUESTS", false)
 VELMORA_MAP_PANEL_MENU_CREATE(UIMapEncyclopediaMenu, "BUTTON_MAP_ENCYCLOPEDIA", false)
 VELMORA_MAP_PANEL_MENU_CREATE(UIMapHeroRoom, "BUTTON_MAP_HEROS", true)
 VELMORA_MAP_PANEL_MENU_CREATE(VLUIMapDeckBuilder, "BUTTON_MAP_DECK", true)

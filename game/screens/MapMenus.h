@@ -50,7 +50,6 @@ private:
         Name() = default;                                     \
     };
 VELMORA_MAP_PANEL_MENU(VLUIMapMissions)
-VELMORA_MAP_PANEL_MENU(UIMapQuests)
 VELMORA_MAP_PANEL_MENU(UIMapEncyclopediaMenu)
 VELMORA_MAP_PANEL_MENU(UIMapHeroRoom)
 VELMORA_MAP_PANEL_MENU(VLUIMapDeckBuilder)

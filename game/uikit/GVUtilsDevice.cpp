@@ -3,6 +3,7 @@
 
 #include "engine/base/Log.h"
 #include "game/uikit/GVUtils.h"
+#include "system/storekit/StoreReviewController.h"
 
 // The notch test is the screen-shape one: both read the phone idiom and the
 // main screen's native height.
@@ -36,4 +37,4 @@ uint64_t GVUtils::getPhysicalMemory() {
 
 uint64_t GVUtils::getPhysicalMemoryMB() { return getPhysicalMemory() >> 20; }
 
-void GVUtils::requestAppReview() { engine::log("GVUtils: review prompt requested (no review service)"); }
+void GVUtils::requestAppReview() { sk::StoreReviewController::requestReview(); }
