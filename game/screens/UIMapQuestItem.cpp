@@ -133,7 +133,8 @@ bool UIMapQuestItem::init(UIMapQuests* owner) {
     if (!engine::Node::init()) return false;
     body_ = GVAnimatedSkeleton::create("questbox");
     if (body_ == nullptr) return false;
-    addChild(body_);
+    // The box is the card's own picture: below the bar, which lies at -1.
+    addChild(body_, -2);
     setVisible(false);
     owner_ = owner;
     setAnchorPoint(Vec2(0, 0.5f));

@@ -113,8 +113,11 @@ engine::Node* UIMapQuests::addColumn(const engine::Size& size) {
 
 void UIMapQuests::buildList() {
     const engine::Size window = engine::Director::getInstance()->getWinSize();
+    // Centred on the container's middle row, so the three rows of cards
+    // stand on the screen.
     list_ = GVUtils::createOneTouchListView(engine::Size(window.width / getScaleX(), window.height / getScaleY()), "",
-                                            2, -container_->getPositionX(), 0, 0, 0.5f, 0);
+                                            2, -container_->getPositionX(),
+                                            container_->getContentSize().height / 2, 0, 0.5f, 0);
     list_->setClippingEnabled(false);
     list_->setScrollCallback([this](engine::Ref*, engine::ui::ScrollView::EventType type) {
         if (type == engine::ui::ScrollView::EventType::CONTAINER_MOVED) updateArrows();
