@@ -1,5 +1,6 @@
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameCurrencies.h"
+#include "engine/platform/FileUtils.h"
 #include "game/meta/QuestSystem.h"
 #include "game/screens/MapLayerUI.h"
 #include "game/screens/MapScene.h"
@@ -18,7 +19,22 @@ using test::countNear;
 // The quests menu in the game on the sample bundle, opened by the map HUD's
 // quests button on a saved game with four wasteland stages won and the
 // grunt quest done.
-class QuestsRoadTest : public test::FrontEndRoadTest {};
+// The bundle's quests, whatever the suites before left in the quest system.
+class QuestsRoadTest : public test::FrontEndRoadTest {
+protected:
+    void SetUp() override {
+        saved = quests->getSettings();
+        quests->setSettings(engine::FileUtils::getInstance()->getValueMapFromFile("quest_settings.plist"));
+        quests->init();
+    }
+    void TearDown() override {
+        quests->setSettings(saved);
+        quests->init();
+    }
+
+    QuestSystem* quests = QuestSystem::getInstance();
+    ValueMap saved;
+};
 
 // The middle of a card's box, where its colour shows (the card's title and
 // texts stand above and right of it).
@@ -34,7 +50,8 @@ TEST_F(QuestsRoadTest, TheQuestsButtonShowsColumnsOfThreeCardsAndACardPaysItsRew
                                      {"stars", Value(3)}});
     }
     GameCampaign::getInstance()->load({{"levels", Value(levels)}});
-    Quest* grunts = QuestSystem::getInstance()->getQuests().at(0);
+    ASSERT_FALSE(quests->getQuests().empty());
+    Quest* grunts = quests->getQuests().front();
     ASSERT_EQ(grunts->title, "QUEST_GRUNT_HUNTER");
     grunts->progress = grunts->target;
     save->setSavePending(true);
