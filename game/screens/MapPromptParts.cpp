@@ -7,9 +7,7 @@
 
 namespace map_prompt {
 
-namespace {
-
-engine::ui::Scale9Sprite* slices(const std::string& frame, const engine::Size& size, const engine::Rect& insets) {
+engine::ui::Scale9Sprite* nineSlice(const std::string& frame, const engine::Size& size, const engine::Rect& insets) {
     engine::ui::Scale9Sprite* sprite =
         engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame) != nullptr
             ? engine::ui::Scale9Sprite::createWithSpriteFrameName(frame, insets)
@@ -18,13 +16,11 @@ engine::ui::Scale9Sprite* slices(const std::string& frame, const engine::Size& s
     return sprite;
 }
 
-}  // namespace
-
 engine::ui::Scale9Sprite* createPanel(const engine::Size& size, float headerWidth, float headerY) {
-    engine::ui::Scale9Sprite* panel = slices("shop_big_container.png", size, engine::Rect(70, 125, 4, 4));
+    engine::ui::Scale9Sprite* panel = nineSlice("shop_big_container.png", size, engine::Rect(70, 125, 4, 4));
     if (panel == nullptr) return nullptr;
     panel->setCascadeOpacityEnabled(true);
-    if (engine::ui::Scale9Sprite* header = slices("shop_plutonium_popup_header.png", engine::Size(headerWidth, 37),
+    if (engine::ui::Scale9Sprite* header = nineSlice("shop_plutonium_popup_header.png", engine::Size(headerWidth, 37),
                                                   engine::Rect(68, 18, 4, 4))) {
         header->setPosition(size.width / 2, headerY);
         panel->addChild(header);
