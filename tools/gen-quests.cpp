@@ -1,5 +1,5 @@
 // Writes the art of the quests menu and of the map's rate and update
-// prompts into the bundle, drawn flat so that each piece is easy to tell
+// prompts into the bundle, drawn flat so that each part is easy to tell
 // apart on screen and in a screenshot:
 //   sprites/quests.png, sprites/quests.plist: the quest card's box in its
 //     three looks (open, ready to claim, done) and its glowing frame, the
