@@ -7,7 +7,12 @@
 //     images "settings_lenguages_button_text_0001.png" to "..._0032.png"
 //     (each language's name written out: numbers 1 to 16 in dark letters for
 //     the gold button, 17 to 32 in light letters for the blue one), and the
-//     credits logo.
+//     credits logo; the options menu's tabs (pale plates with a letter, and
+//     the gold plate of the chosen tab), the general page's square buttons
+//     (music "M", effects "FX", language "L", cloud on and off, privacy
+//     "P", credits "C"; a muted sound button is grey with a red bar), the
+//     in-game sound buttons, the sliders' boxes, tracks and balls, the key
+//     caps and the controller and remote pictures.
 // The names are set in DejaVu Sans Bold from the bundle's fonts; a name in a
 // script that font lacks (Korean, Japanese, Chinese) is written in Latin
 // letters, and Arabic in its presentation forms, right to left.
@@ -201,6 +206,52 @@ Image creditsLogo(Typesetter& type) {
     return image;
 }
 
+
+// A square picture button: a rounded plate with a short label.
+Image labelButton(Typesetter& type, int w, int h, Rgba face, const char* label, bool crossed) {
+    Image image = roundedBox(w, h, face, kButtonRim, 5, 16);
+    type.write(image, label, false, rgb(255, 250, 235), 28);
+    if (crossed) {
+        image.fill(rgb(200, 30, 30), [&](double x, double y) {
+            return std::abs((x - w / 2.0) - (y - h / 2.0)) < 5 && x > 10 && x < w - 10;
+        });
+    }
+    return image;
+}
+
+Image hoverRing(int w, int h) {
+    Image image = roundedBox(w, h, rgb(255, 255, 255), rgb(255, 255, 255), 0, 18);
+    for (int y = 6; y < h - 6; ++y) {
+        for (int x = 6; x < w - 6; ++x) image.at(x, y) = Rgba{0, 0, 0, 0};
+    }
+    return image;
+}
+
+Image plainBox(int w, int h, Rgba face, Rgba rim, int radius) {
+    return roundedBox(w, h, face, rim, 3, radius);
+}
+
+// A game controller seen from above: a dark body with two grips.
+Image controllerPicture() {
+    Image image(420, 260);
+    const Rgba body = rgb(70, 70, 80);
+    image.fill(body, [](double x, double y) {
+        return (y > 60 && y < 200 && x > 80 && x < 340) || std::hypot(x - 100, y - 160) < 80 ||
+               std::hypot(x - 320, y - 160) < 80;
+    });
+    image.fill(rgb(40, 160, 70), [](double x, double y) { return std::hypot(x - 300, y - 130) < 12; });
+    image.fill(rgb(190, 40, 40), [](double x, double y) { return std::hypot(x - 325, y - 110) < 12; });
+    image.fill(rgb(30, 30, 30), [](double x, double y) { return std::hypot(x - 120, y - 110) < 22; });
+    return image;
+}
+
+Image remotePicture() {
+    Image image(150, 340);
+    image.fill(rgb(40, 40, 44), [](double x, double y) { return x > 20 && x < 130 && y > 10 && y < 330; });
+    image.fill(rgb(90, 90, 96), [](double x, double y) { return x > 30 && x < 120 && y > 20 && y < 130; });
+    return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -225,5 +276,71 @@ int main(int argc, char** argv) {
         }
     }
     frames.push_back({"credits_logo.png", creditsLogo(type)});
+
+    // The options menu's tabs; 0008 is the chosen tab's plate.
+    const char* const kTabLetters[9] = {"G", "", "V", "?", "R", "K", "S", "", "C"};
+    for (int n = 1; n <= 9; ++n) {
+        char name[64];
+        std::snprintf(name, sizeof(name), "asst_settings_menu_button%04d.png", n);
+        const Rgba face = n == 8 ? kChosenFace : rgb(214, 190, 140);
+        frames.push_back({name, labelButton(type, 70, 64, face, kTabLetters[n - 1], false)});
+    }
+    const Rgba kOn = rgb(60, 140, 80);
+    const Rgba kOff = rgb(120, 120, 120);
+    struct Square {
+        int number;
+        Rgba face;
+        const char* label;
+        bool crossed;
+    };
+    const Square squares[] = {
+        {1, kOn, "M", false},      {2, kOn, "FX", false},         {3, kButtonFace, "L", false},
+        {5, kOn, "CL", false},     {6, kButtonFace, "C", false},  {11, kButtonFace, "P", false},
+        {12, kOff, "M", true},     {13, kOff, "FX", true},        {14, kOff, "CL", true},
+    };
+    for (const Square& square : squares) {
+        char name[64];
+        std::snprintf(name, sizeof(name), "settings_buttons_%04d.png", square.number);
+        frames.push_back({name, labelButton(type, 90, 90, square.face, square.label, square.crossed)});
+    }
+    frames.push_back({"asst_settings_buttons_hover.png", hoverRing(100, 100)});
+    const Square sounds[] = {{1, kOff, "FX", true}, {2, kOn, "FX", false}, {3, kOff, "M", true},
+                             {4, kOn, "M", false}};
+    for (const Square& square : sounds) {
+        char name[64];
+        std::snprintf(name, sizeof(name), "settings_sound_buttons_%04d.png", square.number);
+        frames.push_back({name, labelButton(type, 90, 90, square.face, square.label, square.crossed)});
+    }
+    frames.push_back({"settings_sound_buttons_0005.png", hoverRing(100, 100)});
+    for (const char* kind : {"options_ingame", "controller_ingame_and_map"}) {
+        const std::string k = kind;
+        frames.push_back({"asst_settings_box_slider_" + k + "0001.png",
+                          plainBox(400, 60, rgb(120, 80, 50), kWood, 12)});
+        frames.push_back({"asst_settings_only_slider_" + k + "0001.png",
+                          plainBox(40, 16, rgb(232, 184, 56), kButtonRim, 6)});
+        frames.push_back({"asst_settings_only_slider_" + k + "0002.png",
+                          plainBox(40, 16, rgb(60, 40, 30), kButtonRim, 6)});
+        frames.push_back({"asst_settings_only_slider_" + k + "0003.png",
+                          plainBox(40, 16, rgb(255, 220, 110), kButtonRim, 6)});
+    }
+    for (int n = 1; n <= 4; ++n) {
+        char name[64];
+        std::snprintf(name, sizeof(name), "asst_settings_button_slider_options_ingame%04d.png", n);
+        frames.push_back({name, labelButton(type, 40, 40, n % 2 ? kButtonFace : kChosenFace, "", false)});
+    }
+    for (int n = 1; n <= 2; ++n) {
+        char name[80];
+        std::snprintf(name, sizeof(name), "asst_settings_button_slider_controller_ingame_and_map%04d.png", n);
+        frames.push_back({name, labelButton(type, 40, 40, n == 1 ? kButtonFace : kChosenFace, "", false)});
+    }
+    const char* const kArrows[4] = {"<", "^", ">", "v"};
+    for (int n = 1; n <= 4; ++n) {
+        char name[64];
+        std::snprintf(name, sizeof(name), "asst_settings_keyboard%04d.png", n);
+        frames.push_back({name, labelButton(type, 92, 76, rgb(236, 228, 210), kArrows[n - 1], false)});
+    }
+    frames.push_back({"asst_settings_keyboard0005.png", plainBox(92, 76, rgb(236, 228, 210), kWood, 12)});
+    frames.push_back({"asst_settings_joystick0001.png", controllerPicture()});
+    frames.push_back({"asst_settings_siri_remote0001.png", remotePicture()});
     pixel_art::writeSheet(kTool, bundle, "options", frames);
 }

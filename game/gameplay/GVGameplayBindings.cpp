@@ -18,6 +18,8 @@
 #include "game/hud/GVNotificationTooltipBase.h"
 #include "game/hud/EndStageArt.h"
 #include "game/hud/GameMenuPauseConfirm.h"
+#include "game/screens/VLOptionsGeneral.h"
+#include "game/hud/GVGamePause.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/screens/DialogueSystem.h"
 #include "game/powers/PanZoomLayer.h"
@@ -668,62 +670,6 @@ Rows tutorialNextWaveRows(const Vocabulary& v) {
     return rows;
 }
 
-// The in-game pause pop-up: a focus view over the HUD that dims the stage
-// and offers to restart it or to leave it, each through the confirmation.
-// It stands in for the options screen's in-game page.
-class PausePopup : public engine::Node, public GVFocusView {
-public:
-    static PausePopup* create() { return engine::initAndAutorelease(new PausePopup()); }
-    std::string getFocusName() const override { return "pause"; }
-    bool init() override {
-        if (!engine::Node::init()) return false;
-        EndStageArt::loadSheet();
-        const engine::Size window = engine::Director::getInstance()->getWinSize();
-        addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 150), window.width,
-                                            window.height),
-                 -1);
-        const struct {
-            const char* image;
-            const char* textKey;
-            const char* configuration;
-            float dx;
-        } choices[] = {
-            {"settings_main_buttons_0002.png", "UI_INGAME_OPTIONS_RESTART", "restart", -110},
-            {"settings_main_buttons_0001.png", "UI_INGAME_OPTIONS_EXIT", "exit", 110},
-        };
-        for (const auto& choice : choices) {
-            const std::string configuration = choice.configuration;
-            GVButton* button = GVUtils::createTextButton(
-                choice.image, choice.image, choice.image, choice.textKey,
-                GVUtils::getFontPath("Summer Blaster.otf"), 24, engine::Color3B(36, 25, 30),
-                [configuration](engine::Ref*, int type) {
-                    if (type != int(engine::ui::Widget::TouchEventType::ENDED)) return;
-                    auto* stage = dynamic_cast<GVGameplayScene*>(
-                        engine::Director::getInstance()->getRunningScene());
-                    if (stage == nullptr) return;
-                    // One confirmation at a time: a second tap waits for it.
-                    engine::Node* gui = stage->getLayerGUI();
-                    if (gui != nullptr && gui->getChildByName("GameMenuPauseConfirm") != nullptr) {
-                        return;
-                    }
-                    stage->addToGuiLayer(GameMenuPauseConfirm::create(configuration, nullptr), 1);
-                },
-                window.width / 2 + choice.dx, window.height / 2, "settings_main_buttons_0004.png",
-                0, true);
-            if (button == nullptr) continue;
-            addChild(button);
-            buttons_.push_back(button);
-        }
-        return true;
-    }
-    GVButton* getButton(size_t index) const {
-        return index < buttons_.size() ? buttons_[index] : nullptr;
-    }
-
-private:
-    std::vector<GVButton*> buttons_;  // children
-};
-
 }  // namespace
 
 GVFocusController::InputBindingMap GVGameplayScene::buildPressBindings(GVGameplayScene* scene) {
@@ -812,14 +758,31 @@ void GVGameplayScene::showOptionsIfIdle() {
     if (optionsMenu || comic || gameOver || notification || dialogueShowing || stageBoosterActive) {
         return;
     }
-    PausePopup* popup = PausePopup::create();
-    popup->setName("GameMenuOptions");
+    EndStageArt::loadSheet();
+    engine::Node* opener = layerGUI ? static_cast<engine::Node*>(layerGUI->getPauseButton()) : nullptr;
+    VLOptionsGeneral* menu = VLOptionsGeneral::create(opener, "ingame", layerGUI);
+    if (menu == nullptr) return;
+    menu->setName("GameMenuOptions");
+    const auto confirm = [this](const std::string& configuration) {
+        // One confirmation at a time: a second tap waits for it.
+        if (layerGUI != nullptr && layerGUI->getChildByName("GameMenuPauseConfirm") != nullptr) {
+            return;
+        }
+        addToGuiLayer(GameMenuPauseConfirm::create(configuration, nullptr), 1);
+    };
+    VLOptionsGeneral::StageActions actions;
+    actions.resume = [this] { onOptionsMenuClosed(); };
+    actions.exitStage = [confirm] { confirm("exit"); };
+    // No booster offer precedes a restart in this game, so a restart always
+    // asks for the plain confirmation.
+    actions.restartStage = [confirm] { confirm("restart"); };
+    menu->setStageActions(std::move(actions));
     if (layerGUI) {
-        layerGUI->addChild(popup, 1);
+        layerGUI->addChild(menu, 1);
     } else {
-        addChild(popup, 7);
+        addChild(menu, 7);
     }
-    setOptionsMenu(popup);
+    setOptionsMenu(menu);
     playing = false;
     clampNextFrame_ = true;
     if (panZoomLayer) {
@@ -827,18 +790,21 @@ void GVGameplayScene::showOptionsIfIdle() {
         panZoomLayer->lock();
     }
     closeInGameMenus();
-    GVFocusController::getInstance()->pushViewWithContext("pause", popup, popup->getButton(0),
+    GVFocusController::getInstance()->pushViewWithContext("pause", menu, menu->getFirstFocusItem(),
                                                           true);
 }
 
 void GVGameplayScene::hideOptionsMenu() {
-    engine::Node* popup = optionsMenu;
-    if (popup == nullptr) return;
+    if (auto* menu = dynamic_cast<VLOptionsGeneral*>(optionsMenu)) menu->hide();
+}
+
+void GVGameplayScene::onOptionsMenuClosed() {
+    engine::Node* menu = optionsMenu;
+    if (menu == nullptr) return;
     setOptionsMenu(nullptr);
     GVFocusController* controller = GVFocusController::getInstance();
     const auto& views = controller->getViews();
-    if (!views.empty() && views.back() == popup) controller->popViewAndRefocus(true);
-    popup->removeFromParent();
+    if (!views.empty() && views.back() == menu) controller->popViewAndRefocus(true);
     if (!gameOver) {
         playing = true;
         if (panZoomLayer) panZoomLayer->unlock();

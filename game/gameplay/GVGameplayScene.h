@@ -569,6 +569,8 @@ public:
     // closes.
     void showOptionsIfIdle();
     void hideOptionsMenu();
+    // The options menu closed: the stage plays on.
+    void onOptionsMenuClosed();
     // Whether the announced wave may be called early (its flags show).
     bool areWaveFlagsShown() const { return waveFlagsShown_; }
 

@@ -327,6 +327,11 @@ public:
     static bool deviceHasNotch();
     // The machine name ("iPad8,1" to "iPad8,8" have rounded corners).
     static std::string getMachineName();
+    // The culture code the privacy page is asked for with, by language index.
+    static std::string getPrivacyCulture(int language);
+    // Opens the privacy policy (the "urlPrivacy" default, else the game's own
+    // address) in the player's language.
+    static void openPrivacyPolicy();
     static bool isRoundedCornerTablet();
     static bool isRoundedCornerTabletName(const std::string& machine);
     static bool isTabletMachine();

@@ -1,7 +1,11 @@
+#include <iterator>
 #include <sys/utsname.h>
 #include <unistd.h>
 
 #include "engine/base/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/UserDefault.h"
+#include "game/save/GameSave.h"
 #include "game/uikit/GVUtils.h"
 #include "system/storekit/StoreReviewController.h"
 
@@ -38,3 +42,17 @@ uint64_t GVUtils::getPhysicalMemory() {
 uint64_t GVUtils::getPhysicalMemoryMB() { return getPhysicalMemory() >> 20; }
 
 void GVUtils::requestAppReview() { sk::StoreReviewController::requestReview(); }
+
+std::string GVUtils::getPrivacyCulture(int language) {
+    static const char* const kCodes[] = {"en", "en", "es", "de", "fr", "en", "en", "en",
+                                         "pt", "ru", "ko", "ja", "zh-Hant", "zh-Hans"};
+    if (language < 0 || language >= static_cast<int>(std::size(kCodes))) return "en";
+    return kCodes[language];
+}
+
+void GVUtils::openPrivacyPolicy() {
+    std::string address = engine::UserDefault::getInstance()->getStringForKey("urlPrivacy", "");
+    if (address.empty()) address = "https://www.velmora-game.com/privacy";
+    address += "?culture=" + getPrivacyCulture(GameSave::getInstance()->getLanguage());
+    if (engine::Application* app = engine::Application::getInstance()) app->openURL(address);
+}

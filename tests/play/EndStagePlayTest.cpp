@@ -59,12 +59,13 @@ TEST_F(EndStagePlayTest, RetryAfterAWinAsksFirstAndThePausePopUpOffersExit) {
     ASSERT_TRUE(waitFor(60, [&] { return shot().share(0, 0.1, 1, 1, grass) > 0.4; }))
         << "yes does not start the stage again";
 
-    // Escape pauses with restart (orange) and exit offered; exit asks, and
-    // Escape closes the question, leaving the pause as it was.
-    auto pauseShows = [&] { return shareIn(380, 292, 400, 308, orange) > 0.5; };
+    // Escape opens the options with exit and restart (orange) offered below
+    // the middle; exit asks, and Escape closes the question, leaving the
+    // pause as it was.
+    auto pauseShows = [&] { return shareIn(600, 392, 620, 408, orange) > 0.5; };
     key(XK_Escape);
     ASSERT_TRUE(waitFor(20, pauseShows)) << "Escape does not pause";
-    clickDesign(644, 300);
+    clickDesign(424, 400);
     ASSERT_TRUE(waitFor(20, [&] { return confirmationShows(); })) << "exit asks nothing";
     keep(shot(), "exit-question");
     key(XK_Escape);

@@ -75,9 +75,9 @@ TEST_F(MapPlayTest, TheMapsFirstFlagOpensItsBriefingAndPlayRunsTheStage) {
 
     // Leave the stage: pause, exit, yes.
     key(XK_Escape);
-    ASSERT_TRUE(waitFor(20, [&] { return shareIn(shot(), 380, 292, 400, 308, orange) > 0.5; }))
+    ASSERT_TRUE(waitFor(20, [&] { return shareIn(shot(), 600, 392, 620, 408, orange) > 0.5; }))
         << "Escape does not pause";
-    clickDesign(644, 300);
+    clickDesign(424, 400);
     ASSERT_TRUE(waitFor(20, [&] { return shareIn(shot(), 410, 250, 440, 262, confirmationBlue) > 0.8; }))
         << "exit asks nothing";
     clickDesign(615, 342);

@@ -103,6 +103,9 @@ public:
     virtual void setNavKeyStepAlt(float v) { settings_.navKeyStepAlt = v; }
     virtual float getSiriSwipeThreshold() const { return settings_.siriSwipeThreshold; }
     virtual void setSiriSwipeThreshold(float v) { settings_.siriSwipeThreshold = v; }
+    // The remote's swipe sensitivity is the inverse of its threshold.
+    float getSiriSwipeSensitivity() const { return 1 / getSiriSwipeThreshold(); }
+    void setSiriSwipeSensitivity(float s) { setSiriSwipeThreshold(1 / s); }
     virtual float getVirtualMouseSpeed() const { return settings_.virtualMouseSpeed; }
     virtual void setVirtualMouseSpeed(float v) { settings_.virtualMouseSpeed = v; }
     virtual float getVirtualMousePower() const { return settings_.virtualMousePower; }

@@ -12,6 +12,7 @@
 #include "engine/base/Touch.h"
 #include "engine/text/Label.h"
 #include "game/hud/GameMenuPauseConfirm.h"
+#include "game/screens/VLOptionsGeneral.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUtils.h"
@@ -194,26 +195,29 @@ TEST_F(GameMenuPauseConfirmTest, TheBackKeyClosesIt) {
     EXPECT_EQ(loadingLayer(), nullptr);
 }
 
-// The pause pop-up offers restarting and leaving, each through the
-// confirmation; a second tap waits for the confirmation already open.
+// The options menu of a paused stage offers leaving and restarting, each
+// through the confirmation; a second tap waits for the confirmation already
+// open.
 TEST_F(GameMenuPauseConfirmTest, ThePausePopUpOpensTheConfirmationOfItsChoice) {
     gameplay_test::ScopedScreen screen(director);
     struct Case {
         const char* choice;
         int button;
     };
-    for (const Case& c : {Case{"restart", 0}, Case{"exit", 1}}) {
+    for (const Case& c : {Case{"exit", 0}, Case{"restart", 1}}) {
         SCOPED_TRACE(c.choice);
         enter("testland", 2, 5);
         stage->setPlaying(true);
         stage->showOptionsIfIdle();
-        engine::Node* pause = gui->getChildByName("GameMenuOptions");
+        auto* pause = dynamic_cast<VLOptionsGeneral*>(gui->getChildByName("GameMenuOptions"));
         ASSERT_NE(pause, nullptr);
+        EXPECT_EQ(pause->getMode(), "ingame");
+        director->mainLoop(0.5f);  // the menu has faded in
         std::vector<GVButton*> buttons;
-        for (engine::Node* child : pause->getChildren()) {
+        for (engine::Node* child : pause->getPageLayers().front()->getChildren()) {
             if (auto* button = dynamic_cast<GVButton*>(child)) buttons.push_back(button);
         }
-        ASSERT_EQ(buttons.size(), 2u);
+        ASSERT_GE(buttons.size(), 2u) << "leave and restart come first";
         GVButton* button = buttons[size_t(c.button)];
         const Vec2 centre = button->convertToWorldSpace(
             Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2));
@@ -221,7 +225,12 @@ TEST_F(GameMenuPauseConfirmTest, ThePausePopUpOpensTheConfirmationOfItsChoice) {
         auto* confirm = dynamic_cast<GameMenuPauseConfirm*>(gui->getChildByName("GameMenuPauseConfirm"));
         ASSERT_NE(confirm, nullptr);
         EXPECT_EQ(confirm->getConfiguration(), c.choice);
-        gameplay_test::tapAt(director, centre);
+        // The same choice again (by key: a tap would land on the question).
+        if (c.button == 0) {
+            pause->onExitStage();
+        } else {
+            pause->onRestartStage();
+        }
         int confirmations = 0;
         for (engine::Node* child : gui->getChildren()) {
             confirmations += child->getName() == "GameMenuPauseConfirm";

@@ -63,6 +63,10 @@ protected:
         engine::EventKeyboard event(code, true);
         director->getEventDispatcher()->dispatchEvent(&event);
     }
+    void tapKey(engine::EventKeyboard::KeyCode code) {
+        pressKey(code);
+        releaseKey(code);
+    }
 };
 
 TEST_F(MainMenuTest, TheIntroCanBeShortenedOnlyFromTheSecondLaunchOn) {
@@ -122,22 +126,21 @@ TEST_F(MainMenuTest, TheBackKeyClosesTheCurrentMenuThenTheSlotMenuUntilASlotIsCh
     menu->onSettingsButton(nullptr, engine::ui::Widget::TouchEventType::ENDED);
     VLOptionsGeneral* options = menu->getOptionsMenu();
     ASSERT_NE(options, nullptr);
-    EXPECT_EQ(menu->getCurrentMenu(), options);
     menu->onSettingsButton(nullptr, engine::ui::Widget::TouchEventType::ENDED);
     EXPECT_EQ(menu->getOptionsMenu(), options) << "one options menu at a time";
 
-    releaseKey(engine::EventKeyboard::KeyCode::KEY_ESCAPE);
+    tapKey(engine::EventKeyboard::KeyCode::KEY_ESCAPE);
     EXPECT_TRUE(options->isHiding());
-    EXPECT_FALSE(slots->isHiding()) << "the current menu goes first";
+    EXPECT_FALSE(slots->isHiding()) << "the options go first";
     EXPECT_EQ(menu->getOptionsMenu(), nullptr);
     run(0.5f);
     EXPECT_EQ(menu->getCurrentMenu(), nullptr);
 
     menu->setSlotSelected(true);
-    releaseKey(engine::EventKeyboard::KeyCode::KEY_ESCAPE);
+    tapKey(engine::EventKeyboard::KeyCode::KEY_ESCAPE);
     EXPECT_FALSE(slots->isHiding()) << "a slot was chosen";
     menu->setSlotSelected(false);
-    releaseKey(engine::EventKeyboard::KeyCode::KEY_ESCAPE);
+    tapKey(engine::EventKeyboard::KeyCode::KEY_ESCAPE);
     EXPECT_TRUE(slots->isHiding());
     EXPECT_EQ(menu->getSaveSlotsMenu(), nullptr);
     EXPECT_TRUE(menu->isMainScreenActive()) << "the main screen comes back";

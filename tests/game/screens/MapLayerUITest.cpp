@@ -51,9 +51,12 @@ protected:
         for (auto* listener : listeners) director->getEventDispatcher()->removeEventListener(listener);
         MapTest::TearDown();
     }
-    void releaseEscape() {
-        engine::EventKeyboard event(engine::EventKeyboard::KeyCode::KEY_ESCAPE, false);
-        director->getEventDispatcher()->dispatchEvent(&event);
+    // One stroke of the back key: pressed, then released.
+    void tapEscape() {
+        engine::EventKeyboard down(engine::EventKeyboard::KeyCode::KEY_ESCAPE, true);
+        director->getEventDispatcher()->dispatchEvent(&down);
+        engine::EventKeyboard up(engine::EventKeyboard::KeyCode::KEY_ESCAPE, false);
+        director->getEventDispatcher()->dispatchEvent(&up);
     }
 
     std::vector<std::unique_ptr<int>> counters;
@@ -127,21 +130,21 @@ TEST_F(MapLayerUITest, ASuppressedCloseLeavesTheHudHiddenOnce) {
 TEST_F(MapLayerUITest, TheBackKeyClosesMenusOpensOptionsAndWaitsForANewWorld) {
     MapLayerUI* hud = hudAfter(4);
     hud->pushMenu(VLUIMapMissions::create(), 0);
-    releaseEscape();
+    tapEscape();
     run(0.4f);
     EXPECT_TRUE(hud->getMenuStack().empty()) << "the top menu closed";
 
-    releaseEscape();
+    tapEscape();
     ASSERT_EQ(hud->getMenuStack().size(), 1u);
     EXPECT_NE(dynamic_cast<VLOptionsGeneral*>(hud->getMenuStack().back()), nullptr)
         << "with no menu open, the options";
-    releaseEscape();
+    tapEscape();
     run(0.4f);
     EXPECT_TRUE(hud->getMenuStack().empty());
     EXPECT_TRUE(hud->isHudShown()) << "the options hand the HUD back when they close";
 
     GVFocusController::getInstance()->pushViewWithContext("new_map", hud, nullptr, false);
-    releaseEscape();
+    tapEscape();
     EXPECT_TRUE(hud->getMenuStack().empty()) << "a world unlock holds the focus";
 }
 

@@ -58,8 +58,11 @@ protected:
             frames.push_back({GVUtils::formatString("settings_lenguages_button_text_00%02d.png", number),
                               0, 0, 100 + number, 20});
         }
+        for (const Frame& frame : moreFrames()) frames.push_back(frame);
         addFrames(frames);
     }
+    // Frames a test group needs beside the panels' own.
+    virtual std::vector<Frame> moreFrames() const { return {}; }
     void TearDown() override {
         GameSave::getInstance()->resetForTesting();
         GVUtils::resetLocalization();
