@@ -1630,6 +1630,15 @@ TOWERS = {
         },
     },
     "barracks": {
+        # The outpost card's barracks: its card describes the soldier it
+        # sends, and its power (a tap once ready) drills the crew at once.
+        "outpost_tower": {
+            "base_unit": "barracks_tower",
+            "type": "outpost_tower",
+            "cost": 80,
+            "info": {"merge_unit_info": "barracks_soldier", "display_name": "CARD_NAME_OUTPOST"},
+            "power": {"cooldown": 12.0, "ability_id": "drill", "ability_on_tower": True},
+        },
         # Three soldiers come out and hold the road at the rally point; they
         # fight with their own melee attack (units table).
         "barracks_tower": {
@@ -2475,6 +2484,70 @@ CARDS = {
 # A squad that joins the collection once the swamp's first stage is won.
 CARDS["cards"]["card_squad_veterans"] = dict(CARDS["cards"]["card_squad_guards"], world_needed="swamp",
                                              stage_needed=1)
+
+# The deck screen's catalogue: an outpost (a barracks) whose card describes its soldier
+# and whose power rallies the crew, earned with the campaign's stars; a
+# spearman earned on the wasteland's fifth stage. Both join the starting
+# collection locked.
+CARDS["cards"]["card_tower_outpost"] = {
+    "type": 6,
+    "on_tower": True,
+    "part_key": "outpost_tower",
+    "cost": 80,
+    "qty_limit": 1,
+    "rarity": "rare",
+    "stars_needed": 30,
+    "card_role_type": "DEFENDER",
+    "icon": "card_icon_outpost.png",
+    "icon_new": "card_icon_outpost.png",
+    "small_icon_new": "card_small_icon_outpost.png",
+    "info": {"display_name": "CARD_NAME_OUTPOST", "display_description": "CARD_DESC_OUTPOST"},
+}
+CARDS["cards"]["card_unit_spearman"] = {
+    "type": 0,
+    "unit": "soldier_spear",
+    "cost": 15,
+    "qty_limit": 2,
+    "rarity": "rare",
+    "world_needed": "wasteland",
+    "stage_needed": 5,
+    "card_role_type": "STRIKER",
+    "icon": "card_icon_spearman.png",
+    "icon_new": "card_icon_spearman.png",
+    "small_icon_new": "card_small_icon_spearman.png",
+    "fh_cooldown": 10.0,
+    "info": {"merge_unit_info": "soldier_spear", "display_name": "CARD_NAME_SPEARMAN",
+             "display_description": "CARD_DESC_SPEARMAN"},
+}
+CARDS["cards_init_collection"] += ["card_tower_outpost", "card_unit_spearman"]
+
+# What the deck screen and the card pop-up show of every card: its name and
+# description, its pictures in the deck row ("small_icon_new") and in the
+# collection ("icon_new"), and where its statistics come from.
+CARD_TEXTS = {
+    "card_tower_archer": ("ARCHER", "archer", "SUPPORT"),
+    "card_tower_barracks": ("BARRACKS", "barracks", "DEFENDER"),
+    "card_tower_quake": ("QUAKE", "quake", "ARTILLERY"),
+    "card_unit_soldier": ("SOLDIER", "soldier", "STRIKER"),
+    "card_squad_guards": ("GUARDS", "squad", "DEFENDER"),
+    "card_reinforcement_melee": ("REINFORCEMENT", "reinforcement", "DEFENDER"),
+    "card_rain_of_fire": ("RAIN_OF_FIRE", "fire", "ARTILLERY"),
+    "card_tactic_cluster_strike": ("CLUSTER_STRIKE", "cluster", "ARTILLERY"),
+    "card_squad_veterans": ("VETERANS", "veterans", "DEFENDER"),
+}
+for _card, (_text, _picture, _role) in CARD_TEXTS.items():
+    _record = CARDS["cards"][_card]
+    _info = _record.setdefault("info", {})
+    _info.setdefault("display_name", "CARD_NAME_" + _text)
+    _info.setdefault("display_description", "CARD_DESC_" + _text)
+    _record.setdefault("icon_new", "card_icon_%s.png" % _picture)
+    _record["small_icon_new"] = "card_small_icon_%s.png" % _picture
+    _record.setdefault("card_role_type", _role)
+CARDS["cards"]["card_squad_veterans"]["info"] = dict(CARDS["cards"]["card_squad_guards"]["info"],
+                                                     display_name="CARD_NAME_VETERANS",
+                                                     display_description="CARD_DESC_VETERANS")
+CARDS["cards"]["card_unit_soldier"]["info"]["merge_unit_info"] = "soldier"
+CARDS["cards"]["card_tactic_cluster_strike"]["info"]["merge_object_info"] = True
 
 # What the card hand reads besides the cards: how a dragged card slows the
 # game, and the size of the cards in play.
@@ -3721,6 +3794,9 @@ ASSET_LISTS = {
                             "QuestRewardAnim_animations.plist"]),
         map_wasteland=asset_entry(["map-wasteland.plist"], ["map_boss_wasteland_animations.plist"]),
         map_swamp=asset_entry(["map-swamp.plist"]),
+        # The deck screen: its own sheet, and the card hand's pictures that
+        # the collection shows (tools/gen-deck-builder.cpp, tools/gen-cards.cpp).
+        deck_builder=asset_entry(["ingame-cards.plist", "deck-builder.plist"]),
         # The world selector and the difficulty screens (tools/gen-map-selector.cpp).
         map_selection=asset_entry(["map-selector.plist"],
                                   ["newUnlockMapLock_animations.plist", "newUnlockMapPapiro_animations.plist",

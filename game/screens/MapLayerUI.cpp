@@ -34,6 +34,7 @@
 #include "game/screens/UIMapAlertIcon.h"
 #include "game/screens/UIMapCurrencies.h"
 #include "game/screens/VLOptionsGeneral.h"
+#include "game/screens/VLUIMapDeckBuilder.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVUtils.h"

@@ -104,9 +104,11 @@ TEST_F(WorldsPlayTest, TheWorldsShowAndTheDifficultyRoomTakesHard) {
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     key(XK_Escape);
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    // The options' difficulty entry stands at the middle of their panel.
+    keep(shot(), "options");
+    // The options' difficulty entry, titled with the current level, stands
+    // at the lower left of their general page.
     ASSERT_TRUE(waitFor(20, [&] {
-        clickDesign(534, h / 2);
+        clickDesign(394, h / 2 + 173);
         return waitFor(2, [&] { return shareIn(shot(), 600, h / 2 - 100, 700, h / 2 + 100, hardOrange) > 0.3; });
     })) << "the options lead to no difficulty room";
     const Shot before = shot();

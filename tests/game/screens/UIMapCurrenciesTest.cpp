@@ -268,7 +268,7 @@ TEST_F(RefillTest, TheOptionsButtonOpensTheMapsOptionsExceptDuringTheMapTutorial
     ASSERT_FALSE(hud->getMenuStack().empty());
     auto* options = dynamic_cast<VLOptionsGeneral*>(hud->getMenuStack().back());
     ASSERT_NE(options, nullptr);
-    EXPECT_EQ(options->getPage(), "map");
+    EXPECT_EQ(options->getMode(), "map");
 }
 
 }  // namespace

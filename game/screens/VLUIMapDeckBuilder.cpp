@@ -1,0 +1,610 @@
+#include "game/screens/VLUIMapDeckBuilder.h"
+
+#include <algorithm>
+#include <climits>
+#include <tuple>
+
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionEase.h"
+#include "engine/2d/ActionInstantKinds.h"
+#include "engine/2d/ActionNodeProperty.h"
+#include "engine/2d/ClippingNode.h"
+#include "engine/2d/DrawNode.h"
+#include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventCustom.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerCustom.h"
+#include "engine/base/InitAndAutorelease.h"
+#include "engine/base/Log.h"
+#include "engine/base/Touch.h"
+#include "engine/base/ValueLookup.h"
+#include "engine/platform/GLView.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Scale9Sprite.h"
+#include "game/meta/CardManager.h"
+#include "game/save/GameSave.h"
+#include "game/screens/MapLayerUI.h"
+#include "game/screens/MapMenuHelpers.h"
+#include "game/screens/QMCoverLayer.h"
+#include "game/screens/UIMapCurrencies.h"
+#include "game/screens/VLUIMapDeckBuilderItem.h"
+#include "game/screens/VLUIMapDeckBuilderPopup.h"
+#include "game/settings/GameSettings.h"
+#include "game/uikit/GVButton.h"
+#include "game/uikit/GVSoundHooks.h"
+#include "game/uikit/GVUtils.h"
+#include "game/uikit/focus/GVFocusController.h"
+
+using engine::Size;
+using engine::Value;
+using engine::valueAt;
+using engine::ValueMap;
+using engine::ValueVector;
+using engine::Vec2;
+using TouchType = engine::ui::Widget::TouchEventType;
+
+namespace {
+
+const engine::Color3B kTitleColour(252, 229, 67);
+const engine::Color3B kTitleShadow(254, 239, 133);
+const engine::Rect kContainerInsets(50, 48, 4, 4);
+constexpr int kDimOpacity = 240;
+constexpr int kCoverOpacity = 200;
+constexpr float kDeckRowHeight = 140;
+constexpr float kSectionHeaderHeight = 55;
+constexpr float kSpacerHeight = 50;
+constexpr float kTitlesRowHeight = 100;
+
+engine::Sprite* frameSprite(const std::string& frame) {
+    if (engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame)) return sprite;
+    engine::log("VLUIMapDeckBuilder: no image \"%s\"", frame.c_str());
+    return engine::Sprite::create();
+}
+
+engine::ui::Scale9Sprite* container(const Size& size) {
+    engine::ui::Scale9Sprite* frame = nullptr;
+    if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("deck_container.png") !=
+        nullptr) {
+        frame = engine::ui::Scale9Sprite::createWithSpriteFrameName("deck_container.png",
+                                                                    kContainerInsets);
+    }
+    if (frame == nullptr) frame = engine::ui::Scale9Sprite::create();
+    frame->setContentSize(size);
+    return frame;
+}
+
+engine::ui::Layout* rowLayout(float width, float height) {
+    engine::ui::Layout* row = engine::ui::Layout::create();
+    row->setContentSize(Size(width, height));
+    row->setAnchorPoint(Vec2(0.5f, 1));
+    row->setCascadeOpacityEnabled(true);
+    return row;
+}
+
+engine::Label* sectionTitle(const char* key, float x, float y) {
+    engine::Label* label = GVUtils::createLabel(GVUtils::getLocalizedString(key),
+                                                GVUtils::getFontPath("Summer Blaster Italic.otf"),
+                                                21, kTitleColour, Size(0, 0), x, y, 0, 0);
+    if (label == nullptr) return nullptr;
+    label->enableOutline(engine::Color4B::BLACK, 3);
+    if (engine::Label* shadow = GVUtils::addLabelShadow(label, kTitleShadow, 3, 0.5f))
+        label->addChild(shadow);
+    return label;
+}
+
+// A card's place in the collection. Cards the order's rules cannot rank
+// against each other (a stage of a world against a number of stars) would
+// make a cycle, so every card is put in one class first: unlocked, then
+// locked; within each, stars cards by their stars, then cards waiting for a
+// world in campaign order, then cards with a met or world-only requirement,
+// then cards available from the start; the name settles the rest.
+using OrderKey = std::tuple<int, int, int, int, std::string>;
+
+OrderKey orderKey(const std::string& card) {
+    CardManager* cards = CardManager::getInstance();
+    const int locked = cards->isCardUnlocked(card) ? 0 : 1;
+    const ValueMap info = cards->getUnlockInfo(card);
+    if (locked != 0 && engine::isPresent(info, "world_number")) {
+        return {locked, INT_MAX - 1, std::atoi(valueAt(info, "world_number").asString().c_str()),
+                valueAt(info, "stage_needed").asInt(), card};
+    }
+    const int stars = cards->getStarsNeeded(card);
+    int rank = stars;
+    if (stars == 0) rank = cards->hasNoUnlockCondition(card) ? INT_MAX : INT_MAX - 1;
+    // World cards that still wait come before the met world requirements.
+    return {locked, rank, rank == INT_MAX - 1 ? INT_MAX : 0, 0, card};
+}
+
+bool isTowerCard(const ValueMap& record) {
+    return CardManager::isTowerType(valueAt(record, "type").asInt());
+}
+
+// The record an item is built from; placeholders without a record of their
+// own get a plain one of their kind.
+bool cardRecord(const std::string& name, ValueMap& record) {
+    record = CardManager::getInstance()->getCardData(name);
+    if (record.empty() && CardManager::isPlaceholder(name)) {
+        const bool tower = name == VLUIMapDeckBuilder::kTowerSlot;
+        record = {
+            {"type", Value(tower ? 5 : 0)},
+            {"small_icon_new", Value(tower ? "deck_slot_tower.png" : "deck_slot_tactic.png")}};
+    }
+    if (record.empty()) {
+        engine::log("VLUIMapDeckBuilder: no card \"%s\" in the card settings; left out",
+                    name.c_str());
+        return false;
+    }
+    record["key"] = name;
+    return true;
+}
+
+}  // namespace
+
+VLUIMapDeckBuilder* VLUIMapDeckBuilder::create() {
+    return engine::initAndAutorelease(new VLUIMapDeckBuilder(),
+                                      [](VLUIMapDeckBuilder* menu) { return menu->init(); });
+}
+
+VLUIMapDeckBuilder::~VLUIMapDeckBuilder() {
+    if (amountListener != nullptr)
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(amountListener);
+    releaseItems();
+    for (engine::Node* node : previewNodes) node->release();
+    if (equipClip != nullptr) {
+        equipClip->removeFromParentAndCleanup(true);
+        equipClip->release();
+    }
+}
+
+bool VLUIMapDeckBuilder::init() {
+    registersAsCurrentMenu = true;
+    if (!GVUIMapMenu::init()) return false;
+    const float s = GVUtils::getWideScreenScale();
+    const Size window = engine::Director::getInstance()->getWinSize();
+    setCascadeOpacityEnabled(true);
+
+    equipDimLayer = QMCoverLayer::create(nullptr);
+    equipClip = engine::ClippingNode::create();
+    if (equipDimLayer != nullptr && equipClip != nullptr) {
+        equipDimLayer->setAnchorPoint(Vec2::ZERO);
+        equipDimLayer->setPosition(Vec2::ZERO);
+        equipDimLayer->setOpacity(0);
+        equipDimLayer->setTouchThrough(true);
+        equipClip->setInverted(true);
+        equipClip->addChild(equipDimLayer);
+        equipClip->setVisible(false);
+        equipClip->retain();
+        if (MapLayerUI* hud = map_menu::runningHud()) hud->addChild(equipClip, 10);
+    }
+
+    const Size frame = engine::Director::getInstance()->getOpenGLView()->getFrameSize();
+    const float frameWidth = frame.width > 0 ? frame.width : window.width;
+    margin = (frameWidth - kContentWidth * s) * 0.5f / s;
+    const Vec2 top = GVUtils::getAnchoredPosition(GVUtils::kAnchorTop, window.width * 0.5f, 0) / s;
+    cardList =
+        GVUtils::createListView(Size(frameWidth / s, top.y), "", 1, top.x, top.y, 0.5f, 1, 0);
+    if (cardList == nullptr) return false;
+    cardList->setCascadeOpacityEnabled(true);
+    cardList->setClippingEnabled(true);
+    cardList->setSwallowTouches(true);
+    addChild(cardList);
+
+    createBackButton();
+    GVFocusController::getInstance()->pushView(this, backButton, true);
+    buildCardLists();
+
+    topGradient = frameSprite("deck_border_gradient_top.png");
+    topGradient->setAnchorPoint(Vec2(0.5f, 1));
+    if (topGradient->getContentSize().width > 0)
+        topGradient->setScaleX(window.width / s / topGradient->getContentSize().width);
+    topGradient->setPosition(cardList->getPositionX(), window.height / s + 1);
+    addChild(topGradient);
+    engine::Sprite* bottom = frameSprite("deck_border_gradients.png");
+    bottom->setFlippedY(true);
+    bottom->setAnchorPoint(Vec2(0.5f, 0));
+    bottom->setScaleX(topGradient->getScaleX());
+    bottom->setPosition(cardList->getPositionX(), 0);
+    addChild(bottom);
+
+    menuCover = QMCoverLayer::create(this);
+    if (menuCover != nullptr) {
+        menuCover->setPosition(getContentSize().width / 2 - getPositionX(),
+                               getContentSize().height / 2 - getPositionY());
+        menuCover->setAnchorPoint(Vec2::ZERO);
+        menuCover->setOpacity(kCoverOpacity);
+        menuCover->setScale(1.0f / s);
+        addChild(menuCover, -1);
+    }
+    setScale(s);
+
+    if (backButton != nullptr) slideInFromTop(backButton);
+    if (menuCover != nullptr) fadeInCover(menuCover, kDefaultCoverOpacity);
+    fadeInCoverDefault(topGradient);
+    const Vec2 place = cardList->getPosition();
+    cardList->setPosition(place + Vec2(0, -100));
+    cardList->setVisible(false);
+    cardList->runAction(engine::Sequence::create(
+        engine::DelayTime::create(inDelay), engine::Show::create(),
+        engine::EaseOut::create(engine::MoveTo::create(0.2f, place), 2), nullptr));
+
+    amountListener = getEventDispatcher()->addCustomEventListener(
+        "on_amount_card_change", [this](engine::EventCustom*) { buildCardLists(); });
+    CardManager::getInstance()->removeDeckCardsFromNewCards();
+    return true;
+}
+
+void VLUIMapDeckBuilder::createBackButton() {
+    backButton =
+        map_menu::createBackButton(this, engine::Director::getInstance()->getWinSize().height - 38);
+    if (backButton == nullptr) return;
+    backButton->setPosition(backButton->getPosition() / GVUtils::getWideScreenScale());
+    backButton->addTouchEventListener([this](engine::Ref*, TouchType type) {
+        map_menu::buttonTouchFeedback(backButton, int(type), 1.0f);
+        if (type == TouchType::ENDED) hide();
+    });
+    backButton->setOnClick([this](GVFocus*) { hide(); });
+    GVFocusController::getInstance()->addExtraRoot(backButton);
+    addChild(backButton, 10);
+}
+
+void VLUIMapDeckBuilder::releaseItems() {
+    for (VLUIMapDeckBuilderItem* item : deckItems) item->release();
+    for (VLUIMapDeckBuilderItem* item : collectionItems) item->release();
+    deckItems.clear();
+    collectionItems.clear();
+}
+
+bool VLUIMapDeckBuilder::compareCollectionCards(const std::string& a, const std::string& b) {
+    return orderKey(a) < orderKey(b);
+}
+
+std::vector<std::string> VLUIMapDeckBuilder::sortCollection(std::vector<std::string> cards) {
+    std::vector<std::pair<OrderKey, std::string>> keyed;
+    keyed.reserve(cards.size());
+    for (const std::string& card : cards) keyed.emplace_back(orderKey(card), card);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i) cards[i] = keyed[i].second;
+    return cards;
+}
+
+void VLUIMapDeckBuilder::buildCardLists() {
+    const std::string selectedKey =
+        selectedItem != nullptr ? selectedItem->getCardKey() : std::string();
+    selectedItem = nullptr;
+    releaseItems();
+    sectionBackgrounds[0] = sectionBackgrounds[1] = nullptr;
+    if (cardList == nullptr) return;
+    cardList->removeAllChildren();
+
+    CardManager* cards = CardManager::getInstance();
+    const ValueVector deck = cards->getDeck();
+    std::vector<std::string> collection;
+    for (const std::string& card : cards->getCollectionNonHeroCards()) {
+        if (std::find(collection.begin(), collection.end(), card) != collection.end()) continue;
+        if (cards->getCardData(card).empty()) {
+            engine::log("VLUIMapDeckBuilder: no card \"%s\" in the card settings; left out",
+                        card.c_str());
+            continue;
+        }
+        collection.push_back(card);
+    }
+    collection = sortCollection(std::move(collection));
+
+    addTitlesRow();
+    addDeckRow(deck);
+    for (const Value& name : deck) {
+        collection.erase(std::remove(collection.begin(), collection.end(), name.asString()),
+                         collection.end());
+    }
+    addSection(true, collection);
+    addSection(false, collection);
+    cardList->doLayout();
+    for (VLUIMapDeckBuilderItem* item : deckItems) {
+        if (item->getCardKey() == selectedKey) selectedItem = item;
+    }
+    for (VLUIMapDeckBuilderItem* item : collectionItems) {
+        if (item->getCardKey() == selectedKey) selectedItem = item;
+    }
+}
+
+void VLUIMapDeckBuilder::addTitlesRow() {
+    engine::ui::Layout* row = rowLayout(margin + 870, kTitlesRowHeight);
+    const float xs[2] = {margin + 5, margin + 470};
+    const char* keys[2] = {"UI_INFO_TOWERS", "UI_INFO_TACTICS"};
+    for (int i = 0; i < 2; ++i) {
+        engine::Sprite* bar = frameSprite("shop_big_container_top_bar.png");
+        bar->setAnchorPoint(Vec2::ZERO);
+        bar->setScaleX(0.5f);
+        bar->setPosition(xs[i], -1);
+        row->addChild(bar);
+        if (engine::Label* title = sectionTitle(keys[i], xs[i] + 4, -11)) row->addChild(title);
+    }
+    cardList->pushBackCustomItem(row);
+}
+
+void VLUIMapDeckBuilder::addDeckRow(const ValueVector& deck) {
+    engine::ui::Layout* row = rowLayout(890, kDeckRowHeight);
+    for (float x : {margin + 5, margin + 470}) {
+        engine::ui::Scale9Sprite* frame = container(Size(455, 131));
+        frame->setAnchorPoint(Vec2(0, 0.5f));
+        frame->setPosition(x, 75);
+        row->addChild(frame);
+    }
+    int towers = 0;
+    int tactics = 0;
+    for (const Value& entry : deck) {
+        const std::string name = entry.asString();
+        ValueMap record;
+        if (!cardRecord(name, record)) continue;
+        VLUIMapDeckBuilderItem* item = VLUIMapDeckBuilderItem::create(this, record);
+        if (item == nullptr) continue;
+        if (isTowerCard(record)) {
+            item->setPosition(margin + 20 + float(towers) * kSlotSpacing, 125);
+            item->setName(std::to_string(towers));
+            ++towers;
+        } else {
+            item->setPosition(margin + 487 + float(tactics) * kSlotSpacing, 125);
+            ++tactics;
+        }
+        item->setInDeck(true);
+        item->setCascadeOpacityEnabled(true);
+        row->addChild(item);
+        item->retain();
+        deckItems.push_back(item);
+    }
+    cardList->pushBackCustomItem(row);
+}
+
+engine::ui::Layout* VLUIMapDeckBuilder::addSectionHeader(const char* titleKey) {
+    engine::ui::Layout* header = rowLayout(margin + 840, kSectionHeaderHeight);
+    engine::Sprite* bar = frameSprite("shop_big_container_top_bar.png");
+    bar->setAnchorPoint(Vec2::ZERO);
+    bar->setScaleX(0.5f);
+    bar->setPosition(margin + 5, 2);
+    header->addChild(bar);
+    // Beside the bar rather than on it, so that its half width does not
+    // squeeze the text.
+    if (engine::Label* title = sectionTitle(titleKey, margin + 5 + 4, 2 - 11))
+        header->addChild(title);
+    cardList->pushBackCustomItem(header);
+    return header;
+}
+
+void VLUIMapDeckBuilder::addSection(bool towers, const std::vector<std::string>& cards) {
+    addSectionHeader(towers ? "UI_INFO_TOWERS" : "UI_INFO_TACTICS");
+    engine::ui::Scale9Sprite* background = container(Size(920, 0));
+    background->setAnchorPoint(Vec2(0, 1));
+    background->setPosition(margin + 5, kRowHeight);
+    sectionBackgrounds[towers ? 0 : 1] = background;
+
+    engine::ui::Layout* row = nullptr;
+    int rows = 0;
+    int column = 0;
+    auto pushRow = [&] {
+        if (row == nullptr) return;
+        cardList->pushBackCustomItem(row);
+        row = nullptr;
+    };
+    for (const std::string& name : cards) {
+        ValueMap record;
+        if (!cardRecord(name, record) || isTowerCard(record) != towers) continue;
+        if (row == nullptr) {
+            row = rowLayout(770, kRowHeight);
+            if (rows == 0) row->addChild(background);
+            ++rows;
+            column = 0;
+        }
+        record["rowIdx"] = int(cardList->getItems().size()) - 1;
+        VLUIMapDeckBuilderItem* item = VLUIMapDeckBuilderItem::create(this, record);
+        if (item != nullptr) {
+            item->setPosition(margin + 20 + float(column) * 150, 188);
+            row->addChild(item);
+            item->retain();
+            collectionItems.push_back(item);
+        }
+        if (++column == kCardsPerRow) pushRow();
+    }
+    pushRow();
+    if (rows == 0) {
+        // A section without cards still shows its background, in one row.
+        row = rowLayout(770, kRowHeight);
+        row->addChild(background);
+        rows = 1;
+        pushRow();
+    }
+    background->setContentSize(Size(920, 15 + float(rows) * kRowHeight));
+    cardList->pushBackCustomItem(rowLayout(margin + 840, kSpacerHeight));
+}
+
+void VLUIMapDeckBuilder::addPopup(VLUIMapDeckBuilderPopup* popup) {
+    openPopups.push_back(popup);
+}
+
+void VLUIMapDeckBuilder::removePopup(VLUIMapDeckBuilderPopup* popup) {
+    openPopups.erase(std::remove(openPopups.begin(), openPopups.end(), popup), openPopups.end());
+}
+
+void VLUIMapDeckBuilder::enableListTouch() {
+    if (cardList != nullptr) cardList->setTouchEnabled(true);
+}
+
+std::string VLUIMapDeckBuilder::statKeyText(const std::string& key) {
+    const ValueMap& table =
+        engine::mapOf(valueAt(GameSettings::getInstance()->statsLocSettings, "stat_loc_key"));
+    const Value& text = valueAt(table, key);
+    return engine::isPresent(text) ? text.asString() : "UNKNOWN_STAT_KEY";
+}
+
+// ---- Equip mode ----
+
+void VLUIMapDeckBuilder::startEquipMode(const ValueMap& card) {
+    const float s = GVUtils::getWideScreenScale();
+    const bool tower = isTowerCard(card);
+    if (equipClip != nullptr && cardList != nullptr) {
+        equipClip->setVisible(true);
+        equipDimLayer->setOpacity(kDimOpacity);
+        engine::DrawNode* window = engine::DrawNode::create();
+        window->setLineWidth(2);
+        const Vec2 corner = convertToWorldSpace(
+            Vec2(cardList->getPositionX() - (tower ? 475 : 0), cardList->getPositionY() - 230));
+        window->drawSolidRect(corner, corner + Vec2(475 * s, 150 * s), engine::Color4F::WHITE);
+        equipClip->setStencil(window);
+    }
+    setEquipping(true);
+    if (MapLayerUI* hud = map_menu::runningHud()) {
+        if (UIMapCurrencies* bar = hud->getCurrenciesBar()) bar->setOptionsButtonEnabled(false);
+    }
+    pendingCard = card;
+    showEquipPreview();
+
+    const char* emptySlot = tower ? kTowerSlot : kTacticSlot;
+    emptySlotOnly =
+        std::any_of(deckItems.begin(), deckItems.end(),
+                    [&](VLUIMapDeckBuilderItem* item) { return item->getCardKey() == emptySlot; });
+    for (VLUIMapDeckBuilderItem* item : deckItems) {
+        if (!emptySlotOnly || item->isPlaceholder()) item->startEquipAnimation();
+    }
+    if (cardList != nullptr) cardList->setTouchEnabled(false);
+}
+
+void VLUIMapDeckBuilder::showEquipPreview() {
+    for (engine::Node* node : previewNodes) node->release();
+    previewNodes.clear();
+    if (equipPreview != nullptr) equipPreview->removeFromParentAndCleanup(true);
+    const float s = GVUtils::getWideScreenScale();
+    const Size window = engine::Director::getInstance()->getWinSize();
+    const bool tower = isTowerCard(pendingCard);
+    equipPreview = frameSprite(valueAt(pendingCard, "icon_new").asString());
+    equipPreview->setCascadeOpacityEnabled(true);
+    const Size size = equipPreview->getContentSize();
+    engine::Sprite* frame = frameSprite("big_portraits_towers0017.png");
+    frame->setAnchorPoint(Vec2(0.5f, 0.5f));
+    frame->setPosition(frame->getContentSize().width / 2, frame->getContentSize().height / 2);
+    equipPreview->addChild(frame);
+    engine::Node* price = engine::Node::create();
+    price->setPosition(size.width / 2, 22);
+    const int amount = tower ? valueAt(pendingCard, "cost").asInt()
+                             : int(valueAt(pendingCard, "fh_cooldown").asFloat());
+    if (engine::Label* label = GVUtils::createLabel(
+            std::to_string(amount), GVUtils::getFontPath("Freeroad Regular.ttf"), 25,
+            engine::Color3B::WHITE, Size(0, 0), 0, 0, 0, 0.5f)) {
+        label->enableOutline(engine::Color4B::BLACK, 2);
+        price->addChild(label);
+        previewNodes.push_back(label);
+    }
+    engine::Sprite* icon = frameSprite(tower ? "cards_icons_0001.png" : "cards_icons_0002.png");
+    icon->setAnchorPoint(Vec2(1, 0.5f));
+    icon->setPosition(-5, 3);
+    icon->setScale(1.5f);
+    price->addChild(icon);
+    equipPreview->addChild(price);
+    equipPreview->setScale(s);
+    equipPreview->setPosition(s * (cardList != nullptr ? cardList->getPositionX() : 0),
+                              window.height * 0.5f / s - 110);
+    for (engine::Node* node :
+         {static_cast<engine::Node*>(equipPreview), static_cast<engine::Node*>(frame), price,
+          static_cast<engine::Node*>(icon)}) {
+        previewNodes.push_back(node);
+    }
+    for (engine::Node* node : previewNodes) node->retain();
+    if (MapLayerUI* hud = map_menu::runningHud()) {
+        hud->addChild(equipPreview, 10);
+    } else {
+        addChild(equipPreview, 10);
+    }
+}
+
+void VLUIMapDeckBuilder::clearEquipLayer(float delay, float fade) {
+    auto cleanUp = engine::CallFunc::create([this] {
+        if (equipPreview != nullptr) equipPreview->removeFromParentAndCleanup(true);
+        equipPreview = nullptr;
+        enableListTouch();
+        for (engine::Node* node : previewNodes) node->release();
+        previewNodes.clear();
+        if (equipClip != nullptr) equipClip->setVisible(false);
+    });
+    if (equipDimLayer != nullptr) {
+        equipDimLayer->stopAllActions();
+        equipDimLayer->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
+                                                          engine::FadeOut::create(fade), nullptr));
+    }
+    runAction(engine::Sequence::create(engine::DelayTime::create(delay + fade), cleanUp, nullptr));
+}
+
+void VLUIMapDeckBuilder::equipped(const Vec2& /*position*/) {
+    GVSoundHooks::play("vl_sfx_equipcard");
+    const std::string part = valueAt(pendingCard, "part_key").asString();
+    if (!part.empty()) {
+        const ValueMap& tower =
+            engine::mapOf(valueAt(GameSettings::getInstance()->towersSettings, part));
+        const std::string taunt = valueAt(tower, "build_taunt").asString();
+        if (!taunt.empty()) GVSoundHooks::play(taunt);
+    }
+    for (VLUIMapDeckBuilderItem* item : deckItems) item->stopEquipAnimation();
+    if (equipPreview != nullptr) equipPreview->setVisible(false);
+    setEquipping(false);
+    if (MapLayerUI* hud = map_menu::runningHud()) {
+        if (UIMapCurrencies* bar = hud->getCurrenciesBar()) bar->setOptionsButtonEnabled(true);
+    }
+    clearEquipLayer(0.3f, 0.3f);
+    pendingCard.clear();
+    buildCardLists();
+    GVFocusController::getInstance()->setRestrictToAllowedItems(false);
+}
+
+void VLUIMapDeckBuilder::cancelEquipMode() {
+    for (VLUIMapDeckBuilderItem* item : deckItems) item->stopEquipAnimation();
+    setEquipping(false);
+    if (MapLayerUI* hud = map_menu::runningHud()) {
+        if (UIMapCurrencies* bar = hud->getCurrenciesBar()) bar->setOptionsButtonEnabled(true);
+    }
+    pendingCard.clear();
+    clearEquipLayer(0, 0.01f);
+    buildCardLists();
+    GVFocusController::getInstance()->setRestrictToAllowedItems(false);
+}
+
+void VLUIMapDeckBuilder::onCoverTouch(engine::Touch* /*touch*/) {
+    // The clipping node's own rectangle stays empty: every touch is outside.
+    if (isEquipping()) cancelEquipMode();
+}
+
+// ---- Closing ----
+
+void VLUIMapDeckBuilder::hide() {
+    if (hiding) return;
+    if (!openPopups.empty()) {
+        VLUIMapDeckBuilderPopup* newest = openPopups.back();
+        newest->hide();
+        return;
+    }
+    if (isEquipping()) {
+        cancelEquipMode();
+        return;
+    }
+    hiding = true;
+    map_menu::beginClosing(this, backButton);
+    if (menuCover != nullptr) fadeOutCover(menuCover);
+    if (topGradient != nullptr) fadeOutCover(topGradient);
+    if (cardList != nullptr) {
+        cardList->stopAllActions();
+        for (VLUIMapDeckBuilderItem* item : deckItems) item->fadeOutExtras();
+        for (VLUIMapDeckBuilderItem* item : collectionItems) item->fadeOutExtras();
+        cardList->runAction(engine::Sequence::create(
+            engine::DelayTime::create(fadeOutDelay),
+            engine::Spawn::create(engine::FadeOut::create(fadeOutDuration),
+                                  engine::MoveBy::create(fadeOutDuration, Vec2(0, -100)), nullptr),
+            nullptr));
+    }
+    GameSave::getInstance()->save();
+    GVFocusController* focus = GVFocusController::getInstance();
+    focus->setRestrictToAllowedItems(false);
+    if (backButton != nullptr) focus->removeExtraRoot(backButton);
+    if (focus->getCurrentContext() != "default") focus->setContext("default");
+    map_menu::removeAfterClosing(this, [this] { map_menu::dispatchMenuClosed(this); });
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/2d/Sprite.h"
+#include "engine/base/Value.h"
+
+namespace engine {
+class EventListenerCustom;
+class Label;
+class Touch;
+namespace ui {
+class Scale9Sprite;
+}  // namespace ui
+}  // namespace engine
+
+class GVUIMapMenu;
+class UIMapAlertIcon;
+class VLUIMapDeckBuilder;
+
+// One card of the deck screen: a deck slot (its small picture) or a card of
+// the collection (its large picture) with its level and copies bar, a "new"
+// badge and a lock badge. It tells a tap from a scroll of the list, opens
+// the card's pop-up on a tap, and in equip mode takes the pending card.
+// The empty-slot placeholders show only their picture.
+class VLUIMapDeckBuilderItem : public engine::Sprite {
+public:
+    // How far a finger may move vertically and still tap, and how far the
+    // list may scroll under it.
+    static constexpr float kMoveLimit = 10;
+    static constexpr float kScrollLimit = 30;
+
+    static VLUIMapDeckBuilderItem* create(VLUIMapDeckBuilder* screen,
+                                          const engine::ValueMap& config);
+    ~VLUIMapDeckBuilderItem() override;
+
+    bool initWithConfiguration(VLUIMapDeckBuilder* screen, const engine::ValueMap& config);
+
+    // May a touch start on this item now.
+    virtual bool canTouch();
+    virtual void onTap();
+    virtual bool isInDeck() const { return inDeck; }
+    virtual void setInDeck(bool value) { inDeck = value; }
+    virtual bool isTouchable() const { return touchable; }
+    virtual void setTouchable(bool value) { touchable = value; }
+
+    void startEquipAnimation();
+    void stopEquipAnimation();
+    void fadeOutExtras();
+    void refreshLevel();
+    // The alert badge while the card can raise a skill.
+    void refreshUpgradeAlert();
+    void updateBoosterClock(float elapsed);
+
+    std::string getCardKey() const;
+    bool isPlaceholder() const;
+    bool isTowerCard() const;
+    const engine::ValueMap& getConfig() const { return config; }
+    engine::Sprite* getIcon() const { return icon; }
+    engine::Sprite* getLevelBarFill() const { return levelBarFill; }
+    engine::ui::Scale9Sprite* getNewBadge() const { return newBadge; }
+    engine::ui::Scale9Sprite* getLockBadge() const { return lockBadge; }
+    bool isWobbling() const;
+
+    bool onTouchBegan(engine::Touch* touch);
+    void onTouchMoved(engine::Touch* touch);
+    void onTouchEnded(engine::Touch* touch);
+
+protected:
+    VLUIMapDeckBuilderItem() = default;
+
+private:
+    bool touchInsideIcon(engine::Touch* touch) const;
+    engine::Vec2 listPoint(engine::Touch* touch) const;
+    engine::Vec2 listScroll() const;
+    void buildCardExtras(bool deckLook);
+    void addLockBadge();
+    void addNewBadge(bool deckLook);
+    void addBoosterClock(bool deckLook);
+    void removeBoosterClock();
+    std::string boosterName() const;
+
+    engine::Sprite* icon = nullptr;
+    UIMapAlertIcon* upgradeAlert = nullptr;
+    // The owning screen; reads null once it is gone.
+    VLUIMapDeckBuilder* screen() const;
+    std::weak_ptr<GVUIMapMenu* const> deckBuilder;
+    engine::ValueMap config;
+    engine::Label* levelLabel = nullptr;
+    engine::Vec2 touchListPosition;
+    bool inDeck = false;
+    bool touchable = true;
+    bool touchMoved = false;
+    engine::Vec2 touchStart;
+    engine::Sprite* levelBarFill = nullptr;
+    engine::Sprite* levelBar = nullptr;
+    engine::ui::Scale9Sprite* levelBadge = nullptr;
+    engine::ui::Scale9Sprite* newBadge = nullptr;
+    engine::ui::Scale9Sprite* lockBadge = nullptr;
+    engine::Label* lockLabel = nullptr;
+    engine::Label* boosterTimeLabel = nullptr;
+    engine::Sprite* boosterClock = nullptr;
+    bool deckLook_ = false;
+    engine::EventListenerCustom* levelListener = nullptr;
+    engine::EventListenerCustom* amountListener = nullptr;
+};

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/base/Value.h"
+#include "game/screens/GVUIMapMenu.h"
+
+namespace engine {
+class EventListenerCustom;
+class Label;
+class Node;
+class Sprite;
+class Touch;
+namespace ui {
+class Scale9Sprite;
+}  // namespace ui
+}  // namespace engine
+
+class GVButton;
+class QMCoverLayer;
+class VLUIMapDeckBuilder;
+
+// The card information pop-up of the deck screen: the card's name,
+// description, picture, role badge, spawn limit, level and copies, the
+// booster that speeds the card, and an equip button whose look follows the
+// card's unlock state. Equip hands the card to the screen's equip mode;
+// close, the back key and a tap beside the panel close it.
+class VLUIMapDeckBuilderPopup : public GVUIMapMenu {
+public:
+    static constexpr const char* kEquipImageAvailable = "card_info_equip_button_0001.png";
+    static constexpr const char* kEquipImageEquipped = "card_info_equip_button_0002.png";
+    static constexpr const char* kEquipImageLocked = "card_info_equip_button_0003.png";
+
+    static VLUIMapDeckBuilderPopup* create(VLUIMapDeckBuilder* builder,
+                                           const engine::ValueMap& card, bool inDeck);
+    ~VLUIMapDeckBuilderPopup() override;
+
+    bool initWithConfiguration(VLUIMapDeckBuilder* builder, const engine::ValueMap& card,
+                               bool inDeck);
+
+    // The card statistics map: the stat lines of the card's unit, tower or
+    // object at the card's level, with "basic_info", "ability", "cost",
+    // "ability_data" and, below the maximum level, "next_level" and
+    // "ability_data_next_level".
+    engine::ValueMap buildCardStats() const;
+    // Rebuilds the statistics map and sets the level, the copies bar and the
+    // equip button from the card manager.
+    void refreshHeader();
+    void updateBoosterClock(float elapsed);
+
+    void onCoverTouch(engine::Touch* touch) override;
+    void hide() override;
+    void onExit() override;
+    bool isInDeck() const { return inDeck; }
+    void setInDeck(bool value) { inDeck = value; }
+
+    void onEquipButtonTouch(int type);
+    void onCloseButtonTouch(int type);
+
+    // The booster line: the first "%d" of the translated text becomes the
+    // number; nothing else in the text is read as a format.
+    static std::string fillPercent(const std::string& text, int value);
+
+    const engine::ValueMap& getCardStats() const { return cardStats; }
+    int getUnlockState() const { return unlockState; }
+    GVButton* getEquipButton() const { return equipButton; }
+    GVButton* getCloseButton() const { return closeButton; }
+    engine::ui::Scale9Sprite* getPanel() const { return panel; }
+    engine::Label* getUnlockLabel() const { return unlockLabel; }
+    engine::Node* getStarsLockNode() const { return starsLockNode; }
+    engine::Label* getCopiesLabel() const { return copiesLabel; }
+    engine::Label* getLevelLabel() const { return levelLabel; }
+    engine::Label* getBoosterTextLabel() const { return boosterTextLabel; }
+    engine::Sprite* getBoosterClockHolder() const { return boosterClockHolder; }
+    engine::Sprite* getFlyingWarning() const { return flyingWarning; }
+    const engine::Size& getEquipButtonSize() const { return equipButtonSize; }
+    std::string getBoosterClockKey() const;
+    bool isHidden() const { return hidden_; }
+    // The equip button's images now ("card_info_equip_button_000N.png").
+    const std::string& getEquipImage() const { return equipImage_; }
+
+protected:
+    VLUIMapDeckBuilderPopup() = default;
+
+private:
+    void createHeaderTexts();
+    // Under the description of a card whose range does not reach flying
+    // enemies.
+    void addFlyingWarning(engine::Label* description);
+    void createBooster();
+    void createSpawnLimit();
+    void createCopiesBar();
+    void createButtons();
+    void setEquipImages(const std::string& image);
+    void createStarsLock();
+    void fadeOutBoosterClock();
+    std::string boosterName() const;
+    std::string cardKey() const;
+
+    // The deck screen; reads null once it is gone.
+    VLUIMapDeckBuilder* builder() const;
+    std::weak_ptr<GVUIMapMenu* const> deckBuilder;
+    engine::ValueMap cardConfig;
+    engine::ValueMap cardStats;
+    engine::ui::Scale9Sprite* panel = nullptr;
+    engine::Node* contentNode = nullptr;
+    engine::Label* textColumn = nullptr;
+    engine::Sprite* cardIcon = nullptr;
+    engine::Sprite* flyingWarning = nullptr;
+    engine::Label* levelLabel = nullptr;
+    engine::Label* copiesLabel = nullptr;
+    engine::Sprite* copiesBarFill = nullptr;
+    engine::Sprite* chargedBarEffect = nullptr;
+    bool isTowerCard = false;
+    engine::Sprite* copiesBarBack = nullptr;
+    engine::Sprite* levelBadge = nullptr;
+    GVButton* roleButton = nullptr;
+    GVButton* equipButton = nullptr;
+    GVButton* closeButton = nullptr;
+    bool inDeck = false;
+    int skillsUpgradesLimit = 0;
+    engine::ValueMap skillsByKey;
+    engine::Node* starsLockNode = nullptr;
+    engine::Sprite* lockIcon = nullptr;
+    engine::Label* unlockLabel = nullptr;
+    int unlockState = -1;
+    int language = 0;
+    int starsNeeded = -1;
+    int unlockStage = -1;
+    std::string unlockWorld;
+    engine::Size equipButtonSize;
+    engine::EventListenerCustom* listeners[3] = {};
+    engine::Sprite* boosterClockHolder = nullptr;
+    engine::Label* boosterTimeLabel = nullptr;
+    engine::Label* boosterTextLabel = nullptr;
+    QMCoverLayer* cover = nullptr;
+    std::string equipImage_;
+    bool hidden_ = false;
+};

@@ -1,0 +1,253 @@
+// Writes the art of the deck screen and its card pop-up into the bundle,
+// drawn flat so that each element is easy to tell apart in a screenshot:
+//   sprites/deck-builder.png, sprites/deck-builder.plist: the deck slots'
+//     small card faces (a field of the card's rarity around its emblem) and
+//     the two empty slots, the pictures of the outpost and spearman cards,
+//     the section containers and title bars, the top and bottom shades, the
+//     level bar, fill and badge, the "new" and lock badges, the equip
+//     preview's frame; the pop-up's panel, header and title box, the role
+//     badges, the copies bar with its fill, glow and level badges, the
+//     equip button (available, equipped, locked, hover), the lock, the
+//     flying-enemies warning, the booster clock and the booster text's
+//     shade.
+// The other cards' pictures are the card hand's (sprites/ingame-cards); the
+// map's deck group loads both sheets (tools/gen-settings.py).
+//
+//   g++ -std=c++20 tools/gen-deck-builder.cpp $(pkg-config --cflags --libs libpng) -o
+//   /tmp/gen-deck-builder && /tmp/gen-deck-builder bundle
+
+#include <string>
+#include <vector>
+
+#include "PixelArt.h"
+
+namespace {
+
+constexpr const char* kTool = "gen-deck-builder";
+
+using pixel_art::Frame;
+using pixel_art::Image;
+using pixel_art::plate;
+using pixel_art::rgb;
+using pixel_art::Rgba;
+using pixel_art::shade;
+
+const Rgba kGold = rgb(240, 196, 60);
+const Rgba kDark = rgb(28, 22, 20);
+const Rgba kSteel = rgb(184, 188, 198);
+const Rgba kWood = rgb(128, 84, 46);
+const Rgba kRed = rgb(210, 50, 40);
+const Rgba kSkin = rgb(236, 190, 150);
+const Rgba kCommon = rgb(120, 150, 170);
+const Rgba kRare = rgb(60, 110, 210);
+const Rgba kEpic = rgb(150, 70, 200);
+const Rgba kPanel = rgb(46, 58, 84);
+const Rgba kContainer = rgb(34, 44, 66, 0.92);
+
+Image board(int width, int height, Rgba fill, Rgba rim, int rimWidth) {
+    Image image(width, height);
+    image.rect(0, 0, width, height, rim);
+    image.rect(rimWidth, rimWidth, width - 2 * rimWidth, height - 2 * rimWidth, fill);
+    return image;
+}
+
+// A vertical shade from `top` to clear.
+Image gradient(int width, int height, Rgba top, bool downward) {
+    Image image(width, height);
+    for (int y = 0; y < height; ++y) {
+        const double t = downward ? 1.0 - double(y) / height : double(y) / height;
+        for (int x = 0; x < width; ++x) image.at(x, y) = Rgba{top.r, top.g, top.b, top.a * t};
+    }
+    return image;
+}
+
+// The emblems of the cards' faces.
+enum class Emblem {
+    Archer,
+    Barracks,
+    Quake,
+    Soldier,
+    Squad,
+    Reinforcement,
+    Fire,
+    Cluster,
+    Outpost,
+    Spearman,
+    Veterans
+};
+
+void drawEmblem(Image& image, Emblem emblem, double cx, double cy, double s) {
+    switch (emblem) {
+        case Emblem::Archer:
+        case Emblem::Quake:
+            image.rect(cx - 10 * s, cy - 6 * s, 20 * s, 26 * s, kSteel);
+            image.triangle(cx, cy - 22 * s, cx - 14 * s, cy - 6 * s, cx + 14 * s, cy - 6 * s,
+                           emblem == Emblem::Archer ? kRed : kGold);
+            break;
+        case Emblem::Barracks:
+        case Emblem::Outpost:
+            image.rect(cx - 16 * s, cy - 2 * s, 32 * s, 22 * s, kWood);
+            image.triangle(cx, cy - 20 * s, cx - 20 * s, cy - 2 * s, cx + 20 * s, cy - 2 * s,
+                           emblem == Emblem::Barracks ? shade(kRed, 0.8) : kGold);
+            image.rect(cx - 4 * s, cy + 6 * s, 8 * s, 14 * s, kDark);
+            break;
+        case Emblem::Soldier:
+        case Emblem::Spearman:
+            image.ellipse(cx, cy - 12 * s, 7 * s, 7 * s, kSkin);
+            image.rect(cx - 7 * s, cy - 4 * s, 14 * s, 22 * s, rgb(50, 90, 190));
+            image.rect(cx + 10 * s, cy - 24 * s, 3 * s, 44 * s,
+                       emblem == Emblem::Spearman ? kSteel : kWood);
+            break;
+        case Emblem::Squad:
+        case Emblem::Veterans:
+        case Emblem::Reinforcement:
+            for (int i = -1; i <= 1; ++i) {
+                image.ellipse(cx + i * 12 * s, cy - 8 * s, 5 * s, 5 * s, kSkin);
+                image.rect(cx + (i * 12 - 5) * s, cy - 2 * s, 10 * s, 16 * s,
+                           emblem == Emblem::Veterans ? kGold : rgb(50, 90, 190));
+            }
+            break;
+        case Emblem::Fire:
+        case Emblem::Cluster:
+            image.ellipse(cx, cy + 4 * s, 14 * s, 14 * s, rgb(250, 140, 30));
+            image.triangle(cx, cy - 24 * s, cx - 12 * s, cy, cx + 12 * s, cy, rgb(250, 200, 60));
+            if (emblem == Emblem::Cluster) image.ellipse(cx, cy + 4 * s, 6 * s, 6 * s, kDark);
+            break;
+    }
+}
+
+// A card's face: a light rim around its rarity's field, a darker window and
+// the emblem in it.
+Image face(int width, int height, Rgba rarity, Emblem emblem) {
+    Image image = plate(width, height, rarity, rgb(238, 234, 220), 3);
+    image.rect(width * 0.12, height * 0.1, width * 0.76, height * 0.62, shade(rarity, 0.5));
+    drawEmblem(image, emblem, width / 2.0, height * 0.42, width / 80.0);
+    return image;
+}
+
+Image emptySlot(int width, int height, Rgba tint) {
+    Image image = board(width, height, rgb(20, 24, 34, 0.8), shade(tint, 0.8), 3);
+    image.rect(width / 2.0 - 3, height / 2.0 - 14, 6, 28, tint);
+    image.rect(width / 2.0 - 14, height / 2.0 - 3, 28, 6, tint);
+    return image;
+}
+
+Image button(int width, int height, Rgba fill) {
+    return plate(width, height, fill, shade(fill, 0.5), 4);
+}
+
+Image boosterClock() {
+    Image image(56, 56);
+    image.ellipse(28, 28, 26, 26, kGold);
+    image.ellipse(28, 28, 21, 21, rgb(250, 246, 230));
+    image.rect(27, 12, 3, 17, kDark);
+    image.rect(27, 27, 13, 3, kDark);
+    return image;
+}
+
+Image lock() {
+    Image image(20, 24);
+    image.ring(10, 9, 7, 4, kSteel);
+    image.rect(2, 10, 16, 13, kGold);
+    image.rect(9, 14, 2, 5, kDark);
+    return image;
+}
+
+// A red triangle with a white bar: the card cannot reach flying enemies.
+Image warningSign() {
+    Image image(22, 20);
+    image.triangle(11, 0, 0, 20, 22, 20, kRed);
+    image.rect(10, 6, 2, 8, rgb(255, 255, 255));
+    image.rect(10, 16, 2, 2, rgb(255, 255, 255));
+    return image;
+}
+
+Image roleBadge(Rgba colour) {
+    Image image(40, 40);
+    image.ellipse(20, 20, 19, 19, rgb(250, 240, 200));
+    image.ellipse(20, 20, 15, 15, colour);
+    return image;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) png_writer::fail(kTool, "usage: gen-deck-builder BUNDLE_DIRECTORY");
+    const std::string bundle = std::string(argv[1]) + "/";
+
+    std::vector<Frame> frames;
+    // Small faces for the deck row, and the two new cards' pictures.
+    const struct {
+        const char* name;
+        Rgba rarity;
+        Emblem emblem;
+    } cards[] = {
+        {"archer", kCommon, Emblem::Archer},  {"barracks", kRare, Emblem::Barracks},
+        {"quake", kEpic, Emblem::Quake},      {"soldier", kCommon, Emblem::Soldier},
+        {"squad", kRare, Emblem::Squad},      {"reinforcement", kCommon, Emblem::Reinforcement},
+        {"fire", kEpic, Emblem::Fire},        {"cluster", kRare, Emblem::Cluster},
+        {"outpost", kRare, Emblem::Outpost},  {"spearman", kRare, Emblem::Spearman},
+        {"veterans", kRare, Emblem::Veterans}};
+    for (const auto& card : cards) {
+        frames.push_back({std::string("card_small_icon_") + card.name + ".png",
+                          face(72, 96, card.rarity, card.emblem)});
+    }
+    frames.push_back({"card_icon_outpost.png", face(80, 104, kRare, Emblem::Outpost)});
+    frames.push_back({"card_icon_spearman.png", face(80, 104, kRare, Emblem::Spearman)});
+    frames.push_back({"deck_slot_tower.png", emptySlot(72, 96, kGold)});
+    frames.push_back({"deck_slot_tactic.png", emptySlot(72, 96, rgb(120, 200, 255))});
+
+    // The screen.
+    frames.push_back({"deck_container.png", board(120, 110, kContainer, kGold, 4)});
+    frames.push_back(
+        {"shop_big_container_top_bar.png", board(880, 40, rgb(120, 40, 30), kGold, 3)});
+    frames.push_back({"deck_border_gradient_top.png", gradient(64, 60, rgb(0, 0, 0, 0.8), true)});
+    frames.push_back({"deck_border_gradients.png", gradient(64, 60, rgb(0, 0, 0, 0.8), true)});
+    frames.push_back({"deck_card_level_bar_0001.png", board(60, 12, kDark, rgb(200, 200, 200), 2)});
+    frames.push_back(
+        {"deck_card_level_bar_0002.png", board(56, 8, rgb(80, 210, 90), rgb(60, 170, 70), 1)});
+    frames.push_back({"deck_card_level_0001.png", plate(24, 24, rgb(250, 236, 170), kGold, 3)});
+    frames.push_back(
+        {"new_and_cost0002.png", board(120, 34, rgb(40, 170, 90), rgb(20, 110, 60), 3)});
+    frames.push_back(
+        {"new_equiped_0001.png", board(120, 34, rgb(40, 170, 90), rgb(20, 110, 60), 3)});
+    frames.push_back({"lock_stars_stages0001.png", board(126, 37, rgb(90, 60, 40), kGold, 3)});
+    frames.push_back({"lock_stars_stages0002.png", board(126, 37, rgb(60, 60, 110), kGold, 3)});
+    frames.push_back({"big_portraits_towers0017.png", board(80, 104, rgb(0, 0, 0, 0), kGold, 4)});
+
+    // The pop-up.
+    frames.push_back({"card_info_container_big.png", board(490, 430, kPanel, kGold, 6)});
+    frames.push_back(
+        {"card_info_container_header_big.png", board(440, 40, rgb(110, 36, 30), kGold, 3)});
+    frames.push_back({"card_info_title_box.png", plate(120, 50, rgb(250, 236, 190), kGold, 4)});
+    frames.push_back({"card_info_skill_booster0001.png", roleBadge(kGold)});
+    frames.push_back({"card_info_skill_booster0003.png", roleBadge(rgb(80, 200, 120))});
+    frames.push_back({"card_info_skill_booster0004.png", roleBadge(rgb(230, 120, 40))});
+    frames.push_back({"card_info_skill_booster0005.png", roleBadge(rgb(70, 120, 220))});
+    frames.push_back({"card_info_skill_booster0006.png", roleBadge(kRed)});
+    frames.push_back({"card_info_skill_booster_hover.png", roleBadge(rgb(255, 255, 255, 0.4))});
+    frames.push_back({"hero_room_stats_barlevel_container.png",
+                      board(150, 40, rgb(24, 30, 44), rgb(90, 100, 120), 3)});
+    frames.push_back(
+        {"card_info_container_small_bar_0001.png", board(140, 24, kDark, rgb(200, 200, 200), 2)});
+    frames.push_back({"card_info_container_small_bar_0003.png",
+                      board(136, 16, rgb(80, 210, 90), rgb(60, 170, 70), 1)});
+    frames.push_back({"card_info_charged_bar.png",
+                      board(140, 24, rgb(255, 240, 120, 0.35), rgb(255, 250, 200, 0.6), 2)});
+    frames.push_back(
+        {"card_info_card_level_0001.png", plate(34, 34, rgb(250, 236, 170), kGold, 3)});
+    frames.push_back(
+        {"card_info_card_level_0002.png", plate(34, 34, rgb(140, 240, 140), kGold, 3)});
+    frames.push_back({"card_info_equip_button_0001.png", button(200, 64, rgb(250, 200, 60))});
+    frames.push_back({"card_info_equip_button_0002.png", button(200, 64, rgb(190, 160, 110))});
+    frames.push_back({"card_info_equip_button_0003.png", button(200, 64, rgb(150, 150, 150))});
+    frames.push_back({"card_info_equip_button_hover.png",
+                      plate(208, 72, rgb(255, 255, 255, 0.3), rgb(255, 255, 255), 3)});
+    frames.push_back({"locks0002.png", lock()});
+    frames.push_back({"cant_shoot_flying_warning.png", warningSign()});
+    frames.push_back({"reloj_gif_map.png", boosterClock()});
+    frames.push_back({"asst_txt_fade_boost_description.png",
+                      board(180, 22, rgb(0, 0, 0, 0.6), rgb(0, 0, 0, 0.3), 2)});
+    pixel_art::writeSheet(kTool, bundle, "deck-builder", frames);
+    return 0;
+}
