@@ -3240,8 +3240,8 @@ NOTIFICATIONS = {
 }
 
 # The player's quests: kills of the sample grunt, the junk left at wins, the
-# stars of "wasteland", distinct cards levelled up, and missions won in
-# three steps.
+# stars of "wasteland", distinct cards levelled up, missions won in three
+# steps, towers built in two, and a long grunt hunt: ten in all.
 QUESTS = {
     "default_reward": 10,
     "quests": [
@@ -3256,6 +3256,11 @@ QUESTS = {
          "vars": [3], "reward_type": "coins", "reward_amount": 100},
         {"title": "QUEST_MISSION_WINNER", "description": "QUEST_INFO_37", "event": "win_mission",
          "vars": [10, 50, 100], "reward_type": "plutonium"},
+        {"title": "QUEST_BUILDER", "description": "QUEST_INFO_BUILD", "event": "on_build",
+         "vars": [5, 15], "reward_type": "coins", "reward_amount": 30, "icon": "quest_icon_002"},
+        {"title": "QUEST_GRUNT_SLAYER", "description": "QUEST_INFO_8", "event": "gv_event_unit_death",
+         "unit_name": "grunt", "vars": [25], "reward_type": "plutonium", "reward_amount": 20,
+         "icon": "quest_icon_001"},
     ],
 }
 
@@ -3792,12 +3797,13 @@ ASSET_LISTS = {
         # the bar its plutonium counter; the title's sheet, loaded after it,
         # keeps its own close button.
         common=asset_entry(["end-stage.plist", "map-hud.plist", "frontend.plist", "save-slots.plist",
-                            "map-popups.plist", "options.plist"],
+                            "map-popups.plist", "options.plist", "quests.plist"],
                            ["stage_flag_animations.plist", "bonus_stage_flag_animations.plist",
                             "boss_flag_animations.plist", "flag_star_animations.plist",
                             "map_flag_bottom_animations.plist", "map_alert_icon_animations.plist",
                             "map_alert_newcard_animations.plist", "MapAlertAnimRed_animations.plist",
-                            "MapAlertAnimGreen_animations.plist", "booster_sparks_animations.plist"]),
+                            "MapAlertAnimGreen_animations.plist", "booster_sparks_animations.plist",
+                            "questbox_animations.plist", "questboxglow_animations.plist"]),
         map_wasteland=asset_entry(["map-wasteland.plist"], ["map_boss_wasteland_animations.plist"]),
         map_swamp=asset_entry(["map-swamp.plist"]),
         # The deck screen: its own sheet, and the card hand's pictures that

@@ -27,6 +27,9 @@
 #include "game/screens/MapMenus.h"
 #include "game/screens/UIMapSelection.h"
 #include "game/screens/UIMapDailyGift.h"
+#include "game/screens/UIMapQuests.h"
+#include "game/screens/RateMeDialogPopup.h"
+#include "game/screens/UIMapUpdateGamePopup.h"
 #include "game/screens/MapNewCardNotification.h"
 #include "game/screens/UIMapAlertIcon.h"
 #include "game/screens/UIMapCurrencies.h"
@@ -653,6 +656,23 @@ void MapLayerUI::flyRewardIcons(bool currency, const Vec2& worldPoint) {
             engine::EaseCubicActionIn::create(engine::MoveTo::create(0.3f, target)),
             engine::RemoveSelf::create(), nullptr));
     }
+}
+
+RateMeDialogPopup* MapLayerUI::showRateMePopup(std::function<void()> onClose) {
+    RateMeDialogPopup* popup = RateMeDialogPopup::create();
+    if (popup == nullptr) return nullptr;
+    popup->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+    popup->setCloseCallback(std::move(onClose));
+    addChild(popup, INT_MAX);
+    return popup;
+}
+
+UIMapUpdateGamePopup* MapLayerUI::showUpdateGamePopup() {
+    UIMapUpdateGamePopup* popup = UIMapUpdateGamePopup::create();
+    if (popup == nullptr) return nullptr;
+    popup->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+    addChild(popup, INT_MAX);
+    return popup;
 }
 
 GVFocus* MapLayerUI::getDefaultFocusItem() const {

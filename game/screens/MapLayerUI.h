@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,10 @@ class GVButton;
 class GVFocus;
 class GVUIMapMenu;
 class MapNewCardNotification;
+class RateMeDialogPopup;
 class UIMapAlertIcon;
 class UIMapCurrencies;
+class UIMapUpdateGamePopup;
 
 // The map's HUD: the currencies bar, the seven buttons that open the map's
 // menus, their badges, the daily countdown and the new-card notifications.
@@ -86,6 +89,11 @@ public:
     // plutonium counter.
     void flyRewardIcons(bool currency, const engine::Vec2& worldPoint);
     GVFocus* getDefaultFocusItem() const;
+    // The map scene's prompts, centred over everything: the rate prompt
+    // (`onClose` runs once, when it starts to close) and the update prompt,
+    // which never closes.
+    RateMeDialogPopup* showRateMePopup(std::function<void()> onClose);
+    UIMapUpdateGamePopup* showUpdateGamePopup();
     // The bottom offset of the bottom row (lower on notched and wide screens).
     static float getBottomOffset();
     // The hero-room icon of a hero card.

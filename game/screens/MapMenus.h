@@ -50,6 +50,5 @@ private:
         Name() = default;                                     \
     };
 VELMORA_MAP_PANEL_MENU(VLUIMapMissions)
-VELMORA_MAP_PANEL_MENU(UIMapQuests)
 VELMORA_MAP_PANEL_MENU(UIMapHeroRoom)
 #undef VELMORA_MAP_PANEL_MENU

@@ -13,6 +13,7 @@
 #include "game/save/GameSave.h"
 #include "game/screens/MapLayerUI.h"
 #include "game/screens/MapMenus.h"
+#include "game/screens/MapPromptParts.h"
 #include "game/screens/MapScene.h"
 #include "game/screens/MapSounds.h"
 #include "game/screens/QMCoverLayer.h"
@@ -31,15 +32,6 @@ namespace {
 
 constexpr int kLanguageSpanish = 2;
 const engine::Color3B kTitleColour(254, 221, 69);
-
-engine::ui::Scale9Sprite* slices(const std::string& frame, const engine::Size& size, const engine::Rect& insets) {
-    engine::ui::Scale9Sprite* sprite =
-        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame) != nullptr
-            ? engine::ui::Scale9Sprite::createWithSpriteFrameName(frame, insets)
-            : engine::ui::Scale9Sprite::create();
-    if (sprite != nullptr) sprite->setContentSize(size);
-    return sprite;
-}
 
 engine::Label* panelText(const std::string& key, int size, float y) {
     engine::Label* label = GVUtils::createLabelWithDimensions(
@@ -72,11 +64,11 @@ bool UIAlertGoToMissions::init() {
     setPosition(window.width / 2, window.height / 2);
     const float s = GVUtils::getWideScreenScale();
 
-    container = slices("shop_big_container.png", engine::Size(400, 350), engine::Rect(70, 125, 4, 4));
+    container = map_prompt::nineSlice("shop_big_container.png", engine::Size(400, 350), engine::Rect(70, 125, 4, 4));
     if (container == nullptr) return false;
     addChild(container);
     if (engine::ui::Scale9Sprite* header =
-            slices("shop_plutonium_popup_header.png", engine::Size(397, 37), engine::Rect(68, 18, 4, 4))) {
+            map_prompt::nineSlice("shop_plutonium_popup_header.png", engine::Size(397, 37), engine::Rect(68, 18, 4, 4))) {
         header->setPosition(Vec2(200, 330));
         container->addChild(header);
     }

@@ -335,8 +335,8 @@ public:
     static bool isRoundedCornerTablet();
     static bool isRoundedCornerTabletName(const std::string& machine);
     static bool isTabletMachine();
-    // Asks the platform for its review prompt and returns at once. No
-    // review service exists here: the request is logged.
+    // Asks the platform's review controller for its prompt and returns at
+    // once; the controller records and logs the request.
     static void requestAppReview();
     static uint64_t getPhysicalMemory();
     static uint64_t getPhysicalMemoryMB();

@@ -7,6 +7,7 @@
 #include "engine/platform/UserDefault.h"
 #include "game/save/GameSave.h"
 #include "game/uikit/GVUtils.h"
+#include "system/storekit/StoreReviewController.h"
 
 // The notch test is the screen-shape one: both read the phone idiom and the
 // main screen's native height.
@@ -40,7 +41,7 @@ uint64_t GVUtils::getPhysicalMemory() {
 
 uint64_t GVUtils::getPhysicalMemoryMB() { return getPhysicalMemory() >> 20; }
 
-void GVUtils::requestAppReview() { engine::log("GVUtils: review prompt requested (no review service)"); }
+void GVUtils::requestAppReview() { sk::StoreReviewController::requestReview(); }
 
 std::string GVUtils::getPrivacyCulture(int language) {
     static const char* const kCodes[] = {"en", "en", "es", "de", "fr", "en", "en", "en",

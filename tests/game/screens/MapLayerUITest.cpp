@@ -94,7 +94,7 @@ TEST_F(MapLayerUITest, OnlyTheTopMenuShowsAndTheHudWaitsForTheLast) {
     MapLayerUI* hud = hudAfter(4);
     ASSERT_TRUE(hud->isHudShown());
     int* enabled = count(MapLayerUI::kEnableFlagsEvent);
-    UIMapQuests* first = UIMapQuests::create();
+    VLUIMapMissions* first = VLUIMapMissions::create();
     UIMapDailyGift* second = UIMapDailyGift::create();
     hud->pushMenu(first, 0);
     hud->pushMenu(second, 0);
@@ -119,7 +119,7 @@ TEST_F(MapLayerUITest, ASuppressedCloseLeavesTheHudHiddenOnce) {
     MapLayerUI* hud = hudAfter(4);
     for (bool suppress : {true, false}) {
         SCOPED_TRACE(suppress);
-        hud->pushMenu(UIMapQuests::create(), 0);
+        hud->pushMenu(VLUIMapMissions::create(), 0);
         hud->closeTopMenu(suppress);
         run(0.4f);
         EXPECT_TRUE(hud->getMenuStack().empty());
@@ -129,7 +129,7 @@ TEST_F(MapLayerUITest, ASuppressedCloseLeavesTheHudHiddenOnce) {
 
 TEST_F(MapLayerUITest, TheBackKeyClosesMenusOpensOptionsAndWaitsForANewWorld) {
     MapLayerUI* hud = hudAfter(4);
-    hud->pushMenu(UIMapQuests::create(), 0);
+    hud->pushMenu(VLUIMapMissions::create(), 0);
     tapEscape();
     run(0.4f);
     EXPECT_TRUE(hud->getMenuStack().empty()) << "the top menu closed";

@@ -1,0 +1,113 @@
+#include "game/meta/GameCampaign.h"
+#include "game/meta/GameCurrencies.h"
+#include "engine/platform/FileUtils.h"
+#include "game/meta/QuestSystem.h"
+#include "game/screens/MapLayerUI.h"
+#include "game/screens/MapScene.h"
+#include "game/screens/UIMapQuestItem.h"
+#include "game/screens/UIMapQuests.h"
+#include "tests/game/app/FrontEndRoad.h"
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+using engine::Vec2;
+using test::countNear;
+
+// The quests menu in the game on the sample bundle, opened by the map HUD's
+// quests button on a saved game with four wasteland stages won and the
+// grunt quest done.
+// The bundle's quests, whatever the suites before left in the quest system.
+class QuestsRoadTest : public test::FrontEndRoadTest {
+protected:
+    void SetUp() override {
+        saved = quests->getSettings();
+        quests->setSettings(engine::FileUtils::getInstance()->getValueMapFromFile("quest_settings.plist"));
+        quests->init();
+    }
+    void TearDown() override {
+        quests->setSettings(saved);
+        quests->init();
+    }
+
+    QuestSystem* quests = QuestSystem::getInstance();
+    ValueMap saved;
+};
+
+// The middle of a card's box, where its colour shows (the card's title and
+// texts stand above and right of it).
+Vec2 boxPoint(UIMapQuestItem* card) { return card->convertToWorldSpace(Vec2(255, 0)); }
+
+TEST_F(QuestsRoadTest, TheQuestsButtonShowsColumnsOfThreeCardsAndACardPaysItsReward) {
+    GameSave* save = GameSave::getInstance();
+    ASSERT_TRUE(save->resetSlot(1));
+    save->markAllTutorialsViewed();
+    ValueVector levels;
+    for (int stage = 1; stage <= 4; ++stage) {
+        levels.emplace_back(ValueMap{{"level_world", Value("wasteland")}, {"level_index", Value(stage)},
+                                     {"stars", Value(3)}});
+    }
+    GameCampaign::getInstance()->load({{"levels", Value(levels)}});
+    ASSERT_FALSE(quests->getQuests().empty());
+    Quest* grunts = quests->getQuests().front();
+    ASSERT_EQ(grunts->title, "QUEST_GRUNT_HUNTER");
+    grunts->progress = grunts->target;
+    save->setSavePending(true);
+    save->save();
+
+    ASSERT_TRUE(chooseSlot(1));
+    MapScene* map = nullptr;
+    ASSERT_TRUE(runUntil(15, [&] {
+        map = dynamic_cast<MapScene*>(running());
+        return map != nullptr && map->getMapLayerUI() != nullptr && map->getMapLayerUI()->isHudShown();
+    })) << "the saved slot leads to the map";
+    MapLayerUI* hud = map->getMapLayerUI();
+    GVButton* button = hud->getButton(MapLayerUI::Quests);
+    ASSERT_TRUE(button != nullptr && button->isVisible());
+    const auto centre = [](engine::Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); };
+    ASSERT_TRUE(runUntil(3, [&] { return centre(button).x > 30; })) << "the side buttons come back";
+    tap(centre(button));
+    auto* quests = dynamic_cast<UIMapQuests*>(hud->getMenuStack().empty() ? nullptr : hud->getMenuStack().back());
+    ASSERT_NE(quests, nullptr) << "the quests button opens the quests menu";
+    ASSERT_GE(quests->getCards().size(), 6u);
+    launch_.host->runTurns(50);
+
+    {
+        FrameCapture capture;
+        launch_.host->runTurns(1);
+        const CapturedFrame frame = capture.wait();
+        ASSERT_FALSE(frame.empty());
+        // The first two columns: three cards each, one above the other, the
+        // grunt quest green (ready to claim), the others teal.
+        for (size_t i = 0; i < 6; ++i) {
+            SCOPED_TRACE("card " + std::to_string(i));
+            UIMapQuestItem* card = quests->getCards()[i];
+            const Vec2 at = boxPoint(card);
+            EXPECT_GT(at.y, 0);
+            EXPECT_LT(at.y, 600);
+            EXPECT_NEAR(at.x, boxPoint(quests->getCards()[i - i % 3]).x, 0.5) << "one column";
+            if (i % 3 > 0) EXPECT_LT(at.y, boxPoint(quests->getCards()[i - 1]).y - 100) << "below the one above";
+            const bool claimable = i == 0;
+            EXPECT_GT(countNear(frame, at, 10, claimable ? 60 : 40, claimable ? 140 : 110, claimable ? 60 : 120), 300);
+        }
+    }
+
+    const int coins = GameCurrencies::getInstance()->getCoins();
+    UIMapQuestItem* first = quests->getCards()[0];
+    // The slot's load made the quests anew.
+    Quest* claimed = first->getQuest();
+    ASSERT_EQ(claimed->title, "QUEST_GRUNT_HUNTER");
+    tap(first->getTouchArea()->convertToWorldSpace(Vec2(150, 70)));
+    EXPECT_TRUE(claimed->claimed);
+    EXPECT_EQ(GameCurrencies::getInstance()->getCoins(), coins + claimed->rewardAmount);
+    launch_.host->runTurns(30);
+    FrameCapture capture;
+    launch_.host->runTurns(1);
+    const CapturedFrame frame = capture.wait();
+    ASSERT_FALSE(frame.empty());
+    EXPECT_GT(countNear(frame, boxPoint(first), 10, 80, 86, 96), 300) << "the claimed card's slate box";
+}
+
+}  // namespace

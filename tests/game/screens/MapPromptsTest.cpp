@@ -1,0 +1,148 @@
+// The map's rate prompt and update prompt, opened by the map HUD: the
+// points the rate prompt spends, the one exit of a rating, the cover's strip
+// under the panel, the back key, the Arabic title box, and the update
+// prompt that nothing closes.
+#include <gtest/gtest.h>
+
+#include "engine/base/EventKeyboard.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Scale9Sprite.h"
+#include "game/screens/RateMeDialogPopup.h"
+#include "game/screens/UIMapUpdateGamePopup.h"
+#include "game/uikit/GVButton.h"
+#include "system/storekit/StoreReviewController.h"
+#include "tests/game/screens/BoostersTestSupport.h"
+
+namespace {
+
+using engine::Vec2;
+using TouchType = engine::ui::Widget::TouchEventType;
+
+class MapPromptsTest : public test::BoostersTest {
+protected:
+    void SetUp() override {
+        BoostersTest::SetUp();
+        addFrames({{"briefing_play_button.png", 0, 0, 120, 40}, {"popup_rate_star.png", 0, 0, 40, 40}});
+        sk::StoreReviewController::resetForTesting();
+        map = showMap();
+        ASSERT_NE(map, nullptr);
+    }
+    void TearDown() override {
+        sk::StoreReviewController::resetForTesting();
+        GameSave::getInstance()->setLanguage(0);
+        BoostersTest::TearDown();
+    }
+    RateMeDialogPopup* showRate() {
+        return map->getMapLayerUI()->showRateMePopup([this] { ++closes; });
+    }
+    void coverTouch(GVUIMapMenu* popup, engine::Node* panel, const Vec2& inPanel) {
+        const Vec2 inView = director->convertToUI(panel->convertToWorldSpace(inPanel));
+        finger.setTouchInfo(0, inView.x, inView.y);
+        popup->onCoverTouch(&finger);
+    }
+    void releaseEscape() {
+        engine::EventKeyboard event(engine::EventKeyboard::KeyCode::KEY_ESCAPE, false);
+        director->getEventDispatcher()->dispatchEvent(&event);
+    }
+
+    MapScene* map = nullptr;
+    int closes = 0;
+};
+
+TEST_F(MapPromptsTest, ShowingThePromptSpendsItsPointsEvenWhenOnlyClosed) {
+    GameSave::getInstance()->setRatemePoints(7);
+    RateMeDialogPopup* popup = showRate();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(GameSave::getInstance()->getRatemePoints(), 0);
+    EXPECT_FALSE(GameSave::getInstance()->isSavePending()) << "saved";
+    run(0.35f);
+    popup->onCloseTouch(popup->getCloseButton(), TouchType::ENDED);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(GameSave::getInstance()->hasUserRatedApp());
+    EXPECT_EQ(sk::StoreReviewController::requestCount(), 0);
+}
+
+TEST_F(MapPromptsTest, RatingAsksForTheReviewOnceAndClosesOnce) {
+    RateMeDialogPopup* popup = showRate();
+    ASSERT_NE(popup, nullptr);
+    keep(popup);
+    run(0.35f);
+    ASSERT_TRUE(popup->getRateButton()->isEnabled());
+    const Vec2 shown = popup->getPosition();
+    popup->onRateTouch(popup->getRateButton(), TouchType::ENDED);
+
+    EXPECT_EQ(sk::StoreReviewController::requestCount(), 1);
+    EXPECT_TRUE(GameSave::getInstance()->hasUserRatedApp());
+    EXPECT_TRUE(GameSave::getInstance()->getOption(RateMeDialogPopup::kRatedOption).asBool());
+    EXPECT_EQ(closes, 1) << "the success event inside the release does not close it twice";
+    EXPECT_EQ(played("vl_sfx_confirmaction"), 1);
+    run(0.35f);
+    EXPECT_EQ(popup->getParent(), nullptr);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FLOAT_EQ(popup->getPositionY(), shown.y - RateMeDialogPopup::kSlide) << "one exit move";
+}
+
+TEST_F(MapPromptsTest, TheStripUnderThePanelCountsAsThePanel) {
+    struct Case {
+        float y;
+        bool closes;
+    } cases[] = {{-52.9f, false}, {-30, false}, {-53.1f, true}, {400, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y);
+        closes = 0;
+        RateMeDialogPopup* popup = showRate();
+        ASSERT_NE(popup, nullptr);
+        run(0.35f);
+        coverTouch(popup, popup->getContainer(), Vec2(200, c.y));
+        EXPECT_EQ(closes, c.closes ? 1 : 0);
+        popup->hide();
+        run(0.35f);
+    }
+}
+
+TEST_F(MapPromptsTest, TheBackKeyClosesOnlyOnceTheEntryIsOver) {
+    RateMeDialogPopup* popup = showRate();
+    ASSERT_NE(popup, nullptr);
+    run(0.1f);
+    releaseEscape();
+    EXPECT_EQ(closes, 0);
+    EXPECT_FALSE(popup->isExiting());
+    EXPECT_TRUE(map->getMapLayerUI()->getMenuStack().empty()) << "the key went no further";
+    run(0.25f);
+    releaseEscape();
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(popup->isExiting());
+}
+
+TEST_F(MapPromptsTest, TheArabicTitleBoxIsNarrowerAndLower) {
+    struct Case {
+        int language;
+        float width, below;
+    } cases[] = {{14, 260, 95}, {0, 280, 90}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        GameSave::getInstance()->setLanguage(c.language);
+        RateMeDialogPopup* popup = showRate();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_NE(popup->getTitleLabel(), nullptr);
+        EXPECT_FLOAT_EQ(popup->getTitleLabel()->getDimensions().width, c.width);
+        EXPECT_FLOAT_EQ(popup->getTitleLabel()->getPositionY(), popup->getContainer()->getContentSize().height - c.below);
+        popup->removeFromParent();
+    }
+}
+
+TEST_F(MapPromptsTest, NothingClosesTheUpdatePrompt) {
+    UIMapUpdateGamePopup* popup = map->getMapLayerUI()->showUpdateGamePopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->getOkButton(), nullptr);
+    coverTouch(popup, popup, Vec2(-400, -250));
+    popup->onOkTouch(popup->getOkButton(), TouchType::BEGAN);
+    popup->onOkTouch(popup->getOkButton(), TouchType::ENDED);
+    releaseEscape();
+    run(0.5f);
+    EXPECT_EQ(popup->getParent(), map->getMapLayerUI());
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(played("vl_sfx_confirmaction"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// Writes the art of the quests menu and of the map's rate and update
+// prompts into the bundle, drawn flat so that each part is easy to tell
+// apart on screen and in a screenshot:
+//   sprites/quests.png, sprites/quests.plist: the quest card's box in its
+//     three looks (open, ready to claim, done) and its glowing frame, the
+//     progress bar (background and fill), the reward icons (plutonium and
+//     coins), the quest icons and their focus ring, the arrows, and the rate
+//     prompt's grid and star;
+//   animations/questbox_animations.plist: the card ("idle", "claim",
+//     "claimanim", "complete");
+//   animations/questboxglow_animations.plist: its frame ("idleclaimanim",
+//     "claimanim").
+// The asset lists that load them are written by tools/gen-settings.py.
+//
+//   g++ -std=c++20 tools/gen-quests.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-quests && /tmp/gen-quests bundle
+
+#include <string>
+#include <vector>
+
+#include "PixelArt.h"
+#include "SkeletonPlist.h"
+
+namespace {
+
+using pixel_art::Frame;
+using pixel_art::Image;
+using pixel_art::Rgba;
+using pixel_art::plate;
+using pixel_art::rgb;
+using skeleton_plist::Animation;
+using skeleton_plist::Placed;
+using skeleton_plist::skeletonPlist;
+using skeleton_plist::still;
+
+constexpr const char* kTool = "gen-quests";
+
+// ---- The colours a screenshot test looks for ----
+// An open quest's card: teal boards with an ivory rim.
+const Rgba kCardOpen = rgb(40, 110, 120);
+const Rgba kCardRim = rgb(235, 225, 190);
+// A quest ready to claim: green boards; a claimed one: slate.
+const Rgba kCardClaim = rgb(60, 140, 60);
+const Rgba kCardDone = rgb(80, 86, 96);
+const Rgba kPlutonium = rgb(140, 245, 85);
+const Rgba kCoin = rgb(250, 200, 50);
+const Rgba kArrow = rgb(255, 170, 30);
+const Rgba kStar = rgb(255, 215, 40);
+
+// The card's box stands around the card's origin as the card's parts are
+// laid out: 390 x 140, its centre 85 right and 50 up.
+constexpr int kBoxWidth = 390;
+constexpr int kBoxHeight = 140;
+constexpr double kBoxX = 85;
+constexpr double kBoxY = 50;
+
+Image board(int width, int height, Rgba fill, Rgba rim, int rimWidth) {
+    Image image(width, height);
+    image.rect(0, 0, width, height, rim);
+    image.rect(rimWidth, rimWidth, width - 2 * rimWidth, height - 2 * rimWidth, fill);
+    return image;
+}
+
+Image frameOnly(int width, int height, Rgba rim, int rimWidth) {
+    Image image(width, height);
+    image.rect(0, 0, width, rimWidth, rim);
+    image.rect(0, height - rimWidth, width, rimWidth, rim);
+    image.rect(0, 0, rimWidth, height, rim);
+    image.rect(width - rimWidth, 0, rimWidth, height, rim);
+    return image;
+}
+
+Image coinIcon(Rgba fill, Rgba core) {
+    Image image(30, 30);
+    image.ellipse(15, 15, 14, 14, rgb(30, 30, 20));
+    image.ellipse(15, 15, 11, 11, fill);
+    image.ellipse(15, 15, 5, 5, core);
+    return image;
+}
+
+Image arrow(bool right) {
+    Image image(70, 70);
+    image.ellipse(35, 35, 34, 34, rgb(60, 30, 10));
+    if (right) {
+        image.triangle(22, 12, 22, 58, 62, 35, kArrow);
+    } else {
+        image.triangle(48, 12, 48, 58, 8, 35, kArrow);
+    }
+    return image;
+}
+
+Image questIcon(Rgba fill, Rgba mark) {
+    Image image(64, 64);
+    image.ellipse(32, 32, 30, 30, rgb(30, 26, 22));
+    image.ellipse(32, 32, 26, 26, fill);
+    image.rect(26, 14, 12, 36, mark);
+    return image;
+}
+
+Image star() {
+    Image image(40, 40);
+    image.triangle(20, 2, 7, 37, 33, 37, kStar);
+    image.triangle(1, 15, 39, 15, 20, 28, kStar);
+    return image;
+}
+
+Placed box(const char* part, double scale = 1.0, double alpha = 1.0) {
+    return {part, scale, scale, kBoxX, kBoxY, alpha};
+}
+
+std::string cardSkeleton() {
+    Animation claimAnim{"claimanim", {}};
+    for (int i = 0; i <= 4; ++i) {
+        const double scale = 1.0 + 0.03 * (i < 3 ? i : 4 - i);
+        claimAnim.frames.push_back({0.06, {box("quests_box_done", scale)}});
+    }
+    return skeletonPlist({"quests_box_open", "quests_box_claim", "quests_box_done"},
+                         {still("idle", 0.1, {box("quests_box_open")}), still("claim", 0.1, {box("quests_box_claim")}),
+                          claimAnim, still("complete", 0.1, {box("quests_box_done")})});
+}
+
+std::string glowSkeleton() {
+    Animation idle{"idleclaimanim", {}};
+    for (int i = 0; i < 6; ++i) idle.frames.push_back({0.1, {box("quests_box_glow", 1.0, 0.4 + 0.12 * (i < 3 ? i : 5 - i))}});
+    Animation claim{"claimanim", {}};
+    for (int i = 0; i <= 4; ++i) claim.frames.push_back({0.06, {box("quests_box_glow", 1.0 + 0.02 * i, 1.0 - i / 4.0)}});
+    return skeletonPlist({"quests_box_glow"}, {idle, claim});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) png_writer::fail(kTool, "usage: gen-quests BUNDLE_DIRECTORY");
+    const std::string bundle = std::string(argv[1]) + "/";
+
+    std::vector<Frame> frames;
+    frames.push_back({"quests_box_open.png", board(kBoxWidth, kBoxHeight, kCardOpen, kCardRim, 5)});
+    frames.push_back({"quests_box_claim.png", board(kBoxWidth, kBoxHeight, kCardClaim, kCardRim, 5)});
+    frames.push_back({"quests_box_done.png", board(kBoxWidth, kBoxHeight, kCardDone, kCardRim, 5)});
+    frames.push_back({"quests_box_glow.png", frameOnly(kBoxWidth + 12, kBoxHeight + 12, rgb(255, 240, 120), 6)});
+    frames.push_back({"asst_q_quests_quests_bar_grayBG.png", plate(200, 22, rgb(30, 30, 34), rgb(200, 200, 200), 2)});
+    frames.push_back({"asst_q_quests_quests_bar_gray.png", plate(200, 22, rgb(120, 200, 90), rgb(200, 200, 200), 2)});
+    frames.push_back({"quests_rewards_icons_0001.png", coinIcon(kCoin, rgb(255, 240, 160))});
+    frames.push_back({"quests_rewards_icons_0002.png", coinIcon(kPlutonium, rgb(220, 255, 200))});
+    frames.push_back({"asst_q_quests_lilarrow.png", arrow(true)});
+    frames.push_back({"asst_q_quests_lilarrow_left.png", arrow(false)});
+    frames.push_back({"quest_icon_001.png", questIcon(rgb(200, 60, 50), rgb(250, 240, 220))});
+    frames.push_back({"quest_icon_002.png", questIcon(rgb(70, 110, 200), rgb(250, 240, 220))});
+    Image ring(64, 64);
+    ring.ring(32, 32, 31, 27, rgb(255, 255, 255));
+    frames.push_back({"quest_icon_0010.png", ring});
+    frames.push_back({"popup_rate_app_grid.png", board(340, 150, rgb(30, 45, 70), rgb(90, 120, 160), 3)});
+    frames.push_back({"popup_rate_star.png", star()});
+    pixel_art::writeSheet(kTool, bundle, "quests", frames);
+
+    const struct {
+        const char* file;
+        std::string text;
+    } skeletons[] = {{"questbox", cardSkeleton()},
+                     {"questboxglow", glowSkeleton()}};
+    for (const auto& skeleton : skeletons) {
+        png_writer::writeFile(kTool, bundle + "animations/" + skeleton.file + "_animations.plist",
+                              skeleton.text.data(), skeleton.text.size());
+    }
+    return 0;
+}
