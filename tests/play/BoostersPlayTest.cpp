@@ -74,11 +74,6 @@ protected:
         PlayThroughTest::SetUp();
         std::ofstream(ownFolder("VELMORA_WRITABLE_DIR") + "slot_1.plist") << kSlot;
     }
-    // A box of design points from the top left.
-    double shareIn(const Shot& s, double x0, double y0, double x1, double y1,
-                   bool (*test)(const unsigned char*)) const {
-        return s.share(x0 / 1068, y0 / designHeight(), x1 / 1068, y1 / designHeight(), test);
-    }
     // The middles, in design points, of the groups of matching pixels in
     // the band of rows [y0, y1) (design points), groups being at least
     // `gap` points apart across.
@@ -116,13 +111,7 @@ protected:
 
 TEST_F(BoostersPlayTest, TheBriefingsBoostersEquipWithTwoTapsAndAnEmptyOneOffersItsRefill) {
     ASSERT_NO_FATAL_FAILURE(launch({}));
-    ASSERT_TRUE(waitFor(120, [&] { return shareIn(shot(), 434, 480, 634, 536, startColour) > 0.25; }))
-        << "no main screen";
-    clickDesign(534, designHeight() / 2 + 208);
-    ASSERT_TRUE(waitFor(30, [&] { return shareIn(shot(), 241, 423, 361, 447, cardFace) > 0.5; }))
-        << "Start opens no save slots";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    clickDesign(534 - 233, designHeight() / 2 + 15);
+    ASSERT_NO_FATAL_FAILURE(startFromSlotOne());
 
     // The map with its two flags, and the bar's counters at the top.
     std::vector<std::pair<double, double>> flags;

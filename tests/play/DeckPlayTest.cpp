@@ -4,44 +4,12 @@
 // click on the locked outpost's blue card opens its pop-up, a click beside
 // the pop-up closes it, and the back button goes back to the map.
 
-#include <fstream>
 #include <string>
 
 #include "PlayThrough.h"
 
 namespace play {
 namespace {
-
-constexpr const char* kSlot = R"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0">
-<dict>
-  <key>campaign</key>
-  <dict>
-    <key>levels</key>
-    <array>
-      <dict><key>level_world</key><string>wasteland</string><key>level_index</key><integer>1</integer><key>stars</key><integer>3</integer></dict>
-      <dict><key>level_world</key><string>wasteland</string><key>level_index</key><integer>2</integer><key>stars</key><integer>3</integer></dict>
-    </array>
-  </dict>
-  <key>save_version</key><integer>1</integer>
-  <key>rev_id</key><integer>1</integer>
-  <key>install_id</key><string>play-through</string>
-  <key>last_save_epoch</key><integer>1</integer>
-  <key>tutorial_new_player</key><false/>
-  <key>tutorial_first_map</key><false/>
-  <key>tutorial_deck_viewed</key><true/>
-  <key>tutorial_next_stage_viewed</key><true/>
-  <key>tutorial_hero_room_viewed</key><true/>
-  <key>tutorial_map_tooltip_daily</key><true/>
-  <key>tutorial_map_tooltip_quest</key><true/>
-  <key>tutorial_map_tooltip_mission</key><true/>
-  <key>tutorial_map_tooltip_map</key><true/>
-  <key>tutorial_map_tooltip_encyclopedia</key><true/>
-  <key>tutorial_map_tooltip_hero_room</key><true/>
-  <key>tutorial_map_tooltip_boosters</key><true/>
-</dict>
-</plist>
-)";
 
 // The containers' gold rim, the rare cards' blue field and the pop-up's
 // slate panel.
@@ -59,11 +27,7 @@ class DeckPlayTest : public PlayThroughTest {
 protected:
     void SetUp() override {
         PlayThroughTest::SetUp();
-        std::ofstream(ownFolder("VELMORA_WRITABLE_DIR") + "slot_1.plist") << kSlot;
-    }
-    double shareIn(const Shot& s, double x0, double y0, double x1, double y1,
-                   bool (*test)(const unsigned char*)) const {
-        return s.share(x0 / 1068, y0 / designHeight(), x1 / 1068, y1 / designHeight(), test);
+        useSeasonedSlot(2);
     }
     // The middle of the pixels of a colour in the lower half of the window,
     // in design points; false when there are too few to be a card.
@@ -88,13 +52,7 @@ protected:
 
 TEST_F(DeckPlayTest, TheDeckButtonShowsTheDeckAndACardsPopup) {
     ASSERT_NO_FATAL_FAILURE(launch({}));
-    ASSERT_TRUE(waitFor(120, [&] {
-        return shareIn(shot(), 434, 480, 634, 536, startColour) > 0.25;
-    })) << "no main screen";
-    clickDesign(534, designHeight() / 2 + 208);
-    ASSERT_TRUE(waitFor(30, [&] { return shareIn(shot(), 241, 423, 361, 447, cardFace) > 0.5; }))
-        << "Start opens no save slots";
-    clickDesign(534 - 233, designHeight() / 2 + 15);
+    ASSERT_NO_FATAL_FAILURE(startFromSlotOne());
     ASSERT_TRUE(waitFor(120, [&] { return shot().share(0, 0.2, 1, 0.8, sand) > 0.3; })) << "no map";
 
     // The deck button at the bottom middle; the HUD comes back after the

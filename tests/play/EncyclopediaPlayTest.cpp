@@ -4,7 +4,6 @@
 // polaroid, and a click on the swamp's tab scrolls to the swamp's unknown
 // cards and lights that tab up.
 
-#include <fstream>
 #include <string>
 
 #include "PlayThrough.h"
@@ -18,63 +17,22 @@ bool gruntGreen(const unsigned char* p) { return near(p, 60, 170, 90, 20); }
 bool slate(const unsigned char* p) { return near(p, 90, 96, 110, 12); }
 bool gold(const unsigned char* p) { return near(p, 254, 216, 37, 20); }
 
-std::string slotPlist() {
-    std::string levels;
-    for (int stage = 1; stage <= 6; ++stage) {
-        levels += "<dict><key>level_world</key><string>wasteland</string><key>level_index</key><integer>" +
-                  std::to_string(stage) + "</integer><key>stars</key><integer>3</integer></dict>\n";
-    }
-    return R"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0">
-<dict>
-  <key>campaign</key>
-  <dict><key>levels</key><array>
-)" + levels + R"(</array></dict>
-  <key>notifications</key>
+// The grunt met in the wasteland.
+constexpr const char* kSeenGrunt = R"(  <key>notifications</key>
   <dict><key>enemies</key><dict><key>grunt</key><string>wasteland</string></dict></dict>
-  <key>save_version</key><integer>1</integer>
-  <key>rev_id</key><integer>1</integer>
-  <key>install_id</key><string>play-through</string>
-  <key>last_save_epoch</key><integer>1</integer>
-  <key>tutorial_new_player</key><false/>
-  <key>tutorial_first_map</key><false/>
-  <key>tutorial_deck_viewed</key><true/>
-  <key>tutorial_deck_upgrade_viewed</key><true/>
-  <key>tutorial_next_stage_viewed</key><true/>
-  <key>tutorial_hero_room_viewed</key><true/>
-  <key>tutorial_map_tooltip_daily</key><true/>
-  <key>tutorial_map_tooltip_quest</key><true/>
-  <key>tutorial_map_tooltip_mission</key><true/>
-  <key>tutorial_map_tooltip_map</key><true/>
-  <key>tutorial_map_tooltip_encyclopedia</key><true/>
-  <key>tutorial_map_tooltip_hero_room</key><true/>
-  <key>tutorial_map_tooltip_boosters</key><true/>
-</dict>
-</plist>
 )";
-}
 
 class EncyclopediaPlayTest : public PlayThroughTest {
 protected:
     void SetUp() override {
         PlayThroughTest::SetUp();
-        std::ofstream(ownFolder("VELMORA_WRITABLE_DIR") + "slot_1.plist") << slotPlist();
-    }
-    // A box of design points from the top left.
-    double shareIn(const Shot& s, double x0, double y0, double x1, double y1,
-                   bool (*test)(const unsigned char*)) const {
-        return s.share(x0 / 1068, y0 / designHeight(), x1 / 1068, y1 / designHeight(), test);
+        useSeasonedSlot(6, kSeenGrunt);
     }
 };
 
 TEST_F(EncyclopediaPlayTest, TheMapOpensItAndATabScrollsToItsWorld) {
     ASSERT_NO_FATAL_FAILURE(launch({}));
-    ASSERT_TRUE(waitFor(120, [&] { return shareIn(shot(), 434, 480, 634, 536, startColour) > 0.25; }))
-        << "no main screen";
-    clickDesign(534, designHeight() / 2 + 208);
-    ASSERT_TRUE(waitFor(30, [&] { return shareIn(shot(), 241, 423, 361, 447, cardFace) > 0.5; }))
-        << "Start opens no save slots";
-    clickDesign(534 - 233, designHeight() / 2 + 15);
+    ASSERT_NO_FATAL_FAILURE(startFromSlotOne());
     ASSERT_TRUE(waitFor(120, [&] { return shot().share(0, 0.2, 1, 0.8, sand) > 0.3; })) << "no map";
 
     // The encyclopedia button at the bottom right; the HUD comes back after

@@ -33,11 +33,6 @@ protected:
         PlayThroughTest::SetUp();
         ownFolder("XDG_DATA_HOME");
     }
-    // A box of design points from the top left.
-    double shareIn(const Shot& s, double x0, double y0, double x1, double y1,
-                   bool (*test)(const unsigned char*)) const {
-        return s.share(x0 / 1068, y0 / designHeight(), x1 / 1068, y1 / designHeight(), test);
-    }
     // The middle of the red pennant pixels in design points, if any show.
     std::optional<std::pair<double, double>> findPennant(const Shot& s) const {
         double sx = 0, sy = 0;
@@ -61,15 +56,7 @@ private:
 
 TEST_F(MapPlayTest, TheMapsFirstFlagOpensItsBriefingAndPlayRunsTheStage) {
     ASSERT_NO_FATAL_FAILURE(launch({}));
-    ASSERT_TRUE(waitFor(120, [&] { return shareIn(shot(), 434, 480, 634, 536, startColour) > 0.25; }))
-        << "no main screen";
-    clickDesign(534, designHeight() / 2 + 208);
-    // The first card's face, low down where no content covers it.
-    ASSERT_TRUE(waitFor(30, [&] { return shareIn(shot(), 241, 423, 361, 447, cardFace) > 0.5; }))
-        << "Start opens no save slots";
-    // The card takes taps once its entrance has ended.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    clickDesign(534 - 233, designHeight() / 2 + 15);
+    ASSERT_NO_FATAL_FAILURE(startFromSlotOne());
     ASSERT_TRUE(waitFor(180, [&] { return shot().share(0.0, 0.1, 1.0, 1.0, grass) > 0.3; }))
         << "the new game's first stage does not show";
 

@@ -25,10 +25,6 @@ protected:
         PlayThroughTest::SetUp();
         ownFolder("XDG_DATA_HOME");
     }
-    double shareIn(const Shot& s, double x0, double y0, double x1, double y1,
-                   bool (*test)(const unsigned char*)) const {
-        return s.share(x0 / 1068, y0 / designHeight(), x1 / 1068, y1 / designHeight(), test);
-    }
 };
 
 TEST_F(OptionsPlayTest, MusicDownAndTheCreditsFromTheTitleScreen) {

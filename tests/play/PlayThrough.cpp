@@ -16,6 +16,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include <X11/Xlib.h>
@@ -181,6 +183,54 @@ std::string PlayThroughTest::ownFolder(const char* variable) {
     const std::string path = own->folder.str();
     ownFolders_.push_back(std::move(own));
     return path;
+}
+
+void PlayThroughTest::useSeasonedSlot(int stagesWon, const std::string& moreKeys) {
+    std::string levels;
+    for (int stage = 1; stage <= stagesWon; ++stage) {
+        levels += "      <dict><key>level_world</key><string>wasteland</string><key>level_index</key><integer>" +
+                  std::to_string(stage) + "</integer><key>stars</key><integer>3</integer></dict>\n";
+    }
+    std::ofstream(ownFolder("VELMORA_WRITABLE_DIR") + "slot_1.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict>
+  <key>campaign</key>
+  <dict>
+    <key>levels</key>
+    <array>
+)" + levels + R"(    </array>
+  </dict>
+  <key>save_version</key><integer>1</integer>
+  <key>rev_id</key><integer>1</integer>
+  <key>install_id</key><string>play-through</string>
+  <key>last_save_epoch</key><integer>1</integer>
+  <key>tutorial_new_player</key><false/>
+  <key>tutorial_first_map</key><false/>
+  <key>tutorial_deck_viewed</key><true/>
+  <key>tutorial_deck_upgrade_viewed</key><true/>
+  <key>tutorial_next_stage_viewed</key><true/>
+  <key>tutorial_hero_room_viewed</key><true/>
+  <key>tutorial_map_tooltip_daily</key><true/>
+  <key>tutorial_map_tooltip_quest</key><true/>
+  <key>tutorial_map_tooltip_mission</key><true/>
+  <key>tutorial_map_tooltip_map</key><true/>
+  <key>tutorial_map_tooltip_encyclopedia</key><true/>
+  <key>tutorial_map_tooltip_hero_room</key><true/>
+  <key>tutorial_map_tooltip_boosters</key><true/>
+)" + moreKeys + R"(</dict>
+</plist>
+)";
+}
+
+void PlayThroughTest::startFromSlotOne() {
+    ASSERT_TRUE(waitFor(120, [&] { return shareIn(shot(), 434, 480, 634, 536, startColour) > 0.25; }))
+        << "no main screen";
+    clickDesign(534, designHeight() / 2 + 208);
+    ASSERT_TRUE(waitFor(30, [&] { return shareIn(shot(), 241, 423, 361, 447, cardFace) > 0.5; }))
+        << "Start opens no save slots";
+    // A card takes taps once its entrance has ended.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    clickDesign(534 - 233, designHeight() / 2 + 15);
 }
 
 void PlayThroughTest::TearDown() {

@@ -97,6 +97,20 @@ protected:
     // its saves, say), until the test ends. Answers the folder, ending in '/'.
     std::string ownFolder(const char* variable);
 
+    // Writes save slot 1, where the program keeps its saves, for a player
+    // who won the wasteland's first `stagesWon` stages with three stars and
+    // has seen the map's first visit, lessons and tooltips; `moreKeys` are
+    // further keys and values of the slot's dictionary, as plist text.
+    void useSeasonedSlot(int stagesWon, const std::string& moreKeys = "");
+    // From the title screen: Start, then the first slot's card.
+    void startFromSlotOne();
+    // The share of a box of design points, from the top left, whose pixels
+    // pass `test`.
+    double shareIn(const Shot& s, double x0, double y0, double x1, double y1,
+                   bool (*test)(const unsigned char*)) const {
+        return s.share(x0 / 1068, y0 / designHeight(), x1 / 1068, y1 / designHeight(), test);
+    }
+
 private:
     struct WindowPoint {
         int x, y;

@@ -7,7 +7,6 @@
 #include <X11/keysym.h>
 
 #include <chrono>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -23,63 +22,17 @@ bool brass(const unsigned char* p) { return near(p, 200, 160, 40, 20); }
 bool hardOrange(const unsigned char* p) { return near(p, 230, 140, 40, 20); }
 bool gold(const unsigned char* p) { return near(p, 250, 210, 60, 20); }
 
-// Slot 1 of a player who won the wasteland's first four stages and has
-// seen the map's first visit and its tooltips.
-constexpr const char* kSlot = R"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0">
-<dict>
-  <key>campaign</key>
-  <dict>
-    <key>levels</key>
-    <array>
-      <dict><key>level_world</key><string>wasteland</string><key>level_index</key><integer>1</integer><key>stars</key><integer>3</integer></dict>
-      <dict><key>level_world</key><string>wasteland</string><key>level_index</key><integer>2</integer><key>stars</key><integer>3</integer></dict>
-      <dict><key>level_world</key><string>wasteland</string><key>level_index</key><integer>3</integer><key>stars</key><integer>3</integer></dict>
-      <dict><key>level_world</key><string>wasteland</string><key>level_index</key><integer>4</integer><key>stars</key><integer>3</integer></dict>
-    </array>
-  </dict>
-  <key>save_version</key><integer>1</integer>
-  <key>rev_id</key><integer>1</integer>
-  <key>install_id</key><string>play-through</string>
-  <key>last_save_epoch</key><integer>1</integer>
-  <key>tutorial_new_player</key><false/>
-  <key>tutorial_first_map</key><false/>
-  <key>tutorial_deck_viewed</key><true/>
-  <key>tutorial_next_stage_viewed</key><true/>
-  <key>tutorial_hero_room_viewed</key><true/>
-  <key>tutorial_map_tooltip_daily</key><true/>
-  <key>tutorial_map_tooltip_quest</key><true/>
-  <key>tutorial_map_tooltip_mission</key><true/>
-  <key>tutorial_map_tooltip_map</key><true/>
-  <key>tutorial_map_tooltip_encyclopedia</key><true/>
-  <key>tutorial_map_tooltip_hero_room</key><true/>
-  <key>tutorial_map_tooltip_boosters</key><true/>
-</dict>
-</plist>
-)";
-
 class WorldsPlayTest : public PlayThroughTest {
 protected:
     void SetUp() override {
         PlayThroughTest::SetUp();
-        std::ofstream(ownFolder("VELMORA_WRITABLE_DIR") + "slot_1.plist") << kSlot;
-    }
-    // A box of design points from the top left.
-    double shareIn(const Shot& s, double x0, double y0, double x1, double y1,
-                   bool (*test)(const unsigned char*)) const {
-        return s.share(x0 / 1068, y0 / designHeight(), x1 / 1068, y1 / designHeight(), test);
+        useSeasonedSlot(4);
     }
 };
 
 TEST_F(WorldsPlayTest, TheWorldsShowAndTheDifficultyRoomTakesHard) {
     ASSERT_NO_FATAL_FAILURE(launch({}));
-    ASSERT_TRUE(waitFor(120, [&] { return shareIn(shot(), 434, 480, 634, 536, startColour) > 0.25; }))
-        << "no main screen";
-    clickDesign(534, designHeight() / 2 + 208);
-    ASSERT_TRUE(waitFor(30, [&] { return shareIn(shot(), 241, 423, 361, 447, cardFace) > 0.5; }))
-        << "Start opens no save slots";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    clickDesign(534 - 233, designHeight() / 2 + 15);
+    ASSERT_NO_FATAL_FAILURE(startFromSlotOne());
     ASSERT_TRUE(waitFor(120, [&] { return shot().share(0, 0.2, 1, 0.8, sand) > 0.3; })) << "no map";
 
     // The maps button at the bottom left; the HUD comes back after the
