@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/PngPicture.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -58,11 +59,11 @@ protected:
     }
     static Picture shoot(int frames, const std::string& name) {
         const std::string path = dir_->str() + name + ".png";
-        const std::string command = std::string(VELMORA_PROGRAM) + " --stage testland 1 --headless --frames " +
-                                    std::to_string(frames) + " --screenshot " + path + " > " +
-                                    dir_->str() + name + ".txt 2>&1";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name;
+        const test::ProgramRun run = test::runProgram(std::string(VELMORA_PROGRAM) +
+                                                          " --stage testland 1 --headless --frames " +
+                                                          std::to_string(frames) + " --screenshot " + path,
+                                                      dir_->str() + name + ".txt");
+        EXPECT_EQ(run.status, 0) << name << "\n" << run.output;
         return readPng(path);
     }
 

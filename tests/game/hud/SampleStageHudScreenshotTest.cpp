@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/PngPicture.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -30,11 +31,9 @@ protected:
     static void SetUpTestSuite() {
         dir_ = new test::TempDir();
         const std::string path = dir_->str() + "stage.png";
-        const std::string command = std::string(VELMORA_PROGRAM) +
-                                    " --stage testland 1 --headless --frames 55 --screenshot " +
-                                    path + " > " + dir_->str() + "output.txt 2>&1";
-        const int status = std::system(command.c_str());
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run_ = test::runProgram(std::string(VELMORA_PROGRAM) +
+                                    " --stage testland 1 --headless --frames 55 --screenshot " + path,
+                                dir_->str() + "output.txt");
         picture_ = new Picture(test::readPng(path));
     }
     static void TearDownTestSuite() {
@@ -47,12 +46,12 @@ protected:
     }
 
     static inline test::TempDir* dir_ = nullptr;
-    static inline int status_ = -1;
+    static inline test::ProgramRun run_;
     static inline Picture* picture_ = nullptr;
 };
 
 TEST_F(SampleStageHudScreenshot, ShowsTheCountersAndTheNextWaveButtonInTheirCorners) {
-    ASSERT_EQ(status_, 0);
+    ASSERT_EQ(run_.status, 0) << run_.output;
     ASSERT_FALSE(picture_->rgb.empty());
     // The HUD's top-left corner stands at (10, 586); each panel is checked
     // beside its icon and its number.
@@ -73,7 +72,7 @@ TEST_F(SampleStageHudScreenshot, ShowsTheCountersAndTheNextWaveButtonInTheirCorn
 }
 
 TEST_F(SampleStageHudScreenshot, ShowsTheWaveFlagWithItsRingAtThePathsEntrance) {
-    ASSERT_EQ(status_, 0);
+    ASSERT_EQ(run_.status, 0) << run_.output;
     ASSERT_FALSE(picture_->rgb.empty());
     // The road enters the map at its node 3, (0, 420); the flag stands ten
     // nodes further in, at (80, 420), which the camera shows at one point

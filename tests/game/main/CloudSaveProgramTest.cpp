@@ -13,6 +13,7 @@
 #include "game/services/ServicesController.h"
 #include "system/cloudkit/Database.h"
 #include "system/cloudkit/Notification.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -40,10 +41,10 @@ TEST(CloudSaveProgram, TheRunsSaveReachesTheStoreAndAnotherDevice) {
     otherDevice.saveSubscription({"all-query-changes", "slot", 7, true}, [&](ck::Error e) { subscribed.set_value(e); });
     ASSERT_FALSE(subscribed.get_future().get());
 
-    const std::string command = "VELMORA_WRITABLE_DIR=" + writable.str() + " " + VELMORA_PROGRAM +
-                                " --headless --frames 200 --stage forest 1 --end-stage win > " + writable.str() + "output.txt 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const test::ProgramRun run = test::runProgram("VELMORA_WRITABLE_DIR=" + writable.str() + " " + VELMORA_PROGRAM +
+                                                      " --headless --frames 200 --stage forest 1 --end-stage win",
+                                                  writable.str() + "output.txt");
+    ASSERT_EQ(run.status, 0) << run.output;
 
     std::optional<ck::Record> record;
     otherDevice.fetchRecord("slot_1", [&](std::optional<ck::Record> found, ck::Error) { record = std::move(found); });
