@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/PngPicture.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -47,7 +48,7 @@ EndRun runToTheEnd(const std::string& result, int frames) {
     EndRun run;
     test::TempDir dir;
     const std::string path = dir.str() + "end.png";
-    const std::string command = "XDG_DATA_HOME=" + dir.str() + "data " +
+    const std::string command = test::kNoExitLeakCheck + ("XDG_DATA_HOME=" + dir.str() + "data ") +
                                 std::string(VELMORA_PROGRAM) +
                                 " --stage wasteland 1 --end-stage " + result +
                                 " --headless --frames " + std::to_string(frames) +

@@ -10,6 +10,7 @@
 
 #include "game/app/SampleLayout.h"
 #include "tests/support/PngPicture.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -20,7 +21,7 @@ using test::readPng;
 // Runs the program with `arguments`; answers its exit status.
 int runProgram(const std::string& arguments, const test::TempDir& dir) {
     const std::string command =
-        std::string(VELMORA_PROGRAM) + " " + arguments + " > " + dir.str() + "output.txt 2>&1";
+        test::kNoExitLeakCheck + std::string(VELMORA_PROGRAM) + " " + arguments + " > " + dir.str() + "output.txt 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
