@@ -15,6 +15,7 @@
 #include "game/hud/EndStageActions.h"
 #include "game/hud/EndStageArt.h"
 #include "game/hud/EndStageServices.h"
+#include "game/uikit/CounterRoll.h"
 #include "game/uikit/GVActionSoundFadeOut.h"
 #include "game/uikit/GVUtils.h"
 
@@ -22,10 +23,7 @@ using engine::Vec2;
 
 namespace {
 
-constexpr float kPopScale = 1.23f;
-constexpr float kSettle = 0.1f;
-constexpr float kStepGap = 0.033f;
-constexpr int kMaxSteps = 10;
+constexpr float kSoundFade = 0.1f;
 
 }  // namespace
 
@@ -92,51 +90,20 @@ void UICurrenciesIngame::labelAnimation(engine::Label* label, engine::Sprite* ic
         services->stopSound(label->getTag());
         label->setTag(-1);
     }
-    for (engine::Node* node :
-         {static_cast<engine::Node*>(label), static_cast<engine::Node*>(icon),
-          static_cast<engine::Node*>(flashLabel), static_cast<engine::Node*>(flashIcon)}) {
-        node->stopAllActions();
-        node->setScale(1.0f);
-    }
-    flashIcon->setOpacity(0);
-    flashLabel->setOpacity(0);
+    const CounterRoll roll{label, icon, flashLabel, flashIcon};
+    roll.settle();
     if (to == from) return;
     if (to < from) {
         label->setString(std::to_string(to));
         return;
     }
 
-    const int gain = to - from;
-    const int steps = gain < kMaxSteps ? gain : kMaxSteps;
-    const int increment = gain < 20 ? 1 : gain / 10;
     flashLabel->setString(label->getString());
     label->setTag(services->playSound(kLoopSound));
 
-    std::vector<engine::FiniteTimeAction*> sequence;
-    auto append = [&sequence](engine::FiniteTimeAction* next) { sequence.push_back(next); };
-    for (int k = 1; k <= steps; ++k) {
-        const std::string shown = std::to_string(k == steps ? to : from + k * increment);
-        append(engine::CallFunc::create([=] {
-            label->setString(shown);
-            label->setScale(kPopScale);
-            icon->setScale(kPopScale);
-            flashLabel->setString(shown);
-            flashLabel->setScale(kPopScale);
-            flashIcon->setScale(kPopScale);
-            flashIcon->setOpacity(255);
-            flashLabel->setOpacity(255);
-        }));
-        append(engine::Spawn::create(
-            engine::ScaleTo::create(kSettle, 1.0f),
-            engine::TargetedAction::create(icon, engine::ScaleTo::create(kSettle, 1.0f)),
-            engine::TargetedAction::create(flashIcon, engine::ScaleTo::create(kSettle, 1.0f)),
-            engine::TargetedAction::create(flashLabel, engine::ScaleTo::create(kSettle, 1.0f)),
-            engine::TargetedAction::create(flashLabel, engine::FadeOut::create(kSettle)),
-            engine::TargetedAction::create(flashIcon, engine::FadeOut::create(kSettle))));
-        append(engine::DelayTime::create(kStepGap));
-    }
-    append(GVActionSoundFadeOut::create(label->getTag(), kSettle));
-    append(engine::CallFunc::create([label] {
+    std::vector<engine::FiniteTimeAction*> sequence = roll.steps(from, to);
+    sequence.push_back(GVActionSoundFadeOut::create(label->getTag(), kSoundFade));
+    sequence.push_back(engine::CallFunc::create([label] {
         label->setTag(-1);
         EndStageServices::get()->playSound(std::string(kLoopSound) + "-end");
     }));

@@ -26,6 +26,7 @@
 #include "game/screens/MapTutorialLink.h"
 #include "game/screens/UIAlertPopup.h"
 #include "game/screens/VLOptionsGeneral.h"
+#include "game/uikit/CounterRoll.h"
 #include "game/uikit/GVActionSoundFadeOut.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUtils.h"
@@ -40,10 +41,6 @@ namespace {
 
 constexpr float kStarsToPlutonium = 135.0f;
 constexpr float kMenuShift = 80.0f;
-constexpr int kMaxSteps = 10;
-constexpr float kStepPop = 0.1f;
-constexpr float kStepRest = 0.033f;
-constexpr float kPopScale = 1.23f;
 constexpr float kSoundFade = 0.1f;
 constexpr int kNoSound = -1;
 
@@ -188,50 +185,20 @@ void UIMapCurrencies::labelAnimation(engine::Label* label, engine::Node* icon, e
         map_sounds::stop(label->getTag());
         label->setTag(kNoSound);
     }
-    for (engine::Node* node : {static_cast<engine::Node*>(label), icon, static_cast<engine::Node*>(flashLabel),
-                               flashIcon}) {
-        node->stopAllActions();
-        node->setScale(1);
-    }
-    flashIcon->setOpacity(0);
-    flashLabel->setOpacity(0);
+    const CounterRoll roll{label, icon, flashLabel, flashIcon};
+    roll.settle();
     if (to == from) return;
     if (to < from) {
         label->setString(std::to_string(to));
         return;
     }
 
-    const int rise = to - from;
     flashLabel->setString(label->getString());
     const std::string loop = loopSoundOf(currency);
     if (!loop.empty()) label->setTag(map_sounds::play(loop));
-
-    const int steps = rise < kMaxSteps ? rise : kMaxSteps;
-    const int size = rise < 20 ? 1 : rise / 10;
-    std::vector<engine::FiniteTimeAction*> actions;
-    int value = from;
-    for (int step = 1; step <= steps; ++step) {
-        value = step == steps ? to : value + size;
-        const std::string text = std::to_string(value);
-        actions.push_back(engine::CallFunc::create([=] {
-            if (currency == "energy") map_sounds::play("vl_sfx_refillEnergy_counter");
-            label->setString(text);
-            label->setScale(kPopScale);
-            icon->setScale(kPopScale);
-            flashLabel->setString(text);
-            flashLabel->setScale(kPopScale);
-            flashIcon->setScale(kPopScale);
-            flashIcon->setOpacity(255);
-            flashLabel->setOpacity(255);
-        }));
-        actions.push_back(engine::Spawn::create(
-            engine::ScaleTo::create(kStepPop, 1), engine::TargetedAction::create(icon, engine::ScaleTo::create(kStepPop, 1)),
-            engine::TargetedAction::create(flashIcon, engine::ScaleTo::create(kStepPop, 1)),
-            engine::TargetedAction::create(flashLabel, engine::ScaleTo::create(kStepPop, 1)),
-            engine::TargetedAction::create(flashLabel, engine::FadeOut::create(kStepPop)),
-            engine::TargetedAction::create(flashIcon, engine::FadeOut::create(kStepPop)), nullptr));
-        actions.push_back(engine::DelayTime::create(kStepRest));
-    }
+    std::vector<engine::FiniteTimeAction*> actions = roll.steps(from, to, [currency] {
+        if (currency == "energy") map_sounds::play("vl_sfx_refillEnergy_counter");
+    });
     if (!loop.empty()) {
         actions.push_back(GVActionSoundFadeOut::create(label->getTag(), kSoundFade));
         actions.push_back(engine::CallFunc::create([label, loop] {
