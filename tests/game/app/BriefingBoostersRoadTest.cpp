@@ -33,12 +33,9 @@ TEST_F(BriefingBoostersRoadTest, TheBriefingShowsItsBoostersBesideItAndTheBarIts
 
     ASSERT_TRUE(enterFirstSlot());
 
-    MapScene* map = nullptr;
-    ASSERT_TRUE(runUntil(15, [&] {
-        map = dynamic_cast<MapScene*>(running());
-        return map != nullptr && map->getMapLayerUI() != nullptr && map->getMapLayerUI()->isHudShown() &&
-               map->getFlag(2) != nullptr && map->getFlag(2)->isSelectable();
-    })) << "the saved slot leads to the map with stage 2 open";
+    MapScene* map =
+        arriveAtMap(15, [](MapScene* scene) { return scene->getFlag(2) != nullptr && scene->getFlag(2)->isSelectable(); });
+    ASSERT_NE(map, nullptr) << "the saved slot leads to the map with stage 2 open";
     tap(map->getFlag(2)->getParent()->convertToWorldSpace(map->getFlag(2)->getPosition()) + engine::Vec2(0, 8));
     const auto& stack = map->getMapLayerUI()->getMenuStack();
     auto* briefing = dynamic_cast<UIMapStageBriefing*>(stack.empty() ? nullptr : stack.back());

@@ -2,7 +2,6 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "game/meta/CardManager.h"
-#include "game/meta/GameCampaign.h"
 #include "game/screens/MapLayerUI.h"
 #include "game/screens/MapScene.h"
 #include "game/screens/VLUIMapDeckBuilder.h"
@@ -20,25 +19,14 @@ class DeckBuilderRoadTest : public test::FrontEndRoadTest {};
 
 TEST_F(DeckBuilderRoadTest, TheDeckButtonShowsTheDeckAndTheCollectionAndACardsPopup) {
     GameSave* save = GameSave::getInstance();
-    ASSERT_TRUE(save->resetSlot(1));
-    save->markAllTutorialsViewed();
-    engine::ValueVector levels;
-    for (int stage = 1; stage <= 2; ++stage) {
-        levels.emplace_back(engine::ValueMap{{"level_world", engine::Value("wasteland")},
-                                             {"level_index", engine::Value(stage)},
-                                             {"stars", engine::Value(3)}});
-    }
-    GameCampaign::getInstance()->load({{"levels", engine::Value(levels)}});
+    ASSERT_TRUE(seasonSlotOne(2));
     save->setSavePending(true);
     save->save();
     ASSERT_TRUE(chooseSlot(1));
 
-    MapLayerUI* hud = nullptr;
-    ASSERT_TRUE(runUntil(15, [&] {
-        auto* map = dynamic_cast<MapScene*>(running());
-        hud = map != nullptr ? map->getMapLayerUI() : nullptr;
-        return hud != nullptr && hud->isHudShown();
-    }));
+    MapScene* map = arriveAtMap(15);
+    ASSERT_NE(map, nullptr);
+    MapLayerUI* hud = map->getMapLayerUI();
     GVButton* deckButton = hud->getButton(MapLayerUI::Deck);
     ASSERT_TRUE(deckButton->isVisible());
     ASSERT_TRUE(runUntil(3, [&] { return worldCentre(deckButton).y > 40; }));

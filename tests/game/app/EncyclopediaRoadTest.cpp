@@ -1,6 +1,5 @@
 #include "engine/ui/ListView.h"
 #include "game/hud/GVNotificationController.h"
-#include "game/meta/GameCampaign.h"
 #include "game/screens/MapLayerUI.h"
 #include "game/screens/MapScene.h"
 #include "game/screens/encyclopedia/UIMapEncyclopediaMenu.h"
@@ -12,24 +11,12 @@ namespace {
 
 using engine::Value;
 using engine::ValueMap;
-using engine::ValueVector;
 using test::countNear;
 
 // The encyclopedia in the game on the sample bundle, opened from the map's
 // bottom bar of a saved game.
 class EncyclopediaRoadTest : public test::FrontEndRoadTest {
 protected:
-    static MapLayerUI* arriveAtMap(double seconds) {
-        MapScene* map = nullptr;
-        const bool arrived = runUntil(seconds, [&] {
-            map = dynamic_cast<MapScene*>(running());
-            return map != nullptr && map->getMapLayerUI() != nullptr && map->getMapLayerUI()->isHudShown();
-        });
-        return arrived ? map->getMapLayerUI() : nullptr;
-    }
-    static engine::Vec2 buttonCentre(engine::Node* button) {
-        return button->getParent()->convertToWorldSpace(button->getPosition());
-    }
     // Opens the encyclopedia and waits until its cards have faded in. The
     // bottom bar slides back after a menu closes and takes no tap until it
     // is back, so the button is tapped until the menu shows.
@@ -66,20 +53,14 @@ protected:
 
 TEST_F(EncyclopediaRoadTest, TheMapOpensItAndAMetGruntShowsInFull) {
     GameSave* save = GameSave::getInstance();
-    ASSERT_TRUE(save->resetSlot(1));
-    save->markAllTutorialsViewed();
     // The wasteland won: its bottom bar is complete and the swamp is open.
-    ValueVector levels;
-    for (int stage = 1; stage <= 6; ++stage) {
-        levels.emplace_back(ValueMap{{"level_world", Value("wasteland")}, {"level_index", Value(stage)},
-                                     {"stars", Value(3)}});
-    }
-    GameCampaign::getInstance()->load({{"levels", Value(levels)}});
+    ASSERT_TRUE(seasonSlotOne(6));
     save->setSavePending(true);
     save->save();
     ASSERT_TRUE(chooseSlot(1));
-    MapLayerUI* hud = arriveAtMap(15);
-    ASSERT_NE(hud, nullptr);
+    MapScene* map = arriveAtMap(15);
+    ASSERT_NE(map, nullptr);
+    MapLayerUI* hud = map->getMapLayerUI();
 
     // Nothing met yet: the wasteland's six enemies and the swamp's two are
     // unknown cards.

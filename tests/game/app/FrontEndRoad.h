@@ -16,11 +16,14 @@
 #include "game/app/FrameCapture.h"
 #include "game/app/RestoreContent.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/meta/GameCampaign.h"
 #include "game/save/GameSave.h"
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/GVLoadingScene.h"
 #include "game/screens/MainMenu.h"
+#include "game/screens/MapLayerUI.h"
+#include "game/screens/MapScene.h"
 #include "game/screens/SaveSlotItem.h"
 #include "game/screens/SaveSlotsMenu.h"
 #include "game/uikit/GVButton.h"
@@ -86,6 +89,41 @@ protected:
         if (slots == nullptr || !runUntil(3, [&] { return !slots->getSlotCard(slot)->isLocked(); })) return false;
         tap(worldCentre(slots->getSlotCard(slot)));
         return true;
+    }
+    // Slot 1 made afresh with the first `won` wasteland stages won with
+    // three stars and every lesson seen; the caller saves it once it holds
+    // what the test needs.
+    static bool seasonSlotOne(int won) {
+        GameSave* save = GameSave::getInstance();
+        if (!save->resetSlot(1)) return false;
+        save->markAllTutorialsViewed();
+        engine::ValueVector levels;
+        for (int stage = 1; stage <= won; ++stage) {
+            levels.emplace_back(engine::ValueMap{{"level_world", engine::Value("wasteland")},
+                                                 {"level_index", engine::Value(stage)},
+                                                 {"stars", engine::Value(3)}});
+        }
+        GameCampaign::getInstance()->load({{"levels", engine::Value(levels)}});
+        return true;
+    }
+    // The map once its HUD has come back and `ready` holds; null when it
+    // has not within `seconds`.
+    static MapScene* arriveAtMap(double seconds, const std::function<bool(MapScene*)>& ready = nullptr) {
+        MapScene* map = nullptr;
+        const bool arrived = runUntil(seconds, [&] {
+            map = dynamic_cast<MapScene*>(running());
+            return map != nullptr && map->getMapLayerUI() != nullptr && map->getMapLayerUI()->isHudShown() &&
+                   (!ready || ready(map));
+        });
+        return arrived ? map : nullptr;
+    }
+    // The world point a button is placed at (its anchor).
+    static engine::Vec2 buttonCentre(engine::Node* button) {
+        return button->getParent()->convertToWorldSpace(button->getPosition());
+    }
+    template <typename T>
+    static T* topMenu(MapLayerUI* hud) {
+        return hud->getMenuStack().empty() ? nullptr : dynamic_cast<T*>(hud->getMenuStack().back());
     }
     // A tap at a world point (the headless screen shows the design at one
     // point per point, rows from the top).

@@ -28,15 +28,8 @@ protected:
         return flag->getParent()->convertToWorldSpace(flag->getPosition()) + engine::Vec2(0, 8);
     }
     // The map, once its HUD is back and its flags take taps.
-    static MapScene* arriveAtMap(double seconds) {
-        MapScene* map = nullptr;
-        const bool arrived = runUntil(seconds, [&] {
-            map = dynamic_cast<MapScene*>(running());
-            return map != nullptr && map->getMapLayerUI() != nullptr &&
-                   map->getMapLayerUI()->isHudShown() && map->getFlag(1) != nullptr &&
-                   map->getFlag(1)->isSelectable();
-        });
-        return arrived ? map : nullptr;
+    static MapScene* arriveAtFirstFlag(double seconds) {
+        return arriveAtMap(seconds, [](MapScene* map) { return map->getFlag(1) != nullptr && map->getFlag(1)->isSelectable(); });
     }
 };
 
@@ -47,19 +40,9 @@ TEST_F(MapRoadTest, ASavedSlotLeadsToTheMapWhoseFirstFlagPlaysTheStageAndWelcome
     save->setSavePending(true);
     save->save();
 
-    MainMenu* menu = nullptr;
-    ASSERT_TRUE(runUntil(8, [&] {
-        menu = dynamic_cast<MainMenu*>(running());
-        return menu != nullptr && menu->isMainScreenActive() && menu->getStartButton() != nullptr &&
-               menu->getStartButton()->getDisplayedOpacity() == 255;
-    }));
-    tap(worldCentre(menu->getStartButton()));
-    SaveSlotsMenu* slots = menu->getSaveSlotsMenu();
-    ASSERT_NE(slots, nullptr);
-    ASSERT_TRUE(runUntil(3, [&] { return !slots->getSlotCard(1)->isLocked(); }));
-    tap(worldCentre(slots->getSlotCard(1)));
+    ASSERT_TRUE(chooseSlot(1));
 
-    MapScene* map = arriveAtMap(15);
+    MapScene* map = arriveAtFirstFlag(15);
     ASSERT_NE(map, nullptr) << "the saved slot leads to the map";
     EXPECT_EQ(map->getMapKey(), "wasteland");
     EXPECT_EQ(map->getCreatedStages(), std::vector<int>{1}) << "nothing won yet: one flag";
@@ -128,7 +111,7 @@ TEST_F(MapRoadTest, ASavedSlotLeadsToTheMapWhoseFirstFlagPlaysTheStageAndWelcome
     EXPECT_TRUE(map->getFlag(1)->isAnimating()) << "flag 1 plays its completion";
     EXPECT_TRUE(map->getFlag(2)->isAnimating()) << "flag 2 arrives";
     EXPECT_TRUE(runUntil(8, [&] { return !map->getFlag(1)->isAnimating() && !map->getFlag(2)->isAnimating(); }));
-    EXPECT_TRUE(arriveAtMap(3) != nullptr) << "the HUD comes back after the arrival";
+    EXPECT_TRUE(arriveAtFirstFlag(3) != nullptr) << "the HUD comes back after the arrival";
 }
 
 }  // namespace

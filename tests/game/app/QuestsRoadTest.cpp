@@ -1,4 +1,3 @@
-#include "game/meta/GameCampaign.h"
 #include "game/meta/GameCurrencies.h"
 #include "engine/platform/FileUtils.h"
 #include "game/meta/QuestSystem.h"
@@ -10,9 +9,7 @@
 
 namespace {
 
-using engine::Value;
 using engine::ValueMap;
-using engine::ValueVector;
 using engine::Vec2;
 using test::countNear;
 
@@ -42,14 +39,7 @@ Vec2 boxPoint(UIMapQuestItem* card) { return card->convertToWorldSpace(Vec2(255,
 
 TEST_F(QuestsRoadTest, TheQuestsButtonShowsColumnsOfThreeCardsAndACardPaysItsReward) {
     GameSave* save = GameSave::getInstance();
-    ASSERT_TRUE(save->resetSlot(1));
-    save->markAllTutorialsViewed();
-    ValueVector levels;
-    for (int stage = 1; stage <= 4; ++stage) {
-        levels.emplace_back(ValueMap{{"level_world", Value("wasteland")}, {"level_index", Value(stage)},
-                                     {"stars", Value(3)}});
-    }
-    GameCampaign::getInstance()->load({{"levels", Value(levels)}});
+    ASSERT_TRUE(seasonSlotOne(4));
     ASSERT_FALSE(quests->getQuests().empty());
     Quest* grunts = quests->getQuests().front();
     ASSERT_EQ(grunts->title, "QUEST_GRUNT_HUNTER");
@@ -58,17 +48,13 @@ TEST_F(QuestsRoadTest, TheQuestsButtonShowsColumnsOfThreeCardsAndACardPaysItsRew
     save->save();
 
     ASSERT_TRUE(chooseSlot(1));
-    MapScene* map = nullptr;
-    ASSERT_TRUE(runUntil(15, [&] {
-        map = dynamic_cast<MapScene*>(running());
-        return map != nullptr && map->getMapLayerUI() != nullptr && map->getMapLayerUI()->isHudShown();
-    })) << "the saved slot leads to the map";
+    MapScene* map = arriveAtMap(15);
+    ASSERT_NE(map, nullptr) << "the saved slot leads to the map";
     MapLayerUI* hud = map->getMapLayerUI();
     GVButton* button = hud->getButton(MapLayerUI::Quests);
     ASSERT_TRUE(button != nullptr && button->isVisible());
-    const auto centre = [](engine::Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); };
-    ASSERT_TRUE(runUntil(3, [&] { return centre(button).x > 30; })) << "the side buttons come back";
-    tap(centre(button));
+    ASSERT_TRUE(runUntil(3, [&] { return buttonCentre(button).x > 30; })) << "the side buttons come back";
+    tap(buttonCentre(button));
     auto* quests = dynamic_cast<UIMapQuests*>(hud->getMenuStack().empty() ? nullptr : hud->getMenuStack().back());
     ASSERT_NE(quests, nullptr) << "the quests button opens the quests menu";
     ASSERT_GE(quests->getCards().size(), 6u);

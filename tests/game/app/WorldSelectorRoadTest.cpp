@@ -1,5 +1,4 @@
 #include "engine/ui/ListView.h"
-#include "game/meta/GameCampaign.h"
 #include "game/meta/GameDifficulty.h"
 #include "game/meta/GameWorlds.h"
 #include "game/screens/MapLayerUI.h"
@@ -15,9 +14,6 @@
 
 namespace {
 
-using engine::Value;
-using engine::ValueMap;
-using engine::ValueVector;
 using test::countNear;
 
 // The world selector and the difficulty room in the game on the sample
@@ -25,40 +21,21 @@ using test::countNear;
 // that the swamp is open.
 class WorldSelectorRoadTest : public test::FrontEndRoadTest {
 protected:
-    static MapLayerUI* arriveAtMap(const std::string& world, double seconds) {
-        MapScene* map = nullptr;
-        const bool arrived = runUntil(seconds, [&] {
-            map = dynamic_cast<MapScene*>(running());
-            return map != nullptr && map->getMapKey() == world && map->getMapLayerUI() != nullptr &&
-                   map->getMapLayerUI()->isHudShown();
-        });
-        return arrived ? map->getMapLayerUI() : nullptr;
-    }
-    static engine::Vec2 buttonCentre(engine::Node* button) {
-        return button->getParent()->convertToWorldSpace(button->getPosition());
-    }
-    template <typename T>
-    static T* topMenu(MapLayerUI* hud) {
-        return hud->getMenuStack().empty() ? nullptr : dynamic_cast<T*>(hud->getMenuStack().back());
+    static MapLayerUI* arriveAtWorld(const std::string& world, double seconds) {
+        MapScene* map = arriveAtMap(seconds, [&](MapScene* scene) { return scene->getMapKey() == world; });
+        return map != nullptr ? map->getMapLayerUI() : nullptr;
     }
 };
 
 TEST_F(WorldSelectorRoadTest, TheMapsButtonLeadsToTheSwampAndTheOptionsToAHarderGame) {
     GameSave* save = GameSave::getInstance();
-    ASSERT_TRUE(save->resetSlot(1));
-    save->markAllTutorialsViewed();
-    ValueVector levels;
-    for (int stage = 1; stage <= 6; ++stage) {
-        levels.emplace_back(ValueMap{{"level_world", Value("wasteland")}, {"level_index", Value(stage)},
-                                     {"stars", Value(3)}});
-    }
-    GameCampaign::getInstance()->load({{"levels", Value(levels)}});
+    ASSERT_TRUE(seasonSlotOne(6));
     save->setSavePending(true);
     save->save();
 
     ASSERT_TRUE(chooseSlot(1));
 
-    MapLayerUI* hud = arriveAtMap("wasteland", 15);
+    MapLayerUI* hud = arriveAtWorld("wasteland", 15);
     ASSERT_NE(hud, nullptr);
     ASSERT_TRUE(hud->getButton(MapLayerUI::Maps)->isVisible());
     // The bottom row slides back in after the arrival.
@@ -86,7 +63,7 @@ TEST_F(WorldSelectorRoadTest, TheMapsButtonLeadsToTheSwampAndTheOptionsToAHarder
     }
 
     tap(worldCentre(swamp));
-    hud = arriveAtMap("swamp", 15);
+    hud = arriveAtWorld("swamp", 15);
     ASSERT_NE(hud, nullptr) << "the map is rebuilt for the swamp";
     EXPECT_EQ(GameWorlds::getInstance()->getSelectedWorld(), "swamp");
 
