@@ -108,19 +108,9 @@ protected:
         const engine::Size size = node->getContentSize();
         return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
     }
-    // One finger's touch phases at world points.
-    void touch(int phase, const Vec2& at) {
-        intptr_t id = 1;
-        const Vec2 inView = director->convertToUI(at);
-        float x = inView.x * 2, y = inView.y * 2;
-        auto* view = director->getOpenGLView();
-        if (phase == 0) view->handleTouchesBegin(1, &id, &x, &y);
-        if (phase == 1) view->handleTouchesMove(1, &id, &x, &y);
-        if (phase == 2) view->handleTouchesEnd(1, &id, &x, &y);
-    }
     void tap(const Vec2& at) {
-        touch(0, at);
-        touch(2, at);
+        touch(Finger::Down, at);
+        touch(Finger::Up, at);
     }
 
     ValueVector worlds;
@@ -246,16 +236,16 @@ TEST_F(UIMapSelectionTest, ADragOrAGlidingStripSelectsNothing) {
         UIMapSelectionItem* current = selection->getCard("wasteland");
         ASSERT_NE(current, nullptr);
         const Vec2 at = centreOf(current);
-        touch(0, at);
+        touch(Finger::Down, at);
         if (c.fingerMove > 0) {
-            touch(1, at + Vec2(c.fingerMove, 0));
-            touch(1, at);
+            touch(Finger::Move, at + Vec2(c.fingerMove, 0));
+            touch(Finger::Move, at);
         }
         if (c.glide > 0) {
             engine::ui::ListView* list = selection->getListView();
             list->setInnerContainerPosition(list->getInnerContainerPosition() + Vec2(c.glide, 0));
         }
-        touch(2, at);
+        touch(Finger::Up, at);
         EXPECT_EQ(selection->isHiding(), c.selects);
         if (!selection->isHiding()) selection->hide();
         run(0.5f);

@@ -132,24 +132,14 @@ protected:
         run(0.5f);
         return screen;
     }
-    // One finger's touch phases at world points.
-    void touch(int phase, const Vec2& at) {
-        intptr_t id = 1;
-        const Vec2 inView = director->convertToUI(at);
-        float x = inView.x * 2, y = inView.y * 2;
-        auto* view = director->getOpenGLView();
-        if (phase == 0) view->handleTouchesBegin(1, &id, &x, &y);
-        if (phase == 1) view->handleTouchesMove(1, &id, &x, &y);
-        if (phase == 2) view->handleTouchesEnd(1, &id, &x, &y);
-    }
     static Vec2 centreOf(engine::Node* node) {
         const engine::Size size = node->getContentSize();
         return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
     }
     void tap(VLUIMapDeckBuilderItem* item) {
         const Vec2 at = centreOf(item->getIcon());
-        touch(0, at);
-        touch(2, at);
+        touch(Finger::Down, at);
+        touch(Finger::Up, at);
     }
     VLUIMapDeckBuilderPopup* openPopup(VLUIMapDeckBuilder* screen) const {
         for (engine::Node* child : screen->getChildren()) {
@@ -313,19 +303,19 @@ protected:
         engine::ui::ListView* list = screen->getListView();
         const Vec2 centre = centreOf(item->getIcon());
         const Vec2 at(std::round(centre.x), std::round(centre.y));
-        touch(0, at);
+        touch(Finger::Down, at);
         const float scale =
             list->convertToWorldSpace(Vec2(0, 1)).y - list->convertToWorldSpace(Vec2::ZERO).y;
         const Vec2 moved = at + Vec2(0, move * scale);
-        touch(1, moved);
-        touch(2, moved);
+        touch(Finger::Move, moved);
+        touch(Finger::Up, moved);
     }
     void tapWhileScrolling(VLUIMapDeckBuilderItem* item, float scroll) {
         engine::ui::Widget* inner = screen->getListView()->getInnerContainer();
         const Vec2 at = centreOf(item->getIcon());
-        touch(0, at);
+        touch(Finger::Down, at);
         inner->setPosition(inner->getPosition() + Vec2(0, scroll));
-        touch(2, centreOf(item->getIcon()));
+        touch(Finger::Up, centreOf(item->getIcon()));
     }
     void closePopup() {
         if (VLUIMapDeckBuilderPopup* popup = openPopup(screen)) popup->hide();
@@ -371,12 +361,12 @@ TEST_F(DeckTapTest, ACoverTouchBesideThePanelClosesThePopup) {
     ASSERT_TRUE(screen->hasOpenPopup());
     engine::Node* panel = popup->getPanel();
     const Vec2 inside = panel->convertToWorldSpace(Vec2(-249, 400));
-    touch(0, inside);
-    touch(2, inside);
+    touch(Finger::Down, inside);
+    touch(Finger::Up, inside);
     EXPECT_EQ(openPopup(screen), popup) << "a touch inside (-250, -15, 750, 465) keeps it";
     const Vec2 outside = panel->convertToWorldSpace(Vec2(-251, 400));
-    touch(0, outside);
-    touch(2, outside);
+    touch(Finger::Down, outside);
+    touch(Finger::Up, outside);
     EXPECT_EQ(openPopup(screen), nullptr) << "a touch outside closes it";
     frame();
     EXPECT_FALSE(screen->hasOpenPopup()) << "gone with the pop-up";

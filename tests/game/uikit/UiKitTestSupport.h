@@ -63,15 +63,23 @@ protected:
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
     }
 
-    // A finger down and up at a world point, sent as the 2136 x 1200 frame
-    // sends it: twice the design point, rows from the top.
-    void touch(float x, float y, bool lift = true) {
+    enum class Finger { Down, Move, Up };
+    // One phase of one finger's touch at a world point, sent as the
+    // 2136 x 1200 frame sends it: twice the design point, rows from the top.
+    void touch(Finger phase, const engine::Vec2& at) {
         intptr_t id = 1;
-        const engine::Vec2 inView = director->convertToUI(engine::Vec2(x, y));
-        float wx = inView.x * 2;
-        float wy = inView.y * 2;
-        director->getOpenGLView()->handleTouchesBegin(1, &id, &wx, &wy);
-        if (lift) director->getOpenGLView()->handleTouchesEnd(1, &id, &wx, &wy);
+        const engine::Vec2 inView = director->convertToUI(at);
+        float x = inView.x * 2;
+        float y = inView.y * 2;
+        engine::GLView* view = director->getOpenGLView();
+        if (phase == Finger::Down) view->handleTouchesBegin(1, &id, &x, &y);
+        if (phase == Finger::Move) view->handleTouchesMove(1, &id, &x, &y);
+        if (phase == Finger::Up) view->handleTouchesEnd(1, &id, &x, &y);
+    }
+    // A finger down and, unless `lift` is false, up at a world point.
+    void touch(float x, float y, bool lift = true) {
+        touch(Finger::Down, engine::Vec2(x, y));
+        if (lift) touch(Finger::Up, engine::Vec2(x, y));
     }
 
     TempDir sheet;
