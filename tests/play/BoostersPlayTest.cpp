@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -33,30 +32,9 @@ bool alertNavy(const unsigned char* p) { return near(p, 40, 60, 90, 12); }
 bool plutoniumGreen(const unsigned char* p) { return near(p, 140, 245, 85, 30); }
 bool starsGold(const unsigned char* p) { return near(p, 255, 217, 39, 30); }
 
-// Slot 1 of a player who has won the first stage, seen the boosters
-// tooltip, and holds 100 plutonium and two experience boosters.
-constexpr const char* kSlot = R"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0">
-<dict>
-  <key>campaign</key>
-  <dict>
-    <key>levels</key>
-    <array>
-      <dict>
-        <key>level_world</key><string>wasteland</string>
-        <key>level_index</key><integer>1</integer>
-        <key>stars</key><integer>3</integer>
-      </dict>
-    </array>
-  </dict>
-  <key>save_version</key><integer>1</integer>
-  <key>rev_id</key><integer>1</integer>
-  <key>install_id</key><string>play-through</string>
-  <key>last_save_epoch</key><integer>1</integer>
-  <key>tutorial_first_map</key><false/>
-  <key>tutorial_new_player</key><false/>
-  <key>tutorial_map_tooltip_boosters</key><true/>
-  <key>currencies</key><dict><key>plutonium</key><integer>100</integer></dict>
+// What the player holds beside the first stage won: 100 plutonium and two
+// experience boosters.
+constexpr const char* kHoldings = R"(  <key>currencies</key><dict><key>plutonium</key><integer>100</integer></dict>
   <key>boosters</key>
   <dict>
     <key>boosters</key>
@@ -64,15 +42,13 @@ constexpr const char* kSlot = R"(<?xml version="1.0" encoding="UTF-8"?>
       <key>xp</key><dict><key>qty</key><integer>2</integer></dict>
     </dict>
   </dict>
-</dict>
-</plist>
 )";
 
 class BoostersPlayTest : public PlayThroughTest {
 protected:
     void SetUp() override {
         PlayThroughTest::SetUp();
-        std::ofstream(ownFolder("VELMORA_WRITABLE_DIR") + "slot_1.plist") << kSlot;
+        useSeasonedSlot(1, kHoldings);
     }
     // The middles, in design points, of the groups of matching pixels in
     // the band of rows [y0, y1) (design points), groups being at least
