@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/EventKeyboard.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/text/Label.h"
 #include "engine/ui/ListView.h"
@@ -276,6 +277,47 @@ TEST_F(DeckBuilderTest, RowsOfSixAndSectionBackgrounds) {
                         margin + 487 + float(i) * 109)
             << "tactic slot " << i;
     }
+}
+
+// A card focused by keys brings the entry above its row to the list's top;
+// a card that takes the focus under a finger leaves the list where it is.
+TEST_F(DeckBuilderTest, AKeyFocusScrollsTheCardsRowToTheTop) {
+    ValueMap cards;
+    std::vector<std::string> collection;
+    for (int i = 0; i < 13; ++i) {
+        const std::string name = "tower_" + std::to_string(i);
+        cards[name] = card(5, {{"can_be_winned", Value(true)}});
+        collection.push_back(name);
+    }
+    setCatalogue(cards, {"card_tower_locked", "card_tower_locked", "card_tower_locked",
+                         "card_tower_locked", "card_tactic_locked", "card_tactic_locked",
+                         "card_tactic_locked", "card_tactic_locked"},
+                 collection);
+    VLUIMapDeckBuilder* screen = open();
+    engine::ui::ListView* list = screen->getListView();
+    VLUIMapDeckBuilderItem* last = screen->getCollectionItems().back();
+    const Vec2 start = list->getInnerContainer()->getPosition();
+    const auto tapBeside = [&] {
+        touch(0, Vec2(5, 5));
+        touch(2, Vec2(5, 5));
+    };
+
+    tapBeside();
+    last->focus();
+    run(1.0f);
+    EXPECT_EQ(list->getInnerContainer()->getPosition(), start) << "a finger's focus";
+
+    engine::EventKeyboard period(engine::EventKeyboard::KEY_PERIOD, true);
+    director->getEventDispatcher()->dispatchEvent(&period);
+    screen->getDeckItems().front()->focus();
+    last->focus();
+    run(1.0f);
+    engine::ui::Widget* above = list->getItems().at(size_t(last->getConfig().at("rowIdx").asInt()));
+    const float aboveTop =
+        above->convertToWorldSpace(Vec2(0, above->getContentSize().height)).y;
+    const float listTop = list->convertToWorldSpace(Vec2(0, list->getContentSize().height)).y;
+    EXPECT_NEAR(aboveTop, listTop, 1.0f);
+    tapBeside();  // back to touch input for the tests that follow
 }
 
 TEST_F(DeckBuilderTest, NamesWithoutARecordAreLeftOut) {
