@@ -9,7 +9,7 @@
 //     badges, the copies bar with its fill, glow and level badges, the
 //     equip button (available, equipped, locked, hover), the lock, the
 //     flying-enemies warning, the booster clock and the booster text's
-//     shade.
+//     shade; the focus outlines of a deck slot and of a collection card.
 // The other cards' pictures are the card hand's (sprites/ingame-cards); the
 // map's deck group loads both sheets (tools/gen-settings.py).
 //
@@ -171,6 +171,14 @@ Image roleBadge(Rgba colour) {
 
 }  // namespace
 
+// The frames that mark the card under the keyboard's, controller's or
+// mouse's focus: a bright outline a little larger than the card's picture.
+void addFocusFrames(std::vector<Frame>& frames) {
+    const Rgba kFocus = rgb(120, 230, 255);
+    frames.push_back({"small_portraits_hover.png", plate(80, 104, rgb(0, 0, 0, 0), kFocus, 4)});
+    frames.push_back({"big_portraits_hover.png", plate(88, 112, rgb(0, 0, 0, 0), kFocus, 4)});
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) png_writer::fail(kTool, "usage: gen-deck-builder BUNDLE_DIRECTORY");
     const std::string bundle = std::string(argv[1]) + "/";
@@ -248,6 +256,7 @@ int main(int argc, char** argv) {
     frames.push_back({"reloj_gif_map.png", boosterClock()});
     frames.push_back({"asst_txt_fade_boost_description.png",
                       board(180, 22, rgb(0, 0, 0, 0.6), rgb(0, 0, 0, 0.3), 2)});
+    addFocusFrames(frames);
     pixel_art::writeSheet(kTool, bundle, "deck-builder", frames);
     return 0;
 }

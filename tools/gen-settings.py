@@ -3383,6 +3383,8 @@ FILES = {
         # explanations of stars and experience.
         "tooltip_briefing_booster": {"title_text": dict(TOOLTIP_TITLE), "main_text": dict(TOOLTIP_TEXT)},
         "tooltip_tutorial": {"main_text": dict(TOOLTIP_TEXT)},
+        # The card pop-up's explanations: a card's role.
+        "tooltip_deck_stats": {"title_text": dict(TOOLTIP_TITLE), "main_text": dict(TOOLTIP_TEXT)},
         # Why the go-to-missions alert's button is locked.
         "tooltip_boosters_unlock_missions": {"title_text": dict(TOOLTIP_TITLE), "main_text": dict(TOOLTIP_TEXT)},
         # The speech bubble of a taunting unit.
@@ -3807,8 +3809,9 @@ ASSET_LISTS = {
         map_wasteland=asset_entry(["map-wasteland.plist"], ["map_boss_wasteland_animations.plist"]),
         map_swamp=asset_entry(["map-swamp.plist"]),
         # The deck screen: its own sheet, and the card hand's pictures that
-        # the collection shows (tools/gen-deck-builder.cpp, tools/gen-cards.cpp).
-        deck_builder=asset_entry(["ingame-cards.plist", "deck-builder.plist"]),
+        # the collection shows (tools/gen-deck-builder.cpp, tools/gen-cards.cpp),
+        # and the end-of-stage sheet for its tooltip box (tools/gen-end-stage.cpp).
+        deck_builder=asset_entry(["ingame-cards.plist", "deck-builder.plist", "end-stage.plist"]),
         # The world selector and the difficulty screens (tools/gen-map-selector.cpp).
         map_selection=asset_entry(["map-selector.plist"],
                                   ["newUnlockMapLock_animations.plist", "newUnlockMapPapiro_animations.plist",

@@ -18,6 +18,8 @@
 #include "game/hud/GVNotificationTooltipBase.h"
 #include "game/hud/EndStageArt.h"
 #include "game/hud/GameMenuPauseConfirm.h"
+#include "game/hud/MenuEndGameBoosters.h"
+#include "game/meta/GameBoosters.h"
 #include "game/screens/VLOptionsGeneral.h"
 #include "game/hud/GVGamePause.h"
 #include "game/level/GVLayerGUI.h"
@@ -763,19 +765,29 @@ void GVGameplayScene::showOptionsIfIdle() {
     VLOptionsGeneral* menu = VLOptionsGeneral::create(opener, "ingame", layerGUI);
     if (menu == nullptr) return;
     menu->setName("GameMenuOptions");
-    const auto confirm = [this](const std::string& configuration) {
-        // One confirmation at a time: a second tap waits for it.
-        if (layerGUI != nullptr && layerGUI->getChildByName("GameMenuPauseConfirm") != nullptr) {
-            return;
-        }
+    // One pop-up over the menu at a time: a second tap waits for the first.
+    const auto popupOpen = [this] {
+        return layerGUI != nullptr && (layerGUI->getChildByName("GameMenuPauseConfirm") != nullptr ||
+                                       layerGUI->getChildByName("MenuEndGameBoosters") != nullptr);
+    };
+    const auto confirm = [this, popupOpen](const std::string& configuration) {
+        if (popupOpen()) return;
         addToGuiLayer(GameMenuPauseConfirm::create(configuration, nullptr), 1);
     };
     VLOptionsGeneral::StageActions actions;
     actions.resume = [this] { onOptionsMenuClosed(); };
     actions.exitStage = [confirm] { confirm("exit"); };
-    // No booster offer precedes a restart in this game, so a restart always
-    // asks for the plain confirmation.
-    actions.restartStage = [confirm] { confirm("restart"); };
+    // A restart with a booster to take along offers it first; its play
+    // button restarts the stage.
+    actions.restartStage = [this, confirm, popupOpen] {
+        const std::string choice = VLOptionsGeneral::restartChoice(
+            getChallengeData(), GameBoosters::getInstance()->canOfferBoosters(), getStageIndex());
+        if (choice == "restart") {
+            confirm("restart");
+        } else if (!popupOpen()) {
+            addToGuiLayer(MenuEndGameBoosters::create(nullptr), 1);
+        }
+    };
     menu->setStageActions(std::move(actions));
     if (layerGUI) {
         layerGUI->addChild(menu, 1);

@@ -127,6 +127,14 @@ bool GameBoosters::hasMainBoosterAvailable() const {
     return false;
 }
 
+bool GameBoosters::canOfferBoosters() const {
+    for (const char* name : {"xp", "power", "lives"}) {
+        if (types_.count(name) == 0) continue;
+        if (getBoosterQuantity(name) > 0 || !getRemainingTimeText(name).empty()) return true;
+    }
+    return false;
+}
+
 void GameBoosters::addBoosterTime(const std::string& name, int seconds, const std::string& suffix) {
     const auto base = inventory_.find(name);
     if (base == inventory_.end()) return;

@@ -52,6 +52,9 @@ public:
     std::vector<std::string> getActiveMainBoosters() const;
     // Whether one of the four main boosters is owned or has a running timer.
     bool hasMainBoosterAvailable() const;
+    // Whether a restart has a booster to offer: one of "xp", "power" and
+    // "lives" is owned or has a running timer.
+    bool canOfferBoosters() const;
 
     // Starts a timer of `seconds` or extends a running one, never past the
     // booster's "max_time" left; saves. Needs an inventory entry for `name`.

@@ -33,6 +33,8 @@
 #include "game/screens/options/UIMapOptionsCredits.h"
 #include "game/screens/options/UIMapOptionsLanguage.h"
 #include "game/screens/options/VLUIMenuBackground.h"
+#include "game/services/ServiceAchievements.h"
+#include "game/services/ServicesController.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVPlatform.h"
 #include "game/uikit/GVRadioButton.h"
@@ -73,6 +75,18 @@ const PageInfo* pageInfo(const std::string& name) {
     }
     return nullptr;
 }
+
+// Game Center's achievements service, when it is registered and the player
+// is signed in; null otherwise.
+ServiceAchievements* availableAchievements() {
+    auto* service = dynamic_cast<ServiceAchievements*>(
+        ServicesController::getInstance()->getService(ServiceAchievements::kType));
+    return service != nullptr && service->isAvailable() ? service : nullptr;
+}
+
+// The access point's corner of the screen, as the menus ask for it.
+constexpr int kAccessPointLocation = 3;
+constexpr int kRemotePlatform = 2;
 
 bool isArabic() { return GameSave::getInstance()->getLanguage() == kArabic; }
 
@@ -387,6 +401,7 @@ bool VLOptionsGeneral::init(engine::Node* opener, const std::string& mode, engin
     createRadioButtons();
     createPages();
     showPage(0);
+    if (mode_ != "main") createAccessPointPlaceholder();
 
     auto* keyboard = engine::EventListenerKeyboard::create();
     keyboard->onKeyPressed = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
@@ -465,6 +480,55 @@ void VLOptionsGeneral::createRadioButtons() {
     }
 }
 
+void VLOptionsGeneral::createAccessPointPlaceholder() {
+    accessPointEnabled_ = true;
+    // The access point floats in the screen's bottom trailing corner; its
+    // stand-in sits there in the menu's own space.
+    const Vec2 corner = convertToNodeSpace(
+        GVUtils::getAnchoredPosition(GVUtils::kAnchorRight | GVUtils::kAnchorBottom, 30, 30));
+    accessPointPlaceholder_ = GVUtils::createInvisibleButton(corner.x, corner.y);
+    if (accessPointPlaceholder_ == nullptr) return;
+    accessPointPlaceholder_->setOpacity(100);
+    accessPointPlaceholder_->setVisible(false);
+    accessPointPlaceholder_->setName("Game Center Access Point placeholder");
+    accessPointPlaceholder_->setOnFocusChanged([this](GVFocus*, bool focused) {
+        accessPointPlaceholder_->setOpacity(focused ? 255 : 50);
+        ServiceAchievements* service = availableAchievements();
+        if (accessPointEnabled_ && service != nullptr && service->supportsAccessPoint() &&
+            !service->isPresentingGameCenter() && GVPlatform::getPlatformCode() == kRemotePlatform) {
+            service->setAccessPointFocus(focused);
+        }
+    });
+    accessPointPlaceholder_->setOnClick([this](GVFocus*) {
+        ServiceAchievements* service = availableAchievements();
+        if (accessPointEnabled_ && service != nullptr && service->supportsAccessPoint() &&
+            !service->isPresentingGameCenter()) {
+            service->triggerAccessPoint();
+        }
+    });
+    addChild(accessPointPlaceholder_);
+    // The tabs were linked before the placeholder existed.
+    updateRadioButtons(currentPage_);
+}
+
+void VLOptionsGeneral::showAccessPoint() {
+    ServiceAchievements* service = availableAchievements();
+    if (service != nullptr && !service->isAccessPointVisible()) {
+        service->showAccessPoint(kAccessPointLocation);
+    }
+}
+
+void VLOptionsGeneral::hideAccessPoint() {
+    if (ServiceAchievements* service = availableAchievements()) service->hideAccessPoint();
+}
+
+void VLOptionsGeneral::releaseAccessPoint() {
+    accessPointEnabled_ = false;
+    if (accessPointPlaceholder_ == nullptr) return;
+    accessPointPlaceholder_->setVisible(false);
+    hideAccessPoint();
+}
+
 void VLOptionsGeneral::createPages() {
     for (engine::Layer* layer : pageLayers_) layer->removeFromParentAndCleanup(true);
     pageLayers_.clear();
@@ -526,6 +590,10 @@ void VLOptionsGeneral::updateRadioButtons(int selected) {
         tabs[i]->setSelected(static_cast<int>(i) == selected);
     }
     for (GVRadioButton* tab : tabs) tab->release();
+    if (accessPointPlaceholder_ != nullptr && !tabs.empty()) {
+        tabs.back()->setNeighbour(GVFocus::kDown, accessPointPlaceholder_);
+        accessPointPlaceholder_->setNeighbour(GVFocus::kUp, tabs.back());
+    }
 }
 
 void VLOptionsGeneral::animateIn() {
@@ -533,6 +601,11 @@ void VLOptionsGeneral::animateIn() {
     setOpacity(0);
     runAction(engine::EaseOut::create(engine::FadeIn::create(0.15f), 2));
     if (opener_ != nullptr) opener_->setVisible(false);
+    if (mode_ != "main") {
+        accessPointEnabled_ = true;
+        if (accessPointPlaceholder_ != nullptr) accessPointPlaceholder_->setVisible(true);
+        showAccessPoint();
+    }
     GVFocusController* focus = GVFocusController::getInstance();
     // In "ingame" the stage pauses itself and pushes this menu under its
     // "pause" context when it opens it.
@@ -542,11 +615,25 @@ void VLOptionsGeneral::animateIn() {
     }
 }
 
-void VLOptionsGeneral::setVisible(bool visible) { GVUIMapMenu::setVisible(visible); }
+void VLOptionsGeneral::setVisible(bool visible) {
+    GVUIMapMenu::setVisible(visible);
+    // Back in view after a menu over it: the access point is this menu's again.
+    if (!visible || mode_ == "main" || accessPointPlaceholder_ == nullptr) return;
+    accessPointEnabled_ = true;
+    accessPointPlaceholder_->setVisible(true);
+    showAccessPoint();
+    GVFocusController::getInstance()->setExtraRootsEnabled(true);
+}
+
+void VLOptionsGeneral::onExit() {
+    releaseAccessPoint();
+    GVUIMapMenu::onExit();
+}
 
 void VLOptionsGeneral::hide() {
     if (closing_) return;
     closing_ = true;
+    if (mode_ != "main") releaseAccessPoint();
     if (mode_ == "main") {
         if (auto* menu = dynamic_cast<MainMenu*>(owner_)) {
             if (menu->getOptionsMenu() == this) menu->setOptionsMenu(nullptr);
@@ -881,6 +968,7 @@ void VLOptionsGeneral::onDifficulty() {
     // The room opens over the map, on the HUD's menu stack, above this menu.
     MapScene* map = MapScene::getRunning();
     if (closing_ || map == nullptr || map->getMapLayerUI() == nullptr) return;
+    if (mode_ != "main") releaseAccessPoint();
     if (UIMapDifficulty* difficulty = UIMapDifficulty::create()) {
         map->getMapLayerUI()->pushMenu(difficulty, 0);
         GVFocusController::getInstance()->setExtraRootsEnabled(false);

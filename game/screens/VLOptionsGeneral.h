@@ -65,6 +65,7 @@ public:
 
     virtual bool init(engine::Node* opener, const std::string& mode, engine::Ref* owner);
     void setVisible(bool visible) override;
+    void onExit() override;
     void onCoverTouch(engine::Touch* touch) override;
     void hide() override;
 
@@ -128,6 +129,10 @@ public:
     GVButton* getLanguageButton() const { return languageButton_; }
     GVButton* getDifficultyButton() const { return difficultyButton_; }
     GVFocus* getFirstFocusItem() const { return firstFocusItem_; }
+    // The invisible focus target standing for the Game Center access point
+    // (not in "main"), and whether the access point belongs to this menu now.
+    GVButton* getAccessPointPlaceholder() const { return accessPointPlaceholder_; }
+    bool isAccessPointEnabled() const { return accessPointEnabled_; }
     int getControlsPageIndex() const { return controlsPageIndex_; }
     int getRemotePageIndex() const { return remotePageIndex_; }
 
@@ -154,6 +159,11 @@ private:
     void animateIn();
     void removeSelf();
     void toggleSound(bool music);
+    void createAccessPointPlaceholder();
+    void showAccessPoint();
+    void hideAccessPoint();
+    // Gives the access point away: hides the placeholder and the point.
+    void releaseAccessPoint();
 
     GVButton* addImageButton(engine::Node* parent, const engine::Vec2& position,
                              const std::string& image, const std::string& focusImage,
@@ -185,6 +195,8 @@ private:
     GVButton* sfxButton_ = nullptr;
     int controlsPageIndex_ = -1;
     int remotePageIndex_ = -1;
+    bool accessPointEnabled_ = false;
+    GVButton* accessPointPlaceholder_ = nullptr;
     bool closing_ = false;
     bool focusPushed_ = false;
     engine::Node* opener_ = nullptr;

@@ -310,6 +310,7 @@ void VLUIMapDeckBuilder::buildCardLists() {
     for (VLUIMapDeckBuilderItem* item : collectionItems) {
         if (item->getCardKey() == selectedKey) selectedItem = item;
     }
+    if (!deckItems.empty()) deckItems.front()->focus();
 }
 
 void VLUIMapDeckBuilder::addTitlesRow() {
@@ -423,10 +424,40 @@ void VLUIMapDeckBuilder::addSection(bool towers, const std::vector<std::string>&
 
 void VLUIMapDeckBuilder::addPopup(VLUIMapDeckBuilderPopup* popup) {
     openPopups.push_back(popup);
+    setItemsHoverEnabled(false);
 }
 
 void VLUIMapDeckBuilder::removePopup(VLUIMapDeckBuilderPopup* popup) {
     openPopups.erase(std::remove(openPopups.begin(), openPopups.end(), popup), openPopups.end());
+    if (openPopups.empty()) setItemsHoverEnabled(true);
+}
+
+void VLUIMapDeckBuilder::setItemsHoverEnabled(bool enabled) {
+    for (VLUIMapDeckBuilderItem* item : collectionItems) item->setHoverEnabled(enabled);
+    for (VLUIMapDeckBuilderItem* item : deckItems) item->setHoverEnabled(enabled);
+}
+
+Vec2 VLUIMapDeckBuilder::getItemScreenPosition(VLUIMapDeckBuilderItem* item) const {
+    if (item == nullptr || cardList == nullptr) return Vec2::ZERO;
+    const engine::Node* row = item->getParent();
+    float total = 0;
+    float below = 0;
+    bool past = false;
+    for (engine::ui::Widget* entry : cardList->getItems()) {
+        const float height = entry->getContentSize().height;
+        total += height;
+        if (past) {
+            below += height;
+        } else if (entry == row) {
+            below += height / 2;
+            past = true;
+        }
+    }
+    const float s = GVUtils::getWideScreenScale();
+    const float x = (item->getPositionX() + cardList->getPositionX() -
+                     cardList->getContentSize().width / 2) * s + 33 * s;
+    const float y = float(int(below) - int(total)) * s + cardList->getPositionY() * s - 20 * s;
+    return Vec2(x, y);
 }
 
 void VLUIMapDeckBuilder::enableListTouch() {
@@ -470,6 +501,16 @@ void VLUIMapDeckBuilder::startEquipMode(const ValueMap& card) {
         if (!emptySlotOnly || item->isPlaceholder()) item->startEquipAnimation();
     }
     if (cardList != nullptr) cardList->setTouchEnabled(false);
+
+    // Keys and controllers move only among the four slots of the card's kind.
+    GVFocusController* focus = GVFocusController::getInstance();
+    focus->clearAllowedItems();
+    const size_t first = tower ? 0 : 4;
+    for (size_t i = first; i < first + 4 && i < deckItems.size(); ++i) {
+        focus->addAllowedItem(deckItems[i]);
+    }
+    focus->setRestrictToAllowedItems(true);
+    if (first < deckItems.size()) deckItems[first]->focus();
 }
 
 void VLUIMapDeckBuilder::showEquipPreview() {

@@ -68,6 +68,11 @@ public:
     bool isEmptySlotOnly() const { return emptySlotOnly; }
     bool isHiding() const { return hiding; }
     void enableListTouch();
+    // Whether the cards react to a hovering mouse; off while a pop-up is open.
+    void setItemsHoverEnabled(bool enabled);
+    // Where the tutorial's pointer and the card pop-up aim at an item, in
+    // screen points, with the list scrolled to its top.
+    engine::Vec2 getItemScreenPosition(VLUIMapDeckBuilderItem* item) const;
     void clearSelectedItem() { selectedItem = nullptr; }
     VLUIMapDeckBuilderItem* getSelectedItem() const { return selectedItem; }
     void setSelectedItem(VLUIMapDeckBuilderItem* item) { selectedItem = item; }

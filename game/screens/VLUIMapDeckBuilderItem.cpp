@@ -22,12 +22,14 @@
 #include "engine/ui/Scale9Sprite.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameBoosters.h"
+#include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/MapMenuHelpers.h"
 #include "game/screens/UIMapAlertIcon.h"
 #include "game/screens/VLUIMapDeckBuilder.h"
 #include "game/screens/VLUIMapDeckBuilderPopup.h"
 #include "game/uikit/GVSoundHooks.h"
 #include "game/uikit/GVUtils.h"
+#include "game/uikit/focus/GVFocusController.h"
 
 using engine::Size;
 using engine::Value;
@@ -123,6 +125,7 @@ bool VLUIMapDeckBuilderItem::initWithConfiguration(VLUIMapDeckBuilder* screen,
     listener->onTouchMoved = [this](engine::Touch* touch, engine::Event*) { onTouchMoved(touch); };
     listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) { onTouchEnded(touch); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    buildFocus(deckLook);
 
     if (isPlaceholder()) return true;
     buildCardExtras(deckLook);
@@ -167,6 +170,36 @@ void VLUIMapDeckBuilderItem::buildCardExtras(bool deckLook) {
     refreshUpgradeAlert();
 }
 
+void VLUIMapDeckBuilderItem::buildFocus(bool deckLook) {
+    hoverSprite = frameSprite(deckLook ? "small_portraits_hover.png" : "big_portraits_hover.png");
+    const Size size = icon->getContentSize();
+    hoverSprite->setPosition(size.width / 2, size.height / 2);
+    hoverSprite->setVisible(false);
+    icon->addChild(hoverSprite);
+    setFocusSprite(hoverSprite);
+    registerMouseListener(hoverSprite);
+    setOnFocusChanged([this](GVFocus*, bool gained) {
+        const int input = GVFocusController::getInstance()->getInputMode();
+        if (gained && (input == GVFocusController::kInputKeyboard ||
+                       input == GVFocusController::kInputController)) {
+            scrollListToSelf();
+        }
+    });
+}
+
+void VLUIMapDeckBuilderItem::scrollListToSelf() {
+    VLUIMapDeckBuilder* owner = screen();
+    engine::ui::ListView* list = owner != nullptr ? owner->getListView() : nullptr;
+    if (list == nullptr) return;
+    const int row = inDeck ? 0 : valueAt(config, "rowIdx").asInt();
+    if (row < 0 || row >= static_cast<int>(list->getItems().size())) return;
+    list->scrollToItem(row, Vec2(0, 1), Vec2(0.5f, 1));
+}
+
+bool VLUIMapDeckBuilderItem::isSelectable() const {
+    return const_cast<VLUIMapDeckBuilderItem*>(this)->canTouch();
+}
+
 std::string VLUIMapDeckBuilderItem::boosterName() const {
     return isTowerCard() ? "tower_extra_spawn" : "tactics_cooldown";
 }
@@ -189,6 +222,18 @@ void VLUIMapDeckBuilderItem::addBoosterClock(bool deckLook) {
         boosterTimeLabel->enableOutline(engine::Color4B::BLACK);
         boosterClock->addChild(boosterTimeLabel);
     }
+    // The clock's ticking hand, with its flame behind it.
+    boosterClockAnim = GVAnimatedSkeleton::create("daily_gift_reloj");
+    if (boosterClockAnim != nullptr) {
+        boosterClockAnim->setPosition(21, 19);
+        boosterClockAnim->setScale(0.59f);
+        boosterClockAnim->playAnimation("run", true);
+        boosterClock->addChild(boosterClockAnim);
+        if (GVAnimatedSkeleton* fire = GVAnimatedSkeleton::create("daily_gift_relojfire")) {
+            fire->playAnimation("run", true);
+            boosterClockAnim->addChild(fire, -1);
+        }
+    }
     schedule([this](float dt) { updateBoosterClock(dt); }, 1.0f,
              "UIMapDeckBuilderBoosterClockUpdate" + getCardKey());
 }
@@ -208,6 +253,7 @@ void VLUIMapDeckBuilderItem::removeBoosterClock() {
                                                      engine::RemoveSelf::create(), nullptr));
     boosterClock = nullptr;
     boosterTimeLabel = nullptr;
+    boosterClockAnim = nullptr;
 }
 
 void VLUIMapDeckBuilderItem::refreshUpgradeAlert() {
@@ -240,6 +286,16 @@ void VLUIMapDeckBuilderItem::addNewBadge(bool deckLook) {
             engine::Color3B::WHITE, Size(0, 0), width / 2, 15, 0.5f, 0.5f)) {
         text->enableOutline(kNewOutline, 2);
         newBadge->addChild(text);
+    }
+    // A white shine sweeps the badge now and then, each card at its own pace.
+    if (GVAnimatedSkeleton* glow = GVAnimatedSkeleton::create("glowwthite")) {
+        glow->setPosition(width / 2, 17 + (deckLook ? 3 : 1));
+        glow->setScale(deckLook ? 0.85f : 1.2f, deckLook ? 1.9f : 1.6f);
+        const float pause = GVUtils::randomUnit() + 1;
+        glow->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::DelayTime::create(pause), glow->createAnimateAction("run"), nullptr)));
+        newBadge->addChild(glow, 2);
+        newBadgeGlow = glow;
     }
     if (levelBadge != nullptr) levelBadge->setVisible(false);
 }
@@ -351,6 +407,7 @@ void VLUIMapDeckBuilderItem::onTap() {
         if (newBadge != nullptr) {
             newBadge->removeFromParentAndCleanup(true);
             newBadge = nullptr;
+            newBadgeGlow = nullptr;
             CardManager::getInstance()->removeNewCard(getCardKey());
             if (levelBadge != nullptr) levelBadge->setVisible(true);
         }

@@ -5,6 +5,7 @@
 
 #include "engine/2d/Sprite.h"
 #include "engine/base/Value.h"
+#include "game/uikit/focus/GVFocusW.h"
 
 namespace engine {
 class EventListenerCustom;
@@ -15,6 +16,7 @@ class Scale9Sprite;
 }  // namespace ui
 }  // namespace engine
 
+class GVAnimatedSkeleton;
 class GVUIMapMenu;
 class UIMapAlertIcon;
 class VLUIMapDeckBuilder;
@@ -23,8 +25,10 @@ class VLUIMapDeckBuilder;
 // the collection (its large picture) with its level and copies bar, a "new"
 // badge and a lock badge. It tells a tap from a scroll of the list, opens
 // the card's pop-up on a tap, and in equip mode takes the pending card.
-// The empty-slot placeholders show only their picture.
-class VLUIMapDeckBuilderItem : public engine::Sprite {
+// The empty-slot placeholders show only their picture. Keyboard, controller
+// and mouse reach it as a focus item: its hover frame marks the focus, and a
+// card focused by keys scrolls into view.
+class VLUIMapDeckBuilderItem : public engine::Sprite, public GVFocusW {
 public:
     // How far a finger may move vertically and still tap, and how far the
     // list may scroll under it.
@@ -44,6 +48,9 @@ public:
     virtual void setInDeck(bool value) { inDeck = value; }
     virtual bool isTouchable() const { return touchable; }
     virtual void setTouchable(bool value) { touchable = value; }
+    // The focus part asks and clicks as a finger would.
+    bool isSelectable() const override;
+    void click() override { onTap(); }
 
     void startEquipAnimation();
     void stopEquipAnimation();
@@ -61,6 +68,9 @@ public:
     engine::Sprite* getLevelBarFill() const { return levelBarFill; }
     engine::ui::Scale9Sprite* getNewBadge() const { return newBadge; }
     engine::ui::Scale9Sprite* getLockBadge() const { return lockBadge; }
+    GVAnimatedSkeleton* getBoosterClockAnimation() const { return boosterClockAnim; }
+    GVAnimatedSkeleton* getNewBadgeGlow() const { return newBadgeGlow; }
+    engine::Sprite* getHoverSprite() const { return hoverSprite; }
     bool isWobbling() const;
 
     bool onTouchBegan(engine::Touch* touch);
@@ -78,10 +88,14 @@ private:
     void addLockBadge();
     void addNewBadge(bool deckLook);
     void addBoosterClock(bool deckLook);
+    void buildFocus(bool deckLook);
+    // Keys and controllers bring the focused card's row to the list's top.
+    void scrollListToSelf();
     void removeBoosterClock();
     std::string boosterName() const;
 
     engine::Sprite* icon = nullptr;
+    engine::Sprite* hoverSprite = nullptr;
     UIMapAlertIcon* upgradeAlert = nullptr;
     // The owning screen; reads null once it is gone.
     VLUIMapDeckBuilder* screen() const;
@@ -101,6 +115,8 @@ private:
     engine::Label* lockLabel = nullptr;
     engine::Label* boosterTimeLabel = nullptr;
     engine::Sprite* boosterClock = nullptr;
+    GVAnimatedSkeleton* boosterClockAnim = nullptr;  // on the clock
+    GVAnimatedSkeleton* newBadgeGlow = nullptr;      // on the "new" badge
     bool deckLook_ = false;
     engine::EventListenerCustom* levelListener = nullptr;
     engine::EventListenerCustom* amountListener = nullptr;

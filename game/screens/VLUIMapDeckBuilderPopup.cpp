@@ -243,7 +243,12 @@ void VLUIMapDeckBuilderPopup::createHeaderTexts() {
         roleButton->setPosition(
             Vec2(16, cardIcon->getContentSize().width * cardIcon->getScale() - 9));
         cardIcon->addChild(roleButton);
+        roleButton->addTouchEventListener(
+            [this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+                onRoleButtonTouch(int(type));
+            });
     }
+    createRoleTooltip(role);
 }
 
 void VLUIMapDeckBuilderPopup::addFlyingWarning(engine::Label* description) {

@@ -18,6 +18,7 @@ class Scale9Sprite;
 }  // namespace engine
 
 class GVButton;
+class GVUITooltip;
 class QMCoverLayer;
 class VLUIMapDeckBuilder;
 
@@ -57,6 +58,8 @@ public:
 
     void onEquipButtonTouch(int type);
     void onCloseButtonTouch(int type);
+    // The role badge: a release shows the role's explanation.
+    void onRoleButtonTouch(int type);
 
     // The booster line: the first "%d" of the translated text becomes the
     // number; nothing else in the text is read as a format.
@@ -66,6 +69,8 @@ public:
     int getUnlockState() const { return unlockState; }
     GVButton* getEquipButton() const { return equipButton; }
     GVButton* getCloseButton() const { return closeButton; }
+    GVButton* getRoleButton() const { return roleButton; }
+    GVUITooltip* getRoleTooltip() const { return roleTooltip; }
     engine::ui::Scale9Sprite* getPanel() const { return panel; }
     engine::Label* getUnlockLabel() const { return unlockLabel; }
     engine::Node* getStarsLockNode() const { return starsLockNode; }
@@ -94,6 +99,8 @@ private:
     void createButtons();
     void setEquipImages(const std::string& image);
     void createStarsLock();
+    // The role badge's explanation, hidden until the badge is pressed.
+    void createRoleTooltip(const std::string& role);
     void fadeOutBoosterClock();
     std::string boosterName() const;
     std::string cardKey() const;
@@ -116,6 +123,7 @@ private:
     engine::Sprite* copiesBarBack = nullptr;
     engine::Sprite* levelBadge = nullptr;
     GVButton* roleButton = nullptr;
+    GVUITooltip* roleTooltip = nullptr;
     GVButton* equipButton = nullptr;
     GVButton* closeButton = nullptr;
     bool inDeck = false;

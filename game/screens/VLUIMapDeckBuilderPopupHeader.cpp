@@ -1,14 +1,16 @@
-// The card pop-up's statistics map and the refresh of its header (level,
-// copies and the equip button's unlock look).
+// The card pop-up's statistics map, the refresh of its header (level,
+// copies and the equip button's unlock look) and the role badge's tooltip.
 #include <algorithm>
 
 #include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/text/Label.h"
 #include "game/meta/CardManager.h"
 #include "game/screens/VLUIMapDeckBuilderPopup.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVButton.h"
+#include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVUtils.h"
 
 using engine::Color3B;
@@ -30,6 +32,7 @@ const Color4B kEquippedOutline(176, 135, 82, 255);
 const Color3B kUnlockText(25, 14, 6);
 const Color4B kUnlockOutline(166, 163, 142, 255);
 constexpr float kTitlePadding = 60;
+constexpr int kTouchEnded = 2;
 
 void showFrame(engine::Sprite* sprite, const std::string& frame) {
     if (sprite == nullptr) return;
@@ -251,4 +254,53 @@ void VLUIMapDeckBuilderPopup::createStarsLock() {
     starsLockNode->setPosition(button.width * 0.5f - (lockWidth + 8 + countWidth) * 0.5f,
                                button.height * 0.5f);
     equipButton->addChild(starsLockNode);
+}
+
+// ---- The role badge's tooltip ----
+
+void VLUIMapDeckBuilderPopup::createRoleTooltip(const std::string& role) {
+    if (roleButton == nullptr || contentNode == nullptr) return;
+    ValueMap style =
+        mapOf(valueAt(GameSettings::getInstance()->tooltipSettings, "tooltip_deck_stats"));
+    if (style.empty()) {
+        engine::log("VLUIMapDeckBuilderPopup: no \"tooltip_deck_stats\" style; no role tooltip");
+        return;
+    }
+    const std::string prefix = "UI_ROLE_" + role;
+    ValueMap title = mapOf(valueAt(style, "title_text"));
+    title["text"] = GVUtils::getLocalizedString(prefix + "_TITLE");
+    style["title_text"] = title;
+    ValueMap main = mapOf(valueAt(style, "main_text"));
+    main["text"] =
+        GVUtils::getLocalizedString(isTowerCard ? "UI_ROLE_TOWER_DESC" : "UI_ROLE_TACTIC_DESC") +
+        " " + GVUtils::getLocalizedString(prefix + "_DESC");
+    style["main_text"] = main;
+
+    const bool arabic = language == GVUtils::kLanguageArabic;
+    const Size badge = roleButton->getContentSize();
+    const Vec2 at = contentNode->convertToNodeSpace(
+        roleButton->convertToWorldSpace(Vec2(badge.width + 10, badge.height * 0.5f)));
+    const float y = at.y - (arabic ? 40 : 24);
+    roleTooltip = GVUITooltip::create("skill_info_tooltip_0001", Size(200, 0), style, 1, nullptr,
+                                      false, Vec2(at.x, y - 11), 25, 8, Vec2(0, 0.5f), 2,
+                                      Vec2(-1, y), 10);
+    if (roleTooltip == nullptr) {
+        engine::log("VLUIMapDeckBuilderPopup: the role tooltip of \"%s\" cannot be built",
+                    role.c_str());
+        return;
+    }
+    const float boxHeight = roleTooltip->getBoxSize().height;
+    roleTooltip->placeAt(-100, float(int(boxHeight * 0.5f + (arabic ? 119 : 135))), -10);
+    roleTooltip->setVisible(false);
+    contentNode->addChild(roleTooltip, 2147483647);
+    // Keys and controllers: the tooltip follows the badge's focus.
+    roleButton->setOnFocusChanged([this](GVFocus*, bool gained) {
+        if (!gained && roleTooltip != nullptr) roleTooltip->hide(false, nullptr);
+    });
+    roleButton->setOnClick([this](GVFocus*) { onRoleButtonTouch(kTouchEnded); });
+}
+
+void VLUIMapDeckBuilderPopup::onRoleButtonTouch(int type) {
+    if (type != kTouchEnded || roleTooltip == nullptr || roleTooltip->isVisible()) return;
+    roleTooltip->show(true);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,10 @@ struct HeadlessLaunch {
     AppDelegate* application = nullptr;
     AppController* controller = nullptr;
 
-    void start(const std::string& bundle, const uik::HostDescription& description = {}) {
+    // `firstScene`, when given, stands in for the splash and the title
+    // screen, as the program's stage option does.
+    void start(const std::string& bundle, const uik::HostDescription& description = {},
+               std::function<engine::Scene*()> firstScene = nullptr) {
         keepEarlierLaunch();
         writable = new TempDir();
         fnd::Bundle::setMainBundlePath(bundle);
@@ -33,6 +37,7 @@ struct HeadlessLaunch {
         uik::Application::sharedApplication().reset();
         host = new uik::HeadlessHost(description);
         application = new AppDelegate();
+        if (firstScene) application->setFirstScene(std::move(firstScene));
         controller = new AppController();
         uik::Application::sharedApplication().launch(controller);
     }

@@ -12,6 +12,7 @@
 #include "engine/base/Touch.h"
 #include "engine/text/Label.h"
 #include "game/hud/GameMenuPauseConfirm.h"
+#include "game/hud/MenuEndGameBoosters.h"
 #include "game/screens/VLOptionsGeneral.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/uikit/GVButton.h"
@@ -236,6 +237,49 @@ TEST_F(GameMenuPauseConfirmTest, ThePausePopUpOpensTheConfirmationOfItsChoice) {
             confirmations += child->getName() == "GameMenuPauseConfirm";
         }
         EXPECT_EQ(confirmations, 1);
+        GVFocusController::getInstance()->reset();
+        leave();
+    }
+}
+
+// Restarting from the pause menu offers the boosters first when one can be
+// taken along, except on the first stage and on challenge stages.
+TEST_F(GameMenuPauseConfirmTest, RestartOffersTheBoostersOnlyWhenOneCanBeTakenAlong) {
+    gameplay_test::ScopedScreen screen(director);
+    GameBoosters* boosters = GameBoosters::getInstance();
+    boosters->setSettings({{"types", Value(ValueMap{{"lives", Value(ValueMap{})},
+                                                    {"xp", Value(ValueMap{})}})}});
+    struct Case {
+        const char* name;
+        int stageNumber;
+        int livesOwned;
+        ValueMap challenge;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {"a booster owned", 2, 1, {}, "MenuEndGameBoosters"},
+        {"nothing to offer", 2, 0, {}, "GameMenuPauseConfirm"},
+        {"the first stage", 1, 1, {}, "GameMenuPauseConfirm"},
+        {"a challenge", 2, 1, {{"challenge_id", Value(3)}}, "GameMenuPauseConfirm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boosters->load({{"boosters", Value(ValueMap{{"lives", Value(ValueMap{{"qty", Value(c.livesOwned)}})}})}});
+        enter("testland", c.stageNumber, 5, c.challenge);
+        stage->setPlaying(true);
+        stage->showOptionsIfIdle();
+        auto* pause = dynamic_cast<VLOptionsGeneral*>(gui->getChildByName("GameMenuOptions"));
+        ASSERT_NE(pause, nullptr);
+        pause->onRestartStage();
+        pause->onRestartStage();
+        int opened = 0, popups = 0;
+        for (engine::Node* child : gui->getChildren()) {
+            opened += child->getName() == c.opened;
+            popups += child->getName() == "MenuEndGameBoosters" ||
+                      child->getName() == "GameMenuPauseConfirm";
+        }
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(popups, 1) << "a second tap waits for the first pop-up";
         GVFocusController::getInstance()->reset();
         leave();
     }

@@ -84,6 +84,28 @@ TEST_F(GameBoostersTest, AFreshInventoryHoldsEveryTypeAndNeverGoesBelowZero) {
     EXPECT_TRUE(boosters->hasMainBoosterAvailable());
 }
 
+TEST_F(GameBoostersTest, ARestartOffersBoostersOnlyWithAnOwnedOrTimedMainOne) {
+    EXPECT_FALSE(boosters->canOfferBoosters()) << "nothing owned";
+    boosters->addBoosterQuantity("resources", 3);
+    EXPECT_FALSE(boosters->canOfferBoosters()) << "resources are not offered on a restart";
+    boosters->addBoosterQuantity("lives", 1);
+    EXPECT_TRUE(boosters->canOfferBoosters());
+    boosters->addBoosterQuantity("lives", -1);
+    ASSERT_FALSE(boosters->canOfferBoosters());
+
+    // A timer counts whatever its length: 12 minutes as well as 5 or 2 hours.
+    ValueMap types = boosters->getTypes();
+    types["xp"] = Value(ValueMap{{"xp_multiplier", Value(2.0f)}, {"max_time", Value(7200)}});
+    boosters->setTypes(types);
+    for (int minutes : {5, 12, 120}) {
+        SCOPED_TRACE(minutes);
+        boosters->addBoosterTime("xp", minutes * 60);
+        EXPECT_TRUE(boosters->canOfferBoosters());
+        now += 7200;
+        EXPECT_FALSE(boosters->canOfferBoosters()) << "the timer ran out";
+    }
+}
+
 TEST_F(GameBoostersTest, OnlyAnOwnedOrFreeBoosterSwitchesOnAndOffIsAlwaysAllowed) {
     EXPECT_EQ(boosters->setActiveBooster("power", 1), 0);
     EXPECT_TRUE(boosters->getActiveBoosters().empty());

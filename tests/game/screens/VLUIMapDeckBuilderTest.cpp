@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/EventKeyboard.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/text/Label.h"
 #include "engine/ui/ListView.h"
@@ -23,6 +24,8 @@
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVSoundHooks.h"
+#include "game/uikit/GVUITooltip.h"
+#include "game/uikit/focus/GVFocusController.h"
 #include "game/uikit/GVUtils.h"
 #include "tests/game/screens/ScreensTestSupport.h"
 
@@ -266,6 +269,47 @@ TEST_F(DeckBuilderTest, RowsOfSixAndSectionBackgrounds) {
     }
 }
 
+// A card focused by keys brings the entry above its row to the list's top;
+// a card that takes the focus under a finger leaves the list where it is.
+TEST_F(DeckBuilderTest, AKeyFocusScrollsTheCardsRowToTheTop) {
+    ValueMap cards;
+    std::vector<std::string> collection;
+    for (int i = 0; i < 13; ++i) {
+        const std::string name = "tower_" + std::to_string(i);
+        cards[name] = card(5, {{"can_be_winned", Value(true)}});
+        collection.push_back(name);
+    }
+    setCatalogue(cards, {"card_tower_locked", "card_tower_locked", "card_tower_locked",
+                         "card_tower_locked", "card_tactic_locked", "card_tactic_locked",
+                         "card_tactic_locked", "card_tactic_locked"},
+                 collection);
+    VLUIMapDeckBuilder* screen = open();
+    engine::ui::ListView* list = screen->getListView();
+    VLUIMapDeckBuilderItem* last = screen->getCollectionItems().back();
+    const Vec2 start = list->getInnerContainer()->getPosition();
+    const auto tapBeside = [&] {
+        touch(0, Vec2(5, 5));
+        touch(2, Vec2(5, 5));
+    };
+
+    tapBeside();
+    last->focus();
+    run(1.0f);
+    EXPECT_EQ(list->getInnerContainer()->getPosition(), start) << "a finger's focus";
+
+    engine::EventKeyboard period(engine::EventKeyboard::KEY_PERIOD, true);
+    director->getEventDispatcher()->dispatchEvent(&period);
+    screen->getDeckItems().front()->focus();
+    last->focus();
+    run(1.0f);
+    engine::ui::Widget* above = list->getItems().at(size_t(last->getConfig().at("rowIdx").asInt()));
+    const float aboveTop =
+        above->convertToWorldSpace(Vec2(0, above->getContentSize().height)).y;
+    const float listTop = list->convertToWorldSpace(Vec2(0, list->getContentSize().height)).y;
+    EXPECT_NEAR(aboveTop, listTop, 1.0f);
+    tapBeside();  // back to touch input for the tests that follow
+}
+
 TEST_F(DeckBuilderTest, NamesWithoutARecordAreLeftOut) {
     setCatalogue(
         {{"archer", Value(card(5))}},
@@ -428,6 +472,57 @@ TEST_F(DeckTapTest, BackClosesThePopupFirstAndTheScreenOnce) {
     run(1.0f);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(screen->getParent(), nullptr);
+}
+
+// Keys and controllers: the deck's first slot has the focus; a click opens a
+// card as a tap does; a pop-up stops the cards reacting to the mouse; equip
+// mode keeps the focus on the four slots of the card's kind.
+TEST_F(DeckTapTest, TheFocusStartsOnTheDeckAndEquipModeHoldsItOnTheSlotsOfTheKind) {
+    GVFocusController* focus = GVFocusController::getInstance();
+    std::vector<VLUIMapDeckBuilderItem*> deck = screen->getDeckItems();
+    ASSERT_EQ(deck.size(), 8u);
+    EXPECT_EQ(GVFocus::getFocused(), deck[0]);
+    EXPECT_FALSE(deck[2]->isSelectable()) << "an empty slot takes nothing outside equip mode";
+
+    garrison->click();
+    VLUIMapDeckBuilderPopup* popup = openPopup(screen);
+    ASSERT_NE(popup, nullptr) << "a click opens the card's pop-up";
+    EXPECT_FALSE(garrison->isHoverEnabled());
+    EXPECT_FALSE(deck[5]->isHoverEnabled());
+
+    popup->onEquipButtonTouch(int(engine::ui::Widget::TouchEventType::ENDED));
+    frame();
+    ASSERT_TRUE(screen->isEquipping());
+    EXPECT_FALSE(screen->hasOpenPopup());
+    EXPECT_TRUE(deck[5]->isHoverEnabled()) << "the pop-up has gone";
+    EXPECT_EQ(GVFocus::getFocused(), deck[0]);
+    for (size_t i = 0; i < deck.size(); ++i) {
+        EXPECT_EQ(focus->isCandidate(deck[i]), i < 4) << "slot " << i;
+    }
+    EXPECT_FALSE(focus->isCandidate(garrison));
+    EXPECT_TRUE(deck[2]->isSelectable());
+    EXPECT_FALSE(deck[5]->isSelectable()) << "a tactic's slot takes no tower";
+
+    deck[2]->click();
+    EXPECT_FALSE(screen->isEquipping());
+    ASSERT_EQ(screen->getDeckItems()[2]->getCardKey(), "garrison");
+    EXPECT_TRUE(focus->isCandidate(screen->getDeckItems()[5])) << "the restriction is lifted";
+    EXPECT_EQ(GVFocus::getFocused(), screen->getDeckItems()[0]) << "the rebuilt deck has it";
+}
+
+// The deck lesson's pointer aims at a card as the list shows it scrolled to
+// its top: the deck row's middle lies 100 + 70 points below the list's top.
+TEST_F(DeckTapTest, TheLessonAimsAtACardThroughTheListsRows) {
+    const float s = GVUtils::getWideScreenScale();
+    const std::vector<VLUIMapDeckBuilderItem*>& deck = screen->getDeckItems();
+    const Vec2 first = screen->getItemScreenPosition(deck[0]);
+    const Vec2 second = screen->getItemScreenPosition(deck[1]);
+    const Vec2 card = screen->getItemScreenPosition(garrison);
+    EXPECT_NEAR(second.x - first.x, 109 * s, 0.01f);
+    EXPECT_FLOAT_EQ(first.y, second.y);
+    EXPECT_NEAR(first.y, (screen->getListView()->getPositionY() - 170 - 20) * s, 1 * s);
+    EXPECT_LT(card.y, first.y) << "the collection lies below the deck";
+    EXPECT_EQ(screen->getItemScreenPosition(nullptr), Vec2::ZERO);
 }
 
 // ---- The pop-up's statistics and header ----
@@ -668,6 +763,67 @@ TEST(CardPopupText, OnlyTheFirstPercentDIsFilled) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(VLUIMapDeckBuilderPopup::fillPercent(c.text, 25), c.expected) << c.text;
+}
+
+// The role badge explains the card's role, the tower or tactic sentence
+// first; a release of the badge or a focus click shows the tooltip, the
+// badge's focus leaving hides it. Without the tooltip style the badge stays
+// silent.
+TEST_F(CardPopupTest, TheRoleBadgeExplainsTheRoleForTheCardsKind) {
+    const ValueMap font{{"name", Value("DejaVuSans-Bold.ttf")},
+                        {"size", Value(13)},
+                        {"color", Value(ValueMap{{"r", Value(0)}, {"g", Value(0)}, {"b", Value(0)}})}};
+    GameSettings::getInstance()->tooltipSettings["tooltip_deck_stats"] =
+        Value(ValueMap{{"title_text", Value(ValueMap{{"font", Value(font)}})},
+                       {"main_text", Value(ValueMap{{"font", Value(font)}})}});
+    addFrames({{"skill_info_tooltip_0001.png", 0, 0, 96, 76},
+               {"skill_info_tooltip_0001_arrow.png", 0, 0, 24, 14}});
+    struct Case {
+        const char* card;
+        const char* role;  // none: the default role
+        const char* titleKey;
+        const char* kindKey;
+        const char* roleKey;
+    };
+    const Case cases[] = {
+        {"post_tower", nullptr, "UI_ROLE_STAR_TITLE", "UI_ROLE_TOWER_DESC", "UI_ROLE_STAR_DESC"},
+        {"guard_card", "SUPPORT", "UI_ROLE_SUPPORT_TITLE", "UI_ROLE_TACTIC_DESC",
+         "UI_ROLE_SUPPORT_DESC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.card);
+        ValueMap record = CardManager::getInstance()->getCardData(c.card);
+        record["key"] = c.card;
+        if (c.role != nullptr) record["card_role_type"] = c.role;
+        VLUIMapDeckBuilderPopup* popup = VLUIMapDeckBuilderPopup::create(screen, record, false);
+        ASSERT_NE(popup, nullptr);
+        screen->addChild(popup);
+        GVUITooltip* tooltip = popup->getRoleTooltip();
+        ASSERT_NE(tooltip, nullptr);
+        EXPECT_FALSE(tooltip->isVisible());
+        EXPECT_EQ(tooltip->getTitleLabel()->getString(), GVUtils::getLocalizedString(c.titleKey));
+        EXPECT_EQ(tooltip->getMainLabel()->getString(),
+                  GVUtils::getLocalizedString(c.kindKey) + " " +
+                      GVUtils::getLocalizedString(c.roleKey));
+
+        popup->onRoleButtonTouch(int(engine::ui::Widget::TouchEventType::BEGAN));
+        EXPECT_FALSE(tooltip->isVisible()) << "only a release shows it";
+        popup->onRoleButtonTouch(int(engine::ui::Widget::TouchEventType::ENDED));
+        EXPECT_TRUE(tooltip->isVisible());
+        GVFocus::changeFocus(nullptr, popup->getRoleButton());
+        GVFocus::changeFocus(popup->getRoleButton(), nullptr);
+        EXPECT_FALSE(tooltip->isVisible()) << "the badge lost the focus";
+        popup->getRoleButton()->click();
+        EXPECT_TRUE(tooltip->isVisible());
+        popup->hide();
+        run(0.5f);
+    }
+
+    GameSettings::getInstance()->tooltipSettings.erase("tooltip_deck_stats");
+    VLUIMapDeckBuilderPopup* plain = popupFor("post_tower");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getRoleTooltip(), nullptr);
+    plain->onRoleButtonTouch(int(engine::ui::Widget::TouchEventType::ENDED));
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "engine/base/EventListenerCustom.h"
 #include "engine/text/Label.h"
 #include "game/meta/GameDifficulty.h"
+#include "game/services/ServiceAchievements.h"
+#include "game/services/ServicesController.h"
 #include "game/screens/UIAlertPopup.h"
 #include "game/screens/options/UIMapOptionsCredits.h"
 #include "game/screens/options/UIMapOptionsLanguage.h"
@@ -376,6 +378,118 @@ TEST_F(OptionsMenuTest, SettingSlidersClampWithoutWritingAndAResetWritesBackWhat
     menu->onResetControls();
     EXPECT_FLOAT_EQ(speed->getValue(), 590);
     EXPECT_FLOAT_EQ(focus->getJoystickSpeed(), 590) << "the slider writes back what it shows";
+}
+
+// Game Center as the menus see it: what they asked of the access point.
+class AccessPointSpy : public ServiceAchievements {
+public:
+    struct Log {
+        bool available = true;
+        bool presenting = false;
+        int shown = 0;
+        int hidden = 0;
+        int triggered = 0;
+        std::vector<bool> focus;
+    };
+    explicit AccessPointSpy(Log& log) : log_(log) { type_ = kType; }
+    bool init(engine::ValueMap&) override { return true; }
+    void shutdown() override {}
+    bool isAvailable() override { return log_.available; }
+    void getRequestStatus(int) override {}
+    void deleteRequest(int) override {}
+    void unlockAchievement(const std::string&) override {}
+    void resetAchievements() override {}
+    ServiceRequest* updateAchievementsCache(Callback) override { return nullptr; }
+    std::vector<std::string> getCachedAchievements() override { return {}; }
+    void showAchievements() override {}
+    bool isPresentingGameCenter() override { return log_.presenting; }
+    bool supportsAccessPoint() override { return true; }
+    void showAccessPoint(int location) override {
+        EXPECT_EQ(location, 3) << "the bottom trailing corner";
+        ++log_.shown;
+    }
+    void hideAccessPoint() override { ++log_.hidden; }
+    bool isAccessPointVisible() override { return false; }
+    void setAccessPointFocus(bool focused) override { log_.focus.push_back(focused); }
+    bool getAccessPointFocus() override { return false; }
+    void triggerAccessPoint() override { ++log_.triggered; }
+    engine::Rect getAccessPointFrame() override { return {}; }
+
+private:
+    Log& log_;
+};
+
+class OptionsAccessPointTest : public OptionsMenuTest {
+protected:
+    void SetUp() override {
+        OptionsMenuTest::SetUp();
+        ServicesController::getInstance()->addService(new AccessPointSpy(log));
+    }
+    void TearDown() override {
+        ServicesController::destroyInstance();
+        OptionsMenuTest::TearDown();
+    }
+    AccessPointSpy::Log log;
+};
+
+TEST_F(OptionsAccessPointTest, TheTitleScreensMenuLeavesTheAccessPointAlone) {
+    VLOptionsGeneral* menu = open("main");
+    EXPECT_EQ(menu->getAccessPointPlaceholder(), nullptr);
+    menu->setVisible(true);
+    menu->hide();
+    run(0.5f);
+    EXPECT_EQ(menu->getParent(), nullptr);
+    EXPECT_EQ(log.shown, 0);
+    EXPECT_EQ(log.hidden, 0);
+}
+
+TEST_F(OptionsAccessPointTest, OnTheMapTheMenuShowsTheAccessPointWhileItIsInView) {
+    VLOptionsGeneral* menu = open("map");
+    GVButton* placeholder = menu->getAccessPointPlaceholder();
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->getName(), "Game Center Access Point placeholder");
+    EXPECT_TRUE(placeholder->isVisible());
+    EXPECT_TRUE(menu->isAccessPointEnabled());
+    EXPECT_EQ(log.shown, 1);
+    // It stands in the screen's bottom right corner, below the last tab.
+    const Vec2 corner = placeholder->convertToWorldSpace(Vec2::ZERO);
+    const Size window = director->getWinSize();
+    EXPECT_GT(corner.x, window.width / 2);
+    EXPECT_LT(corner.y, window.height / 2);
+    EXPECT_EQ(menu->getPageButtons().back()->getNeighbour(GVFocus::kDown), placeholder);
+    EXPECT_EQ(placeholder->getNeighbour(GVFocus::kUp), menu->getPageButtons().back());
+
+    // A menu over it hid it; back in view, the access point shows again
+    // (the service never reports it as visible).
+    menu->setVisible(false);
+    menu->setVisible(true);
+    EXPECT_EQ(log.shown, 2);
+
+    GVFocus::changeFocus(nullptr, placeholder);
+    EXPECT_EQ(placeholder->getOpacity(), 255);
+    EXPECT_TRUE(log.focus.empty()) << "the platform's focus only on the television";
+    placeholder->click();
+    EXPECT_EQ(log.triggered, 1);
+    log.presenting = true;
+    placeholder->click();
+    EXPECT_EQ(log.triggered, 1) << "Game Center is already up";
+    log.presenting = false;
+
+    menu->hide();
+    EXPECT_FALSE(menu->isAccessPointEnabled());
+    EXPECT_FALSE(placeholder->isVisible());
+    EXPECT_GE(log.hidden, 1);
+    placeholder->click();
+    EXPECT_EQ(log.triggered, 1) << "no longer the menu's";
+}
+
+TEST_F(OptionsAccessPointTest, NoSignedInPlayerNoAccessPoint) {
+    log.available = false;
+    VLOptionsGeneral* menu = open("ingame");
+    ASSERT_NE(menu->getAccessPointPlaceholder(), nullptr);
+    menu->getAccessPointPlaceholder()->click();
+    menu->hide();
+    EXPECT_EQ(log.shown + log.hidden + log.triggered, 0);
 }
 
 }  // namespace

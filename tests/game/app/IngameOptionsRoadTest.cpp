@@ -1,0 +1,73 @@
+#include "game/level/GVLayerGUI.h"
+#include "game/main/StageStart.h"
+#include "game/screens/VLOptionsGeneral.h"
+#include "game/screens/options/VLUIMenuBackground.h"
+#include "game/uikit/GVRadioButton.h"
+#include "tests/game/app/FrontEndRoad.h"
+
+namespace {
+
+using test::countNear;
+
+// The sample stage "testland" 1 launched in place of the title screen, as
+// the program's stage option launches it, and paused by the Escape key.
+class IngameOptionsRoadTest : public test::FrontEndRoadTest {
+protected:
+    static void SetUpTestSuite() {
+        RestoreContent::getInstance()->reset();
+        launch_.start(fnd::sourceTreePath() + "/bundle", {},
+                      [] { return velmora::makeStageScene("testland", 1); });
+    }
+
+    static void pressEscape() {
+        constexpr int kEscapeUsage = 0x29;
+        launch_.host->post(uik::event::Key{uik::Press{kEscapeUsage, 0}, true});
+        launch_.host->runTurns(1);
+        launch_.host->post(uik::event::Key{uik::Press{kEscapeUsage, 0}, false});
+        launch_.host->runTurns(1);
+    }
+};
+
+TEST_F(IngameOptionsRoadTest, EscapePausesTheStageUnderTheOptionsAndClosingResumesIt) {
+    GVGameplayScene* stage = nullptr;
+    ASSERT_TRUE(runUntil(10, [&] {
+        stage = dynamic_cast<GVGameplayScene*>(running());
+        return stage != nullptr && stage->getLayerGUI() != nullptr && stage->isPlaying();
+    })) << "the sample stage plays";
+    // The HUD has slid in and the first wave is on its way.
+    launch_.host->runTurns(90);
+    ASSERT_TRUE(stage->isPlaying());
+
+    pressEscape();
+    auto* menu = dynamic_cast<VLOptionsGeneral*>(stage->getOptionsMenu());
+    ASSERT_NE(menu, nullptr) << "Escape opens the options";
+    EXPECT_EQ(menu->getMode(), "ingame");
+    EXPECT_EQ(menu->getParent(), stage->getLayerGUI());
+    EXPECT_FALSE(stage->isPlaying()) << "the stage pauses under the menu";
+    ASSERT_FALSE(menu->getPageButtons().empty());
+    launch_.host->runTurns(30);  // the panel has faded in
+
+    {
+        // The panel's parchment around its middle, and the chosen tab's
+        // gold plate beside it.
+        FrameCapture capture;
+        launch_.host->runTurns(1);
+        const CapturedFrame frame = capture.wait();
+        ASSERT_FALSE(frame.empty());
+        VLUIMenuBackground* panel = menu->getMenuBackground();
+        EXPECT_GT(countNear(frame, worldCentre(panel), 120, 236, 218, 176), 2000) << "the panel";
+        GVRadioButton* tab = menu->getPageButtons().front();
+        EXPECT_GT(countNear(frame, worldCentre(tab), 25, 232, 184, 56), 300) << "the tab column";
+    }
+
+    // The stage's pause keys close it again.
+    pressEscape();
+    ASSERT_TRUE(runUntil(1, [&] { return stage->getOptionsMenu() == nullptr; }))
+        << "a second Escape closes the menu";
+    EXPECT_TRUE(stage->isPlaying()) << "play resumes";
+    ASSERT_TRUE(runUntil(1, [&] {
+        return stage->getLayerGUI()->getChildByName("GameMenuOptions") == nullptr;
+    })) << "the menu has faded out and gone";
+}
+
+}  // namespace
