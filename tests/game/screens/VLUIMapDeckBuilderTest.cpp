@@ -288,8 +288,8 @@ TEST_F(DeckBuilderTest, AKeyFocusScrollsTheCardsRowToTheTop) {
     VLUIMapDeckBuilderItem* last = screen->getCollectionItems().back();
     const Vec2 start = list->getInnerContainer()->getPosition();
     const auto tapBeside = [&] {
-        touch(0, Vec2(5, 5));
-        touch(2, Vec2(5, 5));
+        touch(Finger::Down, Vec2(5, 5));
+        touch(Finger::Up, Vec2(5, 5));
     };
 
     tapBeside();
