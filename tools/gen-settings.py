@@ -3382,6 +3382,11 @@ FILES = {
         # The boosters panel's explanation of a booster, and the first win's
         # explanations of stars and experience.
         "tooltip_briefing_booster": {"title_text": dict(TOOLTIP_TITLE), "main_text": dict(TOOLTIP_TEXT)},
+        # The card pop-up's stat explanations, its skill descriptions and
+        # the unlock explanation on a locked card's equip button.
+        "tooltip_deck_stats": {"title_text": dict(TOOLTIP_TITLE), "main_text": dict(TOOLTIP_TEXT)},
+        "tooltip_deck_power_up_description": {"title_text": dict(TOOLTIP_TITLE),
+                                              "main_text": dict(TOOLTIP_TEXT)},
         "tooltip_tutorial": {"main_text": dict(TOOLTIP_TEXT)},
         # Why the go-to-missions alert's button is locked.
         "tooltip_boosters_unlock_missions": {"title_text": dict(TOOLTIP_TITLE), "main_text": dict(TOOLTIP_TEXT)},
@@ -3427,6 +3432,18 @@ FILES = {
         "range": "UI_INFO_RANGE",
         "cooldown": "UI_INFO_COOLDOWN",
         "health": "UI_INFO_HEALTH",
+        # The card pop-up's stat titles; "_DESC" after a title names its
+        # explanation.
+        "stat_loc_key": {
+            "damage": "UI_INFO_DAMAGE",
+            "range": "UI_INFO_RANGE",
+            "cooldown": "UI_INFO_COOLDOWN",
+            "reload_cooldown": "UI_INFO_RELOAD_COOLDOWN",
+            "health": "UI_INFO_HEALTH",
+            "duration": "UI_INFO_DURATION",
+            "max_targets": "UI_INFO_MAX_TARGETS",
+            "time_to_deduct": "UI_INFO_TIME_TO_DEDUCT",
+        },
     },
     "pvp_settings.plist": {
         "enabled": False,
@@ -3808,7 +3825,11 @@ ASSET_LISTS = {
         map_swamp=asset_entry(["map-swamp.plist"]),
         # The deck screen: its own sheet, and the card hand's pictures that
         # the collection shows (tools/gen-deck-builder.cpp, tools/gen-cards.cpp).
-        deck_builder=asset_entry(["ingame-cards.plist", "deck-builder.plist"]),
+        deck_builder=asset_entry(["ingame-cards.plist", "deck-builder.plist"],
+                                 ["lvlupfx_animations.plist", "skill_fx_animations.plist",
+                                  "card_info_skill_Alert_animations.plist",
+                                  "card_info_skill_MaxLvL_animations.plist",
+                                  "card_info_skill_MaxLvL_small_animations.plist"]),
         # The world selector and the difficulty screens (tools/gen-map-selector.cpp).
         map_selection=asset_entry(["map-selector.plist"],
                                   ["newUnlockMapLock_animations.plist", "newUnlockMapPapiro_animations.plist",
