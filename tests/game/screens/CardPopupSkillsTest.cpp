@@ -12,6 +12,8 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "game/meta/CardManager.h"
+#include "game/meta/GameBoosters.h"
+#include "game/meta/MetaClock.h"
 #include "game/save/GameSave.h"
 #include "game/screens/PowerUpDescriptionPopUp.h"
 #include "game/screens/VLUIMapDeckBuilderPopup.h"
@@ -285,6 +287,39 @@ TEST_F(CardSkillsTest, AStatPressedTwiceClosesItsTooltip) {
     beside.setTouchInfo(0, 5, 5);
     EXPECT_FALSE(popup->onStatTooltipOutsideTouch(&beside, nullptr));
     EXPECT_EQ(popup->getOpenStatTooltip(), nullptr) << "a touch beside every stat closes";
+}
+
+TEST_F(CardSkillsTest, AHealthBoosterRaisesTheHealthShownInGreen) {
+    int64_t now = 1000000;
+    MetaClock::setSource([&now] { return now; });
+    GameBoosters* boosters = GameBoosters::getInstance();
+    boosters->setSettings({{"types", Value(ValueMap{{"units_hp",
+                                                     Value(ValueMap{{"allies_hp_multiplier", Value(1.25f)},
+                                                                    {"max_time", Value(36000)}})}})}});
+    boosters->addBoosterTime("units_hp", 120, "");
+    addFrames({{"card_info_stats_icons_0007.png", 0, 0, 24, 24}});
+    Popup* popup = open("bombs");
+    ASSERT_NE(popup, nullptr);
+    popup->setCardStats({{"health", Value(120)}, {"max_hp_target", Value(120)}});
+    popup->createStats();
+    ASSERT_EQ(popup->getStatKeys(), (std::vector<std::string>{"health", "max_hp_target"}));
+    struct Case {
+        const char* text;
+        engine::Color4B colour;
+    } cases[] = {{"150", engine::Color4B(100, 255, 100, 255)}, {"120", engine::Color4B::WHITE}};
+    for (size_t i = 0; i < 2; ++i) {
+        auto* value =
+            dynamic_cast<engine::Label*>(popup->getStatButtons()[i]->getChildByName("stat_value"));
+        ASSERT_NE(value, nullptr) << popup->getStatKeys()[i];
+        EXPECT_EQ(value->getString(), cases[i].text) << popup->getStatKeys()[i];
+        const engine::Color4B colour = value->getTextColor();
+        EXPECT_EQ((std::vector<int>{colour.r, colour.g, colour.b}),
+                  (std::vector<int>{cases[i].colour.r, cases[i].colour.g, cases[i].colour.b}))
+            << popup->getStatKeys()[i];
+    }
+    boosters->clearActiveBoosters(true);
+    boosters->setSettings({});
+    MetaClock::setSource(nullptr);
 }
 
 // ---- Skill pages ----
