@@ -9,7 +9,14 @@
 //     badges, the copies bar with its fill, glow and level badges, the
 //     equip button (available, equipped, locked, hover), the lock, the
 //     flying-enemies warning, the booster clock and the booster text's
-//     shade; the focus outlines of a deck slot and of a collection card.
+//     shade; the focus outlines of a deck slot and of a collection card;
+//   the pop-up's statistics (stat buttons, empty slot, hover, one icon per
+//     stat kind) and skills area (the skills panel, the skill frames and
+//     their selection, highlight and maximum-level looks, the level bar, the
+//     skill point coin, the refund button and the sample skills' icons);
+//   animations/skill_fx, card_info_skill_Alert, card_info_skill_MaxLvL and
+//     card_info_skill_MaxLvL_small _animations.plist: the skill purchase's
+//     sparks, the alert over an affordable skill and the maximum-level glint.
 // The other cards' pictures are the card hand's (sprites/ingame-cards); the
 // map's deck group loads both sheets (tools/gen-settings.py).
 //
@@ -20,6 +27,7 @@
 #include <vector>
 
 #include "PixelArt.h"
+#include "SkeletonPlist.h"
 
 namespace {
 
@@ -31,6 +39,9 @@ using pixel_art::plate;
 using pixel_art::rgb;
 using pixel_art::Rgba;
 using pixel_art::shade;
+using skeleton_plist::burst;
+using skeleton_plist::pulse;
+using skeleton_plist::skeletonPlist;
 
 const Rgba kGold = rgb(240, 196, 60);
 const Rgba kDark = rgb(28, 22, 20);
@@ -169,6 +180,127 @@ Image roleBadge(Rgba colour) {
     return image;
 }
 
+// A stat icon: a coloured disc with a letter-like mark, one colour per kind.
+Image statIcon(Rgba colour, int mark) {
+    Image image(24, 24);
+    image.ellipse(12, 12, 11, 11, rgb(250, 246, 230));
+    image.ellipse(12, 12, 8, 8, colour);
+    if (mark % 2 == 0) image.rect(10, 6, 4, 12, kDark);
+    if (mark % 3 == 0) image.rect(6, 10, 12, 4, kDark);
+    if (mark % 2 != 0 && mark % 3 != 0) image.ellipse(12, 12, 3, 3, kDark);
+    return image;
+}
+
+// A skill's frame: a square plate in the given colours.
+Image skillFrame(int size, Rgba fill, Rgba rim) { return plate(size, size, fill, rim, 5); }
+
+// A frame's outline only, for selection and highlight looks.
+Image skillOutline(int size, Rgba rim) {
+    Image image(size, size);
+    image.rect(0, 0, size, 6, rim);
+    image.rect(0, size - 6, size, 6, rim);
+    image.rect(0, 0, 6, size, rim);
+    image.rect(size - 6, 0, 6, size, rim);
+    return image;
+}
+
+Image coin() {
+    Image image(22, 22);
+    image.ellipse(11, 11, 10, 10, shade(kGold, 0.7));
+    image.ellipse(11, 11, 7, 7, kGold);
+    image.rect(10, 6, 2, 10, rgb(255, 250, 220));
+    return image;
+}
+
+Image refreshArrow(Rgba colour) {
+    Image image(34, 34);
+    image.ring(17, 17, 13, 4, colour);
+    image.triangle(24, 2, 34, 10, 22, 14, colour);
+    return image;
+}
+
+Image skillIcon(Rgba colour, bool arrows) {
+    Image image(60, 60);
+    image.ellipse(30, 30, 26, 26, shade(colour, 0.6));
+    image.ellipse(30, 30, 21, 21, colour);
+    for (int i = 0; i < (arrows ? 3 : 1); ++i) {
+        image.rect(14 + i * 11, 14, 4, 32, kDark);
+        image.triangle(16 + i * 11, 8, 10 + i * 11, 16, 22 + i * 11, 16, kDark);
+    }
+    return image;
+}
+
+Image star(int size, Rgba colour) {
+    Image image(size, size);
+    const double c = size / 2.0;
+    image.triangle(c, 0, c - size * 0.18, c, c + size * 0.18, c, colour);
+    image.triangle(c, size, c - size * 0.18, c, c + size * 0.18, c, colour);
+    image.triangle(0, c, c, c - size * 0.18, c, c + size * 0.18, colour);
+    image.triangle(size, c, c, c - size * 0.18, c, c + size * 0.18, colour);
+    return image;
+}
+
+void addSkillArt(std::vector<Frame>& frames) {
+    const Rgba statPanel = rgb(40, 52, 78);
+    frames.push_back({"card_info_stats_button0001.png", plate(90, 36, statPanel, kGold, 2)});
+    frames.push_back({"card_info_stats_button0002.png", board(90, 36, rgb(30, 36, 50, 0.6),
+                                                             rgb(90, 100, 120), 2)});
+    frames.push_back({"card_info_stats_button_0003.png", skillOutline(94, rgb(255, 255, 255))});
+    const struct {
+        const char* number;
+        Rgba colour;
+    } icons[] = {{"0001", rgb(90, 180, 250)}, {"0003", rgb(80, 200, 120)},
+                 {"0004", kRed},              {"0007", rgb(230, 80, 120)},
+                 {"0008", rgb(160, 120, 230)}, {"0009", rgb(240, 150, 40)},
+                 {"0015", rgb(200, 200, 60)},  {"0017", kSteel},
+                 {"0029", rgb(60, 220, 220)},  {"0030", kGold}};
+    int mark = 1;
+    for (const auto& icon : icons) {
+        frames.push_back({std::string("card_info_stats_icons_") + icon.number + ".png",
+                          statIcon(icon.colour, mark++)});
+    }
+    frames.push_back({"card_info_skill_container_0001.png",
+                      board(470, 128, rgb(28, 36, 56, 0.95), shade(kGold, 0.8), 3)});
+    frames.push_back({"card_info_skill_container_0002.png",
+                      board(470, 128, rgb(36, 30, 56, 0.95), shade(kGold, 0.8), 3)});
+    frames.push_back({"card_info_skill_select0001.png", skillFrame(96, rgb(70, 84, 112), kSteel)});
+    frames.push_back({"card_info_skill_select0002.png", skillOutline(104, rgb(255, 255, 255))});
+    frames.push_back({"card_info_skill_select0003.png", skillFrame(96, rgb(120, 90, 30), kGold)});
+    frames.push_back({"card_info_skill_select0004.png", skillOutline(104, rgb(120, 230, 255))});
+    frames.push_back(
+        {"card_info_SpecialSkill_select_0001.png", skillFrame(96, rgb(90, 60, 110), kGold)});
+    frames.push_back(
+        {"card_info_SpecialSkill_select_0002.png", skillOutline(104, rgb(255, 200, 80))});
+    frames.push_back({"card_info_skill_bar0002.png", plate(14, 8, rgb(120, 230, 90), kDark, 1)});
+    frames.push_back({"card_info_skill_icon_currencie.png", coin()});
+    frames.push_back({"card_info_skill_button_reload.png", refreshArrow(rgb(250, 250, 250))});
+    frames.push_back({"card_info_skill_button_reload_hover.png", refreshArrow(kGold)});
+    frames.push_back({"deck_builder_powerup_fire_arrows.png", skillIcon(rgb(250, 120, 40), false)});
+    frames.push_back({"deck_builder_powerup_long_arrows.png", skillIcon(rgb(90, 170, 250), true)});
+    frames.push_back({"skill_fx_sparks.png", star(40, rgb(255, 240, 150))});
+    frames.push_back({"card_info_skill_alert.png", skillOutline(100, rgb(255, 230, 90))});
+    frames.push_back({"card_info_skill_maxlvl.png", star(28, rgb(255, 255, 255))});
+}
+
+void writeSkeletons(const std::string& bundle) {
+    const std::string folder = bundle + "animations/";
+    const auto write = [&folder](const std::string& key, const std::string& text) {
+        png_writer::writeFile(kTool, folder + key + "_animations.plist", text.data(), text.size());
+    };
+    write("skill_fx", skeletonPlist({"skill_fx_sparks"},
+                                    {burst("sparks", "skill_fx_sparks", 30, -10, 0.5, 2.2, 10, 0.04)}));
+    write("card_info_skill_Alert",
+          skeletonPlist({"card_info_skill_alert"},
+                        {burst("alert_run", "card_info_skill_alert", 0, 0, 1.0, 1.25, 8, 0.05)}));
+    write("card_info_skill_MaxLvL",
+          skeletonPlist({"card_info_skill_maxlvl"},
+                        {pulse("MaxLvL_run", "card_info_skill_maxlvl", 30, 30, 0.5, 1.0, 10, 0.05)}));
+    write("card_info_skill_MaxLvL_small",
+          skeletonPlist({"card_info_skill_maxlvl"},
+                        {pulse("MaxLvL_small_run", "card_info_skill_maxlvl", 26, 26, 0.3, 1.0, 10,
+                               0.05)}));
+}
+
 }  // namespace
 
 // The frames that mark the card under the keyboard's, controller's or
@@ -257,6 +389,8 @@ int main(int argc, char** argv) {
     frames.push_back({"asst_txt_fade_boost_description.png",
                       board(180, 22, rgb(0, 0, 0, 0.6), rgb(0, 0, 0, 0.3), 2)});
     addFocusFrames(frames);
+    addSkillArt(frames);
     pixel_art::writeSheet(kTool, bundle, "deck-builder", frames);
+    writeSkeletons(bundle);
     return 0;
 }

@@ -3382,9 +3382,13 @@ FILES = {
         # The boosters panel's explanation of a booster, and the first win's
         # explanations of stars and experience.
         "tooltip_briefing_booster": {"title_text": dict(TOOLTIP_TITLE), "main_text": dict(TOOLTIP_TEXT)},
-        "tooltip_tutorial": {"main_text": dict(TOOLTIP_TEXT)},
-        # The card pop-up's explanations: a card's role.
+        # The card pop-up's stat and role explanations, its skill
+        # descriptions and the unlock explanation on a locked card's equip
+        # button.
         "tooltip_deck_stats": {"title_text": dict(TOOLTIP_TITLE), "main_text": dict(TOOLTIP_TEXT)},
+        "tooltip_deck_power_up_description": {"title_text": dict(TOOLTIP_TITLE),
+                                              "main_text": dict(TOOLTIP_TEXT)},
+        "tooltip_tutorial": {"main_text": dict(TOOLTIP_TEXT)},
         # Why the go-to-missions alert's button is locked.
         "tooltip_boosters_unlock_missions": {"title_text": dict(TOOLTIP_TITLE), "main_text": dict(TOOLTIP_TEXT)},
         # The speech bubble of a taunting unit.
@@ -3429,6 +3433,18 @@ FILES = {
         "range": "UI_INFO_RANGE",
         "cooldown": "UI_INFO_COOLDOWN",
         "health": "UI_INFO_HEALTH",
+        # The card pop-up's stat titles; "_DESC" after a title names its
+        # explanation.
+        "stat_loc_key": {
+            "damage": "UI_INFO_DAMAGE",
+            "range": "UI_INFO_RANGE",
+            "cooldown": "UI_INFO_COOLDOWN",
+            "reload_cooldown": "UI_INFO_RELOAD_COOLDOWN",
+            "health": "UI_INFO_HEALTH",
+            "duration": "UI_INFO_DURATION",
+            "max_targets": "UI_INFO_MAX_TARGETS",
+            "time_to_deduct": "UI_INFO_TIME_TO_DEDUCT",
+        },
     },
     "pvp_settings.plist": {
         "enabled": False,
@@ -3811,7 +3827,11 @@ ASSET_LISTS = {
         # The deck screen: its own sheet, and the card hand's pictures that
         # the collection shows (tools/gen-deck-builder.cpp, tools/gen-cards.cpp),
         # and the end-of-stage sheet for its tooltip box (tools/gen-end-stage.cpp).
-        deck_builder=asset_entry(["ingame-cards.plist", "deck-builder.plist", "end-stage.plist"]),
+        deck_builder=asset_entry(["ingame-cards.plist", "deck-builder.plist", "end-stage.plist"],
+                                 ["lvlupfx_animations.plist", "skill_fx_animations.plist",
+                                  "card_info_skill_Alert_animations.plist",
+                                  "card_info_skill_MaxLvL_animations.plist",
+                                  "card_info_skill_MaxLvL_small_animations.plist"]),
         # The world selector and the difficulty screens (tools/gen-map-selector.cpp).
         map_selection=asset_entry(["map-selector.plist"],
                                   ["newUnlockMapLock_animations.plist", "newUnlockMapPapiro_animations.plist",

@@ -23,6 +23,7 @@
 #include "game/screens/VLUIMapDeckBuilder.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVSoundHooks.h"
+#include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
 
@@ -47,12 +48,6 @@ const engine::Rect kCoverArea(-250, -15, 750, 465);
 constexpr float kPanelWidth = 490;
 constexpr float kPanelHeight = 430;
 constexpr int kCoverOpacity = 240;
-
-engine::Sprite* frameSprite(const std::string& frame) {
-    if (engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame)) return sprite;
-    engine::log("VLUIMapDeckBuilderPopup: no image \"%s\"", frame.c_str());
-    return engine::Sprite::create();
-}
 
 engine::ui::Scale9Sprite* nineSlice(const std::string& frame, const engine::Rect& insets,
                                     const Size& size) {
@@ -87,6 +82,12 @@ bool namesCard(engine::EventCustom* event, const std::string& key) {
 }
 
 }  // namespace
+
+engine::Sprite* VLUIMapDeckBuilderPopup::frameSprite(const std::string& frame) {
+    if (engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame)) return sprite;
+    engine::log("VLUIMapDeckBuilderPopup: no image \"%s\"", frame.c_str());
+    return engine::Sprite::create();
+}
 
 VLUIMapDeckBuilderPopup* VLUIMapDeckBuilderPopup::create(VLUIMapDeckBuilder* builder,
                                                          const ValueMap& card, bool inDeck) {
@@ -172,8 +173,8 @@ bool VLUIMapDeckBuilderPopup::initWithConfiguration(VLUIMapDeckBuilder* builder,
     createSpawnLimit();
     createCopiesBar();
     createButtons();
-    // The skills area (skill pages, skill points, refund) and the statistics
-    // area hang on the panel and `contentNode` beside the header built here.
+    createLevelUpSkills();
+    createSkillsHeader();
 
     cover = QMCoverLayer::create(this);
     if (cover != nullptr) {
@@ -196,6 +197,7 @@ bool VLUIMapDeckBuilderPopup::initWithConfiguration(VLUIMapDeckBuilder* builder,
             });
     }
     GVFocusController::getInstance()->pushView(this, closeButton, true);
+    startSkillPointsCallout();
     return true;
 }
 
@@ -413,6 +415,11 @@ void VLUIMapDeckBuilderPopup::createButtons() {
     if (engine::Label* title = equipButton->getTitleRenderer())
         title->enableOutline(kLightOutline, 1);
     equipButton->setOnClick([this](GVFocus*) { onEquipButtonTouch(int(TouchType::ENDED)); });
+    equipButton->setOnFocusChanged([this](GVFocus*, bool gained) {
+        if (unlockTooltip == nullptr) return;
+        if (gained && !unlockTooltip->isVisible()) unlockTooltip->show(true);
+        if (!gained && unlockTooltip->isVisible()) unlockTooltip->hide(false, {});
+    });
     equipButtonSize = equipButton->getContentSize();
     equipImage_ = kEquipImageAvailable;
     panel->addChild(equipButton);
@@ -421,6 +428,11 @@ void VLUIMapDeckBuilderPopup::createButtons() {
 void VLUIMapDeckBuilderPopup::onEquipButtonTouch(int type) {
     map_menu::buttonTouchFeedback(equipButton, type, 1.0f);
     if (TouchType(type) != TouchType::ENDED || hidden_) return;
+    // A locked card explains how it is unlocked instead.
+    if (unlockState >= 3 && unlockState <= 6) {
+        if (unlockTooltip != nullptr) unlockTooltip->show(true);
+        return;
+    }
     GVSoundHooks::play("vl_sfx_confirmaction");
     if (VLUIMapDeckBuilder* screen = builder()) screen->startEquipMode(cardConfig);
     hide();

@@ -2,11 +2,15 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Value.h"
 #include "game/screens/GVUIMapMenu.h"
 
 namespace engine {
+class Event;
 class EventListenerCustom;
 class Label;
 class Node;
@@ -19,8 +23,10 @@ class Scale9Sprite;
 
 class GVButton;
 class GVUITooltip;
+class PowerUpDescriptionPopUp;
 class QMCoverLayer;
 class VLUIMapDeckBuilder;
+class VLUIMapDeckBuilderPowerUp;
 
 // The card information pop-up of the deck screen: the card's name,
 // description, picture, role badge, spawn limit, level and copies, the
@@ -64,6 +70,48 @@ public:
     // The booster line: the first "%d" of the translated text becomes the
     // number; nothing else in the text is read as a format.
     static std::string fillPercent(const std::string& text, int value);
+    // The first "%s" of a translated text becomes `value`; nothing else in
+    // the text is read as a format.
+    static std::string fillString(const std::string& text, const std::string& value);
+
+    // ---- Statistics area ----
+    // The four places of the stat grid, in the order stats take them.
+    static const engine::Vec2 kStatSlots[4];
+    // The display text of a stat's value.
+    static std::string formatStatValue(const std::string& key, const engine::Value& value);
+    // The change the next level brings to a stat; empty when none shows.
+    static std::string formatNextLevelChange(const std::string& key, const engine::Value& current,
+                                             const engine::Value& next);
+    // Rebuilds the stat buttons and the empty-slot markers from the stats map.
+    void createStats();
+    // Shows another stats map (the next refresh builds the card's own again).
+    void setCardStats(const engine::ValueMap& stats) { cardStats = stats; }
+    void onStatTouched(GVButton* sender, int type);
+    bool onStatTooltipOutsideTouch(engine::Touch* touch, engine::Event* event);
+    const std::vector<GVButton*>& getStatButtons() const { return statButtons; }
+    const std::vector<engine::Sprite*>& getEmptySlotMarkers() const { return emptySlotMarkers; }
+    // The stat key each button shows, in button order.
+    const std::vector<std::string>& getStatKeys() const { return statKeys; }
+    GVUITooltip* getStatTooltip(GVButton* button) const;
+    GVUITooltip* getOpenStatTooltip() const { return openStatTooltip; }
+
+    // ---- Skills area ----
+    void onPowerUpSelected(const std::string& key, VLUIMapDeckBuilderPowerUp* page);
+    bool onSkillsTouchEnded(engine::Touch* touch, engine::Event* event);
+    void onResetSkillsTouch(int type);
+    // Hides the skill description and drops every page's selection.
+    void closeSkillDescription();
+    const std::vector<VLUIMapDeckBuilderPowerUp*>& getSkillPages() const { return skillPages; }
+    PowerUpDescriptionPopUp* getPowerUpDescription() const { return powerUpDescription; }
+    engine::Label* getSkillPointsLabel() const { return skillPointsLabel; }
+    engine::Sprite* getSkillsPanel() const { return skillsPanel; }
+    GVButton* getResetSkillsButton() const { return resetSkillsButton; }
+
+    // ---- Level-up and unlock tooltip ----
+    // Levels the card up once when its copies pay the next level.
+    void upgradeCard();
+    void playLevelUpEffect();
+    GVUITooltip* getUnlockTooltip() const { return unlockTooltip; }
 
     const engine::ValueMap& getCardStats() const { return cardStats; }
     int getUnlockState() const { return unlockState; }
@@ -89,6 +137,8 @@ protected:
     VLUIMapDeckBuilderPopup() = default;
 
 private:
+    // The sprite of a frame; an empty sprite (logged) when the frame is missing.
+    static engine::Sprite* frameSprite(const std::string& frame);
     void createHeaderTexts();
     // Under the description of a card whose range does not reach flying
     // enemies.
@@ -101,6 +151,16 @@ private:
     void createStarsLock();
     // The role badge's explanation, hidden until the badge is pressed.
     void createRoleTooltip(const std::string& role);
+    // The level badge, the copies bar and the equip button's unlock look.
+    void refreshEquipButton();
+    void createOneStat(const std::pair<std::string, engine::Value>& stat,
+                       const engine::Vec2& position, const std::string& defaultIcon);
+    void closeOpenStatTooltip();
+    void createLevelUpSkills();
+    void createSkillsHeader();
+    void startSkillPointsCallout();
+    void runAffordableAlerts();
+    void createUnlockTooltip();
     void fadeOutBoosterClock();
     std::string boosterName() const;
     std::string cardKey() const;
@@ -145,4 +205,28 @@ private:
     QMCoverLayer* cover = nullptr;
     std::string equipImage_;
     bool hidden_ = false;
+
+    // Statistics area: every node below is a child of `contentNode`, or of
+    // a stat button, and goes when the area is rebuilt.
+    std::vector<GVButton*> statButtons;
+    std::vector<std::string> statKeys;
+    std::vector<engine::Sprite*> emptySlotMarkers;
+    std::unordered_map<GVButton*, GVUITooltip*> statTooltips;
+    std::unordered_map<GVButton*, engine::Sprite*> statHoverSprites;
+    std::vector<engine::Node*> nextLevelArrows;
+    GVUITooltip* openStatTooltip = nullptr;
+    engine::Sprite* openStatHoverSprite = nullptr;
+
+    // Skills area.
+    engine::Sprite* skillsPanel = nullptr;
+    PowerUpDescriptionPopUp* powerUpDescription = nullptr;
+    std::vector<VLUIMapDeckBuilderPowerUp*> skillPages;
+    std::vector<engine::Vec2> skillPageWorldPositions;
+    GVButton* resetSkillsButton = nullptr;
+    engine::Sprite* skillPointsIcon = nullptr;
+    engine::Label* skillPointsLabel = nullptr;
+    engine::Sprite* skillPointsIconFlash = nullptr;
+    engine::Label* skillPointsLabelFlash = nullptr;
+
+    GVUITooltip* unlockTooltip = nullptr;
 };

@@ -134,6 +134,22 @@ void VLUIMapDeckBuilderPopup::setEquipImages(const std::string& image) {
 
 void VLUIMapDeckBuilderPopup::refreshHeader() {
     cardStats = buildCardStats();
+    createStats();
+    CardManager* cards = CardManager::getInstance();
+    const std::string key = cardKey();
+    const int level = cards->getCardLevel(key);
+    const int copies = cards->getCardXp(key);
+    if (skillPointsLabel != nullptr)
+        skillPointsLabel->setString(std::to_string(cards->getAvailableSkillPoints(key)));
+    const bool canLevelUp = level < cards->getMaxLevel(key) &&
+                            copies >= valueAt(cards->getNextLevelData(key), "xp").asInt();
+    for (engine::Node* arrow : nextLevelArrows) arrow->setVisible(canLevelUp);
+    refreshEquipButton();
+    if (unlockState >= 3 && unlockState <= 6) createUnlockTooltip();
+    if (canLevelUp) upgradeCard();
+}
+
+void VLUIMapDeckBuilderPopup::refreshEquipButton() {
     CardManager* cards = CardManager::getInstance();
     const std::string key = cardKey();
     const int level = cards->getCardLevel(key);

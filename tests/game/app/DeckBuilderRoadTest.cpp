@@ -7,6 +7,8 @@
 #include "game/screens/VLUIMapDeckBuilder.h"
 #include "game/screens/VLUIMapDeckBuilderItem.h"
 #include "game/screens/VLUIMapDeckBuilderPopup.h"
+#include "game/screens/PowerUpDescriptionPopUp.h"
+#include "game/screens/VLUIMapDeckBuilderPowerUp.h"
 #include "tests/game/app/FrontEndRoad.h"
 
 namespace {
@@ -15,30 +17,67 @@ using test::countNear;
 
 // The deck screen in the game on the sample bundle, opened by the map's
 // deck button once the wasteland's first two stages are won.
-class DeckBuilderRoadTest : public test::FrontEndRoadTest {};
+class DeckBuilderRoadTest : public test::FrontEndRoadTest {
+protected:
+    // Slot one with the wasteland's first two stages won, its map shown and
+    // the deck screen opened by the map's deck button, its list at rest.
+    VLUIMapDeckBuilder* openDeckScreen() {
+        GameSave* save = GameSave::getInstance();
+        EXPECT_TRUE(seasonSlotOne(2));
+        // The archer bought (and its unlock already announced), so its
+        // level earns skill points.
+        CardManager::getInstance()->addShownCard("card_tower_archer");
+        CardManager::getInstance()->load(
+            {{"cards", engine::Value(engine::ValueMap{
+                           {"card_tower_archer",
+                            engine::Value(engine::ValueMap{{"level", engine::Value(1)},
+                                                           {"purchased", engine::Value(1)}})}})}});
+        save->setSavePending(true);
+        save->save();
+        if (!chooseSlot(1)) {
+            ADD_FAILURE() << "slot one";
+            return nullptr;
+        }
+
+        MapScene* map = arriveAtMap(15);
+        if (map == nullptr) {
+            ADD_FAILURE() << "the map's hud";
+            return nullptr;
+        }
+        MapLayerUI* hud = map->getMapLayerUI();
+        GVButton* deckButton = hud->getButton(MapLayerUI::Deck);
+        EXPECT_TRUE(deckButton->isVisible());
+        if (!runUntil(3, [&] { return worldCentre(deckButton).y > 40; })) return nullptr;
+        launch_.host->runTurns(30);
+        tap(worldCentre(deckButton));
+        if (hud->getMenuStack().empty()) {
+            ADD_FAILURE() << "no menu opened";
+            return nullptr;
+        }
+        auto* screen = dynamic_cast<VLUIMapDeckBuilder*>(hud->getMenuStack().back());
+        if (screen == nullptr) return nullptr;
+        EXPECT_TRUE(runUntil(2, [&] {
+            return screen->getListView()->getActionManager()->getNumberOfRunningActionsInTarget(
+                       screen->getListView()) == 0;
+        }));
+        return screen;
+    }
+    static VLUIMapDeckBuilderPopup* openPopup(VLUIMapDeckBuilder* screen) {
+        for (engine::Node* child : screen->getChildren()) {
+            if (auto* found = dynamic_cast<VLUIMapDeckBuilderPopup*>(child)) return found;
+        }
+        return nullptr;
+    }
+    CapturedFrame capture() {
+        FrameCapture capture;
+        launch_.host->runTurns(1);
+        return capture.wait();
+    }
+};
 
 TEST_F(DeckBuilderRoadTest, TheDeckButtonShowsTheDeckAndTheCollectionAndACardsPopup) {
-    GameSave* save = GameSave::getInstance();
-    ASSERT_TRUE(seasonSlotOne(2));
-    save->setSavePending(true);
-    save->save();
-    ASSERT_TRUE(chooseSlot(1));
-
-    MapScene* map = arriveAtMap(15);
-    ASSERT_NE(map, nullptr);
-    MapLayerUI* hud = map->getMapLayerUI();
-    GVButton* deckButton = hud->getButton(MapLayerUI::Deck);
-    ASSERT_TRUE(deckButton->isVisible());
-    ASSERT_TRUE(runUntil(3, [&] { return worldCentre(deckButton).y > 40; }));
-    launch_.host->runTurns(30);
-    tap(worldCentre(deckButton));
-    ASSERT_FALSE(hud->getMenuStack().empty());
-    auto* screen = dynamic_cast<VLUIMapDeckBuilder*>(hud->getMenuStack().back());
+    VLUIMapDeckBuilder* screen = openDeckScreen();
     ASSERT_NE(screen, nullptr) << "the deck button opens the deck screen";
-    ASSERT_TRUE(runUntil(2, [&] {
-        return screen->getListView()->getActionManager()->getNumberOfRunningActionsInTarget(
-                   screen->getListView()) == 0;
-    }));
 
     ASSERT_EQ(screen->getDeckItems().size(), 8u);
     ASSERT_FALSE(screen->getCollectionItems().empty());
@@ -67,19 +106,54 @@ TEST_F(DeckBuilderRoadTest, TheDeckButtonShowsTheDeckAndTheCollectionAndACardsPo
     }
 
     tap(worldCentre(outpost->getIcon()));
-    VLUIMapDeckBuilderPopup* popup = nullptr;
-    for (engine::Node* child : screen->getChildren()) {
-        if (auto* found = dynamic_cast<VLUIMapDeckBuilderPopup*>(child)) popup = found;
-    }
+    VLUIMapDeckBuilderPopup* popup = openPopup(screen);
     ASSERT_NE(popup, nullptr) << "a tap on the card opens its pop-up";
     EXPECT_EQ(popup->getUnlockState(), 4) << "locked by stars";
     launch_.host->runTurns(5);
-    FrameCapture capture;
-    launch_.host->runTurns(1);
-    const CapturedFrame frame = capture.wait();
+    const CapturedFrame frame = capture();
     ASSERT_FALSE(frame.empty());
     EXPECT_GT(countNear(frame, worldCentre(popup->getPanel()), 60, 46, 58, 84), 1000)
         << "the pop-up's panel";
+}
+
+// A suite of its own: the program is launched once per suite, and the test
+// starts from the title screen.
+class CardSkillsRoadTest : public DeckBuilderRoadTest {};
+
+TEST_F(CardSkillsRoadTest, BuyingASkillLevelRaisesItsPagesBars) {
+    VLUIMapDeckBuilder* screen = openDeckScreen();
+    ASSERT_NE(screen, nullptr);
+    VLUIMapDeckBuilderItem* archer = screen->getDeckItems()[0];
+    ASSERT_EQ(archer->getCardKey(), "card_tower_archer");
+    CardManager* cards = CardManager::getInstance();
+    ASSERT_GE(cards->getAvailableSkillPoints("card_tower_archer"), 1)
+        << "the archer's first level pays the fire arrows' first level";
+    tap(worldCentre(archer->getIcon()));
+    VLUIMapDeckBuilderPopup* popup = openPopup(screen);
+    ASSERT_NE(popup, nullptr);
+    VLUIMapDeckBuilderPowerUp* fire = nullptr;
+    for (VLUIMapDeckBuilderPowerUp* page : popup->getSkillPages()) {
+        if (page->getBaseKey() == "fire_arrows") fire = page;
+    }
+    ASSERT_NE(fire, nullptr) << "the archer's pop-up shows its fire arrows";
+    launch_.host->runTurns(60);
+    // The level bars: green on the page's lower left.
+    const auto bars = [&](const CapturedFrame& frame) {
+        return countNear(frame, fire->convertToWorldSpace(engine::Vec2(28, 14)), 24, 120, 230, 90);
+    };
+    const CapturedFrame before = capture();
+    ASSERT_FALSE(before.empty());
+    EXPECT_LT(bars(before), 10) << "level 0 shows no bar";
+
+    tap(worldCentre(fire->getBody()));
+    EXPECT_TRUE(fire->isSelected()) << "the first tap selects the affordable skill";
+    EXPECT_TRUE(popup->getPowerUpDescription()->isShown());
+    tap(worldCentre(fire->getBody()));
+    EXPECT_EQ(cards->getSkillLevel("card_tower_archer", "fire_arrows"), 1) << "the second buys";
+    launch_.host->runTurns(40);
+    const CapturedFrame after = capture();
+    ASSERT_FALSE(after.empty());
+    EXPECT_GT(bars(after), 40) << "one bar after the purchase";
 }
 
 }  // namespace

@@ -108,16 +108,16 @@ protected:
 
     void setCatalogue(const ValueMap& cards, const std::vector<std::string>& deck,
                       const std::vector<std::string>& collection) {
+        // Levels are counted by rarity and priced by kind.
+        const Value levels(
+            ValueMap{{"2", Value(ValueMap{{"xp", Value(4)}, {"coins", Value(20)}})},
+                     {"3", Value(ValueMap{{"xp", Value(8)}, {"coins", Value(40)}})}});
         CardManager::getInstance()->setSettings(
             {{"cards", Value(cards)},
              {"deck", Value(names(deck))},
              {"cards_init_collection", Value(names(collection))},
              {"cards_rarity_progression",
-              Value(ValueMap{
-                  {"common",
-                   Value(ValueMap{
-                       {"2", Value(ValueMap{{"xp", Value(4)}, {"coins", Value(20)}})},
-                       {"3", Value(ValueMap{{"xp", Value(8)}, {"coins", Value(40)}})}})}})}});
+              Value(ValueMap{{"common", levels}, {"tower", levels}, {"tactic", levels}})}});
     }
     // The campaign's records {world, stage, stars}.
     void setStages(const std::vector<std::tuple<std::string, int, int>>& stages) {

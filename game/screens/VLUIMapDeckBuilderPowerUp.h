@@ -1,0 +1,133 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/2d/Sprite.h"
+#include "engine/base/Value.h"
+#include "game/uikit/focus/GVFocusW.h"
+
+namespace engine {
+class Event;
+class EventListenerCustom;
+class Label;
+class Node;
+class Touch;
+}  // namespace engine
+
+class GVAnimatedSkeleton;
+class GVTower;
+class VLUIMapDeckBuilderPowerUp;
+
+// The owner's answer to a completed tap: the skill's base key, the page,
+// whether the page was selected and whether its current key is empty.
+using SkillPageCallback =
+    std::function<bool(const std::string&, VLUIMapDeckBuilderPowerUp*, bool, bool)>;
+
+// One skill of one card: its icon on a frame, a bar per level learnt (or
+// the maximum-level frame) and the price of the next level in skill points.
+// A page never decides a purchase: every tap goes to the owner, which
+// answers through `claim` (a first tap highlights, a tap on a selected page
+// buys). Used by the deck screen's card pop-up and by the hero room.
+class VLUIMapDeckBuilderPowerUp : public engine::Sprite, public GVFocusW {
+public:
+    // Levels above the base skill's first one at which a skill is complete.
+    static constexpr int kMaxLevel = 3;
+    static constexpr int kBaseMaxLevel = 4;
+
+    static VLUIMapDeckBuilderPowerUp* create(const std::string& iconName,
+                                             const std::string& skillKey, int oilCost,
+                                             SkillPageCallback callback, GVTower* tower,
+                                             const std::string& cardName, int upgradeLimit,
+                                             float scale);
+    ~VLUIMapDeckBuilderPowerUp() override;
+
+    // A frame drawn in plain white with its own shape: the flash laid over
+    // a price or a point count.
+    static engine::Sprite* createWhiteSprite(const std::string& frame);
+
+    bool init(const std::string& iconName, const std::string& skillKey, int oilCost,
+              SkillPageCallback callback, GVTower* tower, std::string cardName, int upgradeLimit,
+              float scale);
+
+    // The focus part asks and clicks the page as a touch does.
+    bool isSelectable() const override;
+    void click() override;
+
+    // The owner's reaction to a tap: on a selected page a purchase; else a
+    // highlight, which selects the page when `select` (the level can be
+    // bought) and shows the highlight frame when `highlight`.
+    void claim(bool select, bool highlight);
+    void deselect();
+    bool isSelected() const { return selected; }
+    bool isMaxLevel() const;
+    int getNextLevelCost() const;
+    // Greys the price when the card's points cannot pay it.
+    void updateCostState();
+    void runAlertAnimation();
+    void removeAlertAnimation();
+    // Rebuilds an unlockable skill's page from the card's stored level.
+    void reload();
+
+    int getLevel() const { return level; }
+    const std::string& getBaseKey() const { return baseKey; }
+    const std::string& getSkillKey() const { return skillKey; }
+    const std::string& getNextKey() const { return nextKey; }
+    bool isBaseSkill() const { return baseSkill; }
+    int getUpgradeLimit() const { return upgradeLimit; }
+    engine::Sprite* getBody() const { return body; }
+    engine::Sprite* getIcon() const { return icon; }
+    const std::vector<engine::Sprite*>& getLevelBars() const { return levelBars; }
+    engine::Sprite* getCostIcon() const { return costIcon; }
+    engine::Label* getCostLabel() const { return costLabel; }
+    engine::Sprite* getSelectionFrame() const { return selectionFrame; }
+    engine::Sprite* getHighlightFrame() const { return highlightFrame; }
+    engine::Node* getAlertObject() const { return alertObject; }
+    // Whether the touch falls on the body, grown by its margins.
+    bool hitsBody(engine::Touch* touch) const;
+
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    // Also for a cancelled touch.
+    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+
+private:
+    VLUIMapDeckBuilderPowerUp() = default;
+
+    void refreshLevel();
+    void addLevelBar();
+    void applyLevelUp();
+    void showMaxLevelFrame();
+    void showCost();
+    void setPrice();
+    std::string iconFrameFor(int atLevel) const;
+    std::vector<engine::Node*> pressedNodes() const;
+    void showBodyFrame(const std::string& frame);
+
+    int level = 0;
+    engine::Node* alertObject = nullptr;
+    int oilCost = 0;
+    engine::Sprite* icon = nullptr;
+    bool selected = false;
+    std::string iconFrame;
+    SkillPageCallback callback;
+    std::string skillKey;
+    GVTower* tower = nullptr;  // kept for owners that pass one; never read here
+    engine::Sprite* costIcon = nullptr;
+    engine::Label* costLabel = nullptr;
+    engine::Sprite* selectionFrame = nullptr;
+    engine::Sprite* highlightFrame = nullptr;
+    std::string cardName;
+    std::string baseKey;
+    std::string nextKey;
+    int upgradeLimit = 0;
+    bool baseSkill = false;
+    engine::ValueMap skillData;
+    std::vector<engine::Sprite*> levelBars;
+    engine::Vec2 nextBarPosition;
+    engine::Sprite* body = nullptr;
+    float touchMargins[4] = {5, 5, 5, 5};  // left, right, up, down
+    float pageScale = 1.0f;
+    engine::EventListenerCustom* levelListener = nullptr;
+};
