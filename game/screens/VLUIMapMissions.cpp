@@ -5,7 +5,6 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
-#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
@@ -38,13 +37,7 @@ const engine::Size kLastSpacer(100, 100);
 // the header's holder.
 constexpr int kFirstRowEntry = 3;
 
-engine::Sprite* frameOrEmpty(const std::string& frame) {
-    if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame) != nullptr) {
-        return engine::Sprite::createWithSpriteFrameName(frame);
-    }
-    engine::log("VLUIMapMissions: no image \"%s\"", frame.c_str());
-    return engine::Sprite::create();
-}
+engine::Sprite* frameOrEmpty(const std::string& frame) { return map_menu::spriteOrEmpty(frame, "VLUIMapMissions"); }
 
 struct HeaderRecord {
     const char* world;

@@ -5,7 +5,6 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/Scene.h"
-#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
@@ -13,8 +12,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/Touch.h"
 #include "engine/base/ValueLookup.h"
-#include "engine/renderer/backend/ProgramCache.h"
-#include "engine/renderer/backend/ProgramState.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Scale9Sprite.h"
@@ -83,10 +80,6 @@ std::string upperCased(std::string text) {
     return text;
 }
 
-bool hasFrame(const std::string& frame) {
-    return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame) != nullptr;
-}
-
 std::string font() { return GVUtils::getFontPath("Freeroad Bold.ttf"); }
 
 int descriptionSize() { return GameSave::getInstance()->getLanguage() == GVUtils::kLanguageArabic ? 21 : 19; }
@@ -107,14 +100,6 @@ bool contains(engine::Node* node, const Vec2& world) {
     const Vec2 local = node->convertToNodeSpace(world);
     const engine::Size size = node->getContentSize();
     return local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height;
-}
-
-void greyOut(engine::Node* node) {
-    if (node == nullptr) return;
-    auto* grey = new engine::backend::ProgramState(
-        engine::backend::ProgramCache::getBuiltinProgram(engine::backend::ProgramType::GRAY_SCALE));
-    node->setProgramState(grey);
-    grey->release();
 }
 
 }  // namespace
@@ -181,7 +166,7 @@ std::string VLUIMapMissionsItem::getMedalDescription(int result) {
 
 void VLUIMapMissionsItem::setBackground(const std::string& frame) {
     backgroundFrame_ = frame;
-    if (hasFrame(frame)) {
+    if (map_menu::hasFrame(frame)) {
         setSpriteFrame(frame);
     } else {
         engine::log("VLUIMapMissionsItem: no image \"%s\"", frame.c_str());
@@ -301,7 +286,9 @@ void VLUIMapMissionsItem::loadLocked(const ValueMap& flag) {
     }
     modeButton_ = createModeButton(0);
     createTooltip();
-    if (modeButton_ != nullptr) greyOut(modeButton_->getRendererNormal());
+    if (modeButton_ != nullptr && modeButton_->getRendererNormal() != nullptr) {
+        modeButton_->getRendererNormal()->setState(engine::ui::Scale9Sprite::GRAY);
+    }
 
     const int stageNumber = engine::isPresent(flag, "stage_number") ? valueAt(flag, "stage_number").asInt() : 1;
     const std::string number = std::to_string(stageNumber);
@@ -314,7 +301,7 @@ void VLUIMapMissionsItem::loadLocked(const ValueMap& flag) {
     }
     if (playButton_ == nullptr) return;
     const engine::Size size = playButton_->getContentSize();
-    if (hasFrame("asst_missions_lock.png")) {
+    if (map_menu::hasFrame("asst_missions_lock.png")) {
         engine::Sprite* padlock = engine::Sprite::createWithSpriteFrameName("asst_missions_lock.png");
         padlock->setPosition(size.width / 3, size.height / 2 + 4);
         playButton_->addChild(padlock);
@@ -330,7 +317,7 @@ void VLUIMapMissionsItem::finishButtons() {
         if (gained) scrollToSelf();
     };
     if (playButton_ != nullptr) {
-        if (engine::Sprite* glow = hasFrame("asst_missions_button_hover.png")
+        if (engine::Sprite* glow = map_menu::hasFrame("asst_missions_button_hover.png")
                                        ? engine::Sprite::createWithSpriteFrameName("asst_missions_button_hover.png")
                                        : nullptr) {
             const engine::Size size = playButton_->getContentSize();
@@ -342,7 +329,7 @@ void VLUIMapMissionsItem::finishButtons() {
         playButton_->setOnFocusChanged(onFocus);
     }
     if (modeButton_ != nullptr) {
-        if (engine::Sprite* glow = hasFrame("asst_missions_icon_backglow.png")
+        if (engine::Sprite* glow = map_menu::hasFrame("asst_missions_icon_backglow.png")
                                        ? engine::Sprite::createWithSpriteFrameName("asst_missions_icon_backglow.png")
                                        : nullptr) {
             const engine::Size size = modeButton_->getContentSize();

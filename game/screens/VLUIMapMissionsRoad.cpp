@@ -10,12 +10,9 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
-#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/renderer/backend/ProgramCache.h"
-#include "engine/renderer/backend/ProgramState.h"
 #include "engine/text/Label.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameBoosters.h"
@@ -23,6 +20,7 @@
 #include "game/meta/GameWorlds.h"
 #include "game/save/GameSave.h"
 #include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/MapMenuHelpers.h"
 #include "game/screens/MapScene.h"
 #include "game/screens/MapSounds.h"
 #include "game/screens/NewCardScreenPopup.h"
@@ -41,22 +39,7 @@ namespace {
 constexpr const char* kSettingsFile = "challenges_settings.plist";
 constexpr const char* kClaimed = "winned";
 
-bool hasFrame(const std::string& frame) {
-    return !frame.empty() && engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame) != nullptr;
-}
-
-engine::Sprite* frameOrEmpty(const std::string& frame) {
-    if (hasFrame(frame)) return engine::Sprite::createWithSpriteFrameName(frame);
-    engine::log("VLUIMapMissions: no image \"%s\"", frame.c_str());
-    return engine::Sprite::create();
-}
-
-void greyOut(engine::Node* node) {
-    auto* grey = new engine::backend::ProgramState(
-        engine::backend::ProgramCache::getBuiltinProgram(engine::backend::ProgramType::GRAY_SCALE));
-    node->setProgramState(grey);
-    grey->release();
-}
+engine::Sprite* frameOrEmpty(const std::string& frame) { return map_menu::spriteOrEmpty(frame, "VLUIMapMissions"); }
 
 engine::Sprite* addCentred(engine::Node* parent, const std::string& frame) {
     engine::Sprite* sprite = frameOrEmpty(frame);
@@ -102,7 +85,7 @@ engine::Label* addChestLabel(engine::Node* base, const std::string& text, const 
     label->setCascadeOpacityEnabled(true);
     label->enableOutline(style.outline, 2);
     if (engine::Label* shadow = GVUtils::addLabelShadow(label, style.shadow, 2, 0.45f)) label->addChild(shadow);
-    if (hasFrame(style.glow)) {
+    if (map_menu::hasFrame(style.glow)) {
         engine::Sprite* glow = engine::Sprite::createWithSpriteFrameName(style.glow);
         const engine::Size size = label->getContentSize();
         glow->setPosition(size.width / 2, size.height / 2);
@@ -282,12 +265,12 @@ engine::Sprite* VLUIMapMissions::createRewardChest(const ValueMap& reward, const
     const engine::Size size = base->getContentSize();
 
     if (claimed) {
-        greyOut(base);
+        map_menu::greyOut(base);
         if (type == "random_booster_pack") {
             const ValueMap booster = GameBoosters::getInstance()->getBoosterConfig(valueAt(reward, "booster").asString());
-            greyOut(addOverlay(base, valueAt(booster, "only_icon").asString()));
+            map_menu::greyOut(addOverlay(base, valueAt(booster, "only_icon").asString()));
         } else {
-            greyOut(addCardIcon(base, valueAt(reward, "card").asString()));
+            map_menu::greyOut(addCardIcon(base, valueAt(reward, "card").asString()));
             addOverlay(base, type == "random_card_xp"      ? "rewards_random0011.png"
                              : type == "unlock_card"       ? "rewards_random0012.png"
                                                            : "rewards_random0006.png");
