@@ -187,6 +187,11 @@ void VLUIMapMissions::createTrophyRoad() {
     std::vector<std::string> newCards;
     for (const Value& entry : engine::vectorOf(valueAt(road, "rewards"))) {
         const ValueMap reward = mapOf(entry);
+        if (!engine::isPresent(reward, "missions") || !engine::isPresent(reward, "type")) {
+            engine::log("VLUIMapMissions: a trophy-road reward of %s without \"missions\" or \"type\" is left out",
+                        world.c_str());
+            continue;
+        }
         const int missions = valueAt(reward, "missions").asInt();
         if (missions <= lastWon) continue;
         const Vec2 point = createProgressPoint(missions, barWidth, total);
@@ -254,8 +259,13 @@ engine::Sprite* VLUIMapMissions::createRewardChest(const ValueMap& reward, const
     } else if (type == "random_booster_pack") {
         baseFrame = "base_amarilla_rewards_random0001.png";
     } else {
+        // Nothing to draw; an empty node on the road keeps the chest's
+        // place for the claim that replaces it.
         engine::log("VLUIMapMissions: a trophy-road reward of the unknown type \"%s\"", type.c_str());
-        return engine::Sprite::create();
+        engine::Sprite* empty = engine::Sprite::create();
+        empty->setPosition(point + Vec2(1, -21));
+        progressBase_->addChild(empty);
+        return empty;
     }
     engine::Sprite* base = frameOrEmpty(baseFrame);
     base->setCascadeOpacityEnabled(true);
