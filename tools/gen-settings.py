@@ -3002,9 +3002,11 @@ DAILY_GIFTS = {
     },
 }
 
-# "missions": each world's missions, handed to the stage as its challenge
-# data; the save-slot cards count them for the total a slot's completed
-# missions are shown against. The trophy road pays at 2 and 5 won missions.
+# "missions": each world's missions in the order the missions menu lists
+# them: the stage a mission replays, its special rule ("mode", which the
+# stage reads in lower case) and the challenge data handed to the stage.
+# The save-slot cards count them for the total a slot's completed missions
+# are shown against. The trophy road pays at 2 and 5 won missions.
 def trophy_steps(missions):
     return [
         {"missions": missions, "type": "random_card_xp", "card_type": "tower", "xp": 3},
@@ -3014,14 +3016,24 @@ def trophy_steps(missions):
     ]
 
 
+def mission(mission_id, stage, mode, **extra):
+    record = {"id": mission_id, "world": "wasteland", "stage": stage, "mode": mode,
+              "data": {"cap_level": 5, "cap_skills": 1}}
+    record.update(extra)
+    return record
+
+
 CHALLENGES = {
     "lives_default": 10,
     "plutonium_default": 25,
     "retry_multiplier": 0.5,
     "missions": {"wasteland": [
-        {"challenge_id": 1, "id": 1, "level": 1, "challenge_mode": "cap_level", "cap_level": 1, "plutonium": 30},
-        {"challenge_id": 2, "id": 2, "level": 1, "challenge_mode": "few_lives", "challenge_lives": 5},
-        {"challenge_id": 3, "id": 3, "level": 2, "challenge_mode": "cap_skills", "cap_skills": 1, "plutonium": 40},
+        mission(1, 1, "hard_mode", plutonium=30),
+        mission(2, 2, "inverted_paths", lives=5),
+        mission(3, 3, "only_towers", plutonium=40),
+        mission(4, 4, "one_tower", reward={"xp": 20}),
+        mission(5, 5, "fixed_deck"),
+        mission(6, 6, "only_tactics", plutonium=60),
     ]},
     "trophy_road": {"wasteland": {"rewards": trophy_steps(2) + trophy_steps(5)}},
     "trophy_road_default_reward": {"type": "random_booster_pack", "qty": 1},
@@ -3391,6 +3403,8 @@ FILES = {
         "tooltip_tutorial": {"main_text": dict(TOOLTIP_TEXT)},
         # Why the go-to-missions alert's button is locked.
         "tooltip_boosters_unlock_missions": {"title_text": dict(TOOLTIP_TITLE), "main_text": dict(TOOLTIP_TEXT)},
+        # A mission card's explanation of its mode or medal.
+        "tooltip_missions": {"main_text": dict(TOOLTIP_TEXT)},
         # The speech bubble of a taunting unit.
         "tooltip_taunt_config": {
             "main_text": {
@@ -3815,13 +3829,14 @@ ASSET_LISTS = {
         # the bar its plutonium counter; the title's sheet, loaded after it,
         # keeps its own close button.
         common=asset_entry(["end-stage.plist", "map-hud.plist", "frontend.plist", "save-slots.plist",
-                            "map-popups.plist", "options.plist", "quests.plist"],
+                            "map-popups.plist", "options.plist", "quests.plist", "missions.plist"],
                            ["stage_flag_animations.plist", "bonus_stage_flag_animations.plist",
                             "boss_flag_animations.plist", "flag_star_animations.plist",
                             "map_flag_bottom_animations.plist", "map_alert_icon_animations.plist",
                             "map_alert_newcard_animations.plist", "MapAlertAnimRed_animations.plist",
                             "MapAlertAnimGreen_animations.plist", "booster_sparks_animations.plist",
-                            "questbox_animations.plist", "questboxglow_animations.plist"]),
+                            "questbox_animations.plist", "questboxglow_animations.plist",
+                            "Missionprogressbarmax_animations.plist", "mission_lvl_xp_animations.plist"]),
         map_wasteland=asset_entry(["map-wasteland.plist"], ["map_boss_wasteland_animations.plist"]),
         map_swamp=asset_entry(["map-swamp.plist"]),
         # The deck screen: its own sheet, and the card hand's pictures that

@@ -25,6 +25,7 @@
 #include "game/screens/GVScene.h"
 #include "game/screens/GVUIMapMenu.h"
 #include "game/screens/MapMenus.h"
+#include "game/screens/VLUIMapMissions.h"
 #include "game/screens/UIMapSelection.h"
 #include "game/screens/UIMapDailyGift.h"
 #include "game/screens/UIMapQuests.h"

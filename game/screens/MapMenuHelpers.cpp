@@ -3,7 +3,12 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/ActionInstantKinds.h"
+#include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/Log.h"
+#include "engine/renderer/backend/ProgramCache.h"
+#include "engine/renderer/backend/ProgramState.h"
 #include "engine/ui/Widget.h"
 #include "game/screens/GVUIMapMenu.h"
 #include "game/screens/MapLayerUI.h"
@@ -79,6 +84,24 @@ void removeAfterClosing(GVUIMapMenu* menu, std::function<void()> last) {
 
 void dispatchMenuClosed(GVUIMapMenu* menu) {
     menu->getEventDispatcher()->dispatchCustomEvent("vl_menu_closed", menu);
+}
+
+bool hasFrame(const std::string& frame) {
+    return !frame.empty() && engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame) != nullptr;
+}
+
+engine::Sprite* spriteOrEmpty(const std::string& frame, const char* owner) {
+    if (hasFrame(frame)) return engine::Sprite::createWithSpriteFrameName(frame);
+    engine::log("%s: no image \"%s\"", owner, frame.c_str());
+    return engine::Sprite::create();
+}
+
+void greyOut(engine::Node* node) {
+    if (node == nullptr) return;
+    auto* grey = new engine::backend::ProgramState(
+        engine::backend::ProgramCache::getBuiltinProgram(engine::backend::ProgramType::GRAY_SCALE));
+    node->setProgramState(grey);
+    grey->release();
 }
 
 }  // namespace map_menu

@@ -5,6 +5,7 @@
 
 namespace engine {
 class Node;
+class Sprite;
 }
 namespace engine::ui {
 class Widget;
@@ -39,5 +40,12 @@ void beginClosing(GVUIMapMenu* menu, GVButton* backButton);
 void removeAfterClosing(GVUIMapMenu* menu, std::function<void()> last);
 // "vl_menu_closed" with the menu as user data, for the HUD's menu stack.
 void dispatchMenuClosed(GVUIMapMenu* menu);
+// Whether the sprite-frame cache holds `frame`.
+bool hasFrame(const std::string& frame);
+// A sprite of the frame; an empty sprite, logged under `owner`'s name, when
+// the sheet lacks it, so that a menu without its art still works.
+engine::Sprite* spriteOrEmpty(const std::string& frame, const char* owner);
+// Draws the node with the engine's grey-scale program.
+void greyOut(engine::Node* node);
 
 }  // namespace map_menu

@@ -106,6 +106,5 @@ Menu* createPanelMenu(Menu* menu, const char* titleKey, bool registers) {
 
 #define VELMORA_MAP_PANEL_MENU_CREATE(Name, titleKey, registers) \
     Name* Name::create() { return createPanelMenu(new Name(), titleKey, registers); }
-VELMORA_MAP_PANEL_MENU_CREATE(VLUIMapMissions, "BUTTON_MAP_MISSIONS", false)
 VELMORA_MAP_PANEL_MENU_CREATE(UIMapHeroRoom, "BUTTON_MAP_HEROS", true)
 #undef VELMORA_MAP_PANEL_MENU_CREATE

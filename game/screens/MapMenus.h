@@ -49,6 +49,5 @@ private:
     protected:                                                \
         Name() = default;                                     \
     };
-VELMORA_MAP_PANEL_MENU(VLUIMapMissions)
 VELMORA_MAP_PANEL_MENU(UIMapHeroRoom)
 #undef VELMORA_MAP_PANEL_MENU

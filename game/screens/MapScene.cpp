@@ -21,7 +21,7 @@
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/MapLayerUI.h"
-#include "game/screens/MapMenus.h"
+#include "game/screens/VLUIMapMissions.h"
 #include "game/screens/UIMapSelection.h"
 #include "game/screens/MapPanZoomLayer.h"
 #include "game/screens/MapUIFlag.h"

@@ -12,7 +12,7 @@
 #include "game/meta/GameCampaign.h"
 #include "game/save/GameSave.h"
 #include "game/screens/MapLayerUI.h"
-#include "game/screens/MapMenus.h"
+#include "game/screens/VLUIMapMissions.h"
 #include "game/screens/MapPromptParts.h"
 #include "game/screens/MapScene.h"
 #include "game/screens/MapSounds.h"

@@ -148,9 +148,15 @@ TEST_F(StageRewards, AFirstWinPaysTheStageAndAMissionReplayRecordsItsMedal) {
 
     // The same stage as its first mission, at the current difficulty.
     const ValueMap mission = challenges->getWorldMissions("wasteland").front().asValueMap();
+    ASSERT_EQ(engine::valueAt(mission, "stage").asInt(), 1);
     const int plutonium = currencies->getPlutonium();
-    const int id = engine::valueAt(mission, "challenge_id").asInt();
-    ASSERT_NO_FATAL_FAILURE(winFirstStage(mission, 10, [this, id] { return challenges->getChallengeResult("wasteland", id) > 0; }));
+    const int id = engine::valueAt(mission, "id").asInt();
+    // What the mission's card hands the stage.
+    ValueMap challenge = engine::valueAt(mission, "data").asValueMap();
+    challenge["challenge_id"] = id;
+    challenge["challenge_mode"] = engine::valueAt(mission, "mode");
+    challenge["plutonium"] = engine::valueAt(mission, "plutonium");
+    ASSERT_NO_FATAL_FAILURE(winFirstStage(challenge, 10, [this, id] { return challenges->getChallengeResult("wasteland", id) > 0; }));
     const int bit = GameChallenges::getDifficultyBit(GameDifficulty::getInstance()->getDifficulty());
     EXPECT_NE(bit, 0);
     EXPECT_EQ(challenges->getChallengeResult("wasteland", id), bit);

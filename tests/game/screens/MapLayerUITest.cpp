@@ -10,7 +10,7 @@
 #include "engine/text/Label.h"
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/GVLoadingLayer.h"
-#include "game/screens/MapMenus.h"
+#include "game/screens/VLUIMapMissions.h"
 #include "game/screens/UIMapAlertIcon.h"
 #include "game/screens/UIMapDailyGift.h"
 #include "game/screens/UIMapStageBriefing.h"
@@ -109,7 +109,7 @@ TEST_F(MapLayerUITest, OnlyTheTopMenuShowsAndTheHudWaitsForTheLast) {
     EXPECT_EQ(*enabled, 0);
 
     first->hide();
-    run(0.4f);
+    run(0.5f);
     EXPECT_TRUE(hud->isHudShown());
     EXPECT_EQ(*enabled, 1) << "the flags take taps again";
     EXPECT_TRUE(hud->getMenuStack().empty());
@@ -121,7 +121,7 @@ TEST_F(MapLayerUITest, ASuppressedCloseLeavesTheHudHiddenOnce) {
         SCOPED_TRACE(suppress);
         hud->pushMenu(VLUIMapMissions::create(), 0);
         hud->closeTopMenu(suppress);
-        run(0.4f);
+        run(0.5f);
         EXPECT_TRUE(hud->getMenuStack().empty());
         EXPECT_EQ(hud->isHudShown(), !suppress);
     }
@@ -131,7 +131,7 @@ TEST_F(MapLayerUITest, TheBackKeyClosesMenusOpensOptionsAndWaitsForANewWorld) {
     MapLayerUI* hud = hudAfter(4);
     hud->pushMenu(VLUIMapMissions::create(), 0);
     tapEscape();
-    run(0.4f);
+    run(0.5f);
     EXPECT_TRUE(hud->getMenuStack().empty()) << "the top menu closed";
 
     tapEscape();

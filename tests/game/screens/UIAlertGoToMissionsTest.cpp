@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/ui/Scale9Sprite.h"
-#include "game/screens/MapMenus.h"
+#include "game/screens/VLUIMapMissions.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUITooltip.h"
