@@ -3791,7 +3791,7 @@ ASSET_LISTS = {
         {
             key: {}
             for key in ("map", "deck_builder", "challenges", "quests", "briefing", "map_selection", "news",
-                        "encyclopedia", "new_card_screen", "hero_room", "difficulty", "daily_rewards")
+                        "encyclopedia", "new_card_screen", "hero_room", "difficulty")
         },
         # The end-stage sheet lends the briefing's boosters their icons and
         # the bar its plutonium counter; the title's sheet, loaded after it,
@@ -3815,6 +3815,14 @@ ASSET_LISTS = {
                                    "newUnlockMapFuego_animations.plist", "newUnlockMapFx_animations.plist",
                                    "map_selection_item_fx_animations.plist"]),
         difficulty=asset_entry(["difficulty.plist"], ["difficulty_effect_animations.plist"]),
+        # The daily gifts' cards and clock (tools/gen-daily-gift.cpp); the
+        # rewards sheet lends the light behind a card's amount, the end-stage
+        # sheet (common) the level bar and the level-up effects' pictures.
+        daily_rewards=asset_entry(["daily-gift.plist", "rewards.plist"],
+                                  ["daily_gift_reloj_animations.plist", "daily_gift_shinecard_animations.plist",
+                                   "RewardDailyAnim_animations.plist", "card_boost_anim_animations.plist",
+                                   "cardlvlup_effect_animations.plist", "bolt_currency_animations.plist",
+                                   "lvlupfx_animations.plist"]),
         # The encyclopedia's cards, tabs and polaroids (tools/gen-encyclopedia.cpp).
         encyclopedia=asset_entry(["encyclopedia.plist"],
                                  ["encyclopedia_polaroids_wasteland_animations.plist",
