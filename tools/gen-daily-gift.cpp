@@ -19,7 +19,8 @@
 // tools/gen-map-popups.cpp. The asset lists that load them are written by
 // tools/gen-settings.py.
 //
-//   g++ -std=c++20 tools/gen-daily-gift.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-daily-gift && /tmp/gen-daily-gift bundle
+//   g++ -std=c++20 tools/gen-daily-gift.cpp $(pkg-config --cflags --libs libpng) -o
+//   /tmp/gen-daily-gift && /tmp/gen-daily-gift bundle
 
 #include <cmath>
 #include <string>
@@ -32,9 +33,9 @@ namespace {
 
 using pixel_art::Frame;
 using pixel_art::Image;
-using pixel_art::Rgba;
 using pixel_art::plate;
 using pixel_art::rgb;
+using pixel_art::Rgba;
 using skeleton_plist::Animation;
 using skeleton_plist::Placed;
 using skeleton_plist::pulse;
@@ -61,8 +62,8 @@ const Rgba kWhite = rgb(250, 250, 245);
 constexpr int kCardWidth = 375;
 constexpr int kCardHeight = 420;
 // A card picture (the empty picture and the booster pictures).
-constexpr int kPictureWidth = 170;
-constexpr int kPictureHeight = 230;
+constexpr int kPictureWidth = 130;
+constexpr int kPictureHeight = 170;
 
 Image cardBoard() {
     Image image(kCardWidth, kCardHeight);
@@ -102,7 +103,9 @@ Image plutoniumIcon() {
 // A picture frame of one colour with a sign in the middle: `sign` paints it.
 template <typename Sign>
 Image picture(Rgba fill, Sign sign) {
-    Image image = plate(kPictureWidth, kPictureHeight, fill, kDark, 5);
+    Image image(kPictureWidth, kPictureHeight);
+    image.rect(0, 0, kPictureWidth, kPictureHeight, kDark);
+    image.rect(5, 5, kPictureWidth - 10, kPictureHeight - 10, fill);
     sign(image, kPictureWidth / 2.0, kPictureHeight / 2.0);
     return image;
 }
@@ -139,23 +142,26 @@ void cross(Image& image, double x, double y) {
 
 void none(Image&, double, double) {}
 
-// A small round icon of the amount row: a clock for a booster's time, a
-// stack of cards for copies.
+// A small icon of the amount row: a clock for a booster's time, a stack of
+// cards for copies. The row lays the icon 12 points over the amount's
+// left, so the icon's right 12 pixels stay clear.
+constexpr int kIconPad = 12;
+
 Image clockIcon() {
-    Image image(40, 40);
-    image.ellipse(20, 20, 19, 19, kDark);
-    image.ellipse(20, 20, 15, 15, rgb(250, 200, 90));
-    image.rect(19, 9, 3, 12, kDark);
-    image.rect(19, 19, 10, 3, kDark);
+    Image image(34 + kIconPad, 34);
+    image.ellipse(17, 17, 16, 16, kDark);
+    image.ellipse(17, 17, 12, 12, rgb(250, 200, 90));
+    image.rect(16, 8, 3, 10, kDark);
+    image.rect(16, 16, 9, 3, kDark);
     return image;
 }
 
 Image copiesIcon() {
-    Image image(40, 40);
-    image.rect(4, 8, 22, 28, kDark);
-    image.rect(6, 10, 18, 24, rgb(120, 200, 250));
-    image.rect(14, 3, 22, 28, kDark);
-    image.rect(16, 5, 18, 24, rgb(170, 230, 255));
+    Image image(34 + kIconPad, 34);
+    image.rect(2, 8, 20, 24, kDark);
+    image.rect(4, 10, 16, 20, rgb(120, 200, 250));
+    image.rect(11, 2, 20, 24, kDark);
+    image.rect(13, 4, 16, 20, rgb(170, 230, 255));
     return image;
 }
 
@@ -183,9 +189,9 @@ Image dot(int size, Rgba c) {
 }
 
 Image shineBand() {
-    Image image(60, 300);
-    image.rect(0, 0, 60, 300, rgb(255, 255, 255, 0.25));
-    image.rect(20, 0, 20, 300, rgb(255, 255, 255, 0.45));
+    Image image(60, 180);
+    image.rect(0, 0, 60, 180, rgb(255, 255, 255, 0.25));
+    image.rect(20, 0, 20, 180, rgb(255, 255, 255, 0.45));
     return image;
 }
 
@@ -213,7 +219,8 @@ std::string shineSkeleton() {
     Animation run{"run", {}};
     for (int i = 0; i < 10; ++i) {
         const double t = i / 9.0;
-        run.frames.push_back({0.05, {{"daily_gift_shinecard", 1, 1, -90 + 180 * t, 0, std::sin(kPi * t)}}});
+        run.frames.push_back(
+            {0.05, {{"daily_gift_shinecard", 1, 1, -90 + 180 * t, 0, std::sin(kPi * t)}}});
     }
     run.frames.push_back({0.01, {{"daily_gift_shinecard", 1, 1, 90, 0, 0}}});
     return skeletonPlist({"daily_gift_shinecard"}, {run});
@@ -225,10 +232,12 @@ std::string claimSkeleton() {
     claim.frames.push_back({0.01, {{"daily_gift_claim_ring", 0.3, 0.3, 0, 0, 0}}});
     for (int i = 0; i < 10; ++i) {
         const double t = i / 9.0;
-        std::vector<Placed> parts{{"daily_gift_claim_ring", 0.3 + 1.2 * t, 0.3 + 1.2 * t, 0, 0, 1 - t}};
+        std::vector<Placed> parts{
+            {"daily_gift_claim_ring", 0.3 + 1.2 * t, 0.3 + 1.2 * t, 0, 0, 1 - t}};
         for (int k = 0; k < 6; ++k) {
             const double a = k * kPi / 3;
-            parts.push_back({"daily_gift_claim_star", 1, 1, 140 * t * std::cos(a), 140 * t * std::sin(a), 1 - t});
+            parts.push_back({"daily_gift_claim_star", 1, 1, 140 * t * std::cos(a),
+                             140 * t * std::sin(a), 1 - t});
         }
         claim.frames.push_back({0.05, parts});
     }
@@ -236,7 +245,8 @@ std::string claimSkeleton() {
 }
 
 std::string boostSkeleton() {
-    return skeletonPlist({"card_boost_ring"}, {pulse("big", "card_boost_ring", 0, 0, 0.08, 0.5, 12, 0.08)});
+    return skeletonPlist({"card_boost_ring"},
+                         {pulse("big", "card_boost_ring", 0, 0, 0.08, 0.5, 12, 0.08)});
 }
 
 }  // namespace
@@ -248,7 +258,8 @@ int main(int argc, char** argv) {
     std::vector<Frame> frames;
     frames.push_back({"daily_rewards_reward_container.png", cardBoard()});
     frames.push_back({"daily_rewards_reward_container0002.png", focusFrame()});
-    frames.push_back({"daily_rewards_reward_heading_0001.png", plate(300, 56, kHeadingLight, kDark, 3)});
+    frames.push_back(
+        {"daily_rewards_reward_heading_0001.png", plate(300, 56, kHeadingLight, kDark, 3)});
     frames.push_back({"daily_rewards_reward_heading_0002.png", plate(300, 56, kHeading, kDark, 3)});
     frames.push_back({"daily_rewards_reward_button.png", plate(230, 64, kButton, kButtonRim, 4)});
     frames.push_back({"daily_rewards_reward_buttons_icons_0002.png", plutoniumIcon()});
@@ -264,7 +275,8 @@ int main(int argc, char** argv) {
     frames.push_back({"daily_rewards_iconsrewards_0002.png", copiesIcon()});
     frames.push_back({"daily_rewards_iconsGlow_0001.png", glow(rgb(255, 200, 90))});
     frames.push_back({"daily_rewards_iconsGlow_0002.png", glow(rgb(120, 210, 255))});
-    frames.push_back({"deck_card_level_bar_completed.png", plate(60, 12, rgb(255, 205, 40), kDark, 2)});
+    frames.push_back(
+        {"deck_card_level_bar_completed.png", plate(60, 12, rgb(255, 205, 40), kDark, 2)});
     frames.push_back({"daily_gift_reloj_face.png", clockFace()});
     frames.push_back({"daily_gift_reloj_hand.png", dot(8, kDark)});
     frames.push_back({"daily_gift_shinecard.png", shineBand()});

@@ -2978,7 +2978,7 @@ def daily_gift(key, time, cooldown, weight, **extra):
 
 DAILY_GIFTS = {
     "gifts": [
-        daily_gift("units_hp", 3600, 2, 2, booster_type="booster_units_hp"),
+        daily_gift("units_hp", 3600, 2, 2, booster_type="booster_units_extra_hp"),
         daily_gift("tactics_cooldown", 3600, 2, 2, booster_type="booster_tactics_cooldown",
                    shared_cooldown=["towers_spawn"]),
         daily_gift("towers_spawn", 3600, 2, 2, booster_type="booster_towers_spawn",
@@ -2995,7 +2995,7 @@ DAILY_GIFTS = {
     # The map shows the daily gifts from the first visit on.
     "unlock_stage": 0,
     "booster_gifts_keys": {
-        "booster_units_hp": "units_hp",
+        "booster_units_extra_hp": "units_hp",
         "booster_tactics_cooldown": "tactics_cooldown",
         "booster_towers_spawn": "tower_extra_spawn",
         "booster_hero_respawn": "hero_respawn_cooldown",
