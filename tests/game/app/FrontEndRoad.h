@@ -21,6 +21,8 @@
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/GVLoadingScene.h"
 #include "game/screens/MainMenu.h"
+#include "game/screens/MapLayerUI.h"
+#include "game/screens/MapScene.h"
 #include "game/screens/SaveSlotItem.h"
 #include "game/screens/SaveSlotsMenu.h"
 #include "game/uikit/GVButton.h"
@@ -86,6 +88,16 @@ protected:
         if (slots == nullptr || !runUntil(3, [&] { return !slots->getSlotCard(slot)->isLocked(); })) return false;
         tap(worldCentre(slots->getSlotCard(slot)));
         return true;
+    }
+    // The campaign map once its HUD shows; null when it has not within
+    // `seconds`.
+    static MapScene* mapWithHud(double seconds) {
+        MapScene* map = nullptr;
+        const bool shown = runUntil(seconds, [&] {
+            map = dynamic_cast<MapScene*>(running());
+            return map != nullptr && map->getMapLayerUI() != nullptr && map->getMapLayerUI()->isHudShown();
+        });
+        return shown ? map : nullptr;
     }
     // A tap at a world point (the headless screen shows the design at one
     // point per point, rows from the top).

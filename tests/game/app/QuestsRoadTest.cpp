@@ -58,11 +58,8 @@ TEST_F(QuestsRoadTest, TheQuestsButtonShowsColumnsOfThreeCardsAndACardPaysItsRew
     save->save();
 
     ASSERT_TRUE(chooseSlot(1));
-    MapScene* map = nullptr;
-    ASSERT_TRUE(runUntil(15, [&] {
-        map = dynamic_cast<MapScene*>(running());
-        return map != nullptr && map->getMapLayerUI() != nullptr && map->getMapLayerUI()->isHudShown();
-    })) << "the saved slot leads to the map";
+    MapScene* map = mapWithHud(15);
+    ASSERT_NE(map, nullptr) << "the saved slot leads to the map";
     MapLayerUI* hud = map->getMapLayerUI();
     GVButton* button = hud->getButton(MapLayerUI::Quests);
     ASSERT_TRUE(button != nullptr && button->isVisible());

@@ -29,16 +29,8 @@ protected:
         now = 1781085600;  // a Wednesday noon, UTC
         MetaClock::setSource([this] { return now; });
         addFrames({{"daily_rewards_reward_container.png", 0, 0, 375, 420}});
-        const Value levels(ValueMap{{"2", Value(ValueMap{{"xp", Value(10)}})},
-                                    {"3", Value(ValueMap{{"xp", Value(20)}})}});
-        cards->setSettings(
-            {{"cards", Value(ValueMap{{"archer", Value(ValueMap{{"type", Value(5)},
-                                                                {"rarity", Value("common")}})}})},
-             {"cards_progression", Value(ValueMap{{"archer", levels}})}});
-        cards->load(
-            {{"cards", Value(ValueMap{{"archer", Value(ValueMap{{"level", Value(1)},
-                                                                {"xp", Value(0)},
-                                                                {"purchased", Value(1)}})}})}});
+        defineArcher({});
+        holdArcher(0);
         GameBoosters::getInstance()->setSettings(
             {{"types", Value(ValueMap{{"power", Value(ValueMap{{"max_time", Value(3000)}})}})}});
         gifts->setSettings(
@@ -60,6 +52,23 @@ protected:
         MapTest::TearDown();
     }
 
+    // The archer card with its two further levels (10 and 20 copies) and
+    // `more` entries in its definition.
+    void defineArcher(ValueMap more) {
+        more["type"] = Value(5);
+        more["rarity"] = Value("common");
+        const Value levels(ValueMap{{"2", Value(ValueMap{{"xp", Value(10)}})},
+                                    {"3", Value(ValueMap{{"xp", Value(20)}})}});
+        cards->setSettings({{"cards", Value(ValueMap{{"archer", Value(more)}})},
+                            {"cards_progression", Value(ValueMap{{"archer", levels}})}});
+    }
+    // The archer at level 1 holding `held` copies.
+    void holdArcher(int held) {
+        cards->load(
+            {{"cards", Value(ValueMap{{"archer", Value(ValueMap{{"level", Value(1)},
+                                                                {"xp", Value(held)},
+                                                                {"purchased", Value(1)}})}})}});
+    }
     static DailyGift copies(int xp, int64_t unlockTime = -1) {
         DailyGift gift;
         gift.giftKey = "xp";
@@ -312,10 +321,7 @@ TEST_F(UIMapDailyGiftTest, LevelUpStepsAreTimedFromTheTap) {
     } cases[] = {{"no level", 0, "1", 2.16f + 0.75f}, {"one level", 8, "2", 2.82f + 0.75f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        cards->load(
-            {{"cards", Value(ValueMap{{"archer", Value(ValueMap{{"level", Value(1)},
-                                                                {"xp", Value(c.held)},
-                                                                {"purchased", Value(1)}})}})}});
+        holdArcher(c.held);
         offer(copies(2), copies(2), copies(2));
         UIMapDailyGift* screen = open();
         ASSERT_NE(screen, nullptr);
@@ -344,19 +350,8 @@ namespace {
 // the bolt only where the level grants points, the completed bar and a
 // full bar at the end (there is no next level to divide by).
 TEST_F(UIMapDailyGiftTest, TwoLevelsStepTwiceAndTheLastLevelFillsTheBar) {
-    const Value levels(ValueMap{{"2", Value(ValueMap{{"xp", Value(10)}})},
-                                {"3", Value(ValueMap{{"xp", Value(20)}})}});
-    cards->setSettings(
-        {{"cards",
-          Value(ValueMap{
-              {"archer", Value(ValueMap{{"type", Value(5)},
-                                        {"rarity", Value("common")},
-                                        {"level_points",
-                                         Value(ValueVector{Value(0), Value(0), Value(5)})}})}})},
-         {"cards_progression", Value(ValueMap{{"archer", levels}})}});
-    cards->load({{"cards", Value(ValueMap{{"archer", Value(ValueMap{{"level", Value(1)},
-                                                                    {"xp", Value(0)},
-                                                                    {"purchased", Value(1)}})}})}});
+    defineArcher({{"level_points", Value(ValueVector{Value(0), Value(0), Value(5)})}});
+    holdArcher(0);
     offer(copies(20), copies(2), copies(2));
     UIMapDailyGift* screen = open();
     ASSERT_NE(screen, nullptr);
