@@ -2978,7 +2978,7 @@ def daily_gift(key, time, cooldown, weight, **extra):
 
 DAILY_GIFTS = {
     "gifts": [
-        daily_gift("units_hp", 3600, 2, 2, booster_type="booster_units_hp"),
+        daily_gift("units_hp", 3600, 2, 2, booster_type="booster_units_extra_hp"),
         daily_gift("tactics_cooldown", 3600, 2, 2, booster_type="booster_tactics_cooldown",
                    shared_cooldown=["towers_spawn"]),
         daily_gift("towers_spawn", 3600, 2, 2, booster_type="booster_towers_spawn",
@@ -2995,7 +2995,7 @@ DAILY_GIFTS = {
     # The map shows the daily gifts from the first visit on.
     "unlock_stage": 0,
     "booster_gifts_keys": {
-        "booster_units_hp": "units_hp",
+        "booster_units_extra_hp": "units_hp",
         "booster_tactics_cooldown": "tactics_cooldown",
         "booster_towers_spawn": "tower_extra_spawn",
         "booster_hero_respawn": "hero_respawn_cooldown",
@@ -3823,7 +3823,7 @@ ASSET_LISTS = {
         {
             key: {}
             for key in ("map", "deck_builder", "challenges", "quests", "briefing", "map_selection", "news",
-                        "encyclopedia", "new_card_screen", "hero_room", "difficulty", "daily_rewards")
+                        "encyclopedia", "new_card_screen", "hero_room", "difficulty")
         },
         # The end-stage sheet lends the briefing's boosters their icons and
         # the bar its plutonium counter; the title's sheet, loaded after it,
@@ -3853,6 +3853,14 @@ ASSET_LISTS = {
                                    "newUnlockMapFuego_animations.plist", "newUnlockMapFx_animations.plist",
                                    "map_selection_item_fx_animations.plist"]),
         difficulty=asset_entry(["difficulty.plist"], ["difficulty_effect_animations.plist"]),
+        # The daily gifts' cards and clock (tools/gen-daily-gift.cpp); the
+        # rewards sheet lends the light behind a card's amount, the end-stage
+        # sheet (common) the level bar and the level-up effects' pictures.
+        daily_rewards=asset_entry(["daily-gift.plist", "rewards.plist"],
+                                  ["daily_gift_reloj_animations.plist", "daily_gift_shinecard_animations.plist",
+                                   "RewardDailyAnim_animations.plist", "card_boost_anim_animations.plist",
+                                   "cardlvlup_effect_animations.plist", "bolt_currency_animations.plist",
+                                   "lvlupfx_animations.plist"]),
         # The encyclopedia's cards, tabs and polaroids (tools/gen-encyclopedia.cpp).
         encyclopedia=asset_entry(["encyclopedia.plist"],
                                  ["encyclopedia_polaroids_wasteland_animations.plist",

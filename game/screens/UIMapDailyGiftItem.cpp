@@ -79,6 +79,12 @@ double configNumber(const std::string& booster, const char* key) {
     return found->second.asDouble();
 }
 
+// A percentage cut to whole points; a multiplier such as 1.2 lands a hair
+// below 20 in binary, which must still read 20.
+std::string wholePercent(double percent) {
+    return std::to_string(static_cast<int>(percent + (percent < 0 ? -1e-6 : 1e-6)));
+}
+
 const Value& entryOf(const ValueMap& map, const char* key) {
     static const Value none;
     const auto found = map.find(key);
@@ -365,14 +371,13 @@ void UIMapDailyGiftItem::drawBooster(std::string& description, Vec2& amountOffse
         pictureScale = type == "booster_hero_respawn" ? kHeroPictureScale : kCardPictureScale;
     }
     if (type == "booster_hero_respawn") {
-        argument = std::to_string(static_cast<int>(
-            100 - 100 * configNumber(kHeroRespawn, "hero_respawn_cooldown_multiplier")));
+        argument = wholePercent(
+            100 - 100 * configNumber(kHeroRespawn, "hero_respawn_cooldown_multiplier"));
     } else if (type == "booster_tactics_cooldown") {
-        argument = std::to_string(static_cast<int>(
-            100 - 100 * configNumber("tactics_cooldown", "tactics_cooldown_multiplier")));
+        argument = wholePercent(
+            100 - 100 * configNumber("tactics_cooldown", "tactics_cooldown_multiplier"));
     } else if (type == "booster_units_extra_hp") {
-        argument = std::to_string(
-            static_cast<int>(100 * (configNumber("units_hp", "allies_hp_multiplier") - 1)));
+        argument = wholePercent(100 * (configNumber("units_hp", "allies_hp_multiplier") - 1));
     }
     if (type == "booster_units_extra_hp" || isInfiniteBooster(type)) amountOffset = Vec2(-14, 12);
     if (!argument.empty()) description = fillPlaceholder(description, argument);

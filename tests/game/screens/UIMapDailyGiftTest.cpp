@@ -29,16 +29,8 @@ protected:
         now = 1781085600;  // a Wednesday noon, UTC
         MetaClock::setSource([this] { return now; });
         addFrames({{"daily_rewards_reward_container.png", 0, 0, 375, 420}});
-        const Value levels(ValueMap{{"2", Value(ValueMap{{"xp", Value(10)}})},
-                                    {"3", Value(ValueMap{{"xp", Value(20)}})}});
-        cards->setSettings(
-            {{"cards", Value(ValueMap{{"archer", Value(ValueMap{{"type", Value(5)},
-                                                                {"rarity", Value("common")}})}})},
-             {"cards_progression", Value(ValueMap{{"archer", levels}})}});
-        cards->load(
-            {{"cards", Value(ValueMap{{"archer", Value(ValueMap{{"level", Value(1)},
-                                                                {"xp", Value(0)},
-                                                                {"purchased", Value(1)}})}})}});
+        defineArcher({});
+        holdArcher(0);
         GameBoosters::getInstance()->setSettings(
             {{"types", Value(ValueMap{{"power", Value(ValueMap{{"max_time", Value(3000)}})}})}});
         gifts->setSettings(
@@ -60,6 +52,23 @@ protected:
         MapTest::TearDown();
     }
 
+    // The archer card with its two further levels (10 and 20 copies) and
+    // `more` entries in its definition.
+    void defineArcher(ValueMap more) {
+        more["type"] = Value(5);
+        more["rarity"] = Value("common");
+        const Value levels(ValueMap{{"2", Value(ValueMap{{"xp", Value(10)}})},
+                                    {"3", Value(ValueMap{{"xp", Value(20)}})}});
+        cards->setSettings({{"cards", Value(ValueMap{{"archer", Value(more)}})},
+                            {"cards_progression", Value(ValueMap{{"archer", levels}})}});
+    }
+    // The archer at level 1 holding `held` copies.
+    void holdArcher(int held) {
+        cards->load(
+            {{"cards", Value(ValueMap{{"archer", Value(ValueMap{{"level", Value(1)},
+                                                                {"xp", Value(held)},
+                                                                {"purchased", Value(1)}})}})}});
+    }
     static DailyGift copies(int xp, int64_t unlockTime = -1) {
         DailyGift gift;
         gift.giftKey = "xp";
@@ -210,11 +219,15 @@ TEST_F(UIMapDailyGiftTest, ABoosterClaimStartsOrLengthensItsTimer) {
     tap(screen->items[0]);
     EXPECT_EQ(GameBoosters::getInstance()->getRemainingTimeText("power"), "30m");
     run(1.2f);
+    EXPECT_TRUE(screen->items.back()->acceptsInput()) << "the fade-away faded the successor in";
     UIMapDailyGiftItem* second = screen->items[0];
     ASSERT_EQ(second->getGift().booster, "booster_power");
     tap(second);
     EXPECT_EQ(GameBoosters::getInstance()->getRemainingTimeText("power"), "50m")
         << "capped at max_time";
+    run(1.2f);
+    EXPECT_EQ(screen->items.size(), 3u);
+    EXPECT_TRUE(screen->items.back()->acceptsInput()) << "a running timer still lets the card go";
 }
 
 TEST_F(UIMapDailyGiftTest, AnEarlyBuyChargesTheCostOfThatMomentAndItsSuccessorIsNeverForSale) {
@@ -246,6 +259,14 @@ TEST_F(UIMapDailyGiftTest, ATouchReleasedOutsideTheCardClaimsNothing) {
     drag(item->hitArea->convertToWorldSpace(engine::Vec2(140, 170)),
          item->hitArea->convertToWorldSpace(engine::Vec2(140, -200)));
     EXPECT_FALSE(item->claimed);
+    EXPECT_EQ(cards->getTotalCopies("archer"), 0);
+
+    // A tap on the dimmed cover beside the cards neither claims nor closes.
+    const engine::Vec2 corner(4, 4);
+    drag(corner, corner);
+    run(0.5f);
+    EXPECT_FALSE(screen->hidden);
+    EXPECT_NE(screen->getParent(), nullptr);
     EXPECT_EQ(cards->getTotalCopies("archer"), 0);
 }
 
@@ -300,10 +321,7 @@ TEST_F(UIMapDailyGiftTest, LevelUpStepsAreTimedFromTheTap) {
     } cases[] = {{"no level", 0, "1", 2.16f + 0.75f}, {"one level", 8, "2", 2.82f + 0.75f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        cards->load(
-            {{"cards", Value(ValueMap{{"archer", Value(ValueMap{{"level", Value(1)},
-                                                                {"xp", Value(c.held)},
-                                                                {"purchased", Value(1)}})}})}});
+        holdArcher(c.held);
         offer(copies(2), copies(2), copies(2));
         UIMapDailyGift* screen = open();
         ASSERT_NE(screen, nullptr);
@@ -322,6 +340,78 @@ TEST_F(UIMapDailyGiftTest, LevelUpStepsAreTimedFromTheTap) {
         claimed->release();
         screen->removeFromParent();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Copies that lift the card two levels to its last: a step for each level,
+// the bolt only where the level grants points, the completed bar and a
+// full bar at the end (there is no next level to divide by).
+TEST_F(UIMapDailyGiftTest, TwoLevelsStepTwiceAndTheLastLevelFillsTheBar) {
+    defineArcher({{"level_points", Value(ValueVector{Value(0), Value(0), Value(5)})}});
+    holdArcher(0);
+    offer(copies(20), copies(2), copies(2));
+    UIMapDailyGift* screen = open();
+    ASSERT_NE(screen, nullptr);
+    run(0.8f);
+    UIMapDailyGiftItem* claimed = screen->items[0];
+    claimed->retain();
+    tap(claimed);
+    EXPECT_EQ(cards->getCardLevel("archer"), 3) << "floor(1.5 x 20) copies";
+
+    run(1.0f);
+    int bolts = 0;
+    for (engine::Node* child : claimed->cardPicture->getChildren())
+        bolts += child->getName() == "daily_gift_bolt_icon" ? 1 : 0;
+    EXPECT_EQ(bolts, 1) << "level 2 grants no points, level 3 grants 5";
+    EXPECT_EQ(claimed->levelLabel->getString(), "1");
+    run(0.6f);  // 1.6 s
+    EXPECT_EQ(claimed->levelLabel->getString(), "2");
+    EXPECT_FALSE(claimed->completedBar->isVisible());
+    run(1.26f);  // 2.86 s
+    EXPECT_EQ(claimed->levelLabel->getString(), "3");
+    EXPECT_TRUE(claimed->completedBar->isVisible());
+    run(1.2f);  // 4.06 s
+    EXPECT_FLOAT_EQ(claimed->upperFill->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(claimed->lowerFill->getScaleX(), 1.0f);
+    EXPECT_NE(claimed->getParent(), nullptr) << "the fade-away starts at 4.08 s";
+    run(0.8f);
+    EXPECT_EQ(claimed->getParent(), nullptr);
+    claimed->release();
+}
+
+// Just before midnight a day after the multipliers started: opening resets
+// them before the cards are drawn; just after midnight the countdown starts
+// over and the card locked until then opens at the next tick.
+TEST_F(UIMapDailyGiftTest, MidnightRestartsTheCountdownAfterAStaleMultiplierWasReset) {
+    ValueMap settings = gifts->getSettings();
+    settings["reward_multiplier"] = Value(ValueVector{Value(1.0f), Value(2.0f)});
+    gifts->setSettings(settings);
+    const int64_t friday =
+        DailyGiftSystem::getNextResetTime(DailyGiftSystem::getNextResetTime(now));
+    now = friday - 30;
+    DailyGift doubled = copies(4);
+    doubled.rewardMultiplierIndex = 1;
+    DailyGift untilMidnight = copies(4, friday);
+    untilMidnight.previousGiftSpedUp = true;
+    offer(doubled, untilMidnight, copies(4));
+    GameSave::getInstance()->setSavePending(false);
+
+    UIMapDailyGift* screen = open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->items[0]->amountLabel->getString(), "4") << "drawn after the reset";
+    EXPECT_TRUE(GameSave::getInstance()->isSavePending());
+    EXPECT_EQ(screen->items[1]->status, "blocked");
+    EXPECT_NE(screen->countdownLabel->getString().find("30s"), std::string::npos)
+        << screen->countdownLabel->getString();
+
+    now = friday + 30;
+    run(1.05f);
+    EXPECT_NE(screen->countdownLabel->getString().find("23h 59m"), std::string::npos)
+        << screen->countdownLabel->getString();
+    EXPECT_EQ(screen->items[1]->status, "available");
 }
 
 }  // namespace
