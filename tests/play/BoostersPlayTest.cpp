@@ -33,8 +33,9 @@ bool alertNavy(const unsigned char* p) { return near(p, 40, 60, 90, 12); }
 bool plutoniumGreen(const unsigned char* p) { return near(p, 140, 245, 85, 30); }
 bool starsGold(const unsigned char* p) { return near(p, 255, 217, 39, 30); }
 
-// Slot 1 of a player who has won the first stage, seen the boosters
-// tooltip, and holds 100 plutonium and two experience boosters.
+// Slot 1 of a player who has won the first stage, seen the map's
+// next-stage lesson and the boosters tooltip, and holds 100 plutonium and
+// two experience boosters.
 constexpr const char* kSlot = R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0">
 <dict>
@@ -55,6 +56,7 @@ constexpr const char* kSlot = R"(<?xml version="1.0" encoding="UTF-8"?>
   <key>last_save_epoch</key><integer>1</integer>
   <key>tutorial_first_map</key><false/>
   <key>tutorial_new_player</key><false/>
+  <key>tutorial_next_stage_viewed</key><true/>
   <key>tutorial_map_tooltip_boosters</key><true/>
   <key>currencies</key><dict><key>plutonium</key><integer>100</integer></dict>
   <key>boosters</key>
