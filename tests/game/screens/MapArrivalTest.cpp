@@ -10,6 +10,7 @@
 #include "game/meta/AppVersion.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/DeckTutorial.h"
+#include "game/meta/GameDifficulty.h"
 #include "game/meta/GameNotifications.h"
 #include "game/screens/DialogueSystem.h"
 #include "game/screens/GVLoadingLayer.h"
@@ -19,6 +20,7 @@
 #include "game/screens/RewardsArt.h"
 #include "game/screens/TransitionClouds.h"
 #include "game/screens/UIAlertPopup.h"
+#include "game/screens/UIMapDifficultyIncrease.h"
 #include "game/screens/UIMapSelection.h"
 #include "game/screens/UIMapUpdateGamePopup.h"
 #include "tests/game/screens/MapTestSupport.h"
@@ -204,6 +206,28 @@ TEST_F(MapArrivalTest, AStartMenuOpensHalfASecondAfterTheContinuation) {
             EXPECT_NE(dynamic_cast<UIMapSelection*>(opened), nullptr);
         }
     }
+}
+
+TEST_F(MapArrivalTest, TheHarderDifficultyIsOfferedWithItsCounterResetAndClosesIntoTheMap) {
+    GameDifficulty* difficulty = GameDifficulty::getInstance();
+    const ValueMap saved = difficulty->getSettings();
+    difficulty->setSettings(
+        {{"dynamic_difficulty", Value(ValueMap{{"increase_popup", Value(ValueMap{{"stages_to_complete", Value(1)}})}})}});
+    difficulty->resetIncreasePopupCounters();
+    setStages({{1, 3}});
+    MapScene* map = showMap(1, true);
+    ASSERT_NE(map, nullptr);
+    const std::vector<UIMapDifficultyIncrease*> offers = childrenOf<UIMapDifficultyIncrease>(map);
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(offers.front()->getLocalZOrder(), INT_MAX);
+    EXPECT_EQ(difficulty->getIncreasePopupWins(), 0) << "the counter is reset as the offer opens";
+    EXPECT_FALSE(map->getMapLayerUI()->isHudShown());
+    offers.front()->hide();
+    // The offer's fade, then the flag's completion delay (at most 2.9 s) and
+    // the HUD's half second.
+    run(4.0f);
+    EXPECT_TRUE(map->getMapLayerUI()->isHudShown()) << "closing the offer goes on with the map";
+    difficulty->setSettings(saved);
 }
 
 TEST_F(MapArrivalTest, TheFirstVisitOpensThroughTheClouds) {
