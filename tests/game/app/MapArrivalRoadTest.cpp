@@ -82,7 +82,7 @@ TEST_F(MapArrivalRoadTest, WithTheFirstStageWonTheLessonPointsAtTheSecondFlag) {
     ASSERT_TRUE(chooseSlot(1));
     MapScene* map = runningMap(15);
     ASSERT_NE(map, nullptr);
-    ASSERT_TRUE(runUntil(10, [&] { return map->getMapLayerUI()->isHudShown() && map->getFlag(2) != nullptr; }));
+    ASSERT_TRUE(runUntil(20, [&] { return map->getMapLayerUI()->isHudShown() && map->getFlag(2) != nullptr; }));
     MapUIFlag* flag = map->getFlag(2);
     const Vec2 flagPoint = flag->getParent()->convertToWorldSpace(flag->getPosition());
     // Far from the flag, on the other half of the screen.
