@@ -109,6 +109,17 @@ inline Image plate(int width, int height, Rgba fill, Rgba rim, double rimWidth) 
     return image;
 }
 
+// A soft oval of light, brighter towards the middle.
+inline Image glow(int width, int height, Rgba colour) {
+    Image image(width, height);
+    for (int i = 0; i < 6; ++i) {
+        const double k = 1.0 - i * 0.12;
+        image.ellipse(width / 2.0, height / 2.0, width / 2.0 * k, height / 2.0 * k,
+                      {colour.r, colour.g, colour.b, 0.15 + i * 0.12});
+    }
+    return image;
+}
+
 // A frame's entry in a frames plist (format 2): its w x h rectangle at
 // (x, y) in the sheet, neither trimmed nor rotated.
 inline std::string frameEntry(const std::string& name, int x, int y, int w, int h) {

@@ -28,6 +28,7 @@
 namespace {
 
 using pixel_art::Frame;
+using pixel_art::glow;
 using pixel_art::Image;
 using pixel_art::Rgba;
 using pixel_art::rgb;
@@ -140,16 +141,6 @@ Image medal() {
     image.triangle(8, 0, 14, 0, 15, 14, rgb(200, 40, 40));
     image.triangle(22, 0, 16, 0, 15, 14, rgb(40, 80, 200));
     image.ellipse(15, 20, 9, 9, kGold);
-    return image;
-}
-
-Image glow(int width, int height, Rgba colour) {
-    Image image(width, height);
-    for (int i = 0; i < 6; ++i) {
-        const double k = 1.0 - i * 0.12;
-        image.ellipse(width / 2.0, height / 2.0, width / 2.0 * k, height / 2.0 * k,
-                      {colour.r, colour.g, colour.b, 0.15 + i * 0.12});
-    }
     return image;
 }
 

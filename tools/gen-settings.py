@@ -3938,6 +3938,15 @@ ASSET_LISTS["gameScene.common.assets.plist"]["wasteland_level_2"] = asset_entry(
     ["dialogue.plist"], ["comic_wasteland2_animations.plist"])
 ASSET_LISTS["mapScene.assets.plist"]["common"]["textures"]["dialogue.plist"] = {"pixelFormat": "RGBA8888"}
 
+# The map's arrival and lessons: the first visit's clouds, the new world's
+# portrait and the lessons' glows (tools/gen-map-arrival.cpp), the pointing
+# hand (the touch props' sheet), the swamp's opening and the sparks at the
+# maps button.
+for sheet in ("touch-props.plist", "map-arrival.plist"):
+    ASSET_LISTS["mapScene.assets.plist"]["common"]["textures"][sheet] = {"pixelFormat": "RGBA8888"}
+for skeleton in ("tutorial_hand_animations.plist", "lvlupfx_animations.plist", "swamp_clouds_map_animations.plist"):
+    ASSET_LISTS["mapScene.assets.plist"]["common"]["animations"][skeleton] = True
+
 
 def write_front_end():
     for folder, files in ((os.path.join("stages", "wasteland"), WASTELAND_LEVELS), ("", ASSET_LISTS)):

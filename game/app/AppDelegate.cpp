@@ -29,6 +29,7 @@
 #include "game/screens/GVLoadingScene.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/MainMenu.h"
+#include "game/screens/MapScene.h"
 #include "game/services/LocalNotifications.h"
 #include "game/services/ServicesController.h"
 #include "game/sound/GVGameSoundEngine.h"
@@ -108,6 +109,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     trace("GVPlatform");
 
     makeSavedSystems();
+    MapScene::installLessonLink();
     // The options are read before the sound engine exists; the second read
     // below applies them to it.
     GameSave::getInstance()->loadConfig(true);

@@ -68,6 +68,8 @@ public:
     std::vector<std::string> getNewHeroCards() const;
     std::vector<std::string> getNewNonHeroCards() const;
     std::vector<std::string> getUnseenNewCards() const;
+    // The unlocks (cards and worlds) the player has been shown.
+    const std::vector<std::string>& getShownCards() const { return shownCards_; }
     bool hasCard(const std::string& card) const { return isCardUnlocked(card); }
     // The unlocked cards of the catalogue, each once, in catalogue order.
     std::vector<std::string> getUnlockedCards() const;

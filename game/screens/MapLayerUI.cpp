@@ -18,11 +18,14 @@
 #include "engine/text/Label.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/DailyGiftSystem.h"
+#include "game/meta/DeckTutorial.h"
 #include "game/meta/MetaClock.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameWorlds.h"
 #include "game/save/GameSave.h"
 #include "game/screens/GVScene.h"
+#include "game/screens/MapScene.h"
+#include "game/screens/UIAlertPopup.h"
 #include "game/screens/GVUIMapMenu.h"
 #include "game/screens/MapMenus.h"
 #include "game/screens/VLUIMapMissions.h"
@@ -508,8 +511,19 @@ void MapLayerUI::closeTopMenu(bool suppress) {
 void MapLayerUI::onBackKey() {
     const std::string context = GVFocusController::getInstance()->getCurrentContext();
     if (context == "map_newcard" || context == "new_map") return;
-    // The deck lessons' exit alert takes the key while a lesson runs; no
-    // lesson runs yet.
+    // During a map lesson nothing may be closed under the lesson: the key
+    // asks whether to quit instead, and a second press takes the question
+    // back.
+    if (DeckTutorial::getInstance()->isActive()) {
+        GVScene* scene = GVScene::getRunning();
+        auto* alert = scene != nullptr ? dynamic_cast<UIAlertPopup*>(scene->getCurrentMenu()) : nullptr;
+        if (alert != nullptr && alert->isExitAlert()) {
+            alert->hide();
+        } else if (MapScene* map = MapScene::getRunning()) {
+            map->addExitAlert();
+        }
+        return;
+    }
     closeTopMenu(false);
 }
 

@@ -13,6 +13,8 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "game/meta/Bridges.h"
+#include "game/meta/CardManager.h"
+#include "game/meta/DeckTutorial.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameDifficulty.h"
 #include "game/meta/GameNotifications.h"
@@ -36,12 +38,9 @@ using engine::Vec2;
 
 namespace {
 
-constexpr const char* kUpdateCurrencies = "update_currencies";
 constexpr float kMaxArrivalDelay = 2.9f;
 constexpr float kDirectThreshold = 100.0f;
 constexpr float kDeferredThreshold = 300.0f;
-constexpr float kHudReturnExtra = 0.5f;
-constexpr float kMenuDelay = 0.5f;
 constexpr int kHudZ = 1;
 constexpr int kDoorsZ = 120;
 // Above every menu the HUD holds.
@@ -79,10 +78,6 @@ std::vector<int> stageList(const ValueMap& flag) {
     if (list.getType() != Value::Type::VECTOR) return stages;
     for (const Value& stage : list.asValueVector()) stages.push_back(stage.asInt());
     return stages;
-}
-
-void dispatchUpdateCurrencies() {
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kUpdateCurrencies);
 }
 
 }  // namespace
@@ -197,6 +192,7 @@ bool MapScene::init(int stage, bool recentlyWon, const std::string& menu, const 
     mapLayer_->addChild(flagsLayer_, 1);
     hasCompleteDialogue_ = recentlyWon_ && mapAt(dialogues_, getMapKey()).count("complete_stage" + std::to_string(stage_));
     buildPendingUnlocks();
+    ratePromptDue_ = shouldShowRatePrompt();
     addStageFlags(1);
     if (stage_ == 0 && zoomStage_ > 0 && pendingFlagStage_ == -1) {
         panZoomLayer_->setScale(zoomScale_ * panZoomLayer_->getMaxScale());
@@ -205,6 +201,7 @@ bool MapScene::init(int stage, bool recentlyWon, const std::string& menu, const 
 
     mapLayerUI_ = MapLayerUI::create();
     if (mapLayerUI_ != nullptr) addChild(mapLayerUI_, kHudZ);
+    DeckTutorial::getInstance()->setMap(this);
 
     const std::string world = getMapKey();
     if (recentlyWon_) {
@@ -229,6 +226,7 @@ bool MapScene::init(int stage, bool recentlyWon, const std::string& menu, const 
         mapOpeningPlaying_ = true;
         panZoomLayer_->setScale(panZoomLayer_->getMaxScale());
         panZoomLayer_->runAction(engine::ScaleTo::create(2.0f, panZoomLayer_->getMinScale()));
+        playWorldOpening();
         GameWorlds::getInstance()->setNewWorld("");
         GameSave::getInstance()->setSavePending(true);
         GameSave::getInstance()->save();
@@ -242,10 +240,35 @@ bool MapScene::shouldOfferIncrease() const {
 }
 
 void MapScene::buildPendingUnlocks() {
-    // Cards are announced by the announcement pop-up, which comes later; the
-    // worlds still to be shown are gathered here.
-    const std::string pending = GameWorlds::getInstance()->getNewWorld();
-    if (!pending.empty() && pending != getMapKey()) pendingUnlocks_.insert(pendingUnlocks_.begin(), pending);
+    // The announcement pop-up shows the list from its back: the cards in the
+    // card manager's order, then the pending world, then "underground".
+    CardManager* cards = CardManager::getInstance();
+    const std::vector<std::string> unseen = cards->getUnseenNewCards();
+    pendingUnlocks_.assign(unseen.rbegin(), unseen.rend());
+    const std::vector<std::string> seen = cards->getShownCards();
+    auto contains = [](const std::vector<std::string>& list, const std::string& key) {
+        return std::find(list.begin(), list.end(), key) != list.end();
+    };
+    GameWorlds* worlds = GameWorlds::getInstance();
+    const std::string pending = worlds->getNewWorld();
+    // The world whose opening plays right now is not announced again.
+    if (!pending.empty() && !contains(seen, pending) && !(stage_ == 0 && pending == getMapKey())) {
+        pendingUnlocks_.insert(pendingUnlocks_.begin(), pending);
+    }
+    if (worlds->isWorldUnlocked("underground") && !contains(seen, "underground") &&
+        !contains(pendingUnlocks_, "underground")) {
+        worlds->setNewWorld("underground");
+        pendingUnlocks_.insert(pendingUnlocks_.begin(), "underground");
+    }
+}
+
+bool MapScene::shouldShowRatePrompt() const {
+    GameSave* save = GameSave::getInstance();
+    GameNotifications* settings = GameNotifications::getInstance();
+    if (save->hasUserRatedApp() || !recentlyWon_) return false;
+    const int points = save->getRatemePoints();
+    if (points >= 0 && points < settings->getRateMePointsNeeded()) return false;
+    return GameCampaign::getInstance()->getCompletedStages("wasteland") >= settings->getRateAppUnlockStage();
 }
 
 void MapScene::addMapProps() {
@@ -455,73 +478,6 @@ void MapScene::finishFlag(int n, const ValueMap& cfg, float delay) {
 void MapScene::recurse(int n, const ValueMap& cfg) {
     if (GameCampaign::getInstance()->getStageStars(getMapKey(), n) <= 0) return;
     for (int next : stageList(cfg)) walkStageFlags(next);
-}
-
-// ---- Arrival ----
-
-void MapScene::onEnterTransitionDidFinish() {
-    engine::Scene::onEnterTransitionDidFinish();
-    playMapMusic();
-    startArrivalSequence();
-}
-
-void MapScene::playMapMusic() {
-    if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
-        sound->playSound("map_scene_music_" + getMapKey());
-    }
-}
-
-void MapScene::startArrivalSequence() {
-    if (pendingUnlocks_.empty() && !shouldOfferIncrease() && !hasCompleteDialogue_) return;
-    // The announcements, dialogues and offers that would hold the HUD back
-    // come later; the map goes on as when they have closed.
-    engine::log("MapScene: nothing announces the %zu pending entries yet; the map goes on",
-                pendingUnlocks_.size());
-    pendingUnlocks_.clear();
-    initAfterDialogues();
-}
-
-void MapScene::initAfterDialogues() {
-    hasCompleteDialogue_ = false;
-    if (pendingFlagStage_ != -1) {
-        addStageFlags(pendingFlagStage_);
-        if (stage_ == 0 && zoomStage_ > 0) {
-            panZoomLayer_->setScale(zoomScale_ * panZoomLayer_->getMaxScale());
-            centreCamera(zoomPosition_);
-        }
-    }
-    if (mapLayerUI_ == nullptr) return;
-    mapLayerUI_->hideHudImmediately(true);
-    MapLayerUI* hud = mapLayerUI_;
-    auto later = [](engine::Node* node, float delay, std::function<void()> call) {
-        node->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
-                                                 engine::CallFunc::create(std::move(call)), nullptr));
-    };
-    GameSave* save = GameSave::getInstance();
-    if (save->getTutorialFirstMap()) {
-        cloudsRunning_ = true;
-        save->setTutorialFirstMap(false);
-        save->setSavePending(true);
-        save->save();
-        later(this, arrivalDelay_, [this, hud] {
-            hud->showUnlockTooltips(true);
-            cloudsRunning_ = false;
-            dispatchUpdateCurrencies();
-        });
-    } else if (menu_ == "map_selection") {
-        later(hud, kMenuDelay, [hud] {
-            hud->pushMenu(UIMapSelection::create(), 0);
-            dispatchUpdateCurrencies();
-        });
-    } else {
-        later(this, arrivalDelay_ + kHudReturnExtra, [hud] {
-            hud->showUnlockTooltips(true);
-            dispatchUpdateCurrencies();
-        });
-    }
-    if (menu_ == "missions") {
-        later(this, kMenuDelay, [hud] { hud->pushMenu(VLUIMapMissions::create(), 0); });
-    }
 }
 
 void MapScene::removeAdAlert() {

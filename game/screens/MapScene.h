@@ -1,17 +1,23 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Value.h"
+#include "game/meta/DeckTutorialMap.h"
 #include "game/screens/GVScene.h"
 
 namespace engine {
+class ActionInterval;
 class Layer;
 class Node;
+class Sprite;
 }  // namespace engine
 
+class GVUIMapMenu;
 class MapLayerUI;
 class MapPanZoomLayer;
 class MapUIFlag;
@@ -21,7 +27,15 @@ class MapUIFlag;
 // HUD over them. Built by the loading scene, usually right after a stage:
 // the stage just played and whether it was won decide where the camera
 // starts and which flag animations run.
-class MapScene : public GVScene {
+//
+// On arrival a fixed chain decides what the player sees before the map
+// takes taps: the update prompt of a too-old build, the dialogue of the
+// stage just won, the announcements of new cards and worlds (a new world's
+// portrait flies to the maps button), the rate prompt, the offer of a
+// harder difficulty, the clouds of the first visit, the HUD's return and
+// the map lessons. Each step ends by calling the next, mostly through the
+// common continuation `initAfterDialogues`.
+class MapScene : public GVScene, public DeckTutorialMap {
 public:
     // Null when the scene cannot be built (logged).
     static MapScene* create(int stage, bool recentlyWon, const std::string& menu,
@@ -29,16 +43,29 @@ public:
     // The running scene when it is the map, else null.
     static MapScene* getRunning();
 
+    // Gives the screens that take part in the map lessons (the booster
+    // panel, the currencies bar) their way to the lessons; once, at start.
+    static void installLessonLink();
+
     // True exactly for the world keys.
     static bool isMapKey(const std::string& key);
 
     virtual bool init(int stage, bool recentlyWon, const std::string& menu,
                       const engine::ValueMap& params);
+    ~MapScene() override;
     void onEnterTransitionDidFinish() override;
+    void onExit() override;
     bool canShowAlert() override { return true; }
+    // A better save was found in the cloud / the build must be updated:
+    // confirming (or closing) leaves for the main menu.
+    void addCloudAlert() override;
+    void addVersionAlert() override;
+    // The player asked to quit during a map lesson: confirming ends the
+    // application.
+    void addExitAlert();
     int getSceneCode() const override { return 2; }
 
-    std::string getMapKey() const;
+    std::string getMapKey() const override;
     int getStage() const { return stage_; }
     bool isRecentlyWon() const { return recentlyWon_; }
     MapLayerUI* getMapLayerUI() const { return mapLayerUI_; }
@@ -59,12 +86,12 @@ public:
     bool isRevealingWorld() const { return mapOpeningPlaying_; }
 
     // The deck lessons' ways to the HUD's buttons.
-    void focusDeckButton();
-    void focusHeroRoomButton();
-    void pushNewMapFocus();
+    void focusDeckButton() override;
+    void focusHeroRoomButton() override;
+    void pushNewMapFocus() override;
 
-    void lockPanZoom();
-    void unlockPanZoom();
+    void lockPanZoom() override;
+    void unlockPanZoom() override;
     // Brings map-layer point (x, y) to the middle of the screen.
     void moveCameraTo(float x, float y, float duration);
     void zoomCameraTo(float x, float y, float scaleFactor, float duration);
@@ -77,6 +104,25 @@ public:
     // The arrival's common continuation: pending flags, then the HUD's return.
     void initAfterDialogues();
     void startArrivalSequence();
+    // Announces the pending unlocks; with none left, the map goes on.
+    void showNextUnlock();
+    // The announcement closed on a world.
+    void onNewMapAnnounced();
+    // The first world's way after a new world: the selector lesson.
+    void startMapSelectionLesson();
+    // The new world's portrait flies to the maps button; `callback` starts
+    // at once, with the flight.
+    void animateNewMapUnlockWithCallbackAction(const std::function<void()>& callback);
+    static engine::ActionInterval* getMovementNewMapAnimation(engine::Vec2 from, engine::Vec2 to);
+    void createNewMapPortrait();
+    void showMapSelector();
+    bool isRatePromptDue() const { return ratePromptDue_; }
+    bool wasRatePromptShown() const { return ratePromptShown_; }
+    bool areCloudsRunning() const { return cloudsRunning_; }
+    const std::vector<std::string>& getPendingUnlocks() const { return pendingUnlocks_; }
+    engine::Sprite* getNewMapPortrait() const { return newMapPortrait_; }
+    // The announcement in progress; null once it closed.
+    GVUIMapMenu* getNewCardPopup() const;
     void playMapMusic();
     // Takes the HUD's "ad_alert" child away, when it has one.
     void removeAdAlert();
@@ -84,10 +130,34 @@ public:
     // the missions, over the HUD.
     void showGoToMissionsAlert();
 
+    // What the map lends its lessons.
+    engine::Node* getTutorialParent() override { return this; }
+    void layoutDeckOnly() override;
+    void layoutDeckAndHeroRoom() override;
+    engine::Vec2 getDeckButtonPoint() const override;
+    engine::Vec2 getHeroRoomButtonPoint() const override;
+    engine::Vec2 getMapsButtonPoint() const override;
+    engine::Vec2 getPlutoniumCounterPoint() const override;
+    void showHudWithoutTooltips() override;
+    void openDifficultyScreen() override;
+    bool focusStageFlag(int stage, engine::Vec2& point) override;
+    engine::Node* createHand() override;
+    engine::FiniteTimeAction* createHandPoint(engine::Node* hand) override;
+    void playSound(const std::string& name) override;
+
 protected:
     MapScene() = default;
 
 private:
+    bool shouldShowRatePrompt() const;
+    // The new world's clouds part over the HUD.
+    void playWorldOpening();
+    // The offer of a harder difficulty over everything, closing into the
+    // continuation.
+    void offerIncrease();
+    void openMissionsLater();
+    engine::Vec2 toScene(const engine::Vec2& world) const;
+
     // Whether the offer of a harder difficulty is due on this arrival.
     bool shouldOfferIncrease() const;
     // Registers for remote pushes once enough of the first world is done,
@@ -138,4 +208,8 @@ private:
     engine::Node* bossProp_ = nullptr;
     std::string bossSound_;
     bool mapOpeningPlaying_ = false;
+    bool ratePromptDue_ = false;
+    bool ratePromptShown_ = false;
+    std::weak_ptr<GVUIMapMenu* const> newCardPopup_;
+    engine::Sprite* newMapPortrait_ = nullptr;
 };

@@ -209,6 +209,10 @@ void NewCardScreenPopup::putOnScreen() {
 
 void NewCardScreenPopup::beginAnnouncement(const std::string& name, bool world) {
     runAction(after(inDelay, [this] { startEffects(); }));
+    // The map readies the portrait that flies to its maps button afterwards.
+    if (world && !onStage()) {
+        if (MapScene* map = MapScene::getRunning()) map->createNewMapPortrait();
+    }
     name_ = name;
     data_ = world ? GameWorlds::getInstance()->getWorldData(name) : CardManager::getInstance()->getCardData(name);
     buildPictures(world);

@@ -61,6 +61,14 @@ public:
         popupNewCards(names, std::move(callback));
     }
 
+    // The map's names for its announcements: one world; what to call when
+    // the chain closes on a world; a chain of cards and worlds.
+    void showNewMap(const std::string& world, Callback callback) { popupNewWorld(world, std::move(callback)); }
+    void setOnMapShown(Callback callback) { setWorldCallback(std::move(callback)); }
+    void showUnlocks(const std::vector<std::string>& names, Callback callback) {
+        popupNewCards(names, std::move(callback));
+    }
+
     void popupNewWorldWithoutCallback(const std::string& world);
     void popupNewCardWithoutCallback(const std::string& card);
     void popupNewCardChain(const std::string& card);

@@ -210,6 +210,8 @@ void PlayThroughTest::useSeasonedSlot(int stagesWon, const std::string& moreKeys
   <key>tutorial_deck_upgrade_viewed</key><true/>
   <key>tutorial_next_stage_viewed</key><true/>
   <key>tutorial_hero_room_viewed</key><true/>
+  <key>tutorial_deck_skill_viewed</key><true/>
+  <key>user_rated_app</key><true/>
   <key>tutorial_map_tooltip_daily</key><true/>
   <key>tutorial_map_tooltip_quest</key><true/>
   <key>tutorial_map_tooltip_mission</key><true/>

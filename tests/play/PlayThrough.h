@@ -99,8 +99,9 @@ protected:
 
     // Writes save slot 1, where the program keeps its saves, for a player
     // who won the wasteland's first `stagesWon` stages with three stars and
-    // has seen the map's first visit, lessons and tooltips; `moreKeys` are
-    // further keys and values of the slot's dictionary, as plist text.
+    // has seen the map's first visit, lessons and tooltips and rated the
+    // game; `moreKeys` are further keys and values of the slot's dictionary,
+    // as plist text.
     void useSeasonedSlot(int stagesWon, const std::string& moreKeys = "");
     // From the title screen: Start, then the first slot's card.
     void startFromSlotOne();

@@ -28,6 +28,8 @@ TEST_F(BriefingBoostersRoadTest, TheBriefingShowsItsBoostersBesideItAndTheBarIts
                                                                                     {"stars", Value(3)}})})}});
     GameCurrencies::getInstance()->addPlutonium(120);
     save->setTutorialMapTooltipBoosters(true);
+    // The map's lesson of the next stage was seen too.
+    save->setTutorialNextStageViewed(true);
     save->setSavePending(true);
     save->save();
 

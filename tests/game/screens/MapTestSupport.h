@@ -11,6 +11,7 @@
 #include "engine/base/EventListenerCustom.h"
 #include "engine/platform/GLView.h"
 #include "game/meta/DailyGiftSystem.h"
+#include "game/meta/DeckTutorial.h"
 #include "game/meta/MetaClock.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameWorlds.h"
@@ -37,8 +38,10 @@ protected:
     void SetUp() override {
         ScreensTest::SetUp();
         GameSave::getInstance()->resetForTesting();
-        // The first visit's clouds are over.
+        // The first visit's clouds are over, and the map's lessons seen.
         GameSave::getInstance()->setTutorialFirstMap(false);
+        markMapLessonsSeen(true);
+        DeckTutorial::resetInstanceForTesting();
         GameCampaign::getInstance()->reset();
         GameWorlds::getInstance()->reset();
         settings.write("metagame_settings.plist", settingsPlist(0.5f));
@@ -59,6 +62,7 @@ protected:
         for (auto* listener : listeners) director->getEventDispatcher()->removeEventListener(listener);
         listeners.clear();
         MetaClock::setSource(nullptr);
+        DeckTutorial::resetInstanceForTesting();
         GameWorlds::getInstance()->setWorldsConfig({});
         GameWorlds::getInstance()->reset();
         GameCampaign::getInstance()->reset();
@@ -66,6 +70,13 @@ protected:
         ScreensTest::TearDown();
     }
 
+    static void markMapLessonsSeen(bool seen) {
+        GameSave* save = GameSave::getInstance();
+        save->setTutorialDeckViewed(seen);
+        save->setTutorialNextStageViewed(seen);
+        save->setTutorialHeroRoomViewed(seen);
+        save->setTutorialDeckSkillViewed(seen);
+    }
     static std::string settingsPlist(float mapZoom) {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
                "<key>map_zoom</key><real>" + std::to_string(mapZoom) + "</real>"

@@ -13,6 +13,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
+#include "game/meta/CardManager.h"
 #include "game/meta/GameChallenges.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/GVLoadingScene.h"
@@ -60,6 +61,7 @@ protected:
         for (auto* listener : listeners) director->getEventDispatcher()->removeEventListener(listener);
         GameChallenges::getInstance()->reset();
         GameChallenges::getInstance()->setSettings({{"missions", Value(ValueMap())}});
+        CardManager::getInstance()->resetCollection();
         MapTest::TearDown();
     }
 
@@ -267,6 +269,8 @@ TEST_F(UIMapSelectionTest, HidingTwiceClosesOnce) {
 // and a tap anywhere burns it open; the map is rebuilt for the new world.
 TEST_F(UIMapSelectionTest, ThePendingWorldsCeremonyRebuildsTheMapForIt) {
     GameWorlds::getInstance()->setNewWorld("swamp");
+    // The map announced the new world before: the selector's turn now.
+    CardManager::getInstance()->addShownCard("swamp");
     // The copy is made 0.01 s after the selector and waits half a second.
     UIMapSelection* selection = open(0.45f);
     ASSERT_NE(selection, nullptr);

@@ -1,0 +1,164 @@
+// What the map lends its lessons, and its alerts.
+#include <climits>
+
+#include "engine/2d/ActionInterval.h"
+#include "engine/base/Director.h"
+#include "game/meta/DeckTutorial.h"
+#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/GVLoadingLayer.h"
+#include "game/screens/MapLayerUI.h"
+#include "game/screens/MapScene.h"
+#include "game/screens/MapSounds.h"
+#include "game/screens/MapTutorialLink.h"
+#include "game/screens/MapUIFlag.h"
+#include "game/screens/UIAlertPopup.h"
+#include "game/screens/UIMapDifficulty.h"
+#include "game/uikit/GVUITooltip.h"
+#include "game/uikit/GVUtils.h"
+
+using engine::ValueMap;
+using engine::Vec2;
+
+namespace {
+
+constexpr int kExitAlertZ = 8;
+
+ValueMap color(int r, int g, int b) { return ValueMap{{"r", engine::Value(r)}, {"g", engine::Value(g)}, {"b", engine::Value(b)}}; }
+
+enum class MapAlert { Cloud, Version, Exit };
+
+// The three alerts share one look; the exit alert asks rather than tells.
+ValueMap alertConfig(MapAlert alert) {
+    ValueMap config;
+    const bool exit = alert == MapAlert::Exit;
+    config["text_key"] = alert == MapAlert::Cloud     ? "CLOUD_SAVE_BETTER_SAVEGAME_GENERIC_DESCRIPTION"
+                         : alert == MapAlert::Version ? "ALERT_VERSION"
+                                                      : "ALERT_WANT_QUIT";
+    if (!exit) config["text_width"] = 350;
+    config["text_position_y"] = exit ? 40 : 115;
+    config["text_font"] = "Freeroad Bold Italic.ttf";
+    config["text_font_size"] = 19;
+    config["text_color"] = color(254, 221, 69);
+    config["force_confirm"] = !exit;
+    config["container_sprite"] = "missions_popup_container.png";
+    if (exit) config["extra_sprite"] = "red_alert.png";
+    config["close_sprite"] = "asst_close_btn.png";
+    config["close_sprite_hover"] = "asst_close_btn_hover.png";
+    config["close_button_offset_x"] = -24;
+    config["close_button_offset_y"] = -19;
+    config["ok_sprite"] = "missions_popup_price_button.png";
+    config["button_ok_color"] = color(1, 1, 0);
+    config["button_ok_color_outline"] = color(253, 230, 95);
+    config["button_ok_font"] = "Summer Blaster.otf";
+    config["button_ok_font_size"] = 24;
+    if (exit) {
+        config["button_ok_text_key"] = "BUTTON_CONFIRM";
+        config["exit_alert"] = true;
+    }
+    return config;
+}
+
+void leaveForMainMenu() {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    GVLoadingLayer* loading = GVLoadingLayer::create(kSceneMap, kSceneMainMenu, {}, true, true);
+    if (running != nullptr && loading != nullptr) running->addChild(loading, 10);
+}
+
+}  // namespace
+
+// ---- Alerts ----
+
+void MapScene::addCloudAlert() {
+    UIAlertPopup* popup = UIAlertPopup::create(
+        alertConfig(MapAlert::Cloud),
+        [] {
+            GVUtils::resetLocalization();
+            leaveForMainMenu();
+        },
+        nullptr);
+    if (popup != nullptr && mapLayerUI_ != nullptr) mapLayerUI_->addChild(popup);
+}
+
+void MapScene::addVersionAlert() {
+    UIAlertPopup* popup = UIAlertPopup::create(alertConfig(MapAlert::Version), [] { leaveForMainMenu(); }, nullptr);
+    if (popup != nullptr && mapLayerUI_ != nullptr) mapLayerUI_->addChild(popup, INT_MAX);
+}
+
+void MapScene::addExitAlert() {
+    UIAlertPopup* popup =
+        UIAlertPopup::create(alertConfig(MapAlert::Exit), [] { engine::Director::getInstance()->end(); }, nullptr);
+    if (popup != nullptr) addChild(popup, kExitAlertZ);
+}
+
+// ---- What the lessons ask of the map ----
+
+void MapScene::layoutDeckOnly() {
+    if (mapLayerUI_ != nullptr) mapLayerUI_->layoutDeckOnly();
+}
+
+void MapScene::layoutDeckAndHeroRoom() {
+    if (mapLayerUI_ != nullptr) mapLayerUI_->layoutDeckAndHeroRoom();
+}
+
+Vec2 MapScene::getDeckButtonPoint() const {
+    return mapLayerUI_ != nullptr ? toScene(mapLayerUI_->getDeckButtonPosition()) : Vec2::ZERO;
+}
+
+Vec2 MapScene::getHeroRoomButtonPoint() const {
+    return mapLayerUI_ != nullptr ? toScene(mapLayerUI_->getHeroRoomButtonPosition()) : Vec2::ZERO;
+}
+
+Vec2 MapScene::getMapsButtonPoint() const {
+    return mapLayerUI_ != nullptr ? toScene(mapLayerUI_->getMapsButtonWorldPosition()) : Vec2::ZERO;
+}
+
+Vec2 MapScene::getPlutoniumCounterPoint() const {
+    return mapLayerUI_ != nullptr ? toScene(mapLayerUI_->getPlutoniumCounterWorldPosition()) : Vec2::ZERO;
+}
+
+void MapScene::showHudWithoutTooltips() {
+    if (mapLayerUI_ == nullptr) return;
+    mapLayerUI_->showUnlockTooltips(false);
+    mapLayerUI_->dismissUnlockTooltips();
+}
+
+void MapScene::openDifficultyScreen() {
+    if (mapLayerUI_ == nullptr) return;
+    if (UIMapDifficulty* difficulty = UIMapDifficulty::create()) mapLayerUI_->addChild(difficulty, INT_MAX);
+}
+
+bool MapScene::focusStageFlag(int stage, Vec2& point) {
+    MapUIFlag* flag = getFlag(stage);
+    if (flag == nullptr || flag->getParent() == nullptr) return false;
+    point = toScene(flag->getParent()->convertToWorldSpace(flag->getPosition()));
+    return true;
+}
+
+engine::Node* MapScene::createHand() {
+    return GVAnimatedSkeleton::create(GVUtils::skeletonKeyForFile("tutorial_hand_animations.plist"));
+}
+
+engine::FiniteTimeAction* MapScene::createHandPoint(engine::Node* hand) {
+    auto* body = dynamic_cast<GVAnimatedSkeleton*>(hand);
+    return body != nullptr ? body->createAnimateAction("point") : nullptr;
+}
+
+void MapScene::playSound(const std::string& name) { map_sounds::play(name); }
+
+void MapScene::installLessonLink() {
+    MapTutorialLink::install(MapTutorialLink::Calls{
+        [] { return DeckTutorial::getInstance()->isActive(); },
+        [] { return DeckTutorial::getInstance()->isBoosterTutorial(); },
+        [] { return DeckTutorial::getInstance()->isWaitingCardEquipAndUpgrade(); },
+        [] { DeckTutorial::getInstance()->nextTooltipText(); },
+        [] { DeckTutorial::getInstance()->onBoosterSlotTouched(); },
+        [] { DeckTutorial::getInstance()->onBoosterConfirm(); },
+        [](GVUITooltip* tooltip, const Vec2& point) {
+            DeckTutorial* tutorial = DeckTutorial::getInstance();
+            if (tutorial->isBoosterTutorial()) {
+                tutorial->showPlutonium(tooltip, point);
+            } else if (tooltip != nullptr) {
+                tooltip->show(true);
+            }
+        }});
+}

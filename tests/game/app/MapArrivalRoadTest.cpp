@@ -1,0 +1,106 @@
+#include "game/meta/DeckTutorial.h"
+#include "game/meta/GameCampaign.h"
+#include "game/screens/MapLayerUI.h"
+#include "game/screens/MapScene.h"
+#include "game/screens/MapUIFlag.h"
+#include "game/screens/TransitionClouds.h"
+#include "tests/game/app/FrontEndRoad.h"
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+using engine::Vec2;
+using test::countNear;
+
+// The campaign map's arrival in the game on the sample bundle: the first
+// visit's clouds and the lesson that points at the next stage.
+class MapArrivalRoadTest : public test::FrontEndRoadTest {
+protected:
+    static MapScene* runningMap(double seconds) {
+        MapScene* map = nullptr;
+        runUntil(seconds, [&] { return (map = dynamic_cast<MapScene*>(running())) != nullptr; });
+        return map;
+    }
+    // The mean of the red, green and blue of the pixels within `radius`.
+    static double brightness(const CapturedFrame& frame, const Vec2& at, int radius) {
+        double sum = 0;
+        int count = 0;
+        const int cx = int(at.x), cy = frame.height - int(at.y);
+        for (int y = std::max(cy - radius, 0); y < std::min(cy + radius, frame.height); ++y) {
+            for (int x = std::max(cx - radius, 0); x < std::min(cx + radius, frame.width); ++x) {
+                const unsigned char* p = &frame.rgba[size_t(y * frame.width + x) * 4];
+                sum += (p[0] + p[1] + p[2]) / 3.0;
+                ++count;
+            }
+        }
+        return count > 0 ? sum / count : 0;
+    }
+    static CapturedFrame capture() {
+        FrameCapture capturing;
+        launch_.host->runTurns(1);
+        return capturing.wait();
+    }
+};
+
+TEST_F(MapArrivalRoadTest, ANewSavesFirstMapVisitOpensThroughTheClouds) {
+    GameSave* save = GameSave::getInstance();
+    ASSERT_TRUE(save->resetSlot(1));
+    ASSERT_TRUE(save->getTutorialFirstMap()) << "a new save has not seen the map";
+    save->setSavePending(true);
+    save->save();
+
+    ASSERT_TRUE(chooseSlot(1));
+    MapScene* map = runningMap(15);
+    ASSERT_NE(map, nullptr);
+    bool clouds = false;
+    for (engine::Node* child : map->getChildren()) clouds = clouds || dynamic_cast<TransitionClouds*>(child) != nullptr;
+    EXPECT_TRUE(clouds) << "the map opens through the clouds";
+    EXPECT_TRUE(map->areCloudsRunning());
+    EXPECT_FALSE(save->getTutorialFirstMap()) << "only the first visit";
+    ASSERT_TRUE(runUntil(5, [&] { return map->getMapLayerUI()->isHudShown(); })) << "the HUD comes back after them";
+    launch_.host->runTurns(100);
+    for (engine::Node* child : map->getChildren()) EXPECT_EQ(dynamic_cast<TransitionClouds*>(child), nullptr);
+}
+
+TEST_F(MapArrivalRoadTest, WithTheFirstStageWonTheLessonPointsAtTheSecondFlag) {
+    GameSave* save = GameSave::getInstance();
+    ASSERT_TRUE(save->resetSlot(1));
+    save->markAllTutorialsViewed();
+    save->setTutorialNextStageViewed(false);
+    GameCampaign::getInstance()->load(
+        {{"levels", Value(ValueVector{Value(ValueMap{{"level_world", Value("wasteland")},
+                                                     {"level_index", Value(1)},
+                                                     {"stars", Value(3)}}),
+                                      Value(ValueMap{{"level_world", Value("wasteland")},
+                                                     {"level_index", Value(2)},
+                                                     {"stars", Value(0)}})})}});
+    save->setSavePending(true);
+    save->save();
+
+    ASSERT_TRUE(chooseSlot(1));
+    MapScene* map = runningMap(15);
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(runUntil(20, [&] { return map->getMapLayerUI()->isHudShown() && map->getFlag(2) != nullptr; }));
+    MapUIFlag* flag = map->getFlag(2);
+    const Vec2 flagPoint = flag->getParent()->convertToWorldSpace(flag->getPosition());
+    // Far from the flag, on the other half of the screen.
+    const Vec2 far(flagPoint.x < 534 ? 900 : 150, 300);
+    const CapturedFrame before = capture();
+    ASSERT_FALSE(before.empty());
+
+    DeckTutorial* lesson = DeckTutorial::getInstance();
+    ASSERT_TRUE(runUntil(6, [&] { return lesson->isWaitingStageTwo(); })) << "the next-stage lesson starts";
+    EXPECT_EQ(lesson->getTarget(), flagPoint);
+    launch_.host->runTurns(70);
+    ASSERT_NE(lesson->getHand(), nullptr);
+    const CapturedFrame after = capture();
+    ASSERT_FALSE(after.empty());
+    EXPECT_GT(countNear(after, lesson->getHand()->getPosition(), 24, 250, 214, 178), 40) << "the hand";
+    EXPECT_LT(brightness(after, far, 30), brightness(before, far, 30) * 0.7) << "the screen is darkened";
+    EXPECT_GT(brightness(after, flagPoint + Vec2(30, -15), 8), brightness(before, flagPoint + Vec2(30, -15), 8) * 0.8)
+        << "the spotlight leaves the flag lit";
+}
+
+}  // namespace

@@ -1,0 +1,274 @@
+#include "game/meta/DeckTutorial.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionInterval.h"
+#include "game/meta/DeckTutorialMap.h"
+#include "game/meta/GameCampaign.h"
+#include "game/save/GameSave.h"
+#include "game/uikit/GVUITooltip.h"
+#include "game/uikit/ShadowLayer.h"
+#include "game/uikit/focus/GVFocusController.h"
+#include "tests/game/screens/MapTestSupport.h"
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+using engine::Vec2;
+
+// A map with its buttons and flags at fixed points that records what the
+// lessons ask of it.
+class FakeMap : public DeckTutorialMap {
+public:
+    engine::Node* getTutorialParent() override { return parent; }
+    std::string getMapKey() const override { return key; }
+    void lockPanZoom() override { calls.push_back("lock"); }
+    void unlockPanZoom() override { calls.push_back("unlock"); }
+    void layoutDeckOnly() override { calls.push_back("deck_only"); }
+    void layoutDeckAndHeroRoom() override { calls.push_back("deck_and_hero"); }
+    void focusDeckButton() override { calls.push_back("focus_deck"); }
+    void focusHeroRoomButton() override { calls.push_back("focus_hero"); }
+    void pushNewMapFocus() override { calls.push_back("new_map_focus"); }
+    Vec2 getDeckButtonPoint() const override { return {534, 60}; }
+    Vec2 getHeroRoomButtonPoint() const override { return {644, 60}; }
+    Vec2 getMapsButtonPoint() const override { return {424, 60}; }
+    Vec2 getPlutoniumCounterPoint() const override { return {900, 560}; }
+    void showHudWithoutTooltips() override { calls.push_back("hud"); }
+    void openDifficultyScreen() override { calls.push_back("difficulty"); }
+    bool focusStageFlag(int stage, Vec2& point) override {
+        calls.push_back("flag " + std::to_string(stage));
+        point = Vec2(300.0f + 100.0f * float(stage), 250);
+        return true;
+    }
+    engine::Node* createHand() override { return engine::Node::create(); }
+    engine::FiniteTimeAction* createHandPoint(engine::Node*) override { return engine::DelayTime::create(0.2f); }
+    void playSound(const std::string& name) override { calls.push_back("sound " + name); }
+
+    bool called(const std::string& call) const {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
+
+    engine::Node* parent = nullptr;
+    std::string key = "wasteland";
+    std::vector<std::string> calls;
+};
+
+// The lessons on a stand-in map whose points are fixed.
+class DeckTutorialTest : public test::MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        addFrames({{"tutorial_power_tooltip.png", 0, 0, 60, 40},
+                   {"tutorial_power_tooltip_arrow.png", 0, 0, 20, 20},
+                   {"carta_shine.png", 0, 0, 170, 230},
+                   {"boton_shine.png", 0, 0, 190, 80}});
+        map.parent = scene;
+        tutorial()->setMap(&map);
+    }
+    void TearDown() override {
+        tutorial()->setMap(nullptr);
+        GVFocusController::getInstance()->reset();
+        MapTest::TearDown();
+    }
+    static DeckTutorial* tutorial() { return DeckTutorial::getInstance(); }
+    static void setLessonsSeen(bool deck, bool nextStage, bool heroRoom) {
+        GameSave* save = GameSave::getInstance();
+        save->setTutorialDeckViewed(deck);
+        save->setTutorialNextStageViewed(nextStage);
+        save->setTutorialHeroRoomViewed(heroRoom);
+        save->setTutorialDeckSkillViewed(true);
+    }
+    // The next-stage lesson, started and waiting at the flag of stage 2.
+    void startNextStageLesson() {
+        setStages({{1, 3}});
+        setLessonsSeen(true, false, true);
+        tutorial()->checkMapTutorials(0.3f);
+        run(1.9f + 0.4f + 0.05f);
+        ASSERT_EQ(tutorial()->getStep(), 14);
+    }
+
+    FakeMap map;
+};
+
+TEST_F(DeckTutorialTest, TheFirstDueLessonStartsAfterTheArrivalPause) {
+    struct Case {
+        const char* world;
+        bool deck, nextStage, heroRoom;
+        std::vector<std::pair<int, int>> stars;
+        int wantKind;  // -1: none starts
+    } cases[] = {
+        {"swamp", false, false, false, {{1, 3}, {2, 3}, {8, 3}}, -1},
+        {"wasteland", false, false, false, {{1, 3}, {2, 3}}, DeckTutorial::Deck},
+        {"wasteland", false, false, false, {{1, 3}}, DeckTutorial::NextStage},
+        {"wasteland", true, true, false, {{1, 3}, {2, 3}, {8, 1}}, DeckTutorial::HeroRoom},
+        {"wasteland", true, true, false, {{1, 3}, {2, 3}}, -1},
+        {"wasteland", true, true, true, {{1, 3}, {2, 3}, {8, 3}}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.world) + " kind " + std::to_string(c.wantKind));
+        DeckTutorial::resetInstanceForTesting();
+        tutorial()->setMap(&map);
+        map.key = c.world;
+        map.calls.clear();
+        setStages(c.stars);
+        setLessonsSeen(c.deck, c.nextStage, c.heroRoom);
+        GVFocusController::getInstance()->setContext("default");
+        tutorial()->checkMapTutorials(1.0f);
+        if (c.wantKind < 0) {
+            EXPECT_FALSE(tutorial()->isActive());
+            EXPECT_EQ(GVFocusController::getInstance()->getCurrentContext(), "default");
+            continue;
+        }
+        EXPECT_EQ(tutorial()->getKind(), c.wantKind);
+        EXPECT_TRUE(tutorial()->isWaitingDelay());
+        EXPECT_EQ(GVFocusController::getInstance()->getCurrentContext(), "tutorial");
+        run(1.0f + 1.6f - 0.1f);
+        EXPECT_EQ(tutorial()->getStep(), 1) << "nothing shows before the arrival pause is over";
+        EXPECT_EQ(tutorial()->getHand(), nullptr);
+        run(0.55f);
+        EXPECT_NE(tutorial()->getHand(), nullptr);
+        EXPECT_NE(tutorial()->getSpotlight(), nullptr) << "the item to touch is lit";
+        scene->stopAllActions();
+    }
+}
+
+TEST_F(DeckTutorialTest, TheNextStageLessonGoesFromTheFlagThroughTheDifficultyToPlay) {
+    startNextStageLesson();
+    EXPECT_TRUE(map.called("lock"));
+    EXPECT_TRUE(map.called("flag 2"));
+    EXPECT_EQ(tutorial()->getTarget(), Vec2(500, 250));
+    ASSERT_NE(tutorial()->getHand(), nullptr);
+    EXPECT_EQ(tutorial()->getHand()->getPosition(), Vec2(410, 220));
+    ASSERT_NE(tutorial()->getSpotlight(), nullptr);
+    ASSERT_NE(tutorial()->getTooltip(), nullptr);
+    EXPECT_EQ(tutorial()->getTooltip()->getName(), "TUTORIAL_DECK_PLAY_STAGE");
+
+    tutorial()->onStageBriefingOpened(Vec2(700, 120));
+    EXPECT_TRUE(tutorial()->isWaitingDifficulty());
+    EXPECT_TRUE(map.called("difficulty"));
+    EXPECT_EQ(tutorial()->getSpotlight(), nullptr);
+
+    tutorial()->onSelectDifficulty();
+    EXPECT_TRUE(tutorial()->isWaitingPlay());
+    run(0.45f);
+    ASSERT_NE(tutorial()->getSpotlight(), nullptr) << "the play button is lit 0.4 s later";
+    EXPECT_EQ(tutorial()->getHand()->getPosition(), Vec2(840, 70));
+    EXPECT_LT(tutorial()->getHand()->getScaleX(), 0) << "mirrored";
+
+    EXPECT_FALSE(GameSave::getInstance()->getTutorialNextStageViewed());
+    tutorial()->onStagePlay();
+    EXPECT_FALSE(tutorial()->isActive());
+    EXPECT_TRUE(GameSave::getInstance()->getTutorialNextStageViewed());
+    EXPECT_EQ(map.calls.back(), "unlock");
+    EXPECT_EQ(tutorial()->getHand(), nullptr);
+}
+
+TEST_F(DeckTutorialTest, ReportsForOtherStepsChangeNothing) {
+    startNextStageLesson();
+    const Vec2 target = tutorial()->getTarget();
+    tutorial()->onSelectDifficulty();
+    tutorial()->onStagePlay();
+    tutorial()->onCardEquipped(Vec2(1, 1));
+    tutorial()->onButtonEquip(Vec2(1, 1));
+    tutorial()->onMapsButton();
+    tutorial()->onHeroRoomDone();
+    tutorial()->onDeckBuilderClosed();
+    tutorial()->waitingDeck(Vec2(1, 1));
+    tutorial()->onBoosterConfirm();
+    EXPECT_EQ(tutorial()->getStep(), 14);
+    EXPECT_EQ(tutorial()->getTarget(), target);
+    EXPECT_FALSE(GameSave::getInstance()->getTutorialNextStageViewed());
+}
+
+TEST_F(DeckTutorialTest, TheDeckLessonMovesOnFromTheEquippedCardOnlyAfterItsPause) {
+    setStages({{1, 3}, {2, 3}});
+    setLessonsSeen(false, false, true);
+    tutorial()->checkMapTutorials(0);
+    run(1.65f);
+    ASSERT_EQ(tutorial()->getStep(), 2);
+    EXPECT_EQ(tutorial()->getTarget(), Vec2(534, 60));
+    tutorial()->waitingDeck(Vec2(200, 300));
+    run(0.45f);
+    ASSERT_EQ(tutorial()->getStep(), 3);
+    ASSERT_NE(tutorial()->getCardShine(), nullptr);
+    tutorial()->onCardSelected({Vec2(600, 200), Vec2(650, 200), {}, nullptr});
+    run(0.55f);
+    ASSERT_TRUE(tutorial()->isWaitingEquipButton());
+    ASSERT_NE(tutorial()->getButtonShine(), nullptr);
+    tutorial()->onButtonEquip(Vec2(100, 80));
+    ASSERT_TRUE(tutorial()->isWaitingCardEquipped());
+
+    tutorial()->onCardEquipped(Vec2(1000, 560));
+    EXPECT_TRUE(GameSave::getInstance()->getTutorialDeckViewed()) << "the flag is set on the equip itself";
+    run(0.35f);
+    EXPECT_TRUE(tutorial()->isWaitingCardEquipped()) << "still 6 until the 0.4 s pause is over";
+    run(0.1f);
+    EXPECT_TRUE(tutorial()->isWaitingDeckClose());
+    EXPECT_EQ(tutorial()->getHand()->getPosition(), Vec2(1090, 525));
+    tutorial()->onCardEquipped(Vec2(5, 5));
+    EXPECT_EQ(tutorial()->getTarget(), Vec2(1000, 560)) << "a later report is ignored";
+    EXPECT_TRUE(tutorial()->isWaitingDeckClose());
+
+    tutorial()->onDeckBuilderClosed();
+    EXPECT_TRUE(tutorial()->isWaitingStageThree());
+    tutorial()->waitingStage(3);
+    run(0.45f);
+    EXPECT_TRUE(tutorial()->isWaitingStageThree());
+    tutorial()->onStageBriefingOpened(Vec2(700, 120));
+    EXPECT_FALSE(tutorial()->isActive()) << "the briefing of stage 3 ends the deck lesson";
+    EXPECT_EQ(GVFocusController::getInstance()->getCurrentContext(), "default");
+}
+
+TEST_F(DeckTutorialTest, TheNewMapLessonPointsAtTheFlagThenAtTheMapsButton) {
+    tutorial()->showMapSelection(1.0f, 2);
+    EXPECT_EQ(tutorial()->getKind(), DeckTutorial::NewMap);
+    EXPECT_TRUE(tutorial()->isWaitingDelay());
+    EXPECT_TRUE(map.called("new_map_focus"));
+    run(1.05f);
+    EXPECT_TRUE(map.called("flag 2"));
+    ASSERT_NE(tutorial()->getSpotlight(), nullptr);
+    run(5.0f);
+    EXPECT_TRUE(tutorial()->isWaitingMapsButton());
+    EXPECT_TRUE(map.called("hud"));
+    EXPECT_EQ(tutorial()->getHand()->getPosition(), Vec2(524, 40));
+    tutorial()->onMapsButton();
+    EXPECT_FALSE(tutorial()->isActive());
+}
+
+TEST_F(DeckTutorialTest, TheLessonsNodesAreForgottenOnceTheMapIsGone) {
+    startNextStageLesson();
+    ASSERT_NE(tutorial()->getHand(), nullptr);
+    // Taken away by someone else: the lesson no longer holds it.
+    tutorial()->getSpotlight()->removeFromParent();
+    EXPECT_EQ(tutorial()->getSpotlight(), nullptr);
+    tutorial()->setMap(nullptr);
+    EXPECT_EQ(tutorial()->getHand(), nullptr);
+    EXPECT_EQ(tutorial()->getTooltip(), nullptr);
+    scene->removeAllChildren();
+    tutorial()->onStageBriefingOpened(Vec2(700, 120));
+    tutorial()->onSelectDifficulty();
+    run(0.5f);
+    tutorial()->onStagePlay();
+    EXPECT_FALSE(tutorial()->isActive());
+}
+
+TEST_F(DeckTutorialTest, TheCardPredicatesRememberTheirFirstCard) {
+    EXPECT_TRUE(tutorial()->isTutorialDeckCard({{"key", Value("card_tower_locked")}}, true));
+    EXPECT_FALSE(tutorial()->isTutorialDeckCard({{"key", Value("card_tower_a")}}, true));
+    EXPECT_FALSE(tutorial()->isTutorialTowerCard({{"key", Value("card_tower_a")}, {"type", Value(6)}}))
+        << "the deck lesson points at unlocked cards only";
+    tutorial()->startBoosterTutorial(100, 100);
+    EXPECT_FALSE(tutorial()->isTutorialTowerCard({{"key", Value("tactic")}, {"type", Value(2)}}));
+    EXPECT_TRUE(tutorial()->isTutorialTowerCard({{"key", Value("card_tower_a")}, {"type", Value(6)}}));
+    EXPECT_FALSE(tutorial()->isTutorialTowerCard({{"key", Value("card_tower_b")}, {"type", Value(5)}}));
+    EXPECT_TRUE(tutorial()->isTutorialTowerCard({{"key", Value("card_tower_a")}, {"type", Value(6)}}));
+    EXPECT_EQ(tutorial()->getTarget(), Vec2(50, 100));
+}
+
+}  // namespace

@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "engine/2d/LayerColor.h"
+#include "engine/platform/UserDefault.h"
+#include "game/uikit/GVButton.h"
+#include "game/meta/AppVersion.h"
+#include "game/meta/CardManager.h"
+#include "game/meta/DeckTutorial.h"
+#include "game/meta/GameDifficulty.h"
+#include "game/meta/GameNotifications.h"
+#include "game/screens/DialogueSystem.h"
+#include "game/screens/GVLoadingLayer.h"
+#include "game/screens/MapMenus.h"
+#include "game/screens/NewCardScreenPopup.h"
+#include "game/screens/RateMeDialogPopup.h"
+#include "game/screens/RewardsArt.h"
+#include "game/screens/TransitionClouds.h"
+#include "game/screens/UIAlertPopup.h"
+#include "game/screens/UIMapDifficultyIncrease.h"
+#include "game/screens/UIMapSelection.h"
+#include "game/screens/UIMapUpdateGamePopup.h"
+#include "tests/game/screens/MapTestSupport.h"
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+using engine::Vec2;
+
+template <typename T>
+std::vector<T*> childrenOf(engine::Node* parent) {
+    std::vector<T*> found;
+    if (parent == nullptr) return found;
+    for (engine::Node* child : parent->getChildren()) {
+        if (auto* typed = dynamic_cast<T*>(child)) found.push_back(typed);
+    }
+    return found;
+}
+
+class MapArrivalTest : public test::MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        notifications = GameNotifications::getInstance()->getSettings();
+        // The rate prompt is never due unless a test says so.
+        GameNotifications::getInstance()->setSettings(
+            {{"ratemepopup_points_needed", Value(1000)}, {"rate_app_unlock_stage", Value(1)}});
+        GameSave::getInstance()->setRatemePoints(0);
+    }
+    void TearDown() override {
+        if (DialogueSystem::getInstance()->getParent() != nullptr) DialogueSystem::getInstance()->removeFromParent();
+        engine::UserDefault::getInstance()->setStringForKey("minimumVersion", "");
+        app_version::setRunningForTesting("");
+        GameNotifications::getInstance()->setSettings(notifications);
+        CardManager::getInstance()->resetCollection();
+        // The announcement's skeletons go with the textures.
+        RewardsArt::unload();
+        MapTest::TearDown();
+    }
+    // Settings whose "dialogues" hold one line after stage `stage` of the
+    // first world, shown after `delay`.
+    void writeDialogue(int stage, float delay) {
+        const std::string key = "complete_stage" + std::to_string(stage);
+        std::string plist = settingsPlist(0.5f);
+        const std::string dialogues =
+            "<key>dialogues</key><dict><key>wasteland</key><dict><key>" + key +
+            "</key><array><dict><key>focus</key><string>right</string><key>texts</key><array>"
+            "<string>DIALOGUE_LINE</string></array><key>speaker_name</key><string>NAME</string></dict></array>"
+            "<key>" + key + "_delay</key><real>" + std::to_string(delay) + "</real></dict></dict>";
+        plist.insert(plist.rfind("</dict></plist>"), dialogues);
+        settings.write("metagame_settings.plist", plist);
+    }
+    void worldsWithSwamp() {
+        ValueVector worlds = GameWorlds::getInstance()->getWorldsConfig();
+        worlds.push_back(Value(ValueMap{{"key", Value("swamp")},
+                                        {"map", Value(ValueMap{})},
+                                        {"name", Value("SWAMP_NAME")},
+                                        {"portrait", Value("map.png")}}));
+        GameWorlds::getInstance()->setWorldsConfig(worlds);
+    }
+
+    ValueMap notifications;
+};
+
+TEST_F(MapArrivalTest, ABuildBelowTheMinimumShowsTheUpdatePromptAndNothingElse) {
+    struct Case {
+        const char* minimum;
+        const char* running;
+        bool outdated;
+    } cases[] = {{"1.3.0", "1.2.9", true}, {"1.9.9", "1.10.0", false}, {"1.3.0", "1.2.10", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.running) + " against " + c.minimum);
+        DeckTutorial::resetInstanceForTesting();
+        markMapLessonsSeen(false);
+        GameSave::getInstance()->setTutorialDeckViewed(true);
+        setStages({{1, 3}});
+        engine::UserDefault::getInstance()->setStringForKey("minimumVersion", c.minimum);
+        app_version::setRunningForTesting(c.running);
+        MapScene* map = showMap(1, false);
+        ASSERT_NE(map, nullptr);
+        run(2.5f);
+        EXPECT_EQ(childrenOf<UIMapUpdateGamePopup>(map->getMapLayerUI()).size(), c.outdated ? 1u : 0u);
+        EXPECT_EQ(DeckTutorial::getInstance()->isActive(), !c.outdated)
+            << "the next-stage lesson starts only on an allowed build";
+    }
+}
+
+TEST_F(MapArrivalTest, AWonStagesDialoguePlaysWithItsDelayThenTheRatePromptThenTheFlagCompletes) {
+    writeDialogue(4, 1.0f);
+    GameNotifications::getInstance()->setSettings(
+        {{"ratemepopup_points_needed", Value(0)}, {"rate_app_unlock_stage", Value(1)}});
+    setStages({{1, 3}, {2, 3}, {3, 3}, {4, 2}, {5, 0}});
+    MapScene* map = showMap(4, true);
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->isRatePromptDue());
+    EXPECT_EQ(map->getPendingFlagStage(), 4);
+    DialogueSystem* dialogue = DialogueSystem::getInstance();
+    ASSERT_TRUE(dialogue->isActive());
+    EXPECT_EQ(dialogue->getLines().size(), 1u);
+    run(0.9f);
+    EXPECT_EQ(dialogue->getCover(), nullptr) << "the line waits for the dialogue's \"_delay\"";
+    run(0.3f);
+    EXPECT_NE(dialogue->getCover(), nullptr);
+    EXPECT_FALSE(map->getFlag(4)->isAnimating()) << "the flag shows available while the dialogue plays";
+
+    dialogue->hide();
+    run(1.5f);
+    std::vector<RateMeDialogPopup*> prompts = childrenOf<RateMeDialogPopup>(map->getMapLayerUI());
+    ASSERT_EQ(prompts.size(), 1u) << "the rate prompt comes before the flag";
+    EXPECT_TRUE(map->wasRatePromptShown());
+    EXPECT_FALSE(map->getFlag(4)->isAnimating());
+    run(0.5f);
+    prompts.front()->onCloseTouch(prompts.front()->getCloseButton(), engine::ui::Widget::TouchEventType::ENDED);
+    run(0.6f);
+    EXPECT_TRUE(map->getFlag(4)->isAnimating()) << "the completion plays once the prompt closed";
+    run(1.0f);
+    EXPECT_EQ(childrenOf<RateMeDialogPopup>(map->getMapLayerUI()).size(), 0u) << "shown once";
+}
+
+TEST_F(MapArrivalTest, TheUnlocksListTheCardsInOrderAfterThePendingWorld) {
+    worldsWithSwamp();
+    CardManager::getInstance()->addNewCard("card_a");
+    CardManager::getInstance()->addNewCard("card_b");
+    GameWorlds::getInstance()->setNewWorld("swamp");
+    MapScene* map = keep(MapScene::create(1, true, "", {}));
+    ASSERT_NE(map, nullptr);
+    // Shown from the back: A, B, then the world.
+    EXPECT_EQ(map->getPendingUnlocks(), (std::vector<std::string>{"swamp", "card_b", "card_a"}));
+}
+
+TEST_F(MapArrivalTest, ANewSecondWorldOnTheFirstMapHandsOverToTheSelectorLesson) {
+    struct Case {
+        int stage;
+        float lessonDelay;
+    } cases[] = {{1, 1.0f}, {0, 4.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stage " + std::to_string(c.stage));
+        DeckTutorial::resetInstanceForTesting();
+        CardManager::getInstance()->resetCollection();
+        worldsWithSwamp();
+        GameWorlds::getInstance()->setNewWorld("swamp");
+        setStages({{1, 3}, {2, 0}});
+        MapScene* map = showMap(c.stage, c.stage != 0);
+        ASSERT_NE(map, nullptr);
+        auto* popup = dynamic_cast<NewCardScreenPopup*>(map->getNewCardPopup());
+        ASSERT_NE(popup, nullptr) << "only the world: announced on its own";
+        EXPECT_EQ(popup->getAnnouncedName(), "swamp");
+        EXPECT_FLOAT_EQ(map->getArrivalDelay(), 0.0f);
+        for (int i = 0; i < 600 && !popup->isReady(); ++i) frame();
+        ASSERT_TRUE(popup->isReady());
+        EXPECT_NE(map->getNewMapPortrait(), nullptr) << "the portrait waits under the announcement";
+        popup->onCoverTouch(nullptr);
+        run(0.35f);
+        DeckTutorial* lesson = DeckTutorial::getInstance();
+        EXPECT_TRUE(map->getPendingUnlocks().empty()) << "the world's way empties the list";
+        EXPECT_EQ(lesson->getKind(), DeckTutorial::NewMap);
+        EXPECT_TRUE(lesson->isWaitingDelay());
+        const float toMapsButton = c.lessonDelay + (c.stage > 0 ? 5.0f : 0.0f);
+        run(toMapsButton - 0.2f);
+        EXPECT_FALSE(lesson->isWaitingMapsButton());
+        run(0.3f);
+        EXPECT_TRUE(lesson->isWaitingMapsButton());
+        EXPECT_EQ(map->getNewMapPortrait(), nullptr) << "the portrait flew and went";
+        EXPECT_TRUE(map->getMapLayerUI()->getMenuStack().empty()) << "the selector is the lesson's to open";
+    }
+}
+
+TEST_F(MapArrivalTest, AStartMenuOpensHalfASecondAfterTheContinuation) {
+    for (const char* menu : {"map_selection", "missions"}) {
+        SCOPED_TRACE(menu);
+        MapScene* map = showMap(0, false, menu);
+        ASSERT_NE(map, nullptr);
+        run(0.4f);
+        EXPECT_TRUE(map->getMapLayerUI()->getMenuStack().empty());
+        run(0.15f);
+        ASSERT_EQ(map->getMapLayerUI()->getMenuStack().size(), 1u);
+        GVUIMapMenu* opened = map->getMapLayerUI()->getMenuStack().front();
+        if (std::string(menu) == "missions") {
+            EXPECT_NE(dynamic_cast<VLUIMapMissions*>(opened), nullptr);
+        } else {
+            EXPECT_NE(dynamic_cast<UIMapSelection*>(opened), nullptr);
+        }
+    }
+}
+
+TEST_F(MapArrivalTest, TheHarderDifficultyIsOfferedWithItsCounterResetAndClosesIntoTheMap) {
+    GameDifficulty* difficulty = GameDifficulty::getInstance();
+    const ValueMap saved = difficulty->getSettings();
+    difficulty->setSettings(
+        {{"dynamic_difficulty", Value(ValueMap{{"increase_popup", Value(ValueMap{{"stages_to_complete", Value(1)}})}})}});
+    difficulty->resetIncreasePopupCounters();
+    setStages({{1, 3}});
+    MapScene* map = showMap(1, true);
+    ASSERT_NE(map, nullptr);
+    const std::vector<UIMapDifficultyIncrease*> offers = childrenOf<UIMapDifficultyIncrease>(map);
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(offers.front()->getLocalZOrder(), INT_MAX);
+    EXPECT_EQ(difficulty->getIncreasePopupWins(), 0) << "the counter is reset as the offer opens";
+    EXPECT_FALSE(map->getMapLayerUI()->isHudShown());
+    offers.front()->hide();
+    // The offer's fade, then the flag's completion delay (at most 2.9 s) and
+    // the HUD's half second.
+    run(4.0f);
+    EXPECT_TRUE(map->getMapLayerUI()->isHudShown()) << "closing the offer goes on with the map";
+    difficulty->setSettings(saved);
+}
+
+TEST_F(MapArrivalTest, TheFirstVisitOpensThroughTheClouds) {
+    GameSave::getInstance()->setTutorialFirstMap(true);
+    MapScene* map = showMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(childrenOf<TransitionClouds>(map).size(), 1u);
+    EXPECT_TRUE(map->areCloudsRunning());
+    EXPECT_FALSE(GameSave::getInstance()->getTutorialFirstMap()) << "once";
+    run(TransitionClouds::kLifetime + 0.05f);
+    EXPECT_TRUE(childrenOf<TransitionClouds>(map).empty());
+    EXPECT_TRUE(map->getMapLayerUI()->isHudShown());
+    EXPECT_FALSE(map->areCloudsRunning());
+}
+
+TEST_F(MapArrivalTest, TheCloudsPartFadeAndGoAfterOneAndAHalfSeconds) {
+    TransitionClouds* clouds = keep(TransitionClouds::create());
+    ASSERT_NE(clouds, nullptr);
+    scene->addChild(clouds);
+    std::vector<float> starts;
+    for (int i = 0; i < 6; ++i) starts.push_back(clouds->getCloud(i)->getPositionX());
+    run(1.0f);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE("cloud " + std::to_string(i + 1));
+        if (i < 3) {
+            EXPECT_GT(clouds->getCloud(i)->getPositionX(), starts[size_t(i)]);
+        } else {
+            EXPECT_LT(clouds->getCloud(i)->getPositionX(), starts[size_t(i)]);
+        }
+    }
+    EXPECT_EQ(clouds->getBackdrop()->getOpacity(), 0) << "the black is gone within half a second";
+    run(0.45f);
+    ASSERT_EQ(clouds->getParent(), scene);
+    for (int i = 0; i < 6; ++i) EXPECT_LE(clouds->getCloud(i)->getOpacity(), 12) << "cloud " << i + 1;
+    run(0.1f);
+    EXPECT_EQ(clouds->getParent(), nullptr);
+}
+
+TEST_F(MapArrivalTest, WithBothAlertsPendingOnlyTheVersionAlertShows) {
+    MapScene* map = MapScene::create(0, false, "", {});
+    ASSERT_NE(map, nullptr);
+    map->setVersionAlertPending(true);
+    map->setCloudAlertPending(true);
+    director->replaceScene(map);
+    frame();
+    const std::vector<UIAlertPopup*> alerts = childrenOf<UIAlertPopup>(map->getMapLayerUI());
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts.front()->getLocalZOrder(), INT_MAX) << "the version alert is the topmost";
+    EXPECT_FALSE(alerts.front()->isExitAlert());
+}
+
+TEST_F(MapArrivalTest, ClosingTheCloudAlertStillLeavesForTheMainMenu) {
+    MapScene* map = MapScene::create(0, false, "", {});
+    ASSERT_NE(map, nullptr);
+    map->setCloudAlertPending(true);
+    director->replaceScene(map);
+    frame();
+    const std::vector<UIAlertPopup*> alerts = childrenOf<UIAlertPopup>(map->getMapLayerUI());
+    ASSERT_EQ(alerts.size(), 1u);
+    run(0.5f);
+    alerts.front()->onCloseTouch(alerts.front()->getCloseButton(), engine::ui::Widget::TouchEventType::ENDED);
+    const std::vector<GVLoadingLayer*> loading = childrenOf<GVLoadingLayer>(map);
+    ASSERT_FALSE(loading.empty());
+    EXPECT_EQ(loading.back()->getToScene(), kSceneMainMenu);
+}
+
+TEST_F(MapArrivalTest, DuringALessonTheBackKeyAsksToQuitAndASecondPressTakesItBack) {
+    setStages({{1, 3}});
+    MapScene* map = showMap(1, false);
+    ASSERT_NE(map, nullptr);
+    map->getMapLayerUI()->onBackKey();
+    EXPECT_TRUE(childrenOf<UIAlertPopup>(map).empty()) << "outside a lesson the key never asks to quit";
+    run(1.0f);
+    map->getMapLayerUI()->closeTopMenu(false);
+    run(1.0f);
+
+    DeckTutorial::resetInstanceForTesting();
+    markMapLessonsSeen(false);
+    GameSave::getInstance()->setTutorialDeckViewed(true);
+    map = showMap(1, false);
+    ASSERT_NE(map, nullptr);
+    run(2.5f);
+    ASSERT_TRUE(DeckTutorial::getInstance()->isActive());
+    map->getMapLayerUI()->onBackKey();
+    std::vector<UIAlertPopup*> alerts = childrenOf<UIAlertPopup>(map);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(alerts.front()->isExitAlert());
+    EXPECT_EQ(alerts.front()->getLocalZOrder(), 8);
+    run(0.5f);
+    map->getMapLayerUI()->onBackKey();
+    run(1.0f);
+    EXPECT_TRUE(childrenOf<UIAlertPopup>(map).empty()) << "the second press takes the question back";
+}
+
+TEST_F(MapArrivalTest, TheLessonsNodesAreForgottenWhenTheMapLeaves) {
+    markMapLessonsSeen(false);
+    GameSave::getInstance()->setTutorialDeckViewed(true);
+    setStages({{1, 3}});
+    MapScene* map = showMap(1, false);
+    ASSERT_NE(map, nullptr);
+    run(2.5f);
+    DeckTutorial* lesson = DeckTutorial::getInstance();
+    ASSERT_TRUE(lesson->isWaitingStageTwo());
+    ASSERT_NE(lesson->getHand(), nullptr);
+    director->replaceScene(test::StandInScene::create());
+    frames(3);
+    EXPECT_EQ(lesson->getMap(), nullptr);
+    EXPECT_EQ(lesson->getHand(), nullptr);
+    EXPECT_EQ(lesson->getSpotlight(), nullptr);
+    EXPECT_EQ(lesson->getTooltip(), nullptr);
+    // Late reports from screens that outlived the map touch nothing gone.
+    lesson->onStageBriefingOpened(Vec2(10, 10));
+    lesson->onSelectDifficulty();
+    run(0.5f);
+    lesson->onStagePlay();
+    EXPECT_FALSE(lesson->isActive());
+}
+
+}  // namespace
