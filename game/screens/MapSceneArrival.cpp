@@ -210,12 +210,8 @@ void MapScene::openMissionsLater() {
     MapLayerUI* hud = mapLayerUI_;
     const Value& challenge = at(params_, "challenge_id");
     const int challengeId = challenge.getType() == Value::Type::NONE ? 0 : challenge.asInt();
-    later(this, kMenuDelay, [hud, challengeId] {
-        // The missions screen opens on its first page; the challenge is
-        // kept for when it can open on one.
-        if (challengeId != 0) engine::log("MapScene: the missions open without the challenge %d", challengeId);
-        hud->pushMenu(VLUIMapMissions::create(), 0);
-    });
+    // The missions screen scrolls to the mission just played.
+    later(this, kMenuDelay, [hud, challengeId] { hud->pushMenu(VLUIMapMissions::create(challengeId), 0); });
 }
 
 // ---- Announcements ----

@@ -161,4 +161,8 @@ void MapScene::installLessonLink() {
                 tooltip->show(true);
             }
         }});
+    UIMapDifficulty::setLesson(UIMapDifficulty::Lesson{
+        [] { return DeckTutorial::getInstance()->isActive(); },
+        [] { return DeckTutorial::getInstance()->isWaitingDifficulty(); },
+        [] { DeckTutorial::getInstance()->onSelectDifficulty(); }});
 }

@@ -19,6 +19,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "game/meta/Bridges.h"
+#include "game/meta/DeckTutorial.h"
 #include "game/meta/GameBoosters.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameCurrencies.h"
@@ -49,6 +50,9 @@ namespace {
 
 constexpr int kArabic = 14;
 constexpr int kLoadingLayerZ = 10;
+// How long the briefing takes to come in after its delay: its growth and,
+// with boosters, the slide that makes room for them.
+constexpr float kComeInTime = 0.35f;
 constexpr const char* kNormal = "UI_BRIEFING_DIFFICULTY_TYPE_NORMAL";
 const Color3B kTitleColour(49, 32, 18);
 const Color3B kTitleShadow(116, 79, 68);
@@ -211,6 +215,18 @@ bool UIMapStageBriefing::init(int stageIndex, bool special) {
     playBriefingAnim();
 
     GVFocusController::getInstance()->pushView(this, playButton, true);
+    // A map lesson that led here goes on to the play button, once the
+    // briefing has come in and the button stands where it stays.
+    if (DeckTutorial::getInstance()->isActive() && playButton != nullptr) {
+        runAction(engine::Sequence::create(
+            engine::DelayTime::create(inDelay + kComeInTime), engine::CallFunc::create([this] {
+                if (closing || launching_) return;
+                const engine::Size size = playButton->getContentSize();
+                DeckTutorial::getInstance()->onStageBriefingOpened(
+                    playButton->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
+            }),
+            nullptr));
+    }
     return true;
 }
 
@@ -627,6 +643,7 @@ void UIMapStageBriefing::onPlayTouch(engine::Ref*, TouchType type) {
     pressFeedback(playButton, type);
     if (type != TouchType::ENDED) return;
     playSound("vl_sfx_stagestart");
+    DeckTutorial::getInstance()->onStagePlay();
     playLaunchAnim(false);
     playButton->setEnabled(false);
     hideBoosterTooltips();
