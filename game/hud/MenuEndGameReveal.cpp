@@ -298,10 +298,7 @@ void MenuEndGame::showDeckCards() {
     CardManager* cards = CardManager::getInstance();
     engine::ValueVector list = cards->getDeck();
     if (scene->getWorldName() == "wasteland" && scene->getStageIndex() == 1 && challengeId == 0) {
-        const auto deck = cards->getSettings().find("deck");
-        list = deck != cards->getSettings().end() && deck->second.getType() == Value::Type::VECTOR
-                   ? deck->second.asValueVector()
-                   : engine::ValueVector();
+        list = cards->getFirstStageDeck();
     }
     // The third stage lends its harpooners to a player who has not won them
     // yet: they share the stage's copies like any deck card.

@@ -63,7 +63,7 @@ std::vector<std::string> GameCampaign::getCardsForStageXp(const std::string& wor
         // The first stage is played with the starting deck whatever the
         // player's deck holds.
         if (world == "wasteland" && stage == 1 && valueAt(running->challenge, "challenge_id").asInt() == 0) {
-            list = vectorOf(valueAt(cards->getSettings(), "deck"));
+            list = cards->getFirstStageDeck();
         }
         const Value harpooners("tactic_harpooners");
         if (world == "wasteland" && stage == 3 && running->harpoonersTrial &&
