@@ -18,6 +18,18 @@ protected:
     static Vec2 worldOf(engine::Node* node) {
         return node->getParent()->convertToWorldSpace(node->getPosition());
     }
+    // A finger pressed at one world point, moved to another over twenty
+    // frames and lifted there.
+    static void drag(const Vec2& from, const Vec2& to) {
+        using uik::Touch;
+        const auto at = [](Touch::Phase phase, const Vec2& p) {
+            launch_.host->post(uik::event::Touches{phase, {{1, p.x, 600.0 - p.y, 0, 0}}});
+            launch_.host->runTurns(1);
+        };
+        at(Touch::Phase::Began, from);
+        for (int i = 1; i <= 20; ++i) at(Touch::Phase::Moved, from + (to - from) * (i / 20.0f));
+        at(Touch::Phase::Ended, to);
+    }
 };
 
 TEST_F(TutorialRoadTest, ANewGameStartsTheLessonsAndTheHandDragsTheTowerCardToItsCircle) {
@@ -81,6 +93,13 @@ TEST_F(TutorialRoadTest, ANewGameStartsTheLessonsAndTheHandDragsTheTowerCardToIt
         return worldOf(handSprite).distance(circle + Vec2(5, 10)) < 2.0f &&
                tutorial->getHandFrame() == "tutorial_hand_0001.png";
     })) << "the hand does not reach the circle";
+
+    // The card dragged onto the circle builds the first tower there; the
+    // junk tooltip follows and waits for a tap.
+    GVPowerCard* towerCard = hand->findCard("tower_machinegunner");
+    drag(worldOf(towerCard), circle);
+    EXPECT_TRUE(runUntil(2, [&] { return tutorial->getStep() == 16; })) << "the drop is refused";
+    EXPECT_EQ(lesson->getCircle(), nullptr);
 }
 
 }  // namespace
