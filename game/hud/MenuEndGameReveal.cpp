@@ -298,7 +298,10 @@ void MenuEndGame::showDeckCards() {
     CardManager* cards = CardManager::getInstance();
     engine::ValueVector list = cards->getDeck();
     if (scene->getWorldName() == "wasteland" && scene->getStageIndex() == 1 && challengeId == 0) {
-        list = cards->getFirstStageDeck();
+        const auto deck = cards->getSettings().find("deck");
+        list = deck != cards->getSettings().end() && deck->second.getType() == Value::Type::VECTOR
+                   ? deck->second.asValueVector()
+                   : engine::ValueVector();
     }
     // The third stage lends its harpooners to a player who has not won them
     // yet: they share the stage's copies like any deck card.

@@ -63,7 +63,7 @@ std::vector<std::string> GameCampaign::getCardsForStageXp(const std::string& wor
         // The first stage is played with the starting deck whatever the
         // player's deck holds.
         if (world == "wasteland" && stage == 1 && valueAt(running->challenge, "challenge_id").asInt() == 0) {
-            list = cards->getFirstStageDeck();
+            list = vectorOf(valueAt(cards->getSettings(), "deck"));
         }
         const Value harpooners("tactic_harpooners");
         if (world == "wasteland" && stage == 3 && running->harpoonersTrial &&
