@@ -3948,6 +3948,88 @@ for skeleton in ("tutorial_hand_animations.plist", "lvlupfx_animations.plist", "
     ASSET_LISTS["mapScene.assets.plist"]["common"]["animations"][skeleton] = True
 
 
+# ---- The teaching stage ----
+# "wasteland" 1 teaches the game step by step (its road and holders come
+# from tools/gen-stage.cpp): a first tower on the holder at (460, 250), the
+# hero sent to (460, 175), a sniper on the holder at (380, 360), a squad
+# near (543, 283) and a keg on (229, 232). Its hand is the lessons' own
+# deck: the first tower and the sniper are the archer and the quake tower
+# under other names, the misfits a squad of guards, the keg a rain of fire.
+TOWERS["archers"]["machinegunner"] = {
+    "base_unit": "archer_tower",
+    "type": "machinegunner",
+    "info": {"skill_on_tower": "arrows", "display_name": "Machine gunner", "type": "tower"},
+}
+TOWERS["quake"]["sniper"] = {
+    "base_unit": "quake_tower",
+    "type": "sniper",
+    "info": {"skill_on_tower": "quake", "display_name": "Sniper", "type": "tower"},
+}
+CARDS["cards"].update({
+    "tower_machinegunner": dict(CARDS["cards"]["card_tower_archer"], part_key="machinegunner", qty_limit=1),
+    "tower_sniper": dict(CARDS["cards"]["card_tower_quake"], part_key="sniper", cost=80),
+    "tactic_misfits": dict(CARDS["cards"]["card_squad_guards"], cost=10),
+    "card_tactic_explosivekeg": dict(CARDS["cards"]["card_rain_of_fire"], cost=15, fh_cooldown=5.0),
+})
+CARDS["tutorial_deck"] = ["tower_machinegunner", "tower_sniper", "tactic_misfits", "card_tactic_explosivekeg"]
+
+# The rat the ability lesson is about: it walks to the road's node 60, below
+# the sniper's holder, where the lesson stops play around it.
+UNITS["enemies"]["rat_tutorial"] = {
+    "health": 25,
+    "armor": 0,
+    "speed": 30.0,
+    "gold": 10,
+    "skulls": 1,
+    "life_bar": {"x": 0, "y": 22, "size": 1},
+    "animations": walk_animations("rat"),
+    "skills": [melee("rat_bite", 3, 0.8), {"key": "rat_tutorial", "id": "rat_tutorial", "road_node": 60}],
+    "info": {"display_name": "Rat", "display_bottom_image": "rat_idle_0001.png", "type": "enemy"},
+}
+
+LESSON_DATA = {
+    "terrain": 0,
+    "tutorial": True,
+    "towers": [
+        {"type": "holder", "position": {"x": 460, "y": 250}, "rally_point": {"x": 460, "y": 175}},
+        {"type": "holder", "position": {"x": 380, "y": 360}, "rally_point": {"x": 400, "y": 175}},
+    ],
+    "gold_amount": 10,
+    "gold_cooldown": 5.0,
+    "oil_cooldown": 8.0,
+    "back_color": TESTLAND_DATA["back_color"],
+}
+# Three waves, each called by the player as a lesson asks: grunts, then
+# grunts with the rat, then the grunts the keg is for. The long intervals
+# leave the calls to the lessons.
+LESSON_CAMPAIGN = dict(
+    TESTLAND_CAMPAIGN,
+    oil=40,
+    towers=[],
+    waves=[
+        {"subwaves": [{"path_index": 0, "spawns": [spawn("grunt", 3, 60)]}]},
+        {"interval": 9000, "gold": 40, "oil": 10,
+         "subwaves": [{"path_index": 0, "spawns": [spawn("grunt", 3, 60, 150), spawn("rat_tutorial", 1, 30)]}]},
+        {"interval": 9000, "gold": 40, "oil": 10,
+         "subwaves": [{"path_index": 0, "spawns": [spawn("grunt", 6, 30)]}]},
+    ],
+)
+WASTELAND_LEVELS["wasteland_level1_data.plist"] = LESSON_DATA
+WASTELAND_LEVELS["wasteland_level1_campaign.plist"] = LESSON_CAMPAIGN
+
+# The lessons' hand, circles and dashed line (tools/gen-tutorial.cpp).
+ANIMATIONS.update({
+    "tutorial_circle_animations.plist": _frames("tutorial_circle", ("run", 4)),
+    "tutorial_circle_green_animations.plist": _frames("tutorial_circle_green", ("run", 4)),
+})
+_stage_common = ASSET_LISTS["gameScene.common.assets.plist"]["common_wasteland"]
+_stage_common["textures"]["tutorial.plist"] = {"pixelFormat": "RGBA8888"}
+# The lessons' tooltip box is the end screen's tooltip box.
+_stage_common["textures"]["end-stage.plist"] = {"pixelFormat": "RGBA8888"}
+_stage_common["animations"].update({"tutorial_circle_animations.plist": True,
+                                    "tutorial_circle_green_animations.plist": True})
+
+
 def write_front_end():
     for folder, files in ((os.path.join("stages", "wasteland"), WASTELAND_LEVELS), ("", ASSET_LISTS)):
         os.makedirs(os.path.join(BUNDLE, folder), exist_ok=True)

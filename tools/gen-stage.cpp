@@ -29,8 +29,11 @@
 //     waiting as stone, standing up) and the recycler consuming, and the
 //     enemies' house.
 // The map and the road are written again as the stages of the campaign's
-// first world, "wasteland" 1 to 6 (maps/wasteland_campaign_stage_N.tmx,
-// stages/wasteland/wasteland_levelN_paths.plist).
+// first world, "wasteland" 2 to 6 (maps/wasteland_campaign_stage_N.tmx,
+// stages/wasteland/wasteland_levelN_paths.plist). "wasteland" 1, the
+// stage that teaches the game, has a short road of its own on the first
+// screen: it enters on the left, passes below two holders and leaves on
+// the right, where the hero waits.
 // It is written once more as "testland" 2, a stage past the first one,
 // where a lost stage offers its boosters before a retry
 // (maps/testland_campaign_stage_2.tmx, levels/testland_level2_paths.plist).
@@ -93,6 +96,14 @@ std::vector<Point> resample(const std::vector<Point>& corners) {
         carried = length - (along - kNodeSpacing);
     }
     return nodes;
+}
+
+// Lane 0 of the teaching stage's road: in at the left, along the bottom of
+// the first screen below the holders at (460, 250) and (380, 360), then up
+// to the exit at the right edge of that screen.
+std::vector<Point> lessonRoad() {
+    return resample({{-120, 240}, {200, 240}, {300, 175}, {520, 175}, {560, 250},
+                     {640, 330}, {760, 420}, {1090, 420}});
 }
 
 int lastOnScreen(const std::vector<Point>& nodes) {
@@ -635,19 +646,22 @@ std::string pathsFileXml(const std::vector<std::string>& paths) {
     return xml + "</array>\n</dict>\n</plist>\n";
 }
 
+std::string wastelandPathsName(int stage) {
+    return "stages/wasteland/wasteland_level" + std::to_string(stage) + "_paths.plist";
+}
+
 void writePaths(const std::string& directory, const std::vector<Point>& centre) {
     const std::string xml = pathsFileXml({pathXml(centre, litStretch())});
     for (const char* name : {"levels/testland_level1_paths.plist", "levels/testland_level2_paths.plist"}) {
         png_writer::writeFile(kTool, directory + name, xml.data(), xml.size());
     }
-    // The same stage is each of the campaign's first world's stages,
-    // "wasteland" 1 to 6, where the game looks for them (a stage folder of
+    const std::string lesson = pathsFileXml({pathXml(lessonRoad(), "")});
+    png_writer::writeFile(kTool, directory + wastelandPathsName(1), lesson.data(), lesson.size());
+    // The same stage is each of the campaign's first world's later stages,
+    // "wasteland" 2 to 6, where the game looks for them (a stage folder of
     // the search paths).
-    for (int stage = 1; stage <= kWastelandStages; ++stage) {
-        png_writer::writeFile(kTool,
-                              directory + "stages/wasteland/wasteland_level" + std::to_string(stage) +
-                                  "_paths.plist",
-                              xml.data(), xml.size());
+    for (int stage = 2; stage <= kWastelandStages; ++stage) {
+        png_writer::writeFile(kTool, directory + wastelandPathsName(stage), xml.data(), xml.size());
     }
 }
 
@@ -668,10 +682,13 @@ void writeBossPaths(const std::string& directory, const std::vector<Point>& cent
 // The holders, map units: where the level data puts them.
 // The fourth, beside the long straight past the first screen, carries the
 // campaign's quake tower.
-const Point kHolders[] = {{120, 540}, {480, 340}, {560, 120}, {1250, 720}};
+const std::vector<Point> kHolders = {{120, 540}, {480, 340}, {560, 120}, {1250, 720}};
+// The teaching stage's: the first tower's and the sniper's.
+const std::vector<Point> kLessonHolders = {{460, 250}, {380, 360}};
 
 // The tile map over the given roads.
-std::string mapXml(const std::vector<std::vector<Point>>& roads) {
+std::string mapXml(const std::vector<std::vector<Point>>& roads,
+                   const std::vector<Point>& holders = kHolders) {
     std::string tmx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<map version=\"1.0\" orientation=\"orthogonal\" renderorder=\"right-down\" "
                       "width=\"27\" height=\"15\" tilewidth=\"80\" tileheight=\"80\">\n"
@@ -702,7 +719,7 @@ std::string mapXml(const std::vector<std::vector<Point>>& roads) {
     }
     tmx += "</data>\n </layer>\n <objectgroup name=\"holders\">\n";
     int id = 1;
-    for (const Point& h : kHolders) {
+    for (const Point& h : holders) {
         // The reader turns the top-down y of the object into the map's y of
         // its lower edge, less its height; the loader's centre adds 1.5
         // heights back.
@@ -731,7 +748,10 @@ void writeMap(const std::string& directory, const std::vector<Point>& centre) {
     for (const char* name : {"maps/testland_campaign_stage_1.tmx", "maps/testland_campaign_stage_2.tmx"}) {
         png_writer::writeFile(kTool, directory + name, tmx.data(), tmx.size());
     }
-    for (int stage = 1; stage <= kWastelandStages; ++stage) {
+    const std::string lesson = mapXml({lessonRoad()}, kLessonHolders);
+    png_writer::writeFile(kTool, directory + "maps/wasteland_campaign_stage_1.tmx", lesson.data(),
+                          lesson.size());
+    for (int stage = 2; stage <= kWastelandStages; ++stage) {
         png_writer::writeFile(kTool,
                               directory + "maps/wasteland_campaign_stage_" + std::to_string(stage) + ".tmx",
                               tmx.data(), tmx.size());

@@ -23,6 +23,7 @@
 #include "game/screens/VLOptionsGeneral.h"
 #include "game/hud/GVGamePause.h"
 #include "game/level/GVLayerGUI.h"
+#include "game/meta/GameTutorial.h"
 #include "game/screens/DialogueSystem.h"
 #include "game/powers/PanZoomLayer.h"
 #include "game/uikit/GVButton.h"
@@ -796,6 +797,8 @@ void GVGameplayScene::showOptionsIfIdle() {
     }
     setOptionsMenu(menu);
     playing = false;
+    // The lessons' timed steps wait with the stage while the menu is open.
+    if (tutorial) GameTutorial::getInstance()->pauseTutorial();
     clampNextFrame_ = true;
     if (panZoomLayer) {
         panZoomLayer->stopAllActions();
@@ -820,6 +823,7 @@ void GVGameplayScene::onOptionsMenuClosed() {
     if (!gameOver) {
         playing = true;
         if (panZoomLayer) panZoomLayer->unlock();
+        if (tutorial) GameTutorial::getInstance()->resumeTutorial();
     }
     cSetGuiState("idle");
 }

@@ -4,6 +4,7 @@
 #include "game/gameplay/DialogueSystemUpdate.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerGUI.h"
+#include "game/meta/GameTutorial.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
 #include "game/screens/DialogueSystem.h"
@@ -25,6 +26,11 @@ void GVGameplayDialogueHost::install() {
 void GVGameplayDialogueHost::pauseForDialogue() { stage_->pauseGame(false, true); }
 
 void GVGameplayDialogueHost::resumeAfterDialogue() { stage_->resumeGame(false); }
+
+void GVGameplayDialogueHost::onDialogueResumed() {
+    GameTutorial* tutorial = GameTutorial::getInstance();
+    if (stage_->isTutorial() && tutorial->isActive()) tutorial->onDialogueEnded();
+}
 
 void GVGameplayDialogueHost::addDialogueNode(engine::Node* node, int zOrder) {
     stage_->addToGuiLayer(node, zOrder);

@@ -23,6 +23,8 @@ public:
     void setInDialogue(bool inDialogue) override;
     std::string getDialogueHeroCard() const override;
     engine::Node* createDialogueUpdater() override;
+    // The first stage's lessons hear of it.
+    void onDialogueResumed() override;
 
 private:
     // The running scene when the overlay asked; not owned.

@@ -66,8 +66,12 @@ engine::Scene* makeStageScene(const std::string& world, int stage, const std::st
     // the first wave once the comic and its dialogue have gone.
     if (scene->getChildByName("GVComicIntro") != nullptr) return scene;
     scene->runAction(engine::Sequence::create(
-        engine::DelayTime::create(kFirstWaveDelay),
-        engine::CallFunc::create([scene] { scene->launchNextWave(); }), nullptr));
+        engine::DelayTime::create(kFirstWaveDelay), engine::CallFunc::create([scene] {
+            // On the teaching stage (known once its level has loaded) the
+            // lessons ask for the call.
+            if (!scene->isTutorial()) scene->launchNextWave();
+        }),
+        nullptr));
     if (endStage == "lose" || endStage == "win") {
         const bool lose = endStage == "lose";
         scene->runAction(engine::Sequence::create(

@@ -134,6 +134,10 @@ public:
 
     // --- Deck and lists ---
     engine::ValueVector getDeck() const { return deck_; }
+    // The hand of the campaign's first stage outside challenges: the
+    // settings' "tutorial_deck" when they give one (the lessons' cards),
+    // else their starting "deck".
+    engine::ValueVector getFirstStageDeck() const;
     void setDeck(const engine::ValueVector& deck);
     bool isInDeck(const std::string& card) const;
     // The first deck entry equal to `oldCard` becomes `newCard`.

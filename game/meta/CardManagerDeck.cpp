@@ -15,6 +15,14 @@ using engine::ValueMap;
 using engine::valueAt;
 using engine::ValueVector;
 
+ValueVector CardManager::getFirstStageDeck() const {
+    for (const char* key : {"tutorial_deck", "deck"}) {
+        const Value& list = valueAt(settings_, key);
+        if (list.getType() == Value::Type::VECTOR) return list.asValueVector();
+    }
+    return {};
+}
+
 void CardManager::setDeck(const engine::ValueVector& deck) {
     deck_ = deck;
     GameSave::getInstance()->setSavePending(true);

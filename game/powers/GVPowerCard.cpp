@@ -30,6 +30,7 @@
 #include "game/level/GVLayerGUI.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameBoosters.h"
+#include "game/meta/GameTutorial.h"
 #include "game/powers/GVPowerController.h"
 #include "game/save/GameSave.h"
 #include "game/settings/GameSettings.h"
@@ -724,7 +725,21 @@ void GVPowerCard::updateLastCopyFlag() {
     lastCopy = quantityLimit > 0 && limitedKind && !heroCard && getRemaining() <= 1;
 }
 
+namespace {
+
+// The first stage's lessons, while they run on the stage.
+GameTutorial* runningLessons() {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GameTutorial* tutorial = GameTutorial::getInstance();
+    return scene && scene->isTutorial() && tutorial->isActive() ? tutorial : nullptr;
+}
+
+}  // namespace
+
 void GVPowerCard::showHighlight() {
+    // A lesson that waits for another card keeps its marks on that card.
+    GameTutorial* lessons = runningLessons();
+    if (lessons && !lessons->canSelectCard(powerId)) return;
     if (heroCard) return;
     updateLastCopyFlag();
     GVGameplayScene* scene = GVUtils::getGameplayScene();
@@ -743,6 +758,9 @@ void GVPowerCard::showHighlight() {
 
 void GVPowerCard::hideHighlight() {
     if (!highlightReleasable) return;
+    // The card a lesson waits for keeps its marks.
+    GameTutorial* lessons = runningLessons();
+    if (lessons && !lessons->isNotTargetCard(powerId)) return;
     if (highlight) highlight->setVisible(false);
     if (lastCopyHighlight) lastCopyHighlight->setVisible(false);
 }

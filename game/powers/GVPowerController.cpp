@@ -214,8 +214,7 @@ void GVPowerController::createPowers() {
     } else {
         const bool firstStage = world == "wasteland" && stage == 1 &&
                                 valueAt(stageData, "challenge_id").asInt() == 0;
-        const ValueVector list = firstStage ? vectorOf(valueAt(manager->getSettings(), "deck"))
-                                            : manager->getDeck();
+        const ValueVector list = firstStage ? manager->getFirstStageDeck() : manager->getDeck();
         for (const Value& entry : list) deck.push_back(entry.asString());
     }
     std::vector<std::string> notDealt = manager->getUnlockedCards();

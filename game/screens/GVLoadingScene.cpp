@@ -91,11 +91,6 @@ std::string selectedHero() {
     return hero.empty() ? kTutorialHero : hero;
 }
 
-ValueVector settingsDeck() {
-    const Value& deck = valueAt(CardManager::getInstance()->getSettings(), "deck");
-    return deck.getType() == Value::Type::VECTOR ? deck.asValueVector() : ValueVector();
-}
-
 ValueVector playerDeck() { return CardManager::getInstance()->getDeck(); }
 
 }  // namespace
@@ -339,7 +334,7 @@ ValueVector GVLoadingScene::addGameplayGroups(const ValueMap& params) {
         }
     } else {
         if (tutorialStage && valueAt(challenge, "challenge_mode").asString().empty()) {
-            cards = settingsDeck();
+            cards = CardManager::getInstance()->getFirstStageDeck();
         } else {
             cards = playerDeck();
         }
