@@ -87,6 +87,10 @@ bool eraseFirst(std::vector<T*>& list, T* entry) {
 
 // --- Weak handles ---
 
+void GVWeakBlock::drop() {
+    if (--count == 0) delete this;
+}
+
 GVWeakBase::GVWeakBase(GVGameObject* object)
     : GVWeakBase(object ? object->getWeakBlock() : nullptr) {}
 

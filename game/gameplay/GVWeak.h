@@ -46,9 +46,9 @@ struct GVWeakBlock {
     uint32_t count = 0;
 
     void acquire() { ++count; }
-    void drop() {
-        if (--count == 0) delete this;
-    }
+    // Out of line: inlined into a handle's destructor, GCC takes the delete
+    // of one drop for a use after free in the next.
+    void drop();
 
     // The owner's side, for an object that keeps its block in `slot`: the
     // block, made on first use (already cleared when the object is `gone`);
