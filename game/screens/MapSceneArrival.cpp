@@ -28,6 +28,7 @@
 #include "game/screens/TransitionClouds.h"
 #include "game/screens/UIMapDifficultyIncrease.h"
 #include "game/screens/UIMapSelection.h"
+#include "game/screens/VLUIMapMissions.h"
 #include "game/uikit/GVUtils.h"
 
 using engine::Value;

@@ -1,9 +1,13 @@
 #include "game/meta/DeckTutorial.h"
 #include "game/meta/GameCampaign.h"
+#include "game/meta/GameDifficulty.h"
 #include "game/screens/MapLayerUI.h"
 #include "game/screens/MapScene.h"
 #include "game/screens/MapUIFlag.h"
 #include "game/screens/TransitionClouds.h"
+#include "game/screens/UIMapDifficulty.h"
+#include "game/screens/UIMapDifficultyItem.h"
+#include "game/screens/UIMapStageBriefing.h"
 #include "tests/game/app/FrontEndRoad.h"
 
 namespace {
@@ -101,6 +105,29 @@ TEST_F(MapArrivalRoadTest, WithTheFirstStageWonTheLessonPointsAtTheSecondFlag) {
     EXPECT_LT(brightness(after, far, 30), brightness(before, far, 30) * 0.7) << "the screen is darkened";
     EXPECT_GT(brightness(after, flagPoint + Vec2(30, -15), 8), brightness(before, flagPoint + Vec2(30, -15), 8) * 0.8)
         << "the spotlight leaves the flag lit";
+
+    // The lesson goes on as the player follows it: the flag's briefing
+    // brings the difficulty screen, a level picked points at play, and play
+    // ends the lesson for good.
+    tap(flagPoint + Vec2(0, 8));
+    MapLayerUI* hud = map->getMapLayerUI();
+    UIMapDifficulty* difficulty = nullptr;
+    ASSERT_TRUE(runUntil(3, [&] { return (difficulty = topMenu<UIMapDifficulty>(hud)) != nullptr; }))
+        << "the briefing, once in, opens the difficulty screen";
+    EXPECT_TRUE(lesson->isWaitingDifficulty());
+    UIMapDifficultyItem* normal = difficulty->getItem(GameDifficulty::getInstance()->getDifficulty());
+    ASSERT_NE(normal, nullptr);
+    launch_.host->runTurns(30);
+    tap(worldCentre(normal));
+    ASSERT_TRUE(runUntil(2, [&] { return lesson->isWaitingPlay(); })) << "a level picked points at play";
+    UIMapStageBriefing* briefing = nullptr;
+    ASSERT_TRUE(runUntil(2, [&] { return (briefing = topMenu<UIMapStageBriefing>(hud)) != nullptr; }))
+        << "the difficulty screen gives way to the briefing";
+    EXPECT_EQ(lesson->getTarget(), worldCentre(briefing->getPlayButton()));
+    launch_.host->runTurns(30);
+    tap(worldCentre(briefing->getPlayButton()));
+    EXPECT_FALSE(lesson->isActive()) << "play ends the lesson";
+    EXPECT_TRUE(save->getTutorialNextStageViewed()) << "and it is not shown again";
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "game/screens/UIMapDifficultyIncrease.h"
 #include "game/screens/UIMapSelection.h"
 #include "game/screens/UIMapUpdateGamePopup.h"
+#include "game/screens/VLUIMapMissions.h"
 #include "tests/game/screens/MapTestSupport.h"
 
 namespace {
