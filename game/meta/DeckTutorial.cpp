@@ -89,10 +89,13 @@ void DeckTutorial::setMap(DeckTutorialMap* map) {
     map_ = map;
     if (map != nullptr) return;
     // The map is going: whatever the lesson left on it goes with it, and a
-    // pending step must not point into the next scene.
+    // pending step must not point into the next scene. A lesson left
+    // unfinished ends here (its flag stays clear, so it comes again on a
+    // later visit): still running, it would hold the next map's HUD.
     runner_->stopAllActions();
     runner_->removeFromParent();
     forgetNodes();
+    step_ = 0;
 }
 
 void DeckTutorial::forgetNodes() {

@@ -68,7 +68,11 @@ TEST_F(MapArrivalRoadTest, ANewSavesFirstMapVisitOpensThroughTheClouds) {
     for (engine::Node* child : map->getChildren()) EXPECT_EQ(dynamic_cast<TransitionClouds*>(child), nullptr);
 }
 
-TEST_F(MapArrivalRoadTest, WithTheFirstStageWonTheLessonPointsAtTheSecondFlag) {
+// The program is launched once per suite: the lesson's visit starts from a
+// title screen of its own.
+class MapLessonRoadTest : public MapArrivalRoadTest {};
+
+TEST_F(MapLessonRoadTest, WithTheFirstStageWonTheLessonPointsAtTheSecondFlag) {
     GameSave* save = GameSave::getInstance();
     ASSERT_TRUE(save->resetSlot(1));
     save->markAllTutorialsViewed();
@@ -111,8 +115,15 @@ TEST_F(MapArrivalRoadTest, WithTheFirstStageWonTheLessonPointsAtTheSecondFlag) {
     // ends the lesson for good.
     tap(flagPoint + Vec2(0, 8));
     MapLayerUI* hud = map->getMapLayerUI();
+    // The difficulty screen comes over everything on the HUD.
+    const auto difficultyScreen = [hud]() -> UIMapDifficulty* {
+        for (engine::Node* child : hud->getChildren()) {
+            if (auto* screen = dynamic_cast<UIMapDifficulty*>(child)) return screen;
+        }
+        return nullptr;
+    };
     UIMapDifficulty* difficulty = nullptr;
-    ASSERT_TRUE(runUntil(3, [&] { return (difficulty = topMenu<UIMapDifficulty>(hud)) != nullptr; }))
+    ASSERT_TRUE(runUntil(3, [&] { return (difficulty = difficultyScreen()) != nullptr; }))
         << "the briefing, once in, opens the difficulty screen";
     EXPECT_TRUE(lesson->isWaitingDifficulty());
     UIMapDifficultyItem* normal = difficulty->getItem(GameDifficulty::getInstance()->getDifficulty());
@@ -120,9 +131,9 @@ TEST_F(MapArrivalRoadTest, WithTheFirstStageWonTheLessonPointsAtTheSecondFlag) {
     launch_.host->runTurns(30);
     tap(worldCentre(normal));
     ASSERT_TRUE(runUntil(2, [&] { return lesson->isWaitingPlay(); })) << "a level picked points at play";
-    UIMapStageBriefing* briefing = nullptr;
-    ASSERT_TRUE(runUntil(2, [&] { return (briefing = topMenu<UIMapStageBriefing>(hud)) != nullptr; }))
-        << "the difficulty screen gives way to the briefing";
+    ASSERT_TRUE(runUntil(2, [&] { return difficultyScreen() == nullptr; })) << "the difficulty screen leaves";
+    UIMapStageBriefing* briefing = topMenu<UIMapStageBriefing>(hud);
+    ASSERT_NE(briefing, nullptr) << "the briefing stays under it";
     EXPECT_EQ(lesson->getTarget(), worldCentre(briefing->getPlayButton()));
     launch_.host->runTurns(30);
     tap(worldCentre(briefing->getPlayButton()));

@@ -73,9 +73,15 @@ TEST_F(WorldSelectorRoadTest, TheMapsButtonLeadsToTheSwampAndTheOptionsToAHarder
         const engine::Vec2 at = buttonCentre(settings);
         return at.y > 0 && at.y < 600 && settings->getDisplayedOpacity() == 255;
     }));
-    launch_.host->runTurns(30);
-    tap(buttonCentre(settings));
-    VLOptionsGeneral* options = topMenu<VLOptionsGeneral>(hud);
+    // The bar takes taps once the swamp's opening has handed the HUD back:
+    // the button is pressed until the options open, as a player would.
+    VLOptionsGeneral* options = nullptr;
+    runUntil(5, [&] {
+        if ((options = topMenu<VLOptionsGeneral>(hud)) != nullptr) return true;
+        tap(buttonCentre(settings));
+        launch_.host->runTurns(10);
+        return (options = topMenu<VLOptionsGeneral>(hud)) != nullptr;
+    });
     ASSERT_NE(options, nullptr);
     launch_.host->runTurns(30);
     ASSERT_NE(options->getDifficultyButton(), nullptr);

@@ -250,6 +250,10 @@ TEST_F(DeckTutorialTest, TheLessonsNodesAreForgottenOnceTheMapIsGone) {
     tutorial()->setMap(nullptr);
     EXPECT_EQ(tutorial()->getHand(), nullptr);
     EXPECT_EQ(tutorial()->getTooltip(), nullptr);
+    // Left unfinished, the lesson ends with its map: still running it would
+    // hold the next map's HUD; its flag stays clear for a later visit.
+    EXPECT_FALSE(tutorial()->isActive());
+    EXPECT_FALSE(GameSave::getInstance()->getTutorialNextStageViewed());
     scene->removeAllChildren();
     tutorial()->onStageBriefingOpened(Vec2(700, 120));
     tutorial()->onSelectDifficulty();
