@@ -81,7 +81,8 @@ TEST_F(DailyGiftPlayTest, TheGiftButtonShowsTheCardsAndAClickClaimsTheMiddleOne)
     keep(gifts, "gifts");
     EXPECT_GT(board(gifts, centres[0], navy), 0.5) << "the left card";
     EXPECT_GT(board(gifts, centres[2], grey), 0.5) << "the locked card on the right";
-    EXPECT_GT(button(gifts, centres[1]), 0.2) << "the middle card's claim button";
+    // The claim button pulses: it is judged at its fullest within a second.
+    EXPECT_TRUE(waitFor(1.5, [&] { return button(shot(), centres[1]) > 0.2; })) << "the middle card's claim button";
 
     // The successor waits for the next day, drawn grey while the player
     // cannot pay to have it early.
