@@ -6,6 +6,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "game/screens/GVScene.h"
+#include "game/services/AlertController.h"
 #include "tests/game/uikit/UiKitTestSupport.h"
 
 namespace test {
@@ -28,6 +29,9 @@ class ScreensTest : public UiKitTest {
 protected:
     void SetUp() override {
         UiKitTest::SetUp();
+        // An alert left waiting by an earlier test would come up over this
+        // test's first screen and take its taps.
+        AlertController::getInstance()->clearPendingAlert();
         scene = StandInScene::create("first");
         director->replaceScene(scene);
         frame();
@@ -55,6 +59,7 @@ protected:
     void TearDown() override {
         for (engine::Node* node : kept) node->release();
         kept.clear();
+        AlertController::getInstance()->clearPendingAlert();
         UiKitTest::TearDown();
     }
 
