@@ -56,29 +56,17 @@ Vec2 boardPoint(UIMapDailyGiftItem* card) {
 }
 
 TEST_F(DailyGiftRoadTest, TheGiftButtonShowsThreeCardsAndTheCountdownAndClaimsPayOut) {
-    GameSave* save = GameSave::getInstance();
     ASSERT_TRUE(seasonSlotOne(0));
-    save->setSavePending(true);
-    save->save();
-
-    ASSERT_TRUE(chooseSlot(1));
-    MapScene* map = arriveAtMap(15);
+    MapScene* map = saveAndArriveAtMap();
     ASSERT_NE(map, nullptr) << "the saved slot leads to the map";
     MapLayerUI* hud = map->getMapLayerUI();
-    GVButton* button = hud->getButton(MapLayerUI::DailyGifts);
-    ASSERT_TRUE(button != nullptr && button->isVisible());
-    const float width = engine::Director::getInstance()->getWinSize().width;
-    ASSERT_TRUE(runUntil(3, [&] { return worldCentre(button).x < width - 30; }))
-        << "the side buttons come back";
 
     DailyGiftSystem* gifts = DailyGiftSystem::getInstance();
     gifts->getGifts() = {copies(3, -1), unitsHealth(), copies(5, MetaClock::now() + 3600)};
     GameBoosters* boosters = GameBoosters::getInstance();
     ASSERT_EQ(boosters->getRemainingTimeText("units_hp"), "");
 
-    tap(worldCentre(button));
-    auto* screen = dynamic_cast<UIMapDailyGift*>(
-        hud->getMenuStack().empty() ? nullptr : hud->getMenuStack().back());
+    auto* screen = openFromHud<UIMapDailyGift>(hud, MapLayerUI::DailyGifts);
     ASSERT_NE(screen, nullptr) << "the daily-gift button opens the screen";
     ASSERT_EQ(screen->items.size(), 3u);
     launch_.host->runTurns(60);

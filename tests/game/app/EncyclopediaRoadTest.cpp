@@ -17,24 +17,9 @@ using test::countNear;
 // bottom bar of a saved game.
 class EncyclopediaRoadTest : public test::FrontEndRoadTest {
 protected:
-    // Opens the encyclopedia and waits until its cards have faded in. The
-    // bottom bar slides back after a menu closes and takes no tap until it
-    // is back, so the button is tapped until the menu shows.
+    // Opens the encyclopedia and waits until its cards have faded in.
     static UIMapEncyclopediaMenu* openEncyclopedia(MapLayerUI* hud) {
-        GVButton* button = hud->getButton(MapLayerUI::Encyclopedia);
-        const auto top = [hud] {
-            return hud->getMenuStack().empty() ? nullptr
-                                               : dynamic_cast<UIMapEncyclopediaMenu*>(hud->getMenuStack().back());
-        };
-        runUntil(5, [&] {
-            if (top() != nullptr) return true;
-            if (button->isVisible() && button->isEnabled() && buttonCentre(button).y > 40) {
-                tap(buttonCentre(button));
-                launch_.host->runTurns(10);
-            }
-            return top() != nullptr;
-        });
-        UIMapEncyclopediaMenu* menu = top();
+        UIMapEncyclopediaMenu* menu = openFromHud<UIMapEncyclopediaMenu>(hud, MapLayerUI::Encyclopedia);
         if (menu == nullptr || menu->getEntries().empty()) return nullptr;
         runUntil(2, [&] { return menu->getEntries().front()->getDisplayedOpacity() == 255; });
         launch_.host->runTurns(20);
@@ -52,13 +37,9 @@ protected:
 };
 
 TEST_F(EncyclopediaRoadTest, TheMapOpensItAndAMetGruntShowsInFull) {
-    GameSave* save = GameSave::getInstance();
     // The wasteland won: its bottom bar is complete and the swamp is open.
     ASSERT_TRUE(seasonSlotOne(6));
-    save->setSavePending(true);
-    save->save();
-    ASSERT_TRUE(chooseSlot(1));
-    MapScene* map = arriveAtMap(15);
+    MapScene* map = saveAndArriveAtMap();
     ASSERT_NE(map, nullptr);
     MapLayerUI* hud = map->getMapLayerUI();
 

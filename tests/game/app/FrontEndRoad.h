@@ -125,6 +125,34 @@ protected:
     static T* topMenu(MapLayerUI* hud) {
         return hud->getMenuStack().empty() ? nullptr : dynamic_cast<T*>(hud->getMenuStack().back());
     }
+    // Saves slot one as the test seasoned it, chooses it on the title screen
+    // and waits for the map's HUD: null when a step does not come.
+    static MapScene* saveAndArriveAtMap(const std::function<bool(MapScene*)>& ready = nullptr) {
+        GameSave* save = GameSave::getInstance();
+        save->setSavePending(true);
+        save->save();
+        return chooseSlot(1) ? arriveAtMap(15, ready) : nullptr;
+    }
+    // Opens a HUD button's screen as a player does. The buttons slide back
+    // after a menu closes and take no tap until they are back, so the button
+    // is tapped, once it shows inside the window, until the screen opens.
+    template <typename T>
+    static T* openFromHud(MapLayerUI* hud, MapLayerUI::ButtonId which, double seconds = 5) {
+        GVButton* button = hud->getButton(which);
+        if (button == nullptr) return nullptr;
+        const engine::Size window = engine::Director::getInstance()->getWinSize();
+        runUntil(seconds, [&] {
+            if (topMenu<T>(hud) != nullptr) return true;
+            const engine::Vec2 at = buttonCentre(button);
+            if (button->isVisible() && button->isEnabled() && at.x > 30 && at.x < window.width - 30 && at.y > 30 &&
+                at.y < window.height - 30) {
+                tap(at);
+                launch_.host->runTurns(10);
+            }
+            return topMenu<T>(hud) != nullptr;
+        });
+        return topMenu<T>(hud);
+    }
     // A tap at a world point (the headless screen shows the design at one
     // point per point, rows from the top).
     static void tap(const engine::Vec2& world) {

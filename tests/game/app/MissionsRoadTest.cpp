@@ -26,35 +26,16 @@ using test::countNear;
 class MissionsRoadTest : public test::FrontEndRoadTest {};
 
 TEST_F(MissionsRoadTest, TheMissionsButtonShowsTheCardsAndTheRoadAndAMissionIsPlayedAsAChallenge) {
-    GameSave* save = GameSave::getInstance();
-    ASSERT_TRUE(save->resetSlot(1));
-    save->markAllTutorialsViewed();
-    ValueVector levels;
-    for (int stage = 1; stage <= 6; ++stage) {
-        levels.emplace_back(ValueMap{{"level_world", Value("wasteland")}, {"level_index", Value(stage)},
-                                     {"stars", Value(3)}});
-    }
-    GameCampaign::getInstance()->load({{"levels", Value(levels)}});
+    ASSERT_TRUE(seasonSlotOne(6));
     GameChallenges* challenges = GameChallenges::getInstance();
     challenges->load({{"wasteland", Value(ValueVector{Value(ValueMap{{"id", Value(1)}, {"score", Value(1)}})})},
                       {"trophy_road", Value(ValueMap{{"wasteland", Value(ValueMap{
                                                                        {"last_mission_winned", Value(1)},
                                                                        {"rewards", Value(ValueMap())}})}})}});
-    save->setSavePending(true);
-    save->save();
-
-    ASSERT_TRUE(chooseSlot(1));
-    MapScene* map = nullptr;
-    ASSERT_TRUE(runUntil(15, [&] {
-        map = dynamic_cast<MapScene*>(running());
-        return map != nullptr && map->getMapLayerUI() != nullptr && map->getMapLayerUI()->isHudShown();
-    })) << "the saved slot leads to the map";
+    MapScene* map = saveAndArriveAtMap();
+    ASSERT_NE(map, nullptr) << "the saved slot leads to the map";
     MapLayerUI* hud = map->getMapLayerUI();
-    GVButton* button = hud->getButton(MapLayerUI::Missions);
-    ASSERT_TRUE(button != nullptr && button->isVisible());
-    ASSERT_TRUE(runUntil(3, [&] { return worldCentre(button).x > 30; })) << "the side buttons come back";
-    tap(worldCentre(button));
-    auto* missions = dynamic_cast<VLUIMapMissions*>(hud->getMenuStack().empty() ? nullptr : hud->getMenuStack().back());
+    auto* missions = openFromHud<VLUIMapMissions>(hud, MapLayerUI::Missions);
     ASSERT_NE(missions, nullptr) << "the missions button opens the missions";
     launch_.host->runTurns(50);
     ASSERT_EQ(missions->getItems().size(), challenges->getWorldMissions("wasteland").size());

@@ -38,24 +38,15 @@ protected:
 Vec2 boxPoint(UIMapQuestItem* card) { return card->convertToWorldSpace(Vec2(255, 0)); }
 
 TEST_F(QuestsRoadTest, TheQuestsButtonShowsColumnsOfThreeCardsAndACardPaysItsReward) {
-    GameSave* save = GameSave::getInstance();
     ASSERT_TRUE(seasonSlotOne(4));
     ASSERT_FALSE(quests->getQuests().empty());
     Quest* grunts = quests->getQuests().front();
     ASSERT_EQ(grunts->title, "QUEST_GRUNT_HUNTER");
     grunts->progress = grunts->target;
-    save->setSavePending(true);
-    save->save();
-
-    ASSERT_TRUE(chooseSlot(1));
-    MapScene* map = arriveAtMap(15);
+    MapScene* map = saveAndArriveAtMap();
     ASSERT_NE(map, nullptr) << "the saved slot leads to the map";
     MapLayerUI* hud = map->getMapLayerUI();
-    GVButton* button = hud->getButton(MapLayerUI::Quests);
-    ASSERT_TRUE(button != nullptr && button->isVisible());
-    ASSERT_TRUE(runUntil(3, [&] { return buttonCentre(button).x > 30; })) << "the side buttons come back";
-    tap(buttonCentre(button));
-    auto* quests = dynamic_cast<UIMapQuests*>(hud->getMenuStack().empty() ? nullptr : hud->getMenuStack().back());
+    auto* quests = openFromHud<UIMapQuests>(hud, MapLayerUI::Quests);
     ASSERT_NE(quests, nullptr) << "the quests button opens the quests menu";
     ASSERT_GE(quests->getCards().size(), 6u);
     launch_.host->runTurns(50);
