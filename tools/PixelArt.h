@@ -102,6 +102,14 @@ struct Image {
     }
 };
 
+// A board: a `rimWidth`-pixel frame of `rim` around a flat fill.
+inline Image board(int width, int height, Rgba fill, Rgba rim, int rimWidth) {
+    Image image(width, height);
+    image.rect(0, 0, width, height, rim);
+    image.rect(rimWidth, rimWidth, width - 2 * rimWidth, height - 2 * rimWidth, fill);
+    return image;
+}
+
 // A rounded plate of `fill` inside a `rim` `rimWidth` wide.
 inline Image plate(int width, int height, Rgba fill, Rgba rim, double rimWidth) {
     Image image(width, height);

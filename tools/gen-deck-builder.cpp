@@ -33,6 +33,7 @@ namespace {
 
 constexpr const char* kTool = "gen-deck-builder";
 
+using pixel_art::board;
 using pixel_art::Frame;
 using pixel_art::Image;
 using pixel_art::plate;
@@ -54,13 +55,6 @@ const Rgba kRare = rgb(60, 110, 210);
 const Rgba kEpic = rgb(150, 70, 200);
 const Rgba kPanel = rgb(46, 58, 84);
 const Rgba kContainer = rgb(34, 44, 66, 0.92);
-
-Image board(int width, int height, Rgba fill, Rgba rim, int rimWidth) {
-    Image image(width, height);
-    image.rect(0, 0, width, height, rim);
-    image.rect(rimWidth, rimWidth, width - 2 * rimWidth, height - 2 * rimWidth, fill);
-    return image;
-}
 
 // A vertical shade from `top` to clear.
 Image gradient(int width, int height, Rgba top, bool downward) {

@@ -29,6 +29,7 @@
 
 namespace {
 
+using pixel_art::board;
 using pixel_art::Frame;
 using pixel_art::Image;
 using pixel_art::Rgba;
@@ -53,14 +54,6 @@ const Rgba kPlayGreen = rgb(60, 170, 70);
 // The alert: a navy panel with a gold rim.
 const Rgba kAlertPanel = rgb(40, 60, 90);
 const Rgba kGold = rgb(230, 190, 90);
-
-// A board of `rim` pixels' frame around a flat fill.
-Image board(int width, int height, Rgba fill, Rgba rim, int rimWidth) {
-    Image image(width, height);
-    image.rect(0, 0, width, height, rim);
-    image.rect(rimWidth, rimWidth, width - 2 * rimWidth, height - 2 * rimWidth, fill);
-    return image;
-}
 
 // A rounded button plate.
 Image skull(Rgba bone) {

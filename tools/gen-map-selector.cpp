@@ -27,6 +27,7 @@
 
 namespace {
 
+using pixel_art::board;
 using pixel_art::Frame;
 using pixel_art::glow;
 using pixel_art::Image;
@@ -58,13 +59,6 @@ constexpr int kBarWidth = 200, kBarHeight = 320;
 constexpr double kMapWidth = 1600, kMapHeight = 900;
 // The swamp's flag spots, as tools/gen-settings.py places its flags.
 constexpr double kSwampSpots[2][2] = {{300, 320}, {640, 420}};
-
-Image board(int width, int height, Rgba fill, Rgba rim, int rimWidth) {
-    Image image(width, height);
-    image.rect(0, 0, width, height, rim);
-    image.rect(rimWidth, rimWidth, width - 2 * rimWidth, height - 2 * rimWidth, fill);
-    return image;
-}
 
 Image frameRing(int width, int height, Rgba colour, int thickness) {
     Image image(width, height);

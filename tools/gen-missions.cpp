@@ -23,6 +23,7 @@
 
 namespace {
 
+using pixel_art::board;
 using pixel_art::Frame;
 using pixel_art::Image;
 using pixel_art::Rgba;
@@ -49,13 +50,6 @@ const Rgba kRoadFrame = rgb(40, 30, 30);
 // icon top left, the play button bottom right, the medal on the right.
 constexpr int kCardWidth = 500;
 constexpr int kCardHeight = 140;
-
-Image board(int width, int height, Rgba fill, Rgba rim, int rimWidth) {
-    Image image(width, height);
-    image.rect(0, 0, width, height, rim);
-    image.rect(rimWidth, rimWidth, width - 2 * rimWidth, height - 2 * rimWidth, fill);
-    return image;
-}
 
 // A card: boards, a darker band under the title and the plutonium pocket.
 Image card(Rgba fill) {

@@ -22,6 +22,7 @@
 
 namespace {
 
+using pixel_art::board;
 using pixel_art::Frame;
 using pixel_art::Image;
 using pixel_art::Rgba;
@@ -52,13 +53,6 @@ constexpr int kBoxWidth = 390;
 constexpr int kBoxHeight = 140;
 constexpr double kBoxX = 85;
 constexpr double kBoxY = 50;
-
-Image board(int width, int height, Rgba fill, Rgba rim, int rimWidth) {
-    Image image(width, height);
-    image.rect(0, 0, width, height, rim);
-    image.rect(rimWidth, rimWidth, width - 2 * rimWidth, height - 2 * rimWidth, fill);
-    return image;
-}
 
 Image frameOnly(int width, int height, Rgba rim, int rimWidth) {
     Image image(width, height);
