@@ -10,6 +10,7 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/base/Vec4.h"
 
 namespace {
@@ -113,6 +114,7 @@ GVExoSkeletonDataAsset* GVExoSkeletonDataAsset::create() {
 
 GVExoSkeletonDataAsset::~GVExoSkeletonDataAsset() {
     for (GVExoSkeletonAnimation* animation : animations_) animation->release();
+    if (texture_ != nullptr) texture_->release();
 }
 
 GVExoSkeletonAnimationFrame* GVExoSkeletonDataAsset::getFrame(int animationIndex,
@@ -201,7 +203,12 @@ void GVExoSkeletonDataAsset::loadParts(const engine::ValueMap& root) {
                         imageName.c_str());
             continue;
         }
-        texture_ = scratch->getTexture();
+        engine::Texture2D* texture = scratch->getTexture();
+        if (texture != texture_) {
+            if (texture != nullptr) texture->retain();
+            if (texture_ != nullptr) texture_->release();
+            texture_ = texture;
+        }
         parts_.push_back(std::move(part));
     }
 }

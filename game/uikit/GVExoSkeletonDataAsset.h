@@ -82,8 +82,9 @@ protected:
 };
 
 // A skeleton loaded from its property list, shared by every node that shows
-// it. Never changes after loading. The texture is not retained: the sprite
-// frame cache keeps the skeleton's sheet alive.
+// it. Never changes after loading. It holds its sheet's texture, so a sheet
+// unloaded while the skeleton is still cached or shown is never drawn from
+// freed memory.
 class GVExoSkeletonDataAsset : public engine::Ref {
 public:
     static GVExoSkeletonDataAsset* create();
@@ -120,5 +121,5 @@ private:
 
     std::vector<GVExoSkeletonPart> parts_;
     std::vector<GVExoSkeletonAnimation*> animations_;
-    engine::Texture2D* texture_ = nullptr;  // not retained
+    engine::Texture2D* texture_ = nullptr;  // retained
 };

@@ -4,7 +4,12 @@
 #include <vector>
 
 #include "SkeletonTestSupport.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
 #include "engine/base/Value.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
 #include "game/uikit/GVExoSkeletonData.h"
 #include "game/uikit/GVExoSkeletonDataAsset.h"
 #include "game/uikit/GVExoSkeletonDataCache.h"
@@ -127,6 +132,22 @@ TEST(SkeletonConversion, FramesDifferingInOrderOrAlphaAreNotFolded) {
     EXPECT_FALSE(GVExoSkeletonDataAsset::isSameFrame(ab, frame({part("a", 1)})));
     // Alphas that give the same byte count as equal.
     EXPECT_TRUE(GVExoSkeletonDataAsset::isSameFrame(ab, frame({part("a", 1.5f), part("b", 1)})));
+}
+
+// A later screen may unload the sheet while the skeleton stays cached: a
+// node made from it afterwards still binds a live texture.
+TEST_F(SkeletonDataTest, ACachedSkeletonKeepsItsTextureWhenItsSheetIsUnloaded) {
+    GVExoSkeletonDataAsset* asset = loadFixture();
+    ASSERT_NE(asset, nullptr);
+    engine::Texture2D* texture = asset->getTexture();
+    ASSERT_NE(texture, nullptr);
+    engine::SpriteFrameCache::destroyInstance();
+    engine::Director::getInstance()->getTextureCache()->removeAllTextures();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();  // the loader's scratch sprite
+    ASSERT_EQ(asset->getTexture(), texture);
+    EXPECT_GE(texture->getReferenceCount(), 1u);
+    EXPECT_NE(texture->getBackendTexture(), nullptr);
+    EXPECT_NE(makeNode(asset), nullptr);
 }
 
 TEST_F(SkeletonDataTest, CacheKeysByFileNameAndReplacesOldAssets) {
