@@ -10,6 +10,7 @@
 #include "game/screens/VLUIMapDeckBuilderPopup.h"
 #include "game/screens/PowerUpDescriptionPopUp.h"
 #include "game/screens/VLUIMapDeckBuilderPowerUp.h"
+#include "game/uikit/GVExoSkeletonDataCache.h"
 #include "tests/game/app/FrontEndRoad.h"
 
 namespace {
@@ -93,6 +94,11 @@ TEST_F(DeckBuilderRoadTest, TheDeckButtonShowsTheDeckAndTheCollectionAndACardsPo
     VLUIMapDeckBuilderItem* archer = screen->getDeckItems()[0];
     VLUIMapDeckBuilderItem* outpost = findItem(screen, "card_tower_outpost");
     ASSERT_NE(outpost, nullptr) << "the locked outpost is in the collection";
+    // The bodies the cards and the pop-up play come with the map.
+    for (const char* skeleton : {"daily_gift_reloj", "daily_gift_relojfire", "glowwthite",
+                                 "heartstatbooster1", "arrow", "card_info_stats"}) {
+        EXPECT_NE(GVExoSkeletonDataCache::getInstance()->find(skeleton), nullptr) << skeleton;
+    }
     {
         // The deck row's archer face (common: slate) and the outpost's
         // picture (rare: blue) on their containers.
