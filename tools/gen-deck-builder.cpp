@@ -16,13 +16,19 @@
 //     skill point coin, the refund button and the sample skills' icons);
 //   animations/skill_fx, card_info_skill_Alert, card_info_skill_MaxLvL and
 //     card_info_skill_MaxLvL_small _animations.plist: the skill purchase's
-//     sparks, the alert over an affordable skill and the maximum-level glint.
+//     sparks, the alert over an affordable skill and the maximum-level glint;
+//   animations/daily_gift_relojfire, glowwthite, heartstatbooster1, arrow
+//     and card_info_stats _animations.plist: the flame behind a card's
+//     booster clock, the white shine that sweeps the "new" badge, the heart
+//     over a boosted health stat, the arrow of a stat the next level raises
+//     and the glow of its button.
 // The other cards' pictures are the card hand's (sprites/ingame-cards); the
 // map's deck group loads both sheets (tools/gen-settings.py).
 //
 //   g++ -std=c++20 tools/gen-deck-builder.cpp $(pkg-config --cflags --libs libpng) -o
 //   /tmp/gen-deck-builder && /tmp/gen-deck-builder bundle
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -40,9 +46,11 @@ using pixel_art::plate;
 using pixel_art::rgb;
 using pixel_art::Rgba;
 using pixel_art::shade;
+using skeleton_plist::Animation;
 using skeleton_plist::burst;
 using skeleton_plist::pulse;
 using skeleton_plist::skeletonPlist;
+using skeleton_plist::tween;
 
 const Rgba kGold = rgb(240, 196, 60);
 const Rgba kDark = rgb(28, 22, 20);
@@ -276,6 +284,55 @@ void addSkillArt(std::vector<Frame>& frames) {
     frames.push_back({"card_info_skill_maxlvl.png", star(28, rgb(255, 255, 255))});
 }
 
+// An orange flame with a yellow heart, pointing up.
+Image flame() {
+    Image image(30, 40);
+    image.ellipse(15, 27, 12, 12, rgb(240, 110, 30));
+    image.triangle(3, 27, 27, 27, 15, 1, rgb(240, 110, 30));
+    image.ellipse(15, 29, 6, 8, rgb(255, 220, 80));
+    return image;
+}
+
+// A slanted white streak, brightest along its middle.
+Image streak() {
+    Image image(24, 40);
+    for (int i = 0; i < 3; ++i) {
+        const double half = 10.0 - i * 3.5;
+        image.fill(rgb(255, 255, 255, 0.35 + 0.3 * i), [half](double x, double y) {
+            const double middle = 12 + (20 - y) * 0.3;
+            return std::abs(x - middle) <= half / 2 + 1;
+        });
+    }
+    return image;
+}
+
+// A red heart.
+Image heart() {
+    Image image(26, 24);
+    const Rgba red = rgb(230, 50, 70);
+    image.ellipse(8, 8, 7, 7, red);
+    image.ellipse(18, 8, 7, 7, red);
+    image.triangle(1.5, 10, 24.5, 10, 13, 23, red);
+    return image;
+}
+
+// A green arrow pointing up.
+Image upArrow() {
+    Image image(16, 20);
+    const Rgba green = rgb(120, 240, 90);
+    image.triangle(0, 9, 16, 9, 8, 0, green);
+    image.rect(5, 9, 6, 11, green);
+    return image;
+}
+
+void addSkeletonArt(std::vector<Frame>& frames) {
+    frames.push_back({"deck_clock_flame.png", flame()});
+    frames.push_back({"deck_new_shine.png", streak()});
+    frames.push_back({"deck_stat_heart.png", heart()});
+    frames.push_back({"deck_stat_arrow.png", upArrow()});
+    frames.push_back({"deck_stat_glow.png", pixel_art::glow(96, 40, rgb(255, 230, 110))});
+}
+
 void writeSkeletons(const std::string& bundle) {
     const std::string folder = bundle + "animations/";
     const auto write = [&folder](const std::string& key, const std::string& text) {
@@ -293,6 +350,26 @@ void writeSkeletons(const std::string& bundle) {
           skeletonPlist({"card_info_skill_maxlvl"},
                         {pulse("MaxLvL_small_run", "card_info_skill_maxlvl", 26, 26, 0.3, 1.0, 10,
                                0.05)}));
+    // The flame flickers behind the clock's face.
+    write("daily_gift_relojfire",
+          skeletonPlist({"deck_clock_flame"},
+                        {pulse("run", "deck_clock_flame", 0, 6, 0.15, 0.3, 8, 0.06)}));
+    // The shine crosses the badge from left to right, then waits unseen.
+    Animation sweep = tween("run", "deck_new_shine", {"deck_new_shine", 1, 1, -50, 0, 0.9},
+                            {"deck_new_shine", 1, 1, 50, 0, 0.9}, 10, 0.04);
+    sweep.frames.push_back({0.04, {{"deck_new_shine", 1, 1, 50, 0, 0.0}}});
+    write("glowwthite", skeletonPlist({"deck_new_shine"}, {sweep}));
+    write("heartstatbooster1",
+          skeletonPlist({"deck_stat_heart"},
+                        {pulse("run", "deck_stat_heart", 0, 0, 0.2, 0.2, 10, 0.06)}));
+    // The arrow bobs over the stat it raises.
+    Animation bob = tween("idle", "deck_stat_arrow", {"deck_stat_arrow", 1, 1, 0, 0},
+                          {"deck_stat_arrow", 1, 1, 0, 6}, 6, 0.06);
+    for (int i = 4; i >= 1; --i) bob.frames.push_back(bob.frames[size_t(i)]);
+    write("arrow", skeletonPlist({"deck_stat_arrow"}, {bob}));
+    write("card_info_stats",
+          skeletonPlist({"deck_stat_glow"},
+                        {pulse("loop", "deck_stat_glow", 0, 0, 0.05, 0.7, 12, 0.07)}));
 }
 
 }  // namespace
@@ -384,6 +461,7 @@ int main(int argc, char** argv) {
                       board(180, 22, rgb(0, 0, 0, 0.6), rgb(0, 0, 0, 0.3), 2)});
     addFocusFrames(frames);
     addSkillArt(frames);
+    addSkeletonArt(frames);
     pixel_art::writeSheet(kTool, bundle, "deck-builder", frames);
     writeSkeletons(bundle);
     return 0;

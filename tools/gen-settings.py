@@ -3839,14 +3839,18 @@ ASSET_LISTS = {
                             "Missionprogressbarmax_animations.plist", "mission_lvl_xp_animations.plist"]),
         map_wasteland=asset_entry(["map-wasteland.plist"], ["map_boss_wasteland_animations.plist"]),
         map_swamp=asset_entry(["map-swamp.plist"]),
-        # The deck screen: its own sheet, and the card hand's pictures that
-        # the collection shows (tools/gen-deck-builder.cpp, tools/gen-cards.cpp),
-        # and the end-of-stage sheet for its tooltip box (tools/gen-end-stage.cpp).
+        # The deck screen: its own sheet and skeletons, and the card hand's
+        # pictures that the collection shows (tools/gen-deck-builder.cpp,
+        # tools/gen-cards.cpp), and the end-of-stage sheet for its tooltip box
+        # (tools/gen-end-stage.cpp).
         deck_builder=asset_entry(["ingame-cards.plist", "deck-builder.plist", "end-stage.plist"],
                                  ["lvlupfx_animations.plist", "skill_fx_animations.plist",
                                   "card_info_skill_Alert_animations.plist",
                                   "card_info_skill_MaxLvL_animations.plist",
-                                  "card_info_skill_MaxLvL_small_animations.plist"]),
+                                  "card_info_skill_MaxLvL_small_animations.plist",
+                                  "daily_gift_relojfire_animations.plist", "glowwthite_animations.plist",
+                                  "heartstatbooster1_animations.plist", "arrow_animations.plist",
+                                  "card_info_stats_animations.plist"]),
         # The world selector and the difficulty screens (tools/gen-map-selector.cpp).
         map_selection=asset_entry(["map-selector.plist"],
                                   ["newUnlockMapLock_animations.plist", "newUnlockMapPapiro_animations.plist",

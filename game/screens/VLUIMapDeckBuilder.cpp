@@ -26,6 +26,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "game/meta/CardManager.h"
+#include "game/meta/DeckTutorial.h"
 #include "game/save/GameSave.h"
 #include "game/screens/MapLayerUI.h"
 #include "game/screens/MapMenuHelpers.h"
@@ -220,6 +221,7 @@ bool VLUIMapDeckBuilder::init() {
         addChild(menuCover, -1);
     }
     setScale(s);
+    startTutorial();
 
     if (backButton != nullptr) slideInFromTop(backButton);
     if (menuCover != nullptr) fadeInCover(menuCover, kDefaultCoverOpacity);
@@ -235,6 +237,50 @@ bool VLUIMapDeckBuilder::init() {
         "on_amount_card_change", [this](engine::EventCustom*) { buildCardLists(); });
     CardManager::getInstance()->removeDeckCardsFromNewCards();
     return true;
+}
+
+void VLUIMapDeckBuilder::startTutorial() {
+    DeckTutorial* tutorial = DeckTutorial::getInstance();
+    if (!tutorial->isActive()) return;
+    cardList->setTouchEnabled(false);
+    VLUIMapDeckBuilderItem* target =
+        tutorial->isSkillUpgradeTutorial() ? tutorialSkillCard : tutorialCollectionCard;
+    // The deck lesson also needs an empty tower slot to put the card in:
+    // without one it could never go past its equip step, and the pop-up
+    // refuses to close at that step.
+    const bool noSlot = tutorial->isDeckTutorial() && tutorialDeckSlot == nullptr;
+    if (target == nullptr || noSlot) {
+        engine::log("VLUIMapDeckBuilder: nothing for the lesson to point at; lesson ended");
+        tutorial->abortDeckTutorial();
+        return;
+    }
+    tutorial->waitingDeck(getItemScreenPosition(target));
+    tutorialSkillCard = nullptr;
+    tutorialCollectionCard = nullptr;
+    target->focus();
+    GVFocusController::getInstance()->setContext("tutorial");
+}
+
+void VLUIMapDeckBuilder::offerDeckSlotToTutorial(VLUIMapDeckBuilderItem* item,
+                                                 const ValueMap& record) {
+    DeckTutorial* tutorial = DeckTutorial::getInstance();
+    if (!tutorial->isActive()) return;
+    if (isTowerCard(record)) {
+        if (tutorial->isTutorialTowerCard(record)) tutorialTowerSlot = item;
+        if (tutorialDeckSlot == nullptr && tutorial->isTutorialDeckCard(record, true))
+            tutorialDeckSlot = item;
+    }
+    if (tutorialSkillCard == nullptr && tutorial->isSkillTutorialCard(record))
+        tutorialSkillCard = item;
+}
+
+void VLUIMapDeckBuilder::offerCardToTutorial(VLUIMapDeckBuilderItem* item, const ValueMap& record) {
+    DeckTutorial* tutorial = DeckTutorial::getInstance();
+    if (!tutorial->isActive()) return;
+    if (tutorialCollectionCard == nullptr && tutorial->isTutorialDeckCard(record, false))
+        tutorialCollectionCard = item;
+    if (tutorialSkillCard == nullptr && tutorial->isSkillTutorialCard(record))
+        tutorialSkillCard = item;
 }
 
 void VLUIMapDeckBuilder::createBackButton() {
@@ -276,6 +322,7 @@ void VLUIMapDeckBuilder::buildCardLists() {
     const std::string selectedKey =
         selectedItem != nullptr ? selectedItem->getCardKey() : std::string();
     selectedItem = nullptr;
+    tutorialCollectionCard = tutorialDeckSlot = tutorialSkillCard = tutorialTowerSlot = nullptr;
     releaseItems();
     sectionBackgrounds[0] = sectionBackgrounds[1] = nullptr;
     if (cardList == nullptr) return;
@@ -352,6 +399,7 @@ void VLUIMapDeckBuilder::addDeckRow(const ValueVector& deck) {
             item->setPosition(margin + 487 + float(tactics) * kSlotSpacing, 125);
             ++tactics;
         }
+        offerDeckSlotToTutorial(item, record);
         item->setInDeck(true);
         item->setCascadeOpacityEnabled(true);
         row->addChild(item);
@@ -407,6 +455,7 @@ void VLUIMapDeckBuilder::addSection(bool towers, const std::vector<std::string>&
             row->addChild(item);
             item->retain();
             collectionItems.push_back(item);
+            offerCardToTutorial(item, record);
         }
         if (++column == kCardsPerRow) pushRow();
     }
@@ -497,8 +546,12 @@ void VLUIMapDeckBuilder::startEquipMode(const ValueMap& card) {
     emptySlotOnly =
         std::any_of(deckItems.begin(), deckItems.end(),
                     [&](VLUIMapDeckBuilderItem* item) { return item->getCardKey() == emptySlot; });
-    for (VLUIMapDeckBuilderItem* item : deckItems) {
-        if (!emptySlotOnly || item->isPlaceholder()) item->startEquipAnimation();
+    if (tutorialDeckSlot != nullptr) {
+        tutorialDeckSlot->startEquipAnimation();
+    } else {
+        for (VLUIMapDeckBuilderItem* item : deckItems) {
+            if (!emptySlotOnly || item->isPlaceholder()) item->startEquipAnimation();
+        }
     }
     if (cardList != nullptr) cardList->setTouchEnabled(false);
 
@@ -511,6 +564,17 @@ void VLUIMapDeckBuilder::startEquipMode(const ValueMap& card) {
     }
     focus->setRestrictToAllowedItems(true);
     if (first < deckItems.size()) deckItems[first]->focus();
+
+    if (tutorialDeckSlot != nullptr && DeckTutorial::getInstance()->isActive()) {
+        const std::string slotPicture = "small_portraits_towers0001.png";
+        if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(slotPicture) != nullptr)
+            tutorialDeckSlot->getIcon()->setSpriteFrame(slotPicture);
+        const Vec2 slot =
+            tutorialDeckSlot->getParent()->convertToWorldSpace(tutorialDeckSlot->getPosition());
+        DeckTutorial::getInstance()->onButtonEquip(
+            slot + Vec2(GVUtils::isNotchedScreen() ? 25.0f : 33.0f, -43));
+        tutorialDeckSlot = nullptr;
+    }
 }
 
 void VLUIMapDeckBuilder::showEquipPreview() {
@@ -560,11 +624,12 @@ void VLUIMapDeckBuilder::showEquipPreview() {
     }
 }
 
-void VLUIMapDeckBuilder::clearEquipLayer(float delay, float fade) {
-    auto cleanUp = engine::CallFunc::create([this] {
+void VLUIMapDeckBuilder::clearEquipLayer(float delay, float fade, bool listTouchAlways) {
+    auto cleanUp = engine::CallFunc::create([this, listTouchAlways] {
         if (equipPreview != nullptr) equipPreview->removeFromParentAndCleanup(true);
         equipPreview = nullptr;
-        enableListTouch();
+        // After an equip, a lesson keeps the list still until it ends.
+        if (listTouchAlways || !DeckTutorial::getInstance()->isActive()) enableListTouch();
         for (engine::Node* node : previewNodes) node->release();
         previewNodes.clear();
         if (equipClip != nullptr) equipClip->setVisible(false);
@@ -592,9 +657,14 @@ void VLUIMapDeckBuilder::equipped(const Vec2& /*position*/) {
     if (MapLayerUI* hud = map_menu::runningHud()) {
         if (UIMapCurrencies* bar = hud->getCurrenciesBar()) bar->setOptionsButtonEnabled(true);
     }
-    clearEquipLayer(0.3f, 0.3f);
+    clearEquipLayer(0.3f, 0.3f, false);
     pendingCard.clear();
     buildCardLists();
+    DeckTutorial* tutorial = DeckTutorial::getInstance();
+    if (tutorial->isActive() && backButton != nullptr) {
+        tutorial->onCardEquipped(backButton->getParent()->convertToWorldSpace(backButton->getPosition()));
+        backButton->focus();
+    }
     GVFocusController::getInstance()->setRestrictToAllowedItems(false);
 }
 
@@ -605,20 +675,25 @@ void VLUIMapDeckBuilder::cancelEquipMode() {
         if (UIMapCurrencies* bar = hud->getCurrenciesBar()) bar->setOptionsButtonEnabled(true);
     }
     pendingCard.clear();
-    clearEquipLayer(0, 0.01f);
+    clearEquipLayer(0, 0.01f, true);
     buildCardLists();
     GVFocusController::getInstance()->setRestrictToAllowedItems(false);
 }
 
 void VLUIMapDeckBuilder::onCoverTouch(engine::Touch* /*touch*/) {
     // The clipping node's own rectangle stays empty: every touch is outside.
-    if (isEquipping()) cancelEquipMode();
+    if (isEquipping() && !DeckTutorial::getInstance()->isActive()) cancelEquipMode();
 }
 
 // ---- Closing ----
 
 void VLUIMapDeckBuilder::hide() {
     if (hiding) return;
+    DeckTutorial* tutorial = DeckTutorial::getInstance();
+    if (tutorial->isActive()) {
+        if (!tutorial->isWaitingDeckClose()) return;
+        tutorial->onDeckBuilderClosed();
+    }
     if (!openPopups.empty()) {
         VLUIMapDeckBuilderPopup* newest = openPopups.back();
         newest->hide();
@@ -646,6 +721,12 @@ void VLUIMapDeckBuilder::hide() {
     GVFocusController* focus = GVFocusController::getInstance();
     focus->setRestrictToAllowedItems(false);
     if (backButton != nullptr) focus->removeExtraRoot(backButton);
-    if (focus->getCurrentContext() != "default") focus->setContext("default");
-    map_menu::removeAfterClosing(this, [this] { map_menu::dispatchMenuClosed(this); });
+    if (!tutorial->isActive() && focus->getCurrentContext() != "default")
+        focus->setContext("default");
+    map_menu::removeAfterClosing(this, [this] {
+        map_menu::dispatchMenuClosed(this);
+        // The deck lesson goes on at the map: the next stage's flag.
+        DeckTutorial* lesson = DeckTutorial::getInstance();
+        if (lesson->isActive() && lesson->isWaitingStageThree()) lesson->waitingStage(3);
+    });
 }

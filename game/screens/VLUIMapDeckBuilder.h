@@ -85,6 +85,8 @@ public:
         return sectionBackgrounds[section];
     }
     GVButton* getBackButton() const { return backButton; }
+    // The deck slot holding the tower card the lessons remember.
+    VLUIMapDeckBuilderItem* getTutorialTowerSlot() const { return tutorialTowerSlot; }
     engine::Sprite* getEquipPreview() const { return equipPreview; }
     float getMargin() const { return margin; }
 
@@ -113,10 +115,17 @@ private:
     void showEquipPreview();
     void cancelEquipMode();
     // After equip mode: the dim layer fades over `fade` seconds, then the
-    // preview goes and the list takes touches again.
-    void clearEquipLayer(float delay, float fade);
+    // preview goes and the list takes touches again (unless a lesson runs
+    // and not `listTouchAlways`).
+    void clearEquipLayer(float delay, float fade, bool listTouchAlways);
     void releaseItems();
     void closeScreen();
+    // A running map lesson: points it at its card, or ends it when the
+    // screen has nothing it could point at.
+    void startTutorial();
+    // While a lesson runs, remembers the items it may point at.
+    void offerDeckSlotToTutorial(VLUIMapDeckBuilderItem* item, const engine::ValueMap& record);
+    void offerCardToTutorial(VLUIMapDeckBuilderItem* item, const engine::ValueMap& record);
 
     GVButton* backButton = nullptr;
     engine::ui::ListView* cardList = nullptr;
@@ -124,6 +133,12 @@ private:
     engine::Sprite* equipPreview = nullptr;
     bool equipping = false;
     engine::ValueMap pendingCard;
+    // The items a map lesson points at. Each lies in `deckItems` or
+    // `collectionItems`, which hold it, and is cleared with them.
+    VLUIMapDeckBuilderItem* tutorialCollectionCard = nullptr;
+    VLUIMapDeckBuilderItem* tutorialDeckSlot = nullptr;
+    VLUIMapDeckBuilderItem* tutorialSkillCard = nullptr;
+    VLUIMapDeckBuilderItem* tutorialTowerSlot = nullptr;
     std::vector<VLUIMapDeckBuilderItem*> deckItems;
     std::vector<VLUIMapDeckBuilderItem*> collectionItems;
     QMCoverLayer* equipDimLayer = nullptr;

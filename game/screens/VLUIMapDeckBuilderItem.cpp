@@ -21,6 +21,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "game/meta/CardManager.h"
+#include "game/meta/DeckTutorial.h"
 #include "game/meta/GameBoosters.h"
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/MapMenuHelpers.h"
@@ -180,8 +181,10 @@ void VLUIMapDeckBuilderItem::buildFocus(bool deckLook) {
     registerMouseListener(hoverSprite);
     setOnFocusChanged([this](GVFocus*, bool gained) {
         const int input = GVFocusController::getInstance()->getInputMode();
-        if (gained && (input == GVFocusController::kInputKeyboard ||
-                       input == GVFocusController::kInputController)) {
+        // A lesson points at places with the list at its top: it stays.
+        if (gained && !DeckTutorial::getInstance()->isActive() &&
+            (input == GVFocusController::kInputKeyboard ||
+             input == GVFocusController::kInputController)) {
             scrollListToSelf();
         }
     });
@@ -362,10 +365,27 @@ bool VLUIMapDeckBuilderItem::touchInsideIcon(engine::Touch* touch) const {
 bool VLUIMapDeckBuilderItem::canTouch() {
     VLUIMapDeckBuilder* owner = screen();
     if (owner == nullptr || owner->isHiding()) return false;
-    if (!owner->isEquipping()) return !isPlaceholder();
+    if (!owner->isEquipping() && isPlaceholder()) return false;
+    if (!lessonAllowsTouch(owner->isEquipping())) return false;
+    if (!owner->isEquipping()) return true;
     const bool pendingTower =
         CardManager::isTowerType(valueAt(owner->getPendingCard(), "type").asInt());
     return inDeck && pendingTower == isTowerCard();
+}
+
+bool VLUIMapDeckBuilderItem::lessonAllowsTouch(bool equipping) {
+    DeckTutorial* tutorial = DeckTutorial::getInstance();
+    if (!tutorial->isActive()) return true;
+    switch (tutorial->getKind()) {
+        case DeckTutorial::SkillUpgrade:
+        case DeckTutorial::KindTwo:
+            return tutorial->isSkillTutorialCard(config);
+        case DeckTutorial::Deck:
+            return tutorial->isTutorialDeckCard(config, equipping) &&
+                   !tutorial->isWaitingDeckClose();
+        default:
+            return tutorial->isTutorialTowerCard(config);
+    }
 }
 
 bool VLUIMapDeckBuilderItem::onTouchBegan(engine::Touch* touch) {
@@ -404,6 +424,8 @@ void VLUIMapDeckBuilderItem::onTap() {
                    VLUIMapDeckBuilderPopup::create(owner, config, inDeck)) {
         owner->addChild(popup, 20);
         owner->setSelectedItem(this);
+        if (DeckTutorial::getInstance()->isActive())
+            DeckTutorial::getInstance()->onCardSelected(popup->getLessonPoints());
         if (newBadge != nullptr) {
             newBadge->removeFromParentAndCleanup(true);
             newBadge = nullptr;
@@ -434,11 +456,29 @@ void VLUIMapDeckBuilderItem::startEquipAnimation() {
     engine::Sprite* picture = icon;
     icon->runAction(engine::Sequence::create(
         engine::RotateTo::create((1 - std::abs(angle)) * 0.05f, 0.5f),
-        engine::CallFunc::create([picture] {
+        engine::CallFunc::create([this, picture] {
             picture->runAction(engine::RepeatForever::create(engine::Sequence::create(
                 engine::RotateBy::create(0.1f, -1), engine::RotateBy::create(0.1f, 1), nullptr)));
+            if (DeckTutorial::getInstance()->isActive() &&
+                DeckTutorial::getInstance()->isWaitingCardEquipped()) {
+                showLessonShine();
+            }
         }),
         nullptr));
+}
+
+void VLUIMapDeckBuilderItem::showLessonShine() {
+    if (icon->getChildByName("lesson_shine") == nullptr) {
+        engine::Sprite* shine = frameSprite("carta_small_shine.png");
+        shine->setName("lesson_shine");
+        shine->setAnchorPoint(Vec2(0.5f, 0.5f));
+        shine->setCascadeOpacityEnabled(true);
+        shine->setPosition(icon->getContentSize().width / 2, icon->getContentSize().height / 2);
+        shine->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::FadeIn::create(0.5f), engine::FadeOut::create(0.5f), nullptr)));
+        icon->addChild(shine);
+    }
+    focus();
 }
 
 void VLUIMapDeckBuilderItem::stopEquipAnimation() {

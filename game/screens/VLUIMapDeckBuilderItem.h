@@ -82,6 +82,10 @@ protected:
 
 private:
     bool touchInsideIcon(engine::Touch* touch) const;
+    // While a map lesson runs, only the card it points at takes touches.
+    bool lessonAllowsTouch(bool equipping);
+    // The blinking glow over the slot the lesson's card goes to.
+    void showLessonShine();
     engine::Vec2 listPoint(engine::Touch* touch) const;
     engine::Vec2 listScroll() const;
     void buildCardExtras(bool deckLook);

@@ -1,5 +1,7 @@
 #include "game/screens/VLUIMapDeckBuilderPopup.h"
 
+#include <memory>
+
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
@@ -19,8 +21,10 @@
 #include "game/meta/GameBoosters.h"
 #include "game/save/GameSave.h"
 #include "game/screens/MapMenuHelpers.h"
+#include "game/screens/PowerUpDescriptionPopUp.h"
 #include "game/screens/QMCoverLayer.h"
 #include "game/screens/VLUIMapDeckBuilder.h"
+#include "game/screens/VLUIMapDeckBuilderPowerUp.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVSoundHooks.h"
 #include "game/uikit/GVUITooltip.h"
@@ -196,7 +200,7 @@ bool VLUIMapDeckBuilderPopup::initWithConfiguration(VLUIMapDeckBuilder* builder,
                 if (namesCard(event, key)) refreshHeader();
             });
     }
-    GVFocusController::getInstance()->pushView(this, closeButton, true);
+    pushFocus();
     startSkillPointsCallout();
     return true;
 }
@@ -395,6 +399,48 @@ void VLUIMapDeckBuilderPopup::createCopiesBar() {
     }
 }
 
+void VLUIMapDeckBuilderPopup::pushFocus() {
+    GVFocusController* focus = GVFocusController::getInstance();
+    DeckTutorial* tutorial = DeckTutorial::getInstance();
+    if (!tutorial->isActive()) {
+        focus->pushView(this, closeButton, true);
+        return;
+    }
+    GVFocus* first = nullptr;
+    if (tutorial->isDeckTutorial()) {
+        first = equipButton;
+    } else if (!skillPages.empty()) {
+        const bool basePlusTwo = tutorial->isSkillUpgradeTutorial() && skillPages.size() == 3;
+        first = skillPages[basePlusTwo ? 1 : 0];
+    }
+    focus->pushViewWithContext("tutorial", this, first, true);
+}
+
+DeckTutorial::CardPopupPoints VLUIMapDeckBuilderPopup::getLessonPoints() const {
+    const auto worldOf = [](const engine::Node* node) {
+        return node != nullptr && node->getParent() != nullptr
+                   ? node->getParent()->convertToWorldSpace(node->getPosition())
+                   : Vec2::ZERO;
+    };
+    DeckTutorial::CardPopupPoints points;
+    points.equipButton = worldOf(equipButton);
+    points.powerUpButton = worldOf(skillPointsIcon);
+    // The lesson scales these by the wide-screen scale itself.
+    const float s = GVUtils::getWideScreenScale();
+    for (const VLUIMapDeckBuilderPowerUp* page : skillPages) {
+        if (!page->isBaseSkill()) points.skills.push_back(worldOf(page) / s);
+    }
+    // Asked later, when the pop-up may be gone.
+    std::weak_ptr<GVUIMapMenu* const> self = getWeakHandle();
+    points.descriptionPopup = [self, worldOf] {
+        const auto handle = self.lock();
+        if (handle == nullptr) return Vec2::ZERO;
+        const auto* popup = static_cast<const VLUIMapDeckBuilderPopup*>(*handle);
+        return worldOf(popup->getPowerUpDescription());
+    };
+    return points;
+}
+
 void VLUIMapDeckBuilderPopup::createButtons() {
     closeButton = imageButton("asst_close_btn.png", "asst_close_btn_hover.png");
     if (closeButton != nullptr) {
@@ -427,6 +473,12 @@ void VLUIMapDeckBuilderPopup::createButtons() {
 
 void VLUIMapDeckBuilderPopup::onEquipButtonTouch(int type) {
     map_menu::buttonTouchFeedback(equipButton, type, 1.0f);
+    DeckTutorial* tutorial = DeckTutorial::getInstance();
+    if (tutorial->isActive()) {
+        if (tutorial->isKindTwo()) return;
+        const int step = tutorial->getStep();
+        if (tutorial->isDeckTutorial() && (step == 1 || step == 18)) return;
+    }
     if (TouchType(type) != TouchType::ENDED || hidden_) return;
     // A locked card explains how it is unlocked instead.
     if (unlockState >= 3 && unlockState <= 6) {
@@ -446,6 +498,10 @@ void VLUIMapDeckBuilderPopup::onCloseButtonTouch(int type) {
 }
 
 void VLUIMapDeckBuilderPopup::onCoverTouch(engine::Touch* touch) {
+    if (DeckTutorial::getInstance()->isActive()) {
+        DeckTutorial::getInstance()->nextTooltipText();
+        return;
+    }
     if (touch == nullptr || panel == nullptr) return;
     if (kCoverArea.containsPoint(panel->convertToNodeSpace(touch->getLocation()))) return;
     hide();
@@ -453,6 +509,17 @@ void VLUIMapDeckBuilderPopup::onCoverTouch(engine::Touch* touch) {
 
 void VLUIMapDeckBuilderPopup::hide() {
     if (hidden_) return;
+    DeckTutorial* tutorial = DeckTutorial::getInstance();
+    if (tutorial->isActive()) {
+        // The skill lesson keeps the pop-up open to its end; its first
+        // page turns on any attempt to close it.
+        if (tutorial->getStep() == 18) {
+            tutorial->nextTooltipText();
+            return;
+        }
+        if (tutorial->isSkillUpgradeTutorial() || tutorial->isWaitingEquipButton()) return;
+        if (tutorial->isKindTwo()) tutorial->onButtonUpgradeExit();
+    }
     hidden_ = true;
     fadeOutBoosterClock();
     retain();
@@ -466,6 +533,7 @@ void VLUIMapDeckBuilderPopup::hide() {
 void VLUIMapDeckBuilderPopup::onExit() {
     GVFocusController* focus = GVFocusController::getInstance();
     focus->popView(true);
-    if (focus->getCurrentContext() != "default") focus->setContext("default");
+    if (DeckTutorial::getInstance()->getStep() == 0 && focus->getCurrentContext() != "default")
+        focus->setContext("default");
     GVUIMapMenu::onExit();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Value.h"
+#include "game/meta/DeckTutorial.h"
 #include "game/screens/GVUIMapMenu.h"
 
 namespace engine {
@@ -61,6 +62,9 @@ public:
     void onExit() override;
     bool isInDeck() const { return inDeck; }
     void setInDeck(bool value) { inDeck = value; }
+
+    // Where the map's deck lessons point in this pop-up.
+    DeckTutorial::CardPopupPoints getLessonPoints() const;
 
     void onEquipButtonTouch(int type);
     void onCloseButtonTouch(int type);
@@ -147,6 +151,8 @@ private:
     void createSpawnLimit();
     void createCopiesBar();
     void createButtons();
+    // The keys' first item: the one a running lesson points at, else close.
+    void pushFocus();
     void setEquipImages(const std::string& image);
     void createStarsLock();
     // The role badge's explanation, hidden until the badge is pressed.

@@ -7,6 +7,7 @@
 #include "engine/base/ValueLookup.h"
 #include "engine/text/Label.h"
 #include "game/meta/CardManager.h"
+#include "game/meta/DeckTutorial.h"
 #include "game/screens/VLUIMapDeckBuilderPopup.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVButton.h"
@@ -318,5 +319,6 @@ void VLUIMapDeckBuilderPopup::createRoleTooltip(const std::string& role) {
 
 void VLUIMapDeckBuilderPopup::onRoleButtonTouch(int type) {
     if (type != kTouchEnded || roleTooltip == nullptr || roleTooltip->isVisible()) return;
+    if (DeckTutorial::getInstance()->isActive()) return;
     roleTooltip->show(true);
 }

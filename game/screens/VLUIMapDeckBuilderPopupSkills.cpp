@@ -12,6 +12,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "game/meta/CardManager.h"
+#include "game/meta/DeckTutorial.h"
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/PowerUpDescriptionPopUp.h"
 #include "game/screens/VLUIMapDeckBuilder.h"
@@ -153,6 +154,8 @@ void VLUIMapDeckBuilderPopup::createLevelUpSkills() {
         skillsPanel->addChild(page);
         skillPageWorldPositions.push_back(page->convertToWorldSpace(Vec2::ZERO));
         skillPages.push_back(page);
+        if (i == 0 && DeckTutorial::getInstance()->isActive())
+            DeckTutorial::getInstance()->setSkillKey(key);
     }
 }
 
@@ -263,6 +266,8 @@ void VLUIMapDeckBuilderPopup::runAffordableAlerts() {
 
 void VLUIMapDeckBuilderPopup::onResetSkillsTouch(int type) {
     if (resetSkillsButton == nullptr) return;
+    DeckTutorial* tutorial = DeckTutorial::getInstance();
+    if (tutorial->isActive() && !tutorial->isWaitingCardEquipAndUpgrade()) return;
     switch (TouchType(type)) {
         case TouchType::BEGAN:
             resetSkillsButton->stopAllActions();
@@ -305,6 +310,9 @@ void VLUIMapDeckBuilderPopup::closeSkillDescription() {
 void VLUIMapDeckBuilderPopup::onPowerUpSelected(const std::string& key,
                                                 VLUIMapDeckBuilderPowerUp* page) {
     if (page == nullptr) return;
+    if (DeckTutorial::getInstance()->isSkillUpgradeTutorial()) {
+        if (VLUIMapDeckBuilder* screen = builder()) screen->enableListTouch();
+    }
     if (unlockTooltip != nullptr) unlockTooltip->hide(false, {});
     for (VLUIMapDeckBuilderPowerUp* other : skillPages) {
         if (other != page) other->deselect();
@@ -376,6 +384,8 @@ void VLUIMapDeckBuilderPopup::onPowerUpSelected(const std::string& key,
 
 bool VLUIMapDeckBuilderPopup::onSkillsTouchEnded(engine::Touch* touch, engine::Event*) {
     if (powerUpDescription == nullptr || !powerUpDescription->isShown()) return false;
+    // A lesson points at the description: it stays.
+    if (DeckTutorial::getInstance()->isActive()) return false;
     for (VLUIMapDeckBuilderPowerUp* page : skillPages) {
         if (page->hitsBody(touch)) return false;
     }
@@ -389,6 +399,10 @@ void VLUIMapDeckBuilderPopup::upgradeCard() {
     // level-up on copies this one is about to spend. A closed pop-up that
     // still hears the collection levels nothing.
     if (levellingUp || hidden_) return;
+    // The map's lessons count on the card's level staying as it is, all
+    // but the card-upgrade one.
+    DeckTutorial* tutorial = DeckTutorial::getInstance();
+    if (tutorial->isActive() && !tutorial->isKindTwo()) return;
     levellingUp = true;
     const bool upgraded = CardManager::getInstance()->upgradeCard(cardKey(), false);
     levellingUp = false;
@@ -396,6 +410,9 @@ void VLUIMapDeckBuilderPopup::upgradeCard() {
     GVSoundHooks::play("vl_sfx_upgradecard");
     playLevelUpEffect();
     refreshHeader();
+    if (tutorial->isActive()) {
+        if (VLUIMapDeckBuilder* screen = builder()) screen->enableListTouch();
+    }
 }
 
 void VLUIMapDeckBuilderPopup::playLevelUpEffect() {

@@ -12,6 +12,7 @@
 #include "engine/base/ValueLookup.h"
 #include "engine/text/Label.h"
 #include "game/meta/CardManager.h"
+#include "game/meta/DeckTutorial.h"
 #include "game/meta/GameBoosters.h"
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/VLUIMapDeckBuilder.h"
@@ -400,7 +401,7 @@ GVUITooltip* VLUIMapDeckBuilderPopup::getStatTooltip(GVButton* button) const {
 }
 
 void VLUIMapDeckBuilderPopup::onStatTouched(GVButton* sender, int type) {
-    if (TouchType(type) != TouchType::ENDED) return;
+    if (TouchType(type) != TouchType::ENDED || DeckTutorial::getInstance()->isActive()) return;
     GVSoundHooks::play("vl_sfx_confirmaction");
     if (openStatTooltip != nullptr) {
         const bool same = openStatTooltip == getStatTooltip(sender);

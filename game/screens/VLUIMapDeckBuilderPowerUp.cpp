@@ -20,6 +20,7 @@
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/text/Label.h"
 #include "game/meta/CardManager.h"
+#include "game/meta/DeckTutorial.h"
 #include "game/meta/GameTutorialTowerSkill.h"
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/uikit/GVSoundHooks.h"
@@ -284,7 +285,18 @@ void VLUIMapDeckBuilderPowerUp::onTouchEnded(engine::Touch* touch, engine::Event
 
 bool VLUIMapDeckBuilderPowerUp::isSelectable() const {
     const GameTutorialTowerSkill* towerTutorial = GameTutorialTowerSkill::getInstance();
-    return !towerTutorial->isActive() || towerTutorial->isAtSkillMenuStep();
+    if (towerTutorial->isActive() && !towerTutorial->isAtSkillMenuStep()) return false;
+    DeckTutorial* lesson = DeckTutorial::getInstance();
+    if (!lesson->isActive()) return true;
+    // The skill lesson's first page: a touch turns it and does nothing else.
+    if (lesson->isWaitingCardEquipAndUpgrade()) {
+        lesson->nextTooltipText();
+        return false;
+    }
+    if (!lesson->isSkillSelectable(baseKey) && !lesson->isSkillUpgradable(baseKey)) return false;
+    // The lesson's pointer moves on to what this touch brings.
+    lesson->advanceSkillPage();
+    return true;
 }
 
 void VLUIMapDeckBuilderPowerUp::click() {

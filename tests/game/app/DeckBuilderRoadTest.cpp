@@ -2,6 +2,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "game/meta/CardManager.h"
+#include "game/meta/DeckTutorial.h"
 #include "game/screens/MapLayerUI.h"
 #include "game/screens/MapScene.h"
 #include "game/screens/VLUIMapDeckBuilder.h"
@@ -9,6 +10,7 @@
 #include "game/screens/VLUIMapDeckBuilderPopup.h"
 #include "game/screens/PowerUpDescriptionPopUp.h"
 #include "game/screens/VLUIMapDeckBuilderPowerUp.h"
+#include "game/uikit/GVExoSkeletonDataCache.h"
 #include "tests/game/app/FrontEndRoad.h"
 
 namespace {
@@ -62,6 +64,14 @@ protected:
         }));
         return screen;
     }
+    static VLUIMapDeckBuilderItem* findItem(VLUIMapDeckBuilder* screen, const std::string& key) {
+        for (const auto* items : {&screen->getDeckItems(), &screen->getCollectionItems()}) {
+            for (VLUIMapDeckBuilderItem* item : *items) {
+                if (item->getCardKey() == key) return item;
+            }
+        }
+        return nullptr;
+    }
     static VLUIMapDeckBuilderPopup* openPopup(VLUIMapDeckBuilder* screen) {
         for (engine::Node* child : screen->getChildren()) {
             if (auto* found = dynamic_cast<VLUIMapDeckBuilderPopup*>(child)) return found;
@@ -82,11 +92,13 @@ TEST_F(DeckBuilderRoadTest, TheDeckButtonShowsTheDeckAndTheCollectionAndACardsPo
     ASSERT_EQ(screen->getDeckItems().size(), 8u);
     ASSERT_FALSE(screen->getCollectionItems().empty());
     VLUIMapDeckBuilderItem* archer = screen->getDeckItems()[0];
-    VLUIMapDeckBuilderItem* outpost = nullptr;
-    for (VLUIMapDeckBuilderItem* item : screen->getCollectionItems()) {
-        if (item->getCardKey() == "card_tower_outpost") outpost = item;
-    }
+    VLUIMapDeckBuilderItem* outpost = findItem(screen, "card_tower_outpost");
     ASSERT_NE(outpost, nullptr) << "the locked outpost is in the collection";
+    // The bodies the cards and the pop-up play come with the map.
+    for (const char* skeleton : {"daily_gift_reloj", "daily_gift_relojfire", "glowwthite",
+                                 "heartstatbooster1", "arrow", "card_info_stats"}) {
+        EXPECT_NE(GVExoSkeletonDataCache::getInstance()->find(skeleton), nullptr) << skeleton;
+    }
     {
         // The deck row's archer face (common: slate) and the outpost's
         // picture (rare: blue) on their containers.
@@ -154,6 +166,70 @@ TEST_F(CardSkillsRoadTest, BuyingASkillLevelRaisesItsPagesBars) {
     const CapturedFrame after = capture();
     ASSERT_FALSE(after.empty());
     EXPECT_GT(bars(after), 40) << "one bar after the purchase";
+}
+
+// A suite of its own (one launch per suite). The deck lesson is due: the
+// second stage is won, and the barracks, bought, waits in the collection
+// while the deck has an empty tower slot.
+class DeckLessonRoadTest : public DeckBuilderRoadTest {};
+
+TEST_F(DeckLessonRoadTest, ThePlayerFollowsTheHandFromTheDeckButtonToTheEquippedCard) {
+    using engine::Value;
+    GameSave* save = GameSave::getInstance();
+    ASSERT_TRUE(seasonSlotOne(2));
+    save->setTutorialDeckViewed(false);
+    CardManager* cards = CardManager::getInstance();
+    cards->load({{"deck", Value(engine::ValueVector{
+                              Value("card_tower_archer"), Value("card_tower_locked"),
+                              Value("card_unit_soldier"), Value("card_squad_guards"),
+                              Value("card_reinforcement_melee"), Value("card_rain_of_fire"),
+                              Value("card_tactic_cluster_strike"), Value("card_tactic_locked")})},
+                 {"cards", Value(engine::ValueMap{
+                               {"card_tower_barracks",
+                                Value(engine::ValueMap{{"level", Value(1)}, {"purchased", Value(1)}})}})}});
+    save->setSavePending(true);
+    save->save();
+    ASSERT_TRUE(chooseSlot(1));
+    MapScene* map = arriveAtMap(15);
+    ASSERT_NE(map, nullptr);
+    DeckTutorial* lesson = DeckTutorial::getInstance();
+    ASSERT_TRUE(runUntil(6, [&] { return lesson->getStep() == 2; })) << "the lesson points at the deck";
+    ASSERT_TRUE(lesson->isDeckTutorial());
+    GVButton* deckButton = map->getMapLayerUI()->getButton(MapLayerUI::Deck);
+    tap(worldCentre(deckButton));
+    auto* screen = topMenu<VLUIMapDeckBuilder>(map->getMapLayerUI());
+    ASSERT_NE(screen, nullptr) << "the deck button opens the deck screen";
+
+    VLUIMapDeckBuilderItem* barracks = findItem(screen, "card_tower_barracks");
+    ASSERT_NE(barracks, nullptr);
+    ASSERT_TRUE(runUntil(2, [&] { return lesson->getStep() == 3; }));
+    EXPECT_EQ(lesson->getTarget(), screen->getItemScreenPosition(barracks));
+    launch_.host->runTurns(40);
+    ASSERT_NE(lesson->getHand(), nullptr);
+    const CapturedFrame pointing = capture();
+    ASSERT_FALSE(pointing.empty());
+    EXPECT_GT(countNear(pointing, lesson->getHand()->getPosition(), 24, 250, 214, 178), 40)
+        << "the hand beside the barracks, over the deck screen";
+
+    tap(worldCentre(barracks->getIcon()));
+    VLUIMapDeckBuilderPopup* popup = openPopup(screen);
+    ASSERT_NE(popup, nullptr) << "the card the hand points at opens";
+    ASSERT_TRUE(runUntil(2, [&] { return lesson->isWaitingEquipButton(); }));
+    tap(worldCentre(popup->getEquipButton()));
+    ASSERT_TRUE(lesson->isWaitingCardEquipped()) << "the hand moves to the empty slot";
+    VLUIMapDeckBuilderItem* slot = screen->getDeckItems()[1];
+    ASSERT_EQ(slot->getCardKey(), "card_tower_locked");
+    launch_.host->runTurns(20);
+    tap(worldCentre(slot->getIcon()));
+    EXPECT_EQ(cards->getDeck()[1].asString(), "card_tower_barracks") << "equipped";
+    EXPECT_TRUE(save->getTutorialDeckViewed());
+    EXPECT_FALSE(save->isSavePending()) << "the lesson's flag is written at once";
+    ASSERT_TRUE(runUntil(2, [&] { return lesson->isWaitingDeckClose(); }));
+
+    tap(worldCentre(screen->getBackButton()));
+    EXPECT_TRUE(lesson->isWaitingStageThree());
+    EXPECT_TRUE(runUntil(2, [&] { return map->getMapLayerUI()->getMenuStack().empty(); }))
+        << "the deck screen closes";
 }
 
 }  // namespace

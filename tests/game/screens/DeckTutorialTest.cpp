@@ -7,12 +7,12 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInterval.h"
-#include "game/meta/DeckTutorialMap.h"
 #include "game/meta/GameCampaign.h"
 #include "game/save/GameSave.h"
 #include "game/uikit/GVUITooltip.h"
 #include "game/uikit/ShadowLayer.h"
 #include "game/uikit/focus/GVFocusController.h"
+#include "tests/game/screens/FakeTutorialMap.h"
 #include "tests/game/screens/MapTestSupport.h"
 
 namespace {
@@ -21,43 +21,6 @@ using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
 using engine::Vec2;
-
-// A map with its buttons and flags at fixed points that records what the
-// lessons ask of it.
-class FakeMap : public DeckTutorialMap {
-public:
-    engine::Node* getTutorialParent() override { return parent; }
-    std::string getMapKey() const override { return key; }
-    void lockPanZoom() override { calls.push_back("lock"); }
-    void unlockPanZoom() override { calls.push_back("unlock"); }
-    void layoutDeckOnly() override { calls.push_back("deck_only"); }
-    void layoutDeckAndHeroRoom() override { calls.push_back("deck_and_hero"); }
-    void focusDeckButton() override { calls.push_back("focus_deck"); }
-    void focusHeroRoomButton() override { calls.push_back("focus_hero"); }
-    void pushNewMapFocus() override { calls.push_back("new_map_focus"); }
-    Vec2 getDeckButtonPoint() const override { return {534, 60}; }
-    Vec2 getHeroRoomButtonPoint() const override { return {644, 60}; }
-    Vec2 getMapsButtonPoint() const override { return {424, 60}; }
-    Vec2 getPlutoniumCounterPoint() const override { return {900, 560}; }
-    void showHudWithoutTooltips() override { calls.push_back("hud"); }
-    void openDifficultyScreen() override { calls.push_back("difficulty"); }
-    bool focusStageFlag(int stage, Vec2& point) override {
-        calls.push_back("flag " + std::to_string(stage));
-        point = Vec2(300.0f + 100.0f * float(stage), 250);
-        return true;
-    }
-    engine::Node* createHand() override { return engine::Node::create(); }
-    engine::FiniteTimeAction* createHandPoint(engine::Node*) override { return engine::DelayTime::create(0.2f); }
-    void playSound(const std::string& name) override { calls.push_back("sound " + name); }
-
-    bool called(const std::string& call) const {
-        return std::find(calls.begin(), calls.end(), call) != calls.end();
-    }
-
-    engine::Node* parent = nullptr;
-    std::string key = "wasteland";
-    std::vector<std::string> calls;
-};
 
 // The lessons on a stand-in map whose points are fixed.
 class DeckTutorialTest : public test::MapTest {
@@ -93,7 +56,7 @@ protected:
         ASSERT_EQ(tutorial()->getStep(), 14);
     }
 
-    FakeMap map;
+    test::FakeTutorialMap map;
 };
 
 TEST_F(DeckTutorialTest, TheFirstDueLessonStartsAfterTheArrivalPause) {
