@@ -57,6 +57,14 @@ Image figure(int width, int height, Rgba colour) {
     return image;
 }
 
+// A square-cornered box of `fill` inside a `rim` `rimWidth` wide.
+Image box(int width, int height, Rgba fill, Rgba rim, int rimWidth) {
+    Image image(width, height);
+    image.rect(0, 0, width, height, rim);
+    image.rect(rimWidth, rimWidth, width - 2 * rimWidth, height - 2 * rimWidth, fill);
+    return image;
+}
+
 Image outline(int width, int height, Rgba rim, double rimWidth) { return plate(width, height, kClear, rim, rimWidth); }
 
 Image lock(Rgba metal) {
@@ -92,8 +100,8 @@ void addFrames(std::vector<Frame>& frames) {
     frames.push_back({"Hero_room_select0002.png", outline(92, 92, rgb(90, 230, 110), 4)});
     frames.push_back({"lock0001.png", lock(rgb(200, 200, 210))});
     frames.push_back({"lock0002.png", lock(kGold)});
-    frames.push_back({"hero_room_level_box.png", plate(230, 280, rgb(30, 40, 62, 0.95), kGold, 4)});
-    frames.push_back({"hero_room_stats_container.png", plate(200, 260, rgb(44, 50, 70), shade(kGold, 0.8), 4)});
+    frames.push_back({"hero_room_level_box.png", box(230, 280, rgb(30, 40, 62, 0.95), kGold, 4)});
+    frames.push_back({"hero_room_stats_container.png", box(200, 260, rgb(44, 50, 70), shade(kGold, 0.8), 4)});
     frames.push_back({"big_portraits_effects_light.png", glow(200, 260, rgb(255, 255, 255))});
     frames.push_back({"hero_room_stats_container_01.png", plate(190, 44, rgb(40, 110, 130), rgb(120, 200, 220), 3)});
     frames.push_back({"hero_room_stats_container_02.png", plate(190, 44, rgb(50, 54, 62, 0.7), rgb(80, 84, 94), 2)});
@@ -110,7 +118,7 @@ void addFrames(std::vector<Frame>& frames) {
         image.ellipse(17, 17, 13, 13, icon.colour);
         frames.push_back({std::string("hero_room_info_stats") + icon.number + ".png", image});
     }
-    frames.push_back({"card_info_skill_container_0003.png", plate(600, 130, rgb(28, 36, 56, 0.95), shade(kGold, 0.8), 3)});
+    frames.push_back({"card_info_skill_container_0003.png", box(600, 130, rgb(28, 36, 56, 0.95), shade(kGold, 0.8), 3)});
     frames.push_back({"charged_bar_glow.png", glow(240, 30, rgb(255, 220, 80))});
     frames.push_back({"charged_bar_stripe.png", stripes()});
     frames.push_back({"heart_stat_booster.png", heart(rgb(240, 60, 90))});

@@ -2500,11 +2500,11 @@ def hero_skills(prefix):
                 "id": ["SKILL_%s_%s_%d" % (prefix, name, level) for level in (1, 2, 3)]}
     return {
         "skills_upgrades_limit": 2,
-        "base_skill": dict(skill(prefix.lower() + "_presence", "PRESENCE", "deck_builder_powerup_long_arrows.png",
+        "base_skill": dict(skill(prefix.lower() + "_presence", "PRESENCE", "powerup_long_arrows.png",
                                  [1]), id=["SKILL_%s_PRESENCE_1" % prefix]),
         "unlockable_skills": [
-            skill(prefix.lower() + "_strike", "STRIKE", "deck_builder_powerup_fire_arrows.png", [1, 2, 3]),
-            skill(prefix.lower() + "_guard", "GUARD", "deck_builder_powerup_long_arrows.png", [1, 2, 3]),
+            skill(prefix.lower() + "_strike", "STRIKE", "powerup_fire_arrows.png", [1, 2, 3]),
+            skill(prefix.lower() + "_guard", "GUARD", "powerup_long_arrows.png", [1, 2, 3]),
         ],
     }
 

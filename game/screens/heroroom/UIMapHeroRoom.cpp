@@ -197,6 +197,7 @@ void UIMapHeroRoom::buildCardPanel() {
     contentContainer_->addChild(statsPanel_);
 
     cardTextBox_ = engine::Label::create();
+    cardTextBox_->setAnchorPoint(Vec2::ZERO);
     cardTextBox_->setContentSize(Size(490, 430));
     cardTextBox_->setCascadeOpacityEnabled(true);
     bigBox_->addChild(cardTextBox_);

@@ -9,6 +9,7 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/Log.h"
 #include "engine/base/Touch.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/text/Label.h"
@@ -16,6 +17,7 @@
 #include "game/meta/DeckTutorial.h"
 #include "game/meta/GameBoosters.h"
 #include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/MapMenuHelpers.h"
 #include "game/screens/VLUIMapDeckBuilderPopup.h"
 #include "game/screens/heroroom/HeroRoomArt.h"
 #include "game/screens/heroroom/UIMapHeroRoom.h"
@@ -56,6 +58,8 @@ bool neverShown(const std::string& key) {
     }
     return false;
 }
+
+std::string iconFrame(const std::string& id) { return "hero_room_info_stats" + id + ".png"; }
 
 // The number a text's first digits spell; 0 when it begins with none.
 int leadingInteger(const std::string& text) {
@@ -232,6 +236,11 @@ void UIMapHeroRoom::createOneStat(const std::pair<std::string, Value>& stat, con
 
     const ValueMap& icons = mapOf(valueAt(heroInfo_, "icons"));
     std::string icon = isPresent(icons, key) ? valueAt(icons, key).asString() : iconId;
+    // Stat lines may name an icon of another sheet: the row's own stands in.
+    if (!icon.empty() && !map_menu::hasFrame(iconFrame(icon))) {
+        engine::log("Hero room: no stat icon \"%s\"; the line's own is shown", iconFrame(icon).c_str());
+        icon = iconId;
+    }
     if (icon.empty()) {
         const std::pair<const char*, const char*> byWord[] = {
             {"health", "0007"}, {"duration", "0008"}, {"bounces", "0009"}, {"ammo", "0017"}, {"max_hp_target", "0007"}};
@@ -243,7 +252,7 @@ void UIMapHeroRoom::createOneStat(const std::pair<std::string, Value>& stat, con
     std::string text = getStatValueText(key, stat.second);
     engine::Color3B colour(255, 255, 255);
     if (!icon.empty()) {
-        engine::Sprite* iconSprite = frame("hero_room_info_stats" + icon + ".png");
+        engine::Sprite* iconSprite = frame(iconFrame(icon));
         iconSprite->setAnchorPoint(Vec2(0.5f, 0.5f));
         iconSprite->setPosition(size.height / 2, size.height / 2);
         iconSprite->setCascadeOpacityEnabled(true);

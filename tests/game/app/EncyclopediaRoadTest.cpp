@@ -17,24 +17,9 @@ using test::countNear;
 // bottom bar of a saved game.
 class EncyclopediaRoadTest : public test::FrontEndRoadTest {
 protected:
-    // Opens the encyclopedia and waits until its cards have faded in. The
-    // bottom bar slides back after a menu closes and takes no tap until it
-    // is back, so the button is tapped until the menu shows.
+    // Opens the encyclopedia and waits until its cards have faded in.
     static UIMapEncyclopediaMenu* openEncyclopedia(MapLayerUI* hud) {
-        GVButton* button = hud->getButton(MapLayerUI::Encyclopedia);
-        const auto top = [hud] {
-            return hud->getMenuStack().empty() ? nullptr
-                                               : dynamic_cast<UIMapEncyclopediaMenu*>(hud->getMenuStack().back());
-        };
-        runUntil(5, [&] {
-            if (top() != nullptr) return true;
-            if (button->isVisible() && button->isEnabled() && buttonCentre(button).y > 40) {
-                tap(buttonCentre(button));
-                launch_.host->runTurns(10);
-            }
-            return top() != nullptr;
-        });
-        UIMapEncyclopediaMenu* menu = top();
+        UIMapEncyclopediaMenu* menu = openFromHud<UIMapEncyclopediaMenu>(hud, MapLayerUI::Encyclopedia);
         if (menu == nullptr || menu->getEntries().empty()) return nullptr;
         runUntil(2, [&] { return menu->getEntries().front()->getDisplayedOpacity() == 255; });
         launch_.host->runTurns(20);
@@ -52,26 +37,11 @@ protected:
 };
 
 TEST_F(EncyclopediaRoadTest, TheMapOpensItAndAMetGruntShowsInFull) {
-    GameSave* save = GameSave::getInstance();
     // The wasteland won: its bottom bar is complete and the swamp is open.
-    ASSERT_TRUE(seasonSlotOne(6));
-    save->setSavePending(true);
-    save->save();
-    ASSERT_TRUE(chooseSlot(1));
-    MapScene* map = arriveAtMap(15);
-    ASSERT_NE(map, nullptr);
-    MapLayerUI* hud = map->getMapLayerUI();
-
     // Nothing met yet: the wasteland's six enemies and the swamp's two are
     // unknown cards.
-    // A pop-up the map may open on arrival (the day's gift) is closed first.
-    launch_.host->runTurns(30);
-    while (!hud->getMenuStack().empty()) {
-        GVUIMapMenu* shown = hud->getMenuStack().back();
-        shown->hide();
-        ASSERT_TRUE(runUntil(3, [&] { return hud->getMenuStack().empty() || hud->getMenuStack().back() != shown; }))
-            << shown->getDescription() << " does not close";
-    }
+    MapLayerUI* hud = arriveAtSeasonedMap(6);
+    ASSERT_NE(hud, nullptr);
     UIMapEncyclopediaMenu* menu = openEncyclopedia(hud);
     ASSERT_NE(menu, nullptr) << "the bottom bar's button opens the encyclopedia";
     ASSERT_EQ(menu->getEntries().size(), 8u);

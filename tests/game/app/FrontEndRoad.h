@@ -125,6 +125,49 @@ protected:
     static T* topMenu(MapLayerUI* hud) {
         return hud->getMenuStack().empty() ? nullptr : dynamic_cast<T*>(hud->getMenuStack().back());
     }
+    // Closes the menus the map opened on arrival (the day's gift), one after
+    // another; false when one does not close.
+    static bool closeArrivalMenus(MapLayerUI* hud) {
+        launch_.host->runTurns(30);
+        while (!hud->getMenuStack().empty()) {
+            GVUIMapMenu* shown = hud->getMenuStack().back();
+            shown->hide();
+            if (!runUntil(3, [&] { return hud->getMenuStack().empty() || hud->getMenuStack().back() != shown; })) {
+                ADD_FAILURE() << shown->getDescription() << " does not close";
+                return false;
+            }
+        }
+        return true;
+    }
+    // Slot one seasoned with `won` wasteland stages won and saved, entered
+    // from the title screen, and its map's HUD once the menus the map opened
+    // on arrival are closed; null when a step does not come.
+    static MapLayerUI* arriveAtSeasonedMap(int won) {
+        GameSave* save = GameSave::getInstance();
+        if (!seasonSlotOne(won)) return nullptr;
+        save->setSavePending(true);
+        save->save();
+        if (!chooseSlot(1)) return nullptr;
+        MapScene* map = arriveAtMap(15);
+        if (map == nullptr || !closeArrivalMenus(map->getMapLayerUI())) return nullptr;
+        return map->getMapLayerUI();
+    }
+    // The menu a bottom-bar button opens. The bar slides back after a menu
+    // closes and takes no tap until it is back, so the button is tapped
+    // until the menu shows; null when it does not within 5 s.
+    template <typename T>
+    static T* openFromHud(MapLayerUI* hud, MapLayerUI::ButtonId id) {
+        GVButton* button = hud->getButton(id);
+        runUntil(5, [&] {
+            if (topMenu<T>(hud) != nullptr) return true;
+            if (button->isVisible() && button->isEnabled() && buttonCentre(button).y > 40) {
+                tap(buttonCentre(button));
+                launch_.host->runTurns(10);
+            }
+            return topMenu<T>(hud) != nullptr;
+        });
+        return topMenu<T>(hud);
+    }
     // A tap at a world point (the headless screen shows the design at one
     // point per point, rows from the top).
     static void tap(const engine::Vec2& world) {

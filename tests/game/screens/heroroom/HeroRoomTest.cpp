@@ -41,7 +41,7 @@ ValueMap skill(const std::string& key, std::vector<int> points) {
     for (int p : points) costs.emplace_back(p);
     return {{"key", Value(key)},
             {"points", Value(costs)},
-            {"sprite", Value("deck_builder_powerup_fire_arrows.png")},
+            {"sprite", Value("powerup_fire_arrows.png")},
             {"id", Value(list({Value(key + "_1"), Value(key + "_2"), Value(key + "_3")}))}};
 }
 
