@@ -2490,6 +2490,50 @@ CARDS = {
     },
 }
 
+# The hero room's three heroes: the captain everyone starts with, a flyer
+# earned with the campaign's stars and a chain fighter earned on the
+# wasteland's fourth stage. Each has a base skill and two skills bought with
+# the skill points its levels give, raised at most to level 3 here.
+def hero_skills(prefix):
+    def skill(key, name, sprite, points):
+        return {"key": key, "points": points, "sprite": sprite,
+                "id": ["SKILL_%s_%s_%d" % (prefix, name, level) for level in (1, 2, 3)]}
+    return {
+        "skills_upgrades_limit": 2,
+        "base_skill": dict(skill(prefix.lower() + "_presence", "PRESENCE", "powerup_long_arrows.png",
+                                 [1]), id=["SKILL_%s_PRESENCE_1" % prefix]),
+        "unlockable_skills": [
+            skill(prefix.lower() + "_strike", "STRIKE", "powerup_fire_arrows.png", [1, 2, 3]),
+            skill(prefix.lower() + "_guard", "GUARD", "powerup_long_arrows.png", [1, 2, 3]),
+        ],
+    }
+
+
+def hero_card(unit, number, name, sound, **extra):
+    card = {
+        "type": 4,
+        "unit": unit,
+        "rarity": "epic",
+        "level_points": [0, 1, 1, 2],
+        "small_icon_new": "small_portraits_heros%s.png" % number,
+        "icon_new": "big_portraits_heros%s.png" % number,
+        "sound_choose": sound,
+        "info": {"is_hero": True, "merge_unit_info": unit, "display_name": "HERO_NAME_" + name,
+                 "display_description": "HERO_DESC_" + name},
+    }
+    card.update(hero_skills(name))
+    card.update(extra)
+    return card
+
+
+CARDS["cards"]["card_epic_mad_marc"].update(
+    {key: value for key, value in hero_card("hero_captain", "0001", "CAPTAIN", "vl_sfx_equipcard").items()
+     if key not in ("icon_new", "type", "rarity", "level_points")})
+CARDS["cards"]["card_hero_aster"] = hero_card("hero_aster", "0002", "ASTER", "vl_sfx_equipcard", stars_needed=30)
+CARDS["cards"]["card_hero_chainer"] = hero_card("hero_chainer", "0003", "CHAINER", "vl_sfx_equipcard",
+                                                world_needed="wasteland", stage_needed=4)
+CARDS["cards_init_collection"] += ["card_hero_aster", "card_hero_chainer"]
+
 # A squad that joins the collection once the swamp's first stage is won.
 CARDS["cards"]["card_squad_veterans"] = dict(CARDS["cards"]["card_squad_guards"], world_needed="swamp",
                                              stage_needed=1)
@@ -3400,6 +3444,11 @@ FILES = {
         "tooltip_deck_stats": {"title_text": dict(TOOLTIP_TITLE), "main_text": dict(TOOLTIP_TEXT)},
         "tooltip_deck_power_up_description": {"title_text": dict(TOOLTIP_TITLE),
                                               "main_text": dict(TOOLTIP_TEXT)},
+        # The hero room's stat explanations, and its skill descriptions and
+        # locked hero's hint.
+        "tooltip_hero_stats": {"title_text": dict(TOOLTIP_TITLE), "main_text": dict(TOOLTIP_TEXT)},
+        "tooltip_hero_power_up_description": {"title_text": dict(TOOLTIP_TITLE),
+                                              "main_text": dict(TOOLTIP_TEXT)},
         "tooltip_tutorial": {"main_text": dict(TOOLTIP_TEXT)},
         # Why the go-to-missions alert's button is locked.
         "tooltip_boosters_unlock_missions": {"title_text": dict(TOOLTIP_TITLE), "main_text": dict(TOOLTIP_TEXT)},
@@ -3823,7 +3872,7 @@ ASSET_LISTS = {
         {
             key: {}
             for key in ("map", "deck_builder", "challenges", "quests", "briefing", "map_selection", "news",
-                        "encyclopedia", "new_card_screen", "hero_room", "difficulty")
+                        "encyclopedia", "new_card_screen", "difficulty")
         },
         # The end-stage sheet lends the briefing's boosters their icons and
         # the bar its plutonium counter; the title's sheet, loaded after it,
@@ -3865,6 +3914,10 @@ ASSET_LISTS = {
                                    "RewardDailyAnim_animations.plist", "card_boost_anim_animations.plist",
                                    "cardlvlup_effect_animations.plist", "bolt_currency_animations.plist",
                                    "lvlupfx_animations.plist"]),
+        # The hero room's portraits, stat slots and bars (tools/gen-hero-room.cpp);
+        # the deck screen's sheet lends the badges, the button and the skills.
+        hero_room=asset_entry(["hero-room.plist"],
+                              ["chargedbar_animations.plist", "charged_bar_stripes_animations.plist"]),
         # The encyclopedia's cards, tabs and polaroids (tools/gen-encyclopedia.cpp).
         encyclopedia=asset_entry(["encyclopedia.plist"],
                                  ["encyclopedia_polaroids_wasteland_animations.plist",

@@ -27,7 +27,7 @@
 #include "game/screens/MapScene.h"
 #include "game/screens/UIAlertPopup.h"
 #include "game/screens/GVUIMapMenu.h"
-#include "game/screens/MapMenus.h"
+#include "game/screens/heroroom/UIMapHeroRoom.h"
 #include "game/screens/VLUIMapMissions.h"
 #include "game/screens/UIMapSelection.h"
 #include "game/screens/UIMapDailyGift.h"

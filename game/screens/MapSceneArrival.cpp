@@ -20,7 +20,6 @@
 #include "game/screens/DialogueSystem.h"
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/MapLayerUI.h"
-#include "game/screens/MapMenus.h"
 #include "game/screens/MapPanZoomLayer.h"
 #include "game/screens/MapScene.h"
 #include "game/screens/MapSounds.h"

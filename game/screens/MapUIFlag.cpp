@@ -13,7 +13,6 @@
 #include "game/meta/GameWorlds.h"
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/MapLayerUI.h"
-#include "game/screens/MapMenus.h"
 #include "game/screens/UIMapStageBriefing.h"
 #include "game/screens/MapScene.h"
 #include "game/sound/GVGameSoundEngine.h"

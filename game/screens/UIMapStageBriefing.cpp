@@ -28,7 +28,6 @@
 #include "game/screens/BriefingBoosters.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/MapLayerUI.h"
-#include "game/screens/MapMenus.h"
 #include "game/screens/UIMapCurrencies.h"
 #include "game/screens/MapScene.h"
 #include "game/screens/QMCoverLayer.h"

@@ -38,21 +38,10 @@ protected:
 
 TEST_F(EncyclopediaRoadTest, TheMapOpensItAndAMetGruntShowsInFull) {
     // The wasteland won: its bottom bar is complete and the swamp is open.
-    ASSERT_TRUE(seasonSlotOne(6));
-    MapScene* map = saveAndArriveAtMap();
-    ASSERT_NE(map, nullptr);
-    MapLayerUI* hud = map->getMapLayerUI();
-
     // Nothing met yet: the wasteland's six enemies and the swamp's two are
     // unknown cards.
-    // A pop-up the map may open on arrival (the day's gift) is closed first.
-    launch_.host->runTurns(30);
-    while (!hud->getMenuStack().empty()) {
-        GVUIMapMenu* shown = hud->getMenuStack().back();
-        shown->hide();
-        ASSERT_TRUE(runUntil(3, [&] { return hud->getMenuStack().empty() || hud->getMenuStack().back() != shown; }))
-            << shown->getDescription() << " does not close";
-    }
+    MapLayerUI* hud = arriveAtSeasonedMap(6);
+    ASSERT_NE(hud, nullptr);
     UIMapEncyclopediaMenu* menu = openEncyclopedia(hud);
     ASSERT_NE(menu, nullptr) << "the bottom bar's button opens the encyclopedia";
     ASSERT_EQ(menu->getEntries().size(), 8u);

@@ -133,6 +133,29 @@ protected:
         save->save();
         return chooseSlot(1) ? arriveAtMap(15, ready) : nullptr;
     }
+    // Closes the menus the map opened on arrival (the day's gift), one after
+    // another; false when one does not close.
+    static bool closeArrivalMenus(MapLayerUI* hud) {
+        launch_.host->runTurns(30);
+        while (!hud->getMenuStack().empty()) {
+            GVUIMapMenu* shown = hud->getMenuStack().back();
+            shown->hide();
+            if (!runUntil(3, [&] { return hud->getMenuStack().empty() || hud->getMenuStack().back() != shown; })) {
+                ADD_FAILURE() << shown->getDescription() << " does not close";
+                return false;
+            }
+        }
+        return true;
+    }
+    // Slot one seasoned with `won` wasteland stages won and saved, entered
+    // from the title screen, and its map's HUD once the menus the map opened
+    // on arrival are closed; null when a step does not come.
+    static MapLayerUI* arriveAtSeasonedMap(int won) {
+        if (!seasonSlotOne(won)) return nullptr;
+        MapScene* map = saveAndArriveAtMap();
+        if (map == nullptr || !closeArrivalMenus(map->getMapLayerUI())) return nullptr;
+        return map->getMapLayerUI();
+    }
     // Opens a HUD button's screen as a player does. The buttons slide back
     // after a menu closes and take no tap until they are back, so the button
     // is tapped, once it shows inside the window, until the screen opens.

@@ -1,7 +1,6 @@
 #include "game/hud/MenuEndGame.h"
 #include "game/meta/GameCampaign.h"
 #include "game/screens/MapLayerUI.h"
-#include "game/screens/MapMenus.h"
 #include "game/screens/UIMapStageBriefing.h"
 #include "game/screens/MapScene.h"
 #include "game/screens/MapUIFlag.h"

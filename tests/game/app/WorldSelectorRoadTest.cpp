@@ -2,7 +2,6 @@
 #include "game/meta/GameDifficulty.h"
 #include "game/meta/GameWorlds.h"
 #include "game/screens/MapLayerUI.h"
-#include "game/screens/MapMenus.h"
 #include "game/screens/MapScene.h"
 #include "game/screens/UIMapCurrencies.h"
 #include "game/screens/UIMapDifficulty.h"

@@ -14,7 +14,6 @@
 #include "game/meta/GameNotifications.h"
 #include "game/screens/DialogueSystem.h"
 #include "game/screens/GVLoadingLayer.h"
-#include "game/screens/MapMenus.h"
 #include "game/screens/NewCardScreenPopup.h"
 #include "game/screens/RateMeDialogPopup.h"
 #include "game/screens/RewardsArt.h"

@@ -2,7 +2,6 @@
 
 #include "engine/base/EventDispatcher.h"
 #include "game/screens/GVAnimatedSkeleton.h"
-#include "game/screens/MapMenus.h"
 #include "game/screens/UIMapStageBriefing.h"
 #include "tests/game/screens/MapTestSupport.h"
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Value.h"
+
+namespace engine {
+class Sprite;
+}  // namespace engine
+namespace engine::ui {
+class Scale9Sprite;
+}  // namespace engine::ui
+
+// The hero room's pictures and tooltip styles; a frame missing from the sheets gives an empty
+// node and a log line, so the room still opens.
+namespace hero_room {
+
+engine::Sprite* frame(const std::string& name);
+// A nine-slice of the frame at `size` (the zero size keeps the frame's).
+engine::ui::Scale9Sprite* nineSlice(const std::string& name, const engine::Rect& capInsets, const engine::Size& size);
+
+// A copy of the tooltip style `name` of the tooltip settings with its
+// title and main texts set.
+engine::ValueMap tooltipStyle(const std::string& name, const std::string& title, const std::string& text);
+
+}  // namespace hero_room

@@ -1,0 +1,545 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/EventCustom.h"
+#include "engine/base/EventListenerCustom.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/text/Label.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Scale9Sprite.h"
+#include "game/meta/CardManager.h"
+#include "game/meta/GameBoosters.h"
+#include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/PowerUpDescriptionPopUp.h"
+#include "game/screens/VLUIMapDeckBuilderPowerUp.h"
+#include "game/screens/heroroom/UIMapHeroRoom.h"
+#include "game/screens/heroroom/UIMapHeroRoomScrollPortrait.h"
+#include "game/settings/GameSettings.h"
+#include "game/uikit/GVButton.h"
+#include "game/uikit/GVSoundHooks.h"
+#include "game/uikit/GVUtils.h"
+#include "tests/game/screens/MapTestSupport.h"
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+using engine::Vec2;
+
+ValueVector list(std::initializer_list<Value> values) { return ValueVector(values); }
+
+ValueMap skill(const std::string& key, std::vector<int> points) {
+    ValueVector costs;
+    for (int p : points) costs.emplace_back(p);
+    return {{"key", Value(key)},
+            {"points", Value(costs)},
+            {"sprite", Value("powerup_fire_arrows.png")},
+            {"id", Value(list({Value(key + "_1"), Value(key + "_2"), Value(key + "_3")}))}};
+}
+
+// A hero of the sample sheet's pictures; `extra` adds its unlock condition.
+ValueMap hero(const std::string& picture, ValueMap extra = {}) {
+    ValueMap card{{"type", Value(4)},
+                  {"rarity", Value("epic")},
+                  {"unit", Value("hero_unit")},
+                  {"small_icon_new", Value("small_portraits_heros" + picture + ".png")},
+                  {"icon_new", Value("big_portraits_heros" + picture + ".png")},
+                  {"sound_choose", Value("hero_choose_" + picture)},
+                  {"level_points", Value(list({Value(0), Value(2), Value(2), Value(2), Value(2)}))},
+                  {"skills_upgrades_limit", Value(2)},
+                  {"base_skill", Value(skill("presence", {1}))},
+                  {"unlockable_skills", Value(list({Value(skill("strike", {1, 2, 3})), Value(skill("guard", {3, 3, 3}))}))},
+                  {"info", Value(ValueMap{{"is_hero", Value(true)}, {"display_name", Value("HERO_NAME_CAPTAIN")}})}};
+    for (const auto& [key, value] : extra) card[key] = value;
+    return card;
+}
+
+ValueMap levels(std::initializer_list<int> copies) {
+    ValueMap table;
+    int level = 2;
+    for (int xp : copies) table[std::to_string(level++)] = ValueMap{{"xp", Value(xp)}, {"coins", Value(0)}};
+    return table;
+}
+
+// The hero room on the campaign map, over the sample bundle's art, texts and
+// tooltip styles, on a catalogue of heroes each test writes; the worlds are
+// the wasteland and the swamp, six stages each; sounds are recorded.
+class HeroRoomTest : public test::MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        const std::string bundle = fnd::sourceTreePath() + "/bundle/";
+        std::vector<std::string> paths = engine::FileUtils::getInstance()->getSearchPaths();
+        for (const char* folder : {"sprites/", "animations/", "localization/"}) paths.push_back(bundle + folder);
+        engine::FileUtils::getInstance()->setSearchPaths(paths);
+        GVUtils::resetLocalization();
+        for (const char* sheet : {"end-stage.plist", "deck-builder.plist", "map-popups.plist", "hero-room.plist"}) {
+            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        }
+        GameSettings* settings = GameSettings::getInstance();
+        savedTooltips = settings->tooltipSettings;
+        const GameSettings bundled;
+        settings->tooltipSettings = bundled.tooltipSettings;
+        ValueVector worlds;
+        for (const char* world : {"wasteland", "swamp"}) {
+            ValueVector flags = chainOfFlags(6);
+            for (size_t stage = 0; stage < flags.size(); ++stage) {
+                flags[stage].asValueMap()["stage_number"] = int(stage) + 1;
+            }
+            worlds.emplace_back(ValueMap{{"key", Value(world)}, {"map", Value(ValueMap{{"flags", Value(flags)}})}});
+        }
+        GameWorlds::getInstance()->setWorldsConfig(worlds);
+        GVSoundHooks::install({[this](const std::string& name) { sounds.push_back(name); }, {}, {}});
+        heroChanges = director->getEventDispatcher()->addCustomEventListener(
+            UIMapHeroRoom::kChangeHeroEvent, [this](engine::EventCustom*) { ++changes; });
+    }
+    void TearDown() override {
+        director->getEventDispatcher()->removeEventListener(heroChanges);
+        GVSoundHooks::install({});
+        GameBoosters::getInstance()->setSettings({});
+        CardManager::getInstance()->setSettings({});
+        GameSettings::getInstance()->tooltipSettings = savedTooltips;
+        GVUtils::resetLocalization();
+        MapTest::TearDown();
+    }
+
+    // Three heroes: "h_main" (equipped), "h_other" (unlocked) and
+    // "h_third", with the level table given.
+    void setHeroes(ValueMap cards, ValueMap levelTable = levels({10, 20, 30, 40})) {
+        ValueVector names;
+        for (const auto& [name, card] : cards) names.emplace_back(name);
+        CardManager* manager = CardManager::getInstance();
+        manager->setSettings({{"cards", Value(cards)},
+                              {"cards_init_collection", Value(names)},
+                              {"cards_rarity_progression",
+                               Value(ValueMap{{"epic", Value(levelTable)}, {"hero", Value(levelTable)}})}});
+        // Announced already: the map greets no new hero.
+        for (const auto& [name, card] : cards) manager->addShownCard(name);
+    }
+    void setStandardHeroes() {
+        setHeroes({{"h_main", Value(hero("0001", {{"stars_needed", Value(0)}}))},
+                   {"h_other", Value(hero("0002", {{"stars_needed", Value(0)}}))},
+                   {"h_third", Value(hero("0003", {{"stars_needed", Value(0)}}))}});
+        CardManager::getInstance()->setEquippedHero("h_main");
+    }
+    // The card's saved state: level and copies.
+    void setCardState(const std::string& card, int level, int copies) {
+        CardManager::getInstance()->load(
+            {{"cards", Value(ValueMap{{card, Value(ValueMap{{"level", Value(level)}, {"xp", Value(copies)}})}})},
+             {"hero_equipped", Value(CardManager::getInstance()->getEquippedHero())}});
+    }
+    // The map with three stages won, and the room opened by the HUD's
+    // hero-room button.
+    UIMapHeroRoom* open(const std::function<void()>& beforeOpening = {}) {
+        setStages({{1, 3}, {2, 3}, {3, 3}});
+        MapScene* map = showMap();
+        if (map == nullptr) return nullptr;
+        run(0.5f);
+        if (beforeOpening) beforeOpening();
+        GVButton* button = map->getMapLayerUI()->getButton(MapLayerUI::HeroRoom);
+        if (button == nullptr || !button->isVisible()) {
+            ADD_FAILURE() << "no hero-room button";
+            return nullptr;
+        }
+        static_cast<GVFocus*>(button)->click();
+        const auto& stack = map->getMapLayerUI()->getMenuStack();
+        UIMapHeroRoom* room = stack.empty() ? nullptr : dynamic_cast<UIMapHeroRoom*>(stack.back());
+        run(0.6f);
+        return room;
+    }
+    UIMapHeroRoomScrollPortrait* portraitOf(UIMapHeroRoom* room, const std::string& key) {
+        for (UIMapHeroRoomScrollPortrait* portrait : room->getPortraits()) {
+            if (portrait->getHeroKey() == key) return portrait;
+        }
+        return nullptr;
+    }
+    static Vec2 centreOf(engine::Node* node) {
+        const engine::Size size = node->getContentSize();
+        return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+    }
+    void tap(engine::Node* node) {
+        touch(Finger::Down, centreOf(node));
+        touch(Finger::Up, centreOf(node));
+        frame();
+    }
+    static bool shows(engine::Sprite* sprite, const std::string& frameName) {
+        return sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName));
+    }
+    int played(const std::string& name) const { return int(std::count(sounds.begin(), sounds.end(), name)); }
+
+    std::vector<std::string> sounds;
+    int changes = 0;
+    engine::EventListenerCustom* heroChanges = nullptr;
+    ValueMap savedTooltips;
+};
+
+// ---- The hero order ----
+
+TEST_F(HeroRoomTest, HeroOrderIsOneTotalOrderWhateverTheInput) {
+    setHeroes({{"h_open", Value(hero("0001", {{"stars_needed", Value(0)}}))},
+               {"h_w2s5", Value(hero("0001", {{"world_needed", Value("swamp")}, {"stage_needed", Value(5)}}))},
+               {"h_w2s3", Value(hero("0001", {{"world_needed", Value("swamp")}, {"stage_needed", Value(3)}}))},
+               {"h_w1s4", Value(hero("0001", {{"world_needed", Value("wasteland")}, {"stage_needed", Value(4)}}))},
+               {"h_s35", Value(hero("0001", {{"stars_needed", Value(35)}}))},
+               {"h_s20", Value(hero("0001", {{"stars_needed", Value(20)}}))},
+               {"h_none", Value(hero("0001"))}});
+    const std::vector<std::string> expected = {"h_open", "h_s20", "h_s35", "h_w1s4", "h_w2s3", "h_w2s5", "h_none"};
+
+    struct Case {
+        const char* a;
+        const char* b;
+        bool less;
+    };
+    const Case cases[] = {
+        {"h_open", "h_none", true},  {"h_open", "h_w1s4", true},  {"h_none", "h_open", false},
+        {"h_w2s3", "h_w2s5", true},  {"h_w2s5", "h_w2s3", false}, {"h_w1s4", "h_w2s3", true},
+        {"h_w1s4", "h_w2s5", true},  {"h_s20", "h_s35", true},    {"h_s35", "h_s20", false},
+        {"h_s35", "h_none", true},   {"h_none", "h_s20", false},  {"h_w2s3", "h_w2s3", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(UIMapHeroRoom::heroOrderLess(c.a, c.b), c.less) << c.a << " < " << c.b;
+
+    std::vector<std::string> input = expected;
+    std::mt19937 shuffle(7);
+    for (int round = 0; round < 20; ++round) {
+        std::shuffle(input.begin(), input.end(), shuffle);
+        EXPECT_EQ(UIMapHeroRoom::sortHeroes(input), expected) << "round " << round;
+    }
+}
+
+// ---- Opening, choosing, equipping, resetting ----
+
+TEST_F(HeroRoomTest, OpensOnTheEquippedHeroAndChoosingAnotherFlashesAndDropsItsNewMark) {
+    setStandardHeroes();
+    UIMapHeroRoom* room = open([] { CardManager::getInstance()->addNewCard("h_other"); });
+    ASSERT_NE(room, nullptr);
+    ASSERT_EQ(room->getPortraits().size(), 3u);
+    UIMapHeroRoomScrollPortrait* main = portraitOf(room, "h_main");
+    EXPECT_EQ(room->getSelectedPortrait(), main);
+    EXPECT_TRUE(main->getSelectionFrame()->isVisible());
+    EXPECT_TRUE(main->getEquippedFrame()->isVisible());
+    EXPECT_FALSE(room->getLight()->isVisible());
+    EXPECT_EQ(room->getSelectButton()->getTitleText(), GVUtils::localize("BUTTON_EQUIPPED"));
+    EXPECT_FALSE(room->getSelectButton()->isEnabled());
+
+    UIMapHeroRoomScrollPortrait* other = portraitOf(room, "h_other");
+    tap(other->getIcon());
+    EXPECT_EQ(room->getSelectedPortrait(), other);
+    EXPECT_FALSE(main->getSelectionFrame()->isVisible());
+    EXPECT_TRUE(main->getEquippedFrame()->isVisible());
+    EXPECT_TRUE(room->getLight()->isVisible());
+    EXPECT_GE(room->getLight()->getOpacity(), 150);
+    EXPECT_LE(room->getLight()->getOpacity(), 204);
+    EXPECT_FALSE(CardManager::getInstance()->isNewCard("h_other"));
+    run(0.1333f);
+    frame();
+    EXPECT_FALSE(room->getLight()->isVisible());
+    EXPECT_EQ(room->getSelectButton()->getTitleText(), GVUtils::localize("BUTTON_EQUIP"));
+}
+
+TEST_F(HeroRoomTest, EquippingMarksOnlyTheChosenHeroTellsTheGameOnceAndSavesOnClose) {
+    setStandardHeroes();
+    UIMapHeroRoom* room = open();
+    ASSERT_NE(room, nullptr);
+    UIMapHeroRoomScrollPortrait* other = portraitOf(room, "h_other");
+    tap(other->getIcon());
+    run(0.4f);
+    GameSave::getInstance()->setSavePending(false);
+    tap(room->getSelectButton());
+
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(CardManager::getInstance()->getEquippedHero(), "h_other");
+    for (UIMapHeroRoomScrollPortrait* portrait : room->getPortraits()) {
+        EXPECT_EQ(portrait->getEquippedFrame()->isVisible(), portrait == other) << portrait->getHeroKey();
+    }
+    EXPECT_EQ(played("vl_sfx_equipcard"), 1);
+    EXPECT_EQ(played("hero_choose_0002"), 1);
+    EXPECT_EQ(room->getSelectButton()->getTitleText(), GVUtils::localize("BUTTON_EQUIPPED"));
+    EXPECT_TRUE(GameSave::getInstance()->isSavePending());
+
+    room->hide();
+    room->hide();
+    EXPECT_FALSE(GameSave::getInstance()->isSavePending());
+    run(0.5f);
+    EXPECT_TRUE(MapScene::getRunning()->getMapLayerUI()->getMenuStack().empty());
+}
+
+TEST_F(HeroRoomTest, ResetReturnsBothSkillsToZeroAndRefundsTheirPoints) {
+    setStandardHeroes();
+    setCardState("h_main", 4, 0);
+    CardManager* cards = CardManager::getInstance();
+    const int earned = cards->getAvailableSkillPoints("h_main");
+    cards->setSkillLevel("h_main", 1, "strike");
+    cards->setSkillLevel("h_main", 1, "guard");
+    ASSERT_LT(cards->getAvailableSkillPoints("h_main"), earned);
+    UIMapHeroRoom* room = open();
+    ASSERT_NE(room, nullptr);
+
+    tap(room->getResetButton());
+    EXPECT_EQ(cards->getSkillLevel("h_main", "strike"), 0);
+    EXPECT_EQ(cards->getSkillLevel("h_main", "guard"), 0);
+    EXPECT_EQ(cards->getAvailableSkillPoints("h_main"), earned);
+    EXPECT_EQ(room->getSkillPointsLabel()->getString(), std::to_string(earned));
+    EXPECT_EQ(played("vl_sfx_reset_op1_v1"), 1);
+}
+
+TEST_F(HeroRoomTest, ATapChoosesUnlessTheStripMovedFurtherThanThirtyPoints) {
+    struct Case {
+        float drag;
+        bool chooses;
+    };
+    for (const Case c : {Case{30.0f, true}, Case{31.0f, false}}) {
+        setStandardHeroes();
+        UIMapHeroRoom* room = open();
+        ASSERT_NE(room, nullptr);
+        // The strip is moved by hand, as a drag of the list would.
+        room->getPortraitList()->setTouchEnabled(false);
+        UIMapHeroRoomScrollPortrait* other = portraitOf(room, "h_other");
+        touch(Finger::Down, centreOf(other->getIcon()));
+        engine::Node* inner = room->getPortraitList()->getInnerContainer();
+        inner->setPosition(inner->getPosition() + Vec2(c.drag, 0));
+        touch(Finger::Up, centreOf(other->getIcon()));
+        frame();
+        EXPECT_EQ(room->getSelectedPortrait() == other, c.chooses) << c.drag;
+        room->hide();
+        run(0.5f);
+    }
+}
+
+// ---- Stats ----
+
+TEST_F(HeroRoomTest, StatTextsFollowTheStatRules) {
+    const Value damage12(ValueMap{{"min", Value(12)}, {"max", Value(12)}});
+    const Value damage1014(ValueMap{{"min", Value(10)}, {"max", Value(14)}});
+    const auto damage = [](int low, int high) { return Value(ValueMap{{"min", Value(low)}, {"max", Value(high)}}); };
+    struct ValueCase {
+        const char* key;
+        Value value;
+        std::string text;
+    };
+    const ValueCase values[] = {
+        {"damage", damage12, "12"},
+        {"damage", damage1014, "10-14"},
+        {"factor", Value(1.25f), "25%"},
+        {"multiplier", Value(1.5f), "x 2"},
+        {"speed", Value(3.2f), "4"},
+        {"amount", Value(3), "3"},
+    };
+    for (const ValueCase& c : values) EXPECT_EQ(UIMapHeroRoom::getStatValueText(c.key, c.value), c.text) << c.key;
+
+    const std::string seconds = GVUtils::localize("SECONDS_ABBREVIATION");
+    const std::string secondsStop = GVUtils::localize("SECONDS_ABBREVIATION.");
+    struct GainCase {
+        const char* key;
+        Value current;
+        Value next;
+        std::string text;
+    };
+    const GainCase gains[] = {
+        {"damage", damage12, damage(15, 15), "+3"},
+        {"damage", damage12, damage(15, 17), "+3-5"},
+        {"damage", damage1014, damage(14, 18), "+4-4"},
+        {"damage", damage12, damage(12, 12), ""},
+        {"cooldown", Value(3.0f), Value(2.0f), "-1" + secondsStop},
+        {"cooldown", Value(1.5f), Value(1.0f), ""},
+        // A longer cooldown reads with a plus and the amount.
+        {"cooldown", Value(2.0f), Value(3.0f), "+1" + seconds},
+        {"max_targets", Value(2), Value(3), "+ 1"},
+        {"max_targets", Value(2), Value(2), ""},
+        {"multiplier_2", Value(1.0f), Value(2.0f), "+ x1"},
+    };
+    for (const GainCase& c : gains) {
+        EXPECT_EQ(UIMapHeroRoom::getStatUpgradeText(c.key, c.current, c.next), c.text) << c.key;
+    }
+}
+
+TEST_F(HeroRoomTest, FourSlotsTakeTheFixedStatsInOrderAndPlaceholdersFillTheRest) {
+    setStandardHeroes();
+    UIMapHeroRoom* room = open();
+    ASSERT_NE(room, nullptr);
+    const auto damage = Value(ValueMap{{"min", Value(5)}, {"max", Value(8)}});
+    room->showStats({{"duration", Value(4.0f)},
+                     {"range", Value(200)},
+                     {"cooldown", Value(2.0f)},
+                     {"health", Value(120)},
+                     {"damage", damage}},
+                    false);
+    EXPECT_EQ(room->getStatKeys(), (std::vector<std::string>{"health", "damage", "cooldown", "range"}));
+    EXPECT_TRUE(room->getStatPlaceholders().empty());
+
+    room->showStats({{"health", Value(120)}, {"damage_area", damage}, {"bounces", Value(2)}}, false);
+    EXPECT_EQ(room->getStatKeys(), (std::vector<std::string>{"health", "damage_area", "bounces"}));
+    ASSERT_EQ(room->getStatPlaceholders().size(), 1u);
+    EXPECT_LT(room->getStatPlaceholders()[0]->getPositionY(), room->getStatButtons()[2]->getPositionY());
+}
+
+TEST_F(HeroRoomTest, TheHealthBoosterRaisesTheShownHealth) {
+    setStandardHeroes();
+    GameBoosters* boosters = GameBoosters::getInstance();
+    boosters->setSettings({{"types", Value(ValueMap{{"units_hp", Value(ValueMap{{"allies_hp_multiplier", Value(1.25f)},
+                                                                                 {"max_time", Value(7200)}})}})}});
+    boosters->addBoosterTime("units_hp", 600);
+    ASSERT_FALSE(boosters->getRemainingTimeText("units_hp").empty());
+    UIMapHeroRoom* room = open();
+    ASSERT_NE(room, nullptr);
+    room->showStats({{"health", Value(120)}, {"max_hp_target", Value(40)}}, false);
+    ASSERT_EQ(room->getStatButtons().size(), 2u);
+    const auto valueOf = [](GVButton* button) {
+        return static_cast<engine::Label*>(button->getChildByName("stat_value"));
+    };
+    EXPECT_EQ(valueOf(room->getStatButtons()[0])->getString(), "150");
+    const engine::Color4B boosted = valueOf(room->getStatButtons()[0])->getTextColor();
+    EXPECT_EQ(std::vector<int>({boosted.r, boosted.g, boosted.b}), std::vector<int>({100, 255, 100}));
+    EXPECT_EQ(valueOf(room->getStatButtons()[1])->getString(), "40");
+    EXPECT_EQ(room->getBoosterHearts().size(), 1u);
+}
+
+// ---- Skills ----
+
+TEST_F(HeroRoomTest, SkillsAreArmedByAFirstTapAndBoughtByASecond) {
+    setStandardHeroes();
+    setCardState("h_main", 2, 0);  // two points
+    UIMapHeroRoom* room = open();
+    ASSERT_NE(room, nullptr);
+    const auto& items = room->getSkillItems();
+    ASSERT_EQ(items.size(), 3u);
+    const float y = room->getSkillsContainer()->getContentSize().height / 2 - 15;
+    const float xs[] = {50, 167, 289};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(items[i]->getPositionX(), xs[i]);
+        EXPECT_FLOAT_EQ(items[i]->getPositionY(), y);
+    }
+    run(0.3f);
+
+    VLUIMapDeckBuilderPowerUp* strike = items[1];
+    VLUIMapDeckBuilderPowerUp* guard = items[2];
+    tap(guard->getBody());  // costs 3 of the 2 points
+    EXPECT_FALSE(guard->isSelected());
+    EXPECT_EQ(CardManager::getInstance()->getSkillLevel("h_main", "guard"), 0);
+
+    tap(strike->getBody());
+    EXPECT_TRUE(strike->isSelected());
+    EXPECT_EQ(CardManager::getInstance()->getSkillLevel("h_main", "strike"), 0);
+    EXPECT_TRUE(room->getSkillPopUp()->isShown());
+    EXPECT_EQ(room->getSkillPopUp()->getTitleText(), GVUtils::localize("strike_1"));
+    tap(strike->getBody());
+    EXPECT_EQ(CardManager::getInstance()->getSkillLevel("h_main", "strike"), 1);
+    EXPECT_FALSE(room->getSkillPopUp()->isShown());
+}
+
+TEST_F(HeroRoomTest, ASkillPastTheUpgradeLimitIsOnlySelected) {
+    setStandardHeroes();
+    setCardState("h_main", 5, 0);
+    CardManager::getInstance()->setSkillLevel("h_main", 3, "strike");
+    UIMapHeroRoom* room = open();
+    ASSERT_NE(room, nullptr);
+    VLUIMapDeckBuilderPowerUp* strike = room->getSkillItems()[1];
+    ASSERT_EQ(strike->getLevel(), 3);
+    tap(strike->getBody());
+    tap(strike->getBody());
+    EXPECT_FALSE(strike->isSelected());
+    EXPECT_EQ(CardManager::getInstance()->getSkillLevel("h_main", "strike"), 3);
+}
+
+// ---- The card panel ----
+
+TEST_F(HeroRoomTest, TheCopiesBarFillsTowardTheNextLevel) {
+    setStandardHeroes();
+    setCardState("h_main", 1, 7);
+    UIMapHeroRoom* room = open();
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->getCopiesLabel()->getString(), "7/10");
+    EXPECT_NEAR(room->getBarFill()->getScaleX(), 0.7f, 0.01f);
+    EXPECT_FALSE(room->getChargedBar()->isVisible());
+    EXPECT_TRUE(shows(room->getLevelBadge(), "card_info_card_level_0001.png"));
+    EXPECT_EQ(room->getLevelUps(), 0);
+}
+
+TEST_F(HeroRoomTest, EnoughCopiesLevelTheHeroUpOncePerCheck) {
+    // Every level needs 10 copies, so a refresh inside a level-up, before
+    // the copies are taken, would find enough for another.
+    setHeroes({{"h_main", Value(hero("0001", {{"stars_needed", Value(0)}}))}}, levels({10, 10, 10, 10}));
+    CardManager::getInstance()->setEquippedHero("h_main");
+    // Opening shows the hero with copies for one level: the refreshes the
+    // level-up causes and the bar update after opening start no second.
+    setCardState("h_main", 1, 12);
+    UIMapHeroRoom* room = open();
+    ASSERT_NE(room, nullptr);
+    CardManager* cards = CardManager::getInstance();
+    EXPECT_EQ(room->getLevelUps(), 1);
+    EXPECT_EQ(cards->getCardLevel("h_main"), 2);
+    EXPECT_EQ(cards->getCardXp("h_main"), 2);
+    EXPECT_EQ(played("vl_sfx_upgradecard"), 1);
+    EXPECT_EQ(room->getCopiesLabel()->getString(), "2/10");
+
+    // What the panel shows when the next level-up begins.
+    setCardState("h_main", 2, 15);
+    bool seen = false;
+    bool charged = false;
+    bool fullBadge = false;
+    auto* listener = engine::EventListenerCustom::create("on_level_card_change", [&](engine::EventCustom*) {
+        if (seen) return;
+        seen = true;
+        charged = room->getChargedBar()->isVisible();
+        fullBadge = shows(room->getLevelBadge(), "card_info_card_level_0002.png");
+    });
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(listener, -1);
+    room->refreshCardPanel(true);
+    director->getEventDispatcher()->removeEventListener(listener);
+    EXPECT_TRUE(charged);
+    EXPECT_TRUE(fullBadge);
+    EXPECT_EQ(room->getLevelUps(), 2);
+    EXPECT_EQ(cards->getCardLevel("h_main"), 3);
+    EXPECT_EQ(cards->getCardXp("h_main"), 5);
+}
+
+TEST_F(HeroRoomTest, TheSelectButtonTellsWhatUnlocksALockedHero) {
+    setHeroes({{"h_main", Value(hero("0001", {{"stars_needed", Value(0)}}))},
+               {"h_stage", Value(hero("0002", {{"world_needed", Value("wasteland")}, {"stage_needed", Value(4)}}))},
+               {"h_stars", Value(hero("0003", {{"stars_needed", Value(30)}}))}});
+    CardManager::getInstance()->setEquippedHero("h_main");
+    setCardState("h_main", 5, 0);
+    UIMapHeroRoom* room = open();
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->getCopiesLabel()->getString(), GVUtils::localize("MAX_CARDS"));
+    EXPECT_TRUE(room->getChargedBar()->isVisible());
+
+    tap(portraitOf(room, "h_stage")->getIcon());
+    EXPECT_TRUE(room->getLockText()->isVisible());
+    EXPECT_EQ(room->getLockText()->getString(), GVUtils::localize("UI_DECK_UNLOCK_AT_STAGE") + " 4");
+    EXPECT_FALSE(room->getLockGroup()->isVisible());
+    EXPECT_EQ(room->getSelectButton()->getTitleText(), "");
+    ASSERT_NE(room->getUnlockTooltip(), nullptr);
+    EXPECT_FALSE(room->getUnlockTooltip()->isVisible());
+    tap(room->getSelectButton());
+    EXPECT_TRUE(room->getUnlockTooltip()->isVisible());
+    EXPECT_EQ(changes, 0);
+
+    tap(portraitOf(room, "h_stars")->getIcon());
+    EXPECT_FALSE(room->getLockText()->isVisible());
+    EXPECT_TRUE(room->getLockGroup()->isVisible());
+    EXPECT_EQ(room->getStarsLabel()->getString(), "30");
+    EXPECT_NE(portraitOf(room, "h_stars")->getLock(), nullptr);
+    EXPECT_EQ(portraitOf(room, "h_main")->getLock(), nullptr);
+}
+
+TEST_F(HeroRoomTest, TheBoosterDescriptionIsThePercentageTakenOff) {
+    for (const auto& [multiplier, percent] : {std::pair{0.5f, "50"}, std::pair{0.25f, "75"}}) {
+        GameBoosters::getInstance()->setSettings(
+            {{"types", Value(ValueMap{{UIMapHeroRoom::kRespawnBooster,
+                                       Value(ValueMap{{"hero_respawn_cooldown_multiplier", Value(multiplier)}})}})}});
+        const std::string text = UIMapHeroRoom::boosterDescription();
+        EXPECT_NE(text.find(percent), std::string::npos) << text;
+        // The translated text is filled, never read as a format.
+        EXPECT_NE(text.find("%"), std::string::npos) << text;
+    }
+}
+
+}  // namespace
