@@ -1,6 +1,8 @@
 #include "game/app/AppController.h"
 
 #include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerCustom.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/EngineEAGLView.h"
 #include "engine/platform/GLViewImpl.h"
@@ -31,7 +33,13 @@ bool AppController::didFinishLaunching() {
     engine::GLViewImpl* view =
         engine::GLViewImpl::createWithEAGLView(viewController_->engineView());
     hasView_ = view != nullptr;
-    engine::Director::getInstance()->setOpenGLView(view);
+    engine::Director* director = engine::Director::getInstance();
+    director->setOpenGLView(view);
+    // The game may end itself (the map's exit alert ends the Director): the
+    // application then terminates as on a quit, writing the save while the
+    // Director's files still stand, and the platform's loop ends with it.
+    director->getEventDispatcher()->addCustomEventListener(
+        engine::Director::EVENT_RESET, [](engine::EventCustom*) { uik::Application::sharedApplication().terminate(); });
     if (application) application->run();
     return true;
 }

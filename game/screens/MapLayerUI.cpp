@@ -62,6 +62,21 @@ const engine::Color3B kTitleColour(255, 217, 39);
 
 bool inAsianOrArabic(int language) { return language >= 10 && language <= 14; }
 
+// While a map lesson runs, only the buttons it points at, or leaves free,
+// answer: a menu opened under the lesson would hide what it points at.
+bool refusedByLesson(MapLayerUI::ButtonId id) {
+    const DeckTutorial* lesson = DeckTutorial::getInstance();
+    if (!lesson->isActive()) return false;
+    const int step = lesson->getStep();
+    switch (id) {
+        case MapLayerUI::Maps: return !lesson->isWaitingMapsButton();
+        case MapLayerUI::HeroRoom: return !lesson->isHeroRoomTutorial() || lesson->isWaitingDelay();
+        case MapLayerUI::Deck:
+            return step == 1 || step == 14 || step == 15 || step == 28 || lesson->isHeroRoomTutorial();
+        default: return true;
+    }
+}
+
 // The save's already-shown flag of each button's first-time tooltip; the
 // deck has none.
 struct TooltipFlag {
@@ -231,7 +246,9 @@ GVButton* MapLayerUI::createBottomButton(ButtonId id, const std::string& titleKe
             button->addChild(shadow, -2);
         }
     }
-    button->setOnClick([this, id](GVFocus*) { openMenu(id); });
+    button->setOnClick([this, id](GVFocus*) {
+        if (!refusedByLesson(id)) openMenu(id);
+    });
     group->addChild(button);
     buttons_[id] = button;
     return button;
@@ -426,6 +443,7 @@ void MapLayerUI::dailyGiftLabelUpdate(float /*dt*/) {
 }
 
 void MapLayerUI::onButton(ButtonId id, int touchType) {
+    if (refusedByLesson(id)) return;
     GVButton* button = buttons_[id];
     switch (static_cast<engine::ui::Widget::TouchEventType>(touchType)) {
         case engine::ui::Widget::TouchEventType::BEGAN:
@@ -444,6 +462,8 @@ void MapLayerUI::onButton(ButtonId id, int touchType) {
 }
 
 void MapLayerUI::openMenu(ButtonId id) {
+    // The world selector's lesson ends on this tap, and the selector opens.
+    if (id == Maps) DeckTutorial::getInstance()->onMapsButton();
     if (id == Encyclopedia) {
         hideTooltips(Encyclopedia);
         setTooltipShown(Encyclopedia);

@@ -52,6 +52,12 @@ constexpr int kLoadingLayerZ = 10;
 // How long the briefing takes to come in after its delay: its growth and,
 // with boosters, the slide that makes room for them.
 constexpr float kComeInTime = 0.35f;
+// The panel's come-in: it grows to its resting scale and, with boosters,
+// slides left, overshoots and settles.
+constexpr float kRestingScale = 1.144f;
+constexpr float kBoosterSlide = -95.0f;
+constexpr float kBoosterOvershoot = 6.0f;
+constexpr float kBoosterSettle = -3.0f;
 constexpr const char* kNormal = "UI_BRIEFING_DIFFICULTY_TYPE_NORMAL";
 const Color3B kTitleColour(49, 32, 18);
 const Color3B kTitleShadow(116, 79, 68);
@@ -200,6 +206,13 @@ bool UIMapStageBriefing::init(int stageIndex, bool special) {
     const bool tooltipSeen = GameSave::getInstance()->getTutorialMapTooltipBoosters();
     const bool due = (stage >= 5 || tooltipSeen) && !(worldKey() == "wasteland" && stage == 1);
     if (due) {
+        // The first panel before its tooltip was seen teaches the boosters,
+        // unless another lesson runs.
+        DeckTutorial* lesson = DeckTutorial::getInstance();
+        if (!lesson->isActive() && !tooltipSeen && playButton != nullptr) {
+            const Vec2 play = restingPlayPoint();
+            lesson->startBoosterTutorial(play.x, play.y);
+        }
         boosters = BriefingBoosters::create(this);
         if (boosters != nullptr) {
             const engine::Size size = container->getContentSize();
@@ -519,15 +532,31 @@ void UIMapStageBriefing::playBriefingAnim() {
     container->setScale(0.983f);
     container->runAction(engine::Sequence::create(
         engine::DelayTime::create(inDelay),
-        engine::Spawn::create(engine::FadeIn::create(0.05f), engine::ScaleTo::create(0.1f, 1.144f), nullptr),
+        engine::Spawn::create(engine::FadeIn::create(0.05f), engine::ScaleTo::create(0.1f, kRestingScale), nullptr),
         nullptr));
     if (boosters == nullptr) return;
     BriefingBoosters* panel = boosters;
     container->runAction(engine::Sequence::create(
         engine::DelayTime::create(inDelay),
-        engine::Spawn::create(engine::EaseQuadraticActionOut::create(engine::MoveBy::create(0.15f, Vec2(-95, 0))),
-                              engine::CallFunc::create([panel] { panel->playAppearAnim(); }), nullptr),
-        engine::MoveBy::create(0.066f, Vec2(6, 0)), engine::MoveBy::create(0.09f, Vec2(-3, 0)), nullptr));
+        engine::Spawn::create(
+            engine::EaseQuadraticActionOut::create(engine::MoveBy::create(0.15f, Vec2(kBoosterSlide, 0))),
+            engine::CallFunc::create([panel] { panel->playAppearAnim(); }), nullptr),
+        engine::MoveBy::create(0.066f, Vec2(kBoosterOvershoot, 0)),
+        engine::MoveBy::create(0.09f, Vec2(kBoosterSettle, 0)), nullptr));
+}
+
+Vec2 UIMapStageBriefing::restingPlayPoint() const {
+    // The lesson keeps this point long after the come-in, so it is taken
+    // where the panel will rest, not where it starts.
+    const Vec2 startPosition = container->getPosition();
+    const float startScale = container->getScale();
+    container->setPosition(startPosition + Vec2(kBoosterSlide + kBoosterOvershoot + kBoosterSettle, 0));
+    container->setScale(kRestingScale);
+    const engine::Size size = playButton->getContentSize();
+    const Vec2 point = playButton->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+    container->setPosition(startPosition);
+    container->setScale(startScale);
+    return point;
 }
 
 void UIMapStageBriefing::focusPlayButton() {
@@ -569,6 +598,10 @@ void UIMapStageBriefing::onExtraWavesTouch(engine::Ref*, TouchType type) {
 void UIMapStageBriefing::onCloseTouch(engine::Ref* sender, TouchType type) {
     auto* button = dynamic_cast<GVButton*>(sender);
     if (button == nullptr) return;
+    if (DeckTutorial::getInstance()->isActive()) {
+        if (type == TouchType::ENDED) lessonTap();
+        return;
+    }
     switch (type) {
         case TouchType::BEGAN:
             button->stopAllActions();
@@ -586,6 +619,10 @@ void UIMapStageBriefing::onCloseTouch(engine::Ref* sender, TouchType type) {
 
 void UIMapStageBriefing::onCoverTouch(engine::Touch* touch) {
     if (touch == nullptr || playButton == nullptr || !playButton->isEnabled() || launching_) return;
+    if (DeckTutorial::getInstance()->isActive()) {
+        lessonTap();
+        return;
+    }
     const engine::Rect panel(Vec2::ZERO, container->getContentSize());
     if (panel.containsPoint(container->convertToNodeSpace(touch->getLocation()))) return;
     if (boosters != nullptr) {
@@ -596,6 +633,15 @@ void UIMapStageBriefing::onCoverTouch(engine::Touch* touch) {
         return;
     }
     hide();
+}
+
+void UIMapStageBriefing::lessonTap() {
+    // Under a lesson the briefing stays open; the boosters lesson's first
+    // bubble turns its page on any tap.
+    const DeckTutorial* lesson = DeckTutorial::getInstance();
+    if (lesson->isBoosterTutorial() && lesson->isWaitingCardEquipAndUpgrade()) {
+        DeckTutorial::getInstance()->nextTooltipText();
+    }
 }
 
 void UIMapStageBriefing::hideBoosterTooltips() {

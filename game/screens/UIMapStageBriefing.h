@@ -106,6 +106,10 @@ private:
     void onIndicatorTouch(GVButton* button, engine::ui::Widget::TouchEventType type);
     void listenForAd(engine::EventListenerCustom*& listener, const char* event, bool launches);
     void hideBoosterTooltips();
+    // A tap on the close buttons or beside the panel while a map lesson runs.
+    void lessonTap();
+    // The play button's world point once the briefing has come in.
+    engine::Vec2 restingPlayPoint() const;
     std::string worldKey() const;
 
     GVUITooltip* stageTooltip = nullptr;

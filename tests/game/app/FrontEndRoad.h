@@ -15,7 +15,9 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/FrameCapture.h"
 #include "game/app/RestoreContent.h"
+#include "game/gameplay/GVComic.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/hud/MenuEndGame.h"
 #include "game/meta/GameCampaign.h"
 #include "game/save/GameSave.h"
 #include "game/screens/GVAnimatedSkeleton.h"
@@ -24,8 +26,10 @@
 #include "game/screens/MainMenu.h"
 #include "game/screens/MapLayerUI.h"
 #include "game/screens/MapScene.h"
+#include "game/screens/MapUIFlag.h"
 #include "game/screens/SaveSlotItem.h"
 #include "game/screens/SaveSlotsMenu.h"
+#include "game/screens/UIMapStageBriefing.h"
 #include "game/uikit/GVButton.h"
 #include "system/uikit/HeadlessHost.h"
 #include "system/foundation/SourceTree.h"
@@ -183,6 +187,66 @@ protected:
         launch_.host->post(uik::event::Touches{uik::Touch::Phase::Began, {{1, x, y, 0, 0}}});
         launch_.host->runTurns(1);
         launch_.host->post(uik::event::Touches{uik::Touch::Phase::Ended, {{1, x, y, 0, 0}}});
+        launch_.host->runTurns(1);
+    }
+    template <typename T>
+    static T* find(engine::Node* node) {
+        if (auto* found = dynamic_cast<T*>(node)) return found;
+        for (engine::Node* child : node->getChildren()) {
+            if (T* found = find<T>(child)) return found;
+        }
+        return nullptr;
+    }
+    // A point on the flag's pole, in world space.
+    static engine::Vec2 onFlag(MapUIFlag* flag) {
+        return flag->getParent()->convertToWorldSpace(flag->getPosition()) + engine::Vec2(0, 8);
+    }
+    // A comic on the stage read to its end, a tap a page.
+    static void readComic(engine::Node* stage) {
+        for (int page = 0; page < 40 && find<GVComic>(stage) != nullptr; ++page) {
+            launch_.host->runTurns(30);
+            tap(engine::Vec2(534, 300));
+        }
+    }
+    // From the map with the flag of `stage` taking taps: its briefing's
+    // play, the stage won and its menu's Continue. The map it returns to,
+    // or null when a step does not come.
+    static MapScene* winStageFromMap(MapScene* map, int stage) {
+        tap(onFlag(map->getFlag(stage)));
+        auto* briefing = topMenu<UIMapStageBriefing>(map->getMapLayerUI());
+        if (briefing == nullptr) return nullptr;
+        launch_.host->runTurns(40);
+        tap(worldCentre(briefing->getPlayButton()));
+        GVGameplayScene* played = nullptr;
+        if (!runUntil(15, [&] { return (played = dynamic_cast<GVGameplayScene*>(running())) != nullptr; }) ||
+            !runUntil(5, [&] { return played->getLayerEntities() != nullptr; })) {
+            return nullptr;
+        }
+        // A comic before the stage is read to its end.
+        runUntil(10, [&] { return played->isPlaying() || find<GVComic>(played) != nullptr; });
+        readComic(played);
+        if (!runUntil(10, [&] { return played->isPlaying(); })) return nullptr;
+        played->winStage();
+        // Then the won stage's menu is continued, until the map is back.
+        MapScene* back = nullptr;
+        for (int turn = 0; turn < 40 * 60; turn += 30) {
+            launch_.host->runTurns(30);
+            if ((back = dynamic_cast<MapScene*>(running())) != nullptr) break;
+            MenuEndGame* end = find<MenuEndGame>(running());
+            GVButton* next = end != nullptr ? end->getContinueButton() : nullptr;
+            // Anything else that waits (a comic's page, a card's reveal)
+            // goes on with a tap in the middle.
+            tap(next != nullptr && next->isEnabled() && next->getDisplayedOpacity() == 255 ? worldCentre(next)
+                                                                                            : engine::Vec2(534, 300));
+        }
+        return back;
+    }
+    // One stroke of the back key (Escape), pressed and released.
+    static void pressEscape() {
+        constexpr int kEscapeUsage = 0x29;
+        launch_.host->post(uik::event::Key{uik::Press{kEscapeUsage, 0}, true});
+        launch_.host->runTurns(1);
+        launch_.host->post(uik::event::Key{uik::Press{kEscapeUsage, 0}, false});
         launch_.host->runTurns(1);
     }
     static engine::Vec2 worldCentre(engine::Node* node) {

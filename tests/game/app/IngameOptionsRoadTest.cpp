@@ -18,14 +18,6 @@ protected:
         launch_.start(fnd::sourceTreePath() + "/bundle", {},
                       [] { return velmora::makeStageScene("testland", 1); });
     }
-
-    static void pressEscape() {
-        constexpr int kEscapeUsage = 0x29;
-        launch_.host->post(uik::event::Key{uik::Press{kEscapeUsage, 0}, true});
-        launch_.host->runTurns(1);
-        launch_.host->post(uik::event::Key{uik::Press{kEscapeUsage, 0}, false});
-        launch_.host->runTurns(1);
-    }
 };
 
 TEST_F(IngameOptionsRoadTest, EscapePausesTheStageUnderTheOptionsAndClosingResumesIt) {

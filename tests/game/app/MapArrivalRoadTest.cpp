@@ -1,9 +1,15 @@
+#include <memory>
+
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerCustom.h"
 #include "game/meta/DeckTutorial.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameDifficulty.h"
+#include "game/screens/DialogueSystem.h"
 #include "game/screens/MapLayerUI.h"
 #include "game/screens/MapScene.h"
 #include "game/screens/MapUIFlag.h"
+#include "game/screens/RateMeDialogPopup.h"
 #include "game/screens/TransitionClouds.h"
 #include "game/screens/UIMapDifficulty.h"
 #include "game/screens/UIMapDifficultyItem.h"
@@ -66,6 +72,53 @@ TEST_F(MapArrivalRoadTest, ANewSavesFirstMapVisitOpensThroughTheClouds) {
     ASSERT_TRUE(runUntil(5, [&] { return map->getMapLayerUI()->isHudShown(); })) << "the HUD comes back after them";
     launch_.host->runTurns(100);
     for (engine::Node* child : map->getChildren()) EXPECT_EQ(dynamic_cast<TransitionClouds*>(child), nullptr);
+}
+
+// A suite of its own, from a title screen of its own.
+class StageTwoWinRoadTest : public MapArrivalRoadTest {};
+
+TEST_F(StageTwoWinRoadTest, TheSecondStageWonPlaysItsDialogueThenCompletesItsFlagAndBringsTheHudBack) {
+    ASSERT_TRUE(seasonSlotOne(1));
+    GameSave::getInstance()->setSavePending(true);
+    GameSave::getInstance()->save();
+    ASSERT_TRUE(chooseSlot(1));
+    MapScene* map = arriveAtMap(20, [](MapScene* m) { return m->getFlag(2) != nullptr && m->getFlag(2)->isSelectable(); });
+    ASSERT_NE(map, nullptr);
+    map = winStageFromMap(map, 2);
+    ASSERT_NE(map, nullptr) << "the won stage returns to the map";
+    EXPECT_EQ(map->getStage(), 2);
+    // Shared with the listener, which outlives the test if it stops early.
+    auto enabled = std::make_shared<int>(0);
+    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+    engine::EventListenerCustom* listener =
+        events->addCustomEventListener(MapLayerUI::kEnableFlagsEvent, [enabled](engine::EventCustom*) { ++*enabled; });
+
+    DialogueSystem* dialogue = DialogueSystem::getInstance();
+    ASSERT_TRUE(runUntil(8, [&] { return dialogue->isActive() && dialogue->getCover() != nullptr; }))
+        << "\"complete_stage2\" plays";
+    EXPECT_EQ(dialogue->getLines().size(), 2u);
+    EXPECT_FALSE(map->getFlag(2)->isAnimating()) << "the flag shows available while the dialogue plays";
+    EXPECT_FALSE(map->getMapLayerUI()->isHudShown());
+    for (int line = 0; line < 6 && dialogue->isActive(); ++line) {
+        launch_.host->runTurns(60);
+        if (dialogue->isActive()) tap(Vec2(534, 300));
+    }
+    ASSERT_FALSE(dialogue->isActive()) << "a tap a line ends the dialogue";
+
+    // The sample's rate prompt comes between them, and is declined.
+    RateMeDialogPopup* prompt = nullptr;
+    if (runUntil(3, [&] { return (prompt = find<RateMeDialogPopup>(map->getMapLayerUI())) != nullptr; })) {
+        launch_.host->runTurns(60);
+        tap(worldCentre(prompt->getCloseButton()));
+    }
+    ASSERT_TRUE(runUntil(5, [&] { return map->getFlag(2)->isAnimating(); })) << "then the flag completes";
+    ASSERT_TRUE(runUntil(10, [&] { return !map->getFlag(2)->isAnimating() && map->getMapLayerUI()->isHudShown(); }))
+        << "and the HUD comes back";
+    int lit = 0;
+    for (engine::Node* star : map->getFlag(2)->getStars()) lit += star->isVisible() ? 1 : 0;
+    EXPECT_EQ(lit, 3) << "three stars won";
+    EXPECT_GE(*enabled, 1) << "the flags take taps again";
+    events->removeEventListener(listener);
 }
 
 // The program is launched once per suite: the lesson's visit starts from a

@@ -14,18 +14,6 @@ using test::countNear;
 // the map into its first stage and, won, back to the map.
 class MapRoadTest : public test::FrontEndRoadTest {
 protected:
-    template <typename T>
-    static T* find(engine::Node* node) {
-        if (auto* found = dynamic_cast<T*>(node)) return found;
-        for (engine::Node* child : node->getChildren()) {
-            if (T* found = find<T>(child)) return found;
-        }
-        return nullptr;
-    }
-    // A point on the flag's pole, in world space.
-    static engine::Vec2 onFlag(MapUIFlag* flag) {
-        return flag->getParent()->convertToWorldSpace(flag->getPosition()) + engine::Vec2(0, 8);
-    }
     // The map, once its HUD is back and its flags take taps.
     static MapScene* arriveAtFirstFlag(double seconds) {
         return arriveAtMap(seconds, [](MapScene* map) { return map->getFlag(1) != nullptr && map->getFlag(1)->isSelectable(); });

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/2d/ActionManager.h"
@@ -57,6 +58,23 @@ protected:
         director->getEventDispatcher()->dispatchEvent(&down);
         engine::EventKeyboard up(engine::EventKeyboard::KeyCode::KEY_ESCAPE, false);
         director->getEventDispatcher()->dispatchEvent(&up);
+    }
+
+    // A tap on a HUD button; true when a menu opened over the HUD (it is
+    // closed again at once).
+    bool opens(MapLayerUI* hud, Button id) {
+        GVButton* button = hud->getButton(id);
+        if (button == nullptr || !button->isVisible()) return false;
+        const engine::Size size = button->getContentSize();
+        const Vec2 at = button->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+        touch(at.x, at.y);
+        if (hud->getMenuStack().empty()) return false;
+        for (int tries = 0; tries < 3 && !hud->getMenuStack().empty(); ++tries) {
+            hud->getMenuStack().back()->hide();
+            run(0.6f);
+        }
+        EXPECT_TRUE(hud->getMenuStack().empty()) << "the menu closed again";
+        return true;
     }
 
     std::vector<std::unique_ptr<int>> counters;
@@ -236,6 +254,47 @@ TEST_F(MapLayerUITest, ANewWorldLightsTheMapsButtonAndItsBadge) {
     const std::vector<GVFocus*>& focus = GVFocusController::getInstance()->getFocusStack();
     ASSERT_FALSE(focus.empty());
     EXPECT_EQ(focus.back(), static_cast<GVFocus*>(hud->getButton(Button::Maps)));
+}
+
+TEST_F(MapLayerUITest, UnderALessonOnlyTheButtonsItLeavesFreeOpenTheirMenus) {
+    struct Case {
+        const char* name;
+        int completed;
+        bool heroRoomLesson;
+        void (*start)();
+        int step;
+        std::vector<Button> free;
+    };
+    const std::vector<Button> all = {Button::Missions, Button::Quests, Button::DailyGifts, Button::Encyclopedia,
+                                     Button::Deck,     Button::HeroRoom, Button::Maps};
+    const Case cases[] = {
+        {"the world selector's lesson, pausing", 4, false,
+         [] { DeckTutorial::getInstance()->showMapSelection(30.0f, 0); }, 1, {}},
+        {"the world selector's lesson, at the maps button", 4, false,
+         [] { DeckTutorial::getInstance()->showMapSelection(0.0f, 0); }, 28, {Button::Maps}},
+        {"the boosters lesson", 4, false, [] { DeckTutorial::getInstance()->startBoosterTutorial(400, 300); }, 25,
+         {Button::Deck}},
+        {"the hero room's lesson, at its button", 8, true, [] {}, 23, {Button::HeroRoom}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeckTutorial::resetInstanceForTesting();
+        GameSave::getInstance()->setTutorialHeroRoomViewed(!c.heroRoomLesson);
+        MapLayerUI* hud = hudAfter(c.completed);
+        ASSERT_NE(hud, nullptr);
+        c.start();
+        run(c.heroRoomLesson ? 4.0f : 0.1f);
+        ASSERT_EQ(DeckTutorial::getInstance()->getStep(), c.step);
+        for (Button id : all) {
+            const bool free = std::find(c.free.begin(), c.free.end(), id) != c.free.end();
+            EXPECT_EQ(opens(hud, id), free) << "button " << id;
+        }
+        if (c.step == 28) {
+            EXPECT_FALSE(DeckTutorial::getInstance()->isActive()) << "the maps button ends the lesson";
+        } else {
+            EXPECT_EQ(DeckTutorial::getInstance()->getStep(), c.step) << "no refused tap moves the lesson";
+        }
+    }
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ protected:
         save->setTutorialNextStageViewed(seen);
         save->setTutorialHeroRoomViewed(seen);
         save->setTutorialDeckSkillViewed(seen);
+        save->setTutorialMapTooltipBoosters(seen);
     }
     static std::string settingsPlist(float mapZoom) {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"

@@ -16,6 +16,7 @@
 #include "game/meta/GameBoosters.h"
 #include "game/screens/BriefingBoosters.h"
 #include "game/screens/GVLoadingLayer.h"
+#include "game/screens/MapTutorialLink.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUITooltip.h"
 #include "tests/game/screens/MapTestSupport.h"
@@ -43,8 +44,11 @@ protected:
                    {"tutorial_power_tooltip.png", 0, 0, 60, 60},
                    {"tutorial_power_tooltip_arrow.png", 0, 0, 20, 20}});
         GameBoosters::getInstance()->clearActiveBoosters(true);
+        // The boosters panel reaches the lesson as the program's does.
+        MapScene::installLessonLink();
     }
     void TearDown() override {
+        MapTutorialLink::install({});
         GameBoosters::getInstance()->clearActiveBoosters(true);
         GameBoosters::getInstance()->setSettings({});
         GameSave::getInstance()->setTutorialMapTooltipBoosters(false);
@@ -389,6 +393,67 @@ TEST_F(UIMapStageBriefingTest, ATapBesideThePanelClosesItButNotDuringTheLaunch) 
     EXPECT_FALSE(briefing->isClosing());
     touch(20, 20);
     EXPECT_TRUE(briefing->isClosing());
+}
+
+TEST_F(UIMapStageBriefingTest, TheFirstBoostersPanelTeachesThemUnlessAnotherLessonRuns) {
+    struct Case {
+        const char* name;
+        bool tooltipSeen;
+        bool otherLesson;
+        bool teaches;
+    };
+    const Case cases[] = {
+        {"the first panel", false, false, true},
+        {"after the boosters' tooltip", true, false, false},
+        {"during another lesson", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeckTutorial::resetInstanceForTesting();
+        GameSave::getInstance()->setTutorialMapTooltipBoosters(c.tooltipSeen);
+        setWorld("wasteland", 5, {});
+        MapScene* map = showMap();
+        ASSERT_NE(map, nullptr);
+        run(0.5f);
+        if (c.otherLesson) DeckTutorial::getInstance()->showMapSelection(30.0f, 0);
+        UIMapStageBriefing* briefing = UIMapStageBriefing::create(5, false);
+        ASSERT_NE(briefing, nullptr);
+        map->getMapLayerUI()->pushMenu(briefing, 0);
+        run(1.0f);
+        EXPECT_EQ(DeckTutorial::getInstance()->isBoosterTutorial(), c.teaches);
+        if (!c.teaches) continue;
+        // The hand comes back to the play button where it rests, not where
+        // the briefing started its entry.
+        const engine::Size size = briefing->getPlayButton()->getContentSize();
+        const engine::Vec2 play =
+            briefing->getPlayButton()->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+        EXPECT_NEAR(DeckTutorial::getInstance()->getTarget().x, play.x - 50, 0.5f);
+        EXPECT_NEAR(DeckTutorial::getInstance()->getTarget().y, play.y, 0.5f);
+    }
+}
+
+TEST_F(UIMapStageBriefingTest, UnderTheBoostersLessonTheBriefingStaysOpenAndTapsTurnItsFirstBubble) {
+    GameSave::getInstance()->setTutorialMapTooltipBoosters(false);
+    setWorld("wasteland", 5, {});
+    MapScene* map = showMap();
+    ASSERT_NE(map, nullptr);
+    run(0.5f);
+    UIMapStageBriefing* briefing = UIMapStageBriefing::create(5, false);
+    map->getMapLayerUI()->pushMenu(briefing, 0);
+    run(1.0f);
+    ASSERT_EQ(DeckTutorial::getInstance()->getStep(), 18) << "the bubble at the plutonium counter";
+
+    tapCentre(briefing->getBackButton());
+    frame();
+    EXPECT_EQ(DeckTutorial::getInstance()->getStep(), 25) << "the tap turned the bubble";
+    run(0.5f);
+    EXPECT_TRUE(GameSave::getInstance()->getTutorialMapTooltipBoosters()) << "the gift was given";
+    tapCentre(briefing->getBackButton());
+    tapCentre(briefing->getCloseButton());
+    touch(20, 20);
+    run(0.5f);
+    EXPECT_FALSE(briefing->isClosing());
+    EXPECT_EQ(DeckTutorial::getInstance()->getStep(), 25);
 }
 
 }  // namespace
