@@ -344,23 +344,18 @@ void VLUIMapDeckBuilderPopup::onPowerUpSelected(const std::string& key,
         }
         return true;
     };
-    if (base) {
-        page->claim(false, false);
-    } else if (level >= 1) {
-        if (level <= skillsUpgradesLimit) {
-            if (points < cost) {
-                page->claim(false, true);
-            } else if (selectOrBuy()) {
-                return;
-            }
-        } else {
+    switch (VLUIMapDeckBuilderPowerUp::decideTap(base, level, skillsUpgradesLimit, points, cost)) {
+        case VLUIMapDeckBuilderPowerUp::Tap::Describe:
             page->claim(false, false);
-        }
-    } else if (points < cost) {
-        page->claim(false, true);
-    } else {
-        if (page->isSelected()) cards->setSkillLevel(card, level + 1, key);
-        if (selectOrBuy()) return;
+            break;
+        case VLUIMapDeckBuilderPowerUp::Tap::TooDear:
+            page->claim(false, true);
+            break;
+        case VLUIMapDeckBuilderPowerUp::Tap::SelectOrBuy:
+            // The first level is learnt here; later ones the page buys.
+            if (level < 1 && page->isSelected()) cards->setSkillLevel(card, level + 1, key);
+            if (selectOrBuy()) return;
+            break;
     }
 
     if (powerUpDescription == nullptr || (shown && repeat)) return;

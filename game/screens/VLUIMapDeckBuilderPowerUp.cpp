@@ -307,6 +307,12 @@ void VLUIMapDeckBuilderPowerUp::click() {
     release();
 }
 
+VLUIMapDeckBuilderPowerUp::Tap VLUIMapDeckBuilderPowerUp::decideTap(bool baseSkill, int level, int upgradeLimit,
+                                                                     int points, int cost) {
+    if (baseSkill || (level >= 1 && level > upgradeLimit)) return Tap::Describe;
+    return points < cost ? Tap::TooDear : Tap::SelectOrBuy;
+}
+
 void VLUIMapDeckBuilderPowerUp::claim(bool select, bool highlight) {
     if (selected) {
         icon->setOpacity(255);

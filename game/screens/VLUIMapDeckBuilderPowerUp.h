@@ -55,6 +55,13 @@ public:
     bool isSelectable() const override;
     void click() override;
 
+    // What an owner answers to a tap on a page: the base skill and a skill
+    // past its upgrade limit are only described; a level the points cannot
+    // pay is described greyed; any other is selected, or bought when the
+    // page is already selected.
+    enum class Tap { Describe, TooDear, SelectOrBuy };
+    static Tap decideTap(bool baseSkill, int level, int upgradeLimit, int points, int cost);
+
     // The owner's reaction to a tap: on a selected page a purchase; else a
     // highlight, which selects the page when `select` (the level can be
     // bought) and shows the highlight frame when `highlight`.

@@ -153,16 +153,16 @@ bool UIMapHeroRoom::onSkillTapped(const std::string& key, VLUIMapDeckBuilderPowe
         return true;
     };
     const int limit = valueAt(heroCardData_, "skills_upgrades_limit").asInt();
-    if (isBase) {
-        item->claim(false, false);
-    } else if (n < 1 || limit >= n) {
-        if (points < cost) {
+    switch (VLUIMapDeckBuilderPowerUp::decideTap(isBase, n, limit, points, cost)) {
+        case VLUIMapDeckBuilderPowerUp::Tap::Describe:
+            item->claim(false, false);
+            break;
+        case VLUIMapDeckBuilderPowerUp::Tap::TooDear:
             item->claim(false, true);
-        } else if (armOrBuy()) {
-            return false;
-        }
-    } else {
-        item->claim(false, false);
+            break;
+        case VLUIMapDeckBuilderPowerUp::Tap::SelectOrBuy:
+            if (armOrBuy()) return false;
+            break;
     }
 
     if (skillPopUp_ == nullptr || (skillPopUp_->isShown() && sameText)) return false;

@@ -285,14 +285,16 @@ TEST_F(MapLayerUITest, UnderALessonOnlyTheButtonsItLeavesFreeOpenTheirMenus) {
         c.start();
         run(c.heroRoomLesson ? 4.0f : 0.1f);
         ASSERT_EQ(DeckTutorial::getInstance()->getStep(), c.step);
+        // The refused buttons first: a free one may end the lesson (the deck
+        // screen ends any lesson it has no card to point at).
         for (Button id : all) {
-            const bool free = std::find(c.free.begin(), c.free.end(), id) != c.free.end();
-            EXPECT_EQ(opens(hud, id), free) << "button " << id;
+            if (std::find(c.free.begin(), c.free.end(), id) == c.free.end())
+                EXPECT_FALSE(opens(hud, id)) << "button " << id;
         }
+        EXPECT_EQ(DeckTutorial::getInstance()->getStep(), c.step) << "no refused tap moves the lesson";
+        for (Button id : c.free) EXPECT_TRUE(opens(hud, id)) << "button " << id;
         if (c.step == 28) {
             EXPECT_FALSE(DeckTutorial::getInstance()->isActive()) << "the maps button ends the lesson";
-        } else {
-            EXPECT_EQ(DeckTutorial::getInstance()->getStep(), c.step) << "no refused tap moves the lesson";
         }
     }
 }
