@@ -4085,6 +4085,16 @@ _stage_common["textures"]["tutorial.plist"] = {"pixelFormat": "RGBA8888"}
 _stage_common["textures"]["end-stage.plist"] = {"pixelFormat": "RGBA8888"}
 _stage_common["animations"].update({"tutorial_circle_animations.plist": True,
                                     "tutorial_circle_green_animations.plist": True})
+# The tower-skill lesson runs on any stage: its tooltip box (the end
+# screen's) and its pointing hand (the touch props' sheet) load with every
+# stage.
+_every_stage = ASSET_LISTS["gameScene.common.assets.plist"]["common"]
+for sheet in ("end-stage.plist", "touch-props.plist"):
+    _every_stage["textures"][sheet] = {"pixelFormat": "RGBA8888"}
+_every_stage["animations"]["tutorial_hand_animations.plist"] = True
+# The lessons' controller prompt (tools/gen-controller-prompt.cpp).
+_stage_common["textures"]["controller-prompt.plist"] = {"pixelFormat": "RGBA8888"}
+_stage_common["animations"]["tutorial_game_controller_animations.plist"] = True
 
 
 def write_front_end():

@@ -447,11 +447,13 @@ public:
     void addGoldIncome();
     void addOilIncome();
     // A tower joins the stage (`addTower` counts it by name for the
-    // limited-card rules). While the tower-skill tutorial is unfinished,
-    // outside the in-game tutorial, the oil is topped up to the price of
-    // the tower's first upgrade so the player can afford it.
+    // limited-card rules). Each goes on to `onTowerBuilt`.
     void addTower(GVTower* tower);
     void addTowerUncounted(GVTower* tower);
+    // A tower joined the stage. The first one offering a skill, while the
+    // save has not recorded the tower-skill lesson and outside the tutorial
+    // stage, starts that lesson, the oil raised to the skill's price first.
+    void onTowerBuilt(GVTower* tower);
     // How many towers of a name joined through `addTower`.
     int getCountedTowers(const std::string& name) const;
     // Camera: at once (duration 0) to a camera position, or by an offset.
@@ -590,7 +592,6 @@ protected:
     // Builds the dashed drag line into the top layer; missing art leaves
     // the stage without it.
     void buildDragLine();
-    void topUpOilFor(GVTower* tower);
 
     // Fields in declaration order.
     engine::Layer* worldContainer = nullptr;

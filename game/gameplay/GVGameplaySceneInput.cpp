@@ -16,6 +16,8 @@
 #include "game/hud/GVNotificationController.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
+#include "game/meta/GameTutorial.h"
+#include "game/meta/GameTutorialTowerSkill.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
 #include "game/powers/PanZoomLayer.h"
@@ -163,10 +165,10 @@ void GVGameplayScene::clickNextWaveButton() {
 }
 
 void GVGameplayScene::advanceTutorial() {
-    const TutorialState tutorialState = getTutorialState();
-    if (tutorialState.active || tutorialState.skillTutorialActive) {
-        engine::log("Gameplay input: no tutorial to advance on this stage");
-    }
+    GameTutorial* lessons = GameTutorial::getInstance();
+    if (lessons->isActive()) lessons->continueTutorial();
+    GameTutorialTowerSkill* skillLesson = GameTutorialTowerSkill::getInstance();
+    if (skillLesson->isActive()) skillLesson->nextTooltipText();
 }
 
 void GVGameplayScene::scrollToShowObject(GVFocus* item) {

@@ -3,9 +3,11 @@
 #include <cstdint>
 
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/GVGameplayTutorialStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/meta/CardManager.h"
+#include "game/meta/GameTutorialTowerSkill.h"
 #include "game/powers/PanZoomLayer.h"
 #include "game/save/GameSave.h"
 #include "game/sound/GVGameSoundEngine.h"
@@ -82,7 +84,7 @@ void GVGameplayScene::addTower(GVTower* tower) {
 void GVGameplayScene::addTowerUncounted(GVTower* tower) {
     if (tower == nullptr) return;
     if (layerEntities != nullptr && tower->getParent() == nullptr) layerEntities->addChild(tower);
-    topUpOilFor(tower);
+    onTowerBuilt(tower);
 }
 
 int GVGameplayScene::getCountedTowers(const std::string& name) const {
@@ -90,17 +92,19 @@ int GVGameplayScene::getCountedTowers(const std::string& name) const {
     return found == countedTowers_.end() ? 0 : found->second;
 }
 
-void GVGameplayScene::topUpOilFor(GVTower* tower) {
-    if (GameSave::getInstance()->getTutorialIngameTowerSkillViewed() || tutorial) return;
-    const Value& levels = tower->getData()["levels"];
-    if (levels.getType() != Value::Type::VECTOR || levels.asValueVector().empty()) return;
-    const engine::ValueVector& list = levels.asValueVector();
-    const Value& record = list.size() == 1 ? list[0] : list[1];
-    if (record.getType() != Value::Type::MAP) return;
-    const auto price = record.asValueMap().find("oil_price");
-    if (price == record.asValueMap().end()) return;
-    const int oilPrice = price->second.asInt();
+void GVGameplayScene::onTowerBuilt(GVTower* tower) {
+    if (tower == nullptr) return;
+    // The first tower offering a skill teaches it, with oil enough to try it.
+    int oilPrice = 0;
+    GameTutorialTowerSkill* lesson = GameTutorialTowerSkill::getInstance();
+    if (lesson->isActive() ||
+        !GameTutorialTowerSkill::qualifies(tower->getCardUnlocks(), tutorial, oilPrice)) {
+        return;
+    }
     if (getOil() < oilPrice) addOil(oilPrice - getOil());
+    if (!tutorialStage_) tutorialStage_ = std::make_unique<GVGameplayTutorialStage>(this);
+    tutorialStage_->setSkillTower(tower);
+    lesson->start(tutorialStage_.get());
 }
 
 // --- Level values ---

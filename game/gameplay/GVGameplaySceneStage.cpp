@@ -23,6 +23,7 @@
 #include "game/gameplay/GVGameplayRewardsHost.h"
 #include "game/gameplay/GVGameplayTutorialStage.h"
 #include "game/meta/GameTutorial.h"
+#include "game/meta/GameTutorialTowerSkill.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/gameplay/GVStageServices.h"
 #include "game/hud/GVNotificationController.h"
@@ -116,6 +117,7 @@ bool GVGameplayScene::init(const std::string& world, int stage, const ValueMap& 
     GVGameplayNewCardHost::install();
     GVGameplayRewardsHost::install();
     GameTutorial::getInstance()->reset();
+    GameTutorialTowerSkill::getInstance()->reset();
     // Arriving through the gate doors: they open over the stage.
     if (openDoor) {
         if (auto* doors = GVLoadingLayer::create(kSceneNone, kSceneNone, {}, false, true)) {

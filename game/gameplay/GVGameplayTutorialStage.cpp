@@ -14,6 +14,7 @@
 #include "game/level/GVLayerGUI.h"
 #include "game/level/GVLayerIngameGUI.h"
 #include "game/meta/GameTutorial.h"
+#include "game/meta/GameTutorialTowerSkill.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
 #include "game/powers/PanZoomLayer.h"
@@ -33,6 +34,7 @@ using engine::Vec2;
 GVGameplayTutorialStage::~GVGameplayTutorialStage() {
     GameTutorial* tutorial = GameTutorial::getInstance();
     if (tutorial->getStage() == this) tutorial->setStage(nullptr);
+    GameTutorialTowerSkill::getInstance()->forgetStage(this);
     for (engine::Node** node : {&circle_, &spotlight_, &cover_}) drop(*node);
     engine::Node* hand = pointingHand_;
     drop(hand);

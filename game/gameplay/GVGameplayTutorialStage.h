@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/gameplay/GVWeak.h"
+#include "game/meta/TowerSkillStage.h"
 #include "game/meta/TutorialStage.h"
 
 class GVGameHud;
@@ -20,8 +21,9 @@ class Node;
 
 // A stage with the first-stage tutorial, as the tutorial sees it: the card
 // hand, the hero, the HUD, the camera, and the nodes the lessons show. The
-// scene owns it and registers it while it plays the tutorial.
-class GVGameplayTutorialStage : public TutorialStage {
+// scene owns it and registers it while it plays the tutorial. The tower-skill
+// lesson of any other stage sees the same stage through `TowerSkillStage`.
+class GVGameplayTutorialStage : public TutorialStage, public TowerSkillStage {
 public:
     explicit GVGameplayTutorialStage(GVGameplayScene* scene) : scene_(scene) {}
     // Takes itself off the tutorial when it is the registered stage.
@@ -83,6 +85,38 @@ public:
     void prepareSniperAbility() override;
     void readySniperAbility() override;
 
+    // --- Controller prompts (GVGameplayTutorialPrompts.cpp) ---
+    bool isOnlyRemoteConnected() const override;
+    std::string getFocusContext() const override;
+    std::string getFocusedCardId() const override;
+    engine::Vec2 getCursorPoint() const override;
+    float getCameraScale() const override;
+    float getMinCameraScale() const override;
+    float getMaxCameraScale() const override;
+    engine::Node* createPromptObject(const std::string& skeleton) override;
+    engine::FiniteTimeAction* createPromptAnimation(engine::Node* prompt,
+                                                    const std::string& name) override;
+
+    // --- The tower-skill lesson (GVGameplayTowerSkillStage.cpp) ---
+    void setSkillTower(GVTower* tower);
+    bool getTowerPoint(engine::Vec2& out) const override;
+    bool isLessonTower(const void* tower) const override;
+    engine::Vec2 hudPointInWorld(const engine::Vec2& hudPoint) const override;
+    engine::Size getWorldSize() const override;
+    engine::Vec2 getOilCounterPoint() const override;
+    bool getSkillButtonPoint(engine::Vec2& out) const override;
+    void slideNotifications(bool aside) override;
+    void setNextWaveButton(bool enabled, int program) override;
+    void zoomOutFully(float duration) override;
+    void panBy(const engine::Vec2& offset, float duration) override;
+    void showShadow(const engine::Vec2& light) override;
+    void closeShadow(float duration) override;
+    void showHand(const engine::Vec2& at, bool mirrored) override;
+    void hideHand() override;
+    void showTooltip(const std::string& key, const engine::Size& size, const engine::Vec2& at,
+                     const engine::Vec2& anchor, const engine::Vec2& arrow) override;
+    void hideTooltip() override;
+
     GVTower* getSniper() const;
     engine::Node* getCircle() const { return circle_; }
 
@@ -97,6 +131,7 @@ private:
 
     GVGameplayScene* scene_;  // the owner
     GVWeak<GVTower> sniper_;
+    GVWeak<GVTower> skillTower_;
     // Nodes of the scene's layers; each is retained while kept here.
     engine::Node* circle_ = nullptr;
     engine::Node* spotlight_ = nullptr;

@@ -349,6 +349,6 @@ bool VLTowerMenu::onPowerUpTapped(const std::string& keyBase, int level, int max
         button->setEnabled(true, true, false);
     }
     GameTutorialTowerSkill* tutorial = GameTutorialTowerSkill::getInstance();
-    if (tutorial->isAtSkillMenuStep()) tutorial->completeSkillStep();
+    if (tutorial->isAtSkillMenuStep()) tutorial->complete();
     return goOn;
 }

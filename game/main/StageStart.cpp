@@ -53,11 +53,12 @@ engine::Scene* makeStageScene(const std::string& world, int stage, const std::st
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kHudSheet);
     }
     GVUtils::loadAnimationFile("ability_arrow_animations.plist");
-    // The world's common art (its props among it) and the stage's own group
-    // (its comic and dialogue sheets), as the loading scene loads them before
-    // one of its stages.
+    // The art of every stage, the world's common art (its props among it)
+    // and the stage's own group (its comic and dialogue sheets), as the
+    // loading scene loads them before one of its stages.
     const engine::ValueMap assets = files->getValueMapFromFile(files->fullPathForFilename(kStageAssets));
-    for (const std::string& group : {"common_" + world, world + "_level_" + std::to_string(stage)}) {
+    for (const std::string& group :
+         {std::string("common"), "common_" + world, world + "_level_" + std::to_string(stage)}) {
         if (assets.count(group) != 0) GVAssets::loadAssetGroup(kStageAssets, group);
     }
     GVGameplayScene* scene = GVGameplayScene::createForStage(world, stage, {});

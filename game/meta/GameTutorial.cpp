@@ -17,17 +17,14 @@
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/Scheduler.h"
 #include "game/meta/DragLineAction.h"
+#include "game/meta/TutorialCards.h"
 #include "game/meta/TutorialStage.h"
 
 using engine::Vec2;
 
 namespace {
 
-const char* const kFirstTower = "tower_machinegunner";
-const char* const kSniper = "tower_sniper";
-const char* const kFirstTactic = "tactic_misfits";
-const char* const kKeg = "card_tactic_explosivekeg";
-const char* const kHeroCard = "card_epic_mad_marc";
+using namespace tutorial_cards;
 
 const char* const kHandPressed = "tutorial_hand_0002.png";
 const char* const kHandRaised = "tutorial_hand_0001.png";
@@ -111,6 +108,7 @@ void GameTutorial::reset() {
         buildTowerListener_ = nullptr;
     }
     engine::Director::getInstance()->getScheduler()->unschedule(kSlowUpdateKey, this);
+    dropInputPrompts();
 }
 
 void GameTutorial::initTutorial() {
@@ -140,6 +138,7 @@ void GameTutorial::initTutorial() {
     running_ = true;
 
     createHand();
+    initInputPrompts();
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     if (buildTowerListener_ != nullptr) dispatcher->removeEventListener(buildTowerListener_);
     buildTowerListener_ =
@@ -207,6 +206,7 @@ void GameTutorial::continueTutorial() {
 }
 
 void GameTutorial::slowUpdate() {
+    updateInputPrompts();
     // A sniper sold or destroyed during the ability lesson ends the lesson:
     // the player could not use its ability any more.
     if (!running_ || stage_ == nullptr || !abilityLesson_) return;

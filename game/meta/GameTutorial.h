@@ -9,6 +9,7 @@
 namespace engine {
 class ClippingNode;
 class DrawNode;
+class EventListenerController;
 class EventListenerCustom;
 class Node;
 class Sprite;
@@ -82,6 +83,24 @@ public:
     const std::string& getTargetCard() const { return targetCard_; }
     bool isCircleGreen() const { return circleGreen_; }
     const std::string& getWaitingFor() const { return waitingFor_; }
+
+    // --- Controller prompts (GameTutorialPrompts.cpp) ---
+    // Shows the controller's or the remote's prompt playing the actions of
+    // its comma-separated list at the place ("br", "mr", "default", or
+    // "keep"); with no controller connected, hides both.
+    void showInputPrompt(const std::string& controllerActions, const std::string& remoteActions,
+                         const std::string& place);
+    void hideInputPrompts();
+    // The options screen closed over the stage: the step's prompt and
+    // targets again.
+    void refreshInputPrompt();
+    void onControllerKeyDown(int keyCode);
+    void onCardFocused(const std::string& cardId);
+    bool isWaitingBackOrIdle() const;
+    bool isWaitingInZoomLesson() const;
+    bool isWaitingModeSwitch() const;
+    engine::Node* getGamepadPrompt() const { return gamepadPrompt_; }
+    engine::Node* getRemotePrompt() const { return remotePrompt_; }
 
     // --- Presentation ---
     void loopDrag(const engine::Vec2& from, const engine::Vec2& to);
@@ -207,4 +226,24 @@ private:
     std::string targetCard_;
     engine::EventListenerCustom* sceneChangeListener_ = nullptr;
     engine::EventListenerCustom* buildTowerListener_ = nullptr;
+
+    // Controller prompts.
+    void initInputPrompts();
+    void dropInputPrompts();
+    void updateInputPrompts();
+    void promptForNewStep();
+    void progressWithinStep();
+    void pointerLesson();
+    void endPointerLesson();
+    void promptTooltip(const std::string& key);
+    void recordCursor();
+    bool cursorMoved() const;
+    const char* cardClickText() const;
+    void focusHeroOnly();
+    engine::Node* gamepadPrompt_ = nullptr;  // retained, a child of the HUD
+    engine::Node* remotePrompt_ = nullptr;   // retained, a child of the HUD
+    engine::EventListenerController* controllerListener_ = nullptr;
+    int lastPromptStep_ = 0;
+    engine::Vec2 pointerStart_;
+    float zoomAtLessonStart_ = 0;
 };

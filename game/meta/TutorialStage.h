@@ -7,8 +7,9 @@
 #include "engine/base/Vec2.h"
 
 namespace engine {
+class FiniteTimeAction;
 class Node;
-}
+}  // namespace engine
 
 // What a stage lends the in-game tutorial. The tutorial lives below the
 // stage's library: it cannot reach the card hand, the hero, the towers or
@@ -106,4 +107,20 @@ public:
     // selectable. Then: its cooldown done, selectable and focused.
     virtual void prepareSniperAbility() = 0;
     virtual void readySniperAbility() = 0;
+
+    // --- Controller prompts ---
+    // Only a TV remote is connected (the remote's prompt shows instead).
+    virtual bool isOnlyRemoteConnected() const = 0;
+    virtual std::string getFocusContext() const = 0;
+    // The id of the card holding the focus; empty when no card holds it.
+    virtual std::string getFocusedCardId() const = 0;
+    virtual engine::Vec2 getCursorPoint() const = 0;
+    virtual float getCameraScale() const = 0;
+    virtual float getMinCameraScale() const = 0;
+    virtual float getMaxCameraScale() const = 0;
+    // A prompt object of the skeletal set, not yet added anywhere; and one
+    // of its animations, null when it has none of that name.
+    virtual engine::Node* createPromptObject(const std::string& skeleton) = 0;
+    virtual engine::FiniteTimeAction* createPromptAnimation(engine::Node* prompt,
+                                                            const std::string& name) = 0;
 };

@@ -173,5 +173,6 @@ void GVPowerCard::buildTowerAt(float x, float y) {
     } else {
         entities->addTowerUncounted(tower);
     }
+    scene->onTowerBuilt(tower);
     getEventDispatcher()->dispatchCustomEvent("vl_event_build_tower", tower);
 }

@@ -21,6 +21,7 @@
 #include "engine/base/Log.h"
 #include "engine/text/Label.h"
 #include "game/meta/GameDifficulty.h"
+#include "game/meta/GameTutorial.h"
 #include "game/save/GameSave.h"
 #include "game/screens/GVLoadingScene.h"
 #include "game/screens/GVScene.h"
@@ -661,6 +662,10 @@ void VLOptionsGeneral::hide() {
         focusPushed_ = false;
         focus->popView(true);
     }
+    // The player may have changed how they play: the lesson's prompt and
+    // focus again, after the view under the options took the focus back.
+    GameTutorial* lessons = GameTutorial::getInstance();
+    if (mode_ == "ingame" && lessons->isActive()) lessons->refreshInputPrompt();
 }
 
 void VLOptionsGeneral::removeSelf() { removeFromParentAndCleanup(true); }

@@ -14,6 +14,7 @@
 #include "game/hud/RelocationChargeBar.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/meta/GameTutorial.h"
+#include "game/meta/GameTutorialTowerSkill.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
@@ -158,6 +159,16 @@ bool rangeAllowedByTutorial(GVGameplayScene* scene) {
 void GVTower::handleTap() {
     if (!canBeSelected || !tapReady || !canBeTouched() || !actionsEnabled) return;
     GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GameTutorialTowerSkill* skillLesson = GameTutorialTowerSkill::getInstance();
+    if (skillLesson->isActive()) {
+        // The lesson takes only the tap it waits for, and that tap opens the
+        // menu whose skill it then points at, even during a wave.
+        if (!skillLesson->isWaitingForTower(this)) return;
+        skillLesson->OnTouchTower();
+        if (scene) scene->setSelectedObject(this);
+        showTowerMenu();
+        return;
+    }
     GVGameObject* previouslySelected = scene ? scene->getSelectedObject() : nullptr;
     GVGameplayActions::getInstance()->cancelAction(true);
     if (scene) scene->setSelectedObject(nullptr);

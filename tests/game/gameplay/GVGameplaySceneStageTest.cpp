@@ -24,6 +24,7 @@
 #include "game/meta/GameBoosters.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameChallenges.h"
+#include "game/meta/GameTutorialTowerSkill.h"
 #include "game/save/GameSave.h"
 #include "game/towers/GVTowerFactory.h"
 #include "game/uikit/GVButton.h"
@@ -344,36 +345,53 @@ TEST_F(StageTest, GoldMultiplierAppliesOnlyWhenAskedAndTruncates) {
     EXPECT_EQ(stage->getGold(), 37);
 }
 
-TEST_F(StageTest, ANewTowerTopsTheOilUpToItsFirstUpgradeWhileTheTowerTutorialIsNew) {
+TEST_F(StageTest, ANewTowerOfferingASkillStartsTheSkillLessonWithOilEnoughForIt) {
     struct Case {
         const char* name;
         int oil;
         bool tutorialDone;
         bool inGameTutorial;
-        int levels;
+        int skills;
         int oilAfter;
+        bool lesson;
     };
     GameSave* save = GameSave::getInstance();
+    GameTutorialTowerSkill* lesson = GameTutorialTowerSkill::getInstance();
     const bool savedFlag = save->getTutorialIngameTowerSkillViewed();
-    for (const Case& c : {Case{"short of oil", 30, false, false, 2, 50},
-                          Case{"enough oil", 60, false, false, 2, 60},
-                          Case{"one level reads the first", 30, false, false, 1, 40},
-                          Case{"tutorial done", 30, true, false, 2, 30},
-                          Case{"in-game tutorial", 30, false, true, 2, 30}}) {
+    for (const Case& c : {Case{"short of oil", 30, false, false, 2, 50, true},
+                          Case{"enough oil", 60, false, false, 2, 60, true},
+                          Case{"one skill reads the first", 30, false, false, 1, 40, true},
+                          Case{"no skill", 30, false, false, 0, 30, false},
+                          Case{"lesson done", 30, true, false, 2, 30, false},
+                          Case{"in-game tutorial", 30, false, true, 2, 30, false}}) {
         SCOPED_TRACE(c.name);
+        lesson->reset();
         hudStage(10);
         hud->addOil(c.oil);
         save->setTutorialIngameTowerSkillViewed(c.tutorialDone);
         stage->setTutorial(c.inGameTutorial);
-        ValueVector levels{Value(ValueMap{{"oil_price", Value(40)}}),
-                           Value(ValueMap{{"oil_price", Value(50)}})};
-        levels.resize(c.levels);
+        ValueVector skills{
+            Value(ValueMap{{"key", Value("left")}, {"type", Value(0)}, {"oil_price", Value(40)}}),
+            Value(ValueMap{{"key", Value("right")}, {"type", Value(1)}, {"oil_price", Value(50)}})};
+        skills.resize(c.skills);
         GVTower* tower = GVTowerFactory::getInstance()->createTower(
-            "probe_tower", ValueMap{{"levels", Value(levels)}}, 0, 1, engine::Vec2::ZERO,
+            "probe_tower", ValueMap{{"power_ups", Value(skills)}}, 0, 1, engine::Vec2::ZERO,
             engine::Vec2::ZERO);
         ASSERT_NE(tower, nullptr);
         stage->addTower(tower);
         EXPECT_EQ(stage->getOil(), c.oilAfter);
+        EXPECT_EQ(lesson->isActive(), c.lesson);
+        if (c.lesson) {
+            // A second tower while the lesson runs starts nothing more.
+            hud->addOil(-hud->getOil());
+            GVTower* next = GVTowerFactory::getInstance()->createTower(
+                "probe_tower", ValueMap{{"power_ups", Value(skills)}}, 0, 1,
+                engine::Vec2(200, 0), engine::Vec2::ZERO);
+            ASSERT_NE(next, nullptr);
+            stage->addTower(next);
+            EXPECT_EQ(stage->getOil(), 0);
+        }
+        lesson->reset();
         leave();
     }
     save->setTutorialIngameTowerSkillViewed(savedFlag);

@@ -82,7 +82,7 @@ protected:
         settings->tooltipSettings = savedTooltips;
         CardManager::getInstance()->load(savedCards);
         CardManager::getInstance()->setSettings(savedCardSettings);
-        GameTutorialTowerSkill::getInstance()->setActive(false);
+        GameTutorialTowerSkill::getInstance()->reset();
         GVNotificationController::getInstance()->resetShownRecord();
         GVPlatform::setDeviceProfile(GVPlatform::Profile::Unset);
         GVPlatform::setupDeviceInfo();

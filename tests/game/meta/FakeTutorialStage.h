@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/Node.h"
 #include "engine/base/Director.h"
@@ -99,6 +100,24 @@ public:
     void prepareSniperAbility() override {}
     void readySniperAbility() override { sniperReady = true; }
 
+    bool isOnlyRemoteConnected() const override { return onlyRemote; }
+    std::string getFocusContext() const override { return context; }
+    std::string getFocusedCardId() const override { return focusedCard; }
+    engine::Vec2 getCursorPoint() const override { return cursor; }
+    float getCameraScale() const override { return scale; }
+    float getMinCameraScale() const override { return 0.5f; }
+    float getMaxCameraScale() const override { return 1.5f; }
+    // A plain node; its animations are named delays, each played once.
+    engine::Node* createPromptObject(const std::string& skeleton) override {
+        engine::Node* prompt = engine::Node::create();
+        prompt->setName(skeleton);
+        return prompt;
+    }
+    engine::FiniteTimeAction* createPromptAnimation(engine::Node*, const std::string& name) override {
+        animations.push_back(name);
+        return engine::DelayTime::create(0.5f);
+    }
+
     bool usable(const std::string& id) const {
         auto found = usableCards.find(id);
         return found != usableCards.end() && found->second;
@@ -127,6 +146,12 @@ public:
     std::string guiState;
     std::vector<Circle> circles;
     std::vector<std::string> tooltips;
+    bool onlyRemote = false;
+    std::string context = "idle";
+    std::string focusedCard;
+    engine::Vec2 cursor;
+    float scale = 1.0f;
+    std::vector<std::string> animations;
 };
 
 // Plays the lessons as asked until the tutorial reaches `step`, moving time

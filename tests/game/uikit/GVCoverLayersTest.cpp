@@ -11,6 +11,7 @@
 #include "game/screens/GVUIMapMenu.h"
 #include "game/screens/QMCoverLayer.h"
 #include "game/uikit/GVStopwatch.h"
+#include "tests/game/meta/FakeTowerSkillStage.h"
 #include "tests/game/meta/FakeTutorialStage.h"
 #include "tests/game/uikit/UiKitTestSupport.h"
 
@@ -47,7 +48,7 @@ protected:
     }
     void TearDown() override {
         GameTutorial::getInstance()->reset();
-        GameTutorialTowerSkill::getInstance()->setActive(false);
+        GameTutorialTowerSkill::getInstance()->reset();
         DialogueSystem::destroyInstance();
         UiKitTest::TearDown();
     }
@@ -143,10 +144,15 @@ TEST_F(CoverTest, TutorialCoverAdvancesBothRunningTutorials) {
     Vec2 drop = GameTutorial::towerTarget();
     tutorial->onPlayCard(drop, "tower_machinegunner");
     ASSERT_EQ(lessons.stage.tooltips.back(), "TUTORIAL_INGAME_JUNK_INFO_1");
-    towerSkill->setActive(true);
+    // The tower-skill lesson shows its first tooltip 2 s after it starts.
+    tutorial_test::FakeTowerSkillStage skillStage;
+    towerSkill->start(&skillStage);
+    for (int i = 0; i < 42; ++i) director->getActionManager()->update(0.05f);
+    ASSERT_EQ(towerSkill->getStep(), 4);
     touch(534, 300);
     EXPECT_EQ(lessons.stage.tooltips.back(), "TUTORIAL_INGAME_JUNK_INFO_2");
-    EXPECT_EQ(towerSkill->getTextIndex(), 1);
+    director->getActionManager()->update(0.05f);  // what the tap started runs next frame
+    EXPECT_EQ(towerSkill->getStep(), 1) << "the tap moved the lesson on to the tower";
 
     layer->setTouchThrough(true);
     const size_t shown = lessons.stage.tooltips.size();

@@ -1,0 +1,99 @@
+#include "engine/base/ValueLookup.h"
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/hud/VLTowerMenu.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/level/GVLayerGUI.h"
+#include "game/level/GVLayerIngameGUI.h"
+#include "game/main/StageStart.h"
+#include "game/meta/CardManager.h"
+#include "game/meta/GameTutorialTowerSkill.h"
+#include "game/powers/GVPowerCard.h"
+#include "game/powers/GVPowerController.h"
+#include "game/save/GameSave.h"
+#include "game/towers/GVTower.h"
+#include "tests/game/app/FrontEndRoad.h"
+
+namespace {
+
+const char* const kArcherCard = "card_tower_archer";
+
+// The sample stage "testland" 1, which is not the teaching stage, played
+// by a player who has unlocked the archer card's fire arrows but never used
+// a tower's skill.
+class TowerSkillRoadTest : public test::FrontEndRoadTest {
+protected:
+    static void SetUpTestSuite() {
+        RestoreContent::getInstance()->reset();
+        launch_.start(fnd::sourceTreePath() + "/bundle", {},
+                      [] { return velmora::makeStageScene("testland", 1); });
+    }
+
+    // Builds an archer tower from the hand at the map point; the tower, or
+    // null when none came.
+    static GVTower* buildArcher(GVGameplayScene* stage, const engine::Vec2& at) {
+        GVPowerCard* card = stage->getLayerGUI()->getPowerController()->findCard(kArcherCard);
+        if (card == nullptr) return nullptr;
+        const size_t before = stage->getLayerEntities()->getTowers().size();
+        card->buildTowerAt(at.x, at.y);
+        const auto towers = stage->getLayerEntities()->getTowers();
+        return towers.size() > before ? towers.back() : nullptr;
+    }
+    static engine::Vec2 worldPoint(engine::Node* node) {
+        return node->getParent()->convertToWorldSpace(node->getPosition());
+    }
+};
+
+TEST_F(TowerSkillRoadTest, TheFirstTowerWithASkillTeachesItOnceAndTheSaveKeepsIt) {
+    GVGameplayScene* stage = nullptr;
+    ASSERT_TRUE(runUntil(10, [&] {
+        stage = dynamic_cast<GVGameplayScene*>(running());
+        return stage != nullptr && stage->getLayerGUI() != nullptr && stage->isPlaying();
+    })) << "the sample stage plays";
+    launch_.host->runTurns(60);
+    GameSave* save = GameSave::getInstance();
+    save->setTutorialIngameTowerSkillViewed(false);
+    CardManager::getInstance()->setSkillLevel(kArcherCard, 1, "fire_arrows");
+    stage->addOil(-stage->getOil());
+    GameTutorialTowerSkill* lesson = GameTutorialTowerSkill::getInstance();
+
+    GVTower* tower = buildArcher(stage, {560, 300});
+    ASSERT_NE(tower, nullptr);
+    ASSERT_EQ(tower->getCardUnlocks().size(), 1u) << "the fire arrows are offered";
+    const int price =
+        engine::valueAt(engine::mapOf(tower->getCardUnlocks()[0]), "oil_price").asInt();
+    EXPECT_GT(price, 0);
+    EXPECT_EQ(stage->getOil(), price) << "oil enough to try the skill";
+    ASSERT_TRUE(lesson->isActive());
+
+    ASSERT_TRUE(runUntil(3, [&] { return lesson->getStep() == 4; }));
+    EXPECT_NE(stage->getLayerGUI()->getChildByName("TUTORIAL_INGAME_TOWER_SKILL_NEW_SKILL"),
+              nullptr);
+    tap({100, 500});  // anywhere on the cover
+    ASSERT_TRUE(runUntil(1, [&] { return lesson->getStep() == 1; }));
+
+    tap(worldPoint(tower) + engine::Vec2(0, 20));
+    VLTowerMenu* menu = stage->getLayerIngameGUI()->getTowerMenu();
+    ASSERT_TRUE(runUntil(2, [&] { return lesson->getStep() == 4; })) << "the tower was touched";
+    EXPECT_TRUE(menu->isVisible()) << "its menu opened";
+    EXPECT_NE(stage->getLayerGUI()->getChildByName("TUTORIAL_INGAME_TOWER_SKILL_FUEL_USE"), nullptr);
+    tap({100, 500});
+    ASSERT_TRUE(runUntil(1, [&] { return lesson->isAtSkillMenuStep(); }));
+
+    // The skill button's first tap picks the skill, the second buys it.
+    launch_.host->runTurns(20);
+    tap(menu->getPowerUpButtonWorldPosition());
+    EXPECT_TRUE(lesson->isActive());
+    launch_.host->runTurns(5);
+    tap(menu->getPowerUpButtonWorldPosition());
+    ASSERT_TRUE(runUntil(1, [&] { return !lesson->isActive(); })) << "the skill was used";
+    EXPECT_TRUE(save->getTutorialIngameTowerSkillViewed());
+    EXPECT_FALSE(save->isSavePending()) << "and saved at once";
+
+    // Once taught, never again.
+    stage->addOil(-stage->getOil());
+    ASSERT_NE(buildArcher(stage, {400, 200}), nullptr);
+    EXPECT_FALSE(lesson->isActive());
+    EXPECT_EQ(stage->getOil(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/2d/Node.h"
+#include "engine/base/Scheduler.h"
+#include "game/meta/GameTutorial.h"
+#include "tests/game/meta/FakeTutorialStage.h"
+#include "tests/game/uikit/FocusTestSupport.h"
+
+namespace {
+
+using engine::Vec2;
+using tutorial_test::FakeTutorialStage;
+
+// Prompt places on the 1068 x 600 window.
+const Vec2 kBottomRight(801, 150);
+const Vec2 kMiddleRight(801, 300);
+
+// The tutorial on a recording stage with a controller connected, time
+// (and with it the half-second update) moved by hand.
+class TutorialPromptTest : public test::FocusTest {
+protected:
+    void SetUp() override {
+        FocusTest::SetUp();
+        runRootInScene();
+        stage = std::make_unique<FakeTutorialStage>(root);
+        stage->controller = true;
+        tutorial = GameTutorial::getInstance();
+        tutorial->reset();
+        tutorial->setStage(stage.get());
+        tutorial->initTutorial();
+        tutorial->startTutorial();
+    }
+    void TearDown() override {
+        stage.reset();
+        FocusTest::TearDown();
+    }
+    void advance(float seconds) {
+        const long ticks = std::lround(seconds * 60);
+        for (long i = 0; i < ticks; ++i) {
+            director->getScheduler()->update(seconds / static_cast<float>(ticks));
+            if (eachTick) eachTick();
+        }
+    }
+    void playUntil(int step) {
+        tutorial_test::playUntil(step, [this](float s) { advance(s); });
+        advance(0.55f);
+    }
+    engine::Node* gamepad() const { return tutorial->getGamepadPrompt(); }
+    bool anyPromptShown() const {
+        return gamepad()->isVisible() || tutorial->getRemotePrompt()->isVisible();
+    }
+    std::string lastAnimation() const {
+        return stage->animations.empty() ? "" : stage->animations.back();
+    }
+
+    std::unique_ptr<FakeTutorialStage> stage;
+    GameTutorial* tutorial = nullptr;
+    std::function<void()> eachTick;
+};
+
+TEST_F(TutorialPromptTest, EachStepShowsItsPromptAtItsPlaceAndWaitsForItsInput) {
+    struct Case {
+        int step;
+        const char* animation;  // empty: no prompt shows
+        Vec2 place;
+        const char* waitingFor;
+        const char* targetCard;
+    };
+    // In the order the lessons run.
+    const Case cases[] = {
+        {1, "TocuhLArrow", kBottomRight, "waiting card click", "tower_machinegunner"},
+        {16, "touchA", kBottomRight, "", ""},
+        {2, "touchX", kMiddleRight, "", ""},
+        {4, "touchShoulder", kBottomRight, "waiting rally", ""},
+        {5, "", {}, "", ""},
+        {7, "touchArrowUp", kBottomRight, "waiting card click", "tower_sniper"},
+        {8, "touchX", kMiddleRight, "waiting click", ""},
+        {3, "TocuhLArrow", kBottomRight, "waiting card click", "tactic_misfits"},
+        {15, "", {}, "waiting dialog ends", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        playUntil(c.step);
+        ASSERT_EQ(tutorial->getStep(), c.step);
+        EXPECT_EQ(tutorial->getWaitingFor(), c.waitingFor);
+        EXPECT_EQ(tutorial->getTargetCard(), c.targetCard);
+        if (*c.animation == 0) {
+            EXPECT_FALSE(anyPromptShown());
+            continue;
+        }
+        EXPECT_TRUE(gamepad()->isVisible());
+        EXPECT_FALSE(tutorial->getRemotePrompt()->isVisible());
+        EXPECT_EQ(lastAnimation(), c.animation);
+        EXPECT_EQ(gamepad()->getPosition(), c.place);
+    }
+}
+
+TEST_F(TutorialPromptTest, WithoutAControllerNoPromptEverShows) {
+    stage->controller = false;
+    eachTick = [this] { ASSERT_FALSE(anyPromptShown()) << "step " << tutorial->getStep(); };
+    playUntil(12);
+    EXPECT_EQ(tutorial->getStep(), 12);
+    tutorial->showInputPrompt("click", "click", "default");
+    EXPECT_FALSE(anyPromptShown());
+    EXPECT_TRUE(stage->animations.empty());
+}
+
+TEST_F(TutorialPromptTest, ADisconnectHidesAPlayingPromptWithinHalfASecond) {
+    playUntil(1);
+    ASSERT_TRUE(gamepad()->isVisible());
+    stage->controller = false;
+    advance(0.5f);
+    EXPECT_FALSE(anyPromptShown());
+}
+
+TEST_F(TutorialPromptTest, TheWaveCallTakesTwoPressesOfAOrX) {
+    playUntil(1);
+    tutorial->onControllerKeyDown(1004);
+    EXPECT_EQ(tutorial->getWaitingFor(), "waiting card click") << "not a wave-call step";
+    playUntil(8);
+    ASSERT_EQ(tutorial->getWaitingFor(), "waiting click");
+    tutorial->onControllerKeyDown(1005);
+    EXPECT_EQ(tutorial->getWaitingFor(), "waiting click") << "B does not call waves";
+    tutorial->onControllerKeyDown(1004);
+    EXPECT_EQ(tutorial->getWaitingFor(), "waiting second click");
+    EXPECT_TRUE(gamepad()->isVisible());
+    tutorial->onControllerKeyDown(1007);
+    EXPECT_EQ(tutorial->getWaitingFor(), "");
+    EXPECT_FALSE(gamepad()->isVisible());
+}
+
+TEST_F(TutorialPromptTest, ACardIsFocusedThenClickedWithItsOwnPrompts) {
+    playUntil(7);
+    stage->context = "hud";
+    stage->focusedCard = "tower_machinegunner";
+    advance(0.5f);
+    EXPECT_EQ(tutorial->getWaitingFor(), "waiting card focus");
+    EXPECT_EQ(lastAnimation(), "SwipeL");
+    tutorial->onCardFocused("tower_machinegunner");
+    EXPECT_EQ(tutorial->getWaitingFor(), "waiting card focus") << "not the lesson's card";
+    tutorial->onCardFocused("tower_sniper");
+    EXPECT_EQ(tutorial->getWaitingFor(), "waiting card click");
+    EXPECT_EQ(lastAnimation(), "touchA");
+    EXPECT_EQ(stage->guiState, "tutorial_ok");
+    stage->context = "power";
+    advance(0.5f);
+    EXPECT_EQ(tutorial->getWaitingFor(), "waiting move");
+}
+
+TEST_F(TutorialPromptTest, ThePointerAndZoomLessonLeadsBackToTheWaveCall) {
+    playUntil(15);
+    advance(2.0f);
+    EXPECT_EQ(tutorial->getWaitingFor(), "waiting dialog ends") << "until a dialogue ends";
+    tutorial->onDialogueEnded();
+    advance(0.5f);
+    EXPECT_EQ(tutorial->getWaitingFor(), "waiting pointer mode");
+    EXPECT_EQ(stage->tooltips.back(), "JOYSTICK_TUTORIAL_ENTER_POINTER");
+    EXPECT_EQ(lastAnimation(), "touchL3");
+
+    stage->context = "pointer";
+    advance(0.5f);
+    EXPECT_EQ(tutorial->getWaitingFor(), "waiting pointer move");
+    stage->cursor = Vec2(150, 0);  // a quarter of the height is not enough
+    advance(0.5f);
+    EXPECT_EQ(tutorial->getWaitingFor(), "waiting pointer move");
+    stage->cursor = Vec2(151, 0);
+    advance(0.5f);
+    EXPECT_EQ(tutorial->getWaitingFor(), "waiting idle");
+
+    stage->context = "idle";
+    advance(0.5f);
+    EXPECT_EQ(tutorial->getWaitingFor(), "waiting for zoom thumb");
+    EXPECT_EQ(lastAnimation(), "Touchzoom");
+
+    // Back from the options screen: the zoom prompt again once idle.
+    stage->animations.clear();
+    stage->context = "options";
+    tutorial->refreshInputPrompt();
+    EXPECT_EQ(tutorial->getWaitingFor(), "waiting idle");
+    stage->context = "idle";
+    advance(0.5f);
+    EXPECT_EQ(tutorial->getWaitingFor(), "waiting for zoom thumb");
+    EXPECT_EQ(lastAnimation(), "Touchzoom");
+
+    stage->scale = 1.5f;  // exactly half of the 0.5 to 1.5 range
+    advance(0.5f);
+    EXPECT_EQ(tutorial->getWaitingFor(), "waiting for zoom thumb");
+    stage->scale = 1.51f;
+    advance(0.5f);
+    EXPECT_EQ(tutorial->getWaitingFor(), "waiting back");
+    EXPECT_TRUE(tutorial->isWaitingBackOrIdle());
+
+    advance(0.5f);
+    EXPECT_EQ(tutorial->getStep(), 12);
+    EXPECT_FALSE(anyPromptShown());
+    EXPECT_EQ(stage->tooltips.back(), "TUTORIAL_INGAME_TAP_NEXT_WAVE_TOOLTIP");
+    EXPECT_EQ(stage->guiState, "tutorial_next_wave");
+}
+
+TEST_F(TutorialPromptTest, TheRemoteFallsBackToTheControllerListAndSkipsWhatItLacks) {
+    playUntil(1);
+    stage->onlyRemote = true;
+    stage->animations.clear();
+    tutorial->showInputPrompt("click", "", "mr");
+    EXPECT_EQ(stage->animations, std::vector<std::string>{"TouchPad"});
+    EXPECT_TRUE(tutorial->getRemotePrompt()->isVisible());
+    EXPECT_EQ(tutorial->getRemotePrompt()->getPosition(), kMiddleRight);
+
+    // Nothing the remote has: it stays as it was, stopped.
+    tutorial->showInputPrompt("dp left,button x", "", "default");
+    EXPECT_EQ(stage->animations.size(), 1u);
+    EXPECT_EQ(tutorial->getRemotePrompt()->getPosition(), kBottomRight);
+    EXPECT_EQ(director->getActionManager()->getNumberOfRunningActionsInTarget(
+                  tutorial->getRemotePrompt()),
+              0u);
+}
+
+}  // namespace
