@@ -819,12 +819,14 @@ UNITS = {
             "health_icon": "icon_health.png",
         },
         "hero_captain": {
+            # Heroes are the one unit the player drags to a new place.
+            "can_be_moved": True,
             "health": [300, 360, 420],
             "armor": 25,
             "speed": 70.0,
             "block_range": 80,
             "life_bar": {"x": 0, "y": 40, "size": 2},
-            "animations": walk_animations("captain"),
+            "animations": {"animations_file": "captain_animations.plist"},
             "skills": [
                 melee("captain_attack", [14, 18, 22], 1.1),
                 # Smoke clouds around the captain when enemies come close; a
@@ -1141,6 +1143,7 @@ UNITS["enemies"].update({
 
 def close_in_hero(skills, animations, **extra):
     hero = {
+        "can_be_moved": True,
         "health": [260, 300, 340],
         "armor": 15,
         "speed": 70.0,
@@ -2762,6 +2765,7 @@ ANIMATIONS = {
                                         ("biteEnd", "biteEnd", 6))
         }
     },
+    "captain_animations.plist": frame_animations("captain"),
     # The chain hero's throw lasts while its chain flies and pulls.
     "chainer_animations.plist": {
         "animations": dict(

@@ -17,7 +17,7 @@
 //     shadow of units that drop in, a speech bubble and its arrow, the tower
 //     holder (free and blocked), the archer tower with its archer (idle and
 //     shooting, facing down and up), its arrow, the flying hero Aster
-//     (hovering, biting, dying), the chain hero and its throw, the
+//     (hovering, biting, dying), the chain hero and its throw, the captain, the
 //     barracks (built, being built, its door opening and closing) with its construction bar, the
 //     garrison and the rat tower, and the quake
 //     tower with its hammerer, its crater and its flash, the pack leader
@@ -799,6 +799,9 @@ int main(int argc, char** argv) {
     // lighter. The barracks' drones are small steel-blue hoverers.
     const Rgba packBody{0.48, 0.42, 0.36, 1}, packHead{0.28, 0.24, 0.2, 1};
     const Rgba droneBody{0.55, 0.62, 0.72, 1}, droneHead{0.2, 0.75, 0.9, 1};
+    // The captain, the hero of the first stage, wears a teal coat and a
+    // red hat, so he stands out from the blue soldiers.
+    const Rgba captainBody{0.1, 0.55, 0.55, 1}, captainHead{0.85, 0.15, 0.15, 1};
     // The chain hero is steel grey with a dark hood.
     const Rgba chainerBody{0.5, 0.52, 0.58, 1}, chainerHead{0.2, 0.2, 0.24, 1};
     // The shaman is a grunt in ochre robes with a pale mask.
@@ -837,6 +840,7 @@ int main(int argc, char** argv) {
                              Kind{"stalker", 40, 48, stalkerBody, stalkerHead},
                              Kind{"marker", 40, 50, markerBody, markerHead},
                              Kind{"chainer", 40, 50, chainerBody, chainerHead},
+                             Kind{"captain", 40, 52, captainBody, captainHead},
                              Kind{"rubble", 44, 46, rubbleBody, rubbleHead},
                              Kind{"recycler", 42, 50, recyclerBody, recyclerHead}}) {
         const std::string prefix = kind.name;

@@ -266,6 +266,7 @@ void GVGameplayScene::startStage() {
     scheduleUpdate();
 
     if (!challengeMode.empty()) setTutorial(false);
+    layerEntities->createHero();
     if (tutorial) {
         tutorialStage_ = std::make_unique<GVGameplayTutorialStage>(this);
         GameTutorial::getInstance()->setStage(tutorialStage_.get());

@@ -192,6 +192,11 @@ void GVGameplayTutorialStage::setHeroSelectable(bool selectable) {
     }
 }
 
+void GVGameplayTutorialStage::resumeHero() {
+    GVLayerEntities* entities = scene_->getLayerEntities();
+    if (GVUnit* hero = entities ? entities->getHero() : nullptr) GVUtils::resumeRecursive(hero);
+}
+
 void GVGameplayTutorialStage::focusHero() {
     GVLayerEntities* entities = scene_->getLayerEntities();
     if (auto* focus = dynamic_cast<GVFocus*>(entities ? entities->getHero() : nullptr)) focus->focus();

@@ -54,6 +54,7 @@ public:
     void closeInGameMenus() override;
     void setGuiState(const std::string& state) override;
     void setHeroSelectable(bool selectable) override;
+    void resumeHero() override;
     void focusHero() override;
     void setNextWaveTouchEnabled(bool enabled) override;
     void setNextWaveEnabled(bool enabled) override;

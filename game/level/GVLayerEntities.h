@@ -121,6 +121,11 @@ public:
     GVUnit* getHero() const { return hero_; }
     // The stage's hero; it must be in the ally lists (null: none).
     void setHero(GVUnit* unit) { hero_ = unit; }
+    // Once, at stage start: the hero of the hand's hero card at the
+    // default hero position (or the challenge's "hero_position"), in the
+    // player's army. A card without a known unit leaves the stage without
+    // a hero, with a log line.
+    void createHero();
     // The lists of one side, by priority (for tests and tools).
     const std::vector<engine::Vector<GVUnit*>>& getAllyLists() const { return allyLists_; }
     const std::vector<engine::Vector<GVUnit*>>& getEnemyLists() const { return enemyLists_; }

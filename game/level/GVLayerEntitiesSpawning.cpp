@@ -5,10 +5,14 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
+#include "engine/base/ValueLookup.h"
+#include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/meta/CardManager.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/movement/spawning/GVSkillUnitSpawn.h"
 #include "game/towers/GVTower.h"
+#include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"
 
@@ -62,6 +66,41 @@ void GVLayerEntities::addUnitToLayer(GVUnit* unit, engine::Node* parent) {
     if (unit == nullptr) return;
     addToArmyList(unit);
     if (unit->getParent() == nullptr) (parent ? parent : this)->addChild(unit);
+}
+
+void GVLayerEntities::createHero() {
+    if (hero_ != nullptr) return;
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (scene == nullptr) return;
+    // The first stage always brings the captain, whatever hero is equipped:
+    // its lessons are written for him.
+    const bool firstStage = scene->getWorldName() == "wasteland" && scene->getStageIndex() == 1;
+    CardManager* cards = CardManager::getInstance();
+    const std::string card = firstStage ? "card_epic_mad_marc" : cards->getEquippedHero();
+    const std::string type = engine::valueAt(cards->getCardData(card), "unit").asString();
+    if (type.empty()) {
+        engine::log("Stage: the hero card \"%s\" names no unit; the stage has no hero",
+                    card.c_str());
+        return;
+    }
+    engine::Vec2 position = defaultHeroPosition_;
+    const engine::ValueMap challenge = scene->getChallengeData();
+    const engine::Value& challengePosition = engine::valueAt(challenge, "hero_position");
+    if (challengePosition.getType() == engine::Value::Type::MAP) {
+        position = GVUtils::vec2FromValueMap(challengePosition.asValueMap());
+    }
+    GVUnit* unit = GVUnitFactory::getInstance()->createUnit(
+        type, nullptr, 1, 0, 0, std::max(1, cards->getCardLevel(card)), position);
+    if (unit == nullptr) return;
+    unit->setSkillList(cards->getCardSkillsData(card, false));
+    unit->setHero(true);
+    hero_ = unit;
+    addToArmyList(unit);
+    if (unit->getParent() == nullptr) addChild(unit);
+    // A hero standing on the right half looks left, towards the road.
+    if (convertToWorldSpace(position).x > engine::Director::getInstance()->getWinSize().width / 2) {
+        unit->setFlippedX(true);
+    }
 }
 
 void GVLayerEntities::addCountedUnit(GVUnit* unit) {

@@ -575,6 +575,8 @@ void GameTutorial::heroLesson() {
     circleAt(rallyTarget(), 0.3f);
     tooltip("TUTORIAL_INGAME_MOVE_TACTIC_TOOLTIP", 150, target - Vec2(40, 0), target,
             Vec2(1, 0.5f));
+    // Play stays held, but the hero must walk to the target.
+    stage_->resumeHero();
     stage_->setHeroSelectable(true);
     resumeHeroCard();
     stage_->closeInGameMenus();

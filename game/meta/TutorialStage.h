@@ -58,6 +58,8 @@ public:
     virtual void closeInGameMenus() = 0;
     virtual void setGuiState(const std::string& state) = 0;
     virtual void setHeroSelectable(bool selectable) = 0;
+    // The hero moves again while the rest of play stays held.
+    virtual void resumeHero() = 0;
     virtual void focusHero() = 0;
     virtual void setNextWaveTouchEnabled(bool enabled) = 0;
     virtual void setNextWaveEnabled(bool enabled) = 0;

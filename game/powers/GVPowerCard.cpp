@@ -829,7 +829,23 @@ void GVPowerCard::moveToTutorialSlot(bool show, int slot) {
     float x = engine::Director::getInstance()->getVisibleSize().width * 0.5f;
     if (slot == 1) x -= 38.0f;
     if (slot == 2) x += 38.0f;
-    const Vec2 home = getParent()->convertToNodeSpace(Vec2(x, 0.0f));
+    // The slot stands on the screen's bottom edge (y 0) of the bar slid in,
+    // even while the bar is still out: centred on the edge, half the card
+    // lay off the screen, out of reach of a finger or a pointer.
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVLayerGUI* gui = scene ? scene->getLayerGUI() : nullptr;
+    GVPowerController* hand = gui ? gui->getPowerController() : nullptr;
+    const Vec2 edge(x, 0.0f);
+    Vec2 home = hand != nullptr && hand->getCardLayer() == getParent()
+                    ? hand->toShownBar(edge)
+                    : getParent()->convertToNodeSpace(edge);
+    home.y += getContentSize().height * getScaleY() * getAnchorPoint().y;
+    // A card of the row the phase keeps lowered waits below its slot; the
+    // row's next raise brings it there.
+    if (hand != nullptr && !isHeroCard() &&
+        CardManager::isTowerType(getType()) != hand->isBuildPhase()) {
+        home.y -= GVPowerController::kRowDrop;
+    }
     setPosition(home);
     homePosition = home;
 }

@@ -315,8 +315,10 @@ void GVPowerCard::drop(engine::Touch* touch) {
         scene->createTopObject("error_feedback", point.x, point.y);
         tutorial->restartDragHint();
     } else if (!performActionAt(GVGameplayActions::Power, {}, point)) {
+        // A drop the lesson accepted has already started its next step; a
+        // hint restarted now would cancel that step and leave the lesson
+        // stuck.
         scene->createTopObject("error_feedback", point.x, point.y);
-        if (lesson) tutorial->restartDragHint();
     }
     setVisible(true);
     dragging = false;

@@ -40,8 +40,6 @@ using engine::vectorOf;
 namespace {
 
 constexpr float kCardSpacing = 85.0f;
-// The inactive row waits this far below the active one.
-constexpr float kRowDrop = 280.0f;
 
 int cardType(const std::string& id) {
     return valueAt(CardManager::getInstance()->getCardData(id), "type").asInt();
@@ -158,6 +156,11 @@ float GVPowerController::rowBase() {
 float GVPowerController::rowStep() {
     const float step = frameAspect() > 2.0f ? 70.0f : kCardSpacing;
     return step / (GVUtils::getWideScreenScale() * GVUtils::getViewportScale());
+}
+
+Vec2 GVPowerController::toShownBar(const Vec2& screenPoint) const {
+    if (cardLayer == nullptr) return screenPoint;
+    return cardLayer->convertToNodeSpace(screenPoint - (shownPosition - cardLayer->getPosition()));
 }
 
 float GVPowerController::towerRowY() const { return rowBase() + rowStep(); }

@@ -27,6 +27,9 @@ class GVPowerCard;
 // and phases to it; the bar itself is a node of the GUI layer.
 class GVPowerController : public engine::Ref {
 public:
+    // The inactive row waits this far below the active one (card-bar points).
+    static constexpr float kRowDrop = 280.0f;
+
     // `stageData` is the challenge data the stage was started with (empty
     // outside challenges). Null only when init fails.
     static GVPowerController* create(const engine::ValueMap& stageData);
@@ -78,6 +81,9 @@ public:
     void reduceCardCooldown(const std::string& cardId, float seconds);
 
     bool isBuildPhase() const { return buildPhase; }
+    // A screen point in the card bar's space as it is once the bar has slid
+    // in, wherever the bar is now.
+    engine::Vec2 toShownBar(const engine::Vec2& screenPoint) const;
     bool isHandDimmed() const { return handDimmed; }
     bool isSelectionInProgress() const { return selectionInProgress; }
     void setSelectionInProgress(bool value) { selectionInProgress = value; }

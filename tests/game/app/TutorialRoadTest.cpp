@@ -1,9 +1,15 @@
 #include "engine/2d/Sprite.h"
 #include "game/gameplay/GVGameplayTutorialStage.h"
+#include "game/hud/ButtonNextWave.h"
+#include "game/hud/GVNotificationTooltipBase.h"
+#include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/meta/GameTutorial.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
+#include "game/towers/GVTower.h"
+#include "game/uikit/GVButton.h"
+#include "game/units/GVUnit.h"
 #include "tests/game/app/FrontEndRoad.h"
 
 namespace {
@@ -30,18 +36,24 @@ protected:
         for (int i = 1; i <= 20; ++i) at(Touch::Phase::Moved, from + (to - from) * (i / 20.0f));
         at(Touch::Phase::Ended, to);
     }
+    // An empty first slot chosen on the title screen: a new game, which
+    // opens the first stage. Null when the stage does not come.
+    static GVGameplayScene* startNewGame() {
+        GameSave::getInstance()->deleteSlot(1);
+        if (!chooseSlot(1)) return nullptr;
+        GVGameplayScene* stage = nullptr;
+        const bool opened = runUntil(20, [&] {
+            stage = dynamic_cast<GVGameplayScene*>(running());
+            return stage != nullptr && stage->getLayerEntities() != nullptr &&
+                   stage->getLayerGUI() != nullptr;
+        });
+        return opened ? stage : nullptr;
+    }
 };
 
 TEST_F(TutorialRoadTest, ANewGameStartsTheLessonsAndTheHandDragsTheTowerCardToItsCircle) {
-    // An empty first slot: a new game.
-    GameSave::getInstance()->deleteSlot(1);
-    ASSERT_TRUE(chooseSlot(1));
-
-    GVGameplayScene* stage = nullptr;
-    ASSERT_TRUE(runUntil(20, [&] {
-        stage = dynamic_cast<GVGameplayScene*>(running());
-        return stage != nullptr && stage->getLayerEntities() != nullptr && stage->getLayerGUI() != nullptr;
-    })) << "a new game opens the first stage";
+    GVGameplayScene* stage = startNewGame();
+    ASSERT_NE(stage, nullptr) << "a new game opens the first stage";
     EXPECT_EQ(stage->getWorldName(), "wasteland");
     EXPECT_EQ(stage->getStageIndex(), 1);
     EXPECT_TRUE(stage->isTutorial());
@@ -100,6 +112,91 @@ TEST_F(TutorialRoadTest, ANewGameStartsTheLessonsAndTheHandDragsTheTowerCardToIt
     drag(worldOf(towerCard), circle);
     EXPECT_TRUE(runUntil(2, [&] { return tutorial->getStep() == 16; })) << "the drop is refused";
     EXPECT_EQ(lesson->getCircle(), nullptr);
+}
+
+// The first stage played as the lessons ask, from a new game on.
+class TutorialPlayedRoadTest : public TutorialRoadTest {
+protected:
+    static GameTutorial* lessons() { return GameTutorial::getInstance(); }
+    // The stage's tips and new-enemy pop-ups hold play until closed; a
+    // player closes each as it comes.
+    static void closePopUps(engine::Node* node) {
+        for (engine::Node* child :
+             std::vector<engine::Node*>(node->getChildren().begin(), node->getChildren().end())) {
+            auto* popUp = dynamic_cast<GVNotificationTooltipBase*>(child);
+            if (popUp != nullptr && !popUp->isClosed()) {
+                popUp->close();
+            } else {
+                closePopUps(child);
+            }
+        }
+    }
+    static bool playUntil(double seconds, const std::function<bool()>& done) {
+        return runUntil(seconds, [&] {
+            closePopUps(running());
+            return done();
+        });
+    }
+    static bool reachStep(double seconds, int step) {
+        return playUntil(seconds, [step] { return lessons()->getStep() == step; });
+    }
+    // Taps the cover until the lessons leave their tap-to-continue step;
+    // each tap waits for the tooltip it replaces to have gone.
+    static bool tapThroughTooltips(int most) {
+        for (int i = 0; i < most && lessons()->getStep() == 16; ++i) {
+            runUntil(1.0, [] { return false; });
+            tap(Vec2(534, 300));
+        }
+        return lessons()->getStep() != 16;
+    }
+    // The next-wave button takes two taps: one arms it, one calls.
+    static bool callWave(GVGameplayScene* stage, int stepBefore) {
+        ButtonNextWave* button = stage->getLayerGUI()->getNextWaveButton();
+        if (button == nullptr || !runUntil(3, [&] { return !button->isShowing(); })) return false;
+        for (int i = 0; i < 4 && lessons()->getStep() == stepBefore; ++i) {
+            tap(worldOf(button->getButton()));
+            runUntil(0.3, [] { return false; });
+        }
+        return lessons()->getStep() != stepBefore;
+    }
+    static Vec2 mapToWorld(GVGameplayScene* stage, const Vec2& mapPoint) {
+        return stage->getLayerEntities()->convertToWorldSpace(mapPoint);
+    }
+    static void dragCard(GVPowerController* hand, const char* id, GVGameplayScene* stage,
+                         const Vec2& mapPoint) {
+        drag(worldOf(hand->findCard(id)), mapToWorld(stage, mapPoint));
+    }
+};
+
+TEST_F(TutorialPlayedRoadTest, TheLessonsPlayedAsAskedReachTheSecondWave) {
+    GVGameplayScene* stage = startNewGame();
+    ASSERT_NE(stage, nullptr) << "a new game opens the first stage";
+    GVPowerController* hand = stage->getLayerGUI()->getPowerController();
+    ASSERT_NE(hand, nullptr);
+
+    // The first tower, then three tooltips and the wave call.
+    ASSERT_TRUE(
+        playUntil(8, [] { return lessons()->getStep() == 1 && lessons()->getTargetCard() != ""; }));
+    dragCard(hand, "tower_machinegunner", stage, GameTutorial::towerTarget() + Vec2(30, -20));
+    ASSERT_TRUE(reachStep(3, 16)) << "the first tower is refused";
+    ASSERT_TRUE(tapThroughTooltips(6)) << "the tooltips stay, step " << lessons()->getStep();
+    ASSERT_EQ(lessons()->getStep(), 2);
+    ASSERT_TRUE(callWave(stage, 2)) << "the first wave is not called";
+
+    // The hero sent to its target.
+    ASSERT_TRUE(reachStep(5, 4)) << "no hero lesson, step " << lessons()->getStep();
+    GVUnit* hero = stage->getLayerEntities()->getHero();
+    ASSERT_NE(hero, nullptr);
+    drag(mapToWorld(stage, hero->getPosition() + Vec2(0, 15)),
+         mapToWorld(stage, GameTutorial::rallyTarget() + Vec2(20, 10)));
+    ASSERT_TRUE(reachStep(2, 5)) << "the hero's move is refused, step " << lessons()->getStep();
+
+    // The build phase after the first wave: the sniper tower.
+    ASSERT_TRUE(
+        playUntil(90, [] { return lessons()->getStep() == 7 && lessons()->getTargetCard() != ""; }))
+        << "no sniper lesson, step " << lessons()->getStep();
+    dragCard(hand, "tower_sniper", stage, GameTutorial::sniperTarget() + Vec2(30, -25));
+    ASSERT_TRUE(reachStep(3, 8)) << "the sniper tower is refused";
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ public:
     void closeInGameMenus() override {}
     void setGuiState(const std::string& state) override { guiState = state; }
     void setHeroSelectable(bool selectable) override { heroSelectable = selectable; }
+    void resumeHero() override {}
     void focusHero() override {}
     void setNextWaveTouchEnabled(bool) override {}
     void setNextWaveEnabled(bool) override {}
