@@ -517,6 +517,7 @@ void DeckTutorial::onDeckBuilderClosed() {
 void DeckTutorial::abortDeckTutorial() {
     if (kind_ == SkillUpgrade) GameSave::getInstance()->setTutorialDeckSkillViewed(true);
     if (kind_ == Deck) GameSave::getInstance()->setTutorialDeckViewed(true);
+    if (kind_ == HeroRoom) GameSave::getInstance()->setTutorialHeroRoomViewed(true);
     GameSave::getInstance()->setSavePending(true);
     GameSave::getInstance()->save();
     step_ = 0;

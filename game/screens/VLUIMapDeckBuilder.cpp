@@ -50,6 +50,15 @@ using TouchType = engine::ui::Widget::TouchEventType;
 
 namespace {
 
+// The lessons that run through this screen: the deck, card-upgrade and skill
+// lessons. Another map lesson (the boosters', the hero room's) neither points
+// into the screen nor holds it open: the player could not leave it.
+bool lessonRunsHere() {
+    const DeckTutorial* tutorial = DeckTutorial::getInstance();
+    return tutorial->isActive() &&
+           (tutorial->isDeckTutorial() || tutorial->isKindTwo() || tutorial->isSkillUpgradeTutorial());
+}
+
 const engine::Color3B kTitleColour(252, 229, 67);
 const engine::Color3B kTitleShadow(254, 239, 133);
 const engine::Rect kContainerInsets(50, 48, 4, 4);
@@ -241,7 +250,7 @@ bool VLUIMapDeckBuilder::init() {
 
 void VLUIMapDeckBuilder::startTutorial() {
     DeckTutorial* tutorial = DeckTutorial::getInstance();
-    if (!tutorial->isActive()) return;
+    if (!lessonRunsHere()) return;
     cardList->setTouchEnabled(false);
     VLUIMapDeckBuilderItem* target =
         tutorial->isSkillUpgradeTutorial() ? tutorialSkillCard : tutorialCollectionCard;
@@ -690,7 +699,7 @@ void VLUIMapDeckBuilder::onCoverTouch(engine::Touch* /*touch*/) {
 void VLUIMapDeckBuilder::hide() {
     if (hiding) return;
     DeckTutorial* tutorial = DeckTutorial::getInstance();
-    if (tutorial->isActive()) {
+    if (lessonRunsHere()) {
         if (!tutorial->isWaitingDeckClose()) return;
         tutorial->onDeckBuilderClosed();
     }

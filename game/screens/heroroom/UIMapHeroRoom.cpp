@@ -17,6 +17,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/InitAndAutorelease.h"
+#include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Layout.h"
@@ -357,6 +358,7 @@ void UIMapHeroRoom::createHeroList() {
     list_->setCascadeOpacityEnabled(true);
     contentContainer_->addChild(list_);
     DeckTutorial* tutorial = DeckTutorial::getInstance();
+    bool lessonHeroListed = false;
     for (size_t i = 0; i < heroes.size(); ++i) {
         // A hero listed twice in the catalogue gets one portrait.
         if (std::find(heroes.begin(), heroes.begin() + long(i), heroes[i]) != heroes.begin() + long(i)) continue;
@@ -367,7 +369,14 @@ void UIMapHeroRoom::createHeroList() {
         if (tutorial->isActive() && tutorial->isTutorialHeroCard(heroes[i])) {
             tutorial->onOpenHeroRoom(portrait->convertToWorldSpace(Vec2::ZERO) * scale_);
             list_->setTouchEnabled(false);
+            lessonHeroListed = true;
         }
+    }
+    // The room refuses its back button during a lesson: a lesson whose hero
+    // is not in the collection would hold the player here for good.
+    if (tutorial->isActive() && tutorial->isHeroRoomTutorial() && !lessonHeroListed) {
+        engine::log("Hero room: the lesson's hero is not in the collection; lesson ended");
+        tutorial->abortDeckTutorial();
     }
     list_->pushBackCustomItem(createListSpacer());
     list_->pushBackCustomItem(createListSpacer());

@@ -175,8 +175,11 @@ TEST_F(TutorialPlayedRoadTest, TheLessonsPlayedAsAskedReachTheSecondWave) {
     ASSERT_NE(hand, nullptr);
 
     // The first tower, then three tooltips and the wave call.
-    ASSERT_TRUE(
-        playUntil(8, [] { return lessons()->getStep() == 1 && lessons()->getTargetCard() != ""; }));
+    // The card can be played once the lesson's hand shows (the lesson names
+    // its card as the step begins, before that).
+    engine::Sprite* pointer = lessons()->getHandSprite();
+    ASSERT_NE(pointer, nullptr);
+    ASSERT_TRUE(playUntil(8, [pointer] { return lessons()->getStep() == 1 && pointer->isVisible(); }));
     dragCard(hand, "tower_machinegunner", stage, GameTutorial::towerTarget() + Vec2(30, -20));
     ASSERT_TRUE(reachStep(3, 16)) << "the first tower is refused";
     ASSERT_TRUE(tapThroughTooltips(6)) << "the tooltips stay, step " << lessons()->getStep();
@@ -192,8 +195,7 @@ TEST_F(TutorialPlayedRoadTest, TheLessonsPlayedAsAskedReachTheSecondWave) {
     ASSERT_TRUE(reachStep(2, 5)) << "the hero's move is refused, step " << lessons()->getStep();
 
     // The build phase after the first wave: the sniper tower.
-    ASSERT_TRUE(
-        playUntil(90, [] { return lessons()->getStep() == 7 && lessons()->getTargetCard() != ""; }))
+    ASSERT_TRUE(playUntil(90, [pointer] { return lessons()->getStep() == 7 && pointer->isVisible(); }))
         << "no sniper lesson, step " << lessons()->getStep();
     dragCard(hand, "tower_sniper", stage, GameTutorial::sniperTarget() + Vec2(30, -25));
     ASSERT_TRUE(reachStep(3, 8)) << "the sniper tower is refused";

@@ -285,8 +285,8 @@ TEST_F(MapLayerUITest, UnderALessonOnlyTheButtonsItLeavesFreeOpenTheirMenus) {
         c.start();
         run(c.heroRoomLesson ? 4.0f : 0.1f);
         ASSERT_EQ(DeckTutorial::getInstance()->getStep(), c.step);
-        // The refused buttons first: a free one may end the lesson (the deck
-        // screen ends any lesson it has no card to point at).
+        // The refused buttons first: a free one may move the lesson on (the
+        // maps button ends it).
         for (Button id : all) {
             if (std::find(c.free.begin(), c.free.end(), id) == c.free.end())
                 EXPECT_FALSE(opens(hud, id)) << "button " << id;

@@ -15,12 +15,14 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "game/meta/CardManager.h"
+#include "game/meta/DeckTutorial.h"
 #include "game/meta/GameBoosters.h"
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/PowerUpDescriptionPopUp.h"
 #include "game/screens/VLUIMapDeckBuilderPowerUp.h"
 #include "game/screens/heroroom/UIMapHeroRoom.h"
 #include "game/screens/heroroom/UIMapHeroRoomScrollPortrait.h"
+#include "game/save/GameSave.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVSoundHooks.h"
@@ -242,6 +244,42 @@ TEST_F(HeroRoomTest, OpensOnTheEquippedHeroAndChoosingAnotherFlashesAndDropsItsN
     frame();
     EXPECT_FALSE(room->getLight()->isVisible());
     EXPECT_EQ(room->getSelectButton()->getTitleText(), GVUtils::localize("BUTTON_EQUIP"));
+}
+
+// The hero-room lesson points at its hero's portrait; without that hero in
+// the collection it ends, and the room can be left.
+TEST_F(HeroRoomTest, TheLessonPointsAtItsHeroOrEndsWhenTheHeroIsMissing) {
+    for (const bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "listed" : "missing");
+        DeckTutorial::resetInstanceForTesting();
+        const std::string lessonHero = listed ? "card_lena" : "h_other";
+        setHeroes({{"h_main", Value(hero("0001", {{"stars_needed", Value(0)}}))},
+                   {lessonHero, Value(hero("0002", {{"stars_needed", Value(0)}}))}});
+        CardManager::getInstance()->setEquippedHero("h_main");
+        GameSave::getInstance()->setTutorialHeroRoomViewed(false);
+        std::vector<std::pair<int, int>> stages;
+        for (int n = 1; n <= 8; ++n) stages.push_back({n, 3});
+        setStages(stages);
+        MapScene* map = showMap();
+        ASSERT_NE(map, nullptr);
+        run(4.0f);
+        DeckTutorial* lesson = DeckTutorial::getInstance();
+        ASSERT_EQ(lesson->getStep(), 23) << "the hand on the hero-room button";
+        static_cast<GVFocus*>(map->getMapLayerUI()->getButton(MapLayerUI::HeroRoom))->click();
+        const auto& stack = map->getMapLayerUI()->getMenuStack();
+        auto* room = stack.empty() ? nullptr : dynamic_cast<UIMapHeroRoom*>(stack.back());
+        ASSERT_NE(room, nullptr);
+        run(0.6f);
+        if (listed) {
+            EXPECT_EQ(lesson->getStep(), 24) << "the hand on the lesson's hero";
+            continue;
+        }
+        EXPECT_FALSE(lesson->isActive());
+        EXPECT_TRUE(GameSave::getInstance()->getTutorialHeroRoomViewed());
+        room->hide();
+        run(0.6f);
+        EXPECT_TRUE(stack.empty()) << "the room closes";
+    }
 }
 
 TEST_F(HeroRoomTest, EquippingMarksOnlyTheChosenHeroTellsTheGameOnceAndSavesOnClose) {
