@@ -319,13 +319,11 @@ void VLUIMapDeckBuilderPopup::onPowerUpSelected(const std::string& key,
     }
     CardManager* cards = CardManager::getInstance();
     const std::string card = cardKey();
-    const bool base = key == cards->getBaseSkillKey(card);
     const int level = page->getLevel();
-    const int points = cards->getAvailableSkillPoints(card);
-    const int cost = cards->getSkillUpgradeCost(card, key, -1);
-    const int titleLevel = level == 0 ? 1 : (base ? level : level + 1);
-    const std::string titleKey = GVUtils::getStringForLevel(
-        titleLevel, valueAt(mapOf(valueAt(skillsByKey, key)), "id"));
+    const VLUIMapDeckBuilderPowerUp::TapReading reading =
+        page->readTap(card, skillsUpgradesLimit, valueAt(mapOf(valueAt(skillsByKey, key)), "id"));
+    const bool base = reading.baseSkill;
+    const std::string& titleKey = reading.textKey;
     const std::string title = GVUtils::localize(titleKey);
     const bool shown = powerUpDescription != nullptr && powerUpDescription->isShown();
     const bool repeat = powerUpDescription != nullptr && powerUpDescription->getTitleText() == title;
@@ -344,7 +342,7 @@ void VLUIMapDeckBuilderPopup::onPowerUpSelected(const std::string& key,
         }
         return true;
     };
-    switch (VLUIMapDeckBuilderPowerUp::decideTap(base, level, skillsUpgradesLimit, points, cost)) {
+    switch (reading.tap) {
         case VLUIMapDeckBuilderPowerUp::Tap::Describe:
             page->claim(false, false);
             break;

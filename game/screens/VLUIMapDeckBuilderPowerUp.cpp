@@ -313,6 +313,18 @@ VLUIMapDeckBuilderPowerUp::Tap VLUIMapDeckBuilderPowerUp::decideTap(bool baseSki
     return points < cost ? Tap::TooDear : Tap::SelectOrBuy;
 }
 
+VLUIMapDeckBuilderPowerUp::TapReading VLUIMapDeckBuilderPowerUp::readTap(const std::string& card, int upgradeLimit,
+                                                                         const engine::Value& levelIds) const {
+    CardManager* cards = CardManager::getInstance();
+    const bool base = baseKey == cards->getBaseSkillKey(card);
+    const int points = cards->getAvailableSkillPoints(card);
+    const int cost = cards->getSkillUpgradeCost(card, baseKey, -1);
+    // A level not yet learnt describes the first; an unlockable skill the next.
+    const int described = level == 0 ? 1 : (base ? level : level + 1);
+    return {decideTap(base, level, upgradeLimit, points, cost), base,
+            GVUtils::getStringForLevel(described, levelIds)};
+}
+
 void VLUIMapDeckBuilderPowerUp::claim(bool select, bool highlight) {
     if (selected) {
         icon->setOpacity(255);

@@ -61,6 +61,15 @@ public:
     // page is already selected.
     enum class Tap { Describe, TooDear, SelectOrBuy };
     static Tap decideTap(bool baseSkill, int level, int upgradeLimit, int points, int cost);
+    // A tap on this page of `card` read against the card's points: what the
+    // owner answers, whether the skill is the card's base skill, and the key
+    // of the level the description shows (`levelIds` are the skill's "id"s).
+    struct TapReading {
+        Tap tap;
+        bool baseSkill;
+        std::string textKey;
+    };
+    TapReading readTap(const std::string& card, int upgradeLimit, const engine::Value& levelIds) const;
 
     // The owner's reaction to a tap: on a selected page a purchase; else a
     // highlight, which selects the page when `select` (the level can be

@@ -132,13 +132,12 @@ bool UIMapHeroRoom::onSkillTapped(const std::string& key, VLUIMapDeckBuilderPowe
     }
     CardManager* cards = CardManager::getInstance();
     const std::string hero = getHeroKey();
-    const bool isBase = key == cards->getBaseSkillKey(hero);
     const int n = item->getLevel();
-    const int points = cards->getAvailableSkillPoints(hero);
-    const int cost = cards->getSkillUpgradeCost(hero, key, -1);
-    const int entry = n == 0 ? 1 : (isBase ? n : n + 1);
-    const std::string descriptionKey =
-        GVUtils::getStringForLevel(entry, valueAt(mapOf(valueAt(skillsByKey_, key)), "id"));
+    const int limit = valueAt(heroCardData_, "skills_upgrades_limit").asInt();
+    const VLUIMapDeckBuilderPowerUp::TapReading reading =
+        item->readTap(hero, limit, valueAt(mapOf(valueAt(skillsByKey_, key)), "id"));
+    const bool isBase = reading.baseSkill;
+    const std::string& descriptionKey = reading.textKey;
     const std::string title = GVUtils::localize(descriptionKey);
     const bool sameText = skillPopUp_ != nullptr && skillPopUp_->getTitleText() == title;
 
@@ -152,8 +151,7 @@ bool UIMapHeroRoom::onSkillTapped(const std::string& key, VLUIMapDeckBuilderPowe
         refreshSkillAffordability();
         return true;
     };
-    const int limit = valueAt(heroCardData_, "skills_upgrades_limit").asInt();
-    switch (VLUIMapDeckBuilderPowerUp::decideTap(isBase, n, limit, points, cost)) {
+    switch (reading.tap) {
         case VLUIMapDeckBuilderPowerUp::Tap::Describe:
             item->claim(false, false);
             break;
