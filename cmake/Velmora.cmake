@@ -124,7 +124,10 @@ function(velmora_tests name)
     GTest::gmock GTest::gtest_main velmora_options)
   velmora_precompile(${name} ${VELMORA_PCH_TESTS} ${ARG_PCH})
 
-  set(environment ${ARG_ENVIRONMENT})
+  # Mesa's software rasteriser starts a thread per core in every test
+  # process by default; with the tests already running side by side, one
+  # thread each costs less (a program's ENVIRONMENT may say otherwise).
+  set(environment "GALLIUM_DRIVER=llvmpipe" "LP_NUM_THREADS=1" ${ARG_ENVIRONMENT})
   if(ARG_ALONE)
     list(JOIN ARG_ALONE ":" alone)
     list(APPEND environment "GTEST_FILTER=-${alone}")
@@ -146,7 +149,8 @@ function(velmora_tests name)
   foreach(test ${ARG_ALONE})
     add_test(NAME ${name}.${test} COMMAND ${name} --gtest_filter=${test}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_property(TEST ${name}.${test} PROPERTY ENVIRONMENT ${ARG_ENVIRONMENT})
+    set_property(TEST ${name}.${test} PROPERTY ENVIRONMENT
+      "GALLIUM_DRIVER=llvmpipe" "LP_NUM_THREADS=1" ${ARG_ENVIRONMENT})
     velmora_test_home(${name}.${test})
   endforeach()
 endfunction()

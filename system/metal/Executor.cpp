@@ -304,6 +304,7 @@ void Executor::runPass(const RenderPassCommand& pass) {
     if (!pass.valid) return;
     const RenderPassDescriptor& d = pass.descriptor;
     Texture* color = d.colorAttachments[0].texture.get();
+    if (color && color->isUnseen()) return;
     Texture* depth = d.depthAttachment.texture.get();
     Texture* stencil = d.stencilAttachment.texture.get();
     const GLuint framebuffer = framebufferFor(color, depth, stencil);

@@ -49,7 +49,8 @@ Ptr<Drawable> Layer::nextDrawable() {
         slot = device_->newTextureWithDescriptor(d);
         if (!slot) return nullptr;
     }
-    slot->setFramebufferOnly(framebufferOnly_);
+    slot->setFramebufferOnly(*framebufferOnly_);
+    slot->setUnseenWhile(presentHandler_ ? nullptr : framebufferOnly_);
     return makePtr<Drawable>(Ptr<Layer>(this), slot);
 }
 

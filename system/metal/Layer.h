@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 #include "system/metal/Object.h"
 #include "system/metal/Types.h"
@@ -33,8 +34,8 @@ public:
     void setPixelFormat(PixelFormat format);
     PixelFormat pixelFormat() const { return PixelFormat::BGRA8Unorm; }
     // Any thread. Applies to the drawables handed out afterwards.
-    void setFramebufferOnly(bool framebufferOnly) { framebufferOnly_ = framebufferOnly; }
-    bool framebufferOnly() const { return framebufferOnly_; }
+    void setFramebufferOnly(bool framebufferOnly) { *framebufferOnly_ = framebufferOnly; }
+    bool framebufferOnly() const { return *framebufferOnly_; }
     void setDrawableSize(CGSize size) { drawableSize_ = size; }
     CGSize drawableSize() const { return drawableSize_; }
 
@@ -54,7 +55,8 @@ private:
     Layer() = default;
 
     Ptr<Device> device_;
-    std::atomic<bool> framebufferOnly_{true};
+    // Shared with the headless drawables (see Texture::setUnseenWhile).
+    std::shared_ptr<std::atomic<bool>> framebufferOnly_ = std::make_shared<std::atomic<bool>>(true);
     CGSize drawableSize_;
     std::array<Ptr<Texture>, 3> ring_;
     std::size_t nextIndex_ = 0;

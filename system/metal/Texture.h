@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -32,6 +33,15 @@ public:
     bool isFramebufferOnly() const { return framebufferOnly_; }
     // Internal: the layer marks each drawable as it hands it out.
     void setFramebufferOnly(bool framebufferOnly) { framebufferOnly_ = framebufferOnly; }
+    // Internal: a headless layer's drawable is never shown, and while its
+    // layer hands out framebuffer-only drawables nothing reads it back
+    // either, so passes into it are not drawn. The flag is the layer's own,
+    // read when the pass runs: a capture asked for during a frame makes
+    // that frame's drawable readable.
+    void setUnseenWhile(std::shared_ptr<const std::atomic<bool>> flag) {
+        unseenWhile_ = std::move(flag);
+    }
+    bool isUnseen() const { return unseenWhile_ && unseenWhile_->load(); }
     Device* device() const { return device_.get(); }
 
     // GL thread. Writes pixels at once; rows `bytesPerRow` apart in `bytes`.
@@ -74,6 +84,7 @@ private:
     Ptr<Device> device_;
     TextureDescriptor descriptor_;
     std::atomic<bool> framebufferOnly_;
+    std::shared_ptr<const std::atomic<bool>> unseenWhile_;
     uint32_t glName_ = 0;
     uint64_t allocatedLevels_ = 0;
     mutable std::mutex cpuCopyMutex_;

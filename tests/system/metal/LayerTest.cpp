@@ -99,6 +99,22 @@ TEST_F(LayerTest, CaptureReadsTheFrameBackOnTheCompletionThread) {
     EXPECT_EQ(image.at(7, 5), (Pixel{0, 0, 255, 255}));
 }
 
+TEST_F(LayerTest, HeadlessAFrameIsDrawnOnlyWhileTheLayerIsReadable) {
+    // No one sees a headless screen, and a framebuffer-only frame cannot be
+    // read back: it is not drawn.
+    auto unseen = layer->nextDrawable();
+    frame(unseen, 1)->commit();
+    // A capture asked for during a frame makes the layer readable after its
+    // drawable was handed out: that frame is drawn.
+    auto captured = layer->nextDrawable();
+    layer->setFramebufferOnly(false);
+    frame(captured, 1)->commit();
+    device->waitIdle();
+    for (const auto& drawable : {unseen, captured}) drawable->texture()->setFramebufferOnly(false);
+    EXPECT_NE(readPixels(*unseen->texture()).at(0, 0), kRedBGRA);
+    EXPECT_EQ(readPixels(*captured->texture()).at(3, 2), kRedBGRA);
+}
+
 TEST_F(LayerTest, CopyingAFramebufferOnlyDrawableIsReported) {
     auto drawable = layer->nextDrawable();  // framebuffer-only by default
     EXPECT_TRUE(drawable->texture()->isFramebufferOnly());
