@@ -2301,8 +2301,11 @@ TESTLAND_CAMPAIGN = {
 # The card collection: the deck the sample stage deals as its hand. Tower
 # cards (types 5 to 7) place the sample towers and pay gold; the others pay
 # oil: a soldier (type 0), a squad of guards (type 1), a melee reinforcement
-# (type 2), a rain of fire from the sky (type 3), and the hero's card. The
-# last deck slot is free ("card_tactic_locked").
+# (type 2), a rain of fire from the sky (type 3), and the hero's card. One
+# tower slot and the last tactic slot are free ("card_tower_locked",
+# "card_tactic_locked"): the map's deck lesson equips a newly won tower card
+# into the free tower slot. A free slot deals no card, so the hand is the
+# same with or without them.
 HAND_CARDS = [
     "card_tower_archer",
     "card_tower_barracks",
@@ -2317,7 +2320,7 @@ CARDS = {
     "fh_new_card_cooldown": 10.0,
     "first_cooldown_multiplier": 0.5,
     "exclusion_zone": {"width": 400, "height": 120},
-    "deck": HAND_CARDS + ["card_tactic_locked"],
+    "deck": HAND_CARDS[:2] + ["card_tower_locked"] + HAND_CARDS[2:] + ["card_tactic_locked"],
     # What a new player owns, and at which level it starts; the quake tower
     # is won on the first stage of the wasteland.
     "cards_init_collection": HAND_CARDS + ["card_epic_mad_marc"],

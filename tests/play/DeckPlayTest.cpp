@@ -4,6 +4,12 @@
 // click on the locked outpost's blue card opens its pop-up, a click beside
 // the pop-up closes it, and the back button goes back to the map.
 
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "DeckPlay.h"
 
 namespace play {
@@ -44,6 +50,124 @@ TEST_F(DeckPlayTest, TheDeckButtonShowsTheDeckAndACardsPopup) {
     clickDesign(38, 34);
     ASSERT_TRUE(waitFor(10, [&] { return shot().share(0, 0.2, 1, 0.8, sand) > 0.3; }))
         << "back leaves no map";
+    EXPECT_TRUE(programRunning());
+}
+
+// The map's deck lesson on a save where it is due: the second stage is won
+// and the quake tower card, won and announced already, waits in the
+// collection while the deck keeps a free tower slot. The player follows the
+// pointing hand, under the lesson's shade, from the deck button to the quake
+// card (the one in the focus frame), the pop-up's yellow equip button, the
+// free slot and the back button, and the hand then shows the next stage's
+// flag on the map; the slot file holds the quake in the deck and the
+// lesson's flag.
+class DeckLessonPlayTest : public DeckPlayFixture {
+protected:
+    void SetUp() override {
+        DeckPlayFixture::SetUp();
+        useSeasonedSlot(2, R"(  <key>tutorial_deck_viewed</key><false/>
+  <key>cards</key>
+  <dict>
+    <key>cards</key>
+    <dict>
+      <key>card_tower_quake</key>
+      <dict><key>level</key><integer>1</integer><key>winned</key><true/></dict>
+    </dict>
+  </dict>
+)");
+        slotFile = std::string(std::getenv("VELMORA_WRITABLE_DIR")) + "/slot_1.plist";
+    }
+    // The middle of the hand's skin within a box of design points.
+    bool handIn(double x0, double y0, double x1, double y1, double& x, double& y) {
+        return findIn(shot(), skin, x0, y0, x1, y1, x, y, 40);
+    }
+    // The hand somewhere else than at (x, y): where it went next.
+    bool handMoved(double x, double y, double& nx, double& ny) {
+        return handIn(0, 0, 1068, designHeight(), nx, ny) && std::abs(nx - x) + std::abs(ny - y) > 60;
+    }
+    std::string slotText() const {
+        std::ostringstream text;
+        text << std::ifstream(slotFile).rdbuf();
+        return text.str();
+    }
+    // The text of the slot's entry `key`, up to the next key or the end of
+    // the array it opens.
+    static std::string entry(const std::string& slot, const std::string& key) {
+        const size_t at = slot.find("<key>" + key + "</key>");
+        if (at == std::string::npos) return "";
+        const size_t from = at + key.size() + 11;
+        const size_t next = slot.find('<', from);
+        const bool array = next != std::string::npos && slot.compare(next, 7, "<array>") == 0;
+        const size_t end = slot.find(array ? "</array>" : "<key>", from);
+        return slot.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    }
+    static bool skin(const unsigned char* p) { return near(p, 250, 214, 178, 12); }
+    std::string slotFile;
+};
+
+TEST_F(DeckLessonPlayTest, TheHandLeadsFromTheDeckButtonToTheQuakeCardInTheFreeSlot) {
+    ASSERT_NO_FATAL_FAILURE(launch({}));
+    ASSERT_NO_FATAL_FAILURE(startFromSlotOne());
+    const double h = designHeight();
+    double handX = 0, handY = 0;
+    ASSERT_TRUE(waitFor(120, [&] { return handIn(434, h - 160, 834, h, handX, handY); }))
+        << "no hand beside the deck button";
+    keep(shot(), "deck-button");
+    // The hand's place beside each thing it shows is the lesson's own.
+    clickDesign(handX - 100, handY - 20);
+
+    double x = 0, y = 0;
+    ASSERT_TRUE(waitFor(10, [&] { return handIn(0, 60, 1068, h - 120, x, y); }))
+        << "the deck button the hand points at opens no deck with the hand in it";
+    handX = x;
+    handY = y;
+    double cardX = 0, cardY = 0;
+    ASSERT_TRUE(waitFor(3, [&] {
+        return findIn(shot(), focusCyan, handX, handY - 160, handX + 200, handY + 40, cardX, cardY, 40);
+    })) << "no card in the focus frame beside the hand";
+    keep(shot(), "card");
+    clickDesign(cardX, cardY);
+
+    ASSERT_TRUE(waitFor(5, [&] { return handMoved(handX, handY, x, y) && x > cardX + 200; }))
+        << "the card opens no pop-up with the hand beside its equip button";
+    handX = x;
+    handY = y;
+    double buttonX = 0, buttonY = 0;
+    ASSERT_TRUE(waitFor(3, [&] {
+        return findIn(shot(), rim, handX - 300, handY - 80, handX - 20, handY + 20, buttonX, buttonY);
+    })) << "no equip button beside the hand";
+    keep(shot(), "equip");
+    clickDesign(buttonX, buttonY);
+
+    ASSERT_TRUE(waitFor(5, [&] { return handMoved(handX, handY, x, y) && y < 300; }))
+        << "the equip button sends the hand to no deck slot";
+    handX = x;
+    handY = y;
+    keep(shot(), "slot");
+    clickDesign(handX - 95, handY - 20);
+
+    ASSERT_TRUE(waitFor(5, [&] { return handMoved(handX, handY, x, y) && x < 200 && y < 120; }))
+        << "the card put in the slot sends the hand to no back button";
+    handX = x;
+    handY = y;
+    keep(shot(), "back");
+    clickDesign(handX - 90, handY - 35);
+
+    // On the map the lesson goes on at the third stage's flag, in the
+    // middle of the map rather than at the deck screen's top left.
+    ASSERT_TRUE(waitFor(10, [&] { return handMoved(handX, handY, x, y) && y > 200 && y < h - 160; }))
+        << "back leaves no map with the hand at the next stage";
+    keep(shot(), "map");
+    std::string deck, flag;
+    ASSERT_TRUE(waitFor(5, [&] {
+        const std::string slot = slotText();
+        deck = entry(slot, "deck");
+        flag = entry(slot, "tutorial_deck_viewed");
+        return deck.find("card_tower_quake") != std::string::npos;
+    })) << "the quake is not in the saved deck: " << deck;
+    EXPECT_EQ(deck.find("card_tower_locked"), std::string::npos) << "it took the free tower slot: " << deck;
+    EXPECT_NE(deck.find("card_tactic_locked"), std::string::npos) << deck;
+    EXPECT_NE(flag.find("<true/>"), std::string::npos) << "the lesson's flag is not saved: " << flag;
     EXPECT_TRUE(programRunning());
 }
 

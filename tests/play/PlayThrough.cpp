@@ -19,6 +19,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -191,6 +192,29 @@ void PlayThroughTest::useSeasonedSlot(int stagesWon, const std::string& moreKeys
         levels += "      <dict><key>level_world</key><string>wasteland</string><key>level_index</key><integer>" +
                   std::to_string(stage) + "</integer><key>stars</key><integer>3</integer></dict>\n";
     }
+    // The lessons and tooltips seen; `moreKeys` may give one of them another value.
+    static const std::pair<const char*, bool> kFlags[] = {
+        {"tutorial_new_player", false},
+        {"tutorial_first_map", false},
+        {"tutorial_deck_viewed", true},
+        {"tutorial_deck_upgrade_viewed", true},
+        {"tutorial_next_stage_viewed", true},
+        {"tutorial_hero_room_viewed", true},
+        {"tutorial_deck_skill_viewed", true},
+        {"user_rated_app", true},
+        {"tutorial_map_tooltip_daily", true},
+        {"tutorial_map_tooltip_quest", true},
+        {"tutorial_map_tooltip_mission", true},
+        {"tutorial_map_tooltip_map", true},
+        {"tutorial_map_tooltip_encyclopedia", true},
+        {"tutorial_map_tooltip_hero_room", true},
+        {"tutorial_map_tooltip_boosters", true},
+    };
+    std::string flags;
+    for (const auto& [name, on] : kFlags) {
+        const std::string key = std::string("<key>") + name + "</key>";
+        if (moreKeys.find(key) == std::string::npos) flags += "  " + key + (on ? "<true/>" : "<false/>") + "\n";
+    }
     std::ofstream(ownFolder("VELMORA_WRITABLE_DIR") + "slot_1.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0">
 <dict>
@@ -204,22 +228,7 @@ void PlayThroughTest::useSeasonedSlot(int stagesWon, const std::string& moreKeys
   <key>rev_id</key><integer>1</integer>
   <key>install_id</key><string>play-through</string>
   <key>last_save_epoch</key><integer>1</integer>
-  <key>tutorial_new_player</key><false/>
-  <key>tutorial_first_map</key><false/>
-  <key>tutorial_deck_viewed</key><true/>
-  <key>tutorial_deck_upgrade_viewed</key><true/>
-  <key>tutorial_next_stage_viewed</key><true/>
-  <key>tutorial_hero_room_viewed</key><true/>
-  <key>tutorial_deck_skill_viewed</key><true/>
-  <key>user_rated_app</key><true/>
-  <key>tutorial_map_tooltip_daily</key><true/>
-  <key>tutorial_map_tooltip_quest</key><true/>
-  <key>tutorial_map_tooltip_mission</key><true/>
-  <key>tutorial_map_tooltip_map</key><true/>
-  <key>tutorial_map_tooltip_encyclopedia</key><true/>
-  <key>tutorial_map_tooltip_hero_room</key><true/>
-  <key>tutorial_map_tooltip_boosters</key><true/>
-)" + moreKeys + R"(</dict>
+)" + flags + moreKeys + R"(</dict>
 </plist>
 )";
 }

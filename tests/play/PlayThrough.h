@@ -101,7 +101,7 @@ protected:
     // who won the wasteland's first `stagesWon` stages with three stars and
     // has seen the map's first visit, lessons and tooltips and rated the
     // game; `moreKeys` are further keys and values of the slot's dictionary,
-    // as plist text.
+    // as plist text (a flag of those lessons given there replaces its own).
     void useSeasonedSlot(int stagesWon, const std::string& moreKeys = "");
     // From the title screen: Start, then the first slot's card.
     void startFromSlotOne();

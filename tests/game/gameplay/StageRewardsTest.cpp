@@ -117,7 +117,7 @@ TEST_F(StageRewards, AFirstWinPaysTheStageAndAMissionReplayRecordsItsMedal) {
     // archer copies each; the stage adds 5 plutonium.
     std::vector<std::string> sharing;
     for (const Value& card : engine::vectorOf(engine::valueAt(cards->getSettings(), "deck"))) {
-        if (card.asString() != "card_tactic_locked") sharing.push_back(card.asString());
+        if (!CardManager::isPlaceholder(card.asString())) sharing.push_back(card.asString());
     }
     sharing.push_back("card_epic_mad_marc");
     struct Before {
