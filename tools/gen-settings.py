@@ -4038,26 +4038,31 @@ CARDS["cards"].update({
 CARDS["tutorial_deck"] = ["tower_machinegunner", "tower_sniper", "tactic_misfits", "card_tactic_explosivekeg"]
 
 # The rat the ability lesson is about: it walks to the road's node 60, below
-# the sniper's holder, where the lesson stops play around it.
+# the sniper's holder, where the lesson stops play around it. Its health
+# carries it past the lessons' towers to that node; outside the lessons its
+# skill brings it down to a plain rat's.
 UNITS["enemies"]["rat_tutorial"] = {
-    "health": 25,
+    "health": 1000,
     "armor": 0,
     "speed": 30.0,
     "gold": 10,
     "skulls": 1,
     "life_bar": {"x": 0, "y": 22, "size": 1},
     "animations": walk_animations("rat"),
-    "skills": [melee("rat_bite", 3, 0.8), {"key": "rat_tutorial", "id": "rat_tutorial", "road_node": 60}],
+    # A skill without a cooldown never counts down to its start: the short
+    # one lets the lesson's skill start on the step the rat reaches its node.
+    "skills": [melee("rat_bite", 3, 0.8),
+               {"key": "rat_tutorial", "id": "rat_tutorial", "road_node": 60, "cooldown": 0.1}],
     "info": {"display_name": "Rat", "display_bottom_image": "rat_idle_0001.png", "type": "enemy"},
 }
 
 LESSON_DATA = {
     "terrain": 0,
     "tutorial": True,
-    "towers": [
-        {"type": "holder", "position": {"x": 460, "y": 250}, "rally_point": {"x": 460, "y": 175}},
-        {"type": "holder", "position": {"x": 380, "y": 360}, "rally_point": {"x": 400, "y": 175}},
-    ],
+    # No build spots: a spot is a tower that takes its footprint of the build
+    # grid, and the lessons' cards are dropped exactly on the holders of the
+    # map, which must stay free for them.
+    "towers": [],
     "gold_amount": 10,
     "gold_cooldown": 5.0,
     "oil_cooldown": 8.0,

@@ -149,15 +149,20 @@ protected:
         }
         return lessons()->getStep() != 16;
     }
-    // The next-wave button takes two taps: one arms it, one calls.
-    static bool callWave(GVGameplayScene* stage, int stepBefore) {
+    // The next-wave button takes two taps once it has slid in: one arms
+    // it, one calls. The lessons move on a while after the wave starts.
+    static bool callWave(GVGameplayScene* stage) {
         ButtonNextWave* button = stage->getLayerGUI()->getNextWaveButton();
-        if (button == nullptr || !runUntil(3, [&] { return !button->isShowing(); })) return false;
-        for (int i = 0; i < 4 && lessons()->getStep() == stepBefore; ++i) {
-            tap(worldOf(button->getButton()));
+        GVButton* widget = button ? button->getButton() : nullptr;
+        if (widget == nullptr ||
+            !playUntil(5, [&] { return widget->isEnabled() && !button->isShowing(); })) {
+            return false;
+        }
+        for (int i = 0; i < 3 && stage->isPreWave(); ++i) {
+            tap(worldOf(widget));
             runUntil(0.3, [] { return false; });
         }
-        return lessons()->getStep() != stepBefore;
+        return !stage->isPreWave();
     }
     static Vec2 mapToWorld(GVGameplayScene* stage, const Vec2& mapPoint) {
         return stage->getLayerEntities()->convertToWorldSpace(mapPoint);
@@ -166,9 +171,19 @@ protected:
                          const Vec2& mapPoint) {
         drag(worldOf(hand->findCard(id)), mapToWorld(stage, mapPoint));
     }
+    // A tower of the card's kind standing on the map point, build spots
+    // aside.
+    static bool towerBuiltAt(GVGameplayScene* stage, const Vec2& mapPoint, const char* card) {
+        for (GVTower* tower : stage->getLayerEntities()->getTowers()) {
+            if (tower->getCardKey() == card && tower->getRangeCenter().distance(mapPoint) < 8.0f) {
+                return true;
+            }
+        }
+        return false;
+    }
 };
 
-TEST_F(TutorialPlayedRoadTest, TheLessonsPlayedAsAskedReachTheSecondWave) {
+TEST_F(TutorialPlayedRoadTest, TheLessonsPlayedAsAskedReachTheSnipersAbility) {
     GVGameplayScene* stage = startNewGame();
     ASSERT_NE(stage, nullptr) << "a new game opens the first stage";
     GVPowerController* hand = stage->getLayerGUI()->getPowerController();
@@ -182,12 +197,14 @@ TEST_F(TutorialPlayedRoadTest, TheLessonsPlayedAsAskedReachTheSecondWave) {
     ASSERT_TRUE(playUntil(8, [pointer] { return lessons()->getStep() == 1 && pointer->isVisible(); }));
     dragCard(hand, "tower_machinegunner", stage, GameTutorial::towerTarget() + Vec2(30, -20));
     ASSERT_TRUE(reachStep(3, 16)) << "the first tower is refused";
+    EXPECT_TRUE(towerBuiltAt(stage, GameTutorial::towerTarget(), "tower_machinegunner"))
+        << "the accepted drop builds no tower";
     ASSERT_TRUE(tapThroughTooltips(6)) << "the tooltips stay, step " << lessons()->getStep();
     ASSERT_EQ(lessons()->getStep(), 2);
-    ASSERT_TRUE(callWave(stage, 2)) << "the first wave is not called";
+    ASSERT_TRUE(callWave(stage)) << "the first wave is not called";
 
     // The hero sent to its target.
-    ASSERT_TRUE(reachStep(5, 4)) << "no hero lesson, step " << lessons()->getStep();
+    ASSERT_TRUE(reachStep(3, 4)) << "no hero lesson, step " << lessons()->getStep();
     GVUnit* hero = stage->getLayerEntities()->getHero();
     ASSERT_NE(hero, nullptr);
     drag(mapToWorld(stage, hero->getPosition() + Vec2(0, 15)),
@@ -199,6 +216,29 @@ TEST_F(TutorialPlayedRoadTest, TheLessonsPlayedAsAskedReachTheSecondWave) {
         << "no sniper lesson, step " << lessons()->getStep();
     dragCard(hand, "tower_sniper", stage, GameTutorial::sniperTarget() + Vec2(30, -25));
     ASSERT_TRUE(reachStep(3, 8)) << "the sniper tower is refused";
+    EXPECT_TRUE(towerBuiltAt(stage, GameTutorial::sniperTarget(), "tower_sniper"))
+        << "the accepted drop builds no tower";
+    ASSERT_TRUE(callWave(stage)) << "the second wave is not called";
+
+    // The first tactic, then the exit and lives tooltips.
+    ASSERT_TRUE(playUntil(6, [pointer] { return lessons()->getStep() == 3 && pointer->isVisible(); }))
+        << "no tactic lesson, step " << lessons()->getStep();
+    dragCard(hand, "tactic_misfits", stage, lessons()->getTacticTarget());
+    ASSERT_TRUE(reachStep(2, 9)) << "the tactic is refused";
+    ASSERT_TRUE(reachStep(12, 16)) << "no exit tooltip";
+    ASSERT_TRUE(tapThroughTooltips(4));
+    ASSERT_EQ(lessons()->getStep(), 10);
+
+    // The rat calls the ability lesson; one tap, then the hint on the
+    // sniper's ability.
+    ASSERT_TRUE(playUntil(60, [] { return lessons()->getStep() == 16; }))
+        << "no ability lesson, step " << lessons()->getStep();
+    ASSERT_TRUE(playUntil(3, [] { return lessons()->getWaitingFor() == ""; }));
+    tap(Vec2(534, 300));
+    ASSERT_TRUE(playUntil(3, [] { return lessons()->getWaitingFor() == "waiting sniper ability"; }));
+    auto* lesson = dynamic_cast<GVGameplayTutorialStage*>(lessons()->getStage());
+    ASSERT_NE(lesson, nullptr);
+    EXPECT_NE(lesson->getSniper(), nullptr);
 }
 
 }  // namespace
