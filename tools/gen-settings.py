@@ -3961,6 +3961,11 @@ WASTELAND_LEVELS["wasteland_level2_campaign.plist"]["dialogues"] = {
     ],
     "pre_wave2_delay": 1.0,
 }
+# The wasteland's fifth stage hands the player the cluster strike before
+# its second wave: the card's announcement holds the stage until it closes.
+WASTELAND_LEVELS["wasteland_level5_campaign.plist"]["ingame_new_cards"] = {
+    "pre_wave2": "card_tactic_cluster_strike",
+}
 METAGAME["dialogues"] = {
     "wasteland": {
         "complete_stage2": [

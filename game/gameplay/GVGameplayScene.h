@@ -249,7 +249,7 @@ public:
     // if any.
     void onPreWaveDialogueEnd(const std::string& key);
     // The build-phase card pop-up closed: tips, then the next-wave button
-    // comes back.
+    // comes back and the announced card flashes in the hand.
     void onNewCardShown(const std::string& cardId);
     // The launch-time card pop-up closed: play resumes.
     void onLaunchCardShown(const std::string& cardId);
@@ -699,6 +699,9 @@ private:
                           std::function<void(const std::string&)> onClose);
     void setNextWaveButtonEnabled(bool enabled);
     void queueTips(int wave, const std::string& moment);
+    // The hand's copies of an announced card flash once the pop-up has gone,
+    // so the player sees where it landed.
+    void flashAnnouncedCard(const std::string& cardId);
     // The confirmation pop-up of both alerts; `resetTexts` drops the loaded
     // localized texts before leaving for the main menu.
     void addAlert(const std::string& textKey, bool resetTexts);

@@ -23,6 +23,8 @@
 #include "game/meta/CardManager.h"
 #include "game/screens/DialogueSystem.h"
 #include "game/meta/GameTutorial.h"
+#include "game/powers/GVPowerCard.h"
+#include "game/powers/GVPowerController.h"
 #include "game/skills/GVSkill.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
@@ -43,6 +45,9 @@ constexpr float kPairOffset = 20.0f;
 constexpr float kTrioOffset = 23.0f;
 constexpr float kTrioAlong = 30.0f;
 constexpr float kQuadAlong = 40.0f;
+
+// An announced card flashes in the hand once the pop-up's fade has begun.
+constexpr float kAnnouncedCardFlashDelay = 0.6f;
 
 bool hasKey(const ValueMap& map, const std::string& key) {
     const auto found = map.find(key);
@@ -319,18 +324,30 @@ void GVGameplayScene::onPreWaveDialogueEnd(const std::string& key) {
     onNewCardShown("");
 }
 
-void GVGameplayScene::onNewCardShown(const std::string& /*cardId*/) {
+void GVGameplayScene::onNewCardShown(const std::string& cardId) {
     queueTips((layerEntities ? layerEntities->getCurrentWaveNumber() : 0) + 1, "onBases");
     setNextWaveButtonEnabled(true);
     if (layerGUI) {
         if (ButtonNextWave* button = layerGUI->getNextWaveButton()) button->show();
     }
+    flashAnnouncedCard(cardId);
 }
 
-void GVGameplayScene::onLaunchCardShown(const std::string& /*cardId*/) {
+void GVGameplayScene::onLaunchCardShown(const std::string& cardId) {
     resumeGame(true);
     GameTutorial* tutorialRun = GameTutorial::getInstance();
     if (tutorial && tutorialRun->isActive()) tutorialRun->onFightAfterDialogue();
+    flashAnnouncedCard(cardId);
+}
+
+void GVGameplayScene::flashAnnouncedCard(const std::string& cardId) {
+    if (cardId.empty() || layerGUI == nullptr || layerGUI->getPowerController() == nullptr) return;
+    for (GVPowerCard* card : layerGUI->getPowerController()->getCards()) {
+        if (card->getPowerId() != cardId) continue;
+        card->runAction(engine::Sequence::create(
+            engine::DelayTime::create(kAnnouncedCardFlashDelay),
+            engine::CallFunc::create([card] { card->playFlash(); }), nullptr));
+    }
 }
 
 void GVGameplayScene::openNewCardPopup(const std::string& cardId,

@@ -20,6 +20,8 @@
 #include "game/meta/GameTutorial.h"
 #include "engine/2d/Sprite.h"
 #include "tests/game/meta/FakeTutorialStage.h"
+#include "game/powers/GVPowerCard.h"
+#include "game/powers/GVPowerController.h"
 #include "game/powers/PanZoomLayer.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/UIAlertPopup.h"
@@ -395,7 +397,12 @@ protected:
 TEST_F(SampleRhythmTest, APreWaveDialogueThenItsCardHoldTheNextWaveButtonUntilThePopupCloses) {
     stage->setLevelDialogues(
         ValueMap{{"pre_wave1", Value(ValueVector{Value(ValueMap{{"text", Value("HELLO")}})})}});
-    stage->setNewCardsData(ValueMap{{"pre_wave1", Value("tactic_new")}});
+    // The card announced is one the hand holds, so it flashes there after.
+    const std::vector<GVPowerCard*> hand = stage->getLayerGUI()->getPowerController()->getCards();
+    ASSERT_GE(hand.size(), 2u);
+    const std::string card = hand.front()->getPowerId();
+    ASSERT_NE(hand.back()->getPowerId(), card);
+    stage->setNewCardsData(ValueMap{{"pre_wave1", Value(card)}});
     stage->showPreWave();
     EXPECT_TRUE(stage->isPreWave());
     EXPECT_FALSE(button->isEnabled());
@@ -408,7 +415,7 @@ TEST_F(SampleRhythmTest, APreWaveDialogueThenItsCardHoldTheNextWaveButtonUntilTh
     frames(30);
     NewCardScreenPopup* popup = cardPopup();
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->getAnnouncedName(), "tactic_new");
+    EXPECT_EQ(popup->getAnnouncedName(), card);
     // The stage waits under the announcement: play paused, no next wave.
     frames(30);
     EXPECT_FALSE(stage->isPlaying());
@@ -421,10 +428,17 @@ TEST_F(SampleRhythmTest, APreWaveDialogueThenItsCardHoldTheNextWaveButtonUntilTh
     EXPECT_TRUE(button->isEnabled());
     EXPECT_TRUE(stage->isPlaying());
     EXPECT_FALSE(stage->isMenuShown());
+    const auto flashing = [](GVPowerCard* held) {
+        return held->getFlashSprite() != nullptr && held->getFlashSprite()->isVisible();
+    };
+    EXPECT_FALSE(flashing(hand.front())) << "the card flashes only 0.6 s after the callback";
     frames(30);
     EXPECT_EQ(popup->getParent(), nullptr);
     popup->release();
     EXPECT_EQ(cardPopup(), nullptr);
+    frames(10);
+    EXPECT_TRUE(flashing(hand.front())) << "the announced card flashes in the hand";
+    EXPECT_FALSE(flashing(hand.back()));
 }
 
 TEST_F(SampleRhythmTest, ALaunchCardPausesPlayUntilItsPopupClosesUnlessAlreadyOwned) {

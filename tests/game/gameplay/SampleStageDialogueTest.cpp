@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 
 #include "RendererTestSupport.h"
@@ -7,8 +8,12 @@
 #include "engine/base/EventTouch.h"
 #include "engine/base/Touch.h"
 #include "game/gameplay/GVComicIntro.h"
+#include "game/hud/ButtonNextWave.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/level/GVLayerGUI.h"
 #include "game/meta/CardManager.h"
 #include "game/screens/DialogueSystem.h"
+#include "game/screens/NewCardScreenPopup.h"
 #include "game/uikit/GVUtils.h"
 #include "tests/game/gameplay/GameplayTestSupport.h"
 
@@ -42,6 +47,34 @@ protected:
         frames(2);
     }
     void seconds(float time) { frames(static_cast<int>(time * 60 + 0.5f)); }
+    // Pixels of a shot within `tolerance` of `colour`, one in three each
+    // way, in the columns [x0, x1) and the rows [y0, y1) counted from the
+    // bottom.
+    static int count(render_test::Canvas& canvas, const render_test::Bytes& pixels,
+                     std::array<int, 3> colour, int x0, int x1, int y0 = 0, int y1 = 600,
+                     int tolerance = 12) {
+        int found = 0;
+        for (int y = y0; y < y1; y += 3) {
+            for (int x = x0; x < x1; x += 3) {
+                const render_test::Pixel p = canvas.at(pixels, x, y);
+                found += std::abs(p[0] - colour[0]) < tolerance &&
+                         std::abs(p[1] - colour[1]) < tolerance &&
+                         std::abs(p[2] - colour[2]) < tolerance;
+            }
+        }
+        return found;
+    }
+    // The summed brightness of the stage's grass and road above the middle.
+    static long field(render_test::Canvas& canvas, const render_test::Bytes& pixels) {
+        long sum = 0;
+        for (int y = 420; y < 540; y += 4) {
+            for (int x = 260; x < 620; x += 4) {
+                const render_test::Pixel p = canvas.at(pixels, x, y);
+                sum += p[0] + p[1] + p[2];
+            }
+        }
+        return sum;
+    }
 
     engine::Touch finger;
 };
@@ -89,18 +122,8 @@ TEST_F(SampleStageDialogueTest, TheIntroComicTurnsOnTapsThenTheOpeningDialogueHo
     // The speech box's violet face and the scout's orange coat are drawn.
     render_test::Canvas canvas(1068, 600);
     const render_test::Bytes pixels = canvas.frame(stage);
-    const auto count = [&](int r, int g, int b, int x0, int x1) {
-        int found = 0;
-        for (int y = 0; y < 600; y += 3) {
-            for (int x = x0; x < x1; x += 3) {
-                const render_test::Pixel p = canvas.at(pixels, x, y);
-                found += std::abs(p[0] - r) < 12 && std::abs(p[1] - g) < 12 && std::abs(p[2] - b) < 12;
-            }
-        }
-        return found;
-    };
-    EXPECT_GT(count(58, 30, 92, 0, 1068), 500) << "the speech box";
-    EXPECT_GT(count(230, 120, 30, 800, 1068), 100) << "the scout, at the right";
+    EXPECT_GT(count(canvas, pixels, {58, 30, 92}, 0, 1068), 500) << "the speech box";
+    EXPECT_GT(count(canvas, pixels, {230, 120, 30}, 800, 1068), 100) << "the scout, at the right";
 
     tap();
     seconds(1.0f);
@@ -113,6 +136,65 @@ TEST_F(SampleStageDialogueTest, TheIntroComicTurnsOnTapsThenTheOpeningDialogueHo
     seconds(0.5f);
     EXPECT_FALSE(dialogue->isActive());
     EXPECT_TRUE(stage->isPlaying());
+}
+
+// The wasteland's fifth stage announces the cluster strike before its
+// second wave: play and the next-wave button wait under the darkened stage
+// until the player taps the announcement away.
+TEST_F(SampleStageDialogueTest, TheCardAnnouncedBeforeTheSecondWaveHoldsTheStageUntilItCloses) {
+    GVUtils::seedRandom(7);
+    stage = GVGameplayScene::createForStage("wasteland", 5, {});
+    ASSERT_NE(stage, nullptr);
+    stage->retain();
+    director->replaceScene(stage);
+    frames(2);
+    ButtonNextWave* button = stage->getLayerGUI()->getNextWaveButton();
+    ASSERT_NE(button, nullptr);
+    const auto cardPopup = [this] {
+        return dynamic_cast<NewCardScreenPopup*>(
+            stage->getLayerGUI()->getChildByName(NewCardScreenPopup::kName));
+    };
+    // The first wave is called and its enemies fall as they come, so that
+    // the build phase of the second begins.
+    stage->launchNextWave();
+    for (int frame = 0; frame < 60 * 90 && cardPopup() == nullptr; ++frame) {
+        if (frame % 20 == 0) stage->getLayerEntities()->killUnitsOfArmy(2, false);
+        frames(1);
+    }
+    EXPECT_EQ(stage->getCurrentWaveNumber(), 1);
+    NewCardScreenPopup* popup = cardPopup();
+    ASSERT_NE(popup, nullptr) << "the build phase before wave 2 announces the card";
+    popup->retain();
+    EXPECT_EQ(popup->getAnnouncedName(), "card_tactic_cluster_strike");
+    EXPECT_FALSE(stage->isPlaying());
+    EXPECT_FALSE(button->isEnabled());
+
+    // The caption shows first, over the stage the cover darkens.
+    seconds(0.7f);
+    render_test::Canvas canvas(1068, 600);
+    const render_test::Bytes caption = canvas.frame(stage);
+    popup->setVisible(false);
+    const render_test::Bytes plain = canvas.frame(stage);
+    popup->setVisible(true);
+    // The caption's gold, a little paler where it crosses the light behind it.
+    EXPECT_GT(count(canvas, caption, {255, 217, 39}, 384, 684, 270, 330, 40), 20) << "the caption";
+    EXPECT_LT(field(canvas, caption) * 2, field(canvas, plain)) << "the stage is not darkened";
+
+    // Then the card's picture, the fire icon's orange, in the middle.
+    seconds(2.4f);
+    const render_test::Bytes picture = canvas.frame(stage);
+    EXPECT_GT(count(canvas, picture, {250, 140, 26}, 434, 634, 180, 420), 100) << "the picture";
+
+    for (int i = 0; i < 600 && !popup->isReady(); ++i) frames(1);
+    ASSERT_TRUE(popup->isReady());
+    EXPECT_FALSE(stage->isPlaying()) << "held while the announcement waits";
+    EXPECT_FALSE(button->isEnabled());
+    tap();
+    seconds(0.6f);
+    EXPECT_EQ(popup->getParent(), nullptr);
+    popup->release();
+    EXPECT_TRUE(stage->isPlaying());
+    EXPECT_TRUE(button->isEnabled()) << "the card reached the stage's callback";
 }
 
 }  // namespace
