@@ -359,6 +359,9 @@ protected:
     void SetUp() override {
         SampleStageTest::SetUp();
         useScreen();
+        // An earlier test may have left card settings of its own: the stage
+        // deals its hand from the bundle's, read when none are set.
+        CardManager::getInstance()->setSettings({});
         CardManager::getInstance()->resetCollection();
         controller = GVFocusController::getInstance();
         ASSERT_NO_FATAL_FAILURE(enterStage(40));

@@ -29,6 +29,9 @@ protected:
         SampleStageTest::SetUp();
         addWastelandStages();
         useScreen();
+        // An earlier test may have left card settings of its own: the stage
+        // deals its hand from the bundle's, read when none are set.
+        CardManager::getInstance()->setSettings({});
         CardManager::getInstance()->resetCollection();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("dialogue.plist");
         GVUtils::loadAnimationFile("comic_wasteland2_animations.plist");
