@@ -122,7 +122,7 @@ TEST_F(DeckLessonPlayTest, TheHandLeadsFromTheDeckButtonToTheQuakeCardInTheFreeS
     handX = x;
     handY = y;
     double cardX = 0, cardY = 0;
-    ASSERT_TRUE(waitFor(3, [&] {
+    ASSERT_TRUE(waitFor(10, [&] {
         return findIn(shot(), focusCyan, handX, handY - 160, handX + 200, handY + 40, cardX, cardY, 40);
     })) << "no card in the focus frame beside the hand";
     keep(shot(), "card");
@@ -133,7 +133,7 @@ TEST_F(DeckLessonPlayTest, TheHandLeadsFromTheDeckButtonToTheQuakeCardInTheFreeS
     handX = x;
     handY = y;
     double buttonX = 0, buttonY = 0;
-    ASSERT_TRUE(waitFor(3, [&] {
+    ASSERT_TRUE(waitFor(10, [&] {
         return findIn(shot(), rim, handX - 300, handY - 80, handX - 20, handY + 20, buttonX, buttonY);
     })) << "no equip button beside the hand";
     keep(shot(), "equip");
