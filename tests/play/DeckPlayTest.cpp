@@ -130,13 +130,17 @@ TEST_F(DeckLessonPlayTest, TheHandLeadsFromTheDeckButtonToTheQuakeCardInTheFreeS
 
     ASSERT_TRUE(waitFor(5, [&] { return handMoved(handX, handY, x, y) && x > cardX + 200; }))
         << "the card opens no pop-up with the hand beside its equip button";
-    handX = x;
-    handY = y;
+    // The hand glides in while the pop-up grows: the hand and the button
+    // are read from one shot, once both have arrived.
     double buttonX = 0, buttonY = 0;
-    ASSERT_TRUE(waitFor(10, [&] {
-        return findIn(shot(), rim, handX - 300, handY - 80, handX - 20, handY + 20, buttonX, buttonY);
-    })) << "no equip button beside the hand";
-    keep(shot(), "equip");
+    Shot last = shot();
+    const bool buttonFound = waitFor(10, [&] {
+        last = shot();
+        return findIn(last, skin, cardX + 200, 0, 1068, h, handX, handY, 40) &&
+               findIn(last, rim, handX - 300, handY - 80, handX - 20, handY + 20, buttonX, buttonY);
+    });
+    keep(last, "equip");
+    ASSERT_TRUE(buttonFound) << "no equip button beside the hand at (" << handX << ", " << handY << ")";
     clickDesign(buttonX, buttonY);
 
     ASSERT_TRUE(waitFor(5, [&] { return handMoved(handX, handY, x, y) && y < 300; }))
