@@ -7,6 +7,7 @@
 # the tower-defence mode and the smaller settings files. Output is stable
 # (keys sorted), so a run without changes leaves the files as they are.
 
+import copy
 import os
 import plistlib
 
@@ -4029,11 +4030,19 @@ TOWERS["archers"]["machinegunner"] = {
     "type": "machinegunner",
     "info": {"skill_on_tower": "arrows", "display_name": "Machine gunner", "type": "tower"},
 }
-TOWERS["quake"]["sniper"] = {
-    "base_unit": "quake_tower",
+# The sniper reaches far: from its holder below the road it covers the bend
+# above, where the ability lesson's rat stops (a quake tower's reach would
+# leave every node of the road outside its ring). Its own definition rather
+# than a derived one: derived skills are added to the base's, not laid over
+# them.
+TOWERS["quake"]["sniper"] = copy.deepcopy(TOWERS["quake"]["quake_tower"])
+TOWERS["quake"]["sniper"].update({
     "type": "sniper",
     "info": {"skill_on_tower": "quake", "display_name": "Sniper", "type": "tower"},
-}
+})
+for skill in TOWERS["quake"]["sniper"]["skills"]:
+    if "range" in skill.get("stats_data", {}):
+        skill["stats_data"]["range"] = 600
 CARDS["cards"].update({
     "tower_machinegunner": dict(CARDS["cards"]["card_tower_archer"], part_key="machinegunner", qty_limit=1),
     "tower_sniper": dict(CARDS["cards"]["card_tower_quake"], part_key="sniper", cost=80),

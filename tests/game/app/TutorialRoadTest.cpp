@@ -183,7 +183,7 @@ protected:
     }
 };
 
-TEST_F(TutorialPlayedRoadTest, TheLessonsPlayedAsAskedReachTheSnipersAbility) {
+TEST_F(TutorialPlayedRoadTest, TheLessonsPlayedAsAskedRunToTheirEnd) {
     GVGameplayScene* stage = startNewGame();
     ASSERT_NE(stage, nullptr) << "a new game opens the first stage";
     GVPowerController* hand = stage->getLayerGUI()->getPowerController();
@@ -230,7 +230,7 @@ TEST_F(TutorialPlayedRoadTest, TheLessonsPlayedAsAskedReachTheSnipersAbility) {
     ASSERT_EQ(lessons()->getStep(), 10);
 
     // The rat calls the ability lesson; one tap, then the hint on the
-    // sniper's ability.
+    // sniper's ability, which a tap on the sniper fires at the rat.
     ASSERT_TRUE(playUntil(60, [] { return lessons()->getStep() == 16; }))
         << "no ability lesson, step " << lessons()->getStep();
     ASSERT_TRUE(playUntil(3, [] { return lessons()->getWaitingFor() == ""; }));
@@ -238,7 +238,18 @@ TEST_F(TutorialPlayedRoadTest, TheLessonsPlayedAsAskedReachTheSnipersAbility) {
     ASSERT_TRUE(playUntil(3, [] { return lessons()->getWaitingFor() == "waiting sniper ability"; }));
     auto* lesson = dynamic_cast<GVGameplayTutorialStage*>(lessons()->getStage());
     ASSERT_NE(lesson, nullptr);
-    EXPECT_NE(lesson->getSniper(), nullptr);
+    ASSERT_NE(lesson->getSniper(), nullptr);
+    tap(mapToWorld(stage, lesson->getSniper()->getPosition()));
+    ASSERT_TRUE(reachStep(2, 11)) << "the ability is not used";
+
+    // The build phase after the second wave, the third wave, the keg.
+    ASSERT_TRUE(playUntil(90, [] { return lessons()->getStep() == 12; })) << "step " << lessons()->getStep();
+    ASSERT_TRUE(callWave(stage)) << "the third wave is not called";
+    ASSERT_TRUE(playUntil(8, [pointer] { return lessons()->getStep() == 14 && pointer->isVisible(); }))
+        << "no keg lesson, step " << lessons()->getStep();
+    dragCard(hand, "card_tactic_explosivekeg", stage, GameTutorial::kegTarget());
+    ASSERT_TRUE(playUntil(2, [] { return !lessons()->isActive(); })) << "the keg is refused";
+    EXPECT_EQ(lessons()->getStep(), 0);
 }
 
 }  // namespace
