@@ -8,6 +8,7 @@
 #include "engine/text/Label.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/DeckTutorial.h"
+#include "game/screens/TooltipStyle.h"
 #include "game/screens/VLUIMapDeckBuilderPopup.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVButton.h"
@@ -277,21 +278,16 @@ void VLUIMapDeckBuilderPopup::createStarsLock() {
 
 void VLUIMapDeckBuilderPopup::createRoleTooltip(const std::string& role) {
     if (roleButton == nullptr || contentNode == nullptr) return;
-    ValueMap style =
-        mapOf(valueAt(GameSettings::getInstance()->tooltipSettings, "tooltip_deck_stats"));
+    ValueMap style = screen_tooltip::style("tooltip_deck_stats");
     if (style.empty()) {
         engine::log("VLUIMapDeckBuilderPopup: no \"tooltip_deck_stats\" style; no role tooltip");
         return;
     }
     const std::string prefix = "UI_ROLE_" + role;
-    ValueMap title = mapOf(valueAt(style, "title_text"));
-    title["text"] = GVUtils::getLocalizedString(prefix + "_TITLE");
-    style["title_text"] = title;
-    ValueMap main = mapOf(valueAt(style, "main_text"));
-    main["text"] =
-        GVUtils::getLocalizedString(isTowerCard ? "UI_ROLE_TOWER_DESC" : "UI_ROLE_TACTIC_DESC") +
-        " " + GVUtils::getLocalizedString(prefix + "_DESC");
-    style["main_text"] = main;
+    style = screen_tooltip::withTexts(
+        style, GVUtils::getLocalizedString(prefix + "_TITLE"),
+        GVUtils::getLocalizedString(isTowerCard ? "UI_ROLE_TOWER_DESC" : "UI_ROLE_TACTIC_DESC") + " " +
+            GVUtils::getLocalizedString(prefix + "_DESC"));
 
     const bool arabic = language == GVUtils::kLanguageArabic;
     const Size badge = roleButton->getContentSize();

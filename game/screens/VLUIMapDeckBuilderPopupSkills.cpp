@@ -15,6 +15,7 @@
 #include "game/meta/DeckTutorial.h"
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/PowerUpDescriptionPopUp.h"
+#include "game/screens/TooltipStyle.h"
 #include "game/screens/VLUIMapDeckBuilder.h"
 #include "game/screens/VLUIMapDeckBuilderItem.h"
 #include "game/screens/VLUIMapDeckBuilderPopup.h"
@@ -40,21 +41,6 @@ namespace {
 const Color3B kPointsColour(253, 220, 58);
 constexpr float kPageSpacing = 163;
 constexpr float kBasePageX = 60;
-
-ValueMap tooltipStyle(const char* name) {
-    return mapOf(valueAt(GameSettings::getInstance()->tooltipSettings, name));
-}
-
-// The style with its title and main texts replaced.
-ValueMap withTexts(ValueMap style, const std::string& title, const std::string& main) {
-    ValueMap titleMap = mapOf(valueAt(style, "title_text"));
-    titleMap["text"] = title;
-    style["title_text"] = titleMap;
-    ValueMap mainMap = mapOf(valueAt(style, "main_text"));
-    mainMap["text"] = main;
-    style["main_text"] = mainMap;
-    return style;
-}
 
 // Set while a level-up runs, whichever pop-up started it: the refreshes it
 // causes start no other.
@@ -82,7 +68,7 @@ void VLUIMapDeckBuilderPopup::createLevelUpSkills() {
     panel->addChild(skillsPanel);
 
     powerUpDescription = PowerUpDescriptionPopUp::create(
-        "skill_info_tooltip_0001", Size(200, 0), tooltipStyle("tooltip_deck_power_up_description"),
+        "skill_info_tooltip_0001", Size(200, 0), screen_tooltip::style("tooltip_deck_power_up_description"),
         0, nullptr, true, Vec2(-85, 20), 25, 8, Vec2(0.5f, 0), 0, Vec2(-87, -300), 8);
     if (powerUpDescription != nullptr) {
         addChild(powerUpDescription, INT_MAX);
@@ -357,7 +343,7 @@ void VLUIMapDeckBuilderPopup::onPowerUpSelected(const std::string& key,
     }
 
     if (powerUpDescription == nullptr || (shown && repeat)) return;
-    const ValueMap style = withTexts(tooltipStyle("tooltip_deck_power_up_description"), title,
+    const ValueMap style = screen_tooltip::withTexts(screen_tooltip::style("tooltip_deck_power_up_description"), title,
                                      GVUtils::localize(titleKey + "_DESC"));
     powerUpDescription->setTexts(Size(200, 0),
                                  {{"title_text", valueAt(style, "title_text")},
@@ -431,28 +417,28 @@ void VLUIMapDeckBuilderPopup::createUnlockTooltip() {
     };
     const std::string world =
         GVUtils::localize(unlockWorld.empty() ? "" : GVUtils::getWorldInfoKey(unlockWorld));
-    ValueMap style = tooltipStyle("tooltip_deck_power_up_description");
+    ValueMap style = screen_tooltip::style("tooltip_deck_power_up_description");
     switch (unlockState) {
         case 3:
-            style = withTexts(style, GVUtils::localize("UI_DECK_UNLOCK_AT_STAGE_TOOLTIP_TITLE"),
+            style = screen_tooltip::withTexts(style, GVUtils::localize("UI_DECK_UNLOCK_AT_STAGE_TOOLTIP_TITLE"),
                               fillString(GVUtils::localize("UI_DECK_UNLOCK_AT_STAGE_TOOLTIP_TEXT"),
                                          world));
             break;
         case 4:
-            style = withTexts(style, GVUtils::localize("UI_DECK_UNLOCK_WITH_STARS_TOOLTIP_TITLE"),
+            style = screen_tooltip::withTexts(style, GVUtils::localize("UI_DECK_UNLOCK_WITH_STARS_TOOLTIP_TITLE"),
                               either("UI_DECK_UNLOCK_WITH_STARS_TOOLTIP_TEXT_1_TOWER",
                                      "UI_DECK_UNLOCK_WITH_STARS_TOOLTIP_TEXT_1_TACTIC") +
                                   " " + std::to_string(starsNeeded) + " " +
                                   GVUtils::localize("UI_DECK_UNLOCK_WITH_STARS_TOOLTIP_TEXT_2"));
             break;
         case 5:
-            style = withTexts(style, GVUtils::localize("UI_DECK_UNLOCK_AT_WORLD_TOOLTIP_TITLE"),
+            style = screen_tooltip::withTexts(style, GVUtils::localize("UI_DECK_UNLOCK_AT_WORLD_TOOLTIP_TITLE"),
                               either("UI_DECK_UNLOCK_AT_WORLD_TOOLTIP_TEXT_TOWER",
                                      "UI_DECK_UNLOCK_AT_WORLD_TOOLTIP_TEXT_TACTIC") +
                                   " " + world);
             break;
         case 6:
-            style = withTexts(style, GVUtils::localize("UI_DECK_UNLOCK_AT_STAGE_TOOLTIP_TITLE"),
+            style = screen_tooltip::withTexts(style, GVUtils::localize("UI_DECK_UNLOCK_AT_STAGE_TOOLTIP_TITLE"),
                               either("UI_DECK_UNLOCK_AT_STAGE_TOOLTIP_TEXT_TOWER",
                                      "UI_DECK_UNLOCK_AT_STAGE_TOOLTIP_TEXT_TACTIC") +
                                   " " + std::to_string(unlockStage));

@@ -15,6 +15,7 @@
 #include "game/meta/DeckTutorial.h"
 #include "game/meta/GameBoosters.h"
 #include "game/screens/GVAnimatedSkeleton.h"
+#include "game/screens/TooltipStyle.h"
 #include "game/screens/VLUIMapDeckBuilder.h"
 #include "game/screens/VLUIMapDeckBuilderPopup.h"
 #include "game/settings/GameSettings.h"
@@ -298,13 +299,8 @@ void VLUIMapDeckBuilderPopup::createOneStat(const std::pair<std::string, Value>&
     const ValueMap& titles = mapOf(valueAt(cardStats, "titles"));
     const std::string titleKey = isPresent(titles, key) ? valueAt(titles, key).asString()
                                                         : VLUIMapDeckBuilder::statKeyText(key);
-    ValueMap style = mapOf(valueAt(GameSettings::getInstance()->tooltipSettings, "tooltip_deck_stats"));
-    ValueMap title = mapOf(valueAt(style, "title_text"));
-    title["text"] = GVUtils::localize(titleKey);
-    style["title_text"] = title;
-    ValueMap main = mapOf(valueAt(style, "main_text"));
-    main["text"] = GVUtils::localize(titleKey + "_DESC");
-    style["main_text"] = main;
+    const ValueMap style = screen_tooltip::style("tooltip_deck_stats", GVUtils::localize(titleKey),
+                                                 GVUtils::localize(titleKey + "_DESC"));
     const float x = position.x;
     const float y = position.y;
     if (GVUITooltip* tooltip = GVUITooltip::create(

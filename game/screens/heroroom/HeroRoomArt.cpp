@@ -26,14 +26,4 @@ engine::ui::Scale9Sprite* nineSlice(const std::string& name, const engine::Rect&
     return sprite;
 }
 
-engine::ValueMap tooltipStyle(const std::string& name, const std::string& title, const std::string& text) {
-    engine::ValueMap style = engine::mapOf(engine::valueAt(GameSettings::getInstance()->tooltipSettings, name));
-    for (const auto& [key, value] : {std::pair{"title_text", &title}, std::pair{"main_text", &text}}) {
-        engine::ValueMap part = engine::mapOf(engine::valueAt(style, key));
-        part["text"] = *value;
-        style[key] = part;
-    }
-    return style;
-}
-
 }  // namespace hero_room

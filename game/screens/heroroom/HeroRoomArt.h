@@ -20,8 +20,4 @@ engine::Sprite* frame(const std::string& name);
 // A nine-slice of the frame at `size` (the zero size keeps the frame's).
 engine::ui::Scale9Sprite* nineSlice(const std::string& name, const engine::Rect& capInsets, const engine::Size& size);
 
-// A copy of the tooltip style `name` of the tooltip settings with its
-// title and main texts set.
-engine::ValueMap tooltipStyle(const std::string& name, const std::string& title, const std::string& text);
-
 }  // namespace hero_room

@@ -14,6 +14,7 @@
 #include "game/meta/CardManager.h"
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/MapMenuHelpers.h"
+#include "game/screens/TooltipStyle.h"
 #include "game/screens/VLUIMapDeckBuilderPopup.h"
 #include "game/screens/VLUIMapDeckBuilderPowerUp.h"
 #include "game/screens/heroroom/HeroRoomArt.h"
@@ -199,7 +200,7 @@ void UIMapHeroRoom::createUnlockTooltip() {
         default:
             break;
     }
-    const ValueMap style = hero_room::tooltipStyle("tooltip_hero_power_up_description", title, text);
+    const ValueMap style = screen_tooltip::style("tooltip_hero_power_up_description", title, text);
     unlockTooltip_ = GVUITooltip::create("skill_info_tooltip_0001", Size(180, 0), style, 1, nullptr, false,
                                          Vec2(at.x, at.y + 10), 25, 8, Vec2(0.5f, 0), 2, at, 15);
     if (unlockTooltip_ != nullptr) {

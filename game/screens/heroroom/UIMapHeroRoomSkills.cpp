@@ -14,6 +14,7 @@
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/MapMenuHelpers.h"
 #include "game/screens/PowerUpDescriptionPopUp.h"
+#include "game/screens/TooltipStyle.h"
 #include "game/screens/VLUIMapDeckBuilderPowerUp.h"
 #include "game/screens/heroroom/HeroRoomArt.h"
 #include "game/screens/heroroom/UIMapHeroRoom.h"
@@ -54,7 +55,7 @@ void UIMapHeroRoom::createLevelUpSkills() {
 
     if (skillPopUp_ != nullptr) skillPopUp_->removeFromParent();
     skillPopUp_ = PowerUpDescriptionPopUp::create("skill_info_tooltip_0001", Size(216, 0),
-                                                  hero_room::tooltipStyle(kPopUpStyle, "", ""), 0,
+                                                  screen_tooltip::style(kPopUpStyle, "", ""), 0,
                                                   nullptr, true, Vec2(-85, 20), 25, 8, Vec2(0.5f, 0), 0,
                                                   Vec2(-87, -300), 8);
     if (skillPopUp_ != nullptr) {
@@ -164,7 +165,7 @@ bool UIMapHeroRoom::onSkillTapped(const std::string& key, VLUIMapDeckBuilderPowe
     }
 
     if (skillPopUp_ == nullptr || (skillPopUp_->isShown() && sameText)) return false;
-    const ValueMap style = hero_room::tooltipStyle(kPopUpStyle, title, GVUtils::localize(descriptionKey + "_DESC"));
+    const ValueMap style = screen_tooltip::style(kPopUpStyle, title, GVUtils::localize(descriptionKey + "_DESC"));
     skillPopUp_->setTexts(Size(216, 0),
                           {{"title_text", valueAt(style, "title_text")}, {"main_text", valueAt(style, "main_text")}}, 5, 8);
     const Vec2 p = contentContainer_->convertToNodeSpace(item->getParent()->convertToWorldSpace(item->getPosition()));

@@ -18,6 +18,7 @@
 #include "game/meta/GameBoosters.h"
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/MapMenuHelpers.h"
+#include "game/screens/TooltipStyle.h"
 #include "game/screens/VLUIMapDeckBuilderPopup.h"
 #include "game/screens/heroroom/HeroRoomArt.h"
 #include "game/screens/heroroom/UIMapHeroRoom.h"
@@ -219,7 +220,7 @@ void UIMapHeroRoom::createOneStat(const std::pair<std::string, Value>& stat, con
     const ValueMap& titles = mapOf(valueAt(heroInfo_, "titles"));
     const std::string titleKey = isPresent(titles, key) ? valueAt(titles, key).asString() : getStatLocKey(key);
     const Vec2 target = contentContainer_->convertToNodeSpace(statsPanel_->convertToWorldSpace(slot));
-    const ValueMap style = hero_room::tooltipStyle("tooltip_hero_stats", GVUtils::getLocalizedString(titleKey),
+    const ValueMap style = screen_tooltip::style("tooltip_hero_stats", GVUtils::getLocalizedString(titleKey),
                                                    GVUtils::getLocalizedString(titleKey + "_DESC"));
     if (GVUITooltip* tooltip = GVUITooltip::create("skill_info_tooltip_0001", Size(162, 0), style, 1, nullptr, false,
                                                    Vec2(target.x, target.y + 25), 25, 8, Vec2(0.5f, 0), 2, target,
