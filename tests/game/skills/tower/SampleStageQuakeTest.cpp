@@ -7,6 +7,7 @@
 #include "GameplayTestSupport.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/meta/CardManager.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
@@ -39,9 +40,18 @@ class SampleStageQuake : public gameplay_test::SampleStageTest {
 protected:
     void SetUp() override {
         SampleStageTest::SetUp();
+        // The stage deals the bundle's hand whatever an earlier test left.
+        CardManager::getInstance()->setSettings({});
+        CardManager::getInstance()->resetCollection();
         ASSERT_NO_FATAL_FAILURE(enterStage(1));
         layer = stage->getLayerEntities();
         ASSERT_NE(layer, nullptr);
+        // The hero holds the grunts at his rally point, short of the tower:
+        // the tower meets the wave alone.
+        if (GVUnit* hero = layer->getHero()) {
+            hero->removeFromGame();
+            layer->setHero(nullptr);
+        }
         for (GVTower* tower : layer->getTowers()) {
             if (tower->getName() == "quake_tower") quake = tower;
         }
