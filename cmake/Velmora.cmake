@@ -80,15 +80,16 @@ endfunction()
 
 # velmora_test_home(<test> ...)
 #
-# Gives each test its own data folder under the build folder. The
-# program keeps its save slots, settings and cloud store under
-# $XDG_DATA_HOME: tests that run it side by side would otherwise read each
-# other's saves (and the developer's own).
+# Gives each test its own data, configuration and cache folders under the
+# build folder. The program keeps its save slots, settings and cloud store
+# under $XDG_DATA_HOME, its user defaults under $XDG_CONFIG_HOME and older
+# defaults under $XDG_CACHE_HOME: tests that run it side by side would
+# otherwise read each other's saves and defaults (and the developer's own).
 function(velmora_test_home)
   foreach(test ${ARGN})
     set(home ${CMAKE_BINARY_DIR}/test-home/${test})
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
-      XDG_DATA_HOME=${home})
+      XDG_DATA_HOME=${home} XDG_CONFIG_HOME=${home}/config XDG_CACHE_HOME=${home}/cache)
   endforeach()
 endfunction()
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "system/foundation/Bundle.h"
 #include "system/foundation/Directories.h"
@@ -39,8 +43,14 @@ TEST(BundleTest, MainBundleIsChosenByOptionThenEnvironment) {
 }
 
 TEST(DirectoriesTest, EnvironmentChoosesTheDirectories) {
-    const char* home = std::getenv("HOME");
-    const std::string savedHome = home != nullptr ? home : "";
+    // Put back as found: the test runner gives each test program folders
+    // of its own through these.
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME",
+                             "VELMORA_WRITABLE_DIR", "VELMORA_CONFIG_DIR"}) {
+        const char* value = std::getenv(name);
+        saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+    }
     ::setenv("XDG_DATA_HOME", "/data/home/", 1);
     ::setenv("XDG_CACHE_HOME", "/cache", 1);
     ::setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
@@ -57,11 +67,13 @@ TEST(DirectoriesTest, EnvironmentChoosesTheDirectories) {
     EXPECT_EQ(fnd::userDefaultsDirectory(), "/tmp/c");
     ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(fnd::documentsDirectory(), "/home/player/.local/share");
-    for (const char* name :
-         {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "VELMORA_WRITABLE_DIR", "VELMORA_CONFIG_DIR"}) {
-        ::unsetenv(name);
+    for (const auto& [name, value] : saved) {
+        if (value) {
+            ::setenv(name, value->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
     }
-    ::setenv("HOME", savedHome.c_str(), 1);
 }
 
 TEST(FileManagerTest, ExistenceAndDirectoryCreation) {
