@@ -3427,6 +3427,9 @@ SHOP = {
 }
 
 FILES = {
+    # The build's version: the map compares it with the oldest version
+    # allowed to play, and a build without one counts as older than any.
+    "Info.plist": {"CFBundleShortVersionString": "1.0.0", "CFBundleVersion": "1"},
     "boosters_settings.plist": BOOSTERS,
     "daily_gift_settings.plist": DAILY_GIFTS,
     "shop_settings.plist": SHOP,
