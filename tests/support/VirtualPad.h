@@ -1,0 +1,60 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include "system/gamecontroller/Controller.h"
+
+namespace test {
+
+// An SDL virtual game controller, plugged in and out as a player would: the
+// game hears of it through the controller backend, which sees SDL's events
+// only when they are pumped, so each change is pumped at once.
+class VirtualPad {
+public:
+    VirtualPad() = default;
+    VirtualPad(const VirtualPad&) = delete;
+    VirtualPad& operator=(const VirtualPad&) = delete;
+    ~VirtualPad() { detach(); }
+
+    // False (with SDL's reason in `error()`) when SDL refuses the device.
+    bool attach() {
+        SDL_VirtualJoystickDesc desc;
+        SDL_zero(desc);
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "Virtual Pad";
+        index_ = SDL_JoystickAttachVirtualEx(&desc);
+        if (index_ < 0) return false;
+        joystick_ = SDL_JoystickOpen(index_);
+        gc::Controller::pumpEvents();
+        return joystick_ != nullptr;
+    }
+    void detach() {
+        if (joystick_ != nullptr) SDL_JoystickClose(joystick_);
+        if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
+        joystick_ = nullptr;
+        index_ = -1;
+        gc::Controller::pumpEvents();
+    }
+    // A press and its release.
+    void press(SDL_GameControllerButton button) {
+        SDL_JoystickSetVirtualButton(joystick_, button, 1);
+        gc::Controller::pumpEvents();
+        SDL_JoystickSetVirtualButton(joystick_, button, 0);
+        gc::Controller::pumpEvents();
+    }
+    // A stick axis held at `value` (-1 to 1) until set again.
+    void hold(SDL_GameControllerAxis axis, float value) {
+        SDL_JoystickSetVirtualAxis(joystick_, axis, static_cast<Sint16>(value * 32767));
+        gc::Controller::pumpEvents();
+    }
+    static const char* error() { return SDL_GetError(); }
+
+private:
+    int index_ = -1;
+    SDL_Joystick* joystick_ = nullptr;
+};
+
+}  // namespace test
