@@ -17,14 +17,14 @@ public:
     ~VirtualPad() { detach(); }
 
     // False (with SDL's reason in `error()`) when SDL refuses the device.
-    bool attach() {
+    bool attach(const char* name = "Virtual Pad") {
         SDL_VirtualJoystickDesc desc;
         SDL_zero(desc);
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
         desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
         desc.naxes = SDL_CONTROLLER_AXIS_MAX;
         desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Virtual Pad";
+        desc.name = name;
         index_ = SDL_JoystickAttachVirtualEx(&desc);
         if (index_ < 0) return false;
         joystick_ = SDL_JoystickOpen(index_);
@@ -38,16 +38,18 @@ public:
         index_ = -1;
         gc::Controller::pumpEvents();
     }
-    // A press and its release.
-    void press(SDL_GameControllerButton button) {
-        SDL_JoystickSetVirtualButton(joystick_, button, 1);
-        gc::Controller::pumpEvents();
-        SDL_JoystickSetVirtualButton(joystick_, button, 0);
+    void setButton(SDL_GameControllerButton button, bool down) {
+        SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
         gc::Controller::pumpEvents();
     }
-    // A stick axis held at `value` (-1 to 1) until set again.
-    void hold(SDL_GameControllerAxis axis, float value) {
-        SDL_JoystickSetVirtualAxis(joystick_, axis, static_cast<Sint16>(value * 32767));
+    // A press and its release.
+    void press(SDL_GameControllerButton button) {
+        setButton(button, true);
+        setButton(button, false);
+    }
+    // An axis held at the raw value (-32768 to 32767) until set again.
+    void setAxis(SDL_GameControllerAxis axis, Sint16 value) {
+        SDL_JoystickSetVirtualAxis(joystick_, axis, value);
         gc::Controller::pumpEvents();
     }
     static const char* error() { return SDL_GetError(); }

@@ -278,14 +278,14 @@ TEST_F(TutorialPlayedRoadTest, TheLessonsPlayedAsAskedRunToTheirEnd) {
     EXPECT_TRUE(prompt->isVisible()) << "no controller prompt";
     pad.press(SDL_CONTROLLER_BUTTON_LEFTSTICK);
     ASSERT_TRUE(waitFor("waiting pointer move", 1));
-    pad.hold(SDL_CONTROLLER_AXIS_LEFTX, 1);
+    pad.setAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
     ASSERT_TRUE(waitFor("waiting idle", 3));
-    pad.hold(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    pad.setAxis(SDL_CONTROLLER_AXIS_LEFTX, 0);
     pad.press(SDL_CONTROLLER_BUTTON_B);
     ASSERT_TRUE(waitFor("waiting for zoom thumb", 1));
-    pad.hold(SDL_CONTROLLER_AXIS_RIGHTY, -1);
+    pad.setAxis(SDL_CONTROLLER_AXIS_RIGHTY, -32768);
     ASSERT_TRUE(reachStep(3, 12)) << "the zoom lesson does not end, " << lessons()->getWaitingFor();
-    pad.hold(SDL_CONTROLLER_AXIS_RIGHTY, 0);
+    pad.setAxis(SDL_CONTROLLER_AXIS_RIGHTY, 0);
     EXPECT_FALSE(prompt->isVisible());
     pad.detach();
 
