@@ -4100,8 +4100,20 @@ LESSON_CAMPAIGN = dict(
          "subwaves": [{"path_index": 0, "spawns": [spawn("grunt", 6, 30)]}]},
     ],
 )
+# Before the third wave the scout warns the captain: a player on a game
+# controller learns the pointer and the zoom once this dialogue closes, and
+# the next-wave button waits for its end either way.
+LESSON_CAMPAIGN["dialogues"] = {
+    "pre_wave3": [
+        dialogue_line("right", ["DIALOGUE_W1_WAVE3_1"], "DIALOGUE_SCOUT_NAME"),
+        dialogue_line("left", ["DIALOGUE_W1_WAVE3_2"], "equipped_hero"),
+        dialogue_line("right", ["DIALOGUE_W1_WAVE3_3"], "DIALOGUE_SCOUT_NAME"),
+    ],
+    "pre_wave3_delay": 1.0,
+}
 WASTELAND_LEVELS["wasteland_level1_data.plist"] = LESSON_DATA
 WASTELAND_LEVELS["wasteland_level1_campaign.plist"] = LESSON_CAMPAIGN
+ASSET_LISTS["gameScene.common.assets.plist"]["wasteland_level_1"] = asset_entry(["dialogue.plist"], [])
 
 # The lessons' hand, circles and dashed line (tools/gen-tutorial.cpp).
 ANIMATIONS.update({

@@ -394,6 +394,13 @@ GVGameplayScene::TutorialState GVGameplayScene::getTutorialState() const {
     TutorialState state;
     const GameTutorial* lessons = GameTutorial::getInstance();
     state.active = tutorial && lessons->isActive();
-    if (state.active) state.step = lessons->getStep();
+    if (state.active) {
+        state.step = lessons->getStep();
+        state.waitingForPointer = lessons->isWaitingModeSwitch();
+        state.waitingBackOrIdle = lessons->isWaitingBackOrIdle();
+        state.waitingForZoomOrBack = lessons->isWaitingInZoomLesson();
+    }
+    // The tower-skill lesson runs on any stage but the first.
+    state.skillTutorialActive = GameTutorialTowerSkill::getInstance()->isActive();
     return state;
 }

@@ -20,6 +20,7 @@
 #include "game/hud/MenuEndGame.h"
 #include "game/meta/GameCampaign.h"
 #include "game/save/GameSave.h"
+#include "game/screens/DialogueSystem.h"
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/GVLoadingScene.h"
@@ -208,6 +209,16 @@ protected:
             tap(engine::Vec2(534, 300));
         }
     }
+    // The running dialogue read to its end, a tap a line once the line has
+    // come in; false when it does not end.
+    static bool readDialogue(int lines) {
+        DialogueSystem* dialogue = DialogueSystem::getInstance();
+        for (int tapped = 0; tapped < 3 * lines && dialogue->isActive(); ++tapped) {
+            launch_.host->runTurns(60);
+            if (dialogue->isActive()) tap(engine::Vec2(534, 300));
+        }
+        return !dialogue->isActive();
+    }
     // From the map with the flag of `stage` taking taps: its briefing's
     // play, the stage won and its menu's Continue. The map it returns to,
     // or null when a step does not come.
@@ -241,14 +252,15 @@ protected:
         }
         return back;
     }
-    // One stroke of the back key (Escape), pressed and released.
-    static void pressEscape() {
-        constexpr int kEscapeUsage = 0x29;
-        launch_.host->post(uik::event::Key{uik::Press{kEscapeUsage, 0}, true});
+    // One stroke of a keyboard key (a USB HID usage), pressed and released.
+    static void pressKey(int usage) {
+        launch_.host->post(uik::event::Key{uik::Press{usage, 0}, true});
         launch_.host->runTurns(1);
-        launch_.host->post(uik::event::Key{uik::Press{kEscapeUsage, 0}, false});
+        launch_.host->post(uik::event::Key{uik::Press{usage, 0}, false});
         launch_.host->runTurns(1);
     }
+    // The back key (Escape).
+    static void pressEscape() { pressKey(0x29); }
     static engine::Vec2 worldCentre(engine::Node* node) {
         const engine::Size size = node->getContentSize();
         return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));

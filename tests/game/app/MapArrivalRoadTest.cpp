@@ -99,11 +99,7 @@ TEST_F(StageTwoWinRoadTest, TheSecondStageWonPlaysItsDialogueThenCompletesItsFla
     EXPECT_EQ(dialogue->getLines().size(), 2u);
     EXPECT_FALSE(map->getFlag(2)->isAnimating()) << "the flag shows available while the dialogue plays";
     EXPECT_FALSE(map->getMapLayerUI()->isHudShown());
-    for (int line = 0; line < 6 && dialogue->isActive(); ++line) {
-        launch_.host->runTurns(60);
-        if (dialogue->isActive()) tap(Vec2(534, 300));
-    }
-    ASSERT_FALSE(dialogue->isActive()) << "a tap a line ends the dialogue";
+    ASSERT_TRUE(readDialogue(2)) << "a tap a line ends the dialogue";
 
     // The sample's rate prompt comes between them, and is declined.
     RateMeDialogPopup* prompt = nullptr;

@@ -68,8 +68,9 @@ TEST_F(TowerSkillRoadTest, TheFirstTowerWithASkillTeachesItOnceAndTheSaveKeepsIt
     ASSERT_TRUE(runUntil(3, [&] { return lesson->getStep() == 4; }));
     EXPECT_NE(stage->getLayerGUI()->getChildByName("TUTORIAL_INGAME_TOWER_SKILL_NEW_SKILL"),
               nullptr);
-    tap({100, 500});  // anywhere on the cover
-    ASSERT_TRUE(runUntil(1, [&] { return lesson->getStep() == 1; }));
+    // The confirm key (Return) pages as a tap on the cover does.
+    pressKey(0x28);
+    ASSERT_TRUE(runUntil(1, [&] { return lesson->getStep() == 1; })) << "the confirm key is not heard";
 
     tap(worldPoint(tower) + engine::Vec2(0, 20));
     VLTowerMenu* menu = stage->getLayerIngameGUI()->getTowerMenu();

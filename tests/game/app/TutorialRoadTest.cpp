@@ -7,10 +7,13 @@
 #include "game/meta/GameTutorial.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
+#include "game/screens/DialogueSystem.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVButton.h"
+#include "game/uikit/focus/GVFocusController.h"
 #include "game/units/GVUnit.h"
 #include "tests/game/app/FrontEndRoad.h"
+#include "tests/support/VirtualPad.h"
 
 namespace {
 
@@ -140,6 +143,16 @@ protected:
     static bool reachStep(double seconds, int step) {
         return playUntil(seconds, [step] { return lessons()->getStep() == step; });
     }
+    // The lessons' controller prompts move on at their half-second update.
+    static bool waitFor(const std::string& awaited, double seconds) {
+        const bool reached = playUntil(seconds, [&] { return lessons()->getWaitingFor() == awaited; });
+        if (!reached) {
+            ADD_FAILURE() << "waiting for \"" << lessons()->getWaitingFor() << "\" in the context \""
+                          << GVFocusController::getInstance()->getCurrentContext() << "\", not \"" << awaited
+                          << "\"";
+        }
+        return reached;
+    }
     // Taps the cover until the lessons leave their tap-to-continue step;
     // each tap waits for the tooltip it replaces to have gone.
     static bool tapThroughTooltips(int most) {
@@ -239,11 +252,44 @@ TEST_F(TutorialPlayedRoadTest, TheLessonsPlayedAsAskedRunToTheirEnd) {
     auto* lesson = dynamic_cast<GVGameplayTutorialStage*>(lessons()->getStage());
     ASSERT_NE(lesson, nullptr);
     ASSERT_NE(lesson->getSniper(), nullptr);
+    // A game controller is plugged in meanwhile: the build phase that
+    // follows teaches the pointer and the zoom on it.
+    test::VirtualPad pad;
+    ASSERT_TRUE(pad.attach()) << test::VirtualPad::error();
     tap(mapToWorld(stage, lesson->getSniper()->getPosition()));
     ASSERT_TRUE(reachStep(2, 11)) << "the ability is not used";
 
-    // The build phase after the second wave, the third wave, the keg.
-    ASSERT_TRUE(playUntil(90, [] { return lessons()->getStep() == 12; })) << "step " << lessons()->getStep();
+    // The build phase after the second wave: its dialogue holds the
+    // next-wave button, and the pointer lesson waits for its end.
+    ASSERT_TRUE(playUntil(90, [] { return lessons()->getStep() == 15; })) << "step " << lessons()->getStep();
+    ASSERT_TRUE(playUntil(1, [] { return lessons()->getWaitingFor() == "waiting dialog ends"; }))
+        << lessons()->getWaitingFor();
+    ASSERT_TRUE(playUntil(3, [] { return DialogueSystem::getInstance()->isActive(); })) << "no dialogue";
+    GVButton* waveButton = stage->getLayerGUI()->getNextWaveButton()->getButton();
+    EXPECT_FALSE(waveButton->isEnabled()) << "the wave is called during the dialogue";
+    ASSERT_TRUE(readDialogue(3)) << "the dialogue stays";
+    EXPECT_TRUE(playUntil(1, [waveButton] { return waveButton->isEnabled(); })) << "the dialogue's end keeps the wave";
+
+    // The pointer taken with the left stick's button, moved, put back; the
+    // camera zoomed with the right stick.
+    ASSERT_TRUE(waitFor("waiting pointer mode", 2));
+    engine::Node* prompt = lessons()->getGamepadPrompt();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_TRUE(prompt->isVisible()) << "no controller prompt";
+    pad.press(SDL_CONTROLLER_BUTTON_LEFTSTICK);
+    ASSERT_TRUE(waitFor("waiting pointer move", 1));
+    pad.setAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    ASSERT_TRUE(waitFor("waiting idle", 3));
+    pad.setAxis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    pad.press(SDL_CONTROLLER_BUTTON_B);
+    ASSERT_TRUE(waitFor("waiting for zoom thumb", 1));
+    pad.setAxis(SDL_CONTROLLER_AXIS_RIGHTY, -32768);
+    ASSERT_TRUE(reachStep(3, 12)) << "the zoom lesson does not end, " << lessons()->getWaitingFor();
+    pad.setAxis(SDL_CONTROLLER_AXIS_RIGHTY, 0);
+    EXPECT_FALSE(prompt->isVisible());
+    pad.detach();
+
+    // The third wave, the keg.
     ASSERT_TRUE(callWave(stage)) << "the third wave is not called";
     ASSERT_TRUE(playUntil(8, [pointer] { return lessons()->getStep() == 14 && pointer->isVisible(); }))
         << "no keg lesson, step " << lessons()->getStep();

@@ -11,7 +11,7 @@
 #include "game/level/GVLayerGUI.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/uikit/focus/GVCursor.h"
-#include "system/gamecontroller/Controller.h"
+#include "tests/support/VirtualPad.h"
 
 namespace {
 
@@ -31,9 +31,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(enterStage(2));
     }
     void TearDown() override {
-        if (joystick) SDL_JoystickClose(joystick);
-        if (index >= 0) SDL_JoystickDetachVirtual(index);
-        gc::Controller::pumpEvents();
+        pad.detach();
         controller->reset();
         controller->queueDetach();
         controller->update(0.0f);
@@ -46,26 +44,6 @@ protected:
         engine::EventKeyboard up(code, false);
         director->getEventDispatcher()->dispatchEvent(&up);
     }
-    void attachPad() {
-        SDL_VirtualJoystickDesc desc;
-        SDL_zero(desc);
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Virtual Pad";
-        index = SDL_JoystickAttachVirtualEx(&desc);
-        ASSERT_GE(index, 0) << SDL_GetError();
-        joystick = SDL_JoystickOpen(index);
-        ASSERT_NE(joystick, nullptr) << SDL_GetError();
-        gc::Controller::pumpEvents();
-    }
-    void push(SDL_GameControllerButton button) {
-        SDL_JoystickSetVirtualButton(joystick, button, 1);
-        gc::Controller::pumpEvents();
-        SDL_JoystickSetVirtualButton(joystick, button, 0);
-        gc::Controller::pumpEvents();
-    }
     // Plays until the coming wave is announced (its flags show).
     void waitForAnnouncedWave() {
         for (int i = 0; i < 120 && !stage->areWaveFlagsShown(); ++i) frames(1);
@@ -74,8 +52,7 @@ protected:
     std::string context() const { return controller->getCurrentContext(); }
 
     GVFocusController* controller = nullptr;
-    int index = -1;
-    SDL_Joystick* joystick = nullptr;
+    test::VirtualPad pad;
 };
 
 TEST_F(StageInputTest, KeysPauseMoveTheCursorAndCallTheNextWave) {
@@ -113,21 +90,21 @@ TEST_F(StageInputTest, KeysPauseMoveTheCursorAndCallTheNextWave) {
 
 TEST_F(StageInputTest, AControllerPausesResumesAndCallsTheNextWave) {
     ASSERT_EQ(context(), "idle");
-    attachPad();
+    ASSERT_TRUE(pad.attach()) << test::VirtualPad::error();
     ASSERT_TRUE(controller->isGameControllerConnected());
 
-    push(SDL_CONTROLLER_BUTTON_START);
+    pad.press(SDL_CONTROLLER_BUTTON_START);
     EXPECT_EQ(context(), "pause");
     EXPECT_FALSE(stage->isPlaying());
     frames(1);
-    push(SDL_CONTROLLER_BUTTON_B);
+    pad.press(SDL_CONTROLLER_BUTTON_B);
     EXPECT_EQ(context(), "idle");
     EXPECT_TRUE(stage->isPlaying());
     frames(1);
 
     waitForAnnouncedWave();
     const int wave = stage->getLayerEntities()->getCurrentWaveNumber();
-    push(SDL_CONTROLLER_BUTTON_X);
+    pad.press(SDL_CONTROLLER_BUTTON_X);
     EXPECT_EQ(stage->getLayerEntities()->getCurrentWaveNumber(), wave + 1);
     EXPECT_EQ(controller->getInputMode(), GVFocusController::kInputController);
 }

@@ -5,7 +5,7 @@
 
 #include "engine/base/EventKeyboard.h"
 #include "game/uikit/GVButton.h"
-#include "system/gamecontroller/Controller.h"
+#include "tests/support/VirtualPad.h"
 #include "tests/game/uikit/FocusTestSupport.h"
 
 namespace {
@@ -17,30 +17,8 @@ namespace {
 class GVFocusSdlTest : public test::FocusTest {
 protected:
     void TearDown() override {
-        if (joystick) SDL_JoystickClose(joystick);
-        if (index >= 0) SDL_JoystickDetachVirtual(index);
-        gc::Controller::pumpEvents();
+        pad.detach();
         test::FocusTest::TearDown();
-    }
-
-    void attach() {
-        SDL_VirtualJoystickDesc desc;
-        SDL_zero(desc);
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Virtual Pad";
-        index = SDL_JoystickAttachVirtualEx(&desc);
-        ASSERT_GE(index, 0) << SDL_GetError();
-        joystick = SDL_JoystickOpen(index);
-        ASSERT_NE(joystick, nullptr) << SDL_GetError();
-        gc::Controller::pumpEvents();
-    }
-
-    void button(SDL_GameControllerButton which, bool down) {
-        SDL_JoystickSetVirtualButton(joystick, which, down ? 1 : 0);
-        gc::Controller::pumpEvents();
     }
 
     void key(engine::EventKeyboard::KeyCode code, bool down) {
@@ -57,8 +35,7 @@ protected:
         return made;
     }
 
-    int index = -1;
-    SDL_Joystick* joystick = nullptr;
+    test::VirtualPad pad;
 };
 
 TEST_F(GVFocusSdlTest, ControllerAndKeysMoveTheFocusAndPressTheButton) {
@@ -73,14 +50,12 @@ TEST_F(GVFocusSdlTest, ControllerAndKeysMoveTheFocusAndPressTheButton) {
     controller->setRootView(root, play, true);
     step(1.0 / 60);  // attaches the input listeners
     ASSERT_TRUE(controller->isInputListenersAttached());
-    attach();
+    ASSERT_TRUE(pad.attach()) << test::VirtualPad::error();
     ASSERT_TRUE(controller->isGameControllerConnected());
 
-    button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
-    button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+    pad.press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     EXPECT_EQ(GVFocus::getFocused(), options);
-    button(SDL_CONTROLLER_BUTTON_A, true);
-    button(SDL_CONTROLLER_BUTTON_A, false);
+    pad.press(SDL_CONTROLLER_BUTTON_A);
     EXPECT_EQ(pressed, "options;");
     EXPECT_EQ(controller->getInputMode(), GVFocusController::kInputController);
 
@@ -93,8 +68,7 @@ TEST_F(GVFocusSdlTest, ControllerAndKeysMoveTheFocusAndPressTheButton) {
     EXPECT_EQ(controller->getInputMode(), GVFocusController::kInputKeyboard);
 
     // The left stick, polled by the update.
-    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
-    gc::Controller::pumpEvents();
+    pad.setAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
     step(1.0 / 60);
     EXPECT_EQ(GVFocus::getFocused(), options);
 }

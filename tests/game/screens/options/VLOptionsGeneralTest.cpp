@@ -1,4 +1,3 @@
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,8 +18,8 @@
 #include "game/uikit/GVRadioButton.h"
 #include "game/uikit/GVSlider.h"
 #include "game/uikit/focus/GVFocusController.h"
-#include "system/gamecontroller/Controller.h"
 #include "tests/game/screens/options/OptionsTestSupport.h"
+#include "tests/support/VirtualPad.h"
 
 namespace test {
 namespace {
@@ -347,24 +346,12 @@ TEST_F(OptionsMenuTest, KeyCapsAreWideForWordsAndAFullColumnStartsASecond) {
 
 TEST_F(OptionsMenuTest, SettingSlidersClampWithoutWritingAndAResetWritesBackWhatTheyShow) {
     // A game controller plugged in gives the controller pages.
-    SDL_VirtualJoystickDesc desc;
-    SDL_zero(desc);
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Virtual Pad";
-    gc::Controller::pumpEvents();
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    ASSERT_GE(index, 0) << SDL_GetError();
-    SDL_Joystick* pad = SDL_JoystickOpen(index);
-    gc::Controller::pumpEvents();
+    test::VirtualPad pad;
+    ASSERT_TRUE(pad.attach()) << test::VirtualPad::error();
     GVFocusController* focus = GVFocusController::getInstance();
     focus->setJoystickSpeed(2000);
     VLOptionsGeneral* menu = open("main");
-    if (pad != nullptr) SDL_JoystickClose(pad);
-    SDL_JoystickDetachVirtual(index);
-    gc::Controller::pumpEvents();
+    pad.detach();
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->getPageNames().back(), "gamepad_options");
     const int page = menu->getControlsPageIndex();
