@@ -97,8 +97,10 @@ TEST_F(AnnouncementPlayTest, TheNewTacticIsAnnouncedAfterTheFirstWaveAndAClickGi
     ASSERT_TRUE(waitFor(60, [&] { return readyToBuild(); })) << "the restarted stage offers no build phase";
 
     // An archer in the road's bend and a barracks at its start; their
-    // cards cool down, then a second of each near the road's end.
+    // cards cool down (a busy machine may draw the veil late), then a
+    // second of each near the road's end.
     build({400, 225}, {130, 240});
+    waitFor(5, [&] { return !towerCardsReady(); });
     ASSERT_TRUE(waitFor(60, [&] { return towerCardsReady(); })) << "the tower cards do not cool down";
     build({560, 160}, {780, 230});
     keep(shot(), "built");
