@@ -29,12 +29,6 @@ protected:
     bool victoryShows() {
         return shareIn(529, 80, 539, 90, gold) > 0.5 && shareIn(380, 522, 400, 538, orange) > 0.5;
     }
-    // The confirmation's dark blue panel, in the middle.
-    bool confirmationShows() {
-        return shareIn(410, 250, 440, 262, [](const unsigned char* p) {
-                   return p[2] > p[0] + 25 && p[0] < 70;
-               }) > 0.8;
-    }
 };
 
 TEST_F(EndStagePlayTest, RetryAfterAWinAsksFirstAndThePausePopUpOffersExit) {
@@ -46,15 +40,15 @@ TEST_F(EndStagePlayTest, RetryAfterAWinAsksFirstAndThePausePopUpOffersExit) {
 
     // Retry, then no: the question goes, the victory screen stays.
     clickDesign(435, 530);
-    ASSERT_TRUE(waitFor(20, [&] { return confirmationShows(); })) << "retry asks nothing";
+    ASSERT_TRUE(waitFor(20, [&] { return stageQuestionShows(); })) << "retry asks nothing";
     keep(shot(), "confirmation");
     clickDesign(452, 342);
-    ASSERT_TRUE(waitFor(20, [&] { return !confirmationShows(); })) << "no does not close it";
+    ASSERT_TRUE(waitFor(20, [&] { return !stageQuestionShows(); })) << "no does not close it";
     EXPECT_TRUE(victoryShows());
 
     // Retry, then yes: the stage plays again.
     clickDesign(435, 530);
-    ASSERT_TRUE(waitFor(20, [&] { return confirmationShows(); })) << "retry asks nothing again";
+    ASSERT_TRUE(waitFor(20, [&] { return stageQuestionShows(); })) << "retry asks nothing again";
     clickDesign(615, 342);
     ASSERT_TRUE(waitFor(60, [&] { return shot().share(0, 0.1, 1, 1, grass) > 0.4; }))
         << "yes does not start the stage again";
@@ -66,10 +60,10 @@ TEST_F(EndStagePlayTest, RetryAfterAWinAsksFirstAndThePausePopUpOffersExit) {
     key(XK_Escape);
     ASSERT_TRUE(waitFor(20, pauseShows)) << "Escape does not pause";
     clickDesign(424, 400);
-    ASSERT_TRUE(waitFor(20, [&] { return confirmationShows(); })) << "exit asks nothing";
+    ASSERT_TRUE(waitFor(20, [&] { return stageQuestionShows(); })) << "exit asks nothing";
     keep(shot(), "exit-question");
     key(XK_Escape);
-    EXPECT_TRUE(waitFor(20, [&] { return !confirmationShows(); })) << "Escape does not close it";
+    EXPECT_TRUE(waitFor(20, [&] { return !stageQuestionShows(); })) << "Escape does not close it";
     EXPECT_TRUE(pauseShows());
     EXPECT_TRUE(programRunning());
 }

@@ -423,6 +423,24 @@ bool PlayThroughTest::moving() {
     return shot().changed(a, 0.1, 0.2, 0.9, 0.9) > 0.001;
 }
 
+bool PlayThroughTest::nextWaveButtonShows() {
+    return shot().share(1.0 - 80.0 / kDesignWidth, 1.0 - 80.0 / designHeight(), 1.0 - 28.0 / kDesignWidth,
+                        1.0 - 20.0 / designHeight(),
+                        [](const unsigned char* p) { return p[0] > 220 && p[1] > 220 && p[2] > 180; }) > 0.02;
+}
+
+void PlayThroughTest::callNextWave() {
+    for (int tap = 0; tap < 4 && nextWaveButtonShows(); ++tap) {
+        clickDesign(kDesignWidth - 54, designHeight() - 50);
+        pause(1000);
+    }
+}
+
+bool PlayThroughTest::stageQuestionShows() {
+    return shareIn(shot(), 410, 250, 440, 262,
+                   [](const unsigned char* p) { return p[2] > p[0] + 25 && p[0] < 70; }) > 0.8;
+}
+
 bool PlayThroughTest::stageShows() {
     const double h = designHeight();
     return shot().share(34.0 / 1068, (h - 101) / h, 86.0 / 1068, (h - 97) / h,

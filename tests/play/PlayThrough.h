@@ -91,6 +91,16 @@ protected:
     bool moving();
     // Whether a stage is up: the hero's gold card shows at the bottom left.
     bool stageShows();
+    // Whether the next-wave button has slid in at the bottom right of a
+    // stage (its pale skull shows), in a window at its launch size.
+    bool nextWaveButtonShows();
+    // Taps the next-wave button until it goes, as a player does who reads
+    // its answers: with a tower card still placeable the first tap only
+    // warns, the next arms it and the one after calls the wave.
+    void callNextWave();
+    // Whether a stage's question before a restart or an exit shows: its
+    // dark blue panel in the middle.
+    bool stageQuestionShows();
 
     // Points the environment variable `variable` at a fresh, empty folder of
     // this test's own for the programs it launches (where the program keeps

@@ -26,11 +26,6 @@ bool orange(const unsigned char* p) {
     return p[0] > 200 && p[1] > 110 && p[1] < 170 && p[2] < 70;
 }
 
-// The pale skull drawn on the next-wave button.
-bool white(const unsigned char* p) {
-    return p[0] > 220 && p[1] > 220 && p[2] > 180;
-}
-
 class StagePlayTest : public PlayThroughTest {
 protected:
     bool enemiesShow() { return shot().share(0.0, 0.1, 1.0, 1.0, gruntColour) > 0.001; }
@@ -46,30 +41,6 @@ protected:
         keep(shot(), "paused-" + size);
         key(XK_Escape);
         ASSERT_TRUE(waitFor(20, [&] { return moving(); })) << size << ": Escape does not resume";
-    }
-
-    // The next-wave button slides in at the bottom right in a build phase,
-    // 54 x 50 design points in from the corner (the window is back at its
-    // launch size here, so design and window corners match).
-    bool nextWaveButtonShows() {
-        return shot().share(1.0 - 80.0 / 1068, 1.0 - 80.0 / designHeight(), 1.0 - 28.0 / 1068,
-                            1.0 - 20.0 / designHeight(), white) > 0.02;
-    }
-    // The restart confirmation's dark blue panel, in the middle.
-    bool confirmationShows() {
-        return shot().share(410.0 / 1068, 250.0 / designHeight(), 440.0 / 1068,
-                            262.0 / designHeight(), [](const unsigned char* p) {
-                                return p[2] > p[0] + 25 && p[0] < 70;
-                            }) > 0.8;
-    }
-    // Taps the button until it goes, as a player does who reads its
-    // answers: with a tower card still placeable the first tap only warns,
-    // the next arms it and the one after calls the wave.
-    void callNextWave() {
-        for (int tap = 0; tap < 4 && nextWaveButtonShows(); ++tap) {
-            clickDesign(1068 - 54, designHeight() - 50);
-            waitFor(1, [] { return false; });
-        }
     }
 };
 
@@ -116,7 +87,7 @@ TEST_F(StagePlayTest, PauseResumeCallAWaveAndLose) {
     // Its retry button asks for the restart; yes starts the stage again,
     // and the next-wave button sends its first wave.
     clickDesign(633, 465);
-    ASSERT_TRUE(waitFor(20, [&] { return confirmationShows(); })) << "retry asks nothing";
+    ASSERT_TRUE(waitFor(20, [&] { return stageQuestionShows(); })) << "retry asks nothing";
     clickDesign(615, 342);
     ASSERT_TRUE(waitFor(60, [&] { return shot().share(0, 0.1, 1, 1, grass) > 0.4; }))
         << "Retry does not start the stage again";

@@ -16,8 +16,6 @@ namespace {
 // The lessons' target circle is bright orange; the grunts are purple.
 bool circleOrange(const unsigned char* p) { return near(p, 255, 140, 13, 35); }
 bool gruntColour(const unsigned char* p) { return p[2] > 120 && p[0] > 90 && p[1] < 100; }
-// The pale skull drawn on the next-wave button.
-bool white(const unsigned char* p) { return p[0] > 220 && p[1] > 220 && p[2] > 180; }
 
 class TutorialPlayTest : public PlayThroughTest {
 protected:
@@ -38,10 +36,6 @@ protected:
         if (count < 40) return std::nullopt;
         const double scale = 1068.0 / s.width;
         return std::make_pair(sx / count * scale, sy / count * scale);
-    }
-    bool nextWaveButtonShows() {
-        return shot().share(1.0 - 80.0 / 1068, 1.0 - 80.0 / designHeight(), 1.0 - 28.0 / 1068,
-                            1.0 - 20.0 / designHeight(), white) > 0.02;
     }
     static void wait(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 };
