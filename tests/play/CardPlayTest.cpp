@@ -66,9 +66,13 @@ TEST_F(CardPlayTest, TheArchersCardBuildsItsTowerWhichSellsBackInTheSameWave) {
 
     // The tower's menu: a tap on the tower; its sell button below the tower
     // takes two taps, and the refund shows on the gold counter.
+    // The build phase is short on a slow machine: each step waits only for
+    // what it needs to see.
     const Shot closed = shot();
     clickDesign(x, y - 10);
-    waitFor(1, [] { return false; });
+    waitFor(3, [&] {
+        return changedAround(closed, 365, 250, 12) > 0.3 && changedAround(closed, 436, 138, 15) > 0.3;
+    });
     keep(shot(), "menu");
     // The sell button below the tower beside the move button (the stage
     // announced its relocation tip when the wave started), the two power-up
@@ -79,7 +83,8 @@ TEST_F(CardPlayTest, TheArchersCardBuildsItsTowerWhichSellsBackInTheSameWave) {
     EXPECT_GT(changedAround(closed, 436, 138, 15), 0.3) << "no second power-up button";
     const Shot built = shot();
     clickDesign(365, 250);
-    waitFor(1, [] { return false; });
+    // Armed, the button shows the refund above it.
+    waitFor(3, [&] { return changedAround(built, 395, 226, 20) > 0.2; });
     keep(shot(), "sell-armed");
     clickDesign(365, 250);
     EXPECT_TRUE(waitFor(5, [&] { return goldChanged(built); })) << "no refund on the counter";
