@@ -350,7 +350,7 @@ void PlayThroughTest::click(int x, int y) {
     button(false);
 }
 
-void PlayThroughTest::drag(int x0, int y0, int x1, int y1) {
+void PlayThroughTest::drag(int x0, int y0, int x1, int y1, int holdMs) {
     pointerTo(x0, y0);
     pause(50);
     button(true);
@@ -361,7 +361,7 @@ void PlayThroughTest::drag(int x0, int y0, int x1, int y1) {
         pointerTo(x0 + (x1 - x0) * i / kSteps, y0 + (y1 - y0) * i / kSteps);
         pause(50);
     }
-    pause(150);
+    pause(holdMs);
     button(false);
 }
 
@@ -378,10 +378,10 @@ void PlayThroughTest::clickDesign(double x, double y) {
     click(at.x, at.y);
 }
 
-void PlayThroughTest::dragDesign(double x0, double y0, double x1, double y1) {
+void PlayThroughTest::dragDesign(double x0, double y0, double x1, double y1, int holdMs) {
     const WindowPoint from = designPoint(x0, y0);
     const WindowPoint to = designPoint(x1, y1);
-    drag(from.x, from.y, to.x, to.y);
+    drag(from.x, from.y, to.x, to.y, holdMs);
 }
 
 void PlayThroughTest::key(unsigned long keysym) {

@@ -77,9 +77,10 @@ protected:
     // it; a window resized later shows it whole, centred.
     void clickDesign(double x, double y);
     // Presses at the first point, moves as a finger would to the second and
-    // lets go there: window pixels, or design points.
-    void drag(int x0, int y0, int x1, int y1);
-    void dragDesign(double x0, double y0, double x1, double y1);
+    // lets go there after holding still for `holdMs`: window pixels, or
+    // design points. A map dragged and let go at once coasts on.
+    void drag(int x0, int y0, int x1, int y1, int holdMs = 150);
+    void dragDesign(double x0, double y0, double x1, double y1, int holdMs = 150);
     double designHeight() const { return designHeight_; }
     void key(unsigned long keysym);
     // Resizes the window and waits until the program has drawn at that size.

@@ -38,8 +38,9 @@ TEST_F(PowerPlayTest, ATapOnTheReadyTowerWithTheRoadEmptyShowsItsRange) {
     ASSERT_TRUE(waitFor(90, [&] { return stageShows(); })) << "the stage does not come up";
 
     // The tower stands up and right of the first screen: the finger drags
-    // the map down and to the left.
-    dragDesign(800, 150, 300, 450);
+    // the map down and to the left, and holds it there until it would no
+    // longer coast on (on a machine fast enough to draw the coasting).
+    dragDesign(800, 150, 300, 450, 800);
     const bool ready = waitFor(60, [&] { return arrowShows(); });
     keep(shot(), "ready");
     ASSERT_TRUE(ready) << "no ready arrow shows over the quake tower";
