@@ -19,6 +19,7 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
+#include "game/meta/GameTutorial.h"
 #include "game/objects/GVCOWithRainControllerClusterStrike.h"
 #include "game/powers/DragCardAction.h"
 #include "game/powers/GVPowerCard.h"
@@ -28,6 +29,7 @@
 #include "game/units/GVUnit.h"
 #include "game/uikit/focus/GVFocus.h"
 #include "game/uikit/focus/GVFocusController.h"
+#include "tests/game/meta/FakeTutorialStage.h"
 
 namespace {
 
@@ -421,4 +423,37 @@ TEST_F(CardFocusTest, ACardThatCannotActNowIsNotClickedAndAHeldRowIsSkipped) {
         EXPECT_EQ(std::find(row.begin(), row.end(), focused), row.end())
             << "a card of the lowered row took the focus";
     }
+}
+
+// The first lesson on a controller: once the player has moved the focus off
+// the lesson's card, it waits for that card; the card taking the focus tells
+// the lesson at once, which then asks for the click.
+TEST_F(CardFocusTest, TheLessonWaitingForItsCardAsksForTheClickWhenTheCardIsFocused) {
+    const Vec2 home = row.back()->getHomePosition() + Vec2(120.0f, 0.0f);
+    GVPowerCard* lessonCard = hand->addCard("tower_machinegunner", false, home.x, home.y, 0.0f);
+    ASSERT_NE(lessonCard, nullptr);
+    stage->setTutorial(true);
+    tutorial_test::FakeTutorialStage lessonStage(stage->getLayerGUI());
+    lessonStage.controller = true;
+    GameTutorial* lessons = GameTutorial::getInstance();
+    lessons->reset();
+    lessons->setStage(&lessonStage);
+    lessons->initTutorial();
+    lessons->startTutorial();
+    const auto advance = [this](float seconds) { frames(static_cast<int>(seconds * 60.0f)); };
+    tutorial_test::playUntil(1, advance);
+    advance(0.6f);
+    ASSERT_EQ(lessons->getTargetCard(), "tower_machinegunner");
+    lessonStage.context = "hud";
+    advance(0.6f);
+    ASSERT_EQ(lessons->getWaitingFor(), "waiting card focus");
+
+    row[0]->focus();
+    EXPECT_EQ(lessons->getWaitingFor(), "waiting card focus") << "not the lesson's card";
+    lessonCard->focus();
+    ASSERT_EQ(GVFocus::getFocused(), static_cast<GVFocus*>(lessonCard));
+    EXPECT_EQ(lessons->getWaitingFor(), "waiting card click");
+    EXPECT_EQ(lessonStage.guiState, "tutorial_ok");
+    lessons->reset();
+    stage->setTutorial(false);
 }
