@@ -298,6 +298,7 @@ void GVGameplayScene::openMenuByName(const std::string& name) {
 void GVGameplayScene::usePowerSlot(int slot) {
     GVPowerCard* card = powerSlotCard(slot);
     if (card == nullptr || !card->isPlayable()) return;
+    card->focus();
     card->press();
 }
 

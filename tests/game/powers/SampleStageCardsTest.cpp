@@ -362,6 +362,11 @@ TEST_F(CardFocusTest, TabFocusesTheFirstCardArrowsMoveOnAndReturnSelectsAndDesel
     EXPECT_FALSE(row[1]->isSelected());
     EXPECT_EQ(actions->getType(), GVGameplayActions::None);
     EXPECT_NE(stage->getSelectedObject(), static_cast<GVGameObject*>(row[1]));
+
+    // A slot key takes the focus to its card as it selects it.
+    key(Key::KEY_1);
+    EXPECT_EQ(GVFocus::getFocused(), static_cast<GVFocus*>(row[0]));
+    EXPECT_TRUE(row[0]->isSelected());
 }
 
 TEST_F(CardFocusTest, ACardThatCannotActNowIsNotClickedAndAHeldRowIsSkipped) {
