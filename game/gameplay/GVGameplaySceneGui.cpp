@@ -11,6 +11,7 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVStageLayers.h"
+#include "game/powers/GVPowerCard.h"
 #include "game/powers/PanZoomLayer.h"
 #include "game/towers/GVTower.h"
 #include "game/units/GVUnit.h"
@@ -66,7 +67,8 @@ void GVGameplayScene::cSetGuiState(const std::string& name) {
         if (target) target->focus();
     } else if (name == "hud") {
         makeCurrent();
-        // The card hand takes the focus here once the stage has one.
+        // The first card of the power bar.
+        if (GVPowerCard* card = powerSlotCard(1)) card->focus();
         const TutorialState tutorialState = getTutorialState();
         if (tutorialState.active && tutorialState.step == 1) cSetGuiState("tutorial_ok");
     } else if (name == "pick") {

@@ -13,6 +13,7 @@
 #include "game/bullets/GVGameplayActions.h"
 #include "game/gameplay/GVGameObject.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/hud/ButtonNextWave.h"
 #include "game/hud/GVNotificationController.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
@@ -22,6 +23,7 @@
 #include "game/powers/GVPowerController.h"
 #include "game/powers/PanZoomLayer.h"
 #include "game/units/GVUnit.h"
+#include "game/uikit/GVButton.h"
 #include "game/uikit/focus/GVCursor.h"
 #include "game/uikit/focus/GVEventMouse.h"
 #include "game/uikit/focus/GVFocus.h"
@@ -120,11 +122,17 @@ bool GVGameplayScene::canActivateFocused() {
     GVFocus* focused = GVFocus::getFocused();
     if (focused == nullptr) return false;
     const TutorialState tutorialState = getTutorialState();
-    // At these steps the tutorial waits for a card or the next-wave button,
-    // which this stage's HUD does not have.
-    if (tutorialState.active &&
-        (tutorialState.step == 7 || tutorialState.step == 14 || tutorialState.step == 15)) {
-        return false;
+    // At these steps the lesson waits for a card, then for the next-wave
+    // button.
+    if (tutorialState.active) {
+        const int step = tutorialState.step;
+        if ((step == 7 || step == 14) && dynamic_cast<GVPowerCard*>(focused) == nullptr) {
+            return false;
+        }
+        if (step == 15) {
+            ButtonNextWave* nextWave = layerGUI ? layerGUI->getNextWaveButton() : nullptr;
+            if (nextWave == nullptr || focusPartOf(nextWave->getButton()) != focused) return false;
+        }
     }
     if (auto* unit = dynamic_cast<GVUnit*>(nodeOf(focused))) {
         return unit->getCanBeSelected() && !unit->isDead();
@@ -290,6 +298,7 @@ void GVGameplayScene::openMenuByName(const std::string& name) {
 void GVGameplayScene::usePowerSlot(int slot) {
     GVPowerCard* card = powerSlotCard(slot);
     if (card == nullptr || !card->isPlayable()) return;
+    card->focus();
     card->press();
 }
 
@@ -302,14 +311,24 @@ void GVGameplayScene::navigateFocus(const InputContext& input, int direction, bo
         if (step == 3 || step == 15) return;
     }
     GVFocus* focused = GVFocus::getFocused();
-    // With nothing focused the first card of the hand would take the
-    // focus; this stage has no hand.
-    if (focused == nullptr || focused->isFocusBlocked()) return;
+    if (focused == nullptr || focused->isFocusBlocked()) {
+        // The first card of the raised row.
+        if (GVPowerCard* card = powerSlotCard(1)) card->focus();
+        return;
+    }
 
     std::vector<engine::Node*> pool;
     if (inContext("hud")) {
         if (layerGUI) {
+            if (ButtonNextWave* nextWave = layerGUI->getNextWaveButton()) {
+                pool.push_back(nextWave->getButton());
+            }
             for (engine::Node* child : layerGUI->getChildren()) pool.push_back(child);
+            if (GVPowerController* hand = layerGUI->getPowerController()) {
+                if (engine::Node* holder = hand->getCardLayer()) {
+                    for (engine::Node* child : holder->getChildren()) pool.push_back(child);
+                }
+            }
         }
     } else if (layerEntities) {
         for (engine::Node* child : layerEntities->getChildren()) pool.push_back(child);

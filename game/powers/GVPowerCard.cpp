@@ -28,6 +28,7 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
+#include "game/uikit/focus/GVFocusController.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameBoosters.h"
 #include "game/meta/GameTutorial.h"
@@ -175,6 +176,7 @@ bool GVPowerCard::init(const std::string& cardId, const Vec2& position, bool /*f
     createSpotlight();
     if (isOnTowerCard()) createTowerGhost();
     createTouchListener();
+    createFocusPart();
     return true;
 }
 
@@ -725,22 +727,18 @@ void GVPowerCard::updateLastCopyFlag() {
     lastCopy = quantityLimit > 0 && limitedKind && !heroCard && getRemaining() <= 1;
 }
 
-namespace {
-
-// The first stage's lessons, while they run on the stage.
-GameTutorial* runningLessons() {
+GameTutorial* GVPowerCard::runningLessons() {
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     GameTutorial* tutorial = GameTutorial::getInstance();
     return scene && scene->isTutorial() && tutorial->isActive() ? tutorial : nullptr;
 }
 
-}  // namespace
-
 void GVPowerCard::showHighlight() {
     // A lesson that waits for another card keeps its marks on that card.
     GameTutorial* lessons = runningLessons();
     if (lessons && !lessons->canSelectCard(powerId)) return;
-    if (heroCard) return;
+    // Only a controller player aims with the hero card's frame.
+    if (heroCard && !GVFocusController::getInstance()->isGameControllerConnected()) return;
     updateLastCopyFlag();
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     GVLayerGUI* gui = scene ? scene->getLayerGUI() : nullptr;

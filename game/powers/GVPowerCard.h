@@ -5,6 +5,7 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/powers/GVPower.h"
+#include "game/uikit/focus/GVFocusGO.h"
 
 class GVPowerController;
 
@@ -17,6 +18,7 @@ class Sprite;
 class Touch;
 }  // namespace engine
 
+class GameTutorial;
 class GVHealthBar;
 class ShadowLayer;
 class TowerGhost;
@@ -31,7 +33,11 @@ class TowerGhost;
 // copies are all on the map. It follows the stage's gold and oil, the phases
 // (the first fight starts every card's first cooldown) and the challenge
 // mode, and slows the game down while it is aimed.
-class GVPowerCard : public GVPower {
+//
+// Keyboard and game controller reach the card through its focus part: the
+// hand's raised row is among the HUD's focus candidates, a focused card
+// holds its highlight up, and a click on it does what a tap does.
+class GVPowerCard : public GVPower, public GVFocusGO {
 public:
     // Level below 1: the collection's level. Quantity 0 or more replaces
     // the definition's "qty_limit", -1 keeps it. Null when the card has no
@@ -103,6 +109,16 @@ public:
     // Ready, allowed and drawn enabled.
     bool isPlayable() const;
 
+    // --- Focus navigation ---
+    // Whether a click on the focused card may act: not while it is dragged
+    // or held out of play, nor during the tower-skill lesson; a tower card
+    // also needs its power ready, the gold and a tower left to place.
+    bool isSelectable() const override;
+    // The keyboard's or controller's tap: the hero card toggles the hero
+    // (the camera stays), another card closes the in-stage menus and is
+    // selected, or deselected with its pending action cancelled.
+    void click() override;
+
     // --- Availability and looks ---
     bool isAvailable();
     void refreshAvailability();
@@ -164,8 +180,6 @@ public:
     // tutorial decides which cards the lesson allows).
     bool isUsable() const { return usable; }
     void setUsable(bool value) { usable = value; }
-    bool isFocusEnabled() const { return focusEnabled; }
-    void setFocusEnabled(bool value) { focusEnabled = value; }
     int getCost() const { return cost; }
     const std::string& getTowerKey() const { return towerKey; }
     const std::string& getFrameName() const { return frameName; }
@@ -201,6 +215,8 @@ private:
     float baseCooldown() const;
     void readDragSettings(const engine::ValueMap& dragSettings);
     void createTouchListener();
+    void createFocusPart();
+    void onFocusGainedOrLost(bool gained);
     void createSpotlight();
     void createTowerGhost();
     // Releasing, cancelling or playing: normal speed at once.
@@ -220,6 +236,8 @@ private:
     bool snapToBuildSpot(engine::Vec2& point) const;
     // The hand this card belongs to; null outside a stage.
     static GVPowerController* hand();
+    // The first stage's lessons, while they run on the stage.
+    static GameTutorial* runningLessons();
 
     bool highlightReleasable = true;
     bool lastCopy = false;
@@ -247,7 +265,6 @@ private:
     bool timeScaleBusy = false;
     bool heroCard = false;
     bool exhaustedLook = false;
-    bool focusEnabled = true;
     bool usable = true;
 
     // Dragging.

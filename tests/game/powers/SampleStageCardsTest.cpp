@@ -3,6 +3,8 @@
 // road leaves its soldiers there.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "GameplayTestSupport.h"
 #include "engine/2d/ActionEase.h"
@@ -10,9 +12,14 @@
 #include "game/meta/CardManager.h"
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionProgressTimer.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventKeyboard.h"
+#include "engine/base/Touch.h"
+#include "game/bullets/GVGameplayActions.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
+#include "game/meta/GameTutorial.h"
 #include "game/objects/GVCOWithRainControllerClusterStrike.h"
 #include "game/powers/DragCardAction.h"
 #include "game/powers/GVPowerCard.h"
@@ -20,6 +27,9 @@
 #include "game/skills/GVSkill.h"
 #include "game/towers/GVTower.h"
 #include "game/units/GVUnit.h"
+#include "game/uikit/focus/GVFocus.h"
+#include "game/uikit/focus/GVFocusController.h"
+#include "tests/game/meta/FakeTutorialStage.h"
 
 namespace {
 
@@ -293,3 +303,162 @@ TEST_F(SampleStageCardsTest, AClusterStrikeOnTheRoadHurtsAndKillsGruntsAndShorte
 }
 
 }  // namespace
+
+// The hand played from the keyboard: Tab brings the focus onto the raised
+// row, arrows move it along, Return clicks the focused card. The focus
+// controller is fresh for each case, so the stage's input listeners attach
+// to it.
+class CardFocusTest : public SampleStageCardsTest {
+protected:
+    void SetUp() override {
+        focus = GVFocusController::getInstance();
+        focus->reset();
+        SampleStageCardsTest::SetUp();
+        row = hand->getCardsOfKind(1);
+    }
+    void TearDown() override {
+        focus->reset();
+        focus->queueDetach();
+        focus->update(0.0f);
+        SampleStageCardsTest::TearDown();
+    }
+    void key(engine::EventKeyboard::KeyCode code) {
+        engine::EventKeyboard down(code, true);
+        director->getEventDispatcher()->dispatchEvent(&down);
+        engine::EventKeyboard up(code, false);
+        director->getEventDispatcher()->dispatchEvent(&up);
+    }
+    static bool lit(GVPowerCard* card) { return card->getHighlight()->isVisible(); }
+
+    GVFocusController* focus = nullptr;
+    std::vector<GVPowerCard*> row;
+};
+
+using Key = engine::EventKeyboard::KeyCode;
+
+TEST_F(CardFocusTest, TabFocusesTheFirstCardArrowsMoveOnAndReturnSelectsAndDeselects) {
+    ASSERT_TRUE(hand->isBuildPhase());
+    ASSERT_GE(row.size(), 2u);
+    ASSERT_EQ(focus->getCurrentContext(), "idle");
+
+    key(Key::KEY_TAB);
+    ASSERT_EQ(focus->getCurrentContext(), "hud");
+    EXPECT_EQ(GVFocus::getFocused(), static_cast<GVFocus*>(row[0]));
+    EXPECT_TRUE(lit(row[0]));
+
+    key(Key::KEY_ARROW_RIGHT);
+    EXPECT_EQ(GVFocus::getFocused(), static_cast<GVFocus*>(row[1]));
+    EXPECT_TRUE(lit(row[1]));
+    EXPECT_FALSE(lit(row[0])) << "the card left behind lets its highlight go";
+
+    // A tower card's click starts its placement; a second one drops it.
+    GVGameplayActions* actions = GVGameplayActions::getInstance();
+    key(Key::KEY_RETURN);
+    EXPECT_TRUE(row[1]->isSelected());
+    EXPECT_EQ(actions->getType(), GVGameplayActions::Power);
+    EXPECT_EQ(actions->getOwner(), static_cast<GVGameObject*>(row[1]));
+    EXPECT_EQ(stage->getSelectedObject(), static_cast<GVGameObject*>(row[1]));
+    row[1]->click();
+    EXPECT_FALSE(row[1]->isSelected());
+    EXPECT_EQ(actions->getType(), GVGameplayActions::None);
+    EXPECT_NE(stage->getSelectedObject(), static_cast<GVGameObject*>(row[1]));
+
+    // A slot key takes the focus to its card as it selects it.
+    key(Key::KEY_1);
+    EXPECT_EQ(GVFocus::getFocused(), static_cast<GVFocus*>(row[0]));
+    EXPECT_TRUE(row[0]->isSelected());
+}
+
+TEST_F(CardFocusTest, ACardThatCannotActNowIsNotClickedAndAHeldRowIsSkipped) {
+    ASSERT_GE(row.size(), 2u);
+    GVPowerCard* card = row[0];
+    ASSERT_TRUE(card->isSelectable());
+    struct Case {
+        const char* name;
+        std::function<void()> apply;
+        std::function<void()> undo;
+    };
+    const int gold = stage->getGold();
+    const Case cases[] = {
+        {"power not ready", [&] { card->startCooldown(100.0f, 100.0f); },
+         [&] { card->endCooldown(); }},
+        {"returning", [&] { card->setReturning(true); }, [&] { card->setReturning(false); }},
+        {"gold short of the cost", [&] { stage->addGold(card->getCost() - 1 - gold, false); },
+         [&] { stage->addGold(gold - stage->getGold(), false); }},
+    };
+    key(Key::KEY_TAB);
+    ASSERT_EQ(GVFocus::getFocused(), static_cast<GVFocus*>(card));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.apply();
+        EXPECT_FALSE(card->isSelectable());
+        key(Key::KEY_RETURN);
+        EXPECT_FALSE(card->isSelected());
+        c.undo();
+        EXPECT_TRUE(card->isSelectable());
+    }
+
+    // A card under the finger is not the focus's to click.
+    const Vec2 from = worldOf(card);
+    engine::Touch finger;
+    Vec2 view = director->convertToUI(from);
+    finger.setTouchInfo(1, view.x, view.y);
+    ASSERT_TRUE(card->ontouchBegan(&finger, nullptr));
+    view = director->convertToUI(from + Vec2(0.0f, 80.0f));
+    finger.setTouchInfo(1, view.x, view.y);
+    card->ontouchMoved(&finger, nullptr);
+    ASSERT_TRUE(card->isDragging());
+    EXPECT_FALSE(card->isSelectable());
+    card->cancelDrag(true);
+    card->ontouchEnded(&finger, nullptr);
+
+    // The fight phase lowers the tower row: its cards are held out of
+    // focus, and the arrows run along the raised row only.
+    stage->launchNextWave();
+    frames(90);
+    const std::vector<GVPowerCard*> raised = hand->getCardsOfKind(0);
+    ASSERT_GE(raised.size(), 2u);
+    stage->cSetGuiState("idle");
+    key(Key::KEY_TAB);
+    ASSERT_EQ(GVFocus::getFocused(), static_cast<GVFocus*>(raised[0]));
+    for (size_t i = 0; i < raised.size() + 1; ++i) {
+        key(Key::KEY_ARROW_RIGHT);
+        auto* focused = dynamic_cast<GVPowerCard*>(GVFocus::getFocused());
+        if (focused == nullptr) continue;
+        EXPECT_EQ(std::find(row.begin(), row.end(), focused), row.end())
+            << "a card of the lowered row took the focus";
+    }
+}
+
+// The first lesson on a controller: once the player has moved the focus off
+// the lesson's card, it waits for that card; the card taking the focus tells
+// the lesson at once, which then asks for the click.
+TEST_F(CardFocusTest, TheLessonWaitingForItsCardAsksForTheClickWhenTheCardIsFocused) {
+    const Vec2 home = row.back()->getHomePosition() + Vec2(120.0f, 0.0f);
+    GVPowerCard* lessonCard = hand->addCard("tower_machinegunner", false, home.x, home.y, 0.0f);
+    ASSERT_NE(lessonCard, nullptr);
+    stage->setTutorial(true);
+    tutorial_test::FakeTutorialStage lessonStage(stage->getLayerGUI());
+    lessonStage.controller = true;
+    GameTutorial* lessons = GameTutorial::getInstance();
+    lessons->reset();
+    lessons->setStage(&lessonStage);
+    lessons->initTutorial();
+    lessons->startTutorial();
+    const auto advance = [this](float seconds) { frames(static_cast<int>(seconds * 60.0f)); };
+    tutorial_test::playUntil(1, advance);
+    advance(0.6f);
+    ASSERT_EQ(lessons->getTargetCard(), "tower_machinegunner");
+    lessonStage.context = "hud";
+    advance(0.6f);
+    ASSERT_EQ(lessons->getWaitingFor(), "waiting card focus");
+
+    row[0]->focus();
+    EXPECT_EQ(lessons->getWaitingFor(), "waiting card focus") << "not the lesson's card";
+    lessonCard->focus();
+    ASSERT_EQ(GVFocus::getFocused(), static_cast<GVFocus*>(lessonCard));
+    EXPECT_EQ(lessons->getWaitingFor(), "waiting card click");
+    EXPECT_EQ(lessonStage.guiState, "tutorial_ok");
+    lessons->reset();
+    stage->setTutorial(false);
+}
