@@ -9,8 +9,10 @@ engine::ValueMap style(const std::string& name) {
     return engine::mapOf(engine::valueAt(GameSettings::getInstance()->tooltipSettings, name));
 }
 
-engine::ValueMap withTexts(engine::ValueMap style, const std::string& title, const std::string& text) {
-    for (const auto& [key, value] : {std::pair{"title_text", &title}, std::pair{"main_text", &text}}) {
+engine::ValueMap withTexts(engine::ValueMap style, const std::string& title,
+                           const std::string& text) {
+    for (const auto& [key, value] :
+         {std::pair{"title_text", &title}, std::pair{"main_text", &text}}) {
         engine::ValueMap part = engine::mapOf(engine::valueAt(style, key));
         part["text"] = *value;
         style[key] = part;

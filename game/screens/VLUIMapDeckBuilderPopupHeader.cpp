@@ -286,8 +286,8 @@ void VLUIMapDeckBuilderPopup::createRoleTooltip(const std::string& role) {
     const std::string prefix = "UI_ROLE_" + role;
     style = screen_tooltip::withTexts(
         style, GVUtils::getLocalizedString(prefix + "_TITLE"),
-        GVUtils::getLocalizedString(isTowerCard ? "UI_ROLE_TOWER_DESC" : "UI_ROLE_TACTIC_DESC") + " " +
-            GVUtils::getLocalizedString(prefix + "_DESC"));
+        GVUtils::getLocalizedString(isTowerCard ? "UI_ROLE_TOWER_DESC" : "UI_ROLE_TACTIC_DESC") +
+            " " + GVUtils::getLocalizedString(prefix + "_DESC"));
 
     const bool arabic = language == GVUtils::kLanguageArabic;
     const Size badge = roleButton->getContentSize();

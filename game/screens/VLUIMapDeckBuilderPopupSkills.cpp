@@ -20,7 +20,6 @@
 #include "game/screens/VLUIMapDeckBuilderItem.h"
 #include "game/screens/VLUIMapDeckBuilderPopup.h"
 #include "game/screens/VLUIMapDeckBuilderPowerUp.h"
-#include "game/settings/GameSettings.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVSoundHooks.h"
 #include "game/uikit/GVUITooltip.h"
@@ -68,8 +67,9 @@ void VLUIMapDeckBuilderPopup::createLevelUpSkills() {
     panel->addChild(skillsPanel);
 
     powerUpDescription = PowerUpDescriptionPopUp::create(
-        "skill_info_tooltip_0001", Size(200, 0), screen_tooltip::style("tooltip_deck_power_up_description"),
-        0, nullptr, true, Vec2(-85, 20), 25, 8, Vec2(0.5f, 0), 0, Vec2(-87, -300), 8);
+        "skill_info_tooltip_0001", Size(200, 0),
+        screen_tooltip::style("tooltip_deck_power_up_description"), 0, nullptr, true, Vec2(-85, 20),
+        25, 8, Vec2(0.5f, 0), 0, Vec2(-87, -300), 8);
     if (powerUpDescription != nullptr) {
         addChild(powerUpDescription, INT_MAX);
         powerUpDescription->setTouchCallback(
@@ -343,8 +343,9 @@ void VLUIMapDeckBuilderPopup::onPowerUpSelected(const std::string& key,
     }
 
     if (powerUpDescription == nullptr || (shown && repeat)) return;
-    const ValueMap style = screen_tooltip::withTexts(screen_tooltip::style("tooltip_deck_power_up_description"), title,
-                                     GVUtils::localize(titleKey + "_DESC"));
+    const ValueMap style =
+        screen_tooltip::withTexts(screen_tooltip::style("tooltip_deck_power_up_description"), title,
+                                  GVUtils::localize(titleKey + "_DESC"));
     powerUpDescription->setTexts(Size(200, 0),
                                  {{"title_text", valueAt(style, "title_text")},
                                   {"main_text", valueAt(style, "main_text")}},
@@ -420,28 +421,31 @@ void VLUIMapDeckBuilderPopup::createUnlockTooltip() {
     ValueMap style = screen_tooltip::style("tooltip_deck_power_up_description");
     switch (unlockState) {
         case 3:
-            style = screen_tooltip::withTexts(style, GVUtils::localize("UI_DECK_UNLOCK_AT_STAGE_TOOLTIP_TITLE"),
-                              fillString(GVUtils::localize("UI_DECK_UNLOCK_AT_STAGE_TOOLTIP_TEXT"),
-                                         world));
+            style = screen_tooltip::withTexts(
+                style, GVUtils::localize("UI_DECK_UNLOCK_AT_STAGE_TOOLTIP_TITLE"),
+                fillString(GVUtils::localize("UI_DECK_UNLOCK_AT_STAGE_TOOLTIP_TEXT"), world));
             break;
         case 4:
-            style = screen_tooltip::withTexts(style, GVUtils::localize("UI_DECK_UNLOCK_WITH_STARS_TOOLTIP_TITLE"),
-                              either("UI_DECK_UNLOCK_WITH_STARS_TOOLTIP_TEXT_1_TOWER",
-                                     "UI_DECK_UNLOCK_WITH_STARS_TOOLTIP_TEXT_1_TACTIC") +
-                                  " " + std::to_string(starsNeeded) + " " +
-                                  GVUtils::localize("UI_DECK_UNLOCK_WITH_STARS_TOOLTIP_TEXT_2"));
+            style = screen_tooltip::withTexts(
+                style, GVUtils::localize("UI_DECK_UNLOCK_WITH_STARS_TOOLTIP_TITLE"),
+                either("UI_DECK_UNLOCK_WITH_STARS_TOOLTIP_TEXT_1_TOWER",
+                       "UI_DECK_UNLOCK_WITH_STARS_TOOLTIP_TEXT_1_TACTIC") +
+                    " " + std::to_string(starsNeeded) + " " +
+                    GVUtils::localize("UI_DECK_UNLOCK_WITH_STARS_TOOLTIP_TEXT_2"));
             break;
         case 5:
-            style = screen_tooltip::withTexts(style, GVUtils::localize("UI_DECK_UNLOCK_AT_WORLD_TOOLTIP_TITLE"),
-                              either("UI_DECK_UNLOCK_AT_WORLD_TOOLTIP_TEXT_TOWER",
-                                     "UI_DECK_UNLOCK_AT_WORLD_TOOLTIP_TEXT_TACTIC") +
-                                  " " + world);
+            style = screen_tooltip::withTexts(
+                style, GVUtils::localize("UI_DECK_UNLOCK_AT_WORLD_TOOLTIP_TITLE"),
+                either("UI_DECK_UNLOCK_AT_WORLD_TOOLTIP_TEXT_TOWER",
+                       "UI_DECK_UNLOCK_AT_WORLD_TOOLTIP_TEXT_TACTIC") +
+                    " " + world);
             break;
         case 6:
-            style = screen_tooltip::withTexts(style, GVUtils::localize("UI_DECK_UNLOCK_AT_STAGE_TOOLTIP_TITLE"),
-                              either("UI_DECK_UNLOCK_AT_STAGE_TOOLTIP_TEXT_TOWER",
-                                     "UI_DECK_UNLOCK_AT_STAGE_TOOLTIP_TEXT_TACTIC") +
-                                  " " + std::to_string(unlockStage));
+            style = screen_tooltip::withTexts(
+                style, GVUtils::localize("UI_DECK_UNLOCK_AT_STAGE_TOOLTIP_TITLE"),
+                either("UI_DECK_UNLOCK_AT_STAGE_TOOLTIP_TEXT_TOWER",
+                       "UI_DECK_UNLOCK_AT_STAGE_TOOLTIP_TEXT_TACTIC") +
+                    " " + std::to_string(unlockStage));
             break;
         default:
             break;

@@ -8,10 +8,11 @@ namespace test {
 
 // An SDL virtual game controller, plugged in and out as a player would: the
 // game hears of it through the controller backend, which sees SDL's events
-// only when they are pumped, so each change is pumped at once.
+// only when they are pumped, so each change is pumped at once, unless the
+// test leaves the pumping to a loop of its own (`pumps` false).
 class VirtualPad {
 public:
-    VirtualPad() = default;
+    explicit VirtualPad(bool pumps = true) : pumps_(pumps) {}
     VirtualPad(const VirtualPad&) = delete;
     VirtualPad& operator=(const VirtualPad&) = delete;
     ~VirtualPad() { detach(); }
@@ -28,7 +29,7 @@ public:
         index_ = SDL_JoystickAttachVirtualEx(&desc);
         if (index_ < 0) return false;
         joystick_ = SDL_JoystickOpen(index_);
-        gc::Controller::pumpEvents();
+        pump();
         return joystick_ != nullptr;
     }
     void detach() {
@@ -36,11 +37,11 @@ public:
         if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
         joystick_ = nullptr;
         index_ = -1;
-        gc::Controller::pumpEvents();
+        pump();
     }
     void setButton(SDL_GameControllerButton button, bool down) {
         SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
-        gc::Controller::pumpEvents();
+        pump();
     }
     // A press and its release.
     void press(SDL_GameControllerButton button) {
@@ -50,11 +51,16 @@ public:
     // An axis held at the raw value (-32768 to 32767) until set again.
     void setAxis(SDL_GameControllerAxis axis, Sint16 value) {
         SDL_JoystickSetVirtualAxis(joystick_, axis, value);
-        gc::Controller::pumpEvents();
+        pump();
     }
     static const char* error() { return SDL_GetError(); }
 
 private:
+    void pump() const {
+        if (pumps_) gc::Controller::pumpEvents();
+    }
+
+    bool pumps_;
     int index_ = -1;
     SDL_Joystick* joystick_ = nullptr;
 };

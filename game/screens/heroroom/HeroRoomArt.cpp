@@ -2,10 +2,8 @@
 
 #include "engine/2d/Sprite.h"
 #include "engine/base/Log.h"
-#include "engine/base/ValueLookup.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "game/screens/MapMenuHelpers.h"
-#include "game/settings/GameSettings.h"
 
 namespace hero_room {
 

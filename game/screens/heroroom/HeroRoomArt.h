@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
-#include "engine/base/Value.h"
 
 namespace engine {
 class Sprite;
@@ -12,7 +11,7 @@ namespace engine::ui {
 class Scale9Sprite;
 }  // namespace engine::ui
 
-// The hero room's pictures and tooltip styles; a frame missing from the sheets gives an empty
+// The hero room's pictures; a frame missing from the sheets gives an empty
 // node and a log line, so the room still opens.
 namespace hero_room {
 

@@ -11,6 +11,7 @@
 #include "system/uikit/MetalDevice.h"
 #include "system/uikit/SdlHost.h"
 #include "system/uikit/Window.h"
+#include "tests/support/VirtualPad.h"
 
 namespace uik {
 namespace {
@@ -169,29 +170,21 @@ TEST_F(SdlHostTest, AControllersStartButtonArrivesThroughTheWindowsEventLoop) {
         [&](gc::Controller* c) { connected.push_back(c); });
     gc::Controller::startWirelessControllerDiscovery(nullptr);
 
-    SDL_VirtualJoystickDesc desc;
-    SDL_zero(desc);
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    ASSERT_GE(index, 0) << SDL_GetError();
-    SDL_Joystick* joystick = SDL_JoystickOpen(index);
-    ASSERT_NE(joystick, nullptr) << SDL_GetError();
+    // The pad pumps nothing itself: the window's loop has to.
+    test::VirtualPad pad(false);
+    ASSERT_TRUE(pad.attach()) << test::VirtualPad::error();
     ASSERT_TRUE(host_->turn());
     ASSERT_EQ(connected.size(), 1u);
 
     int pauses = 0;
     connected[0]->setControllerPausedHandler([&](gc::Controller*) { ++pauses; });
-    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, 1);
+    pad.setButton(SDL_CONTROLLER_BUTTON_START, true);
     ASSERT_TRUE(host_->turn());
-    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, 0);
+    pad.setButton(SDL_CONTROLLER_BUTTON_START, false);
     ASSERT_TRUE(host_->turn());
     EXPECT_EQ(pauses, 1);
 
-    SDL_JoystickClose(joystick);
-    SDL_JoystickDetachVirtual(index);
+    pad.detach();
     host_->turn();
     gc::NotificationCenter::defaultCenter().removeObserver(this);
 }
