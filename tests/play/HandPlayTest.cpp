@@ -1,7 +1,11 @@
 // The card hand seen through the window while the sample stage plays: the
 // hero's card with its health bar at the bottom left, the tactic row raised
 // once the first wave fights, and the tower row raised again when the next
-// build phase comes.
+// build phase comes. There the keyboard plays a card: Tab brings the focus
+// onto the hand, Return selects the focused archer's card and a click on
+// the grass builds its tower.
+
+#include <X11/keysym.h>
 
 #include <cstdlib>
 
@@ -40,6 +44,11 @@ protected:
     // soldier's at 338 (first of the five tactics), the hero's at 34.
     double bottom(double up) const { return designHeight() - up; }
     bool towerRowUp() { return stripShare(466, bottom(101), 52, 4, towerBlue) > 0.6; }
+    // The share of a square of design points that differs from `before`.
+    double changedAround(const Shot& before, double x, double y, double half) {
+        return shot().changed(before, (x - half) / 1068, (y - half) / designHeight(),
+                              (x + half) / 1068, (y + half) / designHeight());
+    }
     bool tacticRowUp() { return stripShare(338, bottom(101), 52, 4, soldierCard) > 0.6; }
 };
 
@@ -59,6 +68,24 @@ TEST_F(HandPlayTest, TheHandShowsTheHeroAndSwapsItsRowsWithThePhases) {
     ASSERT_TRUE(waitFor(420, [&] { return towerRowUp(); })) << "the tower row does not come back";
     keep(shot(), "build");
     EXPECT_TRUE(waitFor(30, [&] { return !tacticRowUp(); })) << "the tactic row stays up";
+
+    // The keyboard: Tab lights the first card of the raised row, the
+    // archer's; Return selects it and a click on the grass beside the road
+    // builds its tower there.
+    const Shot unfocused = shot();
+    key(XK_Tab);
+    ASSERT_TRUE(waitFor(5, [&] { return changedAround(unfocused, 492, bottom(60), 40) > 0.05; }))
+        << "Tab lights no card";
+    keep(shot(), "focused");
+    key(XK_Return);
+    const double x = 400, y = 222;
+    const Shot before = shot();
+    clickDesign(x, y);
+    EXPECT_TRUE(waitFor(10, [&] { return changedAround(before, x, y, 30) > 0.2; }))
+        << "no tower where the selected card was played";
+    EXPECT_TRUE(waitFor(5, [&] { return stripShare(466, bottom(101), 52, 4, towerBlue) < 0.3; }))
+        << "the played card is not on cooldown";
+    keep(shot(), "keyboard-built");
 }
 
 }  // namespace
