@@ -1,4 +1,4 @@
-# The entry points: `make run`, `make test`, `make fuzz` and `make tsan`. Each
+# The entry points: `make run`, `make test`, `make bench`, `make fuzz` and `make tsan`. Each
 # installs what is missing first (tools/install-deps is quick when nothing is).
 
 JOBS    ?= $(shell nproc)
@@ -6,7 +6,7 @@ BUILD   ?= build
 TESTDIR ?= build-test
 CMAKE_GEN := -G Ninja
 
-.PHONY: run test fuzz tsan deps build build-test clean
+.PHONY: run test bench fuzz tsan deps build build-test clean
 
 deps:
 	@tools/install-deps
@@ -35,20 +35,22 @@ build-test: deps
 	cmake --build $(TESTDIR) -j $(JOBS)
 
 # Each test program runs as one process or a few shards (cmake/Velmora.cmake);
-# tools/run-tests runs them; the time the build and the tests took is printed
-# at the end.
+# tools/test-suite builds them and runs them through tools/run-tests, then
+# prints the wall and CPU time the build and the tests took.
 test: deps
-	@start=$$(date +%s); \
-	$(MAKE) --no-print-directory build-test || exit 1; \
-	built=$$(date +%s); \
-	cd $(TESTDIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  $(CURDIR)/tools/run-tests --output-on-failure -j $(JOBS) --timeout 300; \
-	status=$$?; \
-	end=$$(date +%s); \
-	echo "make test: build $$((built - start)) s, tests $$((end - built)) s"; \
-	exit $$status
+	@tools/test-suite $(TESTDIR) $(JOBS)
+
+# Builds the benchmarks in Release (they are compiled, not run, in the test
+# build, so that they keep building) and runs each program once;
+# BENCH_ARGS go to every program, e.g. BENCH_ARGS=--benchmark_filter=Stage.
+BENCHDIR   ?= build-bench
+BENCH_ARGS ?=
+
+bench: deps
+	cmake -S . -B $(BENCHDIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF -DVELMORA_BENCH=ON
+	cmake --build $(BENCHDIR) -j $(JOBS)
+	@for program in $$(find $(BENCHDIR)/bench -type f -name '*_bench' -perm -u+x | sort); do \
+	  echo "== $$program"; $$program $(BENCH_ARGS) || exit 1; done
 
 # Builds the fuzzers with clang and runs each for FUZZ_TIME seconds, two at a
 # time (tools/fuzz says more).
@@ -67,4 +69,4 @@ tsan: deps
 	TSAN_BUILD=$(TSANDIR) TSAN_JOBS=$(JOBS) TSAN_REPEAT=$(TSAN_REPEAT) tools/tsan
 
 clean:
-	rm -rf $(BUILD) $(TESTDIR) $(FUZZDIR) $(TSANDIR)
+	rm -rf $(BUILD) $(TESTDIR) $(BENCHDIR) $(FUZZDIR) $(TSANDIR)

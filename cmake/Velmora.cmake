@@ -32,15 +32,26 @@ target_link_libraries(velmora_options INTERFACE velmora_warnings system_foundati
 # off by default: a precompiled header carries its checkout's path, so a
 # compiler cache cannot share objects between checkouts that use one, and a
 # build without them still finds a missing include.
-set(VELMORA_PCH_STANDARD <algorithm> <cstdint> <functional> <map> <memory> <string>
-  <unordered_map> <vector>)
+#
+# The sets hold what most files include (counted from the build's own
+# dependency lists): a header left out is parsed again by every file that
+# wants it, while one too many only costs its share of loading the
+# precompiled file.
+set(VELMORA_PCH_STANDARD <algorithm> <array> <atomic> <chrono> <cstdint> <deque>
+  <functional> <map> <memory> <mutex> <optional> <set> <sstream> <string> <thread>
+  <unordered_map> <variant> <vector>)
 set(VELMORA_PCH_TESTS <gtest/gtest.h> <gmock/gmock.h>)
+# The engine core's libraries (one cycle of libraries, see engine/base) and
+# everything above them.
+set(VELMORA_PCH_ENGINE engine/base/Director.h engine/base/Value.h engine/base/EventDispatcher.h
+  engine/2d/Sprite.h engine/2d/Scene.h)
 # The game's libraries from game_uikit up.
-set(VELMORA_PCH_GAME engine/base/Director.h engine/base/Value.h engine/2d/Sprite.h
-  game/uikit/GVUtils.h)
+set(VELMORA_PCH_GAME ${VELMORA_PCH_ENGINE} game/uikit/GVUtils.h
+  game/uikit/focus/GVFocusController.h)
 # The stage simulation and its tests.
 set(VELMORA_PCH_STAGE ${VELMORA_PCH_GAME} game/gameplay/GVGameplayScene.h
-  game/level/GVLayerEntities.h game/skills/GVSkill.h game/units/GVUnit.h)
+  game/gameplay/GVGameObject.h game/level/GVLayerEntities.h game/skills/GVSkill.h
+  game/units/GVUnit.h)
 
 function(velmora_precompile target)
   if(NOT VELMORA_PCH)
@@ -94,7 +105,7 @@ function(velmora_test_home)
 endfunction()
 
 # velmora_tests(<name> LIBS ... [FOLDERS ...] [ENVIRONMENT ...] [SHARDS n]
-#               [ALONE test ...] [PCH ...])
+#               [ALONE test ...] [PCH ...] [WAITS])
 #
 # One test program from the .cpp files of the current folder, or of FOLDERS
 # (relative to it) when several folders test one library. CTest runs the
@@ -103,8 +114,14 @@ endfunction()
 # check for leaks at exit, so a process per test would cost more than the
 # tests. Each test named in ALONE (Suite.Name) runs in a process of its own
 # instead; say why next to the call.
+#
+# `make test` gives CTest two slots per core (tools/test-suite). A test
+# process that computes takes two, so no more of them run than there are
+# cores; one that mostly waits on the program it launched, which plays at the
+# game's own pace (WAITS), takes one, so that two run per core beside the
+# others rather than leave the cores idle.
 function(velmora_tests name)
-  cmake_parse_arguments(ARG "" "SHARDS" "LIBS;FOLDERS;ENVIRONMENT;ALONE;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "WAITS" "SHARDS" "LIBS;FOLDERS;ENVIRONMENT;ALONE;PCH" ${ARGN})
   if(NOT ARG_FOLDERS)
     set(ARG_FOLDERS .)
   endif()
@@ -133,6 +150,11 @@ function(velmora_tests name)
     list(JOIN ARG_ALONE ":" alone)
     list(APPEND environment "GTEST_FILTER=-${alone}")
   endif()
+  if(ARG_WAITS)
+    set(slots 1)
+  else()
+    set(slots 2)
+  endif()
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(shard RANGE ${last})
     if(ARG_SHARDS EQUAL 1)
@@ -145,6 +167,7 @@ function(velmora_tests name)
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_property(TEST ${test_name} PROPERTY ENVIRONMENT ${environment}
       GTEST_TOTAL_SHARDS=${ARG_SHARDS} GTEST_SHARD_INDEX=${shard})
+    set_property(TEST ${test_name} PROPERTY PROCESSORS ${slots})
     velmora_test_home(${test_name})
   endforeach()
   foreach(test ${ARG_ALONE})
@@ -152,6 +175,7 @@ function(velmora_tests name)
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_property(TEST ${name}.${test} PROPERTY ENVIRONMENT
       "GALLIUM_DRIVER=llvmpipe" "LP_NUM_THREADS=1" ${ARG_ENVIRONMENT})
+    set_property(TEST ${name}.${test} PROPERTY PROCESSORS ${slots})
     velmora_test_home(${name}.${test})
   endforeach()
 endfunction()
