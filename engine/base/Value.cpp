@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/Utils.h"
 
 namespace engine {
@@ -18,17 +19,6 @@ const ValueMapIntKey emptyValueMapIntKey;
 const Value emptyValue;
 
 namespace {
-
-// Truncates toward zero, clamping to the limits of T; NaN gives 0.
-template <typename T>
-T truncateSaturating(double number) {
-    if (std::isnan(number)) return 0;
-    constexpr double kLowest = static_cast<double>(std::numeric_limits<T>::min());
-    constexpr double kHighest = static_cast<double>(std::numeric_limits<T>::max());
-    if (number <= kLowest) return std::numeric_limits<T>::min();
-    if (number >= kHighest) return std::numeric_limits<T>::max();
-    return static_cast<T>(number);
-}
 
 // atoi without its undefined behaviour on overflow: out-of-range text clamps.
 int parseInt(const std::string& text) {

@@ -24,12 +24,14 @@
 #include "game/meta/GameWorlds.h"
 #include "game/meta/MetaSettings.h"
 #include "game/meta/QuestSystem.h"
+#include "game/save/GVSaveFiles.h"
 #include "game/save/GVUserAge.h"
 #include "game/save/GameSave.h"
 #include "game/screens/GVLoadingScene.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/MapScene.h"
+#include "game/screens/SaveSlotsMenu.h"
 #include "game/services/LocalNotifications.h"
 #include "game/services/ServicesController.h"
 #include "game/sound/GVGameSoundEngine.h"
@@ -110,6 +112,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     makeSavedSystems();
     MapScene::installLessonLink();
+    // A save killed in the middle of its write left its temporary file; the
+    // slot itself is whole (the write renames into place or not at all).
+    GVSaveFiles::removeStaleSlotTemporaries(SaveSlotsMenu::kSlotCount);
     // The options are read before the sound engine exists; the second read
     // below applies them to it.
     GameSave::getInstance()->loadConfig(true);

@@ -107,6 +107,8 @@ void EndStageServices::setSavePending() { GameSave::getInstance()->setSavePendin
 
 void EndStageServices::save() { GameSave::getInstance()->save(); }
 
+bool EndStageServices::isSavePending() { return GameSave::getInstance()->isSavePending(); }
+
 void EndStageServices::recordUsedDeck() { CardManager::getInstance()->recordUsedDeck(); }
 
 std::string EndStageServices::getEquippedHero() {

@@ -65,4 +65,6 @@ public:
     // Sound effects by name; the id answered is -1 when nothing plays.
     virtual int playSound(const std::string& name);
     virtual void stopSound(int audioId);
+    // True while a change is not on disk: the last save could not write it.
+    virtual bool isSavePending();
 };

@@ -210,7 +210,10 @@ void MenuEndGame::createMenu() {
     // Every end of stage saves exactly once, after all of its records.
     auto saveResult = [services, this] {
         services->save();
-        engine::log("MenuEndGame: the %s is saved", lost ? "defeat" : "victory");
+        // A failed write told the player itself, and is tried again later.
+        engine::log(services->isSavePending() ? "MenuEndGame: the %s is not saved yet"
+                                              : "MenuEndGame: the %s is saved",
+                    lost ? "defeat" : "victory");
     };
     const int lives = scene->getLives();
     stars = scene->computeStars();

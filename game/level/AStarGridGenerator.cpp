@@ -6,6 +6,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/base/Vec2.h"
 
@@ -21,7 +22,16 @@ constexpr int kMinPassageHeight = 3;
 
 using engine::valueAt;
 
-int cellOf(float worldUnits) { return static_cast<int>(std::trunc(worldUnits / kCellSize)); }
+// A side of the grid holds at most this many cells (a map 40 000 points
+// across); a larger map is damaged, and its grid would not fit in memory.
+constexpr int kMaxCells = 4096;
+
+// The cell of a coordinate, clamped to one cell past either end of the
+// largest grid: far-off coordinates (a node at 1e12) fall outside any grid.
+int cellOf(float worldUnits) {
+    return std::clamp(engine::truncateSaturating<int>(std::trunc(worldUnits / kCellSize)), -1,
+                      kMaxCells + 1);
+}
 
 }  // namespace
 
@@ -33,8 +43,14 @@ AStarGridGenerator* AStarGridGenerator::create(const engine::ValueVector& cells,
 }
 
 bool AStarGridGenerator::init(const engine::ValueVector& cells, const engine::Size& mapSize) {
-    columns_ = std::max(cellOf(mapSize.width), 0);
-    rows_ = std::max(cellOf(mapSize.height), 0);
+    columns_ = std::clamp(cellOf(mapSize.width), 0, kMaxCells);
+    rows_ = std::clamp(cellOf(mapSize.height), 0, kMaxCells);
+    if (columns_ == kMaxCells || rows_ == kMaxCells) {
+        engine::log("Grid generator: a map of %g x %g is larger than the grid's %d x %d cells; "
+                    "cut to them",
+                    static_cast<double>(mapSize.width), static_cast<double>(mapSize.height),
+                    kMaxCells, kMaxCells);
+    }
     cells_.assign(columns_, std::vector<uint8_t>(rows_, 1));
 
     int rejected = 0;

@@ -12,6 +12,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "game/level/GVAStarGrid.h"
 #include "game/level/GVAStarNode.h"
 
@@ -277,12 +278,12 @@ void GVAStar::setAreaWalkable(const engine::Size& size, bool walkable, float cen
     if (grid_ == nullptr || grid_->isEmpty()) return;
     const int columns = static_cast<int>(grid_->getColumns());
     const int rows = static_cast<int>(grid_->getRows());
-    const int cLo = std::max(static_cast<int>(std::trunc(centreColumn - size.width / 2)), 0);
+    const int cLo = std::max(engine::truncateSaturating<int>(centreColumn - size.width / 2), 0);
     const int cHi =
-        std::min(columns - 1, static_cast<int>(std::trunc(centreColumn + size.width / 2 - 1)));
-    const int rLo = std::max(static_cast<int>(std::trunc(centreRow - size.height / 2)), 0);
+        std::min(columns - 1, engine::truncateSaturating<int>(centreColumn + size.width / 2 - 1));
+    const int rLo = std::max(engine::truncateSaturating<int>(centreRow - size.height / 2), 0);
     const int rHi =
-        std::min(rows - 1, static_cast<int>(std::trunc(centreRow + size.height / 2 - 1)));
+        std::min(rows - 1, engine::truncateSaturating<int>(centreRow + size.height / 2 - 1));
     for (int c = cLo; c <= cHi; ++c) {
         for (int r = rLo; r <= rHi; ++r) {
             GVAStarNode* node = grid_->getNode(c, r);

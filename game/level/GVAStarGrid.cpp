@@ -5,6 +5,7 @@
 
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "game/level/GVAStarNode.h"
 
 namespace {
@@ -53,14 +54,14 @@ GVAStarNode* GVAStarGrid::getNode(unsigned column, unsigned row) const {
 }
 
 int GVAStarGrid::getColumnForX(float x) const {
-    int column = static_cast<int>(std::trunc(x / kCellSize));
+    int column = engine::truncateSaturating<int>(x / kCellSize);
     if (column < 0) column = 0;
     if (column >= static_cast<int>(columns_)) column = static_cast<int>(columns_) - 1;
     return column;
 }
 
 int GVAStarGrid::getRowForY(float y) const {
-    int row = static_cast<int>(std::trunc(static_cast<float>(rows_) - y / kCellSize));
+    int row = engine::truncateSaturating<int>(static_cast<float>(rows_) - y / kCellSize);
     if (row < 0) row = 0;
     if (row >= static_cast<int>(rows_)) row = static_cast<int>(rows_) - 1;
     return row;

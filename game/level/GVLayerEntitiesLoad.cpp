@@ -1,5 +1,8 @@
 // The level load of the entities layer: the level files, their checks and
 // the level set-up (wave list, holders, music, listed objects).
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -67,6 +70,20 @@ bool isPoint(const Value& value) {
     return isMap(value) && has(value.asValueMap(), "x") && has(value.asValueMap(), "y");
 }
 
+// Stage maps are a few thousand points across; a node much farther out (or
+// not a number) is damage, and the grids it becomes would be far too large.
+constexpr float kMapReach = 1.0e6f;
+
+// One entry of a wave sends at most this many units (the campaign's send a
+// few dozen); a count past it would spawn, and mark for chests, without end.
+constexpr int kMaxWaveEntryUnits = 1000;
+
+bool withinReach(const ValueMap& point) {
+    const float x = valueAt(point, "x").asFloat();
+    const float y = valueAt(point, "y").asFloat();
+    return std::abs(x) <= kMapReach && std::abs(y) <= kMapReach;
+}
+
 // The four level files of a stage.
 struct LevelFiles {
     std::string base;
@@ -111,6 +128,9 @@ private:
                 if (!isVector(lane)) return fail(file, "subpaths", "a lane is not a list");
                 for (const Value& point : lane.asValueVector()) {
                     if (!isPoint(point)) return fail(file, "subpaths", "a node has no x and y");
+                    if (!withinReach(point.asValueMap())) {
+                        return fail(file, "subpaths", "a node lies far off every map");
+                    }
                 }
                 const size_t count = lane.asValueVector().size();
                 if (!first && count != nodes) {
@@ -158,6 +178,12 @@ private:
                 if (path < 0 || path >= pathCount_) {
                     return fail(file, "waves.subwaves.path_index", "names no path");
                 }
+                for (const Value& spawn : vectorAt(subwave.asValueMap(), "spawns")) {
+                    if (isMap(spawn) && valueAt(spawn.asValueMap(), "cant").asInt() > kMaxWaveEntryUnits) {
+                        return fail(file, "waves.subwaves.spawns.cant",
+                                    "more units than a wave entry can send");
+                    }
+                }
             }
         }
         if (has(files_.campaign, "pan_bounds")) {
@@ -204,10 +230,21 @@ Vec2 pointOf(const Value& value) {
     return isMap(value) ? GVUtils::vec2FromValueMap(value.asValueMap()) : Vec2::ZERO;
 }
 
-engine::Color4B colorOf(const ValueMap& map) {
-    return engine::Color4B(static_cast<uint8_t>(valueAt(map, "r").asFloat()),
-                           static_cast<uint8_t>(valueAt(map, "g").asFloat()),
-                           static_cast<uint8_t>(valueAt(map, "b").asFloat()), 255);
+// A colour component, clamped to a byte; a value outside (or not a number)
+// is logged with its file and key.
+uint8_t colorByte(const ValueMap& map, const char* component, const std::string& file,
+                  const std::string& key) {
+    const float value = valueAt(map, component).asFloat();
+    if (value >= 0.0f && value <= 255.0f) return static_cast<uint8_t>(value);
+    engine::log("Level: %s, key \"%s.%s\": %g is not a colour component 0-255; %s", file.c_str(),
+                key.c_str(), component, static_cast<double>(value),
+                value > 255.0f ? "255 is used" : "0 is used");
+    return value > 255.0f ? 255 : 0;
+}
+
+engine::Color4B colorOf(const ValueMap& map, const std::string& file, const std::string& key) {
+    return engine::Color4B(colorByte(map, "r", file, key), colorByte(map, "g", file, key),
+                           colorByte(map, "b", file, key), 255);
 }
 
 // The first of the maps that has the key gives the float.
@@ -332,9 +369,12 @@ bool GVLayerEntities::loadLevel(const std::string& world, int level) {
     for (const auto& [key, entry] : mapAt(data, "paths_scale")) {
         const ValueMap& scale = entry.asValueMap();
         const int start = valueAt(scale, "start_node").asInt();
+        // Summed wide: both numbers come from the file; the path keeps the
+        // range within its nodes.
+        const int64_t end = int64_t{start} + valueAt(scale, "nodes").asInt();
         paths_[static_cast<size_t>(std::atoi(key.c_str()))]->interpolateLanes(
-            start, start + valueAt(scale, "nodes").asInt(), valueAt(scale, "from_scale").asFloat(),
-            valueAt(scale, "to_scale").asFloat());
+            start, static_cast<int>(std::clamp<int64_t>(end, INT32_MIN, INT32_MAX)),
+            valueAt(scale, "from_scale").asFloat(), valueAt(scale, "to_scale").asFloat());
     }
     for (const Value& index : vectorAt(data, "paths_inactive")) {
         paths_[static_cast<size_t>(index.asInt())]->setActive(false);
@@ -344,8 +384,10 @@ bool GVLayerEntities::loadLevel(const std::string& world, int level) {
     if (has(data, "back_color")) {
         const ValueMap& back = mapAt(data, "back_color");
         const bool ends = has(back, "start");
+        const std::string file = files.base + "_data.plist";
         engine::LayerGradient* gradient = engine::LayerGradient::create(
-            colorOf(ends ? mapAt(back, "start") : back), colorOf(ends ? mapAt(back, "end") : back));
+            colorOf(ends ? mapAt(back, "start") : back, file, ends ? "back_color.start" : "back_color"),
+            colorOf(ends ? mapAt(back, "end") : back, file, ends ? "back_color.end" : "back_color"));
         if (has(back, "height")) {
             gradient->setContentSize(
                 engine::Size(gradient->getContentSize().width, valueAt(back, "height").asFloat()));

@@ -1,6 +1,9 @@
 #include "game/main/CommandLine.h"
 
+#include <unistd.h>
+
 #include <charconv>
+#include <filesystem>
 
 namespace velmora {
 
@@ -75,8 +78,11 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             const bool slot = arg == "--slot";
             int number = 0;
             auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), number);
-            if (ec != std::errc() || end != v->data() + v->size() || number < (slot ? 1 : 0)) {
-                error = arg + (slot ? " needs a slot number from 1" : " needs a non-negative number") +
+            if (ec != std::errc() || end != v->data() + v->size() || number < (slot ? 1 : 0) ||
+                (slot && number > kSaveSlots)) {
+                error = arg +
+                        (slot ? " needs a slot number from 1 to " + std::to_string(kSaveSlots)
+                              : std::string(" needs a non-negative number")) +
                         ", not \"" + *v + "\"";
                 return std::nullopt;
             }
@@ -90,6 +96,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         error = "--slot chooses the save a stage is played on; give --stage too";
         return std::nullopt;
     }
+    if (!line.endStage.empty() && line.stageWorld.empty()) {
+        error = "--end-stage ends the stage --stage plays; give --stage too";
+        return std::nullopt;
+    }
     if (line.sample && !line.stageWorld.empty()) {
         error = "--sample and --stage each choose the first scene; give one of them";
         return std::nullopt;
@@ -97,16 +107,34 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     return line;
 }
 
+std::string screenshotPathError(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code failed;
+    const fs::path file(path);
+    if (fs::is_directory(file, failed)) return "--screenshot names a folder, not a file: " + path;
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, failed)) {
+        return "--screenshot: the folder " + folder.string() + " does not exist";
+    }
+    if (::access(folder.c_str(), W_OK) != 0) {
+        return "--screenshot: the folder " + folder.string() + " cannot be written";
+    }
+    if (fs::exists(file, failed) && ::access(file.c_str(), W_OK) != 0) {
+        return "--screenshot: " + path + " cannot be written";
+    }
+    return {};
+}
+
 std::string usage() {
     return "usage: velmora [--bundle DIR] [--headless] [--frames N] [--screenshot FILE]\n"
-           "               [--stage WORLD N [--slot N] | --sample] [--seed N]\n"
-           "               [--end-stage lose|win] [--help]\n"
+           "               [--stage WORLD N [--slot N] [--end-stage lose|win] | --sample]\n"
+           "               [--seed N] [--help]\n"
            "  --bundle DIR       game data to run on (default: the sample bundle)\n"
            "  --headless         run without a window\n"
            "  --frames N         stop after N frames\n"
            "  --screenshot FILE  write the last frame to FILE as PNG\n"
            "  --stage WORLD N    play stage N of WORLD (default: the splash, then the main menu)\n"
-           "  --slot N           with --stage: play it on save slot N (its progress,\n"
+           "  --slot N           with --stage: play it on save slot N, 1 to 3 (its progress,\n"
            "                     cards and boosters), as a stage started from the map\n"
            "  --sample           show the engine's sample scene\n"
            "  --seed N           seed the game's random draws (a stage replays exactly)\n"

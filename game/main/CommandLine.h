@@ -20,10 +20,18 @@ struct CommandLine {
     int slot = 0;                // with a stage: the save slot it is played on; 0 none
 };
 
+// The game keeps this many save slots, numbered from 1.
+inline constexpr int kSaveSlots = 3;
+
 // Parses the program's arguments. Answers nothing and fills `error` when an
 // argument is unknown or malformed.
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
                                             std::string& error);
+
+// Why a screenshot could not be written to `path` (its folder is missing or
+// read-only, or it is a folder); empty when it can. Checked before the first
+// frame, so that a run does not play every frame for a picture it cannot keep.
+std::string screenshotPathError(const std::string& path);
 
 std::string usage();
 

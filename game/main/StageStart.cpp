@@ -5,6 +5,7 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/meta/MetaSettings.h"
@@ -87,6 +88,13 @@ engine::Scene* makeStageScene(const std::string& world, int stage, const std::st
             nullptr));
     }
     return scene;
+}
+
+bool runningStageFailedToLoad() {
+    const auto* stage =
+        dynamic_cast<const GVGameplayScene*>(engine::Director::getInstance()->getRunningScene());
+    // A started stage without its entities layer is one whose load failed.
+    return stage != nullptr && stage->isStageStarted() && stage->getLayerEntities() == nullptr;
 }
 
 void loadSaveSlot(int slot) {

@@ -17,6 +17,10 @@ namespace velmora {
 engine::Scene* makeStageScene(const std::string& world, int stage,
                               const std::string& endStage = "");
 
+// True when the running scene is a stage that could not be loaded (its map
+// or level files are missing or damaged).
+bool runningStageFailedToLoad();
+
 // Makes `slot` the current save slot and loads it, as choosing it on the
 // title screen does; an empty slot starts a new game there.
 void loadSaveSlot(int slot);

@@ -1,5 +1,4 @@
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <cstdlib>
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include "game/app/SampleScene.h"
 #include "game/main/CommandLine.h"
 #include "game/main/StageStart.h"
+#include "game/main/StopSignals.h"
 #include "game/uikit/GVUtils.h"
 #include "system/foundation/Bundle.h"
 #include "system/uikit/HeadlessHost.h"
@@ -24,11 +24,9 @@
 
 namespace {
 
-volatile std::sig_atomic_t stopRequested = 0;
-
-void requestStop(int) {
-    stopRequested = 1;
-}
+// How long a stop signal waits for the frame it arrived in (a load among
+// them) before the process ends without it.
+constexpr std::chrono::milliseconds kStopGrace(400);
 
 // The window, or, with --headless or without a display, a host without one.
 std::unique_ptr<uik::Host> makeHost(bool headless) {
@@ -50,6 +48,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmora: %s\n%s", error.c_str(), velmora::usage().c_str());
         return 2;
     }
+    // From here on a stop signal is heard, the start-up's loading included.
+    const velmora::StopSignals stopSignals(kStopGrace);
     std::printf("velmora %s\n", VELMORA_VERSION);
     // The bundle given on the command line wins over $VELMORA_BUNDLE.
     if (!line->bundle.empty()) fnd::Bundle::setMainBundlePath(line->bundle);
@@ -65,26 +65,38 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmora: the bundle %s is not a directory\n", bundle.c_str());
         return 1;
     }
+    // A screenshot that cannot be kept fails the run before its frames.
+    if (!line->screenshot.empty()) {
+        const std::string problem = velmora::screenshotPathError(line->screenshot);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "velmora: %s\n", problem.c_str());
+            return 1;
+        }
+    }
 
     std::unique_ptr<uik::Host> host = makeHost(line->headless);
     const bool headless = host->isHeadless();
     if (line->frames < 0) {
         std::puts(headless ? "velmora: running until interrupted (Ctrl-C)"
                            : "velmora: running until the window closes");
+        // Said at once, so that whoever waits on the output knows the run is up.
+        std::fflush(stdout);
     }
-    std::signal(SIGINT, requestStop);
-    std::signal(SIGTERM, requestStop);
 
     if (line->seed) GVUtils::seedRandom(*line->seed);
     AppDelegate application;
     application.setRandomSeed(line->seed);
     // The stage asked for, or the engine's sample scene, stands in for the
     // splash and the main menu.
+    bool stageNotMade = false;
     if (!line->stageWorld.empty()) {
         application.setFirstScene(
-            [&line] {
+            [&line, &stageNotMade] {
                 if (line->slot != 0) velmora::loadSaveSlot(line->slot);
-                return velmora::makeStageScene(line->stageWorld, line->stage, line->endStage);
+                engine::Scene* stage =
+                    velmora::makeStageScene(line->stageWorld, line->stage, line->endStage);
+                stageNotMade = stage == nullptr;
+                return stage;
             });
     } else if (line->sample) {
         application.setFirstScene([] { return SampleScene::create(); });
@@ -116,8 +128,15 @@ int main(int argc, char** argv) {
         armCapture();
         if (uik::Window* window = platform.keyWindow()) window->layoutIfNeeded();
     }
+    int status = 0;
+    // A stage asked for that cannot be played fails the run, once its first
+    // frame has tried to build it.
+    const auto stageFailed = [&] {
+        return !line->stageWorld.empty() && (stageNotMade || velmora::runningStageFailedToLoad());
+    };
     while (line->frames < 0 || director->getTotalFrames() < static_cast<unsigned>(line->frames)) {
-        if (stopRequested) host->handle(uik::event::Quit{});
+        if (velmora::StopSignals::requested()) host->handle(uik::event::Quit{});
+        if (stageFailed()) break;
         armCapture();
         const unsigned before = director->getTotalFrames();
         if (!host->turn()) break;
@@ -127,16 +146,20 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_until(next);
         }
     }
+    if (stageFailed()) {
+        std::fprintf(stderr, "velmora: stage %s %d could not be loaded (the lines above say why)\n",
+                     line->stageWorld.c_str(), line->stage);
+        status = 1;
+    }
     // A run without a frame count ends when it is stopped; its screenshot is
     // of one more frame, drawn then.
-    if (screenshot && !capture && line->frames < 0) {
+    if (screenshot && !capture && line->frames < 0 && status == 0) {
         capture = std::make_unique<FrameCapture>();
         director->mainLoop();
     }
     std::printf("velmora: %u frames drawn, %.3f s of game time\n", director->getTotalFrames(),
                 gameTime);
-    int status = 0;
-    if (screenshot) {
+    if (screenshot && status == 0) {
         const CapturedFrame frame = capture ? capture->wait() : CapturedFrame{};
         capture.reset();
         if (writePng(frame, line->screenshot)) {
@@ -150,9 +173,9 @@ int main(int argc, char** argv) {
     }
 
     // Ending the Director purges it, ends the view and the frame driver, and
-    // ends the process with status 0. A failed screenshot still ends the run
-    // through it, and then turns the status to 1 from the first exit handler
-    // to run.
+    // ends the process with status 0. A failed stage or screenshot still
+    // ends the run through it, and then turns the status to 1 from the first
+    // exit handler to run.
     if (status != 0) {
         std::atexit([] {
             std::fflush(nullptr);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/base/Director.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
@@ -216,8 +217,9 @@ engine::Rect CardManager::getExclusionZone() const {
 }
 
 int CardManager::getGoldAmount() const {
-    return static_cast<int>(static_cast<float>(valueAt(settings_, "gold_amount").asInt()) *
-                            goldAmountMultiplier_);
+    // Both numbers come from data: the product is kept within an int.
+    return engine::truncateSaturating<int>(
+        static_cast<double>(valueAt(settings_, "gold_amount").asInt()) * goldAmountMultiplier_);
 }
 
 int CardManager::getDiscardCost() const { return valueAt(settings_, "discard_cost").asInt(); }

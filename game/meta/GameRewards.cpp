@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/platform/FileUtils.h"
 #include "game/meta/CardManager.h"
@@ -75,7 +76,8 @@ struct CardTally {
 };
 
 void addTotal(ValueMap& result, const char* key, int amount) {
-    result[key] = valueAt(result, key).asInt() + amount;
+    // Summed wide: a chest's amounts come from data.
+    result[key] = engine::truncateSaturating<int>(static_cast<double>(valueAt(result, key).asInt()) + amount);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/platform/FileUtils.h"
 #include "game/meta/CardManager.h"
@@ -29,6 +30,32 @@ using engine::ValueVector;
 using engine::valueAt;
 
 namespace {
+
+constexpr const char* kQuestFile = "quest_settings.plist";
+// No quest asks for more: with the spread (at most the whole target again)
+// the drawn target stays far from the limits of an int.
+constexpr int kMaxQuestTarget = 100000000;
+
+// A quest's target from its "vars" entry, cut to kMaxQuestTarget.
+int readTarget(const Value& entry, const std::string& title) {
+    const int target = entry.asInt();
+    if (target <= kMaxQuestTarget) return target;
+    engine::log("QuestSystem: %s, quest \"%s\", key \"vars\": %d is past the largest target; "
+                "%d is used",
+                kQuestFile, title.c_str(), target, kMaxQuestTarget);
+    return kMaxQuestTarget;
+}
+
+// A quest's spread, a fraction of its target from 0 to 1.
+float readSpread(const Value& entry, const std::string& title) {
+    const float spread = entry.asFloat();
+    if (spread >= 0.0f && spread <= 1.0f) return spread;
+    const float used = spread > 1.0f ? 1.0f : 0.0f;
+    engine::log("QuestSystem: %s, quest \"%s\", key \"spread\": %g is not a fraction 0-1; %g is "
+                "used",
+                kQuestFile, title.c_str(), static_cast<double>(spread), static_cast<double>(used));
+    return used;
+}
 
 enum class Rule {
     EnemyKill,
@@ -115,8 +142,8 @@ QuestSystem* QuestSystem::getInstance() {
 
 QuestSystem::QuestSystem() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (files->fullPathForFilename("quest_settings.plist").empty()) return;
-    settings_ = files->getValueMapFromFile("quest_settings.plist");
+    if (files->fullPathForFilename(kQuestFile).empty()) return;
+    settings_ = files->getValueMapFromFile(kQuestFile);
 }
 
 void QuestSystem::init() {
@@ -149,7 +176,7 @@ void QuestSystem::init() {
         model.unitName = valueAt(data, "unit_name").asString();
         const Value& icon = valueAt(data, "icon");
         model.icon = icon.getType() != Value::Type::NONE ? icon.asString() : "quest_icon_001";
-        model.spread = valueAt(data, "spread").asFloat();
+        model.spread = readSpread(valueAt(data, "spread"), model.title);
         const Value& secondary = valueAt(data, "units_secondary");
         if (secondary.getType() == Value::Type::VECTOR) {
             for (const Value& name : secondary.asValueVector()) model.unitsSecondary.push_back(name.asString());
@@ -158,7 +185,7 @@ void QuestSystem::init() {
         if (vars.getType() != Value::Type::VECTOR) continue;
         for (const Value& target : vars.asValueVector()) {
             auto quest = std::make_unique<Quest>(model);
-            quest->target = target.asInt();
+            quest->target = readTarget(target, model.title);
             quests_.push_back(std::move(quest));
             activateQuest(*quests_.back());
         }
@@ -186,7 +213,8 @@ void QuestSystem::activateQuest(Quest& quest) {
     if (quest.spread > 0.0f) {
         const float drawn = GVUtils::randomFloat(quest.target * (1.0f - quest.spread),
                                                  quest.target * (1.0f + quest.spread));
-        quest.target = std::max(1, GVUtils::roundUpToMultiple(static_cast<int>(drawn), 5));
+        const int cut = engine::truncateSaturating<int>(std::min(drawn, float(2 * kMaxQuestTarget)));
+        quest.target = std::max(1, GVUtils::roundUpToMultiple(cut, 5));
     }
 }
 

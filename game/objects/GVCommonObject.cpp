@@ -69,7 +69,9 @@ bool GVCommonObject::init(ValueMap record, engine::Vec2 position, GVTarget* targ
         setOpacity(static_cast<uint8_t>(opacity.asInt() & 0xff));
     }
     if (const Value& opacity = valueAt(data, "random_opacity"); engine::isPresent(opacity)) {
-        setOpacity(static_cast<uint8_t>(GVUtils::randomFloat(opacity.asFloat(), 255.0f)));
+        // The draw stays an opacity whatever the file's lower end (or NaN).
+        const float drawn = GVUtils::randomFloat(opacity.asFloat(), 255.0f);
+        setOpacity(static_cast<uint8_t>(drawn >= 0.0f ? std::min(drawn, 255.0f) : 0.0f));
     }
     if (const Value& sound = valueAt(data, "init_sound"); engine::isPresent(sound)) {
         if (sound.getType() == Value::Type::MAP) {

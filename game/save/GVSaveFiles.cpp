@@ -1,5 +1,10 @@
 #include "game/save/GVSaveFiles.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <filesystem>
+
 #include "engine/base/Data.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -29,6 +34,18 @@ std::string freeBackupName(int slot, const std::string& suffix) {
         std::string name = base + "." + std::to_string(n);
         if (!fileExists(name)) return name;
     }
+}
+
+// ".slot_<n>.plist.XXXXXX" for n from 1 to `slots`: the name the atomic
+// write gives its temporary file, its six letters or digits chosen at random.
+bool isSlotTemporary(const std::string& name, int slots) {
+    for (int slot = 1; slot <= slots; ++slot) {
+        const std::string stem = "." + slotName(slot) + kExtension + ".";
+        if (name.size() != stem.size() + 6 || name.compare(0, stem.size(), stem) != 0) continue;
+        return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(stem.size()), name.end(),
+                           [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+    }
+    return false;
 }
 
 }  // namespace
@@ -133,6 +150,24 @@ std::string copySlotFileAside(int slot, const std::string& suffix) {
         return {};
     }
     return name;
+}
+
+int removeStaleSlotTemporaries(int slots) {
+    namespace fs = std::filesystem;
+    std::error_code failed;
+    fs::directory_iterator entries(getSaveDirectory(), failed);
+    if (failed) return 0;
+    int removed = 0;
+    for (const fs::directory_entry& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (!isSlotTemporary(name, slots) || !entry.is_regular_file(failed)) continue;
+        if (fs::remove(entry.path(), failed)) {
+            engine::log("GVSaveFiles: removed %s, left by a save that did not finish",
+                        entry.path().c_str());
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 }  // namespace GVSaveFiles

@@ -44,4 +44,10 @@ std::string backupSlotFile(int slot, const std::string& suffix);
 // The same, but the slot file stays where it is.
 std::string copySlotFileAside(int slot, const std::string& suffix);
 
+// Removes the temporary files a write of a slot file left when it was killed
+// before its rename (".slot_<n>.plist." and six letters or digits), for slots
+// 1 to `slots`: nothing else is touched, a slot or a backup least of all.
+// Answers how many were removed. Called at start-up, before any write.
+int removeStaleSlotTemporaries(int slots);
+
 }  // namespace GVSaveFiles

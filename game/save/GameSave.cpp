@@ -350,8 +350,11 @@ void GameSave::saveInternal(bool pushToCloud) {
         // The old file is intact (writes are atomic); the change stays
         // pending and goes out with the next save. The cloud gets nothing
         // the disk does not have.
-        engine::log("GameSave: slot %d could not be written; the save stays pending", currentSlot_);
+        engine::log("GameSave: slot %d could not be written; the progress is not saved, the save "
+                    "stays pending for the next try",
+                    currentSlot_);
         savePending_ = true;
+        AlertController::getInstance()->setNoticeAlert("SAVE_FAILED_MESSAGE");
         return;
     }
     if (pushToCloud) saveSlotToCloud(currentSlot_, false);

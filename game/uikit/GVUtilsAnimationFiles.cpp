@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdint>
+#include <initializer_list>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -30,9 +32,45 @@ bool holdsValue(const ValueMap& map, const char* key) {
     return found != map.end() && found->second.getType() != Value::Type::NONE;
 }
 
+bool hasLayers(const ValueMap& definition) {
+    return holdsValue(definition, "layerStart") && holdsValue(definition, "layerEnd");
+}
+
 int readInt(const ValueMap& map, const char* key) {
     const auto found = map.find(key);
     return found == map.end() ? 0 : found->second.asInt();
+}
+
+// Frame numbers are written with four digits, and no animation of the game
+// comes near these counts; a number past them is damage, and walking it would
+// stall the load on one lookup per frame.
+constexpr int kLastFrameNumber = 9999;
+constexpr int kMaxLayers = 64;
+
+// The key of the definition whose number lies outside [low, high], or null.
+const char* keyOutside(const ValueMap& definition, std::initializer_list<const char*> keys,
+                       int low, int high) {
+    for (const char* key : keys) {
+        const int number = readInt(definition, key);
+        if (number < low || number > high) return key;
+    }
+    return nullptr;
+}
+
+// True when the definition's frame and layer numbers can be walked; logs the
+// file and key of the first that cannot.
+bool hasSaneRanges(const ValueMap& definition, const std::string& name, const std::string& file) {
+    int high = kLastFrameNumber;
+    const char* bad = keyOutside(definition, {"fromIndex", "toIndex"}, 0, high);
+    if (bad == nullptr && hasLayers(definition)) {
+        high = kMaxLayers;
+        bad = keyOutside(definition, {"layerStart", "layerEnd"}, 0, high);
+    }
+    if (bad == nullptr) return true;
+    engine::log("GVUtils: animation file \"%s\": \"%s\" of \"%s\" is %d, outside 0-%d; the "
+                "animation is left out",
+                file.c_str(), bad, name.c_str(), readInt(definition, bad), high);
+    return false;
 }
 
 // Keys of a map in sorted order: the maps of a plist carry no order of their
@@ -82,10 +120,6 @@ ValueMap readAnimationFile(const std::string& file) {
     return files->getValueMapFromFile(path);
 }
 
-bool hasLayers(const ValueMap& definition) {
-    return holdsValue(definition, "layerStart") && holdsValue(definition, "layerEnd");
-}
-
 // Gives the frames that "sounds" names their sound configuration as user
 // information, which the animate action announces when it shows them.
 void applySounds(Animation* animation, const ValueMap& definition, const std::string& name) {
@@ -108,6 +142,51 @@ void applySounds(Animation* animation, const ValueMap& definition, const std::st
     }
 }
 
+// Registers the definitions of `animations`; one whose frame or layer
+// numbers are out of range is left out, with a log line naming `file` and
+// the key.
+void registerFrameAnimationsOf(const ValueMap& animations, const std::string& file) {
+    AnimationCache* cache = AnimationCache::getInstance();
+    for (const std::string& name : sortedKeys(animations)) {
+        const ValueMap& definition = mapAt(animations, name.c_str());
+        if (!hasSaneRanges(definition, name, file)) continue;
+        const auto stem = definition.find("prefix");
+        const std::string prefix =
+            stem == definition.end() ? std::string() : stem->second.asString();
+        const int from = readInt(definition, "fromIndex");
+        const int to = readInt(definition, "toIndex");
+        if (hasLayers(definition)) {
+            const int firstLayer = readInt(definition, "layerStart");
+            const int lastLayer = readInt(definition, "layerEnd");
+            const std::vector<Animation*> layers =
+                GVUtils::createLayerAnimations(prefix, firstLayer, lastLayer, from, to);
+            if (!layers.empty()) applySounds(layers.front(), definition, name);
+            for (size_t i = 0; i < layers.size(); ++i) {
+                cache->addAnimation(layers[i],
+                                    GVUtils::formatString("%s%d", name.c_str(), firstLayer + int(i)));
+            }
+            continue;
+        }
+        Animation* animation = nullptr;
+        if (from == 0 && to == 0) {
+            // A still: the stem names the one frame itself.
+            animation = Animation::create();
+            animation->setDelayPerUnit(GVUtils::kFrameDelay);
+            if (engine::SpriteFrame* frame =
+                    engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(prefix)) {
+                animation->addSpriteFrame(frame);
+            } else {
+                engine::log("GVUtils: sprite frame \"%s\" of animation \"%s\" is missing",
+                            prefix.c_str(), name.c_str());
+            }
+        } else {
+            animation = GVUtils::createFrameAnimation(prefix, from, to);
+        }
+        applySounds(animation, definition, name);
+        cache->addAnimation(animation, name);
+    }
+}
+
 void loadAnimationFileOnce(const std::string& file, std::set<std::string>& seen) {
     if (!seen.insert(file).second) return;
     const ValueMap plist = readAnimationFile(file);
@@ -115,7 +194,7 @@ void loadAnimationFileOnce(const std::string& file, std::set<std::string>& seen)
     if (holdsValue(plist, "parts")) {
         GVUtils::loadExoSkeleton(plist, GVUtils::skeletonKeyForFile(file));
     } else {
-        GVUtils::registerFrameAnimations(mapAt(plist, "animations"));
+        registerFrameAnimationsOf(mapAt(plist, "animations"), file);
     }
     for (const std::string& include : sortedKeys(mapAt(plist, "includes"))) {
         loadAnimationFileOnce(include, seen);
@@ -160,44 +239,7 @@ std::string GVUtils::skeletonKeyForFile(const std::string& file) {
 }
 
 void GVUtils::registerFrameAnimations(const ValueMap& animations) {
-    AnimationCache* cache = AnimationCache::getInstance();
-    for (const std::string& name : sortedKeys(animations)) {
-        const ValueMap& definition = mapAt(animations, name.c_str());
-        const auto stem = definition.find("prefix");
-        const std::string prefix =
-            stem == definition.end() ? std::string() : stem->second.asString();
-        const int from = readInt(definition, "fromIndex");
-        const int to = readInt(definition, "toIndex");
-        if (hasLayers(definition)) {
-            const int firstLayer = readInt(definition, "layerStart");
-            const int lastLayer = readInt(definition, "layerEnd");
-            const std::vector<Animation*> layers =
-                createLayerAnimations(prefix, firstLayer, lastLayer, from, to);
-            if (!layers.empty()) applySounds(layers.front(), definition, name);
-            for (size_t i = 0; i < layers.size(); ++i) {
-                cache->addAnimation(layers[i],
-                                    formatString("%s%d", name.c_str(), firstLayer + int(i)));
-            }
-            continue;
-        }
-        Animation* animation = nullptr;
-        if (from == 0 && to == 0) {
-            // A still: the stem names the one frame itself.
-            animation = Animation::create();
-            animation->setDelayPerUnit(kFrameDelay);
-            if (engine::SpriteFrame* frame =
-                    engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(prefix)) {
-                animation->addSpriteFrame(frame);
-            } else {
-                engine::log("GVUtils: sprite frame \"%s\" of animation \"%s\" is missing",
-                            prefix.c_str(), name.c_str());
-            }
-        } else {
-            animation = createFrameAnimation(prefix, from, to);
-        }
-        applySounds(animation, definition, name);
-        cache->addAnimation(animation, name);
-    }
+    registerFrameAnimationsOf(animations, "");
 }
 
 void GVUtils::removeFrameAnimations(const ValueMap& animations) {
@@ -209,8 +251,9 @@ void GVUtils::removeFrameAnimations(const ValueMap& animations) {
             cache->removeAnimation(name);
             continue;
         }
-        const int lastLayer = readInt(definition, "layerEnd");
-        for (int layer = readInt(definition, "layerStart"); layer <= lastLayer; ++layer) {
+        // Registering left out a definition whose layers lie outside these.
+        const int lastLayer = std::min(readInt(definition, "layerEnd"), kMaxLayers);
+        for (int layer = std::max(readInt(definition, "layerStart"), 0); layer <= lastLayer; ++layer) {
             cache->removeAnimation(formatString("%s%d", name.c_str(), layer));
         }
     }
@@ -218,17 +261,26 @@ void GVUtils::removeFrameAnimations(const ValueMap& animations) {
 
 Animation* GVUtils::createFrameAnimation(const std::string& prefix, int first, int last) {
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    const int count = std::abs(last - first) + 1;
+    // Wide enough that no pair of ints overflows; the walk stops at the last
+    // frame number there can be.
+    const int64_t count = std::llabs(int64_t{last} - int64_t{first}) + 1;
+    const int64_t end = std::min<int64_t>(int64_t{first} + count, int64_t{kLastFrameNumber} + 1);
     std::vector<AnimationFrame*> list;
-    list.reserve(static_cast<size_t>(count));
-    for (int number = first; number < first + count; ++number) {
-        const std::string frameName = formatString("%s_%04d.png", prefix.c_str(), number);
+    int missing = 0;
+    std::string firstMissing;
+    for (int64_t number = std::max(first, 0); number < end; ++number) {
+        const std::string frameName =
+            formatString("%s_%04d.png", prefix.c_str(), static_cast<int>(number));
         engine::SpriteFrame* frame = frames->getSpriteFrameByName(frameName);
         if (frame == nullptr) {
-            engine::log("GVUtils: sprite frame \"%s\" is missing", frameName.c_str());
+            if (missing++ == 0) firstMissing = frameName;
             continue;
         }
         list.push_back(AnimationFrame::create(frame, 1.0f, engine::emptyValueMap));
+    }
+    if (missing > 0) {
+        engine::log("GVUtils: sprite frame \"%s\" is missing (%d of the animation's frames are)",
+                    firstMissing.c_str(), missing);
     }
     return Animation::create(list, kFrameDelay);
 }
@@ -237,7 +289,7 @@ std::vector<Animation*> GVUtils::createLayerAnimations(const std::string& prefix
                                                        int lastLayer, int firstFrame,
                                                        int lastFrame) {
     std::vector<Animation*> layers;
-    for (int layer = firstLayer; layer <= lastLayer; ++layer) {
+    for (int layer = std::max(firstLayer, 0); layer <= std::min(lastLayer, kMaxLayers); ++layer) {
         layers.push_back(createFrameAnimation(formatString("%s%d", prefix.c_str(), layer),
                                               firstFrame, lastFrame));
     }
@@ -247,7 +299,7 @@ std::vector<Animation*> GVUtils::createLayerAnimations(const std::string& prefix
 std::vector<Animation*> GVUtils::getCachedAnimations(const std::string& name, int first, int last) {
     AnimationCache* cache = AnimationCache::getInstance();
     std::vector<Animation*> animations;
-    for (int i = first; i <= last; ++i) {
+    for (int i = std::max(first, 0); i <= std::min(last, kMaxLayers); ++i) {
         animations.push_back(cache->getAnimation(formatString("%s%d", name.c_str(), i)));
     }
     return animations;

@@ -37,6 +37,8 @@ public:
     std::vector<std::string> xpCards;
     ValueMap rewards;
     bool ratedApp = false;
+    // The save could not be written: the change stays pending.
+    bool saveFails = false;
     int ratePoints = 0;
     int rateUnlockStage = 0;
     int rateFirstWinPoints = 0;
@@ -85,6 +87,7 @@ public:
     void incrementClearedStages() override { log("incrementClearedStages", {}); }
     void setSavePending() override { log("setSavePending", {}); }
     void save() override { log("save", {}); }
+    bool isSavePending() override { return saveFails; }
     void recordUsedDeck() override { log("recordUsedDeck", {}); }
     std::string getEquippedHero() override { return hero; }
     void addNewCard(const std::string& card) override { log("addNewCard", {card}); }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "EndStageTestSupport.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/Log.h"
 #include "engine/text/Label.h"
 #include "game/hud/GameMenuPauseConfirm.h"
 #include "game/hud/MenuEndGame.h"
@@ -96,6 +98,36 @@ TEST_F(MenuEndGameTest, TheResultIsRecordedThenSavedOnce) {
         EXPECT_EQ(spy.records, c.records);
         frames(0.5f);
         EXPECT_EQ(spy.records, c.records) << "recorded once";
+        GVFocusController::getInstance()->reset();
+        leave();
+    }
+}
+
+std::vector<std::string>* gEndLog = nullptr;
+
+// A save that could not be written is not reported as done: the log says
+// the result is not saved yet (the save game tells the player and tries
+// again at its next save).
+TEST_F(MenuEndGameTest, AResultWhoseSaveFailedIsNotLoggedAsSaved) {
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the save fails" : "the save is written");
+        std::vector<std::string> lines;
+        gEndLog = &lines;
+        engine::setLogForwarder([](const char* line) { gEndLog->emplace_back(line); });
+        spy = end_stage_test::SpyServices();
+        spy.saveFails = fails;
+        enter("testland", 4, 7, {});
+        ASSERT_NE(finish(false), nullptr);
+        frames(0.5f);
+        engine::setLogForwarder(nullptr);
+        gEndLog = nullptr;
+        const auto said = [&lines](const std::string& text) {
+            return std::any_of(lines.begin(), lines.end(), [&text](const std::string& line) {
+                return line.find(text) != std::string::npos;
+            });
+        };
+        EXPECT_EQ(said("MenuEndGame: the victory is saved"), !fails);
+        EXPECT_EQ(said("MenuEndGame: the victory is not saved yet"), fails);
         GVFocusController::getInstance()->reset();
         leave();
     }

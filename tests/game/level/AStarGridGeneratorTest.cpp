@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -152,6 +153,23 @@ TEST_F(GridGeneratorTest, OutOfMapInputIsClampedOrIgnored) {
     empty->fillRect(Vec2(0, 0), Size(10, 10), 0);
     empty->removeNarrowPassages();
     EXPECT_TRUE(empty->toGridCells().empty());
+}
+
+// Coordinates from damaged files (a node at 1e12, a map of 1e12 points, NaN)
+// become cells without an undefined cast: far-off points fall outside the
+// grid, and the grid of a huge map is cut to the largest one.
+TEST_F(GridGeneratorTest, FarOffCoordinatesFallOutsideTheGrid) {
+    AStarGridGenerator* small = generatorFrom({"####", "####"});
+    for (const Vec2& far : {Vec2(-1e12f, 5.0f), Vec2(5.0f, -1e12f), Vec2(-1e12f, 1e12f)}) {
+        small->openAround(far);
+    }
+    EXPECT_EQ(drawing(*small), (std::vector<std::string>{"####", "####"}));
+    small->openAround(Vec2(std::nanf(""), std::nanf("")));
+
+    AStarGridGenerator* huge = AStarGridGenerator::create({}, Size(1e12f, std::nanf("")));
+    ASSERT_NE(huge, nullptr);
+    EXPECT_EQ(huge->getColumns(), 4096);
+    EXPECT_EQ(huge->getRows(), 0);
 }
 
 }  // namespace

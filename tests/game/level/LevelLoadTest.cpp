@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,11 +9,14 @@
 #include "engine/2d/TMXTiledMap.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/platform/FileUtils.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/level/GVWaveList.h"
 #include "game/powers/PanZoomLayer.h"
 #include "game/towers/GVTower.h"
+#include "tests/game/settings/SettingsTestSupport.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -104,6 +109,86 @@ TEST_F(LevelLoadTest, BrokenLevelDataFailsTheLoadBeforeAnythingIsBuilt) {
         EXPECT_TRUE(layer->getTowers().empty());
         EXPECT_EQ(layer->getWaveList(), nullptr);
         EXPECT_EQ(layer->getPathCount(), 0);
+    }
+}
+
+// A copy of one of the sample stage's files, changed by `damage`, found
+// before the bundle's while it exists.
+class DamagedStageFile {
+public:
+    DamagedStageFile(const std::string& name, const std::function<void(ValueMap&)>& damage) {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        ValueMap content = files->getValueMapFromFile(files->fullPathForFilename(name));
+        damage(content);
+        EXPECT_TRUE(files->writeToFile(content, dir_.str() + name));
+        saved_ = files->getSearchPaths();
+        files->addSearchPath(dir_.str(), true);
+        // Names found before are looked up again, in the copy first.
+        files->clearPathCaches();
+    }
+    ~DamagedStageFile() {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setSearchPaths(saved_);
+        files->clearPathCaches();
+    }
+
+private:
+    test::TempDir dir_;
+    std::vector<std::string> saved_;
+};
+
+ValueMap& mapIn(ValueMap& map, const char* key) { return map[key].asValueMap(); }
+
+// The first node of the first lane of the first path.
+ValueMap& firstNode(ValueMap& paths) {
+    ValueMap& path = paths["paths"].asValueVector().at(0).asValueMap();
+    return path["subpaths"].asValueVector().at(0).asValueVector().at(0).asValueMap();
+}
+
+// Numbers of the level files that used to reach a cast or a sum undefined
+// for them: a colour is clamped, a node far off every map refuses the level,
+// a scaled range sums wide; each names its file and key.
+TEST_F(LevelLoadTest, DamagedNumbersAreClampedOrRefusedNamingFileAndKey) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void(ValueMap&)> damage;
+        bool loads;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"a colour component of -1", "testland_level1_data.plist",
+         [](ValueMap& data) { mapIn(mapIn(data, "back_color"), "start")["r"] = Value(-1); }, true,
+         "back_color.start.r"},
+        {"a colour component of 1e12", "testland_level1_data.plist",
+         [](ValueMap& data) { mapIn(mapIn(data, "back_color"), "end")["g"] = Value(1e12); }, true,
+         "back_color.end.g"},
+        {"a path node at x = 1e12", "testland_level1_paths.plist",
+         [](ValueMap& paths) { firstNode(paths)["x"] = Value(1e12); }, false, "subpaths"},
+        {"a path node at y = NaN", "testland_level1_paths.plist",
+         [](ValueMap& paths) { firstNode(paths)["y"] = Value(std::nan("")); }, false, "subpaths"},
+        {"a wave entry of two billion units", "testland_level1_campaign.plist",
+         [](ValueMap& campaign) {
+             ValueMap& wave = campaign["waves"].asValueVector().at(0).asValueMap();
+             ValueMap& subwave = wave["subwaves"].asValueVector().at(0).asValueMap();
+             subwave["spawns"].asValueVector().at(0).asValueMap()["cant"] = Value(2000000000);
+         },
+         false, "waves.subwaves.spawns.cant"},
+        {"a scaled range past the largest int", "testland_level1_data.plist",
+         [](ValueMap& data) {
+             data["paths_scale"] = Value(ValueMap{
+                 {"0", Value(ValueMap{{"start_node", Value(2147483647)}, {"nodes", Value(2147483647)},
+                                      {"from_scale", Value(1.0f)}, {"to_scale", Value(2.0f)}})}});
+         },
+         true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LogCapture log;
+        DamagedStageFile damaged(c.file, c.damage);
+        load();
+        EXPECT_EQ(loaded, c.loads);
+        if (c.key != nullptr) EXPECT_TRUE(log.hasLineWith({c.file, c.key}));
     }
 }
 

@@ -42,7 +42,7 @@ TEST(CloudSaveProgram, TheRunsSaveReachesTheStoreAndAnotherDevice) {
     ASSERT_FALSE(subscribed.get_future().get());
 
     const test::ProgramRun run = test::runProgram("VELMORA_WRITABLE_DIR=" + writable.str() + " " + VELMORA_PROGRAM +
-                                                      " --headless --frames 200 --stage forest 1 --end-stage win",
+                                                      " --headless --frames 200 --stage testland 1 --end-stage win",
                                                   writable.str() + "output.txt");
     ASSERT_EQ(run.status, 0) << run.output;
 

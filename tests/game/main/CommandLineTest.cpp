@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/main/CommandLine.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -57,11 +58,48 @@ TEST(CommandLineTest, RejectsMalformedArguments) {
         {"--end-stage"}, {"--end-stage", "draw"},
         {"--stage", "testland", "1", "--slot", "0"}, {"--stage", "testland", "1", "--slot"},
         {"--slot", "1"},
+        // The game has three slots: a fourth would be written and pushed to
+        // the cloud store as one.
+        {"--stage", "testland", "1", "--slot", "4"}, {"--stage", "testland", "1", "--slot", "99"},
+        {"--stage", "testland", "1", "--slot", "2147483647"},
+        {"--stage", "testland", "1", "--slot", "2147483648"},
+        // Without a stage there is nothing for it to end.
+        {"--end-stage", "win"}, {"--sample", "--end-stage", "lose"},
     };
     for (const auto& args : cases) {
         std::string error;
-        EXPECT_FALSE(parseCommandLine(args, error)) << args[0];
+        EXPECT_FALSE(parseCommandLine(args, error)) << args[0] << " " << args.back();
         EXPECT_FALSE(error.empty());
+    }
+    std::string error;
+    const auto last = parseCommandLine({"--stage", "testland", "1", "--slot", "3"}, error);
+    ASSERT_TRUE(last) << error;
+    EXPECT_EQ(last->slot, 3);
+}
+
+// A screenshot that cannot be written is known before the first frame.
+TEST(CommandLineTest, NamesWhyAScreenshotPathCannotBeWritten) {
+    test::TempDir dir;
+    dir.write("file.txt", "x");
+    struct Case {
+        std::string path;
+        const char* says;  // null: writable
+    };
+    const Case cases[] = {
+        {dir.str() + "out.png", nullptr},
+        {dir.str() + "none/out.png", "does not exist"},
+        {dir.str() + "file.txt/out.png", "does not exist"},
+        {dir.str(), "names a folder"},
+        {"/nonexistent/dir/x.png", "does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string error = velmora::screenshotPathError(c.path);
+        if (c.says == nullptr) {
+            EXPECT_EQ(error, "");
+        } else {
+            EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        }
     }
 }
 

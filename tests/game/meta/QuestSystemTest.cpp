@@ -16,6 +16,7 @@
 #include "game/meta/GameCurrencies.h"
 #include "game/meta/QuestSystem.h"
 #include "game/uikit/GVUtils.h"
+#include "tests/game/settings/SettingsTestSupport.h"
 #include "tests/support/FixedTimeZone.h"
 
 namespace {
@@ -196,6 +197,39 @@ TEST_F(QuestSystemTest, ASpreadTargetIsDrawnAroundItsVarInStepsOfFive) {
     const ValueMap wide{{"spread", Value(0.9f)}};
     for (int i = 0; i < 20; ++i) {
         EXPECT_GE(build({questTemplate("q", "QUEST_INFO_31", "play_card", {1}, wide)})[0]->target, 1);
+    }
+}
+
+// Damaged numbers of the quest file: the target stays a count an int holds,
+// whatever the draw, and the file and key are named.
+TEST_F(QuestSystemTest, ADamagedTargetOrSpreadIsCutWithALineNamingFileAndKey) {
+    struct Case {
+        const char* what;
+        Value var;
+        Value spread;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"two billion spread by half", Value(2000000000.0), Value(0.5f), "vars"},
+        {"the largest int", Value(2147483647), Value(0.9f), "vars"},
+        {"a target past every int", Value(1e30), Value(0.2f), "vars"},
+        {"a spread of 1e30", Value(20), Value(1e30), "spread"},
+        {"a negative spread", Value(20), Value(-3.0f), "spread"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LogCapture log;
+        ValueMap entry = questTemplate("damaged", "QUEST_INFO_31", "play_card", {});
+        entry["vars"] = Value(ValueVector{c.var});
+        entry["spread"] = c.spread;
+        for (int seed = 1; seed <= 5; ++seed) {
+            GVUtils::seedRandom(static_cast<unsigned>(seed));
+            const std::vector<Quest*> built = build({entry});
+            ASSERT_EQ(built.size(), 1u);
+            EXPECT_GE(built[0]->target, 1);
+            EXPECT_LE(built[0]->target, 200000000);
+        }
+        EXPECT_TRUE(log.hasLineWith({"quest_settings.plist", "\"damaged\"", std::string("\"") + c.key + "\""}));
     }
 }
 

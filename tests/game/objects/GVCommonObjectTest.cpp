@@ -163,6 +163,13 @@ TEST_F(CommonObjectTest, InitReadsTheCommonLookKeys) {
         {"opacity wraps to a byte",
          {{"opacity", Value(300)}},
          [](const GVCommonObject& o) { EXPECT_EQ(o.getOpacity(), 44); }},
+        // A damaged lower end: the draw still lands on an opacity.
+        {"random opacity from below zero",
+         {{"random_opacity", Value(-1e12f)}},
+         [](const GVCommonObject& o) { EXPECT_LE(o.getOpacity(), 255); }},
+        {"random opacity from past a byte",
+         {{"random_opacity", Value(1e12f)}},
+         [](const GVCommonObject& o) { EXPECT_EQ(o.getOpacity(), 255); }},
         {"integer scale ignored",
          {{"scale", Value(2)}},
          [](const GVCommonObject& o) { EXPECT_FLOAT_EQ(o.getScale(), 1.0f); }},

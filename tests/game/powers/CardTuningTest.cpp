@@ -63,7 +63,8 @@ TEST_F(CardTuningTest, ExclusionZoneSitsBottomCentreAboveTheSafeInset) {
 }
 
 TEST_F(CardTuningTest, GoldAmountFollowsTheLastWavesFactorTruncated) {
-    for (const auto& [amount, expected] : {std::pair{250, 375}, {251, 376}}) {
+    // A damaged amount raised past every int stays the largest one.
+    for (const auto& [amount, expected] : {std::pair{250, 375}, {251, 376}, {2000000000, 2147483647}}) {
         SCOPED_TRACE(amount);
         cards->setSettings(ValueMap{{"gold_amount", Value(amount)}, {"gold_amount_multiplier", Value(1.5f)}});
         EXPECT_EQ(cards->getGoldAmount(), amount);

@@ -211,8 +211,8 @@ TEST_F(SaveTest, BackupsNeverReplaceEarlierOnes) {
 }
 
 // A kill at any step of a slot write: each file step fails in turn, and the
-// slot still reads as the old save; the save stays pending and the next one
-// writes the new.
+// slot still reads as the old save; the player is told, the save stays
+// pending and the next one writes the new.
 TEST_F(SaveTest, FailedSlotWriteKeepsTheOldSlotAndTheSavePending) {
     startCloud();
     save->setSavePending(true);
@@ -234,8 +234,12 @@ TEST_F(SaveTest, FailedSlotWriteKeepsTheOldSlotAndTheSavePending) {
         SCOPED_TRACE(step.step);
         GameCurrencies::getInstance()->load({{"plutonium", Value(50)}});
         save->setSavePending(true);
+        AlertController::getInstance()->clearPendingAlert();
         step.fail(fnd::fileSystemCalls());
         save->save();
+        // The player is told the progress is not saved.
+        EXPECT_EQ(AlertController::getInstance()->getPendingAlert(),
+                  (ValueMap{{"type", Value("notice")}, {"text_key", Value("SAVE_FAILED_MESSAGE")}}));
         fnd::resetFileSystemCalls();
         pump();
         const ValueMap onDisk = GVSaveFiles::readSlotFile(1);
@@ -247,10 +251,29 @@ TEST_F(SaveTest, FailedSlotWriteKeepsTheOldSlotAndTheSavePending) {
                                 std::filesystem::directory_iterator()),
                   2);  // slot_1.plist and the cloud folder: no temporary file left over
     }
+    AlertController::getInstance()->clearPendingAlert();
     save->save();
     pump();
     EXPECT_EQ(GVSaveFiles::readSlotFile(1).at("currencies").asValueMap().at("plutonium").asInt(), 50);
     EXPECT_FALSE(save->isSavePending());
+    EXPECT_TRUE(AlertController::getInstance()->getPendingAlert().empty());
+}
+
+// The temporary files of slot writes killed before their rename go at the
+// next start; slots, backups and every other file stay.
+TEST_F(SaveTest, StaleSlotTemporariesAreRemovedAndNothingElse) {
+    const char* const stale[] = {".slot_1.plist.AbC123", ".slot_3.plist.x1y2z3"};
+    const char* const kept[] = {"slot_1.plist",          "slot_1.bak.plist",      ".slot_4.plist.abcdef",
+                                ".slot_1.plist.abc",     ".slot_1.plist.abc-12",  ".config.plist.abcdef",
+                                "slot_2.plist.AbC123",   ".slot_12.plist.abcdef", "notes.txt"};
+    for (const char* name : stale) writable.write(name, "cut short");
+    for (const char* name : kept) writable.write(name, "kept");
+    std::filesystem::create_directories(writable.path() / ".slot_2.plist.folder");
+
+    EXPECT_EQ(GVSaveFiles::removeStaleSlotTemporaries(3), 2);
+    for (const char* name : stale) EXPECT_FALSE(std::filesystem::exists(writable.path() / name)) << name;
+    for (const char* name : kept) EXPECT_EQ(readBytes(writable.str() + name), "kept") << name;
+    EXPECT_TRUE(std::filesystem::is_directory(writable.path() / ".slot_2.plist.folder"));
 }
 
 TEST_F(SaveTest, SaveFilesWriteNothingForAnEmptyMapAndCreateTheDirectory) {

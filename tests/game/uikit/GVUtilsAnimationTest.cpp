@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVExoSkeletonDataCache.h"
@@ -163,6 +165,63 @@ TEST_F(AnimationFileTest, MissingFileLeavesNothingRegistered) {
     GVUtils::loadAnimationFile("absent_animations.plist");
     GVUtils::unloadAnimationFile("absent_animations.plist");
     EXPECT_EQ(GVExoSkeletonDataCache::getInstance()->find("absent"), nullptr);
+}
+
+std::vector<std::string>* gAnimationLog = nullptr;
+
+// Numbers of a damaged file that would overflow the frame walk, or make it
+// walk millions of frames, leave the one animation out and name the file and
+// the key; the load goes on with the rest of the file.
+TEST_F(AnimationFileTest, OutOfRangeNumbersLeaveTheAnimationOutNamingFileAndKey) {
+    constexpr int kMax = 2147483647;
+    struct Case {
+        const char* what;
+        Value definition;
+        const char* key;
+    };
+    const std::vector<Case> cases = {
+        {"first frame at the largest int", frames("spark", kMax, kMax), "fromIndex"},
+        {"last frame at the largest int", frames("spark", 1, kMax), "toIndex"},
+        {"a hundred million frames", frames("spark", 0, 100000000), "toIndex"},
+        {"negative first frame", frames("spark", -2147483647 - 1, 2), "fromIndex"},
+        {"layers up to the largest int", layers("walk", 1, 2, 1, kMax), "layerEnd"},
+        {"negative first layer", layers("walk", 1, 2, -5, 2), "layerStart"},
+    };
+    std::vector<std::string> lines;
+    gAnimationLog = &lines;
+    engine::setLogForwarder([](const char* line) { gAnimationLog->emplace_back(line); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines.clear();
+        animation_test::writePlist(
+            dir, "damaged_animations.plist",
+            ValueMap{{"animations", Value(ValueMap{{"broken", c.definition},
+                                                   {"other", frames("spark", 1, 2)}})}});
+        GVUtils::loadAnimationFile("damaged_animations.plist");
+        AnimationCache* cache = AnimationCache::getInstance();
+        EXPECT_EQ(cache->getAnimation("broken"), nullptr);
+        EXPECT_EQ(cache->getAnimation("broken1"), nullptr);
+        ASSERT_NE(cache->getAnimation("other"), nullptr);
+        EXPECT_EQ(cache->getAnimation("other")->getFrames().size(), 2u);
+        const bool named = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find("damaged_animations.plist") != std::string::npos &&
+                   line.find(std::string("\"") + c.key + "\"") != std::string::npos;
+        });
+        EXPECT_TRUE(named) << (lines.empty() ? "no log line" : lines.front());
+        GVUtils::unloadAnimationFile("damaged_animations.plist");
+    }
+    engine::setLogForwarder(nullptr);
+    gAnimationLog = nullptr;
+}
+
+// Called directly, the frame walk itself stays in the four-digit frame numbers.
+TEST_F(AnimationFileTest, FrameWalkStopsAtTheLastFrameNumber) {
+    const Animation* reversed = GVUtils::createFrameAnimation("spark", 2147483647, 1);
+    ASSERT_NE(reversed, nullptr);
+    EXPECT_TRUE(reversed->getFrames().empty());
+    const Animation* wide = GVUtils::createFrameAnimation("spark", 7, 2147483647);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->getFrames().size(), 2u);
 }
 
 TEST(SkeletonKey, IsTheNameBeforeTheAnimationsSuffix) {
