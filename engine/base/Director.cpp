@@ -776,15 +776,19 @@ const Mat4& Director::getMatrix(MatrixStackType type) const {
 
 Vec2 Director::convertToGL(const Vec2& point) const {
     if (!openGLView_) return point;
+    // A view without a size yet has no plane to map onto; the point is
+    // passed through rather than turned into NaN.
+    const Size& size = openGLView_->getDesignResolutionSize();
+    if (!(size.width > 0.0f) || !(size.height > 0.0f)) return point;
     const Mat4 transform = projectionMatrixStack_.back() * modelViewMatrixStack_.back();
     // Column 4, rows 3 and 4 (column-major storage).
     const float zClip = transform.m[14] / transform.m[15];
 
-    const Size& size = openGLView_->getDesignResolutionSize();
     const Vec4 clipCoord(2.0f * point.x / size.width - 1.0f, 1.0f - 2.0f * point.y / size.height,
                          zClip, 1.0f);
     Vec4 glCoord;
     transform.getInversed().transformVector(clipCoord, &glCoord);
+    if (glCoord.w == 0.0f) return point;
     const float factor = 1.0f / glCoord.w;
     return Vec2(glCoord.x * factor, glCoord.y * factor);
 }

@@ -385,11 +385,14 @@ void MenuEndGame::applyXpBonus() {
     const int64_t extra = total - stageXp;
     services->addXp(static_cast<int>(extra));
     ValueMap results;
-    for (const std::string& card : xpCards) {
+    // Every copy bought is given: the first cards take one more each until
+    // the remainder of the even share is gone.
+    const int64_t count = static_cast<int64_t>(xpCards.size());
+    for (int64_t i = 0; i < count; ++i) {
+        const std::string& card = xpCards[static_cast<size_t>(i)];
         const int levelBefore = cards->getCardLevel(card);
         const int copiesBefore = cards->getCardXp(card);
-        // The remainder of the share is not given.
-        cards->addCardAmount(card, static_cast<int>(static_cast<uint64_t>(extra) / xpCards.size()));
+        cards->addCardAmount(card, static_cast<int>(extra / count + (i < extra % count ? 1 : 0)));
         ValueMap entry{{"isUpgrade", Value(levelBefore < cards->getCardLevel(card))},
                        {"oldXp", Value(copiesBefore)},
                        {"oldLvl", Value(levelBefore)}};

@@ -113,16 +113,29 @@ void GVLayerEntities::stopCustomSpawners() {
     if (megaSpawner_) megaSpawner_->stopAll();
 }
 
+namespace {
+
+// A corpse still in an army list counts only while it acts: a skill will
+// bring it back or spawn from it.
+bool actsInPlay(GVGameObject* object) {
+    if (object->hasLeftGame()) return false;
+    auto* unit = dynamic_cast<GVUnit*>(object);
+    if (unit == nullptr || !unit->isDead()) return true;
+    return unit->isSpawningOnDeath() || unit->isWaitingForRespawn() || unit->getRespawnSkill() != nullptr;
+}
+
+}  // namespace
+
 bool GVLayerEntities::hasUnitsAlive() {
     dropGoneEntries();
     for (const GVWeak<GVGameObject>& enemy : enemies_) {
         GVGameObject* unit = enemy.get();
         if (unit == nullptr) continue;
-        if (aliveTest_ ? aliveTest_(unit) : !unit->hasLeftGame()) return true;
+        if (aliveTest_ ? aliveTest_(unit) : actsInPlay(unit)) return true;
     }
     for (const engine::Vector<GVUnit*>& list : enemyLists_) {
         for (GVUnit* unit : list) {
-            if (aliveTest_ ? aliveTest_(unit) : !unit->hasLeftGame()) return true;
+            if (aliveTest_ ? aliveTest_(unit) : actsInPlay(unit)) return true;
         }
     }
     return false;

@@ -73,6 +73,15 @@ std::string giftType(const ValueMap& definition) {
 
 int64_t readTime(const Value& text) { return GVUtils::parseDateTime(text.asString()); }
 
+// Older saves hold the unlock second as a 32-bit integer, which a plist
+// reads back signed: a time past 2038 comes back negative. Only -1 ("at
+// once") is a real negative time.
+int64_t savedSeconds(const Value& value) {
+    if (value.getType() != Value::Type::INTEGER) return static_cast<int64_t>(value.asDouble());
+    const int seconds = value.asInt();
+    return seconds >= -1 ? seconds : int64_t{static_cast<uint32_t>(seconds)};
+}
+
 }  // namespace
 
 DailyGiftSystem* DailyGiftSystem::getInstance() {
@@ -407,7 +416,9 @@ void DailyGiftSystem::load(const ValueMap& section) {
         present(entry, "description", [&gift](const Value& v) { gift.description = v.asString(); });
         // The exact seconds win over the text, which older saves alone hold.
         present(entry, "unlock_time", [&gift](const Value& v) { gift.unlockTime = readTime(v); });
-        present(entry, "unlocked_time", [&gift](const Value& v) { gift.unlockTime = static_cast<int64_t>(v.asDouble()); });
+        present(entry, "unlocked_time", [&gift](const Value& v) { gift.unlockTime = savedSeconds(v); });
+        present(entry, "reward_multiplier_index", [&gift](const Value& v) { gift.rewardMultiplierIndex = v.asInt(); });
+        present(entry, "first_time_gifts_experience", [&gift](const Value& v) { gift.firstTimeGift = v.asBool(); });
         present(entry, "previous_gift_sped_up", [&gift](const Value& v) { gift.previousGiftSpedUp = v.asBool(); });
     }
     for (const auto& [key, entry] : engine::mapOf(valueAt(section, "recently_claimed_gifts"))) {

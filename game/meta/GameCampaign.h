@@ -83,7 +83,8 @@ public:
     // XP (times the running stage's multiplier) to the player and, shared
     // out, as copies to getCardsForStageXp, the extra copies to a few of
     // those cards, the plutonium; a stage won before pays its replay
-    // factors. Then records improved stars and reveals what a first win
+    // factors, the XP as far toward its factor as the preview shows for the
+    // stars held. Then records improved stars and reveals what a first win
     // unlocks. Answers {"chests", "xp", "upgradeCards": card to
     // {"isUpgrade", "oldXp", "oldLvl"}, "extra_xp", "plutonium"}.
     engine::ValueMap giveStageRewards(const std::string& world, int stage, int stars);

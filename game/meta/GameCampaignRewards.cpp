@@ -43,8 +43,24 @@ ValueMap stageRewardsEntry(const std::string& world, int stage) {
     return {};
 }
 
+// The level the collection holds, which a challenge's level cap does not
+// lower.
+int storedLevel(const CardManager& cards, const std::string& card) {
+    return valueAt(cards.getCardState(card), "level").asInt();
+}
+
 // Copies shared out: the nearest whole number, halves away from zero.
 int shareOf(float total, size_t cards) { return static_cast<int>(std::lround(total / static_cast<float>(cards))); }
+
+// The part of the XP prize a win pays with `held` stars already on the
+// stage: all of it on the first win, the replay factor at 3 stars, and
+// each star held a third of the way between. The briefing shows the same
+// figure, so the stage pays what it promised.
+float xpFactor(float replayFactor, int held) {
+    if (held <= 0) return 1.0f;
+    if (held >= 3) return replayFactor;
+    return std::fma(static_cast<float>(3 - held), (1.0f - replayFactor) / 3.0f, replayFactor);
+}
 
 }  // namespace
 
@@ -77,7 +93,8 @@ std::vector<std::string> GameCampaign::getCardsForStageXp(const std::string& wor
     std::vector<std::string> names;
     for (const Value& entry : list) {
         const std::string card = entry.asString();
-        if (!CardManager::isPlaceholder(card) && cards->getCardLevel(card) < cards->getMaxLevel(card)) names.push_back(card);
+        // A challenge's level cap says nothing of whether copies still count.
+        if (!CardManager::isPlaceholder(card) && storedLevel(*cards, card) < cards->getMaxLevel(card)) names.push_back(card);
     }
     return names;
 }
@@ -100,7 +117,7 @@ ValueMap GameCampaign::giveStageRewards(const std::string& world, int stage, int
     if (!prizes.empty()) {
         CardManager* cards = CardManager::getInstance();
         GameCurrencies* currencies = GameCurrencies::getInstance();
-        const float factor = prev == 0 ? 1.0f : valueAt(prizes, "prize_factor_xp").asFloat();
+        const float factor = xpFactor(valueAt(prizes, "prize_factor_xp").asFloat(), prev);
         std::vector<std::string> sharing = getCardsForStageXp(world, stage);
         ValueMap upgrades;
         if (isPresent(prizes, "xp")) {
@@ -171,11 +188,7 @@ ValueMap GameCampaign::getStageRewardsPreview(const std::string& world, int stag
 
     const ValueMap& prizes = mapOf(valueAt(entry, "prizes"));
     const auto number = [&prizes](const char* key) { return valueAt(prizes, key).asFloat(); };
-    // Each star held moves the previewed prize a third of the way to the
-    // replay factor.
-    const auto blended = [won](float factor) {
-        return won >= 3 ? factor : std::fma(static_cast<float>(3 - won), (1.0f - factor) / 3.0f, factor);
-    };
+    const auto blended = [won](float factor) { return xpFactor(factor, won); };
     if (isPresent(prizes, "xp")) preview["xp"] = blended(number("prize_factor_xp")) * number("xp");
     if (isPresent(prizes, "coins")) preview["coins"] = blended(number("prize_factor_coins")) * number("coins");
     if (isPresent(prizes, "plutonium")) preview["plutonium"] = plutoniumFactor(prizes, won) * number("plutonium");

@@ -157,9 +157,13 @@ ValueMap GameCurrencies::save() const {
 }
 
 void GameCurrencies::load(const ValueMap& section) {
-    energy_ = valueAt(section, "energy").asInt();
-    const double stamp = valueAt(section, "energy_last_update").asDouble();
-    energyLastUpdate_ = std::isfinite(stamp) ? static_cast<int64_t>(stamp) : 0;
+    // A slot from before energy existed starts full, from now, as a new
+    // game does.
+    const Value& energy = valueAt(section, "energy");
+    energy_ = engine::isPresent(energy) ? energy.asInt() : getMaxEnergy();
+    const Value& stamp = valueAt(section, "energy_last_update");
+    const double seconds = stamp.asDouble();
+    energyLastUpdate_ = !engine::isPresent(stamp) ? now() : std::isfinite(seconds) ? static_cast<int64_t>(seconds) : 0;
     coins_ = valueAt(section, "coins").asInt();
     plutonium_ = valueAt(section, "plutonium").asInt();
     xp_ = valueAt(section, "xp").asInt();

@@ -396,7 +396,15 @@ void GameTutorial::onFight() {
             blocking_ = true;
             after(0.833f, [this] { tacticLesson(); });
         });
-    } else if (step_ == 12) {
+    } else if (step_ == 12 || step_ == 15) {
+        // A wave called before the pointer lesson is done ends that lesson
+        // and goes on as a call at the wave-call step would.
+        if (step_ == 15) {
+            hideInputPrompts();
+            waitingFor_.clear();
+            closeStep();
+            setStep(12);
+        }
         if (!fightCardsShown_) {
             closeStep();
             setAllCardsUsable(true);

@@ -331,7 +331,8 @@ std::vector<Quest*> QuestSystem::getQuests() const {
 }
 
 void QuestSystem::claimQuest(Quest* quest) {
-    if (quest == nullptr) return;
+    // A second tap, or a screen built before the claim, must not pay twice.
+    if (quest == nullptr || quest->claimed) return;
     if (quest->rewardType == "coins") {
         GameCurrencies::getInstance()->addCoins(quest->rewardAmount);
     } else if (quest->rewardType == "plutonium") {

@@ -78,7 +78,8 @@ public:
     // Completes the unit display names the first time.
     std::vector<Quest*> getQuests() const;
     // Pays the reward, closes the quest, saves at once and posts
-    // "ui_refresh_alerts". The caller decides whether it may be claimed.
+    // "ui_refresh_alerts". The caller decides whether it may be claimed; a
+    // quest already claimed is left as it is and pays nothing.
     void claimQuest(Quest* quest);
     // Some quest is active, not claimed, and completed or at its target.
     bool hasClaimableQuest() const;

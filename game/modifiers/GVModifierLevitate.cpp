@@ -6,6 +6,7 @@
 #include "engine/2d/Sprite.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/modifiers/GVModifierHooks.h"
+#include "game/modifiers/GVModifierSilence.h"
 #include "game/modifiers/GVModifierValues.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
@@ -134,7 +135,9 @@ bool GVModifierIntimidation::init(GVGameObject* targetObject, ValueMap data,
     savedCanBeBlocked = u->canBeBlocked();
     u->setCanBeBlocked(false);
     u->cancelAllSkills(false);
-    u->silenceSkills();
+    // A share of the silence count: a silence that ends meanwhile leaves the
+    // skills quiet until the unit turns back.
+    GVModifierSilence::raiseSilenceCount(u);
     if (has(workingData, "speed_factor")) {
         appliedSpeedFactor = get(workingData, "speed_factor").asFloat();
         u->setSpeedFactor(u->getSpeedFactor() * appliedSpeedFactor);
@@ -158,8 +161,7 @@ void GVModifierIntimidation::remove() {
         u->setWalkDirection(u->getArmyType() == 1 ? 1 : 0);
         u->setCanBeBlocked(savedCanBeBlocked);
         u->setWalkAnimationDirection(0);
-        // A silence of its own still holds the unit; that one lifts it.
-        if (!u->isSilenced()) u->unsilenceSkills();
+        GVModifierSilence::lowerSilenceCount(u);
         if (appliedSpeedFactor != 0.0f) u->setSpeedFactor(u->getSpeedFactor() / appliedSpeedFactor);
     }
     GVModifier::remove();

@@ -25,19 +25,27 @@ bool GVModifierSilence::init(GVGameObject* targetObject, ValueMap data,
     return true;
 }
 
+void GVModifierSilence::raiseSilenceCount(GVGameObject* object) {
+    const int32_t before = object->getSilenceCount();
+    object->setSilenceCount(before + 1);
+    if (before == 0) object->silenceSkills();
+}
+
 void GVModifierSilence::silenceTarget() {
     GVGameObject* object = target;
     if (silencing || object == nullptr) return;
     silencing = true;
-    const int32_t before = object->getSilenceCount();
-    object->setSilenceCount(before + 1);
-    if (before == 0) object->silenceSkills();
+    raiseSilenceCount(object);
 }
 
 void GVModifierSilence::lowerSilence() {
     GVGameObject* object = target;
     if (!silencing || object == nullptr) return;
     silencing = false;
+    lowerSilenceCount(object);
+}
+
+void GVModifierSilence::lowerSilenceCount(GVGameObject* object) {
     const int32_t before = object->getSilenceCount();
     if (before <= 0) {
         // The count went wrong somewhere; put it straight and let the skills

@@ -20,6 +20,12 @@ public:
     // leaves 0); at most once per modifier.
     void silenceTarget();
     bool isSilencing() const { return silencing; }
+
+    // One share of `object`'s silence count, for every effect that silences
+    // (an intimidation too): the skills go quiet as the count leaves 0 and
+    // speak again only when it comes back to 0.
+    static void raiseSilenceCount(GVGameObject* object);
+    static void lowerSilenceCount(GVGameObject* object);
     const engine::ValueMap& getHideSettings() const { return hideSettings; }
 
 protected:

@@ -27,6 +27,16 @@ using engine::Vec2;
 
 namespace {
 
+// The loop phase replaces only the start sequence and a tick already armed;
+// what a subclass arms meanwhile (a portal's first pass, its end) stays.
+constexpr int kStartSequenceTag = 0x10a1;
+constexpr int kTickTag = 0x10a2;
+
+engine::Action* tagged(engine::Action* action, int tag) {
+    action->setTag(tag);
+    return action;
+}
+
 engine::FiniteTimeAction* finite(engine::Action* action) {
     return dynamic_cast<engine::FiniteTimeAction*>(action);
 }
@@ -112,7 +122,7 @@ void GVCOWithLoopAnimation::playStartAnimation() {
         }
     }
     steps.push_back(engine::CallFunc::create([this] { goLoop(); }));
-    runAction(engine::Sequence::create(steps));
+    runAction(tagged(engine::Sequence::create(steps), kStartSequenceTag));
     if (valueAt(data, "tick_on_start").asBool()) startTicking();
 }
 
@@ -131,7 +141,8 @@ void GVCOWithLoopAnimation::startWithoutAnimation() {
 }
 
 void GVCOWithLoopAnimation::goLoop() {
-    stopAllActions();
+    stopAllActionsByTag(kStartSequenceTag);
+    stopAllActionsByTag(kTickTag);
     const Value& destroyOnEnd = valueAt(data, "destroy_on_end");
     if (!isPresent(destroyOnEnd) || destroyOnEnd.asBool()) {
         after(valueAt(data, "duration").asFloat(), [this] { goEnd(); });
@@ -208,7 +219,9 @@ void GVCOWithLoopAnimation::startTicking() {
 
 void GVCOWithLoopAnimation::scheduleNextTick() {
     if (notTickOnFadeout && ended) return;
-    after(tickTime, [this] { onTick(); });
+    runAction(tagged(engine::Sequence::create(engine::DelayTime::create(tickTime),
+                                              engine::CallFunc::create([this] { onTick(); }), nullptr),
+                     kTickTag));
 }
 
 void GVCOWithLoopAnimation::offerUnits(const std::string& key, int most) {

@@ -16,7 +16,11 @@ bool GVSkill::cancelActive(bool force) {
     if (!canBeCanceled && !force) return false;
     ownerObject->stopAllActions();
     ownerObject->setActiveSkill(nullptr);
-    resetCooldown();
+    // The cooldown counts from the start of the cast; a cast cut short
+    // waits it anew, but one that ran past it stays ready, or a skill fired
+    // again by its owner while it still runs (the aerial strike's) could
+    // never fire.
+    if (!(cooldownRemaining < 0.0f)) resetCooldown();
     stopLoopSound();
     cancelActiveCustom();
     if (turnOnLayerOnStart && !layers.empty()) ownerObject->setLayersVisible(layers, false);

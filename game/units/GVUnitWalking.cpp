@@ -103,6 +103,12 @@ void GVUnit::updateWalking() {
 }
 
 void GVUnit::advanceAlongPath() {
+    // Placed where the level has no lane: there is no path to follow, and
+    // no end of one to escape through.
+    if (!laneNodes || laneNodes->empty()) {
+        stopWalking();
+        return;
+    }
     if (walkDirection == 0) {
         ++nodeIndex;
     } else if (nodeIndex > 0) {
@@ -191,7 +197,7 @@ bool GVUnit::resumeWalking() {
     if (held) return false;
     if (walkType == WalkStationary || hasActiveSkill() || isStunned() || levitating) return false;
     if (walkType == WalkPath) {
-        if (partner.get() != nullptr) return false;
+        if (partner.get() != nullptr || !laneNodes || laneNodes->empty()) return false;
         headForCurrentNode();
         return true;
     }

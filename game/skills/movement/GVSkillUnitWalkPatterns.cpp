@@ -60,6 +60,11 @@ void GVSkillUnitWalkOverPath::attachToPath() {
         const int count = lane ? static_cast<int>(lane->size()) : 0;
         if (candidate >= 0 && candidate < count && !scene->isPathNodeBlocked(pathIndex, candidate, false)) {
             nodeIndex = candidate;
+        } else if (nearest.node >= 0 && nearest.node < count) {
+            // Where the node ahead is protected the walk picks up the path
+            // where the unit stands; an index left at the lane's start would
+            // read as the walk's end.
+            nodeIndex = nearest.node;
         }
         needsPath = false;
     }

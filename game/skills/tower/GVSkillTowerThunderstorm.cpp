@@ -35,6 +35,14 @@ constexpr float kEndDelay = 0.3f;
 // How far above the screen's top a projectile from the sky starts.
 constexpr float kSkyMargin = 50.0f;
 
+// Where the strikes fall: a search for one target keeps it out of the
+// target list.
+std::vector<GVTarget*> aimsOf(const GVSkill& skill) {
+    if (!skill.getTargetRecords().empty()) return skill.getTargetRecords();
+    if (skill.getTarget() != nullptr) return {skill.getTarget()};
+    return {};
+}
+
 engine::Action* animationOf(GVGameObject* node, const ValueMap& data, const char* key) {
     return node->createAnimateAction(stringAt(data, key));
 }
@@ -97,9 +105,9 @@ void GVSkillTowerThunderstorm::execAction() {
     float stormTime = 0.0f;
     if (!has(data, "thunder")) {
         if (has(data, "proyectile")) shootProjectile();
-    } else if (thunderCount >= 1 && !targets.empty()) {
+    } else if (const size_t aims = aimsOf(*this).size(); thunderCount >= 1 && aims > 0) {
         scheduleOn(tower, 0.0f, [this] { strike(0); });
-        const int strikes = std::min(thunderCount, static_cast<int>(targets.size()));
+        const int strikes = std::min(thunderCount, static_cast<int>(aims));
         for (int i = 1; i < strikes; ++i) {
             stormTime += GVUtils::randomFloat(minThunderDelay, maxThunderDelay);
             scheduleOn(tower, stormTime, [this, i] { strike(i); });
@@ -113,8 +121,9 @@ void GVSkillTowerThunderstorm::execAction() {
 }
 
 void GVSkillTowerThunderstorm::strike(int index) {
-    if (index < 0 || index >= static_cast<int>(targets.size())) return;
-    GVTarget* aim = targets[static_cast<size_t>(index)];
+    const std::vector<GVTarget*> aims = aimsOf(*this);
+    if (index < 0 || index >= static_cast<int>(aims.size())) return;
+    GVTarget* aim = aims[static_cast<size_t>(index)];
     aim->retain();
     aim->update(GVTarget::kLookAhead);
     const Vec2 point = aim->getPosition();

@@ -134,8 +134,25 @@ void GVSkillUnitPet::setLevel(int newLevel) {
     for (GVUnit* pet : pets) pet->setLevel(newLevel, newLevel);
 }
 
+namespace {
+
+// A skill of the owner that leaves an heir with "keep_pet" hands the pets
+// on at this death, whether it comes before or after this skill in the
+// owner's list.
+bool heirTakesPets(const GVGameObject* owner) {
+    if (owner == nullptr) return false;
+    for (const char* key : {"spawn_unit_on_death", "spawn_on_death_with_effect"}) {
+        for (const GVSkill* skill : owner->getSkillsByKey(key)) {
+            if (!skill->isDummy() && boolOr(skill->getData(), "keep_pet", false)) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool GVSkillUnitPet::onDeath(bool) {
-    if (destroyPetOnDeath) killPets();
+    if (destroyPetOnDeath && !heirTakesPets(getOwner())) killPets();
     return true;
 }
 

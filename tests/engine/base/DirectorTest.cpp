@@ -380,6 +380,7 @@ TEST_F(DirectorTest, AViewIsTakenOnceAndAZeroWindowKeepsTheProjection) {
     EXPECT_EQ(director->getProjection(), Director::Projection::_3D);
     EXPECT_TRUE(same(director->getMatrix(Stack::MATRIX_STACK_PROJECTION), projection));
     EXPECT_EQ(director->getVisibleSize().width, 0.0f);
+    EXPECT_EQ(director->convertToGL(Vec2(10, 20)), Vec2(10, 20)) << "a touch on a sizeless view stays a number";
 
     director->setOpenGLView(view);
     EXPECT_EQ(changes, 1);

@@ -140,11 +140,11 @@ TEST_F(MenuEndGameCardsTest, TheXpBonusPaysFirstThenSharesTheExtraCopies) {
     struct Case {
         const char* name;
         std::vector<std::string> xpCards;
-        int copiesEach;
+        std::vector<int> copies;
     };
     const Case cases[] = {
-        {"three cards", {"a", "b", "c"}, 10},
-        {"four cards: 2 copies are not given", {"a", "b", "c", "d"}, 7},
+        {"three cards", {"a", "b", "c"}, {10, 10, 10}},
+        {"four cards: the first two take the remainder", {"a", "b", "c", "d"}, {8, 8, 7, 7}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,8 +180,8 @@ TEST_F(MenuEndGameCardsTest, TheXpBonusPaysFirstThenSharesTheExtraCopies) {
         const std::vector<std::string> pressed(spy.records.begin() + before, spy.records.end());
         EXPECT_EQ(pressed, (std::vector<std::string>{"addPlutonium(-10)", "addXp(30)"}));
         EXPECT_EQ(seen, spy.records);
-        for (const std::string& card : c.xpCards)
-            EXPECT_EQ(cards->getCardXp(card), c.copiesEach) << card;
+        for (size_t i = 0; i < c.xpCards.size(); ++i)
+            EXPECT_EQ(cards->getCardXp(c.xpCards[i]), c.copies[i]) << c.xpCards[i];
         // Bought once.
         menu->onXpBonusTouch(nullptr, kEnded);
         EXPECT_EQ(spy.records.size(), before + 2);

@@ -270,6 +270,8 @@ TEST_F(DailyGiftSystemTest, TheSectionRestoresTheDrawIncludingItsTimes) {
     claim(gifts->getGifts()[2], true);
     DailyGift& far = gifts->getGifts()[1];
     far.unlockTime = int64_t{1} << 32;  // past 2038
+    far.rewardMultiplierIndex = 1;
+    gifts->getGifts()[0].firstTimeGift = !gifts->getGifts()[0].firstTimeGift;
     const std::vector<DailyGift> before = gifts->getGifts();
     const ValueMap section = gifts->save();
     const bool seen = gifts->getHasSeenAllGifts();
@@ -295,10 +297,35 @@ TEST_F(DailyGiftSystemTest, TheSectionRestoresTheDrawIncludingItsTimes) {
         EXPECT_EQ(b.unlockTime, a.unlockTime);
         EXPECT_EQ(b.countdownStart, a.countdownStart) << "reminders count from the saved draw";
         EXPECT_EQ(b.countdownLength, a.countdownLength);
+        EXPECT_EQ(b.rewardMultiplierIndex, a.rewardMultiplierIndex);
+        EXPECT_EQ(b.firstTimeGift, a.firstTimeGift);
     }
     EXPECT_EQ(gifts->getHasSeenAllGifts(), seen);
     for (const auto& [key, entry] : bookkeeping) EXPECT_EQ(gifts->getRecentlyClaimedGifts().at(key), entry) << key;
     EXPECT_FALSE(gifts->isMultiplierPeriodOver()) << "the period started with the first settings";
+}
+
+// Saves before the exact seconds kept the unlock time in 32 bits, which a
+// plist reads back signed.
+TEST_F(DailyGiftSystemTest, TheSavedUnlockSecondReadsBackInEveryFormItWasWritten) {
+    const struct {
+        const char* name;
+        Value saved;
+        int64_t unlockTime;
+        bool unlocked;
+    } cases[] = {
+        {"at once", Value(-1), -1, true},
+        {"past, 32 bits", Value(1700000000), 1700000000, true},
+        {"after 2038, 32 bits", Value(static_cast<int>(static_cast<uint32_t>(4000000000u))), 4000000000, false},
+        {"after 2038, exact", Value(4000000000.0), 4000000000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gifts->setSettings(giftSettings(fiveGifts()));
+        gifts->load({{"gifts", Value(ValueVector{Value(ValueMap{{"unlocked_time", c.saved}})})}});
+        EXPECT_EQ(gifts->getGifts()[0].unlockTime, c.unlockTime);
+        EXPECT_EQ(gifts->isGiftUnlocked(gifts->getGifts()[0]), c.unlocked);
+    }
 }
 
 TEST_F(DailyGiftSystemTest, TheRewardMultiplierIsClampedAndOneWithoutAList) {

@@ -101,27 +101,34 @@ TEST_F(GameCampaignRewardsTest, AFirstWinSharesItsXpAmongTheCardsThatPlayed) {
     }
 }
 
-TEST_F(GameCampaignRewardsTest, AReplayPaysItsFactorsTimesTheStageMultiplier) {
+// The briefing's preview is the promise: a replay pays the XP it showed,
+// times the stage's multiplier.
+TEST_F(GameCampaignRewardsTest, AReplayPaysWhatTheBriefingShowedTimesTheStageMultiplier) {
     struct Case {
         const char* name;
+        int held;
         float multiplier;
         int xp, plutonium;
     } cases[] = {
-        {"replay", 1.0f, 25, 5},
-        {"replay with an XP booster", 2.0f, 50, 5},
+        {"replay of 1 star", 1, 1.0f, 75, 5},
+        {"replay of 2 stars", 2, 1.0f, 50, 5},
+        {"replay of 3 stars", 3, 1.0f, 25, 5},
+        {"replay with an XP booster", 3, 2.0f, 50, 5},
     };
     campaign->setPrizeSettings({{"default_prize_factor_plutonium", Value(0.5f)}});
     playWith({"archer"});
     setPrizes({{"xp", Value(100)}, {"prize_factor_xp", Value(0.25f)}, {"plutonium", Value(10)}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        campaign->load({{"levels", Value(ValueVector{Value(test::level("wasteland", 2, 1))})}});
+        campaign->load({{"levels", Value(ValueVector{Value(test::level("wasteland", 2, c.held))})}});
         currencies->load({});
         runStage(c.multiplier);
-        const ValueMap result = campaign->giveStageRewards("wasteland", 2, 1);
+        const ValueMap preview = campaign->getStageRewardsPreview("wasteland", 2);
+        const ValueMap result = campaign->giveStageRewards("wasteland", 2, c.held);
         EXPECT_EQ(currencies->getXp(), c.xp);
+        EXPECT_FLOAT_EQ(preview.at("xp").asFloat() * c.multiplier, static_cast<float>(c.xp));
         EXPECT_EQ(currencies->getPlutonium(), c.plutonium);
-        EXPECT_FLOAT_EQ(result.at("plutonium").asFloat(), static_cast<float>(c.plutonium));
+        EXPECT_FLOAT_EQ(result.at("plutonium").asFloat(), preview.at("plutonium").asFloat());
         EXPECT_TRUE(result.at("chests").asValueVector().empty());
     }
 }
@@ -191,16 +198,21 @@ TEST_F(GameCampaignRewardsTest, TheCardsThatShareAreThoseOfTheStagePlayed) {
         {"a mission on the first stage plays the deck", true, 1, {{"challenge_id", Value(3)}}, false,
          {"scout", "guard"}},
         {"the harpooners' trial", true, 3, {}, true, {"scout", "tactic_harpooners", "guard"}},
+        // The cap reads the maxed sniper as level 1; it still takes no share.
+        {"a mission that caps levels", true, 2, {{"challenge_id", Value(3)}, {"cap_level", Value(1)}}, false,
+         {"scout", "guard"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameCampaign::setRunningStageSource(nullptr);
+        CardManager::setChallengeDataSource([&c] { return c.challenge; });
         if (c.running) {
             const GameCampaign::RunningStage stage{1.0f, c.challenge, c.harpoonersTrial, "guard"};
             GameCampaign::setRunningStageSource([stage] { return std::optional<GameCampaign::RunningStage>(stage); });
         }
         EXPECT_EQ(campaign->getCardsForStageXp("wasteland", c.stage), c.want);
     }
+    CardManager::setChallengeDataSource(nullptr);
 }
 
 TEST_F(GameCampaignRewardsTest, APreviewWithoutItsOwnPlutoniumFactorUsesTheDefault) {

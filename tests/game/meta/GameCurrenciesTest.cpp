@@ -133,6 +133,29 @@ TEST_F(GameCurrenciesTest, LoadPadsTheClaimedFlagsAndCutsEnergyToTheCap) {
     EXPECT_EQ(currencies->getEnergyLastUpdate(), static_cast<int64_t>(1700000000.0f));
 }
 
+TEST_F(GameCurrenciesTest, ASlotWithoutEnergyLoadsFullFromNow) {
+    const struct {
+        const char* name;
+        ValueMap section;
+        int energy;
+    } cases[] = {
+        {"older slot", ValueMap{{"coins", Value(30)}}, 10},
+        {"spent", ValueMap{{"energy", Value(0)}, {"energy_last_update", Value(1700000000.0)}}, 0},
+        {"over the cap", ValueMap{{"energy", Value(40)}, {"energy_last_update", Value(1700000000.0)}}, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int64_t before = static_cast<int64_t>(std::time(nullptr));
+        currencies->load(c.section);
+        EXPECT_EQ(currencies->getEnergy(), c.energy);
+        if (c.section.count("energy_last_update")) {
+            EXPECT_EQ(currencies->getEnergyLastUpdate(), 1700000000);
+        } else {
+            EXPECT_GE(currencies->getEnergyLastUpdate(), before);
+        }
+    }
+}
+
 TEST_F(GameCurrenciesTest, ANewGameFillsTheEnergyAndEmptiesTheRest) {
     currencies->load(ValueMap{{"energy", Value(4)}, {"xp", Value(9)}, {"plutonium", Value(3)},
                               {"xp_rewards", Value(ValueVector{Value(true)})}});

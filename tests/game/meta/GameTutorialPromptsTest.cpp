@@ -202,6 +202,21 @@ TEST_F(TutorialPromptTest, ThePointerAndZoomLessonLeadsBackToTheWaveCall) {
     EXPECT_EQ(stage->guiState, "tutorial_next_wave");
 }
 
+// The wave may be called while the pointer lesson still runs: the lesson
+// ends there and the lessons go on to the keg as from the wave-call step.
+TEST_F(TutorialPromptTest, AWaveCalledDuringThePointerLessonGoesOnToTheKeg) {
+    playUntil(15);
+    tutorial->onDialogueEnded();
+    advance(0.5f);
+    ASSERT_EQ(tutorial->getWaitingFor(), "waiting pointer mode");
+    tutorial->onFight();
+    EXPECT_EQ(tutorial->getStep(), 13);
+    EXPECT_EQ(tutorial->getWaitingFor(), "");
+    EXPECT_FALSE(anyPromptShown());
+    advance(5.5f);
+    EXPECT_EQ(tutorial->getStep(), 14);
+}
+
 TEST_F(TutorialPromptTest, TheRemoteFallsBackToTheControllerListAndSkipsWhatItLacks) {
     playUntil(1);
     stage->onlyRemote = true;

@@ -260,6 +260,11 @@ TEST_F(QuestSystemTest, ClaimingPaysTheRewardSavesAtOnceAndRefreshesTheAlerts) {
         EXPECT_FALSE(quests->hasClaimableQuest());
         post("play_card");
         EXPECT_EQ(quest->progress, 1) << "a claimed quest no longer listens";
+
+        quests->claimQuest(quest);
+        EXPECT_EQ(currencies->getCoins(), c.wantCoins) << "a claimed quest pays once";
+        EXPECT_EQ(currencies->getPlutonium(), c.wantPlutonium) << "a claimed quest pays once";
+        EXPECT_EQ(refreshes, 1);
     }
 }
 

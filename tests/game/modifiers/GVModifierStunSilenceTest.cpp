@@ -231,22 +231,29 @@ TEST_F(ControlTest, IntimidationTurnsAnEnemyBackUntilItReachesTheStart) {
     EXPECT_NE(ally->getModifierById("intimidation", true), nullptr);
 }
 
-TEST_F(ControlTest, IntimidationEndingLeavesASeparateSilenceInForce) {
+// An intimidation and a separate silence overlap; whichever ends first, the
+// skills stay quiet until the other has ended too.
+TEST_F(ControlTest, IntimidationAndASilenceEachHoldTheSkillsUntilBothEnd) {
     loadPaths({level_test::pathRecord(20)});
-    ValueMap record = gameplay_test::withSkills({gameplay_test::skill("p")});
-    record["health"] = 100;
-    GVUnit* enemy = walker(record, 5, 0);
-    GVSkill* skill = enemy->getSkill("p");
-    ASSERT_NE(skill, nullptr);
-    apply(enemy, silence("s", 10.0f));
-    GVModifier* fear =
-        apply(enemy, ValueMap{{"key", Value("intimidation")}, {"duration", Value(10.0f)}});
-    ASSERT_NE(fear, nullptr);
+    for (const bool fearEndsFirst : {true, false}) {
+        SCOPED_TRACE(fearEndsFirst ? "the intimidation ends first" : "the silence ends first");
+        ValueMap record = gameplay_test::withSkills({gameplay_test::skill("p")});
+        record["health"] = 100;
+        GVUnit* enemy = walker(record, 5, 0);
+        GVSkill* skill = enemy->getSkill("p");
+        ASSERT_NE(skill, nullptr);
+        apply(enemy, silence("s", 10.0f));
+        GVModifier* fear =
+            apply(enemy, ValueMap{{"key", Value("intimidation")}, {"duration", Value(10.0f)}});
+        ASSERT_NE(fear, nullptr);
+        GVModifier* hush = enemy->getModifierById("s", true);
+        ASSERT_NE(hush, nullptr);
 
-    fear->remove();
-    EXPECT_TRUE(skill->isSilenced()) << "the silence has not ended";
-    enemy->getModifierById("s", true)->remove();
-    EXPECT_FALSE(skill->isSilenced());
+        (fearEndsFirst ? fear : hush)->remove();
+        EXPECT_TRUE(skill->isSilenced()) << "the other has not ended";
+        (fearEndsFirst ? hush : fear)->remove();
+        EXPECT_FALSE(skill->isSilenced());
+    }
 }
 
 }  // namespace

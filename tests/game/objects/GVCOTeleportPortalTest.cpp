@@ -102,6 +102,21 @@ TEST_F(TeleportPortalTest, ItsSourceAndFlyersStay) {
     EXPECT_EQ(teleportOf(flyer), nullptr);
 }
 
+// Behind a start animation, with its ticks far apart, the first pass is
+// the one "delay_to_teleport" arms; the loop that follows keeps it.
+TEST_F(TeleportPortalTest, TheDelayedFirstPassOutlastsTheStartAnimation) {
+    GVUnit* unit = enemyAt(Vec2(300, 300));
+    GVCOTeleportPortal* object = open(ValueMap{{"animation_start", Value("start")},
+                                               {"max_units", Value(1)},
+                                               {"tick_time", Value(10.0f)},
+                                               {"delay_to_teleport", Value(0.3f)}});
+    ASSERT_NE(object, nullptr);
+    run(0.2f);
+    EXPECT_EQ(teleportOf(unit), nullptr);
+    run(0.2f);
+    EXPECT_NE(teleportOf(unit), nullptr);
+}
+
 // Asking to tick from the start animation too keeps one chain of ticks:
 // once the loop runs, area passes come every tick time as without it.
 TEST_F(TeleportPortalTest, TickOnStartKeepsOneChainOfTicks) {

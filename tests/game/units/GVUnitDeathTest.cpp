@@ -126,6 +126,30 @@ TEST_F(GVUnitDeathTest, NoFadeTimeRemovesWithoutAFade) {
     unit->release();
 }
 
+// A corpse waits in its army list for its fade; the wave list and the
+// stage's end count it only while a skill still acts through it.
+TEST_F(GVUnitDeathTest, ACorpseCountsAsAliveOnlyWhileItStillActs) {
+    const struct {
+        const char* name;
+        void (*mark)(GVUnit*);
+        bool counts;
+    } cases[] = {
+        {"a plain corpse", [](GVUnit*) {}, false},
+        {"spawning from its corpse", [](GVUnit* unit) { unit->setSpawningOnDeath(true); }, true},
+        {"waiting to respawn", [](GVUnit* unit) { unit->setWaitingForRespawn(true); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVUnit* unit = victim(ValueMap{{"fade_time", Value(10.0f)}});
+        EXPECT_TRUE(layer->hasUnitsAlive());
+        unit->die(false, false, false, true);
+        c.mark(unit);
+        ASSERT_TRUE(layer->getEnemyLists()[0].contains(unit));
+        EXPECT_EQ(layer->hasUnitsAlive(), c.counts);
+        layer->removeUnit(unit);
+    }
+}
+
 TEST_F(GVUnitDeathTest, RespawnHealsAndAllowsTheNextDeath) {
     GVUnit* unit = victim();
     unit->setKeepCorpse(true);

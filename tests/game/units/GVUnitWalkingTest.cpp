@@ -61,6 +61,29 @@ TEST_F(GVUnitWalkingTest, EnemyWalksItsLaneCostsLivesAndPaysGoldTimesTheMultipli
     unit->release();
 }
 
+// A walker sent to a lane or path the level lacks has no lane end to reach:
+// it stays where it was put and costs no lives.
+TEST_F(GVUnitWalkingTest, AWalkerWithoutALaneStaysAndCostsNothing) {
+    loadPaths({pathRecord(4)});
+    const struct {
+        const char* name;
+        gvDataPath place;
+    } cases[] = {{"no such lane", gvDataPath{0, 7, 2}}, {"no such path", gvDataPath{3, 0, 2}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVUnit* unit = make(enemyRecord(), 0, 0, 1, Vec2(100, 100));
+        unit->setPathPosition(c.place);
+        layer->addChild(unit);
+        unit->retain();
+        steps(120);
+        EXPECT_FALSE(unit->isRemoved());
+        EXPECT_EQ(unit->getPosition(), Vec2(100, 100));
+        EXPECT_EQ(gui->getLives(), 20);
+        unit->removeFromGame();
+        unit->release();
+    }
+}
+
 TEST_F(GVUnitWalkingTest, EscapingBossLosesTheStage) {
     loadPaths({pathRecord(4)});
     bool failed = false;

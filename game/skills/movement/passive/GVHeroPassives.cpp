@@ -200,6 +200,8 @@ void SkillDallasBurningPeelOut::layTrail() {
             const ValueMap& position = get(resolved, "position").asValueMap();
             at = Vec2(floatOr(position, "x", 0.0f), floatOr(position, "y", 0.0f));
         }
-        createObjectOnLayer(resolved, at, "");
+        // An entry that names no layer goes where the single trail does,
+        // rather than being made and never shown.
+        createObjectOnLayer(resolved, at, "entities");
     }
 }

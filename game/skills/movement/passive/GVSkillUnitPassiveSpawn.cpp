@@ -60,6 +60,17 @@ void GVSkillUnitPassiveSpawn::start() {
     }
 }
 
+namespace {
+
+// Pending spawns wait on the owner's linked node: the owner's own actions
+// are stopped each time its walk animation restarts.
+engine::Node* clockOf(GVGameObject* self) {
+    if (self == nullptr) return nullptr;
+    return self->getLinkedNode() != nullptr ? self->getLinkedNode() : self;
+}
+
+}  // namespace
+
 void GVSkillUnitPassiveSpawn::showEffects() {
     GVGameObject* self = getOwner();
     if (self != nullptr) spawn_placement::placeEffects(self, get(data, "fx"), level, self->getPosition());
@@ -67,9 +78,9 @@ void GVSkillUnitPassiveSpawn::showEffects() {
 
 void GVSkillUnitPassiveSpawn::schedule(const ValueMap& record, const Vec2& point) {
     if (has(record, "type")) {
-        scheduleOn(getOwner(), actionTime, [this, record, point] { spawnUnits(record, point); });
+        scheduleOn(clockOf(getOwner()), actionTime, [this, record, point] { spawnUnits(record, point); });
     } else {
-        scheduleOn(getOwner(), actionTime, [this, record, point] { spawnObject(record, point); });
+        scheduleOn(clockOf(getOwner()), actionTime, [this, record, point] { spawnObject(record, point); });
     }
 }
 
@@ -101,7 +112,7 @@ void GVSkillUnitPassiveSpawn::spawnUnits(const ValueMap& record, const Vec2& poi
         gvDataPath place = spawnLocation;
         place.subpath = lanes[static_cast<size_t>(i)];
         const Vec2 at = scene->getPathNodePosition(place.path, place.subpath, place.node);
-        scheduleOn(getOwner(), GVUtils::randomFloat(0.0f, 0.3f),
+        scheduleOn(clockOf(getOwner()), GVUtils::randomFloat(0.0f, 0.3f),
                    [this, record, at, place] { spawnUnitAt(record, at, place); });
     }
 }

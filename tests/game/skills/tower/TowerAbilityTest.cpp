@@ -166,9 +166,10 @@ TEST_F(TowerAbility, TheAerialStrikeFiresItsSkillWhenThePowerGetsReady) {
     owner->update(0.1f);
     EXPECT_TRUE(owner->getAbilityArrow()->isVisible());
     EXPECT_EQ(sounds.count("vl_flare"), 1);
-    // The flare has had its run and could fire again.
-    spotter->cancelAllSkills(true);
-    ASSERT_NO_FATAL_FAILURE(ready(flare));
+    // The flare still runs, past its own cooldown, when the power is ready
+    // again: the cancel before the next fire leaves it ready.
+    ASSERT_EQ(spotter->getActiveSkill(), flare);
+    flare->update(0.1f);
     owner->update(0.1f);
     EXPECT_EQ(sounds.count("vl_flare"), 1) << "only when the arrow comes up";
 

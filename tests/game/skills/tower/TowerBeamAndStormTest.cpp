@@ -207,6 +207,28 @@ TEST_F(TowerStorm, StrikesTheFirstTargetsOneAfterAnother) {
     EXPECT_EQ(tower->getActiveSkill(), nullptr) << "the storm ended 0.3 s after its last strike";
 }
 
+// A search for one target keeps it apart from the target list; the storm
+// strikes it all the same.
+TEST_F(TowerStorm, EveryTargetCountStrikes) {
+    const struct {
+        int maxTargets;
+        int struck;
+    } cases[] = {{1, 1}, {3, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maxTargets);
+        GVUnit* near = enemyAt(Vec2(300, 300));
+        GVUnit* far = enemyAt(Vec2(360, 300));
+        Storm* skill = storm({{"max_targets", Value(c.maxTargets)}, {"id", Value(std::to_string(c.maxTargets))}});
+        skill->ready();
+        ASSERT_TRUE(skill->canStart());
+        skill->start();
+        framesFor(1.5f);
+        EXPECT_EQ((near->getHealth() < 100) + (far->getHealth() < 100), c.struck);
+        near->removeFromGame();
+        far->removeFromGame();
+    }
+}
+
 // A flyer inside a strike's ellipse is spared unless the record asks for
 // flying units.
 TEST_F(TowerStorm, FlyersAreSparedUnlessAskedFor) {

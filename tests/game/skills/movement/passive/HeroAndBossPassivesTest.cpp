@@ -63,6 +63,9 @@ class DallasPeelOutTest : public HeroAndBossPassivesTest {
 protected:
     void SetUp() override {
         HeroAndBossPassivesTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(makeDallas(Value(fxProbe())));
+    }
+    void makeDallas(const Value& trail) {
         dallas = unitAt(1, Vec2(200, 300),
                         {Value(ValueMap{{"key", Value("dallas_burning_peel_out")},
                                         {"cooldown", Value(2.0f)},
@@ -70,7 +73,7 @@ protected:
                                         {"trail_time", Value(1.0f)},
                                         {"seconds_between_trail", Value(0.25f)},
                                         {"walk_animation_prefix", Value("fire_")},
-                                        {"trail", Value(fxProbe())}})});
+                                        {"trail", trail}})});
         dallas->setHomePoint(Vec2(200, 300));
         peelOut = skillOf<SkillDallasBurningPeelOut>(dallas, "dallas_burning_peel_out");
         ASSERT_NE(peelOut, nullptr);
@@ -103,6 +106,35 @@ TEST_F(DallasPeelOutTest, SprintsForItsTimeLayingTheTrailThenWaitsForItsCooldown
     EXPECT_FALSE(sendOff()) << "cooling down";
     runFor(2.0f);
     EXPECT_FALSE(peelOut->arePartsHidden()) << "ready again";
+}
+
+// A trail list entry placed by its "position" and naming no layer is shown
+// on the entities layer, as the single trail is.
+TEST_F(DallasPeelOutTest, ATrailEntryWithoutALayerIsShownOnTheEntitiesLayer) {
+    std::vector<GVCommonObject*> made;
+    GVCommonObjectFactory::getInstance()->registerObject(
+        "test_trail", [&made](ValueMap record, Vec2 at, GVTarget* target, GVGameObject* source) {
+            GVCommonObject* object = GVCommonObject::create(std::move(record), at, target, source);
+            if (object != nullptr) {
+                object->retain();
+                made.push_back(object);
+            }
+            return object;
+        });
+    const ValueMap entry{{"key", Value("test_trail")}, {"position", Value(ValueMap{{"x", Value(50)}, {"y", Value(60)}})}};
+    dallas->removeFromGame();
+    ASSERT_NO_FATAL_FAILURE(makeDallas(Value(ValueVector{Value(entry)})));
+    ASSERT_TRUE(sendOff());
+    runFor(0.3f);
+    GVCommonObjectFactory::getInstance()->registerObject("test_trail", {});
+    ASSERT_FALSE(made.empty());
+    engine::Node* entities = GVUtils::getLayerByName("entities");
+    ASSERT_NE(entities, nullptr);
+    for (GVCommonObject* object : made) {
+        EXPECT_EQ(object->getParent(), entities);
+        EXPECT_EQ(object->getPosition(), Vec2(50, 60));
+        object->release();
+    }
 }
 
 TEST_F(DallasPeelOutTest, EndsEarlyWhenHeStops) {

@@ -20,9 +20,7 @@ protected:
             ValueMap{{"health", Value(20)}, {"walk_type", Value(0)}};
     }
     // A spawner the test starts itself (ready at once, never by the tick)
-    // on an enemy already walking lane 0 at node 20. Setting off restarts
-    // the walk animation, which stops the owner's actions and with them any
-    // pending spawn, so the owner takes its first step first.
+    // on an enemy already walking lane 0 at node 20.
     GVSkillUnitPassiveSpawn* spawner(ValueMap record) {
         record["key"] = "passive_spawner";
         record["type"] = static_cast<int>(GVSkillTypeManual);
@@ -54,6 +52,9 @@ TEST_F(PassiveSpawnTest, AListSpawnsUpToItsFirstUnit) {
                                       Value(ValueMap{{"type", Value("larva")}}), Value(objectD)})}});
     ASSERT_NE(skill, nullptr);
     skill->start();
+    // The walk animation restarting meanwhile stops the owner's actions;
+    // the pending spawns do not wait on those.
+    skill->getOwner()->stopAllActions();
     EXPECT_TRUE(effects.empty()) << "spawns wait for the action time";
     EXPECT_TRUE(larvae().empty());
     runFor(0.2f);

@@ -135,10 +135,12 @@ TEST_F(SpawnOnDeathTest, HeirInTheOwnersPlaceTakesOverItsPets) {
         const char* name;
         bool keep;
         bool switchedOff;
+        bool petsListedFirst;
     } cases[] = {
-        {"keep_pet", true, false},
-        {"keep_pet from a switched-off pet skill", true, true},
-        {"without keep_pet", false, false},
+        {"keep_pet", true, false, false},
+        {"keep_pet from a switched-off pet skill", true, true, false},
+        {"keep_pet with the pet skill listed first", true, false, true},
+        {"without keep_pet", false, false, false},
     };
     for (const Case& c : cases) {
         const ValueMap spawn{{"key", Value("spawn_unit_on_death")},
@@ -153,7 +155,9 @@ TEST_F(SpawnOnDeathTest, HeirInTheOwnersPlaceTakesOverItsPets) {
                             {"create_on_init", Value(true)},
                             {"destroy_pet_on_death", Value(true)},
                             {"pets", Value(ValueVector{pupAt(14), pupAt(-14)})}};
-        GVUnit* unit = unitAt(0, Vec2(200, 300), {Value(spawn), Value(pack)});
+        GVUnit* unit = unitAt(0, Vec2(200, 300),
+                              c.petsListedFirst ? ValueVector{Value(pack), Value(spawn)}
+                                                : ValueVector{Value(spawn), Value(pack)});
         unit->retain();
         auto* old = dynamic_cast<GVSkillUnitPet*>(unit->getSkillByKey("pet"));
         ASSERT_NE(old, nullptr);
