@@ -453,11 +453,12 @@ Image achievementBurst() {
 }
 
 // The banner drops in from the top, holds while its texts show and goes
-// back up; its last pose is out of sight, where it rests between toasts.
+// back up, within the 4.3 s its texts take; its last pose is out of sight,
+// where it rests between toasts.
 std::string achievementBannerSkeleton() {
     skeleton_plist::Animation run{"run", {}};
     for (int i = 0; i < 20; ++i) {
-        double y = 0, alpha = 1, duration = 0.33;
+        double y = 0, alpha = 1, duration = 0.31;
         if (i < 5) {
             y = 60 * (1 - i / 4.0);
             duration = 0.1;
