@@ -5,13 +5,19 @@
 //     d-pad's left and up; the left stick pushed left or pressed; the right
 //     stick pushed up and down);
 //   animations/tutorial_game_controller_animations.plist: its skeleton, one
-//     animation per press the lessons ask for.
+//     animation per press the lessons ask for;
+//   animations/tutorial_siri_animations.plist: the same for a TV remote (its
+//     touch surface pressed and swiped, the back and play/pause buttons);
+//   cursors/cursor_default_2x.png, cursors/cursor_press_2x.png: the virtual
+//     cursor a controller moves, at rest and pressed.
 // Its sheet and skeleton are listed for the stages by tools/gen-settings.py.
 //
 //   g++ -std=c++20 tools/gen-controller-prompt.cpp $(pkg-config --cflags --libs libpng)
 //   -o /tmp/gen-controller-prompt && /tmp/gen-controller-prompt bundle
 
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PixelArt.h"
@@ -99,6 +105,64 @@ const std::vector<Picture>& pictures() {
     return list;
 }
 
+// The virtual cursor a controller moves over the stage: an arrow with its
+// tip at the top-left corner (the hot spot), white at rest and gold while
+// pressed.
+Image cursor(Rgba face) {
+    Image image(40, 48);
+    image.triangle(1, 1, 1, 42, 31, 30, kRim);
+    image.triangle(5, 8, 5, 33, 23, 27, face);
+    image.rect(14, 28, 8, 18, kRim);
+    image.rect(16, 28, 4, 16, face);
+    return image;
+}
+
+void writeCursors(const std::string& directory) {
+    std::filesystem::create_directories(directory + "cursors");
+    const struct {
+        const char* file;
+        Rgba face;
+    } cursors[] = {{"cursor_default_2x.png", Rgba{1, 1, 1, 1}}, {"cursor_press_2x.png", kLit}};
+    for (const auto& c : cursors) {
+        const Image image = cursor(c.face);
+        const png_writer::Bytes png = png_writer::encode(image.bytes(), image.width, image.height, "");
+        png_writer::writeFile(kTool, directory + "cursors/" + c.file, png.data(), png.size());
+    }
+}
+
+// The TV remote seen from above: its touch surface on top (lit where it is
+// pressed, with the finger's dot where it swipes), then the back and
+// play/pause buttons.
+struct RemoteLook {
+    const char* lit = "";  // "pad", "back", "play"
+    double fingerDx = -1;  // the finger's dot across the touch surface; < 0 without one
+};
+
+Image remote(const RemoteLook& look) {
+    const std::string lit = look.lit;
+    Image image(64, 150);
+    image.panel(kBody, kRim, 3);
+    image.rect(8, 8, 48, 56, lit == "pad" ? kLit : kPad);
+    if (look.fingerDx >= 0) image.ellipse(16 + look.fingerDx, 36, 6, 6, kStick);
+    image.ellipse(20, 84, 9, 9, lit == "back" ? kLit : kStick);
+    image.ellipse(44, 84, 9, 9, kStick);
+    image.ellipse(20, 108, 9, 9, lit == "play" ? kLit : kStick);
+    image.ellipse(44, 108, 9, 9, kStick);
+    return image;
+}
+
+const std::vector<std::pair<const char*, RemoteLook>>& remotePictures() {
+    static const std::vector<std::pair<const char*, RemoteLook>> list = {
+        {"prompt_remote", {}},
+        {"prompt_remote_pad", {"pad"}},
+        {"prompt_remote_back", {"back"}},
+        {"prompt_remote_play", {"play"}},
+        {"prompt_remote_swipe_1", {"", 4}},
+        {"prompt_remote_swipe_2", {"", 28}},
+    };
+    return list;
+}
+
 skeleton_plist::Pose pose(const char* part, double duration) {
     return {duration, {{part, 1, 1, 0, 0}}};
 }
@@ -131,6 +195,37 @@ void writeSkeleton(const std::string& directory) {
                           text.data(), text.size());
 }
 
+// The remote at rest, then the press, then at rest again.
+Animation tap(const char* name, const char* pressed) {
+    return {name, {pose("prompt_remote", 0.35), pose(pressed, 0.4), pose("prompt_remote", 0.25)}};
+}
+
+void writeRemoteSkeleton(const std::string& directory) {
+    std::vector<const char*> parts;
+    for (const auto& [name, look] : remotePictures()) parts.push_back(name);
+    const Animation swipe{"", {pose("prompt_remote", 0.3), pose("prompt_remote_swipe_1", 0.2),
+                               pose("prompt_remote_swipe_2", 0.35), pose("prompt_remote", 0.2)}};
+    Animation swipePad = swipe, swipeRight = swipe;
+    swipePad.name = "SwipePad";
+    swipeRight.name = "swipeR";
+    const std::vector<Animation> animations = {
+        tap("TouchPad", "prompt_remote_pad"),
+        tap("TouchPlay", "prompt_remote_play"),
+        tap("toucharrowL", "prompt_remote_back"),
+        {"DobleTouchPlay",
+         {pose("prompt_remote", 0.3), pose("prompt_remote_play", 0.15), pose("prompt_remote", 0.1),
+          pose("prompt_remote_play", 0.15), pose("prompt_remote", 0.3)}},
+        {"TouchZoom",
+         {pose("prompt_remote", 0.25), pose("prompt_remote_pad", 0.3), pose("prompt_remote_swipe_2", 0.3),
+          pose("prompt_remote", 0.15)}},
+        swipePad,
+        swipeRight,
+    };
+    const std::string text = skeletonPlist(parts, animations);
+    png_writer::writeFile(kTool, directory + "animations/tutorial_siri_animations.plist", text.data(),
+                          text.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,7 +235,10 @@ int main(int argc, char** argv) {
     for (const Picture& p : pictures()) {
         frames.push_back({std::string(p.name) + ".png", controller(p.look)});
     }
+    for (const auto& [name, look] : remotePictures()) frames.push_back({std::string(name) + ".png", remote(look)});
     pixel_art::writeSheet(kTool, directory, "controller-prompt", frames);
     writeSkeleton(directory);
+    writeRemoteSkeleton(directory);
+    writeCursors(directory);
     return 0;
 }

@@ -5,8 +5,9 @@
 //     banner and screen corners, the wave flag (skull, flying skull, arrow,
 //     countdown ring, glow, the box of its tooltip), the off-screen wave
 //     alert and the path arrow, the marks of a refused or accepted
-//     point on the map, and a quarter of the red ring a tower's ability
-//     shows around the tower when it has nothing in reach, the arrow
+//     point on the map, a quarter of each range ring (a tower's reach, its
+//     minimum reach, and the red ring a tower's ability shows around the
+//     tower when it has nothing in reach or a moved tower cannot land), the arrow
 //     that bobs over a tower whose ability is ready, and the boosters'
 //     badges and landing ring.
 // The GUI layer loads the sheet when it is built.
@@ -105,11 +106,10 @@ Image countdownRing() {
 // The top-left quarter of a 276 x 276 ring (its centre at the frame's
 // bottom-right corner): a strong rim over a light wash, so that four
 // flipped copies make the whole ring and scaling makes it a range ellipse.
-Image rangeRingQuarter() {
-    Image image(138, 138);
-    const Rgba wash{0.85, 0.1, 0.08, 0.22}, rim{0.9, 0.12, 0.08, 1};
-    image.ring(138, 138, 131, 0, wash);
-    image.ring(138, 138, 137, 131, rim);
+Image rangeRingQuarter(int side, Rgba wash, Rgba rim) {
+    Image image(side, side);
+    image.ring(side, side, side - 7, 0, wash);
+    image.ring(side, side, side - 1, side - 7, rim);
     return image;
 }
 
@@ -438,6 +438,50 @@ Image questIcon() {
     return image;
 }
 
+// The banner of a quest completed in a stage, and the ring that bursts
+// behind its icon.
+Image achievementBanner() {
+    Image image(300, 64);
+    image.panel(kPanel, kGold, 3);
+    return image;
+}
+
+Image achievementBurst() {
+    Image image(96, 96);
+    image.ring(48, 48, 46, 38, Rgba{1, 0.9, 0.45, 0.9});
+    return image;
+}
+
+// The banner drops in from the top, holds while its texts show and goes
+// back up, within the 4.3 s its texts take; its last pose is out of sight,
+// where it rests between toasts.
+std::string achievementBannerSkeleton() {
+    skeleton_plist::Animation run{"run", {}};
+    for (int i = 0; i < 20; ++i) {
+        double y = 0, alpha = 1, duration = 0.31;
+        if (i < 5) {
+            y = 60 * (1 - i / 4.0);
+            duration = 0.1;
+        } else if (i >= 15) {
+            y = 60 * ((i - 15) / 4.0);
+            alpha = i == 19 ? 0 : 1;
+            duration = 0.12;
+        }
+        run.frames.push_back({duration, {{"top_achievement_banner", 1, 1, 0, y, alpha}}});
+    }
+    return skeleton_plist::skeletonPlist({"top_achievement_banner"}, {run});
+}
+
+std::string achievementBurstSkeleton() {
+    skeleton_plist::Animation run{"run", {}};
+    for (int i = 0; i < 24; ++i) {
+        const double t = std::min(1.0, i / 8.0);
+        run.frames.push_back(
+            {i < 8 ? 0.05 : 0.15, {{"top_achievement_burst", 0.4 + t, 0.4 + t, -54, 1, i < 8 ? 1 - t : 0}}});
+    }
+    return skeleton_plist::skeletonPlist({"top_achievement_burst"}, {run});
+}
+
 // The relocation tip's parts: a tower, its holder, a hand and a game pad.
 Image tipTower() {
     Image image(40, 56);
@@ -564,6 +608,8 @@ void writeNotificationSkeletons(const std::string& directory) {
           skeletonPlist({"tip_holder", "tip_tower", "tip_hand"}, {relocateLoop(false)}));
     write("tip_relocate_tower_controller",
           skeletonPlist({"tip_holder", "tip_tower", "tip_pad"}, {relocateLoop(true)}));
+    write("topachievementBG", achievementBannerSkeleton());
+    write("topachievement", achievementBurstSkeleton());
 }
 
 void writeNotificationSheet(const std::string& directory) {
@@ -587,6 +633,8 @@ void writeNotificationSheet(const std::string& directory) {
     frames.push_back({"top_info_units_life_bar.png", lifeBar()});
     frames.push_back({"top_info_units_background_button.png", infoButton()});
     frames.push_back({"quest_icon_0001.png", questIcon()});
+    frames.push_back({"top_achievement_banner.png", achievementBanner()});
+    frames.push_back({"top_achievement_burst.png", achievementBurst()});
     frames.push_back({"tip_tower.png", tipTower()});
     frames.push_back({"tip_holder.png", tipHolder()});
     frames.push_back({"tip_hand.png", tipHand()});
@@ -631,7 +679,14 @@ int main(int argc, char** argv) {
     frames.push_back({"Built_icons_confirm_0002.png", confirmIcon(red)});
     frames.push_back({"feedback_error.png", errorMark()});
     frames.push_back({"feedback_confirm.png", confirmMark()});
-    frames.push_back({"range_circle_red.png", rangeRingQuarter()});
+    // A tower's reach (a quarter of 138 points) and the ring inside which it
+    // cannot shoot (160 points), red where a moved tower cannot land.
+    const Rgba redWash{0.85, 0.1, 0.08, 0.22}, redRim{0.9, 0.12, 0.08, 1};
+    frames.push_back({"range_circle_red.png", rangeRingQuarter(138, redWash, redRim)});
+    frames.push_back({"range_circle.png", rangeRingQuarter(138, Rgba{1, 1, 0.9, 0.2}, Rgba{1, 1, 0.92, 1})});
+    frames.push_back(
+        {"range_min_circle.png", rangeRingQuarter(160, Rgba{0.95, 0.55, 0.1, 0.16}, Rgba{0.98, 0.6, 0.12, 1})});
+    frames.push_back({"range_min_red_circle.png", rangeRingQuarter(160, redWash, redRim)});
     frames.push_back({"ability_arrow.png", abilityArrow()});
     frames.push_back({"booster_power.png", boosterBadge(Rgba{0.85, 0.3, 0.1, 1}, 0)});
     frames.push_back({"booster_energy.png", boosterBadge(Rgba{0.15, 0.45, 0.85, 1}, 1)});

@@ -4136,6 +4136,19 @@ _every_stage["animations"]["tutorial_hand_animations.plist"] = True
 # The lessons' controller prompt (tools/gen-controller-prompt.cpp).
 _stage_common["textures"]["controller-prompt.plist"] = {"pixelFormat": "RGBA8888"}
 _stage_common["animations"]["tutorial_game_controller_animations.plist"] = True
+_stage_common["animations"]["tutorial_siri_animations.plist"] = True
+# Every stage draws the drag line of the lessons' sheet and the shine of the
+# tower menu's relocation bar (tools/gen-tutorial.cpp, tools/gen-tower-menu.cpp).
+for sheet in ("tutorial.plist", "tower-menu.plist"):
+    _every_stage["textures"][sheet] = {"pixelFormat": "RGBA8888"}
+_every_stage["animations"]["tower_relocation_shine_animations.plist"] = True
+
+
+# Each card of the collection has its group, loaded when it is in the
+# player's deck, and so do the harpooners the third stage lends the hand;
+# the cards draw from the stage's common sheets.
+ASSET_LISTS["gameScene.common.assets.plist"]["cards"] = {
+    card: {} for card in list(CARDS["cards"]) + ["tactic_harpooners"]}
 
 
 def write_front_end():

@@ -6,7 +6,10 @@
 //     relocation charge bar, the ring quick menu with its item frames, price
 //     tags, level pips and tooltip icons, the two tooltip boxes and the
 //     sample archer tower's power-up icons.
-// The in-stage GUI layer loads the sheet when it is built.
+//   animations/tower_relocation_shine_animations.plist: the light that
+//     sweeps the relocation charge bar once it is full ("shine").
+// The in-stage GUI layer loads the sheet when it is built; every stage's
+// asset group (tools/gen-settings.py) loads it before the shine.
 //
 //   g++ -std=c++20 tools/gen-tower-menu.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-tower-menu && /tmp/gen-tower-menu bundle
 
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "PixelArt.h"
+#include "SkeletonPlist.h"
 
 namespace {
 
@@ -153,6 +157,23 @@ Image chargeFill() {
     return image;
 }
 
+// The light that sweeps the full charge bar once before it fades.
+Image chargeShine() {
+    Image image(16, 20);
+    image.rect(0, 0, 16, 20, Rgba{1, 1, 0.9, 0.35});
+    image.rect(5, 0, 6, 20, Rgba{1, 1, 0.95, 0.8});
+    return image;
+}
+
+std::string chargeShineSkeleton() {
+    skeleton_plist::Animation shine{"shine", {}};
+    for (int i = 0; i < 10; ++i) {
+        const double t = i / 9.0;
+        shine.frames.push_back({0.04, {{"relocation_charge_shine", 1, 1, -40 + 80 * t, 0, std::sin(3.14159 * t)}}});
+    }
+    return skeleton_plist::skeletonPlist({"relocation_charge_shine"}, {shine});
+}
+
 Image ring() {
     Image image(176, 176);
     image.ring(88, 88, 80, 72, Rgba{0.85, 0.8, 0.65, 0.9});
@@ -234,6 +255,7 @@ int main(int argc, char** argv) {
     frames.push_back({"cards_icons_0001.png", coin()});
     frames.push_back({"relocation_charge_base.png", chargeBase()});
     frames.push_back({"relocation_charge_bar_0001.png", chargeFill()});
+    frames.push_back({"relocation_charge_shine.png", chargeShine()});
     frames.push_back({"gui_ring.png", ring()});
     frames.push_back({"main_icons_over.png", itemOver()});
     frames.push_back({"tutorial_mainicons_glow.png", glow()});
@@ -258,5 +280,8 @@ int main(int argc, char** argv) {
     frames.push_back({"powerup_fire_arrows.png", powerUpIcon(Rgba{0.8, 0.3, 0.1, 1}, true)});
     frames.push_back({"powerup_long_arrows.png", powerUpIcon(Rgba{0.2, 0.4, 0.8, 1}, false)});
     pixel_art::writeSheet(kTool, directory, "tower-menu", frames);
+    const std::string shine = chargeShineSkeleton();
+    png_writer::writeFile(kTool, directory + "animations/tower_relocation_shine_animations.plist", shine.data(),
+                          shine.size());
     return 0;
 }

@@ -513,10 +513,12 @@ FontDefinition Label::makeFontDefinition() const {
 namespace {
 
 // The text of `definition` drawn into a new texture (one reference, the
-// caller's). A text that renders nothing gives an empty texture.
+// caller's). A text that renders nothing gives an empty texture; only a
+// text with letters is worth a word when that happens (a label is often
+// made empty and filled later).
 Texture2D* renderText(const std::string& text, const FontDefinition& definition) {
     auto* texture = new Texture2D();
-    if (!texture->initWithString(text.c_str(), definition)) {
+    if (!texture->initWithString(text.c_str(), definition) && !text.empty()) {
         log("Label: the system font drew nothing for \"%s\"", text.c_str());
     }
     return texture;

@@ -219,7 +219,7 @@ void GVComic::createComicPage() {
         const ValueMap& size = mapAt(entry, "content_size");
         auto* label = GVExoSkeletonAttachPointLabel::create(
             GVUtils::getLocalizedString(stringAt(entry, "id")),
-            GVUtils::colorFromValueMap(mapAt(entry, "color")), "Comic_Book.ttf",
+            GVUtils::colorFromValueMap(mapAt(entry, "color")), GVUtils::getFontPath("Comic_Book.ttf"),
             intAt(entry, "size"), page_->getExoSkeleton(), stringAt(entry, "attachPointName"),
             engine::Size(static_cast<float>(intAt(size, "width")),
                          static_cast<float>(intAt(size, "height"))),

@@ -797,8 +797,10 @@ void GVGameplayScene::showOptionsIfIdle() {
     }
     setOptionsMenu(menu);
     playing = false;
-    // The lessons' timed steps wait with the stage while the menu is open.
+    // The lessons' timed steps and the cards' cooldowns wait with the stage
+    // while the menu is open.
     if (tutorial) GameTutorial::getInstance()->pauseTutorial();
+    if (layerGUI) layerGUI->pauseCards();
     clampNextFrame_ = true;
     if (panZoomLayer) {
         panZoomLayer->stopAllActions();
@@ -823,6 +825,7 @@ void GVGameplayScene::onOptionsMenuClosed() {
     if (!gameOver) {
         playing = true;
         if (panZoomLayer) panZoomLayer->unlock();
+        if (layerGUI) layerGUI->resumeCards();
         if (tutorial) GameTutorial::getInstance()->resumeTutorial();
     }
     cSetGuiState("idle");

@@ -139,6 +139,7 @@ void GVGameplayScene::addToGuiLayer(engine::Node* node, int zOrder) {
 void GVGameplayScene::closeInGameMenus() {
     hideQuickMenu();
     closeTowerMenu();
-    selectedObject = nullptr;
+    // The info bar goes with the selection it describes.
+    setSelectedObject(nullptr);
     GVGameplayActions::getInstance()->cancelAction(true);
 }

@@ -10,6 +10,7 @@
 #include "engine/2d/ClippingNode.h"
 #include "engine/2d/DrawNode.h"
 #include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/2d/TMXLayer.h"
 #include "engine/2d/TMXTiledMap.h"
 #include "engine/base/Director.h"
@@ -67,6 +68,15 @@ engine::Sprite* createArtSprite(const std::string& image, const char* what) {
     engine::Sprite* sprite = engine::Sprite::create(image);
     if (sprite == nullptr) logMissingArtOnce(image, what);
     return sprite;
+}
+
+// One dash of the drag line: a frame of the lessons' sheet, which every
+// stage loads, or else a picture of its own.
+engine::Sprite* createDragLineDash() {
+    if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(kDragLineImage) != nullptr) {
+        return engine::Sprite::createWithSpriteFrameName(kDragLineImage);
+    }
+    return createArtSprite(kDragLineImage, "drag line");
 }
 
 constexpr int kOpeningDoorsZOrder = 120;
@@ -331,8 +341,10 @@ void GVGameplayScene::startLevel() {
 }
 
 void GVGameplayScene::applyColorGrading(int weather) {
+    // Row 0, the plain weather, grades nothing: the stage is drawn as it is,
+    // without a look-up table.
     static const char* const kImages[][2] = {
-        {"lut_normal.png", "lut_normal.png"},
+        {nullptr, nullptr},
         {"wasteland_night_units.png", "wasteland_night_background.png"},
         {"wasteland_dawn_units.png", "wasteland_dawn_background.png"},
         {"wasteland_rain_units.png", "wasteland_rain_background.png"},
@@ -348,6 +360,7 @@ void GVGameplayScene::applyColorGrading(int weather) {
     unitsLut = nullptr;
     engine::safeRelease(backgroundLut);
     backgroundLut = nullptr;
+    if (row == 0) return;
     unitsLut = createArtSprite(kImages[row][0], "colour look-up");
     if (unitsLut) unitsLut->retain();
     backgroundLut = createArtSprite(kImages[row][1], "colour look-up");
@@ -368,13 +381,13 @@ void GVGameplayScene::applyColorGradingToMap() {
 
 void GVGameplayScene::buildDragLine() {
     if (layerTop == nullptr || dragLine != nullptr) return;
-    engine::Sprite* probe = createArtSprite(kDragLineImage, "drag line");
+    engine::Sprite* probe = createDragLineDash();
     if (probe == nullptr) return;
     const engine::Size piece = probe->getContentSize();
     if (piece.width <= 0.0f) return;
     engine::Node* dashes = engine::Node::create();
     for (int i = 0; static_cast<float>(i) * piece.width < kDragLineLength; ++i) {
-        engine::Sprite* dash = i == 0 ? probe : engine::Sprite::create(kDragLineImage);
+        engine::Sprite* dash = i == 0 ? probe : createDragLineDash();
         if (dash == nullptr) break;
         dash->setAnchorPoint(engine::Vec2::ZERO);
         dash->setPosition(static_cast<float>(i) * piece.width, piece.height * 0.5f);

@@ -77,7 +77,10 @@ Vec2 GVGameplayTutorialStage::getNextWaveButtonPoint() const {
     GVLayerGUI* hud = scene_->getLayerGUI();
     ButtonNextWave* button = hud ? hud->getNextWaveButton() : nullptr;
     if (button == nullptr || button->getParent() == nullptr) return Vec2::ZERO;
-    return toHud(button->getParent(), button->getPosition());
+    // Where the button rests once slid in: the lessons ask for it before it
+    // has come in, or while it is away between waves, and their bubble
+    // and hand must point where it will be, not below the window.
+    return toHud(button->getParent(), button->getShownPosition());
 }
 
 Vec2 GVGameplayTutorialStage::counterPoint(engine::Label* (GVGameHud::*label)() const,

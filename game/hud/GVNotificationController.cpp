@@ -16,6 +16,9 @@
 
 namespace {
 
+// The first button's distance below the window's top.
+constexpr float kColumnTop = 114.0f;
+
 // The map under `key`, or null when `map` has none there.
 const engine::ValueMap* childMap(const engine::ValueMap& map, const std::string& key) {
     const auto found = map.find(key);
@@ -109,13 +112,28 @@ void GVNotificationController::addNotification(const std::string& key, GVNotific
     if (kind == kNotificationEnemy || kind == kNotificationTip) addButton(key, kind);
 }
 
+float GVNotificationController::columnSpacing(size_t count) {
+    if (count < 2) return kButtonSpacing;
+    const float top = GVUtils::getAnchoredPosition(GVUtils::kAnchorTop, 0.0f, kColumnTop).y;
+    const float room = (top - kLowestButtonY) / static_cast<float>(count - 1);
+    return std::max(0.0f, std::min(kButtonSpacing, room));
+}
+
 void GVNotificationController::addButton(const std::string& key, GVNotificationKind kind) {
     notification_art::load();
     GVNotificationButton* button = GVNotificationButton::create(key, kind);
     if (button == nullptr || !button->isValid()) return;
-    engine::Vec2 position = GVUtils::getAnchoredPosition(
-        GVUtils::kAnchorRight | GVUtils::kAnchorTop, 50.0f,
-        114.0f + kButtonSpacing * static_cast<float>(buttons_.size()));
+    // A long column closes up so that its last button stays in the window:
+    // the buttons already shown take their places at the new spacing.
+    spacing_ = columnSpacing(buttons_.size() + 1);
+    const auto slot = [this](size_t index) {
+        return GVUtils::getAnchoredPosition(GVUtils::kAnchorRight | GVUtils::kAnchorTop, 50.0f,
+                                            kColumnTop + spacing_ * static_cast<float>(index));
+    };
+    for (size_t index = 0; index < buttons_.size(); ++index) {
+        if (!buttons_[index]->isRetiring()) buttons_[index]->setPositionY(slot(index).y);
+    }
+    engine::Vec2 position = slot(buttons_.size());
     if (GVUtils::isNotchedScreen()) position.x += 25.0f;
     button->setPosition(position);
     button->setFlippedX(true);
@@ -137,7 +155,7 @@ void GVNotificationController::removeButton(GVNotificationButton* button) {
     for (auto later = found + 1; later != buttons_.end(); ++later) {
         (*later)->runAction(engine::Sequence::create(
             engine::DelayTime::create(0.3f),
-            engine::MoveBy::create(0.5f, engine::Vec2(0.0f, kButtonSpacing))));
+            engine::MoveBy::create(0.5f, engine::Vec2(0.0f, spacing_))));
     }
     button->runAction(engine::Sequence::create(
         engine::DelayTime::create(0.2f), engine::CallFunc::create([this, button] {

@@ -73,6 +73,12 @@ public:
 
     static constexpr float kButtonSpacing = 63.0f;
     static constexpr float kHiddenOffset = 120.0f;
+    // The column's lowest button stays this far above the window's bottom,
+    // clear of the hand of cards.
+    static constexpr float kLowestButtonY = 150.0f;
+    // The space between two buttons of a column of `count`: kButtonSpacing,
+    // or less when that would take the column below kLowestButtonY.
+    static float columnSpacing(size_t count);
 
 protected:
     GVNotificationController();
@@ -86,5 +92,6 @@ private:
     std::vector<GVNotificationButton*> buttons_;  // not retained; oldest first
     engine::ValueMap tipsTable_;
     float shownX_ = 0.0f;
+    float spacing_ = kButtonSpacing;  // the column's spacing as laid out last
     int32_t tooltipOpen_ = 0;
 };

@@ -11,14 +11,18 @@ namespace notification_art {
 
 namespace {
 
-constexpr const char* kSkeletonKeys[] = {"encyclopedia_polaroids_testland", "tip_relocate_tower",
-                                         "tip_relocate_tower_controller"};
+// The campaign's worlds take their enemies' polaroids from the
+// encyclopedia's art, which the enemy pop-up and the info bar share.
+constexpr const char* kSkeletonKeys[] = {"encyclopedia_polaroids_testland", "encyclopedia_polaroids_wasteland",
+                                         "encyclopedia_polaroids_swamp", "tip_relocate_tower",
+                                         "tip_relocate_tower_controller", "topachievementBG", "topachievement"};
 
 }  // namespace
 
 void load() {
     loadStageSheet("notification_grunt.png", "notifications.plist");
     loadStageSheet("map_gui_badge.png", "map-hud.plist");
+    loadStageSheet("encyclopedia_card_polaroid_grunt.png", "encyclopedia.plist");
     GVExoSkeletonDataCache* cache = GVExoSkeletonDataCache::getInstance();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     for (const char* key : kSkeletonKeys) {

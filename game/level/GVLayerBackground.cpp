@@ -33,6 +33,16 @@ bool GVLayerBackground::init() {
     return true;
 }
 
+void GVLayerBackground::onEnter() {
+    engine::Layer::onEnter();
+    if (touchListener_) touchListener_->setEnabled(true);
+}
+
+void GVLayerBackground::onExit() {
+    if (touchListener_) touchListener_->setEnabled(false);
+    engine::Layer::onExit();
+}
+
 void GVLayerBackground::onTouchesBegan(const std::vector<engine::Touch*>&, engine::Event*) {
     dragged_ = false;
 }

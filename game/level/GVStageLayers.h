@@ -25,6 +25,11 @@ public:
     }
     ~GVLayerBackground() override;
     bool init() override;
+    // Its touch listener hears touches only while the layer is on screen: a
+    // stage that has left (still held until the next one takes the focus)
+    // takes no taps meant for the stage that followed it.
+    void onEnter() override;
+    void onExit() override;
 
     void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
     void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) override;

@@ -192,6 +192,7 @@ void DialogueSystem::startDialogue(const engine::ValueVector& lines, const bool&
     holdTime_ = 0.0f;
     keyHolds_ = 0;
     touchHolds_ = 0;
+    pressedSinceUpdate_ = false;
     newPortrait_ = false;
     leftBusy_ = rightBusy_ = containerBusy_ = textPending_ = false;
 
@@ -360,6 +361,7 @@ void DialogueSystem::buildAdvanceButton() {
     advanceButton_->setOnClick([this](GVFocus*) {
         if (leftBusy_ || rightBusy_ || containerBusy_ || hiding_) return;
         ++keyHolds_;
+        pressedSinceUpdate_ = true;
     });
     focus->addAllowedItem(advanceButton_);
     focus->setRestrictToAllowedItems(true);
@@ -756,6 +758,7 @@ void DialogueSystem::showLineText() {
 void DialogueSystem::onCoverTouchBegan() {
     if (leftBusy_ || rightBusy_ || containerBusy_ || hiding_) return;
     ++touchHolds_;
+    pressedSinceUpdate_ = true;
 }
 
 void DialogueSystem::onCoverTouch(engine::Touch* /*touch*/) {
@@ -778,6 +781,8 @@ void DialogueSystem::setHoldProgress(float progress) {
 
 void DialogueSystem::updateHold(float dt) {
     if (hiding_) return;
+    const bool tapped = pressedSinceUpdate_;
+    pressedSinceUpdate_ = false;
     if (keyHolds_ > 0 || touchHolds_ >= 1) {
         holdTime_ += dt;
         if (holdRing_ == nullptr) return;
@@ -801,7 +806,7 @@ void DialogueSystem::updateHold(float dt) {
         const float p = holdProgress_;
         setHoldProgress(p - p / 1.1f < 0.005f ? 0.0f : p / 1.1f);
     }
-    if (holdTime_ > 0.0f && (holdTime_ < tapThreshold_ || holdRing_ == nullptr)) showNextLine();
+    if ((holdTime_ > 0.0f || tapped) && (holdTime_ < tapThreshold_ || holdRing_ == nullptr)) showNextLine();
     holdTime_ = 0.0f;
 }
 

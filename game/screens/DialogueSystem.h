@@ -172,5 +172,8 @@ private:
     float holdTime_ = 0.0f;
     int32_t keyHolds_ = 0;
     int32_t touchHolds_ = 0;
+    // A press seen since the last update: one let go within the same frame
+    // (a quick click, a key stroke) never counts as held, yet is a tap.
+    bool pressedSinceUpdate_ = false;
     bool newPortrait_ = false;
 };

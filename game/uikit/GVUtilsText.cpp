@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <map>
 #include <new>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -197,6 +198,24 @@ engine::Label* GVUtils::addLabelShadow(engine::Label* label, const engine::Color
     return copy;
 }
 
+namespace {
+
+// A text key (capitals, digits and underscores, such as "UI_PAUSE_TITLE")
+// with no text in the table is shown to the player as it is: said once per
+// key, so a missing text is found without flooding the log. Anything else
+// passed through (a number, a name, a text already translated) is not a key.
+void reportMissingText(const std::string& key) {
+    const bool looksLikeKey =
+        key.size() > 2 && key.find('_') != std::string::npos && key.front() >= 'A' && key.front() <= 'Z' &&
+        key.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") == std::string::npos;
+    if (!looksLikeKey) return;
+    static std::set<std::string>* reported = new std::set<std::string>();
+    if (!reported->insert(key).second) return;
+    engine::log("GVUtils: no text for the key \"%s\"; the key is shown", key.c_str());
+}
+
+}  // namespace
+
 std::string GVUtils::localize(const std::string& key, const std::string& secondKey) {
     auto& texts = textTable();
     auto& lists = listTable();
@@ -215,7 +234,9 @@ std::string GVUtils::localize(const std::string& key, const std::string& secondK
             if (!picked.empty()) return picked;
         }
     }
-    return answer.empty() ? key : answer;
+    if (!answer.empty()) return answer;
+    reportMissingText(key);
+    return key;
 }
 
 std::string GVUtils::getLocalizedString(const std::string& key, const std::string& secondKey) {

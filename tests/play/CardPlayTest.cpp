@@ -2,8 +2,8 @@
 // the hand onto the grass beside the road in the build phase after the
 // first wave. The tower stands where the card was let go, the card comes
 // back on cooldown and the gold counter changes; a tap on the tower opens
-// its menu, and two taps on its sell button give the gold back in the same
-// wave.
+// its menu with its range ring, and two taps on its sell button give the
+// gold back in the same wave.
 
 #include "PlayThrough.h"
 
@@ -12,6 +12,11 @@ namespace {
 
 bool towerBlue(const unsigned char* p) { return p[2] > 150 && p[2] > p[1] + 60 && p[0] < 110; }
 bool heroGold(const unsigned char* p) { return p[0] > 170 && p[1] > 130 && p[1] < 190 && p[2] < 80; }
+// The pale rim of a range ring, drawn see-through over the grass: the grass
+// whitened (the grass itself is much darker in red and blue).
+bool ringRim(const unsigned char* p) {
+    return p[0] > 115 && p[0] < 180 && p[1] > 170 && p[1] < 220 && p[2] > 105 && p[2] < 160;
+}
 
 class CardPlayTest : public PlayThroughTest {
 protected:
@@ -81,6 +86,14 @@ TEST_F(CardPlayTest, TheArchersCardBuildsItsTowerWhichSellsBackInTheSameWave) {
     EXPECT_GT(changedAround(closed, 425, 250, 12), 0.3) << "no move button";
     EXPECT_GT(changedAround(closed, 352, 138, 15), 0.3) << "no first power-up button";
     EXPECT_GT(changedAround(closed, 436, 138, 15), 0.3) << "no second power-up button";
+    // The tower's range ring around it: the pale rim of its lower half on
+    // the grass, between the power-up buttons above and the sell and move
+    // buttons below.
+    const auto rimAround = [&](const Shot& s) {
+        return s.share((x - 60) / 1068, (y - 32) / designHeight(), (x + 55) / 1068, (y + 14) / designHeight(),
+                       ringRim);
+    };
+    EXPECT_GT(rimAround(shot()), 3 * rimAround(closed) + 0.01) << "no range ring around the tower";
     const Shot built = shot();
     clickDesign(365, 250);
     // Armed, the button shows the refund above it.

@@ -1,7 +1,10 @@
 // The wasteland's second stage seen through its window: it opens on its
 // intro comic, whose two pages a player finishes and turns with clicks; then
-// the scout and the captain talk in the opening dialogue, a click a line;
-// after its last line the dialogue goes and the stage is there to play.
+// the scout and the captain talk in the opening dialogue, a line a click (a
+// quick one, let go at once, counts too) or a stroke of Return; after its
+// last line the dialogue goes and the stage is there to play.
+
+#include <X11/keysym.h>
 
 #include <functional>
 
@@ -31,9 +34,13 @@ protected:
     bool secondPageShows() { return share(120, 200, 240, 60, fourthSky) > 0.5; }
     bool boxShows() { return share(0, 0, 1068, designHeight(), boxFace) > 0.04; }
     bool scoutShows() { return share(868, 400, 200, designHeight() - 400, scoutCoat) > 0.05; }
-    void tapMiddle() {
+    void tapMiddle(int holdMs = 80) {
         before_ = shot();
-        clickDesign(534, 300);
+        clickDesign(534, 300, holdMs);
+    }
+    void pressReturn() {
+        before_ = shot();
+        key(XK_Return);
     }
     // The box's lower half (its text) differs from the shot before the click.
     bool boxChanged() { return shot().changed(before_, 0.2, 0.75, 0.85, 0.95) > 0.002; }
@@ -68,22 +75,24 @@ TEST_F(DialoguePlayTest, TheIntroComicAndTheOpeningDialogueGoByClicks) {
         << "no opening dialogue after the comic";
     keep(shot(), "dialogue");
 
-    // Three lines, one click each. A click while the portraits or the box
-    // still move is not counted, so each waits for the box to settle; on a
-    // loaded machine a frame can stall past that wait, and then, as a
-    // player would, it clicks again.
-    const auto clickUntil = [&](const std::function<bool()>& answered) {
+    // Three lines: a quick click, then Return, then Return again. A press
+    // while the portraits or the box still move is not counted, so each
+    // waits for the box to settle; on a loaded machine a frame can stall
+    // past that wait, and then, as a player would, it presses again.
+    const auto pressUntil = [&](const std::function<void()>& press, const std::function<bool()>& answered) {
         for (int attempt = 0; attempt < 3; ++attempt) {
             if (!waitFor(20, [&] { return boxSettled(); })) return false;
-            tapMiddle();
+            press();
             if (waitFor(8, answered)) return true;
         }
         return false;
     };
-    for (int line = 0; line < 2; ++line) {
-        ASSERT_TRUE(clickUntil([&] { return boxChanged(); })) << "no line after line " << line + 1;
-    }
-    ASSERT_TRUE(clickUntil([&] { return !boxShows(); })) << "the dialogue does not end";
+    ASSERT_TRUE(pressUntil([&] { tapMiddle(0); }, [&] { return boxChanged(); }))
+        << "a quick click does not turn the first line";
+    ASSERT_TRUE(pressUntil([&] { pressReturn(); }, [&] { return boxChanged(); }))
+        << "Return does not turn the second line";
+    ASSERT_TRUE(pressUntil([&] { pressReturn(); }, [&] { return !boxShows(); }))
+        << "Return does not end the dialogue";
     const bool stageUp = waitFor(30, [&] { return stageShows(); });
     keep(shot(), "stage");
     EXPECT_TRUE(stageUp) << "the stage does not come up";

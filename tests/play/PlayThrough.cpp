@@ -342,11 +342,11 @@ void PlayThroughTest::button(bool down) {
     XSync(x_->display, False);
 }
 
-void PlayThroughTest::click(int x, int y) {
+void PlayThroughTest::click(int x, int y, int holdMs) {
     pointerTo(x, y);
     pause(50);
     button(true);
-    pause(80);
+    if (holdMs > 0) pause(holdMs);
     button(false);
 }
 
@@ -373,9 +373,9 @@ PlayThroughTest::WindowPoint PlayThroughTest::designPoint(double x, double y) {
     return {int(left + x * scale), int(top + y * scale)};
 }
 
-void PlayThroughTest::clickDesign(double x, double y) {
+void PlayThroughTest::clickDesign(double x, double y, int holdMs) {
     const WindowPoint at = designPoint(x, y);
-    click(at.x, at.y);
+    click(at.x, at.y, holdMs);
 }
 
 void PlayThroughTest::dragDesign(double x0, double y0, double x1, double y1, int holdMs) {

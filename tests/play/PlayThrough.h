@@ -70,12 +70,13 @@ protected:
     void keep(const Shot& shot, const std::string& what) const;
     std::string artefact(const std::string& what) const;
 
-    // Window pixels.
-    void click(int x, int y);
+    // Window pixels, the button held `holdMs` (0: let go at once, a quick
+    // click the program sees within one frame).
+    void click(int x, int y, int holdMs = 80);
     // A point of the game's design, in points from its top left. The design
     // is 1068 points wide and as tall as the window's shape at launch makes
     // it; a window resized later shows it whole, centred.
-    void clickDesign(double x, double y);
+    void clickDesign(double x, double y, int holdMs = 80);
     // Presses at the first point, moves as a finger would to the second and
     // lets go there after holding still for `holdMs`: window pixels, or
     // design points. A map dragged and let go at once coasts on.

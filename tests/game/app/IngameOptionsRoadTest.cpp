@@ -1,4 +1,7 @@
+#include "engine/2d/ProgressTimer.h"
 #include "game/level/GVLayerGUI.h"
+#include "game/powers/GVPowerCard.h"
+#include "game/powers/GVPowerController.h"
 #include "game/main/StageStart.h"
 #include "game/screens/VLOptionsGeneral.h"
 #include "game/screens/options/VLUIMenuBackground.h"
@@ -10,7 +13,8 @@ namespace {
 using test::countNear;
 
 // The sample stage "testland" 1 launched in place of the title screen, as
-// the program's stage option launches it, and paused by the Escape key.
+// the program's stage option launches it, and paused by the Escape key: the
+// cards' cooldowns wait with the stage.
 class IngameOptionsRoadTest : public test::FrontEndRoadTest {
 protected:
     static void SetUpTestSuite() {
@@ -29,8 +33,21 @@ TEST_F(IngameOptionsRoadTest, EscapePausesTheStageUnderTheOptionsAndClosingResum
     // The HUD has slid in and the first wave is on its way.
     launch_.host->runTurns(90);
     ASSERT_TRUE(stage->isPlaying());
+    // The fight has started the tactic cards' first cooldowns.
+    engine::ProgressTimer* cooldown = nullptr;
+    ASSERT_TRUE(runUntil(10, [&] {
+        for (GVPowerCard* card : stage->getLayerGUI()->getPowerController()->getCards()) {
+            engine::ProgressTimer* bar = card->getCooldownBar();
+            if (bar != nullptr && bar->isVisible() && !card->isCooldownWaiting() && bar->getPercentage() > 10.0f &&
+                bar->getPercentage() < 90.0f) {
+                cooldown = bar;
+            }
+        }
+        return cooldown != nullptr;
+    })) << "no card on its cooldown";
 
     pressEscape();
+    const float pausedAt = cooldown->getPercentage();
     auto* menu = dynamic_cast<VLOptionsGeneral*>(stage->getOptionsMenu());
     ASSERT_NE(menu, nullptr) << "Escape opens the options";
     EXPECT_EQ(menu->getMode(), "ingame");
@@ -38,6 +55,7 @@ TEST_F(IngameOptionsRoadTest, EscapePausesTheStageUnderTheOptionsAndClosingResum
     EXPECT_FALSE(stage->isPlaying()) << "the stage pauses under the menu";
     ASSERT_FALSE(menu->getPageButtons().empty());
     launch_.host->runTurns(30);  // the panel has faded in
+    EXPECT_FLOAT_EQ(cooldown->getPercentage(), pausedAt) << "a card's cooldown runs under the pause";
 
     {
         // The panel's parchment around its middle, and the chosen tab's
@@ -57,6 +75,8 @@ TEST_F(IngameOptionsRoadTest, EscapePausesTheStageUnderTheOptionsAndClosingResum
     ASSERT_TRUE(runUntil(1, [&] { return stage->getOptionsMenu() == nullptr; }))
         << "a second Escape closes the menu";
     EXPECT_TRUE(stage->isPlaying()) << "play resumes";
+    launch_.host->runTurns(10);
+    EXPECT_LT(cooldown->getPercentage(), pausedAt) << "the cooldown goes on after the pause";
     ASSERT_TRUE(runUntil(1, [&] {
         return stage->getLayerGUI()->getChildByName("GameMenuOptions") == nullptr;
     })) << "the menu has faded out and gone";

@@ -15,6 +15,7 @@
 #include "game/screens/DialogueSystem.h"
 #include "game/screens/NewCardScreenPopup.h"
 #include "game/uikit/GVUtils.h"
+#include "game/uikit/focus/GVFocusController.h"
 #include "tests/game/gameplay/GameplayTestSupport.h"
 
 namespace {
@@ -47,6 +48,21 @@ protected:
         sendTouch(director, finger, engine::EventTouch::EventCode::BEGAN, middle);
         frames(3);
         sendTouch(director, finger, engine::EventTouch::EventCode::ENDED, middle);
+        frames(2);
+    }
+    void quickTap() {
+        const engine::Vec2 middle(534, 300);
+        sendTouch(director, finger, engine::EventTouch::EventCode::BEGAN, middle);
+        sendTouch(director, finger, engine::EventTouch::EventCode::ENDED, middle);
+        frames(2);
+    }
+    // Return pressed for a frame and let go, through the stage's key tables.
+    void strokeReturn() {
+        constexpr int32_t kReturn = 10;
+        GVFocusController* focus = GVFocusController::getInstance();
+        focus->dispatchPress(focus->getCurrentContext(), kReturn, 0);
+        frames(1);
+        focus->dispatchRelease(focus->getCurrentContext(), kReturn, 0);
         frames(2);
     }
     void seconds(float time) { frames(static_cast<int>(time * 60 + 0.5f)); }
@@ -128,14 +144,16 @@ TEST_F(SampleStageDialogueTest, TheIntroComicTurnsOnTapsThenTheOpeningDialogueHo
     EXPECT_GT(count(canvas, pixels, {58, 30, 92}, 0, 1068), 500) << "the speech box";
     EXPECT_GT(count(canvas, pixels, {230, 120, 30}, 800, 1068), 100) << "the scout, at the right";
 
-    tap();
+    // A quick click, pressed and let go within one frame, turns the line as
+    // a tap does; so does each stroke of Return, line after line.
+    quickTap();
     seconds(1.0f);
     EXPECT_EQ(dialogue->getLineIndex(), 1);
-    tap();
+    strokeReturn();
     seconds(1.0f);
     EXPECT_EQ(dialogue->getLineIndex(), 2);
     EXPECT_FALSE(stage->isPlaying()) << "held until the last line has gone";
-    tap();
+    strokeReturn();
     seconds(0.5f);
     EXPECT_FALSE(dialogue->isActive());
     EXPECT_TRUE(stage->isPlaying());

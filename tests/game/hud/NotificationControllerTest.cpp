@@ -119,6 +119,26 @@ TEST_F(NotificationControllerTest, OpeningTheMiddleButtonClosesTheColumnUp) {
     EXPECT_FLOAT_EQ(first->getPositionY(), firstY);
 }
 
+// Ten new enemies in one wave: the column closes up so that its last button
+// stays above the hand of cards, its buttons evenly spaced and in order.
+TEST_F(NotificationControllerTest, ALongColumnClosesUpToStayInTheWindow) {
+    enter("testland", 1, 20);
+    const std::vector<std::string> keys{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"};
+    for (const std::string& key : keys) {
+        addEnemy(key);
+        controller->notifyNewEnemy(key);
+    }
+    const auto& buttons = controller->getButtons();
+    ASSERT_EQ(buttons.size(), keys.size());
+    EXPECT_GE(buttons.back()->getPositionY(), GVNotificationController::kLowestButtonY - 0.5f);
+    const float spacing = buttons[0]->getPositionY() - buttons[1]->getPositionY();
+    EXPECT_LT(spacing, GVNotificationController::kButtonSpacing);
+    EXPECT_GT(spacing, 20.0f) << "the buttons still show one by one";
+    for (size_t i = 1; i < buttons.size(); ++i) {
+        EXPECT_NEAR(buttons[i - 1]->getPositionY() - buttons[i]->getPositionY(), spacing, 1.0f) << i;
+    }
+}
+
 TEST_F(NotificationControllerTest, OldRecordsGainTheirWorldAndUnknownEnemiesStayTrue) {
     controller->loadShownRecord(ValueMap{
         {"enemies", Value(ValueMap{{"swamp_rat", Value(true)}, {"mystery", Value(true)},

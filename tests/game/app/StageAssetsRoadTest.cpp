@@ -1,0 +1,112 @@
+#include <memory>
+#include <string>
+
+#include "game/level/GVLayerIngameGUI.h"
+#include "game/main/StageStart.h"
+#include "game/screens/GVLoadingLayer.h"
+#include "game/towers/GVRange.h"
+#include "tests/game/app/FrontEndRoad.h"
+#include "tests/support/MissingAssetLog.h"
+
+namespace {
+
+// Every stage of the sample bundle and the title screen, played headless
+// from one launch as a player reaches them, ask for nothing the bundle
+// lacks: each loader logs what it cannot find, and any such line fails.
+class StageAssetsRoadTest : public test::FrontEndRoadTest {
+protected:
+    static void SetUpTestSuite() {
+        lines_ = std::make_unique<test::LogLines>();
+        FrontEndRoadTest::SetUpTestSuite();
+    }
+    static void TearDownTestSuite() {
+        FrontEndRoadTest::TearDownTestSuite();
+        lines_.reset();
+    }
+
+    // The stage once it plays, its first wave called and a few seconds of
+    // it run, with every kind of range circle shown once; null when it
+    // does not come.
+    static GVGameplayScene* playFirstSeconds(const std::function<void()>& open) {
+        engine::Scene* before = running();
+        open();
+        GVGameplayScene* stage = nullptr;
+        const bool built = runUntil(30, [&] {
+            stage = dynamic_cast<GVGameplayScene*>(running());
+            return stage != nullptr && stage != before && stage->getLayerGUI() != nullptr &&
+                   (stage->isPlaying() || find<GVComic>(stage) != nullptr);
+        });
+        if (!built) return nullptr;
+        // A stage that opens on its comic plays once the comic is read.
+        readComic(stage);
+        if (!runUntil(10, [&] { return stage->isPlaying(); })) return nullptr;
+        if (!stage->isTutorial()) stage->launchNextWave();
+        if (GVRange* circle = stage->getLayerIngameGUI()->getRangeCircle()) {
+            for (const char* kind : {"range", "range_min", "range_min_red", "red_color"}) {
+                circle->show(150, 105, kind, engine::Vec2(300, 300));
+            }
+            circle->hide();
+        }
+        launch_.host->runTurns(180);
+        return stage;
+    }
+
+    // The missing-asset lines logged since the last check, which fail the
+    // test; gtest's own report of them is left out of the next check.
+    static void expectNothingMissing(const std::string& where) {
+        EXPECT_EQ(lines_->takeMissingAssets(), "") << where;
+        lines_->take();
+    }
+
+    static std::unique_ptr<test::LogLines> lines_;
+};
+
+std::unique_ptr<test::LogLines> StageAssetsRoadTest::lines_;
+
+struct StageCase {
+    const char* world;
+    int stage;
+    // The sample world is opened as the program's stage option opens it;
+    // the campaign's stages through the loading doors, as from the map.
+    bool byStageOption;
+};
+
+constexpr StageCase kStages[] = {
+    {"wasteland", 2, false}, {"wasteland", 3, false}, {"wasteland", 4, false}, {"wasteland", 5, false},
+    {"wasteland", 6, false}, {"testland", 1, true},   {"testland", 2, true},   {"testland", 3, true},
+};
+
+// One launch for the whole table: the title screen, a new game's first
+// stage (the lessons), then each stage opened from the one before.
+TEST_F(StageAssetsRoadTest, TheTitleScreenAndEverySampleStageMissNothing) {
+    ASSERT_NE(titleScreen(8), nullptr) << "the title screen does not come";
+    launch_.host->runTurns(30);
+    expectNothingMissing("the title screen");
+
+    GameSave::getInstance()->deleteSlot(1);
+    GVGameplayScene* lessons = playFirstSeconds([] { chooseSlot(1); });
+    ASSERT_NE(lessons, nullptr) << "a new game does not open the first stage";
+    EXPECT_TRUE(lessons->isTutorial());
+    expectNothingMissing("the first stage's lessons");
+
+    for (const StageCase& c : kStages) {
+        const GVGameplayScene* stage = playFirstSeconds([&c] {
+            if (c.byStageOption) {
+                engine::Director::getInstance()->replaceScene(velmora::makeStageScene(c.world, c.stage));
+                return;
+            }
+            const engine::ValueMap params{
+                {"world", engine::Value(c.world)},
+                {"level", engine::Value(c.stage)},
+                {"challenge_data", engine::Value(engine::ValueMap{{"challenge_mode", engine::Value("")}})},
+            };
+            if (GVLoadingLayer* doors = GVLoadingLayer::create(kSceneGameplay, kSceneGameplay, params, true, true)) {
+                running()->addChild(doors, 1000);
+            }
+        });
+        ASSERT_NE(stage, nullptr) << c.world << " " << c.stage << " does not play";
+        expectNothingMissing(std::string(c.world) + " " + std::to_string(c.stage));
+    }
+}
+
+}  // namespace
