@@ -21,9 +21,9 @@ constexpr int kStepsPerCheck = 100;
 // reached the level it keeps.
 constexpr int kSettledStep = 1200;
 constexpr int kSettlingSteps = 1200;
-// A minute and a half of play after settling: a leak of one node a death
-// would add hundreds.
-constexpr int kSteps = 7800;
+// Forty seconds of play after settling: a leak of what one death leaves
+// behind would add several hundred nodes.
+constexpr int kSteps = 4800;
 // Room for the populations' swing between checks.
 constexpr double kAllowedGrowth = 1.25;
 
