@@ -7,6 +7,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
 #include "engine/base/Value.h"
 #include "engine/base/Vector.h"
 #include "game/bullets/GVBullet.h"
@@ -76,6 +77,12 @@ uint64_t bitsOf(float value) {
     uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof(bits));
     return bits;
+}
+
+int countNodes(const engine::Node* node) {
+    int count = 1;
+    for (const engine::Node* child : node->getChildren()) count += countNodes(child);
+    return count;
 }
 
 void drainPool() { engine::PoolManager::getInstance()->getCurrentPool()->clear(); }
@@ -179,7 +186,11 @@ void StageAtScale::fireArrows(int count) {
     }
 }
 
-void StageAtScale::step() { scene_->fixedUpdate(GVGameplayScene::FIXED_STEP * 1.001f); }
+void StageAtScale::step() {
+    // The Director's update without its drawing: the scene's passes and the
+    // engine's actions, which end every death, fade and effect on the stage.
+    engine::Director::getInstance()->getScheduler()->update(GVGameplayScene::FIXED_STEP * 1.001f);
+}
 
 void StageAtScale::keepUp() {
     if (scene_ == nullptr) return;
@@ -224,6 +235,15 @@ int StageAtScale::countBullets() const {
         if (bullet != nullptr && bullet->isInitialised()) ++count;
     }
     return count;
+}
+
+int StageAtScale::countStageNodes() const {
+    engine::Node* world = scene_ != nullptr ? scene_->getWorldContainer() : nullptr;
+    return world != nullptr ? countNodes(world) : 0;
+}
+
+int StageAtScale::countGameObjects() const {
+    return scene_ != nullptr ? static_cast<int>(scene_->getGameObjects().size()) : 0;
 }
 
 uint64_t StageAtScale::digest() const {

@@ -36,7 +36,9 @@ public:
     // Seeds the game's random source, makes the stage the running scene and
     // fills it; false when the stage did not load.
     bool start(const Scale& scale, uint32_t seed);
-    // One fixed step of the simulation.
+    // One frame's update without the drawing: one fixed step of the
+    // simulation (two once in a thousand calls) and the engine's actions
+    // (death animations, the fading of bodies and decals, effects' ends).
     void step();
     void keepUp();
     // The stage leaves the Director; later calls do nothing.
@@ -47,6 +49,12 @@ public:
     int countSoldiers() const;
     int countBullets() const;
     int countTowers() const { return static_cast<int>(towers_.size()); }
+    // Every node under the stage's world (tile map, background, decals,
+    // entities, top layer and the in-game interface), the stage's layers
+    // included: what a leak of left-behind objects makes grow.
+    int countStageNodes() const;
+    // The scene's list of registered game objects.
+    int countGameObjects() const;
     // Every unit's position and health, in list order, hashed.
     uint64_t digest() const;
 

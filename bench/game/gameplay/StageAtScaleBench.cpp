@@ -2,7 +2,9 @@
 // the road, 40 towers (archers and barracks in turn, soldiers out) and about
 // 300 arrows in flight, topped up every few steps outside the timing.
 //
-// BM_StageAtScaleStep: one fixed step of the simulation, nothing drawn.
+// BM_StageAtScaleStep: one frame's update (the fixed step of the simulation
+// and the engine's actions, which end deaths, fades and effects), nothing
+// drawn.
 // BM_StageAtScaleFrame: one whole frame as the Director runs it headless
 // (through a view that presents nothing): the step, the actions, the visit
 // of the scene and its render through the GPU stand-in on llvmpipe.
@@ -11,7 +13,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "StageAtScale.h"
@@ -105,5 +109,72 @@ void BM_StageAtScaleFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_StageAtScaleFrame)->Unit(benchmark::kMicrosecond);
+
+// The process's resident memory in MB, from the kernel's page counts; 0
+// where they cannot be read.
+double residentMegabytes() {
+    std::FILE* file = std::fopen("/proc/self/statm", "r");
+    if (file == nullptr) return 0.0;
+    long pages = 0;
+    long resident = 0;
+    const bool read = std::fscanf(file, "%ld %ld", &pages, &resident) == 2;
+    std::fclose(file);
+    return read ? static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0) : 0.0;
+}
+
+// A long stage at scale in one run: the mean cost of one step over its
+// first thousand steps and over its last thousand, so that what builds up
+// over a long stage shows as their ratio. The populations are those at the
+// end; "nodes" counts everything on the stage's layers, "objects" the
+// scene's registered game objects. Resident memory is read at the step the
+// early steps have settled by and at the end.
+constexpr int kLongRunSteps = 20000;
+constexpr int kWindow = 1000;
+constexpr int kSettledStep = 5000;
+
+void BM_StageAtScaleLongRun(benchmark::State& state) {
+    if (!ready()) {
+        state.SkipWithError("no headless GPU");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        stage_scale::StageAtScale stage;
+        if (!stage.start(stage_scale::Scale{}, kSeed)) {
+            state.SkipWithError("the sample stage did not load");
+            return;
+        }
+        Clock::duration early{};
+        Clock::duration late{};
+        double settledMemory = 0.0;
+        int earlyNodes = 0;
+        for (int step = 1; step <= kLongRunSteps; ++step) {
+            if (step % kStepsPerTopUp == 0) stage.keepUp();
+            const Clock::time_point begin = Clock::now();
+            stage.step();
+            const Clock::duration spent = Clock::now() - begin;
+            if (step <= kWindow) early += spent;
+            if (step > kLongRunSteps - kWindow) late += spent;
+            if (step == kWindow) earlyNodes = stage.countStageNodes();
+            if (step == kSettledStep) settledMemory = residentMegabytes();
+        }
+        const auto meanMs = [](Clock::duration total) {
+            return std::chrono::duration<double, std::milli>(total).count() / kWindow;
+        };
+        state.counters["early_ms"] = meanMs(early);
+        state.counters["late_ms"] = meanMs(late);
+        state.counters["late_to_early"] = meanMs(late) / meanMs(early);
+        state.counters["rss_5k_mb"] = settledMemory;
+        state.counters["rss_20k_mb"] = residentMegabytes();
+        state.counters["enemies"] = stage.countEnemies();
+        state.counters["bullets"] = stage.countBullets();
+        state.counters["soldiers"] = stage.countSoldiers();
+        state.counters["towers"] = stage.countTowers();
+        state.counters["nodes_1k"] = earlyNodes;
+        state.counters["nodes"] = stage.countStageNodes();
+        state.counters["objects"] = stage.countGameObjects();
+    }
+}
+BENCHMARK(BM_StageAtScaleLongRun)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

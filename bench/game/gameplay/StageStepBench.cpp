@@ -2,7 +2,8 @@
 // enemies: the stage is built by the scene's own stage start (tile map,
 // level, holders, HUD, lives), then 500 of the stage's "grunt" enemies are
 // spread over the path's lanes and nodes. Each step runs every object's
-// update, the wave list and the world step, and the end-of-stage check.
+// update, the wave list and the world step, and the end-of-stage check,
+// with the engine's actions, which end deaths and fade bodies and decals.
 // Enemies that escape cost lives, so the stage is given lives enough to
 // stay in play; every 1000 steps the enemies are put back. Nothing is
 // drawn: the figure is the simulation alone.
@@ -17,6 +18,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Configuration.h"
 #include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Renderer.h"
 #include "game/gameplay/GVGameplayScene.h"
@@ -90,6 +92,7 @@ void BM_SampleStageFixedStep(benchmark::State& state) {
     // Slightly more than one step of frame time: one step a call (two once
     // in a thousand calls).
     const float frame = GVGameplayScene::FIXED_STEP * 1.001f;
+    engine::Scheduler* scheduler = director->getScheduler();
     int sinceReset = 0;
     for (auto _ : state) {
         if (++sinceReset == 1000) {
@@ -100,7 +103,7 @@ void BM_SampleStageFixedStep(benchmark::State& state) {
             sinceReset = 0;
             state.ResumeTiming();
         }
-        scene->fixedUpdate(frame);
+        scheduler->update(frame);
     }
     state.counters["enemies"] = static_cast<double>(enemies.size());
     state.counters["playing"] = scene->isPlaying() ? 1 : 0;
