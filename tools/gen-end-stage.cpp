@@ -13,7 +13,8 @@
 // when they are built.
 //   animations/<key>_animations.plist: the reveal's skeletons, each one or
 //     two parts of that sheet: the star glow, the defeat skull, the
-//     challenge helmet, the won and empty stars, their sparks, the
+//     challenge helmet, the won and empty stars, the won stars that bring
+//     cards or plutonium (with their badge), their sparks, the
 //     confetti, the XP bonus button's shine and sparks, and the card row's
 //     max-level glow, level-up glow, bolt burst and level-up sparks.
 //
@@ -36,6 +37,7 @@ using pixel_art::Rgba;
 using pixel_art::shade;
 using skeleton_plist::Animation;
 using skeleton_plist::Placed;
+using skeleton_plist::Pose;
 using skeleton_plist::skeletonPlist;
 using skeleton_plist::burst;
 using skeleton_plist::pulse;
@@ -322,6 +324,30 @@ void writeSkeletons(const std::string& directory) {
         write(s.emptyKey, skeletonPlist({"victory_star_empty"},
                                         {still("idle", 0.1, {{"victory_star_empty", s.scale, s.scale, 0, 0}}), empty}));
     }
+    // A star that brings a reward of the stage carries its badge on its
+    // lower right: a card for the card rewards, the gem for plutonium. The
+    // "only" stars bring that reward alone; they look the same.
+    const struct {
+        const char* key;
+        double dx, dy;
+        const char* badge;
+    } rewardStars[] = {{"leftstarcards", 11, -1, "victory_star_card"},
+                       {"leftstarcardsonly", 11, -1, "victory_star_card"},
+                       {"midstarcards", 0, 0, "victory_star_card"},
+                       {"midstarcardsonly", 0, 0, "victory_star_card"},
+                       {"rightstarplutonium", -14, -1, "victory_rewards_icons_0003"},
+                       {"rightstarplutoniumonly", -14, -1, "victory_rewards_icons_0003"}};
+    for (const auto& r : rewardStars) {
+        Animation in = tween("starIn", "victory_star", {"victory_star", 1.6, 1.6, r.dx, r.dy, 0.2},
+                             {"victory_star", 0.9, 0.9, r.dx, r.dy}, 5, 0.04);
+        in.frames.push_back({0.08, {{"victory_star", 1, 1, r.dx, r.dy}}});
+        for (Pose& pose : in.frames) {
+            const Placed star = pose.parts.front();
+            pose.parts.push_back({r.badge, 0.6 * star.sx, 0.6 * star.sy, star.x + 22 * star.sx,
+                                  star.y - 20 * star.sy, star.alpha});
+        }
+        write(r.key, skeletonPlist({"victory_star", r.badge}, {in}));
+    }
     write("button_xp_effect", skeletonPlist({"button_xp_effect"},
                                             {pulse("run", "button_xp_effect", 0, 0, 0.08, 0.6, 10, 0.08)}));
     write("XPsparks", skeletonPlist({"victory_xp_sparks"},
@@ -360,6 +386,7 @@ int main(int argc, char** argv) {
     frames.push_back({"victory_starglow.png", starGlowImage()});
     frames.push_back({"victory_star.png", starImage(kGold)});
     frames.push_back({"victory_star_empty.png", starImage(Rgba{0.25, 0.25, 0.3, 1})});
+    frames.push_back({"victory_star_card.png", boxPanel(24, 32, kBone)});
     frames.push_back({"victory_currencies_container.png", panelImage(300, 56)});
     frames.push_back({"victory_rewards_icons_0001.png", disc(40, kBlue, kBone)});
     frames.push_back({"victory_rewards_icons_0003.png", gem(40)});

@@ -173,6 +173,9 @@ public:
     void maskBodyPart(const std::string& part);
     void unmaskBodyPart(const std::string& part, bool alsoCreatedObjects);
     void setMaskedPartsOpacity(float factor);
+    // Hands a gauge's value (0 to 1) to a skeletal body's fill parts;
+    // other bodies have none and ignore it.
+    void setBodyFillValue(float value);
     GVNodeAnimatedByLayers* getLayeredBody() const { return layeredBody; }
     GVExoSkeletonNode* getExoSkeleton() const { return exoSkeleton; }
 

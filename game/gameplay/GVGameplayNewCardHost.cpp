@@ -2,6 +2,7 @@
 
 #include "engine/2d/Scene.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/meta/GameTutorial.h"
 
 void GVGameplayNewCardHost::install() {
     static bool installed = false;
@@ -31,4 +32,6 @@ void GVGameplayNewCardHost::addAnnouncementNode(engine::Node* node, int zOrder) 
 void GVGameplayNewCardHost::endAnnouncements() {
     stage_->setMenuShown(false);
     stage_->resumeGame(true);
+    GameTutorial* lessons = GameTutorial::getInstance();
+    if (stage_->isTutorial() && lessons->isActive()) lessons->onPopupClosed();
 }

@@ -693,6 +693,15 @@ private:
 
     // The fight phase of a launched wave.
     void startFightPhase();
+    void offerHarpooners();
+
+public:
+    // The third wasteland stage lends the harpooners for its second wave,
+    // outside challenges, to a player who has not unlocked them yet.
+    static bool lendsHarpooners(const std::string& challenge, const std::string& world, int stage,
+                                int wave, bool unlocked);
+
+private:
     // Opens the new-card pop-up for `cardId` on the HUD; `onClose` runs
     // with the id when it closes.
     void openNewCardPopup(const std::string& cardId,

@@ -77,7 +77,13 @@ bool GVGameplayScene::canSelectHero() {
             return false;
         }
     }
-    // The stage has no card hand: the hero's own flags decide.
+    // The hero answers through its card: while the card is out of play
+    // (hidden, held back or greyed) the shoulder buttons leave the hero be.
+    // A stage without a hand leaves it to the hero's own flags.
+    if (GVPowerController* hand = layerGUI ? layerGUI->getPowerController() : nullptr) {
+        GVPowerCard* card = hand->getHeroCard();
+        if (card == nullptr || !card->isPlayable()) return false;
+    }
     GVUnit* hero = layerEntities ? layerEntities->getHero() : nullptr;
     return hero != nullptr && hero->getCanBeSelected() && !hero->isDead();
 }

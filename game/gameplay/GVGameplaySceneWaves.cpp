@@ -280,10 +280,25 @@ void GVGameplayScene::startFightPhase() {
     towerCardPlayed = false;
     queueTips(currentWaveNumber, "onFight");
     getEventDispatcher()->dispatchCustomEvent("on_fight");
+    offerHarpooners();
     preWave = false;
     powerUpBought_ = false;
     if (layerGUI) layerGUI->showWavePhase(false);
     closeTowerMenu();
+}
+
+bool GVGameplayScene::lendsHarpooners(const std::string& challenge, const std::string& world,
+                                      int stage, int wave, bool unlocked) {
+    return challenge.empty() && world == "wasteland" && stage == 3 && wave == 2 && !unlocked;
+}
+
+void GVGameplayScene::offerHarpooners() {
+    if (!lendsHarpooners(challengeMode, worldName, stageIndex, currentWaveNumber,
+                         CardManager::getInstance()->isCardUnlocked("tactic_harpooners"))) {
+        return;
+    }
+    GVPowerController* hand = layerGUI ? layerGUI->getPowerController() : nullptr;
+    if (hand != nullptr) hand->addHarpoonersCard();
 }
 
 void GVGameplayScene::showPreWave() {

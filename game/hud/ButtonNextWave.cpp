@@ -44,6 +44,10 @@ void playSound(const char* name) {
     }
 }
 
+bool lessonRuns(GVGameplayScene* scene) {
+    return scene != nullptr && scene->isTutorial() && GameTutorial::getInstance()->isActive();
+}
+
 GVPowerController* handOf(GVGameplayScene* scene) {
     if (scene == nullptr || scene->getLayerGUI() == nullptr) return nullptr;
     return scene->getLayerGUI()->getPowerController();
@@ -175,7 +179,7 @@ void ButtonNextWave::touch(engine::Ref* /*sender*/, int type) {
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     // The tutorial's hint on the button steps aside while a finger is on it.
     GameTutorial* tutorial = GameTutorial::getInstance();
-    const bool lesson = scene && scene->isTutorial() && tutorial->isActive();
+    const bool lesson = lessonRuns(scene);
     using TouchType = engine::ui::Widget::TouchEventType;
     if (lesson && type == static_cast<int>(TouchType::BEGAN)) tutorial->onNextWavePressed(true);
     if (lesson && type == static_cast<int>(TouchType::CANCELED)) tutorial->onNextWavePressed(false);
@@ -217,8 +221,10 @@ void ButtonNextWave::firstTap(GVGameplayScene* scene) {
     }
     setImages("next_wave_button_0003.png", "next_wave_button_0004.png");
     armed_ = true;
-    // During the tutorial its own hint guides the player instead.
-    const bool tutorialRuns = scene && scene->isTutorial() && GameTutorial::getInstance()->isActive();
+    // During the tutorial its own hint guides the player instead, and
+    // steps aside while the button waits for its second tap.
+    const bool tutorialRuns = lessonRuns(scene);
+    if (tutorialRuns) GameTutorial::getInstance()->setWaveHintHidden(true);
     if (!tutorialRuns && !warned_ && !(skillsDone && buildDone)) {
         warned_ = true;
         armed_ = false;
@@ -261,8 +267,10 @@ void ButtonNextWave::showWarnings(bool skillsDone, bool buildDone) {
 }
 
 void ButtonNextWave::reset(bool fromHide) {
-    (void)fromHide;
     setImages("next_wave_button_0001.png", "next_wave_button_0002.png");
+    if (armed_ && !fromHide && !hiding_ && lessonRuns(GVUtils::getGameplayScene())) {
+        GameTutorial::getInstance()->setWaveHintHidden(false);
+    }
     armed_ = false;
     callBubble_->setOpacity(0);
     noBuildIcon_->setOpacity(0);

@@ -21,7 +21,8 @@ const std::vector<std::string> kSkeletons = {
     "midblackstar",  "leftblackstar", "rightblackstar",   "leftstar",
     "midstar",       "rightstar",     "XPsparks",         "button_xp_effect",
     "confetti",      "lvlupfx",       "cardlvlup_effect", "bolt_currency",
-    "deck_card_level_bar_green"};
+    "deck_card_level_bar_green", "leftstarcards", "leftstarcardsonly", "midstarcards",
+    "midstarcardsonly", "rightstarplutonium", "rightstarplutoniumonly"};
 
 // The first of the names the search paths find, or nothing.
 std::string findFile(std::initializer_list<std::string> names) {

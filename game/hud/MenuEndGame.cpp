@@ -17,6 +17,7 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/EndStageActions.h"
 #include "game/hud/EndStageArt.h"
+#include "game/hud/EndStageStars.h"
 #include "game/hud/EndStageServices.h"
 #include "game/hud/GameMenuPauseConfirm.h"
 #include "game/hud/MenuEndGameBoosters.h"
@@ -294,10 +295,6 @@ void MenuEndGame::createMenu() {
             if (upgrades != rewards.end() && upgrades->second.getType() == Value::Type::MAP) {
                 upgradeCards = upgrades->second.asValueMap();
             }
-            createStars();
-            stageXp = intAt(rewards, "xp") + intAt(rewards, "extra_xp");
-            plutoniumReward = intAt(rewards, "plutonium");
-            createRewardsPanel();
             ValueVector wonCards;
             for (const auto& [key, card] : scene->getIngameNewCards()) {
                 (void)key;
@@ -306,8 +303,12 @@ void MenuEndGame::createMenu() {
                 wonCards.push_back(Value(ValueMap{{"type", card}, {"amount", Value(1)}, {"new", Value(true)}}));
             }
             // The cards the stage gave are shown once more in the rewards
-            // recap on the way out.
+            // recap on the way out; the stars show that they bring them.
             if (!wonCards.empty()) rewardList.push_back(Value(ValueMap{{"cards", Value(wonCards)}}));
+            createStars();
+            stageXp = intAt(rewards, "xp") + intAt(rewards, "extra_xp");
+            plutoniumReward = intAt(rewards, "plutonium");
+            createRewardsPanel();
             createXpBonusButton();
             saveResult();
         }
@@ -348,11 +349,13 @@ void MenuEndGame::createStars() {
     const Vec2 mid = midBlackStar->getPosition();
     const Vec2 left = leftBlackStar->getPosition();
     const Vec2 right = rightBlackStar->getPosition();
-    midStar = place("midstar", mid);
+    const end_stage_stars::Names names =
+        end_stage_stars::forRewards(stars, static_cast<int>(rewardList.size()));
+    midStar = place(names.mid.c_str(), mid);
     midStarSparks = place("victory_sparks", mid + Vec2(-45, 49));
-    leftStar = place("leftstar", left + Vec2(-11, 1));
+    leftStar = place(names.left.c_str(), left + Vec2(-11, 1));
     leftStarSparks = place("victory_sparks", left + Vec2(-45, 49));
-    rightStar = place("rightstar", right + Vec2(14, 1));
+    rightStar = place(names.right.c_str(), right + Vec2(14, 1));
     rightStarSparks = place("victory_sparks", right + Vec2(-40, 52));
     for (GVGameObject* hidden : {midStar, midStarSparks, leftStar, leftStarSparks, rightStar, rightStarSparks}) {
         hidden->setVisible(false);

@@ -94,6 +94,9 @@ void GVLayerEntities::createHero() {
     if (unit == nullptr) return;
     unit->setSkillList(cards->getCardSkillsData(card, false));
     unit->setHero(true);
+    // Made before it was the hero, the unit fills its card's bar only now.
+    unit->resetHealthBars();
+    unit->updateHealthBars();
     hero_ = unit;
     addToArmyList(unit);
     if (unit->getParent() == nullptr) addChild(unit);

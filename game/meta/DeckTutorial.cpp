@@ -507,6 +507,24 @@ void DeckTutorial::onCardEquipped(const Vec2& closePos) {
     });
 }
 
+void DeckTutorial::onCardUpgraded(const Vec2& closePos) {
+    if (kind_ != KindTwo || step_ != 7) return;
+    removeSpotlight();
+    target_ = closePos;
+    placeHand(closePos + Vec2(90, -25), true);
+    hideTooltip();
+    step_ = 9;
+    GameSave* save = GameSave::getInstance();
+    save->setSavePending(true);
+    save->save();
+}
+
+void DeckTutorial::endCardInfoStep() {
+    if (step_ != 11) return;
+    removeHand();
+    step_ = 0;
+}
+
 void DeckTutorial::onDeckBuilderClosed() {
     if (step_ != 27) return;
     step_ = 15;

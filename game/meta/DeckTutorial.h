@@ -83,8 +83,14 @@ public:
     void showBoosterToEquip(engine::Vec2 slotPos);
     void onBoosterSlotTouched();
     void onBoosterConfirm();
-    // The card-upgrade lesson's reports; no lesson reaches their steps.
+    // The card-upgrade lesson's reports (kind 2). No lesson of the map
+    // starts it, so they act only for a lesson set at their steps.
     void onButtonUpgradeExit() {}
+    // At step 7: the card was levelled up; the hand points beside the card
+    // pop-up's close button (world point) and the lesson waits at step 9.
+    void onCardUpgraded(const engine::Vec2& closePos);
+    // At step 11: the card pop-up closed; the hand goes and the step ends.
+    void endCardInfoStep();
 
     // --- Queries ---
     bool isActive() const { return step_ != 0; }
@@ -125,6 +131,11 @@ public:
 
     // A fresh tutorial for each test: the lesson state is dropped.
     static void resetInstanceForTesting();
+    // Puts the lesson at a step of a kind no map lesson starts.
+    void setLessonForTesting(int kind, int step) {
+        kind_ = kind;
+        step_ = step;
+    }
 
 private:
     DeckTutorial();

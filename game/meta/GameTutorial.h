@@ -64,11 +64,18 @@ public:
     // A tap on the cover or a confirming key: the next script entry.
     void continueTutorial();
     void onDialogueEnded();
+    // The unlock announcement closed over the stage: the lessons go on as
+    // after a dialogue.
+    void onPopupClosed() { onDialogueEnded(); }
     // Each answers whether the tutorial holds play; the scene then leaves
     // its own pause or resume alone.
     bool pauseTutorial();
     bool resumeTutorial();
+    // At the next-wave steps the hint on the button (pointing hand and
+    // tooltip) steps aside while a finger is on the button...
     void onNextWavePressed(bool pressed);
+    // ...and while the button is armed, until it is disarmed.
+    void setWaveHintHidden(bool hidden) { onNextWavePressed(hidden); }
 
     // --- Queries of the hand, the hero and the towers ---
     bool isWaitingTowerDrop() const { return step_ == 1 || step_ == 7; }

@@ -201,7 +201,7 @@ void GVCOMine::detonate() {
                                     forceRealPosition);
     }
     spawnHitEffects();
-    if (auto* layer = dynamic_cast<GVMineLayer*>(caller.get())) layer->onMineDetonated();
+    if (auto* layer = dynamic_cast<GVMineLayer*>(caller.get())) layer->onMineExploded();
     removeSelf();
 }
 

@@ -11,7 +11,7 @@ class GVUnit;
 class GVMineLayer {
 public:
     virtual ~GVMineLayer() = default;
-    virtual void onMineDetonated() = 0;
+    virtual void onMineExploded() = 0;
 };
 
 // A mine lies on the stage, arms itself at the end of its start animation

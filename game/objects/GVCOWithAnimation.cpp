@@ -13,6 +13,7 @@
 #include "game/level/PathAndLane.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
+#include "game/skills/unit/GVSkillUnitPet.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
@@ -250,10 +251,10 @@ void GVCOWithAnimation::spawnUnitEffect(const ValueMap& description) {
         const std::string id = pet.asString();
         if (credited == nullptr) {
             engine::log("Animated effect: no caller to add the pet \"%s\" to", id.c_str());
-        } else if (credited->getSkill(id) == nullptr) {
-            engine::log("Animated effect: the caller has no pet skill \"%s\"", id.c_str());
+        } else if (auto* pets = dynamic_cast<GVSkillUnitPet*>(credited->getSkill(id))) {
+            pets->addPets({unit});
         } else {
-            engine::log("Animated effect: pet skills cannot adopt units yet (\"%s\")", id.c_str());
+            engine::log("Animated effect: the caller has no pet skill \"%s\"", id.c_str());
         }
     }
     if (!valueAt(description, "not_is_soldier").asBool()) {

@@ -176,6 +176,7 @@ bool GVPowerCard::init(const std::string& cardId, const Vec2& position, bool /*f
     createSpotlight();
     if (isOnTowerCard()) createTowerGhost();
     createTouchListener();
+    registerCursorListener();
     createFocusPart();
     return true;
 }
@@ -648,18 +649,33 @@ void GVPowerCard::consume() {
 void GVPowerCard::selectPower() {
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     if (scene == nullptr) return;
-    // Held while the previous owner's action is cancelled, so that its
-    // cancel does not bring the hand back up under this selection.
-    GVPowerController* controller = hand();
-    if (controller) controller->setSelectionInProgress(true);
-    GVGameplayActions::getInstance()->startAction(GVGameplayActions::Power, this, {});
-    if (controller) controller->setSelectionInProgress(false);
-    scene->setSelectedObject(this);
-    select();
+    const bool cursor =
+        GVFocusController::getInstance()->getInputMode() != GVFocusController::kInputTouch;
+    if (isOnTowerCard() || (cursor && ready)) {
+        // Held while the previous owner's action is cancelled, so that its
+        // cancel does not bring the hand back up under this selection.
+        GVPowerController* controller = hand();
+        if (controller) controller->setSelectionInProgress(true);
+        GVGameplayActions::getInstance()->startAction(GVGameplayActions::Power, this, {});
+        if (controller) controller->setSelectionInProgress(false);
+        scene->setSelectedObject(this);
+        select();
+        if (cursor) aimAtCursor();
+    } else if (GVUnit* unit = findUnitIfAny()) {
+        // A touch on a card (or a card cooling down) shows what it brought.
+        scene->setSelectedObject(unit);
+    } else {
+        scene->setSelectedObject(this);
+        select();
+    }
     showHighlight();
 }
 
 void GVPowerCard::deselectPower() {
+    if (aimingAtCursor) {
+        aimingAtCursor = false;
+        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->hideRange();
+    }
     if (!isSelected()) return;
     setSelected(false);
     highlightReleasable = true;

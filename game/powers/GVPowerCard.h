@@ -20,6 +20,7 @@ class Touch;
 
 class GameTutorial;
 class GVHealthBar;
+class GVUnit;
 class ShadowLayer;
 class TowerGhost;
 
@@ -108,6 +109,10 @@ public:
     void press();
     // Ready, allowed and drawn enabled.
     bool isPlayable() const;
+    // The card's next unit in play, for unit and object cards (null for
+    // others, or with none in play): each call moves on to the next one,
+    // a squad counting once.
+    GVUnit* findUnitIfAny();
 
     // --- Focus navigation ---
     // Whether a click on the focused card may act: not while it is dragged
@@ -226,6 +231,14 @@ private:
     void dragTo(engine::Touch* touch);
     void dragTower(engine::Touch* touch, const engine::Vec2& world);
     void dragTactic(const engine::Vec2& world, const engine::Vec2& scenePoint);
+    void showSpotlightAt(const engine::Vec2& scenePoint);
+    // A card selected under the cursor aims where the cursor is: a tower
+    // card's ghost, or a tactic's range circle with the slow motion, the
+    // dimmed hand and the spotlight. The cursor's moves keep it there.
+    void aimAtCursor();
+    void registerCursorListener();
+    // The lesson keeps a drop off its target point at its drop steps.
+    static bool lessonRefusesPoint(engine::Vec2 mapPoint);
     void drop(engine::Touch* touch);
     void tap();
     // Whether the tower card can place one more tower now (gold, limit).
@@ -281,4 +294,8 @@ private:
     engine::Vec2 ghostOffset;
     engine::Vec2 lastValidPoint;
     engine::ValueMap mainSkill;
+
+    // The unit `findUnitIfAny` answered last; -1 before the first.
+    int unitCycleIndex = -1;
+    bool aimingAtCursor = false;
 };

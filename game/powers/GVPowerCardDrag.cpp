@@ -2,13 +2,19 @@
 // handlers (real touches and the synthetic ones of `DragCardAction` alike),
 // the slow motion and spotlight of an aimed tactic, and the flight home.
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionEase.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerMouse.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
+#include "engine/base/EventMouse.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/Touch.h"
 #include "engine/base/ValueLookup.h"
@@ -25,7 +31,9 @@
 #include "game/towers/TowerGhost.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/ShadowLayer.h"
+#include "game/uikit/focus/GVCursor.h"
 #include "game/uikit/focus/GVFocusController.h"
+#include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
 
 using engine::Value;
@@ -244,12 +252,106 @@ void GVPowerCard::dragTactic(const Vec2& world, const Vec2& scenePoint) {
             scene->hideRange();
         }
     }
+    showSpotlightAt(scenePoint);
+    if (GVPowerController* controller = hand()) controller->dimHand(true, timeScale);
+}
+
+void GVPowerCard::showSpotlightAt(const Vec2& scenePoint) {
     if (spotlight == nullptr) createSpotlight();
     if (spotlight) {
         spotlight->setVisible(true);
         spotlight->setLightPosition(scenePoint.x, scenePoint.y);
     }
+}
+
+// ---- Aiming with the cursor ----
+
+void GVPowerCard::registerCursorListener() {
+    auto* listener = engine::EventListenerMouse::create();
+    if (listener == nullptr) return;
+    listener->onMouseMove = [this](engine::EventMouse*) {
+        if (isSelected() && aimingAtCursor) aimAtCursor();
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+bool GVPowerCard::lessonRefusesPoint(Vec2 mapPoint) {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GameTutorial* lessons = GameTutorial::getInstance();
+    if (scene == nullptr || !scene->isTutorial() || !lessons->isActive()) return false;
+    const int step = lessons->getStep();
+    return (step == 3 || step == 14) && !lessons->isTouchOnTarget(mapPoint);
+}
+
+void GVPowerCard::aimAtCursor() {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (scene == nullptr) return;
+    aimingAtCursor = true;
+    GVCursor* cursor = GVCursor::getInstance();
+    const Vec2 world = cursor->getPosition();
+    if (isOnTowerCard()) {
+        const Vec2 view = cursor->getViewPosition();
+        updateTowerGhost(view.x, view.y, world.x, world.y);
+        return;
+    }
+    const Vec2 mapPoint = toMap(scene, world);
+    Vec2 target = mapPoint;
+    const bool refused = lessonRefusesPoint(mapPoint);
+    const bool valid = canCastAt(target) && !refused;
+    scene->showRangeCircle(kAimCircleRadius, "range", 0, mapPoint);
+    scene->setRangeCircleKinds(valid ? "range" : "red_color", "range_min");
+    updateSchedulerTimeScale(timeScale);
     if (GVPowerController* controller = hand()) controller->dimHand(true, timeScale);
+    if (!refused) {
+        showSpotlightAt(scene->convertToNodeSpace(world));
+    } else {
+        hideSpotlight();
+    }
+}
+
+GVUnit* GVPowerCard::findUnitIfAny() {
+    if (type != Unit && type != Objects) return nullptr;
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr;
+    if (entities == nullptr) return nullptr;
+    std::vector<std::string> names;
+    const ValueMap& definition = getOriginalData();
+    if (type == Unit) {
+        names.push_back(valueAt(definition, "unit").asString());
+    } else {
+        const Value& object = valueAt(definition, "object");
+        const Value& units = object.getType() == Value::Type::MAP
+                                 ? valueAt(object.asValueMap(), "units")
+                                 : engine::emptyValue;
+        if (units.getType() == Value::Type::VECTOR) {
+            for (const Value& name : units.asValueVector()) names.push_back(name.asString());
+        } else {
+            names.push_back(powerId);
+        }
+    }
+    std::vector<GVUnit*> units;
+    for (GVUnit* unit : entities->getUnitsOfArmy(1)) {
+        if (std::find(names.begin(), names.end(), unit->getName()) != names.end()) {
+            units.push_back(unit);
+        }
+    }
+    if (units.empty()) return nullptr;
+    const int count = int(units.size());
+    if (unitCycleIndex == -1 || count == 1 || unitCycleIndex >= count) {
+        unitCycleIndex = 0;
+    } else {
+        // A squad's soldiers sit in its own list, not among its attached
+        // units: the step skips them as its attached units count says.
+        GVSquad* squad = units[size_t(unitCycleIndex)]->getSquad();
+        int step = 1;
+        if (squad != nullptr) {
+            std::vector<GVGameObject*> attached = squad->getAttachedUnits();
+            step = int(attached.size()) - 1;
+            for (GVGameObject* unit : attached) unit->release();
+        }
+        unitCycleIndex = ((unitCycleIndex + step) % count + count) % count;
+    }
+    return units[size_t(unitCycleIndex)];
 }
 
 // ---- Touch ended ----

@@ -114,7 +114,8 @@ public:
     // at once, with the flight.
     void animateNewMapUnlockWithCallbackAction(const std::function<void()>& callback);
     static engine::ActionInterval* getMovementNewMapAnimation(engine::Vec2 from, engine::Vec2 to);
-    void createNewMapPortrait();
+    // The large portrait of a new world, over the screen centre.
+    void showWorldPortrait();
     void showMapSelector();
     bool isRatePromptDue() const { return ratePromptDue_; }
     bool wasRatePromptShown() const { return ratePromptShown_; }

@@ -268,7 +268,7 @@ void MapScene::startMapSelectionLesson() {
     animateNewMapUnlockWithCallbackAction([this] { initAfterDialogues(); });
 }
 
-void MapScene::createNewMapPortrait() {
+void MapScene::showWorldPortrait() {
     if (newMapPortrait_ != nullptr) newMapPortrait_->removeFromParent();
     newMapPortrait_ = engine::Sprite::createWithSpriteFrameName("big_portraits_Map_0005.png");
     if (newMapPortrait_ == nullptr) {
@@ -287,7 +287,7 @@ void MapScene::createNewMapPortrait() {
 Vec2 MapScene::toScene(const Vec2& world) const { return convertToNodeSpace(world); }
 
 void MapScene::animateNewMapUnlockWithCallbackAction(const std::function<void()>& callback) {
-    if (newMapPortrait_ == nullptr) createNewMapPortrait();
+    if (newMapPortrait_ == nullptr) showWorldPortrait();
     MapLayerUI* hud = mapLayerUI_;
     const engine::Size window = engine::Director::getInstance()->getWinSize();
     const Vec2 from(window.width / 2, window.height / 2);

@@ -209,11 +209,8 @@ void NewCardScreenPopup::putOnScreen() {
 
 void NewCardScreenPopup::beginAnnouncement(const std::string& name, bool world) {
     runAction(after(inDelay, [this] { startEffects(); }));
-    // The map readies the portrait that flies to its maps button afterwards.
-    if (world && !onStage()) {
-        if (MapScene* map = MapScene::getRunning()) map->createNewMapPortrait();
-    }
     name_ = name;
+    world_ = world;
     data_ = world ? GameWorlds::getInstance()->getWorldData(name) : CardManager::getInstance()->getCardData(name);
     buildPictures(world);
 }
@@ -303,11 +300,16 @@ void NewCardScreenPopup::startEffects() {
 
     engine::Node* picture = picture_;
     const std::string name = name_;
+    // The map's large portrait of a new world appears with the picture; it
+    // then flies to the maps button.
+    const bool mapPortrait = world_ && !onStage();
     auto* timed = engine::Spawn::create(
         after(2.26667f,
-              [picture, name] {
+              [picture, name, mapPortrait] {
                   if (picture != nullptr) picture->runAction(engine::FadeIn::create(0.06667f));
                   CardManager::getInstance()->addShownCard(name);
+                  if (!mapPortrait) return;
+                  if (MapScene* map = MapScene::getRunning()) map->showWorldPortrait();
               }),
         after(2.3f, [] { playSound("vl_sfx_newcard"); }),
         after(2.36667f,

@@ -123,4 +123,6 @@ private:
     Callback worldCallback_;
     // The stage it plays over, found when it goes on screen; null on the map.
     NewCardStageHost* host_ = nullptr;
+    // The announcement in progress is a world's.
+    bool world_ = false;
 };

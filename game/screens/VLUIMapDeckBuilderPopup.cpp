@@ -518,7 +518,11 @@ void VLUIMapDeckBuilderPopup::hide() {
             return;
         }
         if (tutorial->isSkillUpgradeTutorial() || tutorial->isWaitingEquipButton()) return;
-        if (tutorial->isKindTwo()) tutorial->onButtonUpgradeExit();
+        if (tutorial->isKindTwo()) {
+            tutorial->onButtonUpgradeExit();
+        } else {
+            tutorial->endCardInfoStep();
+        }
     }
     hidden_ = true;
     fadeOutBoosterClock();

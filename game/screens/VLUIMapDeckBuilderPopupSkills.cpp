@@ -391,6 +391,11 @@ void VLUIMapDeckBuilderPopup::upgradeCard() {
     playLevelUpEffect();
     refreshHeader();
     if (tutorial->isActive()) {
+        // The card-upgrade lesson points at the way out next.
+        if (closeButton != nullptr && closeButton->getParent() != nullptr) {
+            tutorial->onCardUpgraded(
+                closeButton->getParent()->convertToWorldSpace(closeButton->getPosition()));
+        }
         if (VLUIMapDeckBuilder* screen = builder()) screen->enableListTouch();
     }
 }

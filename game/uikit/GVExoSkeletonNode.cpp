@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "engine/base/Director.h"
 #include "engine/base/InitAndAutorelease.h"
@@ -25,6 +26,19 @@ bool isValid(const engine::backend::UniformLocation& location) {
 // Truncated toward zero, kept to the low 8 bits as a byte channel would.
 uint8_t lowByte(float value) {
     return uint8_t(int32_t(value) & 0xff);
+}
+
+bool isFillPart(const GVExoSkeletonPart& part) {
+    return part.imageName.find("fill") != std::string::npos;
+}
+
+// The left edge of the part's quad, in its own positions and in its image.
+std::pair<float, float> leftEdges(const GVExoSkeletonPart& part) {
+    float x = part.positions.empty() ? 0.0f : part.positions.front().x;
+    float u = part.texCoords.empty() ? 0.0f : part.texCoords.front().first;
+    for (const engine::Vec3& position : part.positions) x = std::min(x, position.x);
+    for (const auto& coord : part.texCoords) u = std::min(u, coord.first);
+    return {x, u};
 }
 
 }  // namespace
@@ -132,6 +146,10 @@ void GVExoSkeletonNode::multiplyPartAlpha(const std::string& imageName, float fa
     }
 }
 
+void GVExoSkeletonNode::setFillValue(float value) {
+    fillValue_ = std::clamp(value, 0.0f, 1.0f);
+}
+
 void GVExoSkeletonNode::setFlippedX(bool flipped) {
     if (flipped == flippedX_) return;
     flippedX_ = flipped;
@@ -181,16 +199,23 @@ void GVExoSkeletonNode::updateVertices() {
         const engine::Color4B color(lowByte(part.color.r * 255.0f), lowByte(part.color.g * 255.0f),
                                     lowByte(part.color.b * 255.0f),
                                     lowByte(part.color.a * float(alpha)));
+        const bool cut = fillValue_ < 1.0f && isFillPart(part);
+        const auto [leftX, leftU] = cut ? leftEdges(part) : std::pair<float, float>{0.0f, 0.0f};
         for (size_t k = 0; k < 4; ++k) {
             engine::TexturedVertex& vertex = quad[k];
             if (k >= part.positions.size()) {
                 vertex = engine::TexturedVertex{};
                 continue;
             }
-            matrix.transformPoint(part.positions[k], &vertex.vertices);
-            vertex.colors = color;
+            engine::Vec3 position = part.positions[k];
             vertex.u = part.texCoords[k].first;
             vertex.v = part.texCoords[k].second;
+            if (cut) {
+                position.x = leftX + (position.x - leftX) * fillValue_;
+                vertex.u = leftU + (vertex.u - leftU) * fillValue_;
+            }
+            matrix.transformPoint(position, &vertex.vertices);
+            vertex.colors = color;
             minX = std::min(minX, vertex.vertices.x);
             maxX = std::max(maxX, vertex.vertices.x);
             minY = std::min(minY, vertex.vertices.y);

@@ -45,6 +45,12 @@ public:
     void multiplyPartAlpha(const std::string& imageName, float factor);
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
+    // How much of its fill parts the body shows, 0 to 1 (clamped): a fill
+    // part (one whose image name holds "fill") is cut from its right edge to
+    // that share of its width, image and quad alike, so a gauge drawn as a
+    // fill part empties and fills. 1 draws the parts whole.
+    void setFillValue(float value);
+    float getFillValue() const { return fillValue_; }
     float getOpacityFactor() const { return opacityFactor_; }
     void setOpacityFactor(float factor) { opacityFactor_ = factor; }
 
@@ -76,4 +82,5 @@ private:
     std::vector<unsigned short> indices_;
     bool flippedX_ = false;
     bool flippedY_ = false;
+    float fillValue_ = 1.0f;
 };

@@ -17,6 +17,7 @@ class GVAStarNode;
 class GVGameplayScene;
 class GVHealthBar;
 class GVModifierOnDamage;
+class GVPowerCard;
 class GVModifierShield;
 class GVSkill;
 class GVSkillShield;
@@ -225,6 +226,9 @@ public:
     bool isRallyMode() const { return rallyMode; }
     bool isRallyLineShown() const { return rallyLineShown; }
     const engine::Vec2& getRallyPoint() const { return rallyPoint; }
+    // Where the unit now holds: a unit that moved by other means than
+    // walking (a teleport, a leap) keeps its new place.
+    void setRallyPoint(const engine::Vec2& point) { rallyPoint = point; }
     void setCanBeSelectedRecursive(bool value) { canBeSelected = value; }
     bool canBeSelectedByTouch() const { return canBeSelected; }
     void joinSquad(GVSquad* value) { setSquad(value); }
@@ -240,6 +244,9 @@ public:
     void updateHealthBars();
     void resetHealthBars();
     GVHealthBar* getHealthBar() const { return healthBar; }
+    // The stage's hero shows itself on the hand's hero card too (its
+    // selection and its health); null for other units or with no hand.
+    GVPowerCard* getHeroCard() const;
     // Shows or hides the bar (nothing without one).
     void setHealthBarVisible(bool visible);
 
@@ -411,6 +418,7 @@ public:
     // Tag of a skeletal body's float, which a death that stops levitating
     // stops.
     static constexpr int kLevitateActionTag = 91;
+    static constexpr int kPendingRemovalTag = 92;
 
     // --- Positions ---
     virtual engine::Vec2 getHitPosition() const;
@@ -535,6 +543,9 @@ public:
     const std::vector<GVSkillUnitPet*>& getPetSkills() const { return petSkills; }
     void setReturnToPathSkill(GVSkill* skill) { returnToPathSkill = skill; }
     bool isRaisable() const { return raisable; }
+    // Removed with a delay and still in the scene: a hidden body the scene
+    // takes away a second later, which a necromancer may raise.
+    bool isPendingRemoval() const;
     void setRaisable(bool value) { raisable = value; }
     bool isLevitating() const { return levitating; }
     void setLevitating(bool value) { levitating = value; }

@@ -177,24 +177,19 @@ void GVUnit::onSelected() {
     if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->setSelectedObject(this);
 }
 
-namespace {
-
-// The hand's hero card mirrors the selection of the stage's hero.
-GVPowerCard* heroCardOf(const GVUnit* unit) {
-    if (!unit->isHero()) return nullptr;
+GVPowerCard* GVUnit::getHeroCard() const {
+    if (!isHero()) return nullptr;
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     GVLayerGUI* gui = scene ? scene->getLayerGUI() : nullptr;
     GVPowerController* hand = gui ? gui->getPowerController() : nullptr;
     return hand ? hand->getHeroCard() : nullptr;
 }
 
-}  // namespace
-
 void GVUnit::select() {
     if (!isVisible()) return;
     showSelection();
     selected = true;
-    if (GVPowerCard* card = heroCardOf(this)) card->showHeroSelected();
+    if (GVPowerCard* card = getHeroCard()) card->showHeroSelected();
 }
 
 void GVUnit::showSelection() {
@@ -210,7 +205,7 @@ void GVUnit::showSelection() {
 void GVUnit::deselect() {
     if (selector != nullptr) selector->removeFromParent();
     selected = false;
-    if (GVPowerCard* card = heroCardOf(this)) card->showHeroDeselected();
+    if (GVPowerCard* card = getHeroCard()) card->showHeroDeselected();
 }
 
 // --- Rally line ---

@@ -7,6 +7,7 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierOnDamage.h"
 #include "game/modifiers/GVModifierShield.h"
+#include "game/powers/GVPowerCard.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillShield.h"
 #include "game/uikit/GVUtils.h"
@@ -28,6 +29,11 @@ template <class T>
 T* inList(T* slot, const std::vector<GVModifier*>& modifiers) {
     if (slot == nullptr) return nullptr;
     return std::find(modifiers.begin(), modifiers.end(), slot) != modifiers.end() ? slot : nullptr;
+}
+
+GVHealthBar* heroCardBar(const GVUnit* unit) {
+    GVPowerCard* card = unit->getHeroCard();
+    return card ? card->getHeroHealthBar() : nullptr;
 }
 
 }  // namespace
@@ -230,10 +236,13 @@ void GVUnit::createHealthBars() {
 
 void GVUnit::updateHealthBars() {
     if (healthBar != nullptr) healthBar->setHealth(health, true);
+    // The card's bar stays shown at full health too.
+    if (GVHealthBar* cardBar = heroCardBar(this)) cardBar->setHealth(health, false);
 }
 
 void GVUnit::resetHealthBars() {
     if (healthBar != nullptr) healthBar->setMaxHealth(maxHealth, health);
+    if (GVHealthBar* cardBar = heroCardBar(this)) cardBar->setMaxHealth(maxHealth, health);
 }
 
 void GVUnit::setHealthBarVisible(bool visible) {

@@ -331,7 +331,14 @@ void GVUnit::activate() {
 void GVUnit::remove(bool deferred) {
     // Skills mark a unit removed (out of play) before they remove it, so the
     // mark does not tell whether the removal has run.
-    if (removalStarted) return;
+    if (removalStarted) {
+        // A body waiting to be taken away may be taken at once.
+        if (!deferred && isPendingRemoval()) {
+            stopActionByTag(kPendingRemovalTag);
+            finishRemoval();
+        }
+        return;
+    }
     removalStarted = true;
     // Held: the scene's and the layer's lists may hold the last references.
     retain();
@@ -370,11 +377,18 @@ void GVUnit::remove(bool deferred) {
     } else {
         setVisible(false);
         raisable = true;
-        runAction(engine::Sequence::create(engine::DelayTime::create(1.0f),
-                                           engine::CallFunc::create([this] { finishRemoval(); }),
-                                           nullptr));
+        engine::Action* later = engine::Sequence::create(
+            engine::DelayTime::create(1.0f), engine::CallFunc::create([this] { finishRemoval(); }),
+            nullptr);
+        later->setTag(kPendingRemovalTag);
+        runAction(later);
     }
     release();
+}
+
+bool GVUnit::isPendingRemoval() const {
+    // The take-away is pending for as long as its timer runs.
+    return const_cast<GVUnit*>(this)->getActionByTag(kPendingRemovalTag) != nullptr;
 }
 
 void GVUnit::finishRemoval() {

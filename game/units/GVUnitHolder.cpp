@@ -36,7 +36,13 @@ void GVUnit::detachFromParent() {
 
 void GVUnit::attachToParentPoint(const std::string& attachPoint) {
     GVGameObject* carrier = getHolder();
-    if (carrier == nullptr || getParent() == carrier) return;
+    if (carrier == nullptr) return;
+    // Placed on its holder already (a part made for it): it now reads its
+    // place through the holder.
+    if (getParent() == carrier && attachPoint.empty()) {
+        standalonePosition = false;
+        return;
+    }
     standalonePosition = false;
     if (attachPoint.empty()) {
         reparent(this, carrier);

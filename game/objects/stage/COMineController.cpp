@@ -116,7 +116,7 @@ void COMineController::createMine(const Vec2& point) {
     ++placedCount;
 }
 
-void COMineController::onMineDetonated() {
+void COMineController::onMineExploded() {
     ++explodedCount;
     if (explodedCount >= placedCount) destroy();
 }

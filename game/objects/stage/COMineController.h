@@ -19,7 +19,7 @@ public:
 
     bool init(engine::ValueMap record, engine::Vec2 position, GVTarget* target,
               GVGameObject* source) override;
-    void onMineDetonated() override;
+    void onMineExploded() override;
 
     void placeMines(const engine::Vec2& point);
     // One mine a little off `point`, on the lane held in `pathPosition`.

@@ -93,6 +93,9 @@ void GVSkillUnitWalkOverPath::start() {
         unit->remove(false);
         return;
     }
+    // The unit stands on the path for the stretches of it that act on
+    // whoever walks them.
+    unit->setPathPosition(gvDataPath{pathIndex, laneIndex, nodeIndex});
     const Vec2 point = (*lane)[static_cast<size_t>(nodeIndex)];
     unit->setDestination(point);
     unit->faceTowards(true, point.x, point.y);

@@ -190,6 +190,7 @@ void SkillFinalBossMechaTeleport::reappear() {
     if (unit == nullptr) return;
     unit->activate();
     finish();
+    unit->setRallyPoint(unit->getPosition());
 }
 
 // --- Second wave ---

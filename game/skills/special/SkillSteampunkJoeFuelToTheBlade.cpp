@@ -73,6 +73,7 @@ bool SkillSteampunkJoeFuelToTheBlade::canStart() {
     chargeRatio = charge / damageThreshold;
     if (self->getActiveSkill() == targetSkill || chargeRatio > 1.0f) chargeRatio = 1.0f;
     chargeGauge += (chargeRatio - chargeGauge) * kGaugeEasing;
+    self->setBodyFillValue(chargeGauge);
     if (charge < damageThreshold) return false;
     return GVSkill::canStart();
 }

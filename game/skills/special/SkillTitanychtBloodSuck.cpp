@@ -224,7 +224,10 @@ void SkillTitanychtBloodSuck::receiveProyectil(GVTarget* /*record*/) {
 void SkillTitanychtBloodSuck::end() {
     shotFired = false;
     finish();
-    if (GVUnit* self = boss()) self->setPathPosition(targetPathPosition);
+    if (GVUnit* self = boss()) {
+        self->setRallyPoint(self->getPosition());
+        self->setPathPosition(targetPathPosition);
+    }
 }
 
 void SkillTitanychtBloodSuck::cancelActiveCustom() {
@@ -240,6 +243,7 @@ void SkillTitanychtBloodSuck::cancelActiveCustom() {
         self->setPosition(startPoint);
         if (startPathPosition.isValid()) self->setPathPosition(startPathPosition);
     }
+    self->setRallyPoint(self->getPosition());
     shotFired = false;
     landed = false;
     std::vector<engine::FiniteTimeAction*> steps;

@@ -63,6 +63,22 @@ Value allowingDuplicates(Value powerUp) {
     return powerUp;
 }
 
+// Hangs a unit made for `owner` on it as one of its parts: the unit stands
+// at its offset from the owner, on the named point of the owner's body
+// (the owner itself for an empty name), and reads its place through it.
+void attachAsPart(GVGameObject* owner, GVUnit* unit, const std::string& point) {
+    owner->addChild(unit);
+    owner->addAttachedUnit(unit);
+    unit->attachToParentPoint(point);
+}
+
+std::vector<std::string> namesIn(const Value& list) {
+    std::vector<std::string> names;
+    if (!skill_record::isList(list)) return names;
+    for (const Value& name : list.asValueVector()) names.push_back(name.asString());
+    return names;
+}
+
 }  // namespace
 
 // --- Unlockable skill ---
@@ -151,8 +167,30 @@ void UnlockableSkill::spawnUnit() {
     GVUnit* unit = GVUnitFactory::getInstance()->createUnit(
         stringAt(entry, "unit"), nullptr, ownerObject->getArmyType(), 0, 0, level, at);
     if (unit == nullptr) return;
-    ownerObject->addChild(unit);
-    ownerObject->addAttachedUnit(unit);
+    attachAsPart(ownerObject, unit, "");
+}
+
+void UnlockableSkill::showParts() {
+    GVGameObject* ownerObject = getOwner();
+    const bool children = boolOr(data, "toggle_children", false);
+    const bool units = boolOr(data, "toggle_units", false);
+    for (const std::string& part : namesIn(get(data, "visible_parts"))) {
+        ownerObject->unmaskBodyPart(part, children);
+        if (!units) continue;
+        visitHeld(ownerObject->getAttachedUnits(),
+                  [&part](GVGameObject* unit) { unit->unmaskBodyPart(part, false); });
+    }
+}
+
+void UnlockableSkill::hideParts() {
+    GVGameObject* ownerObject = getOwner();
+    const bool units = boolOr(data, "toggle_units", false);
+    for (const std::string& part : namesIn(get(data, "invisible_parts"))) {
+        ownerObject->maskBodyPart(part);
+        if (!units) continue;
+        visitHeld(ownerObject->getAttachedUnits(),
+                  [&part](GVGameObject* unit) { unit->maskBodyPart(part); });
+    }
 }
 
 void UnlockableSkill::addObjects() {
@@ -184,6 +222,8 @@ void UnlockableSkill::applyUnlock() {
     applyToUnits();
     if (has(data, "change_soldiers")) changeSoldiers(stringAt(data, "change_soldiers"));
     if (has(data, "spawn_unit")) spawnUnit();
+    showParts();
+    hideParts();
     for (const Value& entry : skill_record::isList(get(data, "attach_points"))
                                   ? get(data, "attach_points").asValueVector()
                                   : ValueVector{}) {
@@ -296,10 +336,7 @@ void UnlockeableSkillMedalHonor::applyUnlock() {
     GVUnit* unit = GVUnitFactory::getInstance()->createUnitWithConfig(
         key, definition, nullptr, ownerTower->getArmyType(), 0, 0, level,
         Vec2(skill_record::floatOr(position, "x", 0.0f), skill_record::floatOr(position, "y", 0.0f)));
-    if (unit != nullptr) {
-        ownerTower->addChild(unit);
-        ownerTower->addAttachedUnit(unit);
-    }
+    if (unit != nullptr) attachAsPart(ownerTower, unit, stringAt(entry, "attach_point"));
 
     // The other applied unlocks reach the new unit; what they did to the
     // tower itself is already there and is not done twice.
@@ -312,6 +349,7 @@ void UnlockeableSkillMedalHonor::applyUnlock() {
             skill->applyUnlock();
         }
     }
+    showParts();
     if (has(data, "power_up")) {
         GVModifierFactory::getInstance()->applyModifiers(ownerTower, get(data, "power_up"), level,
                                                          GVModifierFactory::kSkipTargetRules,

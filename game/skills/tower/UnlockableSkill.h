@@ -33,6 +33,11 @@ protected:
     void moveRallyPointTo(const std::string& soldierName);
     void spawnUnit();
     void addObjects();
+    // "visible_parts" and "invisible_parts": parts of the owner's skeletal
+    // body shown or hidden, and of its created objects ("toggle_children",
+    // showing only) and attached units ("toggle_units").
+    void showParts();
+    void hideParts();
 
     bool unlockApplied = false;
 };

@@ -27,15 +27,10 @@ GVSkillSpawnProjectileOnDeath* GVSkillSpawnProjectileOnDeath::create(GVGameObjec
 }
 
 bool GVSkillSpawnProjectileOnDeath::init(GVGameObject* ownerObject, ValueMap record) {
-    if (!GVSkill::init(ownerObject, std::move(record))) return false;
+    if (!GVSkillUnitSpawnUnitOnDeath::init(ownerObject, std::move(record))) return false;
     minOffsetSpawn = skill_record::intOr(data, "min_offset_spawn", 0);
     maxOffsetSpawn = skill_record::intOr(data, "max_offset_spawn", 0);
     return true;
-}
-
-void GVSkillSpawnProjectileOnDeath::loadLevelValues() {
-    GVSkill::loadLevelValues();
-    if (has(data, "quantity")) quantity = GVUtils::getIntForLevel(level, get(data, "quantity"));
 }
 
 bool GVSkillSpawnProjectileOnDeath::onDeath(bool /*withAnimation*/) {

@@ -3,20 +3,21 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/level/GVPath.h"
-#include "game/skills/GVSkill.h"
+#include "game/skills/movement/spawning/GVSkillUnitSpawnUnitOnDeath.h"
 
 // Fires "quantity" projectiles when the owner dies, each at a path point a
 // random number of nodes (between "min_offset_spawn" and "max_offset_spawn",
 // ahead or behind) from the place of death, on a random lane. The shots
 // leave "action_time" seconds after the death; the delay runs on the scene,
-// so the shots still leave when the dead owner has gone before.
-class GVSkillSpawnProjectileOnDeath : public GVSkill {
+// so the shots still leave when the dead owner has gone before. It is the
+// unit variant's kin: its "quantity" is read the same way, and the unit
+// variant's own keys ("unit", "has_respawn", "spawn_sound",
+// "delay_between") change nothing here.
+class GVSkillSpawnProjectileOnDeath : public GVSkillUnitSpawnUnitOnDeath {
 public:
     static GVSkillSpawnProjectileOnDeath* create(GVGameObject* owner, engine::ValueMap record);
 
     bool init(GVGameObject* owner, engine::ValueMap record) override;
-    // "quantity" per level (kept when absent).
-    void loadLevelValues() override;
     // Schedules the shots unless the owner died near either end of its path,
     // the skill has no level or the chance roll fails; never vetoes.
     bool onDeath(bool withAnimation) override;
@@ -24,8 +25,6 @@ public:
     void execAction() override;
     // One projectile toward a node near the place of death.
     virtual void spawnOne();
-
-    int getQuantity() const { return quantity; }
 
 protected:
     template <typename T>
@@ -36,7 +35,6 @@ protected:
     // dropped, so the end of the stage waits for them no longer.
     void clearPendingMark();
 
-    int quantity = 0;
     gvDataPath deathPathPosition;
     // Where the owner stood when it died: the shots leave from there.
     engine::Vec2 deathAnchor;

@@ -82,7 +82,7 @@ public:
     void removeCircle() override { circles.clear(); }
     void showPointingHand(const engine::Vec2&, bool) override {}
     void hidePointingHand() override {}
-    void fadePointingHand(bool, float) override {}
+    void fadePointingHand(bool in, float) override { handShown = in; }
     void showTooltip(const std::string& key, float, const engine::Vec2&, const engine::Vec2&,
                      const engine::Vec2&) override {
         tooltips.push_back(key);
@@ -91,7 +91,7 @@ public:
     void hideTooltip(bool animated, const std::function<void()>& then) override {
         if (animated && then) then();
     }
-    void reshowTooltip() override {}
+    void reshowTooltip() override { tooltipReshown = true; }
 
     void noteBuiltTower(void*) override {}
     bool getSniperPoint(engine::Vec2& out) const override {
@@ -147,6 +147,8 @@ public:
     std::string guiState;
     std::vector<Circle> circles;
     std::vector<std::string> tooltips;
+    bool handShown = true;
+    bool tooltipReshown = false;
     bool onlyRemote = false;
     std::string context = "idle";
     std::string focusedCard;

@@ -106,7 +106,7 @@ TEST_F(MineTest, ADurationSetsItOffAlone) {
 // Whoever laid it hears of its end once.
 class Layer : public GVGameObject, public GVMineLayer {
 public:
-    void onMineDetonated() override { ++detonated; }
+    void onMineExploded() override { ++detonated; }
     int detonated = 0;
 };
 

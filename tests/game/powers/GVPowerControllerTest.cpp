@@ -7,6 +7,7 @@
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/EventDispatcher.h"
+#include "game/units/GVHealthBar.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"
 
@@ -163,6 +164,48 @@ TEST_F(HandPhasesTest, APlayedTowerCardMarksTheStageAndATacticDoesNot) {
     }
 }
 
+// The stage's own hero fills its card's bar from the start, and every
+// change of its health shows there; other units leave the bar alone.
+TEST_F(HandPhasesTest, TheHeroCardsBarShowsTheHerosHealth) {
+    ASSERT_NO_FATAL_FAILURE(enter(ids({"unit_card"})));
+    GVHealthBar* bar = hand->getHeroCard()->getHeroHealthBar();
+    ASSERT_NE(bar, nullptr);
+    GVUnit* hero = stage->getLayerEntities()->getHero();
+    ASSERT_NE(hero, nullptr);
+    const int full = hero->getMaxHealth();
+    ASSERT_GT(full, 4);
+    EXPECT_FLOAT_EQ(bar->getMaximum(), float(full));
+    EXPECT_FLOAT_EQ(bar->getCurrent(), float(full));
+
+    hero->receiveDamage(full / 4, 3, 0, nullptr, nullptr, 0.0f);
+    EXPECT_FLOAT_EQ(bar->getCurrent(), float(hero->getHealth()));
+    EXPECT_NEAR(bar->getFill()->getScaleX(), float(hero->getHealth()) / float(full), 1e-5);
+    EXPECT_TRUE(bar->isVisible()) << "the card's bar never hides";
+
+    GVUnit* grunt = GVUnitFactory::getInstance()->createUnitWithConfig(
+        "grunt", ValueMap{{"health", Value(100)}}, nullptr, 1, 0, 0, 1, Vec2(300.0f, 200.0f));
+    ASSERT_NE(grunt, nullptr);
+    stage->getLayerEntities()->addUnitToLayer(grunt);
+    grunt->receiveDamage(10, 3, 0, nullptr, nullptr, 0.0f);
+    EXPECT_FLOAT_EQ(bar->getCurrent(), float(hero->getHealth()));
+}
+
+// The shoulder buttons reach the hero only while its card is in play.
+TEST_F(HandPhasesTest, TheHeroIsSelectableByButtonOnlyWhileItsCardIsPlayable) {
+    ASSERT_NO_FATAL_FAILURE(enter(ids({"unit_card"})));
+    GVPowerCard* card = hand->getHeroCard();
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(stage->getLayerEntities()->getHero(), nullptr);
+    EXPECT_TRUE(stage->canSelectHero());
+    card->setVisible(false);
+    EXPECT_FALSE(stage->canSelectHero()) << "hidden card";
+    card->setVisible(true);
+    card->showDisabled();
+    EXPECT_FALSE(stage->canSelectHero()) << "greyed card";
+    card->showEnabled();
+    EXPECT_TRUE(stage->canSelectHero());
+}
+
 TEST_F(HandPhasesTest, TheHeroCardFollowsTheHerosSelectionAndStaysUpInBothPhases) {
     ASSERT_NO_FATAL_FAILURE(enter(ids({"unit_card"})));
     GVPowerCard* card = hand->getHeroCard();
@@ -224,6 +267,36 @@ TEST_F(HandSlotsTest, SlotKeysPickTheRaisedRowsCardsAndToggleTheirSelection) {
     hand->startFightPhase();
     EXPECT_EQ(stage->powerSlotCard(1), cardOf("unit_card"));
     EXPECT_EQ(stage->powerSlotCard(2), nullptr);
+}
+
+}  // namespace
+}  // namespace powers_test
+
+namespace powers_test {
+namespace {
+
+TEST(HarpoonersLoanTest, OnlyTheSecondWaveOfTheThirdWastelandStageOutsideChallenges) {
+    const struct {
+        const char* why;
+        const char* challenge;
+        const char* world;
+        int stage;
+        int wave;
+        bool unlocked;
+        bool lends;
+    } cases[] = {
+        {"the loan", "", "wasteland", 3, 2, false, true},
+        {"a challenge", "only_towers", "wasteland", 3, 2, false, false},
+        {"another world", "", "swamp", 3, 2, false, false},
+        {"another stage", "", "wasteland", 2, 2, false, false},
+        {"another wave", "", "wasteland", 3, 3, false, false},
+        {"unlocked already", "", "wasteland", 3, 2, true, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GVGameplayScene::lendsHarpooners(c.challenge, c.world, c.stage, c.wave, c.unlocked),
+                  c.lends)
+            << c.why;
+    }
 }
 
 }  // namespace

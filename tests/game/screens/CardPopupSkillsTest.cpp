@@ -12,6 +12,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "game/meta/CardManager.h"
+#include "game/meta/DeckTutorial.h"
 #include "game/meta/GameBoosters.h"
 #include "game/meta/MetaClock.h"
 #include "game/save/GameSave.h"
@@ -557,6 +558,33 @@ TEST_F(CardSkillsTest, OpeningLevelsTheCardUpAsFarAsItsCopiesPay) {
     EXPECT_EQ(cards->getCardLevel("bombs"), 2);
     EXPECT_EQ(cards->getCardXp("bombs"), 15) << "the copies taken are the 10 of level 2";
     EXPECT_EQ(popup->getLevelLabel()->getString(), "2");
+}
+
+// The card-upgrade lesson, set at its level-up step: the level-up points
+// its hand beside the pop-up's close button and moves it on; another
+// lesson's card-info step ends when the pop-up closes.
+TEST_F(CardSkillsTest, TheLessonsFollowTheLevelUpAndTheClose) {
+    CardManager* cards = CardManager::getInstance();
+    DeckTutorial* lesson = DeckTutorial::getInstance();
+    cards->load({{"cards", Value(ValueMap{{"bombs", Value(ValueMap{{"level", Value(1)},
+                                                                    {"xp", Value(10)}})}})}});
+    lesson->setLessonForTesting(DeckTutorial::KindTwo, 7);
+    Popup* popup = open("bombs");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(cards->getCardLevel("bombs"), 2);
+    EXPECT_EQ(lesson->getStep(), 9);
+    GVButton* close = popup->getCloseButton();
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(lesson->getTarget(), close->getParent()->convertToWorldSpace(close->getPosition()));
+    popup->hide();
+    EXPECT_EQ(lesson->getStep(), 9) << "the card-upgrade lesson's close is its own";
+
+    lesson->setLessonForTesting(DeckTutorial::Deck, 11);
+    popup = open("bombs");
+    ASSERT_NE(popup, nullptr);
+    popup->hide();
+    EXPECT_EQ(lesson->getStep(), 0);
+    DeckTutorial::resetInstanceForTesting();
 }
 
 TEST_F(CardSkillsTest, AStarredCardTellsHowManyStarsItNeeds) {

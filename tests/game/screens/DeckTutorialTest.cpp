@@ -144,9 +144,37 @@ TEST_F(DeckTutorialTest, ReportsForOtherStepsChangeNothing) {
     tutorial()->onDeckBuilderClosed();
     tutorial()->waitingDeck(Vec2(1, 1));
     tutorial()->onBoosterConfirm();
+    tutorial()->onCardUpgraded(Vec2(1, 1));
+    tutorial()->endCardInfoStep();
     EXPECT_EQ(tutorial()->getStep(), 14);
     EXPECT_EQ(tutorial()->getTarget(), target);
     EXPECT_FALSE(GameSave::getInstance()->getTutorialNextStageViewed());
+}
+
+// The card-upgrade lesson: the level-up sends the hand beside the close
+// button and the lesson on to step 9; the card pop-up's close ends step
+// 11. Another kind at step 7 is left as it is.
+TEST_F(DeckTutorialTest, TheCardUpgradeStepsMoveTheHandAndEndTheStep) {
+    startNextStageLesson();
+    ASSERT_NE(tutorial()->getHand(), nullptr);
+    tutorial()->setLessonForTesting(DeckTutorial::NextStage, 7);
+    tutorial()->onCardUpgraded(Vec2(100, 50));
+    EXPECT_EQ(tutorial()->getStep(), 7) << "not the card-upgrade lesson";
+
+    tutorial()->setLessonForTesting(DeckTutorial::KindTwo, 7);
+    tutorial()->onCardUpgraded(Vec2(100, 50));
+    EXPECT_EQ(tutorial()->getStep(), 9);
+    EXPECT_EQ(tutorial()->getTarget(), Vec2(100, 50));
+    EXPECT_EQ(tutorial()->getHand()->getPosition(), Vec2(190, 25));
+    EXPECT_EQ(tutorial()->getSpotlight(), nullptr);
+    tutorial()->endCardInfoStep();
+    EXPECT_EQ(tutorial()->getStep(), 9) << "step 11 only";
+
+    tutorial()->setLessonForTesting(DeckTutorial::KindTwo, 11);
+    tutorial()->endCardInfoStep();
+    EXPECT_EQ(tutorial()->getStep(), 0);
+    EXPECT_EQ(tutorial()->getHand(), nullptr);
+    EXPECT_FALSE(tutorial()->isActive());
 }
 
 TEST_F(DeckTutorialTest, TheDeckLessonMovesOnFromTheEquippedCardOnlyAfterItsPause) {

@@ -171,7 +171,8 @@ TEST_F(MapArrivalTest, ANewSecondWorldOnTheFirstMapHandsOverToTheSelectorLesson)
         ASSERT_NE(popup, nullptr) << "only the world: announced on its own";
         EXPECT_EQ(popup->getAnnouncedName(), "swamp");
         EXPECT_FLOAT_EQ(map->getArrivalDelay(), 0.0f);
-        for (int i = 0; i < 600 && !popup->isReady(); ++i) frame();
+        EXPECT_EQ(map->getNewMapPortrait(), nullptr) << "the portrait comes with the picture";
+        for (int i = 0; i < 600 && !(popup->isReady() && map->getNewMapPortrait()); ++i) frame();
         ASSERT_TRUE(popup->isReady());
         EXPECT_NE(map->getNewMapPortrait(), nullptr) << "the portrait waits under the announcement";
         popup->onCoverTouch(nullptr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -174,6 +175,46 @@ TEST_F(SkeletonNodeTest, PartAlphaChangesStayWithTheirNode) {
     other->updateVertices();
     EXPECT_EQ(node->getVertices()[0].colors.a, 0);
     EXPECT_EQ(other->getVertices()[0].colors.a, 255);
+}
+
+// A gauge drawn as a fill part shows the given share of itself, cut from
+// the right; the other parts and a whole gauge stay as drawn.
+TEST_F(SkeletonNodeTest, FillValueCutsOnlyFillPartsFromTheRight) {
+    node->getData()->getParts()[1].imageName = "gauge_fill.png";
+    const GVExoSkeletonPart& gauge = node->getData()->getParts()[1];
+    const GVExoSkeletonPart& body = node->getData()->getParts()[0];
+    float left = gauge.positions[0].x, right = left, leftU = gauge.texCoords[0].first, rightU = leftU;
+    for (size_t k = 0; k < 4; ++k) {
+        left = std::min(left, gauge.positions[k].x);
+        right = std::max(right, gauge.positions[k].x);
+        leftU = std::min(leftU, gauge.texCoords[k].first);
+        rightU = std::max(rightU, gauge.texCoords[k].first);
+    }
+    const struct {
+        float value;
+        float shown;  // share of the gauge drawn
+    } cases[] = {{1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-2.0f, 0.0f}, {3.0f, 1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        node->setFillValue(c.value);
+        pose({1, 0}, {{0, 0}, {0, 0}}, {255, 255});
+        const auto& vertices = node->getVertices();
+        float minX = vertices[0].vertices.x, maxX = minX, minU = vertices[0].u, maxU = minU;
+        for (size_t k = 0; k < 4; ++k) {
+            minX = std::min(minX, vertices[k].vertices.x);
+            maxX = std::max(maxX, vertices[k].vertices.x);
+            minU = std::min(minU, vertices[k].u);
+            maxU = std::max(maxU, vertices[k].u);
+        }
+        EXPECT_FLOAT_EQ(minX, left);
+        EXPECT_FLOAT_EQ(maxX - minX, (right - left) * c.shown);
+        EXPECT_FLOAT_EQ(minU, leftU);
+        EXPECT_FLOAT_EQ(maxU - minU, (rightU - leftU) * c.shown);
+        for (size_t k = 0; k < 4; ++k) {
+            EXPECT_FLOAT_EQ(vertices[4 + k].vertices.x, body.positions[k].x);
+            EXPECT_FLOAT_EQ(vertices[4 + k].u, body.texCoords[k].first);
+        }
+    }
 }
 
 // Two parts drawn at a known pose: the half-transparent red body, and the

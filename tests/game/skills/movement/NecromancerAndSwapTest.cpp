@@ -68,6 +68,30 @@ TEST_F(NecromancerTest, OnlyTheFirstOfTwoCastersRaisesTheCorpse) {
     body->release();
 }
 
+// A body removed with a delay stays pending until the scene takes it away
+// a second later; removing it at once meanwhile takes it at once.
+TEST_F(NecromancerTest, ADelayedRemovalIsPendingUntilTheBodyGoes) {
+    for (const bool takenAtOnce : {false, true}) {
+        SCOPED_TRACE(takenAtOnce ? "taken at once" : "taken later");
+        GVUnit* body = corpse(20);
+        body->retain();
+        EXPECT_FALSE(body->isPendingRemoval());
+        body->remove(true);
+        EXPECT_TRUE(body->isPendingRemoval());
+        EXPECT_NE(body->getParent(), nullptr) << "still in the scene";
+        if (takenAtOnce) {
+            body->remove(false);
+        } else {
+            runFor(0.9f);
+            EXPECT_TRUE(body->isPendingRemoval());
+            runFor(0.2f);
+        }
+        EXPECT_FALSE(body->isPendingRemoval());
+        EXPECT_EQ(body->getParent(), nullptr);
+        body->release();
+    }
+}
+
 TEST_F(NecromancerTest, AFailedSearchLeavesTheCorpseFree) {
     GVUnit* body = corpse(20);
     GVSkillUnitAnimationNecromancer* greedy =

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "MovementTestSupport.h"
+#include "game/level/GVPathSegment.h"
 #include "game/skills/movement/GVSkillUnitWalkPatterns.h"
 
 namespace movement_test {
@@ -54,6 +55,33 @@ TEST_F(WalkPatternsTest, PathWalkerLeavesAtTheEndItWalksTowards) {
         ASSERT_NE(skill, nullptr);
         EXPECT_EQ(walkOff(unit), c.lastNode) << c.name;
     }
+}
+
+// Each step along the path puts the walker on it, so the stretches of
+// path that act on whoever walks them act on the walker too.
+TEST_F(WalkPatternsTest, PathWalkerEntersThePathSegmentsItWalks) {
+    layer->getPathSegmentController().addSegment(ValueMap{{"path", Value(0)},
+                                                          {"start", Value(24)},
+                                                          {"end", Value(26)},
+                                                          {"is_ilegal", Value(false)},
+                                                          {"modifier", Value(probe("mud"))}});
+    const GVPathSegment& segment = layer->getPathSegmentController().getSegments().front();
+    GVUnit* unit = freeUnit(nodePoint(0, 15), {{"key", Value("walk_over_path")}});
+    auto* skill = skillOf<GVSkillUnitWalkOverPath>(unit, "walk_over_path");
+    ASSERT_NE(skill, nullptr);
+    bool listedInside = false;
+    for (int i = 0; i < 60 * 20 && unit->getNodeIndex() <= 26; ++i) {
+        steps(1);
+        if (unit->getPathIndex() < 0) continue;  // not yet on its way
+        EXPECT_EQ(unit->getPathIndex(), 0);
+        EXPECT_EQ(unit->getNodeIndex(), skill->getNodeIndex());
+        const bool inside = unit->getNodeIndex() >= 24 && unit->getNodeIndex() <= 26;
+        if (inside) listedInside = listedInside || segment.getUnitCount() == 1;
+        if (unit->getNodeIndex() < 24) EXPECT_EQ(segment.getUnitCount(), 0u);
+    }
+    EXPECT_TRUE(listedInside) << "the stretch counts the walker on it";
+    steps(2);
+    EXPECT_EQ(segment.getUnitCount(), 0u) << "and lets it go past its end";
 }
 
 TEST_F(WalkPatternsTest, SideToSidePacesFromWhereItStands) {

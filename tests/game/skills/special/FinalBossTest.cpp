@@ -125,6 +125,7 @@ TEST_F(FinalBossTest, MechaTeleportPullsTheBossBackTwiceThenStops) {
         runFor(0.5f);
         EXPECT_TRUE(boss->isVisible());
         EXPECT_TRUE(boss->isActive());
+        EXPECT_EQ(boss->getRallyPoint(), level_test::nodePoint(0, c.landing)) << "holds where it landed";
     }
 
     GVUnit* boss = onPath(0, 0, 0, 30,

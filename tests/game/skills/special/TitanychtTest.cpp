@@ -49,6 +49,7 @@ TEST_F(TitanychtTest, ACancelBeforeTheShotPutsTheBossBackWhereItStarted) {
     suck->cancelActiveCustom();
     runFor(0.1f);
     EXPECT_EQ(boss->getPosition(), home);
+    EXPECT_EQ(boss->getRallyPoint(), home) << "holds where it reappeared";
     EXPECT_EQ(boss->getPathPosition(false, 0), place);
     EXPECT_TRUE(boss->isVisible());
     EXPECT_FALSE(suck->isShotFired());

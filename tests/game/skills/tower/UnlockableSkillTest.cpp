@@ -113,6 +113,52 @@ TEST_F(UnlockableSkills, TheMedalReachesTheNewUnitWithoutDoublingTowerEffects) {
     GameSettings::getInstance()->unitsSettings.erase("medal_unit");
 }
 
+// Units an unlock adds to the tower stand on it as its parts: at their
+// offset from the tower, and placed in the stage through it.
+TEST_F(UnlockableSkills, AddedUnitsAreAttachedToTheTowersPoint) {
+    auto& units = GameSettings::getInstance()->unitsSettings;
+    units["gunner"] = ValueMap{{"health", Value(20)}};
+    const ValueMap spawn{{"unit", Value("gunner")},
+                         {"offset", Value(ValueMap{{"x", Value(5)}, {"y", Value(7)}})}};
+    struct Case {
+        const char* name;
+        const char* skill;
+        ValueMap skillData;
+        ValueMap towerData;
+    };
+    const Case cases[] = {
+        {"spawn_unit", "unlockable_skill", {{"spawn_unit", Value(spawn)}}, {}},
+        {"medal", "medal_of_honor", {},
+         {{"units", Value(ValueVector{Value(ValueMap{
+                        {"key", Value("gunner")},
+                        {"position", Value(ValueMap{{"x", Value(5)}, {"y", Value(7)}})}})})}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVTower* owner = towerWith({Value(record(c.skill, "unlock", c.skillData))}, c.towerData);
+        ASSERT_NE(owner, nullptr);
+        owner->getSkill("unlock")->applyUnlock();
+        std::vector<GVGameObject*> attached = owner->getAttachedUnits();
+        ASSERT_EQ(attached.size(), 1u);
+        GVGameObject* unit = attached.front();
+        EXPECT_EQ(unit->getParent(), owner);
+        EXPECT_EQ(unit->getHolder(), owner);
+        EXPECT_EQ(unit->getPosition(), Vec2(5, 7));
+        const Vec2 corner(owner->getAnchorPoint().x * owner->getContentSize().width,
+                          owner->getAnchorPoint().y * owner->getContentSize().height);
+        const Vec2 expected = owner->getPosition() + Vec2(5, 7) - corner + Vec2(0, owner->getHeight());
+        EXPECT_EQ(unit->getAnchorWorldPosition(), expected) << "placed through the tower";
+        for (GVGameObject* entry : attached) entry->release();
+        owner->getSkill("unlock")->removeUnlock();
+        if (std::string(c.skill) == "unlockable_skill") {
+            std::vector<GVGameObject*> left = owner->getAttachedUnits();
+            EXPECT_TRUE(left.empty()) << "the removal takes the unit away";
+            for (GVGameObject* entry : left) entry->release();
+        }
+    }
+    units.erase("gunner");
+}
+
 // "change_soldiers" by name swaps the tower's soldiers for new ones of the
 // named type at the unlock's level; its removal takes those away and leaves
 // the type named in the tower's data.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "UnitSkillStageSupport.h"
+#include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/unit/GVSkillUnitPet.h"
 #include "game/skills/unit/GVSkillUnitRespawn.h"
@@ -155,6 +156,32 @@ TEST_F(PetsTest, PetsWalkBesideAPathWalkingOwnerAndLeaveWithIt) {
         EXPECT_TRUE(pet->isRemoved());
         EXPECT_FALSE(pet->isDead());
     }
+}
+
+// A unit an animated effect brings joins the pets of the skill its caller
+// names, and follows the caller from where it came.
+TEST_F(PetsTest, AnEffectsUnitJoinsTheCallersNamedPets) {
+    GVUnit* leader = owner(petRecord(ValueMap{{"id", Value("pack")}}, 0));
+    GVSkillUnitPet* skill = petSkill(leader);
+    ASSERT_NE(skill, nullptr);
+    const ValueMap record{
+        {"key", Value("fx_with_animation")},
+        {"fx", Value(ValueMap{{"is_unit", Value(true)},
+                              {"unit", Value("pup")},
+                              {"army", Value(1)},
+                              {"add_to_pet", Value("pack")}})}};
+    GVCommonObject* effect =
+        GVCommonObjectFactory::getInstance()->createObject(record, Vec2(230, 300), nullptr, leader);
+    ASSERT_NE(effect, nullptr);
+    effect->caller = leader;
+    scene->addChild(effect);
+    runFor(0.1f);
+    ASSERT_EQ(skill->getPetList().size(), 1u);
+    GVUnit* pup = skill->getPetList()[0];
+    EXPECT_EQ(pup->getName(), "pup");
+    auto* follow = dynamic_cast<GVSkillUnitFollowParent*>(pup->getFollowParentSkill());
+    ASSERT_NE(follow, nullptr);
+    EXPECT_EQ(follow->getParent(), skill);
 }
 
 TEST_F(PetsTest, DeadPetStaysListedUntilItLeavesPlay) {
