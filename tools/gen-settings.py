@@ -3804,11 +3804,13 @@ WASTELAND_LEVELS["wasteland_level4_data.plist"] = dict(TESTLAND_DATA, objects=TE
     {"type": "popup_mole", "position": {"x": 820, "y": 300}},
 ])
 
-# The options screens: two languages the language screen shows grey
-# (French of Canada and Traditional Chinese, whose texts are not in the
-# bundle), and the credits roll, one label per entry stacked down the page,
-# each entry's "y_position" below the one before.
-METAGAME["languages_disabled"] = {"5": True, "12": True}
+# The options screens: the language screen offers only the languages whose
+# texts the bundle has (English and Arabic, the files of
+# bundle/localization) and shows the others grey; and the credits roll, one
+# label per entry stacked down the page, each entry's "y_position" below the
+# one before.
+LANGUAGES_WITH_TEXTS = (0, 14)
+METAGAME["languages_disabled"] = {str(n): True for n in range(16) if n not in LANGUAGES_WITH_TEXTS}
 
 CREDITS_ROLE = {"font": "Freeroad Bold.ttf", "font_size": 30, "color": {"r": 236, "g": 196, "b": 84}}
 CREDITS_NAMES = {"font": "Freeroad Regular.ttf", "font_size": 22, "color": {"r": 240, "g": 232, "b": 214}}
