@@ -461,7 +461,11 @@ int main(int argc, char** argv) {
     for (int n = 1; n <= 4; ++n) {
         char name[64];
         std::snprintf(name, sizeof(name), "asst_settings_button_slider_options_ingame%04d.png", n);
-        frames.push_back({name, labelButton(type, 40, 40, n % 2 ? kButtonFace : kChosenFace, "", false)});
+        // The volume sliders' knobs: music (1, 2) and the effects (3, 4).
+        const Rgba face = n % 2 ? kButtonFace : kChosenFace;
+        Image knob = roundedBox(40, 40, face, kButtonRim, 5, 16);
+        drawPictogram(knob, n <= 2 ? Pictogram::Note : Pictogram::Speaker, rgb(255, 250, 235), face, 26);
+        frames.push_back({name, knob});
     }
     for (int n = 1; n <= 2; ++n) {
         char name[80];
