@@ -2,6 +2,7 @@
 
 #include <string>
 
+class GVGameplayScene;
 namespace engine {
 class Scene;
 }
@@ -16,6 +17,14 @@ namespace velmora {
 // stage half a second after that call; anything else leaves play alone.
 engine::Scene* makeStageScene(const std::string& world, int stage,
                               const std::string& endStage = "");
+
+// Ends `scene` 1.5 s after it starts: "lose" takes every life, "win" wins
+// it; anything else leaves play alone.
+void scheduleStageEnd(GVGameplayScene* scene, const std::string& endStage);
+
+// The same, counted from the moment the stage plays (after its comic or
+// opening dialogue), for stages started from the map.
+void scheduleStageEndOncePlaying(GVGameplayScene* scene, const std::string& endStage);
 
 // Makes `slot` the current save slot and loads it, as choosing it on the
 // title screen does; an empty slot starts a new game there.
