@@ -401,6 +401,14 @@ void writeMap(const std::string& bundle) {
     const std::string animations = bundle + "animations/";
     writeText(animations + "stage_flag_animations.plist", flagSkeleton("map_flag_stage"));
     writeText(animations + "bonus_stage_flag_animations.plist", flagSkeleton("map_flag_bonus"));
+    // The wasteland's boss prop falls when its boss stage is won: it sinks
+    // into the ground and fades.
+    Animation fall{"run", {}};
+    for (int i = 0; i <= 5; ++i) {
+        fall.frames.push_back({0.08, {{"map_boss_wasteland", 1, 1 - 0.15 * i, 0, 0, 1 - 0.2 * i}}});
+    }
+    writeText(animations + "bossflag_wasteland_defeat_animations.plist",
+              skeletonPlist({"map_boss_wasteland"}, {fall}));
     writeText(animations + "boss_flag_animations.plist", flagSkeleton("map_flag_boss"));
     writeText(animations + "flag_star_animations.plist",
               skeletonPlist({"map_flag_star"}, {grow("starIn", "map_flag_star", 0),
