@@ -3168,12 +3168,16 @@ SWAMP_FLAGS = [
 
 
 # What the world selector shows of each world: its name, its picture lit
-# and greyed (tools/gen-map-selector.cpp) and how a locked one is opened.
+# and greyed (tools/gen-map-selector.cpp) and how a locked one is opened;
+# and the portrait its opening is announced with on the map (the save
+# slots' picture of the world, whose sheet the map always holds).
 WORLD_CARDS = {
     "wasteland": {"name": "UI_MAP_SELECTION_WASTELAND", "image": "map_selector_maps_0001.png",
-                  "image_disabled": "map_selector_maps_0001_off.png", "unlock_text": "UI_MAP_SELECTION_UNLOCK_WASTELAND"},
+                  "image_disabled": "map_selector_maps_0001_off.png", "unlock_text": "UI_MAP_SELECTION_UNLOCK_WASTELAND",
+                  "portrait": "save_slot_ALL_PORTRAIT0001.png"},
     "swamp": {"name": "UI_MAP_SELECTION_SWAMP", "image": "map_selector_maps_0002.png",
-              "image_disabled": "map_selector_maps_0002_off.png", "unlock_text": "UI_MAP_SELECTION_UNLOCK_SWAMP"},
+              "image_disabled": "map_selector_maps_0002_off.png", "unlock_text": "UI_MAP_SELECTION_UNLOCK_SWAMP",
+              "portrait": "save_slot_ALL_PORTRAIT0002.png"},
 }
 
 
