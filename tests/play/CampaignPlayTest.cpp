@@ -90,17 +90,21 @@ protected:
         keep(shot(), std::string(screen.name) + "-opened");
         EXPECT_LT(shot().share(0, 0.2, 1, 0.8, sand), 0.05) << screen.name << " leaves the map undimmed";
         // The control answers: the screen changes around it (a pop-up, a
-        // claimed card, a page or a portrait chosen).
+        // claimed card, a page or a portrait chosen). A screen takes input
+        // once its entrance has ended, so a first click may come too early.
         const Shot before = shot();
         const double cx = screen.controlX, cy = y(screen.controlY);
-        if (screen.dragX != 0 || screen.dragY != 0) {
-            dragDesign(cx, cy, cx + screen.dragX, cy + screen.dragY);
-        } else {
-            clickDesign(cx, cy);
-        }
-        EXPECT_TRUE(waitFor(5, [&] {
+        const auto answered = [&] {
             return shot().changed(before, (cx - 150) / 1068, (cy - 120) / h, (cx + 150) / 1068, (cy + 120) / h) >
                    0.1;
+        };
+        EXPECT_TRUE(waitFor(30, [&] {
+            if (screen.dragX != 0 || screen.dragY != 0) {
+                dragDesign(cx, cy, cx + screen.dragX, cy + screen.dragY);
+            } else {
+                clickDesign(cx, cy);
+            }
+            return waitFor(3, answered);
         })) << screen.name << "'s main control does not answer";
         keep(shot(), std::string(screen.name) + "-control");
         // The back key closes a pop-up first, then the screen; a screen a
@@ -134,11 +138,11 @@ TEST_F(CampaignPlayTest, WinningTheStagesInOrderOpensEveryScreenOfTheMap) {
     const Screen deck{
         "deck", 534, -68, [this](const Shot& s, double) { return shareIn(s, 60, 60, 1000, 240, rim) > 0.02; },
         150, 150};
-    // The hero room, which opens on the flyer: the captain's portrait,
-    // third of the strip, puts the captain on the hero card.
+    // The hero room, which opens on the equipped captain: the flyer's
+    // portrait, first of the strip, puts the flyer on the hero card.
     const Screen heroRoom{
         "hero-room", 589, -68,
-        [this](const Shot& s, double) { return shareIn(s, 90, 80, 540, 180, violet) > 0.01; }, 317, 128};
+        [this](const Shot& s, double) { return shareIn(s, 90, 80, 540, 180, violet) > 0.01; }, 137, 130};
     // The encyclopedia: its list of enemies dragged up.
     const Screen encyclopedia{
         "encyclopedia", 1068 - 60, -68,
