@@ -89,15 +89,14 @@ protected:
         ASSERT_TRUE(opened) << screen.name << " does not open";
         keep(shot(), std::string(screen.name) + "-opened");
         EXPECT_LT(shot().share(0, 0.2, 1, 0.8, sand), 0.05) << screen.name << " leaves the map undimmed";
-        // The control answers: the screen changes around it (a pop-up, a
+        // The control answers: the screen changes (a pop-up, a
         // claimed card, a page or a portrait chosen). A screen takes input
         // once its entrance has ended, so a first click may come too early.
         const Shot before = shot();
         const double cx = screen.controlX, cy = y(screen.controlY);
-        const auto answered = [&] {
-            return shot().changed(before, (cx - 150) / 1068, (cy - 120) / h, (cx + 150) / 1068, (cy + 120) / h) >
-                   0.1;
-        };
+        // The answer may show away from the control (the hero card beside
+        // the strip of portraits): the whole screen below the bar is judged.
+        const auto answered = [&] { return shot().changed(before, 0, 0.1, 1, 1) > 0.05; };
         EXPECT_TRUE(waitFor(30, [&] {
             if (screen.dragX != 0 || screen.dragY != 0) {
                 dragDesign(cx, cy, cx + screen.dragX, cy + screen.dragY);
