@@ -145,7 +145,7 @@ TEST_F(CampaignPlayTest, WinningTheStagesInOrderOpensEveryScreenOfTheMap) {
     // The encyclopedia: its list of enemies dragged up.
     const Screen encyclopedia{
         "encyclopedia", 1068 - 60, -68,
-        [this](const Shot& s, double) { return s.share(0, 0.2, 1, 0.8, sand) < 0.05; }, 640, 450, 0, -250};
+        [](const Shot& s, double) { return s.share(0, 0.2, 1, 0.8, sand) < 0.05; }, 640, 450, 0, -250};
     // The quests: the finished card trainer's quest claimed.
     const Screen quests{
         "quests", 52, 100,
@@ -153,14 +153,14 @@ TEST_F(CampaignPlayTest, WinningTheStagesInOrderOpensEveryScreenOfTheMap) {
         730, 160};
     // The world selector: its strip of worlds dragged to the left.
     const Screen worlds{
-        "worlds", 52, -68, [this](const Shot& s, double) { return s.share(0, 0.2, 1, 0.8, parchment) > 0.05; },
+        "worlds", 52, -68, [](const Shot& s, double) { return s.share(0, 0.2, 1, 0.8, parchment) > 0.05; },
         800, 300, -400, 0};
     // The world selector the new world's lesson asks for, over the swamp's
     // map: the wasteland's card, first of the strip, takes the player back
     // to the wasteland.
     const Screen worldsInTheLesson{
         "worlds-lesson", 52, -68,
-        [this](const Shot& s, double) { return s.share(0, 0.2, 1, 0.8, parchment) > 0.05; }, 260, 300};
+        [](const Shot& s, double) { return s.share(0, 0.2, 1, 0.8, parchment) > 0.05; }, 260, 300};
     // The missions: the first mission's play button opens its briefing.
     const Screen missions{
         "missions", 52, 190,
