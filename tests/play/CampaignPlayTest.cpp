@@ -161,10 +161,10 @@ TEST_F(CampaignPlayTest, WinningTheStagesInOrderOpensEveryScreenOfTheMap) {
     const Screen worldsInTheLesson{
         "worlds-lesson", 52, -68,
         [](const Shot& s, double) { return s.share(0, 0.2, 1, 0.8, parchment) > 0.05; }, 260, 300};
-    // The missions: the first mission's play button opens its briefing.
+    // The missions: the trophy road's first chest shows what it holds.
     const Screen missions{
         "missions", 52, 190,
-        [this](const Shot& s, double) { return shareIn(s, 60, 340, 250, 365, missionBlue) > 0.3; }, 433, 357};
+        [this](const Shot& s, double) { return shareIn(s, 60, 340, 250, 365, missionBlue) > 0.3; }, 561, 205};
 
     const std::vector<std::pair<int, std::vector<const Screen*>>> road = {
         {2, {&dailyGifts, &options, &deck}},
