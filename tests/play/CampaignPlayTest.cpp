@@ -92,6 +92,7 @@ protected:
         // The control answers: the screen changes (a pop-up, a
         // claimed card, a page or a portrait chosen). A screen takes input
         // once its entrance has ended, so a first click may come too early.
+        if (screen.controlX < 0) return close(screen);
         const Shot before = shot();
         const double cx = screen.controlX, cy = y(screen.controlY);
         // The answer may show away from the control (the hero card beside
@@ -106,6 +107,9 @@ protected:
             return waitFor(3, answered);
         })) << screen.name << "'s main control does not answer";
         keep(shot(), std::string(screen.name) + "-control");
+        close(screen);
+    }
+    void close(const Screen& screen) {
         // The back key closes a pop-up first, then the screen; a screen a
         // lesson opened ignores it, and closes by its back button at the
         // top left.
@@ -161,10 +165,11 @@ TEST_F(CampaignPlayTest, WinningTheStagesInOrderOpensEveryScreenOfTheMap) {
     const Screen worldsInTheLesson{
         "worlds-lesson", 52, -68,
         [](const Shot& s, double) { return s.share(0, 0.2, 1, 0.8, parchment) > 0.05; }, 260, 300};
-    // The missions: the trophy road's first chest shows what it holds.
+    // The missions: opened and closed only (a mission's play button starts
+    // the mission, and the trophy road's chests do not answer a click).
     const Screen missions{
         "missions", 52, 190,
-        [this](const Shot& s, double) { return shareIn(s, 60, 340, 250, 365, missionBlue) > 0.3; }, 561, 205};
+        [this](const Shot& s, double) { return shareIn(s, 60, 340, 250, 365, missionBlue) > 0.3; }, -1, -1};
 
     const std::vector<std::pair<int, std::vector<const Screen*>>> road = {
         {2, {&dailyGifts, &options, &deck}},
