@@ -175,10 +175,45 @@ Image warningSign() {
     return image;
 }
 
-Image roleBadge(Rgba colour) {
+// The emblem of a card's role on its badge.
+enum class Role { None, Star, Support, Artillery, Defender, Striker };
+
+Image roleBadge(Rgba colour, Role role) {
+    const Rgba ink = rgb(250, 246, 230);
     Image image(40, 40);
     image.ellipse(20, 20, 19, 19, rgb(250, 240, 200));
     image.ellipse(20, 20, 15, 15, colour);
+    switch (role) {
+        case Role::None:
+            break;
+        case Role::Star:  // a five-pointed star
+            for (int i = 0; i < 5; ++i) {
+                const double a = -1.5707963 + i * 2 * 3.14159265 / 5;
+                image.triangle(20 + std::cos(a) * 11, 20 + std::sin(a) * 11, 20 + std::cos(a + 1.2566) * 4.5,
+                               20 + std::sin(a + 1.2566) * 4.5, 20 + std::cos(a - 1.2566) * 4.5,
+                               20 + std::sin(a - 1.2566) * 4.5, ink);
+            }
+            image.ellipse(20, 20, 5, 5, ink);
+            break;
+        case Role::Support:  // a cross of care
+            image.rect(17, 10, 6, 20, ink);
+            image.rect(10, 17, 20, 6, ink);
+            break;
+        case Role::Artillery:  // a bomb with its fuse
+            image.ellipse(19, 22, 8, 8, ink);
+            image.rect(24, 11, 3, 6, ink);
+            break;
+        case Role::Defender:  // a shield
+            image.rect(12, 11, 16, 10, ink);
+            image.triangle(12, 21, 28, 21, 20, 31, ink);
+            break;
+        case Role::Striker:  // a sword
+            image.triangle(20, 8, 17.5, 13, 22.5, 13, ink);
+            image.rect(17.5, 13, 5, 12, ink);
+            image.rect(13, 25, 14, 3, ink);
+            image.rect(18.5, 28, 3, 5, ink);
+            break;
+    }
     return image;
 }
 
@@ -431,12 +466,12 @@ int main(int argc, char** argv) {
     frames.push_back(
         {"card_info_container_header_big.png", board(440, 40, rgb(110, 36, 30), kGold, 3)});
     frames.push_back({"card_info_title_box.png", plate(120, 50, rgb(250, 236, 190), kGold, 4)});
-    frames.push_back({"card_info_skill_booster0001.png", roleBadge(kGold)});
-    frames.push_back({"card_info_skill_booster0003.png", roleBadge(rgb(80, 200, 120))});
-    frames.push_back({"card_info_skill_booster0004.png", roleBadge(rgb(230, 120, 40))});
-    frames.push_back({"card_info_skill_booster0005.png", roleBadge(rgb(70, 120, 220))});
-    frames.push_back({"card_info_skill_booster0006.png", roleBadge(kRed)});
-    frames.push_back({"card_info_skill_booster_hover.png", roleBadge(rgb(255, 255, 255, 0.4))});
+    frames.push_back({"card_info_skill_booster0001.png", roleBadge(kGold, Role::Star)});
+    frames.push_back({"card_info_skill_booster0003.png", roleBadge(rgb(80, 200, 120), Role::Support)});
+    frames.push_back({"card_info_skill_booster0004.png", roleBadge(rgb(230, 120, 40), Role::Artillery)});
+    frames.push_back({"card_info_skill_booster0005.png", roleBadge(rgb(70, 120, 220), Role::Defender)});
+    frames.push_back({"card_info_skill_booster0006.png", roleBadge(kRed, Role::Striker)});
+    frames.push_back({"card_info_skill_booster_hover.png", roleBadge(rgb(255, 255, 255, 0.4), Role::None)});
     frames.push_back({"hero_room_stats_barlevel_container.png",
                       board(150, 40, rgb(24, 30, 44), rgb(90, 100, 120), 3)});
     frames.push_back(

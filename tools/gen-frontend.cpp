@@ -258,11 +258,71 @@ Image star() {
     return image;
 }
 
-Image icon(Rgba fill, Rgba mark) {
+// What a HUD button's disc shows.
+enum class Symbol { Cards, Gift, Map, Medal, Scroll, Book, Helmet };
+
+// A HUD button: a coloured disc in a dark rim with its symbol in `mark`,
+// outlined in the rim's colour.
+Image icon(Rgba fill, Rgba mark, Symbol symbol) {
+    const Rgba dark = rgb(40, 30, 26);
     Image image(96, 96);
-    image.ellipse(48, 48, 44, 44, rgb(40, 30, 26));
+    image.ellipse(48, 48, 44, 44, dark);
     image.ellipse(48, 48, 40, 40, fill);
-    image.rect(34, 30, 28, 30, mark);
+    const auto card = [&](double x, double y, double w, double h) {
+        image.rect(x - 2, y - 2, w + 4, h + 4, dark);
+        image.rect(x, y, w, h, mark);
+    };
+    switch (symbol) {
+        case Symbol::Cards:  // three cards fanned out
+            card(24, 30, 24, 34);
+            card(36, 26, 24, 34);
+            card(48, 30, 24, 34);
+            image.ellipse(60, 47, 6, 6, fill);
+            break;
+        case Symbol::Gift:  // a box under a bow, a ribbon across
+            card(26, 40, 44, 30);
+            card(23, 32, 50, 10);
+            image.rect(44, 32, 8, 38, fill);
+            image.ellipse(40, 26, 8, 6, fill);
+            image.ellipse(56, 26, 8, 6, fill);
+            break;
+        case Symbol::Map:  // a map folded in three, a road across it
+            card(24, 28, 48, 40);
+            image.rect(39, 28, 2, 40, dark);
+            image.rect(55, 28, 2, 40, dark);
+            image.fill(fill, [](double x, double y) {
+                return x > 26 && x < 70 && std::abs(y - (60 - (x - 26) * 0.5)) < 2.5;
+            });
+            break;
+        case Symbol::Medal:  // a ribbon and a disc with a star
+            image.triangle(36, 20, 46, 20, 44, 48, dark);
+            image.triangle(50, 20, 60, 20, 52, 48, dark);
+            image.ellipse(48, 56, 17, 17, dark);
+            image.ellipse(48, 56, 14, 14, mark);
+            image.ellipse(48, 56, 6, 6, fill);
+            break;
+        case Symbol::Scroll:  // a scroll with an exclamation mark
+            card(30, 26, 36, 44);
+            image.ellipse(30, 30, 5, 6, dark);
+            image.ellipse(66, 66, 5, 6, dark);
+            image.rect(45, 32, 6, 22, fill);
+            image.rect(45, 58, 6, 6, fill);
+            break;
+        case Symbol::Book:  // an open book
+            card(22, 32, 24, 34);
+            card(50, 32, 24, 34);
+            for (double y : {40.0, 48.0, 56.0}) {
+                image.rect(27, y, 15, 2, fill);
+                image.rect(54, y, 15, 2, fill);
+            }
+            break;
+        case Symbol::Helmet:  // a round helmet with its visor slit
+            image.ellipse(48, 50, 24, 22, dark);
+            image.ellipse(48, 50, 21, 19, mark);
+            image.rect(24, 58, 48, 14, fill);
+            image.rect(30, 46, 36, 5, dark);
+            break;
+    }
     return image;
 }
 
@@ -313,15 +373,18 @@ void writeMap(const std::string& bundle) {
     hud.push_back({"map_gui_badge.png", badge()});
     hud.push_back({"map_alert_newcard.png", plate(90, 28, rgb(255, 230, 90), rgb(150, 100, 20), 3)});
     hud.push_back({"asst_map_new_card_fx_up.png", glow()});
+    // Deck, daily gifts, maps, missions, quests, encyclopedia and the heroes.
     const struct {
         const char* number;
         Rgba fill;
-    } icons[] = {{"0001", rgb(60, 140, 200)},  {"0002", rgb(230, 170, 40)}, {"0003", rgb(70, 170, 90)},
-                 {"0004", rgb(200, 80, 60)},   {"0005", rgb(150, 100, 200)}, {"0009", rgb(120, 120, 130)},
-                 {"0012", rgb(210, 120, 60)}, {"0022", rgb(210, 120, 60)}};
+        Symbol symbol;
+    } icons[] = {{"0001", rgb(60, 140, 200), Symbol::Cards},   {"0002", rgb(230, 170, 40), Symbol::Gift},
+                 {"0003", rgb(70, 170, 90), Symbol::Map},      {"0004", rgb(200, 80, 60), Symbol::Medal},
+                 {"0005", rgb(150, 100, 200), Symbol::Scroll}, {"0009", rgb(120, 120, 130), Symbol::Book},
+                 {"0012", rgb(210, 120, 60), Symbol::Helmet},  {"0022", rgb(210, 120, 60), Symbol::Helmet}};
     for (const auto& entry : icons) {
         const std::string number = entry.number;
-        hud.push_back({"map_gui_icons_" + number + ".png", icon(entry.fill, rgb(245, 240, 225))});
+        hud.push_back({"map_gui_icons_" + number + ".png", icon(entry.fill, rgb(245, 240, 225), entry.symbol)});
         hud.push_back({"map_gui_icons_hover_" + number + ".png", ringPicture(104, rgb(255, 240, 150))});
         hud.push_back({"map_gui_icons_shadow_" + number + ".png", plate(80, 16, rgb(0, 0, 0, 0.35), rgb(0, 0, 0, 0.35), 1)});
     }
@@ -338,6 +401,14 @@ void writeMap(const std::string& bundle) {
     const std::string animations = bundle + "animations/";
     writeText(animations + "stage_flag_animations.plist", flagSkeleton("map_flag_stage"));
     writeText(animations + "bonus_stage_flag_animations.plist", flagSkeleton("map_flag_bonus"));
+    // The wasteland's boss prop falls when its boss stage is won: it sinks
+    // into the ground and fades.
+    Animation fall{"run", {}};
+    for (int i = 0; i <= 5; ++i) {
+        fall.frames.push_back({0.08, {{"map_boss_wasteland", 1, 1 - 0.15 * i, 0, 0, 1 - 0.2 * i}}});
+    }
+    writeText(animations + "bossflag_wasteland_defeat_animations.plist",
+              skeletonPlist({"map_boss_wasteland"}, {fall}));
     writeText(animations + "boss_flag_animations.plist", flagSkeleton("map_flag_boss"));
     writeText(animations + "flag_star_animations.plist",
               skeletonPlist({"map_flag_star"}, {grow("starIn", "map_flag_star", 0),

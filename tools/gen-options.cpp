@@ -207,6 +207,125 @@ Image creditsLogo(Typesetter& type) {
 }
 
 
+// What a picture button shows.
+enum class Pictogram {
+    None, Note, Speaker, Globe, Cloud, Scroll, Padlock, Gear, Screen, Question, Remote, Keyboard, Controller
+};
+
+// Draws `what` in `ink` centred on the image, `size` pixels across.
+void drawPictogram(Image& image, Pictogram what, Rgba ink, Rgba back, double size) {
+    const double cx = image.width / 2.0, cy = image.height / 2.0, u = size / 40.0;
+    const auto box = [&](double x, double y, double w, double h, Rgba c) {
+        image.rect(cx + x * u, cy + y * u, w * u, h * u, c);
+    };
+    const auto disc = [&](double x, double y, double r, Rgba c) {
+        image.ellipse(cx + x * u, cy + y * u, r * u, r * u, c);
+    };
+    switch (what) {
+        case Pictogram::None:
+            break;
+        case Pictogram::Note:  // two joined quavers
+            disc(-9, 11, 6, ink);
+            disc(9, 7, 6, ink);
+            box(-5, -15, 3, 26, ink);
+            box(13, -19, 3, 26, ink);
+            image.triangle(cx - 5 * u, cy - 15 * u, cx + 16 * u, cy - 19 * u, cx + 16 * u, cy - 12 * u, ink);
+            image.triangle(cx - 5 * u, cy - 15 * u, cx - 5 * u, cy - 8 * u, cx + 16 * u, cy - 12 * u, ink);
+            break;
+        case Pictogram::Speaker:  // a speaker and, right of it, its waves
+            image.ring(cx + 2 * u, cy, 11 * u, 8 * u, ink);
+            image.ring(cx + 2 * u, cy, 18 * u, 15 * u, ink);
+            box(-20, -20, 22, 40, back);
+            box(-16, -6, 8, 12, ink);
+            image.triangle(cx - 10 * u, cy - 6 * u, cx + 2 * u, cy - 16 * u, cx + 2 * u, cy + 16 * u, ink);
+            image.triangle(cx - 10 * u, cy - 6 * u, cx - 10 * u, cy + 6 * u, cx + 2 * u, cy + 16 * u, ink);
+            break;
+        case Pictogram::Globe:  // a globe with its meridian and parallels
+            image.ring(cx, cy, 17 * u, 14 * u, ink);
+            image.fill(ink, [&](double x, double y) {
+                const double dx = (x - cx) / (7 * u), dy = (y - cy) / (16 * u);
+                const double d = dx * dx + dy * dy;
+                return d <= 1.0 && d >= 0.6;
+            });
+            box(-16, -1.5, 32, 3, ink);
+            box(-13, -9, 26, 2.5, ink);
+            box(-13, 6.5, 26, 2.5, ink);
+            break;
+        case Pictogram::Cloud:  // a cloud of three puffs on a flat base
+            disc(-9, 4, 9, ink);
+            disc(3, -3, 12, ink);
+            disc(12, 5, 8, ink);
+            box(-9, 4, 21, 9, ink);
+            break;
+        case Pictogram::Scroll:  // a rolled page with lines
+            box(-13, -16, 26, 32, ink);
+            disc(-13, -14, 4, ink);
+            disc(13, 14, 4, ink);
+            for (double y : {-9.0, -3.0, 3.0, 9.0}) box(-8, y, 16, 2.5, back);
+            break;
+        case Pictogram::Padlock:  // a padlock
+            image.ring(cx, cy - 5 * u, 10 * u, 6 * u, ink);
+            box(-14, -3, 28, 21, ink);
+            disc(0, 5, 3.5, back);
+            box(-1.5, 6, 3, 7, back);
+            break;
+        case Pictogram::Gear:  // a gear of eight teeth
+            for (int i = 0; i < 8; ++i) {
+                const double a = i * 3.14159265 / 4;
+                disc(std::cos(a) * 14, std::sin(a) * 14, 5, ink);
+            }
+            disc(0, 0, 14, ink);
+            disc(0, 0, 5, back);
+            break;
+        case Pictogram::Screen:  // a screen on its foot
+            box(-18, -15, 36, 24, ink);
+            box(-15, -12, 30, 18, back);
+            box(-3, 9, 6, 6, ink);
+            box(-10, 14, 20, 3, ink);
+            break;
+        case Pictogram::Question:  // a question mark drawn as a hook and a dot
+            image.ring(cx, cy - 7 * u, 10 * u, 5.5 * u, ink);
+            box(-10, -7, 10, 10, back);
+            box(-2.5, 1, 5, 8, ink);
+            disc(0, 14, 3, ink);
+            break;
+        case Pictogram::Remote:  // a remote with its touch pad and buttons
+            box(-8, -19, 16, 38, ink);
+            box(-5, -16, 10, 12, back);
+            disc(0, 3, 2.5, back);
+            disc(0, 10, 2.5, back);
+            break;
+        case Pictogram::Keyboard:  // a keyboard of three rows of keys
+            box(-19, -11, 38, 22, ink);
+            for (int row = 0; row < 3; ++row) {
+                for (int key = 0; key < 6; ++key) box(-16 + key * 5.5, -8 + row * 5.5, 3.5, 3.5, back);
+            }
+            box(-10, 8, 20, 2, back);
+            break;
+        case Pictogram::Controller:  // a game pad
+            disc(-10, 3, 9, ink);
+            disc(10, 3, 9, ink);
+            box(-10, -6, 20, 14, ink);
+            box(-14, 0, 7, 2.5, back);
+            box(-11.75, -2.25, 2.5, 7, back);
+            disc(11, -1, 2, back);
+            disc(14, 3, 2, back);
+            break;
+    }
+}
+
+// A square picture button: a rounded plate with a pictogram.
+Image pictureButton(int w, int h, Rgba face, Pictogram what, bool crossed) {
+    Image image = roundedBox(w, h, face, kButtonRim, 5, 16);
+    drawPictogram(image, what, rgb(255, 250, 235), face, std::min(w, h) * 0.55);
+    if (crossed) {
+        image.fill(rgb(200, 30, 30), [&](double x, double y) {
+            return std::abs((x - w / 2.0) - (y - h / 2.0)) < 5 && x > 10 && x < w - 10;
+        });
+    }
+    return image;
+}
+
 // A square picture button: a rounded plate with a short label.
 Image labelButton(Typesetter& type, int w, int h, Rgba face, const char* label, bool crossed) {
     Image image = roundedBox(w, h, face, kButtonRim, 5, 16);
@@ -277,39 +396,55 @@ int main(int argc, char** argv) {
     }
     frames.push_back({"credits_logo.png", creditsLogo(type)});
 
-    // The options menu's tabs; 0008 is the chosen tab's plate.
-    const char* const kTabLetters[9] = {"G", "", "V", "?", "R", "K", "S", "", "C"};
+    // The options menu's tabs: general, (unused), video, the controller's
+    // help, the remote's options, the keyboard's keys, the remote's help,
+    // the chosen tab's plate, the controller's options. The chosen tab
+    // shows the plate alone, so each tab's pictogram is drawn once more on
+    // a clear picture of its own ("asst_settings_menu_icon"), laid over it.
+    const Pictogram kTabs[9] = {Pictogram::Gear,   Pictogram::None,     Pictogram::Screen,
+                                Pictogram::Question, Pictogram::Remote, Pictogram::Keyboard,
+                                Pictogram::Remote, Pictogram::None,     Pictogram::Controller};
     for (int n = 1; n <= 9; ++n) {
         char name[64];
         std::snprintf(name, sizeof(name), "asst_settings_menu_button%04d.png", n);
         const Rgba face = n == 8 ? kChosenFace : rgb(214, 190, 140);
-        frames.push_back({name, labelButton(type, 70, 64, face, kTabLetters[n - 1], false)});
+        Image tab = roundedBox(70, 64, face, kButtonRim, 5, 16);
+        drawPictogram(tab, kTabs[n - 1], rgb(70, 46, 26), face, 34);
+        frames.push_back({name, tab});
+        std::snprintf(name, sizeof(name), "asst_settings_menu_icon%04d.png", n);
+        Image icon(70, 64);
+        drawPictogram(icon, kTabs[n - 1], rgb(70, 46, 26), Rgba{0, 0, 0, 0}, 34);
+        frames.push_back({name, icon});
     }
     const Rgba kOn = rgb(60, 140, 80);
     const Rgba kOff = rgb(120, 120, 120);
     struct Square {
         int number;
         Rgba face;
-        const char* label;
+        Pictogram what;
         bool crossed;
     };
+    // Music, effects, language, cloud saves, credits, privacy, and the
+    // switched-off music, effects and cloud.
     const Square squares[] = {
-        {1, kOn, "M", false},      {2, kOn, "FX", false},         {3, kButtonFace, "L", false},
-        {5, kOn, "CL", false},     {6, kButtonFace, "C", false},  {11, kButtonFace, "P", false},
-        {12, kOff, "M", true},     {13, kOff, "FX", true},        {14, kOff, "CL", true},
+        {1, kOn, Pictogram::Note, false},          {2, kOn, Pictogram::Speaker, false},
+        {3, kButtonFace, Pictogram::Globe, false}, {5, kOn, Pictogram::Cloud, false},
+        {6, kButtonFace, Pictogram::Scroll, false}, {11, kButtonFace, Pictogram::Padlock, false},
+        {12, kOff, Pictogram::Note, true},         {13, kOff, Pictogram::Speaker, true},
+        {14, kOff, Pictogram::Cloud, true},
     };
     for (const Square& square : squares) {
         char name[64];
         std::snprintf(name, sizeof(name), "settings_buttons_%04d.png", square.number);
-        frames.push_back({name, labelButton(type, 90, 90, square.face, square.label, square.crossed)});
+        frames.push_back({name, pictureButton(90, 90, square.face, square.what, square.crossed)});
     }
     frames.push_back({"asst_settings_buttons_hover.png", hoverRing(100, 100)});
-    const Square sounds[] = {{1, kOff, "FX", true}, {2, kOn, "FX", false}, {3, kOff, "M", true},
-                             {4, kOn, "M", false}};
+    const Square sounds[] = {{1, kOff, Pictogram::Speaker, true}, {2, kOn, Pictogram::Speaker, false},
+                             {3, kOff, Pictogram::Note, true}, {4, kOn, Pictogram::Note, false}};
     for (const Square& square : sounds) {
         char name[64];
         std::snprintf(name, sizeof(name), "settings_sound_buttons_%04d.png", square.number);
-        frames.push_back({name, labelButton(type, 90, 90, square.face, square.label, square.crossed)});
+        frames.push_back({name, pictureButton(90, 90, square.face, square.what, square.crossed)});
     }
     frames.push_back({"settings_sound_buttons_0005.png", hoverRing(100, 100)});
     for (const char* kind : {"options_ingame", "controller_ingame_and_map"}) {
@@ -326,7 +461,11 @@ int main(int argc, char** argv) {
     for (int n = 1; n <= 4; ++n) {
         char name[64];
         std::snprintf(name, sizeof(name), "asst_settings_button_slider_options_ingame%04d.png", n);
-        frames.push_back({name, labelButton(type, 40, 40, n % 2 ? kButtonFace : kChosenFace, "", false)});
+        // The volume sliders' knobs: music (1, 2) and the effects (3, 4).
+        const Rgba face = n % 2 ? kButtonFace : kChosenFace;
+        Image knob = roundedBox(40, 40, face, kButtonRim, 5, 16);
+        drawPictogram(knob, n <= 2 ? Pictogram::Note : Pictogram::Speaker, rgb(255, 250, 235), face, 26);
+        frames.push_back({name, knob});
     }
     for (int n = 1; n <= 2; ++n) {
         char name[80];

@@ -12,6 +12,7 @@
 //   g++ -std=c++20 tools/gen-save-slots.cpp $(pkg-config --cflags --libs libpng) -o
 //   /tmp/gen-save-slots && /tmp/gen-save-slots bundle
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -92,6 +93,38 @@ Image star(int size, Rgba colour) {
     return image;
 }
 
+// The missions' medal: a red and blue ribbon under a gold disc with a
+// white tick.
+Image medal(int width, int height) {
+    Image image(width, height);
+    const double c = width / 2.0;
+    image.triangle(c - 9, 0, c - 1, 0, c - 4, height * 0.55, rgb(200, 40, 40));
+    image.triangle(c + 1, 0, c + 9, 0, c + 4, height * 0.55, rgb(50, 90, 200));
+    const double r = width * 0.42, cy = height - r - 1;
+    image.ellipse(c, cy, r, r, rgb(150, 100, 20));
+    image.ellipse(c, cy, r - 2.5, r - 2.5, rgb(250, 200, 50));
+    // The tick: two strokes, down to its foot and up to the right.
+    const auto nearSegment = [](double x, double y, double ax, double ay, double bx, double by) {
+        const double dx = bx - ax, dy = by - ay;
+        const double t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+        return std::hypot(x - ax - t * dx, y - ay - t * dy) < 1.6;
+    };
+    const double footX = c - r * 0.15, footY = cy + r * 0.4;
+    image.fill(rgb(255, 255, 255), [&](double x, double y) {
+        return nearSegment(x, y, c - r * 0.5, cy, footX, footY) ||
+               nearSegment(x, y, footX, footY, c + r * 0.5, cy - r * 0.45);
+    });
+    return image;
+}
+
+// The info container: the slot's name on cream above the line, its save
+// time in cream on dark brown below it.
+Image infoContainer(int width, int height) {
+    Image image = box(width, height, rgb(250, 236, 200), rgb(150, 110, 70), 3);
+    image.rect(3, 25, width - 6, height - 28, rgb(80, 52, 30));
+    return image;
+}
+
 // A world's portrait: sky over the world's ground with a hill.
 Image portrait(Rgba sky, Rgba ground) {
     Image image(200, 120);
@@ -143,13 +176,11 @@ int main(int argc, char** argv) {
         {"save_slot_ALL_PORTRAIT0004.png", portrait(rgb(170, 170, 200), rgb(110, 110, 130))});
     frames.push_back(
         {"save_slot_ALL_PORTRAIT0005.png", portrait(rgb(60, 50, 70), rgb(30, 24, 36))});
-    frames.push_back({"SLOT_selector_info_container.png",
-                      box(200, 50, rgb(250, 236, 200), rgb(150, 110, 70), 3)});
+    frames.push_back({"SLOT_selector_info_container.png", infoContainer(200, 50)});
     frames.push_back({"SLOT_selector_info_container_line.png",
                       box(180, 4, rgb(150, 110, 70), rgb(150, 110, 70), 0)});
     frames.push_back({"SLOT_stars_icon.png", star(44, rgb(247, 230, 0))});
-    frames.push_back(
-        {"SLOT_missions_icon.png", box(30, 34, rgb(250, 240, 220), rgb(120, 80, 40), 3)});
+    frames.push_back({"SLOT_missions_icon.png", medal(30, 34)});
     frames.push_back({"SLOT_warning_sign.png", warningSign()});
     frames.push_back({"SLOT_warning_dots.png", dots()});
     frames.push_back(

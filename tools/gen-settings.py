@@ -3168,12 +3168,16 @@ SWAMP_FLAGS = [
 
 
 # What the world selector shows of each world: its name, its picture lit
-# and greyed (tools/gen-map-selector.cpp) and how a locked one is opened.
+# and greyed (tools/gen-map-selector.cpp) and how a locked one is opened;
+# and the portrait its opening is announced with on the map (the save
+# slots' picture of the world, whose sheet the map always holds).
 WORLD_CARDS = {
     "wasteland": {"name": "UI_MAP_SELECTION_WASTELAND", "image": "map_selector_maps_0001.png",
-                  "image_disabled": "map_selector_maps_0001_off.png", "unlock_text": "UI_MAP_SELECTION_UNLOCK_WASTELAND"},
+                  "image_disabled": "map_selector_maps_0001_off.png", "unlock_text": "UI_MAP_SELECTION_UNLOCK_WASTELAND",
+                  "portrait": "save_slot_ALL_PORTRAIT0001.png"},
     "swamp": {"name": "UI_MAP_SELECTION_SWAMP", "image": "map_selector_maps_0002.png",
-              "image_disabled": "map_selector_maps_0002_off.png", "unlock_text": "UI_MAP_SELECTION_UNLOCK_SWAMP"},
+              "image_disabled": "map_selector_maps_0002_off.png", "unlock_text": "UI_MAP_SELECTION_UNLOCK_SWAMP",
+              "portrait": "save_slot_ALL_PORTRAIT0002.png"},
 }
 
 
@@ -3804,11 +3808,13 @@ WASTELAND_LEVELS["wasteland_level4_data.plist"] = dict(TESTLAND_DATA, objects=TE
     {"type": "popup_mole", "position": {"x": 820, "y": 300}},
 ])
 
-# The options screens: two languages the language screen shows grey
-# (French of Canada and Traditional Chinese, whose texts are not in the
-# bundle), and the credits roll, one label per entry stacked down the page,
-# each entry's "y_position" below the one before.
-METAGAME["languages_disabled"] = {"5": True, "12": True}
+# The options screens: the language screen offers only the languages whose
+# texts the bundle has (English and Arabic, the files of
+# bundle/localization) and shows the others grey; and the credits roll, one
+# label per entry stacked down the page, each entry's "y_position" below the
+# one before.
+LANGUAGES_WITH_TEXTS = (0, 14)
+METAGAME["languages_disabled"] = {str(n): True for n in range(16) if n not in LANGUAGES_WITH_TEXTS}
 
 CREDITS_ROLE = {"font": "Freeroad Bold.ttf", "font_size": 30, "color": {"r": 236, "g": 196, "b": 84}}
 CREDITS_NAMES = {"font": "Freeroad Regular.ttf", "font_size": 22, "color": {"r": 240, "g": 232, "b": 214}}
@@ -3891,7 +3897,8 @@ ASSET_LISTS = {
         common=asset_entry(["end-stage.plist", "map-hud.plist", "frontend.plist", "save-slots.plist",
                             "map-popups.plist", "options.plist", "quests.plist", "missions.plist"],
                            ["stage_flag_animations.plist", "bonus_stage_flag_animations.plist",
-                            "boss_flag_animations.plist", "flag_star_animations.plist",
+                            "boss_flag_animations.plist", "bossflag_wasteland_defeat_animations.plist",
+                            "flag_star_animations.plist",
                             "map_flag_bottom_animations.plist", "map_alert_icon_animations.plist",
                             "map_alert_newcard_animations.plist", "MapAlertAnimRed_animations.plist",
                             "MapAlertAnimGreen_animations.plist", "booster_sparks_animations.plist",

@@ -204,7 +204,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::registerLoadingDestinations() {
     // The loading scene builds the campaign map itself.
     GVLoadingScene::setDestinationFactory(kSceneMap, nullptr);
-    GVLoadingScene::setDestinationFactory(kSceneGameplay, [](const engine::ValueMap& params) {
+    GVLoadingScene::setDestinationFactory(kSceneGameplay, [this](const engine::ValueMap& params) {
         auto read = [&params](const char* key) {
             const auto found = params.find(key);
             return found == params.end() ? engine::Value() : found->second;
@@ -217,6 +217,7 @@ void AppDelegate::registerLoadingDestinations() {
             read("openDoor").asBool());
         if (scene == nullptr) return static_cast<GVScene*>(nullptr);
         scene->setBotMode(read("bot").asBool());
+        if (stageStarted_) stageStarted_(scene);
         return static_cast<GVScene*>(scene);
     });
     RestoreContent* restore = RestoreContent::getInstance();

@@ -7,6 +7,7 @@
 
 #include "engine/platform/Application.h"
 
+class GVGameplayScene;
 namespace engine {
 class Scene;
 }
@@ -41,6 +42,11 @@ public:
     // front-end screens exist (the program's sample scene or stage); null
     // from it falls back to the title screen.
     void setFirstScene(std::function<engine::Scene*()> make) { firstScene_ = std::move(make); }
+    // Called with every stage the loading screen starts (from the map, a
+    // retry), so a launch can end each of them at once.
+    void setStageStarted(std::function<void(GVGameplayScene*)> started) {
+        stageStarted_ = std::move(started);
+    }
     // The seed of the game's random draws; without one the launch seeds
     // from the clock.
     void setRandomSeed(std::optional<unsigned> seed) { seed_ = seed; }
@@ -61,6 +67,7 @@ private:
     engine::Scene* makeTitleScreen();
 
     std::function<engine::Scene*()> firstScene_;
+    std::function<void(GVGameplayScene*)> stageStarted_;
     std::optional<unsigned> seed_;
     std::vector<std::string> launchTrace_;
     bool showedSplash_ = false;

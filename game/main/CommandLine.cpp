@@ -138,8 +138,9 @@ std::string usage() {
            "                     cards and boosters), as a stage started from the map\n"
            "  --sample           show the engine's sample scene\n"
            "  --seed N           seed the game's random draws (a stage replays exactly)\n"
-           "  --end-stage R      with --stage: every life is lost (lose) or the stage is\n"
-           "                     won (win) 1.5 s in, to show the end-of-stage screen\n"
+           "  --end-stage R      every life is lost (lose) or the stage is won (win)\n"
+           "                     1.5 s in, to show the end-of-stage screen: the stage\n"
+           "                     of --stage, or each stage started from the map\n"
            "  --help             print this text\n";
 }
 

@@ -1,5 +1,6 @@
 #include "game/main/StageStart.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/2d/ActionComposite.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr float kFirstWaveDelay = 1.0f;
 constexpr float kEndStageDelay = 0.5f;
+constexpr const char* kEndOncePlayingKey = "end_stage_once_playing";
 constexpr const char* kHudSheet = "sprites/ingame-hud.plist";
 constexpr const char* kStageAssets = "gameScene.common.assets.plist";
 
@@ -66,7 +68,10 @@ engine::Scene* makeStageScene(const std::string& world, int stage, const std::st
     if (scene == nullptr) return nullptr;
     // A stage that opens on its intro comic waits for the player, who calls
     // the first wave once the comic and its dialogue have gone.
-    if (scene->getChildByName("GVComicIntro") != nullptr) return scene;
+    if (scene->getChildByName("GVComicIntro") != nullptr) {
+        scheduleStageEndOncePlaying(scene, endStage);
+        return scene;
+    }
     scene->runAction(engine::Sequence::create(
         engine::DelayTime::create(kFirstWaveDelay), engine::CallFunc::create([scene] {
             // On the teaching stage (known once its level has loaded) the
@@ -74,19 +79,7 @@ engine::Scene* makeStageScene(const std::string& world, int stage, const std::st
             if (!scene->isTutorial()) scene->launchNextWave();
         }),
         nullptr));
-    if (endStage == "lose" || endStage == "win") {
-        const bool lose = endStage == "lose";
-        scene->runAction(engine::Sequence::create(
-            engine::DelayTime::create(kFirstWaveDelay + kEndStageDelay),
-            engine::CallFunc::create([scene, lose] {
-                if (lose) {
-                    scene->updateLives(-scene->getLives(), 0.0f, false);
-                } else {
-                    scene->winStage();
-                }
-            }),
-            nullptr));
-    }
+    scheduleStageEnd(scene, endStage);
     return scene;
 }
 
@@ -95,6 +88,33 @@ bool runningStageFailedToLoad() {
         dynamic_cast<const GVGameplayScene*>(engine::Director::getInstance()->getRunningScene());
     // A started stage without its entities layer is one whose load failed.
     return stage != nullptr && stage->isStageStarted() && stage->getLayerEntities() == nullptr;
+}
+
+void scheduleStageEnd(GVGameplayScene* scene, const std::string& endStage) {
+    if (scene == nullptr || (endStage != "lose" && endStage != "win")) return;
+    const bool lose = endStage == "lose";
+    scene->runAction(engine::Sequence::create(
+        engine::DelayTime::create(kFirstWaveDelay + kEndStageDelay), engine::CallFunc::create([scene, lose] {
+            if (lose) {
+                scene->updateLives(-scene->getLives(), 0.0f, false);
+            } else {
+                scene->winStage();
+            }
+        }),
+        nullptr));
+}
+
+void scheduleStageEndOncePlaying(GVGameplayScene* scene, const std::string& endStage) {
+    if (scene == nullptr || (endStage != "lose" && endStage != "win")) return;
+    // A stage may open on a comic or a dialogue; its clock starts with play.
+    auto started = std::make_shared<bool>(false);
+    scene->schedule(
+        [scene, endStage, started](float) {
+            if (*started || !scene->isPlaying()) return;
+            *started = true;
+            scheduleStageEnd(scene, endStage);
+        },
+        0.1f, kEndOncePlayingKey);
 }
 
 void loadSaveSlot(int slot) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+class GVGameplayScene;
 namespace engine {
 class Scene;
 }
@@ -20,6 +21,14 @@ engine::Scene* makeStageScene(const std::string& world, int stage,
 // True when the running scene is a stage that could not be loaded (its map
 // or level files are missing or damaged).
 bool runningStageFailedToLoad();
+
+// Ends `scene` 1.5 s after it starts: "lose" takes every life, "win" wins
+// it; anything else leaves play alone.
+void scheduleStageEnd(GVGameplayScene* scene, const std::string& endStage);
+
+// The same, counted from the moment the stage plays (after its comic or
+// opening dialogue), for stages started from the map.
+void scheduleStageEndOncePlaying(GVGameplayScene* scene, const std::string& endStage);
 
 // Makes `slot` the current save slot and loads it, as choosing it on the
 // title screen does; an empty slot starts a new game there.

@@ -101,6 +101,12 @@ int main(int argc, char** argv) {
     } else if (line->sample) {
         application.setFirstScene([] { return SampleScene::create(); });
     }
+    // Every stage started from the map ends as asked too.
+    if (!line->endStage.empty()) {
+        application.setStageStarted([&line](GVGameplayScene* scene) {
+            velmora::scheduleStageEndOncePlaying(scene, line->endStage);
+        });
+    }
     AppController controller;
     uik::Application& platform = uik::Application::sharedApplication();
     platform.launch(&controller);

@@ -30,6 +30,8 @@ constexpr const char* kLineFrame = "SLOT_selector_maps_LINE.png";
 constexpr const char* kFocusFrame = "SLOT_selector_maps_LINE0002.png";
 constexpr float kPressDuration = 0.133f;
 const engine::Color3B kCream(255, 242, 190);
+// How far left of the card's right edge the missions' medal stands.
+constexpr float kMissionsRight = 118;
 
 struct WorldArt {
     const char* portrait;
@@ -298,7 +300,9 @@ void SaveSlotItem::addProgress(const ValueMap& slotMap, const Size& size) {
     if (starsLabel != nullptr) starsLabel->setName("stars_text");
     addAt(content_, starsLabel, Vec2(135 + k - (stars < 10 ? 2 : 0), 90 + f), 3);
 
-    if (engine::Sprite* icon = spriteAt("SLOT_missions_icon.png", Vec2(size.width - 148, 91))) {
+    // The card's face is narrower than its frame: the missions' medal and
+    // count stand at the face's right, clear of the stars' count.
+    if (engine::Sprite* icon = spriteAt("SLOT_missions_icon.png", Vec2(size.width - kMissionsRight, 91))) {
         content_->addChild(icon, 3);
     }
     const int total = GameChallenges::getInstance()->getMissionsTotal();
@@ -306,7 +310,7 @@ void SaveSlotItem::addProgress(const ValueMap& slotMap, const Size& size) {
         save_slot_ui::shadowLabel(std::to_string(missions) + "/" + std::to_string(total),
                                   missionsSize, kCream, 0, Size(0, 0));
     if (missionsLabel != nullptr) missionsLabel->setName("missions_text");
-    addAt(content_, missionsLabel, Vec2(size.width - 117, 90 + f), 3);
+    addAt(content_, missionsLabel, Vec2(size.width - kMissionsRight + 31, 90 + f), 3);
 }
 
 void SaveSlotItem::animateIn(float delay) {

@@ -418,6 +418,20 @@ bool VLOptionsGeneral::init(engine::Node* opener, const std::string& mode, engin
     return true;
 }
 
+void VLOptionsGeneral::addTabIcon(GVRadioButton* tab, const std::string& image) {
+    // The chosen tab shows the chosen plate in place of its own picture;
+    // the tab's pictogram, laid over either, says which page it is.
+    const std::string prefix = "asst_settings_menu_button";
+    if (image.rfind(prefix, 0) != 0) return;
+    const std::string icon = "asst_settings_menu_icon" + image.substr(prefix.size());
+    if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(icon) == nullptr) return;
+    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(icon);
+    if (sprite == nullptr) return;
+    const Size size = tab->getContentSize();
+    sprite->setPosition(Vec2(size.width / 2, size.height / 2));
+    tab->addChild(sprite, 1);
+}
+
 void VLOptionsGeneral::createRadioButtons() {
     const Vec2 origin = mode_ == "map" ? Vec2(1.5f, 2) : Vec2(0, 0);
     const float menuScale = getScale();
@@ -457,6 +471,7 @@ void VLOptionsGeneral::createRadioButtons() {
             if (focused && (input == 1 || input == 3)) showPage(index);
         });
         button->setOnClick([this, index](GVFocus*) { showPage(index); });
+        addTabIcon(button, image);
         if (!image.empty()) {
             if (engine::Sprite* marker =
                     GVFocus::createFocusMarker(image, nullptr, Size::ZERO, 0, 1.13f)) {

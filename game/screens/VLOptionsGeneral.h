@@ -148,6 +148,7 @@ protected:
 
 private:
     void createRadioButtons();
+    void addTabIcon(GVRadioButton* tab, const std::string& image);
     void createPages();
     void createPage(const std::string& pageName, engine::Layer* layer, int index);
     void createGeneralPage(engine::Layer* layer);

@@ -316,7 +316,15 @@ void VLUIMapDeckBuilderPopup::createOneStat(const std::pair<std::string, Value>&
     }
 
     const ValueMap& icons = mapOf(valueAt(cardStats, "icons"));
-    std::string icon = isPresent(icons, key) ? valueAt(icons, key).asString() : defaultIcon;
+    // The towers' records name the stage's own pictures there
+    // ("icon_damage.png"); only a four-digit number names one of this
+    // pop-up's icons, anything else leaves the default.
+    std::string icon = defaultIcon;
+    if (isPresent(icons, key)) {
+        const std::string named = valueAt(icons, key).asString();
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        if (named.size() == 4 && std::all_of(named.begin(), named.end(), digit)) icon = named;
+    }
     if (icon.empty()) {
         const std::pair<const char*, const char*> byWord[] = {
             {"health", "0007"}, {"duration", "0008"},      {"bounces", "0009"}, {"ammo", "0017"},

@@ -266,14 +266,21 @@ void PlayThroughTest::launch(const std::vector<std::string>& args) {
     command.insert(command.end(), args.begin(), args.end());
     // The program is ended by a signal, so the leak check at its exit never
     // runs; the unit tests and the headless runs keep it.
+    ++launches_;
     program_ = spawn(command,
                      {"DISPLAY=" + x_->name, "SDL_VIDEODRIVER=x11",
                       "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0"},
-                     artefact("program.log"));
+                     artefact(launches_ == 1 ? "program.log" : "program-" + std::to_string(launches_) + ".log"));
     ASSERT_GT(program_, 0);
     ASSERT_TRUE(waitFor(90, [&] { return findWindow() || !alive(program_); }) && x_->window != 0)
         << "the program shows no window";
     designHeight_ = std::ceil(windowHeight() * kDesignWidth / windowWidth());
+}
+
+void PlayThroughTest::quit() {
+    stop(program_);
+    program_ = -1;
+    x_->window = 0;
 }
 
 bool PlayThroughTest::programRunning() const {

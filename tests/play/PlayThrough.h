@@ -62,6 +62,9 @@ protected:
     // Starts the program with the sample bundle and `args`, and waits for
     // its window.
     void launch(const std::vector<std::string>& args);
+    // Ends the program, so that `launch` may start it again (its output then
+    // goes to play-<test name>-program-<n>.log).
+    void quit();
     bool programRunning() const;
 
     Shot shot();
@@ -137,6 +140,7 @@ private:
     Connection* x_ = nullptr;
     pid_t server_ = -1;
     pid_t program_ = -1;
+    int launches_ = 0;
     double designHeight_ = 600.0;
     struct OwnFolder;
     std::vector<std::unique_ptr<OwnFolder>> ownFolders_;

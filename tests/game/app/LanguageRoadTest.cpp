@@ -43,7 +43,7 @@ TEST_F(LanguageRoadTest, SixteenButtonsShowAndChoosingArabicRebuildsTheTitleScre
     launch_.host->runTurns(2);
     {
         // Each button's face where the layout puts it: the current language
-        // gold, the others blue, the two the settings disable grey.
+        // gold, Arabic blue, the languages whose texts the bundle lacks grey.
         FrameCapture capture;
         launch_.host->runTurns(1);
         const CapturedFrame frame = capture.wait();
@@ -58,7 +58,7 @@ TEST_F(LanguageRoadTest, SixteenButtonsShowAndChoosingArabicRebuildsTheTitleScre
             const int blue = countNear(frame, face, 6, 46, 96, 160);
             const int gold = countNear(frame, face, 6, 232, 184, 56);
             const int grey = countNear(frame, face, 6, 89, 89, 89);
-            const bool disabled = i == 5 || i == 12;
+            const bool disabled = i != 0 && i != GVUtils::kLanguageArabic;
             SCOPED_TRACE(i);
             EXPECT_GT(i == 0 ? gold : disabled ? grey : blue, 60);
             found += (blue > 60 || gold > 60 || grey > 60) ? 1 : 0;

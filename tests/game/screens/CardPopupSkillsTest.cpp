@@ -290,6 +290,30 @@ TEST_F(CardSkillsTest, AStatPressedTwiceClosesItsTooltip) {
     EXPECT_EQ(popup->getOpenStatTooltip(), nullptr) << "a touch beside every stat closes";
 }
 
+TEST_F(CardSkillsTest, AStatIconNamedByAPictureFileTakesTheDefaultNumber) {
+    // A tower's record names its stage picture ("icon_damage.png") where the
+    // pop-up wants an icon number; a number given there is kept.
+    addFrames({{"card_info_stats_icons_0004.png", 0, 0, 24, 24}, {"card_info_stats_icons_0017.png", 0, 0, 24, 24}});
+    Popup* popup = open("bombs");
+    ASSERT_NE(popup, nullptr);
+    popup->setCardStats({{"damage", Value(damage(8, 14))},
+                         {"range", Value(300)},
+                         {"icons", Value(ValueMap{{"damage", Value("icon_damage.png")}, {"range", Value("0017")}})}});
+    popup->createStats();
+    ASSERT_EQ(popup->getStatKeys(), (std::vector<std::string>{"damage", "range"}));
+    const char* const expected[] = {"card_info_stats_icons_0004.png", "card_info_stats_icons_0017.png"};
+    for (size_t i = 0; i < 2; ++i) {
+        engine::Sprite* icon = nullptr;
+        for (engine::Node* child : popup->getStatButtons()[i]->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            if (sprite != nullptr && sprite->getPosition() == engine::Vec2(4, 4)) icon = sprite;
+        }
+        ASSERT_NE(icon, nullptr) << expected[i];
+        EXPECT_TRUE(shows(icon, expected[i])) << expected[i];
+    }
+    popup->hide();
+}
+
 TEST_F(CardSkillsTest, AHealthBoosterRaisesTheHealthShownInGreen) {
     int64_t now = 1000000;
     MetaClock::setSource([&now] { return now; });

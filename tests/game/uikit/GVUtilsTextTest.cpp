@@ -100,6 +100,13 @@ TEST_F(LocalizationTest, LoadsTheLanguageFileOfTheBundle) {
         LanguageGuard arabic(GVUtils::kLanguageArabic);
         EXPECT_NE(GVUtils::localize("OPTIONS_MUSIC"), "Music");
         EXPECT_NE(GVUtils::localize("OPTIONS_MUSIC"), "OPTIONS_MUSIC");
+        EXPECT_EQ(GVUtils::localize("GUI_WAVE"), "Wave") << "a text Arabic lacks is read in English";
+    }
+    GVUtils::resetLocalization();
+    {
+        // No Spanish file in the bundle: every text comes in English.
+        LanguageGuard spanish(2);
+        EXPECT_EQ(GVUtils::localize("OPTIONS_MUSIC"), "Music");
     }
     files->setSearchPaths(saved);
 }
