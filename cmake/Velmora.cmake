@@ -144,7 +144,8 @@ function(velmora_tests name)
 
   # Mesa's software rasteriser starts a thread per core in every test
   # process by default; with the tests already running side by side, one
-  # thread each costs less (a program's ENVIRONMENT may say otherwise).
+  # thread each costs less: a second one spent a tenth more CPU time in
+  # waking and waiting (a program's ENVIRONMENT may say otherwise).
   set(environment "GALLIUM_DRIVER=llvmpipe" "LP_NUM_THREADS=1" ${ARG_ENVIRONMENT})
   if(ARG_ALONE)
     list(JOIN ARG_ALONE ":" alone)
