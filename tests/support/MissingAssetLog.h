@@ -23,7 +23,10 @@ inline bool isMissingAssetLine(const std::string& line) {
                  R"(sprite frame "[^"]*"( of animation "[^"]*")? is missing)",  // animation files
                  R"((sheet|image|file|shader) "[^"]*" not found)",   // sheets, cursors, animation files
                  R"(animation file "[^"]*" is not loaded)",          // game objects' bodies
-                 R"(no skeleton data)",                              // skeletons
+                 R"(no skeleton)",                                   // skeletons
+                 R"(no (picture|frame|name image|stat icon|icon frame|box frame|arrow frame|card frame|map image|panel image|button frame|help picture|key cap|slider box|container image)\b)",  // the map's screens
+                 R"(cannot load the font)",                          // fonts of the map's screens
+                 R"(localisation file "[^"]*" missing or empty)",    // texts of a language
                  R"(no ([a-z-]+ )*image ")",                         // menus' pictures, look-up, drag line
                  R"((card|options) (image|sheet) is missing)",       // pop-ups drawn empty
                  R"(could not be loaded; no frames added)",          // a sheet's texture

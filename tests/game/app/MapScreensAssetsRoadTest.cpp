@@ -15,24 +15,9 @@
 #include "game/screens/heroroom/UIMapHeroRoom.h"
 #include "tests/game/app/FrontEndRoad.h"
 #include "tests/game/settings/SettingsTestSupport.h"
+#include "tests/support/MissingAssetLog.h"
 
 namespace {
-
-// Whether a log line tells of a picture, skeleton, font or text that the
-// bundle does not have.
-bool tellsOfSomethingMissing(const std::string& line) {
-    static const char* const kFragments[] = {
-        "no image",      "no picture",       "no frame",          "no sprite frame", "no name image",
-        "no stat icon",  "no icon frame",    "no box frame",      "no arrow frame",  "no card frame",
-        "no map image",  "no panel image",   "no button frame",   "no skeleton",     "no animation",
-        "has no font",   "no font atlas",    "cannot load the font", "font file",    "no help picture",
-        "no key cap",    "no slider box",    "no container image", "missing or empty",
-    };
-    for (const char* fragment : kFragments) {
-        if (line.find(fragment) != std::string::npos) return true;
-    }
-    return false;
-}
 
 // The map of a player who has won the whole wasteland, and every screen its
 // HUD opens, in the game on the sample bundle: none of them asks for art
@@ -62,7 +47,8 @@ protected:
 };
 
 TEST_F(MapScreensAssetsRoadTest, TheMapAndEachOfItsScreensFindAllTheirArtAndTexts) {
-    test::LogCapture log;
+    // The engine's log goes to the standard output, which the launch keeps.
+    test::LogLines log;
     MapLayerUI* hud = arriveAtSeasonedMap(6);
     ASSERT_NE(hud, nullptr);
     launch_.host->runTurns(30);
@@ -90,11 +76,7 @@ TEST_F(MapScreensAssetsRoadTest, TheMapAndEachOfItsScreensFindAllTheirArtAndText
     launch_.host->runTurns(40);
     ASSERT_TRUE(closeTop(hud, "the options"));
 
-    std::string missing;
-    for (const std::string& line : log.lines()) {
-        if (tellsOfSomethingMissing(line)) missing += line;
-    }
-    EXPECT_TRUE(missing.empty()) << missing;
+    EXPECT_EQ(log.takeMissingAssets(), "");
 }
 
 }  // namespace
