@@ -31,7 +31,8 @@ run: build
 # compilers' warnings are heard and a missing include is found.
 build-test: deps
 	cmake -S . -B $(TESTDIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON \
-	  -DVELMORA_PCH=ON -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+	  -DVELMORA_PCH=ON -DVELMORA_BENCH_COMPILE_ONLY=ON \
+	  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
 	cmake --build $(TESTDIR) -j $(JOBS)
 
 # Each test program runs as one process or a few shards (cmake/Velmora.cmake);
@@ -40,8 +41,9 @@ build-test: deps
 test: deps
 	@tools/test-suite $(TESTDIR) $(JOBS)
 
-# Builds the benchmarks in Release (they are compiled, not run, in the test
-# build, so that they keep building) and runs each program once;
+# Builds the benchmarks in Release (the test build compiles their sources,
+# so that they keep building, but links and runs none) and runs each
+# program once;
 # BENCH_ARGS go to every program, e.g. BENCH_ARGS=--benchmark_filter=Stage.
 BENCHDIR   ?= build-bench
 BENCH_ARGS ?=

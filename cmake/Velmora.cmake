@@ -192,3 +192,19 @@ function(velmora_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# velmora_benchmark(<name> SOURCES ... LIBS ...)
+#
+# A benchmark program. The sanitized test build only compiles its sources
+# (VELMORA_BENCH_COMPILE_ONLY), so that a change that breaks a benchmark
+# fails CI, without linking six copies of the game that nobody runs there;
+# `make bench` builds and runs the programs in Release.
+function(velmora_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(VELMORA_BENCH_COMPILE_ONLY)
+    add_library(${name} OBJECT ${ARG_SOURCES})
+  else()
+    add_executable(${name} ${ARG_SOURCES})
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} velmora_options)
+endfunction()
