@@ -105,7 +105,7 @@ function(velmora_test_home)
 endfunction()
 
 # velmora_tests(<name> LIBS ... [FOLDERS ...] [ENVIRONMENT ...] [SHARDS n]
-#               [ALONE test ...] [PCH ...] [WAITS])
+#               [ALONE test ...] [PCH ...])
 #
 # One test program from the .cpp files of the current folder, or of FOLDERS
 # (relative to it) when several folders test one library. CTest runs the
@@ -114,14 +114,8 @@ endfunction()
 # check for leaks at exit, so a process per test would cost more than the
 # tests. Each test named in ALONE (Suite.Name) runs in a process of its own
 # instead; say why next to the call.
-#
-# `make test` gives CTest two slots per core (tools/test-suite). A test
-# process that computes takes two, so no more of them run than there are
-# cores; one that mostly waits on the program it launched, which plays at the
-# game's own pace (WAITS), takes one, so that two run per core beside the
-# others rather than leave the cores idle.
 function(velmora_tests name)
-  cmake_parse_arguments(ARG "WAITS" "SHARDS" "LIBS;FOLDERS;ENVIRONMENT;ALONE;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "LIBS;FOLDERS;ENVIRONMENT;ALONE;PCH" ${ARGN})
   if(NOT ARG_FOLDERS)
     set(ARG_FOLDERS .)
   endif()
@@ -151,11 +145,6 @@ function(velmora_tests name)
     list(JOIN ARG_ALONE ":" alone)
     list(APPEND environment "GTEST_FILTER=-${alone}")
   endif()
-  if(ARG_WAITS)
-    set(slots 1)
-  else()
-    set(slots 2)
-  endif()
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(shard RANGE ${last})
     if(ARG_SHARDS EQUAL 1)
@@ -168,7 +157,6 @@ function(velmora_tests name)
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_property(TEST ${test_name} PROPERTY ENVIRONMENT ${environment}
       GTEST_TOTAL_SHARDS=${ARG_SHARDS} GTEST_SHARD_INDEX=${shard})
-    set_property(TEST ${test_name} PROPERTY PROCESSORS ${slots})
     velmora_test_home(${test_name})
   endforeach()
   foreach(test ${ARG_ALONE})
@@ -176,7 +164,6 @@ function(velmora_tests name)
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_property(TEST ${name}.${test} PROPERTY ENVIRONMENT
       "GALLIUM_DRIVER=llvmpipe" "LP_NUM_THREADS=1" ${ARG_ENVIRONMENT})
-    set_property(TEST ${name}.${test} PROPERTY PROCESSORS ${slots})
     velmora_test_home(${name}.${test})
   endforeach()
 endfunction()
