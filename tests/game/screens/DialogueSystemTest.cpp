@@ -348,7 +348,9 @@ TEST_F(ControllerDialogueTest, AShortPressAdvancesAMiddlePressDrainsTheRingAndAH
     EXPECT_FALSE(dialogue->getHoldRing()->isVisible());
 }
 
-TEST_F(ControllerDialogueTest, OnTheMapAPressReleasedAtOnceSkipsNothing) {
+// A press let go before the next frame is a quick tap: it turns one line and
+// skips nothing.
+TEST_F(ControllerDialogueTest, OnTheMapAPressReleasedAtOnceTurnsOneLineAndSkipsNothing) {
     DialogueSystem* dialogue = start({Value(line("left", "left.png", "")), Value(line("left", "left.png", ""))},
                                      0, false);
     EXPECT_EQ(dialogue->getParent(), host) << "on the map the scene holds it";
@@ -362,7 +364,7 @@ TEST_F(ControllerDialogueTest, OnTheMapAPressReleasedAtOnceSkipsNothing) {
     EXPECT_EQ(dialogue->getKeyHolds(), 0);
     after(1.5f);
     EXPECT_FALSE(dialogue->isHiding());
-    EXPECT_EQ(dialogue->getLineIndex(), 0);
+    EXPECT_EQ(dialogue->getLineIndex(), 1);
 }
 
 TEST_F(DialogueTest, LanguagePicksFontSizesAndArabicLaysTheTextOutFromTheRight) {
