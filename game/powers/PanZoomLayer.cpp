@@ -315,6 +315,12 @@ void PanZoomLayer::onTouchesCancelled(const std::vector<engine::Touch*>& touches
 // ---- Coasting ----
 
 void PanZoomLayer::update(float dt) {
+    // A finger resting on the screen brakes the coast to come on every
+    // frame, a long one as much as a regular one: on a slow device a map
+    // held still and then let go must not fly off.
+    if (heldTouches_.size() == 1) {
+        coastSpeed_ *= static_cast<double>(std::min(dt, kLongestCoastFrame)) * 40.0 * 0.95;
+    }
     if (dt > kLongestCoastFrame) return;
     engine::LayerColor::update(dt);
     if (heldTouches_.empty()) {
@@ -330,7 +336,5 @@ void PanZoomLayer::update(float dt) {
         const float factor = static_cast<float>(2.5 * coastSpeed_);
         setPositionInBounds(getPositionX() + dragSum_.x * size.width * factor,
                             getPositionY() + dragSum_.y * size.height * factor);
-    } else if (heldTouches_.size() == 1) {
-        coastSpeed_ *= static_cast<double>(dt) * 40.0 * 0.95;
     }
 }

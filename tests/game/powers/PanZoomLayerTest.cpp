@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -160,13 +161,21 @@ TEST_F(PanZoomLayerTest, AReleasedDragCoastsWithDecayingSpeedUntilItSnapsToRest)
 }
 
 TEST_F(PanZoomLayerTest, AFingerRestingOnTheScreenBrakesTheCoastWithoutMoving) {
-    engine::Touch* finger = down(100, 300);
-    move(finger, 140, 300);
-    const double speed = layer->getCoastSpeed();
-    const float x = layer->getPositionX();
-    layer->update(1.0f / 60.0f);
-    EXPECT_EQ(layer->getPositionX(), x);
-    EXPECT_NEAR(layer->getCoastSpeed(), speed * (1.0 / 60.0) * 40.0 * 0.95, 1e-6);
+    // A frame longer than a regular one (a slow device) brakes as much as a
+    // regular one: it must not leave the whole speed for the release.
+    for (float dt : {1.0f / 60.0f, 1.0f / 20.0f}) {
+        SCOPED_TRACE(dt);
+        engine::Touch* finger = down(100, 300);
+        move(finger, 140, 300);
+        const double speed = layer->getCoastSpeed();
+        const float x = layer->getPositionX();
+        layer->update(dt);
+        EXPECT_EQ(layer->getPositionX(), x);
+        EXPECT_NEAR(layer->getCoastSpeed(), speed * std::min(dt, 1.0f / 55.0f) * 40.0 * 0.95, 1e-6);
+        for (int frame = 0; frame < 30; ++frame) layer->update(dt);
+        up(finger);
+        EXPECT_LT(layer->getCoastSpeed(), 0.004) << "a map held still coasts on when let go";
+    }
 }
 
 TEST_F(PanZoomLayerTest, APinchZoomsAboutTheFingersAndStopsAtTheMaximum) {
