@@ -56,9 +56,9 @@ TEST_F(PowerPlayTest, ATapOnTheReadyTowerWithTheRoadEmptyShowsItsRange) {
     keep(shot(), "tapped");
     EXPECT_TRUE(shown) << "no red range ellipse after the tap (share " << red << ")";
     // Refused, the power stays ready: the arrow is still there once the
-    // ellipse has faded.
+    // ellipse and its "Out of range!" over the arrow have faded.
     EXPECT_TRUE(waitFor(5, [&] { return redAroundTower() < 0.002; })) << "the ellipse stays";
-    EXPECT_TRUE(arrowShows()) << "the refused power is no longer ready";
+    EXPECT_TRUE(waitFor(5, [&] { return arrowShows(); })) << "the refused power is no longer ready";
 }
 
 }  // namespace
