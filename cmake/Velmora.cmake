@@ -53,6 +53,54 @@ set(VELMORA_PCH_STAGE ${VELMORA_PCH_GAME} game/gameplay/GVGameplayScene.h
   game/gameplay/GVGameObject.h game/level/GVLayerEntities.h game/skills/GVSkill.h
   game/units/GVUnit.h)
 
+# Unity builds (VELMORA_UNITY): the sanitized test build compiles each
+# target's files in batches, one compiler run per batch, which saves the
+# per-file cost of loading the precompiled headers and of generating the
+# same inline functions and templates again in every object. A batch stays
+# small enough that an error still names its own file (each file keeps its
+# own line markers). tools/unity-groups fills the batches so that no two
+# files of one define the same file-scope name; a file it cannot place, and
+# each file of cmake/UnityAlone.cmake, is compiled alone. The batches are
+# made when CMake configures: a name added later to a file may clash until
+# the next configure.
+set(VELMORA_UNITY_BATCH 8)
+include(UnityAlone)
+if(VELMORA_UNITY)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+endif()
+
+function(velmora_unity target)
+  if(NOT VELMORA_UNITY)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(folder ${target} SOURCE_DIR)
+  set(batchable)
+  foreach(source ${sources})
+    get_filename_component(source ${source} ABSOLUTE BASE_DIR ${folder})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    if(source MATCHES "\\.cpp$" AND NOT relative IN_LIST VELMORA_UNITY_ALONE)
+      list(APPEND batchable ${source})
+    endif()
+  endforeach()
+  if(NOT batchable)
+    return()
+  endif()
+  execute_process(
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/unity-groups
+      ${VELMORA_UNITY_BATCH} ${batchable}
+    OUTPUT_VARIABLE batches
+    COMMAND_ERROR_IS_FATAL ANY)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  string(REPLACE "\n" ";" batches "${batches}")
+  foreach(line ${batches})
+    if(line MATCHES "^([0-9]+) (.+)$")
+      set_source_files_properties(${CMAKE_MATCH_2} TARGET_DIRECTORY ${target}
+        PROPERTIES UNITY_GROUP ${target}_${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+endfunction()
+
 function(velmora_precompile target)
   if(NOT VELMORA_PCH)
     return()
@@ -87,6 +135,7 @@ function(velmora_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE velmora_warnings ${ARG_PRIVATE_DEPS})
   velmora_precompile(${name} ${ARG_PCH})
+  velmora_unity(${name})
 endfunction()
 
 # velmora_test_home(<test> ...)
@@ -135,6 +184,7 @@ function(velmora_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} velmora_test_support
     GTest::gmock GTest::gtest_main velmora_options)
   velmora_precompile(${name} ${VELMORA_PCH_TESTS} ${ARG_PCH})
+  velmora_unity(${name})
 
   # Mesa's software rasteriser starts a thread per core in every test
   # process by default; with the tests already running side by side, one
@@ -194,4 +244,5 @@ function(velmora_benchmark name)
     add_executable(${name} ${ARG_SOURCES})
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} velmora_options)
+  velmora_unity(${name})
 endfunction()

@@ -15,11 +15,7 @@ inline std::string stringAt(const engine::ValueMap& map, const std::string& key)
                                                : std::string();
 }
 
-// The map under `key`, empty when absent or not a map.
-inline const engine::ValueMap& mapAt(const engine::ValueMap& map, const char* key) {
-    const engine::Value& value = skill_record::get(map, key);
-    return skill_record::isMap(value) ? value.asValueMap() : engine::emptyValueMap;
-}
+using skill_record::mapAt;
 
 // The animation action as a timed action. An animation the owner lacks
 // yields no action; an empty wait stands in for it so that the callbacks

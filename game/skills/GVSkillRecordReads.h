@@ -41,4 +41,10 @@ inline bool isList(const engine::Value& value) {
     return value.getType() == engine::Value::Type::VECTOR;
 }
 
+// The map under `key`, empty when absent or not a map.
+inline const engine::ValueMap& mapAt(const engine::ValueMap& map, const char* key) {
+    const engine::Value& value = get(map, key);
+    return isMap(value) ? value.asValueMap() : engine::emptyValueMap;
+}
+
 }  // namespace skill_record

@@ -17,9 +17,7 @@ inline const engine::ValueVector& asList(const engine::Value& value) {
     return skill_record::isList(value) ? value.asValueVector() : engine::emptyValueVector;
 }
 
-inline const engine::ValueMap& mapAt(const engine::ValueMap& map, const char* key) {
-    return asMap(skill_record::get(map, key));
-}
+using skill_record::mapAt;
 
 inline const engine::ValueVector& listAt(const engine::ValueMap& map, const char* key) {
     return asList(skill_record::get(map, key));
