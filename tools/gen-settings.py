@@ -108,6 +108,9 @@ SHIELD_EFFECT = {
     "delay_restart": 0.1,
 }
 
+# A hero's starting health is its health again: its cards list it once.
+HERO_INFO = {"deck_info": {"not_show": ["initHealth"]}, "card_info": {"not_show": ["initHealth"]}}
+
 
 UNITS = {
     # Shared by every unit: the defaults a record may leave out.
@@ -861,6 +864,7 @@ UNITS = {
             ],
             "health_title": "UI_INFO_HEALTH",
             "health_icon": "icon_health.png",
+            "info": HERO_INFO,
         },
         # The rat tower's squad: small and quick, they nibble at what they
         # hold on the road.
@@ -957,6 +961,7 @@ def ranged_hero(skill):
         "skills": [skill],
         "health_title": "UI_INFO_HEALTH",
         "health_icon": "icon_health.png",
+        "info": HERO_INFO,
     }
 
 
@@ -1155,6 +1160,7 @@ def close_in_hero(skills, animations, **extra):
         "skills": skills,
         "health_title": "UI_INFO_HEALTH",
         "health_icon": "icon_health.png",
+        "info": HERO_INFO,
     }
     hero.update(extra)
     return hero
