@@ -3911,7 +3911,8 @@ ASSET_LISTS = {
                             "questbox_animations.plist", "questboxglow_animations.plist",
                             "Missionprogressbarmax_animations.plist", "mission_lvl_xp_animations.plist"]),
         map_wasteland=asset_entry(["map-wasteland.plist"], ["map_boss_wasteland_animations.plist"]),
-        map_swamp=asset_entry(["map-swamp.plist"]),
+        map_swamp=asset_entry(["map-swamp.plist"],
+                              ["stage_flag_swamp_animations.plist", "bonus_stage_flag_swamp_animations.plist"]),
         # The deck screen: its own sheet and skeletons, and the card hand's
         # pictures that the collection shows (tools/gen-deck-builder.cpp,
         # tools/gen-cards.cpp), and the end-of-stage sheet for its tooltip box
