@@ -107,6 +107,34 @@ Image icon(Rgba fill, Rgba mark) {
     return image;
 }
 
+// The briefing's rewards: experience as a blue medal with a rising arrow,
+// plutonium as a green crystal.
+Image experienceIcon() {
+    Image image(40, 40);
+    image.ellipse(20, 20, 19, 19, rgb(20, 40, 70));
+    image.ellipse(20, 20, 16, 16, rgb(95, 197, 255));
+    image.ellipse(20, 20, 12, 12, rgb(60, 140, 210));
+    const Rgba arrow = rgb(255, 255, 255);
+    image.triangle(20, 8, 10, 20, 30, 20, arrow);
+    image.rect(16, 19, 8, 12, arrow);
+    return image;
+}
+
+Image crystalIcon() {
+    Image image(40, 40);
+    // The outline, then the body, then its lit left face.
+    const auto hexagon = [&image](double inset, Rgba c) {
+        image.triangle(20, 2 + inset, 8 + inset, 13, 32 - inset, 13, c);
+        image.rect(8 + inset, 13, 24 - 2 * inset, 14, c);
+        image.triangle(8 + inset, 27, 32 - inset, 27, 20, 38 - inset, c);
+    };
+    hexagon(0, rgb(20, 60, 20));
+    hexagon(3, rgb(110, 215, 65));
+    image.triangle(20, 6, 11, 14, 20, 14, rgb(200, 255, 170));
+    image.rect(11, 14, 9, 12, rgb(160, 245, 110));
+    return image;
+}
+
 Image ring(int size, Rgba colour) {
     Image image(size, size);
     image.ring(size / 2.0, size / 2.0, size / 2.0 - 1, size / 2.0 - 5, colour);
@@ -239,8 +267,8 @@ int main(int argc, char** argv) {
     frames.push_back({"briefing_difficulty_skulls_0001.png", skull(kSkullLit)});
     frames.push_back({"briefing_difficulty_skulls_0002.png", skull(kSkullUnlit)});
     frames.push_back({"briefing_difficulty_skulls_0003.png", skull(kSkullBrutal)});
-    frames.push_back({"briefing_container_rewards_icons_0002.png", icon(rgb(95, 197, 255), rgb(255, 255, 255))});
-    frames.push_back({"briefing_container_rewards_icons_0004.png", icon(rgb(140, 245, 85), rgb(40, 80, 30))});
+    frames.push_back({"briefing_container_rewards_icons_0002.png", experienceIcon()});
+    frames.push_back({"briefing_container_rewards_icons_0004.png", crystalIcon()});
     frames.push_back({"briefing_polaroid_frame.png", polaroid()});
     frames.push_back({"briefing_polaroid_frame_02.png", board(120, 40, rgb(245, 242, 232), rgb(200, 190, 170), 2)});
     frames.push_back({"briefing_deco_corner_back.png", board(40, 40, rgb(110, 70, 40), rgb(60, 40, 28), 3)});
