@@ -390,7 +390,9 @@ int main(int argc, char** argv) {
     frames.push_back({"victory_currencies_container.png", panelImage(300, 56)});
     frames.push_back({"victory_rewards_icons_0001.png", disc(40, kBlue, kBone)});
     frames.push_back({"victory_rewards_icons_0003.png", gem(40)});
-    frames.push_back({"restart_confirm_bg.png", boxPanel(300, 140, kPanel)});
+    // Wide enough for its yes and no buttons, which stand 87 points either
+    // side of its middle.
+    frames.push_back({"restart_confirm_bg.png", boxPanel(360, 150, kPanel)});
     frames.push_back({"SETTINGS_bg.png", boxPanel(300, 140, kPanel)});
     frames.push_back({"restart_confirm_buttons_0001.png", button(130, 50, kGreen, checkMark)});
     frames.push_back({"restart_confirm_buttons_0002.png", button(130, 50, kRed, crossMark)});

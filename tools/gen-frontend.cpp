@@ -19,7 +19,8 @@
 //   sprites/map-hud.png, sprites/map-hud.plist: the map's flags, stars,
 //     badges, HUD icons, gradients, currencies bar and menu panel;
 //   animations/<key>_animations.plist: the map's skeletons "stage_flag",
-//     "bonus_stage_flag", "boss_flag" ("newStage", "stageCompleted",
+//     "bonus_stage_flag", their swamp's "stage_flag_swamp" and
+//     "bonus_stage_flag_swamp", "boss_flag" ("newStage", "stageCompleted",
 //     "stageCompletedIdle", "shine"), "flag_star" ("starIn", "starIdle"),
 //     "map_flag_bottom" ("idle", "run"), "map_alert_icon" ("in", "idle"),
 //     "map_alert_newcard" ("run", attach point "newcard") and the boss prop
@@ -401,6 +402,10 @@ void writeMap(const std::string& bundle) {
     const std::string animations = bundle + "animations/";
     writeText(animations + "stage_flag_animations.plist", flagSkeleton("map_flag_stage"));
     writeText(animations + "bonus_stage_flag_animations.plist", flagSkeleton("map_flag_bonus"));
+    // The swamp's flags wear the same cloths; the map asks for them by the
+    // world's name.
+    writeText(animations + "stage_flag_swamp_animations.plist", flagSkeleton("map_flag_stage"));
+    writeText(animations + "bonus_stage_flag_swamp_animations.plist", flagSkeleton("map_flag_bonus"));
     // The wasteland's boss prop falls when its boss stage is won: it sinks
     // into the ground and fades.
     Animation fall{"run", {}};

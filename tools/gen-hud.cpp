@@ -439,10 +439,20 @@ Image questIcon() {
 }
 
 // The banner of a quest completed in a stage, and the ring that bursts
-// behind its icon.
+// behind its icon. The banner holds the quest's icon on its left, its black
+// title on a light band along the top and its white description below.
+constexpr int kBannerWidth = 316;
+constexpr int kBannerHeight = 88;
+constexpr int kBannerTitleBand = 30;
+// The banner's centre from the texts' origin: they run to its right.
+constexpr double kBannerShiftX = 70;
+
 Image achievementBanner() {
-    Image image(300, 64);
-    image.panel(kPanel, kGold, 3);
+    Image image(kBannerWidth, kBannerHeight);
+    image.rect(0, 0, kBannerWidth, kBannerHeight, kGold);
+    image.rect(3, 3, kBannerWidth - 6, kBannerHeight - 6, kPanel);
+    image.rect(3, 3, kBannerWidth - 6, kBannerTitleBand - 3, kBone);
+    image.rect(3, kBannerTitleBand, kBannerWidth - 6, 2, kGold);
     return image;
 }
 
@@ -467,7 +477,7 @@ std::string achievementBannerSkeleton() {
             alpha = i == 19 ? 0 : 1;
             duration = 0.12;
         }
-        run.frames.push_back({duration, {{"top_achievement_banner", 1, 1, 0, y, alpha}}});
+        run.frames.push_back({duration, {{"top_achievement_banner", 1, 1, kBannerShiftX, y, alpha}}});
     }
     return skeleton_plist::skeletonPlist({"top_achievement_banner"}, {run});
 }

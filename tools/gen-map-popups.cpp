@@ -99,11 +99,73 @@ Image polaroid() {
     return image;
 }
 
-Image icon(Rgba fill, Rgba mark) {
+// The briefing's round icons: a dark rim around the colour of their kind.
+Image indicatorDisc(Rgba fill) {
     Image image(40, 40);
     image.ellipse(20, 20, 19, 19, rgb(30, 26, 24));
     image.ellipse(20, 20, 16, 16, fill);
-    image.rect(14, 13, 12, 14, mark);
+    return image;
+}
+
+// The briefing's rewards: experience as a blue medal with a rising arrow,
+// plutonium as a green crystal.
+Image experienceIcon() {
+    Image image = indicatorDisc(rgb(95, 197, 255));
+    image.ellipse(20, 20, 12, 12, rgb(60, 140, 210));
+    const Rgba arrow = rgb(255, 255, 255);
+    image.triangle(20, 8, 10, 20, 30, 20, arrow);
+    image.rect(16, 19, 8, 12, arrow);
+    return image;
+}
+
+Image crystalIcon() {
+    Image image(40, 40);
+    // The outline, then the body, then its lit left face.
+    const auto hexagon = [&image](double inset, Rgba c) {
+        image.triangle(20, 2 + inset, 8 + inset, 13, 32 - inset, 13, c);
+        image.rect(8 + inset, 13, 24 - 2 * inset, 14, c);
+        image.triangle(8 + inset, 27, 32 - inset, 27, 20, 38 - inset, c);
+    };
+    hexagon(0, rgb(20, 60, 20));
+    hexagon(3, rgb(110, 215, 65));
+    image.triangle(20, 6, 11, 14, 20, 14, rgb(200, 255, 170));
+    image.rect(11, 14, 9, 12, rgb(160, 245, 110));
+    return image;
+}
+
+// The briefing's indicators: a world's weather and the extra waves.
+Image rainIcon() {
+    Image image = indicatorDisc(rgb(120, 200, 60));
+    const Rgba cloud = rgb(235, 240, 245);
+    image.ellipse(15, 17, 7, 5, cloud);
+    image.ellipse(23, 14, 8, 6, cloud);
+    image.rect(10, 16, 20, 6, cloud);
+    for (int i = 0; i < 3; ++i) image.rect(12 + 6 * i, 25 + (i % 2) * 2, 2, 5, rgb(40, 90, 200));
+    return image;
+}
+
+// A sand storm: gusts of wind streaked across the disc.
+Image stormIcon() {
+    Image image = indicatorDisc(rgb(220, 170, 90));
+    const Rgba gust = rgb(255, 240, 200);
+    const struct {
+        double x, y, length;
+    } gusts[] = {{9, 12, 18}, {13, 19, 18}, {8, 26, 16}};
+    for (const auto& g : gusts) {
+        image.rect(g.x, g.y, g.length, 3, gust);
+        image.ellipse(g.x + g.length, g.y - 1, 3, 3, gust);
+    }
+    return image;
+}
+
+Image extraWavesIcon() {
+    Image image = indicatorDisc(rgb(200, 60, 60));
+    const Rgba mark = rgb(255, 230, 200);
+    for (int i = 0; i < 3; ++i) {
+        const double top = 9 + 8 * i;
+        image.triangle(11, top + 6, 29, top + 6, 20, top, mark);
+        image.triangle(14, top + 7, 26, top + 7, 20, top + 3, rgb(200, 60, 60));
+    }
     return image;
 }
 
@@ -239,8 +301,8 @@ int main(int argc, char** argv) {
     frames.push_back({"briefing_difficulty_skulls_0001.png", skull(kSkullLit)});
     frames.push_back({"briefing_difficulty_skulls_0002.png", skull(kSkullUnlit)});
     frames.push_back({"briefing_difficulty_skulls_0003.png", skull(kSkullBrutal)});
-    frames.push_back({"briefing_container_rewards_icons_0002.png", icon(rgb(95, 197, 255), rgb(255, 255, 255))});
-    frames.push_back({"briefing_container_rewards_icons_0004.png", icon(rgb(140, 245, 85), rgb(40, 80, 30))});
+    frames.push_back({"briefing_container_rewards_icons_0002.png", experienceIcon()});
+    frames.push_back({"briefing_container_rewards_icons_0004.png", crystalIcon()});
     frames.push_back({"briefing_polaroid_frame.png", polaroid()});
     frames.push_back({"briefing_polaroid_frame_02.png", board(120, 40, rgb(245, 242, 232), rgb(200, 190, 170), 2)});
     frames.push_back({"briefing_deco_corner_back.png", board(40, 40, rgb(110, 70, 40), rgb(60, 40, 28), 3)});
@@ -256,9 +318,9 @@ int main(int argc, char** argv) {
     for (int lit = 0; lit <= 3; ++lit) {
         frames.push_back({"briefing_stars_000" + std::to_string(lit + 1) + ".png", stars(lit)});
     }
-    frames.push_back({"briefing_weather_0001.png", icon(rgb(120, 200, 60), rgb(40, 90, 30))});
-    frames.push_back({"briefing_weather_0002.png", icon(rgb(220, 170, 90), rgb(120, 80, 30))});
-    frames.push_back({"briefing_weather_0004.png", icon(rgb(200, 60, 60), rgb(255, 230, 200))});
+    frames.push_back({"briefing_weather_0001.png", rainIcon()});
+    frames.push_back({"briefing_weather_0002.png", stormIcon()});
+    frames.push_back({"briefing_weather_0004.png", extraWavesIcon()});
     frames.push_back({"asst_settings_buttons_hover.png", ring(48, rgb(255, 240, 150))});
     frames.push_back({"briefing_play_button.png", plate(180, 56, kPlayGreen, rgb(230, 250, 210), 5)});
     frames.push_back({"menues_back_button.png", backArrow(rgb(200, 150, 70))});

@@ -82,11 +82,32 @@ Image arrow(bool right) {
     return image;
 }
 
-Image questIcon(Rgba fill, Rgba mark) {
+// A quest's medallion; its emblem says what the quest counts.
+Image questMedallion(Rgba fill) {
     Image image(64, 64);
     image.ellipse(32, 32, 30, 30, rgb(30, 26, 22));
     image.ellipse(32, 32, 26, 26, fill);
-    image.rect(26, 14, 12, 36, mark);
+    return image;
+}
+
+// Enemies to defeat: an upright sword.
+Image swordIcon(Rgba fill, Rgba steel) {
+    Image image = questMedallion(fill);
+    image.triangle(32, 10, 27, 18, 37, 18, steel);
+    image.rect(28, 17, 8, 21, steel);
+    image.rect(20, 38, 24, 5, rgb(230, 190, 70));
+    image.rect(29, 43, 6, 9, rgb(110, 70, 40));
+    image.ellipse(32, 54, 4, 3, rgb(230, 190, 70));
+    return image;
+}
+
+// Towers to build: a tower with its battlements.
+Image towerIcon(Rgba fill, Rgba stone) {
+    Image image = questMedallion(fill);
+    for (int i = 0; i < 3; ++i) image.rect(21 + 9 * i, 14, 6, 7, stone);
+    image.rect(21, 20, 22, 6, stone);
+    image.rect(24, 26, 16, 24, stone);
+    image.rect(29, 38, 6, 12, rgb(60, 40, 30));
     return image;
 }
 
@@ -137,8 +158,8 @@ int main(int argc, char** argv) {
     frames.push_back({"quests_rewards_icons_0002.png", coinIcon(kPlutonium, rgb(220, 255, 200))});
     frames.push_back({"asst_q_quests_lilarrow.png", arrow(true)});
     frames.push_back({"asst_q_quests_lilarrow_left.png", arrow(false)});
-    frames.push_back({"quest_icon_001.png", questIcon(rgb(200, 60, 50), rgb(250, 240, 220))});
-    frames.push_back({"quest_icon_002.png", questIcon(rgb(70, 110, 200), rgb(250, 240, 220))});
+    frames.push_back({"quest_icon_001.png", swordIcon(rgb(200, 60, 50), rgb(235, 240, 245))});
+    frames.push_back({"quest_icon_002.png", towerIcon(rgb(70, 110, 200), rgb(235, 225, 200))});
     Image ring(64, 64);
     ring.ring(32, 32, 31, 27, rgb(255, 255, 255));
     frames.push_back({"quest_icon_0010.png", ring});

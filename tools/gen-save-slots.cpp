@@ -187,8 +187,10 @@ int main(int argc, char** argv) {
         {"slot_tip_bg_9slice.png", box(72, 120, rgb(50, 30, 24, 0.92), rgb(190, 60, 40), 4)});
     frames.push_back(
         {"slot_alert_popup_9slice.png", box(460, 300, rgb(60, 40, 32), rgb(236, 196, 84), 6)});
+    // Its question sits above the two answer buttons, with nothing else in
+    // between.
     frames.push_back({"slot_alert_popup_without_slice.png",
-                      box(600, 300, rgb(60, 40, 32), rgb(236, 196, 84), 6)});
+                      box(480, 140, rgb(60, 40, 32), rgb(236, 196, 84), 6)});
     frames.push_back(
         {"slot_alert_button1.png", box(180, 56, rgb(230, 170, 60), rgb(120, 70, 20), 4)});
     frames.push_back(

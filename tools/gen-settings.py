@@ -108,6 +108,9 @@ SHIELD_EFFECT = {
     "delay_restart": 0.1,
 }
 
+# A hero's starting health is its health again: its cards list it once.
+HERO_INFO = {"deck_info": {"not_show": ["initHealth"]}, "card_info": {"not_show": ["initHealth"]}}
+
 
 UNITS = {
     # Shared by every unit: the defaults a record may leave out.
@@ -861,6 +864,7 @@ UNITS = {
             ],
             "health_title": "UI_INFO_HEALTH",
             "health_icon": "icon_health.png",
+            "info": HERO_INFO,
         },
         # The rat tower's squad: small and quick, they nibble at what they
         # hold on the road.
@@ -957,6 +961,7 @@ def ranged_hero(skill):
         "skills": [skill],
         "health_title": "UI_INFO_HEALTH",
         "health_icon": "icon_health.png",
+        "info": HERO_INFO,
     }
 
 
@@ -1155,6 +1160,7 @@ def close_in_hero(skills, animations, **extra):
         "skills": skills,
         "health_title": "UI_INFO_HEALTH",
         "health_icon": "icon_health.png",
+        "info": HERO_INFO,
     }
     hero.update(extra)
     return hero
@@ -3905,7 +3911,8 @@ ASSET_LISTS = {
                             "questbox_animations.plist", "questboxglow_animations.plist",
                             "Missionprogressbarmax_animations.plist", "mission_lvl_xp_animations.plist"]),
         map_wasteland=asset_entry(["map-wasteland.plist"], ["map_boss_wasteland_animations.plist"]),
-        map_swamp=asset_entry(["map-swamp.plist"]),
+        map_swamp=asset_entry(["map-swamp.plist"],
+                              ["stage_flag_swamp_animations.plist", "bonus_stage_flag_swamp_animations.plist"]),
         # The deck screen: its own sheet and skeletons, and the card hand's
         # pictures that the collection shows (tools/gen-deck-builder.cpp,
         # tools/gen-cards.cpp), and the end-of-stage sheet for its tooltip box

@@ -34,6 +34,7 @@
 #include "game/screens/SaveSlotsMenu.h"
 #include "game/services/LocalNotifications.h"
 #include "game/services/ServicesController.h"
+#include "game/settings/SettingsSupport.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVAssetGroups.h"
 #include "game/uikit/GVAssets.h"
@@ -47,6 +48,15 @@
 namespace {
 
 constexpr int kCloudSaveService = 3;
+
+// Which of the screens whose cards hide stats is running: the map's screens
+// hide those of a definition's "deck_info", a stage those of its "card_info".
+settings::SceneKind runningSceneKind() {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (dynamic_cast<MapScene*>(running) != nullptr) return settings::SceneKind::Map;
+    if (dynamic_cast<GVGameplayScene*>(running) != nullptr) return settings::SceneKind::Gameplay;
+    return settings::SceneKind::Other;
+}
 
 // Records one asset group of the title screen's list for the loading scene.
 void registerTitleGroup(const char* assetKey) {
@@ -112,6 +122,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     makeSavedSystems();
     MapScene::installLessonLink();
+    settings::setSceneKindProbe(runningSceneKind);
     // A save killed in the middle of its write left its temporary file; the
     // slot itself is whole (the write renames into place or not at all).
     GVSaveFiles::removeStaleSlotTemporaries(SaveSlotsMenu::kSlotCount);

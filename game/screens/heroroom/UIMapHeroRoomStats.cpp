@@ -1,5 +1,6 @@
 // The hero room's stat lines: up to four buttons in the level box, each with
 // its icon, value, next-level gain and tooltip.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <map>
@@ -9,7 +10,6 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/Sprite.h"
-#include "engine/base/Log.h"
 #include "engine/base/Touch.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/text/Label.h"
@@ -17,7 +17,6 @@
 #include "game/meta/DeckTutorial.h"
 #include "game/meta/GameBoosters.h"
 #include "game/screens/GVAnimatedSkeleton.h"
-#include "game/screens/MapMenuHelpers.h"
 #include "game/screens/TooltipStyle.h"
 #include "game/screens/VLUIMapDeckBuilderPopup.h"
 #include "game/screens/heroroom/HeroRoomArt.h"
@@ -61,6 +60,12 @@ bool neverShown(const std::string& key) {
 }
 
 std::string iconFrame(const std::string& id) { return "hero_room_info_stats" + id + ".png"; }
+
+// A stat line's own icon entry may name a picture of the stage ("icon_damage.png");
+// only a four-digit number names one of this panel's icons.
+bool isIconNumber(const std::string& name) {
+    return name.size() == 4 && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 // The number a text's first digits spell; 0 when it begins with none.
 int leadingInteger(const std::string& text) {
@@ -235,13 +240,9 @@ void UIMapHeroRoom::createOneStat(const std::pair<std::string, Value>& stat, con
         statTooltips_[button] = tooltip;
     }
 
+    std::string icon = iconId;
     const ValueMap& icons = mapOf(valueAt(heroInfo_, "icons"));
-    std::string icon = isPresent(icons, key) ? valueAt(icons, key).asString() : iconId;
-    // Stat lines may name an icon of another sheet: the row's own stands in.
-    if (!icon.empty() && !map_menu::hasFrame(iconFrame(icon))) {
-        engine::log("Hero room: no stat icon \"%s\"; the line's own is shown", iconFrame(icon).c_str());
-        icon = iconId;
-    }
+    if (isPresent(icons, key) && isIconNumber(valueAt(icons, key).asString())) icon = valueAt(icons, key).asString();
     if (icon.empty()) {
         const std::pair<const char*, const char*> byWord[] = {
             {"health", "0007"}, {"duration", "0008"}, {"bounces", "0009"}, {"ammo", "0017"}, {"max_hp_target", "0007"}};

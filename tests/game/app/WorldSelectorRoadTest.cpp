@@ -10,6 +10,7 @@
 #include "game/screens/UIMapSelectionItem.h"
 #include "game/screens/VLOptionsGeneral.h"
 #include "tests/game/app/FrontEndRoad.h"
+#include "tests/support/MissingAssetLog.h"
 
 namespace {
 
@@ -61,10 +62,13 @@ TEST_F(WorldSelectorRoadTest, TheMapsButtonLeadsToTheSwampAndTheOptionsToAHarder
         EXPECT_GT(countNear(frame, board, 10, 236, 214, 160), 100) << "the card's parchment";
     }
 
+    // The swamp's map with its flags finds all its art.
+    test::LogLines log;
     tap(worldCentre(swamp));
     hud = arriveAtWorld("swamp", 15);
     ASSERT_NE(hud, nullptr) << "the map is rebuilt for the swamp";
     EXPECT_EQ(GameWorlds::getInstance()->getSelectedWorld(), "swamp");
+    EXPECT_EQ(log.takeMissingAssets(), "");
 
     // The options' difficulty entry, then the HARD bar.
     GVButton* settings = hud->getCurrenciesBar()->getOptionsButton();

@@ -68,6 +68,13 @@ TEST_F(GameMenuPauseConfirmTest, EachConfigurationHasItsTitleAndButtons) {
         const float width = menu->getBackground()->getContentSize().width;
         EXPECT_EQ(menu->getYesButton()->getPosition(),
                   c.twoButtons ? Vec2(width * 0.5f + 87, 25) : Vec2(width * 0.5f, 5));
+        // Its buttons stand within the panel's width.
+        for (GVButton* button : {menu->getYesButton(), menu->getNoButton()}) {
+            if (button == nullptr) continue;
+            const float half = button->getContentSize().width / 2;
+            EXPECT_GE(button->getPositionX() - half, 0.0f);
+            EXPECT_LE(button->getPositionX() + half, width);
+        }
         menu->hide();
     }
     EXPECT_EQ(closed, 3);

@@ -7,7 +7,9 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "engine/text/Label.h"
 #include "game/hud/UIGameAchivements.h"
+#include "game/uikit/GVExoSkeletonNode.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/meta/QuestSystem.h"
@@ -68,6 +70,26 @@ TEST_F(SampleStageQuestTest, KilledGruntsAdvanceTheGruntQuestAndItsCompletionSho
     }
     EXPECT_TRUE(quest->completed);
     EXPECT_EQ(banner->getQueueSize(), 1u) << "one notice";
+
+    // Once dropped in, the banner's box holds the quest's icon, title and
+    // description: none of them stands bare over the stage.
+    frames(90);
+    auto* body = banner->getBackground()->getExoSkeleton();
+    ASSERT_NE(body, nullptr);
+    body->updateVertices();
+    const engine::Rect local = body->getBounds();
+    const engine::Vec2 low = body->convertToWorldSpace(engine::Vec2(local.getMinX(), local.getMinY()));
+    const engine::Vec2 high = body->convertToWorldSpace(engine::Vec2(local.getMaxX(), local.getMaxY()));
+    const engine::Rect box(low.x, low.y, high.x - low.x, high.y - low.y);
+    for (engine::Node* part : {static_cast<engine::Node*>(banner->getQuestIcon()),
+                               static_cast<engine::Node*>(banner->getTitleLabel()),
+                               static_cast<engine::Node*>(banner->getTextLabel())}) {
+        ASSERT_NE(part, nullptr);
+        const engine::Size size = part->getContentSize();
+        EXPECT_TRUE(box.containsPoint(part->convertToWorldSpace(engine::Vec2::ZERO)) &&
+                    box.containsPoint(part->convertToWorldSpace(engine::Vec2(size.width, size.height))))
+            << part->getDescription() << " lies outside the banner";
+    }
 }
 
 }  // namespace

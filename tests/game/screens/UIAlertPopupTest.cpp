@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventKeyboard.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
+#include "game/screens/VLOptionsGeneral.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUtils.h"
+#include "system/foundation/SourceTree.h"
 #include "system/uikit/HeadlessHost.h"
 #include "tests/game/screens/ScreensTestSupport.h"
 
@@ -195,6 +198,26 @@ TEST_F(UIAlertPopupTest, TwoButtonsSitAroundTheCentreByTheCancelWidth) {
     ASSERT_NE(popup->getCancelButton(), nullptr);
     EXPECT_FLOAT_EQ(popup->getOkButton()->getPositionX(), 200 + 50 + 5);
     EXPECT_FLOAT_EQ(popup->getCancelButton()->getPositionX(), 200 - 50 - 5);
+}
+
+TEST_F(UIAlertPopupTest, TheQuitQuestionsAnswersStandInsideItsPanel) {
+    // The options' quit question on the bundle's art: both answers clear
+    // of the panel's rim on every side.
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(fnd::sourceTreePath() +
+                                                                     "/bundle/sprites/save-slots.plist");
+    UIAlertPopup* popup = keep(show(VLOptionsGeneral::quitAlertConfig(0)));
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->getCancelButton(), nullptr);
+    const engine::Size panel = popup->getContainer()->getContentSize();
+    constexpr float kRim = 6;
+    for (GVButton* button : {popup->getOkButton(), popup->getCancelButton()}) {
+        const engine::Size size = button->getContentSize();
+        const Vec2 at = button->getPosition();
+        EXPECT_GT(at.x - size.width / 2, kRim);
+        EXPECT_LT(at.x + size.width / 2, panel.width - kRim);
+        EXPECT_GT(at.y - size.height / 2, kRim);
+        EXPECT_LT(at.y + size.height / 2, panel.height - kRim);
+    }
 }
 
 TEST_F(UIAlertPopupTest, ATabletStartsThePanelSmaller) {

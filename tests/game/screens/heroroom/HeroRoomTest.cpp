@@ -418,6 +418,41 @@ TEST_F(HeroRoomTest, FourSlotsTakeTheFixedStatsInOrderAndPlaceholdersFillTheRest
     EXPECT_LT(room->getStatPlaceholders()[0]->getPositionY(), room->getStatButtons()[2]->getPositionY());
 }
 
+TEST_F(HeroRoomTest, AStatIconNamedByAPictureFileTakesTheLinesOwnNumber) {
+    // A unit's record names its stage picture ("icon_damage.png") where the
+    // room wants an icon number; a number given there is kept, and a line
+    // of no fixed row without either shows no icon.
+    setStandardHeroes();
+    UIMapHeroRoom* room = open();
+    ASSERT_NE(room, nullptr);
+    room->showStats({{"damage", Value(ValueMap{{"min", Value(5)}, {"max", Value(8)}})},
+                     {"range", Value(200)},
+                     {"speed", Value(70)},
+                     {"icons", Value(ValueMap{{"damage", Value("icon_damage.png")},
+                                              {"range", Value("0017")},
+                                              {"speed", Value("icon_speed.png")}})}},
+                    false);
+    ASSERT_EQ(room->getStatKeys(), (std::vector<std::string>{"damage", "range", "speed"}));
+    const auto iconOf = [](GVButton* button) -> engine::Sprite* {
+        const float middle = button->getContentSize().height / 2;
+        for (engine::Node* child : button->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            if (sprite != nullptr && sprite->getPosition() == Vec2(middle, middle)) return sprite;
+        }
+        return nullptr;
+    };
+    const char* const expected[] = {"hero_room_info_stats0004.png", "hero_room_info_stats0017.png", nullptr};
+    for (size_t i = 0; i < 3; ++i) {
+        engine::Sprite* icon = iconOf(room->getStatButtons()[i]);
+        if (expected[i] == nullptr) {
+            EXPECT_EQ(icon, nullptr) << room->getStatKeys()[i];
+            continue;
+        }
+        ASSERT_NE(icon, nullptr) << expected[i];
+        EXPECT_TRUE(shows(icon, expected[i])) << expected[i];
+    }
+}
+
 TEST_F(HeroRoomTest, TheHealthBoosterRaisesTheShownHealth) {
     setStandardHeroes();
     GameBoosters* boosters = GameBoosters::getInstance();
