@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
 #include "game/screens/ReconciliationDialog.h"
 #include "game/screens/UIAlertPopup.h"
 #include "game/uikit/GVButton.h"
@@ -39,7 +43,9 @@ TEST_F(SaveSlotsMenuTest, PickingASlotLoadsStartsAsksOrOpensTheDialog) {
         const char* outcome;  // "map", "stage", a dialog's text key, or "choose"
     } cases[] = {
         {"both empty", {}, {}, "stage"},
-        {"damaged here, nothing in the cloud", slotMap("damaged"), {}, "stage"},
+        {"damaged here, nothing in the cloud", slotMap("damaged"), {}, "DAMAGED_SLOT_MESSAGE"},
+        {"damaged here and in the cloud", slotMap("damaged"), slotMap("damaged", "cloud"),
+         "DAMAGED_SLOT_MESSAGE"},
         {"deleted here, nothing in the cloud", slotMap("tombstone"), {}, "stage"},
         {"in step", slotMap("valid", "same"), slotMap("valid", "same", 900), "map"},
         {"nothing in the cloud", slotMap("valid"), {}, "map"},
@@ -237,6 +243,70 @@ TEST_F(SaveSlotsMenuTest, ACopyDeletedOnAnotherDeviceAsksWhetherToDeleteItHereTo
         EXPECT_EQ(rev == "here", !yes) << "No plays the device's copy";
         EXPECT_EQ(slots->getPopup(), nullptr);
     }
+}
+
+// A slot file that holds no dictionary, and a cloud copy that holds none
+// either: nothing replaces them until the player agrees, and then both are
+// kept.
+TEST_F(SaveSlotsMenuTest, ADamagedSlotWithNoUsableCopyStartsANewGameOnlyWhenThePlayerAgrees) {
+    const std::string writable = engine::FileUtils::getInstance()->getWritablePath();
+    const std::string cloudBytes = "{\"campaign\": {\"lev";
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        for (const char* name : {"slot_1.plist", "slot_1.bak.plist", "slot_1.cloud.bak"})
+            std::remove((writable + name).c_str());
+        {
+            std::ofstream out(writable + "slot_1.plist", std::ios::binary);
+            out << "<?xml version=\"1.0\"?><plist><dict><key>rev";
+        }
+        cloud->texts[1] = cloudBytes;
+        cloud->pushes.clear();
+        titleScreen();
+        SaveSlotsMenu* slots = openSlots();
+        EXPECT_EQ(texts(slots->getSlotCard(1)).count(
+                      GVUtils::getLocalizedString("SLOT_NEW_GAME")),
+                  1u);
+        tapNode(slots->getSlotCard(1));
+        ASSERT_NE(popup(), nullptr);
+        EXPECT_EQ(popup()->getTextLabel()->getString(), GVUtils::getLocalizedString("DAMAGED_SLOT_MESSAGE"));
+        EXPECT_EQ(loadingLayer(), nullptr) << "nothing starts before the answer";
+        alert_popup_test::answer(popup(), yes);
+        EXPECT_EQ(slots->getPopup(), nullptr);
+        GVLoadingLayer* loading = loadingLayer();
+        if (yes) {
+            ASSERT_NE(loading, nullptr);
+            EXPECT_EQ(loading->getToScene(), kSceneGameplay);
+            EXPECT_EQ(GameSave::readSlotMeta(GameSave::getInstance()->readSlot(1)), GameSave::Valid);
+            EXPECT_TRUE(std::filesystem::exists(writable + "slot_1.bak.plist"));
+            std::ifstream kept(writable + "slot_1.cloud.bak", std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), cloudBytes);
+            for (const auto& push : cloud->pushes) EXPECT_FALSE(push.force);
+        } else {
+            EXPECT_EQ(loading, nullptr);
+            EXPECT_FALSE(slots->isHiding());
+            EXPECT_FALSE(std::filesystem::exists(writable + "slot_1.bak.plist"));
+            EXPECT_FALSE(std::filesystem::exists(writable + "slot_1.cloud.bak"));
+            EXPECT_TRUE(cloud->pushes.empty());
+        }
+    }
+    cloud->texts.clear();
+}
+
+// The question is asked in the player's language.
+TEST_F(SaveSlotsMenuTest, TheDamagedSlotQuestionIsInArabicToo) {
+    GameSave::getInstance()->setLanguage(14);
+    GVUtils::resetLocalization();
+    writeSlot(1, slotMap("damaged"));
+    titleScreen();
+    SaveSlotsMenu* slots = openSlots();
+    tapNode(slots->getSlotCard(1));
+    ASSERT_NE(popup(), nullptr);
+    const std::string text = popup()->getTextLabel()->getString();
+    GameSave::getInstance()->setLanguage(0);
+    GVUtils::resetLocalization();
+    EXPECT_NE(text, "DAMAGED_SLOT_MESSAGE");
+    EXPECT_NE(text, GVUtils::getLocalizedString("DAMAGED_SLOT_MESSAGE")) << "not the English text";
+    EXPECT_NE(text.find("iCloud"), std::string::npos);
 }
 
 TEST_F(SaveSlotsMenuTest, OnePopupAtATimeAndDeletingGoesThroughIt) {
