@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "game/screens/ReconciliationDialog.h"
 #include "game/screens/UIAlertPopup.h"
@@ -250,15 +251,17 @@ TEST_F(SaveSlotsMenuTest, ACopyDeletedOnAnotherDeviceAsksWhetherToDeleteItHereTo
 // kept.
 TEST_F(SaveSlotsMenuTest, ADamagedSlotWithNoUsableCopyStartsANewGameOnlyWhenThePlayerAgrees) {
     const std::string writable = engine::FileUtils::getInstance()->getWritablePath();
+    const std::string localBytes = "<?xml version=\"1.0\"?><plist><dict><key>rev";
     const std::string cloudBytes = "{\"campaign\": {\"lev";
+    const auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
     for (const bool yes : {true, false}) {
         SCOPED_TRACE(yes ? "Yes" : "No");
         for (const char* name : {"slot_1.plist", "slot_1.bak.plist", "slot_1.cloud.bak"})
             std::remove((writable + name).c_str());
-        {
-            std::ofstream out(writable + "slot_1.plist", std::ios::binary);
-            out << "<?xml version=\"1.0\"?><plist><dict><key>rev";
-        }
+        std::ofstream(writable + "slot_1.plist", std::ios::binary) << localBytes;
         cloud->texts[1] = cloudBytes;
         cloud->pushes.clear();
         titleScreen();
@@ -277,9 +280,8 @@ TEST_F(SaveSlotsMenuTest, ADamagedSlotWithNoUsableCopyStartsANewGameOnlyWhenTheP
             ASSERT_NE(loading, nullptr);
             EXPECT_EQ(loading->getToScene(), kSceneGameplay);
             EXPECT_EQ(GameSave::readSlotMeta(GameSave::getInstance()->readSlot(1)), GameSave::Valid);
-            EXPECT_TRUE(std::filesystem::exists(writable + "slot_1.bak.plist"));
-            std::ifstream kept(writable + "slot_1.cloud.bak", std::ios::binary);
-            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), cloudBytes);
+            EXPECT_EQ(bytesOf(writable + "slot_1.bak.plist"), localBytes);
+            EXPECT_EQ(bytesOf(writable + "slot_1.cloud.bak"), cloudBytes);
             for (const auto& push : cloud->pushes) EXPECT_FALSE(push.force);
         } else {
             EXPECT_EQ(loading, nullptr);
@@ -292,21 +294,23 @@ TEST_F(SaveSlotsMenuTest, ADamagedSlotWithNoUsableCopyStartsANewGameOnlyWhenTheP
     cloud->texts.clear();
 }
 
-// The question is asked in the player's language.
-TEST_F(SaveSlotsMenuTest, TheDamagedSlotQuestionIsInArabicToo) {
-    GameSave::getInstance()->setLanguage(14);
-    GVUtils::resetLocalization();
-    writeSlot(1, slotMap("damaged"));
-    titleScreen();
-    SaveSlotsMenu* slots = openSlots();
-    tapNode(slots->getSlotCard(1));
-    ASSERT_NE(popup(), nullptr);
-    const std::string text = popup()->getTextLabel()->getString();
+// The question is asked in the player's language, from the bundle's texts.
+TEST_F(SaveSlotsMenuTest, TheDamagedSlotQuestionIsReadableInEnglishAndArabic) {
+    engine::FileUtils::getInstance()->addSearchPath(fnd::sourceTreePath() + "/bundle/localization/");
+    std::map<int, std::string> shown;
+    for (const int language : {0, 14}) {
+        GameSave::getInstance()->setLanguage(language);
+        GVUtils::resetLocalization();
+        writeSlot(1, slotMap("damaged"));
+        titleScreen();
+        tapNode(openSlots()->getSlotCard(1));
+        if (popup() != nullptr) shown[language] = popup()->getTextLabel()->getString();
+    }
     GameSave::getInstance()->setLanguage(0);
     GVUtils::resetLocalization();
-    EXPECT_NE(text, "DAMAGED_SLOT_MESSAGE");
-    EXPECT_NE(text, GVUtils::getLocalizedString("DAMAGED_SLOT_MESSAGE")) << "not the English text";
-    EXPECT_NE(text.find("iCloud"), std::string::npos);
+    EXPECT_NE(shown[0].find("damaged"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[14].find("iCloud"), std::string::npos) << shown[14];
+    EXPECT_NE(shown[14], shown[0]) << "not the English text";
 }
 
 TEST_F(SaveSlotsMenuTest, OnePopupAtATimeAndDeletingGoesThroughIt) {
