@@ -8,6 +8,7 @@
 #include "engine/base/Data.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "system/foundation/AtomicFile.h"
 
 namespace GVSaveFiles {
 
@@ -150,6 +151,27 @@ std::string copySlotFileAside(int slot, const std::string& suffix) {
         return {};
     }
     return name;
+}
+
+std::string keepBytesAside(int slot, const std::string& suffix, const std::string& bytes) {
+    const std::string base = slotName(slot) + suffix;
+    const std::string directory = getSaveDirectory();
+    for (int n = 1;; ++n) {
+        std::string name = n == 1 ? base : base + "." + std::to_string(n);
+        const std::string path = directory + name;
+        if (files()->isFileExist(path)) {
+            // The same bytes seen again (a copy that stayed damaged) are kept
+            // once, not once a look.
+            if (files()->getStringFromFile(path) == bytes) return name;
+            continue;
+        }
+        if (!fnd::writeFileAtomicallyCreatingDirectory(path, bytes.data(), bytes.size())) {
+            engine::log("GVSaveFiles: could not keep %s", path.c_str());
+            return {};
+        }
+        engine::log("GVSaveFiles: kept %s", path.c_str());
+        return name;
+    }
 }
 
 int removeStaleSlotTemporaries(int slots) {

@@ -43,6 +43,12 @@ bool slotFileExists(int slot);
 std::string backupSlotFile(int slot, const std::string& suffix);
 // The same, but the slot file stays where it is.
 std::string copySlotFileAside(int slot, const std::string& suffix);
+// Keeps bytes that belong to the slot but are not its file (a copy from
+// elsewhere), as they are, under the slot name followed by the suffix and
+// no extension (".cloud.bak", then ".cloud.bak.2", ...). Bytes an earlier
+// backup of that suffix already holds are not written again: its name is
+// answered. Empty when nothing could be written.
+std::string keepBytesAside(int slot, const std::string& suffix, const std::string& bytes);
 
 // Removes the temporary files a write of a slot file left when it was killed
 // before its rename (".slot_<n>.plist." and six letters or digits), for slots

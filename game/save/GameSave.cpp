@@ -16,7 +16,6 @@
 #include "game/services/AlertController.h"
 #include "game/services/SaveSlotsCloudSync.h"
 #include "game/services/ServiceCloudSave.h"
-#include "game/services/ServicesController.h"
 #include "system/foundation/Locale.h"
 
 using engine::Value;
@@ -248,6 +247,11 @@ ValueMap GameSave::readSlot(int32_t slot) const {
     return GVSaveFiles::readSlotFile(slot);
 }
 
+GameSave::SlotStatus GameSave::readSlotChecked(int32_t slot, ValueMap& dict) const {
+    const auto read = GVSaveFiles::readSlotFileChecked(slot, dict);
+    return read == GVSaveFiles::ReadResult::Unreadable ? Invalid : readSlotMeta(dict);
+}
+
 bool GameSave::writeSlot(int32_t slot, const ValueMap& dict) {
     return GVSaveFiles::writeSlotFile(slot, dict);
 }
@@ -363,9 +367,7 @@ void GameSave::saveInternal(bool pushToCloud) {
 void GameSave::load() {
     slotReadOnly_ = false;
     ValueMap dict;
-    const auto read = GVSaveFiles::readSlotFileChecked(currentSlot_, dict);
-    const SlotStatus status = read == GVSaveFiles::ReadResult::Unreadable ? Invalid : readSlotMeta(dict);
-    switch (status) {
+    switch (readSlotChecked(currentSlot_, dict)) {
         case Valid:
             newGameFlag_ = 0;
             // From a clean state, so that nothing of the slot played before
@@ -395,12 +397,8 @@ void GameSave::load() {
             }
             engine::log("GameSave: slot %d is damaged; kept as %s, a new game starts", currentSlot_,
                         backup.c_str());
-            // The cloud copy may hold the progress: this device's view of it
-            // is dropped, so no push of the new game replaces it unasked.
-            if (auto* cloud = dynamic_cast<ServiceCloudSave*>(
-                    ServicesController::getInstance()->getService(ServiceCloudSave::kType))) {
-                cloud->forgetCachedSlot(currentSlot_);
-            }
+            // The cloud copy may hold the progress.
+            protectCloudCopyOfDamagedSlot(currentSlot_);
             newGameFlag_ = 1;
             savePending_ = true;
             saveInternal(false);
@@ -421,8 +419,8 @@ void GameSave::load() {
 bool GameSave::resetSlot(int32_t slot) {
     currentSlot_ = slot;
     ValueMap dict;
-    const auto read = GVSaveFiles::readSlotFileChecked(slot, dict);
-    if (read == GVSaveFiles::ReadResult::Read && readSlotMeta(dict) == NewerVersion) {
+    const SlotStatus status = readSlotChecked(slot, dict);
+    if (status == NewerVersion) {
         engine::log("GameSave: slot %d is of a newer game version; no new game replaces it", slot);
         slotReadOnly_ = true;
         AlertController::getInstance()->setNoticeAlert("SAVE_SLOT_NEWER_VERSION_MESSAGE");
@@ -430,9 +428,7 @@ bool GameSave::resetSlot(int32_t slot) {
     }
     // A damaged file is kept aside, under a name no earlier backup took,
     // before the new game replaces it.
-    const bool damaged = read == GVSaveFiles::ReadResult::Unreadable ||
-                         (read == GVSaveFiles::ReadResult::Read && readSlotMeta(dict) == Invalid);
-    if (damaged && GVSaveFiles::backupSlotFile(slot, ".bak").empty()) {
+    if (status == Invalid && GVSaveFiles::backupSlotFile(slot, ".bak").empty()) {
         engine::log("GameSave: slot %d is damaged and could not be kept aside; no new game replaces it", slot);
         slotReadOnly_ = true;
         return false;

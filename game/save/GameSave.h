@@ -141,6 +141,15 @@ public:
     bool getNewGameFlag() const { return newGameFlag_ != 0; }
     void setNewGameFlag(bool set) { newGameFlag_ = set ? 1 : 0; }
     engine::ValueMap readSlot(int32_t slot) const;
+    // The slot file's state, its dictionary in `dict`; a file that holds no
+    // dictionary is damaged (Invalid), not empty.
+    SlotStatus readSlotChecked(int32_t slot, engine::ValueMap& dict) const;
+    // A new game in a damaged slot, once the player agreed to it: the file
+    // and a damaged cloud copy are kept aside first, and the new game is not
+    // pushed over the cloud copy while that copy stays damaged. False (and
+    // nothing replaced) when the slot is not damaged or its file could not
+    // be kept.
+    bool startOverDamagedSlot(int32_t slot);
     bool writeSlot(int32_t slot, const engine::ValueMap& dict);
     static SlotStatus readSlotMeta(const engine::ValueMap& dict);
     engine::ValueMap buildSaveMap();
@@ -195,6 +204,21 @@ private:
     void saveInternal(bool pushToCloud);
     void pushPendingCloudDeletes();
     void setPendingCloudDelete(int32_t slot, bool pending);
+    // Slot numbers kept in the options file under `key`.
+    std::set<int32_t> slotsInOption(const char* key) const;
+    void setSlotInOption(const char* key, int32_t slot, bool in);
+    // Before a new game replaces a damaged slot: a damaged cloud copy's
+    // bytes are kept on the device, this device's view of the copy is
+    // dropped and the slot is marked, so that no push of the new game
+    // replaces that copy unasked.
+    void protectCloudCopyOfDamagedSlot(int32_t slot);
+    // Keeps the bytes of the slot's cached cloud copy when it holds no
+    // usable save; false only when such bytes could not be kept.
+    bool keepDamagedCloudCopy(int32_t slot);
+    // False when the push of the slot must not go: its cloud copy is
+    // damaged and the slot holds a new game that replaced a damaged save,
+    // or that copy's bytes could not be kept.
+    bool mayPushOverCloudCopy(int32_t slot);
     void onCloudPushFinished(int32_t slot, int resultCode);
 
     bool savePending_ = false;
@@ -227,7 +251,4 @@ private:
     uint8_t newGameFlag_ = 0;
     // Slots saved while their push was out; pushed again when it ends.
     std::set<int32_t> cloudDirty_;
-    // Slots holding a new game that replaced a damaged file: the cloud copy
-    // may hold the progress, so they are never pushed over it unasked.
-    std::set<int32_t> pushAfterDamage_;
 };

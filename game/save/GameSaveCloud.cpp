@@ -16,9 +16,22 @@ namespace {
 
 constexpr double kPushInterval = 30.0;
 const char* const kPendingCloudDeletesKey = "pending_cloud_deletes";
+// Slots whose new game replaced a damaged save while the cloud copy may
+// still hold that save's progress.
+const char* const kNewGameOverDamageKey = "new_game_over_damaged_slots";
+const char* const kCloudBackupSuffix = ".cloud.bak";
 
 ServiceCloudSave* cloudService() {
     return dynamic_cast<ServiceCloudSave*>(ServicesController::getInstance()->getService(ServiceCloudSave::kType));
+}
+
+// The cached cloud copy's text when it holds no usable save (no dictionary,
+// or one that lacks a slot's keys); empty otherwise.
+std::string damagedCloudText(ServiceCloudSave& cloud, int32_t slot) {
+    std::string text = cloud.getCachedSlotText(slot);
+    if (text.empty()) return text;
+    const GameSave::SlotStatus status = GameSave::readSlotMeta(cloud.getCachedSlot(slot));
+    return status == GameSave::Invalid || status == GameSave::Empty ? text : std::string();
 }
 
 }  // namespace
@@ -38,6 +51,7 @@ void GameSave::saveSlotToCloud(int32_t slot, bool overwrite) {
         cloudDirty_.insert(slot);
         return;
     }
+    if (!mayPushOverCloudCopy(slot)) return;
     // A slot the player deleted and then played again: its new game is meant
     // to replace whatever the cloud still holds.
     const bool replacesDeleted = getPendingCloudDeletes().count(slot) > 0;
@@ -109,6 +123,7 @@ bool GameSave::adoptCloudCopy(int32_t slot, const ValueMap& remote) {
     }
     // The systems in memory take it at once, or the next save would write
     // the old progress back over it.
+    setSlotInOption(kNewGameOverDamageKey, slot, false);
     if (slot == currentSlot_) {
         resetSystemsInMemory(true);
         restoreSystems(remote);
@@ -120,6 +135,10 @@ bool GameSave::adoptCloudCopy(int32_t slot, const ValueMap& remote) {
 
 void GameSave::deleteSlot(int32_t slot) {
     GVSaveFiles::deleteSlotFile(slot);
+    // The player asked for the tombstone: a damaged cloud copy it replaces is
+    // kept on the device all the same.
+    keepDamagedCloudCopy(slot);
+    setSlotInOption(kNewGameOverDamageKey, slot, false);
     cloudDirty_.erase(slot);
     // Marked first and cleared only once the cloud has the tombstone: a
     // deletion the cloud never heard of would come back from it.
@@ -128,25 +147,87 @@ void GameSave::deleteSlot(int32_t slot) {
 }
 
 std::set<int32_t> GameSave::getPendingCloudDeletes() const {
+    return slotsInOption(kPendingCloudDeletesKey);
+}
+
+void GameSave::setPendingCloudDelete(int32_t slot, bool pending) {
+    setSlotInOption(kPendingCloudDeletesKey, slot, pending);
+}
+
+std::set<int32_t> GameSave::slotsInOption(const char* key) const {
     std::set<int32_t> slots;
-    auto it = options_.find(kPendingCloudDeletesKey);
+    auto it = options_.find(key);
     if (it == options_.end() || it->second.getType() != Value::Type::VECTOR) return slots;
     for (const auto& slot : it->second.asValueVector()) slots.insert(slot.asInt());
     return slots;
 }
 
-void GameSave::setPendingCloudDelete(int32_t slot, bool pending) {
-    std::set<int32_t> slots = getPendingCloudDeletes();
-    const bool changed = pending ? slots.insert(slot).second : slots.erase(slot) > 0;
+void GameSave::setSlotInOption(const char* key, int32_t slot, bool in) {
+    std::set<int32_t> slots = slotsInOption(key);
+    const bool changed = in ? slots.insert(slot).second : slots.erase(slot) > 0;
     if (!changed) return;
     if (slots.empty()) {
-        options_.erase(kPendingCloudDeletesKey);
+        options_.erase(key);
     } else {
         engine::ValueVector list;
         for (int32_t s : slots) list.emplace_back(s);
-        options_[kPendingCloudDeletesKey] = Value(list);
+        options_[key] = Value(list);
     }
     saveConfig();
+}
+
+bool GameSave::keepDamagedCloudCopy(int32_t slot) {
+    ServiceCloudSave* cloud = cloudService();
+    const std::string text = cloud ? damagedCloudText(*cloud, slot) : std::string();
+    if (text.empty()) return true;
+    const std::string kept = GVSaveFiles::keepBytesAside(slot, kCloudBackupSuffix, text);
+    if (kept.empty()) {
+        engine::log("GameSave: the damaged cloud copy of slot %d could not be kept on the device", slot);
+        return false;
+    }
+    return true;
+}
+
+void GameSave::protectCloudCopyOfDamagedSlot(int32_t slot) {
+    keepDamagedCloudCopy(slot);
+    // A copy this device saw earlier, readable or not, is no licence to
+    // replace what the cloud holds now: the first push only creates the
+    // record, and a refusal brings the copy back to be judged.
+    if (ServiceCloudSave* cloud = cloudService()) cloud->forgetCachedSlot(slot);
+    setSlotInOption(kNewGameOverDamageKey, slot, true);
+}
+
+bool GameSave::mayPushOverCloudCopy(int32_t slot) {
+    if (!keepDamagedCloudCopy(slot)) {
+        engine::log("GameSave: slot %d is not pushed over a cloud copy whose bytes are not kept", slot);
+        return false;
+    }
+    if (slotsInOption(kNewGameOverDamageKey).count(slot) == 0) return true;
+    ServiceCloudSave* cloud = cloudService();
+    if (cloud == nullptr || cloud->getCachedSlotText(slot).empty()) return true;
+    if (!damagedCloudText(*cloud, slot).empty()) {
+        engine::log("GameSave: slot %d holds a new game and its cloud copy is damaged; the new game is "
+                    "not pushed over it",
+                    slot);
+        return false;
+    }
+    // A readable copy came since: it is judged as any other.
+    setSlotInOption(kNewGameOverDamageKey, slot, false);
+    return true;
+}
+
+bool GameSave::startOverDamagedSlot(int32_t slot) {
+    ValueMap dict;
+    if (readSlotChecked(slot, dict) != Invalid) {
+        engine::log("GameSave: slot %d is not damaged; it is not started over", slot);
+        return false;
+    }
+    protectCloudCopyOfDamagedSlot(slot);
+    if (!resetSlot(slot)) {
+        setSlotInOption(kNewGameOverDamageKey, slot, false);
+        return false;
+    }
+    return true;
 }
 
 void GameSave::pushPendingCloudDeletes() {

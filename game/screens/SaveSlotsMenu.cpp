@@ -294,10 +294,17 @@ void SaveSlotsMenu::focusCard(int slot) {
 void SaveSlotsMenu::onSlotSelect(int slot) {
     if (hiding_ || slot < 1 || slot > kSlotCount) return;
     GameSave* save = GameSave::getInstance();
-    const ValueMap local = save->readSlot(slot);
+    ValueMap local;
+    const GameSave::SlotStatus localState = save->readSlotChecked(slot, local);
     const ValueMap cloud = cloudCopy(slot);
     switch (GameSave::compareSlots(local, cloud)) {
         case GameSave::CompareUndecided:
+            // A damaged save with no usable copy anywhere: the player is told
+            // before anything replaces it.
+            if (localState == GameSave::Invalid) {
+                showDialog("damaged", slot);
+                break;
+            }
             save->resetSlot(slot);
             startGame();
             break;
@@ -382,6 +389,24 @@ void SaveSlotsMenu::showDialog(const std::string& kind, int slot) {
             save->load();
             setPopup(nullptr);
             startGame();
+        };
+    } else if (kind == "damaged") {
+        save_slot_ui::addAlertBox(config);
+        addYesNoEntries(config);
+        config["text_key"] = Value("DAMAGED_SLOT_MESSAGE");
+        first = [this, save, slot] {
+            setPopup(nullptr);
+            if (save->startOverDamagedSlot(slot)) {
+                startGame();
+                return;
+            }
+            refreshSlots();
+            focusCard(slot);
+        };
+        second = [this, slot] {
+            refreshSlots();
+            setPopup(nullptr);
+            focusCard(slot);
         };
     } else if (kind == "incompatible" || kind == "unexpected") {
         save_slot_ui::addAlertBox(config);

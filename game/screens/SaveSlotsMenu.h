@@ -44,8 +44,8 @@ public:
 
     void onSlotSelect(int slot);
     void onSlotDelete(int slot);
-    // "remote_deleted", "incompatible", "unexpected" or "confirm_delete"
-    // about `slot`; not shown while another pop-up is.
+    // "remote_deleted", "damaged", "incompatible", "unexpected" or
+    // "confirm_delete" about `slot`; not shown while another pop-up is.
     void showDialog(const std::string& kind, int slot);
     void refreshSlots();
     void showSlots();

@@ -58,12 +58,16 @@ void ServiceCloudSaveApple::deleteRequest(int id) {
 }
 
 engine::ValueMap ServiceCloudSaveApple::getCachedSlot(int slot) {
-    const std::string text = ckw_get_cached_file(recordName(slot).c_str());
+    const std::string text = getCachedSlotText(slot);
     if (text.empty()) return {};
     if (isPropertyList(text)) {
         return engine::FileUtils::getInstance()->getValueMapFromData(text.data(), static_cast<int>(text.size()));
     }
     return jsonToValueMap(text);
+}
+
+std::string ServiceCloudSaveApple::getCachedSlotText(int slot) {
+    return ckw_get_cached_file(recordName(slot).c_str());
 }
 
 std::string ServiceCloudSaveApple::getCachedSlotETag(int slot) {

@@ -18,6 +18,7 @@ public:
     void deleteRequest(int id) override;
 
     engine::ValueMap getCachedSlot(int slot) override;
+    std::string getCachedSlotText(int slot) override;
     std::string getCachedSlotETag(int slot) override;
     double getCachedSlotDate(int slot) override;
     double getLastChangeEpoch() override;

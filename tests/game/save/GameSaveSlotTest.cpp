@@ -208,6 +208,14 @@ TEST_F(SaveTest, BackupsNeverReplaceEarlierOnes) {
     EXPECT_EQ(readBytes(writable.str() + "slot_1.bak.plist"), "first damage");
     EXPECT_EQ(readBytes(writable.str() + "slot_1.bak.2.plist"), "second damage");
     EXPECT_EQ(readBytes(writable.str() + "slot_1.bak.3.plist"), "third damage");
+
+    // Bytes from elsewhere (a cloud copy) seen again are kept once.
+    for (const char* bytes : {"cloud damage", "cloud damage", "other cloud damage"}) {
+        GVSaveFiles::keepBytesAside(1, ".cloud.bak", bytes);
+    }
+    EXPECT_EQ(readBytes(writable.str() + "slot_1.cloud.bak"), "cloud damage");
+    EXPECT_EQ(readBytes(writable.str() + "slot_1.cloud.bak.2"), "other cloud damage");
+    EXPECT_FALSE(std::filesystem::exists(writable.str() + "slot_1.cloud.bak.3"));
 }
 
 // A kill at any step of a slot write: each file step fails in turn, and the

@@ -144,12 +144,14 @@ protected:
 
     // Another device, signed in to the same account, writes the slot's record
     // over whatever it holds.
-    void otherDeviceWrites(int slot, const ValueMap& map) {
+    void otherDeviceWrites(int slot, const ValueMap& map) { otherDeviceWrites(slot, valueMapToJson(map)); }
+    // The same with the record's text as it is, readable or not.
+    void otherDeviceWrites(int slot, const std::string& data) {
         ck::Database tablet(cloudDirectory());
         ck::Record record;
         record.recordName = "slot_" + std::to_string(slot);
         record.recordType = "slot";
-        record.fields["data"] = valueMapToJson(map);
+        record.fields["data"] = data;
         tablet.saveRecord(record, ck::Database::SavePolicy::AllKeys, nullptr);
         tablet.waitUntilIdle();
         // The change notice this device may get comes now, not in the middle
@@ -159,15 +161,17 @@ protected:
     }
 
     // What the cloud record of the slot holds, read as another device would.
-    ValueMap cloudCopy(int slot) {
+    ValueMap cloudCopy(int slot) { return jsonToValueMap(cloudText(slot)); }
+    // Its text as the record holds it; empty when there is no record.
+    std::string cloudText(int slot) {
         ck::Database tablet(cloudDirectory());
-        ValueMap map;
+        std::string text;
         tablet.fetchRecord("slot_" + std::to_string(slot), [&](std::optional<ck::Record> record, ck::Error) {
             const std::string* data = record ? record->stringField("data") : nullptr;
-            if (data) map = jsonToValueMap(*data);
+            if (data) text = *data;
         });
         tablet.waitUntilIdle();
-        return map;
+        return text;
     }
 
     // Lets the cloud finish and runs what it handed to the main thread (the

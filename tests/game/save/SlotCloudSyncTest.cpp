@@ -69,5 +69,90 @@ TEST_F(SaveTest, ANewGameKeepsEachDamagedSlotAsideUnderItsOwnBackup) {
     EXPECT_FALSE(save->getNewGameFlag());
 }
 
+// A cloud copy with no usable save: text that is no dictionary, and a
+// dictionary that lacks a slot's keys.
+std::vector<std::string> damagedCloudTexts() {
+    ValueMap keyless = slotWith({Value(level("forest", 2, 3))}, "tablet", kLater);
+    keyless.erase("rev_id");
+    return {"{\"campaign\": {\"levels\": [", valueMapToJson(keyless)};
+}
+
+TEST_F(SaveTest, ANewGameOverASaveDamagedHereAndInTheCloudKeepsBothAndLeavesTheCloudCopy) {
+    startCloud();
+    const std::vector<std::string> damaged = damagedCloudTexts();
+    for (int slot = 1; slot <= 2; ++slot) {
+        const std::string& cloudBytes = damaged[size_t(slot - 1)];
+        SCOPED_TRACE(cloudBytes);
+        const std::string name = writable.str() + "slot_" + std::to_string(slot);
+        writable.write("slot_" + std::to_string(slot) + ".plist", "damaged here");
+        otherDeviceWrites(slot, cloudBytes);
+        SaveSlotsCloudSync sync;
+        sync.sync(true, nullptr);
+        pump();
+        ValueMap local;
+        ASSERT_EQ(save->readSlotChecked(slot, local), GameSave::Invalid);
+        ASSERT_EQ(GameSave::compareSlots(local, cloudService()->getCachedSlot(slot)),
+                  GameSave::CompareUndecided);
+
+        ASSERT_TRUE(save->startOverDamagedSlot(slot));
+        pump();
+        // Progress made in the new game, saved once the first push is back.
+        GameCampaign::getInstance()->load({{"levels", Value(ValueVector{Value(level("forest", 0, 1))})}});
+        save->setSavePending(true);
+        save->save();
+        pump();
+        EXPECT_EQ(readBytes(name + ".bak.plist"), "damaged here");
+        EXPECT_EQ(readBytes(name + ".cloud.bak"), cloudBytes);
+        EXPECT_FALSE(std::filesystem::exists(name + ".cloud.bak.2"));
+        EXPECT_EQ(GameSave::readSlotMeta(GVSaveFiles::readSlotFile(slot)), GameSave::Valid);
+        EXPECT_EQ(cloudText(slot), cloudBytes) << "the new game is not pushed over the cloud copy";
+    }
+
+    // The next launch of the game still leaves it alone.
+    ServicesController::destroyInstance();
+    KCloudKit::shared()->resetForTesting();
+    save->resetForTesting();
+    save->loadConfig(true);
+    startCloud();
+    SaveSlotsCloudSync sync;
+    sync.sync(true, nullptr);
+    pump();
+    save->setCurrentSlot(1);
+    save->load();
+    save->setSavePending(true);
+    save->save();
+    pump();
+    EXPECT_EQ(cloudText(1), damaged[0]);
+    EXPECT_FALSE(std::filesystem::exists(writable.str() + "slot_1.cloud.bak.2"));
+}
+
+TEST_F(SaveTest, WhenOnlyOneCopyIsDamagedTheOtherWinsAndTheDamagedBytesAreKept) {
+    startCloud();
+    // Slot 1 is damaged here, slot 2 in the cloud.
+    writable.write("slot_1.plist", "damaged here");
+    const ValueMap ahead = slotWith({Value(level("forest", 1, 3))}, "tablet", kLater, "install-tablet");
+    otherDeviceWrites(1, ahead);
+    ASSERT_TRUE(GVSaveFiles::writeSlotFile(2, slotWith({Value(level("forest", 0, 2))}, "here")));
+    const std::string cloudBytes = damagedCloudTexts()[0];
+    otherDeviceWrites(2, cloudBytes);
+
+    SaveSlotsCloudSync sync;
+    sync.sync(true, nullptr);
+    pump();
+    EXPECT_EQ(GVSaveFiles::readSlotFile(1).at("rev_id").asString(), "tablet");
+    EXPECT_EQ(readBytes(writable.str() + "slot_1.bak.plist"), "damaged here");
+    EXPECT_EQ(GVSaveFiles::readSlotFile(2).at("rev_id").asString(), "here");
+
+    // Playing slot 2 pushes it over the damaged copy, whose bytes stay here.
+    save->setCurrentSlot(2);
+    save->load();
+    save->setSavePending(true);
+    save->save();
+    pump();
+    EXPECT_EQ(cloudCopy(2).at("rev_id").asString(), save->getRevId());
+    EXPECT_EQ(readBytes(writable.str() + "slot_2.cloud.bak"), cloudBytes);
+    EXPECT_FALSE(AlertController::getInstance()->hasPendingAlert());
+}
+
 }  // namespace
 }  // namespace test

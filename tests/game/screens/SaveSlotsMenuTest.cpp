@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
 #include "game/screens/ReconciliationDialog.h"
 #include "game/screens/UIAlertPopup.h"
 #include "game/uikit/GVButton.h"
@@ -39,7 +44,9 @@ TEST_F(SaveSlotsMenuTest, PickingASlotLoadsStartsAsksOrOpensTheDialog) {
         const char* outcome;  // "map", "stage", a dialog's text key, or "choose"
     } cases[] = {
         {"both empty", {}, {}, "stage"},
-        {"damaged here, nothing in the cloud", slotMap("damaged"), {}, "stage"},
+        {"damaged here, nothing in the cloud", slotMap("damaged"), {}, "DAMAGED_SLOT_MESSAGE"},
+        {"damaged here and in the cloud", slotMap("damaged"), slotMap("damaged", "cloud"),
+         "DAMAGED_SLOT_MESSAGE"},
         {"deleted here, nothing in the cloud", slotMap("tombstone"), {}, "stage"},
         {"in step", slotMap("valid", "same"), slotMap("valid", "same", 900), "map"},
         {"nothing in the cloud", slotMap("valid"), {}, "map"},
@@ -237,6 +244,73 @@ TEST_F(SaveSlotsMenuTest, ACopyDeletedOnAnotherDeviceAsksWhetherToDeleteItHereTo
         EXPECT_EQ(rev == "here", !yes) << "No plays the device's copy";
         EXPECT_EQ(slots->getPopup(), nullptr);
     }
+}
+
+// A slot file that holds no dictionary, and a cloud copy that holds none
+// either: nothing replaces them until the player agrees, and then both are
+// kept.
+TEST_F(SaveSlotsMenuTest, ADamagedSlotWithNoUsableCopyStartsANewGameOnlyWhenThePlayerAgrees) {
+    const std::string writable = engine::FileUtils::getInstance()->getWritablePath();
+    const std::string localBytes = "<?xml version=\"1.0\"?><plist><dict><key>rev";
+    const std::string cloudBytes = "{\"campaign\": {\"lev";
+    const auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        for (const char* name : {"slot_1.plist", "slot_1.bak.plist", "slot_1.cloud.bak"})
+            std::remove((writable + name).c_str());
+        std::ofstream(writable + "slot_1.plist", std::ios::binary) << localBytes;
+        cloud->texts[1] = cloudBytes;
+        cloud->pushes.clear();
+        titleScreen();
+        SaveSlotsMenu* slots = openSlots();
+        EXPECT_EQ(texts(slots->getSlotCard(1)).count(
+                      GVUtils::getLocalizedString("SLOT_NEW_GAME")),
+                  1u);
+        tapNode(slots->getSlotCard(1));
+        ASSERT_NE(popup(), nullptr);
+        EXPECT_EQ(popup()->getTextLabel()->getString(), GVUtils::getLocalizedString("DAMAGED_SLOT_MESSAGE"));
+        EXPECT_EQ(loadingLayer(), nullptr) << "nothing starts before the answer";
+        alert_popup_test::answer(popup(), yes);
+        EXPECT_EQ(slots->getPopup(), nullptr);
+        GVLoadingLayer* loading = loadingLayer();
+        if (yes) {
+            ASSERT_NE(loading, nullptr);
+            EXPECT_EQ(loading->getToScene(), kSceneGameplay);
+            EXPECT_EQ(GameSave::readSlotMeta(GameSave::getInstance()->readSlot(1)), GameSave::Valid);
+            EXPECT_EQ(bytesOf(writable + "slot_1.bak.plist"), localBytes);
+            EXPECT_EQ(bytesOf(writable + "slot_1.cloud.bak"), cloudBytes);
+            for (const auto& push : cloud->pushes) EXPECT_FALSE(push.force);
+        } else {
+            EXPECT_EQ(loading, nullptr);
+            EXPECT_FALSE(slots->isHiding());
+            EXPECT_FALSE(std::filesystem::exists(writable + "slot_1.bak.plist"));
+            EXPECT_FALSE(std::filesystem::exists(writable + "slot_1.cloud.bak"));
+            EXPECT_TRUE(cloud->pushes.empty());
+        }
+    }
+    cloud->texts.clear();
+}
+
+// The question is asked in the player's language, from the bundle's texts.
+TEST_F(SaveSlotsMenuTest, TheDamagedSlotQuestionIsReadableInEnglishAndArabic) {
+    engine::FileUtils::getInstance()->addSearchPath(fnd::sourceTreePath() + "/bundle/localization/");
+    std::map<int, std::string> shown;
+    for (const int language : {0, 14}) {
+        GameSave::getInstance()->setLanguage(language);
+        GVUtils::resetLocalization();
+        writeSlot(1, slotMap("damaged"));
+        titleScreen();
+        tapNode(openSlots()->getSlotCard(1));
+        if (popup() != nullptr) shown[language] = popup()->getTextLabel()->getString();
+    }
+    GameSave::getInstance()->setLanguage(0);
+    GVUtils::resetLocalization();
+    EXPECT_NE(shown[0].find("damaged"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[14].find("iCloud"), std::string::npos) << shown[14];
+    EXPECT_NE(shown[14], shown[0]) << "not the English text";
 }
 
 TEST_F(SaveSlotsMenuTest, OnePopupAtATimeAndDeletingGoesThroughIt) {

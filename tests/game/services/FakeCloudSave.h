@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/services/CloudSaveJson.h"
 #include "game/services/ServiceCloudSave.h"
 #include "game/services/ServiceRequest.h"
 #include "game/services/platform/KRequest.h"
@@ -48,7 +49,14 @@ public:
     void shutdown() override { destroyAllRequests(); }
     bool isAvailable() override { return available; }
 
-    engine::ValueMap getCachedSlot(int slot) override { return cached[slot]; }
+    // A slot given a text reads as the real service reads it.
+    engine::ValueMap getCachedSlot(int slot) override {
+        return texts.count(slot) ? jsonToValueMap(texts[slot]) : cached[slot];
+    }
+    std::string getCachedSlotText(int slot) override {
+        if (texts.count(slot)) return texts[slot];
+        return cached[slot].empty() ? std::string() : valueMapToJson(cached[slot]);
+    }
     std::string getCachedSlotETag(int) override { return ""; }
     double getCachedSlotDate(int) override { return 0; }
     double getLastChangeEpoch() override { return lastChange; }
@@ -69,7 +77,10 @@ public:
                              Callback callback) override {
         return start("pushFile", std::move(callback));
     }
-    void forgetCachedSlot(int slot) override { cached.erase(slot); }
+    void forgetCachedSlot(int slot) override {
+        cached.erase(slot);
+        texts.erase(slot);
+    }
 
     // Ends the newest request of that name with `code` (0: success); the
     // next poll runs its callback.
@@ -88,6 +99,8 @@ public:
 
     bool available = true;
     std::map<int, engine::ValueMap> cached;
+    // Cached copies given as their record's text, damaged ones included.
+    std::map<int, std::string> texts;
     double lastChange = 0;
     int pulls = 0;
     std::vector<Push> pushes;
