@@ -3936,8 +3936,9 @@ ASSET_LISTS = {
         # the deck screen's sheet lends the badges, the button and the skills.
         hero_room=asset_entry(["hero-room.plist"],
                               ["chargedbar_animations.plist", "charged_bar_stripes_animations.plist"]),
-        # The encyclopedia's cards, tabs and polaroids (tools/gen-encyclopedia.cpp).
-        encyclopedia=asset_entry(["encyclopedia.plist"],
+        # The encyclopedia's cards, tabs and polaroids (tools/gen-encyclopedia.cpp);
+        # the stage's unit sheet lends each enemy's strip picture.
+        encyclopedia=asset_entry(["encyclopedia.plist", "testland-units.plist"],
                                  ["encyclopedia_polaroids_wasteland_animations.plist",
                                   "encyclopedia_polaroids_swamp_animations.plist",
                                   "encyclopedia_polaroids_unknown_animations.plist"]),
