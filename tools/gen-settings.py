@@ -2561,7 +2561,7 @@ CARDS["cards"]["card_tower_outpost"] = {
     "stars_needed": 30,
     "card_role_type": "DEFENDER",
     "icon": "card_icon_outpost.png",
-    "icon_new": "card_icon_outpost.png",
+    "icon_new": "big_portraits_cards_outpost.png",
     "small_icon_new": "card_small_icon_outpost.png",
     "info": {"display_name": "CARD_NAME_OUTPOST", "display_description": "CARD_DESC_OUTPOST"},
 }
@@ -2575,7 +2575,7 @@ CARDS["cards"]["card_unit_spearman"] = {
     "stage_needed": 5,
     "card_role_type": "STRIKER",
     "icon": "card_icon_spearman.png",
-    "icon_new": "card_icon_spearman.png",
+    "icon_new": "big_portraits_cards_spearman.png",
     "small_icon_new": "card_small_icon_spearman.png",
     "fh_cooldown": 10.0,
     "info": {"merge_unit_info": "soldier_spear", "display_name": "CARD_NAME_SPEARMAN",
@@ -2585,7 +2585,8 @@ CARDS["cards_init_collection"] += ["card_tower_outpost", "card_unit_spearman"]
 
 # What the deck screen and the card pop-up show of every card: its name and
 # description, its pictures in the deck row ("small_icon_new") and in the
-# collection ("icon_new"), and where its statistics come from.
+# collection ("icon_new", the card hand's sheet's portrait), and where its
+# statistics come from.
 CARD_TEXTS = {
     "card_tower_archer": ("ARCHER", "archer", "SUPPORT"),
     "card_tower_barracks": ("BARRACKS", "barracks", "DEFENDER"),
@@ -2602,7 +2603,7 @@ for _card, (_text, _picture, _role) in CARD_TEXTS.items():
     _info = _record.setdefault("info", {})
     _info.setdefault("display_name", "CARD_NAME_" + _text)
     _info.setdefault("display_description", "CARD_DESC_" + _text)
-    _record.setdefault("icon_new", "card_icon_%s.png" % _picture)
+    _record["icon_new"] = "big_portraits_cards_%s.png" % _picture
     _record["small_icon_new"] = "card_small_icon_%s.png" % _picture
     _record.setdefault("card_role_type", _role)
 CARDS["cards"]["card_squad_veterans"]["info"] = dict(CARDS["cards"]["card_squad_guards"]["info"],
