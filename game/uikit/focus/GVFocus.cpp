@@ -13,7 +13,6 @@
 #include "engine/base/Scheduler.h"
 #include "engine/base/Touch.h"
 #include "engine/base/Utils.h"
-#include "engine/renderer/backend/ProgramState.h"
 #include "engine/ui/Widget.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
@@ -245,13 +244,7 @@ engine::Sprite* GVFocus::createFocusMarker(const std::string& frameName, engine:
     }
     // The marker is the frame's shape in one bright colour: drawn as the
     // frame itself, it would hide behind the item it stands for.
-    if (engine::backend::ProgramState* solid =
-            GVUtils::createProgramStateFromFile("shaders/colorSolid.frag")) {
-        const float cyan[3] = {0, 255, 255};
-        solid->setUniform(solid->getUniformLocation("u_colorSolid"), cyan, sizeof cyan);
-        sprite->setProgramState(solid);
-        solid->release();
-    }
+    GVUtils::paintSolidColour(sprite, 0, 255, 255);
     sprite->setVisible(false);
     const engine::Size content = sprite->getContentSize();
     engine::Size target = content;
