@@ -185,6 +185,10 @@ protected:
               Value(card(0, {{"world_needed", Value("wasteland")}, {"stage_needed", Value(1)}}))}},
             {}, all);
         CardManager::getInstance()->setCardWon("won_free", true);
+        // A starting card without a condition is owned from the start; this
+        // one waits to be bought.
+        CardManager::getInstance()->load(
+            {{"cards", Value(ValueMap{{"bought_only", Value(ValueMap{{"purchased", Value(0)}})}})}});
     }
     const std::vector<std::string> all = {"won_free",    "stars_5",  "stars_20", "stars_30",
                                           "bought_only", "waste_3",  "waste_5",  "swamp_2",
