@@ -11,6 +11,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/text/Label.h"
+#include "engine/ui/Scale9Sprite.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/GVGameInfo.h"
 #include "game/hud/UIGameAchivements.h"
@@ -168,10 +169,10 @@ TEST_F(InfoPanelTest, ThePanelSlidesInAndTheQuestBannerMakesRoom) {
 // The panel laid out by the game's own settings: each kind of object keeps
 // its name, life bar, picture, stats and info button apart and inside the
 // panel.
-class ShippedInfoPanelTest : public NotificationTest {
+class ShippedInfoPanelTest : public InfoPanelTest {
 protected:
     void SetUp() override {
-        NotificationTest::SetUp();
+        InfoPanelTest::SetUp();
         GameSettings::getInstance()->guiIngameSettings =
             engine::FileUtils::getInstance()->getValueMapFromFile(
                 fnd::sourceTreePath() + "/bundle/gui_ingame_settings.plist");
@@ -184,7 +185,12 @@ protected:
         const engine::Size size = node->getContentSize();
         engine::Rect box = corners(node, panel, engine::Rect(0, 0, size.width, size.height));
         for (engine::Node* child : node->getChildren()) {
-            if (child->isVisible()) box.merge(boxIn(child, panel));
+            if (!child->isVisible()) continue;
+            const engine::Rect inner = boxIn(child, panel);
+            const float x0 = std::min(box.getMinX(), inner.getMinX());
+            const float y0 = std::min(box.getMinY(), inner.getMinY());
+            box = engine::Rect(x0, y0, std::max(box.getMaxX(), inner.getMaxX()) - x0,
+                               std::max(box.getMaxY(), inner.getMaxY()) - y0);
         }
         return box;
     }
