@@ -23,10 +23,8 @@ bool grass(const unsigned char* p) {
     return p[1] > p[0] + 20 && p[1] > p[2] + 20;
 }
 
-// The pale rim of a range ring, drawn see-through over the grass.
-bool ringRim(const unsigned char* p) {
-    return p[0] > 115 && p[0] < 180 && p[1] > 170 && p[1] < 220 && p[2] > 105 && p[2] < 160;
-}
+// The white rim of a range ring.
+bool ringRim(const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
 
 // The end-of-stage screen's dimmed stage and its retry button.
 bool dark(const unsigned char* p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; }
@@ -42,10 +40,10 @@ protected:
     void clickPause() { clickDesign(1068 - 33, 36); }
 
     double bottom(double up) const { return designHeight() - up; }
-    // The share of ring rim in the lower half of a ring around (x, y),
-    // between the ghost or tower above and the menu's buttons below.
+    // The share of ring rim where the archer's ring around (x, y) has its
+    // left end (the ring is wider than tall).
     double rimAround(const Shot& s, double x, double y) const {
-        return shareIn(s, x - 60, y - 32, x + 55, y + 14, ringRim);
+        return shareIn(s, x - 175, y - 25, x - 140, y + 35, ringRim);
     }
     bool goldChanged(const Shot& before) {
         return shot().changed(before, 140.0 / 1068, 20.0 / designHeight(), 200.0 / 1068,
