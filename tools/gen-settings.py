@@ -3358,7 +3358,9 @@ BOTTOM_INFO = {
     "types": {
         "enemy": {"back_image": "top_info_units_background.png", "has_life_bar": True,
                   "name_position": _xy(58, 28), "has_description": False,
-                  "data": ["damage", "armor_0", "skulls"], "show_button_notification": True},
+                  "data": ["damage", "armor_0", "skulls"], "show_button_notification": True,
+                  # The info button stands past the three stats.
+                  "extra_width": 160},
         "soldier": {"back_image": "top_info_units_background.png", "has_life_bar": True,
                     "name_position": _xy(58, 28), "has_description": False,
                     "data": ["damage", "armor_0", "respawn"]},
@@ -3366,7 +3368,7 @@ BOTTOM_INFO = {
                   "name_position": _xy(58, 20), "has_description": False,
                   "data": ["damage", "range", "cooldown"]},
         "card": {"back_image": "top_info_units_background.png", "has_life_bar": False,
-                 "name_position": _xy(58, 28), "has_description": True,
+                 "name_position": _xy(58, 28), "has_description": False,
                  "data": ["card_cooldown"]},
         "enemy_notification": {"data": ["damage", "armor_0"]},
     },
@@ -3381,9 +3383,12 @@ BOTTOM_INFO = {
         "card_cooldown": _stat("cooldown"),
         "health": _stat("health"),
     },
-    "data_positions": {"first_position": _xy(150, 12), "distance_icon_text": 16, "distance_stats": 30},
-    "data_positions_without_lifebar": {"first_position": _xy(150, 20), "distance_icon_text": 16,
-                                       "distance_stats": 30},
+    # The stats start right of the life bar (58 to 178) on a unit's panel
+    # and right of the name's room (58 to 178) on a tower's; each slot
+    # leaves room for the armour pips drawn beside its icon.
+    "data_positions": {"first_position": _xy(196, 12), "distance_icon_text": 16, "distance_stats": 54},
+    "data_positions_without_lifebar": {"first_position": _xy(196, 20), "distance_icon_text": 16,
+                                       "distance_stats": 54},
     "data_positions_notification": [
         {"text_position": _xy(250, 40), "icon_position": _xy(226, 40)},
         {"text_position": _xy(420, 40), "icon_position": _xy(396, 40)},
@@ -3513,7 +3518,10 @@ FILES = {
         "hud": {"lives": 20, "gold": 250},
         "bottom_info": BOTTOM_INFO,
         # Tips by world, stage, wave and moment.
-        "notification_tips": {"testland": {"1": {"2": {"onBases": ["tutorial_relocate_tower"]}}}},
+        # The campaign teaches moving towers on its second stage, the first
+        # after the lessons: until then holding a tower does not lift it.
+        "notification_tips": {"testland": {"1": {"2": {"onBases": ["tutorial_relocate_tower"]}}},
+                              "wasteland": {"2": {"1": {"onBases": ["tutorial_relocate_tower"]}}}},
     },
     "stats_loc_settings.plist": {
         "damage": "UI_INFO_DAMAGE",
@@ -4169,6 +4177,25 @@ ASSET_LISTS["gameScene.common.assets.plist"]["cards"] = {
     card: {} for card in list(CARDS["cards"]) + ["tactic_harpooners"]}
 
 
+# The info panel lays an object out by its info's "type": every enemy is
+# an "enemy" (a derived enemy's own info replaces its base's whole), every
+# card that is not a tower a "card", and the reinforcement's soldiers, which
+# a player may tap, "soldier"s.
+def type_infos():
+    for enemy in UNITS["enemies"].values():
+        if "info" in enemy:
+            enemy["info"].setdefault("type", "enemy")
+    for card in CARDS["cards"].values():
+        if card.get("type") not in TOWER_CARD_TYPES and "info" in card:
+            card["info"].setdefault("type", "card")
+    for soldier, name in (("soldier", "Soldier"), ("soldier_spear", "Spearman")):
+        UNITS["allies"][soldier].setdefault("info", {"display_name": name, "type": "soldier"})
+
+
+# Card types that build a tower: their info is the tower's own.
+TOWER_CARD_TYPES = (5, 6, 7)
+
+
 def write_front_end():
     for folder, files in ((os.path.join("stages", "wasteland"), WASTELAND_LEVELS), ("", ASSET_LISTS)):
         os.makedirs(os.path.join(BUNDLE, folder), exist_ok=True)
@@ -4178,6 +4205,7 @@ def write_front_end():
 
 
 def main():
+    type_infos()
     for folder, files in (("", FILES), ("levels", LEVELS), ("animations", ANIMATIONS)):
         os.makedirs(os.path.join(BUNDLE, folder), exist_ok=True)
         for name, contents in files.items():

@@ -16,6 +16,7 @@
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
@@ -47,6 +48,11 @@ namespace {
 constexpr float kSlideOffset = 100.0f;
 constexpr const char* kDefaultBack = "top_info_units_background.png";
 constexpr const char* kTowerBack = "top_info_towers_background.png";
+// The picture's room at the left end of the panel, before the name: a
+// unit's standing frame is taller than the panel and is drawn smaller.
+constexpr float kPictureWidth = 50.0f;
+constexpr float kPictureHeight = 35.0f;
+const engine::Vec2 kNamePosition(58.0f, 20.0f);
 
 bool isShowable(GVGameObject* object) {
     return dynamic_cast<GVUnit*>(object) != nullptr || dynamic_cast<GVTower*>(object) != nullptr ||
@@ -67,6 +73,14 @@ engine::Label* panelLabel(int size) {
 }
 
 bool isArabic() { return GameSave::getInstance()->getLanguage() == GVUtils::kLanguageArabic; }
+
+void fitPicture(engine::Sprite* picture) {
+    const engine::Size size = picture->getContentSize();
+    float scale = 1.0f;
+    if (size.width > kPictureWidth) scale = kPictureWidth / size.width;
+    if (size.height * scale > kPictureHeight) scale = kPictureHeight / size.height;
+    picture->setScale(scale);
+}
 
 UIGameAchivements* questBanner(engine::Node* panel) {
     engine::Node* parent = panel->getParent();
@@ -126,7 +140,7 @@ bool GVGameInfo::init() {
 
     nameLabel_ = panelLabel(isArabic() ? 15 : 16);
     nameLabel_->setMaxLineWidth(valueAt(settings_, "name_text_max_width").asFloat());
-    nameLabel_->setPosition(58.0f, 20.0f);
+    nameLabel_->setPosition(kNamePosition);
     background_->addChild(nameLabel_);
 
     descriptionLabel_ = panelLabel(13);
@@ -251,12 +265,20 @@ void GVGameInfo::refresh() {
     }
     const Value& army = valueAt(basic, "army");
     damageFactor_ = army.getType() != Value::Type::NONE && army.asInt() == 0 ? difficultyFactor_ : 1.0f;
-    const ValueMap& type = mapAt(mapAt(settings_, "types"), valueAt(basic, "type").asString());
+    const std::string typeName = valueAt(basic, "type").asString();
+    const ValueMap& type = mapAt(mapAt(settings_, "types"), typeName);
+    if (type.empty() && rebuild_) {
+        engine::log("GVGameInfo: no layout for the info type \"%s\" of \"%s\"; only its name shows",
+                    typeName.c_str(), object->getName().c_str());
+    }
 
     if (rebuild_) {
         setText(nameLabel_, GVUtils::getLocalizedString(valueAt(basic, "display_name").asString()));
         const bool hasPicture = basic.count("display_bottom_image") != 0;
-        if (hasPicture) picture_->setSpriteFrame(valueAt(basic, "display_bottom_image").asString());
+        if (hasPicture) {
+            picture_->setSpriteFrame(valueAt(basic, "display_bottom_image").asString());
+            fitPicture(picture_);
+        }
         picture_->setVisible(hasPicture);
         if (valueAt(type, "has_description").asBool()) {
             setText(descriptionLabel_,
@@ -349,7 +371,9 @@ void GVGameInfo::layout(const ValueMap& type, const ValueMap& icons, const Value
     const bool lifeBar = valueAt(type, "has_life_bar").asBool();
     lifeBar_->setVisible(lifeBar);
     healthLabel_->setVisible(lifeBar);
-    engine::Vec2 namePosition = pointAt(type, "name_position");
+    // Without a position of its type the name keeps its place on the panel.
+    engine::Vec2 namePosition =
+        type.count("name_position") != 0 ? pointAt(type, "name_position") : kNamePosition;
     if (isArabic()) namePosition.y += 3.0f;
     nameLabel_->setPosition(namePosition);
     descriptionLabel_->setVisible(valueAt(type, "has_description").asBool());

@@ -42,6 +42,7 @@ public:
     engine::Label* getStatLabel(int slot) const { return statLabels_[slot]; }
     engine::Sprite* getStatIcon(int slot) const { return statIcons_[slot]; }
     engine::ProgressTimer* getLifeBar() const { return lifeBar_; }
+    engine::Sprite* getPicture() const { return picture_; }
     engine::ui::Scale9Sprite* getBackground() const { return background_; }
     GVButton* getInfoButton() const { return infoButton_; }
     engine::Vec2 getShownPosition() const { return engine::Vec2(shownX_, shownY_); }

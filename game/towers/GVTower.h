@@ -354,6 +354,10 @@ protected:
     void multiplyAttackRange(float factor);
     // The hold-to-move step of update; true when a relocation began.
     bool updateHold(float dt);
+    // The text key saying why holding cannot move towers now (a lesson
+    // runs, or the relocation tip has not been shown), or null.
+    static const char* relocationLockKey();
+    void showRelocationLockNotice(const std::string& textKey);
     // Takes the ghost off the stage at the end of a relocation.
     void dropRelocationGhost();
     void createChargeBar();
@@ -400,6 +404,9 @@ protected:
     int32_t builtWave = 0;
     float holdTime = 0.0f;
     float holdMoveTime = 1.0f;
+    // The current press's length while holding cannot move the tower.
+    float lockedHoldTime = 0.0f;
+    bool lockNoticeShown = false;
     engine::Vec2 ghostOffset;
     engine::Vec2 grabOffset;
     engine::Vec2 relocationTarget;

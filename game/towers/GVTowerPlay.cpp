@@ -146,9 +146,10 @@ void GVTower::onTapped() {
 
 namespace {
 
-// While the in-game tutorial runs, a selected tower shows its range only
-// when the lesson waits for the wave call.
-bool rangeAllowedByTutorial(GVGameplayScene* scene) {
+// While the in-game tutorial runs, a selected tower shows its range and
+// opens its menu only when the lesson waits for the wave call: before that
+// a sale could take away a tower a lesson points at.
+bool allowedByTutorial(GVGameplayScene* scene) {
     GameTutorial* tutorial = GameTutorial::getInstance();
     if (scene == nullptr || !scene->isTutorial() || !tutorial->isActive()) return true;
     return tutorial->isWaitingWaveCall();
@@ -175,7 +176,7 @@ void GVTower::handleTap() {
     const bool build = isBuildPhase();
 
     if (abilityCooldown > 0.0f) {
-        if (rangeAllowedByTutorial(scene)) showAttackRanges();
+        if (allowedByTutorial(scene)) showAttackRanges();
     } else if (!build && !isSilenced()) {
         bool started = false;
         if (ability) started = ability->startAbility();
@@ -197,9 +198,9 @@ void GVTower::handleTap() {
         if (scene) scene->closeInGameMenus();
         if (previouslySelected == this && build) return;
         if (previouslySelected != this) {
-            if (build) showTowerMenu();
+            if (build && allowedByTutorial(scene)) showTowerMenu();
             if (scene) scene->setSelectedObject(this);
-            if (rangeAllowedByTutorial(scene)) showAttackRanges();
+            if (allowedByTutorial(scene)) showAttackRanges();
         }
     }
     // The rally circle shown next is drawn by the in-game interface.
@@ -264,6 +265,8 @@ bool GVTower::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     }
     holding = isBuildPhase();
     holdTime = 0.0f;
+    lockedHoldTime = 0.0f;
+    lockNoticeShown = false;
     relocating = false;
     relocationTarget = touch->getLocationInView();
     panWhileTouching = false;

@@ -358,6 +358,10 @@ void PlayThroughTest::click(int x, int y, int holdMs) {
 }
 
 void PlayThroughTest::drag(int x0, int y0, int x1, int y1, int holdMs) {
+    drag(x0, y0, x1, y1, [&] { pause(holdMs); });
+}
+
+void PlayThroughTest::drag(int x0, int y0, int x1, int y1, const std::function<void()>& whileHeld) {
     pointerTo(x0, y0);
     pause(50);
     button(true);
@@ -368,7 +372,7 @@ void PlayThroughTest::drag(int x0, int y0, int x1, int y1, int holdMs) {
         pointerTo(x0 + (x1 - x0) * i / kSteps, y0 + (y1 - y0) * i / kSteps);
         pause(50);
     }
-    pause(holdMs);
+    whileHeld();
     button(false);
 }
 
@@ -389,6 +393,13 @@ void PlayThroughTest::dragDesign(double x0, double y0, double x1, double y1, int
     const WindowPoint from = designPoint(x0, y0);
     const WindowPoint to = designPoint(x1, y1);
     drag(from.x, from.y, to.x, to.y, holdMs);
+}
+
+void PlayThroughTest::dragDesign(double x0, double y0, double x1, double y1,
+                                 const std::function<void()>& whileHeld) {
+    const WindowPoint from = designPoint(x0, y0);
+    const WindowPoint to = designPoint(x1, y1);
+    drag(from.x, from.y, to.x, to.y, whileHeld);
 }
 
 void PlayThroughTest::key(unsigned long keysym) {

@@ -85,6 +85,11 @@ protected:
     // design points. A map dragged and let go at once coasts on.
     void drag(int x0, int y0, int x1, int y1, int holdMs = 150);
     void dragDesign(double x0, double y0, double x1, double y1, int holdMs = 150);
+    // The same, running `whileHeld` (a look at the screen, say) before
+    // letting go.
+    void drag(int x0, int y0, int x1, int y1, const std::function<void()>& whileHeld);
+    void dragDesign(double x0, double y0, double x1, double y1,
+                    const std::function<void()>& whileHeld);
     double designHeight() const { return designHeight_; }
     void key(unsigned long keysym);
     // Resizes the window and waits until the program has drawn at that size.

@@ -1,7 +1,10 @@
 // The sample stage played through its window: pause and resume by the HUD's
-// button and by Escape, at several window sizes; the next wave called early
-// by its button; the enemies let through until the stage is lost; and the
-// stage played again from its end, through the restart confirmation.
+// button and by Escape, at several window sizes; in the build phase the
+// archer's card dragged over the grass, its tower's range ring showing
+// around the ghost before it is let go, and the tower built there sold
+// back from its menu; the next wave called early by its button; the
+// enemies let through until the stage is lost; and the stage played again
+// from its end, through the restart confirmation.
 
 #include <X11/keysym.h>
 
@@ -20,6 +23,9 @@ bool grass(const unsigned char* p) {
     return p[1] > p[0] + 20 && p[1] > p[2] + 20;
 }
 
+// The white rim of a range ring.
+bool ringRim(const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
+
 // The end-of-stage screen's dimmed stage and its retry button.
 bool dark(const unsigned char* p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; }
 bool orange(const unsigned char* p) {
@@ -32,6 +38,53 @@ protected:
 
     // The pause button stands 33 x 36 design points in from the top right.
     void clickPause() { clickDesign(1068 - 33, 36); }
+
+    double bottom(double up) const { return designHeight() - up; }
+    // The share of ring rim where the archer's ring around (x, y) has its
+    // left end (the ring is wider than tall).
+    double rimAround(const Shot& s, double x, double y) const {
+        return shareIn(s, x - 175, y - 25, x - 140, y + 35, ringRim);
+    }
+    bool goldChanged(const Shot& before) {
+        return shot().changed(before, 140.0 / 1068, 20.0 / designHeight(), 200.0 / 1068,
+                              44.0 / designHeight()) > 0.02;
+    }
+
+    // The archer's card dragged onto the grass above the road: while the
+    // finger holds it there its ghost shows its range ring; let go, the
+    // tower stands and costs gold; a tap opens its menu, whose sell button
+    // (below the tower, left of the move button) takes two taps and gives
+    // the gold back.
+    void buildAndSellAnArcherTower() {
+        const double x = 400, y = 222;
+        const Shot before = shot();
+        double rimHeld = 0;
+        dragDesign(492, bottom(60), x, y, [&] {
+            waitFor(5, [&] { return (rimHeld = rimAround(shot(), x, y)) > 3 * rimAround(before, x, y) + 0.01; });
+            keep(shot(), "card-held");
+        });
+        EXPECT_GT(rimHeld, 3 * rimAround(before, x, y) + 0.01) << "no range ring around the dragged ghost";
+        ASSERT_TRUE(waitFor(10, [&] { return goldChanged(before); })) << "the card built no tower";
+
+        const Shot built = shot();
+        clickDesign(x, y - 10);
+        const bool menu = waitFor(5, [&] {
+            return shot().changed(built, 353.0 / 1068, 238.0 / designHeight(), 377.0 / 1068,
+                                  262.0 / designHeight()) > 0.3;
+        });
+        keep(shot(), "tower-menu");
+        EXPECT_TRUE(menu) << "a tap on the tower shows no sell button";
+        if (!menu) return;
+        const Shot open = shot();
+        clickDesign(365, 250);
+        waitFor(3, [&] {
+            return shot().changed(open, 375.0 / 1068, 206.0 / designHeight(), 415.0 / 1068,
+                                  246.0 / designHeight()) > 0.2;
+        });
+        clickDesign(365, 250);
+        EXPECT_TRUE(waitFor(5, [&] { return goldChanged(open); })) << "selling gives no gold back";
+        keep(shot(), "sold");
+    }
 
     void pauseByClickAndResumeByEscape(const std::string& size) {
         ASSERT_TRUE(waitFor(30, [&] { return moving(); })) << size << ": the enemies do not walk";
@@ -59,6 +112,7 @@ TEST_F(StagePlayTest, PauseResumeCallAWaveAndLose) {
     // next-wave button; its taps (warn, arm, call) send the wave at once.
     ASSERT_TRUE(waitFor(420, [&] { return nextWaveButtonShows(); })) << "no next-wave button shows";
     keep(shot(), "build-phase");
+    ASSERT_NO_FATAL_FAILURE(buildAndSellAnArcherTower());
     callNextWave();
     EXPECT_TRUE(waitFor(15, [&] { return !nextWaveButtonShows(); }))
         << "the next-wave button stays: the wave was not called";

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "NotificationTestSupport.h"
 #include "engine/2d/ProgressTimer.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/text/Label.h"
+#include "engine/ui/Scale9Sprite.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/GVGameInfo.h"
 #include "game/hud/UIGameAchivements.h"
@@ -155,6 +162,116 @@ TEST_F(InfoPanelTest, ThePanelSlidesInAndTheQuestBannerMakesRoom) {
     frames(0.25f);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FLOAT_EQ(banner->getBackground()->getPositionY(), home.y);
+}
+
+// --- The shipped layout ---
+
+// The panel laid out by the game's own settings: each kind of object keeps
+// its name, life bar, picture, stats and info button apart and inside the
+// panel.
+class ShippedInfoPanelTest : public InfoPanelTest {
+protected:
+    void SetUp() override {
+        InfoPanelTest::SetUp();
+        GameSettings::getInstance()->guiIngameSettings =
+            engine::FileUtils::getInstance()->getValueMapFromFile(
+                fnd::sourceTreePath() + "/bundle/gui_ingame_settings.plist");
+        // The enemies' standing frames, which their panels show.
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+            fnd::sourceTreePath() + "/bundle/sprites/testland-units.plist");
+    }
+    // The node and its visible children, drawn boxes in the panel's space.
+    static engine::Rect boxIn(engine::Node* node, engine::Node* panel) {
+        const engine::Size size = node->getContentSize();
+        engine::Rect box = corners(node, panel, engine::Rect(0, 0, size.width, size.height));
+        for (engine::Node* child : node->getChildren()) {
+            if (!child->isVisible()) continue;
+            const engine::Rect inner = boxIn(child, panel);
+            const float x0 = std::min(box.getMinX(), inner.getMinX());
+            const float y0 = std::min(box.getMinY(), inner.getMinY());
+            box = engine::Rect(x0, y0, std::max(box.getMaxX(), inner.getMaxX()) - x0,
+                               std::max(box.getMaxY(), inner.getMaxY()) - y0);
+        }
+        return box;
+    }
+    static engine::Rect corners(engine::Node* node, engine::Node* panel, const engine::Rect& own) {
+        const Vec2 a = panel->convertToNodeSpace(node->convertToWorldSpace(own.origin));
+        const Vec2 b = panel->convertToNodeSpace(
+            node->convertToWorldSpace(own.origin + Vec2(own.size.width, own.size.height)));
+        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                            std::abs(b.y - a.y));
+    }
+    static bool overlap(const engine::Rect& a, const engine::Rect& b) {
+        return a.getMinX() < b.getMaxX() - 0.5f && b.getMinX() < a.getMaxX() - 0.5f &&
+               a.getMinY() < b.getMaxY() - 0.5f && b.getMinY() < a.getMaxY() - 0.5f;
+    }
+};
+
+TEST_F(ShippedInfoPanelTest, NameStatsPictureAndButtonKeepApartInsideThePanel) {
+    const ValueMap damage{{"min", Value(12)}, {"max", Value(18)}};
+    struct Case {
+        const char* what;
+        ValueMap info;
+    };
+    const Case cases[] = {
+        {"a tower with a long name",
+         ValueMap{{"basic_info", Value(ValueMap{{"type", Value("tower")}, {"army", Value(1)},
+                                                {"display_name", Value("Machine gunner")}})},
+                  {"damage", Value(damage)}, {"range", Value(320)}, {"cooldown", Value(1.0f)}}},
+        {"an armoured enemy with its picture",
+         ValueMap{{"basic_info", Value(ValueMap{{"type", Value("enemy")}, {"army", Value(0)},
+                                                {"display_name", Value("Grunt chief")},
+                                                {"display_bottom_image", Value("grunt_idle_0001.png")}})},
+                  {"health", Value(80)}, {"initHealth", Value(80)}, {"damage", Value(damage)},
+                  {"armor_0", Value(40)}, {"skulls", Value(2)}}},
+        {"a soldier", ValueMap{{"basic_info", Value(ValueMap{{"type", Value("soldier")},
+                                                             {"army", Value(1)},
+                                                             {"display_name", Value("Spearman")}})},
+                               {"health", Value(80)}, {"initHealth", Value(100)},
+                               {"damage", Value(damage)}, {"armor_0", Value(20)},
+                               {"respawn", Value(10)}}},
+        {"a card", ValueMap{{"basic_info", Value(ValueMap{{"type", Value("card")},
+                                                          {"display_name", Value("Reinforcement")}})},
+                            {"card_cooldown", Value(12.0f)}}},
+    };
+    GVGameInfo* panel = panelFor("testland", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InfoUnit* unit = InfoUnit::make(gui);
+        unit->info = c.info;
+        panel->setObject(unit);
+        engine::Node* back = panel->getBackground();
+        const engine::Size size = back->getContentSize();
+        std::vector<std::pair<std::string, engine::Rect>> parts{
+            {"name", boxIn(panel->getNameLabel(), back)}};
+        if (panel->getLifeBar()->isVisible()) parts.emplace_back("life bar", boxIn(panel->getLifeBar(), back));
+        if (panel->getPicture()->isVisible()) {
+            parts.emplace_back("picture", boxIn(panel->getPicture(), back));
+            EXPECT_GT(parts.back().second.size.height, 20.0f) << "the picture is not drawn";
+        }
+        if (panel->getInfoButton()->isVisible())
+            parts.emplace_back("info button", boxIn(panel->getInfoButton(), back));
+        int stats = 0;
+        for (int slot = 0; slot < GVGameInfo::kSlots; ++slot) {
+            if (!panel->getStatIcon(slot)->isVisible()) continue;
+            ++stats;
+            parts.emplace_back("icon " + std::to_string(slot), boxIn(panel->getStatIcon(slot), back));
+            if (!panel->getStatLabel(slot)->getString().empty())
+                parts.emplace_back("stat " + std::to_string(slot), boxIn(panel->getStatLabel(slot), back));
+        }
+        EXPECT_GT(stats, 0) << "no stats";
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const engine::Rect& box = parts[i].second;
+            EXPECT_TRUE(box.getMinX() >= -0.5f && box.getMaxX() <= size.width + 0.5f &&
+                        box.getMinY() >= -0.5f && box.getMaxY() <= size.height + 0.5f)
+                << parts[i].first << " leaves the panel";
+            for (size_t j = i + 1; j < parts.size(); ++j) {
+                EXPECT_FALSE(overlap(box, parts[j].second))
+                    << parts[i].first << " overlaps " << parts[j].first;
+            }
+        }
+    }
+    panel->setObject(nullptr);
 }
 
 // --- The quest banner ---

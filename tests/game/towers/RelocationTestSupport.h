@@ -10,6 +10,7 @@
 #include "game/hud/GVNotificationController.h"
 #include "game/level/GVLayerIngameGUI.h"
 #include "game/level/GVStageLayers.h"
+#include "game/meta/GameTutorial.h"
 #include "game/towers/GVRange.h"
 #include "game/towers/TowerGhost.h"
 #include "game/uikit/TowerGrid.h"
@@ -66,6 +67,7 @@ protected:
         flush.begin();
         flush.finish();
         GVNotificationController::getInstance()->resetShownRecord();
+        GameTutorial::getInstance()->reset();
         scene->setLayerIngameGUI(nullptr);
         scene->setLayerTop(nullptr);
         TowerMenuTest::TearDown();

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "RelocationTestSupport.h"
 #include "engine/base/Touch.h"
 #include "game/bullets/GVGameplayActions.h"
+#include "engine/text/Label.h"
 #include "game/hud/RelocationChargeBar.h"
+#include "game/meta/GameTutorial.h"
+#include "game/uikit/GVUtils.h"
+#include "tests/game/meta/FakeTutorialStage.h"
 
 namespace towers_test {
 namespace {
@@ -35,12 +41,15 @@ TEST_F(RelocationTest, HoldingChargesTheBarAndStartsTheMoveOnlyBetweenWaves) {
         const char* name;
         bool buildPhase;
         bool tipShown;
+        int lessonStep;  // 0: no lesson runs
         bool moves;
+        const char* notice;  // the text key of what the held tower says, if anything
     };
     const Case cases[] = {
-        {"build phase", true, true, true},
-        {"fight phase", false, true, false},
-        {"tip never shown", true, false, false},
+        {"build phase", true, true, 0, true, nullptr},
+        {"fight phase", false, true, 0, false, nullptr},
+        {"tip never shown", true, false, 0, false, "UI_INGAME_MOVE_TOWER_LOCKED"},
+        {"a lesson between waves", true, true, 5, false, "UI_INGAME_MOVE_TOWER_LOCKED_LESSON"},
     };
     // The step at which the press first lasts more than 1.0 s.
     int moveStep = 0;
@@ -49,6 +58,12 @@ TEST_F(RelocationTest, HoldingChargesTheBarAndStartsTheMoveOnlyBetweenWaves) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!c.tipShown) GVNotificationController::getInstance()->resetShownRecord();
+        std::unique_ptr<tutorial_test::RunningTutorial> lessons;
+        if (c.lessonStep != 0) {
+            lessons = std::make_unique<tutorial_test::RunningTutorial>(gui);
+            lessons->playUntil(c.lessonStep);
+            ASSERT_EQ(GameTutorial::getInstance()->getStep(), c.lessonStep);
+        }
         scene->setPreWave(c.buildPhase);
         auto* tower = buildType("press_tower", movableTower());
         ASSERT_NE(tower, nullptr);
@@ -67,6 +82,15 @@ TEST_F(RelocationTest, HoldingChargesTheBarAndStartsTheMoveOnlyBetweenWaves) {
         }
         EXPECT_EQ(tower->getRelocationGhost() != nullptr, c.moves);
         EXPECT_EQ(tower->isVisible(), !c.moves);
+        auto* notice = dynamic_cast<engine::Label*>(gui->getChildByName("relocation_lock_notice"));
+        if (c.notice == nullptr) {
+            EXPECT_EQ(notice, nullptr);
+        } else if (notice == nullptr) {
+            ADD_FAILURE() << "the held tower does not say why it stays";
+        } else {
+            EXPECT_EQ(notice->getString(), GVUtils::getLocalizedString(c.notice));
+            notice->removeFromParent();
+        }
         if (c.moves) {
             EXPECT_NEAR(tower->getChargeBar()->getProgress(), 1.0f, 2 * kStep);
             EXPECT_FALSE(tower->canAct());
@@ -78,6 +102,7 @@ TEST_F(RelocationTest, HoldingChargesTheBarAndStartsTheMoveOnlyBetweenWaves) {
         tower->destroyTower();
         GVNotificationController::getInstance()->loadShownRecord(
             {{"tips", engine::Value(engine::ValueMap{{"tutorial_relocate_tower", engine::Value(true)}})}});
+        GameTutorial::getInstance()->reset();
     }
 }
 
