@@ -105,43 +105,45 @@ public:
                 best_ = unit;
                 return false;
             }
-            result_.pushBack(followTarget(unit));
-            return static_cast<int>(result_.size()) != count_;
+            found_.push_back(unit);
+            return static_cast<int>(found_.size()) != count_;
         }
         if (type_ == kMaxHealth) {
             if (beatsByMaxHealth(unit, best_)) best_ = unit;
         } else if (type_ == kMaxShield) {
             if (beatsByShield(unit, best_)) best_ = unit;
         } else if (count_ != 1) {
-            result_.pushBack(followTarget(unit));
+            found_.push_back(unit);
         } else if (beatsByProgress(unit, best_, type_ == kClose)) {
             best_ = unit;
         }
         return true;
     }
 
+    // The records are made for the units kept only: a search over a crowded
+    // road would otherwise make and drop one for every unit it passes.
     engine::Vector<GVTarget*> finish() {
+        engine::Vector<GVTarget*> result;
         if (keepsOne_) {
-            result_.clear();
-            if (best_ != nullptr) result_.pushBack(followTarget(best_));
-            return std::move(result_);
+            if (best_ != nullptr) result.pushBack(followTarget(best_));
+            return result;
         }
-        if (count_ > 0 && static_cast<int>(result_.size()) > count_) {
+        if (count_ > 0 && static_cast<int>(found_.size()) > count_) {
             const bool ascending = type_ == kClose;
-            std::stable_sort(result_.begin(), result_.end(),
-                             [ascending](GVTarget* a, GVTarget* b) {
-                                 const GVUnit* ua = a->getObject();
-                                 const GVUnit* ub = b->getObject();
-                                 const bool wa = ua != nullptr && isPathWalker(ua);
-                                 const bool wb = ub != nullptr && isPathWalker(ub);
+            std::stable_sort(found_.begin(), found_.end(),
+                             [ascending](const GVUnit* ua, const GVUnit* ub) {
+                                 const bool wa = isPathWalker(ua);
+                                 const bool wb = isPathWalker(ub);
                                  if (wa != wb) return wa;
                                  if (!wa) return false;
                                  return ascending ? nodesLeft(ua) < nodesLeft(ub)
                                                   : nodesLeft(ua) > nodesLeft(ub);
                              });
-            result_.truncate(static_cast<size_t>(count_));
+            found_.resize(static_cast<size_t>(count_));
         }
-        return std::move(result_);
+        result.reserve(found_.size());
+        for (GVUnit* unit : found_) result.pushBack(followTarget(unit));
+        return result;
     }
 
 private:
@@ -151,7 +153,7 @@ private:
     const bool includeUntargetable_;
     const bool keepsOne_;
     GVUnit* best_ = nullptr;
-    engine::Vector<GVTarget*> result_;
+    std::vector<GVUnit*> found_;
 };
 
 // Searches the lists in order, as one list. A RANDOM search shuffles a copy:

@@ -10,6 +10,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/base/Value.h"
 #include "engine/base/Vector.h"
+#include "engine/platform/FileUtils.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
 #include "game/gameplay/GVGameplayScene.h"
@@ -17,6 +18,7 @@
 #include "game/level/GVPath.h"
 #include "game/settings/GameSettings.h"
 #include "game/towers/GVTower.h"
+#include "game/uikit/GVAssets.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
@@ -27,6 +29,11 @@ namespace {
 using engine::Value;
 using engine::ValueMap;
 using engine::Vec2;
+
+constexpr const char* kWorld = "testland";
+constexpr int kStage = 1;
+constexpr const char* kHudSheet = "sprites/ingame-hud.plist";
+constexpr const char* kStageAssets = "gameScene.common.assets.plist";
 
 // The road lane the holders line and the soldiers rally on.
 constexpr size_t kMiddleLane = 1;
@@ -88,15 +95,26 @@ int countNodes(const engine::Node* node) {
 void drainPool() { engine::PoolManager::getInstance()->getCurrentPool()->clear(); }
 
 // The stage's art, as the program loads it before it starts a stage: the
-// world's unit sheet and every unit's animation file.
-void loadStageArt() {
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-        "sprites/testland-units.plist");
+// world's unit sheet, every unit's animation file, the HUD's sheet with the
+// towers' ready arrow, then the asset groups of every stage, of the world
+// and of the stage itself (the interface's sheets, the lessons' sheet with
+// the drag line, the shine of a moved tower).
+void loadStageArt(const std::string& world, int stage) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile("sprites/" + world + "-units.plist");
     for (const auto& [name, definition] : GameSettings::getInstance()->unitsSettings) {
         if (definition.getType() != Value::Type::MAP) continue;
         const ValueMap& animations = mapIn(definition.asValueMap(), "animations");
         const auto file = animations.find("animations_file");
         if (file != animations.end()) GVUtils::loadAnimationFile(file->second.asString());
+    }
+    frames->addSpriteFramesWithFile(kHudSheet);
+    GVUtils::loadAnimationFile("ability_arrow_animations.plist");
+    const ValueMap groups = files->getValueMapFromFile(files->fullPathForFilename(kStageAssets));
+    for (const std::string& group :
+         {std::string("common"), "common_" + world, world + "_level_" + std::to_string(stage)}) {
+        if (groups.count(group) != 0) GVAssets::loadAssetGroup(kStageAssets, group);
     }
 }
 
@@ -106,10 +124,10 @@ StageAtScale::~StageAtScale() { stop(); }
 
 bool StageAtScale::start(const Scale& scale, uint32_t seed) {
     scale_ = scale;
-    loadStageArt();
+    loadStageArt(kWorld, kStage);
     GVUtils::seedRandom(seed);
     engine::Director* director = engine::Director::getInstance();
-    scene_ = GVGameplayScene::createForStage("testland", 1, {});
+    scene_ = GVGameplayScene::createForStage(kWorld, kStage, {});
     if (scene_ == nullptr) return false;
     scene_->retain();
     if (director->getRunningScene()) {

@@ -24,6 +24,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/uikit/GVAssetGroups.h"
 
 namespace {
 
@@ -58,6 +59,11 @@ bool ready() {
         engine::FileUtils* files = engine::FileUtils::getInstance();
         for (const char* folder : {"", "levels/", "maps/", "animations/", "sprites/", "localization/"}) {
             files->addSearchPath(std::string(VELMORA_BUNDLE_DIR) + folder);
+        }
+        // The folders the program searches besides (the cursor's, the
+        // interface's), as it sets them up at launch.
+        for (size_t i = 0; i < GVAssetGroups::kSearchFolderCount; ++i) {
+            files->addSearchPath(std::string(VELMORA_BUNDLE_DIR) + GVAssetGroups::kSearchFolders[i]);
         }
         return true;
     }();

@@ -144,11 +144,15 @@ std::vector<GVTarget*> GVSkillUnitPetDrons::currentTargets() const {
 
 bool GVSkillUnitPetDrons::isValidTarget(GVUnit* unit) {
     GVGameObject* ownerObject = getOwner();
-    if (ownerObject == nullptr || !GVSkill::isValidTarget(unit) || !unit->canBeTargeted()) {
+    if (ownerObject == nullptr || unit == nullptr) return false;
+    // Every soldier asks this of every unit on the road each step: the
+    // distance turns most of them away, so it goes before the skill's
+    // filters, which read the unit's states and names.
+    if (!GVUtils::isInsideRange(ownerObject->getPosition(), unit->getPosition(), 0.0f,
+                                static_cast<float>(getRange()), Vec2())) {
         return false;
     }
-    return GVUtils::isInsideRange(ownerObject->getPosition(), unit->getPosition(), 0.0f,
-                                  static_cast<float>(getRange()), Vec2());
+    return GVSkill::isValidTarget(unit) && unit->canBeTargeted();
 }
 
 void GVSkillUnitPetDrons::releaseInvalidAssignments() {
