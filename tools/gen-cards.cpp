@@ -4,7 +4,7 @@
 //     no spare copy, the cost bands, the gold and oil icons, the two
 //     highlight silhouettes, the hero card's frames, and the picture of what
 //     each sample card brings (towers, a soldier, a squad, a reinforcement, a
-//     rain of fire, the hero's portrait).
+//     rain of fire, the harpooners, the hero's portrait).
 // The card hand loads the sheet when it deals.
 //
 //   g++ -std=c++20 tools/gen-cards.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-cards && /tmp/gen-cards bundle
@@ -144,6 +144,20 @@ Image reinforcement() {
     return image;
 }
 
+// Two harpoons crossed over three heads: the squad a stage lends.
+Image harpooners() {
+    Image image = picture();
+    for (double x : {26.0, 40.0, 54.0}) {
+        image.ellipse(x, 46, 6, 6, kSkin);
+        image.rect(x - 6, 52, 12, 14, Rgba{0.12, 0.43, 0.47, 1});
+    }
+    for (int side : {-1, 1}) {
+        image.triangle(40 - side * 24, 62, 40 - side * 21, 64, 40 + side * 20, 18, kWood);
+        image.triangle(40 + side * 24, 14, 40 + side * 14, 20, 40 + side * 22, 25, kSteel);
+    }
+    return image;
+}
+
 Image rainOfFire() {
     Image image = picture();
     for (double x : {24.0, 40.0, 56.0}) {
@@ -203,6 +217,7 @@ int main(int argc, char** argv) {
     frames.push_back({"card_icon_squad.png", squad()});
     frames.push_back({"card_icon_reinforcement.png", reinforcement()});
     frames.push_back({"card_icon_fire.png", rainOfFire()});
+    frames.push_back({"card_icon_harpooners.png", harpooners()});
     frames.push_back({"card_portrait_captain.png", captainPortrait()});
     pixel_art::writeSheet(kTool, directory, "ingame-cards", frames);
     return 0;
