@@ -4,8 +4,8 @@
 //     no spare copy, the cost bands, the gold and oil icons, the two
 //     highlight silhouettes, the hero card's frames, and the picture of what
 //     each sample card brings (towers, a soldier, a squad, a reinforcement, a
-//     rain of fire, the hero's portrait), and each sample card's portrait,
-//     that face drawn large, for the screens of the map.
+//     rain of fire, the harpooners, the hero's portrait), and each sample
+//     card's portrait, that face drawn large, for the screens of the map.
 // The card hand loads the sheet when it deals.
 //
 //   g++ -std=c++20 tools/gen-cards.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-cards && /tmp/gen-cards bundle
@@ -145,6 +145,20 @@ Image reinforcement() {
     return image;
 }
 
+// Two harpoons crossed over three heads: the squad a stage lends.
+Image harpooners() {
+    Image image = picture();
+    for (double x : {26.0, 40.0, 54.0}) {
+        image.ellipse(x, 46, 6, 6, kSkin);
+        image.rect(x - 6, 52, 12, 14, Rgba{0.12, 0.43, 0.47, 1});
+    }
+    for (int side : {-1, 1}) {
+        image.triangle(40 - side * 24, 62, 40 - side * 21, 64, 40 + side * 20, 18, kWood);
+        image.triangle(40 + side * 24, 14, 40 + side * 14, 20, 40 + side * 22, 25, kSteel);
+    }
+    return image;
+}
+
 Image rainOfFire() {
     Image image = picture();
     for (double x : {24.0, 40.0, 56.0}) {
@@ -228,6 +242,7 @@ int main(int argc, char** argv) {
     frames.push_back({"card_icon_squad.png", squad()});
     frames.push_back({"card_icon_reinforcement.png", reinforcement()});
     frames.push_back({"card_icon_fire.png", rainOfFire()});
+    frames.push_back({"card_icon_harpooners.png", harpooners()});
     frames.push_back({"card_portrait_captain.png", captainPortrait()});
     // The portraits, on the face of each card's rarity and kind.
     const struct {
@@ -240,7 +255,7 @@ int main(int argc, char** argv) {
         {"soldier", tacticCommon, soldier},        {"spearman", tacticRare, soldier},
         {"squad", tacticRare, squad},              {"veterans", tacticRare, squad},
         {"reinforcement", tacticCommon, reinforcement}, {"fire", tacticEpic, rainOfFire},
-        {"cluster", tacticRare, rainOfFire},
+        {"cluster", tacticRare, rainOfFire},       {"harpooners", tacticRare, harpooners},
     };
     for (const auto& card : portraits) {
         frames.push_back({std::string("big_portraits_cards_") + card.name + ".png",

@@ -3,6 +3,7 @@
 //   sprites/deck-builder.png, sprites/deck-builder.plist: the deck slots'
 //     small card faces (a field of the card's rarity around its emblem) and
 //     the two empty slots, the pictures of the outpost and spearman cards,
+//     the harpooners' small face,
 //     the section containers and title bars, the top and bottom shades, the
 //     level bar, fill and badge, the "new" and lock badges, the equip
 //     preview's frame; the pop-up's panel, header and title box, the role
@@ -87,7 +88,8 @@ enum class Emblem {
     Cluster,
     Outpost,
     Spearman,
-    Veterans
+    Veterans,
+    Harpooners
 };
 
 void drawEmblem(Image& image, Emblem emblem, double cx, double cy, double s) {
@@ -119,6 +121,19 @@ void drawEmblem(Image& image, Emblem emblem, double cx, double cy, double s) {
                 image.ellipse(cx + i * 12 * s, cy - 8 * s, 5 * s, 5 * s, kSkin);
                 image.rect(cx + (i * 12 - 5) * s, cy - 2 * s, 10 * s, 16 * s,
                            emblem == Emblem::Veterans ? kGold : rgb(50, 90, 190));
+            }
+            break;
+        case Emblem::Harpooners:
+            // Three heads under two crossed harpoons with barbed heads.
+            for (int i = -1; i <= 1; ++i) {
+                image.ellipse(cx + i * 12 * s, cy + 4 * s, 5 * s, 5 * s, kSkin);
+                image.rect(cx + (i * 12 - 5) * s, cy + 10 * s, 10 * s, 10 * s, rgb(30, 110, 120));
+            }
+            for (int side : {-1, 1}) {
+                image.triangle(cx - side * 18 * s, cy + 14 * s, cx - side * 15 * s, cy + 16 * s,
+                               cx + side * 15 * s, cy - 18 * s, kWood);
+                image.triangle(cx + side * 18 * s, cy - 22 * s, cx + side * 10 * s, cy - 16 * s,
+                               cx + side * 17 * s, cy - 12 * s, kSteel);
             }
             break;
         case Emblem::Fire:
@@ -434,7 +449,7 @@ int main(int argc, char** argv) {
         {"squad", kRare, Emblem::Squad},      {"reinforcement", kCommon, Emblem::Reinforcement},
         {"fire", kEpic, Emblem::Fire},        {"cluster", kRare, Emblem::Cluster},
         {"outpost", kRare, Emblem::Outpost},  {"spearman", kRare, Emblem::Spearman},
-        {"veterans", kRare, Emblem::Veterans}};
+        {"veterans", kRare, Emblem::Veterans}, {"harpooners", kRare, Emblem::Harpooners}};
     for (const auto& card : cards) {
         frames.push_back({std::string("card_small_icon_") + card.name + ".png",
                           face(72, 96, card.rarity, card.emblem)});

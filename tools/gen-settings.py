@@ -4078,6 +4078,14 @@ CARDS["cards"].update({
     "tactic_misfits": dict(CARDS["cards"]["card_squad_guards"], cost=10),
     "card_tactic_explosivekeg": dict(CARDS["cards"]["card_rain_of_fire"], cost=15, fh_cooldown=5.0),
 })
+# The harpooners the wasteland's third stage lends the hand at its second
+# wave: a squad of three spearmen, the player's to keep once the stage is
+# won. Not among the shop's deals: the stage gives them.
+CARDS["cards"]["tactic_harpooners"] = dict(
+    copy.deepcopy(CARDS["cards"]["card_squad_guards"]), unit="soldier_spear", cost=15,
+    icon="card_icon_harpooners.png", icon_new="big_portraits_cards_harpooners.png",
+    small_icon_new="card_small_icon_harpooners.png",
+    info={"display_name": "CARD_NAME_HARPOONERS", "display_description": "CARD_DESC_HARPOONERS"})
 CARDS["tutorial_deck"] = ["tower_machinegunner", "tower_sniper", "tactic_misfits", "card_tactic_explosivekeg"]
 
 # The rat the ability lesson is about: it walks to the road's node 60, below

@@ -16,7 +16,8 @@
 namespace {
 
 // Oil shows when a tower card of the deck has bought skills: their in-stage
-// power-ups are what the oil pays for.
+// power-ups are what the oil pays for. The hand also turns the counter on as
+// it deals a card paid in oil.
 bool deckSpendsOil() {
     CardManager* cards = CardManager::getInstance();
     for (const engine::Value& entry : cards->getDeck()) {

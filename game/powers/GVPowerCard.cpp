@@ -56,6 +56,12 @@ constexpr int kLanguageJapanese = 11;
 constexpr const char* kMeleeReinforcement = "power_reinforcement_melee";
 constexpr const char* kHeroFrame = "heroPortrait_ingame_0001.png";
 constexpr const char* kHeroSelectedFrame = "heroPortrait_ingame_0012.png";
+// The text of a refusal for the price stands a little above the red mark,
+// long enough to be read, then rises as it fades.
+constexpr float kRefusalTextLift = 40.0f;
+constexpr float kRefusalTextHold = 0.8f;
+constexpr float kRefusalTextFade = 0.6f;
+constexpr int kRefusalTextZ = 20;
 
 bool has(const ValueMap& map, const char* key) {
     return valueAt(map, key).getType() != Value::Type::NONE;
@@ -378,6 +384,10 @@ bool GVPowerCard::isAvailable() {
     if (tower && scene && inModes(scene->getChallengeMode(), {"only_towers", "one_tower", "one_of_both"})) {
         return gold >= cost;
     }
+    // A card paid in oil is out of play while the oil does not cover it: it
+    // is drawn grey and its cooldown waits, as a limited card's does. Shown
+    // playable, its drop would only be refused.
+    if (!tower && oil < cost) return false;
     if (type == TowerAddOn) {
         GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr;
         if (entities == nullptr) return false;
@@ -609,8 +619,17 @@ bool GVPowerCard::snapToBuildSpot(Vec2& point) const {
 }
 
 bool GVPowerCard::performActionAt(int actionType, const ValueMap& params, const Vec2& point) {
-    if (!CardManager::isTowerType(type) && !isSelected() && !dragging) return true;
-    if (!GVPower::performActionAt(actionType, params, point)) return false;
+    // A card that is neither aimed nor dragged is not played: it says so,
+    // rather than let its caller end the action as if it had been, and lets
+    // go of an action it still owns.
+    if (!CardManager::isTowerType(type) && !isSelected() && !dragging) {
+        GVGameplayActions::getInstance()->cancelIfOwner(this);
+        return false;
+    }
+    if (!GVPower::performActionAt(actionType, params, point)) {
+        showRefusalReason(point);
+        return false;
+    }
     if (quantityLimit > 0 && type == Objects) {
         const Value& object = valueAt(getOriginalData(), "object");
         if (object.getType() == Value::Type::MAP &&
@@ -626,6 +645,43 @@ bool GVPowerCard::performActionAt(int actionType, const ValueMap& params, const 
     onReturnedHome();
     if (!timeScaleBusy) resetTimeScale();
     return true;
+}
+
+bool GVPowerCard::canPay() const {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (scene == nullptr) return false;
+    return (CardManager::isTowerType(type) ? scene->getGold() : scene->getOil()) >= cost;
+}
+
+bool GVPowerCard::spendsOil() const { return allowed && !CardManager::isTowerType(type) && cost > 0; }
+
+void GVPowerCard::showRefusalReason(const Vec2& mapPoint) {
+    // The red mark says no; a price the player cannot pay also says why,
+    // over the point, in the words of the out-of-range answer of the towers.
+    if (canPay()) return;
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    engine::Node* layer = scene ? scene->getLayerGUI() : nullptr;
+    engine::Node* map = scene ? scene->getStageLayer("background") : nullptr;
+    if (layer == nullptr) return;
+    const char* key = CardManager::isTowerType(type) ? "INGAME_NOT_ENOUGH_GOLD" : "INGAME_NOT_ENOUGH_OIL";
+    engine::Label* label = GVUtils::createLabel(
+        GVUtils::getLocalizedString(key), GVUtils::getFontPath("Freeroad Bold Italic.ttf"), 20,
+        engine::Color3B(248, 144, 102), engine::Size(), 0.0f, 0.0f, 0.5f, 0.5f);
+    if (label == nullptr) return;
+    label->enableOutline(engine::Color4B(91, 14, 7, 255), 2);
+    const Vec2 world = map ? map->convertToWorldSpace(mapPoint) : mapPoint;
+    label->setPosition(layer->convertToNodeSpace(world) + Vec2(0.0f, kRefusalTextLift));
+    label->setName(kRefusalTextName);
+    label->setScale(0.0f);
+    layer->addChild(label, kRefusalTextZ);
+    label->runAction(engine::Sequence::create(
+        engine::ScaleTo::create(0.1f, 1.3f), engine::ScaleTo::create(0.033f, 1.0f),
+        engine::DelayTime::create(kRefusalTextHold),
+        engine::Spawn::create(
+            engine::EaseCubicActionOut::create(engine::FadeOut::create(kRefusalTextFade)),
+            engine::EaseCubicActionOut::create(engine::MoveBy::create(kRefusalTextFade, Vec2(0.0f, 15.0f))),
+            nullptr),
+        engine::RemoveSelf::create(), nullptr));
 }
 
 void GVPowerCard::consume() {

@@ -95,6 +95,15 @@ public:
     bool performActionAt(int actionType, const engine::ValueMap& params,
                          const engine::Vec2& point) override;
     using GVPower::performActionAt;
+    // Whether the player has the gold (tower cards) or the oil the card costs.
+    bool canPay() const;
+    // A card in play paid in oil: the HUD keeps the oil counter in sight.
+    bool spendsOil() const;
+    // After a refused play: when the price is what stands in the way, a
+    // short text over the map point (background layer) says which.
+    void showRefusalReason(const engine::Vec2& mapPoint);
+    // The name of that text in the GUI layer.
+    static constexpr const char* kRefusalTextName = "card_refusal_text";
     // Pays in gold (tower cards) or oil, then posts "consumed_card" with the
     // card, "play_card" and, for tactics and the hero's ultimate,
     // "play_tactic".

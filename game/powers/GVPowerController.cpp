@@ -20,7 +20,9 @@
 #include "engine/platform/FileUtils.h"
 #include "game/bullets/GVGameplayActions.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/hud/GVGameHud.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/level/GVLayerGUI.h"
 #include "game/meta/Bridges.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameBoosters.h"
@@ -38,6 +40,16 @@ using engine::valueAt;
 using engine::vectorOf;
 
 namespace {
+
+// The player must see what a card paid in oil waits for: the stage's HUD
+// shows its oil counter from the first such card dealt, whatever the deck's
+// towers buy.
+void showOilCounter() {
+    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVLayerGUI* gui = scene ? scene->getLayerGUI() : nullptr;
+    GVGameHud* hud = gui ? gui->getGameHud() : nullptr;
+    if (hud != nullptr && !hud->isOilUsed()) hud->setOilUsed(true);
+}
 
 constexpr float kCardSpacing = 85.0f;
 
@@ -299,6 +311,7 @@ GVPowerCard* GVPowerController::addCard(const std::string& cardId, bool withCool
     cards.push_back(card);
     if (y < 0.0f && !card->isHeroCard()) card->setFocusEnabled(false);
     if (withCooldown) card->startCooldown(cooldown, 100.0f);
+    if (card->spendsOil()) showOilCounter();
     return card;
 }
 

@@ -5,6 +5,8 @@
 // its menu with its range ring, and two taps on its sell button give the
 // gold back in the same wave.
 
+#include <cstdlib>
+
 #include "PlayThrough.h"
 
 namespace play {
@@ -41,6 +43,54 @@ protected:
     double changedAround(const Shot& before, double x, double y, double half) {
         return shot().changed(before, (x - half) / 1068, (y - half) / designHeight(),
                               (x + half) / 1068, (y + half) / designHeight());
+    }
+
+    // The second stage: its five tactic cards stand at 364 to 704, 85
+    // apart; the rain of fire is the fourth, the cluster strike the fifth.
+    static constexpr double kRainX = 619, kClusterX = 704;
+    // The share of a card's field, in its strip above the picture, whose
+    // pixels pass `test`.
+    double cardShare(double centreX, bool (*test)(const unsigned char*)) {
+        return strip(centreX - 26, bottom(101), 52, 4, test);
+    }
+    static bool clusterTeal(const unsigned char* p) { return near(p, 31, 148, 153, 20); }
+    static bool rainOrange(const unsigned char* p) { return near(p, 230, 120, 26, 25); }
+    bool clusterReady() { return cardShare(kClusterX, clusterTeal) > 0.6; }
+    // The oil counter's white digits, right of the gold in the counters'
+    // box at the top left.
+    static bool digitWhite(const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
+    bool oilShows() { return strip(184, 31, 30, 13, digitWhite) > 0.03; }
+    bool oilChanged(const Shot& before) {
+        return shot().changed(before, 184.0 / 1068, 31.0 / designHeight(), 214.0 / 1068,
+                              44.0 / designHeight()) > 0.02;
+    }
+    // The middle of what moves most on the map between two shots a little
+    // apart (the grunts walking the road), in design points.
+    bool findGrunts(double& x, double& y) {
+        const Shot a = shot();
+        waitFor(0.4, [] { return false; });
+        const Shot b = shot();
+        if (a.width != b.width || a.height != b.height || a.width == 0) return false;
+        const double toX = a.width / 1068.0, toY = a.height / designHeight();
+        constexpr int kCell = 40;
+        int best = 0;
+        for (double cy = 80; cy + kCell < bottom(160); cy += kCell / 2) {
+            for (double cx = 20; cx + kCell < 1000; cx += kCell / 2) {
+                int moved = 0;
+                for (int py = int(cy * toY); py < int((cy + kCell) * toY); py += 2) {
+                    for (int px = int(cx * toX); px < int((cx + kCell) * toX); px += 2) {
+                        const unsigned char *p = a.at(px, py), *q = b.at(px, py);
+                        if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 90) ++moved;
+                    }
+                }
+                if (moved > best) {
+                    best = moved;
+                    x = cx + kCell / 2.0;
+                    y = cy + kCell / 2.0;
+                }
+            }
+        }
+        return best > 20;
     }
 };
 
@@ -102,6 +152,37 @@ TEST_F(CardPlayTest, TheArchersCardBuildsItsTowerWhichSellsBackInTheSameWave) {
     clickDesign(365, 250);
     EXPECT_TRUE(waitFor(5, [&] { return goldChanged(built); })) << "no refund on the counter";
     keep(shot(), "sold");
+}
+
+// The wasteland's second stage, past its comic and opening dialogue, whose
+// first wave is on the road as it comes up. The hand holds cards paid in
+// oil, so the oil counter shows beside the gold. The cluster strike (20
+// oil, all the stage starts with) waits out its first cooldown beside the
+// rain of fire, grey at 25; dragged onto the grunts it strikes them and
+// the oil counter drops.
+TEST_F(CardPlayTest, InTheSecondStageTheFireCardDraggedOntoTheGruntsIsPaidInOil) {
+    ASSERT_NO_FATAL_FAILURE(launch({"--stage", "wasteland", "2", "--seed", "7"}));
+    // Pages and lines go by clicks in the middle, as a player turns them.
+    ASSERT_TRUE(waitFor(240, [&] {
+        if (stageShows()) return true;
+        clickDesign(534, 300, 0);
+        return waitFor(1.5, [&] { return stageShows(); });
+    })) << "the stage does not come up after its comic and dialogue";
+    ASSERT_TRUE(waitFor(30, [&] { return oilShows(); })) << "no oil counter beside the gold";
+    keep(shot(), "stage");
+
+    ASSERT_TRUE(waitFor(120, [&] { return clusterReady(); })) << "the cluster strike never comes ready";
+    EXPECT_LT(cardShare(kRainX, rainOrange), 0.3) << "the rain of fire shows playable without its oil";
+    // The grunts: what moves most on the map between two shots.
+    double gx = 0, gy = 0;
+    ASSERT_TRUE(waitFor(60, [&] { return findGrunts(gx, gy); })) << "no grunts on the road";
+    const Shot beforeStrike = shot();
+    keep(beforeStrike, "aim");
+    dragDesign(kClusterX, bottom(60), gx, gy);
+    EXPECT_TRUE(waitFor(10, [&] { return oilChanged(beforeStrike); })) << "the oil counter did not drop";
+    EXPECT_TRUE(waitFor(10, [&] { return cardShare(kClusterX, clusterTeal) < 0.3; }))
+        << "the played card is not on cooldown";
+    keep(shot(), "struck");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the event dispatcher, as the window sends them.
 #include <map>
 #include <memory>
+#include <string>
 
 #include "PowersTestSupport.h"
 #include "engine/base/EventListenerCustom.h"
@@ -11,6 +12,8 @@
 #include "engine/2d/ActionEase.h"
 #include "engine/base/EventMouse.h"
 #include "engine/base/ValueLookup.h"
+#include "engine/text/Label.h"
+#include "game/bullets/GVGameplayActions.h"
 #include "game/powers/DragCardAction.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/TowerGhost.h"
@@ -262,17 +265,25 @@ TEST_F(CardDragTest, ARefusedDropPaysNothingAndShowsTheErrorFeedback) {
     struct Case {
         const char* id;
         const char* why;
+        int gold;
         int oil;
         bool inCooldown;
+        const char* says;  // the text key of the reason shown, if any
     };
-    for (const Case& c : {Case{"object_card", "in cooldown", 500, true},
-                          Case{"path_card", "off the paths", 500, false},
-                          Case{"object_card", "too little oil", 10, false}}) {
+    for (const Case& c :
+         {Case{"object_card", "in cooldown", 500, 500, true, nullptr},
+          Case{"path_card", "off the paths", 500, 500, false, nullptr},
+          Case{"object_card", "too little oil", 500, 10, false, "INGAME_NOT_ENOUGH_OIL"},
+          Case{"sky_card", "too little oil for an unlimited card", 500, 24, false,
+               "INGAME_NOT_ENOUGH_OIL"},
+          Case{"tower_free", "too little gold", 49, 500, false, "INGAME_NOT_ENOUGH_GOLD"}}) {
         SCOPED_TRACE(c.why);
         posted.clear();
-        ASSERT_NO_FATAL_FAILURE(deal(ids({c.id}), true));
-        setMoney(500, c.oil);
-        GVPowerCard* played = cardOf(c.id);
+        GVPowerCard* played = nullptr;
+        const bool towerCard = std::string(c.id) == "tower_free";
+        ASSERT_NO_FATAL_FAILURE(deal(ids({c.id}), !towerCard));
+        setMoney(c.gold, c.oil);
+        played = cardOf(c.id);
         if (c.inCooldown) played->startCooldown(30.0f, 100.0f);
         run(0.1f);
         Vec2 offPath = kOpenWorldPoint;
@@ -282,13 +293,40 @@ TEST_F(CardDragTest, ARefusedDropPaysNothingAndShowsTheErrorFeedback) {
         const int errorsBefore = countTopObjects("error_feedback");
         dragTo(played, offPath);
         EXPECT_EQ(stage->getOil(), c.oil);
-        EXPECT_EQ(stage->getGold(), 500);
+        EXPECT_EQ(stage->getGold(), c.gold);
         EXPECT_EQ(posted["consumed_card"], 0);
         EXPECT_GT(countTopObjects("error_feedback"), errorsBefore);
         EXPECT_EQ(cardOf(c.id), played) << "a refused card stays in the hand";
+        auto* reason = dynamic_cast<engine::Label*>(
+            stage->getLayerGUI()->getChildByName(GVPowerCard::kRefusalTextName));
+        if (c.says == nullptr) {
+            EXPECT_EQ(reason, nullptr) << "no price stood in the way";
+        } else {
+            ASSERT_NE(reason, nullptr) << "the refusal does not say why";
+            EXPECT_EQ(reason->getString(), GVUtils::getLocalizedString(c.says));
+            run(3.0f);
+            EXPECT_EQ(stage->getLayerGUI()->getChildByName(GVPowerCard::kRefusalTextName), nullptr)
+                << "the reason stays on screen";
+        }
         gameplay_test::dropStage(director, scene, stage);
         stage = nullptr;
     }
+}
+
+TEST_F(CardDragTest, ATacticNeitherAimedNorDraggedIsNotPlayedByAMapTap) {
+    // An action left to a card that is no longer aimed: the tap must not
+    // count as a play, and the card lets the action go.
+    ASSERT_NO_FATAL_FAILURE(deal(ids({"object_card"}), true));
+    GVPowerCard* card = cardOf("object_card");
+    GVGameplayActions* actions = GVGameplayActions::getInstance();
+    actions->startAction(GVGameplayActions::Power, card, {});
+    ASSERT_FALSE(card->isSelected());
+    const Vec2 at = mapOf(kOpenWorldPoint);
+    EXPECT_FALSE(actions->performActionAt(at.x, at.y));
+    EXPECT_EQ(stage->getOil(), 500);
+    EXPECT_EQ(posted["consumed_card"], 0);
+    EXPECT_EQ(actions->getType(), GVGameplayActions::None);
+    EXPECT_EQ(cardOf("object_card"), card);
 }
 
 TEST_F(CardDragTest, TheDragOffsetShiftsTheGhostBelowTheFingerForTouchesOnly) {

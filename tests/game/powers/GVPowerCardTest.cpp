@@ -1,9 +1,12 @@
 // A card's cooldowns, the challenge modes it follows and the slow motion
 // of an aimed card, on the sample stage.
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "PowersTestSupport.h"
+#include "engine/text/Label.h"
+#include "game/hud/GVGameHud.h"
 #include "engine/2d/ActionProgressTimer.h"
 #include "engine/2d/ProgressTimer.h"
 #include "engine/base/Scheduler.h"
@@ -58,19 +61,77 @@ TEST_F(HandCooldownTest, TheFirstFightStartsTacticsAtNinetyPercentButNotTheHero)
 }
 
 TEST_F(HandCooldownTest, AnUnpayableCardsBarWaitsUntilItCanBePaid) {
-    ASSERT_NO_FATAL_FAILURE(enter(ids({"unit_card"})));
-    setMoney(0, 0);
-    GVPowerCard* card = cardOf("unit_card");
-    card->startCooldown(4.0f, 100.0f);
-    run(1.0f);
-    EXPECT_TRUE(card->isCooldownWaiting());
-    EXPECT_FLOAT_EQ(card->getCooldownBar()->getPercentage(), 100.0f);
-    setMoney(0, 10);
-    run(0.1f);
-    EXPECT_FALSE(card->isCooldownWaiting());
-    run(4.0f);
-    EXPECT_TRUE(card->isReady());
-    EXPECT_TRUE(card->isEnabledLook());
+    // Limited or not, a card paid in oil waits for the oil.
+    for (const char* id : {"unit_card", "object_card"}) {
+        SCOPED_TRACE(id);
+        ASSERT_NO_FATAL_FAILURE(enter(ids({id})));
+        setMoney(0, 0);
+        GVPowerCard* card = cardOf(id);
+        card->startCooldown(4.0f, 100.0f);
+        run(1.0f);
+        EXPECT_TRUE(card->isCooldownWaiting());
+        EXPECT_FLOAT_EQ(card->getCooldownBar()->getPercentage(), 100.0f);
+        setMoney(0, card->getCost());
+        run(0.1f);
+        EXPECT_FALSE(card->isCooldownWaiting());
+        run(4.0f);
+        EXPECT_TRUE(card->isReady());
+        EXPECT_TRUE(card->isEnabledLook());
+        gameplay_test::dropStage(director, scene, stage);
+        stage = nullptr;
+    }
+}
+
+class HandPriceTest : public HandStageTest {};
+
+TEST_F(HandPriceTest, ACardIsGreyExactlyWhileThePlayerCannotPayIt) {
+    ASSERT_NO_FATAL_FAILURE(enter(ids({"tower_a", "unit_card", "object_card", "sky_card"})));
+    struct Case {
+        const char* id;
+        int gold;
+        int oil;
+        bool enabled;
+    };
+    // One short of the price and the price itself, in the currency the
+    // card is paid in; the other currency does not matter.
+    for (const Case& c : {Case{"object_card", 500, 14, false}, Case{"object_card", 0, 15, true},
+                          Case{"sky_card", 500, 24, false}, Case{"sky_card", 0, 25, true},
+                          Case{"unit_card", 500, 9, false}, Case{"unit_card", 0, 10, true},
+                          Case{"tower_a", 69, 500, false}, Case{"tower_a", 70, 0, true},
+                          Case{"hero_card", 0, 0, true}}) {
+        SCOPED_TRACE(std::string(c.id) + " with " + std::to_string(c.gold) + " gold and " +
+                     std::to_string(c.oil) + " oil");
+        setMoney(c.gold, c.oil);
+        GVPowerCard* card = cardOf(c.id);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->isEnabledLook(), c.enabled);
+        EXPECT_EQ(card->canPay(), c.enabled);
+    }
+}
+
+TEST_F(HandPriceTest, TheHudShowsTheOilCounterWhenACardInTheHandIsPaidInOil) {
+    struct Case {
+        const char* name;
+        ValueVector deck;
+        ValueMap challenge;
+        bool oil;
+    };
+    const Case cases[] = {
+        {"towers only", ids({"tower_a", "tower_b"}), {}, false},
+        {"a tactic paid in oil", ids({"tower_a", "sky_card"}), {}, true},
+        {"tactics out of play", ids({"tower_a", "sky_card"}),
+         ValueMap{{"challenge_mode", Value("only_towers")}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(enter(c.deck, c.challenge));
+        GVGameHud* hud = stage->getLayerGUI()->getGameHud();
+        ASSERT_NE(hud, nullptr);
+        EXPECT_EQ(hud->isOilUsed(), c.oil);
+        EXPECT_EQ(hud->getOilLabel()->isVisible(), c.oil);
+        gameplay_test::dropStage(director, scene, stage);
+        stage = nullptr;
+    }
 }
 
 TEST_F(HandCooldownTest, TheSlowMotionRampRunsInGameTime) {
