@@ -26,12 +26,13 @@ run: build
 	./$(BUILD)/velmora --bundle bundle $(STAGE) $(RUN_ARGS) $(ARGS)
 
 # The sanitized test build uses clang, which compiles it in about half the
-# CPU time GCC takes, with precompiled headers, which take off another third;
-# the program's own build stays with GCC and without them, so both
-# compilers' warnings are heard and a missing include is found.
+# CPU time GCC takes, with precompiled headers, which take off another third,
+# and in unity batches, which halve what is left; the program's own build
+# stays with GCC and without them, so both compilers' warnings are heard and
+# a missing include is found.
 build-test: deps
 	cmake -S . -B $(TESTDIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON \
-	  -DVELMORA_PCH=ON -DVELMORA_BENCH_COMPILE_ONLY=ON \
+	  -DVELMORA_PCH=ON -DVELMORA_UNITY=ON -DVELMORA_BENCH_COMPILE_ONLY=ON \
 	  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
 	cmake --build $(TESTDIR) -j $(JOBS)
 

@@ -15,17 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "DeckPlay.h"
 #include "PlayThrough.h"
 
 namespace play {
 namespace {
 
-// The colours each screen shows once open: the deck's gold-rimmed
-// containers, the hero room's flyer violet, the
+// The colours each screen shows once open (the deck's gold-rimmed
+// containers are DeckPlay.h's `rim`): the hero room's flyer violet, the
 // quests' open teal cards, the missions'
 // deep blue boards, the world cards' and the options' parchment, the daily
 // gifts' navy boards; and the victory's stars.
-bool rim(const unsigned char* p) { return near(p, 240, 196, 60, 20); }
 bool violet(const unsigned char* p) { return near(p, 150, 60, 210, 20); }
 bool openTeal(const unsigned char* p) { return near(p, 40, 110, 120, 20); }
 bool missionBlue(const unsigned char* p) { return near(p, 40, 70, 150, 14); }

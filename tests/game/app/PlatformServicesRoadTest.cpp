@@ -12,7 +12,7 @@ using PlatformServicesRoadTest = test::FrontEndRoadTest;
 
 // What the meta-game hands over with a completed quest: the record starts
 // with its title.
-struct Quest {
+struct CompletedQuest {
     std::string title;
     int progress = 0;
 };
@@ -35,7 +35,7 @@ TEST_F(PlatformServicesRoadTest, AQuestCompletedInAStageIsReportedAndLeavingFile
         return stage != nullptr && stage->getLayerEntities() != nullptr;
     })) << "play starts in the first stage";
 
-    Quest quest{"ACH_FIRST_BLOOD", 10};
+    CompletedQuest quest{"ACH_FIRST_BLOOD", 10};
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("quest_completed", &quest);
     launch_.host->runTurns(2);
     GameCenterW::shared()->achievementStore().waitUntilIdle();
