@@ -2310,9 +2310,9 @@ TESTLAND_CAMPAIGN = {
 # oil: a soldier (type 0), a squad of guards (type 1), a melee reinforcement
 # (type 2), a rain of fire from the sky (type 3), and the hero's card. One
 # tower slot and the last tactic slot are free ("card_tower_locked",
-# "card_tactic_locked"): the map's deck lesson equips a newly won tower card
-# into the free tower slot. A free slot deals no card, so the hand is the
-# same with or without them.
+# "card_tactic_locked"): the map's deck lesson equips the quake tower,
+# earned with the second stage, into the free tower slot. A free slot deals
+# no card, so the hand is the same with or without them.
 HAND_CARDS = [
     "card_tower_archer",
     "card_tower_barracks",
@@ -2403,9 +2403,11 @@ CARDS = {
             "cost": 90,
             "qty_limit": 1,
             "rarity": "epic",
-            # Won on the first stage, or earned with the campaign's stars.
+            # Won, or earned by winning the wasteland's second stage, when
+            # the map's deck lesson shows how to put it in the free slot.
             "can_be_winned": True,
-            "stars_needed": 9,
+            "world_needed": "wasteland",
+            "stage_needed": 2,
             "icon": "card_icon_archer.png",
             "icon_new": "card_icon_archer.png",
         },
