@@ -2310,9 +2310,9 @@ TESTLAND_CAMPAIGN = {
 # oil: a soldier (type 0), a squad of guards (type 1), a melee reinforcement
 # (type 2), a rain of fire from the sky (type 3), and the hero's card. One
 # tower slot and the last tactic slot are free ("card_tower_locked",
-# "card_tactic_locked"): the map's deck lesson equips the quake tower,
-# earned with the second stage, into the free tower slot. A free slot deals
-# no card, so the hand is the same with or without them.
+# "card_tactic_locked"): the map's deck lesson equips a newly won tower card
+# into the free tower slot. A free slot deals no card, so the hand is the
+# same with or without them.
 HAND_CARDS = [
     "card_tower_archer",
     "card_tower_barracks",
@@ -2403,11 +2403,9 @@ CARDS = {
             "cost": 90,
             "qty_limit": 1,
             "rarity": "epic",
-            # Won, or earned by winning the wasteland's second stage, when
-            # the map's deck lesson shows how to put it in the free slot.
+            # Won on the first stage, or earned with the campaign's stars.
             "can_be_winned": True,
-            "world_needed": "wasteland",
-            "stage_needed": 2,
+            "stars_needed": 9,
             "icon": "card_icon_archer.png",
             "icon_new": "card_icon_archer.png",
         },
@@ -2567,7 +2565,7 @@ CARDS["cards"]["card_tower_outpost"] = {
     "stars_needed": 30,
     "card_role_type": "DEFENDER",
     "icon": "card_icon_outpost.png",
-    "icon_new": "big_portraits_cards_outpost.png",
+    "icon_new": "card_icon_outpost.png",
     "small_icon_new": "card_small_icon_outpost.png",
     "info": {"display_name": "CARD_NAME_OUTPOST", "display_description": "CARD_DESC_OUTPOST"},
 }
@@ -2581,7 +2579,7 @@ CARDS["cards"]["card_unit_spearman"] = {
     "stage_needed": 5,
     "card_role_type": "STRIKER",
     "icon": "card_icon_spearman.png",
-    "icon_new": "big_portraits_cards_spearman.png",
+    "icon_new": "card_icon_spearman.png",
     "small_icon_new": "card_small_icon_spearman.png",
     "fh_cooldown": 10.0,
     "info": {"merge_unit_info": "soldier_spear", "display_name": "CARD_NAME_SPEARMAN",
@@ -2591,8 +2589,7 @@ CARDS["cards_init_collection"] += ["card_tower_outpost", "card_unit_spearman"]
 
 # What the deck screen and the card pop-up show of every card: its name and
 # description, its pictures in the deck row ("small_icon_new") and in the
-# collection ("icon_new", the card hand's sheet's portrait), and where its
-# statistics come from.
+# collection ("icon_new"), and where its statistics come from.
 CARD_TEXTS = {
     "card_tower_archer": ("ARCHER", "archer", "SUPPORT"),
     "card_tower_barracks": ("BARRACKS", "barracks", "DEFENDER"),
@@ -2609,7 +2606,7 @@ for _card, (_text, _picture, _role) in CARD_TEXTS.items():
     _info = _record.setdefault("info", {})
     _info.setdefault("display_name", "CARD_NAME_" + _text)
     _info.setdefault("display_description", "CARD_DESC_" + _text)
-    _record["icon_new"] = "big_portraits_cards_%s.png" % _picture
+    _record.setdefault("icon_new", "card_icon_%s.png" % _picture)
     _record["small_icon_new"] = "card_small_icon_%s.png" % _picture
     _record.setdefault("card_role_type", _role)
 CARDS["cards"]["card_squad_veterans"]["info"] = dict(CARDS["cards"]["card_squad_guards"]["info"],
@@ -3954,9 +3951,8 @@ ASSET_LISTS = {
         # the deck screen's sheet lends the badges, the button and the skills.
         hero_room=asset_entry(["hero-room.plist"],
                               ["chargedbar_animations.plist", "charged_bar_stripes_animations.plist"]),
-        # The encyclopedia's cards, tabs and polaroids (tools/gen-encyclopedia.cpp);
-        # the stage's unit sheet lends each enemy's strip picture.
-        encyclopedia=asset_entry(["encyclopedia.plist", "testland-units.plist"],
+        # The encyclopedia's cards, tabs and polaroids (tools/gen-encyclopedia.cpp).
+        encyclopedia=asset_entry(["encyclopedia.plist"],
                                  ["encyclopedia_polaroids_wasteland_animations.plist",
                                   "encyclopedia_polaroids_swamp_animations.plist",
                                   "encyclopedia_polaroids_unknown_animations.plist"]),
@@ -4083,7 +4079,7 @@ CARDS["cards"].update({
 # won. Not among the shop's deals: the stage gives them.
 CARDS["cards"]["tactic_harpooners"] = dict(
     copy.deepcopy(CARDS["cards"]["card_squad_guards"]), unit="soldier_spear", cost=15,
-    icon="card_icon_harpooners.png", icon_new="big_portraits_cards_harpooners.png",
+    icon="card_icon_harpooners.png", icon_new="card_icon_harpooners.png",
     small_icon_new="card_small_icon_harpooners.png",
     info={"display_name": "CARD_NAME_HARPOONERS", "display_description": "CARD_DESC_HARPOONERS"})
 CARDS["tutorial_deck"] = ["tower_machinegunner", "tower_sniper", "tactic_misfits", "card_tactic_explosivekeg"]

@@ -158,15 +158,14 @@ Image light(Rgba colour) {
     return image;
 }
 
-// A pointing hand: a fist with the index finger out to the right. Whoever
-// shows it stands it left of what it points at, or mirrors it on the right.
+// A pointing hand: a fist with the index finger out to the left.
 Image hand() {
     Image image(40, 32);
     const Rgba skin{0.98, 0.84, 0.7, 1};
-    image.ellipse(14, 18, 11, 10, shade(skin, 0.8));
-    image.ellipse(14, 17, 10, 9, skin);
-    image.rect(16, 12, 20, 6, skin);
-    image.ellipse(36, 15, 3, 3, skin);
+    image.ellipse(26, 18, 11, 10, shade(skin, 0.8));
+    image.ellipse(26, 17, 10, 9, skin);
+    image.rect(4, 12, 20, 6, skin);
+    image.ellipse(4, 15, 3, 3, skin);
     return image;
 }
 

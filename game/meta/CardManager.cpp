@@ -104,9 +104,7 @@ void CardManager::addToCatalogue(const std::string& card, bool starting, bool ne
     ValueMap& state = cardStates_[card];
     state["level"] = level;
     state["xp"] = starting && isInDeck(card) ? 1 : 0;
-    // A starting card that nothing unlocks is owned from the start: it earns
-    // skill points and its pop-up sells what it offers.
-    state["purchased"] = starting && hasNoUnlockCondition(card) ? 1 : 0;
+    state["purchased"] = 0;
     if (newGame) state["usage_count"] = 0;
     state["skill_1_level"] = 0;
     state["skill_2_level"] = 0;

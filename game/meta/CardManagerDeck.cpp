@@ -74,11 +74,8 @@ void CardManager::equipCardInFreeSlot(const std::string& card) {
     if (isInDeck(card) || card == "tower_firetrucker") return;
     const ValueMap& definition = getCardData(card);
     if (valueAt(mapOf(valueAt(definition, "info")), "is_hero").asBool()) return;
-    const bool tower = isTowerType(valueAt(definition, "type").asInt());
-    // The map's deck lesson teaches equipping a tower into the free tower
-    // slot: until it has run, that slot stays free for it.
-    if (tower && !GameSave::getInstance()->getTutorialDeckViewed()) return;
-    const char* freeSlot = tower ? "card_tower_locked" : "card_tactic_locked";
+    const char* freeSlot =
+        isTowerType(valueAt(definition, "type").asInt()) ? "card_tower_locked" : "card_tactic_locked";
     if (isInDeck(freeSlot)) replaceDeckCard(card, freeSlot);
 }
 

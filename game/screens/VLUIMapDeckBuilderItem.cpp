@@ -388,12 +388,8 @@ bool VLUIMapDeckBuilderItem::lessonAllowsTouch(bool equipping) {
     }
 }
 
-bool VLUIMapDeckBuilderItem::takesTouch(engine::Touch* touch) {
-    return touchable && isVisible() && touchInsideIcon(touch) && canTouch();
-}
-
 bool VLUIMapDeckBuilderItem::onTouchBegan(engine::Touch* touch) {
-    if (!takesTouch(touch)) return false;
+    if (!touchable || !isVisible() || !touchInsideIcon(touch) || !canTouch()) return false;
     touchListPosition = listScroll();
     touchStart = listPoint(touch);
     return true;

@@ -73,7 +73,13 @@ void setProgram(engine::Node* node, ProgramType type) {
 
 engine::Sprite* VLUIMapDeckBuilderPowerUp::createWhiteSprite(const std::string& frame) {
     engine::Sprite* copy = frameSprite(frame);
-    GVUtils::paintSolidColour(copy, 255, 255, 255);
+    if (engine::backend::ProgramState* state =
+            GVUtils::createProgramStateFromFile("shaders/colorSolid.frag")) {
+        const float white[3] = {255, 255, 255};
+        state->setUniform(state->getUniformLocation("u_colorSolid"), white, sizeof white);
+        copy->setProgramState(state);
+        state->release();
+    }
     return copy;
 }
 

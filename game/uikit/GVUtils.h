@@ -382,9 +382,6 @@ public:
     // when the file is missing or does not build.
     static engine::backend::ProgramState* createProgramStateFromFile(
         const std::string& fragmentFile);
-    // Draws the sprite's frame in one colour (0 to 255 a channel), keeping
-    // its shape; the sprite stays as it was when the shader is missing.
-    static void paintSolidColour(engine::Sprite* sprite, float r, float g, float b);
 
     // ---- Labels, localisation and fonts ----
     // Texts are looked up by key in the table of the player's language

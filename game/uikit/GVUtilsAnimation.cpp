@@ -2,7 +2,6 @@
 
 #include "engine/2d/Animation.h"
 #include "engine/2d/AnimationFrame.h"
-#include "engine/2d/Sprite.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/ProgramStates.h"
@@ -74,14 +73,4 @@ engine::backend::ProgramState* GVUtils::createProgramStateFromFile(
     }
     engine::setColoredTexturedVertexLayout(state, engine::texturedVertexFormat());
     return state;
-}
-
-void GVUtils::paintSolidColour(engine::Sprite* sprite, float r, float g, float b) {
-    if (sprite == nullptr) return;
-    engine::backend::ProgramState* state = createProgramStateFromFile("shaders/colorSolid.frag");
-    if (state == nullptr) return;
-    const float colour[3] = {r, g, b};
-    state->setUniform(state->getUniformLocation("u_colorSolid"), colour, sizeof colour);
-    sprite->setProgramState(state);
-    state->release();
 }

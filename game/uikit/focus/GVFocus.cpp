@@ -242,9 +242,6 @@ engine::Sprite* GVFocus::createFocusMarker(const std::string& frameName, engine:
         engine::log("focus marker: no sprite frame \"%s\"", frameName.c_str());
         return nullptr;
     }
-    // The marker is the frame's shape in one bright colour: drawn as the
-    // frame itself, it would hide behind the item it stands for.
-    GVUtils::paintSolidColour(sprite, 0, 255, 255);
     sprite->setVisible(false);
     const engine::Size content = sprite->getContentSize();
     engine::Size target = content;

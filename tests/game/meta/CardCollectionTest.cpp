@@ -26,16 +26,14 @@ ValueMap card(int type, ValueMap extra = {}) {
     return extra;
 }
 
-// Towers of types 5 to 7 (one of them waiting for stars), a type-8 hero, a
-// tactic in both the starting collection and a pool, and placeholders in
-// every list.
+// Towers of types 5 to 7, a type-8 hero, a tactic in both the starting
+// collection and a pool, and placeholders in every list.
 ValueMap fixture() {
     return ValueMap{
         {"cards",
          Value(ValueMap{
              {"tower_a", Value(card(5, {{"rarity", Value("rare")}}))},
-             {"tower_b", Value(card(6, {{"level_points", Value(ValueVector{Value(1), Value(4), Value(9)})},
-                                        {"stars_needed", Value(40)}}))},
+             {"tower_b", Value(card(6, {{"level_points", Value(ValueVector{Value(1), Value(4), Value(9)})}}))},
              {"tower_c", Value(card(7))},
              {"hero", Value(card(8, {{"info", Value(ValueMap{{"is_hero", Value(true)}})}}))},
              {"tactic_x", Value(card(2))},
@@ -85,16 +83,13 @@ TEST_F(CardCollectionTest, EachCardStartsFromItsKindLevelAndDeck) {
         int level;
         int xp;
         int points;
-        // A starting card that nothing unlocks is owned; one that waits
-        // for stars, or comes from a pool, is not.
-        bool owned;
     };
     const Case cases[] = {
-        {"tower_a", "tower", 2, 1, 0, true},  // the kind's level; a starting card of the deck
-        {"tower_b", "tower", 3, 0, 9, false},  // its own level, and that level's points
-        {"tower_c", "tower", 2, 0, 0, false},  // a pool card never has a copy
-        {"hero", "hero", 1, 1, 0, true},      // a hero starts as a tactic does
-        {"tactic_x", "tactic", 1, 0, 0, false},
+        {"tower_a", "tower", 2, 1, 0},  // the kind's level; a starting card of the deck
+        {"tower_b", "tower", 3, 0, 9},  // its own level, and that level's points
+        {"tower_c", "tower", 2, 0, 0},  // a pool card never has a copy
+        {"hero", "hero", 1, 1, 0},      // a hero starts as a tactic does
+        {"tactic_x", "tactic", 1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.card);
@@ -102,10 +97,7 @@ TEST_F(CardCollectionTest, EachCardStartsFromItsKindLevelAndDeck) {
         EXPECT_EQ(cards->getCardLevel(c.card), c.level);
         EXPECT_EQ(cards->getCardXp(c.card), c.xp);
         EXPECT_EQ(cards->getCardState(c.card)["points"].asInt(), c.points);
-        EXPECT_EQ(cards->isCardPurchased(c.card), c.owned);
     }
-    EXPECT_TRUE(cards->isCardUnlocked("tower_a"));
-    EXPECT_EQ(cards->getUnlockInfo("tactic_x"), (ValueMap{{"state", Value(2)}}));
     EXPECT_FALSE(CardManager::isTowerType(8));
     EXPECT_EQ(cards->getCardRarity("tower_a"), "rare");
     EXPECT_EQ(cards->getCardRarity("tactic_x"), "common");

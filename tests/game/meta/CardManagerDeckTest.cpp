@@ -120,15 +120,7 @@ protected:
             {"deck", Value(deckOf({"tower_a", "card_tower_locked", "card_tactic_locked"}))},
             {"cards_init_collection", Value(deckOf({"tower_a", "tower_b", "tower_c", "tactic", "hero"}))},
         });
-        lessonSeen = save->getTutorialDeckViewed();
-        save->setTutorialDeckViewed(true);
     }
-    void TearDown() override {
-        save->setTutorialDeckViewed(lessonSeen);
-        CardManagerDeckTest::TearDown();
-    }
-    GameSave* save = GameSave::getInstance();
-    bool lessonSeen = false;
 };
 
 TEST_F(CardManagerFreeSlotTest, ACardTakesTheFirstFreeSlotOfItsKind) {
@@ -152,18 +144,6 @@ TEST_F(CardManagerFreeSlotTest, ACardTakesTheFirstFreeSlotOfItsKind) {
     for (const char* card : {"tower_firetrucker", "hero", "tower_a"}) cards->equipCardInFreeSlot(card);
     EXPECT_EQ(deck(), (std::vector<std::string>{"tower_a", "card_tower_locked", "card_tactic_locked"}));
     EXPECT_FALSE(GameSave::getInstance()->isSavePending());
-}
-
-// The deck lesson, still due, equips a tower into the free tower slot
-// itself: a tower won meanwhile leaves it free; a tactic does not wait.
-TEST_F(CardManagerFreeSlotTest, TheFreeTowerSlotWaitsForTheDeckLesson) {
-    save->setTutorialDeckViewed(false);
-    cards->equipCardInFreeSlot("tower_b");
-    cards->equipCardInFreeSlot("tactic");
-    EXPECT_EQ(deck(), (std::vector<std::string>{"tower_a", "card_tower_locked", "tactic"}));
-    save->setTutorialDeckViewed(true);
-    cards->equipCardInFreeSlot("tower_b");
-    EXPECT_EQ(deck(), (std::vector<std::string>{"tower_a", "tower_b", "tactic"}));
 }
 
 TEST_F(CardManagerFreeSlotTest, CardsWonInAStageWaitForTheMap) {

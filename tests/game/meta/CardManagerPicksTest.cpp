@@ -40,13 +40,9 @@ protected:
             if (hero) definition["info"] = ValueMap{{"is_hero", Value(true)}};
             return Value(definition);
         };
-        // A starting card without a condition is owned from the start.
-        ValueMap lockedDefinition = card("common").asValueMap();
-        lockedDefinition["stars_needed"] = 999;
-        const Value locked(lockedDefinition);
         cards->setSettings(ValueMap{
             {"cards", Value(ValueMap{{"a", card("common")}, {"b", card("common")}, {"c", card("common")},
-                                     {"d", card("common")}, {"locked", locked},
+                                     {"d", card("common")}, {"locked", card("common")},
                                      {"r", card("rare")}, {"h", card("epic", true)}})},
             {"cards_init_collection",
              Value(ValueVector{Value("a"), Value("b"), Value("c"), Value("d"), Value("locked"),

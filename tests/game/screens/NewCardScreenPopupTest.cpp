@@ -47,8 +47,6 @@ protected:
     void SetUp() override {
         ScreensTest::SetUp();
         GameSave::getInstance()->resetForTesting();
-        // The deck lesson has run: its free tower slot is free for any card.
-        GameSave::getInstance()->setTutorialDeckViewed(true);
         addFrames({{"new_icon.png", 0, 0, 382, 382}, {"world_portrait.png", 0, 0, 191, 120}});
         ValueVector deck;
         for (int i = 0; i < 8; ++i) deck.push_back(Value(i < 4 ? "card_tower_locked" : "card_tactic_locked"));
