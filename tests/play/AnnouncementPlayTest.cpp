@@ -28,7 +28,6 @@ bool gold(const unsigned char* p) { return near(p, 255, 217, 39, 40); }
 bool fire(const unsigned char* p) { return near(p, 250, 140, 26, 40); }
 bool grunt(const unsigned char* p) { return p[2] > 120 && p[0] > 90 && p[1] < 100; }
 bool dark(const unsigned char* p) { return p[0] < 70 && p[1] < 70 && p[2] < 70; }
-bool towerBlue(const unsigned char* p) { return p[2] > 150 && p[2] > p[1] + 60 && p[0] < 110; }
 
 class AnnouncementPlayTest : public PlayThroughTest {
 protected:

@@ -12,7 +12,6 @@
 namespace play {
 namespace {
 
-bool towerBlue(const unsigned char* p) { return p[2] > 150 && p[2] > p[1] + 60 && p[0] < 110; }
 bool heroGold(const unsigned char* p) { return p[0] > 170 && p[1] > 130 && p[1] < 190 && p[2] < 80; }
 // The pale rim of a range ring, drawn see-through over the grass: the grass
 // whitened (the grass itself is much darker in red and blue).
@@ -35,8 +34,10 @@ protected:
     bool readyToBuild() {
         return archerBlue() > 0.6 && strip(34, bottom(101), 52, 4, heroGold) > 0.6;
     }
+    // The gold figure right of its coin; the oil counter follows it when the
+    // hand holds a card paid in oil.
     bool goldChanged(const Shot& before) {
-        return shot().changed(before, 140.0 / 1068, 20.0 / designHeight(), 200.0 / 1068,
+        return shot().changed(before, 118.0 / 1068, 20.0 / designHeight(), 160.0 / 1068,
                               44.0 / designHeight()) > 0.02;
     }
     // A region of design points as shares of the window.

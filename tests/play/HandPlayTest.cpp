@@ -17,7 +17,6 @@ namespace {
 // Card faces by their field colour: the archer's tower card blue, the
 // soldier's card green (grey while it waits for its first cooldown), the
 // hero's card gold with a green bar.
-bool towerBlue(const unsigned char* p) { return p[2] > 150 && p[2] > p[1] + 60 && p[0] < 110; }
 // Exact enough that the grass (red 69 and more, blue 67 and less) does not
 // pass for it.
 bool soldierCard(const unsigned char* p) {

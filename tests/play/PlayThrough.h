@@ -51,6 +51,8 @@ inline bool near(const unsigned char* p, int r, int g, int b, int tolerance) {
 inline bool startColour(const unsigned char* p) { return near(p, 30, 140, 150, 30); }
 inline bool cardFace(const unsigned char* p) { return near(p, 36, 52, 110, 20); }
 inline bool sand(const unsigned char* p) { return near(p, 186, 155, 100, 25); }
+// A tower card's blue face in a stage's hand.
+inline bool towerBlue(const unsigned char* p) { return p[2] > 150 && p[2] > p[1] + 60 && p[0] < 110; }
 
 class PlayThroughTest : public testing::Test {
 protected:

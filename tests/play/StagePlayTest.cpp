@@ -45,8 +45,10 @@ protected:
     double rimAround(const Shot& s, double x, double y) const {
         return shareIn(s, x - 175, y - 25, x - 140, y + 35, ringRim);
     }
+    // The gold figure right of its coin; the oil counter follows it when the
+    // hand holds a card paid in oil.
     bool goldChanged(const Shot& before) {
-        return shot().changed(before, 140.0 / 1068, 20.0 / designHeight(), 200.0 / 1068,
+        return shot().changed(before, 118.0 / 1068, 20.0 / designHeight(), 160.0 / 1068,
                               44.0 / designHeight()) > 0.02;
     }
 
@@ -57,6 +59,10 @@ protected:
     // the gold back.
     void buildAndSellAnArcherTower() {
         const double x = 400, y = 222;
+        // The hand goes down for a wave's fight and comes back up after it:
+        // a press before the archer's card is up lands on the map.
+        ASSERT_TRUE(waitFor(30, [&] { return shareIn(shot(), 466, bottom(101), 518, bottom(97), towerBlue) > 0.6; }))
+            << "the archer's card does not come back up";
         const Shot before = shot();
         double rimHeld = 0;
         dragDesign(492, bottom(60), x, y, [&] {
