@@ -5,6 +5,12 @@
 
 #include "PlayThrough.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <thread>
+
 namespace play {
 namespace {
 
@@ -16,20 +22,48 @@ bool rangeRed(const unsigned char* p) { return p[0] > 180 && p[1] < 90 && p[2] <
 
 class PowerPlayTest : public PlayThroughTest {
 protected:
-    // After the drag below, the quake tower stands at (775, 165) in design
-    // points and its arrow bobs above it.
-    static constexpr double kTowerX = 775, kTowerY = 165;
+    // After the drag below, the quake tower stands near (775, 165) in design
+    // points and its arrow bobs about 67 points above it. A slow machine may
+    // let the map coast a little further, so the tower is found where the
+    // arrow is rather than assumed.
+    static constexpr double kTowerX = 775, kTowerY = 165, kArrowAbove = 67;
 
-    bool arrowShows() {
-        return shot().share((kTowerX - 15) / 1068, (kTowerY - 90) / designHeight(),
-                            (kTowerX + 15) / 1068, (kTowerY - 45) / designHeight(),
-                            arrowGold) > 0.05;
+    // The arrow's centre in design points, found in a box around where it
+    // is expected that keeps clear of the yellow build spots below and
+    // beside the tower; nothing when too little of it shows.
+    struct Point {
+        double x, y;
+    };
+    std::optional<Point> findArrow(const Shot& s) {
+        const double scale = s.width / 1068.0;
+        const int x0 = int((kTowerX - 45) * scale), x1 = int((kTowerX + 45) * scale);
+        const int y0 = int((kTowerY - kArrowAbove - 40) * scale), y1 = int((kTowerY - kArrowAbove + 40) * scale);
+        double sumX = 0, sumY = 0;
+        int count = 0;
+        for (int y = std::max(0, y0); y < std::min(s.height, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(s.width, x1); ++x)
+                if (arrowGold(s.at(x, y))) {
+                    sumX += x;
+                    sumY += y;
+                    ++count;
+                }
+        if (count < int(60 * scale * scale)) return std::nullopt;
+        return Point{sumX / count / scale, sumY / count / scale};
+    }
+    // The arrow shows, and the map has come to rest: two looks a third of a
+    // second apart find it at the same place across (its bob is up and down).
+    std::optional<Point> restingArrow() {
+        const std::optional<Point> first = findArrow(shot());
+        if (!first) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const std::optional<Point> second = findArrow(shot());
+        if (!second || std::abs(second->x - first->x) > 2) return std::nullopt;
+        return second;
     }
     // The share of red rim around the tower, out to its range (280 across,
     // 196 high) and a little beyond.
-    double redAroundTower() {
-        return shot().share((kTowerX - 170) / 1068, (kTowerY - 120) / designHeight(),
-                            (kTowerX + 170) / 1068, (kTowerY + 120) / designHeight(), rangeRed);
+    double redAround(const Point& tower) {
+        return shareIn(shot(), tower.x - 170, tower.y - 120, tower.x + 170, tower.y + 120, rangeRed);
     }
 };
 
@@ -41,24 +75,28 @@ TEST_F(PowerPlayTest, ATapOnTheReadyTowerWithTheRoadEmptyShowsItsRange) {
     // the map down and to the left, and holds it there until it would no
     // longer coast on (on a machine fast enough to draw the coasting).
     dragDesign(800, 150, 300, 450, 800);
-    const bool ready = waitFor(60, [&] { return arrowShows(); });
+    std::optional<Point> arrow;
+    const bool ready = waitFor(60, [&] { return (arrow = restingArrow()).has_value(); });
     keep(shot(), "ready");
     ASSERT_TRUE(ready) << "no ready arrow shows over the quake tower";
-    ASSERT_LT(redAroundTower(), 0.002) << "red around the tower before the tap";
+    const Point tower{arrow->x, arrow->y + kArrowAbove};
+    ASSERT_LT(redAround(tower), 0.002) << "red around the tower before the tap";
 
-    clickDesign(kTowerX, kTowerY);
+    clickDesign(tower.x, tower.y);
     double red = 0;
     // A loaded machine may take seconds to draw the frame after the tap.
     const bool shown = waitFor(10, [&] {
-        red = redAroundTower();
+        red = redAround(tower);
         return red > 0.01;
     });
     keep(shot(), "tapped");
-    EXPECT_TRUE(shown) << "no red range ellipse after the tap (share " << red << ")";
+    EXPECT_TRUE(shown) << "no red range ellipse after the tap at (" << tower.x << ", " << tower.y
+                       << ") (share " << red << ")";
     // Refused, the power stays ready: the arrow is still there once the
     // ellipse and its "Out of range!" over the arrow have faded.
-    EXPECT_TRUE(waitFor(5, [&] { return redAroundTower() < 0.002; })) << "the ellipse stays";
-    EXPECT_TRUE(waitFor(5, [&] { return arrowShows(); })) << "the refused power is no longer ready";
+    EXPECT_TRUE(waitFor(5, [&] { return redAround(tower) < 0.002; })) << "the ellipse stays";
+    EXPECT_TRUE(waitFor(5, [&] { return findArrow(shot()).has_value(); }))
+        << "the refused power is no longer ready";
 }
 
 }  // namespace
