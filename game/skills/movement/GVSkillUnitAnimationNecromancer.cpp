@@ -54,7 +54,11 @@ Vec2 GVSkillUnitAnimationNecromancer::getSearchCentre() const {
 }
 
 bool GVSkillUnitAnimationNecromancer::isFreshCorpse(const GVUnit* unit) {
-    return unit != nullptr && unit->isDead() && unit->isRaisable() && !unit->hasLeftGame();
+    // A hidden body has left play already, yet stays in the scene for a
+    // second: that is the corpse a necromancer raises. A claim clears the
+    // raisable flag, so a body a tower keeps for later is not raised twice.
+    if (unit == nullptr || !unit->isRaisable()) return false;
+    return unit->isPendingRemoval() || (unit->isDead() && !unit->hasLeftGame());
 }
 
 bool GVSkillUnitAnimationNecromancer::isClaimed(const GVUnit* unit) const {

@@ -29,7 +29,8 @@ public:
 
     // The caster's position plus the offset, mirrored with the caster.
     engine::Vec2 getSearchCentre() const;
-    // A dead unit lying in its last seconds before it is taken away.
+    // A body nobody has claimed yet, either lying in its last seconds before
+    // it fades or already hidden and waiting to be taken away.
     static bool isFreshCorpse(const GVUnit* unit);
 
 protected:

@@ -45,7 +45,7 @@ bool GVSkillSpawnProjectileOnDeath::onDeath(bool /*withAnimation*/) {
     GVGameplayScene* scene = GVUtils::getGameplayScene();
     if (scene == nullptr) return true;
     // What the shots need is taken now: the owner may be gone when they leave.
-    deathPathPosition = unit->getPathPosition(true, 0);
+    deathLocation = unit->getPathPosition(true, 0);
     deathAnchor = unit->getAnchorWorldPosition();
     unit->setSpawningOnDeath(true);
     // The pending call keeps the skill alive; dropping the call lets it go.
@@ -59,7 +59,7 @@ bool GVSkillSpawnProjectileOnDeath::onDeath(bool /*withAnimation*/) {
 }
 
 void GVSkillSpawnProjectileOnDeath::execAction() {
-    if (deathPathPosition.isValid() && quantity > 0) {
+    if (deathLocation.isValid() && quantity > 0) {
         for (int i = 0; i < quantity; ++i) spawnOne();
     }
     clearPendingMark();
@@ -82,7 +82,7 @@ void GVSkillSpawnProjectileOnDeath::spawnOne() {
             "no shot fired");
         return;
     }
-    gvDataPath place = deathPathPosition;
+    gvDataPath place = deathLocation;
     place.subpath = GVUtils::randomInt(0, 2);
     layer->findUsablePathNode(
         place, GVUtils::randomInt(minOffsetSpawn, maxOffsetSpawn) * GVUtils::randomSign());

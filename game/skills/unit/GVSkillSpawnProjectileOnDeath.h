@@ -35,7 +35,6 @@ protected:
     // dropped, so the end of the stage waits for them no longer.
     void clearPendingMark();
 
-    gvDataPath deathPathPosition;
     // Where the owner stood when it died: the shots leave from there.
     engine::Vec2 deathAnchor;
     int minOffsetSpawn = 0;

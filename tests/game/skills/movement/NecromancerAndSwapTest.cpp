@@ -92,6 +92,38 @@ TEST_F(NecromancerTest, ADelayedRemovalIsPendingUntilTheBodyGoes) {
     }
 }
 
+// A body passes the necromancer's filter while it lies in its last seconds
+// and once it is hidden to be taken away; not before, not once a tower has
+// claimed it, not once it is gone.
+TEST_F(NecromancerTest, TheFilterTakesALyingOrHiddenBodyButNotAClaimedOrGoneOne) {
+    struct Case {
+        const char* name;
+        void (*state)(GVUnit*);
+        bool raisable;
+    } cases[] = {
+        {"lying in its last seconds", [](GVUnit*) {}, true},
+        {"hidden, waiting to be taken away", [](GVUnit* u) { u->remove(true); }, true},
+        {"hidden and claimed by a tower",
+         [](GVUnit* u) {
+             u->remove(true);
+             u->setRaisable(false);
+         },
+         false},
+        {"fallen, not yet in its last seconds", [](GVUnit* u) { u->setRaisable(false); }, false},
+        {"taken away", [](GVUnit* u) { u->remove(false); }, false},
+    };
+    GVSkillUnitAnimationNecromancer* skill = necromancer(level_test::nodePoint(0, 20));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVUnit* body = corpse(20);
+        body->retain();
+        c.state(body);
+        EXPECT_EQ(skill->isValidTarget(body), c.raisable);
+        body->remove(false);
+        body->release();
+    }
+}
+
 TEST_F(NecromancerTest, AFailedSearchLeavesTheCorpseFree) {
     GVUnit* body = corpse(20);
     GVSkillUnitAnimationNecromancer* greedy =
