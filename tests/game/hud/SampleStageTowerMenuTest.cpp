@@ -11,6 +11,7 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerIngameGUI.h"
 #include "game/settings/GameSettings.h"
+#include "game/skills/GVSkill.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerFactory.h"
 #include "game/uikit/GVUITooltip.h"
@@ -96,6 +97,37 @@ TEST_F(SampleStageTowerMenuTest, ATapOnABuiltArcherTowerOpensItsMenuAndItsSaleRa
     EXPECT_TRUE(tower->isRemoved());
     EXPECT_FALSE(menu->isShown());
     tower->release();
+}
+
+// A power-up bought in the menu changes the tower, and is paid once: fire
+// arrows switch their shot on, long arrows stretch the main shot to the
+// range their button previews.
+TEST_F(SampleStageTowerMenuTest, ABoughtPowerUpTakesEffectAndIsPaidOnce) {
+    stage->addOil(100 - stage->getOil());
+    GVSkill* fireShot = tower->getSkill("fire_arrows_shot_1");
+    ASSERT_NE(fireShot, nullptr);
+    EXPECT_TRUE(fireShot->isDummy()) << "no fire arrows before they are bought";
+    const int range = tower->getAttackRange();
+    EXPECT_FALSE(stage->noPowerUpAffordable());
+
+    tapAt(middleOf(tower));
+    VLTowerMenu* menu = stage->getLayerIngameGUI()->getTowerMenu();
+    ASSERT_TRUE(menu->isShown());
+    PowerUpButton* fire = menu->getLeftPowerUp();
+    PowerUpButton* longer = menu->getRightPowerUp();
+    const int preview = longer->getRangeUpgrade();
+    for (int tap = 0; tap < 2; ++tap) tapAt(middleOf(fire->getBody()));
+    EXPECT_EQ(stage->getOil(), 90);
+    EXPECT_FALSE(fireShot->isDummy()) << "the fire arrows shoot";
+    EXPECT_TRUE(fire->isMaxed());
+    EXPECT_FALSE(tower->buySkillLevel("fire_arrows", 1, 1, 10)) << "bought already";
+    EXPECT_EQ(stage->getOil(), 90);
+
+    for (int tap = 0; tap < 2; ++tap) tapAt(middleOf(longer->getBody()));
+    EXPECT_EQ(stage->getOil(), 75);
+    EXPECT_GT(preview, range);
+    EXPECT_EQ(tower->getAttackRange(), preview);
+    EXPECT_TRUE(stage->noPowerUpAffordable()) << "nothing is left to buy";
 }
 
 TEST_F(SampleStageTowerMenuTest, ARingOpenedNearTheLeftEdgePansTheCameraToShowIt) {
