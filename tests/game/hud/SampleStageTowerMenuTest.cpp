@@ -78,7 +78,7 @@ TEST_F(SampleStageTowerMenuTest, ATapOnABuiltArcherTowerOpensItsMenuAndItsSaleRa
         EXPECT_EQ(button->getOpacity(), 255);
     }
     EXPECT_EQ(menu->getLeftPowerUp()->getKey(), "fire_arrows");
-    EXPECT_EQ(menu->getRightPowerUp()->getKey(), "arrows");
+    EXPECT_EQ(menu->getRightPowerUp()->getKey(), "long_arrows");
     // A first tap on a power-up shows its tooltip from the bundle's art.
     PowerUpButton* fire = menu->getLeftPowerUp();
     tapAt(middleOf(fire->getBody()));
