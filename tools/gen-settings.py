@@ -1331,17 +1331,17 @@ TOWERS = {
                         # A flight of t1 / step = 0.6 s.
                         "t1": 12,
                         "step": 20,
-                        "damage": [12, 15, 18],
+                        "damage": [8, 11, 14],
                     },
                     # Wide enough for the sample stage's holders to reach
                     # its road (ranges are ellipses this wide). Without its
                     # power-ups the tower alone brings a first-level grunt
-                    # down in the four arrows it gets off while one walks
+                    # down with the five arrows it gets off while one walks
                     # past.
                     "stats_data": {
-                        "damage": [12, 15, 18],
+                        "damage": [8, 11, 14],
                         "multiplier_damage_variation": 0.2,
-                        "cooldown": [1.0, 0.9, 0.8],
+                        "cooldown": [0.8, 0.7, 0.6],
                         "range": [320, 340, 360],
                         "damage_title": "UI_INFO_DAMAGE",
                         "damage_icon": "icon_damage.png",
