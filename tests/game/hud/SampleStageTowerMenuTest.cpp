@@ -46,6 +46,9 @@ protected:
         ASSERT_NE(tower, nullptr);
         tower->setGoldSpent(definition.at("cost").asInt());
         layer->addTower(tower);
+        // Built at level 1, as the stage builds it: its skills take their
+        // level-1 stats (the main shot's range among them).
+        tower->setSkillsLevel(1);
         frames(2);
     }
 
