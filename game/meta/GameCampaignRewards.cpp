@@ -145,10 +145,17 @@ ValueMap GameCampaign::giveStageRewards(const std::string& world, int stage, int
                 const size_t count = std::min(sharing.size(), static_cast<size_t>(std::max(extraXpCards_, 1)));
                 for (size_t i = 0; i < count; ++i) {
                     const int before = cards->getCardLevel(sharing[i]);
+                    const int copiesBefore = cards->getCardXp(sharing[i]);
                     cards->addCardAmount(sharing[i], shareOf(extra, count));
                     ValueMap upgrade = mapOf(valueAt(upgrades, sharing[i]));
                     if (!valueAt(upgrade, "isUpgrade").asBool()) {
                         upgrade["isUpgrade"] = before < cards->getCardLevel(sharing[i]);
+                    }
+                    // A card that took no share of the XP is shown from
+                    // where it stood before its extra copies.
+                    if (!isPresent(upgrade, "oldLvl")) {
+                        upgrade["oldLvl"] = before;
+                        upgrade["oldXp"] = copiesBefore;
                     }
                     upgrades[sharing[i]] = upgrade;
                 }

@@ -9,6 +9,7 @@
 #include "game/meta/GameChallenges.h"
 #include "game/meta/GameCurrencies.h"
 #include "game/meta/GameDifficulty.h"
+#include "game/meta/GameNotifications.h"
 #include "game/meta/GameShopDeals.h"
 #include "game/meta/GameWorlds.h"
 
@@ -47,6 +48,11 @@ void loadFromBundle() {
         GameCampaign::getInstance()->setPrizeSettings(map);
         GameDifficulty::getInstance()->setSettings(engine::mapOf(engine::valueAt(map, "difficulty")));
     });
+    // The reminders and the rate prompt's thresholds: read at each launch,
+    // so a system first used before the bundle was set does not keep
+    // nothing for the rest of the run.
+    read("notification_settings.plist",
+         [](const engine::ValueMap& map) { GameNotifications::getInstance()->setSettings(map); });
     // The first gifts are drawn from the cards and the worlds read above.
     if (DailyGiftSystem::getInstance()->getSettings().empty()) {
         read("daily_gift_settings.plist",

@@ -207,8 +207,10 @@ GameSave::SlotCompareResult GameSave::compareSlots(const ValueMap& local, const 
                     return CompareKeepLocal;
             }
         case NewerVersion:
-            // A copy from an older game version never replaces one a newer
-            // version wrote.
+            // This version cannot play the local copy, so a cloud copy it can
+            // play is the one to take. Taking it never replaces the local
+            // file: `adoptCloudCopy` refuses a slot of a newer version.
+            if (b == Valid) return CompareTakeCloud;
             if (b == NewerVersion) return eC > eL ? CompareTakeCloud : CompareKeepLocal;
             return CompareKeepLocal;
         default:

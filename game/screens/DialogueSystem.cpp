@@ -150,13 +150,8 @@ DialogueHost* DialogueSystem::host() const {
 
 void DialogueSystem::startDialogue(const engine::ValueVector& lines, const bool& inGameplay,
                                    std::function<void()> onEnd, float delay) {
-    if (getParent() != nullptr && !hiding_) {
-        // A dialogue still showing gives its focus view back first.
-        GVFocusController* focus = GVFocusController::getInstance();
-        focus->clearAllowedItems();
-        focus->setRestrictToAllowedItems(false);
-        focus->popView(true);
-    }
+    // A dialogue still showing gives its focus view back first.
+    if (getParent() != nullptr && !hiding_) giveFocusBack();
     hiding_ = false;
     lines_ = lines;
     lineIndex_ = -1;
@@ -400,6 +395,32 @@ void DialogueSystem::attachToScene() {
     } else if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) {
         scene->addChild(this, 2);
     }
+}
+
+void DialogueSystem::giveFocusBack() {
+    GVFocusController* focus = GVFocusController::getInstance();
+    focus->clearAllowedItems();
+    focus->setRestrictToAllowedItems(false);
+    focus->popView(true);
+    dropAdvanceButton();
+}
+
+void DialogueSystem::dropAdvanceButton() {
+    if (advanceButton_ == nullptr) return;
+    GVButton* button = advanceButton_;
+    advanceButton_ = nullptr;
+    button->removeFromParent();
+}
+
+void DialogueSystem::onExit() {
+    GVUIMapMenu::onExit();
+    if (hiding_ || advanceButton_ == nullptr) return;
+    // Its focus view went with the scene's; only the restriction to the
+    // advance button and the button itself are left.
+    GVFocusController* focus = GVFocusController::getInstance();
+    focus->clearAllowedItems();
+    focus->setRestrictToAllowedItems(false);
+    dropAdvanceButton();
 }
 
 void DialogueSystem::refocus() {
@@ -826,10 +847,7 @@ void DialogueSystem::hide() {
     if (holdRing_ != nullptr) holdRing_->setVisible(false);
     if (skipPanel_ != nullptr) skipPanel_->runAction(engine::FadeOut::create(0.1333f));
 
-    GVFocusController* focus = GVFocusController::getInstance();
-    focus->clearAllowedItems();
-    focus->setRestrictToAllowedItems(false);
-    focus->popView(true);
+    giveFocusBack();
     if (updater_ != nullptr) {
         updater_->removeFromParent();
         updater_->release();

@@ -102,6 +102,13 @@ protected:
     ~DialogueSystem() override;
 
 private:
+    // The scene went while a dialogue showed: nothing of it keeps the focus.
+    void onExit() override;
+    // Pops the dialogue's focus view and lets the focus go.
+    void giveFocusBack();
+    // The invisible button that holds the focus while a dialogue shows; left
+    // in place it would take the confirm key of whatever comes next.
+    void dropAdvanceButton();
     // Start-up pieces.
     void clearLeftovers();
     void resolveHero();

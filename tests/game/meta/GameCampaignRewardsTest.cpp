@@ -178,6 +178,23 @@ TEST_F(GameCampaignRewardsTest, ExtraCopiesGoToAFewRandomCards) {
     }
 }
 
+// Extra copies that raise a card's level are shown from where the card
+// stood, also for a card that took no share of the stage's XP.
+TEST_F(GameCampaignRewardsTest, ExtraCopiesThatRaiseALevelRecordWhereTheCardStood) {
+    own("archer", 1, 90);
+    playWith({"archer"});
+    campaign->setPrizeSettings({{"extra_xp_cards", Value(1)}});
+    setPrizes({{"extra_xp", Value(30)}});
+    const ValueMap result = campaign->giveStageRewards("wasteland", 2, 1);
+    EXPECT_EQ(cards->getCardLevel("archer"), 2);
+    const ValueMap& archer = result.at("upgradeCards").asValueMap().at("archer").asValueMap();
+    EXPECT_TRUE(archer.at("isUpgrade").asBool());
+    ASSERT_EQ(archer.count("oldLvl"), 1u);
+    EXPECT_EQ(archer.at("oldLvl").asInt(), 1);
+    ASSERT_EQ(archer.count("oldXp"), 1u);
+    EXPECT_EQ(archer.at("oldXp").asInt(), 90);
+}
+
 TEST_F(GameCampaignRewardsTest, TheCardsThatShareAreThoseOfTheStagePlayed) {
     own("marc", 1, 0);
     own("sniper", 3, 0);

@@ -11,6 +11,7 @@
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameCurrencies.h"
 #include "game/meta/GameNotifications.h"
+#include "game/meta/MetaSettings.h"
 #include "game/services/platform/NotificationManager.h"
 #include "system/usernotifications/NotificationCenter.h"
 #include "tests/support/FixedTimeZone.h"
@@ -164,6 +165,17 @@ TEST_F(GameNotificationsTest, TheThresholdsComeFromTheirKeys) {
     EXPECT_EQ(notifications->getRateMeFirstWinPoints(), 5);
     EXPECT_EQ(notifications->getRateMeReplayPoints(), 1);
     EXPECT_EQ(notifications->getRateMePointsNeeded(), 9);
+}
+
+// A launch hands the system its bundle's settings even when something used
+// it before there was a bundle to read (a launch of the same process on
+// another bundle, or a reminder asked for before start-up).
+TEST_F(GameNotificationsTest, EachLaunchReadsTheSettingsOfItsBundle) {
+    notifications->setSettings({});
+    ValueMap file{{"rate_app_unlock_stage", Value(4)}};
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeToFile(file, bundle.str() + "notification_settings.plist"));
+    MetaSettings::loadFromBundle();
+    EXPECT_EQ(notifications->getRateAppUnlockStage(), 4);
 }
 
 }  // namespace

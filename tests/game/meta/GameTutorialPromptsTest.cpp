@@ -7,6 +7,7 @@
 
 #include "engine/2d/Node.h"
 #include "engine/base/Scheduler.h"
+#include "engine/platform/GLView.h"
 #include "game/meta/GameTutorial.h"
 #include "tests/game/meta/FakeTutorialStage.h"
 #include "tests/game/uikit/FocusTestSupport.h"
@@ -26,6 +27,13 @@ class TutorialPromptTest : public test::FocusTest {
 protected:
     void SetUp() override {
         FocusTest::SetUp();
+        // The places below are on the 1068 x 600 window; a launch of the
+        // game earlier in the process may have left its view on another
+        // shape of screen.
+        engine::GLView* view = director->getOpenGLView();
+        keptDesign = view->getDesignResolutionSize();
+        keptPolicy = view->getResolutionPolicy();
+        view->setDesignResolutionSize(1068, 600, engine::GLView::ResolutionPolicy::SHOW_ALL);
         runRootInScene();
         stage = std::make_unique<FakeTutorialStage>(root);
         stage->controller = true;
@@ -37,6 +45,7 @@ protected:
     }
     void TearDown() override {
         stage.reset();
+        director->getOpenGLView()->setDesignResolutionSize(keptDesign.width, keptDesign.height, keptPolicy);
         FocusTest::TearDown();
     }
     void advance(float seconds) {
@@ -61,6 +70,8 @@ protected:
     std::unique_ptr<FakeTutorialStage> stage;
     GameTutorial* tutorial = nullptr;
     std::function<void()> eachTick;
+    engine::Size keptDesign;
+    engine::GLView::ResolutionPolicy keptPolicy = engine::GLView::ResolutionPolicy::SHOW_ALL;
 };
 
 TEST_F(TutorialPromptTest, EachStepShowsItsPromptAtItsPlaceAndWaitsForItsInput) {

@@ -47,8 +47,9 @@ TEST(SlotComparison, EveryBranch) {
         {"cloud newer version", slotWith(one), newer, 6},
         {"cloud invalid", slotWith(one), invalid, 3},
         {"cloud empty", slotWith(one), {}, 3},
-        // A newer-version local copy is never replaced by an older one.
-        {"local newer, cloud valid", newer, slotWith(further, "b", 900), 3},
+        // This version cannot play a newer-version local copy, so the answer
+        // is the cloud's; taking it still never replaces that file.
+        {"local newer, cloud valid", newer, slotWith(further, "b", 900), 4},
         {"local newer, cloud newer and later", newer, newerLater, 4},
         {"local newer, cloud newer and earlier", newerLater, newer, 3},
         {"local newer, cloud empty", newer, {}, 3},

@@ -34,22 +34,33 @@ TEST_F(SaveTest, TheTitleScreenSyncTakesACopyFurtherAheadFromAnotherDeviceKeepin
 }
 
 TEST_F(SaveTest, TheSyncNeverReplacesASlotOfANewerGameVersion) {
-    startCloud();
-    ValueMap newer = slotWith({Value(level("forest", 1, 1))}, "future");
-    newer["save_version"] = Value(2);
-    ASSERT_TRUE(GVSaveFiles::writeSlotFile(2, newer));
-    // Another device of a newer version saved later still.
     ValueMap newerLater =
         slotWith({Value(level("forest", 1, 3))}, "tablet", kLater, "install-tablet");
     newerLater["save_version"] = Value(2);
-    otherDeviceWrites(2, newerLater);
-    ASSERT_EQ(GameSave::compareSlots(newer, cloudCopy(2)), GameSave::CompareTakeCloud);
+    const struct {
+        const char* name;
+        ValueMap cloud;
+    } cases[] = {
+        // Another device of a newer version saved later still.
+        {"cloud newer and later", newerLater},
+        // A copy this version could play.
+        {"cloud valid", slotWith({Value(level("forest", 1, 3))}, "tablet", kLater, "install-tablet")},
+    };
+    startCloud();
+    ValueMap newer = slotWith({Value(level("forest", 1, 1))}, "future");
+    newer["save_version"] = Value(2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(GVSaveFiles::writeSlotFile(2, newer));
+        otherDeviceWrites(2, c.cloud);
+        ASSERT_EQ(GameSave::compareSlots(newer, cloudCopy(2)), GameSave::CompareTakeCloud);
 
-    SaveSlotsCloudSync sync;
-    sync.sync(true, nullptr);
-    pump();
-    EXPECT_EQ(GVSaveFiles::readSlotFile(2).at("rev_id").asString(), "future");
-    EXPECT_FALSE(std::filesystem::exists(writable.str() + "slot_2.bak.plist"));
+        SaveSlotsCloudSync sync;
+        sync.sync(true, nullptr);
+        pump();
+        EXPECT_EQ(GVSaveFiles::readSlotFile(2).at("rev_id").asString(), "future");
+        EXPECT_FALSE(std::filesystem::exists(writable.str() + "slot_2.bak.plist"));
+    }
 }
 
 TEST_F(SaveTest, ANewGameKeepsEachDamagedSlotAsideUnderItsOwnBackup) {

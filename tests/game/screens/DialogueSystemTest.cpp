@@ -18,6 +18,7 @@
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVSoundHooks.h"
 #include "game/uikit/GVUtils.h"
+#include "game/uikit/focus/GVFocus.h"
 #include "system/gamecontroller/Controller.h"
 #include "system/gamecontroller/NotificationCenter.h"
 #include "tests/game/screens/ScreensTestSupport.h"
@@ -290,6 +291,34 @@ TEST_F(DialogueTest, EmptyLinesEndAtOnceAndTheSkipButtonEndsTheRest) {
     after(0.45f);
     EXPECT_EQ(ended, 2);
     EXPECT_EQ(dialogue->getLineIndex(), 0) << "the second line never showed";
+}
+
+// Once a dialogue is off the screen nothing of it holds the focus: its
+// invisible advance button would take the confirm key of whatever the player
+// does next (a lesson's page, a focused card).
+TEST_F(DialogueTest, NothingOfAGoneDialogueKeepsTheFocus) {
+    const struct {
+        const char* name;
+        bool sceneReplaced;
+    } cases[] = {{"read to its end", false}, {"its scene replaced under it", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogueSystem* dialogue = start({Value(line("left", "left.png", ""))});
+        after(0.8f);
+        GVFocus* advance = dialogue->getAdvanceButton();
+        ASSERT_NE(advance, nullptr);
+        ASSERT_EQ(GVFocus::getFocused(), advance);
+        if (c.sceneReplaced) {
+            host = HostScene::create();
+            director->replaceScene(host);
+        } else {
+            tap();
+        }
+        after(0.5f);
+        ASSERT_FALSE(dialogue->isActive());
+        auto* focused = dynamic_cast<engine::Node*>(GVFocus::getFocused());
+        EXPECT_TRUE(focused == nullptr || focused->getParent() != dialogue);
+    }
 }
 
 // With a controller the confirm key advances on a short press and skips on a
