@@ -1,7 +1,7 @@
 // The campaign map reached as a player reaches it: a new game from the main
 // menu, its first stage left through the pause pop-up's exit, the map with
-// its flags and HUD, the first flag's briefing, and play, which runs the
-// stage again.
+// its flags and HUD, whose focused button an arrow key rings in cyan, the
+// first flag's briefing, and play, which runs the stage again.
 
 #include <X11/keysym.h>
 
@@ -25,6 +25,8 @@ bool confirmationBlue(const unsigned char* p) { return p[2] > p[0] + 25 && p[0] 
 bool pennant(const unsigned char* p) { return near(p, 225, 40, 40, 35); }
 bool briefingSlate(const unsigned char* p) { return near(p, 58, 84, 110, 20); }
 bool playGreen(const unsigned char* p) { return near(p, 60, 170, 70, 30); }
+// The solid cyan of a focus marker.
+bool focusCyan(const unsigned char* p) { return near(p, 0, 255, 255, 40); }
 
 class MapPlayTest : public PlayThroughTest {
 protected:
@@ -77,6 +79,13 @@ TEST_F(MapPlayTest, TheMapsFirstFlagOpensItsBriefingAndPlayRunsTheStage) {
         return s.share(0, 0.2, 1, 0.8, sand) > 0.3 && flag.has_value();
     })) << "the map does not show its first flag";
     keep(shot(), "map");
+
+    // The keys move a focus the player sees: the focused button of the HUD
+    // stands in a cyan ring.
+    key(XK_Left);
+    ASSERT_TRUE(waitFor(10, [&] { return shot().share(0, 0, 1, 1, focusCyan) > 0.001; }))
+        << "the keys' focus shows no marker";
+    keep(shot(), "focus");
 
     // A tap on the flag's foot opens its briefing; the flags take taps once
     // the HUD is back, so a first tap may come too early.

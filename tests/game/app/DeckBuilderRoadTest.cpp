@@ -101,14 +101,14 @@ TEST_F(DeckBuilderRoadTest, TheDeckButtonShowsTheDeckAndTheCollectionAndACardsPo
     }
     {
         // The deck row's archer face (common: slate) and the outpost's
-        // picture (rare: blue) on their containers.
+        // portrait (rare: violet) on their containers.
         FrameCapture capture;
         launch_.host->runTurns(1);
         const CapturedFrame frame = capture.wait();
         ASSERT_FALSE(frame.empty());
         EXPECT_GT(countNear(frame, worldCentre(archer->getIcon()), 30, 120, 150, 170), 100)
             << "the deck row";
-        EXPECT_GT(countNear(frame, worldCentre(outpost->getIcon()), 25, 60, 110, 210), 60)
+        EXPECT_GT(countNear(frame, worldCentre(outpost->getIcon()), 25, 148, 69, 191), 60)
             << "the collection";
         EXPECT_GT(
             countNear(frame, worldCentre(screen->getSectionBackground(0)), 40, 240, 196, 60) +
