@@ -101,14 +101,15 @@ TEST_F(DeckBuilderRoadTest, TheDeckButtonShowsTheDeckAndTheCollectionAndACardsPo
     }
     {
         // The deck row's archer face (common: slate) and the outpost's
-        // portrait (rare: violet) on their containers.
+        // portrait (rare: the dark violet around the barracks in its
+        // middle) on their containers.
         FrameCapture capture;
         launch_.host->runTurns(1);
         const CapturedFrame frame = capture.wait();
         ASSERT_FALSE(frame.empty());
         EXPECT_GT(countNear(frame, worldCentre(archer->getIcon()), 30, 120, 150, 170), 100)
             << "the deck row";
-        EXPECT_GT(countNear(frame, worldCentre(outpost->getIcon()), 25, 148, 69, 191), 60)
+        EXPECT_GT(countNear(frame, worldCentre(outpost->getIcon()), 25, 81, 38, 105), 30)
             << "the collection";
         EXPECT_GT(
             countNear(frame, worldCentre(screen->getSectionBackground(0)), 40, 240, 196, 60) +
