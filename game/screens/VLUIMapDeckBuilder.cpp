@@ -10,6 +10,7 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/ClippingNode.h"
 #include "engine/2d/DrawNode.h"
+#include "engine/2d/LayerColor.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
@@ -68,6 +69,9 @@ constexpr float kDeckRowHeight = 140;
 constexpr float kSectionHeaderHeight = 55;
 constexpr float kSpacerHeight = 50;
 constexpr float kTitlesRowHeight = 100;
+constexpr float kHeaderBandHeight = 56;
+constexpr const char* kHeaderBandName = "deck header band";
+const engine::Color4B kHeaderBandColour(16, 13, 10, 255);
 // The height of a small card face at its deck-row scale.
 constexpr float kSlotFaceHeight = 120;
 
@@ -215,6 +219,16 @@ bool VLUIMapDeckBuilder::init() {
         topGradient->setScaleX(window.width / s / topGradient->getContentSize().width);
     topGradient->setPosition(cardList->getPositionX(), window.height / s + 1);
     addChild(topGradient);
+    // The row of the back button and the currencies bar: the list scrolls
+    // under it, and a solid band there keeps the cards from passing through
+    // that row. It ends above the titles of the list at rest.
+    if (engine::LayerColor* band = engine::LayerColor::create(
+            kHeaderBandColour, window.width / s, kHeaderBandHeight)) {
+        band->setName(kHeaderBandName);
+        band->setPosition(cardList->getPositionX() - window.width / s / 2,
+                          window.height / s - kHeaderBandHeight);
+        addChild(band);
+    }
     engine::Sprite* bottom = frameSprite("deck_border_gradients.png");
     bottom->setFlippedY(true);
     bottom->setAnchorPoint(Vec2(0.5f, 0));
@@ -237,6 +251,7 @@ bool VLUIMapDeckBuilder::init() {
     if (backButton != nullptr) slideInFromTop(backButton);
     if (menuCover != nullptr) fadeInCover(menuCover, kDefaultCoverOpacity);
     fadeInCoverDefault(topGradient);
+    if (engine::Node* band = getChildByName(kHeaderBandName)) fadeInCover(band, 255);
     const Vec2 place = cardList->getPosition();
     cardList->setPosition(place + Vec2(0, -100));
     cardList->setVisible(false);
@@ -746,6 +761,7 @@ void VLUIMapDeckBuilder::hide() {
     map_menu::beginClosing(this, backButton);
     if (menuCover != nullptr) fadeOutCover(menuCover);
     if (topGradient != nullptr) fadeOutCover(topGradient);
+    if (engine::Node* band = getChildByName(kHeaderBandName)) fadeOutCover(band);
     if (cardList != nullptr) {
         cardList->stopAllActions();
         for (VLUIMapDeckBuilderItem* item : deckItems) item->fadeOutExtras();

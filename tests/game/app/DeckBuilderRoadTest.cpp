@@ -117,6 +117,19 @@ TEST_F(DeckBuilderRoadTest, TheDeckButtonShowsTheDeckAndTheCollectionAndACardsPo
             100)
             << "the towers' container";
     }
+    {
+        // Scrolled down, the list passes under the row of the back button
+        // and the currencies bar: none of its containers shows there.
+        screen->getListView()->scrollToBottom(0, false);
+        launch_.host->runTurns(5);
+        const CapturedFrame frame = capture();
+        ASSERT_FALSE(frame.empty());
+        const engine::Vec2 row(534, float(frame.height) - 28);
+        EXPECT_EQ(countNear(frame, row, 20, 34, 44, 66) + countNear(frame, row, 20, 240, 196, 60), 0)
+            << "the list shows through the top row";
+        screen->getListView()->scrollToTop(0, false);
+        launch_.host->runTurns(5);
+    }
 
     tap(worldCentre(outpost->getIcon()));
     VLUIMapDeckBuilderPopup* popup = openPopup(screen);
