@@ -4,7 +4,8 @@
 //     no spare copy, the cost bands, the gold and oil icons, the two
 //     highlight silhouettes, the hero card's frames, and the picture of what
 //     each sample card brings (towers, a soldier, a squad, a reinforcement, a
-//     rain of fire, the harpooners, the hero's portrait).
+//     rain of fire, the harpooners, the hero's portrait), and each sample
+//     card's portrait, that face drawn large, for the screens of the map.
 // The card hand loads the sheet when it deals.
 //
 //   g++ -std=c++20 tools/gen-cards.cpp $(pkg-config --cflags --libs libpng) -o /tmp/gen-cards && /tmp/gen-cards bundle
@@ -181,6 +182,30 @@ Image captainPortrait() {
     return image;
 }
 
+// A card's portrait for the map's deck screen, its card pop-up and the
+// screens that show a card won: the face (its frame and picture) drawn at
+// two and a half times its size.
+constexpr int kPortraitWidth = kWidth * 5 / 2;
+constexpr int kPortraitHeight = kHeight * 5 / 2;
+
+Rgba over(Rgba top, Rgba bottom) {
+    const double a = top.a + bottom.a * (1 - top.a);
+    if (a <= 0) return Rgba{0, 0, 0, 0};
+    auto mix = [&](double t, double b) { return (t * top.a + b * bottom.a * (1 - top.a)) / a; };
+    return Rgba{mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), a};
+}
+
+Image portrait(Image frame, Image picture) {
+    Image image(kPortraitWidth, kPortraitHeight);
+    for (int y = 0; y < kPortraitHeight; ++y) {
+        for (int x = 0; x < kPortraitWidth; ++x) {
+            const int sx = x * kWidth / kPortraitWidth, sy = y * kHeight / kPortraitHeight;
+            image.at(x, y) = over(picture.at(sx, sy), frame.at(sx, sy));
+        }
+    }
+    return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -219,6 +244,23 @@ int main(int argc, char** argv) {
     frames.push_back({"card_icon_fire.png", rainOfFire()});
     frames.push_back({"card_icon_harpooners.png", harpooners()});
     frames.push_back({"card_portrait_captain.png", captainPortrait()});
+    // The portraits, on the face of each card's rarity and kind.
+    const struct {
+        const char* name;
+        Rgba field;
+        Image (*picture)();
+    } portraits[] = {
+        {"archer", towerCommon, archerTower},      {"barracks", towerRare, barracks},
+        {"quake", towerEpic, archerTower},         {"outpost", towerRare, barracks},
+        {"soldier", tacticCommon, soldier},        {"spearman", tacticRare, soldier},
+        {"squad", tacticRare, squad},              {"veterans", tacticRare, squad},
+        {"reinforcement", tacticCommon, reinforcement}, {"fire", tacticEpic, rainOfFire},
+        {"cluster", tacticRare, rainOfFire},       {"harpooners", tacticRare, harpooners},
+    };
+    for (const auto& card : portraits) {
+        frames.push_back({std::string("big_portraits_cards_") + card.name + ".png",
+                          portrait(background(card.field), card.picture())});
+    }
     pixel_art::writeSheet(kTool, directory, "ingame-cards", frames);
     return 0;
 }

@@ -23,8 +23,9 @@
 //     booster clock, the white shine that sweeps the "new" badge, the heart
 //     over a boosted health stat, the arrow of a stat the next level raises
 //     and the glow of its button.
-// The other cards' pictures are the card hand's (sprites/ingame-cards); the
-// map's deck group loads both sheets (tools/gen-settings.py).
+// The collection's portraits of every card are the card hand's
+// (sprites/ingame-cards); the map's deck group loads both sheets
+// (tools/gen-settings.py).
 //
 //   g++ -std=c++20 tools/gen-deck-builder.cpp $(pkg-config --cflags --libs libpng) -o
 //   /tmp/gen-deck-builder && /tmp/gen-deck-builder bundle
@@ -429,7 +430,7 @@ void writeSkeletons(const std::string& bundle) {
 void addFocusFrames(std::vector<Frame>& frames) {
     const Rgba kFocus = rgb(120, 230, 255);
     frames.push_back({"small_portraits_hover.png", plate(80, 104, rgb(0, 0, 0, 0), kFocus, 4)});
-    frames.push_back({"big_portraits_hover.png", plate(88, 112, rgb(0, 0, 0, 0), kFocus, 4)});
+    frames.push_back({"big_portraits_hover.png", plate(212, 272, rgb(0, 0, 0, 0), kFocus, 7)});
 }
 
 int main(int argc, char** argv) {
@@ -474,7 +475,9 @@ int main(int argc, char** argv) {
         {"new_equiped_0001.png", board(120, 34, rgb(40, 170, 90), rgb(20, 110, 60), 3)});
     frames.push_back({"lock_stars_stages0001.png", board(126, 37, rgb(90, 60, 40), kGold, 3)});
     frames.push_back({"lock_stars_stages0002.png", board(126, 37, rgb(60, 60, 110), kGold, 3)});
-    frames.push_back({"big_portraits_towers0017.png", board(80, 104, rgb(0, 0, 0, 0), kGold, 4)});
+    // The equip preview's frame around a card's portrait (200 x 260, in the
+    // card hand's sheet).
+    frames.push_back({"big_portraits_towers0017.png", board(200, 260, rgb(0, 0, 0, 0), kGold, 8)});
 
     // The pop-up.
     frames.push_back({"card_info_container_big.png", board(490, 430, kPanel, kGold, 6)});

@@ -2579,7 +2579,7 @@ CARDS["cards"]["card_tower_outpost"] = {
     "stars_needed": 30,
     "card_role_type": "DEFENDER",
     "icon": "card_icon_outpost.png",
-    "icon_new": "card_icon_outpost.png",
+    "icon_new": "big_portraits_cards_outpost.png",
     "small_icon_new": "card_small_icon_outpost.png",
     "info": {"display_name": "CARD_NAME_OUTPOST", "display_description": "CARD_DESC_OUTPOST"},
 }
@@ -2593,7 +2593,7 @@ CARDS["cards"]["card_unit_spearman"] = {
     "stage_needed": 5,
     "card_role_type": "STRIKER",
     "icon": "card_icon_spearman.png",
-    "icon_new": "card_icon_spearman.png",
+    "icon_new": "big_portraits_cards_spearman.png",
     "small_icon_new": "card_small_icon_spearman.png",
     "fh_cooldown": 10.0,
     "info": {"merge_unit_info": "soldier_spear", "display_name": "CARD_NAME_SPEARMAN",
@@ -2603,7 +2603,8 @@ CARDS["cards_init_collection"] += ["card_tower_outpost", "card_unit_spearman"]
 
 # What the deck screen and the card pop-up show of every card: its name and
 # description, its pictures in the deck row ("small_icon_new") and in the
-# collection ("icon_new"), and where its statistics come from.
+# collection ("icon_new", the card hand's sheet's portrait), and where its
+# statistics come from.
 CARD_TEXTS = {
     "card_tower_archer": ("ARCHER", "archer", "SUPPORT"),
     "card_tower_barracks": ("BARRACKS", "barracks", "DEFENDER"),
@@ -2620,7 +2621,7 @@ for _card, (_text, _picture, _role) in CARD_TEXTS.items():
     _info = _record.setdefault("info", {})
     _info.setdefault("display_name", "CARD_NAME_" + _text)
     _info.setdefault("display_description", "CARD_DESC_" + _text)
-    _record.setdefault("icon_new", "card_icon_%s.png" % _picture)
+    _record["icon_new"] = "big_portraits_cards_%s.png" % _picture
     _record["small_icon_new"] = "card_small_icon_%s.png" % _picture
     _record.setdefault("card_role_type", _role)
 CARDS["cards"]["card_squad_veterans"]["info"] = dict(CARDS["cards"]["card_squad_guards"]["info"],
@@ -3965,8 +3966,9 @@ ASSET_LISTS = {
         # the deck screen's sheet lends the badges, the button and the skills.
         hero_room=asset_entry(["hero-room.plist"],
                               ["chargedbar_animations.plist", "charged_bar_stripes_animations.plist"]),
-        # The encyclopedia's cards, tabs and polaroids (tools/gen-encyclopedia.cpp).
-        encyclopedia=asset_entry(["encyclopedia.plist"],
+        # The encyclopedia's cards, tabs and polaroids (tools/gen-encyclopedia.cpp);
+        # the stage's unit sheet lends each enemy's strip picture.
+        encyclopedia=asset_entry(["encyclopedia.plist", "testland-units.plist"],
                                  ["encyclopedia_polaroids_wasteland_animations.plist",
                                   "encyclopedia_polaroids_swamp_animations.plist",
                                   "encyclopedia_polaroids_unknown_animations.plist"]),
@@ -4093,7 +4095,7 @@ CARDS["cards"].update({
 # won. Not among the shop's deals: the stage gives them.
 CARDS["cards"]["tactic_harpooners"] = dict(
     copy.deepcopy(CARDS["cards"]["card_squad_guards"]), unit="soldier_spear", cost=15,
-    icon="card_icon_harpooners.png", icon_new="card_icon_harpooners.png",
+    icon="card_icon_harpooners.png", icon_new="big_portraits_cards_harpooners.png",
     small_icon_new="card_small_icon_harpooners.png",
     info={"display_name": "CARD_NAME_HARPOONERS", "display_description": "CARD_DESC_HARPOONERS"})
 CARDS["tutorial_deck"] = ["tower_machinegunner", "tower_sniper", "tactic_misfits", "card_tactic_explosivekeg"]

@@ -158,14 +158,15 @@ Image light(Rgba colour) {
     return image;
 }
 
-// A pointing hand: a fist with the index finger out to the left.
+// A pointing hand: a fist with the index finger out to the right. Whoever
+// shows it stands it left of what it points at, or mirrors it on the right.
 Image hand() {
     Image image(40, 32);
     const Rgba skin{0.98, 0.84, 0.7, 1};
-    image.ellipse(26, 18, 11, 10, shade(skin, 0.8));
-    image.ellipse(26, 17, 10, 9, skin);
-    image.rect(4, 12, 20, 6, skin);
-    image.ellipse(4, 15, 3, 3, skin);
+    image.ellipse(14, 18, 11, 10, shade(skin, 0.8));
+    image.ellipse(14, 17, 10, 9, skin);
+    image.rect(16, 12, 20, 6, skin);
+    image.ellipse(36, 15, 3, 3, skin);
     return image;
 }
 
@@ -197,9 +198,10 @@ void writeSkeletons(const std::string& directory) {
     };
     write("factorylights",
           skeletonPlist({"factory_light_off", "factory_light_on", "factory_light_cancel"}, lights));
+    // The hand pokes the way its finger points.
     Animation point{"point", {}};
     for (int i = 0; i < 8; ++i) {
-        point.frames.push_back({0.06, {{"tutorial_hand", 1, 1, -6 * std::sin(i * kPi / 4), 0}}});
+        point.frames.push_back({0.06, {{"tutorial_hand", 1, 1, 6 * std::sin(i * kPi / 4), 0}}});
     }
     write("tutorial_hand", skeletonPlist({"tutorial_hand"}, {point}));
     // The warm-up barrel: its pictures played as poses of one part each.

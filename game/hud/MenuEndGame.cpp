@@ -172,9 +172,11 @@ bool MenuEndGame::init() {
         auto callback = [this, method = layout.callback](engine::Ref* sender, int type) {
             (this->*method)(sender, type);
         };
+        // The focus marker, the button's own shape in one colour, stands
+        // behind the button as a rim: in front it would hide it.
         GVButton* button = GVUtils::createTextButton(
             layout.image, layout.image, layout.image, "", GVUtils::getFontPath(layout.font),
-            layout.size, layout.colour, callback, layout.at.x, layout.at.y, layout.focus, 0, true);
+            layout.size, layout.colour, callback, layout.at.x, layout.at.y, layout.focus, -1, true);
         if (button == nullptr) return false;
         button->setTitleText("");
         button->setEnabled(false);

@@ -163,10 +163,13 @@ void UIMapCurrencies::createPlutonium() {
 
 void UIMapCurrencies::createOptionsButton() {
     const std::string frame = "map_gui_top_settings_button.png";
+    // The map's first focus: its marker, the gear's own shape grown into a
+    // ring behind it, shows where the keys start. A hover frame as large as
+    // the button would stay hidden behind it.
     optionsButton = GVUtils::createButtonAt(
         frame, frame, frame,
         [this](engine::Ref* sender, int type) { onOptionsButtonTouch(sender, static_cast<TouchType>(type)); },
-        "asst_settings_button_hover.png", -1, false, 430, 3);
+        "asst_settings_button_hover.png", -1, true, 430, 3);
     if (optionsButton == nullptr) return;
     optionsButton->setHitAreaPadding(10, 10);
     optionsButton->setName(kOptionsButtonName);

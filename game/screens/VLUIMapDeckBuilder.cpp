@@ -10,6 +10,7 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/ClippingNode.h"
 #include "engine/2d/DrawNode.h"
+#include "engine/2d/LayerColor.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
@@ -68,6 +69,11 @@ constexpr float kDeckRowHeight = 140;
 constexpr float kSectionHeaderHeight = 55;
 constexpr float kSpacerHeight = 50;
 constexpr float kTitlesRowHeight = 100;
+constexpr float kHeaderBandHeight = 56;
+constexpr const char* kHeaderBandName = "deck header band";
+const engine::Color4B kHeaderBandColour(16, 13, 10, 255);
+// The height of a small card face at its deck-row scale.
+constexpr float kSlotFaceHeight = 120;
 
 engine::Sprite* frameSprite(const std::string& frame) {
     if (engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame)) return sprite;
@@ -213,6 +219,16 @@ bool VLUIMapDeckBuilder::init() {
         topGradient->setScaleX(window.width / s / topGradient->getContentSize().width);
     topGradient->setPosition(cardList->getPositionX(), window.height / s + 1);
     addChild(topGradient);
+    // The row of the back button and the currencies bar: the list scrolls
+    // under it, and a solid band there keeps the cards from passing through
+    // that row. It ends above the titles of the list at rest.
+    if (engine::LayerColor* band = engine::LayerColor::create(
+            kHeaderBandColour, window.width / s, kHeaderBandHeight)) {
+        band->setName(kHeaderBandName);
+        band->setPosition(cardList->getPositionX() - window.width / s / 2,
+                          window.height / s - kHeaderBandHeight);
+        addChild(band);
+    }
     engine::Sprite* bottom = frameSprite("deck_border_gradients.png");
     bottom->setFlippedY(true);
     bottom->setAnchorPoint(Vec2(0.5f, 0));
@@ -235,6 +251,7 @@ bool VLUIMapDeckBuilder::init() {
     if (backButton != nullptr) slideInFromTop(backButton);
     if (menuCover != nullptr) fadeInCover(menuCover, kDefaultCoverOpacity);
     fadeInCoverDefault(topGradient);
+    if (engine::Node* band = getChildByName(kHeaderBandName)) fadeInCover(band, 255);
     const Vec2 place = cardList->getPosition();
     cardList->setPosition(place + Vec2(0, -100));
     cardList->setVisible(false);
@@ -366,7 +383,9 @@ void VLUIMapDeckBuilder::buildCardLists() {
     for (VLUIMapDeckBuilderItem* item : collectionItems) {
         if (item->getCardKey() == selectedKey) selectedItem = item;
     }
-    if (!deckItems.empty()) deckItems.front()->focus();
+    // An open pop-up keeps the focus: a card levelled up in it rebuilds the
+    // lists behind it.
+    if (!deckItems.empty() && openPopups.empty()) deckItems.front()->focus();
 }
 
 void VLUIMapDeckBuilder::addTitlesRow() {
@@ -384,6 +403,12 @@ void VLUIMapDeckBuilder::addTitlesRow() {
     cardList->pushBackCustomItem(row);
 }
 
+float VLUIMapDeckBuilder::deckSlotScale(int count) {
+    if (count <= kSlotsPerKind) return 1;
+    const float span = float(kSlotsPerKind - 1) * kSlotSpacing + kSlotWidth;
+    return span / (float(count - 1) * kSlotSpacing + kSlotWidth);
+}
+
 void VLUIMapDeckBuilder::addDeckRow(const ValueVector& deck) {
     engine::ui::Layout* row = rowLayout(890, kDeckRowHeight);
     for (float x : {margin + 5, margin + 470}) {
@@ -392,22 +417,29 @@ void VLUIMapDeckBuilder::addDeckRow(const ValueVector& deck) {
         frame->setPosition(x, 75);
         row->addChild(frame);
     }
+    std::vector<ValueMap> records;
+    int towerCount = 0;
+    for (const Value& entry : deck) {
+        ValueMap record;
+        if (!cardRecord(entry.asString(), record)) continue;
+        if (isTowerCard(record)) ++towerCount;
+        records.push_back(std::move(record));
+    }
+    const float towerScale = deckSlotScale(towerCount);
+    const float tacticScale = deckSlotScale(int(records.size()) - towerCount);
     int towers = 0;
     int tactics = 0;
-    for (const Value& entry : deck) {
-        const std::string name = entry.asString();
-        ValueMap record;
-        if (!cardRecord(name, record)) continue;
+    for (const ValueMap& record : records) {
         VLUIMapDeckBuilderItem* item = VLUIMapDeckBuilderItem::create(this, record);
         if (item == nullptr) continue;
-        if (isTowerCard(record)) {
-            item->setPosition(margin + 20 + float(towers) * kSlotSpacing, 125);
-            item->setName(std::to_string(towers));
-            ++towers;
-        } else {
-            item->setPosition(margin + 487 + float(tactics) * kSlotSpacing, 125);
-            ++tactics;
-        }
+        const bool tower = isTowerCard(record);
+        const float scale = tower ? towerScale : tacticScale;
+        const int slot = tower ? towers++ : tactics++;
+        // A smaller slot keeps its face's middle at the height of a full one.
+        item->setPosition((tower ? margin + 20 : margin + 487) + float(slot) * kSlotSpacing * scale,
+                          125 - (1 - scale) * kSlotFaceHeight / 2);
+        item->setScale(scale);
+        if (tower) item->setName(std::to_string(slot));
         offerDeckSlotToTutorial(item, record);
         item->setInDeck(true);
         item->setCascadeOpacityEnabled(true);
@@ -564,15 +596,19 @@ void VLUIMapDeckBuilder::startEquipMode(const ValueMap& card) {
     }
     if (cardList != nullptr) cardList->setTouchEnabled(false);
 
-    // Keys and controllers move only among the four slots of the card's kind.
+    // Keys and controllers move only among the slots of the card's kind,
+    // found by kind rather than by place: a deck from older data may hold
+    // more or fewer cards of a kind than its half has slots.
     GVFocusController* focus = GVFocusController::getInstance();
     focus->clearAllowedItems();
-    const size_t first = tower ? 0 : 4;
-    for (size_t i = first; i < first + 4 && i < deckItems.size(); ++i) {
-        focus->addAllowedItem(deckItems[i]);
+    VLUIMapDeckBuilderItem* firstSlot = nullptr;
+    for (VLUIMapDeckBuilderItem* item : deckItems) {
+        if (item->isTowerCard() != tower) continue;
+        focus->addAllowedItem(item);
+        if (firstSlot == nullptr) firstSlot = item;
     }
     focus->setRestrictToAllowedItems(true);
-    if (first < deckItems.size()) deckItems[first]->focus();
+    if (firstSlot != nullptr) firstSlot->focus();
 
     if (tutorialDeckSlot != nullptr && DeckTutorial::getInstance()->isActive()) {
         const std::string slotPicture = "small_portraits_towers0001.png";
@@ -689,9 +725,18 @@ void VLUIMapDeckBuilder::cancelEquipMode() {
     GVFocusController::getInstance()->setRestrictToAllowedItems(false);
 }
 
-void VLUIMapDeckBuilder::onCoverTouch(engine::Touch* /*touch*/) {
+void VLUIMapDeckBuilder::onCoverTouch(engine::Touch* touch) {
     // The clipping node's own rectangle stays empty: every touch is outside.
-    if (isEquipping() && !DeckTutorial::getInstance()->isActive()) cancelEquipMode();
+    if (!isEquipping() || DeckTutorial::getInstance()->isActive()) return;
+    // The cover hears the touches the slots take as well. A slot that
+    // refuses the card (a filled one while an empty one waits) leaves the
+    // player choosing; only a touch beside the slots gives up.
+    if (touch != nullptr &&
+        std::any_of(deckItems.begin(), deckItems.end(),
+                    [touch](VLUIMapDeckBuilderItem* item) { return item->takesTouch(touch); })) {
+        return;
+    }
+    cancelEquipMode();
 }
 
 // ---- Closing ----
@@ -716,6 +761,7 @@ void VLUIMapDeckBuilder::hide() {
     map_menu::beginClosing(this, backButton);
     if (menuCover != nullptr) fadeOutCover(menuCover);
     if (topGradient != nullptr) fadeOutCover(topGradient);
+    if (engine::Node* band = getChildByName(kHeaderBandName)) fadeOutCover(band);
     if (cardList != nullptr) {
         cardList->stopAllActions();
         for (VLUIMapDeckBuilderItem* item : deckItems) item->fadeOutExtras();

@@ -39,6 +39,15 @@ public:
     static constexpr int kCardsPerRow = 6;
     static constexpr float kRowHeight = 203;
     static constexpr float kSlotSpacing = 109;
+    // Each half of the deck row holds four slots at full size.
+    static constexpr int kSlotsPerKind = 4;
+    // A small card face at its deck-row scale.
+    static constexpr float kSlotWidth = 90;
+
+    // The scale of the deck slots of a kind holding `count` cards: a deck
+    // with more cards of a kind than its half's slots still shows every
+    // card inside that half, smaller.
+    static float deckSlotScale(int count);
 
     static VLUIMapDeckBuilder* create();
     ~VLUIMapDeckBuilder() override;

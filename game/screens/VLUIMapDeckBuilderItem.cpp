@@ -388,8 +388,12 @@ bool VLUIMapDeckBuilderItem::lessonAllowsTouch(bool equipping) {
     }
 }
 
+bool VLUIMapDeckBuilderItem::takesTouch(engine::Touch* touch) {
+    return touchable && isVisible() && touchInsideIcon(touch) && canTouch();
+}
+
 bool VLUIMapDeckBuilderItem::onTouchBegan(engine::Touch* touch) {
-    if (!touchable || !isVisible() || !touchInsideIcon(touch) || !canTouch()) return false;
+    if (!takesTouch(touch)) return false;
     touchListPosition = listScroll();
     touchStart = listPoint(touch);
     return true;

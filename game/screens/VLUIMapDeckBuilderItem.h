@@ -43,6 +43,9 @@ public:
 
     // May a touch start on this item now.
     virtual bool canTouch();
+    // Whether a touch at this point starts on the item: on its picture, and
+    // one the item accepts now.
+    bool takesTouch(engine::Touch* touch);
     virtual void onTap();
     virtual bool isInDeck() const { return inDeck; }
     virtual void setInDeck(bool value) { inDeck = value; }

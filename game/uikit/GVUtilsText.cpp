@@ -187,6 +187,10 @@ engine::Label* GVUtils::createLabelWithShadow(const std::string& text, const std
 engine::Label* GVUtils::addLabelShadow(engine::Label* label, const engine::Color3B& color,
                                        int drop, float heightFactor) {
     if (label == nullptr) return nullptr;
+    // Laid out first, so that the copy takes the size the label is drawn at:
+    // a label that shrinks to fit its box would otherwise get a copy at the
+    // size it asked for, standing out of the box.
+    label->getContentSize();
     const engine::TrueTypeConfig& config = label->getTrueTypeConfig();
     engine::Label* copy =
         createLabel(label->getString(), config.fontFile, int(config.fontSize), color,

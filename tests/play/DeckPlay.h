@@ -7,10 +7,9 @@
 
 namespace play {
 
-// The containers' gold rim, the rare cards' blue field, the pop-up's slate
-// panel and the cyan frame of the card under the keys' focus.
+// The containers' gold rim, the pop-up's slate panel and the cyan frame of
+// the card under the keys' focus.
 inline bool rim(const unsigned char* p) { return near(p, 240, 196, 60, 20); }
-inline bool rareBlue(const unsigned char* p) { return near(p, 60, 110, 210, 20); }
 inline bool slate(const unsigned char* p) { return near(p, 46, 58, 84, 10); }
 inline bool focusCyan(const unsigned char* p) { return near(p, 120, 230, 255, 25); }
 

@@ -1,7 +1,7 @@
 // The deck screen as a player meets it, on a saved game with two wasteland
 // stages won: the map's deck button opens the deck (the row of small card
 // faces in their gold-rimmed containers) and the collection below it; a
-// click on the locked outpost's blue card opens its pop-up, a click beside
+// click on the locked outpost's violet card opens its pop-up, a click beside
 // the pop-up closes it, and the back button goes back to the map.
 
 #include <cmath>
@@ -14,6 +14,9 @@
 
 namespace play {
 namespace {
+
+// The field of a rare tower card's portrait, the outpost's.
+bool rareViolet(const unsigned char* p) { return near(p, 148, 69, 191, 20); }
 
 class DeckPlayTest : public DeckPlayFixture {
 protected:
@@ -28,14 +31,14 @@ TEST_F(DeckPlayTest, TheDeckButtonShowsTheDeckAndACardsPopup) {
     ASSERT_NO_FATAL_FAILURE(startFromSlotOne());
     ASSERT_NO_FATAL_FAILURE(openDeck());
     const double h = designHeight();
-    ASSERT_TRUE(waitFor(5, [&] { return shot().share(0, 0.5, 1, 1, rareBlue) > 0.002; }))
+    ASSERT_TRUE(waitFor(5, [&] { return shot().share(0, 0.5, 1, 1, rareViolet) > 0.002; }))
         << "no collection below the deck";
     const Shot deck = shot();
     keep(deck, "deck");
     EXPECT_LT(deck.share(0, 0.2, 1, 0.8, sand), 0.05) << "the map is dimmed";
 
     double x = 0, y = 0;
-    ASSERT_TRUE(findIn(deck, rareBlue, 0, h / 2, 1068, h, x, y)) << "no blue card in the collection";
+    ASSERT_TRUE(findIn(deck, rareViolet, 0, h / 2, 1068, h, x, y)) << "no violet card in the collection";
     clickDesign(x, y);
     ASSERT_TRUE(waitFor(5, [&] { return popupShows(); })) << "the card opens no pop-up";
     keep(shot(), "popup");

@@ -1,11 +1,13 @@
 // The campaign map reached as a player reaches it: a new game from the main
 // menu, its first stage left through the pause pop-up's exit, the map with
-// its flags and HUD, the first flag's briefing, and play, which runs the
+// its flags and HUD, whose focused options gear stands in a cyan ring and
+// opens on Return, the first flag's briefing, and play, which runs the
 // stage again.
 
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +27,10 @@ bool confirmationBlue(const unsigned char* p) { return p[2] > p[0] + 25 && p[0] 
 bool pennant(const unsigned char* p) { return near(p, 225, 40, 40, 35); }
 bool briefingSlate(const unsigned char* p) { return near(p, 58, 84, 110, 20); }
 bool playGreen(const unsigned char* p) { return near(p, 60, 170, 70, 30); }
+// The solid cyan of a focus marker (its pulse dims it to 60 per cent), and
+// the options panel's parchment.
+bool focusCyan(const unsigned char* p) { return p[0] < 40 && p[1] > 140 && std::abs(p[1] - p[2]) < 25; }
+bool parchment(const unsigned char* p) { return near(p, 233, 216, 174, 14); }
 
 class MapPlayTest : public PlayThroughTest {
 protected:
@@ -77,6 +83,20 @@ TEST_F(MapPlayTest, TheMapsFirstFlagOpensItsBriefingAndPlayRunsTheStage) {
         return s.share(0, 0.2, 1, 0.8, sand) > 0.3 && flag.has_value();
     })) << "the map does not show its first flag";
     keep(shot(), "map");
+
+    // The keys' focus is seen: it starts on the options gear at the top
+    // right, which stands in a cyan ring; Return opens the options there
+    // and the back key closes them.
+    ASSERT_TRUE(waitFor(10, [&] { return shareIn(shot(), 948, 0, 1068, 70, focusCyan) > 0.02; }))
+        << "the keys' focus shows no marker on the options gear";
+    keep(shot(), "focus");
+    key(XK_Return);
+    ASSERT_TRUE(waitFor(10, [&] { return shareIn(shot(), 230, 100, 840, 530, parchment) > 0.4; }))
+        << "Return does not open the focused options";
+    keep(shot(), "options");
+    key(XK_Escape);
+    ASSERT_TRUE(waitFor(10, [&] { return shareIn(shot(), 230, 100, 840, 530, parchment) < 0.05; }))
+        << "the back key leaves the options open";
 
     // A tap on the flag's foot opens its briefing; the flags take taps once
     // the HUD is back, so a first tap may come too early.

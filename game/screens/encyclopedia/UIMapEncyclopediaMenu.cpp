@@ -210,12 +210,16 @@ void UIMapEncyclopediaMenu::createWorldPage(const std::string& world, bool last)
         if (card == nullptr) continue;
         card->setScale(1.0f / scale);
         card->setAnchorPoint(Vec2(0.5f, 0.0f));
-        card->setPosition(listWidth * 0.5f, 20.0f);
+        card->setPosition(listWidth * 0.5f, kCardLift);
         card->retain();
         entries_.push_back(card);
         auto* row = engine::ui::Layout::create();
         row->setCascadeOpacityEnabled(true);
-        row->setContentSize(engine::Size(listWidth, std::floor((card->getContentSize().height + 5.0f) / scale)));
+        // The row holds the lifted card whole, with a small gap above it: a
+        // row only as tall as the card would let each card reach into the
+        // one above by its lift.
+        row->setContentSize(
+            engine::Size(listWidth, std::floor((card->getContentSize().height + 5.0f) / scale) + kCardLift));
         row->addChild(card);
         list_->pushBackCustomItem(row);
     }

@@ -32,6 +32,8 @@ public:
     static constexpr const char* kRefreshKey = "encyclopediaRefresh";
     static constexpr const char* kMenuClosedEvent = "vl_menu_closed";
     static constexpr int kBaseWidth = 664;
+    // How far above the bottom of its row a card sits.
+    static constexpr float kCardLift = 20;
     static constexpr int kMaxTabs = 5;
     static constexpr const char* kBulletCurrent = "bullet_point_terrains_names_0001.png";
     static constexpr const char* kBulletOther = "bullet_point_terrains_names_0002.png";

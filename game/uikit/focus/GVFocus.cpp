@@ -13,6 +13,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/base/Touch.h"
 #include "engine/base/Utils.h"
+#include "engine/renderer/backend/ProgramState.h"
 #include "engine/ui/Widget.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
@@ -241,6 +242,15 @@ engine::Sprite* GVFocus::createFocusMarker(const std::string& frameName, engine:
     if (sprite == nullptr) {
         engine::log("focus marker: no sprite frame \"%s\"", frameName.c_str());
         return nullptr;
+    }
+    // The marker is the frame's shape in one bright colour: drawn as the
+    // frame itself, it would hide behind the item it stands for.
+    if (engine::backend::ProgramState* state =
+            GVUtils::createProgramStateFromFile("shaders/colorSolid.frag")) {
+        const float cyan[3] = {0, 255, 255};
+        state->setUniform(state->getUniformLocation("u_colorSolid"), cyan, sizeof cyan);
+        sprite->setProgramState(state);
+        state->release();
     }
     sprite->setVisible(false);
     const engine::Size content = sprite->getContentSize();

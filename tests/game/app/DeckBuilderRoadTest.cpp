@@ -101,20 +101,34 @@ TEST_F(DeckBuilderRoadTest, TheDeckButtonShowsTheDeckAndTheCollectionAndACardsPo
     }
     {
         // The deck row's archer face (common: slate) and the outpost's
-        // picture (rare: blue) on their containers.
+        // portrait (rare: the dark violet around the barracks in its
+        // middle) on their containers.
         FrameCapture capture;
         launch_.host->runTurns(1);
         const CapturedFrame frame = capture.wait();
         ASSERT_FALSE(frame.empty());
         EXPECT_GT(countNear(frame, worldCentre(archer->getIcon()), 30, 120, 150, 170), 100)
             << "the deck row";
-        EXPECT_GT(countNear(frame, worldCentre(outpost->getIcon()), 25, 60, 110, 210), 60)
+        EXPECT_GT(countNear(frame, worldCentre(outpost->getIcon()), 25, 81, 38, 105), 30)
             << "the collection";
         EXPECT_GT(
             countNear(frame, worldCentre(screen->getSectionBackground(0)), 40, 240, 196, 60) +
                 countNear(frame, worldCentre(screen->getSectionBackground(0)), 40, 34, 44, 66),
             100)
             << "the towers' container";
+    }
+    {
+        // Scrolled down, the list passes under the row of the back button
+        // and the currencies bar: none of its containers shows there.
+        screen->getListView()->scrollToBottom(0, false);
+        launch_.host->runTurns(5);
+        const CapturedFrame frame = capture();
+        ASSERT_FALSE(frame.empty());
+        const engine::Vec2 row(534, float(frame.height) - 28);
+        EXPECT_EQ(countNear(frame, row, 20, 34, 44, 66) + countNear(frame, row, 20, 240, 196, 60), 0)
+            << "the list shows through the top row";
+        screen->getListView()->scrollToTop(0, false);
+        launch_.host->runTurns(5);
     }
 
     tap(worldCentre(outpost->getIcon()));

@@ -185,6 +185,10 @@ protected:
               Value(card(0, {{"world_needed", Value("wasteland")}, {"stage_needed", Value(1)}}))}},
             {}, all);
         CardManager::getInstance()->setCardWon("won_free", true);
+        // A starting card without a condition is owned from the start; this
+        // one waits to be bought.
+        CardManager::getInstance()->load(
+            {{"cards", Value(ValueMap{{"bought_only", Value(ValueMap{{"purchased", Value(0)}})}})}});
     }
     const std::vector<std::string> all = {"won_free",    "stars_5",  "stars_20", "stars_30",
                                           "bought_only", "waste_3",  "waste_5",  "swamp_2",
@@ -267,6 +271,61 @@ TEST_F(DeckBuilderTest, RowsOfSixAndSectionBackgrounds) {
                         margin + 487 + float(i) * 109)
             << "tactic slot " << i;
     }
+}
+
+// A deck holding more cards of a kind than its half of the row has slots
+// (three towers and six tactics) shows every card inside that half, side by
+// side, and equip mode lets the keys reach every slot of the card's kind.
+TEST_F(DeckBuilderTest, AnOverfullDeckRowKeepsEveryCardInsideItsHalf) {
+    ValueMap cards;
+    std::vector<std::string> deck;
+    for (const char* tower : {"archer", "barracks"}) {
+        cards[tower] = card(5);
+        deck.push_back(tower);
+    }
+    deck.push_back("card_tower_locked");
+    for (const char* tactic : {"soldier", "guards", "melee", "rain", "strike"}) {
+        cards[tactic] = card(0);
+        deck.push_back(tactic);
+    }
+    deck.push_back("card_tactic_locked");
+    setCatalogue(cards, deck, {"archer", "barracks", "soldier", "guards", "melee", "rain", "strike"});
+    VLUIMapDeckBuilder* screen = open();
+    const std::vector<VLUIMapDeckBuilderItem*> items = screen->getDeckItems();
+    ASSERT_EQ(items.size(), 9u);
+
+    const auto worldBox = [](engine::Node* node) {
+        const engine::Size size = node->getContentSize();
+        const Vec2 a = node->convertToWorldSpace(Vec2::ZERO);
+        const Vec2 b = node->convertToWorldSpace(Vec2(size.width, size.height));
+        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                            std::abs(b.y - a.y));
+    };
+    std::vector<engine::Rect> halves;
+    for (engine::Node* child : items[0]->getParent()->getChildren()) {
+        if (auto* frame = dynamic_cast<engine::ui::Scale9Sprite*>(child)) halves.push_back(worldBox(frame));
+    }
+    ASSERT_EQ(halves.size(), 2u);
+    std::sort(halves.begin(), halves.end(),
+              [](const engine::Rect& a, const engine::Rect& b) { return a.getMinX() < b.getMinX(); });
+    float lastRight[2] = {-1e9f, -1e9f};
+    for (size_t i = 0; i < items.size(); ++i) {
+        const int half = items[i]->isTowerCard() ? 0 : 1;
+        const engine::Rect face = worldBox(items[i]->getIcon());
+        EXPECT_GE(face.getMinX(), halves[half].getMinX()) << "slot " << i;
+        EXPECT_LE(face.getMaxX(), halves[half].getMaxX()) << "slot " << i;
+        EXPECT_GE(face.getMinX(), lastRight[half]) << "slot " << i << " covers the one before";
+        lastRight[half] = face.getMaxX();
+    }
+
+    ValueMap soldier = CardManager::getInstance()->getCardData("soldier");
+    soldier["key"] = "soldier";
+    screen->startEquipMode(soldier);
+    GVFocusController* focus = GVFocusController::getInstance();
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(focus->isCandidate(items[i]), !items[i]->isTowerCard()) << "slot " << i;
+    }
+    EXPECT_EQ(GVFocus::getFocused(), items[3]);
 }
 
 // A card focused by keys brings the entry above its row to the list's top;
@@ -435,13 +494,17 @@ TEST_F(DeckTapTest, EquipModeFillsOnlyAnEmptySlot) {
             << "slot " << i << " (" << deck[i]->getCardKey() << ")";
     }
 
-    // A slot holding a card: the tap sounds, takes nothing, and the tap that
-    // reaches the cover ends equip mode.
+    // A slot holding a card: the tap sounds and takes nothing, and the
+    // player goes on choosing; a touch beside the slots gives up.
     const ValueVector before = cards->getDeck();
     sounds.clear();
     tap(deck[0]);
     EXPECT_EQ(cards->getDeck(), before);
     EXPECT_EQ(count("vl_sfx_togglebutton"), 1);
+    EXPECT_TRUE(screen->isEquipping());
+    touch(Finger::Down, Vec2(5, 5));
+    touch(Finger::Up, Vec2(5, 5));
+    EXPECT_FALSE(screen->isEquipping());
     run(0.1f);
 
     equipGarrison();
@@ -508,6 +571,17 @@ TEST_F(DeckTapTest, TheFocusStartsOnTheDeckAndEquipModeHoldsItOnTheSlotsOfTheKin
     ASSERT_EQ(screen->getDeckItems()[2]->getCardKey(), "garrison");
     EXPECT_TRUE(focus->isCandidate(screen->getDeckItems()[5])) << "the restriction is lifted";
     EXPECT_EQ(GVFocus::getFocused(), screen->getDeckItems()[0]) << "the rebuilt deck has it";
+}
+
+// A card levelled up in its pop-up rebuilds the lists behind it; the focus
+// stays in the pop-up.
+TEST_F(DeckTapTest, ARebuildBehindAPopupLeavesItTheFocus) {
+    tap(garrison);
+    ASSERT_NE(openPopup(screen), nullptr);
+    GVFocus* inPopup = GVFocus::getFocused();
+    ASSERT_NE(inPopup, nullptr);
+    screen->buildCardLists();
+    EXPECT_EQ(GVFocus::getFocused(), inPopup);
 }
 
 // The deck lesson's pointer aims at a card as the list shows it scrolled to

@@ -230,6 +230,28 @@ TEST_F(ColourTagTest, TagsColourTheirLettersAndAreRemoved) {
     EXPECT_EQ(two->getLetterSprite(3)->getColor().b, 255);
 }
 
+// A banner's text too long for its box shrinks; its shadow copy keeps to the
+// size the text is drawn at and lies over the text's upper half, inside the
+// box.
+TEST_F(ColourTagTest, AShadowCopyFollowsItsShrunkLabel) {
+    LanguageGuard english(0);
+    const engine::Size box(120, 40);
+    engine::Label* label = GVUtils::createLabelWithShadow(
+        "Build your defences", kFont, 40, engine::Color3B(255, 217, 38),
+        engine::Color3B(255, 235, 144), engine::Color4B(0, 0, 0, 255), box, 2, 0, 0, 1);
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(label->getChildrenCount(), 1u);
+    auto* copy = dynamic_cast<engine::Label*>(label->getChildren().at(0));
+    ASSERT_NE(copy, nullptr);
+    const float drawn = label->getRenderingFontSize();
+    EXPECT_LT(drawn, 40.0f) << "the text shrinks into its box";
+    EXPECT_EQ(copy->getRenderingFontSize(), float(int(drawn)));
+    const engine::Rect shadow = copy->getBoundingBox();
+    EXPECT_GE(shadow.getMinX(), -1.0f);
+    EXPECT_LE(shadow.getMaxX(), box.width + 1.0f);
+    EXPECT_NEAR(shadow.getMinY(), label->getContentSize().height / 2, 1.0f);
+}
+
 TEST_F(ColourTagTest, RightToLeftKeepsOneColour) {
     LanguageGuard arabic(GVUtils::kLanguageArabic);
     engine::Label* label = make("Get <color=255,000,000>10</color> gold");

@@ -105,6 +105,9 @@ TEST_F(UIMapEncyclopediaMenuItemTest, AMetEnemyShowsItsOwnPage) {
     EXPECT_EQ(item->getDescriptionLabel()->getString(),
               GVUtils::getLocalizedString("ENEMY_GRUNT_BRUTE_ENCYCLOPEDIA"));
     EXPECT_EQ(item->getPolaroid()->getSkeletonKey(), "encyclopedia_polaroids_wasteland");
+    // The brute's armour of 20 comes from its own record: the first tier.
+    ASSERT_EQ(item->getStatIcons().size(), 2u);
+    EXPECT_EQ(shownPips(item->getStatIcons()[1]), 1);
 }
 
 TEST_F(UIMapEncyclopediaMenuItemTest, AnEmptyEnemyKeyMakesNoCard) {

@@ -69,6 +69,23 @@ TEST_F(UIMapEncyclopediaMenuTest, MetEnemiesWithAPictureComeFirstThenUnknownCard
               (std::vector<std::string>{"grunt", "stalker", "unknown", "unknown", "unknown", "unknown"}));
 }
 
+// Cards follow one another down the list without reaching into the card
+// above.
+TEST_F(UIMapEncyclopediaMenuTest, EachCardLiesWhollyInsideItsRow) {
+    setWorlds({"wasteland"}, 1);
+    setEnemies({{"wasteland", kSixEnemies}});
+    meet("grunt", "wasteland");
+    UIMapEncyclopediaMenu* menu = open();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->getEntries().empty());
+    for (UIMapEncyclopediaMenuItem* card : menu->getEntries()) {
+        const engine::Rect box = card->getBoundingBox();
+        const engine::Size row = card->getParent()->getContentSize();
+        EXPECT_GE(box.getMinY(), 0.0f);
+        EXPECT_LE(box.getMaxY(), row.height);
+    }
+}
+
 TEST_F(UIMapEncyclopediaMenuTest, LockedWorldsGetDimDisabledTabsAndWorldsWithoutEnemiesNone) {
     // Three worlds, fewer than the panel's five rows; the second lists no
     // enemy.
