@@ -287,7 +287,7 @@ void Director::calculateDeltaTime() {
     } else {
         const auto micros =
             std::chrono::duration_cast<std::chrono::microseconds>(now - lastUpdate_).count();
-        deltaTime_ = std::max(0.0f, static_cast<float>(micros) / 1000000.0f);
+        deltaTime_ = std::max(0.0f, static_cast<float>(micros) / 1000000.0f) * clockRate_;
         lastUpdate_ = now;
     }
 }

@@ -122,6 +122,13 @@ public:
     void setDisplayStats(bool displayStats) { displayStats_ = displayStats; }
     bool isDisplayStats() const { return displayStats_; }
     float getDeltaTime() const { return deltaTime_; }
+    // How many seconds of game time a second of real time makes (1 by
+    // default): a run that watches a stage play out need not wait for it in
+    // real time. The display's frame driver and the Director's own measure
+    // scale the real time that passed by it; a delta time a caller passes
+    // to mainLoop is taken as it is.
+    void setClockRate(float rate) { clockRate_ = rate > 0.0f ? rate : 1.0f; }
+    float getClockRate() const { return clockRate_; }
     float getFrameRate() const { return frameRate_; }
     float getSecondsPerFrame() const { return secondsPerFrame_; }
     unsigned int getTotalFrames() const { return totalFrames_; }
@@ -213,6 +220,7 @@ private:
     EventCustom* eventResetDirector_ = nullptr;
     float deltaTime_ = 0.0f;
     bool deltaTimePassedByCaller_ = false;
+    float clockRate_ = 1.0f;
     TextureCache* textureCache_ = nullptr;
     float animationInterval_ = 0.0f;
     float oldAnimationInterval_ = 0.0f;

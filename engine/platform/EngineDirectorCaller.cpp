@@ -81,7 +81,7 @@ void EngineDirectorCaller::doCaller(uik::DisplayLink& displayLink) {
     const double delta = displayLink.timestamp() - lastDisplayTime_;
     lastDisplayTime_ = displayLink.timestamp();
     // The frame may end the run, and this driver with it: nothing after.
-    director->mainLoop(static_cast<float>(delta));
+    director->mainLoop(static_cast<float>(delta) * director->getClockRate());
 }
 
 }  // namespace engine

@@ -259,7 +259,9 @@ void GVGameplayScene::fixedUpdate(float dt) {
         }
         ++steps;
         if (accumulatedTime > FIXED_STEP) continue;
-        if (steps >= 3) engine::log("\nCritical physics updates count: %i", steps);
+        // A clock run faster than real time makes more steps a frame by design.
+        const float clockRate = engine::Director::getInstance()->getClockRate();
+        if (steps >= 3 * clockRate) engine::log("\nCritical physics updates count: %i", steps);
         return;
     }
 }

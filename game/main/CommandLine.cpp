@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <filesystem>
+#include <limits>
 
 namespace velmora {
 
@@ -72,21 +73,24 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             line.endStage = *v;
-        } else if (arg == "--slot" || arg == "--frames") {
+        } else if (arg == "--slot" || arg == "--frames" || arg == "--speed") {
             const std::string* v = value(arg.c_str());
             if (!v) return std::nullopt;
             const bool slot = arg == "--slot";
+            const bool speed = arg == "--speed";
+            const int least = slot || speed ? 1 : 0;
+            const int most = slot ? kSaveSlots : speed ? kMaxSpeed : std::numeric_limits<int>::max();
             int number = 0;
             auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), number);
-            if (ec != std::errc() || end != v->data() + v->size() || number < (slot ? 1 : 0) ||
-                (slot && number > kSaveSlots)) {
+            if (ec != std::errc() || end != v->data() + v->size() || number < least || number > most) {
                 error = arg +
-                        (slot ? " needs a slot number from 1 to " + std::to_string(kSaveSlots)
-                              : std::string(" needs a non-negative number")) +
+                        (slot    ? " needs a slot number from 1 to " + std::to_string(kSaveSlots)
+                         : speed ? " needs a whole number from 1 to " + std::to_string(kMaxSpeed)
+                                 : std::string(" needs a non-negative number")) +
                         ", not \"" + *v + "\"";
                 return std::nullopt;
             }
-            (slot ? line.slot : line.frames) = number;
+            (slot ? line.slot : speed ? line.speed : line.frames) = number;
         } else {
             error = "unknown argument \"" + arg + "\"";
             return std::nullopt;
@@ -128,7 +132,7 @@ std::string screenshotPathError(const std::string& path) {
 std::string usage() {
     return "usage: velmora [--bundle DIR] [--headless] [--frames N] [--screenshot FILE]\n"
            "               [--stage WORLD N [--slot N] [--end-stage lose|win] | --sample]\n"
-           "               [--seed N] [--help]\n"
+           "               [--seed N] [--speed N] [--help]\n"
            "  --bundle DIR       game data to run on (default: the sample bundle)\n"
            "  --headless         run without a window\n"
            "  --frames N         stop after N frames\n"
@@ -138,6 +142,7 @@ std::string usage() {
            "                     cards and boosters), as a stage started from the map\n"
            "  --sample           show the engine's sample scene\n"
            "  --seed N           seed the game's random draws (a stage replays exactly)\n"
+           "  --speed N          run the game's clock N times as fast as real time, 1 to 8\n"
            "  --end-stage R      every life is lost (lose) or the stage is won (win)\n"
            "                     1.5 s in, to show the end-of-stage screen: the stage\n"
            "                     of --stage, or each stage started from the map\n"

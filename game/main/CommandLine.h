@@ -18,10 +18,13 @@ struct CommandLine {
     std::optional<unsigned> seed;  // seed of the game's random draws
     std::string endStage;        // "lose" or "win": the stage ends so, 1.5 s in
     int slot = 0;                // with a stage: the save slot it is played on; 0 none
+    int speed = 1;               // seconds of game time a second of real time makes
 };
 
 // The game keeps this many save slots, numbered from 1.
 inline constexpr int kSaveSlots = 3;
+// The fastest the game's clock may run against real time (--speed).
+inline constexpr int kMaxSpeed = 8;
 
 // Parses the program's arguments. Answers nothing and fills `error` when an
 // argument is unknown or malformed.

@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
     // The display's refreshes drive the frames; a headless host has no
     // display, so an endless headless run keeps the pace of one.
     engine::Director* director = engine::Director::getInstance();
+    director->setClockRate(static_cast<float>(line->speed));
     const bool screenshot = !line->screenshot.empty();
     std::unique_ptr<FrameCapture> capture;
     double gameTime = 0.0;

@@ -265,11 +265,12 @@ void PlayThroughTest::launch(const std::vector<std::string>& args) {
     std::vector<std::string> command{VELMORA_PROGRAM, "--bundle", VELMORA_BUNDLE};
     command.insert(command.end(), args.begin(), args.end());
     // The program is ended by a signal, so the leak check at its exit never
-    // runs; the unit tests and the headless runs keep it.
+    // runs; the unit tests and the headless runs keep it. The allocator is
+    // tuned as for the tests themselves (tools/test-suite says why).
     ++launches_;
     program_ = spawn(command,
                      {"DISPLAY=" + x_->name, "SDL_VIDEODRIVER=x11",
-                      "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0"},
+                      "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:max_malloc_fill_size=0:quarantine_size_mb=16"},
                      artefact(launches_ == 1 ? "program.log" : "program-" + std::to_string(launches_) + ".log"));
     ASSERT_GT(program_, 0);
     ASSERT_TRUE(waitFor(90, [&] { return findWindow() || !alive(program_); }) && x_->window != 0)

@@ -104,7 +104,10 @@ protected:
 };
 
 TEST_F(StagePlayTest, PauseResumeCallAWaveAndLose) {
-    ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "1", "--seed", "7"}));
+    // The stage is watched until it is lost: the game's clock runs three
+    // times as fast, which still leaves the first wave walking through the
+    // pauses and the build phase's call minutes away.
+    ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "1", "--seed", "7", "--speed", "3"}));
     ASSERT_TRUE(waitFor(90, [&] { return enemiesShow(); })) << "no enemies come";
 
     // Pause by the HUD's button at three window sizes, resuming by Escape.

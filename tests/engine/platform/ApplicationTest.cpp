@@ -75,6 +75,7 @@ protected:
 
     void TearDown() override {
         EngineDirectorCaller::destroy();
+        director_->setClockRate(1.0f);
         host_.reset();
         uik::Application::sharedApplication().reset();
         PoolManager::getInstance()->getCurrentPool()->clear();
@@ -106,6 +107,19 @@ TEST_F(FrameDriverTest, EveryRefreshDrawsAFrameOneIntervalLong) {
     EXPECT_EQ(deltas[0], 0.0f);
     for (size_t i = 1; i < deltas.size(); ++i) {
         EXPECT_FLOAT_EQ(deltas[i], kInterval) << "frame " << i;
+    }
+}
+
+// A clock run faster than real time: each refresh still draws one frame,
+// which moves the game on by that many intervals; a rate that is not above
+// zero leaves real time as it is.
+TEST_F(FrameDriverTest, AFasterClockMakesEachFrameLongerByItsRate) {
+    launch();
+    for (const auto& [rate, expected] : {std::pair{3.0f, 3.0f}, {0.0f, 1.0f}, {-2.0f, 1.0f}}) {
+        director_->setClockRate(rate);
+        const std::vector<float> deltas = runTurns(5);
+        ASSERT_EQ(deltas.size(), 5u) << "rate " << rate;
+        EXPECT_FLOAT_EQ(deltas.back(), expected * kInterval) << "rate " << rate;
     }
 }
 

@@ -19,10 +19,13 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_FALSE(line->help);
     EXPECT_TRUE(line->endStage.empty());
     EXPECT_EQ(line->slot, 0);
-    line = parseCommandLine({"--stage", "testland", "1", "--end-stage", "win", "--slot", "2"}, error);
+    EXPECT_EQ(line->speed, 1);
+    line = parseCommandLine({"--stage", "testland", "1", "--end-stage", "win", "--slot", "2", "--speed", "8"},
+                            error);
     ASSERT_TRUE(line) << error;
     EXPECT_EQ(line->endStage, "win");
     EXPECT_EQ(line->slot, 2);
+    EXPECT_EQ(line->speed, 8);
 }
 
 TEST(CommandLineTest, DefaultsRunUntilQuitInAWindow) {
@@ -65,6 +68,8 @@ TEST(CommandLineTest, RejectsMalformedArguments) {
         {"--stage", "testland", "1", "--slot", "2147483648"},
         // Without a stage there is nothing for it to end.
         {"--end-stage", "win"}, {"--sample", "--end-stage", "lose"},
+        // A clock that stands still or runs backwards plays nothing.
+        {"--speed", "0"}, {"--speed", "-2"}, {"--speed", "9"}, {"--speed", "1.5"}, {"--speed"},
     };
     for (const auto& args : cases) {
         std::string error;
