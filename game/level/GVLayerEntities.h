@@ -352,6 +352,11 @@ private:
         std::string event;
         GVWeak<GVGameObject> object;
     };
+    // A child and its ground point, for the draw-order sort.
+    struct DrawSlot {
+        float ground;
+        engine::Node* node;
+    };
     void dropGoneEntries();
     const GVLane* laneOf(int path, int lane) const;
     // The tile map of the running stage, or null.
@@ -383,6 +388,8 @@ private:
     // Objects other than listed units that keep the stage going.
     std::vector<GVWeak<GVGameObject>> enemies_;
     std::vector<Listener> listeners_;
+    // The draw-order sort's buffer, kept to spare an allocation a frame.
+    std::vector<DrawSlot> drawOrder_;
     bool noMoreEnemiesRun_ = false;
 
     std::vector<std::shared_ptr<GVPath>> paths_;

@@ -211,18 +211,22 @@ void GVLayerEntities::endOfLevelAction() {
 
 void GVLayerEntities::lateUpdate(float /*dt*/) {
     // Lower on the screen is nearer: sort by the ground point (y less the
-    // height above it), greatest first, and draw in that order.
-    std::vector<engine::Node*> children = getChildren();
-    std::stable_sort(children.begin(), children.end(), [](engine::Node* a, engine::Node* b) {
-        const auto ground = [](engine::Node* node) {
-            const auto* object = dynamic_cast<GVGameObject*>(node);
-            return node->getPositionY() - (object ? object->getHeight() : 0.0f);
-        };
-        return ground(a) > ground(b);
-    });
-    for (size_t i = 0; i < children.size(); ++i) {
-        children[i]->setLocalZOrder(static_cast<int>(i));
+    // height above it), greatest first, and draw in that order. Each key is
+    // read once, not in every comparison: the layer holds every unit,
+    // bullet and prop of the stage, and the sort runs every frame.
+    std::vector<DrawSlot>& slots = drawOrder_;
+    slots.clear();
+    for (engine::Node* node : getChildren()) {
+        const auto* object = dynamic_cast<GVGameObject*>(node);
+        slots.push_back({node->getPositionY() - (object ? object->getHeight() : 0.0f), node});
     }
+    std::stable_sort(slots.begin(), slots.end(),
+                     [](const DrawSlot& a, const DrawSlot& b) { return a.ground > b.ground; });
+    for (size_t i = 0; i < slots.size(); ++i) {
+        slots[i].node->setLocalZOrder(static_cast<int>(i));
+    }
+    // Held only while sorting: no node is kept past the frame.
+    slots.clear();
 }
 
 bool GVLayerEntities::hasEnemiesLeft() {

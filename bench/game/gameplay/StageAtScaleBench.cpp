@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "StageAtScale.h"
@@ -128,6 +129,13 @@ double residentMegabytes() {
     return read ? static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0) : 0.0;
 }
 
+// The calling thread's processor time in milliseconds.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
 // A long stage at scale in one run: the mean cost of one step over its
 // first thousand steps and over its last thousand, so that what builds up
 // over a long stage shows as their ratio. The populations are those at the
@@ -152,16 +160,32 @@ void BM_StageAtScaleLongRun(benchmark::State& state) {
         }
         Clock::duration early{};
         Clock::duration late{};
+        // The thread's own processor time besides: on a shared machine the
+        // wall clock also counts the time others had the core.
+        double earlyCpu = 0.0;
+        double lateCpu = 0.0;
         double settledMemory = 0.0;
         int earlyNodes = 0;
+        int earlyObjects = 0;
         for (int step = 1; step <= kLongRunSteps; ++step) {
             if (step % kStepsPerTopUp == 0) stage.keepUp();
+            const double cpuBegin = threadCpuMs();
             const Clock::time_point begin = Clock::now();
             stage.step();
             const Clock::duration spent = Clock::now() - begin;
-            if (step <= kWindow) early += spent;
-            if (step > kLongRunSteps - kWindow) late += spent;
-            if (step == kWindow) earlyNodes = stage.countStageNodes();
+            const double cpuSpent = threadCpuMs() - cpuBegin;
+            if (step <= kWindow) {
+                early += spent;
+                earlyCpu += cpuSpent;
+            }
+            if (step > kLongRunSteps - kWindow) {
+                late += spent;
+                lateCpu += cpuSpent;
+            }
+            if (step == kWindow) {
+                earlyNodes = stage.countStageNodes();
+                earlyObjects = stage.countGameObjects();
+            }
             if (step == kSettledStep) settledMemory = residentMegabytes();
         }
         const auto meanMs = [](Clock::duration total) {
@@ -170,6 +194,9 @@ void BM_StageAtScaleLongRun(benchmark::State& state) {
         state.counters["early_ms"] = meanMs(early);
         state.counters["late_ms"] = meanMs(late);
         state.counters["late_to_early"] = meanMs(late) / meanMs(early);
+        state.counters["early_cpu_ms"] = earlyCpu / kWindow;
+        state.counters["late_cpu_ms"] = lateCpu / kWindow;
+        state.counters["late_to_early_cpu"] = lateCpu / earlyCpu;
         state.counters["rss_5k_mb"] = settledMemory;
         state.counters["rss_20k_mb"] = residentMegabytes();
         state.counters["enemies"] = stage.countEnemies();
@@ -178,6 +205,7 @@ void BM_StageAtScaleLongRun(benchmark::State& state) {
         state.counters["towers"] = stage.countTowers();
         state.counters["nodes_1k"] = earlyNodes;
         state.counters["nodes"] = stage.countStageNodes();
+        state.counters["objects_1k"] = earlyObjects;
         state.counters["objects"] = stage.countGameObjects();
     }
 }
