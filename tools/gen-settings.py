@@ -1293,8 +1293,8 @@ TOWERS = {
                     "type": 0,
                 },
                 {
-                    "key": "arrows",
-                    "key_base": "arrows",
+                    "key": "long_arrows",
+                    "key_base": "long_arrows",
                     "id": "POWERUP_LONG_ARROWS",
                     "sprite": "powerup_long_arrows.png",
                     "oil_price": 15,
@@ -1340,11 +1340,14 @@ TOWERS = {
                         "damage": [8, 11, 14],
                     },
                     # Wide enough for the sample stage's holders to reach
-                    # its road (ranges are ellipses this wide).
+                    # its road (ranges are ellipses this wide). Without its
+                    # power-ups the tower alone brings a first-level grunt
+                    # down with the five arrows it gets off while one walks
+                    # past.
                     "stats_data": {
                         "damage": [8, 11, 14],
                         "multiplier_damage_variation": 0.2,
-                        "cooldown": [1.0, 0.9, 0.8],
+                        "cooldown": [0.8, 0.7, 0.6],
                         "range": [320, 340, 360],
                         "damage_title": "UI_INFO_DAMAGE",
                         "damage_icon": "icon_damage.png",
@@ -1352,9 +1355,12 @@ TOWERS = {
                         "cooldown_title": "UI_INFO_COOLDOWN",
                     },
                 },
+                # The fire-arrow shot waits, switched off, until its power-up
+                # is bought.
                 {
                     "key": "range",
-                    "id": "fire_arrows",
+                    "id": "fire_arrows_shot_1",
+                    "dummy": True,
                     "main": False,
                     "animation_shooter": "shoot",
                     "animation_shooter_updown": True,
@@ -1703,28 +1709,36 @@ TOWERS = {
     },
 }
 
-# Fire arrows raised with the archer card's skill points: each tier the
-# stage's power-up buys swaps the shot for a hotter one ("fire_arrows",
-# then "fire_arrows_upgraded", then "fire_arrows_upgraded_2"). Every tier
-# puts the first shot aside: the tier it replaces gives it back first.
-def _fire_arrow_tiers():
+# The archer's two power-ups, raised with the card's skill points. Each tier
+# the stage's power-up buys is an unlock skill named after the power-up and
+# its tier ("fire_arrows", then "fire_arrows_upgraded", then
+# "fire_arrows_upgraded_2"); buying a tier first takes the previous tier's
+# unlock back. Fire arrows switch on a shot, hotter at each tier; long
+# arrows stretch the main shot's range to the power-up's "range_upgrade"
+# (360, 380, 400 from the first level's 320).
+def _archer_power_up_tiers():
     archer = TOWERS["archers"]["archer_tower"]
-    fire = next(skill for skill in archer["skills"] if skill["id"] == "fire_arrows")
-    for tier, (damage, burn) in enumerate([(14, 8), (18, 10)], start=2):
+    fire = next(skill for skill in archer["skills"] if skill["id"] == "fire_arrows_shot_1")
+    reach = [1.125, 1.1875, 1.25]
+    for tier, (damage, burn) in enumerate([(10, 6), (14, 8), (18, 10)], start=1):
         shot = "fire_arrows_shot_%d" % tier
-        hotter = dict(fire, id=shot, dummy=True)
-        hotter["proyectile"] = dict(fire["proyectile"], damage=damage)
-        hotter["stats_data"] = dict(fire["stats_data"], damage=damage,
-                                    items={"fire": dict(fire["stats_data"]["items"]["fire"], damage=burn)})
-        name = "fire_arrows_upgraded" if tier == 2 else "fire_arrows_upgraded_%d" % (tier - 1)
-        archer["skills"] += [hotter, {"key": "unlockable_skill", "id": name, "target_skill": shot,
-                                      "disable_skill": "fire_arrows"}]
-        # Longer shots come from the power-up's range bonus; its tiers only
-        # mark how far it was raised.
-        archer["skills"].append({"key": "unlockable_skill", "id": name.replace("fire_arrows", "arrows")})
+        if tier > 1:
+            hotter = dict(fire, id=shot)
+            hotter["proyectile"] = dict(fire["proyectile"], damage=damage)
+            hotter["stats_data"] = dict(fire["stats_data"], damage=damage,
+                                        items={"fire": dict(fire["stats_data"]["items"]["fire"], damage=burn)})
+            archer["skills"].append(hotter)
+        suffix = "" if tier == 1 else "_upgraded" if tier == 2 else "_upgraded_%d" % (tier - 1)
+        archer["skills"].append({"key": "unlockable_skill", "id": "fire_arrows" + suffix, "target_skill": shot})
+        archer["skills"].append({
+            "key": "unlockable_powerup",
+            "id": "long_arrows" + suffix,
+            "power_up": {"key": "range_multiplier", "id": "long_arrows", "multiplier": reach[tier - 1],
+                         "effects": []},
+        })
 
 
-_fire_arrow_tiers()
+_archer_power_up_tiers()
 
 
 def sky_drop(frame, area, damage_min, damage_max, **extra):
@@ -2374,7 +2388,7 @@ CARDS = {
                     "id": "POWERUP_FIRE_ARROWS",
                 },
                 {
-                    "key": "arrows",
+                    "key": "long_arrows",
                     "type": 1,
                     "points": [2, 3, 5],
                     "oil_price": 15,

@@ -33,9 +33,12 @@ void copyIntForLevel(const ValueMap& record, int level, const char* key, ValueMa
     if (has(record, key)) out[key] = GVUtils::getIntForLevel(level, get(record, key));
 }
 
-// Damage per hit, per tick or per second, with its variation.
-void computeDamage(const ValueMap& record, float steps, bool perSecond, ValueMap& out) {
-    float damage = get(record, "damage").asFloat();
+// Damage per hit, per tick or per second, with its variation. The base damage
+// may be one number or one number per level; the level multiplier grows it
+// further either way.
+void computeDamage(const ValueMap& record, int level, bool perSecond, ValueMap& out) {
+    const float steps = static_cast<float>(level - 1);
+    float damage = GVUtils::getFloatForLevel(level, get(record, "damage"));
     if (has(record, "multiplier_damage_level")) {
         damage *= levelFactor(get(record, "multiplier_damage_level").asFloat(), steps);
     }
@@ -77,7 +80,7 @@ ValueMap GameSettings::computeStatValues(const ValueMap& record, int level, bool
     ValueMap out;
     const float steps = static_cast<float>(level - 1);
 
-    if (has(record, "damage")) computeDamage(record, steps, perSecond, out);
+    if (has(record, "damage")) computeDamage(record, level, perSecond, out);
 
     if (has(record, "cooldown")) {
         out["cooldown"] = GVUtils::getFloatForLevel(level, get(record, "cooldown"));

@@ -56,6 +56,7 @@ Ptr<Drawable> Layer::nextDrawable() {
 
 void Layer::present(Drawable& drawable) {
     lastPresented_ = drawable.texture();
+    if (overlayPainter_ && lastPresented_) overlayPainter_(*lastPresented_);
     if (presentHandler_) {
         device_->core().executor().blitToDefaultFramebuffer(*drawable.texture());
         presentHandler_();

@@ -47,6 +47,11 @@ public:
     using PresentHandler = std::function<void()>;
     void setPresentHandler(PresentHandler handler) { presentHandler_ = std::move(handler); }
     const Ptr<Texture>& lastPresentedTexture() const { return lastPresented_; }
+    // What the platform draws over the application (its own floating
+    // controls): called on the GL thread with each drawable as it is shown,
+    // before it reaches the window.
+    using OverlayPainter = std::function<void(Texture&)>;
+    void setOverlayPainter(OverlayPainter painter) { overlayPainter_ = std::move(painter); }
 
     // Internal, GL thread: called when a command buffer that presents runs.
     void present(Drawable& drawable);
@@ -61,6 +66,7 @@ private:
     std::array<Ptr<Texture>, 3> ring_;
     std::size_t nextIndex_ = 0;
     PresentHandler presentHandler_;
+    OverlayPainter overlayPainter_;
     Ptr<Texture> lastPresented_;
 };
 

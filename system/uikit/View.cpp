@@ -5,6 +5,7 @@
 #include "system/metal/Layer.h"
 #include "system/uikit/Application.h"
 #include "system/uikit/Host.h"
+#include "system/uikit/ScreenOverlay.h"
 #include "system/uikit/TextInput.h"
 #include "system/uikit/Window.h"
 
@@ -135,6 +136,9 @@ mtl::Layer* View::metalLayer() {
     if (!wantsMetalLayer()) return nullptr;
     if (!layer_) {
         layer_ = mtl::Layer::layer();
+        // The platform's floating controls go over every frame the view shows.
+        layer_->setOverlayPainter(
+            [](mtl::Texture& texture) { paintScreenOverlays(texture, Screen::mainScreen().scale()); });
         // In a window, a presented drawable goes on screen with a swap.
         Host* host = Host::current();
         if (host != nullptr && !host->isHeadless()) {

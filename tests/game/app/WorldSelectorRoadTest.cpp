@@ -9,6 +9,8 @@
 #include "game/screens/UIMapSelection.h"
 #include "game/screens/UIMapSelectionItem.h"
 #include "game/screens/VLOptionsGeneral.h"
+#include "system/gamekit/AccessPoint.h"
+#include "system/uikit/Application.h"
 #include "tests/game/app/FrontEndRoad.h"
 #include "tests/support/MissingAssetLog.h"
 
@@ -21,6 +23,20 @@ using test::countNear;
 // that the swamp is open.
 class WorldSelectorRoadTest : public test::FrontEndRoadTest {
 protected:
+    // Pixels of the access point's purple bubble inside its frame (screen
+    // points, top left) of a captured frame.
+    static int purpleInCorner(const CapturedFrame& frame, const uik::CGRect& corner) {
+        const double scale = frame.width / uik::Screen::mainScreen().bounds().size.width;
+        int found = 0;
+        for (int y = int(corner.origin.y * scale); y < int((corner.origin.y + corner.size.height) * scale); ++y) {
+            for (int x = int(corner.origin.x * scale); x < int((corner.origin.x + corner.size.width) * scale); ++x) {
+                if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) continue;
+                found += test::near(&frame.rgba[size_t(y * frame.width + x) * 4], 0x9b, 0x59, 0xd0) ? 1 : 0;
+            }
+        }
+        return found;
+    }
+
     static MapLayerUI* arriveAtWorld(const std::string& world, double seconds) {
         MapScene* map = arriveAtMap(seconds, [&](MapScene* scene) { return scene->getMapKey() == world; });
         return map != nullptr ? map->getMapLayerUI() : nullptr;
@@ -87,6 +103,17 @@ TEST_F(WorldSelectorRoadTest, TheMapsButtonLeadsToTheSwampAndTheOptionsToAHarder
     });
     ASSERT_NE(options, nullptr);
     launch_.host->runTurns(30);
+    {
+        // Over the map's options the Game Center access point floats in the
+        // screen's bottom trailing corner, its purple bubble on show.
+        const gk::AccessPoint& accessPoint = gk::AccessPoint::shared();
+        EXPECT_TRUE(accessPoint.isVisible()) << "the options show the access point";
+        FrameCapture capture;
+        launch_.host->runTurns(1);
+        const CapturedFrame frame = capture.wait();
+        ASSERT_FALSE(frame.empty());
+        EXPECT_GT(purpleInCorner(frame, accessPoint.frameInScreenCoordinates()), 60);
+    }
     ASSERT_NE(options->getDifficultyButton(), nullptr);
     tap(worldCentre(options->getDifficultyButton()));
     UIMapDifficulty* room = topMenu<UIMapDifficulty>(hud);

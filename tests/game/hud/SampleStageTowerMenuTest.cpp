@@ -11,6 +11,7 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerIngameGUI.h"
 #include "game/settings/GameSettings.h"
+#include "game/skills/GVSkill.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerFactory.h"
 #include "game/uikit/GVUITooltip.h"
@@ -45,6 +46,9 @@ protected:
         ASSERT_NE(tower, nullptr);
         tower->setGoldSpent(definition.at("cost").asInt());
         layer->addTower(tower);
+        // Built at level 1, as the stage builds it: its skills take their
+        // level-1 stats (the main shot's range among them).
+        tower->setSkillsLevel(1);
         frames(2);
     }
 
@@ -77,7 +81,7 @@ TEST_F(SampleStageTowerMenuTest, ATapOnABuiltArcherTowerOpensItsMenuAndItsSaleRa
         EXPECT_EQ(button->getOpacity(), 255);
     }
     EXPECT_EQ(menu->getLeftPowerUp()->getKey(), "fire_arrows");
-    EXPECT_EQ(menu->getRightPowerUp()->getKey(), "arrows");
+    EXPECT_EQ(menu->getRightPowerUp()->getKey(), "long_arrows");
     // A first tap on a power-up shows its tooltip from the bundle's art.
     PowerUpButton* fire = menu->getLeftPowerUp();
     tapAt(middleOf(fire->getBody()));
@@ -96,6 +100,37 @@ TEST_F(SampleStageTowerMenuTest, ATapOnABuiltArcherTowerOpensItsMenuAndItsSaleRa
     EXPECT_TRUE(tower->isRemoved());
     EXPECT_FALSE(menu->isShown());
     tower->release();
+}
+
+// A power-up bought in the menu changes the tower, and is paid once: fire
+// arrows switch their shot on, long arrows stretch the main shot to the
+// range their button previews.
+TEST_F(SampleStageTowerMenuTest, ABoughtPowerUpTakesEffectAndIsPaidOnce) {
+    stage->addOil(100 - stage->getOil());
+    GVSkill* fireShot = tower->getSkill("fire_arrows_shot_1");
+    ASSERT_NE(fireShot, nullptr);
+    EXPECT_TRUE(fireShot->isDummy()) << "no fire arrows before they are bought";
+    const int range = tower->getAttackRange();
+    EXPECT_FALSE(stage->noPowerUpAffordable());
+
+    tapAt(middleOf(tower));
+    VLTowerMenu* menu = stage->getLayerIngameGUI()->getTowerMenu();
+    ASSERT_TRUE(menu->isShown());
+    PowerUpButton* fire = menu->getLeftPowerUp();
+    PowerUpButton* longer = menu->getRightPowerUp();
+    const int preview = longer->getRangeUpgrade();
+    for (int tap = 0; tap < 2; ++tap) tapAt(middleOf(fire->getBody()));
+    EXPECT_EQ(stage->getOil(), 90);
+    EXPECT_FALSE(fireShot->isDummy()) << "the fire arrows shoot";
+    EXPECT_TRUE(fire->isMaxed());
+    EXPECT_FALSE(tower->buySkillLevel("fire_arrows", 1, 1, 10)) << "bought already";
+    EXPECT_EQ(stage->getOil(), 90);
+
+    for (int tap = 0; tap < 2; ++tap) tapAt(middleOf(longer->getBody()));
+    EXPECT_EQ(stage->getOil(), 75);
+    EXPECT_GT(preview, range);
+    EXPECT_EQ(tower->getAttackRange(), preview);
+    EXPECT_TRUE(stage->noPowerUpAffordable()) << "nothing is left to buy";
 }
 
 TEST_F(SampleStageTowerMenuTest, ARingOpenedNearTheLeftEdgePansTheCameraToShowIt) {

@@ -68,6 +68,24 @@ TEST_F(LayerTest, PresentingRecordsTheDrawableAndCallsTheWindowHandler) {
     EXPECT_TRUE(contains(takeMessages(), "no window framebuffer"));
 }
 
+TEST_F(LayerTest, TheOverlayPainterDrawsOverEachFrameAsItIsShown) {
+    layer->setFramebufferOnly(false);
+    std::vector<mtl::Texture*> painted;
+    const uint8_t green[4] = {0, 255, 0, 255};
+    layer->setOverlayPainter([&](mtl::Texture& texture) {
+        painted.push_back(&texture);
+        texture.replaceRegion(mtl::RegionMake2D(6, 4, 1, 1), 0, green, 4);
+    });
+    auto drawable = layer->nextDrawable();
+    frame(drawable, 1)->commit();
+    device->waitIdle();
+    ASSERT_EQ(painted.size(), 1u);
+    EXPECT_EQ(painted[0], drawable->texture().get());
+    const Image image = readPixels(*drawable->texture());
+    EXPECT_EQ(image.at(6, 4), kGreenBGRA) << "painted after the frame's own pass";
+    EXPECT_EQ(image.at(5, 4), kRedBGRA);
+}
+
 TEST_F(LayerTest, CaptureReadsTheFrameBackOnTheCompletionThread) {
     // The capture path: after the frame completes, a handler copies the
     // drawable into a new shared texture and reads it once that copy completes.

@@ -30,6 +30,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(enterStage(1));
         layer = stage->getLayerEntities();
         ASSERT_NE(layer, nullptr);
+        // The hero would cut the first grunts down at his rally point, short
+        // of the tower: the tower meets the wave alone.
+        if (GVUnit* hero = layer->getHero()) {
+            hero->removeFromGame();
+            layer->setHero(nullptr);
+        }
         for (GVTower* tower : layer->getTowers()) {
             if (tower->getName() == "quake_tower") quake = tower;
         }

@@ -62,8 +62,8 @@ protected:
     GVTower* quake = nullptr;
 };
 
-// Every blow hits each grunt inside the tower's ellipse once and alike,
-// and cracks the road.
+// Every blow hits each grunt inside the tower's ellipse once and alike, for
+// its level's damage, and cracks the road.
 TEST_F(SampleStageQuake, EachBlowHitsEveryGruntInRangeAlikeAndLeavesCraters) {
     GVSkill* blow = quake->getSkill("quake");
     ASSERT_NE(blow, nullptr);
@@ -103,6 +103,9 @@ TEST_F(SampleStageQuake, EachBlowHitsEveryGruntInRangeAlikeAndLeavesCraters) {
             EXPECT_GE(blows.size() + 1, inside.size()) << "cast " << casts;
             EXPECT_LE(blows.size(), inside.size() + 1) << "cast " << casts;
             for (int amount : blows) EXPECT_EQ(amount, blows.front()) << "cast " << casts;
+            // The tower's first level hits for the first entry of its
+            // per-level damage, 6 of a grunt's 40.
+            EXPECT_EQ(blows.front(), 6) << "cast " << casts;
             const int craters = countObjects(decals, "quake_crater");
             EXPECT_GT(craters, cratersBefore) << "cast " << casts;
             cratersBefore = craters;
