@@ -29,6 +29,7 @@
 #include "game/powers/GVPowerController.h"
 #include "game/skills/GVSkill.h"
 #include "game/towers/GVTower.h"
+#include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
 #include "game/uikit/focus/GVFocus.h"
 #include "game/uikit/focus/GVFocusController.h"
@@ -560,3 +561,54 @@ TEST_F(CardClickTest, ACardSelectedWithTheKeysIsPlayedByAClickOnTheMap) {
             << card->getPowerId() << " was not played where the map was clicked";
     }
 }
+
+namespace {
+
+// Taps on a unit card select the units it brought one after the other; a
+// squad's soldiers sit in its own list, not among its attached units, so
+// the step back over them visits them in reverse.
+TEST_F(SampleStageCardsTest, TapsOnAUnitCardCycleThroughItsUnitsOnTheMap) {
+    GVPowerCard* card = hand->findCard("card_unit_soldier");
+    ASSERT_NE(card, nullptr);
+    GVLayerEntities* entities = stage->getLayerEntities();
+    EXPECT_EQ(card->findUnitIfAny(), nullptr) << "no soldier on the map yet";
+
+    struct Case {
+        const char* name;
+        bool squad;
+        int order[4];
+    };
+    const Case cases[] = {
+        {"free soldiers", false, {0, 1, 2, 0}},
+        // The card's cycle goes on from the first of the last taps.
+        {"soldiers of one squad", true, {2, 1, 0, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVSquad* squad = c.squad ? GVSquad::create({}, Vec2(300.0f, 300.0f)) : nullptr;
+        if (squad != nullptr) entities->addChild(squad);
+        std::vector<GVUnit*> soldiers;
+        for (int i = 0; i < 3; ++i) {
+            GVUnit* soldier = entities->spawnFreeUnit("soldier", 1, false, 0, "", 1,
+                                                      300.0f + 30.0f * i, 300.0f);
+            ASSERT_NE(soldier, nullptr);
+            if (squad != nullptr) squad->addUnit(soldier);
+            soldiers.push_back(soldier);
+        }
+        // In the entities layer's order, which is not the order they came in.
+        std::vector<GVUnit*> listed;
+        for (GVUnit* unit : entities->getUnitsOfArmy(1)) {
+            if (std::find(soldiers.begin(), soldiers.end(), unit) != soldiers.end()) listed.push_back(unit);
+        }
+        ASSERT_EQ(listed.size(), 3u);
+        for (int expected : c.order) {
+            EXPECT_EQ(card->findUnitIfAny(), listed[size_t(expected)]);
+        }
+        // They leave the map; the next case starts its cycle afresh.
+        for (GVUnit* soldier : soldiers) soldier->remove(false);
+        frames(2);
+        ASSERT_EQ(card->findUnitIfAny(), nullptr);
+    }
+}
+
+}  // namespace
