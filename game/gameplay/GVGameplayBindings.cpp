@@ -797,9 +797,12 @@ void GVGameplayScene::showOptionsIfIdle() {
     }
     setOptionsMenu(menu);
     playing = false;
-    // The lessons' timed steps and the cards' cooldowns wait with the stage
-    // while the menu is open.
-    if (tutorial) GameTutorial::getInstance()->pauseTutorial();
+    // The lessons' timed steps, the cards' cooldowns and whatever moves in
+    // the world wait with the stage while the menu is open. A lesson that
+    // holds the stage already keeps the world as it is.
+    const bool lessonHolds = tutorial && GameTutorial::getInstance()->pauseTutorial();
+    worldHeldByMenu_ = !lessonHolds && worldContainer != nullptr;
+    if (worldHeldByMenu_) GVUtils::pauseRecursive(worldContainer);
     if (layerGUI) layerGUI->pauseCards();
     clampNextFrame_ = true;
     if (panZoomLayer) {
@@ -824,6 +827,7 @@ void GVGameplayScene::onOptionsMenuClosed() {
     if (!views.empty() && views.back() == menu) controller->popViewAndRefocus(true);
     if (!gameOver) {
         playing = true;
+        if (worldHeldByMenu_) GVUtils::resumeRecursive(worldContainer);
         if (panZoomLayer) panZoomLayer->unlock();
         if (layerGUI) layerGUI->resumeCards();
         if (tutorial) GameTutorial::getInstance()->resumeTutorial();

@@ -728,6 +728,8 @@ private:
     // Set while play is stopped and by a return from the background: the
     // next playing frame feeds at most `MAX_FRAME_AFTER_PAUSE`.
     bool clampNextFrame_ = false;
+    // The pause menu paused the world container and resumes it as it closes.
+    bool worldHeldByMenu_ = false;
     std::optional<float> enemyDamageMultiplier_;
     std::optional<float> alliesSpeedMultiplier_;
     std::optional<float> towerRangeMultiplier_;

@@ -37,6 +37,8 @@ using engine::vectorOf;
 
 namespace {
 
+constexpr int kSquadSpreadAngle = 120;
+
 bool has(const ValueMap& map, const char* key) {
     return valueAt(map, key).getType() != Value::Type::NONE;
 }
@@ -159,7 +161,9 @@ void GVPower::castSquad(Vec2 point) {
         return;
     }
     entities->addChild(squad);
-    squad->distributeUnits(point, 0, Vec2::ZERO, false, false, true);
+    // Each soldier on a place of its own around the point, as every squad
+    // spreads its soldiers.
+    squad->distributeUnits(point, kSquadSpreadAngle, Vec2::ZERO, false, false, true);
 }
 
 void GVPower::castObjects(Vec2 point) {

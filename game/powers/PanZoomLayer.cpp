@@ -164,6 +164,14 @@ void PanZoomLayer::lock() {
     releaseTouches();
 }
 
+void PanZoomLayer::forgetTouchWithId(int id) {
+    auto held = std::find_if(heldTouches_.begin(), heldTouches_.end(),
+                             [id](const engine::Touch* touch) { return touch->getID() == id; });
+    if (held == heldTouches_.end()) return;
+    (*held)->release();
+    heldTouches_.erase(held);
+}
+
 void PanZoomLayer::releaseTouches() {
     for (engine::Touch* touch : heldTouches_) touch->release();
     heldTouches_.clear();
@@ -228,6 +236,9 @@ void PanZoomLayer::onTouchesBegan(const std::vector<engine::Touch*>& touches, en
         if (std::find(heldTouches_.begin(), heldTouches_.end(), touch) != heldTouches_.end()) {
             continue;
         }
+        // A tap that the map played ends there, unseen here: a finger that
+        // comes down under the same id has lifted since and is let go.
+        forgetTouchWithId(touch->getID());
         touch->retain();
         heldTouches_.push_back(touch);
     }

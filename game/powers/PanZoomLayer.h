@@ -100,6 +100,7 @@ private:
     // [low.x, high.x], y in [low.y, high.y].
     void positionRange(engine::Vec2& low, engine::Vec2& high) const;
     void suppressMapTapAfterLongGesture() const;
+    void forgetTouchWithId(int id);
 
     std::vector<engine::Touch*> heldTouches_;
     engine::Vec2 dragSum_;

@@ -44,13 +44,28 @@ GVTower::UnlockResult GVTower::applySkillLevel(const std::string& key, int level
                     id.c_str(), level, key.c_str());
         return UnlockResult::NoSuchSkill;
     }
+    const auto recorded = skillLevels.find(key);
+    const Value recordedLevel = recorded != skillLevels.end() ? recorded->second : Value();
     skillLevels[key] = level;
-    if (level >= 2) {
-        GVSkill* previous = getSkill(CardManager::getUpgradedName(key, level - 1));
-        if (previous != nullptr && previous->isUnlockApplied()) previous->removeUnlock();
-    }
+    GVSkill* previous =
+        level >= 2 ? getSkill(CardManager::getUpgradedName(key, level - 1)) : nullptr;
+    const bool previousRemoved = previous != nullptr && previous->isUnlockApplied();
+    if (previousRemoved) previous->removeUnlock();
     if (variant->isUnlockApplied()) return UnlockResult::AlreadyApplied;
     variant->applyUnlock();
+    if (!variant->isUnlockApplied()) {
+        // A skill with nothing to switch on would be paid for and change
+        // nothing: the tower stays as it was.
+        engine::log("Tower \"%s\": skill \"%s\" has no unlock; level %d of \"%s\" is not taken",
+                    getName().c_str(), id.c_str(), level, key.c_str());
+        if (previousRemoved) previous->applyUnlock();
+        if (recordedLevel.getType() == Value::Type::NONE) {
+            skillLevels.erase(key);
+        } else {
+            skillLevels[key] = recordedLevel;
+        }
+        return UnlockResult::NoSuchSkill;
+    }
     if (level < maxLevel) refreshCardUnlock(id, level);
     return UnlockResult::Applied;
 }

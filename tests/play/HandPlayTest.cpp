@@ -3,10 +3,12 @@
 // once the first wave fights, and the tower row raised again when the next
 // build phase comes. There the keyboard plays a card: Tab brings the focus
 // onto the hand, Return selects the focused archer's card and a click on
-// the grass builds its tower.
+// the grass builds its tower; in the next fight the same keys take the
+// reinforcement's card and a click sends its soldiers.
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "PlayThrough.h"
@@ -23,6 +25,10 @@ bool soldierCard(const unsigned char* p) {
     const bool green = std::abs(p[0] - 61) <= 6 && std::abs(p[1] - 168) <= 10 && std::abs(p[2] - 77) <= 6;
     const bool grey = std::abs(p[0] - p[1]) < 8 && std::abs(p[1] - p[2]) < 8 && p[0] > 50;
     return green || grey;
+}
+// A card's field once it is playable, not grey.
+bool coloured(const unsigned char* p) {
+    return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 40;
 }
 bool heroGold(const unsigned char* p) { return p[0] > 170 && p[1] > 130 && p[1] < 190 && p[2] < 80; }
 bool healthGreen(const unsigned char* p) {
@@ -47,6 +53,12 @@ protected:
     double changedAround(const Shot& before, double x, double y, double half) {
         return shot().changed(before, (x - half) / 1068, (y - half) / designHeight(),
                               (x + half) / 1068, (y + half) / designHeight());
+    }
+    // The oil counter's white digits, right of the gold in the counters'
+    // box at the top left.
+    bool oilChanged(const Shot& before) {
+        return shot().changed(before, 184.0 / 1068, 31.0 / designHeight(), 214.0 / 1068,
+                              44.0 / designHeight()) > 0.02;
     }
     bool tacticRowUp() { return stripShare(338, bottom(101), 52, 4, soldierCard) > 0.6; }
 };
@@ -87,6 +99,26 @@ TEST_F(HandPlayTest, TheHandShowsTheHeroAndSwapsItsRowsWithThePhases) {
     EXPECT_TRUE(waitFor(5, [&] { return stripShare(466, bottom(101), 52, 4, towerBlue) < 0.3; }))
         << "the played card is not on cooldown";
     keep(shot(), "keyboard-built");
+
+    // The next fight: Tab lights the soldier's card, the first tactic; a
+    // step right the guards' (20 oil, what the stage starts with). Return
+    // takes it once it has come off its first cooldown, and a click on the
+    // grass sends the guards there.
+    ASSERT_TRUE(waitFor(420, [&] { return tacticRowUp(); })) << "the tactic row does not rise again";
+    ASSERT_TRUE(waitFor(60, [&] { return stripShare(423, bottom(101), 52, 4, coloured) > 0.6; }))
+        << "the guards' card stays grey";
+    const Shot aimed = shot();
+    key(XK_Tab);
+    key(XK_Right);
+    key(XK_Return);
+    ASSERT_TRUE(waitFor(5, [&] { return changedAround(aimed, 449, bottom(60), 40) > 0.05; }))
+        << "Return does not take the guards' card";
+    const double sx = 640, sy = 300;
+    const Shot beforeSoldiers = shot();
+    clickDesign(sx, sy);
+    EXPECT_TRUE(waitFor(10, [&] { return oilChanged(beforeSoldiers); }))
+        << "the click did not play the selected card: no oil paid";
+    keep(shot(), "keyboard-guards");
 }
 
 }  // namespace

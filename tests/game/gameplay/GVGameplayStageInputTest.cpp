@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GameplayTestSupport.h"
+#include "engine/2d/ActionNodeProperty.h"
 #include "engine/base/EventKeyboard.h"
 #include "engine/platform/GLView.h"
 #include "game/hud/GVGamePause.h"
@@ -86,6 +87,31 @@ TEST_F(StageInputTest, KeysPauseMoveTheCursorAndCallTheNextWave) {
     tap(Key::KEY_W);
     EXPECT_EQ(stage->getLayerEntities()->getCurrentWaveNumber(), wave + 1);
     EXPECT_FALSE(stage->areWaveFlagsShown());
+}
+
+// Under the pause menu the stage holds still: what moves in the world
+// (flights, timers, animations) and the income wait for the menu to close.
+TEST_F(StageInputTest, ThePauseMenuHoldsTheWorldUntilItCloses) {
+    engine::Node* world = stage->getWorldContainer();
+    ASSERT_NE(world, nullptr);
+    auto* flier = engine::Node::create();
+    world->addChild(flier);
+    flier->runAction(engine::MoveBy::create(2.0f, engine::Vec2(200.0f, 0.0f)));
+    frames(6);
+    tap(Key::KEY_ESCAPE);
+    ASSERT_NE(stage->getOptionsMenu(), nullptr);
+    const engine::Vec2 paused = flier->getPosition();
+    const int gold = stage->getGold();
+    const int oil = stage->getOil();
+    frames(180);
+    EXPECT_EQ(flier->getPosition(), paused) << "an action in the world ran under the menu";
+    EXPECT_EQ(stage->getGold(), gold);
+    EXPECT_EQ(stage->getOil(), oil);
+    tap(Key::KEY_ESCAPE);
+    ASSERT_EQ(stage->getOptionsMenu(), nullptr);
+    frames(6);
+    EXPECT_GT(flier->getPositionX(), paused.x) << "the world stays held after the menu closed";
+    flier->removeFromParent();
 }
 
 TEST_F(StageInputTest, AControllerPausesResumesAndCallsTheNextWave) {

@@ -165,6 +165,14 @@ TEST_F(CardCastTest, ASquadCardLeavesItsSoldiersOnTheMap) {
     EXPECT_EQ(squad->getUnits().size(), 3u);
     EXPECT_EQ(squad->getCardKey(), "squad_card");
     for (GVUnit* soldier : soldiers) EXPECT_EQ(soldier->getArmyType(), 1);
+    // Around the point, each on a place of its own rather than stacked
+    // into what looks like one soldier.
+    for (size_t i = 0; i < soldiers.size(); ++i) {
+        EXPECT_LT(soldiers[i]->getPosition().distance(point), 30.0f);
+        for (size_t j = i + 1; j < soldiers.size(); ++j) {
+            EXPECT_GT(soldiers[i]->getPosition().distance(soldiers[j]->getPosition()), 20.0f);
+        }
+    }
 }
 
 TEST_F(CardCastTest, AHeroUltimateNeedsAHeroThatCanAndIsPaidOnlyThen) {

@@ -228,6 +228,23 @@ TEST_F(PanZoomLayerTest, LockingReleasesEveryFingerAndIgnoresTheirLaterEvents) {
     EXPECT_EQ(layer->getHeldTouchCount(), 1u);
 }
 
+// A tap that plays a card ends at the map, which keeps the release to
+// itself: the finger coming down again under that id is a new one alone.
+TEST_F(PanZoomLayerTest, AFingerWhoseReleaseWentElsewhereIsLetGoWhenItsIdComesDownAgain) {
+    engine::Touch* tap = down(500, 300);
+    const int held = tap->getReferenceCount();
+    auto* again = new engine::Touch();
+    again->setTouchInfo(tap->getID(), 100, 300);
+    fingers.push_back(again);
+    layer->onTouchesBegan({again}, nullptr);
+    EXPECT_EQ(layer->getHeldTouchCount(), 1u);
+    EXPECT_EQ(tap->getReferenceCount(), held - 1);
+    // One finger pans; the old one would have made it a pinch.
+    move(again, 129, 300);
+    move(again, 131, 300);
+    expectAt(Vec2(536, 300));
+}
+
 TEST_F(PanZoomLayerTest, CursorMappingsInvertEachOtherAndSweepTheCameraRange) {
     EXPECT_NEAR(layer->getPositionForCursor(Vec2(0, 0)).x, 756.0f, 1e-3f);
     EXPECT_NEAR(layer->getPositionForCursor(Vec2(1068, 600)).x, 312.0f, 1e-3f);

@@ -54,4 +54,31 @@ TEST_F(SampleStageCameraTest, ALongDragPansTheMapAndIsNoTapOnIt) {
     EXPECT_EQ(camera->getHeldTouchCount(), 0u);
 }
 
+// The ring menu's pan and the lessons move the camera over a time: it is
+// on its way halfway through and there at the end; a time of 0 is at once.
+TEST_F(SampleStageCameraTest, MovingTheCameraTakesItsDuration) {
+    PanZoomLayer* camera = stage->getPanZoomLayer();
+    ASSERT_NE(camera, nullptr);
+    struct Case {
+        float duration;
+        bool arrivedAtOnce;
+    };
+    for (const Case c : {Case{0.0f, true}, Case{0.75f, false}}) {
+        SCOPED_TRACE(c.duration);
+        const Vec2 start = camera->getPosition();
+        const Vec2 target = start + Vec2(-120.0f, 0.0f);
+        stage->moveCamera(target.x, target.y, c.duration);
+        frames(1);
+        EXPECT_EQ(camera->getPosition().distance(target) < 1.0f, c.arrivedAtOnce);
+        if (!c.arrivedAtOnce) {
+            EXPECT_LT(camera->getPosition().distance(start), 60.0f) << "the first frame jumps";
+            frames(20);
+            EXPECT_GT(camera->getPosition().distance(start), 1.0f);
+            EXPECT_GT(camera->getPosition().distance(target), 1.0f);
+        }
+        frames(45);
+        EXPECT_LT(camera->getPosition().distance(target), 1.0f);
+    }
+}
+
 }  // namespace

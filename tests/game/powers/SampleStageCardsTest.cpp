@@ -8,12 +8,15 @@
 
 #include "GameplayTestSupport.h"
 #include "engine/2d/ActionEase.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/platform/FileUtils.h"
 #include "game/meta/CardManager.h"
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionProgressTimer.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventKeyboard.h"
+#include "engine/base/EventMouse.h"
+#include "engine/base/EventTouch.h"
 #include "engine/base/Touch.h"
 #include "game/bullets/GVGameplayActions.h"
 #include "game/gameplay/GVGameplayScene.h"
@@ -26,6 +29,7 @@
 #include "game/powers/GVPowerController.h"
 #include "game/skills/GVSkill.h"
 #include "game/towers/GVTower.h"
+#include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
 #include "game/uikit/focus/GVFocus.h"
 #include "game/uikit/focus/GVFocusController.h"
@@ -194,6 +198,8 @@ TEST_F(SampleStageCardsTest, ACardSkillBoughtToLevelThreeIsOfferedInTheStageUpTo
 }
 
 TEST_F(SampleStageCardsTest, AReinforcementDroppedOnTheRoadLeavesSoldiersThatHoldGrunts) {
+    // The soldiers' pictures, which the program loads with the stage.
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sprites/testland-units.plist");
     stage->launchNextWave();
     hand->startFightPhase();
     frames(90);
@@ -219,12 +225,19 @@ TEST_F(SampleStageCardsTest, AReinforcementDroppedOnTheRoadLeavesSoldiersThatHol
         soldiers.push_back(unit);
     }
     EXPECT_EQ(soldiers.size(), 3u) << "two drawn soldiers and the fixed one";
-    // The object is gone; its soldiers stay on the road, squad and all.
+    // The object is gone; its soldiers stay on the road, squad and all, as
+    // tall on the map as their pictures (44 points), like the grunts.
     frames(60);
+    engine::Node* map = stage->getStageLayer("background");
+    const float mapUnit =
+        map->convertToWorldSpace(Vec2::ZERO).distance(map->convertToWorldSpace(Vec2(0.0f, 1.0f)));
     for (GVUnit* soldier : soldiers) {
         EXPECT_FALSE(soldier->isDead());
         EXPECT_NE(soldier->getSquad(), nullptr);
         EXPECT_LT(soldier->getPosition().distance(mapOfWorld(road)), 150.0f);
+        const Vec2 feet = soldier->convertToWorldSpace(Vec2::ZERO);
+        const Vec2 head = soldier->convertToWorldSpace(Vec2(0.0f, soldier->getContentSize().height));
+        EXPECT_NEAR(feet.distance(head) / mapUnit, 44.0f, 6.0f) << soldier->getName();
     }
     // The first grunt reaches them about half a minute later and is held.
     GVUnit* held = nullptr;
@@ -462,3 +475,140 @@ TEST_F(CardFocusTest, TheLessonWaitingForItsCardAsksForTheClickWhenTheCardIsFocu
     lessons->reset();
     stage->setTutorial(false);
 }
+
+// A mouse click as the window sends it: the pointer moves there, then the
+// left button goes down and up, each half a finger first and a mouse
+// button after.
+class CardClickTest : public CardFocusTest {
+protected:
+    void mouse(engine::EventMouse::MouseEventType type, const Vec2& world) {
+        engine::EventMouse event(type);
+        event.setCursorPosition(world.x, world.y);
+        director->getEventDispatcher()->dispatchEvent(&event);
+    }
+    void finger(engine::Touch* touch, engine::EventTouch::EventCode code) {
+        engine::EventTouch event;
+        event.setEventCode(code);
+        event.setTouches({touch});
+        director->getEventDispatcher()->dispatchEvent(&event);
+    }
+    void click(const Vec2& world) {
+        using Mouse = engine::EventMouse::MouseEventType;
+        // One finger from press to release, as the window keeps it; the
+        // listeners may hold it beyond.
+        auto* touch = new engine::Touch();
+        const Vec2 view = director->convertToUI(world);
+        touch->setTouchInfo(0, view.x, view.y);
+        mouse(Mouse::MOUSE_MOVE, world);
+        frames(1);
+        finger(touch, engine::EventTouch::EventCode::BEGAN);
+        mouse(Mouse::MOUSE_DOWN, world);
+        frames(1);
+        finger(touch, engine::EventTouch::EventCode::ENDED);
+        mouse(Mouse::MOUSE_UP, world);
+        touch->release();
+        frames(1);
+    }
+};
+
+TEST_F(CardClickTest, ACardSelectedWithTheKeysIsPlayedByAClickOnTheMap) {
+    const Vec2 road = [&] {
+        for (float x = 600.0f; x < 780.0f; x += 5.0f) {
+            const Vec2 p = mapOfWorld(Vec2(x, 560.0f));
+            if (stage->getLayerEntities()->isPointOnPath(p.x, p.y)) return Vec2(x + 20.0f, 560.0f);
+        }
+        return Vec2::ZERO;
+    }();
+    ASSERT_NE(road, Vec2::ZERO);
+    const Vec2 spot = buildSpotNear(mapOfWorld(Vec2(400.0f, 380.0f)));
+    ASSERT_NE(spot, Vec2::ZERO);
+
+    // The build phase: Tab, Right and Return take the barracks' card; the
+    // fight: Tab, Right three times and Return the fourth tactic.
+    struct Case {
+        const char* name;
+        bool fight;
+        int rights;
+        Vec2 at;
+    };
+    const Case cases[] = {
+        {"tower card", false, 1, worldOfMap(spot)},
+        {"tactic card", true, 3, road},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fight) {
+            stage->launchNextWave();
+            frames(90);
+            stage->addOil(500);
+            for (GVPowerCard* card : hand->getCardsOfKind(0)) card->endCooldown();
+        }
+        stage->addGold(500, false);
+        stage->cSetGuiState("idle");
+        frames(2);
+        key(Key::KEY_TAB);
+        for (int i = 0; i < c.rights; ++i) key(Key::KEY_ARROW_RIGHT);
+        auto* card = dynamic_cast<GVPowerCard*>(GVFocus::getFocused());
+        ASSERT_NE(card, nullptr);
+        key(Key::KEY_RETURN);
+        ASSERT_TRUE(card->isSelected()) << card->getPowerId();
+        ASSERT_EQ(GVGameplayActions::getInstance()->getType(), GVGameplayActions::Power);
+        const int gold = stage->getGold();
+        const int oil = stage->getOil();
+        click(c.at);
+        EXPECT_EQ(GVGameplayActions::getInstance()->getType(), GVGameplayActions::None);
+        EXPECT_TRUE(stage->getGold() < gold || stage->getOil() < oil)
+            << card->getPowerId() << " was not played where the map was clicked";
+    }
+}
+
+namespace {
+
+// Taps on a unit card select the units it brought one after the other; a
+// squad's soldiers sit in its own list, not among its attached units, so
+// the step back over them visits them in reverse.
+TEST_F(SampleStageCardsTest, TapsOnAUnitCardCycleThroughItsUnitsOnTheMap) {
+    GVPowerCard* card = hand->findCard("card_unit_soldier");
+    ASSERT_NE(card, nullptr);
+    GVLayerEntities* entities = stage->getLayerEntities();
+    EXPECT_EQ(card->findUnitIfAny(), nullptr) << "no soldier on the map yet";
+
+    struct Case {
+        const char* name;
+        bool squad;
+        int order[4];
+    };
+    const Case cases[] = {
+        {"free soldiers", false, {0, 1, 2, 0}},
+        // The card's cycle goes on from the first of the last taps.
+        {"soldiers of one squad", true, {2, 1, 0, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVSquad* squad = c.squad ? GVSquad::create({}, Vec2(300.0f, 300.0f)) : nullptr;
+        if (squad != nullptr) entities->addChild(squad);
+        std::vector<GVUnit*> soldiers;
+        for (int i = 0; i < 3; ++i) {
+            GVUnit* soldier = entities->spawnFreeUnit("soldier", 1, false, 0, "", 1,
+                                                      300.0f + 30.0f * i, 300.0f);
+            ASSERT_NE(soldier, nullptr);
+            if (squad != nullptr) squad->addUnit(soldier);
+            soldiers.push_back(soldier);
+        }
+        // In the entities layer's order, which is not the order they came in.
+        std::vector<GVUnit*> listed;
+        for (GVUnit* unit : entities->getUnitsOfArmy(1)) {
+            if (std::find(soldiers.begin(), soldiers.end(), unit) != soldiers.end()) listed.push_back(unit);
+        }
+        ASSERT_EQ(listed.size(), 3u);
+        for (int expected : c.order) {
+            EXPECT_EQ(card->findUnitIfAny(), listed[size_t(expected)]);
+        }
+        // They leave the map; the next case starts its cycle afresh.
+        for (GVUnit* soldier : soldiers) soldier->remove(false);
+        frames(2);
+        ASSERT_EQ(card->findUnitIfAny(), nullptr);
+    }
+}
+
+}  // namespace

@@ -67,6 +67,25 @@ TEST_F(TowerMenuTest, OnlyAnAppliedUnlockIsPaid) {
     director->getEventDispatcher()->removeEventListener(listener);
 }
 
+// A tier whose skill has no unlock to switch on (a plain skill) would be
+// paid for and change nothing: it is refused and the bought tier stays.
+TEST_F(TowerMenuTest, ATierWithoutAnUnlockIsNeitherTakenNorPaid) {
+    GVTower* tower = build("gun_tower",
+                           ValueMap{{"skills", Value(ValueVector{
+                                                   unlockSkill("k"),
+                                                   Value(ValueMap{{"key", Value("dummy")},
+                                                                  {"id", Value("k_upgraded")}})})}});
+    ASSERT_NE(tower, nullptr);
+    scene->addOil(100);
+    ASSERT_TRUE(tower->buySkillLevel("k", 1, 3, 30));
+    EXPECT_FALSE(tower->buySkillLevel("k", 2, 3, 30));
+    EXPECT_FALSE(tower->buySkillLevel("k", 2, 3, 30)) << "not taken the second time either";
+    EXPECT_EQ(scene->getOil(), 70);
+    EXPECT_EQ(tower->getOilSpent(), 30);
+    EXPECT_TRUE(unlockOf(tower, "k")->applied) << "the first tier stays on";
+    EXPECT_EQ(tower->getSkillLevels().at("k").asInt(), 1);
+}
+
 TEST_F(TowerMenuTest, CardUnlocksDescribeTheNextPurchase) {
     CardManager* cards = CardManager::getInstance();
     cards->setSettings(ValueMap{
