@@ -64,9 +64,7 @@ protected:
 };
 
 TEST_F(HandPlayTest, TheHandShowsTheHeroAndSwapsItsRowsWithThePhases) {
-    // The first wave is watched until it has passed: the game's clock runs
-    // three times as fast, as nothing here is timed against it.
-    ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "1", "--seed", "7", "--speed", "3"}));
+    ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "1", "--seed", "7"}));
     ASSERT_TRUE(waitFor(90, [&] { return stripShare(34, bottom(101), 52, 4, heroGold) > 0.6; }))
         << "no hero card at the bottom left";
     EXPECT_GT(stripShare(30, bottom(19), 50, 2, healthGreen), 0.6) << "the hero card has no health bar";
