@@ -4172,6 +4172,9 @@ _stage_common["textures"]["tutorial.plist"] = {"pixelFormat": "RGBA8888"}
 _stage_common["textures"]["end-stage.plist"] = {"pixelFormat": "RGBA8888"}
 _stage_common["animations"].update({"tutorial_circle_animations.plist": True,
                                     "tutorial_circle_green_animations.plist": True})
+# The sample world's stages are made of the wasteland's art, and load it
+# as one of its own stages does.
+ASSET_LISTS["gameScene.common.assets.plist"]["common_testland"] = _stage_common
 # The tower-skill lesson runs on any stage: its tooltip box (the end
 # screen's) and its pointing hand (the touch props' sheet) load with every
 # stage.
