@@ -217,10 +217,14 @@ TEST_F(StageScreenshotTest, ShowsEnemiesWalkingTheRoad) {
         }
         return false;
     };
+    // The playfield only: the HUD's heart, badges and cards have reds of
+    // their own, and so may a prop beside the road.
+    const int top = picture.height * 11 / 100, bottom = picture.height * 82 / 100;
+    const int right = picture.width * 91 / 100;
     int enemies = 0;
     int onRoad = 0;
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 0; x < right; ++x) {
             if (!isEnemy(picture.at(x, y))) continue;
             ++enemies;
             if (roadNear(x, y)) ++onRoad;
