@@ -53,7 +53,7 @@ std::optional<Record> readStored(const std::string& path, Error& error) {
     std::ostringstream text;
     text << in.rdbuf();
     auto record = recordFromJson(text.str());
-    if (!record) error = {ErrorCode::ServiceUnavailable, "stored record is damaged: " + path};
+    if (!record) error = {ErrorCode::RecordDamaged, "stored record is damaged: " + path, text.str()};
     return record;
 }
 

@@ -154,7 +154,14 @@ void pullFlow(ck::Database* database, std::shared_ptr<KRequest> request, const s
         database->fetchRecord(name, [request, name](std::optional<ck::Record> record, ck::Error error) {
             const char* fetchSignature = "void ckw_create_request_pull_files_block_invoke_2(void)";
             KCloudKit* kit = KCloudKit::shared();
-            if (error) {
+            if (error.code == ck::ErrorCode::RecordDamaged) {
+                // The store answered: this slot's copy is damaged, which the
+                // save game judges from its bytes and keeps before anything
+                // replaces them. No change tag goes with them, so no push
+                // takes them for a copy it has seen.
+                platformLog(fetchSignature, "pulled file %s is damaged", name.c_str());
+                kit->cacheFile(name, error.storedBytes, std::nullopt, std::nullopt);
+            } else if (error) {
                 kit->uncacheFile(name);
                 if (error.code == ck::ErrorCode::UnknownItem) {
                     platformLog(fetchSignature, "pulled file not found %s", name.c_str());
