@@ -262,6 +262,54 @@ TEST_F(CloudSaveTest, PullTakesADamagedRecordAsTheSlotsDamagedCopy) {
     }
 }
 
+// A push over a damaged record: only once the damaged bytes are the copy this
+// device has (so the save game has judged them and kept them), or when told
+// to overwrite; a good record written meanwhile is never replaced.
+TEST_F(CloudSaveTest, PushReplacesADamagedRecordOnlyOnceItsBytesWereSeen) {
+    const std::string cut = R"({"recordName":"slot_1","recordType":"slot","fie)";
+    const struct {
+        const char* name;
+        bool seen;
+        const char* etag;
+        bool writeBetween;
+        int state;
+        std::string stored;  // the record file's bytes afterwards; empty: a record holding "ours"
+    } cases[] = {
+        {"not seen", false, "", false, 9399, cut},
+        {"seen", true, "", false, 0, ""},
+        {"not seen, overwrite", false, "overwrite", false, 0, ""},
+        {"seen, good record written meanwhile", true, "", true, 9399, "between"},
+    };
+    ServiceCloudSave* cloud = start();
+    Device tablet(database().directory());
+    const std::string path = database().directory() + "/slot_1.json";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << cut;
+        cloud->forgetCachedSlot(1);
+        if (c.seen) ASSERT_EQ(finish(cloud->cacheSlots(keepState())), 0);
+        bool wrote = false;
+        database().setBeforeStoreHook([&](const std::string& op, const std::string&) {
+            if (op != "save" || !c.writeBetween || wrote) return;
+            wrote = true;
+            tablet.write("slot_1", "between");
+        });
+        EXPECT_EQ(finish(cloud->pushFile("slot_1", "ours", c.etag, keepState())), c.state);
+        database().setBeforeStoreHook(nullptr);
+
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes(std::istreambuf_iterator<char>(in), {});
+        const auto stored = tablet.read("slot_1");
+        if (c.stored == cut) {
+            EXPECT_EQ(bytes, cut);
+            EXPECT_EQ(cloud->getCachedSlotText(1), cut) << "a refusal brings the damaged copy to be judged";
+        } else {
+            ASSERT_TRUE(stored);
+            EXPECT_EQ(*stored->stringField("data"), c.stored.empty() ? "ours" : c.stored);
+        }
+    }
+}
+
 TEST_F(CloudSaveTest, AnotherDevicesWriteUncachesTheSlot) {
     ServiceCloudSave* cloud = start();
     Device tablet(database().directory());

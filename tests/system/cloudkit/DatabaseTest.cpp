@@ -139,8 +139,16 @@ TEST(CloudDatabase, DamagedRecordAnswersWithItsBytesAndIsReplacedOnlyOnPurpose) 
     EXPECT_EQ(refused.error.code, ck::ErrorCode::RecordDamaged);
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), cut);
-    ASSERT_FALSE(save(db, slotRecord("mine"), ck::Database::SavePolicy::AllKeys).error);
-    EXPECT_EQ(*fetch(db).record->stringField("data"), "mine");
+    for (const auto policy :
+         {ck::Database::SavePolicy::IfServerRecordUnchangedOrDamaged, ck::Database::SavePolicy::AllKeys}) {
+        dir.write("slot_1.json", cut);
+        ASSERT_FALSE(save(db, slotRecord("mine"), policy).error);
+        EXPECT_EQ(*fetch(db).record->stringField("data"), "mine");
+    }
+    // Over a readable record the tag still decides.
+    EXPECT_EQ(save(db, slotRecord("stale", "old-tag"), ck::Database::SavePolicy::IfServerRecordUnchangedOrDamaged)
+                  .error.code,
+              ck::ErrorCode::ServerRecordChanged);
 }
 
 TEST(CloudDatabase, CompletionsComeFromTheWorkerInOrder) {
