@@ -23,8 +23,8 @@ public:
     // The latest cloud copy seen of the slot; empty when none, or when its
     // text holds no dictionary.
     virtual engine::ValueMap getCachedSlot(int slot) = 0;
-    // The same copy's text as the record holds it, readable or not; empty
-    // when none.
+    // The same copy's text as the record holds it, readable or not (the
+    // stored bytes themselves when the record is damaged); empty when none.
     virtual std::string getCachedSlotText(int slot) = 0;
     virtual std::string getCachedSlotETag(int slot) = 0;
     // Seconds since 1970 of the cached copy's modification; 0 when none.

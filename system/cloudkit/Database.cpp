@@ -53,7 +53,7 @@ std::optional<Record> readStored(const std::string& path, Error& error) {
     std::ostringstream text;
     text << in.rdbuf();
     auto record = recordFromJson(text.str());
-    if (!record) error = {ErrorCode::ServiceUnavailable, "stored record is damaged: " + path};
+    if (!record) error = {ErrorCode::RecordDamaged, "stored record is damaged: " + path, text.str()};
     return record;
 }
 
@@ -227,9 +227,10 @@ void Database::saveRecord(Record record, SavePolicy policy, SaveCompletion compl
             std::lock_guard<std::mutex> lock(storeMutex());
             const std::string path = pathOf(record.recordName);
             std::optional<Record> stored = readStored(path, error);
-            if (error && policy == SavePolicy::AllKeys) error = {};  // replaced anyway
-            if (!error && policy == SavePolicy::IfServerRecordUnchanged && stored &&
-                stored->changeTag != record.changeTag) {
+            if (error.code == ErrorCode::RecordDamaged && policy != SavePolicy::IfServerRecordUnchanged) {
+                error = {};  // replaced anyway
+            }
+            if (!error && policy != SavePolicy::AllKeys && stored && stored->changeTag != record.changeTag) {
                 error = {ErrorCode::ServerRecordChanged, "the stored record changed"};
                 answer = std::move(stored);
             }

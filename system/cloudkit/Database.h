@@ -39,6 +39,9 @@ public:
         // Refused with ServerRecordChanged (and the stored record) when the
         // stored record's change tag is not the one the saved record carries.
         IfServerRecordUnchanged,
+        // As above, except that a damaged stored record (RecordDamaged) is
+        // replaced: for a caller that has already kept its bytes.
+        IfServerRecordUnchangedOrDamaged,
         // Replaces whatever is stored.
         AllKeys,
     };

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace ck {
@@ -33,14 +34,24 @@ enum class ErrorCode : int {
     UnknownItem = 11,
     ServerRecordChanged = 14,
     NotAuthenticated = 9,
+    // This store's own, past CloudKit's numbers: the stored file of the
+    // record is no record (cut short, overwritten). It is that record's
+    // fault alone; its bytes come with the error.
+    RecordDamaged = 1000,
 };
 
 // The account's status as CloudKit numbers it; this store knows three.
 enum class AccountStatus : long { CouldNotDetermine = 0, Available = 1, NoAccount = 3 };
 
 struct Error {
+    Error() = default;
+    Error(ErrorCode code, std::string message, std::string storedBytes = {})
+        : code(code), message(std::move(message)), storedBytes(std::move(storedBytes)) {}
+
     ErrorCode code = ErrorCode::None;
     std::string message;
+    // With RecordDamaged, the stored file's bytes as they are.
+    std::string storedBytes;
 
     explicit operator bool() const { return code != ErrorCode::None; }
 };

@@ -94,9 +94,25 @@ void pushFlow(ck::Database* database, std::shared_ptr<KRequest> request, std::st
                                                                       ck::Error error) {
         const char* fetchSignature = "void ckw_create_request_push_file_block_invoke_2(void)";
         ck::Record record;
+        auto policy = ck::Database::SavePolicy::IfServerRecordUnchanged;
         if (error.code == ck::ErrorCode::UnknownItem) {
             record.recordName = name;
             record.recordType = kRecordType;
+        } else if (error.code == ck::ErrorCode::RecordDamaged) {
+            // Damaged bytes this device has not cached as the slot's copy
+            // have not been judged, nor kept, by the save game: they come
+            // back to it as a changed record instead of being replaced.
+            KCloudKit* kit = KCloudKit::shared();
+            const bool seen = kit->cachedFile(name) == error.storedBytes && kit->cachedFileETag(name).empty();
+            if (etag != kOverwrite && !seen) {
+                kit->cacheFile(name, error.storedBytes, std::nullopt, std::nullopt);
+                fail(fetchSignature, *request, kCloudErrorRecordChanged,
+                     "not saving " + name + ". the remote record is damaged and was not seen here");
+                return;
+            }
+            record.recordName = name;
+            record.recordType = kRecordType;
+            policy = ck::Database::SavePolicy::IfServerRecordUnchangedOrDamaged;
         } else if (error) {
             fail(fetchSignature, *request, kCloudErrorPush, "error pre-fetching to save " + name + ". " + describe(error));
             return;
@@ -111,7 +127,7 @@ void pushFlow(ck::Database* database, std::shared_ptr<KRequest> request, std::st
         }
         record.fields["data"] = data;
         database->saveRecord(
-            std::move(record), ck::Database::SavePolicy::IfServerRecordUnchanged,
+            std::move(record), policy,
             [request, name](std::optional<ck::Record> saved, ck::Error error) {
                 const char* saveSignature = "void ckw_create_request_push_file_block_invoke_3(void)";
                 if (error.code == ck::ErrorCode::ServerRecordChanged && saved) {
@@ -154,7 +170,14 @@ void pullFlow(ck::Database* database, std::shared_ptr<KRequest> request, const s
         database->fetchRecord(name, [request, name](std::optional<ck::Record> record, ck::Error error) {
             const char* fetchSignature = "void ckw_create_request_pull_files_block_invoke_2(void)";
             KCloudKit* kit = KCloudKit::shared();
-            if (error) {
+            if (error.code == ck::ErrorCode::RecordDamaged) {
+                // The store answered: this slot's copy is damaged, which the
+                // save game judges from its bytes and keeps before anything
+                // replaces them. No change tag goes with them, so no push
+                // takes them for a copy it has seen.
+                platformLog(fetchSignature, "pulled file %s is damaged", name.c_str());
+                kit->cacheFile(name, error.storedBytes, std::nullopt, std::nullopt);
+            } else if (error) {
                 kit->uncacheFile(name);
                 if (error.code == ck::ErrorCode::UnknownItem) {
                     platformLog(fetchSignature, "pulled file not found %s", name.c_str());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <set>
 #include <thread>
 
@@ -223,6 +224,90 @@ TEST_F(CloudSaveTest, PullCachesWhatExistsAndUncachesTheRest) {
     tablet.write("slot_2", "{deleted:true}");
     EXPECT_EQ(finish(cloud->cacheSlots(keepState())), 0);
     EXPECT_EQ(ckw_get_cached_file("slot_2"), "");
+}
+
+// A record the store cannot read is that slot's damaged copy, not a failed
+// pull: its bytes are cached as the slot's text, which no slot reads from,
+// and the other slots arrive. A fault of the service itself still fails it.
+TEST_F(CloudSaveTest, PullTakesADamagedRecordAsTheSlotsDamagedCopy) {
+    const std::string cut = R"({"recordName":"slot_1","recordType":"slot","fie)";
+    const struct {
+        const char* name;
+        bool damaged;
+        bool networkFails;
+        int state;
+        const char* slot1;
+    } cases[] = {
+        {"all good", false, false, 0, R"({"rev_id":"one"})"},
+        {"one damaged among good ones", true, false, 0, cut.c_str()},
+        {"a network failure", true, true, 9303, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServiceCloudSave* cloud = start();
+        Device tablet(database().directory());
+        tablet.write("slot_1", R"({"rev_id":"one"})");
+        tablet.write("slot_2", R"({"rev_id":"two"})");
+        if (c.damaged) std::ofstream(database().directory() + "/slot_1.json", std::ios::binary) << cut;
+        if (c.networkFails) database().failNextOperations(ck::ErrorCode::NetworkFailure, 1);
+
+        EXPECT_EQ(finish(cloud->cacheSlots(keepState())), c.state);
+        database().waitUntilIdle();
+        EXPECT_EQ(cloud->getCachedSlotText(1), c.slot1);
+        EXPECT_EQ(cloud->getCachedSlot(1).empty(), c.damaged);
+        if (c.damaged) EXPECT_EQ(cloud->getCachedSlotETag(1), "");
+        EXPECT_EQ(cloud->getCachedSlot(2).at("rev_id").asString(), "two");
+        TearDown();
+        SetUp();
+    }
+}
+
+// A push over a damaged record: only once the damaged bytes are the copy this
+// device has (so the save game has judged them and kept them), or when told
+// to overwrite; a good record written meanwhile is never replaced.
+TEST_F(CloudSaveTest, PushReplacesADamagedRecordOnlyOnceItsBytesWereSeen) {
+    const std::string cut = R"({"recordName":"slot_1","recordType":"slot","fie)";
+    const struct {
+        const char* name;
+        bool seen;
+        const char* etag;
+        bool writeBetween;
+        int state;
+        std::string stored;  // the record file's bytes afterwards; empty: a record holding "ours"
+    } cases[] = {
+        {"not seen", false, "", false, 9399, cut},
+        {"seen", true, "", false, 0, ""},
+        {"not seen, overwrite", false, "overwrite", false, 0, ""},
+        {"seen, good record written meanwhile", true, "", true, 9399, "between"},
+    };
+    ServiceCloudSave* cloud = start();
+    Device tablet(database().directory());
+    const std::string path = database().directory() + "/slot_1.json";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << cut;
+        cloud->forgetCachedSlot(1);
+        if (c.seen) ASSERT_EQ(finish(cloud->cacheSlots(keepState())), 0);
+        bool wrote = false;
+        database().setBeforeStoreHook([&](const std::string& op, const std::string&) {
+            if (op != "save" || !c.writeBetween || wrote) return;
+            wrote = true;
+            tablet.write("slot_1", "between");
+        });
+        EXPECT_EQ(finish(cloud->pushFile("slot_1", "ours", c.etag, keepState())), c.state);
+        database().setBeforeStoreHook(nullptr);
+
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes(std::istreambuf_iterator<char>(in), {});
+        const auto stored = tablet.read("slot_1");
+        if (c.stored == cut) {
+            EXPECT_EQ(bytes, cut);
+            EXPECT_EQ(cloud->getCachedSlotText(1), cut) << "a refusal brings the damaged copy to be judged";
+        } else {
+            ASSERT_TRUE(stored);
+            EXPECT_EQ(*stored->stringField("data"), c.stored.empty() ? "ours" : c.stored);
+        }
+    }
 }
 
 TEST_F(CloudSaveTest, AnotherDevicesWriteUncachesTheSlot) {

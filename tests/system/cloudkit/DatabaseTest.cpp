@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <fstream>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -110,6 +111,44 @@ TEST(CloudDatabase, FailuresLeaveTheStoreAsItWas) {
     auto escape = slotRecord("x");
     escape.recordName = "../outside";
     EXPECT_EQ(save(db, escape, ck::Database::SavePolicy::AllKeys).error.code, ck::ErrorCode::UnknownItem);
+}
+
+// A record file cut short is one record's fault: the others answer as
+// usual, and the damaged one answers with its bytes so that they can be kept.
+TEST(CloudDatabase, DamagedRecordAnswersWithItsBytesAndIsReplacedOnlyOnPurpose) {
+    test::TempDir dir;
+    ck::Database db(dir.str());
+    auto good = slotRecord("good");
+    good.recordName = "slot_2";
+    ASSERT_FALSE(save(db, good, ck::Database::SavePolicy::AllKeys).error);
+    const std::string cut = ck::recordToJson(slotRecord("lost half")).substr(0, 40);
+    const std::string path = dir.write("slot_1.json", cut);
+
+    const auto damaged = fetch(db);
+    EXPECT_EQ(damaged.error.code, ck::ErrorCode::RecordDamaged);
+    EXPECT_EQ(damaged.error.storedBytes, cut);
+    EXPECT_FALSE(damaged.record);
+    std::promise<SaveResult> other;
+    db.fetchRecord("slot_2", [&](std::optional<ck::Record> r, ck::Error e) { other.set_value({std::move(r), e}); });
+    const auto fetched = other.get_future().get();
+    ASSERT_FALSE(fetched.error);
+    EXPECT_EQ(*fetched.record->stringField("data"), "good");
+
+    // A save that checks the tag cannot check it against a damaged record.
+    const auto refused = save(db, slotRecord("mine"), ck::Database::SavePolicy::IfServerRecordUnchanged);
+    EXPECT_EQ(refused.error.code, ck::ErrorCode::RecordDamaged);
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), cut);
+    for (const auto policy :
+         {ck::Database::SavePolicy::IfServerRecordUnchangedOrDamaged, ck::Database::SavePolicy::AllKeys}) {
+        dir.write("slot_1.json", cut);
+        ASSERT_FALSE(save(db, slotRecord("mine"), policy).error);
+        EXPECT_EQ(*fetch(db).record->stringField("data"), "mine");
+    }
+    // Over a readable record the tag still decides.
+    EXPECT_EQ(save(db, slotRecord("stale", "old-tag"), ck::Database::SavePolicy::IfServerRecordUnchangedOrDamaged)
+                  .error.code,
+              ck::ErrorCode::ServerRecordChanged);
 }
 
 TEST(CloudDatabase, CompletionsComeFromTheWorkerInOrder) {
