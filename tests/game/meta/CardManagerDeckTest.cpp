@@ -120,7 +120,16 @@ protected:
             {"deck", Value(deckOf({"tower_a", "card_tower_locked", "card_tactic_locked"}))},
             {"cards_init_collection", Value(deckOf({"tower_a", "tower_b", "tower_c", "tactic", "hero"}))},
         });
+        // The deck lesson is behind the player unless a test says otherwise.
+        lessonSeen = GameSave::getInstance()->getTutorialDeckViewed();
+        GameSave::getInstance()->setTutorialDeckViewed(true);
     }
+    void TearDown() override {
+        GameSave::getInstance()->setTutorialDeckViewed(lessonSeen);
+        CardManagerDeckTest::TearDown();
+    }
+
+    bool lessonSeen = false;
 };
 
 TEST_F(CardManagerFreeSlotTest, ACardTakesTheFirstFreeSlotOfItsKind) {
@@ -153,6 +162,24 @@ TEST_F(CardManagerFreeSlotTest, CardsWonInAStageWaitForTheMap) {
     cards->equipAutoEquipCards();
     EXPECT_EQ(deck(), (std::vector<std::string>{"tower_a", "tower_b", "tactic"}));
     EXPECT_TRUE(cards->save().at("auto_equip_cards").asValueVector().empty());
+}
+
+// The deck lesson has the player put a new tower card into the free tower
+// slot, so until it has run nothing fills that slot on its own.
+TEST_F(CardManagerFreeSlotTest, WhileTheDeckLessonIsDueATowerCardLeavesTheFreeSlotToThePlayer) {
+    GameSave::getInstance()->setTutorialDeckViewed(false);
+    cards->equipCardInFreeSlot("tower_b");
+    EXPECT_EQ(deck(), (std::vector<std::string>{"tower_a", "card_tower_locked", "card_tactic_locked"}));
+
+    cards->addAutoEquipCard("tower_c");
+    cards->addAutoEquipCard("tactic");
+    cards->equipAutoEquipCards();
+    EXPECT_EQ(deck(), (std::vector<std::string>{"tower_a", "card_tower_locked", "tactic"}))
+        << "tactic cards are still equipped at once";
+
+    GameSave::getInstance()->setTutorialDeckViewed(true);
+    cards->equipCardInFreeSlot("tower_b");
+    EXPECT_EQ(deck(), (std::vector<std::string>{"tower_a", "tower_b", "tactic"})) << "once the lesson has run";
 }
 
 TEST_F(CardManagerFreeSlotTest, CardFacesFollowRarityKindAndWhetherDrawnActive) {
