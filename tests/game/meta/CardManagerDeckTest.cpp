@@ -213,14 +213,16 @@ TEST_F(CardManagerFreeSlotTest, TheEquippedHeroNamesItsUnitAndTheUnitItsCardCool
 }
 
 TEST_F(CardManagerFreeSlotTest, AKindPickTakesOnlyUnlockedCardsOfThatKind) {
-    EXPECT_EQ(cards->pickCardOfKind("tower"), "");
+    // Only the starting deck's tower is owned before anything is bought.
+    EXPECT_EQ(cards->pickCardOfKind("tower"), "tower_a");
+    EXPECT_EQ(cards->pickCardOfKind("tactic"), "");
     const ValueMap bought{{"purchased", Value(1)}};
     cards->load(ValueMap{{"cards", Value(ValueMap{{"tower_b", Value(bought)}, {"tower_c", Value(bought)},
                                                   {"tactic", Value(bought)}})}});
-    // Both towers are at their last level: they are still picked.
+    // Every tower is at its last level: they are still picked.
     std::set<std::string> picked;
     for (int i = 0; i < 50; ++i) picked.insert(cards->pickCardOfKind("tower"));
-    EXPECT_EQ(picked, (std::set<std::string>{"tower_b", "tower_c"}));
+    EXPECT_EQ(picked, (std::set<std::string>{"tower_a", "tower_b", "tower_c"}));
     EXPECT_EQ(cards->pickCardOfKind("hero"), "");
 }
 
