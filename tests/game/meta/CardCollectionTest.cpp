@@ -180,4 +180,58 @@ TEST_F(CardCollectionTest, ResetRebuildsTheStartingCollectionAndKeepsTheUsedDeck
     EXPECT_EQ(section.at("deck"), Value(names({"tower_a", "card_tactic_explosivekeg", "card_tower_locked", "hero"})));
 }
 
+// What the player starts with is theirs: the cards of the starting deck
+// that no condition unlocks, and the starting hero. Everything else without
+// a condition waits to be bought.
+TEST_F(CardCollectionTest, TheStartingDeckAndHeroAreOwnedFromTheStart) {
+    ValueMap settings = fixture();
+    ValueMap& definitions = settings["cards"].asValueMap();
+    definitions["tower_a"].asValueMap()["level_points"] = 2;
+    definitions["tower_stars"] = card(5, {{"stars_needed", Value(9)}});
+    definitions["card_epic_mad_marc"] = card(8, {{"info", Value(ValueMap{{"is_hero", Value(true)}})}});
+    settings["deck"] = names({"tower_a", "tower_stars", "card_tower_locked"});
+    settings["cards_init_collection"] =
+        names({"tower_a", "tower_stars", "tower_b", "hero", "card_epic_mad_marc", "tactic_x"});
+
+    struct Case {
+        const char* card;
+        bool owned;
+    };
+    const Case cases[] = {
+        {"tower_a", true},             // in the starting deck, no condition
+        {"card_epic_mad_marc", true},  // the starting hero
+        {"tower_stars", false},        // in the starting deck, but stars unlock it
+        {"tower_b", false},            // a starting card left out of the deck
+        {"hero", false},               // a hero that is not the starting one
+        {"tower_c", false},            // won from a pool
+    };
+    auto expectOwned = [&](const char* when) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(when) + ": " + c.card);
+            EXPECT_EQ(cards->isCardPurchased(c.card), c.owned);
+            EXPECT_EQ(cards->isCardUnlocked(c.card), c.owned);
+        }
+    };
+
+    cards->setSettings(settings);
+    expectOwned("settings taken");
+    EXPECT_GT(cards->getAvailableSkillPoints("tower_a"), 0) << "an owned card earns skill points";
+    cards->setEquippedHero("hero");
+    EXPECT_EQ(cards->getUnlockInfo("card_epic_mad_marc").at("state").asInt(), 1)
+        << "the starting hero stays available once another is equipped";
+
+    // A slot written while these read as not bought loads them as owned; a
+    // card bought since keeps its purchase.
+    cards->load(ValueMap{{"cards", Value(ValueMap{
+                                       {"tower_a", Value(ValueMap{{"level", Value(2)}, {"purchased", Value(0)}})},
+                                       {"card_epic_mad_marc", Value(ValueMap{{"level", Value(1)}})},
+                                       {"tactic_x", Value(ValueMap{{"purchased", Value(1)}})},
+                                   })}});
+    expectOwned("slot loaded");
+    EXPECT_TRUE(cards->isCardPurchased("tactic_x"));
+
+    save->resetSystems(true);
+    expectOwned("new game");
+}
+
 }  // namespace

@@ -120,7 +120,16 @@ protected:
             {"deck", Value(deckOf({"tower_a", "card_tower_locked", "card_tactic_locked"}))},
             {"cards_init_collection", Value(deckOf({"tower_a", "tower_b", "tower_c", "tactic", "hero"}))},
         });
+        // The deck lesson is behind the player unless a test says otherwise.
+        lessonSeen = GameSave::getInstance()->getTutorialDeckViewed();
+        GameSave::getInstance()->setTutorialDeckViewed(true);
     }
+    void TearDown() override {
+        GameSave::getInstance()->setTutorialDeckViewed(lessonSeen);
+        CardManagerDeckTest::TearDown();
+    }
+
+    bool lessonSeen = false;
 };
 
 TEST_F(CardManagerFreeSlotTest, ACardTakesTheFirstFreeSlotOfItsKind) {
@@ -155,6 +164,24 @@ TEST_F(CardManagerFreeSlotTest, CardsWonInAStageWaitForTheMap) {
     EXPECT_TRUE(cards->save().at("auto_equip_cards").asValueVector().empty());
 }
 
+// The deck lesson has the player put a new tower card into the free tower
+// slot, so until it has run nothing fills that slot on its own.
+TEST_F(CardManagerFreeSlotTest, WhileTheDeckLessonIsDueATowerCardLeavesTheFreeSlotToThePlayer) {
+    GameSave::getInstance()->setTutorialDeckViewed(false);
+    cards->equipCardInFreeSlot("tower_b");
+    EXPECT_EQ(deck(), (std::vector<std::string>{"tower_a", "card_tower_locked", "card_tactic_locked"}));
+
+    cards->addAutoEquipCard("tower_c");
+    cards->addAutoEquipCard("tactic");
+    cards->equipAutoEquipCards();
+    EXPECT_EQ(deck(), (std::vector<std::string>{"tower_a", "card_tower_locked", "tactic"}))
+        << "tactic cards are still equipped at once";
+
+    GameSave::getInstance()->setTutorialDeckViewed(true);
+    cards->equipCardInFreeSlot("tower_b");
+    EXPECT_EQ(deck(), (std::vector<std::string>{"tower_a", "tower_b", "tactic"})) << "once the lesson has run";
+}
+
 TEST_F(CardManagerFreeSlotTest, CardFacesFollowRarityKindAndWhetherDrawnActive) {
     struct Case {
         const char* card;
@@ -186,14 +213,16 @@ TEST_F(CardManagerFreeSlotTest, TheEquippedHeroNamesItsUnitAndTheUnitItsCardCool
 }
 
 TEST_F(CardManagerFreeSlotTest, AKindPickTakesOnlyUnlockedCardsOfThatKind) {
-    EXPECT_EQ(cards->pickCardOfKind("tower"), "");
+    // Only the starting deck's tower is owned before anything is bought.
+    EXPECT_EQ(cards->pickCardOfKind("tower"), "tower_a");
+    EXPECT_EQ(cards->pickCardOfKind("tactic"), "");
     const ValueMap bought{{"purchased", Value(1)}};
     cards->load(ValueMap{{"cards", Value(ValueMap{{"tower_b", Value(bought)}, {"tower_c", Value(bought)},
                                                   {"tactic", Value(bought)}})}});
-    // Both towers are at their last level: they are still picked.
+    // Every tower is at its last level: they are still picked.
     std::set<std::string> picked;
     for (int i = 0; i < 50; ++i) picked.insert(cards->pickCardOfKind("tower"));
-    EXPECT_EQ(picked, (std::set<std::string>{"tower_b", "tower_c"}));
+    EXPECT_EQ(picked, (std::set<std::string>{"tower_a", "tower_b", "tower_c"}));
     EXPECT_EQ(cards->pickCardOfKind("hero"), "");
 }
 
