@@ -43,9 +43,9 @@ TEST_F(HeroRoomPlayTest, ThePortraitChosenShowsOnTheHeroCard) {
     EXPECT_LT(opened.share(0, 0.2, 1, 0.8, sand), 0.05) << "the map is dimmed";
     EXPECT_LT(shareIn(opened, 330, 220, 530, 520, violet), 0.01) << "the flyer is shown before it is chosen";
 
-    // The flyer's portrait, first of the strip (it needs stars, the
-    // captain nothing): its big picture comes onto the hero card.
-    clickDesign(137, 130);
+    // The flyer's portrait, second of the strip after the captain the
+    // player owns from the start: its big picture comes onto the hero card.
+    clickDesign(227, 130);
     ASSERT_TRUE(waitFor(5, [&] { return shareIn(shot(), 330, 220, 530, 520, violet) > 0.1; }))
         << "the chosen portrait's hero is not shown";
     keep(shot(), "chosen");
