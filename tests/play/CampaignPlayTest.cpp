@@ -141,11 +141,11 @@ TEST_F(CampaignPlayTest, WinningTheStagesInOrderOpensEveryScreenOfTheMap) {
     const Screen deck{
         "deck", 534, -68, [this](const Shot& s, double) { return shareIn(s, 60, 60, 1000, 240, rim) > 0.02; },
         150, 150};
-    // The hero room, which opens on the equipped captain: the flyer's
-    // portrait, first of the strip, puts the flyer on the hero card.
+    // The hero room, which opens on the equipped captain, first of the
+    // strip: the flyer's portrait, second, puts the flyer on the hero card.
     const Screen heroRoom{
         "hero-room", 589, -68,
-        [this](const Shot& s, double) { return shareIn(s, 90, 80, 540, 180, violet) > 0.01; }, 137, 130};
+        [this](const Shot& s, double) { return shareIn(s, 90, 80, 540, 180, violet) > 0.01; }, 227, 130};
     // The encyclopedia: its list of enemies dragged up.
     const Screen encyclopedia{
         "encyclopedia", 1068 - 60, -68,
