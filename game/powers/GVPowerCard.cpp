@@ -199,7 +199,8 @@ float GVPowerCard::baseCooldown() const {
     float cooldown = CardManager::getInstance()->getNewCardCooldown(powerId);
     GameBoosters* boosters = GameBoosters::getInstance();
     if (isTacticType(type) && boosters->isBoosterApplied(powerId, "tactics_cooldown")) {
-        const Value& factor =
+        // A copy: the booster's configuration comes back by value.
+        const Value factor =
             valueAt(boosters->getBoosterConfig("tactics_cooldown"), "tactics_cooldown_multiplier");
         // A booster without its factor leaves the cooldown as it is.
         if (factor.getType() != Value::Type::NONE) cooldown *= factor.asFloat();

@@ -330,7 +330,8 @@ void GVPowerController::onCardConsumed(GVPowerCard* played) {
     }
     GameBoosters* boosters = GameBoosters::getInstance();
     if (type <= 3 && boosters->isBoosterApplied(id, "tactics_cooldown")) {
-        const Value& factor =
+        // A copy: the booster's configuration comes back by value.
+        const Value factor =
             valueAt(boosters->getBoosterConfig("tactics_cooldown"), "tactics_cooldown_multiplier");
         if (factor.getType() != Value::Type::NONE) {
             cooldown *= factor.asFloat();
