@@ -4213,6 +4213,18 @@ def type_infos():
             card["info"].setdefault("type", "card")
     for soldier, name in (("soldier", "Soldier"), ("soldier_spear", "Spearman")):
         UNITS["allies"][soldier].setdefault("info", {"display_name": name, "type": "soldier"})
+    # A unit's starting health is a line of its card info for the game's
+    # own use: no panel has a title for it, so none shows it.
+    for group in ("allies", "enemies"):
+        for unit in UNITS[group].values():
+            # A unit without its own info shows its base's, or none.
+            info = unit.get("info")
+            if info is None:
+                continue
+            for panel in ("deck_info", "card_info"):
+                hidden = info.setdefault(panel, {}).setdefault("not_show", [])
+                if "initHealth" not in hidden:
+                    hidden.append("initHealth")
 
 
 # Card types that build a tower: their info is the tower's own.

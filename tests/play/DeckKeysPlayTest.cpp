@@ -25,6 +25,10 @@ bool fireOrange(const unsigned char* p) {
 bool barGreen(const unsigned char* p) {
     return near(p, 120, 230, 90, 20);
 }
+// The red band behind a list heading.
+bool headingRed(const unsigned char* p) {
+    return near(p, 120, 40, 30, 20);
+}
 
 class DeckKeysPlayTest : public DeckPlayFixture {
 protected:
@@ -80,9 +84,15 @@ TEST_F(DeckKeysPlayTest, ArrowsMoveTheFocusReturnOpensACardAndAClickedSkillLevel
 
     // Up brings the focus, and the list, back to the deck; then the
     // archer: the deck row's first face.
+    // The collection's towers, scrolled to the top, lie in the deck row's
+    // band too: the frame is back on the deck once the list has scrolled
+    // home and the collection's heading shows below the row again.
     key(XK_Up);
-    ASSERT_TRUE(waitFor(3, [&] { return focusIn(rowTop, rowBottom, nextX, y); }))
-        << "Up goes back to the deck row";
+    ASSERT_TRUE(waitFor(5, [&] {
+        const Shot s = shot();
+        return shareIn(s, 100, 262, 500, 280, headingRed) > 0.8 &&
+               findIn(s, focusCyan, 0, rowTop, 1068, rowBottom, nextX, y, 40);
+    })) << "Up goes back to the deck row";
     clickDesign(firstX, (rowTop + rowBottom) / 2);
     ASSERT_TRUE(waitFor(5, [&] { return popupShows(); })) << "the archer opens no pop-up";
     // Its skills: the pop-up's lower box.

@@ -2,6 +2,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "game/settings/GameSettings.h"
+#include "game/settings/SettingsSupport.h"
 #include "system/foundation/Bundle.h"
 #include "tests/game/settings/SettingsTestSupport.h"
 #include "tests/support/TempDir.h"
@@ -229,6 +230,29 @@ TEST_F(SettingsStoreFiles, SampleBundleLoads) {
     EXPECT_EQ(lines.at("damage"), Value(ValueMap{{"min", 36}, {"max", 36}}));
     EXPECT_EQ(lines.at("multiplier"), Value(1.2f));
     EXPECT_EQ(lines.at("titles").asValueMap().at("multiplier"), Value("UI_INFO_BURN"));
+}
+
+// A unit's starting health is for the game's own use: the panels have no
+// title for it, so the sample towers' cards leave it out, on the deck and in
+// a stage alike, including the units they fold in.
+settings::SceneKind sceneKindUnderTest = settings::SceneKind::Map;
+settings::SceneKind sceneKindProbe() {
+    return sceneKindUnderTest;
+}
+
+TEST_F(SettingsStoreFiles, SampleTowerCardsLeaveOutTheStartingHealth) {
+    useBundle(fnd::sourceTreePath() + "/bundle");
+    GameSettings store;
+    settings::setSceneKindProbe(sceneKindProbe);
+    for (const settings::SceneKind kind : {settings::SceneKind::Map, settings::SceneKind::Gameplay}) {
+        sceneKindUnderTest = kind;
+        for (const auto& [name, definition] : store.towersSettings) {
+            if (definition.getType() != Value::Type::MAP) continue;
+            const ValueMap card = store.getCardInfo(name, 1, false, false, "");
+            EXPECT_EQ(card.count("initHealth"), 0u) << name;
+        }
+    }
+    settings::setSceneKindProbe(nullptr);
 }
 
 class CommonsLookups : public ::testing::Test {
