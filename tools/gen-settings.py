@@ -3551,6 +3551,7 @@ FILES = {
             "duration": "UI_INFO_DURATION",
             "max_targets": "UI_INFO_MAX_TARGETS",
             "time_to_deduct": "UI_INFO_TIME_TO_DEDUCT",
+            "cost": "UI_INFO_COST",
         },
     },
     "pvp_settings.plist": {
