@@ -382,6 +382,9 @@ void addSkeletonArt(std::vector<Frame>& frames) {
     frames.push_back({"deck_stat_heart.png", heart()});
     frames.push_back({"deck_stat_arrow.png", upArrow()});
     frames.push_back({"deck_stat_glow.png", pixel_art::glow(96, 40, rgb(255, 230, 110))});
+    // The deck lesson's pulse around the small card it asks the player to
+    // equip.
+    frames.push_back({"carta_small_shine.png", pixel_art::glow(104, 128, rgb(255, 240, 150))});
 }
 
 void writeSkeletons(const std::string& bundle) {
@@ -490,8 +493,15 @@ int main(int argc, char** argv) {
     frames.push_back({"card_info_skill_booster0005.png", roleBadge(rgb(70, 120, 220), Role::Defender)});
     frames.push_back({"card_info_skill_booster0006.png", roleBadge(kRed, Role::Striker)});
     frames.push_back({"card_info_skill_booster_hover.png", roleBadge(rgb(255, 255, 255, 0.4), Role::None)});
-    frames.push_back({"hero_room_stats_barlevel_container.png",
-                      board(150, 40, rgb(24, 30, 44), rgb(90, 100, 120), 3)});
+    // The copies bar's housing: the pop-up centres this frame 39 points above
+    // the bar, so the housing is drawn in its lower third and the rest is
+    // clear.
+    {
+        Image housing(150, 90);
+        housing.rect(0, 58, 150, 32, rgb(90, 100, 120));
+        housing.rect(3, 61, 144, 26, rgb(24, 30, 44));
+        frames.push_back({"hero_room_stats_barlevel_container.png", housing});
+    }
     frames.push_back(
         {"card_info_container_small_bar_0001.png", board(140, 24, kDark, rgb(200, 200, 200), 2)});
     frames.push_back({"card_info_container_small_bar_0003.png",

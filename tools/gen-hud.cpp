@@ -468,7 +468,9 @@ Image achievementBurst() {
 std::string achievementBannerSkeleton() {
     skeleton_plist::Animation run{"run", {}};
     for (int i = 0; i < 20; ++i) {
-        double y = 0, alpha = 1, duration = 0.31;
+        // The held frames creep by a hundredth of a point: frames that are
+        // the same merge on loading, and the banner rests on frame 19.
+        double y = 0.01 * i, alpha = 1, duration = 0.31;
         if (i < 5) {
             y = 60 * (1 - i / 4.0);
             duration = 0.1;
@@ -486,8 +488,10 @@ std::string achievementBurstSkeleton() {
     skeleton_plist::Animation run{"run", {}};
     for (int i = 0; i < 24; ++i) {
         const double t = std::min(1.0, i / 8.0);
-        run.frames.push_back(
-            {i < 8 ? 0.05 : 0.15, {{"top_achievement_burst", 0.4 + t, 0.4 + t, -54, 1, i < 8 ? 1 - t : 0}}});
+        // Spent frames stay apart by a hundredth of a point, so that the
+        // burst keeps the 24 frames it rests on the last of.
+        run.frames.push_back({i < 8 ? 0.05 : 0.15,
+                              {{"top_achievement_burst", 0.4 + t, 0.4 + t, -54 + 0.01 * i, 1, i < 8 ? 1 - t : 0}}});
     }
     return skeleton_plist::skeletonPlist({"top_achievement_burst"}, {run});
 }

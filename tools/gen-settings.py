@@ -3927,14 +3927,15 @@ ASSET_LISTS = {
         common=asset_entry(["end-stage.plist", "map-hud.plist", "frontend.plist", "save-slots.plist",
                             "map-popups.plist", "options.plist", "quests.plist", "missions.plist"],
                            ["stage_flag_animations.plist", "bonus_stage_flag_animations.plist",
-                            "boss_flag_animations.plist", "bossflag_wasteland_defeat_animations.plist",
-                            "flag_star_animations.plist",
+                            "boss_flag_animations.plist", "flag_star_animations.plist",
                             "map_flag_bottom_animations.plist", "map_alert_icon_animations.plist",
                             "map_alert_newcard_animations.plist", "MapAlertAnimRed_animations.plist",
                             "MapAlertAnimGreen_animations.plist", "booster_sparks_animations.plist",
                             "questbox_animations.plist", "questboxglow_animations.plist",
                             "Missionprogressbarmax_animations.plist", "mission_lvl_xp_animations.plist"]),
-        map_wasteland=asset_entry(["map-wasteland.plist"], ["map_boss_wasteland_animations.plist"]),
+        # The boss prop's fall is drawn from the world's own sheet.
+        map_wasteland=asset_entry(["map-wasteland.plist"], ["map_boss_wasteland_animations.plist",
+                                                            "bossflag_wasteland_defeat_animations.plist"]),
         map_swamp=asset_entry(["map-swamp.plist"],
                               ["stage_flag_swamp_animations.plist", "bonus_stage_flag_swamp_animations.plist"]),
         # The deck screen: its own sheet and skeletons, and the card hand's

@@ -37,19 +37,6 @@ engine::Scene* makeStageScene(const std::string& world, int stage, const std::st
     if (!files->fullPathForFilename(sheet).empty()) {
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     }
-    // Until asset groups preload a stage's art, every unit's animation file
-    // is loaded up front.
-    for (const auto& [name, definition] : GameSettings::getInstance()->unitsSettings) {
-        if (definition.getType() != engine::Value::Type::MAP) continue;
-        const engine::ValueMap& record = definition.asValueMap();
-        const auto animations = record.find("animations");
-        if (animations == record.end() || animations->second.getType() != engine::Value::Type::MAP) {
-            continue;
-        }
-        const engine::ValueMap& entry = animations->second.asValueMap();
-        const auto file = entry.find("animations_file");
-        if (file != entry.end()) GVUtils::loadAnimationFile(file->second.asString());
-    }
     // Every tower carries the arrow that marks its power ready; its skeleton
     // is drawn from the HUD's sheet.
     if (!files->fullPathForFilename(kHudSheet).empty()) {
@@ -63,6 +50,19 @@ engine::Scene* makeStageScene(const std::string& world, int stage, const std::st
     for (const std::string& group :
          {std::string("common"), "common_" + world, world + "_level_" + std::to_string(stage)}) {
         if (assets.count(group) != 0) GVAssets::loadAssetGroup(kStageAssets, group);
+    }
+    // A unit the groups leave out still gets its animations; after the
+    // groups, so that the frames they name are in the cache by then.
+    for (const auto& [name, definition] : GameSettings::getInstance()->unitsSettings) {
+        if (definition.getType() != engine::Value::Type::MAP) continue;
+        const engine::ValueMap& record = definition.asValueMap();
+        const auto animations = record.find("animations");
+        if (animations == record.end() || animations->second.getType() != engine::Value::Type::MAP) {
+            continue;
+        }
+        const engine::ValueMap& entry = animations->second.asValueMap();
+        const auto file = entry.find("animations_file");
+        if (file != entry.end()) GVUtils::loadAnimationFile(file->second.asString());
     }
     GVGameplayScene* scene = GVGameplayScene::createForStage(world, stage, {});
     if (scene == nullptr) return nullptr;

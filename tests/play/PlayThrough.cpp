@@ -39,6 +39,30 @@ void pause(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+// What the program logs when the player would see a gap: a picture,
+// animation frame or skeleton it asked for and did not find, or a text key
+// shown in place of its text.
+constexpr const char* kMissingArt[] = {
+    "no image \"",       "no sprite frame",     "\" is missing",     "sprite-frame cache",
+    "which no part has", "no text for the key", "no frame ",          "no skeleton",
+    "no animation",      "image is missing",
+};
+
+// The first few lines of a program's log that name missing art or text.
+std::vector<std::string> missingArtLines(const std::string& log) {
+    std::vector<std::string> found;
+    std::ifstream in(log);
+    std::string line;
+    while (std::getline(in, line) && found.size() < 5) {
+        for (const char* mark : kMissingArt) {
+            if (line.find(mark) == std::string::npos) continue;
+            found.push_back(line);
+            break;
+        }
+    }
+    return found;
+}
+
 // The child's output goes to `output` (a file, or /dev/null), never to the
 // test's own: a child still holding the test's pipe would keep whoever reads
 // it (CTest) waiting after the test ends.
@@ -246,6 +270,13 @@ void PlayThroughTest::startFromSlotOne() {
 
 void PlayThroughTest::TearDown() {
     stop(program_);
+    for (int launch = 1; launch <= launches_; ++launch) {
+        const std::string log =
+            artefact(launch == 1 ? "program.log" : "program-" + std::to_string(launch) + ".log");
+        for (const std::string& line : missingArtLines(log)) {
+            ADD_FAILURE() << log << " names art or text the player would miss: " << line;
+        }
+    }
     if (x_->display) XCloseDisplay(x_->display);
     stop(server_);
     delete x_;

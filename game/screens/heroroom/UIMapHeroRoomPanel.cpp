@@ -178,8 +178,10 @@ void UIMapHeroRoom::createUnlockTooltip() {
     const Vec2 at =
         contentContainer_->convertToNodeSpace(selectButton_->convertToWorldSpace(Vec2(button.width * 0.5f, button.height - 2)));
     const ValueMap unlock = CardManager::getInstance()->getUnlockInfo(getHeroKey());
+    // Only an unlock at a stage names a world.
+    const std::string unlockWorld = valueAt(unlock, "world").asString();
     const std::string world =
-        GVUtils::localize(GVUtils::getWorldInfoKey(valueAt(unlock, "world").asString()));
+        unlockWorld.empty() ? std::string() : GVUtils::localize(GVUtils::getWorldInfoKey(unlockWorld));
     std::string title;
     std::string text;
     switch (valueAt(unlock, "state").asInt()) {
