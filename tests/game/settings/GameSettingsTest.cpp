@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/platform/FileUtils.h"
 #include "game/settings/GameSettings.h"
 #include "game/settings/SettingsSupport.h"
+#include "game/uikit/GVUtils.h"
 #include "system/foundation/Bundle.h"
 #include "tests/game/settings/SettingsTestSupport.h"
 #include "tests/support/TempDir.h"
@@ -253,6 +256,39 @@ TEST_F(SettingsStoreFiles, SampleTowerCardsLeaveOutTheStartingHealth) {
         }
     }
     settings::setSceneKindProbe(nullptr);
+}
+
+// Every statistic title the sample data names, and the stat table's own,
+// has a text and a description in the English table: the card pop-up shows
+// both, and a missing one would show its key.
+TEST_F(SettingsStoreFiles, SampleStatTitlesHaveTextsAndDescriptions) {
+    useBundle(fnd::sourceTreePath() + "/bundle");
+    engine::FileUtils::getInstance()->addSearchPath(
+        engine::FileUtils::getInstance()->fullPathForFilename("localization"));
+    GVUtils::resetLocalization();
+    GameSettings store;
+    std::set<std::string> titles;
+    for (const auto& [stat, title] :
+         store.statsLocSettings.at("stat_loc_key").asValueMap()) {
+        titles.insert(title.asString());
+    }
+    for (const auto& [name, definition] : store.towersSettings) {
+        if (definition.getType() != Value::Type::MAP) continue;
+        const ValueMap card = store.getCardInfo(name, 1, false, false, "");
+        for (const auto& [line, title] : card.at("titles").asValueMap()) titles.insert(title.asString());
+    }
+    for (const auto& [name, power] : store.powerSettings) {
+        if (power.getType() != Value::Type::MAP || power.asValueMap().count("stats_data") == 0) continue;
+        const ValueMap lines =
+            GameSettings::getStatLines(power.asValueMap().at("stats_data").asValueMap(), 1);
+        for (const auto& [line, title] : lines.at("titles").asValueMap()) titles.insert(title.asString());
+    }
+    test::LogCapture log;
+    for (const std::string& title : titles) {
+        EXPECT_NE(GVUtils::localize(title), title);
+        EXPECT_NE(GVUtils::localize(title + "_DESC"), title + "_DESC");
+    }
+    GVUtils::resetLocalization();
 }
 
 class CommonsLookups : public ::testing::Test {
