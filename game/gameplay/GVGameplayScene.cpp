@@ -138,8 +138,15 @@ GVGameplayScene::~GVGameplayScene() {
             director->getEventDispatcher()->removeEventListener(foregroundListener_);
         }
     }
-    GVGameplayActions::getInstance()->clear();
-    GVNotificationController::getInstance()->clearButtons();
+    // The pending player action and the column of notification buttons are
+    // the stage's in play: a stage released late, after another took its
+    // place, leaves that one's alone (the action's owner is held weakly, and
+    // the late stage's own buttons leave the column as they go).
+    const GVGameplayScene* inPlay = GVUtils::getGameplayScene();
+    if (inPlay == nullptr || inPlay == this) {
+        GVGameplayActions::getInstance()->clear();
+        GVNotificationController::getInstance()->clearButtons();
+    }
     engine::safeRelease(backgroundLut);
     engine::safeRelease(unitsLut);
     releaseAll(lateUpdateList);

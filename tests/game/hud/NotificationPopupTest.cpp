@@ -87,6 +87,22 @@ TEST_F(NotificationPopupTest, AButtonOpensItsPopupWhichPausesPlayUntilClosed) {
     }
 }
 
+// A stage still held after another took its place (by a pending callback,
+// say) leaves the column of the stage in play alone when it finally goes.
+TEST_F(NotificationPopupTest, AStageReleasedLateKeepsTheButtonsOfTheStageInPlay) {
+    enter("testland", 1, 20);
+    end_stage_test::BareStage* earlier = stage;
+    earlier->retain();
+    leave();
+    enter("testland", 1, 20);
+    addEnemy("grunt");
+    controller->notifyNewEnemy("grunt");
+    ASSERT_EQ(controller->getButtons().size(), 1u);
+    earlier->release();
+    EXPECT_EQ(controller->getButtons().size(), 1u);
+    EXPECT_NE(tapFirstButton(), nullptr);
+}
+
 TEST_F(NotificationPopupTest, ACoverTapOutsideTheCardClosesItAndInsideDoesNothing) {
     enter("testland", 1, 20);
     addEnemy("grunt");
