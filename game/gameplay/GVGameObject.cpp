@@ -906,10 +906,9 @@ void GVGameObject::forgetObject(GVGameObject* object) {
     });
     eraseFirst(attachedUnits, object);
     if (holder.is(object)) holder.reset();
-    walkHeld(modifiers, [object](GVModifier* modifier) {
-        modifier->forgetObject(object);
-        return true;
-    });
+    // A modifier only drops its handles to the object: nothing it does
+    // changes the list, so the walk needs no held copy.
+    for (GVModifier* modifier : modifiers) modifier->forgetObject(object);
 }
 
 // --- Attached units and alternating skills ---

@@ -93,6 +93,16 @@ GVSkillTargetQueries makeTargetQueries() {
                                                    static_cast<int>(searchType), filter,
                                                    byPriority, includeUntargetable));
     };
+    queries.getUnitsNear = [](int army, int mostResults, GVSkillSearchType searchType,
+                              const GVSkillTargetQueries::UnitFilter& filter, bool byPriority,
+                              bool includeUntargetable, const engine::Vec2& centre, float range) {
+        GVLayerEntities* layer = entities();
+        if (layer == nullptr) return std::vector<GVTarget*>{};
+        const GVLayerEntities::SearchArea area{centre, range};
+        return retainedList(layer->getUnitsInRange(army, mostResults,
+                                                   static_cast<int>(searchType), filter,
+                                                   byPriority, includeUntargetable, &area));
+    };
     // The level's crowd search always looks for the largest crowd, which is
     // what every caller asks for.
     queries.findTarget = [](int army, int crowdSize, bool /*countAll*/,

@@ -137,11 +137,20 @@ public:
     engine::Vector<GVUnit*> getUnitsOfArmy(int army) const;
     std::vector<engine::Vector<GVUnit*>> getUnitListsByPriority(int army) const;
     engine::Vector<GVUnit*> getUnitsWithModifier(int army, const std::string& key) const;
+    // A range around a point that a search's filter also demands: units
+    // outside it are passed over before the filter is asked, which spares
+    // a crowded road's far units the filter's work.
+    struct SearchArea {
+        engine::Vec2 centre;
+        float range = 0.0f;
+    };
     // Targets of a search of `searchType` (GVSkillSearchType); count 0 means
     // no limit. With byPriority the highest priority is searched first.
+    // `area`, when given, must only turn away units the filter rejects.
     engine::Vector<GVTarget*> getUnitsInRange(int army, int count, int searchType,
                                               const UnitFilter& filter, bool byPriority,
-                                              bool includeUntargetable) const;
+                                              bool includeUntargetable,
+                                              const SearchArea* area = nullptr) const;
     // The crowd search: a record following the first unit with the largest
     // crowd of at least minUnits, its first position the crowd's mean point.
     // Autoreleased; null when no crowd qualifies.
@@ -375,7 +384,8 @@ private:
     // Candidates of one list searched for the parameters of a search.
     engine::Vector<GVTarget*> selectTargets(engine::Vector<GVUnit*> candidates, int count,
                                             int searchType, const UnitFilter& filter,
-                                            bool includeUntargetable) const;
+                                            bool includeUntargetable,
+                                            const SearchArea* area = nullptr) const;
     static void addToSide(std::vector<engine::Vector<GVUnit*>>& side, GVUnit* unit);
     static bool eraseFromSide(std::vector<engine::Vector<GVUnit*>>& side, GVUnit* unit);
 

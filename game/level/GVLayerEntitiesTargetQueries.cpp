@@ -2,6 +2,7 @@
 // orders, the crowd search, counts, and the area hit.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -89,15 +90,17 @@ constexpr int kMaxShield = static_cast<int>(GVSkillSearchType::MAX_SHIELD);
 class TargetSelection {
 public:
     TargetSelection(int count, int searchType, const GVLayerEntities::UnitFilter& filter,
-                    bool includeUntargetable)
+                    bool includeUntargetable, const GVLayerEntities::SearchArea* area)
         : count_(count),
           type_(searchType),
           filter_(filter),
+          area_(area),
           includeUntargetable_(includeUntargetable),
           keepsOne_(count == 1 || searchType == kMaxHealth || searchType == kMaxShield) {}
 
     // False once no later candidate can change the answer.
     bool offer(GVUnit* unit) {
+        if (area_ != nullptr && !insideArea(unit->getPosition())) return true;
         if (!eligible(unit, includeUntargetable_) || !filter_(unit)) return true;
         if (type_ == kNormal || type_ == kRandom) {
             if (count_ == 1) {
@@ -147,9 +150,23 @@ public:
     }
 
 private:
+    // The range ellipse's own test, behind a box a little larger than the
+    // ellipse: most of a crowded road fails the box, which costs less.
+    bool insideArea(const engine::Vec2& point) const {
+        const float range = std::abs(static_cast<float>(static_cast<int>(area_->range)));
+        const float halfWidth = range / 2.0f * 1.001f + 1.0f;
+        const float halfHeight = range * 0.35f * 1.001f + 1.0f;
+        if (std::abs(point.x - area_->centre.x) > halfWidth ||
+            std::abs(point.y - area_->centre.y) > halfHeight) {
+            return false;
+        }
+        return GVUtils::isInsideRange(area_->centre, point, 0.0f, area_->range, engine::Vec2());
+    }
+
     const int count_;
     const int type_;
     const GVLayerEntities::UnitFilter& filter_;
+    const GVLayerEntities::SearchArea* area_;
     const bool includeUntargetable_;
     const bool keepsOne_;
     GVUnit* best_ = nullptr;
@@ -160,8 +177,9 @@ private:
 // the army's own lists keep their order.
 engine::Vector<GVTarget*> searchLists(std::span<const Units> lists, int count, int searchType,
                                       const GVLayerEntities::UnitFilter& filter,
-                                      bool includeUntargetable) {
-    TargetSelection selection(count, searchType, filter, includeUntargetable);
+                                      bool includeUntargetable,
+                                      const GVLayerEntities::SearchArea* area) {
+    TargetSelection selection(count, searchType, filter, includeUntargetable, area);
     if (searchType == kRandom) {
         std::vector<GVUnit*> shuffled;
         for (const Units& list : lists) shuffled.insert(shuffled.end(), list.begin(), list.end());
@@ -218,16 +236,17 @@ Units GVLayerEntities::getUnitsWithModifier(int army, const std::string& key) co
 engine::Vector<GVTarget*> GVLayerEntities::getUnitsInRange(int army, int count, int searchType,
                                                            const UnitFilter& filter,
                                                            bool byPriority,
-                                                           bool includeUntargetable) const {
+                                                           bool includeUntargetable,
+                                                           const SearchArea* area) const {
     // The mixed army is shuffled, so it is searched in a copy; either side
     // alone is searched in its own lists.
     const std::vector<Units>& side = army == 1 ? allyLists_ : enemyLists_;
     if (!byPriority) {
         if (army == 3) {
             return selectTargets(getUnitsOfArmy(army), count, searchType, filter,
-                                 includeUntargetable);
+                                 includeUntargetable, area);
         }
-        return searchLists(side, count, searchType, filter, includeUntargetable);
+        return searchLists(side, count, searchType, filter, includeUntargetable, area);
     }
     std::vector<Units> mixed;
     if (army == 3) mixed = getUnitListsByPriority(army);
@@ -239,7 +258,7 @@ engine::Vector<GVTarget*> GVLayerEntities::getUnitsInRange(int army, int count, 
     engine::Vector<GVTarget*> result;
     for (size_t i = lists.size(); i-- > 0;) {
         result.pushBack(searchLists(std::span<const Units>(&lists[i], 1), count, searchType,
-                                    filter, includeUntargetable));
+                                    filter, includeUntargetable, area));
         if (single ? !result.empty() : result.size() >= wanted) break;
     }
     return result;
@@ -248,9 +267,10 @@ engine::Vector<GVTarget*> GVLayerEntities::getUnitsInRange(int army, int count, 
 engine::Vector<GVTarget*> GVLayerEntities::selectTargets(Units candidates, int count,
                                                          int searchType,
                                                          const UnitFilter& filter,
-                                                         bool includeUntargetable) const {
+                                                         bool includeUntargetable,
+                                                         const SearchArea* area) const {
     return searchLists(std::span<const Units>(&candidates, 1), count, searchType, filter,
-                       includeUntargetable);
+                       includeUntargetable, area);
 }
 
 GVTarget* GVLayerEntities::findTarget(int army, int minUnits, const UnitFilter& filter,

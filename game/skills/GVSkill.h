@@ -270,6 +270,10 @@ public:
     bool isValidRetarget(GVGameObject* candidate);
     // The unit filter behind `targetFilter`; tests no distance.
     virtual bool isValidTarget(GVUnit* unit);
+    // Skills whose filter turns away units outside a range ellipse say so
+    // here (its centre and range, true), so the list search can skip far
+    // units without asking the filter.
+    virtual bool getSearchArea(engine::Vec2& /*centre*/, float& /*range*/) { return false; }
     // The filter for game objects that are not units.
     virtual bool isValidTargetObject(GVGameObject* object);
     // The unit filter, then: the unit is (forward) or is not yet (not
@@ -408,6 +412,9 @@ private:
         GVSkill* skill;
     };
     std::shared_ptr<Life> life_;
+    // The record's "custom_fills" while a list search runs: the filter asks
+    // for it once per candidate, and the record does not change meanwhile.
+    const engine::Value* searchFills_ = nullptr;
 
     // The record's flags every tick reads, kept out of the working record so
     // that a tick looks nothing up by name. Every change of the record made

@@ -27,6 +27,13 @@ GVSkillTargetQueries makeDefaults() {
         reportNoStage();
         return std::vector<GVTarget*>{};
     };
+    // The area only spares work: the filter decides alone.
+    queries.getUnitsNear = [](int army, int mostResults, GVSkillSearchType searchType,
+                              const GVSkillTargetQueries::UnitFilter& filter, bool byPriority,
+                              bool includeUntargetable, const engine::Vec2&, float) {
+        return GVSkillTargetQueries::get().getUnitsInRange(army, mostResults, searchType, filter,
+                                                           byPriority, includeUntargetable);
+    };
     queries.findTarget = [](int, int, bool, const GVSkillTargetQueries::UnitFilter&,
                             const GVSkillTargetQueries::CrowdFilter&, bool) -> GVTarget* {
         reportNoStage();
@@ -57,6 +64,8 @@ void GVSkillTargetQueries::install(GVSkillTargetQueries queries) {
         queries.getTargetArmy ? std::move(queries.getTargetArmy) : defaults.getTargetArmy;
     in.getUnitsInRange =
         queries.getUnitsInRange ? std::move(queries.getUnitsInRange) : defaults.getUnitsInRange;
+    in.getUnitsNear =
+        queries.getUnitsNear ? std::move(queries.getUnitsNear) : defaults.getUnitsNear;
     in.findTarget = queries.findTarget ? std::move(queries.findTarget) : defaults.findTarget;
     in.getTowerPathNodes = queries.getTowerPathNodes ? std::move(queries.getTowerPathNodes)
                                                      : defaults.getTowerPathNodes;

@@ -30,6 +30,15 @@ struct GVSkillTargetQueries {
                                          const UnitFilter& filter, bool byPriority,
                                          bool includeUntargetable)>
         getUnitsInRange;
+    // getUnitsInRange for a filter that also turns away every unit farther
+    // than `range` from `centre` (the skill's range ellipse): the stage
+    // skips those units before asking the filter. Without a stage's own,
+    // the plain getUnitsInRange answers.
+    std::function<std::vector<GVTarget*>(int army, int mostResults, GVSkillSearchType searchType,
+                                         const UnitFilter& filter, bool byPriority,
+                                         bool includeUntargetable, const engine::Vec2& centre,
+                                         float range)>
+        getUnitsNear;
     // One retained record, or null: the accepted unit with the largest
     // crowd reaching `crowdSize`, at the crowd's mean position.
     std::function<GVTarget*(int army, int crowdSize, bool countAll, const UnitFilter& filter,

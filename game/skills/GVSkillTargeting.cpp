@@ -88,9 +88,17 @@ bool GVSkill::findTargets() {
 bool GVSkill::findTargetsInScene() {
     const GVSkillTargetQueries& queries = GVSkillTargetQueries::get();
     const int army = searchArmy(owner.get(), targetArmy);
+    Vec2 centre;
+    float range = 0.0f;
+    const bool near = getSearchArea(centre, range);
+    const Value* outerFills = searchFills_;
+    searchFills_ = &skill_record::get(data, "custom_fills");
     std::vector<GVTarget*> found =
-        queries.getUnitsInRange(army, maxTargets, searchType, targetFilter, findTargetsWithPriority,
-                                canIncludeUntargetables);
+        near ? queries.getUnitsNear(army, maxTargets, searchType, targetFilter,
+                                    findTargetsWithPriority, canIncludeUntargetables, centre, range)
+             : queries.getUnitsInRange(army, maxTargets, searchType, targetFilter,
+                                       findTargetsWithPriority, canIncludeUntargetables);
+    searchFills_ = outerFills;
 
     bool ok = false;
     if (static_cast<int>(found.size()) < minTargets) {
@@ -194,8 +202,7 @@ bool GVSkill::isValidRetarget(GVGameObject* candidate) {
 namespace {
 
 // Every state "custom_fills" names must be present with the value asked.
-bool passesCustomFills(const engine::ValueMap& record, const GVGameObject* object) {
-    const Value& fills = skill_record::get(record, "custom_fills");
+bool passesCustomFills(const Value& fills, const GVGameObject* object) {
     if (fills.getType() == Value::Type::NONE) return true;
     if (!skill_record::isMap(fills)) return true;
     for (const auto& [name, wanted] : fills.asValueMap()) {
@@ -227,7 +234,10 @@ bool GVSkill::isValidTarget(GVUnit* u) {
         if (other && !other->isDummy()) return false;
     }
     if (targetsSilenceableUnits && !u->hasActiveSkill()) return false;
-    if (!passesCustomFills(data, u)) return false;
+    if (!passesCustomFills(searchFills_ ? *searchFills_ : skill_record::get(data, "custom_fills"),
+                           u)) {
+        return false;
+    }
     if (retargeting && !isValidRetarget(u)) return false;
     if (hasFilterOnlyIfWalkType && u->getWalkType() != filterOnlyIfWalkType) return false;
     if (hasTargetMaxHealthPercentage &&
@@ -253,7 +263,7 @@ bool GVSkill::isValidTargetObject(GVGameObject* o) {
     }
     if (hasExcludeModifierId && o->hasModifierWithId(excludeModifierId)) return false;
     if (hasExcludeSkillsId && o->hasSkillWithId(excludeSkillsId)) return false;
-    return passesCustomFills(data, o);
+    return passesCustomFills(skill_record::get(data, "custom_fills"), o);
 }
 
 // --- Tower abilities ---

@@ -142,6 +142,14 @@ std::vector<GVTarget*> GVSkillUnitPetDrons::currentTargets() const {
     return targets;
 }
 
+bool GVSkillUnitPetDrons::getSearchArea(Vec2& centre, float& range) {
+    GVGameObject* ownerObject = getOwner();
+    if (ownerObject == nullptr) return false;
+    centre = ownerObject->getPosition();
+    range = static_cast<float>(getRange());
+    return true;
+}
+
 bool GVSkillUnitPetDrons::isValidTarget(GVUnit* unit) {
     GVGameObject* ownerObject = getOwner();
     if (ownerObject == nullptr || unit == nullptr) return false;

@@ -26,6 +26,7 @@ public:
     bool canStart() override;
     void start() override;
     bool isValidTarget(GVUnit* unit) override;
+    bool getSearchArea(engine::Vec2& centre, float& range) override;
     void loadLevelValues() override;
     void removeTarget(GVGameObject* object) override;
     // The ring around (x, y + the owner's height); only idle drones go.

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "game/skills/GVSkill.h"
+#include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 
 namespace units_test {
@@ -156,6 +157,37 @@ TEST_F(TargetQueryTest, PrioritySearchStartsAtTheHighestPriority) {
     // Several wanted: priorities are joined, the highest first.
     EXPECT_EQ(units(layer->getUnitsInRange(0, INT_MAX, kNormal, any, true, false)),
               (std::vector<GVUnit*>{high, low}));
+}
+
+// A search told its filter's range skips far units before the filter: it
+// must find what the filter alone finds, in the same order, also for units
+// right on the ellipse's edge and just past it.
+TEST_F(TargetQueryTest, SearchAreaFindsWhatTheRangeFilterFinds) {
+    const Vec2 centre(100, 100);
+    constexpr float kRange = 200;  // the ellipse is 200 wide and 140 high
+    for (const Vec2 at : {Vec2(500, 500), Vec2(200, 100), Vec2(201, 100), Vec2(100, 170),
+                          Vec2(100, 170.5f), Vec2(0, 100), Vec2(170, 149), Vec2(171, 150),
+                          Vec2(100, 100), Vec2(100, 29), Vec2(-2, 100)}) {
+        freeEnemy(at);
+    }
+    const auto inRange = [&](GVUnit* u) {
+        return GVUtils::isInsideRange(centre, u->getPosition(), 0.0f, kRange, Vec2());
+    };
+    const GVLayerEntities::SearchArea area{centre, kRange};
+    struct Case {
+        int count, type;
+        bool byPriority;
+    } cases[] = {{0, kClose, false}, {2, kNormal, false}, {1, kFar, false},
+                 {3, kMaxHealth, false}, {0, kNormal, true}, {1, kClose, true}};
+    for (const Case& c : cases) {
+        const std::vector<GVUnit*> filtered =
+            units(layer->getUnitsInRange(0, c.count, c.type, inRange, c.byPriority, false));
+        EXPECT_FALSE(filtered.empty());
+        EXPECT_EQ(units(layer->getUnitsInRange(0, c.count, c.type, any, c.byPriority, false,
+                                               &area)),
+                  filtered)
+            << "count " << c.count << " type " << c.type << " by priority " << c.byPriority;
+    }
 }
 
 TEST_F(TargetQueryTest, CrowdSearchAimsAtTheMeanOfTheLargestCrowd) {
