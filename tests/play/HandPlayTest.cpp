@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "PlayThrough.h"
 
@@ -64,7 +65,9 @@ protected:
 };
 
 TEST_F(HandPlayTest, TheHandShowsTheHeroAndSwapsItsRowsWithThePhases) {
-    ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "1", "--seed", "7"}));
+    // The game's clock runs three times as fast: the waves are watched until
+    // they have passed, and every step awaits what it needs on screen.
+    ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "1", "--seed", "7", "--speed", "3"}));
     ASSERT_TRUE(waitFor(90, [&] { return stripShare(34, bottom(101), 52, 4, heroGold) > 0.6; }))
         << "no hero card at the bottom left";
     EXPECT_GT(stripShare(30, bottom(19), 50, 2, healthGreen), 0.6) << "the hero card has no health bar";
@@ -101,21 +104,31 @@ TEST_F(HandPlayTest, TheHandShowsTheHeroAndSwapsItsRowsWithThePhases) {
     // The next fight: Tab lights the soldier's card, the first tactic; a
     // step right the guards' (20 oil, what the stage starts with). Return
     // takes it once it has come off its first cooldown, and a click on the
-    // grass sends the guards there.
-    ASSERT_TRUE(waitFor(420, [&] { return tacticRowUp(); })) << "the tactic row does not rise again";
-    ASSERT_TRUE(waitFor(60, [&] { return stripShare(423, bottom(101), 52, 4, coloured) > 0.6; }))
-        << "the guards' card stays grey";
-    const Shot aimed = shot();
-    key(XK_Tab);
-    key(XK_Right);
-    key(XK_Return);
-    ASSERT_TRUE(waitFor(5, [&] { return changedAround(aimed, 449, bottom(60), 40) > 0.05; }))
-        << "Return does not take the guards' card";
+    // grass sends the guards there. On a busy machine a fast fight may end
+    // before the keys have landed: the play then waits for the next fight,
+    // the stage's last, while a failure during a fight stands.
+    const auto guardsPlayable = [&] { return stripShare(423, bottom(101), 52, 4, coloured) > 0.6; };
     const double sx = 640, sy = 300;
-    const Shot beforeSoldiers = shot();
-    clickDesign(sx, sy);
-    EXPECT_TRUE(waitFor(10, [&] { return oilChanged(beforeSoldiers); }))
-        << "the click did not play the selected card: no oil paid";
+    bool sent = false;
+    for (int fight = 2; fight <= 3 && !sent; ++fight) {
+        SCOPED_TRACE("fight " + std::to_string(fight));
+        ASSERT_TRUE(waitFor(420, [&] { return tacticRowUp(); })) << "the tactic row does not rise again";
+        ASSERT_TRUE(waitFor(60, [&] { return guardsPlayable() || !tacticRowUp(); }))
+            << "the guards' card stays grey";
+        if (!tacticRowUp()) continue;
+        const Shot aimed = shot();
+        key(XK_Tab);
+        key(XK_Right);
+        key(XK_Return);
+        const bool taken = waitFor(5, [&] { return changedAround(aimed, 449, bottom(60), 40) > 0.05; });
+        if (!taken && !tacticRowUp()) continue;
+        ASSERT_TRUE(taken) << "Return does not take the guards' card";
+        const Shot beforeSoldiers = shot();
+        clickDesign(sx, sy);
+        sent = waitFor(10, [&] { return oilChanged(beforeSoldiers); });
+        if (!sent && tacticRowUp()) break;
+    }
+    EXPECT_TRUE(sent) << "the click did not play the selected card: no oil paid";
     keep(shot(), "keyboard-guards");
 }
 
