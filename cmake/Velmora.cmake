@@ -19,6 +19,20 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     -Wno-overloaded-virtual -Wno-ambiguous-reversed-operator)
 endif()
 
+# The sanitized programs are only run here, never installed: as
+# position-dependent programs they carry no table of a million run-time
+# relocations (a fifth of each program's size, walked at every start). Their
+# static libraries are thin archives, which name the objects in the build
+# folder instead of holding a second copy of each.
+if(VELMORA_SANITIZE)
+  add_compile_options(-fno-pie)
+  add_link_options(-no-pie)
+  foreach(language C CXX)
+    set(CMAKE_${language}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+    set(CMAKE_${language}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  endforeach()
+endif()
+
 # Tests, benchmarks and the program find the checkout through
 # fnd::sourceTreePath (system/foundation/SourceTree.h).
 add_library(velmora_options INTERFACE)
