@@ -19,6 +19,20 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     -Wno-overloaded-virtual -Wno-ambiguous-reversed-operator)
 endif()
 
+# The sanitized programs are only run here, never installed: as
+# position-dependent programs they carry no table of a million run-time
+# relocations (a fifth of each program's size, walked at every start). Their
+# static libraries are thin archives, which name the objects in the build
+# folder instead of holding a second copy of each.
+if(VELMORA_SANITIZE)
+  add_compile_options(-fno-pie)
+  add_link_options(-no-pie)
+  foreach(language C CXX)
+    set(CMAKE_${language}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+    set(CMAKE_${language}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  endforeach()
+endif()
+
 # Tests, benchmarks and the program find the checkout through
 # fnd::sourceTreePath (system/foundation/SourceTree.h).
 add_library(velmora_options INTERFACE)
@@ -76,13 +90,19 @@ function(velmora_unity target)
   get_target_property(sources ${target} SOURCES)
   get_target_property(folder ${target} SOURCE_DIR)
   set(batchable)
+  # The compiler runs the target takes, for velmora_precompile.
+  set(count 0)
   foreach(source ${sources})
     get_filename_component(source ${source} ABSOLUTE BASE_DIR ${folder})
     file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
-    if(source MATCHES "\\.cpp$" AND NOT relative IN_LIST VELMORA_UNITY_ALONE)
-      list(APPEND batchable ${source})
+    if(source MATCHES "\\.cpp$")
+      math(EXPR count "${count} + 1")
+      if(NOT relative IN_LIST VELMORA_UNITY_ALONE)
+        list(APPEND batchable ${source})
+      endif()
     endif()
   endforeach()
+  set_property(TARGET ${target} PROPERTY VELMORA_COMPILE_RUNS ${count})
   if(NOT batchable)
     return()
   endif()
@@ -93,16 +113,30 @@ function(velmora_unity target)
     COMMAND_ERROR_IS_FATAL ANY)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   string(REPLACE "\n" ";" batches "${batches}")
+  set(groups)
   foreach(line ${batches})
     if(line MATCHES "^([0-9]+) (.+)$")
       set_source_files_properties(${CMAKE_MATCH_2} TARGET_DIRECTORY ${target}
         PROPERTIES UNITY_GROUP ${target}_${CMAKE_MATCH_1})
+      list(APPEND groups ${CMAKE_MATCH_1})
     endif()
   endforeach()
+  list(REMOVE_DUPLICATES groups)
+  list(LENGTH groups grouped)
+  list(LENGTH batchable batched)
+  math(EXPR count "${count} - ${batched} + ${grouped}")
+  set_property(TARGET ${target} PROPERTY VELMORA_COMPILE_RUNS ${count})
 endfunction()
 
 function(velmora_precompile target)
   if(NOT VELMORA_PCH)
+    return()
+  endif()
+  # A target compiled in one run parses its headers once anyway: a
+  # precompiled header would only add its own compile and a file of 13 to
+  # 32 MB to the build folder.
+  get_target_property(runs ${target} VELMORA_COMPILE_RUNS)
+  if(runs AND runs LESS_EQUAL 1)
     return()
   endif()
   set(headers ${VELMORA_PCH_STANDARD})
@@ -134,8 +168,8 @@ function(velmora_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE velmora_warnings ${ARG_PRIVATE_DEPS})
-  velmora_precompile(${name} ${ARG_PCH})
   velmora_unity(${name})
+  velmora_precompile(${name} ${ARG_PCH})
 endfunction()
 
 # velmora_test_home(<test> ...)
@@ -183,8 +217,8 @@ function(velmora_tests name)
   target_include_directories(${name} PRIVATE ${folders})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} velmora_test_support
     GTest::gmock GTest::gtest_main velmora_options)
-  velmora_precompile(${name} ${VELMORA_PCH_TESTS} ${ARG_PCH})
   velmora_unity(${name})
+  velmora_precompile(${name} ${VELMORA_PCH_TESTS} ${ARG_PCH})
 
   # Mesa's software rasteriser starts a thread per core in every test
   # process by default; with the tests already running side by side, one

@@ -57,10 +57,12 @@ protected:
 
     // Plays wasteland stage `stage` on slot 1, which the program wins by
     // itself, and continues its victory to the map. A comic before the
-    // stage is read a click a page.
+    // stage is read a click a page. The game's clock runs three times as
+    // fast: every step awaits what it needs on screen, and the screens'
+    // entrances, the victory's and the map's arrival pass sooner.
     void winStage(int stage) {
-        ASSERT_NO_FATAL_FAILURE(
-            launch({"--stage", "wasteland", std::to_string(stage), "--slot", "1", "--end-stage", "win"}));
+        ASSERT_NO_FATAL_FAILURE(launch({"--stage", "wasteland", std::to_string(stage), "--slot", "1",
+                                        "--end-stage", "win", "--speed", "3"}));
         const auto victory = [&] { return shareIn(shot(), 529, 80, 539, 90, starGold) > 0.5; };
         ASSERT_TRUE(waitFor(120, [&] {
             if (victory()) return true;

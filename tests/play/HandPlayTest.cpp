@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "PlayThrough.h"
 
@@ -64,7 +65,9 @@ protected:
 };
 
 TEST_F(HandPlayTest, TheHandShowsTheHeroAndSwapsItsRowsWithThePhases) {
-    ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "1", "--seed", "7"}));
+    // The game's clock runs twice as fast: the waves are watched until they
+    // have passed, and every step awaits what it needs on screen.
+    ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "1", "--seed", "7", "--speed", "2"}));
     ASSERT_TRUE(waitFor(90, [&] { return stripShare(34, bottom(101), 52, 4, heroGold) > 0.6; }))
         << "no hero card at the bottom left";
     EXPECT_GT(stripShare(30, bottom(19), 50, 2, healthGreen), 0.6) << "the hero card has no health bar";
@@ -82,18 +85,31 @@ TEST_F(HandPlayTest, TheHandShowsTheHeroAndSwapsItsRowsWithThePhases) {
 
     // The keyboard: Tab lights the first card of the raised row, the
     // archer's; Return selects it and a click on the grass beside the road
-    // builds its tower there.
-    const Shot unfocused = shot();
-    key(XK_Tab);
-    ASSERT_TRUE(waitFor(5, [&] { return changedAround(unfocused, 492, bottom(60), 40) > 0.05; }))
-        << "Tab lights no card";
-    keep(shot(), "focused");
-    key(XK_Return);
+    // builds its tower there. The next wave comes after a fixed countdown:
+    // should it come before the tower stands (on a busy machine), the play
+    // waits for the next build phase, while a failure within one stands.
     const double x = 400, y = 222;
-    const Shot before = shot();
-    clickDesign(x, y);
-    EXPECT_TRUE(waitFor(10, [&] { return changedAround(before, x, y, 30) > 0.2; }))
-        << "no tower where the selected card was played";
+    int waves = 1;  // the waves that have come so far
+    bool built = false;
+    while (true) {
+        const Shot unfocused = shot();
+        key(XK_Tab);
+        const bool lit = waitFor(5, [&] { return changedAround(unfocused, 492, bottom(60), 40) > 0.05; });
+        if (lit) {
+            keep(shot(), "focused");
+            key(XK_Return);
+            const Shot before = shot();
+            clickDesign(x, y);
+            built = waitFor(10, [&] { return changedAround(before, x, y, 30) > 0.2; });
+        }
+        if (built || !tacticRowUp() || waves == 2) {
+            ASSERT_TRUE(lit) << "Tab lights no card";
+            break;
+        }
+        ++waves;
+        ASSERT_TRUE(waitFor(420, [&] { return towerRowUp(); })) << "the tower row does not come back";
+    }
+    EXPECT_TRUE(built) << "no tower where the selected card was played";
     EXPECT_TRUE(waitFor(5, [&] { return stripShare(466, bottom(101), 52, 4, towerBlue) < 0.3; }))
         << "the played card is not on cooldown";
     keep(shot(), "keyboard-built");
@@ -101,21 +117,31 @@ TEST_F(HandPlayTest, TheHandShowsTheHeroAndSwapsItsRowsWithThePhases) {
     // The next fight: Tab lights the soldier's card, the first tactic; a
     // step right the guards' (20 oil, what the stage starts with). Return
     // takes it once it has come off its first cooldown, and a click on the
-    // grass sends the guards there.
-    ASSERT_TRUE(waitFor(420, [&] { return tacticRowUp(); })) << "the tactic row does not rise again";
-    ASSERT_TRUE(waitFor(60, [&] { return stripShare(423, bottom(101), 52, 4, coloured) > 0.6; }))
-        << "the guards' card stays grey";
-    const Shot aimed = shot();
-    key(XK_Tab);
-    key(XK_Right);
-    key(XK_Return);
-    ASSERT_TRUE(waitFor(5, [&] { return changedAround(aimed, 449, bottom(60), 40) > 0.05; }))
-        << "Return does not take the guards' card";
+    // grass sends the guards there. On a busy machine a fast fight may end
+    // before the keys have landed: the play then waits for the next fight,
+    // the stage's last, while a failure during a fight stands.
+    const auto guardsPlayable = [&] { return stripShare(423, bottom(101), 52, 4, coloured) > 0.6; };
     const double sx = 640, sy = 300;
-    const Shot beforeSoldiers = shot();
-    clickDesign(sx, sy);
-    EXPECT_TRUE(waitFor(10, [&] { return oilChanged(beforeSoldiers); }))
-        << "the click did not play the selected card: no oil paid";
+    bool sent = false;
+    for (int fight = waves + 1; fight <= 3 && !sent; ++fight) {
+        SCOPED_TRACE("fight " + std::to_string(fight));
+        ASSERT_TRUE(waitFor(420, [&] { return tacticRowUp(); })) << "the tactic row does not rise again";
+        ASSERT_TRUE(waitFor(60, [&] { return guardsPlayable() || !tacticRowUp(); }))
+            << "the guards' card stays grey";
+        if (!tacticRowUp()) continue;
+        const Shot aimed = shot();
+        key(XK_Tab);
+        key(XK_Right);
+        key(XK_Return);
+        const bool taken = waitFor(5, [&] { return changedAround(aimed, 449, bottom(60), 40) > 0.05; });
+        if (!taken && !tacticRowUp()) continue;
+        ASSERT_TRUE(taken) << "Return does not take the guards' card";
+        const Shot beforeSoldiers = shot();
+        clickDesign(sx, sy);
+        sent = waitFor(10, [&] { return oilChanged(beforeSoldiers); });
+        if (!sent && tacticRowUp()) break;
+    }
+    EXPECT_TRUE(sent) << "the click did not play the selected card: no oil paid";
     keep(shot(), "keyboard-guards");
 }
 

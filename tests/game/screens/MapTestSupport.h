@@ -14,6 +14,7 @@
 #include "game/meta/DeckTutorial.h"
 #include "game/meta/MetaClock.h"
 #include "game/meta/GameCampaign.h"
+#include "game/meta/GameDifficulty.h"
 #include "game/meta/GameWorlds.h"
 #include "game/save/GameSave.h"
 #include "game/screens/MapLayerUI.h"
@@ -44,6 +45,9 @@ protected:
         DeckTutorial::resetInstanceForTesting();
         GameCampaign::getInstance()->reset();
         GameWorlds::getInstance()->reset();
+        // The save's reset leaves the difficulty alone, and a hard level set
+        // by an earlier test would keep the map from offering a harder one.
+        GameDifficulty::getInstance()->reset();
         settings.write("metagame_settings.plist", settingsPlist(0.5f));
         engine::FileUtils::getInstance()->setSearchPaths(
             {settings.str(), fnd::sourceTreePath() + "/bundle/", sheet.str()});

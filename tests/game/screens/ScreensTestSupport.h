@@ -1,10 +1,13 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/Director.h"
 #include "engine/base/InitAndAutorelease.h"
+#include "engine/text/FontAtlas.h"
+#include "engine/text/FontAtlasCache.h"
 #include "game/screens/GVScene.h"
 #include "game/services/AlertController.h"
 #include "tests/game/uikit/UiKitTestSupport.h"
@@ -40,7 +43,10 @@ protected:
 
     // One frame of `dt` seconds: the scheduler, the actions, a pending scene
     // change and the drawing.
-    void frame(float dt = 1.0f / 60) { director->mainLoop(dt); }
+    void frame(float dt = 1.0f / 60) {
+        director->mainLoop(dt);
+        keepFontAtlases();
+    }
     void frames(int count, float dt = 1.0f / 60) {
         for (int i = 0; i < count; ++i) frame(dt);
     }
@@ -57,10 +63,30 @@ protected:
         return node;
     }
     void TearDown() override {
+        keepFontAtlases();
         for (engine::Node* node : kept) node->release();
         kept.clear();
         AlertController::getInstance()->clearPendingAlert();
         UiKitTest::TearDown();
+    }
+
+    // The screens' sheets and fonts come from the bundle and do not change
+    // while the program runs, and loading them again (decoding, uploading,
+    // a fresh glyph page per font) cost most of every test: the textures and
+    // font atlases stay cached for the next test. The sprite frames go, as
+    // a test's own sheet may name frames as the bundle does.
+    void releaseArt() override {
+        render_test::waitForGpu();
+        engine::SpriteFrameCache::destroyInstance();
+    }
+
+    // The font cache lets an atlas go with its last label; each one a screen
+    // used is held to the end of the process instead.
+    static void keepFontAtlases() {
+        static std::unordered_set<engine::FontAtlas*> held;
+        for (const auto& [key, atlas] : engine::FontAtlasCache::getAtlases()) {
+            if (held.insert(atlas).second) atlas->retain();
+        }
     }
 
     StandInScene* scene = nullptr;

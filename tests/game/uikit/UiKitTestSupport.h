@@ -33,11 +33,18 @@ protected:
     }
     void TearDown() override {
         FocusTest::TearDown();
-        engine::FontAtlasCache::purge();  // after the pool took the labels
+        releaseArt();
+        engine::FileUtils::getInstance()->setSearchPaths({});
+    }
+
+    // Runs once the pool took the test's nodes: drops every font, frame and
+    // texture, so that the next test loads its own. A fixture whose tests
+    // share art that never changes may keep some of it.
+    virtual void releaseArt() {
+        engine::FontAtlasCache::purge();
         render_test::waitForGpu();
         engine::SpriteFrameCache::destroyInstance();
         director->getTextureCache()->removeAllTextures();
-        engine::FileUtils::getInstance()->setSearchPaths({});
     }
 
     void addFrames(const std::vector<Frame>& frames) {
