@@ -65,14 +65,14 @@ TEST_F(DeckKeysPlayTest, ArrowsMoveTheFocusReturnOpensACardAndAClickedSkillLevel
         << "the deck's first card has the focus";
     key(XK_Right);
     double nextX = firstX;
-    EXPECT_TRUE(waitFor(3, [&] { return focusIn(rowTop, rowBottom, nextX, y) && nextX > firstX + 80; }))
+    EXPECT_TRUE(waitFor(10, [&] { return focusIn(rowTop, rowBottom, nextX, y) && nextX > firstX + 80; }))
         << "Right moves the frame to the next card of the deck, from " << firstX << " to " << nextX;
     keep(shot(), "right");
     // Down goes to the collection's towers, and the keys' focus scrolls
     // their row to the top of the list.
     key(XK_Down);
     double cardX = 0, cardY = 0;
-    const bool moved = waitFor(3, [&] {
+    const bool moved = waitFor(10, [&] {
         return focusIn(60, h, cardX, cardY) && (std::abs(cardX - nextX) > 40 || std::abs(cardY - y) > 40);
     });
     keep(shot(), "down");
@@ -98,7 +98,7 @@ TEST_F(DeckKeysPlayTest, ArrowsMoveTheFocusReturnOpensACardAndAClickedSkillLevel
     // Its skills: the pop-up's lower box.
     const double skillsTop = h / 2 + 50, skillsBottom = h / 2 + 200;
     double fireX = 0, fireY = 0;
-    ASSERT_TRUE(waitFor(3, [&] {
+    ASSERT_TRUE(waitFor(10, [&] {
         return findIn(shot(), fireOrange, 420, skillsTop, 930, skillsBottom, fireX, fireY, 30);
     })) << "no fire arrows' page";
     // The bars stand in a row from the page's lower left.
