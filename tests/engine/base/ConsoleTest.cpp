@@ -513,6 +513,9 @@ TEST_F(ConsoleTest, SceneGraphWithoutARunningSceneIsEmpty) {
 }
 
 TEST_F(ConsoleTest, DirectorEndEndsTheProcessAtTheNextLoop) {
+    // An earlier test may have left the GL driver's threads running: a child
+    // forked from here could wait forever on a lock one of them held.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             run("director end");
