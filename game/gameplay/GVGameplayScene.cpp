@@ -38,6 +38,7 @@
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/powers/PanZoomLayer.h"
 #include "game/settings/GameSettings.h"
+#include "game/uikit/GVUtils.h"
 #include "game/towers/GVRange.h"
 #include "game/uikit/TowerGrid.h"
 #include "game/towers/GVTower.h"
