@@ -9,7 +9,7 @@
 #include "engine/2d/Layer.h"
 #include "engine/base/Log.h"
 #include "game/bullets/GVBulletRecord.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
@@ -48,7 +48,7 @@ GVBullet::~GVBullet() {
 bool GVBullet::init(const ValueMap& record, GVTarget* aim, GVGameObject* shooterObject,
                     int bulletLevel, float x, float y) {
     if (!initWithData(record, Vec2(x, y))) return false;
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->registerGameObject(this);
+    if (GVStage* scene = GVStage::current()) scene->registerGameObject(this);
     initialised = true;
     level = bulletLevel;
     animationIndex = has(originalData, "index_animation") ? intAt(originalData, "index_animation")
@@ -192,7 +192,7 @@ void GVBullet::configure(const ValueMap& /*data*/) {
 
 void GVBullet::launchCharged(std::vector<GVBullet*>& charged, GVTarget* target,
                              const char* shooter) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     engine::Node* top = scene ? scene->getStageLayer("top") : nullptr;
     std::vector<GVBullet*> bullets;
     bullets.swap(charged);
@@ -222,7 +222,7 @@ void GVBullet::launch(GVTarget* aim, engine::Node* layer) {
 void GVBullet::addToLayer(engine::Node* layer) {
     Vec2 place = getPosition();
     if (engine::Node* parent = getParent()) place = parent->convertToWorldSpace(place);
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene && scene->getWorldContainer()) {
         place = scene->getWorldContainer()->convertToNodeSpace(place);
     }
@@ -428,7 +428,7 @@ void GVBullet::createParticleObject(const ValueMap& block) {
                                                                    : getParticleAngle(block);
         if (GVGameObject* particle = makeCommonObject(object, at)) {
             particle->setRotation(angle);
-            engine::Node* parent = idle ? getParent() : GVUtils::getLayerByName("top");
+            engine::Node* parent = idle ? getParent() : GVStage::layerNamed("top");
             if (parent) parent->addChild(particle, particleZ);
         }
         particleDelay = particleCooldown;
@@ -444,7 +444,7 @@ GVGameObject* GVBullet::makeCommonObject(ValueMap definition, const Vec2& at) {
 void GVBullet::spawnPop(const ValueMap& definition) {
     if (GVUtils::randomUnit() >= 0.1f) return;
     if (GVGameObject* pop = makeCommonObject(definition, getPosition())) {
-        if (engine::Node* layer = GVUtils::getLayerByName(stringAt(definition, "layer"))) {
+        if (engine::Node* layer = GVStage::layerNamed(stringAt(definition, "layer"))) {
             layer->addChild(pop);
         }
     }
@@ -471,7 +471,7 @@ void GVBullet::setLevel(int newLevel) {
 void GVBullet::removeBullet() {
     initialised = false;
     if (notifyZeroing) {
-        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->forgetObject(this);
+        if (GVStage* scene = GVStage::current()) scene->forgetObject(this);
     }
     if (getParent()) {
         removeFromParentAndCleanup(true);
@@ -488,7 +488,7 @@ void GVBullet::cleanup() {
     // The scene's list held a reference: keep the bullet alive until this
     // call returns.
     retain();
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->removeGameObject(this);
+    if (GVStage* scene = GVStage::current()) scene->removeGameObject(this);
     autorelease();
 }
 

@@ -11,7 +11,7 @@
 #include "engine/base/Log.h"
 #include "game/bullets/GVBulletRecord.h"
 #include "game/bullets/GVBulletServices.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
@@ -105,7 +105,7 @@ bool GVBulletBoomerang::init(const ValueMap& record, GVTarget* aim, GVGameObject
     const Vec2 here = getPosition();
     flightTime = 2.0f * here.distance(destination) / speed;
     const float half = flightTime / 2.0f;
-    engine::Node* bullets = GVUtils::getLayerByName("bullets");
+    engine::Node* bullets = GVStage::layerNamed("bullets");
 
     const std::string spinner = stringAt(data, "animations_spiner");
     if (!spinner.empty() && bullets) {
@@ -169,7 +169,7 @@ void GVBulletBoomerang::update(float dt) {
     tickTimer += dt;
     if (tickTimer < damageTick) return;
     tickTimer = 0.0f;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return;
     // A blow may remove objects from the scene: walk a copy.
     const std::vector<GVGameObject*> objects = scene->getGameObjects();

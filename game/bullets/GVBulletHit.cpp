@@ -13,7 +13,7 @@
 #include "game/bullets/GVBulletFactory.h"
 #include "game/bullets/GVBulletRecord.h"
 #include "game/bullets/GVBulletServices.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/objects/GVCommonObject.h"
@@ -222,7 +222,7 @@ void GVBullet::onDamageDealt(GVUnit* unit, int /*damage*/) {
                 const Vec2 at = unit->getTargetPosition();
                 GVGameObject* object =
                     GVCommonObjectFactory::getInstance()->createObject(pop, at, nullptr, nullptr);
-                engine::Node* layer = GVUtils::getLayerByName(stringAt(pop, "layer"));
+                engine::Node* layer = GVStage::layerNamed(stringAt(pop, "layer"));
                 if (object && layer) layer->addChild(object);
             }
         }
@@ -315,7 +315,7 @@ void GVBullet::spawnHitEffect(const ValueMap& effect, bool landed) {
         }
         return;
     }
-    if (engine::Node* layer = GVUtils::getLayerByName(stringAt(effect, "layer"))) {
+    if (engine::Node* layer = GVStage::layerNamed(stringAt(effect, "layer"))) {
         layer->addChild(object);
     }
 }
@@ -424,7 +424,7 @@ void GVBullet::spawnDecal(ValueMap decal) {
     object->caller = shooter.get();
     if (boolAt(decal, "use_projectile_flip", false)) object->setFlippedX(isFlippedX());
     const std::string layerName = has(decal, "layer") ? stringAt(decal, "layer") : "decals";
-    if (engine::Node* layer = GVUtils::getLayerByName(layerName)) layer->addChild(object);
+    if (engine::Node* layer = GVStage::layerNamed(layerName)) layer->addChild(object);
 }
 
 void GVBullet::spawnBounce() {
@@ -448,7 +448,7 @@ void GVBullet::spawnBounce() {
         record, getPosition(), hitTargets.back(), shooter.get(), level, bounceCount + 1,
         hitTargets);
     if (next == nullptr) return;
-    if (engine::Node* layer = GVUtils::getLayerByName("top")) layer->addChild(next, 0);
+    if (engine::Node* layer = GVStage::layerNamed("top")) layer->addChild(next, 0);
 }
 
 bool GVBullet::findBounceTarget() {

@@ -5,6 +5,7 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/Animate.h"
 #include "game/bullets/GVBulletRecord.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
@@ -202,7 +203,7 @@ void GVBulletLenaMissile::emitSmoke(ValueMap smoke) {
                                                                : getParticleAngle(smoke);
     if (GVGameObject* puff = makeCommonObject(object, at)) {
         puff->setRotation(angle);
-        engine::Node* parent = idle ? getParent() : GVUtils::getLayerByName("top");
+        engine::Node* parent = idle ? getParent() : GVStage::layerNamed("top");
         if (parent) parent->addChild(puff, smokeZ);
     }
     smokeTimer = smokeCooldown;

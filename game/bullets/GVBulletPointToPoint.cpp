@@ -12,7 +12,7 @@
 #include "game/bullets/GVBulletFactory.h"
 #include "game/bullets/GVBulletRecord.h"
 #include "game/bullets/GVBulletServices.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
@@ -49,7 +49,7 @@ bool GVBulletPointToPoint::init(const ValueMap& record, GVTarget* aim, GVGameObj
     const std::string shadowFrame = stringAt(data, "shadow_sprite");
     if (!shadowFrame.empty()) {
         engine::Sprite* shadow = engine::Sprite::createWithSpriteFrameName(shadowFrame);
-        engine::Node* decals = GVUtils::getLayerByName("decals");
+        engine::Node* decals = GVStage::layerNamed("decals");
         if (shadow && decals) {
             shadow->setOpacity(80);
             shadow->setPosition(target ? target->getPosition() : destination);
@@ -130,7 +130,7 @@ void GVBulletPointToPoint::straightHit() {
                 blow.damageMax = damageMax;
                 blow.damageType = damageType;
                 GVGameObject* from = shooter.get();
-                GVGameplayScene* scene = GVUtils::getGameplayScene();
+                GVStage* scene = GVStage::current();
                 if (target) {
                     blow.army = target->getArmy();
                 } else if (scene && from) {
@@ -234,7 +234,7 @@ void GVBulletFromSky::hit() {
     GVBullet* bullet = GVBulletFactory::getInstance()->createBullet(
         dropped, start, GVTarget::createWithPosition(groundPoint, false), shooter.get(), level);
     if (bullet) {
-        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addToTopLayer(bullet, 0);
+        if (GVStage* scene = GVStage::current()) scene->addToTopLayer(bullet, 0);
     }
     straightHit();
     release();

@@ -6,6 +6,7 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "game/bullets/GVBulletRecord.h"
 #include "game/bullets/GVBulletServices.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
@@ -183,7 +184,7 @@ void GVBulletRay::placeHitObjects() {
         GVCommonObject* object =
             GVCommonObjectFactory::getInstance()->createObject(resolved, at, nullptr, nullptr);
         const std::string layerName = stringAt(definition, "layer");
-        engine::Node* layer = GVUtils::getLayerByName(layerName);
+        engine::Node* layer = GVStage::layerNamed(layerName);
         if (object == nullptr || layer == nullptr) continue;
         layer->addChild(object, 1);
         if ((layerName.empty() || layerName == "entities") && !has(definition, "y_position_adjust")) {

@@ -8,6 +8,7 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/Sprite.h"
 #include "game/bullets/GVBulletRecord.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
@@ -138,7 +139,7 @@ void GVBulletWithForce::createShadow() {
         shadow->setPosition(ground);
         return;
     }
-    engine::Node* decals = GVUtils::getLayerByName("decals");
+    engine::Node* decals = GVStage::layerNamed("decals");
     shadow = engine::Sprite::createWithSpriteFrameName(frame);
     if (shadow == nullptr || decals == nullptr) {
         shadow = nullptr;

@@ -14,12 +14,12 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
-#include "game/bullets/GVGameplayActions.h"
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameplayActions.h"
+#include "game/gameplay/core/GVGameObject.h"
 #include "game/gameplay/GVGameplayDialogueHost.h"
 #include "game/gameplay/GVGameplayNewCardHost.h"
 #include "game/gameplay/GVGameplayRewardsHost.h"
-#include "game/gameplay/GVHeldSnapshot.h"
+#include "game/gameplay/core/GVHeldSnapshot.h"
 #include "game/gameplay/GVStageServices.h"
 #include "game/hud/GVNotificationController.h"
 #include "game/hud/GVQuickMenu.h"
@@ -36,7 +36,7 @@
 #include "game/modifiers/GVModifier.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
-#include "game/powers/PanZoomLayer.h"
+#include "game/level/PanZoomLayer.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
 #include "game/towers/GVRange.h"
@@ -143,7 +143,7 @@ GVGameplayScene::~GVGameplayScene() {
     // the stage's in play: a stage released late, after another took its
     // place, leaves that one's alone (the action's owner is held weakly, and
     // the late stage's own buttons leave the column as they go).
-    const GVGameplayScene* inPlay = GVUtils::getGameplayScene();
+    const GVStage* inPlay = GVStage::current();
     if (inPlay == nullptr || inPlay == this) {
         GVGameplayActions::getInstance()->clear();
         GVNotificationController::getInstance()->clearButtons();

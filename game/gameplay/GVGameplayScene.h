@@ -10,7 +10,8 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vector.h"
-#include "game/gameplay/GVWeak.h"
+#include "game/gameplay/core/GVStage.h"
+#include "game/gameplay/core/GVWeak.h"
 #include "game/screens/GVScene.h"
 #include "game/uikit/focus/GVFocusController.h"
 
@@ -54,10 +55,8 @@ struct Quest;
 //
 // Every pass walks a retained copy of its list and skips objects that have
 // left the scene, so hooks may add and remove objects while a pass runs.
-class GVGameplayScene : public GVScene {
+class GVGameplayScene : public GVScene, public GVStage {
 public:
-    // The length of every simulation step (slightly more than 1/60 s).
-    static constexpr float FIXED_STEP = 0.016667f;
     // After a pause or a return from the background, the first frame feeds
     // at most this much time to the accumulator, so the stage does not race
     // through the time it was away.
@@ -76,6 +75,8 @@ public:
     // challenge, no opening doors, the automatic player as it was. Null
     // when it cannot be made.
     static GVGameplayScene* createForRestart(const GVGameplayScene& running);
+    engine::Scene* createRestart() const override;
+    engine::Node* asNode() override { return this; }
 
     ~GVGameplayScene() override;
 
@@ -105,111 +106,102 @@ public:
     void applyColorGradingToMap();
     int getWeatherType() const { return weatherType; }
 
-    // --- Accessors of the scene's state, in their slot order ---
-    virtual bool isTutorial() const { return tutorial; }
-    virtual void setTutorial(bool value) { tutorial = value; }
+    bool isTutorial() const override { return tutorial; }
+    void setTutorial(bool value) override { tutorial = value; }
     virtual engine::Node* getOptionsMenu() const { return optionsMenu; }
     virtual void setOptionsMenu(engine::Node* value) { optionsMenu = value; }
-    virtual engine::Node* getNotification() const { return notification; }
-    virtual void setNotification(engine::Node* value) { notification = value; }
+    engine::Node* getNotification() const override { return notification; }
+    void setNotification(engine::Node* value) override { notification = value; }
     virtual engine::Node* getComic() const { return comic; }
     virtual void setComic(engine::Node* value) { comic = value; }
     virtual bool isGameOver() const { return gameOver; }
     virtual void setGameOver(bool value) { gameOver = value; }
     virtual bool isWinHeld() const { return winHeld; }
-    virtual void setWinHeld(bool value) { winHeld = value; }
+    void setWinHeld(bool value) override { winHeld = value; }
     virtual bool isStageStarted() const { return stageStarted; }
     virtual void setStageStarted(bool value) { stageStarted = value; }
-    virtual float getEnemySpeedMultiplier() const { return enemySpeedMultiplier; }
-    virtual void setEnemySpeedMultiplier(float value) { enemySpeedMultiplier = value; }
-    virtual float getEnemyHealthMultiplier() const { return enemyHealthMultiplier; }
-    virtual void setEnemyHealthMultiplier(float value) { enemyHealthMultiplier = value; }
-    virtual bool isPreWave() const { return preWave; }
+    float getEnemySpeedMultiplier() const override { return enemySpeedMultiplier; }
+    void setEnemySpeedMultiplier(float value) override { enemySpeedMultiplier = value; }
+    float getEnemyHealthMultiplier() const override { return enemyHealthMultiplier; }
+    void setEnemyHealthMultiplier(float value) override { enemyHealthMultiplier = value; }
+    bool isPreWave() const override { return preWave; }
     virtual void setPreWave(bool value) { preWave = value; }
     virtual engine::ClippingNode* getDragLine() const { return dragLine; }
     virtual void setDragLine(engine::ClippingNode* value) { dragLine = value; }
     virtual float getGoldMultiplier() const { return goldMultiplier; }
-    virtual void setGoldMultiplier(float value) { goldMultiplier = value; }
-    virtual float getAbilityCooldownMultiplier() const { return abilityCooldownMultiplier; }
-    virtual void setAbilityCooldownMultiplier(float value) { abilityCooldownMultiplier = value; }
-    virtual engine::ValueMap getChallengeData() const { return challengeData; }
+    void setGoldMultiplier(float value) override { goldMultiplier = value; }
+    float getAbilityCooldownMultiplier() const override { return abilityCooldownMultiplier; }
+    void setAbilityCooldownMultiplier(float value) override { abilityCooldownMultiplier = value; }
+    engine::ValueMap getChallengeData() const override { return challengeData; }
     virtual void setChallengeData(const engine::ValueMap& value) { challengeData = value; }
-    virtual std::string getChallengeMode() const { return challengeMode; }
-    virtual void setChallengeMode(const std::string& value) { challengeMode = value; }
-    virtual float getCostTowersMultiplier() const { return costTowersMultiplier; }
-    virtual void setCostTowersMultiplier(float value) { costTowersMultiplier = value; }
-    virtual float getTacticsCooldownMultiplier() const { return tacticsCooldownMultiplier; }
-    virtual void setTacticsCooldownMultiplier(float value) { tacticsCooldownMultiplier = value; }
-    virtual bool isBotMode() const { return botMode; }
-    virtual void setBotMode(bool value) { botMode = value; }
-    virtual int getDoubleTroubleCount() const { return doubleTroubleCount; }
-    virtual void setDoubleTroubleCount(int value) { doubleTroubleCount = value; }
-    virtual float getBoosterGoldMultiplier() const { return boosterGoldMultiplier; }
-    virtual void setBoosterGoldMultiplier(float value) { boosterGoldMultiplier = value; }
+    std::string getChallengeMode() const override { return challengeMode; }
+    void setChallengeMode(const std::string& value) override { challengeMode = value; }
+    float getCostTowersMultiplier() const override { return costTowersMultiplier; }
+    void setCostTowersMultiplier(float value) override { costTowersMultiplier = value; }
+    float getTacticsCooldownMultiplier() const override { return tacticsCooldownMultiplier; }
+    void setTacticsCooldownMultiplier(float value) override { tacticsCooldownMultiplier = value; }
+    bool isBotMode() const override { return botMode; }
+    void setBotMode(bool value) override { botMode = value; }
+    int getDoubleTroubleCount() const override { return doubleTroubleCount; }
+    void setDoubleTroubleCount(int value) override { doubleTroubleCount = value; }
+    float getBoosterGoldMultiplier() const override { return boosterGoldMultiplier; }
+    void setBoosterGoldMultiplier(float value) override { boosterGoldMultiplier = value; }
     virtual float getBoosterOilBonus() const { return boosterOilBonus; }
-    virtual void setBoosterOilBonus(float value) { boosterOilBonus = value; }
-    virtual float getBoosterLivesMultiplier() const { return boosterLivesMultiplier; }
-    virtual void setBoosterLivesMultiplier(float value) { boosterLivesMultiplier = value; }
+    void setBoosterOilBonus(float value) override { boosterOilBonus = value; }
+    float getBoosterLivesMultiplier() const override { return boosterLivesMultiplier; }
+    void setBoosterLivesMultiplier(float value) override { boosterLivesMultiplier = value; }
     virtual float getBoosterXpMultiplier() const { return boosterXpMultiplier; }
     virtual void setBoosterXpMultiplier(float value) { boosterXpMultiplier = value; }
-    virtual float getBoosterEnemyDamageMultiplier() const { return boosterEnemyDamageMultiplier; }
+    float getBoosterEnemyDamageMultiplier() const override { return boosterEnemyDamageMultiplier; }
     virtual void setBoosterEnemyDamageMultiplier(float value) {
         boosterEnemyDamageMultiplier = value;
     }
-    virtual bool hasStageBooster() const { return stageBoosterActive; }
-    virtual void setStageBooster(bool value) { stageBoosterActive = value; }
-    virtual bool isHarpoonersHint() const { return harpoonersHint; }
-    virtual void setHarpoonersHint(bool value) { harpoonersHint = value; }
-    virtual bool isDialogueShowing() const { return dialogueShowing; }
+    bool hasStageBooster() const override { return stageBoosterActive; }
+    void setStageBooster(bool value) override { stageBoosterActive = value; }
+    bool isHarpoonersHint() const override { return harpoonersHint; }
+    void setHarpoonersHint(bool value) override { harpoonersHint = value; }
+    bool isDialogueShowing() const override { return dialogueShowing; }
     // Hands a quest that just completed to the HUD's quest banner.
     void showQuestCompleted(const Quest& quest);
-    // A tower card was played since the last fight began.
-    bool isTowerCardPlayed() const { return towerCardPlayed; }
-    void setTowerCardPlayed(bool value) { towerCardPlayed = value; }
+    bool isTowerCardPlayed() const override { return towerCardPlayed; }
+    void setTowerCardPlayed(bool value) override { towerCardPlayed = value; }
     virtual void setDialogueShowing(bool value) { dialogueShowing = value; }
 
     int getChestGoldPerWave() const { return chestGoldPerWave; }
-    // Each wave's share of the chests' gold: the total in whole coins,
-    // rounded down to a multiple of 5, over the waves (none without waves).
-    static int shareChestGold(float total, int waveCount);
-    void setChestGoldPerWave(int value) { chestGoldPerWave = value; }
-    int getChestsPerWave() const { return chestsPerWave; }
-    void setChestsPerWave(int value) { chestsPerWave = value; }
-    std::string getWorldName() const { return worldName; }
-    int getStageIndex() const { return stageIndex; }
+    void setChestGoldPerWave(int value) override { chestGoldPerWave = value; }
+    int getChestsPerWave() const override { return chestsPerWave; }
+    void setChestsPerWave(int value) override { chestsPerWave = value; }
+    std::string getWorldName() const override { return worldName; }
+    int getStageIndex() const override { return stageIndex; }
     engine::ValueMap getLevelInfo() const;
-    engine::Sprite* getColorGradingSprite() const { return unitsLut; }
+    engine::Sprite* getColorGradingSprite() const override { return unitsLut; }
     engine::Sprite* getBackgroundLutSprite() const { return backgroundLut; }
-    GVLayerEntities* getLayerEntities() const { return layerEntities; }
-    engine::TMXTiledMap* getTileMap() const { return tileMap; }
+    GVLayerEntities* getLayerEntities() const override { return layerEntities; }
+    engine::TMXTiledMap* getTileMap() const override { return tileMap; }
     void setTileMap(engine::TMXTiledMap* map) { tileMap = map; }
-    engine::Layer* getWorldContainer() const { return worldContainer; }
-    PanZoomLayer* getPanZoomLayer() const { return panZoomLayer; }
+    engine::Layer* getWorldContainer() const override { return worldContainer; }
+    PanZoomLayer* getPanZoomLayer() const override { return panZoomLayer; }
     void setPanZoomLayer(PanZoomLayer* layer) { panZoomLayer = layer; }
-    void setPanBounds(const engine::Rect& bounds);
+    void setPanBounds(const engine::Rect& bounds) override;
     engine::LayerGradient* getBackgroundGradient() const { return backgroundGradient; }
-    void setBackgroundGradient(engine::LayerGradient* gradient) { backgroundGradient = gradient; }
-    void setIntroCutscene(bool value) { introCutscene = value; }
+    void setBackgroundGradient(engine::LayerGradient* gradient) override {
+        backgroundGradient = gradient;
+    }
+    void setIntroCutscene(bool value) override { introCutscene = value; }
     bool hasIntroCutscene() const { return introCutscene; }
-    const engine::ValueMap& getIngameNewCards() const { return newCardsData; }
-    void setIngameNewCards(const engine::ValueMap& cards) { newCardsData = cards; }
+    const engine::ValueMap& getIngameNewCards() const override { return newCardsData; }
+    void setIngameNewCards(const engine::ValueMap& cards) override { newCardsData = cards; }
     engine::ValueMap getNewCardsData() const { return newCardsData; }
     void setNewCardsData(const engine::ValueMap& cards) { newCardsData = cards; }
     // This stage's entry of the comics settings; empty when it has none.
     engine::ValueMap getLevelComic() const { return levelComic; }
     bool isStartDialoguePending() const { return startDialoguePending; }
-    // --- Waves, gold and oil ---
-    // The wave list launched a wave: the wave counter follows, and once the
-    // limited last waves begin the card manager raises their gold.
-    void onWaveLaunched();
+    void onWaveLaunched() override;
     // The wave counter of the HUD: "n/count", n the current wave plus
     // `offset`, at most the count, and 1 below 2.
     void updateWaveCounter(int offset);
-    // The number of waves shown to the player; 0 without a level.
-    int getWaveCount() const;
-    // The coming wave is announced, its countdown `duration` seconds (0:
-    // until the player calls it). The wave flags show it once they exist.
-    void showWaveFlags(float duration);
+    int getWaveCount() const override;
+    void showWaveFlags(float duration) override;
     // Where one path's wave flag stands (flagPoint) and the point its arrow
     // turns to (entryPoint, where the path enters the play area). A path
     // that never enters the play area, or enters it too close to its end
@@ -225,26 +217,15 @@ public:
     static std::vector<WaveFlagPlacement> computeWaveFlagPlacements(
         const std::vector<std::vector<engine::Vec2>>& lanes, const engine::Size& playArea,
         int flagsDistance);
-    // Creates the stage's wave flags once the paths are loaded: exactly one
-    // per path, in path order, so flag n always belongs to path n. A path
-    // without a placement gets a hidden flag that never shows. `noShow`
-    // lists per path index (in decimal) the waves its flag sits out.
-    void createWaveFlags(const engine::ValueMap& noShow, int flagsDistance);
+    void createWaveFlags(const engine::ValueMap& noShow, int flagsDistance) override;
     bool isWaveFlagPlaceholder(int path) const;
-    // Launches the next wave: its "launch_wave" dialogue and new card, then
-    // the fight phase. Leaves the wave-flag browsing state for "idle".
-    void launchNextWave();
-    // The player called the wave early: every flag is dismissed.
-    void onNextWaveCalled();
-    // A build phase starts: build cards, the coming wave's counter, and its
-    // "pre_wave" dialogue or new card (which hold the next-wave button back
-    // until they are done) or else its tips.
-    void showPreWave();
-    void deactivateWaveFlags();
-    // True when the oil buys no power-up of any tower that is still locked.
-    bool noPowerUpAffordable() const;
-    bool areAllWavesSpawned() const { return allWavesSpawned; }
-    bool isCurrentWaveDone() const;
+    void launchNextWave() override;
+    void onNextWaveCalled() override;
+    void showPreWave() override;
+    void deactivateWaveFlags() override;
+    bool noPowerUpAffordable() const override;
+    bool areAllWavesSpawned() const override { return allWavesSpawned; }
+    bool isCurrentWaveDone() const override;
     // The end of the "pre_wave" dialogue of `key`: the key's new card next,
     // if any.
     void onPreWaveDialogueEnd(const std::string& key);
@@ -254,13 +235,8 @@ public:
     // The launch-time card pop-up closed: play resumes.
     void onLaunchCardShown(const std::string& cardId);
 
-    // --- Pause, alerts and leaving the stage ---
-    // Stops play (world, and the HUD with `pauseHud`). While the in-game
-    // tutorial holds the stage nothing changes unless `skipTutorialCheck`.
-    void pauseGame(bool skipTutorialCheck, bool pauseHud);
-    // Resumes play and always ends in the "idle" GUI state; the same
-    // tutorial check as `pauseGame`.
-    void resumeGame(bool skipTutorialCheck);
+    void pauseGame(bool skipTutorialCheck, bool pauseHud) override;
+    void resumeGame(bool skipTutorialCheck) override;
     void addCloudAlert() override;
     void addVersionAlert() override;
     void onAppTerminate() override;
@@ -271,48 +247,27 @@ public:
     void resumeAfterAlert() override;
     // The boosters active at the stage start, shown over the HUD.
     void showActivedBoosters();
-    // The outro comic first (outside challenges, with lives left), else the
-    // loading screen to the campaign map.
-    void exitToMap(const engine::ValueMap& params);
-    // Pans the camera (over 0.75 s) so the map point (x, y) stays `margin`
-    // points inside the screen.
-    void keepPointOnScreen(int margin, float x, float y);
-    // The stage's oil, and the gold and oil the HUD shows (0 before the
-    // stage has a HUD).
-    void addOil(int amount);
-    int getGold() const;
-    int getOil() const;
-    // A stage layer by the name stage data use for it; null for other names.
-    engine::Node* getStageLayer(const std::string& name) const;
-    // Adds a node (bullets, effects over the units) to the top layer.
-    void addToTopLayer(engine::Node* node, int zOrder);
-    // The number of the wave now running, counted from 1; 0 before the
-    // first wave.
-    int getCurrentWaveNumber() const { return currentWaveNumber; }
+    void exitToMap(const engine::ValueMap& params) override;
+    void keepPointOnScreen(int margin, float x, float y) override;
+    void addOil(int amount) override;
+    int getGold() const override;
+    int getOil() const override;
+    engine::Node* getStageLayer(const std::string& name) const override;
+    void addToTopLayer(engine::Node* node, int zOrder) override;
+    int getCurrentWaveNumber() const override { return currentWaveNumber; }
     void setCurrentWaveNumber(int number) { currentWaveNumber = number; }
-    GVGameObject* getSelectedObject() const { return selectedObject.get(); }
-    // The HUD's info panel follows the selection.
-    void setSelectedObject(GVGameObject* object);
-    // The in-stage menus: the object the tower menu or the ring quick menu
-    // was last opened for (null once closed), the ring's record and where
-    // the menu stands.
-    virtual GVGameObject* getMenuObject() const { return menuObject.get(); }
+    GVGameObject* getSelectedObject() const override { return selectedObject.get(); }
+    void setSelectedObject(GVGameObject* object) override;
+    GVGameObject* getMenuObject() const override { return menuObject.get(); }
     const engine::ValueMap& getTowerMenuData() const { return towerMenuData; }
     const engine::Vec2& getTowerMenuPosition() const { return towerMenuPosition; }
-    // Opens the tower menu of the in-stage GUI layer for `tower` at the map
-    // point (x, y), after the range circles and show-affected markers go.
-    void showTowerMenu(GVTower* tower, float x, float y);
-    void hideTowerMenu();
-    // Closes the tower menu and the range circles, unless the tower-skill
-    // tutorial holds them open.
-    void closeTowerMenu();
-    // Opens the ring quick menu around `owner` with the menu record
-    // ("items") at the map point (x, y), in the GUI state "tower_menu".
-    void showQuickMenu(GVGameObject* owner, const engine::ValueMap& record, float x, float y);
-    void hideQuickMenu();
-    // A tower menu's purchase: the next wave's reminder of affordable
-    // power-ups stays quiet until a wave starts.
-    void setPowerUpBought(bool bought) { powerUpBought_ = bought; }
+    void showTowerMenu(GVTower* tower, float x, float y) override;
+    void hideTowerMenu() override;
+    void closeTowerMenu() override;
+    void showQuickMenu(GVGameObject* owner, const engine::ValueMap& record, float x,
+                       float y) override;
+    void hideQuickMenu() override;
+    void setPowerUpBought(bool bought) override { powerUpBought_ = bought; }
     bool isPowerUpBought() const { return powerUpBought_; }
     // The open tower menu's confirmed action: handed to its tower, after
     // which the menu closes. Nothing when no tower's menu is open.
@@ -325,48 +280,34 @@ public:
         engine::Vec2 centre;
     };
     void showRangeCircle(int radius, const std::string& name, int minimum,
-                         const engine::Vec2& centre);
-    void showRallyRange(int range, const engine::Vec2& centre);
-    void hideRangeCircles();
-    // The range circles follow a relocation ghost to `centre` (with show
-    // false they are hidden); `hideRange` hides the range and minimum-range
-    // circles and leaves the rally circle.
-    void showGhostRange(bool show, const engine::Vec2& centre);
-    void hideRange();
-    // The look of the range and minimum-range circles ("range" or
-    // "red_color", "range_min" or "range_min_red").
-    void setRangeCircleKinds(const std::string& range, const std::string& rangeMin);
-    // The centre of the build cell under the map point where a tower fits,
-    // else (0, 0).
-    engine::Vec2 findBuildSpot(const engine::Vec2& point) const;
-    GVLayerIngameGUI* getLayerIngameGUI() const { return layerIngameGUI; }
+                         const engine::Vec2& centre) override;
+    void showRallyRange(int range, const engine::Vec2& centre) override;
+    void hideRangeCircles() override;
+    void showGhostRange(bool show, const engine::Vec2& centre) override;
+    void hideRange() override;
+    void setRangeCircleKinds(const std::string& range, const std::string& rangeMin) override;
+    engine::Vec2 findBuildSpot(const engine::Vec2& point) const override;
+    GVLayerIngameGUI* getLayerIngameGUI() const override { return layerIngameGUI; }
     // The scene does not own a layer set this way (see setLayerTop).
     void setLayerIngameGUI(GVLayerIngameGUI* layer) { layerIngameGUI = layer; }
     const std::map<std::string, RangeCircle>& getRangeCircles() const { return rangeCircles_; }
-    // Adds a node to the decal layer (nothing without one).
-    void addDecal(engine::Node* node);
-    // The stage point of a node of a lane of a path; the indices must exist.
-    engine::Vec2 getPathNodePosition(int path, int lane, int node) const;
+    void addDecal(engine::Node* node) override;
+    engine::Vec2 getPathNodePosition(int path, int lane, int node) const override;
 
-    // --- Object lists ---
-    void addPreUpdateObject(GVGameObject* object);
-    void removePreUpdateObject(GVGameObject* object);
-    // Files the object by its update priority: 0 on the plain list, any
-    // other value on the priority list, greatest first.
-    void addUpdateObject(GVGameObject* object);
-    void removeUpdateObject(GVGameObject* object);
-    void addLateUpdateObject(GVGameObject* object);
-    void removeLateUpdateObject(GVGameObject* object);
-    void registerGameObject(GVGameObject* object);
-    void removeGameObject(GVGameObject* object);
-    // Every registered object drops its references to `object`, which is
-    // leaving play.
-    void forgetObject(GVGameObject* object);
-    void addShowAffectedModifier(GVModifier* modifier);
-    void removeShowAffectedModifier(GVModifier* modifier);
-    void clearShowAffectedModifiers();
+    void addPreUpdateObject(GVGameObject* object) override;
+    void removePreUpdateObject(GVGameObject* object) override;
+    void addUpdateObject(GVGameObject* object) override;
+    void removeUpdateObject(GVGameObject* object) override;
+    void addLateUpdateObject(GVGameObject* object) override;
+    void removeLateUpdateObject(GVGameObject* object) override;
+    void registerGameObject(GVGameObject* object) override;
+    void removeGameObject(GVGameObject* object) override;
+    void forgetObject(GVGameObject* object) override;
+    void addShowAffectedModifier(GVModifier* modifier) override;
+    void removeShowAffectedModifier(GVModifier* modifier) override;
+    void clearShowAffectedModifiers() override;
 
-    const std::vector<GVGameObject*>& getGameObjects() const { return gameObjects; }
+    const std::vector<GVGameObject*>& getGameObjects() const override { return gameObjects; }
     const std::vector<GVGameObject*>& getPreUpdateList() const { return preUpdateList; }
     const std::vector<GVGameObject*>& getPriorityUpdateList() const { return priorityUpdateList; }
     const std::vector<GVGameObject*>& getUpdateList() const { return updateList; }
@@ -381,67 +322,42 @@ public:
     void preUpdateObjects(float dt);
     void fixedUpdate(float dt);
     void lateUpdateObjects(float dt);
-    void onAllWavesSpawned() { allWavesSpawned = true; }
-    // Whether play runs. (The node's own `isRunning` keeps its scene-graph
-    // meaning: the engine's event dispatch relies on it.)
-    bool isPlaying() const { return playing; }
+    void onAllWavesSpawned() override { allWavesSpawned = true; }
+    bool isPlaying() const override { return playing; }
     // Set while a full-screen announcement shows: the in-game options stay shut.
     bool isMenuShown() const { return menuShown_; }
     void setMenuShown(bool shown) { menuShown_ = shown; }
     void setPlaying(bool value) { playing = value; }
     float getAccumulatedTime() const { return accumulatedTime; }
     const engine::ValueMap& getLevelDialogues() const { return levelDialogues; }
-    // Keeps the level's dialogues; a "start_level" one plays before play.
-    void setLevelDialogues(const engine::ValueMap& dialogues);
+    void setLevelDialogues(const engine::ValueMap& dialogues) override;
     bool isEndDialogueStarted() const { return endDialogueStarted; }
     void setLayerEntities(GVLayerEntities* layer) { layerEntities = layer; }
     // The scene does not own a layer set this way; the caller keeps it in
     // the scene graph and clears it before it goes.
     void setLayerTop(GVLayerTop* layer) { layerTop = layer; }
-    // The stage is won: play stops, the result events are posted and the
-    // end-of-stage menu is built on the next tick. Ignored while the win is
-    // held (a boss that holds it lives) and once the stage is over.
-    virtual void winStage();
-    // Stars a win earns with the lives left: 3, 2, 1 (lives above 0) or 0.
-    int computeStars() const;
+    void winStage() override;
+    int computeStars() const override;
     // Builds the end-of-stage menu on the HUD and closes the in-stage menus.
     void showEndGameMenu();
-    // {"world": world name, "level": stage index}: what leaving or reloading
-    // the stage hands the loading layer.
-    engine::ValueMap getStageParams() const;
-    // Adds a menu or pop-up to the GUI layer (to the scene, above the
-    // stage, while it has none).
-    void addToGuiLayer(engine::Node* node, int zOrder);
-    // The end-of-play clean-up of the in-stage menus: the selection and the
-    // pending player action go.
-    void closeInGameMenus();
+    engine::ValueMap getStageParams() const override;
+    void addToGuiLayer(engine::Node* node, int zOrder) override;
+    void closeInGameMenus() override;
 
-    // --- Stage services for units: lives, gold, level values, path places ---
-    GVLayerGUI* getLayerGUI() const { return layerGUI; }
+    GVLayerGUI* getLayerGUI() const override { return layerGUI; }
     void setLayerGUI(GVLayerGUI* layer) { layerGUI = layer; }
-    // Lives change by `delta` on the HUD; a loss of lives plays
-    // "loose_life_sound". When none are left, or the loss is forced, the
-    // stage is lost: lives go to 0, play stops, "vl_failed_stage" is posted
-    // and the end-of-stage menu follows after `delay` seconds. Nothing
-    // happens for a loss (`delta` below 1) once no lives are left, nor to
-    // the lives once the stage is over.
-    void updateLives(int delta, float delay, bool forceLose);
-    int getLives() const;
-    // Adds int(amount x the gold multiplier) with `applyMultiplier`, else
-    // `amount`, to the HUD's gold.
-    void addGold(int amount, bool applyMultiplier);
-    // Level values that units and towers take at init, read from the
-    // entities layer (the level files). A value set here overrides the
-    // level's (stage tools and tests); with neither, 1.0.
-    float getEnemyDamageMultiplier() const;
+    void updateLives(int delta, float delay, bool forceLose) override;
+    int getLives() const override;
+    void addGold(int amount, bool applyMultiplier) override;
+    float getEnemyDamageMultiplier() const override;
     void setEnemyDamageMultiplier(float value) { enemyDamageMultiplier_ = value; }
-    float getAlliesSpeedMultiplier() const;
+    float getAlliesSpeedMultiplier() const override;
     void setAlliesSpeedMultiplier(float value) { alliesSpeedMultiplier_ = value; }
-    float getTowerRangeMultiplier() const;
+    float getTowerRangeMultiplier() const override;
     void setTowerRangeMultiplier(float value) { towerRangeMultiplier_ = value; }
     float getEnemiesSpeedMultiplier() const;
-    float getGoldCooldown() const;
-    float getOilCooldown() const;
+    float getGoldCooldown() const override;
+    float getOilCooldown() const override;
     // One tick of the HUD's income: the level's "gold_amount" and
     // "oil_amount" go to the HUD.
     void addGoldIncome();
@@ -449,76 +365,53 @@ public:
     // A tower joins the stage (`addTower` counts it by name for the
     // limited-card rules). Each goes on to `onTowerBuilt`.
     void addTower(GVTower* tower);
-    void addTowerUncounted(GVTower* tower);
-    // A tower joined the stage. The first one offering a skill, while the
-    // save has not recorded the tower-skill lesson and outside the tutorial
-    // stage, starts that lesson, the oil raised to the skill's price first.
-    void onTowerBuilt(GVTower* tower);
+    void addTowerUncounted(GVTower* tower) override;
+    void onTowerBuilt(GVTower* tower) override;
     // How many towers of a name joined through `addTower`.
     int getCountedTowers(const std::string& name) const;
     // Camera: at once (duration 0) to a camera position, or by an offset.
     void moveCamera(float x, float y, float duration);
-    void panTo(float dx, float dy, float duration);
+    void panTo(float dx, float dy, float duration) override;
     engine::Vec2 getCameraPosition() const;
     void setCameraBounds(const engine::Rect& bounds) { setPanBounds(bounds); }
-    // Stops the level's music.
-    void stopMusic();
-    // The entities layer's answers; no place (-1 parts) and not blocked
-    // while the scene has no entities layer.
+    void stopMusic() override;
     gvDataPath findNearestPathNode(const engine::Vec2& point, int range, bool fromEnd,
                                    int nearestMode, bool includeBlocked,
-                                   bool includeSecondary) const;
-    bool isPathNodeBlocked(int path, int node, bool includeSecondary) const;
-    // The candidate of highest index that lies on a path; false (and `out`
-    // unchanged) when none does or the scene has no entities layer.
-    bool pickPointOnPath(const std::vector<engine::Vec2>& points, engine::Vec2& out) const;
-    // Whether a unit may be sent anywhere at all (always, for now).
-    bool canMoveTo() const;
-    // Whether the path finder's cell under the point has a terrain of mask.
-    bool isTerrainAllowed(int mask, float x, float y) const;
-    // A named sound of the stage (the sound engine's, when start-up made one).
-    void playSound(const std::string& name) { playStageSound(name); }
+                                   bool includeSecondary) const override;
+    bool isPathNodeBlocked(int path, int node, bool includeSecondary) const override;
+    bool pickPointOnPath(const std::vector<engine::Vec2>& points, engine::Vec2& out) const override;
+    bool canMoveTo() const override;
+    bool isTerrainAllowed(int mask, float x, float y) const override;
+    void playSound(const std::string& name) override { playStageSound(name); }
 
-    // --- Nodes added to the stage ---
-    // The common object of the game settings' definition `name` (level 1)
-    // at (x, y), added to the top layer or the decals layer when the stage
-    // has it. The object carries the definition's name when the definition
-    // gives it no type.
-    GVCommonObject* createTopObject(const std::string& name, float x, float y);
-    GVCommonObject* createDecalObject(const std::string& name, float x, float y);
-    // The dashed line from a unit to the point the player drags it to.
-    void showRallyLine(float startX, float startY, float endX, float endY);
-    void hideRallyLine();
-    bool isRallyLineShown() const;
+    GVCommonObject* createTopObject(const std::string& name, float x, float y) override;
+    GVCommonObject* createDecalObject(const std::string& name, float x, float y) override;
+    void showRallyLine(float startX, float startY, float endX, float endY) override;
+    void hideRallyLine() override;
+    bool isRallyLineShown() const override;
     const engine::Vec2& getRallyLineStart() const { return dragLineStart; }
     const engine::Vec2& getRallyLineEnd() const { return dragLineEnd; }
 
-    // --- Armies: forwarded unchanged to the entities layer ---
-    // Null, empty or nothing while the scene has no entities layer.
     GVUnit* spawnUnit(const std::string& type, int64_t pathAndLane, int node, int army,
                       int walkDirection, bool runSpawnSkill, int gems, float x, float y,
-                      bool withoutGold, const std::string& spawnSkillId);
+                      bool withoutGold, const std::string& spawnSkillId) override;
     GVUnit* spawnUnitAt(const std::string& type, int64_t pathAndLane, int node, int army,
-                        int walkDirection, float x, float y);
-    void addUnitToLayer(GVUnit* unit, engine::Node* parent);
-    void removeUnit(GVUnit* unit);
-    void killUnitsOfArmy(int army, bool withSwapped);
-    void moveUnitToOtherSide(GVUnit* unit);
+                        int walkDirection, float x, float y) override;
+    void addUnitToLayer(GVUnit* unit, engine::Node* parent) override;
+    void removeUnit(GVUnit* unit) override;
+    void killUnitsOfArmy(int army, bool withSwapped) override;
+    void moveUnitToOtherSide(GVUnit* unit) override;
     engine::Vector<GVTarget*> getUnitsInRange(int army, int count, int searchType,
                                               const std::function<bool(GVUnit*)>& filter,
-                                              bool byPriority, bool includeUntargetable) const;
-    int getOpposingArmy(int army) const;
+                                              bool byPriority,
+                                              bool includeUntargetable) const override;
+    int getOpposingArmy(int army) const override;
     // --- end of the armies block ---
 
     // --- GUI state and keyboard / controller input ---
     using InputContext = GVFocusController::InputContext;
 
-    // Switches the GUI state: the name on top of the focus controller's
-    // context stack, which selects the live binding table. Every name hides
-    // the virtual cursor and lets the pointer hover the wave flags again;
-    // most names then replace the context stack with themselves (see the
-    // state list in the .cpp). An unknown name is logged.
-    void cSetGuiState(const std::string& name);
+    void cSetGuiState(const std::string& name) override;
     // The binding tables, built once by init and handed to the focus
     // controller (press map, release map).
     static GVFocusController::InputBindingMap buildPressBindings(GVGameplayScene* scene);
@@ -569,10 +462,7 @@ public:
     // stage has flag items.
     virtual std::vector<GVFocus*> getWaveFlags() const { return {}; }
 
-    // The pause pop-up: opened by the pause key while nothing else holds
-    // the stage; play stops while it shows and resumes in "idle" when it
-    // closes.
-    void showOptionsIfIdle();
+    void showOptionsIfIdle() override;
     void hideOptionsMenu();
     // The options menu closed: the stage plays on.
     void onOptionsMenuClosed();
@@ -642,12 +532,12 @@ protected:
     bool startDialoguePending = false;
     bool endDialogueStarted = false;
     engine::ValueMap newCardsData;
-    std::vector<GVModifier*> showAffectedModifiers;    // retained
-    std::vector<GVGameObject*> gameObjects;            // retained
-    std::vector<GVGameObject*> updateList;             // retained
-    std::vector<GVGameObject*> priorityUpdateList;     // retained
-    std::vector<GVGameObject*> preUpdateList;          // retained
-    std::vector<GVGameObject*> lateUpdateList;         // retained
+    std::vector<GVModifier*> showAffectedModifiers;  // retained
+    std::vector<GVGameObject*> gameObjects;          // retained
+    std::vector<GVGameObject*> updateList;           // retained
+    std::vector<GVGameObject*> priorityUpdateList;   // retained
+    std::vector<GVGameObject*> preUpdateList;        // retained
+    std::vector<GVGameObject*> lateUpdateList;       // retained
     engine::TMXTiledMap* tileMap = nullptr;
     engine::Vec2 dragLineStart;
     engine::Vec2 dragLineEnd;

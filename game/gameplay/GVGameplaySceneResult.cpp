@@ -5,7 +5,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/ValueLookup.h"
-#include "game/bullets/GVGameplayActions.h"
+#include "game/gameplay/core/GVGameplayActions.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/MenuEndGame.h"
 #include "game/level/GVLayerEntities.h"
@@ -122,6 +122,8 @@ GVGameplayScene* GVGameplayScene::createForRestart(const GVGameplayScene& runnin
     if (next != nullptr) next->setBotMode(running.isBotMode());
     return next;
 }
+
+engine::Scene* GVGameplayScene::createRestart() const { return createForRestart(*this); }
 
 engine::ValueMap GVGameplayScene::getStageParams() const {
     return {{"world", Value(worldName)}, {"level", Value(stageIndex)}};

@@ -8,7 +8,7 @@
 #include "game/level/GVLayerGUI.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameTutorialTowerSkill.h"
-#include "game/powers/PanZoomLayer.h"
+#include "game/level/PanZoomLayer.h"
 #include "game/save/GameSave.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/towers/GVTower.h"
@@ -56,12 +56,6 @@ void GVGameplayScene::updateWaveCounter(int offset) {
     if (shown > count) shown = count;
     if (shown < 2) shown = 1;
     layerGUI->setWaveCounterText(std::to_string(shown) + "/" + std::to_string(count));
-}
-
-int GVGameplayScene::shareChestGold(float total, int waveCount) {
-    if (waveCount <= 0 || !(total > 0.0f)) return 0;
-    const int whole = total >= 2147483520.0f ? INT32_MAX : static_cast<int>(total);
-    return whole / 5 * 5 / waveCount;
 }
 
 void GVGameplayScene::onWaveLaunched() {

@@ -40,7 +40,7 @@
 #include "game/meta/GameChallenges.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
-#include "game/powers/PanZoomLayer.h"
+#include "game/level/PanZoomLayer.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/uikit/GVUtils.h"
 

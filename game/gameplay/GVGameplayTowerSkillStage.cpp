@@ -16,7 +16,7 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/level/GVLayerIngameGUI.h"
-#include "game/powers/PanZoomLayer.h"
+#include "game/level/PanZoomLayer.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/ShadowLayer.h"

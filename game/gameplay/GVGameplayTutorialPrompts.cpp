@@ -1,11 +1,11 @@
 // The stage as the tutorial's controller prompts see it: the focus
 // controller, the cursor, the camera and the prompt objects.
 #include "engine/2d/ActionInterval.h"
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/gameplay/GVGameplayTutorialStage.h"
 #include "game/powers/GVPowerCard.h"
-#include "game/powers/PanZoomLayer.h"
+#include "game/level/PanZoomLayer.h"
 #include "game/uikit/focus/GVCursor.h"
 #include "game/uikit/focus/GVFocus.h"
 #include "game/uikit/focus/GVFocusController.h"

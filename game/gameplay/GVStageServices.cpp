@@ -9,6 +9,7 @@
 #include "engine/base/Vector.h"
 #include "game/bullets/GVBulletServices.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"
 #include "game/modifiers/GVModifierHooks.h"
@@ -57,7 +58,7 @@ Vec2 footOf(GVUnit* unit) {
 void placeCommonObject(const ValueMap& definition, const Vec2& point) {
     if (definition.empty()) return;
     const std::string layerName = valueAt(definition, "layer").asString();
-    engine::Node* layer = layerName.empty() ? nullptr : GVUtils::getLayerByName(layerName);
+    engine::Node* layer = layerName.empty() ? nullptr : GVStage::layerNamed(layerName);
     if (layer == nullptr) {
         engine::log("Stage services: no layer \"%s\" for a common object", layerName.c_str());
         return;

@@ -13,7 +13,7 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Widget.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/meta/GameTutorial.h"
 #include "game/powers/GVPowerCard.h"
@@ -44,23 +44,23 @@ void playSound(const char* name) {
     }
 }
 
-bool lessonRuns(GVGameplayScene* scene) {
+bool lessonRuns(GVStage* scene) {
     return scene != nullptr && scene->isTutorial() && GameTutorial::getInstance()->isActive();
 }
 
-GVPowerController* handOf(GVGameplayScene* scene) {
+GVPowerController* handOf(GVStage* scene) {
     if (scene == nullptr || scene->getLayerGUI() == nullptr) return nullptr;
     return scene->getLayerGUI()->getPowerController();
 }
 
-bool isTacticsOnly(GVGameplayScene* scene) {
+bool isTacticsOnly(GVStage* scene) {
     const std::string mode = scene->getChallengeMode();
     return mode == "only_tactics" || mode == "one_tactic";
 }
 
 // Taps count only in a build phase, after the booster show and while no
 // card is being dragged.
-bool acceptsTaps(GVGameplayScene* scene) {
+bool acceptsTaps(GVStage* scene) {
     if (scene == nullptr) return true;
     if (!scene->isPreWave() || scene->hasStageBooster()) return false;
     GVPowerController* hand = handOf(scene);
@@ -68,7 +68,7 @@ bool acceptsTaps(GVGameplayScene* scene) {
 }
 
 // Whether the player has nothing left to build before the wave.
-bool isBuildDone(GVGameplayScene* scene) {
+bool isBuildDone(GVStage* scene) {
     if (scene == nullptr) return true;
     if (scene->isTowerCardPlayed() || isTacticsOnly(scene)) return true;
     GVFocusController* focus = GVFocusController::getInstance();
@@ -176,7 +176,7 @@ void ButtonNextWave::setImages(const char* normal, const char* pressed) {
 }
 
 void ButtonNextWave::touch(engine::Ref* /*sender*/, int type) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     // The tutorial's hint on the button steps aside while a finger is on it.
     GameTutorial* tutorial = GameTutorial::getInstance();
     const bool lesson = lessonRuns(scene);
@@ -210,7 +210,7 @@ void ButtonNextWave::touch(engine::Ref* /*sender*/, int type) {
     if (scene) scene->deactivateWaveFlags();
 }
 
-void ButtonNextWave::firstTap(GVGameplayScene* scene) {
+void ButtonNextWave::firstTap(GVStage* scene) {
     const bool skillsDone = scene == nullptr || scene->noPowerUpAffordable();
     const bool buildDone = isBuildDone(scene);
     if (skillsDone && buildDone) {
@@ -259,7 +259,7 @@ void ButtonNextWave::showWarnings(bool skillsDone, bool buildDone) {
         noBuildIcon_->setPosition(kLowerIcon);
         noBuildIcon_->runAction(engine::FadeIn::create(kBubbleTime));
         slideBubbleIn(noBuildBubble_, engine::CallFunc::create([] {
-                          if (GVPowerController* hand = handOf(GVUtils::getGameplayScene())) {
+                          if (GVPowerController* hand = handOf(GVStage::current())) {
                               hand->bounceTowerCards();
                           }
                       }));
@@ -268,7 +268,7 @@ void ButtonNextWave::showWarnings(bool skillsDone, bool buildDone) {
 
 void ButtonNextWave::reset(bool fromHide) {
     setImages("next_wave_button_0001.png", "next_wave_button_0002.png");
-    if (armed_ && !fromHide && !hiding_ && lessonRuns(GVUtils::getGameplayScene())) {
+    if (armed_ && !fromHide && !hiding_ && lessonRuns(GVStage::current())) {
         GameTutorial::getInstance()->setWaveHintHidden(false);
     }
     armed_ = false;
@@ -306,7 +306,7 @@ void ButtonNextWave::hide() {
         engine::EaseIn::create(engine::MoveBy::create(kBubbleTime, engine::Vec2(kBubbleSlide, 0.0f)),
                                2.0f),
         engine::FadeOut::create(kBubbleTime)));
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene && !scene->isTowerCardPlayed() && !isTacticsOnly(scene)) {
         GVPowerController* hand = handOf(scene);
         if (hand && hand->hasPlaceableTowerCard()) hideWarning(noBuildIcon_, noBuildBubble_);

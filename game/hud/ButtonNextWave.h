@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/base/Vec2.h"
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
 
 class GVButton;
-class GVGameplayScene;
+class GVStage;
 
 namespace engine {
 class Label;
@@ -57,7 +57,7 @@ protected:
 private:
     void setWidgetActive(bool active);
     void setImages(const char* normal, const char* pressed);
-    void firstTap(GVGameplayScene* scene);
+    void firstTap(GVStage* scene);
     void showWarnings(bool skillsDone, bool buildDone);
     // A warning icon carrying its bubble, made transparent at `at`.
     engine::Sprite* makeWarning(const char* icon, const char* text, const engine::Vec2& at,

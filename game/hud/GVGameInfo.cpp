@@ -20,7 +20,7 @@
 #include "engine/base/ValueLookup.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/hud/GVNotificationController.h"
 #include "game/hud/NotificationArt.h"
 #include "game/hud/NotificationTooltipEnemies.h"
@@ -110,7 +110,7 @@ bool GVGameInfo::init() {
     if (!GVGameObject::init()) return false;
     notification_art::load();
     settings_ = mapAt(GameSettings::getInstance()->guiIngameSettings, "bottom_info");
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
 
     background_ = engine::ui::Scale9Sprite::create();
     background_->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
@@ -203,7 +203,7 @@ bool GVGameInfo::init() {
 }
 
 void GVGameInfo::cleanup() {
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->removeGameObject(this);
+    if (GVStage* scene = GVStage::current()) scene->removeGameObject(this);
     GVGameObject::cleanup();
 }
 
@@ -434,7 +434,7 @@ void GVGameInfo::layout(const ValueMap& type, const ValueMap& icons, const Value
 
 void GVGameInfo::placeInfoButton(const ValueMap& type, const ValueMap& basic) {
     if (infoButton_ == nullptr) return;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     const std::string world = scene != nullptr ? scene->getWorldName() : std::string();
     const bool firstStage = world == "wasteland" && scene != nullptr && scene->getStageIndex() == 1;
     const bool offered = !firstStage && valueAt(type, "show_button_notification").asBool() &&
@@ -451,7 +451,7 @@ void GVGameInfo::placeInfoButton(const ValueMap& type, const ValueMap& basic) {
 void GVGameInfo::infoButtonTouched(engine::Ref*, int type) {
     if (type != GVNotificationTooltipBase::kTouchEnded) return;
     GVNotificationController* controller = GVNotificationController::getInstance();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVGameObject* object = shown_.get();
     if (!isVisible() || infoButton_ == nullptr || !infoButton_->isVisible() || object == nullptr ||
         controller->isTooltipOpen() || scene == nullptr || !scene->isPlaying()) {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/base/Value.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVWeak.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVWeak.h"
 
 class GVButton;
 

@@ -5,7 +5,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/InitAndAutorelease.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/uikit/GVUtils.h"
 
 namespace {
@@ -16,7 +16,7 @@ constexpr float kHideLift = 75.0f;
 constexpr const char* kFrame = "asst_settings_menu_button0001.png";
 
 void openOptions() {
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->showOptionsIfIdle();
+    if (GVStage* scene = GVStage::current()) scene->showOptionsIfIdle();
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Touch.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/hud/NotificationTooltipEnemies.h"
 #include "game/hud/NotificationTooltipTips.h"
 #include "game/settings/GameSettings.h"
@@ -151,7 +151,7 @@ bool GVNotificationButton::contains(engine::Touch* touch) const {
 
 bool GVNotificationButton::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (!isVisible()) return false;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene != nullptr && scene->isDialogueShowing()) return false;
     if (!contains(touch)) return false;
     GVUtils::playPressScale(this, true, 1.0f);
@@ -170,7 +170,7 @@ void GVNotificationButton::onTouchEnded(engine::Touch* touch, engine::Event*) {
     if (!contains(touch)) return;
     GVNotificationController* controller = GVNotificationController::getInstance();
     if (controller->isTooltipOpen()) return;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr || !scene->isPlaying()) return;
     GVUtils::playBounceAnimation(this, "generic_button", 1.0f);
     openTooltip();
@@ -187,7 +187,7 @@ void GVNotificationButton::openTooltip() {
         popup = NotificationTooltipTips::create(key_);
     }
     if (popup == nullptr) return;
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+    if (GVStage* scene = GVStage::current()) {
         scene->addToGuiLayer(popup, 0);
         scene->setNotification(popup);
     }

@@ -6,7 +6,7 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/hud/GVNotificationButton.h"
 #include "game/hud/NotificationArt.h"
 #include "game/meta/NotificationRecord.h"
@@ -74,7 +74,7 @@ bool GVNotificationController::wasTipSeen(const std::string& key) const {
 
 void GVNotificationController::notifyNewEnemy(const std::string& enemyKey) {
     if (wasTipSeen(enemyKey)) return;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     const std::string world = scene != nullptr ? scene->getWorldName() : std::string();
     // Recorded first: an enemy whose button cannot be drawn still counts.
     ensureMap(shownRecord(), "enemies")[enemyKey] = engine::Value(world);
@@ -138,7 +138,7 @@ void GVNotificationController::addButton(const std::string& key, GVNotificationK
     button->setPosition(position);
     button->setFlippedX(true);
     shownX_ = position.x;
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addToGuiLayer(button, 0);
+    if (GVStage* scene = GVStage::current()) scene->addToGuiLayer(button, 0);
     buttons_.push_back(button);
 }
 

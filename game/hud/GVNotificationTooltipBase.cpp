@@ -6,7 +6,7 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/hud/GVNotificationController.h"
 #include "game/screens/MapLayerUI.h"
 #include "game/sound/GVGameSoundEngine.h"
@@ -19,7 +19,7 @@ void GVNotificationTooltipBase::close() {
     // Removing the pop-up from its parent may drop its last reference; it
     // must outlive this call.
     retain();
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+    if (GVStage* scene = GVStage::current()) {
         scene->resumeGame(false);
     } else {
         engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
@@ -57,7 +57,7 @@ void GVNotificationTooltipBase::popOut(engine::Node* panel) {
 }
 
 void GVNotificationTooltipBase::pauseStage() {
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+    if (GVStage* scene = GVStage::current()) {
         scene->pauseGame(false, true);
         scene->closeInGameMenus();
     }

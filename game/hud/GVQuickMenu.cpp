@@ -10,7 +10,7 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/base/Director.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/hud/GVQuickMenuItem.h"
 #include "game/hud/GVToolTipQuickMenu.h"
 #include "game/level/GVLayerIngameGUI.h"
@@ -53,7 +53,7 @@ float GVQuickMenu::baseScaleForDiagonal(float inches) { return inches > 7.0f ? 0
 
 bool GVQuickMenu::init() {
     if (!GVGameObject::init()) return false;
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->registerGameObject(this);
+    if (GVStage* scene = GVStage::current()) scene->registerGameObject(this);
     baseScale_ = baseScaleForDiagonal(GVUtils::getScreenDiagonalInches());
     setSpriteFrame("gui_ring.png");
     for (size_t i = 0; i < kItems; ++i) {
@@ -98,7 +98,7 @@ Vec2 GVQuickMenu::screenCorrection(const Vec2& p, const engine::Size& size, floa
 }
 
 void GVQuickMenu::keepOnScreen() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     engine::Node* world = scene ? scene->getWorldContainer() : nullptr;
     if (world == nullptr) return;
     const Vec2 p = world->convertToWorldSpace(getPosition());
@@ -125,7 +125,7 @@ void GVQuickMenu::hide() {
                                        }),
                                        nullptr));
     if (hideRangesOnClose_) {
-        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->hideRangeCircles();
+        if (GVStage* scene = GVStage::current()) scene->hideRangeCircles();
     }
 }
 
@@ -149,7 +149,7 @@ void GVQuickMenu::requestTooltip(const std::string& actionType, const std::strin
 
 void GVQuickMenu::showGhost(const ValueMap& itemRecord) {
     GVGameObject* owner = owner_.get();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (owner == nullptr) return;
     if (ghost_ != nullptr) {
         ghost_->removeFromParentAndCleanup(true);
@@ -209,7 +209,7 @@ void GVQuickMenu::showTooltip(const ValueMap& record, const engine::ValueVector&
     if (tooltip_ == nullptr) return;
     tooltip_->retain();
     tooltip_->setScale(baseScale_);
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (GVLayerIngameGUI* gui = scene ? scene->getLayerIngameGUI() : nullptr)
         gui->addChild(tooltip_, 1);
 }
@@ -234,7 +234,7 @@ void GVQuickMenu::lateUpdate(float dt) {
 
 void GVQuickMenu::cleanup() {
     GVGameObject::cleanup();
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->removeGameObject(this);
+    if (GVStage* scene = GVStage::current()) scene->removeGameObject(this);
 }
 
 void GVQuickMenu::forgetObject(GVGameObject* object) {

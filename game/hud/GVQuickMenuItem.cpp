@@ -11,7 +11,7 @@
 #include "engine/base/Touch.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/ui/WidgetShading.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/hud/GVQuickMenu.h"
 #include "game/hud/GVQuickMenuItemPriceBox.h"
 #include "game/settings/GameSettings.h"
@@ -208,7 +208,7 @@ bool GVQuickMenuItem::conditionsHold() const {
 }
 
 void GVQuickMenuItem::updateEnabled(bool force) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     const int gold = scene ? scene->getGold() : 0;
     const bool enabled = !off_ && conditionsHold() && gold >= priceBox_->getPrice() &&
                          (maxLevel_ == 0 || maxLevel_ >= currentLevel_ - initLevel_);

@@ -1,5 +1,7 @@
 #include "game/hud/GameMenuPauseConfirm.h"
 
+#include "engine/2d/Node.h"
+#include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
@@ -8,7 +10,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/base/Touch.h"
 #include "engine/text/Label.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/hud/EndStageArt.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/meta/GameBoosters.h"
@@ -45,8 +47,8 @@ Look lookOf(const std::string& configuration) {
     return {"UI_INGAME_PAUSE_CONFIRM_TEXT_EXIT", "play_button.png", "SETTINGS_bg.png"};
 }
 
-GVGameplayScene* runningStage() {
-    return dynamic_cast<GVGameplayScene*>(engine::Director::getInstance()->getRunningScene());
+GVStage* runningStage() {
+    return dynamic_cast<GVStage*>(engine::Director::getInstance()->getRunningScene());
 }
 
 void playSound(const std::string& name) {
@@ -153,7 +155,7 @@ bool GameMenuPauseConfirm::initWithConfiguration(const std::string& configuratio
     };
     adRewardListener_ = events->addCustomEventListener("vl_ad_reward", [queue](engine::EventCustom*) {
         queue([] {
-            if (GVGameplayScene* stage = runningStage()) {
+            if (GVStage* stage = runningStage()) {
                 GameBoosters::getInstance()->clearActiveBoosters(true);
                 restartStage(stage);
             }
@@ -161,7 +163,7 @@ bool GameMenuPauseConfirm::initWithConfiguration(const std::string& configuratio
     });
     auto dropAlert = [queue](engine::EventCustom*) {
         queue([] {
-            GVGameplayScene* stage = runningStage();
+            GVStage* stage = runningStage();
             engine::Node* gui = stage != nullptr ? stage->getLayerGUI() : nullptr;
             engine::Node* alert = gui != nullptr ? gui->getChildByName("ad_alert") : nullptr;
             if (alert != nullptr) alert->removeFromParent();
@@ -174,19 +176,19 @@ bool GameMenuPauseConfirm::initWithConfiguration(const std::string& configuratio
     return true;
 }
 
-bool GameMenuPauseConfirm::restartStage(GVGameplayScene* running) {
+bool GameMenuPauseConfirm::restartStage(GVStage* running) {
     if (running == nullptr) return false;
     running->stopMusic();
     if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
         sound->stopAllSounds();
     }
-    GVGameplayScene* next = GVGameplayScene::createForRestart(*running);
+    engine::Scene* next = running->createRestart();
     if (next == nullptr) return false;
     engine::Director::getInstance()->replaceScene(next);
     return true;
 }
 
-void GameMenuPauseConfirm::quitStage(GVGameplayScene* running) {
+void GameMenuPauseConfirm::quitStage(GVStage* running) {
     if (running == nullptr) return;
     running->stopMusic();
     engine::ValueMap params = running->getStageParams();
@@ -199,11 +201,11 @@ void GameMenuPauseConfirm::quitStage(GVGameplayScene* running) {
     }
     GameBoosters::getInstance()->clearActiveBoosters(true);
     GVLoadingLayer* loading = GVLoadingLayer::create(kSceneGameplay, kSceneMap, params, true, true);
-    if (loading != nullptr) running->addChild(loading, 10);
+    if (loading != nullptr) running->asNode()->addChild(loading, 10);
 }
 
 void GameMenuPauseConfirm::confirm() {
-    GVGameplayScene* stage = runningStage();
+    GVStage* stage = runningStage();
     if (configuration_ == "restart") {
         GameBoosters::getInstance()->clearActiveBoosters(true);
         restartStage(stage);

@@ -12,7 +12,7 @@ class Sprite;
 }  // namespace engine
 
 class GVButton;
-class GVGameplayScene;
+class GVStage;
 class QMCoverLayer;
 
 // The small pop-up that asks the player to confirm leaving ("exit") or
@@ -39,10 +39,10 @@ public:
     // The running stage again in a new gameplay scene (music and sounds
     // stopped, the automatic player kept). False, and nothing replaced,
     // when the new scene cannot be made.
-    static bool restartStage(GVGameplayScene* running);
+    static bool restartStage(GVStage* running);
     // Back to the campaign map: the loading layer gets {"world", "level"}
     // and, for a challenge, {"menu": "missions", "challenge_id"}.
-    static void quitStage(GVGameplayScene* running);
+    static void quitStage(GVStage* running);
 
     const std::string& getConfiguration() const { return configuration_; }
     GVButton* getYesButton() const { return yesButton_; }

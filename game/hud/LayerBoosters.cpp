@@ -7,13 +7,14 @@
 #include "engine/2d/ActionEase.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
+#include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/text/Label.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/hud/GVGameHud.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
@@ -22,7 +23,7 @@
 #include "game/meta/GameBoosters.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
-#include "game/powers/PanZoomLayer.h"
+#include "game/level/PanZoomLayer.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVShake.h"
@@ -49,16 +50,16 @@ bool isStageBooster(const std::string& name) {
     return name == "power" || name == "lives" || name == "pp" || name == "resources";
 }
 
-GVGameplayScene* stage() { return GVUtils::getGameplayScene(); }
+GVStage* stage() { return GVStage::current(); }
 
 GVGameHud* hud() {
-    GVGameplayScene* scene = stage();
+    GVStage* scene = stage();
     return scene && scene->getLayerGUI() ? scene->getLayerGUI()->getGameHud() : nullptr;
 }
 
 std::vector<GVPowerCard*> towerCards() {
     std::vector<GVPowerCard*> found;
-    GVGameplayScene* scene = stage();
+    GVStage* scene = stage();
     GVPowerController* hand =
         scene && scene->getLayerGUI() ? scene->getLayerGUI()->getPowerController() : nullptr;
     if (hand == nullptr) return found;
@@ -75,7 +76,7 @@ Vec2 worldOf(engine::Node* node) {
 
 // Lock or release the stage's camera.
 void holdCamera(bool hold) {
-    GVGameplayScene* scene = stage();
+    GVStage* scene = stage();
     PanZoomLayer* camera = scene ? scene->getPanZoomLayer() : nullptr;
     if (camera == nullptr) return;
     if (hold) {
@@ -211,7 +212,7 @@ void LayerBoosters::onTouchEnded(engine::Touch*, engine::Event*) {}
 
 void LayerBoosters::cleanup() {
     engine::LayerColor::cleanup();
-    if (GVGameplayScene* scene = stage()) scene->setStageBooster(false);
+    if (GVStage* scene = stage()) scene->setStageBooster(false);
 }
 
 GVGameObject* LayerBoosters::makeIcon(const std::string& key) {
@@ -309,7 +310,7 @@ void LayerBoosters::showLivesBooster(const Vec2& position, const Vec2& livesTarg
         return;
     }
     const float m = multiplier->asFloat();
-    GVGameplayScene* scene = stage();
+    GVStage* scene = stage();
     const float current = scene ? scene->getBoosterLivesMultiplier() : 1.0f;
     const int lives = scene && scene->getLayerGUI() ? scene->getLayerGUI()->getLives() : 0;
     GVGameObject* panel = GVGameObject::create();
@@ -336,7 +337,7 @@ void LayerBoosters::showLivesBooster(const Vec2& position, const Vec2& livesTarg
 }
 
 void LayerBoosters::applyLives(float multiplier, engine::Label* label) {
-    GVGameplayScene* scene = stage();
+    GVStage* scene = stage();
     if (scene == nullptr || scene->getLayerGUI() == nullptr) return;
     const int lives = scene->getLayerGUI()->getLives();
     scene->setBoosterLivesMultiplier(multiplier);
@@ -349,7 +350,7 @@ void LayerBoosters::applyLives(float multiplier, engine::Label* label) {
 int LayerBoosters::getExtraOil(const engine::ValueMap& record) {
     const engine::Value* extra = find(record, "extra_oil");
     if (extra == nullptr || extra->getType() != engine::Value::Type::MAP) return 0;
-    GVGameplayScene* scene = stage();
+    GVStage* scene = stage();
     const std::string world = scene ? scene->getWorldName() : "";
     const engine::Value* amount = find(extra->asValueMap(), world.c_str());
     return amount != nullptr ? amount->asInt() : 0;
@@ -369,7 +370,7 @@ void LayerBoosters::showResourcesBooster(const Vec2& position, const Vec2& resou
     const int extraOil = getExtraOil(record);
     const bool oil = gameHud && gameHud->isOilUsed();
     const std::string look = oil ? "booster_economy_oil" : "booster_economy";
-    GVGameplayScene* scene = stage();
+    GVStage* scene = stage();
     const int gold = scene ? scene->getGold() : 0;
     const float goldFactor = scene ? scene->getBoosterGoldMultiplier() : 1.0f;
     GVGameObject* panel = GVGameObject::create();
@@ -404,7 +405,7 @@ void LayerBoosters::showResourcesBooster(const Vec2& position, const Vec2& resou
 
 void LayerBoosters::applyResources(float multiplier, int extraOil, engine::Label* goldLabel,
                                    engine::Label* oilLabel) {
-    GVGameplayScene* scene = stage();
+    GVStage* scene = stage();
     if (scene == nullptr) return;
     GVGameHud* gameHud = hud();
     GVWaveList* waves =

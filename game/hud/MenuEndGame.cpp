@@ -3,6 +3,7 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
+#include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
@@ -12,9 +13,9 @@
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
 #include "game/gameplay/GVGameplayRewardsHost.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/hud/EndStageActions.h"
 #include "game/hud/EndStageArt.h"
 #include "game/hud/EndStageStars.h"
@@ -87,9 +88,9 @@ void MenuEndGame::releaseCardLists() {
     releaseAll(bonusCardIcons);
 }
 
-GVGameplayScene* MenuEndGame::stage() const {
-    if (auto* scene = dynamic_cast<GVGameplayScene*>(getScene())) return scene;
-    return dynamic_cast<GVGameplayScene*>(engine::Director::getInstance()->getRunningScene());
+GVStage* MenuEndGame::stage() const {
+    if (auto* scene = dynamic_cast<GVStage*>(getScene())) return scene;
+    return dynamic_cast<GVStage*>(engine::Director::getInstance()->getRunningScene());
 }
 
 int MenuEndGame::challengeIdOf(const ValueMap& challenge) const {
@@ -127,7 +128,7 @@ bool MenuEndGame::init() {
     if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
         if (!sound->isMusicMuted()) sound->setMusicVolume(sound->getMusicVolume() * 0.2f);
     }
-    if (GVGameplayScene* scene = stage()) {
+    if (GVStage* scene = stage()) {
         scene->pauseGame(false, false);
         // A tactic still under the player's finger must not land after the
         // end.
@@ -152,7 +153,7 @@ bool MenuEndGame::init() {
     // A won campaign stage leaves through the golden button. The result is
     // known already: the images are chosen here rather than swapped later,
     // which a nine-slice renderer does not redraw.
-    GVGameplayScene* ending = stage();
+    GVStage* ending = stage();
     const bool campaignWin = ending != nullptr && ending->getLives() > 0 &&
                              challengeIdOf(ending->getChallengeData()) == 0;
     const char* continueImage =
@@ -198,7 +199,7 @@ bool MenuEndGame::init() {
             engine::CallFunc::create([this] { createMenu(); }),
             engine::CallFunc::create([this] { animateIn(); }), nullptr));
     }
-    if (GVGameplayScene* scene = stage()) scene->cSetGuiState("game_over");
+    if (GVStage* scene = stage()) scene->cSetGuiState("game_over");
     GVFocusController::getInstance()->pushViewWithContext("game_over", this, continueButton,
                                                            true);
     return true;
@@ -207,7 +208,7 @@ bool MenuEndGame::init() {
 void MenuEndGame::createMenu() {
     if (menuCreated) return;
     menuCreated = true;
-    GVGameplayScene* scene = stage();
+    GVStage* scene = stage();
     if (scene == nullptr) return;
     EndStageServices* services = EndStageServices::get();
     // Every end of stage saves exactly once, after all of its records.
@@ -429,7 +430,7 @@ bool MenuEndGame::chooseXpBonusOffer(const engine::ValueVector& offers, float r,
 }
 
 void MenuEndGame::createXpBonusButton() {
-    GVGameplayScene* scene = stage();
+    GVStage* scene = stage();
     if (scene == nullptr) return;
     const std::string world = scene->getWorldName();
     const int stageIndex = scene->getStageIndex();
@@ -568,7 +569,7 @@ void MenuEndGame::leave() {
 }
 
 ValueMap MenuEndGame::getExitParams() const {
-    GVGameplayScene* scene = stage();
+    GVStage* scene = stage();
     ValueMap params = scene != nullptr ? scene->getStageParams() : ValueMap();
     params["recently_win"] = firstWin;
     params["menu"] = exitMenu;
@@ -594,7 +595,7 @@ void MenuEndGame::animateOut() {
         showRewardsRecap();
         return;
     }
-    if (GVGameplayScene* scene = stage()) scene->exitToMap(getExitParams());
+    if (GVStage* scene = stage()) scene->exitToMap(getExitParams());
 }
 
 void MenuEndGame::showRewardsRecap() {
@@ -608,7 +609,7 @@ void MenuEndGame::showRewardsRecap() {
     };
     auto openRecap = [this] {
         GVGameplayRewardsHost::install();
-        GVGameplayScene* scene = stage();
+        GVStage* scene = stage();
         UIMapRewardsMenu* recap = scene != nullptr ? UIMapRewardsMenu::create(rewardList, firstWin) : nullptr;
         if (recap == nullptr) {
             if (scene != nullptr) scene->exitToMap(getExitParams());
@@ -623,7 +624,7 @@ void MenuEndGame::showRewardsRecap() {
 }
 
 void MenuEndGame::retry() {
-    GVGameplayScene* scene = stage();
+    GVStage* scene = stage();
     if (scene == nullptr) return;
     const int lives = scene->getLives();
     const int id = challengeIdOf(scene->getChallengeData());

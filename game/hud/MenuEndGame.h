@@ -18,7 +18,7 @@ class FiniteTimeAction;
 
 class GVButton;
 class GVGameObject;
-class GVGameplayScene;
+class GVStage;
 class GVUITooltip;
 class QMCoverLayer;
 class UICurrenciesIngame;
@@ -148,7 +148,7 @@ protected:
     MenuEndGame() = default;
 
 private:
-    GVGameplayScene* stage() const;
+    GVStage* stage() const;
     void createStars();
     void createRewardsPanel();
     void createXpBonusButton();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
@@ -11,7 +12,7 @@
 #include "engine/base/Touch.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/hud/EndStageArt.h"
 #include "game/hud/GameMenuPauseConfirm.h"
 #include "game/meta/Bridges.h"
@@ -170,7 +171,7 @@ bool MenuEndGameBoosters::initWithCallback(Callback callback) {
                                       Vec2(0, -100), 0);
     }
     if (tooltip != nullptr) {
-        if (auto* scene = dynamic_cast<GVGameplayScene*>(engine::Director::getInstance()->getRunningScene())) {
+        if (auto* scene = dynamic_cast<GVStage*>(engine::Director::getInstance()->getRunningScene())) {
             scene->addToGuiLayer(tooltip, 10);
         } else {
             addChild(tooltip, 10);
@@ -319,8 +320,8 @@ void MenuEndGameBoosters::startWithBoosters() {
     boosters->clearFreeBoosters();
     BridgeAnalytics::getInstance()->logLevelEnd("Restart");
     BridgeAnalytics::getInstance()->logLevelStart();
-    GVGameplayScene* running =
-        dynamic_cast<GVGameplayScene*>(engine::Director::getInstance()->getRunningScene());
+    GVStage* running =
+        dynamic_cast<GVStage*>(engine::Director::getInstance()->getRunningScene());
     GameMenuPauseConfirm::restartStage(running);
 }
 

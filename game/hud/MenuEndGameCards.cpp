@@ -14,8 +14,8 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/text/Label.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/hud/EndStageActions.h"
 #include "game/hud/EndStageArt.h"
 #include "game/hud/EndStageServices.h"
@@ -367,7 +367,7 @@ void MenuEndGame::refillStep(engine::Sprite* fill, engine::Sprite* gain, const s
 }
 
 void MenuEndGame::applyXpBonus() {
-    GVGameplayScene* scene = stage();
+    GVStage* scene = stage();
     if (scene == nullptr) return;
     EndStageServices* services = EndStageServices::get();
     CardManager* cards = CardManager::getInstance();

@@ -7,11 +7,12 @@
 #include "engine/2d/ActionEase.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
+#include "engine/2d/Node.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Log.h"
 #include "engine/text/Label.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/hud/EndStageActions.h"
 #include "game/hud/EndStageArt.h"
 #include "game/hud/EndStageServices.h"
@@ -145,7 +146,7 @@ void MenuEndGame::revealCampaignVictory(float& glowDelay) {
     }
     glowDelay = kGlowDelays[std::min(std::max(stars, 0), 3)];
 
-    GVGameplayScene* scene = stage();
+    GVStage* scene = stage();
     const bool tooltips = scene != nullptr && scene->getWorldName() == "wasteland" &&
                           scene->getStageIndex() == 1 && firstWin;
     std::vector<FiniteTimeAction*> content{
@@ -293,7 +294,7 @@ float MenuEndGame::cardScaleForAspect(float aspect) {
 }
 
 void MenuEndGame::showDeckCards() {
-    GVGameplayScene* scene = stage();
+    GVStage* scene = stage();
     if (scene == nullptr) return;
     CardManager* cards = CardManager::getInstance();
     engine::ValueVector list = cards->getDeck();
@@ -337,7 +338,7 @@ void MenuEndGame::showDeckCards() {
 }
 
 void MenuEndGame::showFirstWinTooltips() {
-    GVGameplayScene* scene = stage();
+    GVStage* scene = stage();
     if (scene == nullptr) return;
     const ValueMap& tooltips = GameSettings::getInstance()->tooltipSettings;
     const auto found = tooltips.find("tooltip_tutorial");
@@ -352,7 +353,7 @@ void MenuEndGame::showFirstWinTooltips() {
                         : ValueMap();
     const float s = GVUtils::getWideScreenScale();
     auto place = [&](engine::Node* node) {
-        return scene->convertToNodeSpace(convertToWorldSpace(node->getPosition()));
+        return scene->asNode()->convertToNodeSpace(convertToWorldSpace(node->getPosition()));
     };
     auto make = [&](const char* text, const Vec2& at, const Vec2& anchor, const Vec2& arrow) {
         main["text"] = text;

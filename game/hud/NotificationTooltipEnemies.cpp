@@ -11,8 +11,8 @@
 #include "engine/base/Touch.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/text/Label.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/hud/NotificationArt.h"
 #include "game/uikit/StatText.h"
 #include "game/save/GameSave.h"
@@ -83,7 +83,7 @@ bool NotificationTooltipEnemies::initWithKey(const std::string& key) {
 
     polaroid_ = GVGameObject::create();
     if (polaroid_ != nullptr) {
-        GVGameplayScene* scene = GVUtils::getGameplayScene();
+        GVStage* scene = GVStage::current();
         const std::string world = scene != nullptr ? scene->getWorldName() : std::string();
         polaroid_->initExoSkeleton("encyclopedia_polaroids_" + world);
         const int frame = valueAt(mapAt(record, "notification"), "polaroid_frame").asInt();
@@ -236,7 +236,7 @@ void NotificationTooltipEnemies::show() {
 
 void NotificationTooltipEnemies::hide() {
     if (!startHiding()) return;
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+    if (GVStage* scene = GVStage::current()) {
         if (scene->getNotification() == this) scene->setNotification(nullptr);
     }
     popOut(container_);

@@ -11,9 +11,9 @@
 #include "engine/base/ValueLookup.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
-#include "game/gameplay/GVExoSkeletonAttachPoint.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVExoSkeletonAttachPoint.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/hud/NotificationArt.h"
 #include "game/screens/QMCoverLayer.h"
 #include "game/settings/GameSettings.h"
@@ -189,7 +189,7 @@ void NotificationTooltipTips::startLoop() {
 
 void NotificationTooltipTips::hide() {
     if (!startHiding()) return;
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+    if (GVStage* scene = GVStage::current()) {
         if (scene->getNotification() == this) scene->setNotification(nullptr);
     }
     popOut(container_);

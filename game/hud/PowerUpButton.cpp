@@ -6,8 +6,8 @@
 #include "engine/base/ValueLookup.h"
 #include "engine/text/Label.h"
 #include "engine/ui/WidgetShading.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/hud/TowerButtonTouch.h"
 #include "game/hud/TowerSkillTooltip.h"
 #include "game/level/GVLayerEntities.h"
@@ -147,7 +147,7 @@ void PowerUpButton::activate() {
     retain();
     const bool goOn = purchase_(keyBase_, skillLevel_, maxLevel_, this, selected_, key_.empty());
     if (goOn) {
-        GVGameplayScene* scene = GVUtils::getGameplayScene();
+        GVStage* scene = GVStage::current();
         const int oil = scene ? scene->getOil() : 0;
         setSelected(!selected_, oil < oilPrice_);
     }
@@ -167,7 +167,7 @@ void PowerUpButton::setSelected(bool selected, bool cantAfford) {
     selected_ = false;
     hideTooltip();
     showIcon(iconName_);
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (GVLayerIngameGUI* gui = scene ? scene->getLayerIngameGUI() : nullptr)
         gui->hideAllRangeCircles();
 }
@@ -192,7 +192,7 @@ void PowerUpButton::setEnabled(bool enabled, bool affordable, bool keepContainer
 
 void PowerUpButton::showTooltip() {
     GVTower* tower = tower_.get();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     engine::Node* entities = scene ? scene->getStageLayer("entities") : nullptr;
     const engine::Vec2 point =
         tower ? tower_skill_tooltip::pointBeside(tower->getPosition(), entities) : getPosition();
@@ -212,7 +212,7 @@ void PowerUpButton::hideTooltip() {
 
 void PowerUpButton::showRangePreview() {
     GVTower* tower = tower_.get();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (tower == nullptr || scene == nullptr) return;
     if (rangeUpgrade_ == 0) {
         GVSkill* attack = tower->getAttackSkill();

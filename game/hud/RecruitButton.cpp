@@ -7,8 +7,8 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/text/Label.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/hud/TowerSkillTooltip.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/uikit/GVSoundHooks.h"
@@ -89,7 +89,7 @@ void RecruitButton::hideTooltip() {
 void RecruitButton::onTouch(engine::Ref*, TouchEventType type) {
     if (type != TouchEventType::ENDED) return;
     if (armed_ != 0) {
-        GVGameplayScene* scene = GVUtils::getGameplayScene();
+        GVStage* scene = GVStage::current();
         GVLayerGUI* hud = scene ? scene->getLayerGUI() : nullptr;
         const int gold = hud ? hud->getGold() : 0;
         if (gold < getPrice()) {

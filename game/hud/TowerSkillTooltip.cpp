@@ -2,7 +2,7 @@
 
 #include "engine/2d/Node.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerIngameGUI.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVUITooltip.h"
@@ -23,7 +23,7 @@ ValueMap withText(const Value& style, const std::string& text) {
 }
 
 GVLayerIngameGUI* ingameGui() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     return scene ? scene->getLayerIngameGUI() : nullptr;
 }
 

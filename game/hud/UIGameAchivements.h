@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
 
 namespace engine {
 class Action;

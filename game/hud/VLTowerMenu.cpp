@@ -11,7 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/platform/FileUtils.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/hud/GVNotificationController.h"
 #include "game/hud/MoveTowerButton.h"
 #include "game/hud/PowerUpButton.h"
@@ -40,7 +40,7 @@ const Vec2 kSellAlone(0.0f, -25.0f);
 const Vec2 kMovePosition(30.0f, -25.0f);
 
 bool isTutorialHolding() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     return scene != nullptr && scene->isTutorial() && GameTutorial::getInstance()->isActive();
 }
 
@@ -73,7 +73,7 @@ bool VLTowerMenu::init() {
         engine::FileUtils::getInstance()->getValueMapFromFile("metagame_settings.plist");
     const Value& border = valueAt(settings, "position_to_border_for_reposition_quickmenu");
     if (engine::isPresent(border)) borderDistance_ = border.asInt();
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->registerGameObject(this);
+    if (GVStage* scene = GVStage::current()) scene->registerGameObject(this);
 
     circle_ = engine::Sprite::createWithSpriteFrameName("circle_0001.png");
     if (circle_ == nullptr) circle_ = engine::Sprite::create();
@@ -191,7 +191,7 @@ void VLTowerMenu::showPowerUp(PowerUpButton* button, const Vec2& at) {
     button->setOpacity(0);
     button->runAction(engine::FadeIn::create(0.2f));
     if (button->isBlocked()) return;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     const int oil = scene ? scene->getOil() : 0;
     button->setEnabled(true, oil >= button->getOilPrice(), false);
 }
@@ -237,7 +237,7 @@ void VLTowerMenu::hide() {
         }
     }
     if (GVFocusController::getInstance()->getCurrentContext() == "tower_menu") {
-        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->cSetGuiState("idle");
+        if (GVStage* scene = GVStage::current()) scene->cSetGuiState("idle");
         if (GVTower* tower = tower_.get()) tower->focus();
     }
 }
@@ -256,7 +256,7 @@ void VLTowerMenu::lateUpdate(float dt) {
         if (shown_) hide();
         return;
     }
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     engine::Node* hud = scene ? static_cast<engine::Node*>(scene->getLayerGUI()) : nullptr;
     if (getParent() == nullptr) return;
     Vec2 p = getParent()->convertToWorldSpace(getPosition());
@@ -287,7 +287,7 @@ void VLTowerMenu::forgetObject(GVGameObject* object) {
 
 void VLTowerMenu::cleanup() {
     GVGameObject::cleanup();
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->removeGameObject(this);
+    if (GVStage* scene = GVStage::current()) scene->removeGameObject(this);
 }
 
 void VLTowerMenu::onSellArmed() {
@@ -326,7 +326,7 @@ bool VLTowerMenu::onPowerUpTapped(const std::string& keyBase, int level, int max
         if (other != nullptr && !other->isBlocked()) other->setSelected(false, false);
         return true;
     }
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVTower* tower = tower_.get();
     const int price = button->getOilPrice();
     if (scene == nullptr || tower == nullptr || scene->getOil() < price) return true;

@@ -4,7 +4,7 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/PathAndLane.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
@@ -117,7 +117,7 @@ void GVGenericSpawner::spawnUnit(const engine::ValueMap& entry) {
     const int army = intOr(entry, "army_type", 0);
     const int walkDirection = intOr(entry, "walk_direction", 0);
     const int64_t pathAndLane = packPathAndLane(path_, lane);
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (!scene) return;
     engine::Vec2 point;
     const bool ownPoint = pointOf(entry, "position", point);
@@ -152,7 +152,7 @@ void GVGenericSpawner::spawnObject(const engine::ValueMap& entry) {
             z = intOr(decal->asValueMap(), "z", 0);
         }
     }
-    engine::Node* layer = GVUtils::getLayerByName(layerName);
+    engine::Node* layer = GVStage::layerNamed(layerName);
     if (!layer) {
         engine::log("Spawner: no layer \"%s\" for a spawned object", layerName.c_str());
         return;

@@ -3,7 +3,7 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/InitAndAutorelease.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/uikit/GVUtils.h"
@@ -54,7 +54,7 @@ float GVGenericSpawnerObject::activate(engine::ValueMap /*config*/) {
         runAction(engine::Sequence::create(
             engine::DelayTime::create(delay ? delay->asFloat() : 0.0f),
             engine::CallFunc::create([list] {
-                GVGameplayScene* scene = GVUtils::getGameplayScene();
+                GVStage* scene = GVStage::current();
                 if (GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr) {
                     layer->setPathsActive(list);
                 }

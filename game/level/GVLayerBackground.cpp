@@ -2,8 +2,8 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouchAllAtOnce.h"
 #include "engine/base/Touch.h"
-#include "game/bullets/GVGameplayActions.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameplayActions.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVStageLayers.h"
 #include "game/uikit/GVUtils.h"
 
@@ -69,7 +69,7 @@ void GVLayerBackground::onTouchesEnded(const std::vector<engine::Touch*>& touche
     }
     if (actions->getType() == GVGameplayActions::None && !dragged_ && !actions->isDragging()) {
         // A plain tap on the map deselects.
-        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->closeInGameMenus();
+        if (GVStage* scene = GVStage::current()) scene->closeInGameMenus();
     }
     dragged_ = false;
 }

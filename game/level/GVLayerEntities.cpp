@@ -6,7 +6,7 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/AStarGridGenerator.h"
 #include "game/level/GVAStar.h"
 #include "game/level/GVAStarGrid.h"
@@ -77,7 +77,7 @@ GVLayerEntities* GVLayerEntities::create() {
 }
 
 GVLayerEntities* GVLayerEntities::current() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     return scene != nullptr ? scene->getLayerEntities() : nullptr;
 }
 

@@ -13,7 +13,7 @@
 #include "engine/base/Vector.h"
 #include "game/level/GVPath.h"
 #include "game/level/GVPathSegment.h"
-#include "game/gameplay/GVWeak.h"
+#include "game/gameplay/core/GVWeak.h"
 
 namespace engine {
 class Size;

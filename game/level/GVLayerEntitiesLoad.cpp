@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/2d/LayerGradient.h"
+#include "engine/2d/Node.h"
 #include "engine/2d/TMXObjectGroup.h"
 #include "engine/2d/TMXTiledMap.h"
 #include "engine/base/Color.h"
@@ -14,8 +15,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/platform/FileUtils.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/AStarGridGenerator.h"
 #include "game/level/GVAStar.h"
 #include "game/level/GVGenericSpawner.h"
@@ -25,7 +26,7 @@
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/powers/BotController.h"
-#include "game/powers/PanZoomLayer.h"
+#include "game/level/PanZoomLayer.h"
 #include "game/settings/GameSettings.h"
 #include "game/towers/GVHolderCache.h"
 #include "game/towers/GVTowerFactory.h"
@@ -261,7 +262,7 @@ bool firstFloat(std::initializer_list<const ValueMap*> maps, const char* key, fl
 }  // namespace
 
 engine::TMXTiledMap* GVLayerEntities::stageMap() const {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     return scene != nullptr ? scene->getTileMap() : nullptr;
 }
 
@@ -271,7 +272,7 @@ engine::Size GVLayerEntities::stageMapSize() const {
 }
 
 bool GVLayerEntities::loadLevel(const std::string& world, int level) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) {
         engine::log("Level %s %d: no gameplay scene runs; the level is not loaded", world.c_str(),
                     level);
@@ -397,7 +398,7 @@ bool GVLayerEntities::loadLevel(const std::string& world, int level) {
                                    static_cast<float>(valueAt(back, "offset_y").asInt()));
         }
         scene->setBackgroundGradient(gradient);
-        scene->addChild(gradient, -1);
+        scene->asNode()->addChild(gradient, -1);
     }
     scene->setTutorial(valueAt(data, "tutorial").asBool());
     if (has(campaign, "pan_bounds")) {
@@ -443,7 +444,7 @@ void GVLayerEntities::deriveHeroPosition() {
         defaultHeroPosition_ = Vec2::ZERO;
         return;
     }
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     int node = place.node;
     for (int back = 8; back >= 1; --back) {
         const int candidate = place.node - back;
@@ -459,7 +460,7 @@ void GVLayerEntities::deriveHeroPosition() {
 }
 
 void GVLayerEntities::setupLevel(ValueMap& campaign) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     waveList_ = std::make_unique<GVWaveList>();
     if (scene != nullptr) {
         waveList_->setLaunchWaveCallback([scene] { scene->onWaveLaunched(); });
@@ -487,7 +488,7 @@ void GVLayerEntities::setupLevel(ValueMap& campaign) {
     waveList_->setChestsPerWave(scene != nullptr ? scene->getChestsPerWave() : 0);
     waveList_->parse(vectorAt(campaign, "waves"));
     if (scene != nullptr) {
-        scene->setChestGoldPerWave(GVGameplayScene::shareChestGold(
+        scene->setChestGoldPerWave(GVStage::shareChestGold(
             CardManager::getInstance()->getGoldChestAmount(), static_cast<int>(waveList_->getWaveCount())));
     }
     setupCustomSpawners(mapAt(campaign, "custom_spawners"));
@@ -588,7 +589,7 @@ void GVLayerEntities::setMusic(const ValueMap& music) {
 }
 
 void GVLayerEntities::placeObjects(const ValueVector& objects) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     for (const Value& entryValue : objects) {
         if (!isMap(entryValue)) continue;
         ValueMap entry = entryValue.asValueMap();
@@ -609,7 +610,7 @@ void GVLayerEntities::placeObjects(const ValueVector& objects) {
         if (object == nullptr) continue;
         if (has(data, "layer")) {
             const std::string layerName = valueAt(data, "layer").asString();
-            engine::Node* layer = GVUtils::getLayerByName(layerName);
+            engine::Node* layer = GVStage::layerNamed(layerName);
             if (layer == nullptr) {
                 engine::log("Listed object \"%s\": no layer \"%s\"; placed on the entities layer",
                             type.c_str(), layerName.c_str());

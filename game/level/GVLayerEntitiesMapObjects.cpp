@@ -9,8 +9,8 @@
 #include "engine/2d/TMXTiledMap.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/AStarGridGenerator.h"
 #include "game/level/GVAStar.h"
 #include "game/level/GVLayerEntities.h"
@@ -96,7 +96,7 @@ void GVLayerEntities::placeMapObjects() {
     if (const engine::TMXObjectGroup* holders = map->getObjectGroup("holders")) {
         holderObjects_ = holders->objects;
     }
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     engine::Node* decals = scene != nullptr ? scene->getStageLayer("decals") : nullptr;
     engine::Node* topLayer = scene != nullptr ? scene->getStageLayer("top") : nullptr;
 

@@ -6,7 +6,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/meta/CardManager.h"
 #include "game/skills/GVSkill.h"
@@ -70,7 +70,7 @@ void GVLayerEntities::addUnitToLayer(GVUnit* unit, engine::Node* parent) {
 
 void GVLayerEntities::createHero() {
     if (hero_ != nullptr) return;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return;
     // The first stage always brings the captain, whatever hero is equipped:
     // its lessons are written for him.

@@ -7,10 +7,11 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
+#include "engine/2d/Node.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVGenericSpawner.h"
 #include "game/level/GVVisiblePathController.h"
 #include "game/level/GVWaveList.h"
@@ -145,8 +146,8 @@ void GVLayerEntities::startEndGameChecks() {
     if (checker_ == nullptr) {
         checker_ = engine::Node::create();
         checker_->retain();
-        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
-            scene->addChild(checker_);
+        if (GVStage* scene = GVStage::current()) {
+            scene->asNode()->addChild(checker_);
         } else {
             addChild(checker_);
         }
@@ -184,7 +185,7 @@ void GVLayerEntities::endOfLevelAction() {
         scheduleCheck(kCheckInterval);
         return;
     }
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr || !scene->isPlaying()) return;
     checker_->stopAllActions();
     bool waiting = false;

@@ -9,7 +9,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/InitAndAutorelease.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/hud/ButtonNextWave.h"
 #include "game/hud/GVGameHud.h"
 #include "game/hud/GVGameInfo.h"
@@ -201,7 +201,7 @@ std::string GVLayerGUI::phaseBannerText(int wave, int waveCount) {
 }
 
 void GVLayerGUI::showPhaseBanner(int wave, const std::string& sound) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     const std::string text = phaseBannerText(wave, scene ? scene->getWaveCount() : 0);
     engine::Size window(1080.0f, 600.0f);
     if (engine::Director* director = engine::Director::getInstance()) {
@@ -268,7 +268,7 @@ void GVLayerGUI::showWavePhase(bool quiet) {
     buildPhase_ = false;
     if (powerController_) powerController_->startFightPhase();
     if (quiet) return;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     showPhaseBanner(scene ? scene->getCurrentWaveNumber() : 0, "vl_sfx_startnextwave");
     for (engine::Sprite* corner : corners_) {
         corner->stopAllActions();

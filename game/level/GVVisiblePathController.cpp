@@ -7,11 +7,11 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"
 #include "game/objects/GVCommonObjectFactory.h"
-#include "game/powers/GVMovement.h"
+#include "game/gameplay/core/GVMovement.h"
 #include "game/uikit/GVUtils.h"
 
 namespace {
@@ -113,7 +113,7 @@ void GVVisiblePathController::createArrows(int path) {
     const int extraSteps = kArrowSpacing - ((n - 1) % kArrowSpacing);
     points.push_back(last + (last - prev) * static_cast<float>(extraSteps));
 
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = layer_;
     const engine::ValueMap data{{"key", engine::Value("path_arrow")},
                                 {"layer", engine::Value("decals")}};

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/base/Vec2.h"
-#include "game/gameplay/GVWeak.h"
+#include "game/gameplay/core/GVWeak.h"
 #include "game/objects/GVCommonObject.h"
 
 class GVLayerEntities;

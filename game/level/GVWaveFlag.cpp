@@ -17,7 +17,7 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/settings/GameSettings.h"
@@ -220,7 +220,7 @@ void GVWaveFlag::removeTooltip() {
 
 void GVWaveFlag::buildTooltip() {
     removeTooltip();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerGUI* hud = scene ? scene->getLayerGUI() : nullptr;
     if (hud == nullptr) return;
     tooltip_ = GVUITooltip::create("next_wave_tooltip", engine::Size(kTooltipWidth, 0.0f),
@@ -265,7 +265,7 @@ bool GVWaveFlag::hasFlyingEnemy() const {
 }
 
 void GVWaveFlag::show(float duration) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     const int comingWave = (scene ? scene->getCurrentWaveNumber() : 0) + 1;
     if (std::find(hiddenWaves_.begin(), hiddenWaves_.end(), comingWave) != hiddenWaves_.end()) {
         return;
@@ -323,7 +323,7 @@ void GVWaveFlag::reset() {
 }
 
 void GVWaveFlag::openTooltip() {
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->closeInGameMenus();
+    if (GVStage* scene = GVStage::current()) scene->closeInGameMenus();
     tooltipOpen_ = true;
     if (tooltip_) {
         placeTooltip();
@@ -370,7 +370,7 @@ void GVWaveFlag::lateUpdate(float dt) {
     setDeltaTime(dt);
     // The open tooltip follows the flag while the camera pans.
     if (tooltip_ && tooltip_->isVisible()) placeTooltip();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     engine::Layer* world = scene ? scene->getWorldContainer() : nullptr;
     if (!active_ || world == nullptr || alert_ == nullptr) {
         removeAlert();

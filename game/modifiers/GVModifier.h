@@ -5,7 +5,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
-#include "game/gameplay/GVWeak.h"
+#include "game/gameplay/core/GVWeak.h"
 
 class GVGameObject;
 class GVTower;

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
 #include "game/modifiers/GVModifierValues.h"
 #include "game/skills/GVSkill.h"
 #include "game/uikit/GVUtils.h"

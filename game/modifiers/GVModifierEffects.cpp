@@ -11,7 +11,8 @@
 #include "engine/renderer/backend/ProgramCache.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/renderer/backend/Types.h"
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/modifiers/GVModifierHooks.h"
 #include "game/modifiers/GVModifierValues.h"
@@ -73,7 +74,7 @@ void GVModifier::createFx() {
         object->setCascadeOpacityEnabled(true);
         placeEffect(object);
         const int z = get(e, "z").asInt();
-        engine::Node* layer = has(e, "layer") ? GVUtils::getLayerByName(get(e, "layer").asString()) : nullptr;
+        engine::Node* layer = has(e, "layer") ? GVStage::layerNamed(get(e, "layer").asString()) : nullptr;
         if (has(e, "layer")) {
             if (layer != nullptr) {
                 layer->addChild(object, z);

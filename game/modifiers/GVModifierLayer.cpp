@@ -1,7 +1,8 @@
 #include "game/modifiers/GVModifierLayer.h"
 
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifierValues.h"
 #include "game/uikit/GVUtils.h"
 
@@ -23,7 +24,7 @@ void GVModifierLayer::moveTargetTo(const char* layerKey, const char* zKey) {
     GVGameObject* object = target;
     if (object == nullptr) return;
     const std::string name = get(workingData, layerKey).asString();
-    engine::Node* layer = GVUtils::getLayerByName(name);
+    engine::Node* layer = GVStage::layerNamed(name);
     if (layer == nullptr) {
         // Left where it is rather than taken out of the scene.
         engine::log("GVModifierLayer: no scene layer \"%s\"", name.c_str());

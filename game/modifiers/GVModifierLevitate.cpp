@@ -4,7 +4,7 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/Sprite.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifierHooks.h"
 #include "game/modifiers/GVModifierSilence.h"
 #include "game/modifiers/GVModifierValues.h"
@@ -56,7 +56,7 @@ void GVModifierLevitate::startLevitation() {
         shadow->setAnchorPoint(u->getAnchorPoint());
         shadow->setPosition(u->getPosition());
         shadow->removeFromParentAndCleanup(false);
-        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addDecal(shadow);
+        if (GVStage* scene = GVStage::current()) scene->addDecal(shadow);
         shadow->runAction(engine::ScaleTo::create(1.0f, 1.15f));
     }
     u->runAction(engine::Sequence::create({engine::MoveBy::create(1.0f, Vec2(0.0f, 14.0f)),

@@ -5,7 +5,7 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionNodeProperty.h"
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/modifiers/GVModifierValues.h"
 #include "game/uikit/GVUtils.h"

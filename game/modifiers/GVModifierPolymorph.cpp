@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/modifiers/GVModifierHooks.h"
 #include "game/modifiers/GVModifierValues.h"
@@ -74,7 +74,7 @@ void GVModifierPolymorph::transform() {
     GVUnit* old = getUnit();
     if (old == nullptr || done) return;
     const ValueMap w = workingData;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     int army = old->getArmyType();
     if (!get(w, "is_allie").asBool() && scene != nullptr) army = scene->getOpposingArmy(army);
     GVUnit* next = GVUnitFactory::getInstance()->createUnit(newUnit, nullptr, army, 0, 0, 1, old->getPosition());

@@ -1,19 +1,19 @@
 #include "game/modifiers/GVModifierShowAffected.h"
 
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/uikit/GVUtils.h"
 
 bool GVModifierShowAffected::init(GVGameObject* targetObject, engine::ValueMap data,
                                   GVGameObject* sourceObject) {
     if (!GVModifier::init(targetObject, std::move(data), sourceObject)) return false;
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addShowAffectedModifier(this);
+    if (GVStage* scene = GVStage::current()) scene->addShowAffectedModifier(this);
     return true;
 }
 
 void GVModifierShowAffected::remove() {
     if (!removed) {
         retain();  // the scene's list may hold the last reference
-        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+        if (GVStage* scene = GVStage::current()) {
             scene->removeShowAffectedModifier(this);
         }
         GVModifier::remove();

@@ -1,6 +1,6 @@
 #include "game/modifiers/GVModifierSwapArmy.h"
 
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifierHooks.h"
 #include "game/modifiers/GVModifierValues.h"
 #include "game/uikit/GVUtils.h"
@@ -59,7 +59,7 @@ void GVModifierSwapArmy::swapArmy(GVUnit* u) {
             u->walkOnPath(25, kNodesAhead, false, 1000, false, false);
         } else {
             if (walkKind == GVUnit::WalkPath) {
-                const GVGameplayScene* scene = GVUtils::getGameplayScene();
+                const GVStage* scene = GVStage::current();
                 const int node = u->getNodeIndex() + kNodesAhead;
                 if (scene != nullptr && !scene->isPathNodeBlocked(u->getPathIndex(), node, false)) {
                     u->setPathPosition(u->getPathPosition(false, kNodesAhead));

@@ -8,11 +8,11 @@
 #include "engine/base/Vec3.h"
 #include "engine/renderer/backend/ProgramCache.h"
 #include "engine/renderer/backend/ProgramState.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifierValues.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
-#include "game/powers/ShaderController.h"
+#include "game/gameplay/core/ShaderController.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
 
@@ -50,7 +50,7 @@ bool GVModifierTowerBlock::init(GVGameObject* targetObject, ValueMap data,
     mixAmount = 0.0f;
     timerNode = engine::Node::create();
     t->addChild(timerNode);
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene();
+    if (GVStage* scene = GVStage::current();
         scene != nullptr && scene->getMenuObject() == t) {
         scene->hideTowerMenu();
         scene->hideQuickMenu();
@@ -85,7 +85,7 @@ bool GVModifierTowerBlock::allowsSelection() {
             const engine::Vec2 at = t->getTargetPosition();
             GVCommonObject* fx = GVCommonObjectFactory::getInstance()->createObject(
                 modifier_values::mapOf(get(workingData, "fx_on_touch")), at, nullptr, t);
-            engine::Node* layer = GVUtils::getLayerByName("entities");
+            engine::Node* layer = GVStage::layerNamed("entities");
             if (fx != nullptr && layer != nullptr) layer->addChild(fx);
         }
         if (++touches >= get(workingData, "touches_to_remove").asInt()) {
@@ -96,7 +96,7 @@ bool GVModifierTowerBlock::allowsSelection() {
         }
     }
     if (has(workingData, "pay_to_remove") && !unblocking && t != nullptr) {
-        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+        if (GVStage* scene = GVStage::current()) {
             const engine::Vec2 at =
                 t->getPosition() + engine::Vec2(0.0f, 22.0f) + t->getQuickMenuOffset();
             scene->showQuickMenu(t, modifier_values::mapOf(get(workingData, "quickmenu")), at.x,
@@ -128,7 +128,7 @@ void GVModifierTowerBlock::remove() {
     GVTower* t = tower.get();
     if (t != nullptr) {
         if (!get(workingData, "unblock_before_fx").asBool()) unblockTower(t);
-        GVGameplayScene* scene = GVUtils::getGameplayScene();
+        GVStage* scene = GVStage::current();
         if (has(workingData, "pay_to_remove") && scene != nullptr && scene->getMenuObject() == t) {
             scene->hideQuickMenu();
         }

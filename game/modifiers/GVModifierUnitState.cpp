@@ -3,7 +3,7 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/Sprite.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifierHooks.h"
 #include "game/modifiers/GVModifierValues.h"
 #include "game/uikit/GVUtils.h"
@@ -24,7 +24,7 @@ void removeOtherModifiers(GVUnit* unit, const ValueMap& workingData, GVModifier*
 
 // Clears the scene's selection when it is the unit; true when it was.
 bool deselectUnit(GVUnit* unit) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr || scene->getSelectedObject() != unit) return false;
     scene->setSelectedObject(nullptr);
     unit->deselect();
@@ -136,7 +136,7 @@ void GVModifierUnitChangeNode::remove() {
             // It comes in from the neighbouring node on the side it walks
             // from; a node that is not on the lane leaves it where it is.
             const int from = back ? place.node + 1 : place.node - 1;
-            GVGameplayScene* scene = GVUtils::getGameplayScene();
+            GVStage* scene = GVStage::current();
             if (!has(workingData, key) || scene == nullptr) {
                 moved = false;
             } else {

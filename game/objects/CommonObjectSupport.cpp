@@ -3,7 +3,7 @@
 #include "engine/2d/Action.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/uikit/GVUtils.h"
@@ -49,7 +49,7 @@ namespace common_objects {
 
 GVCommonObject* placeInLayer(const engine::ValueMap& resolved, const std::string& layerName,
                              const engine::Vec2& point, GVGameObject* source, const char* owner) {
-    engine::Node* layer = GVUtils::getLayerByName(layerName);
+    engine::Node* layer = GVStage::layerNamed(layerName);
     if (layer == nullptr) {
         engine::log("%s: no stage layer \"%s\"; its object is dropped", owner, layerName.c_str());
         return nullptr;

@@ -9,7 +9,7 @@
 #include "engine/base/ValueLookup.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
@@ -77,7 +77,7 @@ bool GVCOCluster::init(ValueMap record, Vec2 position, GVTarget* target,
 
 void GVCOCluster::scheduleStrikes() {
     GVTarget* target = getTarget();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (target == nullptr || scene == nullptr) return;
     target->update(GVTarget::kLookAhead);
     const ValueMap& cluster = clusterSettings();
@@ -149,7 +149,7 @@ ValueMap GVCOCluster::projectileRecord() const {
 }
 
 void GVCOCluster::strike(const gvDataPath& place, int node, int index) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr || proyectile.empty()) return;
     const Vec2 end = scene->getPathNodePosition(place.path, place.subpath, node);
     ValueMap record = projectileRecord();

@@ -10,7 +10,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/objects/CommonObjectSupport.h"
@@ -132,7 +132,7 @@ void GVCOMine::update(float dt) {
     GVCommonObject::update(dt);
     if (!armed) return;
     tickClock += dt;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     const bool paused =
         valueAt(data, "not_duration_on_build").asBool() && scene != nullptr && scene->isPreWave();
     if (!paused) durationClock += dt;
@@ -222,7 +222,7 @@ void GVCOMine::spawnHitEffects() {
 void GVCOMine::spawnEffect(ValueMap description, bool decal) {
     const std::string layerName = valueAt(description, "layer").asString();
     const ValueMap resolved = GameSettings::getInstance()->resolveDefinition(description, level);
-    engine::Node* layer = GVUtils::getLayerByName(layerName);
+    engine::Node* layer = GVStage::layerNamed(layerName);
     if (layer == nullptr) {
         engine::log("Mine: no layer \"%s\" for its effect; it is skipped", layerName.c_str());
         return;

@@ -7,7 +7,7 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/CommonObjectSupport.h"
 #include "game/settings/GameSettings.h"
@@ -79,7 +79,7 @@ bool GVCOSpawnOnPath::init(ValueMap record, Vec2 position, GVTarget* target,
 }
 
 gvDataPath GVCOSpawnOnPath::findSpawnLocation(const Vec2& position) const {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return {};
     if (valueAt(data, "use_target_path").asBool()) {
         GVTarget* target = getTarget();
@@ -154,7 +154,7 @@ void GVCOSpawnOnPath::startSpawning(const Vec2& position) {
 }
 
 int GVCOSpawnOnPath::layRows(int direction) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     const int maxRows = valueAt(data, "max_objects").asInt();
     if (scene == nullptr || maxRows <= 0) return 0;
     const int path = location_.path;
@@ -203,7 +203,7 @@ void GVCOSpawnOnPath::scheduleRemoval(float wait) {
 }
 
 Vec2 GVCOSpawnOnPath::getSpawnPoint(int path, int lane, int node) const {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     const Vec2 base = scene != nullptr ? scene->getPathNodePosition(path, lane, node) : Vec2::ZERO;
     if (valueAt(data, "without_offset").asBool()) return base;
     if (const Value& offsets = valueAt(data, "random_offset");

@@ -4,7 +4,7 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/objects/CommonObjectSupport.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
@@ -51,7 +51,7 @@ bool GVCOSpawnOnRange::init(ValueMap record, Vec2 position, GVTarget* target,
 
 Vec2 GVCOSpawnOnRange::findCentre() {
     GVTarget* target = getTarget();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (target == nullptr || scene == nullptr) return getPosition();
     target->update(kLookAhead);
     const gvDataPath& place = target->getCachedPredictedPathPosition();

@@ -6,7 +6,7 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/objects/CommonObjectSupport.h"
@@ -97,7 +97,7 @@ GVCommonObject* GVCOTeleportPortal::createPortalEffect(ValueMap entry) {
     const Vec2 at = getPosition() + offsetOf(entry);
     const std::string layerName = valueAt(entry, "layer").asString();
     const ValueMap definition = GameSettings::getInstance()->resolveDefinition(entry, level);
-    engine::Node* layer = GVUtils::getLayerByName(layerName);
+    engine::Node* layer = GVStage::layerNamed(layerName);
     if (layer == nullptr) {
         engine::log("Portal: no layer \"%s\" for its effect; it is skipped", layerName.c_str());
         return nullptr;

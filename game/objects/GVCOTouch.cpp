@@ -8,7 +8,7 @@
 #include "engine/base/EventListenerTouchAllAtOnce.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVPath.h"
 #include "game/uikit/GVUtils.h"
 
@@ -89,7 +89,7 @@ COTouchSpawnUnit* COTouchSpawnUnit::create(ValueMap record, const engine::Vec2& 
 }
 
 void COTouchSpawnUnit::onTouch() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return;
     const engine::Vec2 at = getAnchorWorldPosition();
     const gvDataPath place = scene->findNearestPathNode(at, 10, false, 25, false, true);

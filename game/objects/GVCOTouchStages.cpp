@@ -9,7 +9,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/meta/CardManager.h"
 #include "game/objects/CommonObjectSupport.h"
 #include "game/settings/GameSettings.h"
@@ -155,7 +155,7 @@ bool GVCOTouchGoldChest::init(ValueMap record, Vec2 position, GVTarget* target,
 
 void GVCOTouchGoldChest::onTouch() {
     touchEnabled = false;
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addGold(gold, false);
+    if (GVStage* scene = GVStage::current()) scene->addGold(gold, false);
     stopAllActions();
     ValueMap feedback = GameSettings::getInstance()->getDefinition("wave_gold_feedback", 1);
     feedback["number"] = Value(gold);

@@ -8,7 +8,7 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/PathAndLane.h"
 #include "game/objects/GVCommonObjectFactory.h"
@@ -142,7 +142,7 @@ void GVCOWithAnimation::dropPop() {
     const Value& chance = valueAt(pop, "chance");
     const float odds = isPresent(chance) ? chance.asFloat() : kDefaultPopChance;
     if (!(odds > GVUtils::randomUnit())) return;
-    engine::Node* layer = GVUtils::getLayerByName("pop");
+    engine::Node* layer = GVStage::layerNamed("pop");
     if (layer == nullptr) {
         engine::log("Animated effect: no top layer for its pop");
         return;
@@ -196,7 +196,7 @@ void GVCOWithAnimation::spawnEffect(const ValueMap& description) {
 void GVCOWithAnimation::spawnObjectEffect(ValueMap description) {
     const ValueMap record = GameSettings::getInstance()->resolveDefinition(description, level);
     const std::string layerName = valueAt(record, "layer").asString();
-    engine::Node* layer = layerName == "parent" ? getParent() : GVUtils::getLayerByName(layerName);
+    engine::Node* layer = layerName == "parent" ? getParent() : GVStage::layerNamed(layerName);
     if (layer == nullptr) {
         engine::log("Animated effect: no layer \"%s\" for its effect; it is skipped",
                     layerName.c_str());
@@ -217,7 +217,7 @@ void GVCOWithAnimation::spawnObjectEffect(ValueMap description) {
 }
 
 void GVCOWithAnimation::spawnUnitEffect(const ValueMap& description) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) {
         engine::log("Animated effect: no stage to spawn a unit on");
         return;

@@ -9,7 +9,7 @@
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/CommonObjectSupport.h"
 #include "game/objects/GVCommonObjectFactory.h"
@@ -141,7 +141,7 @@ void GVCOWithAreaDamage::createEffect(ValueMap description) {
         point += GVUtils::vec2FromValueMap(offset.asValueMap());
     }
     const std::string layerName = valueAt(description, "layer").asString();
-    engine::Node* layer = GVUtils::getLayerByName(layerName);
+    engine::Node* layer = GVStage::layerNamed(layerName);
     if (layer == nullptr) {
         engine::log("Area damage: no layer \"%s\" for its effect; it is skipped",
                     layerName.c_str());

@@ -8,7 +8,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/objects/CommonObjectSupport.h"
@@ -190,7 +190,7 @@ void GVCOWithLoopAnimation::spawnLoopFx(ValueMap record) {
         at += GVUtils::vec2FromValueMap(offset.asValueMap());
     }
     const std::string layerName = valueAt(record, "layer").asString();
-    engine::Node* layer = GVUtils::getLayerByName(layerName);
+    engine::Node* layer = GVStage::layerNamed(layerName);
     if (layer == nullptr) {
         engine::log("Loop effect: no layer \"%s\" for its effect; it is skipped",
                     layerName.c_str());
@@ -225,7 +225,7 @@ void GVCOWithLoopAnimation::scheduleNextTick() {
 }
 
 void GVCOWithLoopAnimation::offerUnits(const std::string& key, int most) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr;
     if (entities == nullptr) return;
     const int army = GVLayerEntities::getTargetArmy(getArmyType(), targetArmy);

@@ -13,7 +13,7 @@
 #include "engine/base/ValueLookup.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"
 #include "game/level/PathAndLane.h"
@@ -103,7 +103,7 @@ bool GVCOWithRainController::init(ValueMap record, Vec2 position, GVTarget* targ
         for (const Value& entry : list) {
             if (entry.getType() != Value::Type::MAP) continue;
             const ValueMap& element = entry.asValueMap();
-            engine::Node* layer = GVUtils::getLayerByName(valueAt(element, "layer").asString());
+            engine::Node* layer = GVStage::layerNamed(valueAt(element, "layer").asString());
             GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
                 element, getPosition(), nullptr, nullptr);
             if (layer != nullptr && object != nullptr) layer->addChild(object);
@@ -128,7 +128,7 @@ void GVCOWithRainController::layShadow() {
         engine::log("Rain: no sprite frame \"%s\" for its shadow", frame.asString().c_str());
         return;
     }
-    engine::Node* decals = GVUtils::getLayerByName("decals");
+    engine::Node* decals = GVStage::layerNamed("decals");
     if (decals == nullptr) return;
     engine::Sprite* shadow = engine::Sprite::createWithSpriteFrameName(frame.asString());
     const Value& opacityValue = valueAt(data, "shadow_opacity");
@@ -347,7 +347,7 @@ void GVCOWithRainController::fireProjectile(const ValueMap& projectile, const Ve
         return;
     }
     if (isPresent(data, "random_scale")) bullet->setScale(scale);
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addToTopLayer(bullet, 0);
+    if (GVStage* scene = GVStage::current()) scene->addToTopLayer(bullet, 0);
 }
 
 void GVCOWithRainController::dropEffect(const Vec2& point) {
@@ -358,7 +358,7 @@ void GVCOWithRainController::dropEffect(const Vec2& point) {
     }
     ValueMap record = effect->asValueMap();
     const ValueMap resolved = GameSettings::getInstance()->resolveDefinition(record, level);
-    engine::Node* layer = GVUtils::getLayerByName(valueAt(data, "layer").asString());
+    engine::Node* layer = GVStage::layerNamed(valueAt(data, "layer").asString());
     GVCommonObject* object =
         GVCommonObjectFactory::getInstance()->createObject(resolved, point, nullptr, nullptr);
     if (layer != nullptr && object != nullptr) layer->addChild(object);

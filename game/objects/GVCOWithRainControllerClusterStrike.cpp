@@ -6,7 +6,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
@@ -23,7 +23,7 @@ using engine::Vec2;
 namespace {
 
 GVPowerController* stageHand() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerGUI* gui = scene ? scene->getLayerGUI() : nullptr;
     return gui ? gui->getPowerController() : nullptr;
 }

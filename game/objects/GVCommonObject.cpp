@@ -9,7 +9,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/skills/GVSkillServices.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
@@ -40,7 +40,7 @@ bool GVCommonObject::init(ValueMap record, engine::Vec2 position, GVTarget* targ
                           GVGameObject* sourceObject) {
     if (!initWithData(record, position)) return false;
     if (!valueAt(data, "map_prop").asBool()) {
-        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+        if (GVStage* scene = GVStage::current()) {
             scene->registerGameObject(this);
             inObjectList_ = true;
         }
@@ -191,7 +191,7 @@ void GVCommonObject::stopLoopingSound() {
 void GVCommonObject::leaveObjectList() {
     if (!inObjectList_) return;
     inObjectList_ = false;
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->removeGameObject(this);
+    if (GVStage* scene = GVStage::current()) scene->removeGameObject(this);
 }
 
 void GVCommonObject::cleanup() {

@@ -43,6 +43,8 @@ public:
 
 private:
     GVCommonObjectFactory() = default;
+    // Fills the registry with the game's kinds; defined above every folder
+    // whose objects it names (game/gameplay/GVCommonObjectKinds).
     void registerCreators();
 
     std::map<std::string, Creator> creators_;

@@ -9,7 +9,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/level/GVPath.h"
@@ -49,7 +49,7 @@ bool isPlaceholder(const std::string& id) {
     return id == "card_tower_locked" || id == "card_tactic_locked";
 }
 
-GVPowerController* handOf(GVGameplayScene* scene) {
+GVPowerController* handOf(GVStage* scene) {
     if (scene == nullptr || scene->getLayerGUI() == nullptr) return nullptr;
     return scene->getLayerGUI()->getPowerController();
 }
@@ -119,7 +119,7 @@ void BotController::addCard(const std::string& cardId, int type, bool playable) 
 
 void BotController::takeCardsFromHand() {
     if (cardsTaken) return;
-    GVPowerController* hand = handOf(GVUtils::getGameplayScene());
+    GVPowerController* hand = handOf(GVStage::current());
     if (hand == nullptr) return;
     cardsTaken = true;
     for (GVPowerCard* card : hand->getCards()) {
@@ -129,13 +129,13 @@ void BotController::takeCardsFromHand() {
 }
 
 GVPowerCard* BotController::findCard(const std::string& cardId) const {
-    GVPowerController* hand = handOf(GVUtils::getGameplayScene());
+    GVPowerController* hand = handOf(GVStage::current());
     return hand ? hand->findCard(cardId) : nullptr;
 }
 
 void BotController::update(float dt) {
     GVGameObject::update(dt);
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr || scene->isPreWave()) return;
     takeCardsFromHand();
     if (dealTimer > 0.0f) {
@@ -162,7 +162,7 @@ const ValueMap& BotController::cardRecord(const std::string& cardId) const {
 }
 
 GVTarget* BotController::chooseTarget(const std::string& cardId) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr;
     if (entities == nullptr) return nullptr;
     const ValueMap& record = cardRecord(cardId);
@@ -199,7 +199,7 @@ void BotController::playCard(const std::string& cardId, GVTarget* target) {
 }
 
 Vec2 BotController::getCloseTowersPoint(GVTarget* target, const std::string& where) const {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr || target == nullptr) return Vec2::ZERO;
     const gvDataPath place = target->getPredictedPathPosition();
     const auto path = closeTowersNodes.find(place.path);
@@ -210,7 +210,7 @@ Vec2 BotController::getCloseTowersPoint(GVTarget* target, const std::string& whe
 }
 
 bool BotController::isOnSecondaryPath(GVUnit* unit) const {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr;
     if (entities == nullptr || unit->getPathIndex() < 0) return false;
     const std::shared_ptr<GVPath> path = entities->getPath(unit->getPathIndex());
@@ -228,7 +228,7 @@ bool BotController::isInCrowd(GVUnit* neighbour, const Vec2& point) const {
 
 void BotController::rebuildTowerCoverage() {
     std::map<int, std::map<int, int>> coverage;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr;
     if (entities != nullptr) {
         for (GVTower* tower : entities->getTowers()) {

@@ -12,8 +12,8 @@
 #include "engine/base/ValueLookup.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/bullets/GVGameplayActions.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameplayActions.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"
 #include "game/meta/CardManager.h"
@@ -43,7 +43,7 @@ bool has(const ValueMap& map, const char* key) {
     return valueAt(map, key).getType() != Value::Type::NONE;
 }
 
-void errorFeedback(GVGameplayScene* scene, const Vec2& point) {
+void errorFeedback(GVStage* scene, const Vec2& point) {
     if (scene == nullptr) return;
     scene->createTopObject("error_feedback", point.x, point.y);
     scene->playSound("vl_sfx_outofreach_op-004_v1");
@@ -63,7 +63,7 @@ bool GVPower::performActionAt(int actionType, const ValueMap& /*params*/, const 
 }
 
 bool GVPower::performActionAt(Vec2 point) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (!canCastAt(point)) {
         errorFeedback(scene, point);
         return false;
@@ -108,7 +108,7 @@ void GVPower::castUnit(Vec2 point) {
         return;
     }
     unit->setSkillList(CardManager::getInstance()->getCardSkillsData(powerId, false));
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr;
     if (entities == nullptr) return;
     if (!valueAt(definition, "not_is_away_from_path").asBool()) {
@@ -131,7 +131,7 @@ void GVPower::castSquad(Vec2 point) {
     ValueMap config = mapOf(valueAt(definition, "squad"));
     config["destroy_if_empty"] = false;
     GVSquad* squad = GVSquad::create(config, point);
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr;
     if (squad == nullptr || entities == nullptr) return;
     squad->setCardKey(powerId);
@@ -200,9 +200,9 @@ void GVPower::createPowerObject(ValueMap objectData, Vec2 point) {
         engine::log("Card %s: its object could not be made", powerId.c_str());
         return;
     }
-    engine::Node* layer = GVUtils::getLayerByName(valueAt(objectData, "layer").asString());
+    engine::Node* layer = GVStage::layerNamed(valueAt(objectData, "layer").asString());
     if (layer == nullptr) {
-        GVGameplayScene* scene = GVUtils::getGameplayScene();
+        GVStage* scene = GVStage::current();
         layer = scene ? scene->getStageLayer("entities") : nullptr;
     }
     if (layer != nullptr) layer->addChild(object);
@@ -228,7 +228,7 @@ void GVPower::castProjectile(Vec2 point) {
     const ValueMap& definition = getData();
     ValueMap bulletData = mapOf(valueAt(definition, "proyectile"));
     applyCardUpgrades(bulletData, CardManager::getInstance()->getCardSkillsData(powerId, false));
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     Vec2 target = point;
     if (valueAt(bulletData, "destiny_center_path").asBool() && scene != nullptr) {
         const gvDataPath nearest = scene->findNearestPathNode(point, 10, false, 25, false, true);
@@ -273,7 +273,7 @@ void GVPower::castHeroUltimate(Vec2 point) {
 }
 
 GVUnit* GVPower::heroReadyForUltimate() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr;
     GVUnit* hero = entities ? entities->getHero() : nullptr;
     if (hero == nullptr || hero->isDead() || hero->isRemoved()) return nullptr;

@@ -24,8 +24,8 @@
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/text/Label.h"
 #include "engine/ui/WidgetShading.h"
-#include "game/bullets/GVGameplayActions.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameplayActions.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/uikit/focus/GVFocusController.h"
@@ -338,7 +338,7 @@ void GVPowerCard::bounce() {
 // ---- Availability ----
 
 int GVPowerCard::getLiveCount() const {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr;
     if (entities == nullptr) return 0;
     const ValueMap& definition = getOriginalData();
@@ -361,7 +361,7 @@ int GVPowerCard::getLiveCount() const {
 int GVPowerCard::getRemaining() const { return quantityLimit - getLiveCount(); }
 
 bool GVPowerCard::isAvailable() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     const int gold = scene ? scene->getGold() : 0;
     const int oil = scene ? scene->getOil() : 0;
     const bool tower = CardManager::isTowerType(type);
@@ -497,7 +497,7 @@ void GVPowerCard::onBuildPhase() {
 }
 
 void GVPowerCard::onFightPhase() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr || cooldownBar == nullptr) return;
     if (scene->getCurrentWaveNumber() != 1) {
         if (type > HeroUltimate) {
@@ -519,7 +519,7 @@ void GVPowerCard::onFightPhase() {
 }
 
 void GVPowerCard::applyChallengeMode() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     const std::string mode = scene ? scene->getChallengeMode() : "";
     const ValueMap& definition = getOriginalData();
     // Both start from the definition, so a repeated announcement of the
@@ -578,7 +578,7 @@ void GVPowerCard::updateSchedulerTimeScale(float scale) {
 
 bool GVPowerCard::canCastAt(Vec2& point) {
     if (!ready || !allowed) return false;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return false;
     const bool tower = CardManager::isTowerType(type);
     if ((tower ? scene->getGold() : scene->getOil()) < cost) return false;
@@ -601,7 +601,7 @@ bool GVPowerCard::canCastAt(Vec2& point) {
 }
 
 bool GVPowerCard::snapToBuildSpot(Vec2& point) const {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     const Vec2 spot = scene->findBuildSpot(point);
     if (spot != Vec2::ZERO) {
         point = spot;
@@ -635,7 +635,7 @@ bool GVPowerCard::performActionAt(int actionType, const ValueMap& params, const 
         const Value& object = valueAt(getOriginalData(), "object");
         if (object.getType() == Value::Type::MAP &&
             valueAt(object.asValueMap(), "key").asString() != kMeleeReinforcement) {
-            GVGameplayScene* scene = GVUtils::getGameplayScene();
+            GVStage* scene = GVStage::current();
             GVLayerGUI* gui = scene ? scene->getLayerGUI() : nullptr;
             if (GVPowerController* hand = gui ? gui->getPowerController() : nullptr) {
                 hand->incrementCardLiveCount(powerId);
@@ -649,7 +649,7 @@ bool GVPowerCard::performActionAt(int actionType, const ValueMap& params, const 
 }
 
 bool GVPowerCard::canPay() const {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return false;
     return (CardManager::isTowerType(type) ? scene->getGold() : scene->getOil()) >= cost;
 }
@@ -660,7 +660,7 @@ void GVPowerCard::showRefusalReason(const Vec2& mapPoint) {
     // The red mark says no; a price the player cannot pay also says why,
     // over the point, in the words of the out-of-range answer of the towers.
     if (canPay()) return;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     engine::Node* layer = scene ? scene->getLayerGUI() : nullptr;
     engine::Node* map = scene ? scene->getStageLayer("background") : nullptr;
     if (layer == nullptr) return;
@@ -686,7 +686,7 @@ void GVPowerCard::showRefusalReason(const Vec2& mapPoint) {
 }
 
 void GVPowerCard::consume() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene != nullptr) {
         if (CardManager::isTowerType(type)) {
             scene->addGold(-cost, false);
@@ -704,7 +704,7 @@ void GVPowerCard::consume() {
 }
 
 void GVPowerCard::selectPower() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return;
     const bool cursor =
         GVFocusController::getInstance()->getInputMode() != GVFocusController::kInputTouch;
@@ -731,19 +731,19 @@ void GVPowerCard::selectPower() {
 void GVPowerCard::deselectPower() {
     if (aimingAtCursor) {
         aimingAtCursor = false;
-        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->hideRange();
+        if (GVStage* scene = GVStage::current()) scene->hideRange();
     }
     if (!isSelected()) return;
     setSelected(false);
     highlightReleasable = true;
     hideHighlight();
     GVGameplayActions::getInstance()->cancelIfOwner(this);
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene != nullptr && scene->getSelectedObject() == this) scene->setSelectedObject(nullptr);
 }
 
 void GVPowerCard::press() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return;
     if (heroCard) {
         GVLayerEntities* entities = scene->getLayerEntities();
@@ -801,7 +801,7 @@ void GVPowerCard::updateLastCopyFlag() {
 }
 
 GameTutorial* GVPowerCard::runningLessons() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GameTutorial* tutorial = GameTutorial::getInstance();
     return scene && scene->isTutorial() && tutorial->isActive() ? tutorial : nullptr;
 }
@@ -813,7 +813,7 @@ void GVPowerCard::showHighlight() {
     // Only a controller player aims with the hero card's frame.
     if (heroCard && !GVFocusController::getInstance()->isGameControllerConnected()) return;
     updateLastCopyFlag();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerGUI* gui = scene ? scene->getLayerGUI() : nullptr;
     if (GVPowerController* hand = gui ? gui->getPowerController() : nullptr) {
         for (GVPowerCard* card : hand->getCards()) {
@@ -903,7 +903,7 @@ void GVPowerCard::moveToTutorialSlot(bool show, int slot) {
     // The slot stands on the screen's bottom edge (y 0) of the bar slid in,
     // even while the bar is still out: centred on the edge, half the card
     // lay off the screen, out of reach of a finger or a pointer.
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerGUI* gui = scene ? scene->getLayerGUI() : nullptr;
     GVPowerController* hand = gui ? gui->getPowerController() : nullptr;
     const Vec2 edge(x, 0.0f);

@@ -10,6 +10,7 @@
 #include "engine/2d/ActionEase.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
+#include "engine/2d/Node.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerMouse.h"
@@ -18,8 +19,8 @@
 #include "engine/base/Scheduler.h"
 #include "engine/base/Touch.h"
 #include "engine/base/ValueLookup.h"
-#include "game/bullets/GVGameplayActions.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameplayActions.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/level/GVLayerIngameGUI.h"
@@ -56,7 +57,7 @@ bool touchInput() {
     return GVFocusController::getInstance()->getInputMode() == GVFocusController::kInputTouch;
 }
 
-Vec2 toMap(GVGameplayScene* scene, const Vec2& world) {
+Vec2 toMap(GVStage* scene, const Vec2& world) {
     engine::Node* map = scene ? scene->getStageLayer("background") : nullptr;
     return map ? map->convertToNodeSpace(world) : world;
 }
@@ -72,7 +73,7 @@ bool zoneIsEmpty(const engine::Rect& zone) {
 }  // namespace
 
 GVPowerController* GVPowerCard::hand() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerGUI* gui = scene ? scene->getLayerGUI() : nullptr;
     return gui ? gui->getPowerController() : nullptr;
 }
@@ -108,7 +109,7 @@ void GVPowerCard::createTouchListener() {
 }
 
 void GVPowerCard::createSpotlight() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     engine::Node* world = scene ? scene->getWorldContainer() : nullptr;
     if (world == nullptr) return;
     spotlight = ShadowLayer::create(0.0f, 0.0f, 500.0f, spotlightDarkness, 0.0f);
@@ -142,7 +143,7 @@ Vec2 GVPowerCard::computeDragOffset(float sceneY) const {
 }
 
 bool GVPowerCard::canAffordTower() const {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr || scene->getGold() < cost) return false;
     return quantityLimit <= 0 || getLiveCount() < quantityLimit;
 }
@@ -150,7 +151,7 @@ bool GVPowerCard::canAffordTower() const {
 // ---- Touch began ----
 
 bool GVPowerCard::ontouchBegan(engine::Touch* touch, engine::Event* event) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr || touch == nullptr) return false;
     if (scene->hasStageBooster() || GameTutorialTowerSkill::getInstance()->isActive()) return false;
     if (GVPowerController* controller = hand()) {
@@ -185,12 +186,12 @@ void GVPowerCard::ontouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
         const float moved = touch->getStartLocation().distance(touch->getLocation());
         if (moved <= kDragStart + kDragStartMargin) return;
         startDrag();
-        if (GVGameplayScene* scene = GVUtils::getGameplayScene(); scene && scene->isTutorial()) {
+        if (GVStage* scene = GVStage::current(); scene && scene->isTutorial()) {
             GameTutorial::getInstance()->restartTapHint();
         }
     }
     dragTo(touch);
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene(); scene && scene->isTutorial()) {
+    if (GVStage* scene = GVStage::current(); scene && scene->isTutorial()) {
         GameTutorial* tutorial = GameTutorial::getInstance();
         if (tutorial->isActive()) tutorial->isTouchOnTarget(toMap(scene, touch->getLocation()));
     }
@@ -207,15 +208,15 @@ void GVPowerCard::startDrag() {
     dragging = true;
     setOpacity(255);
     lastValidPoint = Vec2::ZERO;
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->closeTowerMenu();
+    if (GVStage* scene = GVStage::current()) scene->closeTowerMenu();
 }
 
 void GVPowerCard::dragTo(engine::Touch* touch) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return;
     const Vec2 world = touch->getLocation();
     setPosition(getParent() ? getParent()->convertToNodeSpace(world) : world);
-    const Vec2 scenePoint = scene->convertToNodeSpace(world);
+    const Vec2 scenePoint = scene->asNode()->convertToNodeSpace(world);
     dragOffset = touchInput() ? computeDragOffset(scenePoint.y) : Vec2::ZERO;
     if (isOnTowerCard()) {
         // A card that cannot pay, or whose towers all stand, just follows.
@@ -238,7 +239,7 @@ void GVPowerCard::dragTower(engine::Touch* touch, const Vec2& world) {
 }
 
 void GVPowerCard::dragTactic(const Vec2& world, const Vec2& scenePoint) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     updateSchedulerTimeScale(timeScale);
     const engine::Rect zone = CardManager::getInstance()->getExclusionZone();
     if (!zoneIsEmpty(zone)) {
@@ -276,7 +277,7 @@ void GVPowerCard::registerCursorListener() {
 }
 
 bool GVPowerCard::lessonRefusesPoint(Vec2 mapPoint) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GameTutorial* lessons = GameTutorial::getInstance();
     if (scene == nullptr || !scene->isTutorial() || !lessons->isActive()) return false;
     const int step = lessons->getStep();
@@ -284,7 +285,7 @@ bool GVPowerCard::lessonRefusesPoint(Vec2 mapPoint) {
 }
 
 void GVPowerCard::aimAtCursor() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return;
     aimingAtCursor = true;
     GVCursor* cursor = GVCursor::getInstance();
@@ -303,7 +304,7 @@ void GVPowerCard::aimAtCursor() {
     updateSchedulerTimeScale(timeScale);
     if (GVPowerController* controller = hand()) controller->dimHand(true, timeScale);
     if (!refused) {
-        showSpotlightAt(scene->convertToNodeSpace(world));
+        showSpotlightAt(scene->asNode()->convertToNodeSpace(world));
     } else {
         hideSpotlight();
     }
@@ -311,7 +312,7 @@ void GVPowerCard::aimAtCursor() {
 
 GVUnit* GVPowerCard::findUnitIfAny() {
     if (type != Unit && type != Objects) return nullptr;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr;
     if (entities == nullptr) return nullptr;
     std::vector<std::string> names;
@@ -367,7 +368,7 @@ void GVPowerCard::ontouchEnded(engine::Touch* touch, engine::Event* event) {
     // drag cut short still ends it: only a touch that never dragged must
     // end on the card.
     if (!dragging && !hitTest(touch, event, false, false, 0, false)) return;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return;
     if (heroCard) {
         const bool wasSelected = heroSelected;
@@ -391,7 +392,7 @@ void GVPowerCard::ontouchEnded(engine::Touch* touch, engine::Event* event) {
 }
 
 void GVPowerCard::drop(engine::Touch* touch) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     timeScaleBusy = false;
     hideSpotlight();
     resetTimeScale();
@@ -434,7 +435,7 @@ void GVPowerCard::drop(engine::Touch* touch) {
 }
 
 void GVPowerCard::tap() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GameTutorial* tutorial = GameTutorial::getInstance();
     if (!isSelected() && scene && scene->isTutorial() && tutorial->isActive() &&
         !tutorial->canSelectCard(powerId)) {
@@ -455,7 +456,7 @@ void GVPowerCard::onReturnedHome() {
     if (isOnTowerCard()) return;
     const std::string name =
         type == Unit ? valueAt(getOriginalData(), "unit").asString() : powerId;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr;
     const int onMap = entities ? entities->getUnitCount(name) : 0;
     const bool spare = quantityLimit <= 0 || quantityLimit - onMap > 1;

@@ -1,7 +1,7 @@
 // The card under keyboard and game-controller focus: when a click may act,
 // what it does, and the highlight that follows the focus.
-#include "game/bullets/GVGameplayActions.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameplayActions.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerIngameGUI.h"
 #include "game/meta/GameTutorial.h"
 #include "game/meta/GameTutorialTowerSkill.h"
@@ -28,7 +28,7 @@ bool GVPowerCard::isSelectable() const {
 }
 
 void GVPowerCard::click() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return;
     if (heroCard) {
         press();
@@ -59,7 +59,7 @@ void GVPowerCard::onFocusGainedOrLost(bool gained) {
             // it is held again for as long as the focus stays.
             highlightReleasable = false;
         } else {
-            GVGameplayScene* scene = GVUtils::getGameplayScene();
+            GVStage* scene = GVStage::current();
             if (scene == nullptr || scene->getSelectedObject() != this) hideHighlight();
         }
     }

@@ -5,7 +5,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/meta/CardManager.h"
 #include "game/objects/GVCommonObject.h"
@@ -61,7 +61,7 @@ void GVPowerCard::createTowerGhost() {
 bool GVPowerCard::isGhostOnMap() const { return towerGhost && towerGhost->getParent(); }
 
 void GVPowerCard::updateTowerGhost(float viewX, float viewY, float /*worldX*/, float /*worldY*/) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     engine::Node* top = scene ? scene->getStageLayer("top") : nullptr;
     if (towerGhost == nullptr || top == nullptr) return;
     Vec2 view(viewX, viewY);
@@ -129,14 +129,14 @@ void GVPowerCard::removeTowerGhost() {
         towerGhost->hideCustomRange();
         return;
     }
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+    if (GVStage* scene = GVStage::current()) {
         scene->hideRange();
         scene->clearShowAffectedModifiers();
     }
 }
 
 void GVPowerCard::buildTowerAt(float x, float y) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr;
     if (entities == nullptr) return;
     const ValueMap effect = GameSettings::getInstance()->getDefinition("fx_upgrade_tower", 1);

@@ -18,8 +18,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/platform/FileUtils.h"
-#include "game/bullets/GVGameplayActions.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameplayActions.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/hud/GVGameHud.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
@@ -45,7 +45,7 @@ namespace {
 // shows its oil counter from the first such card dealt, whatever the deck's
 // towers buy.
 void showOilCounter() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerGUI* gui = scene ? scene->getLayerGUI() : nullptr;
     GVGameHud* hud = gui ? gui->getGameHud() : nullptr;
     if (hud != nullptr && !hud->isOilUsed()) hud->setOilUsed(true);
@@ -65,7 +65,7 @@ float visibleWidth() {
 }
 
 void logCardEvent(const char* event, const std::string& id) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     ValueMap params{{"card", Value(id)}, {"level", Value(CardManager::getInstance()->getCardLevel(id))}};
     if (scene != nullptr) {
         params["world"] = scene->getWorldName();
@@ -201,13 +201,13 @@ void GVPowerController::createCardLayer() {
     shownPosition = GVUtils::getAnchoredPosition(GVUtils::kAnchorLeft | GVUtils::kAnchorBottom,
                                                  offset.x * cardScale, offset.y * cardScale);
     cardLayer->setPosition(shownPosition - Vec2(0.0f, kRowDrop));
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+    if (GVStage* scene = GVStage::current()) {
         if (engine::Node* gui = scene->getStageLayer("gui")) gui->addChild(cardLayer, 0);
     }
 }
 
 void GVPowerController::createPowers() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     const std::string world = scene ? scene->getWorldName() : "";
     const int stage = scene ? scene->getStageIndex() : 0;
     CardManager* manager = CardManager::getInstance();
@@ -278,7 +278,7 @@ void GVPowerController::createPowers() {
 }
 
 int GVPowerController::addHeroCard(float base) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     const bool firstStage = scene && scene->getWorldName() == "wasteland" && scene->getStageIndex() == 1;
     heroCardId = firstStage ? "card_epic_mad_marc" : CardManager::getInstance()->getEquippedHero();
     const float y = base + rowStep() - kRowDrop;
@@ -322,7 +322,7 @@ void GVPowerController::onCardConsumed(GVPowerCard* played) {
     const int type = played->getType();
     const std::string id = played->getPowerId();
     float cooldown = CardManager::getInstance()->getNewCardCooldown(id);
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     const std::string mode = scene ? scene->getChallengeMode() : "";
     if ((mode == "one_tactic" || mode == "fixed_deck" || mode == "one_of_both" || mode == "only_tactics") &&
         (type == 0 || type == 2 || type == 3)) {
@@ -402,7 +402,7 @@ namespace {
 
 // The in-game tutorial hears of the phases while it runs on its stage.
 GameTutorial* runningTutorial() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GameTutorial* tutorial = GameTutorial::getInstance();
     return scene && scene->isTutorial() && tutorial->isActive() ? tutorial : nullptr;
 }
@@ -522,7 +522,7 @@ bool GVPowerController::isAnyCardPressed() const {
 }
 
 bool GVPowerController::hasPlaceableTowerCard() const {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr;
     for (GVPowerCard* card : cards) {
         if (!CardManager::isTowerType(card->getType())) continue;

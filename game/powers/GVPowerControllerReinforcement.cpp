@@ -7,7 +7,7 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/sound/GVGameSoundEngine.h"
@@ -54,7 +54,7 @@ bool GVPowerControllerReinforcement::init(ValueMap record, Vec2 position, GVTarg
         return false;
     }
     // The squad belongs to the map, not to this object that leaves at once.
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr) {
         entities->addChild(squad);
     }
@@ -64,7 +64,7 @@ bool GVPowerControllerReinforcement::init(ValueMap record, Vec2 position, GVTarg
 }
 
 GVUnit* GVPowerControllerReinforcement::spawnUnit(const std::string& unitKind) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr;
     if (entities == nullptr || squad == nullptr) return nullptr;
     const Vec2 at = getPosition();

@@ -1,6 +1,6 @@
 // Cancelling a skill, silencing it, and forgetting objects that left play.
 
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
 #include "game/skills/GVSkill.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"

@@ -5,8 +5,8 @@
 
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/uikit/GVUtils.h"
@@ -158,7 +158,7 @@ void GVSkillClusterStrikeSpread::shootAt(GVTarget* record) {
     GVBullet* bullet = GVBulletFactory::getInstance()->createBullet(
         ValueMap(projectile), spreadCentre, record, shooter, level);
     if (bullet == nullptr) return;
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addToTopLayer(bullet, 0);
+    if (GVStage* scene = GVStage::current()) scene->addToTopLayer(bullet, 0);
     // Only a secondary that flies in the scene can report: wait for it.
     if (bullet->getParent() == nullptr) return;
     record->retain();

@@ -39,7 +39,8 @@ public:
     // its "key" as id; only "key" chooses the class.
     GVSkill* create(GVGameObject* owner, const engine::ValueMap& record);
 
-    // Every kind the game knows, in registration order, built or not.
+    // Every kind the game knows, in registration order, built or not. The
+    // table lives above every folder of skills (game/gameplay/GVSkillKinds).
     static const std::vector<Row>& getTable();
     bool isRegistered(const std::string& key) const { return registry_.count(key) != 0; }
     size_t getRegisteredCount() const { return registry_.size(); }

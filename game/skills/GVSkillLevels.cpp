@@ -8,7 +8,7 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillRecordReads.h"

@@ -6,8 +6,8 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/GVSkillServices.h"
@@ -31,7 +31,7 @@ void GVSkill::update(float dt) {
     GVGameObject* ownerObject = owner.get();
     if (ownerObject == nullptr) return;
     if (waveStart > 0) {
-        const GVGameplayScene* scene = GVUtils::getGameplayScene();
+        const GVStage* scene = GVStage::current();
         if (waveStart > (scene ? scene->getCurrentWaveNumber() : 0)) return;
     }
     if (GVGameObject* unit = ownerUnit.get(); unit && !runOnInactive) {
@@ -60,7 +60,7 @@ void GVSkill::updateCooldown() {
     if (cooldown == 0.0f || silenced) return;
     if (stepFlagsStale) readStepFlags();
     if (notUpdateOnBases) {
-        const GVGameplayScene* scene = GVUtils::getGameplayScene();
+        const GVStage* scene = GVStage::current();
         if (scene && scene->isPreWave()) return;
     }
     cooldownRemaining -= deltaTime;

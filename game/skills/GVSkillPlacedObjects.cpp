@@ -1,6 +1,6 @@
 #include "game/skills/GVSkillPlacedObjects.h"
 
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/uikit/GVUtils.h"
@@ -9,7 +9,7 @@ namespace skill_objects {
 
 GVCommonObject* place(const engine::Value& record, const engine::Vec2& point) {
     if (record.getType() != engine::Value::Type::MAP) return nullptr;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return nullptr;
     const engine::ValueMap& map = record.asValueMap();
     const auto layerName = map.find("layer");

@@ -2,7 +2,7 @@
 // cooldown resets a skill performs when it starts.
 
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/GVSkillServices.h"

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/GVSkillTargetQueries.h"

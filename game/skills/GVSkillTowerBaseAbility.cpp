@@ -6,7 +6,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/base/Log.h"
 #include "engine/text/Label.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/GVSkillServices.h"
@@ -106,7 +106,7 @@ void GVSkillTowerBaseAbility::createOutOfRangeFeedback() {
         sprite->setPosition(quarter.at);
         node->addChild(sprite);
     }
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene) scene->addDecal(node);
 
     engine::Label* label = GVUtils::createLabel(GVUtils::getLocalizedString(kTextKey),

@@ -1,6 +1,6 @@
 #include "game/skills/GVSkillUnitAnimationOneTime.h"
 
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/units/GVUnit.h"

@@ -8,7 +8,7 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/uikit/GVUtils.h"
 
 using engine::Value;
@@ -29,7 +29,7 @@ GVGameObject* makeSprite(const std::string& frame, const char* layerName) {
     } else {
         engine::log("Focus marker: no sprite frame \"%s\"", frame.c_str());
     }
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+    if (GVStage* scene = GVStage::current()) {
         if (engine::Node* layer = scene->getStageLayer(layerName)) layer->addChild(sprite, 0);
     }
     sprite->retain();

@@ -5,7 +5,7 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/uikit/GVUtils.h"
 
 namespace {
@@ -84,7 +84,7 @@ void GVRange::show(int rangeX, int rangeY, const std::string& newKind,
     runAction(engine::ScaleTo::create(kPopSeconds, sx, sy));
     setPosition(position);
     if (getParent() == nullptr) {
-        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addDecal(this);
+        if (GVStage* scene = GVStage::current()) scene->addDecal(this);
     }
 }
 

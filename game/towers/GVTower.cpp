@@ -9,8 +9,8 @@
 #include "engine/base/EventListenerMouse.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameplayScene.h"
-#include "game/hud/RelocationChargeBar.h"
+#include "game/gameplay/core/GVStage.h"
+#include "game/towers/RelocationChargeBar.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"
 #include "game/settings/GameSettings.h"
@@ -73,7 +73,7 @@ GVGameObject* makeFrameObject(const std::string& frame) {
     return object;
 }
 
-void drawColourGraded(engine::Sprite* sprite, GVGameplayScene* scene) {
+void drawColourGraded(engine::Sprite* sprite, GVStage* scene) {
     if (sprite == nullptr || scene == nullptr || scene->getColorGradingSprite() == nullptr) return;
     if (engine::backend::ProgramState* state =
             GVUtils::createColorGradingState(scene->getColorGradingSprite())) {
@@ -121,7 +121,7 @@ GVTower::~GVTower() {
 bool GVTower::init(ValueMap& definition, gvTerrainType terrain, const Vec2& position,
                    const Vec2& rallyArgument) {
     if (!initWithData(definition, position)) return false;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (scene) {
         scene->registerGameObject(this);
@@ -309,7 +309,7 @@ void GVTower::readQuickMenu() {
 }
 
 void GVTower::refreshHolderCache() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     GVHolderCache* found = layer ? layer->findHolderCacheAt(rangeCenter.x, rangeCenter.y) : nullptr;
     if (found == holderCache) return;
@@ -334,7 +334,7 @@ void GVTower::createTerrainPatch() {
     terrainPatch->retain();
     terrainPatch->setPosition(rangeCenter);
     terrainPatch->setAnchorPoint(pointAt(decal, "anchor"));
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene && scene->getStageLayer("decals"))
         scene->getStageLayer("decals")->addChild(terrainPatch);
     drawColourGraded(terrainPatch, scene);
@@ -349,12 +349,12 @@ void GVTower::setAbility(GVSkillTowerBaseAbility* value) {
 }
 
 float GVTower::getScaledAbilityCooldown() const {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     return abilityCooldownBase * (scene ? scene->getAbilityCooldownMultiplier() : 1.0f);
 }
 
 bool GVTower::isBuildPhase() const {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     return scene == nullptr || scene->isPreWave();
 }
 

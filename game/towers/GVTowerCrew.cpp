@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/base/EventDispatcher.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
@@ -110,7 +110,7 @@ void GVTower::createSoldier(const std::string& type) {
     GVUnit* unit =
         GVUnitFactory::getInstance()->createUnit(type, this, getArmyType(), 0, 0, 1, start);
     if (unit == nullptr) return;
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addUnitToLayer(unit, nullptr);
+    if (GVStage* scene = GVStage::current()) scene->addUnitToLayer(unit, nullptr);
     attachUnitToDoor(unit);
     addUnit(unit);
     configureSquad();
@@ -223,7 +223,7 @@ void GVTower::removeUnits(const std::string& name) {
 
 void GVTower::transformUnits(const std::string& newType, int count, const ValueVector& skillIds,
                              int option, GVUnit* only) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     std::vector<GVUnit*> copy = getUnits();
     int replaced = 0;
     for (GVUnit* old : copy) {

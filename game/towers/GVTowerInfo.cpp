@@ -3,7 +3,7 @@
 // level, with the range circle the choice would have) and the information
 // record of the info panel.
 
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/hud/GVQuickMenu.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
@@ -84,7 +84,7 @@ const Value& rangeOf(const ValueMap& skill) {
 ValueVector GVTower::fillTooltip(const std::string& type, const std::string& key,
                                  ValueMap& record) {
     ValueVector stats = emptyStats();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (type == "sell_tower") {
         ValueMap main = mapAt(record, "main_text");
         std::string text = GVUtils::getLocalizedString(get(main, "text").asString());
@@ -139,7 +139,7 @@ void GVTower::fillTooltip(const std::string& type, const std::string& key, GVQui
 
 void GVTower::showSkillRange(const ValueMap& definition, int level) {
     if (definition.empty()) return;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     const std::string key = get(definition, "key").asString();
     int radius = 0;
     int minimum = 0;

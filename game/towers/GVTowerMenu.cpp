@@ -7,9 +7,9 @@
 
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
-#include "game/bullets/GVGameplayActions.h"
-#include "game/gameplay/GVGameplayScene.h"
-#include "game/hud/RelocationChargeBar.h"
+#include "game/gameplay/core/GVGameplayActions.h"
+#include "game/gameplay/core/GVStage.h"
+#include "game/towers/RelocationChargeBar.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/objects/GVCommonObject.h"
@@ -46,7 +46,7 @@ void playSound(const std::string& name) {
 }  // namespace
 
 int GVTower::getSellRefund() const {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     const bool sameWave = scene == nullptr || builtWave == scene->getCurrentWaveNumber();
     const float factor = sameWave ? 1.0f : get(defaultConfig(), "sell_return").asFloat();
     const float multiplier = scene ? scene->getCostTowersMultiplier() : 1.0f;
@@ -59,7 +59,7 @@ int GVTower::getSellOilRefund() const {
 }
 
 void GVTower::performMenuAction(const std::string& type, const std::string& key, int price) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     // A quick-menu item with a price settles the gold itself, unless the
     // tower says it does not.
     const bool refunds = price == 0 || get(data, "dont_update_gold_on_quickmenu").asBool();
@@ -109,7 +109,7 @@ void GVTower::performMenuAction(const std::string& type, const std::string& key,
 
 void GVTower::sellTower() {
     getEventDispatcher()->dispatchCustomEvent("sell_tower", nullptr);
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     performMenuAction("sell_tower", "holder", 0);
     if (scene) scene->hideRangeCircles();
 }
@@ -136,7 +136,7 @@ void GVTower::destroyTower() {
     setFocusMarker(nullptr);
     removeDecorations();
     if (chargeBar && chargeBar->getParent()) chargeBar->removeFromParentAndCleanup(true);
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return;
     scene->forgetObject(this);
     if (GVLayerEntities* layer = scene->getLayerEntities()) layer->removeTower(this);
@@ -173,7 +173,7 @@ void GVTower::forgetObject(GVGameObject* object) {
 }
 
 void GVTower::cleanup() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (occupiesGround && layer && layer->getTowerGrid())
         layer->getTowerGrid()->setTowerFootprint(getPosition(), false);

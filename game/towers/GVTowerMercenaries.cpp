@@ -5,9 +5,9 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/text/Label.h"
-#include "game/bullets/GVGameplayActions.h"
-#include "game/gameplay/GVGameplayScene.h"
-#include "game/gameplay/GVWeak.h"
+#include "game/gameplay/core/GVGameplayActions.h"
+#include "game/gameplay/core/GVStage.h"
+#include "game/gameplay/core/GVWeak.h"
 #include "game/hud/RecruitButton.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/level/GVLayerIngameGUI.h"
@@ -69,7 +69,7 @@ void dropButton(RecruitButton*& button) {
 
 void GVTowerMercenaries::createRecruitButtons() {
     mercenaries = listAt(data, "mercenaries");
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     dropButton(recruitButtonA);
     dropButton(recruitButtonB);
     RecruitButton** slots[] = {&recruitButtonA, &recruitButtonB};
@@ -120,7 +120,7 @@ void GVTowerMercenaries::buyMercenary(std::string unit, int price) {
         return;
     }
     getEventDispatcher()->dispatchCustomEvent("buy_mercenary", nullptr);
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addGold(-price, false);
+    if (GVStage* scene = GVStage::current()) scene->addGold(-price, false);
 }
 
 void GVTowerMercenaries::showLimitMessage() {
@@ -141,7 +141,7 @@ void GVTowerMercenaries::showLimitMessage() {
 }
 
 void GVTowerMercenaries::showRecruitButtons(bool closeMenus) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (closeMenus && scene) scene->closeInGameMenus();
     if (RecruitButton* button = getRecruitButtonA()) button->animateIn();
     if (RecruitButton* button = getRecruitButtonB()) button->animateIn();
@@ -158,7 +158,7 @@ void GVTowerMercenaries::showSpawnerRanges() {
     const ValueMap stats = spawner->getStatsInfo();
     const int range = get(stats, "range").asInt();
     const int rangeMin = get(stats, "range_min").asInt();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (GVLayerIngameGUI* gui = scene ? scene->getLayerIngameGUI() : nullptr) {
         std::vector<int> minimums;
         if (rangeMin > 0) minimums.push_back(rangeMin);
@@ -174,7 +174,7 @@ void GVTowerMercenaries::onTouchEnded(engine::Touch* touch, engine::Event* event
         !actionsEnabled) {
         return;
     }
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVGameplayActions::getInstance()->cancelAction(true);
     if (scene) {
         scene->hideRangeCircles();

@@ -8,10 +8,10 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Touch.h"
-#include "game/bullets/GVGameplayActions.h"
+#include "game/gameplay/core/GVGameplayActions.h"
 #include "game/modifiers/ModifierSilenceFinalBoss.h"
-#include "game/gameplay/GVGameplayScene.h"
-#include "game/hud/RelocationChargeBar.h"
+#include "game/gameplay/core/GVStage.h"
+#include "game/towers/RelocationChargeBar.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/meta/GameTutorial.h"
 #include "game/meta/GameTutorialTowerSkill.h"
@@ -149,7 +149,7 @@ namespace {
 // While the in-game tutorial runs, a selected tower shows its range and
 // opens its menu only when the lesson waits for the wave call: before that
 // a sale could take away a tower a lesson points at.
-bool allowedByTutorial(GVGameplayScene* scene) {
+bool allowedByTutorial(GVStage* scene) {
     GameTutorial* tutorial = GameTutorial::getInstance();
     if (scene == nullptr || !scene->isTutorial() || !tutorial->isActive()) return true;
     return tutorial->isWaitingWaveCall();
@@ -159,7 +159,7 @@ bool allowedByTutorial(GVGameplayScene* scene) {
 
 void GVTower::handleTap() {
     if (!canBeSelected || !tapReady || !canBeTouched() || !actionsEnabled) return;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GameTutorialTowerSkill* skillLesson = GameTutorialTowerSkill::getInstance();
     if (skillLesson->isActive()) {
         // The lesson takes only the tap it waits for, and that tap opens the
@@ -207,7 +207,7 @@ void GVTower::handleTap() {
 }
 
 void GVTower::showTowerMenu() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return;
     const Vec2 at = getPosition() + quickMenuOffset;
     scene->showTowerMenu(this, at.x, at.y);
@@ -257,7 +257,7 @@ bool GVTower::onTouchBegan(engine::Touch* touch, engine::Event* event) {
         onTapped();
         return false;
     }
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr) {
         for (GVTower* tower : layer->getTowers()) {
             if (tower->holding) return false;
@@ -278,7 +278,7 @@ void GVTower::onTouchEnded(engine::Touch* touch, engine::Event* event) {
     holdTime = 0.0f;
     holding = false;
     if (chargeBar) chargeBar->hide(false);
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (relocationGhost != nullptr) {
         GVGameplayActions::getInstance()->setDragging(false);
         dropRelocationGhost();

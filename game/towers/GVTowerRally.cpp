@@ -5,9 +5,9 @@
 #include "engine/base/Director.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Touch.h"
-#include "game/bullets/GVGameplayActions.h"
-#include "game/gameplay/GVGameplayScene.h"
-#include "game/hud/RelocationChargeBar.h"
+#include "game/gameplay/core/GVGameplayActions.h"
+#include "game/gameplay/core/GVStage.h"
+#include "game/towers/RelocationChargeBar.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerIngameGUI.h"
 #include "game/level/GVStageLayers.h"
@@ -49,7 +49,7 @@ float squaredDistance(const Vec2& a, const Vec2& b) {
 }  // namespace
 
 bool GVTower::performActionAt(int actionType, const ValueMap& params, const Vec2& point) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     const float x = point.x;
     const float y = point.y;
@@ -114,7 +114,7 @@ void GVTower::cancelAction() {
     if (relocationGhost == nullptr) return;
     GVGameplayActions::getInstance()->setDragging(false);
     dropRelocationGhost();
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+    if (GVStage* scene = GVStage::current()) {
         scene->hideRange();
         scene->clearShowAffectedModifiers();
     }
@@ -124,7 +124,7 @@ void GVTower::cancelAction() {
 }
 
 Vec2 GVTower::findRelocationSpot(float x, float y) const {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     TowerGrid* grid = layer ? layer->getTowerGrid() : nullptr;
     if (grid == nullptr) return Vec2::ZERO;
@@ -138,7 +138,7 @@ Vec2 GVTower::findRelocationSpot(float x, float y) const {
 
 void GVTower::onTouchMoved(engine::Touch* touch, engine::Event* event) {
     panWhileTouching = false;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     auto* background =
         scene ? dynamic_cast<GVLayerBackground*>(scene->getStageLayer("background")) : nullptr;
     const bool panning = background != nullptr && background->isPanning();
@@ -171,7 +171,7 @@ void GVTower::dragRelocationGhost(float x, float y) {
     const bool valid = spot != Vec2::ZERO || (relocationTarget != Vec2::ZERO &&
                                               relocationTarget.distance(point) < kKeepSpotDistance);
     const bool customRange = has(ghost->getData(), "custom_range");
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (valid) {
         if (spot != Vec2::ZERO) {
             relocationTarget = spot;

@@ -12,10 +12,10 @@
 #include "engine/base/EventListenerMouse.h"
 #include "engine/base/Log.h"
 #include "engine/text/Label.h"
-#include "game/bullets/GVGameplayActions.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameplayActions.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/hud/GVNotificationController.h"
-#include "game/hud/RelocationChargeBar.h"
+#include "game/towers/RelocationChargeBar.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/meta/CardManager.h"
@@ -52,7 +52,7 @@ constexpr const char* kLockedUntilTip = "UI_INGAME_MOVE_TOWER_LOCKED";
 constexpr const char* kLockNoticeName = "relocation_lock_notice";
 
 TowerGrid* stageGrid() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     return layer ? layer->getTowerGrid() : nullptr;
 }
@@ -74,7 +74,7 @@ void GVTower::createChargeBar() {
     chargeBar = RelocationChargeBar::create();
     if (chargeBar == nullptr) return;
     chargeBar->retain();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene && scene->getLayerGUI()) scene->getLayerGUI()->addChild(chargeBar);
 }
 
@@ -126,7 +126,7 @@ bool GVTower::updateHold(float dt) {
     if (holdTime <= holdMoveTime) return false;
     holdTime = 0.0f;
     relocating = true;
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+    if (GVStage* scene = GVStage::current()) {
         scene->cSetGuiState("idle");
         scene->closeInGameMenus();
     }
@@ -135,7 +135,7 @@ bool GVTower::updateHold(float dt) {
 }
 
 void GVTower::showRelocationLockNotice(const std::string& textKey) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     engine::Node* hud = scene ? scene->getLayerGUI() : nullptr;
     if (hud == nullptr) return;
     const Vec2 centre(getContentSize().width / 2.0f, getContentSize().height / 2.0f);
@@ -155,7 +155,7 @@ void GVTower::showRelocationLockNotice(const std::string& textKey) {
 }
 
 void GVTower::beginRelocation() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     setVisible(false);
     if (linkedNode && linkedNode->getParent()) linkedNode->setVisible(false);
     if (TowerGrid* grid = stageGrid()) grid->setTowerFootprint(getPosition(), false);
@@ -225,7 +225,7 @@ void GVTower::restoreInPlace() {
 }
 
 void GVTower::finishRelocation() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (TowerGrid* grid = stageGrid()) grid->setTowerFootprint(getPosition(), false);
     occupiesGround = false;

@@ -4,7 +4,7 @@
 
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/meta/CardManager.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
@@ -76,7 +76,7 @@ bool GVTower::setSkillLevel(const std::string& key, int level, int maxLevel) {
 
 bool GVTower::buySkillLevel(const std::string& key, int level, int maxLevel, int price) {
     if (applySkillLevel(key, level, maxLevel) != UnlockResult::Applied) return false;
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addOil(-price);
+    if (GVStage* scene = GVStage::current()) scene->addOil(-price);
     oilSpent += price;
     // Listeners read the tower's total of oil spent.
     getEventDispatcher()->dispatchCustomEvent("oil_spent", &oilSpent);

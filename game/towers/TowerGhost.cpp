@@ -9,7 +9,7 @@
 #include "engine/base/Log.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
-#include "game/powers/ShaderController.h"
+#include "game/gameplay/core/ShaderController.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillFactory.h"

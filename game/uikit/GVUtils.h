@@ -37,7 +37,6 @@ class GVButton;
 class VLListViewOneTouch;
 
 class GVGameObject;
-class GVGameplayScene;
 
 namespace engine::backend {
 class Program;
@@ -60,17 +59,6 @@ struct GVPathLocation {
 class GVUtils {
 public:
     GVUtils() = delete;
-
-    // ---- Scene access (defined with the gameplay scene) ----
-
-    // The running scene as the gameplay scene, or null when another scene
-    // runs.
-    static GVGameplayScene* getGameplayScene();
-    // A stage layer of the running gameplay scene by name: "gameplay",
-    // "background", "decals", "entities" (also ""), "bullets", "top" and
-    // "pop" (the same layer), "gui". Null for any other name or outside a
-    // stage.
-    static engine::Node* getLayerByName(const std::string& name);
 
     // ---- Randomness ----
     // All draws of the game come from one generator owned here: a 31-bit
@@ -566,9 +554,4 @@ public:
     // Gives the sprite the sprite frame of one frame of the animation.
     static void showAnimationFrame(engine::Sprite* sprite, const engine::Animation* animation,
                                    int frameIndex);
-    // The object's animations played in order, then the callback. Names the
-    // object cannot animate are left out. (Defined with the game object.)
-    static engine::Action* createAnimationSequence(const std::vector<std::string>& names,
-                                                   const std::function<void()>& callback,
-                                                   GVGameObject* object);
 };

@@ -5,11 +5,12 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
+#include "engine/2d/Node.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/skills/GVSkill.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
@@ -74,7 +75,7 @@ void GVSquad::addUnit(GVUnit* unit) {
     const Value& initSound = valueAt(record, "init_sound_squad");
     if (!squadSoundPlayed && isPresent(initSound)) {
         squadSoundPlayed = true;
-        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+        if (GVStage* scene = GVStage::current()) {
             scene->playSound(initSound.asString());
         }
     }
@@ -99,7 +100,7 @@ void GVSquad::removeUnit(GVUnit* unit) {
         engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
             "vl_event_squad_destroyed", this);
         removeFromParentAndCleanup(true);
-        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->forgetObject(this);
+        if (GVStage* scene = GVStage::current()) scene->forgetObject(this);
     }
     hideRallyLine();
     release();
@@ -164,7 +165,7 @@ void GVSquad::distributeUnits(const Vec2& centre, int angleStep, const Vec2& off
         movedCount = 0;
         float delay = 0.0f;
         const Vec2 k = clamped + offset;
-        GVGameplayScene* scene = GVUtils::getGameplayScene();
+        GVStage* scene = GVStage::current();
         for (size_t i = 0; i < soldiers.size(); ++i) {
             GVUnit* unit = soldiers[i];
             const Vec2 place = placeFor(static_cast<int>(i), angleStep, k);
@@ -174,7 +175,7 @@ void GVSquad::distributeUnits(const Vec2& centre, int angleStep, const Vec2& off
                 // left alone.
                 GVWeak<GVSquad> self(this);
                 GVWeak<GVUnit> soldier(unit);
-                scene->runAction(engine::Sequence::create(
+                scene->asNode()->runAction(engine::Sequence::create(
                     engine::DelayTime::create(delay),
                     engine::CallFunc::create([self, soldier, place, engage] {
                         GVSquad* squad = self.get();
@@ -209,7 +210,7 @@ void GVSquad::showRallyLine(const Vec2& end) {
         ++living;
     }
     if (living > 0) start = start / static_cast<float>(living);
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+    if (GVStage* scene = GVStage::current()) {
         scene->showRallyLine(start.x, start.y, rallyLineEnd.x, rallyLineEnd.y);
     }
     rallyLineShown = true;
@@ -217,7 +218,7 @@ void GVSquad::showRallyLine(const Vec2& end) {
 
 void GVSquad::hideRallyLine() {
     if (rallyLineShown) {
-        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->hideRallyLine();
+        if (GVStage* scene = GVStage::current()) scene->hideRallyLine();
     }
     rallyLineShown = false;
 }
@@ -242,7 +243,7 @@ GVUnit* GVSquad::firstOwnerTowerUnit() const {
 }
 
 void GVSquad::showError(const Vec2& point) {
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+    if (GVStage* scene = GVStage::current()) {
         scene->createTopObject("error_feedback", point.x, point.y);
     }
 }
@@ -253,7 +254,7 @@ bool GVSquad::performActionAt(int actionType, const ValueMap& /*params*/, const 
         return false;
     }
     hideRallyLine();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return false;
 
     Vec2 target = point;

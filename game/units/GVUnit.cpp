@@ -6,14 +6,14 @@
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/hud/GVNotificationController.h"
 #include "game/level/GVAStar.h"
 #include "game/level/GVAStarNode.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/meta/GameBoosters.h"
 #include "game/meta/GameDifficulty.h"
-#include "game/powers/GVMovement.h"
+#include "game/gameplay/core/GVMovement.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillFactory.h"
@@ -226,7 +226,7 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
         !data["ignore_notification"].asBool()) {
         GVNotificationController::getInstance()->notifyNewEnemy(getName());
     }
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->registerGameObject(this);
+    if (GVStage* scene = GVStage::current()) scene->registerGameObject(this);
     active = true;
     setHomePoint(position);
     return true;
@@ -283,7 +283,7 @@ void GVUnit::readSpeed() {
 }
 
 void GVUnit::applyStageFactors() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return;
     const int challengeId = valueAt(scene->getChallengeData(), "challenge_id").asInt();
     if (armyType != 0) {
@@ -304,7 +304,7 @@ void GVUnit::readStats() {
         health = 0;
         invulnerable = true;
     } else {
-        GVGameplayScene* scene = GVUtils::getGameplayScene();
+        GVStage* scene = GVStage::current();
         const int value = GVUtils::getIntForLevel(level, record);
         if (armyType != 0) {
             float factor = 1.0f;
@@ -415,7 +415,7 @@ void GVUnit::setPartner(GVUnit* unit) { partner = unit; }
 
 void GVUnit::computeRoute(const Vec2& point) {
     clearRoute();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     GVAStar* finder = layer ? layer->getAStar() : nullptr;
     if (finder == nullptr) return;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
 #include "game/level/GVPath.h"
 
 namespace engine {
@@ -14,7 +14,7 @@ class EventListenerTouchOneByOne;
 }
 
 class GVAStarNode;
-class GVGameplayScene;
+class GVStage;
 class GVHealthBar;
 class GVModifierOnDamage;
 class GVPowerCard;
@@ -621,7 +621,7 @@ protected:
     // among samples of the line from here (only those inside the owner
     // tower's range with `keepInRange`). False when the order cannot be
     // carried out.
-    bool findMoveDestination(GVGameplayScene* scene, const engine::Vec2& point, bool keepInRange,
+    bool findMoveDestination(GVStage* scene, const engine::Vec2& point, bool keepInRange,
                              engine::Vec2& destination) const;
     // A touch location in the world's space.
     engine::Vec2 toWorldPoint(const engine::Vec2& location) const;

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/base/EventDispatcher.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/skills/GVSkill.h"
 #include "game/towers/GVTower.h"
@@ -64,7 +64,7 @@ void GVUnit::findBlockTarget() {
     // look further.
     if (engaged && current != nullptr && current->partner.get() == this) return;
 
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (layer == nullptr) return;
     const int army = GVLayerEntities::getOpposingArmy(armyType);

@@ -7,8 +7,8 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Touch.h"
-#include "game/bullets/GVGameplayActions.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameplayActions.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/meta/GameTutorial.h"
 #include "game/powers/GVPowerCard.h"
@@ -38,7 +38,7 @@ bool flagOf(const ValueMap& map, const char* key) {
 }
 
 // The in-game tutorial while it runs on the stage; null otherwise.
-GameTutorial* runningTutorial(GVGameplayScene* scene) {
+GameTutorial* runningTutorial(GVStage* scene) {
     GameTutorial* tutorial = GameTutorial::getInstance();
     return scene != nullptr && scene->isTutorial() && tutorial->isActive() ? tutorial : nullptr;
 }
@@ -91,7 +91,7 @@ void GVUnit::setSquad(GVSquad* value) {
 }
 
 Vec2 GVUnit::toWorldPoint(const Vec2& location) const {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     engine::Node* world = scene ? scene->getWorldContainer() : nullptr;
     return world != nullptr ? world->convertToNodeSpace(location) : location;
 }
@@ -113,14 +113,14 @@ void GVUnit::onTouchMoved(engine::Touch* touch, engine::Event* event) {
         if (!hitTest(touch, event, false, false, 0, true)) return;
         if (touch->getStartLocation().distance(touch->getLocation()) <= kRallyDragDistance) return;
         rallyMode = true;
-        GVGameplayScene* scene = GVUtils::getGameplayScene();
+        GVStage* scene = GVStage::current();
         if (scene != nullptr) scene->setSelectedObject(nullptr);
         GVGameplayActions::getInstance()->clear();
         if (GameTutorial* tutorial = runningTutorial(scene); tutorial && isHero()) {
             tutorial->restartTapHint();
         }
     }
-    if (GameTutorial* tutorial = runningTutorial(GVUtils::getGameplayScene())) {
+    if (GameTutorial* tutorial = runningTutorial(GVStage::current())) {
         tutorial->isTouchOnTarget(point);
     }
     if (squad != nullptr) {
@@ -174,12 +174,12 @@ void GVUnit::onTouchCancelled(engine::Touch* touch, engine::Event* event) {
 // --- Selection ---
 
 void GVUnit::onSelected() {
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->setSelectedObject(this);
+    if (GVStage* scene = GVStage::current()) scene->setSelectedObject(this);
 }
 
 GVPowerCard* GVUnit::getHeroCard() const {
     if (!isHero()) return nullptr;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerGUI* gui = scene ? scene->getLayerGUI() : nullptr;
     GVPowerController* hand = gui ? gui->getPowerController() : nullptr;
     return hand ? hand->getHeroCard() : nullptr;
@@ -194,7 +194,7 @@ void GVUnit::select() {
 
 void GVUnit::showSelection() {
     if (selector != nullptr && selector->getParent() == nullptr) {
-        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addDecal(selector);
+        if (GVStage* scene = GVStage::current()) scene->addDecal(selector);
     }
     if (walkType != WalkFree && walkType != WalkRouted) return;
     if (owner && owner->hasRallyAction()) return;
@@ -213,7 +213,7 @@ void GVUnit::deselect() {
 void GVUnit::showRallyLine(const Vec2& point) {
     if (point.x != 0.0f || point.y != 0.0f) rallyPoint = point;
     const Vec2 start = getPosition() + linePosition;
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+    if (GVStage* scene = GVStage::current()) {
         scene->showRallyLine(start.x, start.y, rallyPoint.x, rallyPoint.y);
     }
     rallyLineShown = true;
@@ -221,7 +221,7 @@ void GVUnit::showRallyLine(const Vec2& point) {
 
 void GVUnit::hideRallyLine() {
     if (rallyLineShown) {
-        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->hideRallyLine();
+        if (GVStage* scene = GVStage::current()) scene->hideRallyLine();
     }
     rallyLineShown = false;
 }
@@ -229,14 +229,14 @@ void GVUnit::hideRallyLine() {
 // --- Move command ---
 
 bool GVUnit::failMove(const Vec2& point) {
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+    if (GVStage* scene = GVStage::current()) {
         scene->createTopObject("error_feedback", point.x, point.y);
         scene->playSound(kOutOfReachSound);
     }
     return false;
 }
 
-bool GVUnit::findMoveDestination(GVGameplayScene* scene, const Vec2& point, bool keepInRange,
+bool GVUnit::findMoveDestination(GVStage* scene, const Vec2& point, bool keepInRange,
                                  Vec2& destination) const {
     const Vec2 from = getPosition();
     Vec2 direction = point - from;
@@ -264,7 +264,7 @@ bool GVUnit::findMoveDestination(GVGameplayScene* scene, const Vec2& point, bool
 }
 
 bool GVUnit::performActionAt(int /*actionType*/, const ValueMap& /*params*/, const Vec2& sent) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return false;
     // The tutorial refuses a move that misses its lesson's target and snaps
     // the others onto it.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierOnDamage.h"
 #include "game/modifiers/GVModifierShield.h"
@@ -184,7 +184,7 @@ int GVUnit::modifyArmor(int amount, int kind, bool raiseOnly) {
 }
 
 void GVUnit::addExperience(const std::string& /*skillId*/, float amount) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (layer == nullptr || layer->getHero() != this || level == 10) return;
     // The stage's experience factor is 1.

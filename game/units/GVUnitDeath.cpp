@@ -8,7 +8,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/meta/CardManager.h"
 #include "game/objects/GVCommonObject.h"
@@ -45,9 +45,9 @@ GVGameObject* placeStageObject(const ValueMap& description, const Vec2& point) {
     GVGameObject* object =
         GVCommonObjectFactory::getInstance()->createObject(description, point, nullptr, nullptr);
     if (object == nullptr) return nullptr;
-    engine::Node* layer = GVUtils::getLayerByName(valueAt(description, "layer").asString());
+    engine::Node* layer = GVStage::layerNamed(valueAt(description, "layer").asString());
     if (layer == nullptr) {
-        GVGameplayScene* scene = GVUtils::getGameplayScene();
+        GVStage* scene = GVStage::current();
         layer = scene ? scene->getLayerEntities() : nullptr;
     }
     if (layer != nullptr) layer->addChild(object);
@@ -62,7 +62,7 @@ void GVUnit::die(bool animate, bool withDeathSound, bool bloodDecal, bool askSki
     if (deathStarted) return;
     deathStarted = true;
     retain();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
 
     health = 0;
     if (isInfoShown()) postInfoChanged();
@@ -250,7 +250,7 @@ void GVUnit::addBloodDecal() {
 
 void GVUnit::payDeathRewards() {
     dropGoldChest();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene != nullptr && scene->getLayerGUI() != nullptr) {
         const float factor = CardManager::getInstance()->getGoldAmountMultiplier();
         scene->addGold(static_cast<int>(static_cast<float>(gold) * factor), false);
@@ -301,7 +301,7 @@ void GVUnit::respawn() {
     runIdleAnimation();
     raisable = false;
     if (walkType != WalkPath) moveToRally(true, false, getHomePoint());
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (layer != nullptr && layer->getHero() == this) postCustom("gv_hero_respawn", this);
 }
@@ -310,7 +310,7 @@ void GVUnit::deactivate(bool forget) {
     suspended = true;
     active = false;
     if (forget) {
-        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->forgetObject(this);
+        if (GVStage* scene = GVStage::current()) scene->forgetObject(this);
     }
     cancelAllSkills(true);
     releaseBlock();
@@ -393,7 +393,7 @@ bool GVUnit::isPendingRemoval() const {
 
 void GVUnit::finishRemoval() {
     retain();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (scene != nullptr) scene->forgetObject(this);
     if (layer != nullptr) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVWeak.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVWeak.h"
 
 class GVUnit;
 

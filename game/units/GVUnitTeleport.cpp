@@ -9,7 +9,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"
 #include "game/modifiers/GVModifierFactory.h"
@@ -159,7 +159,7 @@ void GVUnitTeleport::spawnEffects(GVUnit* unit, const std::string& subtype,
     const bool single = effect.getType() == Value::Type::MAP;
     if (!single && effect.getType() != Value::Type::VECTOR) return;
     const ValueVector entries = single ? ValueVector{effect} : effect.asValueVector();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     for (const Value& entry : entries) {
         if (entry.getType() != Value::Type::MAP) continue;
         ValueMap record = entry.asValueMap();
@@ -179,7 +179,7 @@ void GVUnitTeleport::spawnEffects(GVUnit* unit, const std::string& subtype,
             if (scene != nullptr) scene->addToTopLayer(object, 0);
         } else {
             // A listed effect goes to the layer its description names.
-            engine::Node* layer = GVUtils::getLayerByName(valueAt(description, "layer").asString());
+            engine::Node* layer = GVStage::layerNamed(valueAt(description, "layer").asString());
             if (layer != nullptr) {
                 layer->addChild(object);
             } else if (scene != nullptr) {
@@ -195,7 +195,7 @@ void GVUnitTeleport::spawnEffects(GVUnit* unit, const std::string& subtype,
 }
 
 void GVUnitTeleport::moveUnit(GVUnit* unit) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (data["destiny"].getType() == Value::Type::MAP) {
         const ValueMap& destiny = data["destiny"].asValueMap();

@@ -7,7 +7,7 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/objects/GVCommonObjectFactory.h"
@@ -76,7 +76,7 @@ void GVUnit::createShadow() {
         sprite->setPosition(GVUtils::offsetFromAnchor(this, offset.x, offset.y));
     }
     if (valueAt(shadow, "start_invisible").asBool()) sprite->setVisible(false);
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (engine::Sprite* lookUp = scene ? scene->getColorGradingSprite() : nullptr) {
         sprite->setProgramState(GVUtils::createColorGradingState(lookUp));
     }

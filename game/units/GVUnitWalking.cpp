@@ -6,7 +6,7 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/meta/CardManager.h"
@@ -121,7 +121,7 @@ void GVUnit::advanceAlongPath() {
                        (armyType == 1 && nodeIndex == 0);
     if (atEnd && exitsAtPathEndFlag) {
         // The unit escapes: it costs lives, pays its gold and leaves.
-        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+        if (GVStage* scene = GVStage::current()) {
             scene->updateLives(-skulls, 0.0f, boss);
             if (scene->getLayerGUI() != nullptr) {
                 const float factor = CardManager::getInstance()->getGoldAmountMultiplier();
@@ -156,7 +156,7 @@ void GVUnit::walkOnPath(int reach, int advance, bool skipResume, int step, bool 
     if (walkType != WalkPath) return;
 
     if (rejoinPath) {
-        GVGameplayScene* scene = GVUtils::getGameplayScene();
+        GVStage* scene = GVStage::current();
         GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
         gvDataPath place;
         if (layer != nullptr && useCurrentPath) {
@@ -428,7 +428,7 @@ Vec2 GVUnit::getLaneNodePosition(int index) const {
 }
 
 void GVUnit::setPathPosition(const gvDataPath& place) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     std::shared_ptr<GVPath> path = layer ? layer->getPath(place.path) : nullptr;
     GVLanePtr nodes = path && place.subpath >= 0 ? path->getLane(place.subpath) : nullptr;
@@ -445,7 +445,7 @@ void GVUnit::setPathPosition(const gvDataPath& place) {
 }
 
 void GVUnit::registerOnPathSegments() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr) {
         layer->getPathSegmentController().registerUnit(this);
     }
@@ -456,7 +456,7 @@ void GVUnit::updatePathMarginFlag(int path, int node) {
         path = pathIndex;
         node = nodeIndex;
     }
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (std::shared_ptr<GVPath> found = layer ? layer->getPath(path) : nullptr) {
         inPathMargin = found->isInProtectiveZone(node);
@@ -467,7 +467,7 @@ gvDataPath GVUnit::getPathPosition(bool ignoreLane, int offset) const {
     if (walkType == WalkPath && laneNodes) {
         return gvDataPath{pathIndex, ignoreLane ? 0 : lane, nodeIndex + offset};
     }
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return gvDataPath{};
     return scene->findNearestPathNode(getPosition(), 10, false, 1, false, true);
 }
@@ -483,7 +483,7 @@ Vec2 GVUnit::predictPosition(bool legalOnly, float nodeSpacing, float time) cons
         if (index < 0) index = nodeIndex;
         if (index > lastNodeIndex()) index = lastNodeIndex();
         if (legalOnly) {
-            if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+            if (GVStage* scene = GVStage::current()) {
                 while (index > 0 && scene->isPathNodeBlocked(pathIndex, index, false)) --index;
             }
         }
@@ -504,7 +504,7 @@ gvDataPath GVUnit::predictPathPosition(bool ignoreLane, float time) const {
 
 Vec2 GVUnit::getCenterLanePosition(bool lookAhead, float time) const {
     if (walkType != WalkPath || !laneNodes) return getPosition();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     std::shared_ptr<GVPath> path = layer ? layer->getPath(pathIndex) : nullptr;
     GVLanePtr centre = path ? path->getLane(0) : nullptr;

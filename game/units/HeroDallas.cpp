@@ -1,6 +1,6 @@
 #include "game/units/HeroDallas.h"
 
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/skills/GVSkill.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
@@ -12,7 +12,7 @@ using engine::Vec2;
 
 bool HeroDallas::performActionAt(int /*actionType*/, const ValueMap& /*params*/,
                                  const Vec2& point) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return false;
     // With a tower, only points inside its range count, unless the hero's
     // squad may leave the range.

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"
 #include "game/uikit/GVUtils.h"
@@ -20,7 +20,7 @@ namespace {
 
 // The node of lane 0 of a path, when the stage has it.
 bool laneZeroNode(int path, int node, Vec2& out) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     std::shared_ptr<GVPath> found = layer ? layer->getPath(path) : nullptr;
     GVLanePtr nodes = found ? found->getLane(0) : nullptr;
@@ -94,7 +94,7 @@ void MadEsper::die(bool animate, bool withDeathSound, bool bloodDecal, bool askS
     // An instant kill marks the unit as dying before it asks for the death;
     // the unit lives on, so it must take hits again.
     setDying(false);
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene != nullptr && scene->getSelectedObject() == this) scene->setSelectedObject(nullptr);
     deselect();
 

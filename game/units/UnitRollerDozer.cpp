@@ -7,7 +7,7 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/meta/GameDifficulty.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/uikit/GVExoSkeletonNode.h"
@@ -100,7 +100,7 @@ bool UnitRollerDozer::init(const ValueMap& config, int unitLevel, const Vec2& po
         healthLevels.push_back(getMaxHealth());
         total = getMaxHealth();
     }
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     const std::string world = scene ? scene->getWorldName() : std::string();
     const int stage = scene ? scene->getStageIndex() : 0;
     const int challengeId = scene ? valueAt(scene->getChallengeData(), "challenge_id").asInt() : 0;

@@ -16,7 +16,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Value.h"
 #include "engine/renderer/Renderer.h"
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/skills/GVSkill.h"

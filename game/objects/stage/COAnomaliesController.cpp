@@ -5,7 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"
 #include "game/objects/CommonObjectSupport.h"
@@ -46,7 +46,7 @@ void COAnomaliesController::armTimer() {
 
 void COAnomaliesController::update(float dt) {
     GVGameObject::update(dt);
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr || scene->isPreWave()) return;
     spawnTimer -= dt;
     if (spawnTimer <= 0.0f) spawnAnomalies();
@@ -67,7 +67,7 @@ bool COAnomaliesController::canTargetUnit(GVUnit* unit) const {
 }
 
 bool COAnomaliesController::pickNodePosition(int path, std::vector<int> nodes, Vec2& out) const {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene != nullptr ? scene->getLayerEntities() : nullptr;
     const auto lanePath = layer != nullptr ? layer->getPath(path) : nullptr;
     if (lanePath == nullptr || lanePath->getLaneCount() == 0) return false;
@@ -82,7 +82,7 @@ bool COAnomaliesController::pickNodePosition(int path, std::vector<int> nodes, V
 
 std::vector<Vec2> COAnomaliesController::chooseSpawnPositions() {
     std::vector<Vec2> accepted;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return accepted;
     const engine::Vector<GVTarget*> records = scene->getUnitsInRange(
         0, 0, 0, [this](GVUnit* unit) { return canTargetUnit(unit); }, false, false);

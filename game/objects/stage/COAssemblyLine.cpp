@@ -4,7 +4,7 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVGenericSpawner.h"
 #include "game/uikit/GVFadeActions.h"
@@ -47,7 +47,7 @@ bool COAssemblyLine::init(ValueMap record, Vec2 position, GVTarget* target,
         tutorialHand = hand;
     }
     GVGameObject* lights = skeletonObject("factorylights");
-    if (engine::Node* layer = GVUtils::getLayerByName("entities")) {
+    if (engine::Node* layer = GVStage::layerNamed("entities")) {
         layer->addChild(lights);
     } else {
         engine::log("Assembly line: no entities layer for its lights");
@@ -76,7 +76,7 @@ void COAssemblyLine::createSpawnFx(const ValueMap& record) {
         engine::log("Assembly line: \"spawn_fx\" has no \"animations\"; no spawn effect");
         return;
     }
-    engine::Node* layer = GVUtils::getLayerByName(valueAt(description, "layer").asString());
+    engine::Node* layer = GVStage::layerNamed(valueAt(description, "layer").asString());
     if (layer == nullptr) {
         engine::log("Assembly line: no layer \"%s\" for the spawn effect",
                     valueAt(description, "layer").asString().c_str());
@@ -153,7 +153,7 @@ void COAssemblyLine::startSpawning() {
 }
 
 void COAssemblyLine::onTouch() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr;
     if (GVMegaGenericSpawnerController* spawner =
             entities ? entities->getMegaSpawnerController() : nullptr) {

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/skills/GVSkill.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
@@ -22,7 +23,7 @@ bool CODelver::init(ValueMap record, engine::Vec2 position, GVTarget* target,
     GVUnit* unit = GVUnitFactory::getInstance()->createUnit(type, nullptr, 1, 0, 1, 1, position);
     if (unit == nullptr) {
         engine::log("Guest character: no unit \"%s\"; the spot stays empty", type.c_str());
-    } else if (engine::Node* layer = GVUtils::getLayerByName(valueAt(data, "layer").asString())) {
+    } else if (engine::Node* layer = GVStage::layerNamed(valueAt(data, "layer").asString())) {
         layer->addChild(unit, unit->getLocalZOrder());
         delverUnit = unit;
     } else {

@@ -6,10 +6,10 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVCommonObjectFactory.h"
-#include "game/powers/GVMovement.h"
+#include "game/gameplay/core/GVMovement.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkillServices.h"
 #include "game/uikit/GVUtils.h"
@@ -127,7 +127,7 @@ void COExplosiveDrone::explode() {
     exploded = true;
     retain();
     const Vec2 at = getPosition();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr) {
         // -1: no limit on the units hit.
         entities->damageUnitsInArea(getExplosionRange(), damageMin, damageMax, damageType, 0, true,
@@ -141,7 +141,7 @@ void COExplosiveDrone::explode() {
         if (const Value& o = valueAt(resolved, "offset"); o.getType() == Value::Type::MAP) {
             offset = GVUtils::vec2FromValueMap(o.asValueMap());
         }
-        engine::Node* layer = GVUtils::getLayerByName(valueAt(resolved, "layer").asString());
+        engine::Node* layer = GVStage::layerNamed(valueAt(resolved, "layer").asString());
         GVCommonObject* effect = GVCommonObjectFactory::getInstance()->createObject(
             resolved, at + offset, nullptr, nullptr);
         if (layer != nullptr && effect != nullptr) layer->addChild(effect);

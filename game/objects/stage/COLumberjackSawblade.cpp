@@ -7,7 +7,7 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/uikit/GVActionSoundFadeOut.h"
 #include "game/uikit/GVUtils.h"
@@ -91,7 +91,7 @@ void COLumberjackSawblade::chaseTarget() {
     if (record != nullptr) {
         record->update(kPredictionTime);
         const gvDataPath place = record->getPredictedPathPosition();
-        GVGameplayScene* scene = GVUtils::getGameplayScene();
+        GVStage* scene = GVStage::current();
         destination = place.node == -1 || scene == nullptr
                           ? record->getPosition()
                           : scene->getPathNodePosition(place.path, 0, place.node);
@@ -128,7 +128,7 @@ void COLumberjackSawblade::onTick() {
 
 void COLumberjackSawblade::cut() {
     ++cuts;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene != nullptr && scene->getLayerEntities() != nullptr) {
         scene->getLayerEntities()->countUnits(
             0, maxUnits, [this](GVUnit* unit) { return hitUnit(unit); }, nullptr, false);

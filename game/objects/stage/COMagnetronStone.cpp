@@ -12,7 +12,7 @@
 #include "engine/base/ValueLookup.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
@@ -108,7 +108,7 @@ void COMagnetronStone::pullTarget(GVTarget* record, const Vec2& slotOffset) {
     if (record == nullptr || !record->isTargetAlive()) return;
     GVUnit* unit = record->getObject();
     if (unit == nullptr) return;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     const Value& projectile = valueAt(data, "proyectile");
     if (scene != nullptr && projectile.getType() == Value::Type::MAP) {
         GVTarget* aim = GVTarget::createWithPosition(record->getHitPosition(), false);

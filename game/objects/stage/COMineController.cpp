@@ -6,7 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/objects/stage/WeatherSupport.h"
 #include "game/uikit/GVUtils.h"
 
@@ -41,18 +41,18 @@ bool COMineController::init(ValueMap record, Vec2 position, GVTarget* target,
 }
 
 bool COMineController::isBlocked(int node) const {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     return scene == nullptr || pathPosition.path < 0 ||
            scene->isPathNodeBlocked(pathPosition.path, node, true);
 }
 
 void COMineController::mineAt(int lane, int node) {
     pathPosition.subpath = lane;
-    createMine(GVUtils::getGameplayScene()->getPathNodePosition(pathPosition.path, lane, node));
+    createMine(GVStage::current()->getPathNodePosition(pathPosition.path, lane, node));
 }
 
 void COMineController::placeMines(const Vec2& point) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return;
     // Blocked nodes are found too: the pattern tests each of its rows.
     pathPosition = scene->findNearestPathNode(point, kPathReach, false, 0, true, false);

@@ -9,7 +9,7 @@
 #include "engine/2d/LayerColor.h"
 #include "engine/base/Director.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/uikit/GVUtils.h"
 
 using engine::isPresent;
@@ -47,7 +47,7 @@ CORainThunder::~CORainThunder() {
 bool CORainThunder::init(ValueMap record, Vec2 position, GVTarget* target,
                          GVGameObject* sourceObject) {
     if (!GVCommonObject::init(std::move(record), position, target, sourceObject)) return false;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     flashLayer = fullScreenLayer(engine::Color3B(255, 255, 255));
     if (scene != nullptr) scene->addToGuiLayer(flashLayer, kFlashZ);
     scheduleStrike();
@@ -74,7 +74,7 @@ void CORainThunder::scheduleStrike() {
 
 void CORainThunder::strike() {
     if (gradingLayer != nullptr) gradingLayer->setOpacity(static_cast<uint8_t>(gradingOpacity));
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (flashLayer != nullptr && scene != nullptr && !scene->isPreWave()) {
         const Value& peak = valueAt(data, "layer_white_opacity");
         const int c = isPresent(peak) ? peak.asInt() : 255;

@@ -7,7 +7,7 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/LayerColor.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/objects/stage/COSandstormCloud.h"
 #include "game/objects/stage/WeatherSupport.h"
 #include "game/uikit/GVFadeActions.h"
@@ -48,7 +48,7 @@ bool COSandStormController::init(ValueMap record, Vec2 position, GVTarget* targe
     tintLayer->setContentSize(engine::Size(1080.0f, 600.0f));
     tintLayer->setOpacity(0);
     tintLayer->setAnchorPoint(Vec2::ZERO);
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+    if (GVStage* scene = GVStage::current()) {
         scene->addToTopLayer(tintLayer, kTintZ);
     }
     return true;
@@ -87,6 +87,6 @@ Vec2 COSandStormController::getStormObjectPosition() {
     Value& object = data["object"];
     if (object.getType() != Value::Type::MAP) return Vec2::ZERO;
     object.asValueMap()["sign"] = sign;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     return scene->getPathNodePosition(place.path, 0, targetNode(place.node, sign, place.nodeCount));
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/gameplay/core/GVStage.h"
 #include "game/objects/stage/COSandStormController.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
@@ -17,7 +18,7 @@ bool COSandstormCloud::init(engine::ValueMap record, engine::Vec2 position, GVTa
         return false;
     }
     runAction(GVFadeOut::create(0.001f));
-    engine::Node* top = GVUtils::getLayerByName("top");
+    engine::Node* top = GVStage::layerNamed("top");
     if (top == nullptr) return true;
     for (engine::Node* child : top->getChildren()) {
         if (auto* controller = dynamic_cast<COSandStormController*>(child)) {

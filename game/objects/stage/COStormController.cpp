@@ -8,7 +8,7 @@
 #include "engine/2d/TMXTiledMap.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"
 #include "game/modifiers/GVModifierFactory.h"
@@ -36,7 +36,7 @@ constexpr int kRandomOrder = 2;
 // The area the storm objects cover: the stage's tile map, or the design
 // size of a stage when there is none.
 engine::Size stageSize() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene != nullptr && scene->getTileMap() != nullptr) {
         return scene->getTileMap()->getContentSize();
     }
@@ -86,7 +86,7 @@ bool COStormController::init(ValueMap record, Vec2 position, GVTarget* target,
 }
 
 bool COStormController::isSuspended() const {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr || scene->isPreWave()) return true;
     const int wave = scene->getCurrentWaveNumber();
     // Wave numbers start at 1, so an element that read as 0 never matches.
@@ -167,7 +167,7 @@ void COStormController::endStorm() {
 
 void COStormController::applyModifiersToUnits() {
     const Value& modifiers = valueAt(data, "modifier_units");
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (!isPresent(modifiers) || scene == nullptr) return;
     const engine::Vector<GVTarget*> targets = scene->getUnitsInRange(
         kBothArmies, kNoLimit, kRandomOrder,
@@ -182,7 +182,7 @@ void COStormController::applyModifiersToUnits() {
 
 void COStormController::applyModifiersToTowers() {
     const Value& modifiers = valueAt(data, "modifier_towers");
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (!isPresent(modifiers) || scene == nullptr || scene->getLayerEntities() == nullptr) return;
     const engine::Vector<GVTower*> towers = scene->getLayerEntities()->getTowersOfArmy(
         kPlayerArmy, 0, true, [this](GVTower* tower) { return isValidTowerTarget(tower); });
@@ -193,7 +193,7 @@ void COStormController::applyModifiersToTowers() {
 }
 
 bool COStormController::findBusiestPathNode(BusiestPlace& place) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr || scene->getLayerEntities() == nullptr) return false;
     const engine::Vector<GVTarget*> targets = scene->getUnitsInRange(
         kBothArmies, kNoLimit, 0, [this](GVUnit* unit) { return isValidUnitTarget(unit); },

@@ -5,7 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/objects/stage/WeatherSupport.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
@@ -54,5 +54,5 @@ Vec2 COToxicRainController::getStormObjectPosition() {
     if (!findBusiestPathNode(place)) return Vec2::ZERO;
     const int node = takeNode(place.path, place.node, place.nodeCount);
     if (node < 0) return Vec2::ZERO;
-    return GVUtils::getGameplayScene()->getPathNodePosition(place.path, 0, node);
+    return GVStage::current()->getPathNodePosition(place.path, 0, node);
 }

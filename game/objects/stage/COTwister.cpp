@@ -12,7 +12,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"
 #include "game/modifiers/GVModifierFactory.h"
@@ -76,7 +76,7 @@ void COTwister::configure(const ValueMap& record) {
 bool COTwister::init(ValueMap record, Vec2 position, GVTarget* target,
                      GVGameObject* sourceObject) {
     if (!GVCommonObject::init(std::move(record), position, target, sourceObject)) return false;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene != nullptr) {
         const gvDataPath place = scene->findNearestPathNode(position, 25, false, 0, false, false);
         path = place.path;
@@ -141,7 +141,7 @@ void COTwister::createTopLayer(float opacity) {
     topLayer->setContentSize(engine::Size(1080.0f, 600.0f));
     topLayer->setOpacity(0);
     topLayer->setAnchorPoint(Vec2::ZERO);
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+    if (GVStage* scene = GVStage::current()) {
         scene->addToTopLayer(topLayer, kTopLayerZ);
     }
     const auto peak = static_cast<uint8_t>(static_cast<int>(opacity));
@@ -195,7 +195,7 @@ void COTwister::update(float dt) {
 }
 
 bool COTwister::advance(float dt) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr || scene->isPathNodeBlocked(path, node - nodeStep, true)) return false;
     const Vec2 target = scene->getPathNodePosition(path, lane, node - nodeStep);
     const Vec2 at = getPosition();
@@ -252,7 +252,7 @@ bool COTwister::dropHeld(GVUnit* unit) {
 }
 
 void COTwister::eatUnitsInRange() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr || scene->getLayerEntities() == nullptr) return;
     scene->getLayerEntities()->countUnits(
         armyToEat, kNoLimit, [this](GVUnit* unit) { return tryEatUnit(unit); }, nullptr, true);
@@ -282,7 +282,7 @@ bool COTwister::tryEatUnit(GVUnit* unit) {
     // the player while it is held.
     unit->clearRallyMode();
     unit->deactivate(false);
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene != nullptr && scene->getSelectedObject() == unit) {
         scene->setSelectedObject(nullptr);
         unit->deselect();
@@ -295,7 +295,7 @@ bool COTwister::tryEatUnit(GVUnit* unit) {
 }
 
 void COTwister::releaseUnit(GVUnit* unit) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene != nullptr ? scene->getLayerEntities() : nullptr;
     const auto lanePath = layer != nullptr ? layer->getPath(path) : nullptr;
     if (lanePath != nullptr && lanePath->getNodeCount() > 0) {
@@ -330,7 +330,7 @@ void COTwister::damageTick(float dt) {
     for (GVUnit* unit : held) unit->retain();
     for (GVUnit* unit : held) damageEatenUnit(unit);
     for (GVUnit* unit : held) unit->release();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr || scene->getLayerEntities() == nullptr) return;
     scene->getLayerEntities()->countUnits(
         armyToEat, kNoLimit, [this](GVUnit* unit) { return damageUnitInArea(unit); }, nullptr,
@@ -361,7 +361,7 @@ bool COTwister::damageUnitInArea(GVUnit* unit) {
 void COTwister::globalModifierTick(float dt) {
     globalTimer += dt;
     if (valueAt(data, "global_modifier").getType() != Value::Type::MAP) return;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr || scene->getLayerEntities() == nullptr) return;
     scene->getLayerEntities()->countUnits(
         armyToEat, kNoLimit, [this](GVUnit* unit) { return applyGlobalModifier(unit); }, nullptr,

@@ -6,9 +6,10 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionInterval.h"
+#include "engine/2d/Node.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVAStar.h"
 #include "game/level/GVAStarGrid.h"
 #include "game/level/GVLayerEntities.h"
@@ -31,7 +32,7 @@ constexpr float kShakeStrength = 2.0f;
 
 // A challenge opens the rocks' paths from the start, unseen.
 bool inChallenge() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     return scene != nullptr && valueAt(scene->getChallengeData(), "challenge_id").asInt() != 0;
 }
 
@@ -61,7 +62,7 @@ bool COUndergroundRocks::init(ValueMap record, Vec2 position, GVTarget* target,
 }
 
 void COUndergroundRocks::registerWithController() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     engine::Node* top = scene != nullptr ? scene->getStageLayer("top") : nullptr;
     if (top == nullptr) return;
     for (engine::Node* child : top->getChildren()) {
@@ -91,7 +92,7 @@ void COUndergroundRocks::explode(bool animate) {
 }
 
 void COUndergroundRocks::openGrid() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene != nullptr ? scene->getLayerEntities() : nullptr;
     GVAStar* finder = layer != nullptr ? layer->getAStar() : nullptr;
     GVAStarGrid* grid = finder != nullptr ? finder->getGrid() : nullptr;
@@ -103,8 +104,8 @@ void COUndergroundRocks::openGrid() {
 }
 
 void COUndergroundRocks::playExplosionEffects() {
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
-        scene->runAction(GVShake::create(kShakeTime, kShakeStrength, 0.0f));
+    if (GVStage* scene = GVStage::current()) {
+        scene->asNode()->runAction(GVShake::create(kShakeTime, kShakeStrength, 0.0f));
     }
     if (!isPresent(data, "explode_sound")) return;
     if (GVSkillSoundPlayer* sounds = GVSkillServices::getSoundPlayer()) {
@@ -152,7 +153,7 @@ void COUndergroundRocksController::explodeAll(bool animate) {
 void COUndergroundRocksController::update(float dt) {
     GVGameObject::update(dt);
     if (exploded) return;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return;
     if (inChallenge()) {
         exploded = true;
@@ -182,7 +183,7 @@ void COUndergroundRocksController::update(float dt) {
 }
 
 void COUndergroundRocksController::activatePaths() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene != nullptr ? scene->getLayerEntities() : nullptr;
     if (layer == nullptr) return;
     layer->setPathsActive(pathsToActivate);

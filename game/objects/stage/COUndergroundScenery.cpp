@@ -7,7 +7,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"
@@ -30,7 +30,7 @@ bool COUndergroundBrellaStageBat::init(ValueMap record, Vec2 position, GVTarget*
                                        GVGameObject* sourceObject) {
     if (!GVCommonObject::init(std::move(record), position, target, sourceObject)) return false;
     const std::string layerName = valueAt(data, "layer").asString();
-    engine::Node* layer = GVUtils::getLayerByName(layerName);
+    engine::Node* layer = GVStage::layerNamed(layerName);
     if (layer == nullptr) {
         engine::log("underground_brella_stage_bat: no layer \"%s\" on this stage; no unit placed",
                     layerName.c_str());
@@ -60,7 +60,7 @@ bool COUndergroundRatController::init(ValueMap record, Vec2 position, GVTarget* 
     GVGameObject* body = GVGameObject::create();
     body->setVisible(false);
     body->initExoSkeleton(valueAt(data, "rat_animation").asString());
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addToGuiLayer(body, kRatZ);
+    if (GVStage* scene = GVStage::current()) scene->addToGuiLayer(body, kRatZ);
     rat = body;
     ratTimer = GVUtils::randomFloat(cooldownMin, cooldownMax);
     return true;
@@ -68,7 +68,7 @@ bool COUndergroundRatController::init(ValueMap record, Vec2 position, GVTarget* 
 
 void COUndergroundRatController::update(float dt) {
     GVGameObject::update(dt);
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr || scene->isPreWave()) return;
     ratTimer -= dt;
     if (ratTimer <= 0.0f) runRat();

@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/uikit/GVUtils.h"
@@ -16,11 +17,11 @@ GVCommonObject* placeObject(const engine::ValueMap& record, const engine::Vec2& 
         GVCommonObjectFactory::getInstance()->createObject(record, at, nullptr, nullptr);
     if (object == nullptr) return nullptr;
     const std::string name = engine::valueAt(record, "layer").asString();
-    engine::Node* layer = GVUtils::getLayerByName(name);
+    engine::Node* layer = GVStage::layerNamed(name);
     if (layer == nullptr && !name.empty()) {
         engine::log("Weather: no layer \"%s\" on this stage; the object goes to the entities layer",
                     name.c_str());
-        layer = GVUtils::getLayerByName("");
+        layer = GVStage::layerNamed("");
     }
     if (layer != nullptr) layer->addChild(object, z);
     return object;

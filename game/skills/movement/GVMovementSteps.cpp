@@ -1,7 +1,7 @@
 #include "game/skills/movement/GVMovementSteps.h"
 
 #include "engine/2d/ActionInterval.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/unit/GVSkillUnitMeleeEffects.h"
 #include "game/uikit/GVUtils.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/PathAndLane.h"
 #include "game/modifiers/GVModifierFactory.h"
@@ -98,7 +98,7 @@ void GVSkillUnitAnimationNecromancer::execAction() {
 bool GVSkillUnitAnimationNecromancer::raiseCorpse(GVTarget* record) {
     auto* corpse = record ? dynamic_cast<GVUnit*>(record->getObject()) : nullptr;
     GVGameObject* self = getOwner();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = GVLayerEntities::current();
     if (corpse == nullptr || self == nullptr || layer == nullptr) return false;
     // Gone, or raised by another caster since the search.
@@ -170,7 +170,7 @@ int GVSkillUnitAnimationSwapUnit::carriedHealth(int health, int maximum, int new
 }
 
 bool GVSkillUnitAnimationSwapUnit::swapIfValid(GVUnit* unit) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVGameObject* self = getOwner();
     if (scene == nullptr || self == nullptr || !isValidTarget(unit)) return false;
     const Vec2 at = self->getTargetPosition();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/gameplay/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/skills/GVSkillCreation.h"
@@ -30,7 +31,7 @@ constexpr float kLookAhead = 0.7f;
 
 // The layer a description names ("entities" when it names none).
 engine::Node* layerOf(const ValueMap& description) {
-    return GVUtils::getLayerByName(has(description, "layer") ? get(description, "layer").asString()
+    return GVStage::layerNamed(has(description, "layer") ? get(description, "layer").asString()
                                                              : std::string("entities"));
 }
 

@@ -6,6 +6,7 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Log.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/movement/GVMovementSteps.h"
@@ -117,7 +118,7 @@ void GVSkillUnitLaunch::onLaunched(const Vec2& point) {
             shadowCopy->retain();
             shadowCopy->setPosition(unit->getPosition());
             shadowCopy->setAnchorPoint(unit->getAnchorPoint());
-            if (engine::Node* decals = GVUtils::getLayerByName("decals")) decals->addChild(shadowCopy);
+            if (engine::Node* decals = GVStage::layerNamed("decals")) decals->addChild(shadowCopy);
         }
     }
     auto* travel = dynamic_cast<engine::ActionInterval*>(

@@ -4,7 +4,7 @@
 
 #include "engine/2d/ActionInterval.h"
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
@@ -84,7 +84,7 @@ void GVSkillUnitLaunchWaves::start() {
 }
 
 void GVSkillUnitLaunchWaves::runEvent(const std::string& name) const {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (layer != nullptr) layer->triggerSpawnerEvent(name, stopOldCycles);
 }

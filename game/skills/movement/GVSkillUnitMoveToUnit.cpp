@@ -7,7 +7,7 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/objects/GVCommonObject.h"
@@ -86,7 +86,7 @@ bool GVSkillUnitMoveToUnit::findTargetAroundPathNodes() {
 
 bool GVSkillUnitMoveToUnit::findTargetNearPoint(const gvDataPath& place) {
     GVUnit* unit = unitOf(this);
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = GVLayerEntities::current();
     if (unit == nullptr || scene == nullptr || layer == nullptr) return false;
     rangeCenter = scene->getPathNodePosition(place.path, place.subpath, place.node);
@@ -227,7 +227,7 @@ void GVSkillUnitMoveToUnit::updateChase() {
             shadowSprite->retain();
             shadowSprite->setPosition(unit->getPosition());
             shadowSprite->setAnchorPoint(unit->getAnchorPoint());
-            if (engine::Node* decals = GVUtils::getLayerByName("decals")) decals->addChild(shadowSprite);
+            if (engine::Node* decals = GVStage::layerNamed("decals")) decals->addChild(shadowSprite);
         }
         auto* loop = dynamic_cast<engine::ActionInterval*>(
             unit->createAnimateAction(get(data, "animation_loop").asString()));
@@ -454,7 +454,7 @@ void GVSkillUnitMoveToUnitDash::updateTrail() {
     GVCommonObject* object =
         GVCommonObjectFactory::getInstance()->createObject(definition, at, nullptr, nullptr);
     if (object == nullptr) return;
-    if (engine::Node* layer = GVUtils::getLayerByName(get(definition, "layer").asString())) {
+    if (engine::Node* layer = GVStage::layerNamed(get(definition, "layer").asString())) {
         layer->addChild(object);
     }
     object->setFlippedX(unit->isFlippedX());

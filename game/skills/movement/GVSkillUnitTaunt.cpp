@@ -7,8 +7,8 @@
 #include "engine/base/EventCustom.h"
 #include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVOwnerEventListeners.h"
 #include "game/skills/GVSkillCreation.h"
@@ -76,7 +76,7 @@ bool GVSkillUnitTaunt::init(GVGameObject* ownerObject, ValueMap record) {
     if (bubble != nullptr) {
         bubble->retain();
         bubble->hide(false, nullptr);
-        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+        if (GVStage* scene = GVStage::current()) {
             scene->addToTopLayer(bubble, kBubbleZOrder);
         }
     }

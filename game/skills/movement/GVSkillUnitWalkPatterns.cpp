@@ -1,6 +1,6 @@
 #include "game/skills/movement/GVSkillUnitWalkPatterns.h"
 
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
@@ -47,7 +47,7 @@ void GVSkillUnitWalkOverPath::attachToPath() {
     GVUnit* unit = unitOf(this);
     if (!needsPath || unit == nullptr) return;
     unit->stopWalking();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (layer == nullptr) return;
     const gvDataPath nearest = scene->findNearestPathNode(unit->getPosition(), 10, true, 1, false, false);

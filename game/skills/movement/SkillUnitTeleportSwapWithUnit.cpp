@@ -1,6 +1,7 @@
 #include "game/skills/movement/SkillUnitTeleportSwapWithUnit.h"
 
 #include "engine/base/Log.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/skills/GVSkillCreation.h"
@@ -71,7 +72,7 @@ void SkillUnitTeleportSwapWithUnit::createEffectAtFeet(GVUnit* caster) {
     GVCommonObject* object =
         GVCommonObjectFactory::getInstance()->createObject(effect, point, nullptr, nullptr);
     if (object == nullptr) return;
-    if (engine::Node* layer = GVUtils::getLayerByName("entities")) layer->addChild(object);
+    if (engine::Node* layer = GVStage::layerNamed("entities")) layer->addChild(object);
     object->setAnchorPoint(caster->getAnchorPoint());
     if (!boolOr(effect, "prevent_scale", false)) {
         object->setScale(caster->getSizeScale() * floatOr(effect, "scale_factor", 1.0f));

@@ -6,7 +6,8 @@
 #include "engine/2d/ActionEase.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
@@ -143,7 +144,7 @@ void GVSkillHeroAsterBite::execAction() {
             if (shadow->getSpriteFrame() != nullptr) copy->setSpriteFrame(shadow->getSpriteFrame());
             copy->setAnchorPoint(shadow->getAnchorPoint());
             copy->setPosition(startPosition);
-            engine::Node* decals = GVUtils::getLayerByName("decals");
+            engine::Node* decals = GVStage::layerNamed("decals");
             if (decals == nullptr) decals = self->getParent();
             if (decals != nullptr) decals->addChild(copy);
             shadowCopy = copy;

@@ -5,7 +5,7 @@
 #include "engine/base/Log.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/objects/GVCommonObject.h"
@@ -65,7 +65,7 @@ bool SkillBrellaDrain::isValidTarget(GVUnit* unit) {
 
 bool SkillBrellaDrain::canStart() {
     GVGameObject* self = getOwner();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene != nullptr ? scene->getLayerEntities() : nullptr;
     if (self == nullptr || layer == nullptr || !GVSkill::canStart()) return false;
     const int wanted = intOr(data, "min_targets", 0);
@@ -87,7 +87,7 @@ bool SkillBrellaDrain::raisedUnitLives() const {
 
 void SkillBrellaDrain::execAction() {
     GVGameObject* self = getOwner();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene != nullptr ? scene->getLayerEntities() : nullptr;
     if (self == nullptr || layer == nullptr) return;
     currentDrainAmount = raisedUnitLives() ? drainAmount : drainAmountAfterDreadfurDies;
@@ -123,7 +123,7 @@ bool SkillBrellaDrain::drainUnit(GVUnit* unit) {
             GVCommonObject* effect = GVCommonObjectFactory::getInstance()->createObject(
                 fx, unit->getHitPosition() + melee_effects::pointOf(get(fx, "offset")), nullptr,
                 nullptr);
-            engine::Node* layerNode = GVUtils::getLayerByName(get(fx, "layer").asString());
+            engine::Node* layerNode = GVStage::layerNamed(get(fx, "layer").asString());
             if (effect != nullptr && layerNode != nullptr) layerNode->addChild(effect);
         }
     }
@@ -132,7 +132,7 @@ bool SkillBrellaDrain::drainUnit(GVUnit* unit) {
 
 void SkillBrellaDrain::raiseSkeleton(const Vec2& at) {
     GVGameObject* self = getOwner();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene != nullptr ? scene->getLayerEntities() : nullptr;
     auto* unit = dynamic_cast<GVUnit*>(self);
     if (unit == nullptr || layer == nullptr) return;
@@ -209,7 +209,7 @@ void SkillBrellaSpawnSkeletons::spawnNextAtPoint() {
 GVBullet* SkillBrellaSpawnSkeletons::shootObject(const ValueMap& description,
                                                  const gvDataPath& location, const Vec2& point) {
     GVGameObject* self = getOwner();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (self == nullptr || scene == nullptr) return nullptr;
     Vec2 at = point;
     if (at == Vec2::ZERO) {
@@ -241,7 +241,7 @@ Vec2 SkillBrellaSpawnSkeletons::getShootPosition() {
 
 void SkillBrellaSpawnSkeletons::addProjectileToLayer(GVBullet* projectile) {
     GVGameObject* self = getOwner();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (self == nullptr || scene == nullptr) return;
     if (!has(data, "proyectile_layer")) {
         scene->addToTopLayer(projectile, 0);
@@ -251,7 +251,7 @@ void SkillBrellaSpawnSkeletons::addProjectileToLayer(GVBullet* projectile) {
                                 ? target->getPosition().y
                                 : self->getPositionY();
     projectile->setHeight(projectile->getPositionY() - reference + 1.0f);
-    if (engine::Node* layer = GVUtils::getLayerByName(get(data, "proyectile_layer").asString())) {
+    if (engine::Node* layer = GVStage::layerNamed(get(data, "proyectile_layer").asString())) {
         layer->addChild(projectile);
     }
 }

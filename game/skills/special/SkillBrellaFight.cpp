@@ -4,7 +4,7 @@
 
 #include "engine/base/EventCustom.h"
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"
 #include "game/level/PathAndLane.h"
@@ -61,7 +61,7 @@ void SkillBrellaSpawnStartPaths::execAction() {
 
 void SkillBrellaSpawnStartPaths::spawnEntry(const ValueMap& entry) {
     GVGameObject* self = getOwner();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (self == nullptr || scene == nullptr || !has(entry, "unit")) return;
     scene->spawnUnit(get(entry, "unit").asString(),
                      packPathAndLane(intOr(entry, "path", 0), intOr(entry, "subpath", 0)), 0,
@@ -104,7 +104,7 @@ void SkillBrellaBatStageOnBossDeath::onUnitDeath(GVUnit* dying) {
 }
 
 void SkillBrellaBatStageOnBossDeath::execAction() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene != nullptr ? scene->getLayerEntities() : nullptr;
     if (layer != nullptr && deadPlace.isValid()) {
         const gvDataPath place = deadPlace;
@@ -135,7 +135,7 @@ bool SkillBrellaBatRevive::isValidTarget(GVUnit* unit) {
 }
 
 bool SkillBrellaBatRevive::canStart() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return false;
     if (scene->getUnitsInRange(0, 1, 0, targetFilter, false, false).empty()) return false;
     return GVSkill::canStart();

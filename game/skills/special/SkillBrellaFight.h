@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "game/gameplay/GVWeak.h"
+#include "game/gameplay/core/GVWeak.h"
 #include "game/level/GVPath.h"
 #include "game/skills/GVOwnerEventListeners.h"
 #include "game/skills/GVSkillUnitAnimation.h"

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/base/EventCustom.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/PathAndLane.h"
 #include "game/modifiers/GVModifierFactory.h"
@@ -44,7 +44,7 @@ void SkillBrellaSpawnBoss::setSpawnedBoss(GVUnit* boss) { spawnedBoss = boss; }
 
 GVUnit* SkillBrellaSpawnBoss::findDreadfurAndEmpower() {
     GVGameObject* self = getOwner();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene != nullptr ? scene->getLayerEntities() : nullptr;
     if (self == nullptr || layer == nullptr) return nullptr;
     const bool empowers = has(data, "global_modifier");
@@ -67,7 +67,7 @@ GVUnit* SkillBrellaSpawnBoss::findDreadfurAndEmpower() {
 
 void SkillBrellaSpawnBoss::execAction() {
     GVGameObject* self = getOwner();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (self == nullptr || scene == nullptr) return;
     GVUnit* dreadfur = findDreadfurAndEmpower();
     // Nothing to raise: no effect, no swap, and Brella walks on.
@@ -111,14 +111,14 @@ void SkillBrellaSpawnBoss::spawnVfx(const ValueMap& description, int path, int n
     if (boolOr(data, "flip_objects_to_parent", false)) {
         effect->setFlippedX(effect->getPositionX() > self->getPositionX());
     }
-    if (engine::Node* layer = GVUtils::getLayerByName("entities")) layer->addChild(effect, 0);
+    if (engine::Node* layer = GVStage::layerNamed("entities")) layer->addChild(effect, 0);
     melee_effects::applyColorGrading(effect);
 }
 
 void SkillBrellaSpawnBoss::spawnBossUnit(const ValueMap& description, int path, int lane,
                                          int node, const Vec2& point, float yAdjust) {
     GVGameObject* self = getOwner();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (self == nullptr || scene == nullptr) return;
     if (boolOr(data, "random_subpath", false)) lane = GVUtils::randomInt(0, 2);
     GVUnit* unit = scene->spawnUnit(get(description, "type").asString(),

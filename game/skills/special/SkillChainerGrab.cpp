@@ -6,7 +6,8 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/special/SpecialSkillReads.h"
@@ -83,7 +84,7 @@ void SkillChainerGrab::throwChain() {
         if (chain == nullptr) return;
         chain->loadAnimationsFromData("chainer_chain_animations.plist");
         chain->setAnchorPoint(kChainAnchor);
-        engine::Node* layer = GVUtils::getLayerByName("entities");
+        engine::Node* layer = GVStage::layerNamed("entities");
         if (layer == nullptr) layer = self->getParent();
         if (layer == nullptr) return;
         layer->addChild(chain, 0);

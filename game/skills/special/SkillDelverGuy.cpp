@@ -1,6 +1,6 @@
 #include "game/skills/special/SkillDelverGuy.h"
 
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVPath.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/uikit/GVUtils.h"
@@ -11,7 +11,7 @@ VELMORA_DEFINE_SKILL_CREATE(SkillDelverGuy)
 void SkillDelverGuy::start() {
     GVSkill::start();
     auto* unit = dynamic_cast<GVUnit*>(getOwner());
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (unit != nullptr && scene != nullptr) {
         const gvDataPath place =
             scene->findNearestPathNode(unit->getPosition(), 10, true, 200, false, true);

@@ -4,7 +4,7 @@
 #include "engine/2d/ActionInterval.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/objects/GVCommonObject.h"
@@ -34,7 +34,7 @@ constexpr const char* kFreeState = "canBeSilenced";
 // A common object of `description` at `point`, on the layer its "layer"
 // names; null when either is missing.
 GVCommonObject* placeObject(const ValueMap& description, const Vec2& point) {
-    engine::Node* layer = GVUtils::getLayerByName(special_skill::textAt(description, "layer"));
+    engine::Node* layer = GVStage::layerNamed(special_skill::textAt(description, "layer"));
     if (layer == nullptr) return nullptr;
     GVCommonObject* object =
         GVCommonObjectFactory::getInstance()->createObject(description, point, nullptr, nullptr);
@@ -73,7 +73,7 @@ void SkillFailedExperimentSpawn::execAction() {
 
 void SkillFailedExperimentSpawn::shootOne() {
     GVGameObject* self = getOwner();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = GVLayerEntities::current();
     const Value& description = get(data, "proyectile");
     if (self == nullptr || scene == nullptr || layer == nullptr || !skill_record::isMap(description)) return;

@@ -6,7 +6,8 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "engine/2d/Node.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/PathAndLane.h"
 #include "game/skills/GVSkillCreation.h"
@@ -38,7 +39,7 @@ namespace {
 // on it are called before the scene learns the new number; the level's wave
 // list already knows it.
 int runningWave() {
-    const GVGameplayScene* scene = GVUtils::getGameplayScene();
+    const GVStage* scene = GVStage::current();
     if (scene == nullptr) return 0;
     const GVLayerEntities* layer = scene->getLayerEntities();
     if (layer != nullptr && layer->getWaveCount() > 0) return layer->getCurrentWaveNumber();
@@ -75,12 +76,12 @@ void SkillCOFinalBossSpawn::start() {
 
 void SkillCOFinalBossSpawn::spawnBoss() {
     GVGameObject* self = getOwner();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (self == nullptr || scene == nullptr) return;
     GVUnit* boss = GVUnitFactory::getInstance()->createUnit(
         get(data, "unit").asString(), nullptr, 0, 0, 0, 1, self->getPosition());
     if (boss == nullptr) return;
-    scene->addUnitToLayer(boss, GVUtils::getLayerByName(get(data, "layer").asString()));
+    scene->addUnitToLayer(boss, GVStage::layerNamed(get(data, "layer").asString()));
     spawnedBoss = boss;
     startEntrance(boss);
 }
@@ -107,14 +108,14 @@ void SkillCOFinalBossSpawn::removeBoss() {
 }
 
 void SkillCOFinalBossSpawn::enterSecondForm() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr || scene->getLayerEntities() == nullptr) return;
     std::shared_ptr<GVPath> path = scene->getLayerEntities()->getPath(kSecondFormPath);
     if (path == nullptr) return;
     const Vec2 at = scene->getPathNodePosition(kSecondFormPath, 0, kSecondFormNode);
     GVUnit* form = scene->spawnUnit("finalboss_hadron", packPathAndLane(kSecondFormPath, 0),
                                     kSecondFormNode, 0, 0, true, 0, at.x, at.y, false, "spawn");
-    if (form != nullptr) scene->runAction(createLandingShake());
+    if (form != nullptr) scene->asNode()->runAction(createLandingShake());
 }
 
 engine::FiniteTimeAction* SkillCOFinalBossSpawn::createLandingShake() {
@@ -139,7 +140,7 @@ bool SkillFinalBossMechaTeleport::init(GVGameObject* ownerObject, ValueMap recor
 
 void SkillFinalBossMechaTeleport::start() {
     auto* unit = dynamic_cast<GVUnit*>(getOwner());
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (unit == nullptr || scene == nullptr) return;
     unit->deactivate(false);
     GVSkill::start();
@@ -207,7 +208,7 @@ bool SkillFinalBossFourthWave::canStart() {
 
 void SkillFinalBossFourthWave::execAction() {
     GVGameObject* self = getOwner();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene != nullptr ? scene->getLayerEntities() : nullptr;
     if (self == nullptr || layer == nullptr) return;
     const Value& lanes = get(data, "unit_paths");

@@ -9,7 +9,7 @@
 #include "engine/base/Log.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
@@ -46,7 +46,7 @@ bool SkillFinalBossThirdWave::init(GVGameObject* ownerObject, ValueMap record) {
     if (!GVSkill::init(ownerObject, std::move(record))) return false;
     const bool stopsOnPath = has(data, "stop_after_reaching_percentage_of_path");
     relativeSpawn = boolOr(data, "use_relative_node_spawn", false);
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene != nullptr ? scene->getLayerEntities() : nullptr;
     if ((stopsOnPath || relativeSpawn) && layer != nullptr) {
         pathEnds = layer->getVisiblePathNodes(true, false);
@@ -66,7 +66,7 @@ bool SkillFinalBossThirdWave::init(GVGameObject* ownerObject, ValueMap record) {
 }
 
 bool SkillFinalBossThirdWave::canStart() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return false;
     if (scene->getCurrentWaveNumber() != 3 && !boolOr(data, "ignore_wave_number", false)) {
         return false;
@@ -102,7 +102,7 @@ void SkillFinalBossThirdWave::execAction() {
 }
 
 gvDataPath SkillFinalBossThirdWave::chooseDropPoint() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return gvDataPath{};
     auto* unit = dynamic_cast<GVUnit*>(getOwner());
     const float spacing = floatOr(data, "preferable_distance_between_units_spawned", 0.0f);
@@ -139,7 +139,7 @@ gvDataPath SkillFinalBossThirdWave::chooseDropPoint() {
 
 GVBullet* SkillFinalBossThirdWave::launchDrop() {
     GVGameObject* self = getOwner();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (self == nullptr || scene == nullptr) return nullptr;
     const gvDataPath place = chooseDropPoint();
     // No listed path or lane: there is nowhere to drop.
@@ -151,7 +151,7 @@ GVBullet* SkillFinalBossThirdWave::launchDrop() {
             if (!skill_record::isMap(entry)) continue;
             GVCommonObject* marker = GVCommonObjectFactory::getInstance()->createObject(
                 entry.asValueMap(), at, nullptr, self);
-            engine::Node* layer = GVUtils::getLayerByName("entities");
+            engine::Node* layer = GVStage::layerNamed("entities");
             if (marker != nullptr && marker->getParent() == nullptr && layer != nullptr) {
                 layer->addChild(marker);
             }

@@ -2,7 +2,7 @@
 
 #include "engine/2d/ActionInterval.h"
 #include "game/bullets/GVBullet.h"
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"

@@ -4,7 +4,7 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/special/SpecialSkillReads.h"
@@ -47,7 +47,7 @@ void SkillHeroBladeRatScreenJumpAttack::start() {
     savedCanBeTargeted = hero->canBeTargeted();
     hero->setCanBeTargeted(false);
     if (hero->isSelected()) {
-        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->setSelectedObject(nullptr);
+        if (GVStage* scene = GVStage::current()) scene->setSelectedObject(nullptr);
         hero->deselect();
     }
     // A rally drag in progress ends with its line.

@@ -1,7 +1,7 @@
 #include "game/skills/special/SkillMarneSpecialAttack.h"
 
 #include "engine/base/Director.h"
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"

@@ -8,8 +8,8 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"
 #include "game/level/GVPathSegment.h"
@@ -104,8 +104,8 @@ void SkillMeleeWithShakeAndDecals::spawnDecal(const ValueMap& description, const
     decal->setVisible(false);
     decal->setOpacity(0);
     decal->setScale(GVUtils::randomFloat(0.8f, 0.95f));
-    engine::Node* layer = GVUtils::getLayerByName(special_skill::textAt(description, "layer"));
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    engine::Node* layer = GVStage::layerNamed(special_skill::textAt(description, "layer"));
+    GVStage* scene = GVStage::current();
     if (layer != nullptr) {
         layer->addChild(decal);
     } else if (scene != nullptr) {

@@ -1,6 +1,6 @@
 #include "game/skills/special/SkillRatTutorial.h"
 
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/meta/GameTutorial.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
@@ -11,7 +11,7 @@ VELMORA_DEFINE_SKILL_CREATE(SkillRatTutorial)
 
 bool SkillRatTutorial::init(GVGameObject* ownerObject, engine::ValueMap record) {
     if (!GVSkill::init(ownerObject, std::move(record))) return false;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene != nullptr && scene->isTutorial() && GameTutorial::getInstance()->isActive()) return true;
     // The unit reads its stats after its skills are made: this is the
     // health it starts with.

@@ -4,7 +4,7 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"
 #include "game/modifiers/GVModifierFactory.h"
@@ -197,7 +197,7 @@ void SkillUnitConsume::start() {
 
 void SkillUnitConsume::createRay() {
     GVGameObject* self = getOwner();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     const Value& rayRecord = get(data, "ray");
     if (self == nullptr || scene == nullptr || target == nullptr || !skill_record::isMap(rayRecord)) return;
     Vec2 offset = special_skill::pointAt(data, "ray_offset");

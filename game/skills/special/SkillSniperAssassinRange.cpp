@@ -1,7 +1,7 @@
 #include "game/skills/special/SkillSniperAssassinRange.h"
 
 #include "game/uikit/GVExoSkeletonNode.h"
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/unit/GVSkillRangedReads.h"

@@ -7,7 +7,7 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
@@ -92,7 +92,7 @@ void SkillTitanychtBloodSuck::start() {
 
 GVBullet* SkillTitanychtBloodSuck::shoot() {
     GVUnit* self = boss();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (self == nullptr || scene == nullptr) return nullptr;
     shotFired = true;
     const Value& base = get(data, "proyectile");
@@ -130,7 +130,7 @@ GVBullet* SkillTitanychtBloodSuck::shoot() {
                                     : self->getPositionY();
         projectile->setHeight(projectile->getPositionY() - reference + 1.0f);
         if (engine::Node* layer =
-                GVUtils::getLayerByName(get(data, "proyectile_layer").asString())) {
+                GVStage::layerNamed(get(data, "proyectile_layer").asString())) {
             layer->addChild(projectile);
         }
     } else {
@@ -180,7 +180,7 @@ void SkillTitanychtBloodSuck::createEffect() {
     if (object == nullptr) return;
     const std::string layerName = has(resolved, "layer") ? get(resolved, "layer").asString()
                                                          : std::string("entities");
-    if (engine::Node* layer = GVUtils::getLayerByName(layerName)) layer->addChild(object);
+    if (engine::Node* layer = GVStage::layerNamed(layerName)) layer->addChild(object);
     melee_effects::applyColorGrading(object);
 }
 

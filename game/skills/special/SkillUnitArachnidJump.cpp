@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/2d/Sprite.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/special/SpecialSkillReads.h"
@@ -56,7 +56,7 @@ void SkillUnitArachnidJump::prepareNextJump() {
 }
 
 bool SkillUnitArachnidJump::isOnStage() const {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return false;
     return intOr(data, "stage", 0) == scene->getStageIndex() &&
            special_skill::textAt(data, "world") == scene->getWorldName();
@@ -71,7 +71,7 @@ bool SkillUnitArachnidJump::canStart() {
 }
 
 void SkillUnitArachnidJump::start() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return;
     setTarget(GVTarget::createWithPosition(scene->getPathNodePosition(jumpTo.path, jumpTo.subpath, jumpTo.node),
                                            false));

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/base/EventCustom.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/PathAndLane.h"
 #include "game/objects/GVCommonObject.h"
@@ -49,7 +49,7 @@ void SkillWarlordNightmareLevelUp::onUnitDeath(engine::EventCustom* event) {
 
 void SkillWarlordNightmareLevelUp::placeEffect() {
     auto* self = dynamic_cast<GVUnit*>(getOwner());
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     const Value& effect = get(data, "effect");
     if (self == nullptr || scene == nullptr || !skill_record::isMap(effect)) return;
     ValueMap record = effect.asValueMap();

@@ -4,7 +4,7 @@
 
 #include "engine/2d/Layer.h"
 #include "engine/2d/Sprite.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/skills/GVSkillAnimationReads.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
@@ -79,7 +79,7 @@ Vec2 GVSkillTowerAttachUnit::takeCreationPoint(GVTower* tower) {
     if (attachPositions.empty()) return tower->getRallyPoint();
     const Vec2 world = tower->convertToWorldSpace(attachPositions.front());
     attachPositions.erase(attachPositions.begin());
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     engine::Node* container = scene ? scene->getWorldContainer() : nullptr;
     return container ? container->convertToNodeSpace(world) : world;
 }
@@ -97,7 +97,7 @@ void GVSkillTowerAttachUnit::levelUp() {
         stringAt(data, "unit_type"), tower, tower->getArmyType(), 0, 0, 1, point);
     if (unit != nullptr) {
         unit->setHomePoint(tower->getRallyPoint());
-        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+        if (GVStage* scene = GVStage::current()) {
             scene->addUnitToLayer(unit, nullptr);
         }
         tower->addUnit(unit);

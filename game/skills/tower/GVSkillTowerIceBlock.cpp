@@ -8,8 +8,8 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/base/Director.h"
 #include "engine/platform/GLView.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/hud/GVGameInfo.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
@@ -114,7 +114,7 @@ void GVSkillTowerIceBlock::start() {
 
 void GVSkillTowerIceBlock::execAction() {
     GVGameObject* block = getOwner();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (dummy || block == nullptr) return;
     if (GVLayerGUI* gui = scene ? scene->getLayerGUI() : nullptr) {
         GVGameInfo* panel = gui->getInfoPanel();
@@ -151,7 +151,7 @@ void GVSkillTowerIceBlock::update(float dt) {
     GVSkill::update(dt);
     GVGameObject* block = getOwner();
     if (dummy || block == nullptr || block->getActiveSkill() != this || alert == nullptr) return;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     engine::Node* world = scene ? scene->getWorldContainer() : nullptr;
     const Vec2 point = world ? world->convertToWorldSpace(block->getPosition()) : block->getPosition();
     const engine::Size size = designSize();
@@ -182,7 +182,7 @@ void GVSkillTowerIceBlock::levelUp() {
 
 void GVSkillTowerIceBlock::createPlane() {
     GVGameObject* block = getOwner();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (block == nullptr) return;
     playSound(ValueMap{{"id", Value("ice_snow_golem_plane")}});
     const float margin = static_cast<float>(planeMargin);
@@ -204,7 +204,7 @@ void GVSkillTowerIceBlock::createPlane() {
 
 void GVSkillTowerIceBlock::dropBomb() {
     GVGameObject* block = getOwner();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVGameObject* bomb = imageObject(kBombImage);
     if (block == nullptr || bomb == nullptr) return;
     if (scene != nullptr) scene->addToTopLayer(bomb, 0);
@@ -220,7 +220,7 @@ void GVSkillTowerIceBlock::dropBomb() {
 
 void GVSkillTowerIceBlock::explodeBomb() {
     GVGameObject* block = getOwner();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (block == nullptr) return;
     stopLoopSound();
     block->stopAllActions();

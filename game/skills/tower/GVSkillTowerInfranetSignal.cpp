@@ -4,8 +4,8 @@
 
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/skills/GVSkillAnimationReads.h"
 #include "game/skills/GVSkillCreation.h"
@@ -33,7 +33,7 @@ constexpr float kSignalHeight = 20.0f;
 constexpr int kVolleyTowers = 50;
 
 GVLayerEntities* entities() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     return scene ? scene->getLayerEntities() : nullptr;
 }
 
@@ -119,7 +119,7 @@ bool GVSkillTowerInfranetSignal::trySignalTower(GVTower* tower) {
 
 void GVSkillTowerInfranetSignal::shootSignalAt(GVTarget* spot) {
     GVTower* tower = ownTower();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (tower == nullptr) return;
     ValueMap signal = mapAt(data, "proyectile");
     signal["warn_skill"] = getId();

@@ -2,9 +2,9 @@
 
 #include "engine/base/EventCustom.h"
 #include "engine/base/Log.h"
-#include "game/bullets/GVGameplayActions.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameplayActions.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerIngameGUI.h"
 #include "game/objects/GVCommonObject.h"
@@ -74,7 +74,7 @@ void GVSKillTowerPassiveOilOnDeath::onUnitDeath(engine::EventCustom* event) {
     if (skill_record::isMap(get(data, "sound_action"))) playSound(get(data, "sound_action").asValueMap());
     if (deathCount < deathsToReward) return;
     deathCount = 0;
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addOil(oilReward);
+    if (GVStage* scene = GVStage::current()) scene->addOil(oilReward);
 }
 
 // --- caravan pack ---
@@ -90,7 +90,7 @@ void GVSkillTowerSpawnOnLocation::placePack(const std::string& packId, int cost)
     if (object != nullptr) {
         GVGameplayActions::getInstance()->startAction(kPlaceObjectAction, object, ValueMap());
     }
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene(); scene && scene->getLayerIngameGUI()) {
+    if (GVStage* scene = GVStage::current(); scene && scene->getLayerIngameGUI()) {
         scene->getLayerIngameGUI()->hideWaveFlagsAnimated();
     }
     if (GVSkill* call = tower->getSkill("call_anim")) tower->startOrQueueSkill(call);
@@ -129,7 +129,7 @@ void GVSkillTowerCaravanSpawnPack::levelUp() {
 // --- oil extractor ---
 
 void GVSkillTowerOilExtractor::execAction() {
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addGold(intOr(data, "oil", 0), false);
+    if (GVStage* scene = GVStage::current()) scene->addGold(intOr(data, "oil", 0), false);
 }
 
 // --- radioactive fungi ---

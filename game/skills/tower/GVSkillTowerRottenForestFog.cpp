@@ -3,8 +3,8 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/skills/GVSkillAnimationReads.h"
@@ -94,7 +94,7 @@ void GVSkillTowerRottenForestFog::execAction() {
         fog["level"] = level;
         createFogObjects(std::move(fog));
         fogPending = false;
-    } else if (GVGameplayScene* scene = GVUtils::getGameplayScene();
+    } else if (GVStage* scene = GVStage::current();
                scene && scene->getLayerEntities()) {
         int low = damageMin;
         int high = damageMax;

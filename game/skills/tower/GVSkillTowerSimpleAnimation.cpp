@@ -6,7 +6,8 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/skills/GVSkillAnimationReads.h"
@@ -135,7 +136,7 @@ void GVSkillTowerSimpleAnimation::createCastObjects() {
         if (object == nullptr) continue;
         if (has(description, "layer")) {
             const std::string layerName = stringAt(description, "layer");
-            engine::Node* layer = GVUtils::getLayerByName(layerName);
+            engine::Node* layer = GVStage::layerNamed(layerName);
             if (layer == nullptr) {
                 engine::log("GVSkillTowerSimpleAnimation: no stage layer \"%s\"", layerName.c_str());
                 continue;

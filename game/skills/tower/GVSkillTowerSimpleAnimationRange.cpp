@@ -5,8 +5,8 @@
 #include "engine/base/Log.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/unit/GVSkillRangedReads.h"
@@ -271,7 +271,7 @@ Vec2 GVSkillTowerSimpleAnimationRange::getShootOrigin() {
 void GVSkillTowerSimpleAnimationRange::placeBullet(GVBullet* bullet) {
     if (bullet == nullptr) return;
     if (!has(data, "proyectile_layer")) {
-        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+        if (GVStage* scene = GVStage::current()) {
             scene->addToTopLayer(bullet, 0);
         } else {
             engine::log("GVSkillTowerSimpleAnimationRange: no stage to place a bullet on");
@@ -286,7 +286,7 @@ void GVSkillTowerSimpleAnimationRange::placeBullet(GVBullet* bullet) {
     }
     bullet->setHeight(bullet->getPositionY() - reference + 1.0f);
     const std::string layerName = get(data, "proyectile_layer").asString();
-    if (engine::Node* layer = GVUtils::getLayerByName(layerName)) {
+    if (engine::Node* layer = GVStage::layerNamed(layerName)) {
         layer->addChild(bullet);
     } else {
         engine::log("GVSkillTowerSimpleAnimationRange: no stage layer \"%s\" for a bullet",

@@ -1,7 +1,7 @@
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRangeDamage.h"
 
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
@@ -129,7 +129,7 @@ void GVSkillTowerSimpleAnimationRangeDamage::execAction() {
         high = static_cast<int>(static_cast<float>(high) * ownerObject->getDamageFactor());
     }
 
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr) {
         const int army = GVLayerEntities::getTargetArmy(ownerObject->getArmyType(), targetArmy);
         const Vec2 centre = tower->getRangeCenter();

@@ -7,8 +7,8 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/skills/GVSkillAnimationReads.h"
 #include "game/skills/GVSkillCreation.h"
@@ -153,7 +153,7 @@ void GVSkillTowerSimpleAnimationRangeLocked::execAction() {
 
 void GVSkillTowerSimpleAnimationRangeLocked::shootBeamAt(GVTarget* aim) {
     GVGameObject* ownerObject = getOwner();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (ownerObject == nullptr || aim == nullptr) return;
     ValueMap ray = mapAt(data, "proyectile");
     const ValueMap custom = getCustomData();
@@ -191,7 +191,7 @@ void GVSkillTowerSimpleAnimationRangeLocked::shootBeamAt(GVTarget* aim) {
 void GVSkillTowerSimpleAnimationRangeLocked::showSparkles() {
     if (sparkles == nullptr) return;
     if (sparkles->getParent() == nullptr) {
-        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addToTopLayer(sparkles, 0);
+        if (GVStage* scene = GVStage::current()) scene->addToTopLayer(sparkles, 0);
     }
     sparkles->stopAllActions();
     if (instakill) {

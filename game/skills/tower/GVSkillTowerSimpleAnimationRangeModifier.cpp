@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/skills/GVSkillCreation.h"
@@ -86,7 +86,7 @@ bool GVSkillTowerSimpleAnimationRangeModifier::isValidTarget(GVUnit* unit) {
 void GVSkillTowerSimpleAnimationRangeModifier::execAction() {
     releaseDeferredUnits();
     GVGameObject* ownerObject = getOwner();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (ownerObject == nullptr || layer == nullptr) return;
     // Held through the walk: a modifier may take the tower's last reference.

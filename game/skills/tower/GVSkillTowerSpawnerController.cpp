@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVGenericSpawner.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/skills/GVSkillAnimationReads.h"

@@ -3,8 +3,8 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
@@ -77,7 +77,7 @@ bool GVSkillTowerSpiderNest::init(GVGameObject* ownerObject, ValueMap record) {
     mother->setAnchorPoint(Vec2(0.0f, 0.0f));
     ownerObject->addChild(mother);
 
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     for (int i = 0; i < kEggCount; ++i) {
         const Value& entry = config.asValueVector()[static_cast<size_t>(i)];
         const ValueMap& egg = skill_record::isMap(entry) ? entry.asValueMap() : engine::emptyValueMap;
@@ -210,7 +210,7 @@ void GVSkillTowerSpiderNest::tryToRespawnEggs() {
 
 void GVSkillTowerSpiderNest::hatchEgg(int egg) {
     auto* tower = dynamic_cast<GVTower*>(getOwner());
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (tower == nullptr || scene == nullptr) return;
     const auto at = static_cast<size_t>(egg);
     GVTarget* aim = eggTargets[at];
@@ -256,7 +256,7 @@ void GVSkillTowerSpiderNestStickyWeb::levelUp() {
 
 void GVSkillTowerSpiderNestStickyWeb::spawnWeb(const Vec2& offset, float scale) {
     GVGameObject* ownerObject = getOwner();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (ownerObject == nullptr) return;
     GVCommonObject* web = GVCommonObjectFactory::getInstance()->createObject(
         mapAt(data, "web_config"), ownerObject->getPosition() + offset, nullptr, nullptr);

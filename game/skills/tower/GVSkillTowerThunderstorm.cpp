@@ -5,8 +5,8 @@
 #include "engine/base/Director.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
@@ -133,12 +133,12 @@ void GVSkillTowerThunderstorm::strike(int index) {
     if (GVCommonObject* object =
             GVCommonObjectFactory::getInstance()->createObject(thunder, point, target, tower)) {
         object->caller = tower;
-        engine::Node* layer = GVUtils::getLayerByName(stringAt(thunder, "layer"));
-        if (layer == nullptr) layer = GVUtils::getLayerByName("entities");
+        engine::Node* layer = GVStage::layerNamed(stringAt(thunder, "layer"));
+        if (layer == nullptr) layer = GVStage::layerNamed("entities");
         if (layer != nullptr) layer->addChild(object);
     }
 
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr) {
         retain();
         layer->damageUnitsInArea(
@@ -175,7 +175,7 @@ void GVSkillTowerThunderstorm::finishIfActive() {
 
 void GVSkillTowerThunderstorm::shootProjectile() {
     GVGameObject* tower = getOwner();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (tower == nullptr || target == nullptr) return;
     ValueMap bullet = mapAt(data, "proyectile");
     const Value& stats = get(data, "stats_data");

@@ -4,7 +4,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
-#include "game/gameplay/GVWeak.h"
+#include "game/gameplay/core/GVWeak.h"
 #include "game/skills/GVOwnerEventListeners.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimation.h"

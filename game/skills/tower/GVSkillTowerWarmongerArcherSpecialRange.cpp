@@ -6,8 +6,8 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/skills/GVSkillAnimationReads.h"
 #include "game/skills/GVSkillCreation.h"
@@ -175,7 +175,7 @@ void GVSkillTowerWarmongerArcherSpecialRange::execAction() {
     GVBullet* bullet = GVBulletFactory::getInstance()->createBullet(record, getShootOrigin(), target,
                                                                     ownerObject, level);
     if (bullet == nullptr) return;
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addToTopLayer(bullet, 0);
+    if (GVStage* scene = GVStage::current()) scene->addToTopLayer(bullet, 0);
 }
 
 Vec2 GVSkillTowerWarmongerArcherSpecialRange::getShootOrigin() {

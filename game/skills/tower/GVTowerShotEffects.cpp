@@ -3,7 +3,8 @@
 #include <string>
 
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/skills/GVSkillRecordReads.h"
@@ -41,7 +42,7 @@ GVGameObject* placeObject(const ValueMap& definition, GVTarget* target, GVGameOb
     const std::string layerName = skill_record::has(definition, "layer")
                                       ? skill_record::get(definition, "layer").asString()
                                       : std::string("entities");
-    engine::Node* layer = GVUtils::getLayerByName(layerName);
+    engine::Node* layer = GVStage::layerNamed(layerName);
     if (layer == nullptr) {
         engine::log("tower shot: no stage layer \"%s\" for an object", layerName.c_str());
         return nullptr;

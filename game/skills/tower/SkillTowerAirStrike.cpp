@@ -8,8 +8,8 @@
 #include "engine/2d/Sprite.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/skills/GVSkillAnimationReads.h"
 #include "game/skills/GVSkillCreation.h"
@@ -43,7 +43,7 @@ SkillTowerAirStrike* SkillTowerAirStrike::create(GVGameObject* owner, ValueMap r
 
 bool SkillTowerAirStrike::init(GVGameObject* ownerObject, ValueMap record) {
     if (!GVSkill::init(ownerObject, std::move(record))) return false;
-    scene = GVUtils::getGameplayScene();
+    scene = GVStage::current();
     flightDuration = floatOr(data, "flight_duration", 0.0f);
     return true;
 }

@@ -4,7 +4,7 @@
 #include "game/skills/GVSkill.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRange.h"
 
-class GVGameplayScene;
+class GVStage;
 class GVTarget;
 
 // The command centre's air strike ("air_strike"): three planes cross the
@@ -35,7 +35,7 @@ protected:
     SkillTowerAirStrike() = default;
 
     // Fields in declaration order.
-    GVGameplayScene* scene = nullptr;  // the running stage at init
+    GVStage* scene = nullptr;  // the running stage at init
     float flightDuration = 0.0f;
 };
 

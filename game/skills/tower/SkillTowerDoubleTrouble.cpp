@@ -6,7 +6,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"
 #include "game/level/PathAndLane.h"
@@ -35,7 +35,7 @@ constexpr const char* kRowUnitNames[] = {
 
 void SkillTowerDoubleTrouble::start() {
     auto* tower = dynamic_cast<GVTower*>(getOwner());
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = GVLayerEntities::current();
     if (started || tower == nullptr || scene == nullptr || layer == nullptr) return;
     started = true;
@@ -84,7 +84,7 @@ void SkillTowerDoubleTrouble::onUnitRemoved(engine::EventCustom* event) {
 
 void SkillTowerDoubleTrouble::onOwnerRemoved() {
     if (!started) return;
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+    if (GVStage* scene = GVStage::current()) {
         scene->setDoubleTroubleCount(scene->getDoubleTroubleCount() - 1);
     }
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(

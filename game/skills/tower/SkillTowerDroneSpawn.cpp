@@ -2,7 +2,7 @@
 
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/unit/GVSkillUnitMeleeEffects.h"
@@ -56,7 +56,7 @@ bool SkillTowerDroneSpawn::isValidTarget(GVUnit* unit) {
 }
 
 void SkillTowerDroneSpawn::execAction() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVGameObject* ownerObject = getOwner();
     if (landingPoints.empty() || scene == nullptr || ownerObject == nullptr) return;
     const int pick = GVUtils::randomInt(0, static_cast<int>(landingPoints.size()) - 1);

@@ -6,7 +6,7 @@
 #include "engine/base/Log.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/skills/GVSkillCreation.h"
@@ -93,7 +93,7 @@ bool SkillTowerMagnetronAttraction::markUnit(GVUnit* unit) {
     GVUnit* target = record ? record->getObject() : nullptr;
     if (unit != target) {
         if (!GVSkill::isValidTarget(unit) || !qualifies(unit)) return false;
-        GVGameplayScene* scene = GVUtils::getGameplayScene();
+        GVStage* scene = GVStage::current();
         if (scene == nullptr || record == nullptr) return false;
         const Vec2 point = scene->getPathNodePosition(attractionPathPosition.path, 0,
                                                       attractionPathPosition.node);
@@ -116,7 +116,7 @@ void SkillTowerMagnetronAttraction::execAction() {
 }
 
 void SkillTowerMagnetronAttraction::spawn(gvDataPath& place) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVGameObject* ownerObject = getOwner();
     // A target on no path gives no point to drop the stone at.
     if (scene == nullptr || ownerObject == nullptr || !place.isValid()) return;

@@ -5,7 +5,7 @@
 #include "engine/base/EventCustom.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
@@ -101,7 +101,7 @@ void SkillTowerMindControl::start() {
 
 void SkillTowerMindControl::shootBullet(GVTarget* record, const ValueMap& description) {
     GVGameObject* ownerObject = getOwner();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (record == nullptr || !record->isTargetAlive() || ownerObject == nullptr) return;
     const Vec2 from = ownerObject->getPosition() + Vec2(0.0f, kShotRise);
     GVBullet* bullet =

@@ -2,7 +2,7 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
@@ -114,7 +114,7 @@ void SkillTowerNecromancerMiasma::update(float dt) {
     GVGameObject* ownerObject = getOwner();
     if (ownerObject == nullptr || !ownerObject->canUseSkills()) return;
     if (waveStart > 0) {
-        const GVGameplayScene* scene = GVUtils::getGameplayScene();
+        const GVStage* scene = GVStage::current();
         if (waveStart > (scene ? scene->getCurrentWaveNumber() : 0)) return;
     }
     if (canFireMiasma()) fireMiasma();
@@ -123,7 +123,7 @@ void SkillTowerNecromancerMiasma::update(float dt) {
 void SkillTowerNecromancerMiasma::updateCooldown() {
     GVSkillTowerNecromancer::updateCooldown();
     if (skill_record::boolOr(data, "not_update_on_bases", false)) {
-        const GVGameplayScene* scene = GVUtils::getGameplayScene();
+        const GVStage* scene = GVStage::current();
         if (scene && scene->isPreWave()) return;
     }
     if (isSilenced() || miasmaCooldown == 0.0f) return;

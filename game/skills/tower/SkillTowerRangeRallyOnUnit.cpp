@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillTargetQueries.h"
 #include "game/towers/GVTower.h"

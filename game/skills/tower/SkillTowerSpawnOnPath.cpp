@@ -7,7 +7,7 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/PathAndLane.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
@@ -169,7 +169,7 @@ gvDataPath SkillTowerSpawnOnPath::getSpawnPathPosition() {
     if (skill_record::isList(v)) {
         const engine::ValueVector& entries = v.asValueVector();
         gvDataPath place;
-        GVGameplayScene* scene = GVUtils::getGameplayScene();
+        GVStage* scene = GVStage::current();
         GVGameObject* ownerObject = getOwner();
         for (const Value& entry : entries) {
             place = interpolatedPlace(entry.asFloat());
@@ -224,7 +224,7 @@ void SkillTowerSpawnOnPath::spawn(gvDataPath& place) {
 }
 
 void SkillTowerSpawnOnPath::spawnUnit(gvDataPath& place, const Vec2& point) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVTower* tower = getTower();
     GVUnit* unit = nullptr;
     // A place on no path gives the unit nowhere to walk.
@@ -282,7 +282,7 @@ void SkillTowerSpawnOnPathMultiple::spawnUnit(gvDataPath& place, const Vec2& poi
 }
 
 void SkillTowerSpawnOnPathMultiple::spawnNextUnit(const gvDataPath& place, const Vec2& point) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVTower* tower = getTower();
     GVUnit* unit = nullptr;
     if (unitIndex < static_cast<int>(units.size()) && scene != nullptr && tower != nullptr &&

@@ -7,7 +7,7 @@
 #include "engine/base/Log.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/PathAndLane.h"
 #include "game/objects/GVCommonObject.h"
@@ -137,7 +137,7 @@ bool SkillTowerSquadSpawn::findSpawnPoint(bool snapRallyPoints, Vec2& point, gvD
     }
     place = gvDataPath{};
     if (!snap) return true;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return false;
     place = scene->findNearestPathNode(point, kSnapRange, false, true, false, false);
     if (!place.isValid()) {
@@ -239,10 +239,10 @@ void SkillTowerMouseketerRatsSpawn::execAction() {
     if (!fx.empty()) {
         if (GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
                 fx, tower->getPosition(), nullptr, nullptr)) {
-            if (engine::Node* entities = GVUtils::getLayerByName("entities")) {
+            if (engine::Node* entities = GVStage::layerNamed("entities")) {
                 entities->addChild(object);
             }
-            GVGameplayScene* scene = GVUtils::getGameplayScene();
+            GVStage* scene = GVStage::current();
             if (engine::Sprite* lut = scene ? scene->getColorGradingSprite() : nullptr) {
                 object->setProgramState(GVUtils::createColorGradingState(lut));
             }
@@ -255,7 +255,7 @@ void SkillTowerMouseketerRatsSpawn::execAction() {
 
 void SkillTowerMouseketerRatsSpawn::spawnRat(const gvDataPath& place, const Vec2& point) {
     GVTower* tower = getTower();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (tower == nullptr || scene == nullptr) return;
     Vec2 offset;
     if (!spawnOffsets.empty()) {
@@ -297,7 +297,7 @@ int SkillTowerNuclearSpawn::countUnitsOnTheWay() const {
 
 void SkillTowerNuclearSpawn::execAction() {
     GVTower* tower = getTower();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (tower == nullptr || scene == nullptr) return;
     Vec2 point;
     gvDataPath place;
@@ -344,7 +344,7 @@ void SkillTowerNuclearSpawn::mergeData(const std::string& key, ValueMap map) {
     if (key != "special_unit") return;
     const std::string newType = stringAt(mapAt(data, "special_unit"), "id");
     GVTower* tower = getTower();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (GVSquad* squad = spawnSquad.get(); squad && tower && scene && !specialUnitType.empty()) {
         squad->retain();
         std::vector<GVUnit*> members = squad->getUnits();

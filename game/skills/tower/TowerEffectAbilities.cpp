@@ -5,7 +5,7 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/objects/GVCommonObject.h"
@@ -325,7 +325,7 @@ bool SkillTowerBaseAbilityCommandCenter::startAbility() {
     tower->runAction(engine::Sequence::create(
         timedAnimation(tower->createAnimateAction(stringAt(data, "animation_start"))),
         engine::CallFunc::create(guardCall([this] { finish(); }))));
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr;
     if (entities) {
         const Vec2 at = tower->getPosition();

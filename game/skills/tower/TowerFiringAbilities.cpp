@@ -5,7 +5,7 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/skills/GVSkillAnimationReads.h"
@@ -160,7 +160,7 @@ void GVSkillTowerBaseAbilityMachineGunner::createEffects() {
         }
         ripple->setOpacity(0);
         ripple->runAction(engine::FadeIn::create(kEffectFade));
-        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addDecal(ripple);
+        if (GVStage* scene = GVStage::current()) scene->addDecal(ripple);
         ripple->retain();
         rippleEffect = ripple;
     }

@@ -5,7 +5,7 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/PathAndLane.h"
 #include "game/skills/GVSkillAnimationReads.h"
 #include "game/skills/GVSkillCreation.h"
@@ -91,7 +91,7 @@ Vec2 GVSkillTowerPathAbility::towerPosition() const {
 }
 
 Vec2 GVSkillTowerPathAbility::placePoint(const gvDataPath& place) const {
-    GVGameplayScene* stage = GVUtils::getGameplayScene();
+    GVStage* stage = GVStage::current();
     if (stage == nullptr || !place.isValid()) return towerPosition();
     return stage->getPathNodePosition(place.path, place.subpath, place.node);
 }
@@ -118,7 +118,7 @@ gvDataPath GVSkillTowerPathAbility::targetPlace() {
 
 GVUnit* GVSkillTowerPathAbility::releaseUnit(const std::string& type, const gvDataPath& place,
                                              const Vec2& from) {
-    GVGameplayScene* stage = GVUtils::getGameplayScene();
+    GVStage* stage = GVStage::current();
     GVGameObject* tower = getOwner();
     if (stage == nullptr || tower == nullptr || !place.isValid()) return nullptr;
     GVUnit* unit = stage->spawnUnitAt(type, packPathAndLane(place.path, place.subpath), place.node,
@@ -220,7 +220,7 @@ void GVSkillTowerBaseAbilityFarmLab::releaseChicken(const gvDataPath& place) {
 
 bool SkillTowerAbilityRatTower::init(GVGameObject* ownerObject, ValueMap record) {
     if (!GVSkillTowerBaseAbility::init(ownerObject, std::move(record))) return false;
-    scene = GVUtils::getGameplayScene();
+    scene = GVStage::current();
     const ValueMap& offset = mapAt(data, "spawn_position_offset");
     if (!has(offset, "x") || !has(offset, "y")) {
         engine::log("%s: no \"spawn_position_offset\"; the unit leaves from the tower",
@@ -367,7 +367,7 @@ int SkillTowerAbilityLumberjack::chooseWhirlwindNode(int path, int first, int la
         const int bottom = lastWhirlwindNode + kWhirlwindSpacing;
         node = bottom > last ? last : GVUtils::randomInt(bottom, last);
     }
-    if (GVGameplayScene* stage = GVUtils::getGameplayScene()) {
+    if (GVStage* stage = GVStage::current()) {
         while (node > 0 && stage->isPathNodeBlocked(path, node, true)) --node;
     }
     lastWhirlwindNode = node;

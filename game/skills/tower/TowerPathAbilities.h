@@ -7,7 +7,7 @@
 #include "game/level/GVPath.h"
 #include "game/skills/GVSkillTowerBaseAbility.h"
 
-class GVGameplayScene;
+class GVStage;
 
 // Abilities that put something on the road: they decide a place on a path
 // (an enemy in range first, else a path the tower reaches) and spawn units
@@ -81,7 +81,7 @@ protected:
     void startCast();
     virtual void sendOut(const gvDataPath& place);
 
-    GVGameplayScene* scene = nullptr;
+    GVStage* scene = nullptr;
     engine::Vec2 spawnPoint;
 };
 

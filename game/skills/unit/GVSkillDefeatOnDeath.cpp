@@ -2,7 +2,8 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "engine/2d/Node.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/uikit/GVUtils.h"
@@ -12,11 +13,11 @@ GVSkillDefeatOnDeath* GVSkillDefeatOnDeath::create(GVGameObject* owner, engine::
 }
 
 bool GVSkillDefeatOnDeath::onDeath(bool /*withAnimation*/) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return true;
     // The call holds no reference to the owner or this skill: both may be
     // gone when it runs, the scene that runs it may not.
-    scene->runAction(engine::Sequence::create(
+    scene->asNode()->runAction(engine::Sequence::create(
         engine::DelayTime::create(skill_record::floatOr(data, "delay", 0.0f)),
         engine::CallFunc::create([scene] { scene->updateLives(-scene->getLives(), 0.0f, false); }),
         nullptr));

@@ -2,7 +2,7 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/skills/GVSkillAnimationReads.h"
 #include "game/skills/GVSkillCreation.h"
@@ -66,7 +66,7 @@ void GVSkillExplosionDeath::explode() {
     if (!explosionPending) return;
     explosionPending = false;
     auto* unit = dynamic_cast<GVUnit*>(getOwner());
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (unit == nullptr || layer == nullptr) return;
     const int army = target != nullptr ? target->getArmy()

@@ -4,10 +4,11 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
+#include "engine/2d/Node.h"
 #include "engine/base/Log.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
@@ -42,7 +43,7 @@ bool GVSkillSpawnProjectileOnDeath::onDeath(bool /*withAnimation*/) {
         if (node < safeNodesStart || left < safeNodesToExit) return true;
     }
     if (level <= 0 || !rollChance()) return true;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return true;
     // What the shots need is taken now: the owner may be gone when they leave.
     deathLocation = unit->getPathPosition(true, 0);
@@ -52,7 +53,7 @@ bool GVSkillSpawnProjectileOnDeath::onDeath(bool /*withAnimation*/) {
     retain();
     std::shared_ptr<GVSkillSpawnProjectileOnDeath> self(
         this, [](GVSkillSpawnProjectileOnDeath* skill) { skill->release(); });
-    scene->runAction(engine::Sequence::create(
+    scene->asNode()->runAction(engine::Sequence::create(
         engine::DelayTime::create(skill_record::floatOr(data, "action_time", 0.0f)),
         engine::CallFunc::create([self] { self->execAction(); }), nullptr));
     return true;
@@ -70,7 +71,7 @@ void GVSkillSpawnProjectileOnDeath::clearPendingMark() {
 }
 
 void GVSkillSpawnProjectileOnDeath::spawnOne() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     const Value& projectile = get(data, "proyectile");
     const Value& shootPosition = get(data, "shoot_position");

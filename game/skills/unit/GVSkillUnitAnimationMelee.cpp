@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "engine/2d/ActionInterval.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/PathAndLane.h"
 #include "game/modifiers/GVModifierFactory.h"

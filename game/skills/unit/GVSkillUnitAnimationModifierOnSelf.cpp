@@ -1,6 +1,6 @@
 #include "game/skills/unit/GVSkillUnitAnimationModifierOnSelf.h"
 
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/modifiers/GVModifierFactory.h"
@@ -46,7 +46,7 @@ bool GVSkillUnitAnimationModifierOnSelf::canStart() {
         }
     }
     if (!boolOr(data, "no_target", false)) {
-        const GVGameplayScene* scene = GVUtils::getGameplayScene();
+        const GVStage* scene = GVStage::current();
         const GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
         if (layer == nullptr) return false;
         const int army = GVLayerEntities::getTargetArmy(unit->getArmyType(), targetArmy);

@@ -5,8 +5,8 @@
 #include "engine/base/Log.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/skills/GVSkillAnimationReads.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
@@ -57,7 +57,7 @@ bool GVSkillUnitAnimationPreparation::canStart() {
 
 void GVSkillUnitAnimationPreparation::faceAlongPath() {
     GVGameObject* ownerObject = getOwner();
-    const GVGameplayScene* scene = GVUtils::getGameplayScene();
+    const GVStage* scene = GVStage::current();
     if (ownerObject != nullptr && scene != nullptr) {
         const gvDataPath nearest =
             scene->findNearestPathNode(ownerObject->getPosition(), 500, true, 0, false, true);
@@ -235,7 +235,7 @@ bool GVSkillUnitAnimationRangeWithCharge::isValidTarget(GVUnit* unit) {
 
 void GVSkillUnitAnimationRangeWithCharge::execAction() {
     GVGameObject* ownerObject = getOwner();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (ownerObject == nullptr || scene == nullptr) return;
     const bool targetAlive = target != nullptr && target->isTargetAlive();
     if (targetAlive && !chargedBullets.empty()) {

@@ -5,7 +5,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/skills/GVSkillCreation.h"

@@ -5,7 +5,7 @@
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/skills/GVSkillCreation.h"
@@ -106,7 +106,7 @@ bool GVSkillUnitAnimationRangeAtPath::canStart() {
 
 std::vector<gvDataPath> GVSkillUnitAnimationRangeAtPath::pathPlacesAround(int count,
                                                                           const gvDataPath& from) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (layer == nullptr) return {};
     return layer->collectPathPlaces(count, 1, from.path, from.node, intOr(data, "min_nodes", 0),
@@ -121,7 +121,7 @@ bool GVSkillUnitAnimationRangeAtPath::findTargets() {
     const std::vector<gvDataPath> places = pathPlacesAround((maxNodes - minNodes) * 6, from);
     if (places.empty()) return false;
     const gvDataPath& place = places[GVUtils::randomInt(0, static_cast<int>(places.size()) - 1)];
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (layer == nullptr) return false;
     const int64_t pathAndLane =

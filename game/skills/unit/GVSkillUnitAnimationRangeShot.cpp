@@ -7,8 +7,8 @@
 #include "engine/base/Log.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/movement/passive/GVSkillUnitPassiveLifetime.h"
 #include "game/skills/unit/GVSkillRangedReads.h"
@@ -370,14 +370,14 @@ void GVSkillUnitAnimationRange::placeProjectileFor(GVBullet* bullet, const Value
                                                    GVTarget* shotTarget) {
     if (bullet == nullptr) return;
     if (!has(record, "proyectile_layer")) {
-        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addToTopLayer(bullet, 0);
+        if (GVStage* scene = GVStage::current()) scene->addToTopLayer(bullet, 0);
         return;
     }
     float base = ownerObject ? ownerObject->getPositionY() : 0.0f;
     if (has(record, "offset_position_target") && shotTarget) base = shotTarget->getPosition().y;
     bullet->setHeight(bullet->getPositionY() - base + 1.0f);
     const std::string layerName = get(record, "proyectile_layer").asString();
-    if (engine::Node* layer = GVUtils::getLayerByName(layerName)) {
+    if (engine::Node* layer = GVStage::layerNamed(layerName)) {
         layer->addChild(bullet);
     } else {
         engine::log("GVSkillUnitAnimationRange: no layer \"%s\" for a projectile",

@@ -5,8 +5,8 @@
 
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
@@ -120,7 +120,7 @@ void GVSkillUnitAnimationRangeReverse::fireReverse(ValueMap& record, GVTarget* s
     GVBullet* bullet =
         GVBulletFactory::getInstance()->createBullet(record, start, destination, getOwner(), level);
     if (bullet) {
-        if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addToTopLayer(bullet, 0);
+        if (GVStage* scene = GVStage::current()) scene->addToTopLayer(bullet, 0);
     }
     if (shotTarget->isTargetAlive() && (damageMin != 0 || damageMax != 0)) {
         GVUnit* unit = shotTarget->getObject();

@@ -1,6 +1,6 @@
 #include "game/skills/unit/GVSkillUnitAnimationRunSpawner.h"
 
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVGenericSpawner.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/skills/GVSkillCreation.h"
@@ -14,7 +14,7 @@ GVSkillUnitAnimationRunSpawner* GVSkillUnitAnimationRunSpawner::create(GVGameObj
 
 bool GVSkillUnitAnimationRunSpawner::init(GVGameObject* ownerObject, engine::ValueMap record) {
     if (!GVSkillUnitAnimation::init(ownerObject, std::move(record))) return false;
-    const GVGameplayScene* scene = GVUtils::getGameplayScene();
+    const GVStage* scene = GVStage::current();
     const GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (GVMegaGenericSpawnerController* spawners =
             layer ? layer->getMegaSpawnerController() : nullptr) {

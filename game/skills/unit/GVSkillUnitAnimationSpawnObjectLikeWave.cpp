@@ -9,8 +9,8 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
@@ -84,7 +84,7 @@ bool GVSkillUnitAnimationSpawnObjectLikeWave::isValidTarget(GVUnit* unit) {
 }
 
 bool GVSkillUnitAnimationSpawnObjectLikeWave::isBlocked(int node) const {
-    const GVGameplayScene* scene = GVUtils::getGameplayScene();
+    const GVStage* scene = GVStage::current();
     return scene == nullptr || scene->isPathNodeBlocked(forwardPosition.path, node, false);
 }
 
@@ -153,7 +153,7 @@ void GVSkillUnitAnimationSpawnObjectLikeWave::shakeStep() {
 }
 
 Vec2 GVSkillUnitAnimationSpawnObjectLikeWave::placeObjectAt(int node) {
-    const GVGameplayScene* scene = GVUtils::getGameplayScene();
+    const GVStage* scene = GVStage::current();
     if (scene == nullptr) return Vec2();
     const int lane = randomSubpath ? GVUtils::randomInt(0, 2) : 0;
     const Vec2 point = scene->getPathNodePosition(forwardPosition.path, lane, node);

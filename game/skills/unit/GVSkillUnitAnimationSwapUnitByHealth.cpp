@@ -1,6 +1,6 @@
 #include "game/skills/unit/GVSkillUnitAnimationSwapUnitByHealth.h"
 
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/unit/GVSkillUnitMeleeEffects.h"
@@ -35,7 +35,7 @@ bool GVSkillUnitAnimationSwapUnitByHealth::canStart() {
 
 void GVSkillUnitAnimationSwapUnitByHealth::finish() {
     auto* unit = dynamic_cast<GVUnit*>(getOwner());
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (unit == nullptr || scene == nullptr) return;
     unit->retain();
     retain();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "game/gameplay/GVWeak.h"
+#include "game/gameplay/core/GVWeak.h"
 #include "game/skills/GVSkill.h"
 
 // The attack of units that move by a movement of their own (pets that

@@ -1,7 +1,7 @@
 #include "game/skills/unit/GVSkillUnitBlast.h"
 
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/unit/GVSkillUnitMeleeEffects.h"
@@ -14,7 +14,7 @@ namespace unit_blast {
 
 void damageAround(const engine::ValueMap& record, int army, int damageMin, int damageMax,
                   const engine::Vec2& centre) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (layer == nullptr) return;
     layer->damageUnitsInArea(skill_record::intOr(record, "range_damage", 0), damageMin, damageMax,
@@ -28,7 +28,7 @@ void placeEffect(const engine::ValueMap& record, const engine::Vec2& point) {
     if (!skill_record::isMap(fx)) return;
     const engine::ValueMap& definition = fx.asValueMap();
     const std::string layerName = get(definition, "layer").asString();
-    if (GVUtils::getLayerByName(layerName) == nullptr) {
+    if (GVStage::layerNamed(layerName) == nullptr) {
         engine::log("exploding unit: no stage layer \"%s\" for its effect", layerName.c_str());
         return;
     }

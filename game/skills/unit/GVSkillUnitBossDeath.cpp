@@ -4,9 +4,10 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
+#include "engine/2d/Node.h"
 #include "engine/base/EventCustom.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVWaveList.h"
 #include "game/skills/GVSkillCreation.h"
@@ -22,7 +23,7 @@ GVSkillUnitBossDeath* GVSkillUnitBossDeath::create(GVGameObject* owner, engine::
 
 bool GVSkillUnitBossDeath::init(GVGameObject* ownerObject, engine::ValueMap record) {
     if (!GVSkill::init(ownerObject, std::move(record))) return false;
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->setWinHeld(true);
+    if (GVStage* scene = GVStage::current()) scene->setWinHeld(true);
     if (skill_record::isMap(get(data, "bosses")) && ownerObject != nullptr) {
         deathListener.attach(
             ownerObject, "gv_event_unit_death", [this](engine::EventCustom* event) {
@@ -50,14 +51,14 @@ bool GVSkillUnitBossDeath::onDeath(bool /*withAnimation*/) {
     const engine::Value& bosses = get(data, "bosses");
     if (skill_record::isMap(bosses) && deadBosses.size() < bosses.asValueMap().size()) return true;
 
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (layer == nullptr) return true;
     layer->killUnitsOfArmy(ownerObject->getArmyType(), true);
     layer->stopCustomSpawners();
     if (!has(data, "win_level_delay")) return true;
     if (GVWaveList* waves = layer->getWaveList()) waves->halt();
-    scene->runAction(
+    scene->asNode()->runAction(
         engine::Sequence::create(engine::DelayTime::create(get(data, "win_level_delay").asFloat()),
                                  engine::CallFunc::create([scene] {
                                      scene->setWinHeld(false);

@@ -1,6 +1,6 @@
 #include "game/skills/unit/GVSkillUnitExplodeOnProximity.h"
 
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
@@ -48,7 +48,7 @@ void GVSkillUnitExplodeOnProximity::update(float dt) {
     if (!(lifeTime > minTime && checkTimer >= checkInterval)) return;
     checkTimer = 0.0f;
     GVGameObject* ownerObject = getOwner();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (ownerObject == nullptr || layer == nullptr) return;
     const int army = GVLayerEntities::getTargetArmy(ownerObject->getArmyType(), targetArmy);

@@ -1,7 +1,7 @@
 #include "game/skills/unit/GVSkillUnitExtraGold.h"
 
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/uikit/GVUtils.h"
@@ -24,7 +24,7 @@ void GVSkillUnitExtraGold::loadLevelValues() {
 }
 
 void GVSkillUnitExtraGold::payReward() {
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addGold(goldReward, false);
+    if (GVStage* scene = GVStage::current()) scene->addGold(goldReward, false);
 }
 
 GVSkillUnitExtraGold* GVSkillUnitExtraGold::of(GVGameObject* shooter) {

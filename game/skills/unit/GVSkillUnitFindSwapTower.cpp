@@ -5,7 +5,7 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
@@ -237,7 +237,7 @@ void GVSkillUnitFindSwapTower::completeSwap() {
     sendOnItsWay(next, enteringPath);
     next->setActive(true);
     setHouseTaken(false);
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) {
+    if (GVStage* scene = GVStage::current()) {
         scene->addUnitToLayer(next, nullptr);
     } else if (GVLayerEntities* layer = GVLayerEntities::current()) {
         layer->addUnitToLayer(next);

@@ -2,7 +2,7 @@
 
 #include "engine/base/ValueLookup.h"
 #include "engine/renderer/backend/ProgramState.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
@@ -40,15 +40,15 @@ GVGameObject* place(const ValueMap& definition, const Vec2& point) {
     const Value& layerName = valueAt(definition, "layer");
     const std::string name =
         layerName.getType() == Value::Type::NONE ? std::string("entities") : layerName.asString();
-    return placeIn(definition, point, GVUtils::getLayerByName(name));
+    return placeIn(definition, point, GVStage::layerNamed(name));
 }
 
 GVGameObject* placeDecal(const ValueMap& definition, const Vec2& point) {
-    return placeIn(definition, point, GVUtils::getLayerByName("decals"));
+    return placeIn(definition, point, GVStage::layerNamed("decals"));
 }
 
 void applyColorGrading(GVGameObject* object) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (object == nullptr || scene == nullptr) return;
     engine::backend::ProgramState* state =
         GVUtils::createColorGradingState(scene->getColorGradingSprite());

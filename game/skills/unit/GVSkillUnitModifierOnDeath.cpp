@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/skills/GVSkillCreation.h"
@@ -49,7 +49,7 @@ bool GVSkillUnitModifierOnDeath::onDeath(bool /*withAnimation*/) {
 
 void GVSkillUnitModifierOnDeath::execAction() {
     GVGameObject* ownerObject = getOwner();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (ownerObject == nullptr) return;
     if (layer != nullptr) {

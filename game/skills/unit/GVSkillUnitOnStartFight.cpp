@@ -1,7 +1,7 @@
 #include "game/skills/unit/GVSkillUnitOnStartFight.h"
 
 #include "engine/base/EventCustom.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/skills/GVSkillCreation.h"
@@ -73,7 +73,7 @@ void GVSkillUnitOnStartFight::execAction() {
 void GVSkillUnitOnStartFight::applyAreaModifiers(const Value& entry) {
     const auto* unit = dynamic_cast<const GVUnit*>(getOwner());
     GVUnit* fightPartner = partner.get();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (!skill_record::isMap(entry) || unit == nullptr || fightPartner == nullptr ||
         layer == nullptr) {

@@ -2,7 +2,7 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkillAnimationReads.h"
@@ -132,7 +132,7 @@ void GVSkillUnitOverheat::enterOverheat() {
 }
 
 void GVSkillUnitOverheat::updateCustom() {
-    const GVGameplayScene* scene = GVUtils::getGameplayScene();
+    const GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (layer == nullptr || !scene->areAllWavesSpawned() || !isOverheated(getOwner())) return;
     checkTimer += deltaTime;

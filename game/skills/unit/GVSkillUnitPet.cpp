@@ -5,9 +5,9 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/powers/GVMovement.h"
+#include "game/gameplay/core/GVMovement.h"
 #include "game/skills/GVSkillAnimationReads.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"

@@ -3,7 +3,7 @@
 #include "engine/2d/ActionComposite.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/unit/GVSkillUnitOverheat.h"
@@ -76,7 +76,7 @@ void GVSkillUnitRepair::start() {
 
 void GVSkillUnitRepair::createRay() {
     GVGameObject* ownerObject = getOwner();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     const engine::Value& description = get(data, "ray");
     if (ownerObject == nullptr || scene == nullptr || !skill_record::isMap(description)) return;
     const engine::Value& offsetValue = get(data, "ray_offset");

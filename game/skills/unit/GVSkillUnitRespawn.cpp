@@ -7,7 +7,8 @@
 #include "engine/2d/ActionInterval.h"
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/Animation.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "engine/2d/Node.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/meta/GameBoosters.h"
 #include "game/objects/GVCommonObject.h"
@@ -72,7 +73,7 @@ GVUnit* GVSkillUnitRespawn::getOwnerAsUnit() const {
 bool GVSkillUnitRespawn::isStageHero() const {
     GVUnit* unit = getOwnerAsUnit();
     if (unit == nullptr) return false;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     return unit->isHero() || (layer != nullptr && layer->getHero() == unit);
 }
@@ -154,7 +155,7 @@ void GVSkillUnitRespawn::start() {
         if (has(description, "layer")) {
             const Vec2 at = ownerObject->convertToWorldSpace(local);
             if (engine::Node* layer =
-                    GVUtils::getLayerByName(get(description, "layer").asString())) {
+                    GVStage::layerNamed(get(description, "layer").asString())) {
                 if (GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
                         description, at, nullptr, ownerObject)) {
                     layer->addChild(object);
@@ -302,7 +303,7 @@ void GVSkillUnitRespawnToPartner::start() {
 
 void GVSkillUnitRespawnToPartner::leaveBody() {
     GVGameObject* ownerObject = getOwner();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     const Value& description = get(data, "body");
     if (ownerObject == nullptr || scene == nullptr || !skill_record::isMap(description)) return;
     const ValueMap& body = description.asValueMap();
@@ -311,14 +312,14 @@ void GVSkillUnitRespawnToPartner::leaveBody() {
     remains->setAnchorPoint(ownerObject->getAnchorPoint());
     remains->setPosition(ownerObject->getPosition());
     remains->setFlippedX(ownerObject->isFlippedX());
-    scene->addChild(remains, 0);
+    scene->asNode()->addChild(remains, 0);
     remains->runAction(engine::Sequence::create(GVFadeOut::create(get(body, "fadeout").asFloat()),
                                                 engine::RemoveSelf::create(true), nullptr));
 }
 
 void GVSkillUnitRespawnToPartner::spawnPartner() {
     GVUnit* unit = getOwnerAsUnit();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (unit == nullptr || layer == nullptr) return;
     GVTower* tower = unit->getOwnerTower();
@@ -361,7 +362,7 @@ void GVSkillUnitRespawnToPartner::spawnWalker() {
     GVUnit* unit = getOwnerAsUnit();
     GVUnit* standIn = getPartnerUnit();
     GVTower* tower = unit ? unit->getOwnerTower() : nullptr;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (unit == nullptr) return;
     if (standIn == nullptr || tower == nullptr || scene == nullptr) {
         onWalkerArrived();
@@ -383,7 +384,7 @@ void GVSkillUnitRespawnToPartner::spawnWalker() {
     if (has(data, "anchor")) walker->setAnchorPoint(melee_effects::pointOf(get(data, "anchor")));
     const float speed = get(data, "speed").asFloat();
     const float seconds = speed > 0.0f ? walker->getPosition().distance(goal) / speed : 0.0f;
-    scene->addChild(walker, 0);
+    scene->asNode()->addChild(walker, 0);
     tower->addCreatedObject(walker);
     // The arrival reaches this skill only while it is still on its owner.
     scheduleOn(walker, seconds, [this] { onWalkerArrived(); });

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/base/Value.h"
-#include "game/gameplay/GVWeak.h"
+#include "game/gameplay/core/GVWeak.h"
 #include "game/skills/GVSkill.h"
 
 // Keeps a dead hero or soldier in the stage, waits its respawn time and

@@ -1,6 +1,6 @@
 #include "game/skills/unit/SkillUnitAnimationMultipleTargetOnAreaOnTarget.h"
 
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/skills/GVSkillCreation.h"
@@ -104,7 +104,7 @@ void SkillUnitAnimationMultipleTargetOnAreaOnTarget::execAction() {
     }
 
     if (maxUnits <= 0 || remaining > 0) {
-        GVGameplayScene* scene = GVUtils::getGameplayScene();
+        GVStage* scene = GVStage::current();
         if (GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr) {
             const int army =
                 GVSkillTargetQueries::get().getTargetArmy(ownerObject->getArmyType(), targetArmy);

@@ -1,6 +1,6 @@
 #include "game/skills/unit/SkillUnitAnimationVolley.h"
 
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
@@ -40,7 +40,7 @@ void SkillUnitAnimationVolley::execAction() {
         const int half = count / 2;
         const int step = intOr(data, "max_node_offset", 0);
         const gvDataPath place = target->getPathPosition();
-        GVGameplayScene* scene = GVUtils::getGameplayScene();
+        GVStage* scene = GVStage::current();
         GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
         for (int i = -half; i <= count - half - 1; ++i) {
             const int node = place.node + i * step;

@@ -16,7 +16,7 @@
 #include "engine/base/Touch.h"
 #include "engine/base/Value.h"
 #include "engine/platform/FileUtils.h"
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillFactory.h"

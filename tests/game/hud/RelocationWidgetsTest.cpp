@@ -8,8 +8,8 @@
 #include "engine/text/Label.h"
 #include "game/hud/GVNotificationController.h"
 #include "game/hud/RecruitButton.h"
-#include "game/hud/RelocationChargeBar.h"
-#include "game/gameplay/GVGameObject.h"
+#include "game/towers/RelocationChargeBar.h"
+#include "game/gameplay/core/GVGameObject.h"
 #include "game/level/GVLayerGUI.h"
 
 namespace {

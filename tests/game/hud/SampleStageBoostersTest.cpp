@@ -10,7 +10,7 @@
 #include "game/level/GVLayerGUI.h"
 #include "game/level/StageSheets.h"
 #include "game/meta/GameBoosters.h"
-#include "game/powers/PanZoomLayer.h"
+#include "game/level/PanZoomLayer.h"
 #include "game/uikit/GVUtils.h"
 
 namespace {

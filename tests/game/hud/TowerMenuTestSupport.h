@@ -9,7 +9,7 @@
 #include "engine/2d/ActionManager.h"
 #include "engine/base/EventTouch.h"
 #include "engine/base/Touch.h"
-#include "game/bullets/GVGameplayActions.h"
+#include "game/gameplay/core/GVGameplayActions.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/level/GVLayerIngameGUI.h"

@@ -4,7 +4,7 @@
 
 #include "GameplayTestSupport.h"
 #include "engine/2d/Node.h"
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
 #include "game/level/GVLayerEntities.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/level/GVWaveList.h"
-#include "game/powers/PanZoomLayer.h"
+#include "game/level/PanZoomLayer.h"
 #include "game/towers/GVTower.h"
 #include "tests/game/settings/SettingsTestSupport.h"
 #include "tests/support/TempDir.h"

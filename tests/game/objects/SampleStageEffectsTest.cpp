@@ -9,6 +9,7 @@
 #include "GameplayTestSupport.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVCOFadeEffects.h"
 #include "game/objects/GVCOMine.h"
@@ -105,7 +106,7 @@ TEST_F(SampleStageEffects, AFightingUnitEffectWaitsForAWave) {
         GVCommonObject* effect =
             GVCommonObjectFactory::getInstance()->createObject(record, at, nullptr, nullptr);
         ASSERT_NE(effect, nullptr);
-        GVUtils::getLayerByName("top")->addChild(effect);
+        GVStage::layerNamed("top")->addChild(effect);
         frames(2);
     };
     ASSERT_TRUE(stage->isPreWave());
@@ -122,10 +123,10 @@ TEST_F(SampleStageEffects, AFightingUnitEffectWaitsForAWave) {
 TEST_F(SampleStageEffects, DeathsLeaveBloodDecalsAndBlowsShowPops) {
     const ValueMap blood = GameSettings::getInstance()->getDefinition("decal_blood", 1);
     const float life = blood.at("delay").asFloat() + blood.at("fadeout").asFloat();
-    engine::Node* decals = GVUtils::getLayerByName("decals");
-    engine::Node* top = GVUtils::getLayerByName("pop");
+    engine::Node* decals = GVStage::layerNamed("decals");
+    engine::Node* top = GVStage::layerNamed("pop");
     ASSERT_NE(decals, nullptr);
-    ASSERT_EQ(top, GVUtils::getLayerByName("top"));
+    ASSERT_EQ(top, GVStage::layerNamed("top"));
     stage->launchNextWave();
 
     std::map<GVCommonObject*, int> decalsSeen;  // retained, with their first frame
@@ -201,7 +202,7 @@ TEST_F(SampleStageEffects, TheSampleAreaObjectsActAndEndByThemselves) {
         ASSERT_NE(object, nullptr) << c.name;
         EXPECT_TRUE(c.isItsClass(object)) << c.name;
         object->retain();
-        GVUtils::getLayerByName("entities")->addChild(object);
+        GVStage::layerNamed("entities")->addChild(object);
         frames(60 * 8);
         EXPECT_EQ(object->getParent(), nullptr) << c.name << " is still on the stage";
         object->release();

@@ -5,6 +5,7 @@
 #include "GameplayTestSupport.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVCOEruptionAndCloud.h"
 #include "game/objects/GVCOPathSegmentDeco.h"
@@ -108,7 +109,7 @@ TEST_F(SampleStageProps, TheWavesAndTheCloudStandAtTheirPlaces) {
     GVCOWaterWaves* waves = nullptr;
     GVCOMovingCloud* cloud = nullptr;
     for (engine::Node* layer :
-         {static_cast<engine::Node*>(stage->getLayerEntities()), GVUtils::getLayerByName("top")}) {
+         {static_cast<engine::Node*>(stage->getLayerEntities()), GVStage::layerNamed("top")}) {
         if (layer == nullptr) continue;
         if (waves == nullptr) waves = find<GVCOWaterWaves>(layer);
         if (cloud == nullptr) cloud = find<GVCOMovingCloud>(layer);

@@ -13,7 +13,7 @@
 #include "engine/base/EventMouse.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/text/Label.h"
-#include "game/bullets/GVGameplayActions.h"
+#include "game/gameplay/core/GVGameplayActions.h"
 #include "game/powers/DragCardAction.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/TowerGhost.h"

@@ -18,7 +18,7 @@
 #include "engine/base/EventMouse.h"
 #include "engine/base/EventTouch.h"
 #include "engine/base/Touch.h"
-#include "game/bullets/GVGameplayActions.h"
+#include "game/gameplay/core/GVGameplayActions.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"

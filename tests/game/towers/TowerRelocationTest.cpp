@@ -4,9 +4,9 @@
 
 #include "RelocationTestSupport.h"
 #include "engine/base/Touch.h"
-#include "game/bullets/GVGameplayActions.h"
+#include "game/gameplay/core/GVGameplayActions.h"
 #include "engine/text/Label.h"
-#include "game/hud/RelocationChargeBar.h"
+#include "game/towers/RelocationChargeBar.h"
 #include "game/meta/GameTutorial.h"
 #include "game/uikit/GVUtils.h"
 #include "tests/game/meta/FakeTutorialStage.h"

@@ -2,7 +2,7 @@
 // move takes along its line, and selection.
 #include "UnitTestSupport.h"
 #include "engine/base/Touch.h"
-#include "game/bullets/GVGameplayActions.h"
+#include "game/gameplay/core/GVGameplayActions.h"
 
 namespace units_test {
 namespace {

@@ -2,7 +2,8 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "engine/2d/Node.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/skills/GVSkillCreation.h"
@@ -172,9 +173,9 @@ void SkillUnitDataOnDamaged::execAction() {
     }
     if (has(data, "foot_position")) points.foot = pointOf(get(data, "foot_position"));
     unit->setBodyPoints(points);
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (skill_record::boolOr(data, "shake", false)) {
-        if (scene != nullptr) scene->runAction(GVShake::create(0.3f, 2.0f, 2.0f));
+        if (scene != nullptr) scene->asNode()->runAction(GVShake::create(0.3f, 2.0f, 2.0f));
         if (GVSkillSoundPlayer* player = GVSkillServices::getSoundPlayer()) {
             player->playSound("vl_sfx_deepexplosion");
         }

@@ -6,7 +6,7 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
@@ -44,7 +44,7 @@ void createObjectOnLayer(const ValueMap& record, const Vec2& at, const std::stri
     if (object == nullptr) return;
     const std::string name = has(record, "layer") ? get(record, "layer").asString() : fallbackLayer;
     if (name.empty()) return;
-    if (engine::Node* layer = GVUtils::getLayerByName(name)) layer->addChild(object);
+    if (engine::Node* layer = GVStage::layerNamed(name)) layer->addChild(object);
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ bool GVSkillHeroAsterPassive::canStart() {
 void GVSkillHeroAsterPassive::start() {
     resetCooldown();
     GVGameObject* self = getOwner();
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     const Value& projectile = get(data, "proyectile");
     if (self == nullptr || scene == nullptr || !skill_record::isMap(projectile)) return;
     // Each factor is its own draw, in this order.

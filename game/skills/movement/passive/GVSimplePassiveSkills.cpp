@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "engine/base/EventCustom.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/PathAndLane.h"
 #include "game/modifiers/GVModifier.h"
@@ -192,7 +192,7 @@ void GVSKillUnitPassiveGoldOnDeath::onUnitDeath(engine::EventCustom* event) {
     auto* dying = static_cast<GVUnit*>(event->getUserData());
     if (dying == nullptr || dying->isPolymorphForm()) return;
     if (acceptedDeath(event, getOwner(), targetArmy, targetFilter) == nullptr) return;
-    if (GVGameplayScene* scene = GVUtils::getGameplayScene()) scene->addGold(goldReward, false);
+    if (GVStage* scene = GVStage::current()) scene->addGold(goldReward, false);
     if (skill_record::isMap(get(data, "fx"))) {
         ValueMap fx = get(data, "fx").asValueMap();
         if (!has(fx, "layer")) fx["layer"] = "entities";

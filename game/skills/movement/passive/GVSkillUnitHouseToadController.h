@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/gameplay/GVWeak.h"
+#include "game/gameplay/core/GVWeak.h"
 #include "game/skills/GVSkill.h"
 
 namespace engine {

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/modifiers/GVModifierFactory.h"
@@ -239,7 +240,7 @@ void GVSkillUnitPassiveAura::createStartEffect(const ValueMap& record) {
     if (layerName == "parent") {
         effect->setPosition(Vec2());
         self->addChild(effect);
-    } else if (engine::Node* layer = GVUtils::getLayerByName(layerName)) {
+    } else if (engine::Node* layer = GVStage::layerNamed(layerName)) {
         layer->addChild(effect);
     }
 }

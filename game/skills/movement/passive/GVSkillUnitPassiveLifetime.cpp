@@ -6,8 +6,8 @@
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
-#include "game/bullets/GVGameplayActions.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameplayActions.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/PathAndLane.h"
 #include "game/objects/GVCommonObject.h"
@@ -53,7 +53,7 @@ void GVSkillUnitPassiveLifetime::loadLevelValues() {
 bool GVSkillUnitPassiveLifetime::canStart() {
     if (!GVSkill::canStart()) return false;
     if (!skill_record::boolOr(data, "cast_only_on_bases", false)) return true;
-    const GVGameplayScene* scene = GVUtils::getGameplayScene();
+    const GVStage* scene = GVStage::current();
     return scene != nullptr && scene->isPreWave();
 }
 
@@ -206,7 +206,7 @@ void GVSkillUnitPassiveLifetime::createFx(const char* key) {
     const auto make = [resolved](Vec2 at) {
         GVCommonObject* object =
             GVCommonObjectFactory::getInstance()->createObject(resolved, at, nullptr, nullptr);
-        engine::Node* layer = GVUtils::getLayerByName(get(resolved, "layer").asString());
+        engine::Node* layer = GVStage::layerNamed(get(resolved, "layer").asString());
         if (object != nullptr && layer != nullptr) layer->addChild(object);
     };
     if (has(resolved, "add_delay")) {
@@ -297,6 +297,6 @@ void GVSkillUnitMayday::createHit(const ValueMap& record) {
     if (!custom.empty()) resolved["stats_data"] = custom;
     GVCommonObject* object =
         GVCommonObjectFactory::getInstance()->createObject(resolved, at, nullptr, self);
-    engine::Node* layer = GVUtils::getLayerByName(get(record, "layer").asString());
+    engine::Node* layer = GVStage::layerNamed(get(record, "layer").asString());
     if (object != nullptr && layer != nullptr) layer->addChild(object);
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/PathAndLane.h"
 #include "game/objects/GVCommonObject.h"
@@ -89,7 +89,7 @@ void GVSkillUnitPassiveSpawn::spawnUnits(const ValueMap& record, const Vec2& poi
         spawnUnitAt(record, point, gvDataPath{});
         return;
     }
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr || !spawnLocation.isValid()) return;
     std::vector<int> lanes = {0, 1};
     int count = 1;
@@ -142,7 +142,7 @@ void GVSkillUnitPassiveSpawn::spawnUnitAt(const ValueMap& record, Vec2 point,
 }
 
 void GVSkillUnitPassiveSpawn::spawnObject(const ValueMap& record, Vec2 point) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return;
     if (boolOr(data, "use_node_position", false)) {
         if (!spawnLocation.isValid()) return;

@@ -2,7 +2,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/objects/GVCommonObject.h"
@@ -93,7 +93,7 @@ void GVSkillTargetTowerAnimationModifier::execAction() {
         if (self->isFlippedX()) offset.x = -offset.x;
         GVCommonObject* decal = GVCommonObjectFactory::getInstance()->createObject(
             resolved, self->getPosition() + offset, nullptr, nullptr);
-        GVGameplayScene* scene = GVUtils::getGameplayScene();
+        GVStage* scene = GVStage::current();
         if (decal != nullptr && scene != nullptr) scene->addDecal(decal);
     }
     addExperience();

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/PathAndLane.h"
 #include "game/objects/GVCommonObject.h"
@@ -129,7 +129,7 @@ void GVSkillUnitObjectsSpawner::execAction() {
 
     GVGameObject* self = getOwner();
     const Value& fx = get(data, "fx");
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (self != nullptr && scene != nullptr) {
         if (skill_record::isMap(fx)) {
             melee_effects::place(melee_effects::resolve(fx, level), self->getPosition());
@@ -293,7 +293,7 @@ void GVSkillUnitObjectsSpawner::spawnNextGroup() {
 
 void GVSkillUnitObjectsSpawner::spawnCommonObjectEntry(const ValueMap& entry, gvDataPath location,
                                                        Vec2 point) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVGameObject* self = getOwner();
     if (scene == nullptr || self == nullptr) return;
     if (isOrigin(point)) {
@@ -326,7 +326,7 @@ GVUnit* GVSkillUnitObjectsSpawner::spawnObject(const ValueMap& entry, gvDataPath
 GVUnit* GVSkillUnitObjectsSpawner::createSpawnedUnit(const ValueMap& entry, gvDataPath location,
                                                      Vec2 point, bool atNode,
                                                      const std::string& entrance, int freeLevel) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = GVLayerEntities::current();
     GVGameObject* self = getOwner();
     if (scene == nullptr || layer == nullptr || self == nullptr) return nullptr;

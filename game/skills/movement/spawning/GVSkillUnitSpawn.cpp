@@ -10,7 +10,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillPlacedObjects.h"
 #include "game/skills/GVSkillRecordReads.h"
@@ -41,7 +41,7 @@ std::string stringOr(const ValueMap& map, const char* key, const std::string& fa
 // Puts a landing shadow on the ground: in the decals layer, or under the
 // unit where the stage has none.
 bool addShadow(engine::Sprite* shadow, GVUnit* unit) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     engine::Node* ground = scene != nullptr ? scene->getStageLayer("decals") : nullptr;
     if (ground == nullptr) ground = unit->getParent();
     if (ground == nullptr) return false;

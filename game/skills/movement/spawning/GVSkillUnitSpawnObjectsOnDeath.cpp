@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/2d/Node.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
@@ -59,7 +60,8 @@ void GVSkillUnitSpawnObjectsOnDeath::execAction() {
     if (skill_record::boolOr(data, "destroy_me", false)) {
         // Out of the stage once the last spawn has left, which the owner's
         // own node would otherwise take with it.
-        scheduleOn(GVUtils::getGameplayScene(),
+        GVStage* stage = GVStage::current();
+        scheduleOn(stage != nullptr ? stage->asNode() : nullptr,
                    static_cast<float>(std::max(0, quantity - 1)) * spawnStepDelay, [this] {
                        if (auto* owner = dynamic_cast<GVUnit*>(getOwner())) owner->remove(false);
                    });
@@ -67,7 +69,7 @@ void GVSkillUnitSpawnObjectsOnDeath::execAction() {
 }
 
 void GVSkillUnitSpawnObjectsOnDeath::spawnOne() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     GVGameObject* self = getOwner();
     if (layer == nullptr || self == nullptr) return;
@@ -106,7 +108,7 @@ void GVSkillUnitSpawnObjectsOnDeath::createDeathObject(const ValueMap& descripti
     GVCommonObject* object =
         GVCommonObjectFactory::getInstance()->createObject(definition, point, nullptr, self);
     if (object == nullptr) return;
-    engine::Node* layer = GVUtils::getLayerByName(get(definition, "layer").asString());
+    engine::Node* layer = GVStage::layerNamed(get(definition, "layer").asString());
     if (layer == nullptr) return;
     layer->addChild(object);
     melee_effects::applyColorGrading(object);

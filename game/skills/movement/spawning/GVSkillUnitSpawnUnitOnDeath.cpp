@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/PathAndLane.h"
 #include "game/objects/GVCommonObject.h"
@@ -180,7 +180,7 @@ void GVSkillUnitSpawnUnitOnDeath::passEntranceDamage(GVUnit* unit) const {
 }
 
 void GVSkillUnitSpawnUnitOnDeath::spawnNearDeathNode() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = GVLayerEntities::current();
     GVGameObject* self = getOwner();
     if (scene == nullptr || layer == nullptr || self == nullptr) return;
@@ -191,7 +191,7 @@ void GVSkillUnitSpawnUnitOnDeath::spawnNearDeathNode() {
 }
 
 GVUnit* GVSkillUnitSpawnUnitOnDeath::spawnAtPathPlace(const gvDataPath& place) {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = GVLayerEntities::current();
     GVGameObject* self = getOwner();
     if (scene == nullptr || layer == nullptr || self == nullptr || !place.isValid()) {
@@ -213,7 +213,7 @@ GVUnit* GVSkillUnitSpawnUnitOnDeath::spawnOnCustomPath() {
 
 GVUnit* GVSkillUnitSpawnUnitOnDeath::spawnBehind() {
     auto* unit = dynamic_cast<GVUnit*>(getOwner());
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (unit == nullptr || scene == nullptr) return nullptr;
     gvDataPath place = unit->getPathPosition(false, 0);
     if (!place.isValid()) return spawnAtPathPlace(place);
@@ -256,7 +256,7 @@ bool GVSkillUnitSpawnUnitOnDeathWithEffect::init(GVGameObject* ownerObject, Valu
 }
 
 void GVSkillUnitSpawnUnitOnDeathWithEffect::spawnNearDeathNode() {
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     GVLayerEntities* layer = GVLayerEntities::current();
     auto* unit = dynamic_cast<GVUnit*>(getOwner());
     if (scene == nullptr || layer == nullptr || unit == nullptr) return;

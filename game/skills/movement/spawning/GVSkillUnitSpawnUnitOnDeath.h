@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/base/Value.h"
-#include "game/gameplay/GVWeak.h"
+#include "game/gameplay/core/GVWeak.h"
 #include "game/level/GVPath.h"
 #include "game/skills/GVSkill.h"
 

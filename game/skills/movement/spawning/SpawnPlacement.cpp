@@ -1,6 +1,6 @@
 #include "game/skills/movement/spawning/SpawnPlacement.h"
 
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/skills/GVSkillRecordReads.h"

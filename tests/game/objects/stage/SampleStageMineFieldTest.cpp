@@ -6,6 +6,7 @@
 #include "SampleStageSupport.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVCOMine.h"
 #include "game/objects/GVCommonObjectFactory.h"
@@ -40,7 +41,7 @@ protected:
             record, stage->getPathNodePosition(0, 0, 40), nullptr, nullptr));
         ASSERT_NE(field, nullptr);
         field->retain();
-        GVUtils::getLayerByName("top")->addChild(field);
+        GVStage::layerNamed("top")->addChild(field);
         for (engine::Node* child : stage->getLayerEntities()->getChildren()) {
             auto* mine = dynamic_cast<GVCOMine*>(child);
             if (mine == nullptr || mine->caller.get() != field) continue;

@@ -11,6 +11,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/objects/stage/COSandStormController.h"
@@ -46,7 +47,7 @@ protected:
         record["first_object_cooldown"] = 1.0f;
         record["object_cooldown"] = 3.0f;
         record["duration"] = 60.0f;
-        engine::Node* top = GVUtils::getLayerByName("top");
+        engine::Node* top = GVStage::layerNamed("top");
         ASSERT_NE(top, nullptr);
         storm = dynamic_cast<COSandStormController*>(
             GVCommonObjectFactory::getInstance()->createObject(record, Vec2::ZERO, nullptr,

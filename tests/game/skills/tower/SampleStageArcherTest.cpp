@@ -8,6 +8,7 @@
 #include "GameplayTestSupport.h"
 #include "RendererTestSupport.h"
 #include "SampleStageSupport.h"
+#include "game/gameplay/core/GVStage.h"
 #include "tests/engine/base/DirectorTestSupport.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "game/bullets/GVBullet.h"
@@ -170,7 +171,7 @@ TEST_F(SampleStageArcher, ItsShotsFlashOnTheTopLayer) {
     ASSERT_NE(holder, nullptr);
     GVTower* archer = buildOn(holder, "archer_tower");
     ASSERT_NE(archer, nullptr);
-    engine::Node* top = GVUtils::getLayerByName("top");
+    engine::Node* top = GVStage::layerNamed("top");
     ASSERT_NE(top, nullptr);
     // A flash fades and leaves soon after its shot: count each as it shows.
     std::set<GVGameObject*> shown;

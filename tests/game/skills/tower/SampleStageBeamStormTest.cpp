@@ -8,6 +8,7 @@
 #include "GameplayTestSupport.h"
 #include "game/bullets/GVBullet.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRangeLocked.h"
@@ -68,7 +69,7 @@ TEST_F(SampleStageBeamStorm, TheBeamHoldsItsGruntsAndTheStormStrikesUpToThree) {
     ASSERT_NE(beam, nullptr);
     ASSERT_NE(storm, nullptr);
     ASSERT_EQ(storm->getThunderCount(), 3);
-    engine::Node* top = GVUtils::getLayerByName("top");
+    engine::Node* top = GVStage::layerNamed("top");
     ASSERT_NE(top, nullptr);
     // A grunt walks well under a point a step: one step of lag in either
     // direction stays within this margin of the ellipse.

@@ -6,6 +6,7 @@
 
 #include "GameplayTestSupport.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/meta/CardManager.h"
 #include "game/objects/GVCommonObject.h"
@@ -69,7 +70,7 @@ TEST_F(SampleStageQuake, EachBlowHitsEveryGruntInRangeAlikeAndLeavesCraters) {
     ASSERT_NE(blow, nullptr);
     const int range = blow->getRange();
     ASSERT_GT(range, 0);
-    engine::Node* decals = GVUtils::getLayerByName("decals");
+    engine::Node* decals = GVStage::layerNamed("decals");
     ASSERT_NE(decals, nullptr);
     stage->launchNextWave();
 

@@ -12,9 +12,10 @@
 #include "SampleStageSupport.h"
 #include "SampleStageWithSoldiers.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
@@ -103,7 +104,7 @@ TEST_F(SampleStageTeleportAndMarks, SoldiersSentFarTeleportAndAMarkerMarksThemHa
     // A marker on the road just before them.
     GVUnit* marker = layer->spawnUnit("marker", 0, std::max(5, node - 4), 0, 0, false, 0, 0.0f, 0.0f, false, "");
     ASSERT_NE(marker, nullptr);
-    engine::Node* decals = GVUtils::getLayerByName("decals");
+    engine::Node* decals = GVStage::layerNamed("decals");
     ASSERT_NE(decals, nullptr);
     std::set<engine::Node*> seen;
     std::vector<float> times;

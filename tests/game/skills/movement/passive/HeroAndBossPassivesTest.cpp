@@ -3,6 +3,7 @@
 // underground bosses.
 #include "../MovementTestSupport.h"
 #include "game/bullets/GVBullet.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVStageLayers.h"
 #include "game/skills/movement/passive/GVHeroAndBossPassives.h"
 #include "game/skills/movement/passive/GVHeroPassives.h"
@@ -128,7 +129,7 @@ TEST_F(DallasPeelOutTest, ATrailEntryWithoutALayerIsShownOnTheEntitiesLayer) {
     runFor(0.3f);
     GVCommonObjectFactory::getInstance()->registerObject("test_trail", {});
     ASSERT_FALSE(made.empty());
-    engine::Node* entities = GVUtils::getLayerByName("entities");
+    engine::Node* entities = GVStage::layerNamed("entities");
     ASSERT_NE(entities, nullptr);
     for (GVCommonObject* object : made) {
         EXPECT_EQ(object->getParent(), entities);

@@ -6,10 +6,10 @@
 #include "GameplayTestSupport.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
-#include "game/bullets/GVGameplayActions.h"
+#include "game/gameplay/core/GVGameplayActions.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/modifiers/GVModifierSilence.h"
-#include "game/powers/GVMovement.h"
+#include "game/gameplay/core/GVMovement.h"
 
 namespace {
 

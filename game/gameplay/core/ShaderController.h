@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/base/Vec3.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVWeak.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVWeak.h"
 
 namespace engine {
 class RenderTexture;

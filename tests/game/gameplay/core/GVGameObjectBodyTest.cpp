@@ -14,7 +14,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Touch.h"
 #include "engine/platform/FileUtils.h"
-#include "game/gameplay/GVExoSkeletonAttachPoint.h"
+#include "game/gameplay/core/GVExoSkeletonAttachPoint.h"
 #include "game/uikit/GVAnimateByLayers.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVNodeAnimatedByLayers.h"
@@ -204,8 +204,8 @@ TEST_F(BodyTest, BodiesWithoutTheAnimationGiveNoActionAndNothingBreaks) {
         c.object->showAnimationFrame(c.name, 0);
         // A chain of animations still reaches its end.
         bool ended = false;
-        engine::Action* sequence = GVUtils::createAnimationSequence(
-            {c.name, c.name}, [&ended] { ended = true; }, c.object);
+        engine::Action* sequence =
+            c.object->createAnimationSequence({c.name, c.name}, [&ended] { ended = true; });
         c.object->runAction(sequence);
         for (int i = 0; i < 3; ++i) director->mainLoop(1.0f / 60.0f);
         EXPECT_TRUE(ended);

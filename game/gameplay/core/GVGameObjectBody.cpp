@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/2d/ActionComposite.h"
+#include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionInterval.h"
 #include "engine/2d/Animate.h"
 #include "engine/2d/Animation.h"
@@ -14,8 +15,8 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVExoSkeletonAttachPoint.h"
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVExoSkeletonAttachPoint.h"
+#include "game/gameplay/core/GVGameObject.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVAnimateByLayers.h"
 #include "game/uikit/GVAnimateWithCallback.h"
@@ -491,4 +492,17 @@ void GVGameObject::draw(engine::Renderer* renderer, const engine::Mat4& transfor
     // empty.
     if (animationKind == KindExoSkeleton) return;
     engine::Sprite::draw(renderer, transform, flags);
+}
+
+engine::Action* GVGameObject::createAnimationSequence(const std::vector<std::string>& names,
+                                                      const std::function<void()>& callback) {
+    std::vector<engine::FiniteTimeAction*> steps;
+    for (const std::string& name : names) {
+        // An animation the body lacks is skipped rather than ending the chain.
+        if (auto* step = static_cast<engine::FiniteTimeAction*>(createAnimateAction(name))) {
+            steps.push_back(step);
+        }
+    }
+    steps.push_back(engine::CallFunc::create(callback));
+    return engine::Sequence::create(steps);
 }

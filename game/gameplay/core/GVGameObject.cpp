@@ -1,4 +1,4 @@
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
 #include "game/uikit/GVGameObjectHooks.h"
 
 #include <algorithm>
@@ -12,13 +12,13 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/backend/ProgramState.h"
-#include "game/bullets/GVGameplayActions.h"
-#include "game/gameplay/GVGameplayScene.h"
-#include "game/gameplay/GVHeldSnapshot.h"
+#include "game/gameplay/core/GVGameplayActions.h"
+#include "game/gameplay/core/GVStage.h"
+#include "game/gameplay/core/GVHeldSnapshot.h"
 #include "game/uikit/GVUtils.h"
 #include "game/modifiers/GVModifier.h"
-#include "game/powers/GVMovement.h"
-#include "game/powers/ShaderController.h"
+#include "game/gameplay/core/GVMovement.h"
+#include "game/gameplay/core/ShaderController.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillFactory.h"
 #include "game/skills/unit/GVSkillUnitPet.h"
@@ -864,7 +864,7 @@ void GVGameObject::addChildToBody(engine::Node* node, const std::string& partNam
 void GVGameObject::onEnter() {
     engine::Sprite::onEnter();
     inScene = true;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return;
     if (joinsPreUpdate) scene->addPreUpdateObject(this);
     if (joinsUpdate) scene->addUpdateObject(this);
@@ -874,7 +874,7 @@ void GVGameObject::onEnter() {
 void GVGameObject::onExit() {
     engine::Sprite::onExit();
     inScene = false;
-    GVGameplayScene* scene = GVUtils::getGameplayScene();
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return;
     if (joinsPreUpdate) scene->removePreUpdateObject(this);
     if (joinsUpdate) scene->removeUpdateObject(this);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
 
 // A game object hung on a named attach point of a skeletal body: it sits
 // where the point is in the body's current pose. With automatic update it

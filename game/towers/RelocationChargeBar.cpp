@@ -1,4 +1,4 @@
-#include "game/hud/RelocationChargeBar.h"
+#include "game/towers/RelocationChargeBar.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Value.h"
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
 
 namespace {
 

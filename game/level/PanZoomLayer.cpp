@@ -1,4 +1,4 @@
-#include "game/powers/PanZoomLayer.h"
+#include "game/level/PanZoomLayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,12 +6,13 @@
 
 #include "engine/2d/ActionEase.h"
 #include "engine/2d/ActionNodeProperty.h"
+#include "engine/2d/Scene.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouchAllAtOnce.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Touch.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/level/GVStageLayers.h"
 
 namespace {
@@ -300,8 +301,7 @@ void PanZoomLayer::pinch(const engine::Touch* first, const engine::Touch* second
 
 void PanZoomLayer::suppressMapTapAfterLongGesture() const {
     if (secondsSince(gestureStart_) <= kTapTime) return;
-    auto* scene =
-        dynamic_cast<GVGameplayScene*>(engine::Director::getInstance()->getRunningScene());
+    GVStage* scene = GVStage::current();
     if (scene == nullptr) return;
     if (auto* map = dynamic_cast<GVLayerBackground*>(scene->getStageLayer("background"))) {
         map->setIgnoreNextTouchEnd(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -9,7 +10,7 @@
 
 #include "engine/2d/Sprite.h"
 #include "engine/base/Value.h"
-#include "game/gameplay/GVWeak.h"
+#include "game/gameplay/core/GVWeak.h"
 #include "game/uikit/GVFrameCallbackMap.h"
 
 namespace engine {
@@ -161,6 +162,10 @@ public:
     // playing the same loop do not move in step.
     engine::Action* createAnimateActionAtRandomFrame(const std::string& name, int32_t offset);
     bool hasAnimation(const std::string& name) const;
+    // The object's animations played in order, then the callback. Names the
+    // object cannot animate are left out.
+    engine::Action* createAnimationSequence(const std::vector<std::string>& names,
+                                            const std::function<void()>& callback);
     // Poses the body on one frame without running an action.
     void showAnimationFrame(const std::string& name, int32_t frameIndex);
     // The frame animation registered under the name; null when none.

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "GameplayTestSupport.h"
-#include "game/powers/GVMovement.h"
+#include "game/gameplay/core/GVMovement.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "game/bullets/GVGameplayActions.h"
+#include "game/gameplay/core/GVGameplayActions.h"
 
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
 
 GVGameplayActions* GVGameplayActions::getInstance() {
     static GVGameplayActions* instance = new GVGameplayActions();

@@ -1,4 +1,4 @@
-#include "game/gameplay/GVExoSkeletonAttachPointLabel.h"
+#include "game/gameplay/core/GVExoSkeletonAttachPointLabel.h"
 
 #include "engine/text/Label.h"
 #include "game/uikit/GVExoSkeletonData.h"

@@ -1,4 +1,4 @@
-#include "game/powers/ShaderController.h"
+#include "game/gameplay/core/ShaderController.h"
 
 #include <algorithm>
 

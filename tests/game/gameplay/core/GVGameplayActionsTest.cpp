@@ -3,7 +3,7 @@
 
 #include "GameplayTestSupport.h"
 #include "engine/base/EventListenerCustom.h"
-#include "game/bullets/GVGameplayActions.h"
+#include "game/gameplay/core/GVGameplayActions.h"
 
 namespace {
 

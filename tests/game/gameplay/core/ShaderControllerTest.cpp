@@ -7,7 +7,7 @@
 #include "engine/2d/RenderTexture.h"
 #include "engine/2d/Sprite.h"
 #include "engine/renderer/backend/ProgramState.h"
-#include "game/powers/ShaderController.h"
+#include "game/gameplay/core/ShaderController.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/gameplay/GVExoSkeletonAttachPoint.h"
+#include "game/gameplay/core/GVExoSkeletonAttachPoint.h"
 
 #include "game/uikit/GVExoSkeletonData.h"
 #include "game/uikit/GVExoSkeletonNode.h"

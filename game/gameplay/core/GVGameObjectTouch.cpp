@@ -6,7 +6,7 @@
 #include "engine/base/Event.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Touch.h"
-#include "game/gameplay/GVGameObject.h"
+#include "game/gameplay/core/GVGameObject.h"
 #include "game/skills/GVSkill.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVNodeAnimatedByLayers.h"

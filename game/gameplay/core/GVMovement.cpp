@@ -1,12 +1,12 @@
-#include "game/powers/GVMovement.h"
+#include "game/gameplay/core/GVMovement.h"
 
 #include <cmath>
 
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
-#include "game/gameplay/GVGameObject.h"
-#include "game/gameplay/GVGameplayScene.h"
+#include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVStage.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -46,7 +46,7 @@ bool GVMovement::init(GVGameObject* owner, const ValueMap& record) {
 
 float GVMovement::stepTime(const GVGameObject* owner) {
     const float dt = owner->getDeltaTime();
-    return dt > 0.0f ? dt : GVGameplayScene::FIXED_STEP;
+    return dt > 0.0f ? dt : GVStage::FIXED_STEP;
 }
 
 bool GVMovementInLine::init(GVGameObject* owner, const ValueMap& record) {

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/base/Value.h"
+#include "engine/base/Vec2.h"
+
+class GVGameObject;
+class GVTarget;
+
+// How the folders below the common objects make one: the record's "key"
+// picks the kind (a plain common object for a key no kind has), placed at
+// `position`, aimed at `target`, made by `source` (both may be null).
+// Answers the object autoreleased, or null when it refused the record; the
+// caller adds it to a layer. Defined by the common objects' factory
+// (game/objects/GVCommonObjectFactory), which those above it use directly.
+GVGameObject* makeCommonObject(const engine::ValueMap& record, const engine::Vec2& position,
+                               GVTarget* target, GVGameObject* source);
