@@ -9,9 +9,8 @@
 #include "engine/2d/Layer.h"
 #include "engine/base/Log.h"
 #include "game/bullets/GVBulletRecord.h"
+#include "game/gameplay/core/GVCommonObjectMaker.h"
 #include "game/gameplay/core/GVStage.h"
-#include "game/objects/GVCommonObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVUtils.h"
@@ -438,7 +437,7 @@ void GVBullet::createParticleObject(const ValueMap& block) {
 
 GVGameObject* GVBullet::makeCommonObject(ValueMap definition, const Vec2& at) {
     ValueMap resolved = GameSettings::getInstance()->resolveDefinition(definition, 1);
-    return GVCommonObjectFactory::getInstance()->createObject(resolved, at, nullptr, nullptr);
+    return ::makeCommonObject(resolved, at, nullptr, nullptr);
 }
 
 void GVBullet::spawnPop(const ValueMap& definition) {

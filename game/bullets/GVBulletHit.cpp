@@ -13,13 +13,12 @@
 #include "game/bullets/GVBulletFactory.h"
 #include "game/bullets/GVBulletRecord.h"
 #include "game/bullets/GVBulletServices.h"
+#include "game/gameplay/core/GVCommonObjectMaker.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/objects/GVCommonObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
-#include "game/skills/GVSkill.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
@@ -221,7 +220,7 @@ void GVBullet::onDamageDealt(GVUnit* unit, int /*damage*/) {
             if (GVUtils::randomUnit() < chance) {
                 const Vec2 at = unit->getTargetPosition();
                 GVGameObject* object =
-                    GVCommonObjectFactory::getInstance()->createObject(pop, at, nullptr, nullptr);
+                    ::makeCommonObject(pop, at, nullptr, nullptr);
                 engine::Node* layer = GVStage::layerNamed(stringAt(pop, "layer"));
                 if (object && layer) layer->addChild(object);
             }
@@ -295,8 +294,8 @@ void GVBullet::spawnHitEffect(const ValueMap& effect, bool landed) {
     }
     entry["level"] = level;
     if (!customData.empty()) entry["stats_data"] = customData;
-    GVCommonObject* object =
-        GVCommonObjectFactory::getInstance()->createObject(entry, at, target, shooter.get());
+    GVGameObject* object =
+        ::makeCommonObject(entry, at, target, shooter.get());
     if (object == nullptr) return;
     if (boolAt(effect, "use_proyectile_rotation", false)) object->setRotation(getRotation());
     const float rotation = getRotation();
@@ -418,8 +417,9 @@ void GVBullet::spawnDecal(ValueMap decal) {
         at = target ? target->getHitPosition() : getPosition();
     }
     at += offset;
-    GVCommonObject* object =
-        GVCommonObjectFactory::getInstance()->createObject(decal, at, target, shooter.get());
+    // Every object the maker answers is a common object.
+    auto* object =
+        static_cast<GVCommonObject*>(::makeCommonObject(decal, at, target, shooter.get()));
     if (object == nullptr) return;
     object->caller = shooter.get();
     if (boolAt(decal, "use_projectile_flip", false)) object->setFlippedX(isFlippedX());

@@ -6,12 +6,10 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "game/bullets/GVBulletRecord.h"
 #include "game/bullets/GVBulletServices.h"
+#include "game/gameplay/core/GVCommonObjectMaker.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifierFactory.h"
-#include "game/objects/GVCommonObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
-#include "game/skills/movement/passive/GVSkillUnitPassiveLifetime.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
@@ -135,7 +133,7 @@ bool GVBulletRay::init(const ValueMap& record, GVTarget* aim, GVGameObject* from
         ValueMap definition = mapAt(data, "originFx");
         const ValueMap resolved = GameSettings::getInstance()->resolveDefinition(definition, level);
         const Vec2 root = GVUtils::getAnchorInPoints(this);
-        if (GVGameObject* effect = GVCommonObjectFactory::getInstance()->createObject(
+        if (GVGameObject* effect = ::makeCommonObject(
                 resolved, root, nullptr, nullptr)) {
             effect->setRotation(-getRotation());
             addChild(effect);
@@ -181,8 +179,8 @@ void GVBulletRay::placeHitObjects() {
             at = target->getPathCenterPosition();
         }
         const ValueMap resolved = GameSettings::getInstance()->resolveDefinition(definition, level);
-        GVCommonObject* object =
-            GVCommonObjectFactory::getInstance()->createObject(resolved, at, nullptr, nullptr);
+        GVGameObject* object =
+            ::makeCommonObject(resolved, at, nullptr, nullptr);
         const std::string layerName = stringAt(definition, "layer");
         engine::Node* layer = GVStage::layerNamed(layerName);
         if (object == nullptr || layer == nullptr) continue;
@@ -288,11 +286,8 @@ void GVBulletRay::tickUnit(GVUnit* unit) {
                 ? static_cast<int>(std::floor(healPercentage * static_cast<float>(unit->getMaxHealth())))
                 : healPoints;
         unit->heal(amount);
-        // A healer summoned for a while may live only until it has healed enough.
-        GVGameObject* healer = shooter.get();
-        if (auto* life = healer ? dynamic_cast<GVSkillUnitPassiveLifetime*>(healer->getSkillByKey("lifetime"))
-                                : nullptr) {
-            life->addHealing(amount);
+        if (GVGameObject* healer = shooter.get(); healer && services.countHealing) {
+            services.countHealing(healer, amount);
         }
         return;
     }

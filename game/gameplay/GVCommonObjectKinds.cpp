@@ -2,7 +2,6 @@
 // above every folder whose objects it names, so the factory names none.
 #include "game/objects/GVCommonObjectFactory.h"
 
-#include "game/level/GVGenericSpawnerObject.h"
 #include "game/level/GVVisiblePathController.h"
 #include "game/objects/GVCOAddModifier.h"
 #include "game/objects/GVCOCluster.h"
@@ -27,6 +26,7 @@
 #include "game/objects/GVCOWithRainController.h"
 #include "game/objects/GVCOWithRainControllerClusterStrike.h"
 #include "game/objects/GVCommonObject.h"
+#include "game/objects/GVGenericSpawnerObject.h"
 #include "game/objects/stage/COAnomaliesController.h"
 #include "game/objects/stage/COAssemblyLine.h"
 #include "game/objects/stage/COBubbleMap.h"

@@ -19,6 +19,7 @@
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillServices.h"
 #include "game/skills/GVSkillTargetQueries.h"
+#include "game/skills/movement/passive/GVSkillUnitPassiveLifetime.h"
 #include "game/skills/unit/GVSkillUnitExtraGold.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/towers/GVHolderCache.h"
@@ -256,6 +257,12 @@ GVBulletServices makeBulletServices() {
     services.payKillReward = [](GVGameObject* shooter) {
         if (GVSkillUnitExtraGold* extraGold = GVSkillUnitExtraGold::of(shooter)) {
             extraGold->payReward();
+        }
+    };
+    services.countHealing = [](GVGameObject* healer, int amount) {
+        if (auto* life =
+                dynamic_cast<GVSkillUnitPassiveLifetime*>(healer->getSkillByKey("lifetime"))) {
+            life->addHealing(amount);
         }
     };
     return services;

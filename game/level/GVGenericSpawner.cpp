@@ -4,10 +4,10 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
+#include "game/gameplay/core/GVCommonObjectMaker.h"
 #include "game/gameplay/core/GVStage.h"
+#include "game/level/GVSpawnerOwner.h"
 #include "game/level/PathAndLane.h"
-#include "game/objects/GVCommonObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
@@ -157,7 +157,7 @@ void GVGenericSpawner::spawnObject(const engine::ValueMap& entry) {
         engine::log("Spawner: no layer \"%s\" for a spawned object", layerName.c_str());
         return;
     }
-    GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
+    GVGameObject* object = makeCommonObject(
         definition,
         engine::Vec2(static_cast<float>(static_cast<int>(point.x)),
                      static_cast<float>(static_cast<int>(point.y))),
@@ -180,7 +180,7 @@ void GVGenericSpawnerController::update(float dt) {
     }
 }
 
-void GVGenericSpawnerController::setup(const engine::ValueMap& config, GVCommonObject* owner) {
+void GVGenericSpawnerController::setup(const engine::ValueMap& config, GVGameObject* owner) {
     config_ = config;
     owner_ = owner;
     const engine::Value* spawns = find(config, "spawns");
@@ -201,11 +201,11 @@ void GVGenericSpawnerController::reset() {
 }
 
 void GVGenericSpawnerController::onSpawn() {
-    if (auto* owner = dynamic_cast<GVCommonObject*>(owner_.get())) owner->onSpawnerEvent("spawnFx");
+    if (auto* owner = dynamic_cast<GVSpawnerOwner*>(owner_.get())) owner->onSpawnerEvent("spawnFx");
 }
 
 void GVGenericSpawnerController::onFinalSpawnEnded() {
-    if (auto* owner = dynamic_cast<GVCommonObject*>(owner_.get())) {
+    if (auto* owner = dynamic_cast<GVSpawnerOwner*>(owner_.get())) {
         owner->onSpawnerEvent("finalSpawnEnded");
     }
 }
@@ -226,7 +226,7 @@ void GVQueueableSpawnerController::configure(int path, float intervalSpawns, flo
     spawner_.configure(engine::ValueVector(), path, nullptr, intervalSpawns, x, y);
 }
 
-void GVQueueableSpawnerController::setup(const engine::ValueMap& config, GVCommonObject*) {
+void GVQueueableSpawnerController::setup(const engine::ValueMap& config, GVGameObject*) {
     const engine::Value* spawns = find(config, "spawns");
     if (!spawns || spawns->getType() != engine::Value::Type::VECTOR) {
         engine::log("Spawner: a queued set-up has no \"spawns\" list; ignored");

@@ -12,7 +12,6 @@
 #include "game/gameplay/core/GVGameObject.h"
 #include "game/gameplay/core/GVWeak.h"
 
-class GVCommonObject;
 class GVGenericSpawnerController;
 
 // One queue of spawn entries worked through on a timer. An entry spawns its
@@ -56,7 +55,7 @@ private:
 class GVGenericSpawnerProtocol : public engine::Ref {
 public:
     virtual void update(float dt) = 0;
-    virtual void setup(const engine::ValueMap& config, GVCommonObject* owner) = 0;
+    virtual void setup(const engine::ValueMap& config, GVGameObject* owner) = 0;
     virtual void reset() = 0;
     virtual bool init() = 0;
 };
@@ -68,7 +67,7 @@ public:
     static GVGenericSpawnerController* create();
 
     void update(float dt) override;
-    void setup(const engine::ValueMap& config, GVCommonObject* owner) override;
+    void setup(const engine::ValueMap& config, GVGameObject* owner) override;
     void reset() override;
     bool init() override { return true; }
     void onSpawn();
@@ -95,7 +94,7 @@ public:
 
     void configure(int path, float intervalSpawns, float x, float y);
     void update(float dt) override { spawner_.update(dt); }
-    void setup(const engine::ValueMap& config, GVCommonObject* owner) override;
+    void setup(const engine::ValueMap& config, GVGameObject* owner) override;
     void reset() override { spawner_.clearSpawns(); }
     bool init() override { return true; }
     const GVGenericSpawner& getSpawner() const { return spawner_; }
@@ -125,14 +124,14 @@ public:
     void runEvent(const engine::ValueMap& record);
     void stopAll();
     void addRunSpawnerSkill(engine::Ref* skill);
-    const std::vector<GVCommonObject*>& getObjects() const { return objects_; }
+    const std::vector<GVGameObject*>& getObjects() const { return objects_; }
 
 protected:
     GVMegaGenericSpawnerController() = default;
 
 private:
     std::unordered_map<std::string, GVGenericSpawnerProtocol*> controllers_;
-    std::vector<GVCommonObject*> objects_;
+    std::vector<GVGameObject*> objects_;
     std::vector<engine::Ref*> runSpawnerSkills_;
     engine::ValueMap record_;
 };

@@ -15,6 +15,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/platform/FileUtils.h"
+#include "game/gameplay/core/GVCommonObjectMaker.h"
 #include "game/gameplay/core/GVGameObject.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/AStarGridGenerator.h"
@@ -23,8 +24,6 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVWaveList.h"
 #include "game/meta/CardManager.h"
-#include "game/objects/GVCommonObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
 #include "game/powers/BotController.h"
 #include "game/level/PanZoomLayer.h"
 #include "game/settings/GameSettings.h"
@@ -605,7 +604,7 @@ void GVLayerEntities::placeObjects(const ValueVector& objects) {
             has(data, "add_on_missions") && !valueAt(data, "add_on_missions").asBool()) {
             continue;
         }
-        GVGameObject* object = GVCommonObjectFactory::getInstance()->createObject(
+        GVGameObject* object = makeCommonObject(
             data, pointOf(valueAt(entry, "position")), nullptr, nullptr);
         if (object == nullptr) continue;
         if (has(data, "layer")) {

@@ -2,11 +2,10 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
+#include "game/gameplay/core/GVCommonObjectMaker.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVGenericSpawner.h"
-#include "game/level/GVGenericSpawnerObject.h"
-#include "game/objects/GVCommonObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
+#include "game/level/GVSpawnerOwner.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
 
@@ -32,7 +31,7 @@ GVMegaGenericSpawnerController* GVMegaGenericSpawnerController::create(
 
 GVMegaGenericSpawnerController::~GVMegaGenericSpawnerController() {
     for (auto& [name, controller] : controllers_) controller->release();
-    for (GVCommonObject* object : objects_) object->release();
+    for (GVGameObject* object : objects_) object->release();
     for (engine::Ref* skill : runSpawnerSkills_) skill->release();
 }
 
@@ -60,7 +59,7 @@ bool GVMegaGenericSpawnerController::init(const engine::ValueMap& record) {
         const engine::ValueMap& point = position->asValueMap();
         const float x = point.count("x") ? point.at("x").asFloat() : 0.0f;
         const float y = point.count("y") ? point.at("y").asFloat() : 0.0f;
-        GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
+        GVGameObject* object = makeCommonObject(
             definition, engine::Vec2(x, y), nullptr, nullptr);
         if (!object) continue;
         const engine::Value* layerName = find(definition, "layer");
@@ -147,7 +146,7 @@ void GVMegaGenericSpawnerController::runEvent(const engine::ValueMap& record) {
         return;
     }
     const engine::Value* objectIndex = find(record, "object");
-    GVCommonObject* object = nullptr;
+    GVGameObject* object = nullptr;
     if (objectIndex) {
         const int index = objectIndex->asInt();
         if (index < 0 || static_cast<size_t>(index) >= objects_.size()) {
@@ -168,14 +167,15 @@ void GVMegaGenericSpawnerController::runEvent(const engine::ValueMap& record) {
     for (const engine::Value& name : names->asValueVector()) {
         GVGenericSpawnerProtocol* controller = getSpawnerController(name.asString());
         if (!controller) continue;
-        float delay = object ? object->activate(activation) : 0.0f;
+        GVSpawnerOwner* activated = dynamic_cast<GVSpawnerOwner*>(object);
+        float delay = activated ? activated->activate(activation) : 0.0f;
         if (!hasConfig) continue;
         engine::ValueMap setup = config->asValueMap();
         GVWeak<GVGameObject> owner = object;
         // The controller is retained by this root, which outlives its actions.
         engine::Action* action = engine::Sequence::create(
             engine::DelayTime::create(delay), engine::CallFunc::create([controller, setup, owner] {
-                controller->setup(setup, dynamic_cast<GVCommonObject*>(owner.get()));
+                controller->setup(setup, owner.get());
             }));
         if (objectIndex) action->setTag(kObjectSetupTag + objectIndex->asInt());
         runAction(action);

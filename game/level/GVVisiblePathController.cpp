@@ -7,10 +7,10 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
+#include "game/gameplay/core/GVCommonObjectMaker.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"
-#include "game/objects/GVCommonObjectFactory.h"
 #include "game/gameplay/core/GVMovement.h"
 #include "game/uikit/GVUtils.h"
 
@@ -121,7 +121,7 @@ void GVVisiblePathController::createArrows(int path) {
     for (int i = 0; i < n; i += kArrowSpacing) {
         const engine::Vec2 at = points[static_cast<size_t>(i)];
         auto* arrow = dynamic_cast<GVCOPathArrow*>(
-            GVCommonObjectFactory::getInstance()->createObject(data, at, nullptr, nullptr));
+            makeCommonObject(data, at, nullptr, nullptr));
         if (arrow == nullptr) continue;
         arrow->setPoints(points);
         arrow->setStartNode(i);

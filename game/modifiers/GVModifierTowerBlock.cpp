@@ -8,10 +8,9 @@
 #include "engine/base/Vec3.h"
 #include "engine/renderer/backend/ProgramCache.h"
 #include "engine/renderer/backend/ProgramState.h"
+#include "game/gameplay/core/GVCommonObjectMaker.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifierValues.h"
-#include "game/objects/GVCommonObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
 #include "game/gameplay/core/ShaderController.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
@@ -83,7 +82,7 @@ bool GVModifierTowerBlock::allowsSelection() {
     if (has(workingData, "touches_to_remove") && !unblocking) {
         if (has(workingData, "fx_on_touch") && t != nullptr) {
             const engine::Vec2 at = t->getTargetPosition();
-            GVCommonObject* fx = GVCommonObjectFactory::getInstance()->createObject(
+            GVGameObject* fx = makeCommonObject(
                 modifier_values::mapOf(get(workingData, "fx_on_touch")), at, nullptr, t);
             engine::Node* layer = GVStage::layerNamed("entities");
             if (fx != nullptr && layer != nullptr) layer->addChild(fx);

@@ -7,6 +7,7 @@
 #include "engine/base/Value.h"
 #include "game/gameplay/core/GVGameObject.h"
 #include "game/gameplay/core/GVWeak.h"
+#include "game/level/GVSpawnerOwner.h"
 
 class GVTarget;
 
@@ -20,7 +21,7 @@ class GVTarget;
 // Unless its record marks it as a "map_prop", the object joins the gameplay
 // scene's object list at `init` and leaves it at clean-up, so it is told when
 // other objects leave play.
-class GVCommonObject : public GVGameObject {
+class GVCommonObject : public GVGameObject, public GVSpawnerOwner {
 public:
     static GVCommonObject* create(engine::ValueMap record, const engine::Vec2& position,
                                   GVTarget* target, GVGameObject* source);
@@ -32,10 +33,10 @@ public:
                       GVGameObject* source);
     // Starts the object's triggered action and returns how long it lasts in
     // seconds; plain objects have none.
-    virtual float activate(engine::ValueMap config);
+    float activate(engine::ValueMap config) override;
     // A named notification from the spawner linked to the object ("spawnFx"
     // after a spawn, "finalSpawnEnded"); plain objects ignore it.
-    virtual void onSpawnerEvent(const std::string& name);
+    void onSpawnerEvent(const std::string& name) override;
     // Announces the destroy name (if any) through "destroy_object", then
     // leaves the stage with clean-up.
     virtual void destroy();

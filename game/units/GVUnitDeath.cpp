@@ -8,11 +8,10 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/ValueLookup.h"
+#include "game/gameplay/core/GVCommonObjectMaker.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/meta/CardManager.h"
-#include "game/objects/GVCommonObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillShield.h"
@@ -43,7 +42,7 @@ void postCustom(const char* name, void* data) {
 // description's "layer" names (the entities layer when it names none).
 GVGameObject* placeStageObject(const ValueMap& description, const Vec2& point) {
     GVGameObject* object =
-        GVCommonObjectFactory::getInstance()->createObject(description, point, nullptr, nullptr);
+        makeCommonObject(description, point, nullptr, nullptr);
     if (object == nullptr) return nullptr;
     engine::Node* layer = GVStage::layerNamed(valueAt(description, "layer").asString());
     if (layer == nullptr) {

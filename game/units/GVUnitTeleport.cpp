@@ -9,12 +9,11 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
+#include "game/gameplay/core/GVCommonObjectMaker.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"
 #include "game/modifiers/GVModifierFactory.h"
-#include "game/objects/GVCommonObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVFadeActions.h"
@@ -172,8 +171,8 @@ void GVUnitTeleport::spawnEffects(GVUnit* unit, const std::string& subtype,
                                        valueAt(mapOf(description["offset"]), "y").asFloat())
                                 : Vec2::ZERO;
         const Vec2 at = unit->getPosition() + unit->getFootPosition() + offset;
-        GVCommonObject* object =
-            GVCommonObjectFactory::getInstance()->createObject(description, at, nullptr, nullptr);
+        GVGameObject* object =
+            makeCommonObject(description, at, nullptr, nullptr);
         if (object == nullptr) continue;
         if (single) {
             if (scene != nullptr) scene->addToTopLayer(object, 0);

@@ -7,10 +7,9 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
+#include "game/gameplay/core/GVCommonObjectMaker.h"
 #include "game/gameplay/core/GVStage.h"
-#include "game/objects/GVCommonObject.h"
 #include "game/modifiers/GVModifier.h"
-#include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVNodeAnimatedByLayers.h"
@@ -161,8 +160,8 @@ void GVUnit::showAlertPriority() {
     const ValueMap effect = getDeathConfig("fx_alert_priority");
     if (effect.empty()) return;
     const Vec2 at = GVUtils::offsetFromAnchor(this, headPosition.x, headPosition.y + 13.0f);
-    if (GVCommonObject* object =
-            GVCommonObjectFactory::getInstance()->createObject(effect, at, nullptr, nullptr)) {
+    if (GVGameObject* object =
+            makeCommonObject(effect, at, nullptr, nullptr)) {
         addChild(object);
     }
 }

@@ -9,13 +9,13 @@
 #include "engine/base/Touch.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVGenericSpawner.h"
-#include "game/level/GVGenericSpawnerObject.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/level/GVLayerIngameGUI.h"
 #include "game/level/GVPath.h"
 #include "game/level/GVVisiblePathController.h"
 #include "game/level/GVWaveFlag.h"
+#include "game/objects/GVGenericSpawnerObject.h"
 #include "game/uikit/GVUITooltip.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/level/GVGenericSpawnerObject.h"
+#include "game/objects/GVGenericSpawnerObject.h"
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
