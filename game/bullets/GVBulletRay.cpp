@@ -10,6 +10,7 @@
 #include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/settings/GameSettings.h"
+#include "game/skills/movement/passive/GVSkillUnitPassiveLifetime.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
@@ -286,8 +287,11 @@ void GVBulletRay::tickUnit(GVUnit* unit) {
                 ? static_cast<int>(std::floor(healPercentage * static_cast<float>(unit->getMaxHealth())))
                 : healPoints;
         unit->heal(amount);
-        if (GVGameObject* healer = shooter.get(); healer && services.countHealing) {
-            services.countHealing(healer, amount);
+        // A healer summoned for a while may live only until it has healed enough.
+        GVGameObject* healer = shooter.get();
+        if (auto* life = healer ? dynamic_cast<GVSkillUnitPassiveLifetime*>(healer->getSkillByKey("lifetime"))
+                                : nullptr) {
+            life->addHealing(amount);
         }
         return;
     }

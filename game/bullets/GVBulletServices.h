@@ -63,9 +63,6 @@ struct GVBulletServices {
     std::function<bool(GVGameObject*, int&, engine::Vec2&)> shooterRange;
     // A unit the shooter's bullet killed: its extra-gold skill pays.
     std::function<void(GVGameObject*)> payKillReward;
-    // Health a shooter's heal restored: a healer summoned for a while may
-    // live only until it has healed enough, and counts it.
-    std::function<void(GVGameObject*, int)> countHealing;
 
     // A blood splash on the unit made from a hit-effect entry.
     std::function<void(GVUnit*, const engine::ValueMap&)> spawnBloodHit;

@@ -19,7 +19,6 @@
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillServices.h"
 #include "game/skills/GVSkillTargetQueries.h"
-#include "game/skills/movement/passive/GVSkillUnitPassiveLifetime.h"
 #include "game/skills/unit/GVSkillUnitExtraGold.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/towers/GVHolderCache.h"
@@ -257,12 +256,6 @@ GVBulletServices makeBulletServices() {
     services.payKillReward = [](GVGameObject* shooter) {
         if (GVSkillUnitExtraGold* extraGold = GVSkillUnitExtraGold::of(shooter)) {
             extraGold->payReward();
-        }
-    };
-    services.countHealing = [](GVGameObject* healer, int amount) {
-        if (auto* life =
-                dynamic_cast<GVSkillUnitPassiveLifetime*>(healer->getSkillByKey("lifetime"))) {
-            life->addHealing(amount);
         }
     };
     return services;
