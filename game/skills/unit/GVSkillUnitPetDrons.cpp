@@ -125,7 +125,9 @@ void GVSkillUnitPetDrons::spawnDron(const ValueMap& entry, const Vec2& offset) {
 
 void GVSkillUnitPetDrons::update(float dt) {
     GVSkill::update(dt);
-    auto* unit = dynamic_cast<GVUnit*>(getOwner());
+    // The owner as a unit is known from the start when the stage said so.
+    GVGameObject* known = getOwnerUnit();
+    auto* unit = known != nullptr ? static_cast<GVUnit*>(known) : dynamic_cast<GVUnit*>(getOwner());
     if (dummy || unit == nullptr || unit->isDead() || pets.empty()) return;
     // Every soldier runs this every step over the whole road: while every
     // drone is busy on a target it keeps, a search would change nothing the
@@ -283,7 +285,14 @@ void GVSkillUnitPetDrons::arrangeAtOwnerRally() {
 
 void GVSkillUnitPetDrons::removeTarget(GVGameObject* object) {
     GVSkillUnitPet::removeTarget(object);
-    if (auto* unit = dynamic_cast<GVUnit*>(object)) dropAssignment(unit);
+    // Every object that leaves passes by here: the drones are matched by
+    // identity, which needs no cast.
+    for (const Assignment& entry : assignments) {
+        if (static_cast<const GVGameObject*>(entry.key) == object) {
+            dropAssignment(entry.key);
+            return;
+        }
+    }
 }
 
 std::vector<GVGameObject*> GVSkillUnitPetDrons::getStoredTargets() const {
