@@ -353,7 +353,8 @@ void GVGameObject::removeSkill(GVSkill* skill) {
     skill->retain();
     skill->cancel(true);
     skill->dropScheduledCalls();
-    if (const auto listed = std::find(skills.begin(), skills.end(), skill); listed != skills.end()) {
+    if (const auto listed = std::find(skills.begin(), skills.end(), skill);
+        listed != skills.end()) {
         skills.erase(listed);
         releaseSkill(skill);
     }
