@@ -534,10 +534,14 @@ protected:
     engine::ValueMap newCardsData;
     std::vector<GVModifier*> showAffectedModifiers;  // retained
     std::vector<GVGameObject*> gameObjects;          // retained
-    std::vector<GVGameObject*> updateList;           // retained
-    std::vector<GVGameObject*> priorityUpdateList;   // retained
-    std::vector<GVGameObject*> preUpdateList;        // retained
-    std::vector<GVGameObject*> lateUpdateList;       // retained
+    // Passes in progress over the object lists, and the objects taken off a
+    // list meanwhile: the list's reference is dropped at the last pass's end.
+    int objectPasses = 0;
+    std::vector<GVGameObject*> objectsLeftDuringPasses;  // retained
+    std::vector<GVGameObject*> updateList;               // retained
+    std::vector<GVGameObject*> priorityUpdateList;       // retained
+    std::vector<GVGameObject*> preUpdateList;            // retained
+    std::vector<GVGameObject*> lateUpdateList;           // retained
     engine::TMXTiledMap* tileMap = nullptr;
     engine::Vec2 dragLineStart;
     engine::Vec2 dragLineEnd;

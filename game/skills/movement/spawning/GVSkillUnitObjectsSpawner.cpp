@@ -76,6 +76,7 @@ bool GVSkillUnitObjectsSpawner::onDeath(bool flag) {
 
 void GVSkillUnitObjectsSpawner::removeTarget(GVGameObject* object) {
     GVSkill::removeTarget(object);
+    if (spawnedUnits.empty()) return;
     auto* unit = dynamic_cast<GVUnit*>(object);
     if (unit == nullptr || !(unit->isDead() || unit->isRemoved())) return;
     std::erase_if(spawnedUnits, [unit](const GVWeak<GVUnit>& kept) { return kept.get() == unit; });
