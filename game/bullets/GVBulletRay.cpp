@@ -11,7 +11,7 @@
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
-#include "game/skills/movement/passive/GVSkillUnitPassiveLifetime.h"
+#include "game/skills/unit/GVSkillUnitPassiveLifetime.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"

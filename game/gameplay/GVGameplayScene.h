@@ -469,6 +469,12 @@ public:
     // Whether the announced wave may be called early (its flags show).
     bool areWaveFlagsShown() const { return waveFlagsShown_; }
 
+    bool holdsPowerCard(const std::string& id) const override;
+    void shortenPowerCardCooldown(const std::string& id, float seconds) override;
+    void showOilCounter() override;
+    void dropFromInfoPanel(GVGameObject* object) override;
+    bool wasTipSeen(const std::string& key) const override;
+
 protected:
     GVGameplayScene();
 

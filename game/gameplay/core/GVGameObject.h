@@ -23,7 +23,6 @@ class Touch;
 class GVSkill;
 class GVModifier;
 class GVMovement;
-class GVQuickMenu;
 class GVNodeAnimatedByLayers;
 class GVExoSkeletonNode;
 class ShaderController;
@@ -78,15 +77,18 @@ public:
     virtual engine::Vec2 getTargetPosition() const { return getPosition(); }
     // The ring quick menu's hooks: an item's action, its extra configuration
     // ("cost", levels, "sound") and its tooltip, which the object completes
-    // and hands back to the ring to show.
+    // with the statistics the ring shows beside it; true when the ring is to
+    // show it.
     virtual void performMenuAction(const std::string& /*type*/, const std::string& /*key*/,
                                    int /*price*/) {}
     virtual engine::ValueMap getMenuData(const std::string& /*type*/,
                                          const std::string& /*key*/) {
         return {};
     }
-    virtual void fillTooltip(const std::string& /*type*/, const std::string& /*key*/,
-                             GVQuickMenu* /*ring*/, engine::ValueMap& /*record*/) {}
+    virtual bool fillTooltip(const std::string& /*type*/, const std::string& /*key*/,
+                             engine::ValueMap& /*record*/, engine::ValueVector& /*stats*/) {
+        return false;
+    }
     virtual void select() {}
     virtual void deselect() {}
     virtual bool performActionAt(int /*actionType*/, const engine::ValueMap& /*params*/,
