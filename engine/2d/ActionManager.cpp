@@ -1,33 +1,45 @@
 #include "engine/2d/ActionManager.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/2d/Action.h"
 #include "engine/2d/Node.h"
-#include "engine/base/RefArray.h"
 
 namespace engine {
 
 namespace {
 
-Action* actionAt(const RefArray* array, long index) {
-    return static_cast<Action*>(array->arr[index]);
+long indexOfAction(const std::vector<Action*>& actions, const Action* action) {
+    const auto found = std::find(actions.begin(), actions.end(), action);
+    return found == actions.end() ? -1 : static_cast<long>(found - actions.begin());
 }
 
-// Keeps `*cursor` registered while a walk over the entry list runs.
-template <class Entry>
-class CursorGuard {
-public:
-    CursorGuard(std::vector<Entry**>& cursors, Entry** cursor) : cursors_(cursors) {
-        cursors_.push_back(cursor);
+// Releases the actions from the last to the first; each is out of the list
+// before its release runs, so that a destructor coming back here sees a
+// consistent list.
+void releaseAllActions(std::vector<Action*>& actions) {
+    while (!actions.empty()) {
+        Action* action = actions.back();
+        actions.pop_back();
+        action->release();
     }
-    ~CursorGuard() { cursors_.pop_back(); }
-    CursorGuard(const CursorGuard&) = delete;
-    CursorGuard& operator=(const CursorGuard&) = delete;
-
-private:
-    std::vector<Entry**>& cursors_;
-};
+}
 
 }  // namespace
+
+class ActionManager::WalkGuard {
+public:
+    explicit WalkGuard(ActionManager& manager) : manager_(manager) { ++manager_.walks_; }
+    ~WalkGuard() {
+        if (--manager_.walks_ == 0) manager_.compactOrder();
+    }
+    WalkGuard(const WalkGuard&) = delete;
+    WalkGuard& operator=(const WalkGuard&) = delete;
+
+private:
+    ActionManager& manager_;
+};
 
 // --- Targets ---
 
@@ -58,13 +70,8 @@ void ActionManager::Targets::push_back(Node* node) {
 ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() {
-    Entry* next = first_;
-    CursorGuard<Entry> guard(cursors_, &next);
-    while (next) {
-        Entry* entry = next;
-        next = entry->next;
-        removeAllActionsFromTarget(entry->target);
-    }
+    ActionManager::removeAllActions();
+    for (Entry* entry : spareEntries_) delete entry;
 }
 
 ActionManager::Entry* ActionManager::findEntry(const Node* target) const {
@@ -73,20 +80,45 @@ ActionManager::Entry* ActionManager::findEntry(const Node* target) const {
 }
 
 void ActionManager::deleteEntry(Entry* entry) {
-    refArrayFree(entry->actions);
+    releaseAllActions(entry->actions);
 
-    for (Entry** cursor : cursors_) {
-        if (*cursor == entry) *cursor = entry->next;
-    }
-    (entry->prev ? entry->prev->next : first_) = entry->next;
-    (entry->next ? entry->next->prev : last_) = entry->prev;
+    // The slot is read only now: a release above may have compacted the order.
+    order_[entry->slot] = nullptr;
+    ++holes_;
     targets_.erase(entry->target);
 
     // Releasing the target may destroy it, and its destructor comes back here
     // to remove its actions; the entry is out of the table by then.
     Node* target = entry->target;
-    delete entry;
+    entry->target = nullptr;
+    spareEntries_.push_back(entry);
     target->release();
+}
+
+ActionManager::Entry* ActionManager::newEntry() {
+    if (spareEntries_.empty()) {
+        auto* entry = new Entry();
+        entry->actions.reserve(4);
+        return entry;
+    }
+    Entry* entry = spareEntries_.back();
+    spareEntries_.pop_back();
+    *entry = Entry{std::move(entry->actions)};
+    return entry;
+}
+
+void ActionManager::compactOrder() {
+    // Gaps cost a skipped slot per walk; closing them costs a pass over the
+    // order, so wait until they are a fair share of it.
+    if (walks_ != 0 || holes_ == 0 || holes_ * 8 < order_.size()) return;
+    size_t kept = 0;
+    for (Entry* entry : order_) {
+        if (entry == nullptr) continue;
+        entry->slot = kept;
+        order_[kept++] = entry;
+    }
+    order_.resize(kept);
+    holes_ = 0;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -94,33 +126,27 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 
     Entry* entry = findEntry(target);
     if (!entry) {
-        entry = new Entry();
+        compactOrder();
+        entry = newEntry();
         entry->paused = paused;
         target->retain();
         entry->target = target;
         targets_.emplace(target, entry);
-        entry->prev = last_;
-        (last_ ? last_->next : first_) = entry;
-        last_ = entry;
+        entry->slot = order_.size();
+        order_.push_back(entry);
     }
 
-    if (!entry->actions) {
-        entry->actions = refArrayNew(4);
-    } else if (entry->actions->num == entry->actions->max) {
-        refArrayDoubleCapacity(entry->actions);
-    }
-    refArrayAppendObject(entry->actions, action);
+    action->retain();
+    entry->actions.push_back(action);
 
     action->startWithTarget(target);
 }
 
 void ActionManager::removeAllActions() {
-    Entry* next = first_;
-    CursorGuard<Entry> guard(cursors_, &next);
-    while (next) {
-        Entry* entry = next;
-        next = entry->next;
-        removeAllActionsFromTarget(entry->target);
+    // Entries added meanwhile are appended and visited too.
+    WalkGuard walk(*this);
+    for (size_t i = 0; i < order_.size(); ++i) {
+        if (Entry* entry = order_[i]) removeAllActionsFromTarget(entry->target);
     }
 }
 
@@ -129,12 +155,12 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     Entry* entry = findEntry(target);
     if (!entry) return;
 
-    if (entry->actions && refArrayContainsObject(entry->actions, entry->currentAction) &&
+    if (indexOfAction(entry->actions, entry->currentAction) != -1 &&
         !entry->currentActionSalvaged) {
         entry->currentAction->retain();
         entry->currentActionSalvaged = true;
     }
-    if (entry->actions) refArrayRemoveAllObjects(entry->actions);
+    releaseAllActions(entry->actions);
 
     if (currentTarget_ == entry) {
         currentTargetSalvaged_ = true;
@@ -144,18 +170,19 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 }
 
 void ActionManager::removeActionAtIndex(long index, Entry* entry) {
-    Action* action = actionAt(entry->actions, index);
+    Action* action = entry->actions[static_cast<size_t>(index)];
     if (action == entry->currentAction && !entry->currentActionSalvaged) {
         entry->currentAction->retain();
         entry->currentActionSalvaged = true;
     }
 
-    refArrayRemoveObjectAtIndex(entry->actions, index, true);
+    action->release();
+    entry->actions.erase(entry->actions.begin() + index);
 
     // Keeps a running pass over this entry from skipping or repeating one.
     if (entry->actionIndex >= index) entry->actionIndex--;
 
-    if (entry->actions->num == 0) {
+    if (entry->actions.empty()) {
         if (currentTarget_ == entry) {
             currentTargetSalvaged_ = true;
         } else {
@@ -167,19 +194,19 @@ void ActionManager::removeActionAtIndex(long index, Entry* entry) {
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
     Entry* entry = findEntry(action->getOriginalTarget());
-    if (!entry || !entry->actions) return;
-    const long index = static_cast<long>(refArrayGetIndexOfObject(entry->actions, action));
+    if (!entry) return;
+    const long index = indexOfAction(entry->actions, action);
     if (index != -1) removeActionAtIndex(index, entry);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
     if (!target) return;
     Entry* entry = findEntry(target);
-    if (!entry || !entry->actions) return;
+    if (!entry) return;
 
-    const long count = static_cast<long>(entry->actions->num);
+    const long count = static_cast<long>(entry->actions.size());
     for (long i = 0; i < count; ++i) {
-        Action* action = actionAt(entry->actions, i);
+        Action* action = entry->actions[static_cast<size_t>(i)];
         if (action->getTag() == tag && action->getOriginalTarget() == target) {
             removeActionAtIndex(i, entry);
             break;
@@ -190,11 +217,11 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     if (!target) return;
     Entry* entry = findEntry(target);
-    if (!entry || !entry->actions) return;
+    if (!entry) return;
 
-    long count = static_cast<long>(entry->actions->num);
+    long count = static_cast<long>(entry->actions.size());
     for (long i = 0; i < count;) {
-        Action* action = actionAt(entry->actions, i);
+        Action* action = entry->actions[static_cast<size_t>(i)];
         if (action->getTag() == tag && action->getOriginalTarget() == target) {
             // The last removal may delete the entry; nothing is read after it.
             const bool last = --count == 0;
@@ -209,11 +236,11 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 void ActionManager::removeActionsByFlags(unsigned int flags, Node* target) {
     if (flags == 0 || !target) return;
     Entry* entry = findEntry(target);
-    if (!entry || !entry->actions) return;
+    if (!entry) return;
 
-    long count = static_cast<long>(entry->actions->num);
+    long count = static_cast<long>(entry->actions.size());
     for (long i = 0; i < count;) {
-        Action* action = actionAt(entry->actions, i);
+        Action* action = entry->actions[static_cast<size_t>(i)];
         if ((action->getFlags() & flags) != 0 && action->getOriginalTarget() == target) {
             const bool last = --count == 0;
             removeActionAtIndex(i, entry);
@@ -227,9 +254,8 @@ void ActionManager::removeActionsByFlags(unsigned int flags, Node* target) {
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     if (!target) return nullptr;
     const Entry* entry = findEntry(target);
-    if (!entry || !entry->actions) return nullptr;
-    for (long i = 0; i < entry->actions->num; ++i) {
-        Action* action = actionAt(entry->actions, i);
+    if (!entry) return nullptr;
+    for (Action* action : entry->actions) {
         if (action->getTag() == tag) return action;
     }
     return nullptr;
@@ -237,23 +263,23 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     const Entry* entry = target ? findEntry(target) : nullptr;
-    return entry && entry->actions ? static_cast<size_t>(entry->actions->num) : 0;
+    return entry ? entry->actions.size() : 0;
 }
 
 size_t ActionManager::getNumberOfRunningActions() const {
     size_t count = 0;
-    for (const Entry* entry = first_; entry; entry = entry->next) {
-        if (entry->actions) count += static_cast<size_t>(entry->actions->num);
+    for (const Entry* entry : order_) {
+        if (entry) count += entry->actions.size();
     }
     return count;
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTargetByTag(const Node* target, int tag) const {
     const Entry* entry = target ? findEntry(target) : nullptr;
-    if (!entry || !entry->actions) return 0;
+    if (!entry) return 0;
     size_t count = 0;
-    for (long i = 0; i < entry->actions->num; ++i) {
-        if (actionAt(entry->actions, i)->getTag() == tag) ++count;
+    for (const Action* action : entry->actions) {
+        if (action->getTag() == tag) ++count;
     }
     return count;
 }
@@ -268,8 +294,8 @@ void ActionManager::resumeTarget(Node* target) {
 
 ActionManager::Targets ActionManager::pauseAllRunningActions() {
     Targets paused;
-    for (Entry* entry = first_; entry; entry = entry->next) {
-        if (!entry->paused) {
+    for (Entry* entry : order_) {
+        if (entry && !entry->paused) {
             entry->paused = true;
             paused.push_back(entry->target);
         }
@@ -283,46 +309,52 @@ void ActionManager::resumeTargets(const Targets& targets) {
 
 namespace {
 
-// Entries, their arrays, actions and targets are scattered over the heap; a
-// walk over thousands of them would wait on each in turn. Before an entry
-// runs, its actions are fetched together, so that their misses overlap, and
-// the next entry's array, slots and target and the entry after it are
-// fetched for the turns to come. Read while the list is consistent; the
-// fetches themselves are only hints.
+// Entries, their action lists, actions and targets are scattered over the
+// heap; a walk over thousands of them would wait on each in turn. The order
+// is an array, so the walk fetches ahead in stages: the entry some turns
+// before it runs, then its list and target, then the actions themselves, so
+// that the misses overlap. The fetches are only hints: they read slots the
+// walk has not reached, which stay valid while it runs.
 template <class Entry>
-void prefetchAhead(const Entry* entry) {
-    const Entry* following = entry->next;
-    if (following == nullptr) return;
-    __builtin_prefetch(following->next);
-    __builtin_prefetch(following->target);
-    if (const RefArray* actions = following->actions) {
-        __builtin_prefetch(actions);
-        __builtin_prefetch(actions->arr);
+void prefetchEntriesAhead(const std::vector<Entry*>& order, size_t index) {
+    constexpr size_t kEntryDistance = 8;
+    constexpr size_t kListDistance = 4;
+    constexpr size_t kMaxActions = 4;
+    if (index + kEntryDistance < order.size()) __builtin_prefetch(order[index + kEntryDistance]);
+    if (index + kListDistance < order.size()) {
+        if (const Entry* ahead = order[index + kListDistance]) {
+            __builtin_prefetch(ahead->actions.data());
+            __builtin_prefetch(ahead->target);
+        }
     }
-    if (const RefArray* actions = entry->actions) {
-        for (int64_t i = 0; i < actions->num && i < 4; ++i) __builtin_prefetch(actions->arr[i]);
+    if (index + 1 < order.size()) {
+        if (const Entry* next = order[index + 1]) {
+            const size_t count = std::min(next->actions.size(), kMaxActions);
+            for (size_t i = 0; i < count; ++i) __builtin_prefetch(next->actions[i]);
+        }
     }
 }
 
 }  // namespace
 
 void ActionManager::update(float dt) {
-    Entry* next = first_;
-    CursorGuard<Entry> guard(cursors_, &next);
-    while (next) {
-        Entry* entry = next;
-        prefetchAhead(entry);
+    WalkGuard walk(*this);
+    // The size is read anew every turn: entries added during the walk are
+    // appended and visited in this same walk.
+    for (size_t slot = 0; slot < order_.size(); ++slot) {
+        Entry* entry = order_[slot];
+        if (entry == nullptr) continue;
+        prefetchEntriesAhead(order_, slot);
         currentTarget_ = entry;
         currentTargetSalvaged_ = false;
 
-        if (!entry->paused && entry->actions && entry->actions->num > 0) {
+        if (!entry->paused) {
             // The count is read anew after every step: steps may add and
             // remove actions of this very entry.
-            for (entry->actionIndex = 0; entry->actionIndex < entry->actions->num;
+            for (entry->actionIndex = 0;
+                 entry->actionIndex < static_cast<long>(entry->actions.size());
                  ++entry->actionIndex) {
-                entry->currentAction = actionAt(entry->actions, entry->actionIndex);
-                if (!entry->currentAction) continue;
-
+                entry->currentAction = entry->actions[static_cast<size_t>(entry->actionIndex)];
                 entry->currentActionSalvaged = false;
                 entry->currentAction->step(dt);
 
@@ -334,19 +366,23 @@ void ActionManager::update(float dt) {
                     entry->currentAction->stop();
                     Action* action = entry->currentAction;
                     entry->currentAction = nullptr;
-                    removeAction(action);
+                    if (action->getOriginalTarget() == entry->target) {
+                        // This entry is the one filed under the target: no
+                        // need to look it up.
+                        const long index = indexOfAction(entry->actions, action);
+                        if (index != -1) removeActionAtIndex(index, entry);
+                    } else {
+                        removeAction(action);
+                    }
                 }
                 entry->currentAction = nullptr;
             }
         }
 
-        // Only now: entries added or deleted during the steps are reflected.
-        next = entry->next;
-
         // The turn is over: removals from here on (also from the destructor
         // of a target released below) treat the entry like any other.
         currentTarget_ = nullptr;
-        if (currentTargetSalvaged_ && (!entry->actions || entry->actions->num == 0)) {
+        if (currentTargetSalvaged_ && entry->actions.empty()) {
             deleteEntry(entry);
         } else if (entry->target->getReferenceCount() == 1) {
             // Nobody but this manager holds the target any more.

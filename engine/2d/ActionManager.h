@@ -10,7 +10,6 @@ namespace engine {
 
 class Action;
 class Node;
-struct RefArray;
 
 // Runs the actions of every target node. Each target has one entry holding
 // its actions in the order they were added; the entry retains the target and
@@ -68,27 +67,37 @@ public:
 
 private:
     struct Entry {
-        RefArray* actions = nullptr;
+        // Each action is held with one reference while it is filed here.
+        std::vector<Action*> actions;
         Node* target = nullptr;
+        // Where the entry sits in `order_`.
+        size_t slot = 0;
         long actionIndex = 0;
         Action* currentAction = nullptr;
         bool currentActionSalvaged = false;
         bool paused = false;
-        Entry* prev = nullptr;
-        Entry* next = nullptr;
     };
+
+    // Counts a walk over `order_` in progress; slots stay put while any runs.
+    class WalkGuard;
 
     Entry* findEntry(const Node* target) const;
     void removeActionAtIndex(long index, Entry* entry);
+    Entry* newEntry();
     void deleteEntry(Entry* entry);
+    // Closes the gaps deleted entries left in `order_`, keeping the order.
+    void compactOrder();
 
-    // Entries by target, and the same entries in insertion order.
+    // Entries by target, and the same entries in insertion order. A deleted
+    // entry leaves a null slot until no walk runs, so that a walk by index
+    // neither skips nor repeats an entry.
     std::unordered_map<const Node*, Entry*> targets_;
-    Entry* first_ = nullptr;
-    Entry* last_ = nullptr;
-    // Walks over the entry list in progress; each points at the entry its walk
-    // visits next, and is moved on when that entry is deleted.
-    std::vector<Entry**> cursors_;
+    std::vector<Entry*> order_;
+    size_t holes_ = 0;
+    int walks_ = 0;
+    // Deleted entries kept for the next targets, with their lists' room:
+    // targets come and go every frame.
+    std::vector<Entry*> spareEntries_;
 
     Entry* currentTarget_ = nullptr;
     bool currentTargetSalvaged_ = false;

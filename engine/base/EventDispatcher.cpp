@@ -396,9 +396,24 @@ void EventDispatcher::resumeListenersOfNode(Node* node, bool recursive) {
     }
 }
 
+namespace {
+
+// Notes the nodes of the subtree that have listeners. Called for every node
+// whose drawing order changes, often many per frame: a plain recursion, with
+// no callable per node.
+template <class ListenersByNode>
+void collectNodesWithListeners(Node* node, const ListenersByNode& listenersByNode,
+                               std::set<Node*>& found) {
+    if (listenersByNode.count(node) != 0) found.insert(node);
+    for (Node* child : node->getChildren()) collectNodesWithListeners(child, listenersByNode, found);
+}
+
+}  // namespace
+
 void EventDispatcher::markNodeTreeDirty(Node* node) {
-    if (nodeListenersMap_.count(node) != 0) dirtyNodes_.insert(node);
-    forEachChild(node, [this](Node* child) { markNodeTreeDirty(child); });
+    // No node has listeners: there is nothing to re-sort.
+    if (nodeListenersMap_.empty()) return;
+    collectNodesWithListeners(node, nodeListenersMap_, dirtyNodes_);
 }
 
 void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {

@@ -493,6 +493,8 @@ void GVBullet::cleanup() {
 
 void GVBullet::forgetObject(GVGameObject* object) {
     GVGameObject::forgetObject(object);
+    // The shooter, the aim and the hits are all followed through handles.
+    if (object == nullptr || !object->hasLiveHandles()) return;
     if (shooter.is(object)) shooter.reset();
     if (target) target->clearIfObject(object);
     for (auto it = hitTargets.begin(); it != hitTargets.end();) {

@@ -10,7 +10,7 @@
 #include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/settings/GameSettings.h"
-#include "game/skills/movement/passive/GVSkillUnitPassiveLifetime.h"
+#include "game/skills/unit/GVSkillUnitPassiveLifetime.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"

@@ -68,21 +68,38 @@ void releaseAll(std::vector<T*>& list) {
     list.clear();
 }
 
-// A copy of an object list that holds its own reference on every entry, so
-// that hooks may add and remove objects while the copy is walked. The
-// passes run several times a step, and the forget pass once per object that
-// leaves: the copy allocates nothing.
+// A copy of an object list, so that hooks may add and remove objects while
+// the copy is walked. The passes run several times a step over every object,
+// and the forget pass once per object that leaves, so the copy neither
+// allocates nor holds references of its own: while any pass runs, an object
+// taken off a list keeps the list's reference (`dropFromList`) until the
+// last pass ends, so every object a pass began with is visited whole.
+// Passes started by a hook stack above the one running in the shared buffer
+// and end first.
 class HeldCopy {
 public:
-    explicit HeldCopy(const std::vector<GVGameObject*>& list) : snapshot_(list) {}
+    HeldCopy(const std::vector<GVGameObject*>& list, int& passes,
+             std::vector<GVGameObject*>& leftDuringPasses)
+        : base_(buffer().size()), passes_(passes), left_(leftDuringPasses) {
+        buffer().insert(buffer().end(), list.begin(), list.end());
+        end_ = buffer().size();
+        ++passes_;
+    }
+    ~HeldCopy() {
+        buffer().resize(base_);
+        if (--passes_ > 0 || left_.empty()) return;
+        std::vector<GVGameObject*> left;
+        left.swap(left_);
+        releaseAll(left);
+    }
+    HeldCopy(const HeldCopy&) = delete;
+    HeldCopy& operator=(const HeldCopy&) = delete;
 
-    // Calls `hook` on every object.
+    // Calls `hook` on every object; by index, as a nested pass may move the
+    // buffer.
     template <typename Hook>
     void forEach(Hook&& hook) const {
-        snapshot_.walkWhile([&hook](GVGameObject* object) {
-            hook(object);
-            return true;
-        });
+        for (size_t i = base_; i < end_; ++i) hook(buffer()[i]);
     }
     // Calls `hook` on every object still in the scene.
     template <typename Hook>
@@ -93,8 +110,30 @@ public:
     }
 
 private:
-    GVHeldSnapshot<GVGameObject> snapshot_;
+    static std::vector<GVGameObject*>& buffer() {
+        static std::vector<GVGameObject*> shared;
+        return shared;
+    }
+
+    size_t base_;
+    size_t end_ = 0;
+    int& passes_;
+    std::vector<GVGameObject*>& left_;
 };
+
+// Takes `object` off an object list; while a pass runs, the list's
+// reference is kept until the last pass ends.
+void dropFromList(std::vector<GVGameObject*>& list, GVGameObject* object, int passes,
+                  std::vector<GVGameObject*>& leftDuringPasses) {
+    const auto found = std::find(list.begin(), list.end(), object);
+    if (found == list.end()) return;
+    list.erase(found);
+    if (passes > 0) {
+        leftDuringPasses.push_back(object);
+    } else {
+        object->release();
+    }
+}
 
 }  // namespace
 
@@ -155,6 +194,7 @@ GVGameplayScene::~GVGameplayScene() {
     releaseAll(priorityUpdateList);
     releaseAll(updateList);
     releaseAll(gameObjects);
+    releaseAll(objectsLeftDuringPasses);
     releaseAll(showAffectedModifiers);
 }
 
@@ -170,7 +210,7 @@ ValueMap GVGameplayScene::getLevelInfo() const {
 void GVGameplayScene::addPreUpdateObject(GVGameObject* object) { append(preUpdateList, object); }
 
 void GVGameplayScene::removePreUpdateObject(GVGameObject* object) {
-    removeFirst(preUpdateList, object);
+    dropFromList(preUpdateList, object, objectPasses, objectsLeftDuringPasses);
 }
 
 void GVGameplayScene::addUpdateObject(GVGameObject* object) {
@@ -186,7 +226,8 @@ void GVGameplayScene::addUpdateObject(GVGameObject* object) {
 }
 
 void GVGameplayScene::removeUpdateObject(GVGameObject* object) {
-    removeFirst(object->getUpdatePriority() == 0 ? updateList : priorityUpdateList, object);
+    dropFromList(object->getUpdatePriority() == 0 ? updateList : priorityUpdateList, object,
+                 objectPasses, objectsLeftDuringPasses);
 }
 
 void GVGameplayScene::addLateUpdateObject(GVGameObject* object) {
@@ -194,18 +235,22 @@ void GVGameplayScene::addLateUpdateObject(GVGameObject* object) {
 }
 
 void GVGameplayScene::removeLateUpdateObject(GVGameObject* object) {
-    removeFirst(lateUpdateList, object);
+    dropFromList(lateUpdateList, object, objectPasses, objectsLeftDuringPasses);
 }
 
 void GVGameplayScene::registerGameObject(GVGameObject* object) { append(gameObjects, object); }
 
-void GVGameplayScene::removeGameObject(GVGameObject* object) { removeFirst(gameObjects, object); }
+void GVGameplayScene::removeGameObject(GVGameObject* object) {
+    dropFromList(gameObjects, object, objectPasses, objectsLeftDuringPasses);
+}
 
 void GVGameplayScene::forgetObject(GVGameObject* object) {
     // A forgetting object may itself leave the lists (a carried unit whose
-    // holder goes, say); walk a held copy like every other pass.
-    const HeldCopy objects(gameObjects);
-    objects.forEach([object](GVGameObject* registered) { registered->forgetObject(object); });
+    // holder goes, say); walk a copy like every other pass.
+    {
+        const HeldCopy objects(gameObjects, objectPasses, objectsLeftDuringPasses);
+        objects.forEach([object](GVGameObject* registered) { registered->forgetObject(object); });
+    }
     if (layerEntities) layerEntities->removeEventListener(object);
     GVGameplayActions::getInstance()->cancelIfOwner(object);
 }
@@ -235,7 +280,7 @@ void GVGameplayScene::update(float dt) {
 }
 
 void GVGameplayScene::preUpdateObjects(float dt) {
-    const HeldCopy objects(preUpdateList);
+    const HeldCopy objects(preUpdateList, objectPasses, objectsLeftDuringPasses);
     objects.forEachInScene([dt](GVGameObject* object) { object->preUpdate(dt); });
 }
 
@@ -258,8 +303,8 @@ void GVGameplayScene::fixedUpdate(float dt) {
             return;
         }
         {
-            const HeldCopy priority(priorityUpdateList);
-            const HeldCopy plain(updateList);
+            const HeldCopy priority(priorityUpdateList, objectPasses, objectsLeftDuringPasses);
+            const HeldCopy plain(updateList, objectPasses, objectsLeftDuringPasses);
             priority.forEachInScene([](GVGameObject* object) { object->update(FIXED_STEP); });
             plain.forEachInScene([](GVGameObject* object) { object->update(FIXED_STEP); });
             if (layerEntities) layerEntities->step(FIXED_STEP);
@@ -294,7 +339,7 @@ void GVGameplayScene::runEndOfStageStep() {
 }
 
 void GVGameplayScene::lateUpdateObjects(float dt) {
-    const HeldCopy objects(lateUpdateList);
+    const HeldCopy objects(lateUpdateList, objectPasses, objectsLeftDuringPasses);
     objects.forEachInScene([dt](GVGameObject* object) { object->lateUpdate(dt); });
     if (layerEntities) layerEntities->lateUpdate(dt);
 }

@@ -469,6 +469,12 @@ public:
     // Whether the announced wave may be called early (its flags show).
     bool areWaveFlagsShown() const { return waveFlagsShown_; }
 
+    bool holdsPowerCard(const std::string& id) const override;
+    void shortenPowerCardCooldown(const std::string& id, float seconds) override;
+    void showOilCounter() override;
+    void dropFromInfoPanel(GVGameObject* object) override;
+    bool wasTipSeen(const std::string& key) const override;
+
 protected:
     GVGameplayScene();
 
@@ -534,10 +540,14 @@ protected:
     engine::ValueMap newCardsData;
     std::vector<GVModifier*> showAffectedModifiers;  // retained
     std::vector<GVGameObject*> gameObjects;          // retained
-    std::vector<GVGameObject*> updateList;           // retained
-    std::vector<GVGameObject*> priorityUpdateList;   // retained
-    std::vector<GVGameObject*> preUpdateList;        // retained
-    std::vector<GVGameObject*> lateUpdateList;       // retained
+    // Passes in progress over the object lists, and the objects taken off a
+    // list meanwhile: the list's reference is dropped at the last pass's end.
+    int objectPasses = 0;
+    std::vector<GVGameObject*> objectsLeftDuringPasses;  // retained
+    std::vector<GVGameObject*> updateList;               // retained
+    std::vector<GVGameObject*> priorityUpdateList;       // retained
+    std::vector<GVGameObject*> preUpdateList;            // retained
+    std::vector<GVGameObject*> lateUpdateList;           // retained
     engine::TMXTiledMap* tileMap = nullptr;
     engine::Vec2 dragLineStart;
     engine::Vec2 dragLineEnd;

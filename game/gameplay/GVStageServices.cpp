@@ -151,6 +151,9 @@ public:
 };
 
 const GVUnit* asUnit(const GVGameObject* object) { return dynamic_cast<const GVUnit*>(object); }
+// The unit questions below are asked only of units (the skill's owner once
+// `isUnit` said so), every tick of every unit's skills: no cast to check.
+const GVUnit* ownerUnitOf(const GVGameObject* unit) { return static_cast<const GVUnit*>(unit); }
 
 class OwnerQueries : public GVSkillOwnerQueries {
 public:
@@ -158,30 +161,32 @@ public:
     bool isTower(const GVGameObject* object) const override {
         return dynamic_cast<const GVTower*>(object) != nullptr;
     }
-    bool isActive(const GVGameObject* unit) const override { return asUnit(unit)->isActive(); }
+    bool isActive(const GVGameObject* unit) const override { return ownerUnitOf(unit)->isActive(); }
     bool isInPathMargin(const GVGameObject* unit) const override {
-        return asUnit(unit)->isInPathMargin();
+        return ownerUnitOf(unit)->isInPathMargin();
     }
     int getWalkType(const GVGameObject* unit) const override {
-        return asUnit(unit)->getWalkType();
+        return ownerUnitOf(unit)->getWalkType();
     }
-    bool isMoving(const GVGameObject* unit) const override { return asUnit(unit)->isMoving(); }
+    bool isMoving(const GVGameObject* unit) const override { return ownerUnitOf(unit)->isMoving(); }
     // In a block where one side has started fighting.
     bool isInMelee(const GVGameObject* unit) const override {
-        const GVUnit* u = asUnit(unit);
+        const GVUnit* u = ownerUnitOf(unit);
         if (!u->isEngaged()) return false;
         const GVUnit* partner = u->getPartner();
         return u->isFighting() || (partner != nullptr && partner->isFighting());
     }
-    int getHealth(const GVGameObject* unit) const override { return asUnit(unit)->getHealth(); }
+    int getHealth(const GVGameObject* unit) const override {
+        return ownerUnitOf(unit)->getHealth();
+    }
     int getMaxHealth(const GVGameObject* unit) const override {
-        return asUnit(unit)->getMaxHealth();
+        return ownerUnitOf(unit)->getMaxHealth();
     }
     int getPathNodeIndex(const GVGameObject* unit) const override {
-        return asUnit(unit)->getNodeIndex();
+        return ownerUnitOf(unit)->getNodeIndex();
     }
     int getPathNodeCount(const GVGameObject* unit) const override {
-        const GVUnit* u = asUnit(unit);
+        const GVUnit* u = ownerUnitOf(unit);
         GVLayerEntities* layer = entities();
         if (layer == nullptr) return 0;
         const std::shared_ptr<GVPath> path = layer->getPath(u->getPathIndex());
@@ -201,7 +206,7 @@ public:
         static_cast<GVUnit*>(unit)->addExperience(source, amount);
     }
     GVGameObject* getTower(const GVGameObject* unit) const override {
-        return asUnit(unit)->getOwnerTower();
+        return ownerUnitOf(unit)->getOwnerTower();
     }
     // Towers keep no crew list yet: no tower has units to hand out.
     std::vector<GVGameObject*> getTowerUnits(GVGameObject* /*tower*/) const override {

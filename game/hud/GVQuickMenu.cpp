@@ -144,7 +144,11 @@ void GVQuickMenu::performAction(const std::string& actionType, const std::string
 
 void GVQuickMenu::requestTooltip(const std::string& actionType, const std::string& actionKey,
                                  ValueMap& record) {
-    if (GVGameObject* owner = owner_.get()) owner->fillTooltip(actionType, actionKey, this, record);
+    GVGameObject* owner = owner_.get();
+    engine::ValueVector stats;
+    if (owner != nullptr && owner->fillTooltip(actionType, actionKey, record, stats)) {
+        showTooltip(record, stats);
+    }
 }
 
 void GVQuickMenu::showGhost(const ValueMap& itemRecord) {

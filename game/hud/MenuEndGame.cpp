@@ -14,12 +14,11 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "game/gameplay/core/GVGameObject.h"
-#include "game/gameplay/GVGameplayRewardsHost.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/hud/EndStageActions.h"
 #include "game/hud/EndStageArt.h"
-#include "game/hud/EndStageStars.h"
 #include "game/hud/EndStageServices.h"
+#include "game/hud/EndStageStars.h"
 #include "game/hud/GameMenuPauseConfirm.h"
 #include "game/hud/MenuEndGameBoosters.h"
 #include "game/hud/UICurrenciesIngame.h"
@@ -608,7 +607,6 @@ void MenuEndGame::showRewardsRecap() {
         }
     };
     auto openRecap = [this] {
-        GVGameplayRewardsHost::install();
         GVStage* scene = stage();
         UIMapRewardsMenu* recap = scene != nullptr ? UIMapRewardsMenu::create(rewardList, firstWin) : nullptr;
         if (recap == nullptr) {

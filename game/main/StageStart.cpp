@@ -53,17 +53,7 @@ engine::Scene* makeStageScene(const std::string& world, int stage, const std::st
     }
     // A unit the groups leave out still gets its animations; after the
     // groups, so that the frames they name are in the cache by then.
-    for (const auto& [name, definition] : GameSettings::getInstance()->unitsSettings) {
-        if (definition.getType() != engine::Value::Type::MAP) continue;
-        const engine::ValueMap& record = definition.asValueMap();
-        const auto animations = record.find("animations");
-        if (animations == record.end() || animations->second.getType() != engine::Value::Type::MAP) {
-            continue;
-        }
-        const engine::ValueMap& entry = animations->second.asValueMap();
-        const auto file = entry.find("animations_file");
-        if (file != entry.end()) GVUtils::loadAnimationFile(file->second.asString());
-    }
+    GVAssets::loadAnimationFilesOf(GameSettings::getInstance()->unitsSettings);
     GVGameplayScene* scene = GVGameplayScene::createForStage(world, stage, {});
     if (scene == nullptr) return nullptr;
     // A stage that opens on its intro comic waits for the player, who calls

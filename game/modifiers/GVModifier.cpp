@@ -226,6 +226,7 @@ void GVModifier::onTargetDeath() {
 }
 
 void GVModifier::forgetObject(GVGameObject* object) {
+    if (object == nullptr || !object->hasLiveHandles()) return;
     if (unit.is(object)) unit.reset();
     if (tower.is(object)) tower.reset();
     if (source.is(object)) source.reset();

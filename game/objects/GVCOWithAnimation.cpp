@@ -12,8 +12,9 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/level/PathAndLane.h"
 #include "game/objects/GVCommonObjectFactory.h"
+#include "game/objects/GVPetAdopter.h"
 #include "game/settings/GameSettings.h"
-#include "game/skills/unit/GVSkillUnitPet.h"
+#include "game/skills/GVSkill.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
@@ -251,7 +252,7 @@ void GVCOWithAnimation::spawnUnitEffect(const ValueMap& description) {
         const std::string id = pet.asString();
         if (credited == nullptr) {
             engine::log("Animated effect: no caller to add the pet \"%s\" to", id.c_str());
-        } else if (auto* pets = dynamic_cast<GVSkillUnitPet*>(credited->getSkill(id))) {
+        } else if (auto* pets = dynamic_cast<GVPetAdopter*>(credited->getSkill(id))) {
             pets->addPets({unit});
         } else {
             engine::log("Animated effect: the caller has no pet skill \"%s\"", id.c_str());

@@ -7,9 +7,6 @@
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/core/GVStage.h"
-#include "game/level/GVLayerGUI.h"
-#include "game/powers/GVPowerCard.h"
-#include "game/powers/GVPowerController.h"
 #include "game/skills/GVSkillClusterStrikeSpread.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
@@ -19,16 +16,6 @@ using engine::Value;
 using engine::valueAt;
 using engine::ValueMap;
 using engine::Vec2;
-
-namespace {
-
-GVPowerController* stageHand() {
-    GVStage* scene = GVStage::current();
-    GVLayerGUI* gui = scene ? scene->getLayerGUI() : nullptr;
-    return gui ? gui->getPowerController() : nullptr;
-}
-
-}  // namespace
 
 GVCOWithRainControllerClusterStrike* GVCOWithRainControllerClusterStrike::create(
     ValueMap record, const Vec2& position, GVTarget* target, GVGameObject* source) {
@@ -66,8 +53,8 @@ bool GVCOWithRainControllerClusterStrike::init(ValueMap record, Vec2 position, G
 
 void GVCOWithRainControllerClusterStrike::onUnitDeath(GVUnit* unit) {
     if (unit == nullptr) return;
-    GVPowerController* hand = stageHand();
-    if (hand == nullptr || hand->findCard(kCardId) == nullptr) return;
+    GVStage* scene = GVStage::current();
+    if (scene == nullptr || !scene->holdsPowerCard(kCardId)) return;
     if (GVUtils::isInsideRange(lastDestination, unit->getPosition(), 0.0f, width, Vec2::ZERO)) {
         deductedTime += timeToDeduct;
     }
@@ -92,10 +79,7 @@ void GVCOWithRainControllerClusterStrike::cleanup() {
         const float seconds = deductedTime;
         // Handed over once, however often the strike is cleaned up.
         deductedTime = 0.0f;
-        if (GVPowerController* hand = stageHand()) {
-            hand->reduceCardCooldown(kCardId, seconds);
-            if (GVPowerCard* card = hand->findCard(kCardId)) card->playFlash();
-        }
+        if (GVStage* scene = GVStage::current()) scene->shortenPowerCardCooldown(kCardId, seconds);
     }
     GVCOWithRainController::cleanup();
 }

@@ -202,6 +202,7 @@ void GVCommonObject::cleanup() {
 
 void GVCommonObject::forgetObject(GVGameObject* object) {
     GVGameObject::forgetObject(object);
+    if (object == nullptr || !object->hasLiveHandles()) return;
     if (target) target->clearIfObject(object);
     if (source.is(object)) source.reset();
     if (caller.is(object)) caller.reset();

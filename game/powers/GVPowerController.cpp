@@ -20,9 +20,7 @@
 #include "engine/platform/FileUtils.h"
 #include "game/gameplay/core/GVGameplayActions.h"
 #include "game/gameplay/core/GVStage.h"
-#include "game/hud/GVGameHud.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/level/GVLayerGUI.h"
 #include "game/meta/Bridges.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameBoosters.h"
@@ -45,10 +43,7 @@ namespace {
 // shows its oil counter from the first such card dealt, whatever the deck's
 // towers buy.
 void showOilCounter() {
-    GVStage* scene = GVStage::current();
-    GVLayerGUI* gui = scene ? scene->getLayerGUI() : nullptr;
-    GVGameHud* hud = gui ? gui->getGameHud() : nullptr;
-    if (hud != nullptr && !hud->isOilUsed()) hud->setOilUsed(true);
+    if (GVStage* scene = GVStage::current()) scene->showOilCounter();
 }
 
 constexpr float kCardSpacing = 85.0f;

@@ -34,6 +34,9 @@ void GVSkill::silence() {
 void GVSkill::unsilence() { silenced = false; }
 
 void GVSkill::removeTarget(GVGameObject* object) {
+    // The records follow units through handles: an object no handle names
+    // is followed by none of them.
+    if (object == nullptr || !object->hasLiveHandles()) return;
     // The records stay in their lists; they only stop following the object.
     if (target) target->clearIfObject(object);
     if (actionTarget) actionTarget->clearIfObject(object);

@@ -1,13 +1,13 @@
 #include "game/skills/GVSkillPlacedObjects.h"
 
+#include "game/gameplay/core/GVCommonObjectMaker.h"
+#include "game/gameplay/core/GVGameObject.h"
 #include "game/gameplay/core/GVStage.h"
-#include "game/objects/GVCommonObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
 #include "game/uikit/GVUtils.h"
 
 namespace skill_objects {
 
-GVCommonObject* place(const engine::Value& record, const engine::Vec2& point) {
+GVGameObject* place(const engine::Value& record, const engine::Vec2& point) {
     if (record.getType() != engine::Value::Type::MAP) return nullptr;
     GVStage* scene = GVStage::current();
     if (scene == nullptr) return nullptr;
@@ -19,8 +19,7 @@ GVCommonObject* place(const engine::Value& record, const engine::Vec2& point) {
             : std::string());
     if (layer == nullptr) layer = scene->getStageLayer("entities");
     if (layer == nullptr) return nullptr;
-    GVCommonObject* object =
-        GVCommonObjectFactory::getInstance()->createObject(map, point, nullptr, nullptr);
+    GVGameObject* object = makeCommonObject(map, point, nullptr, nullptr);
     if (object != nullptr) layer->addChild(object);
     return object;
 }

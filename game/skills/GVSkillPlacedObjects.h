@@ -3,7 +3,7 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 
-class GVCommonObject;
+class GVGameObject;
 
 // Common objects that skills drop on the stage: built by the common-object
 // registry and added to the stage layer their record names ("layer"; the
@@ -12,7 +12,7 @@ namespace skill_objects {
 
 // One object from a record; null when the record is not a map, the object
 // cannot be built or there is no stage to put it in.
-GVCommonObject* place(const engine::Value& record, const engine::Vec2& point);
+GVGameObject* place(const engine::Value& record, const engine::Vec2& point);
 // A map or a list of maps; anything else is ignored.
 void placeAll(const engine::Value& description, const engine::Vec2& point);
 

@@ -6,8 +6,7 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionInterval.h"
-#include "game/objects/GVCommonObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
+#include "game/gameplay/core/GVCommonObjectMaker.h"
 #include "game/skills/GVOwnerEventListeners.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillPlacedObjects.h"
@@ -116,9 +115,8 @@ void GVSkillShield::doShield() {
         }
     }
     if (skill_record::isMap(get(data, "effect"))) {
-        effect = GVCommonObjectFactory::getInstance()->createObject(
-            get(data, "effect").asValueMap(), ownerObject->getAnchorPointInPoints(), nullptr,
-            nullptr);
+        effect = makeCommonObject(get(data, "effect").asValueMap(),
+                                  ownerObject->getAnchorPointInPoints(), nullptr, nullptr);
         if (effect != nullptr) ownerObject->addChild(effect);
     }
     if (GVUnit* unit = ownerAsUnit()) unit->setShieldSkill(this);
@@ -218,7 +216,7 @@ void GVSkillShield::fadeEffect(bool in) {
         effect->runAction(GVFadeIn::create(kEffectFadeTime));
         return;
     }
-    GVCommonObject* target = effect;
+    GVGameObject* target = effect;
     effect->runAction(engine::Sequence::create(
         {GVFadeOut::create(kEffectFadeTime),
          engine::CallFunc::create([target] { target->setVisible(false); })}));

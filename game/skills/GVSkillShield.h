@@ -5,7 +5,7 @@
 
 #include "game/skills/GVSkill.h"
 
-class GVCommonObject;
+class GVGameObject;
 class GVHealthBar;
 class GVOwnerEventListeners;
 
@@ -58,7 +58,7 @@ public:
     bool isCreated() const { return created; }
     bool areHitEffectsOn() const { return hitEffectsOn; }
     GVHealthBar* getShieldBar() const { return bar; }
-    GVCommonObject* getEffect() const { return effect; }
+    GVGameObject* getEffect() const { return effect; }
 
 protected:
     template <typename T>
@@ -82,7 +82,7 @@ protected:
     int damageType = 3;
     int raiseState = Ready;
     GVHealthBar* bar = nullptr;        // a child of the owner
-    GVCommonObject* effect = nullptr;  // a child of the owner
+    GVGameObject* effect = nullptr;  // a child of the owner
     engine::ValueMap shieldSound;
     bool hitEffectsOn = true;
     bool created = false;

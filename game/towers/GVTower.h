@@ -278,9 +278,9 @@ public:
     // key, health); empty when the record is empty and nothing is shown.
     engine::ValueVector fillTooltip(const std::string& type, const std::string& key,
                                     engine::ValueMap& record);
-    // The same, handed to the ring to show.
-    void fillTooltip(const std::string& type, const std::string& key, GVQuickMenu* ring,
-                     engine::ValueMap& record) override;
+    // The same for the ring, which shows it unless the record is empty.
+    bool fillTooltip(const std::string& type, const std::string& key, engine::ValueMap& record,
+                     engine::ValueVector& stats) override;
     engine::ValueMap getInfoData() override;
     void showSkillRange(const engine::ValueMap& definition, int level);
     static engine::ValueVector getUnitTooltipStats(const std::string& unitKey);

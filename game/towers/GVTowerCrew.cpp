@@ -10,8 +10,8 @@
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillFactory.h"
-#include "game/skills/tower/GVSkillTowerDoor.h"
 #include "game/towers/GVTower.h"
+#include "game/towers/GVTowerDoor.h"
 #include "game/towers/GVTowerRecord.h"
 #include "game/towers/GVTowerUnit.h"
 #include "game/uikit/GVUtils.h"
@@ -133,7 +133,7 @@ void GVTower::configureSquad() {
 
 void GVTower::attachUnitToDoor(GVUnit* unit) {
     if (unit == nullptr) return;
-    if (auto* door = dynamic_cast<GVSkillTowerDoor*>(getSkillByKey("door"))) {
+    if (auto* door = dynamic_cast<GVTowerDoor*>(getSkillByKey("door"))) {
         // Out of play until the door opens.
         unit->setVisible(false);
         unit->setActive(false);

@@ -4,7 +4,6 @@
 // record of the info panel.
 
 #include "game/gameplay/core/GVStage.h"
-#include "game/hud/GVQuickMenu.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
 #include "game/towers/GVTower.h"
@@ -131,10 +130,10 @@ ValueVector GVTower::fillTooltip(const std::string& type, const std::string& key
     return stats;
 }
 
-void GVTower::fillTooltip(const std::string& type, const std::string& key, GVQuickMenu* ring,
-                          ValueMap& record) {
-    const ValueVector values = fillTooltip(type, key, record);
-    if (ring != nullptr && !record.empty()) ring->showTooltip(record, values);
+bool GVTower::fillTooltip(const std::string& type, const std::string& key, ValueMap& record,
+                          ValueVector& stats) {
+    stats = fillTooltip(type, key, record);
+    return !record.empty();
 }
 
 void GVTower::showSkillRange(const ValueMap& definition, int level) {

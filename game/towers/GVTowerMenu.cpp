@@ -7,18 +7,17 @@
 
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
+#include "game/gameplay/core/GVCommonObjectMaker.h"
 #include "game/gameplay/core/GVGameplayActions.h"
 #include "game/gameplay/core/GVStage.h"
-#include "game/towers/RelocationChargeBar.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifier.h"
-#include "game/objects/GVCommonObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerRecord.h"
+#include "game/towers/RelocationChargeBar.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/TowerGrid.h"
 #include "game/units/GVUnit.h"
@@ -71,8 +70,8 @@ void GVTower::performMenuAction(const std::string& type, const std::string& key,
     if (type == "sell_tower" || type == "upgrade_tower") {
         const ValueMap effect = GameSettings::getInstance()->getDefinition("fx_" + type, 1);
         const Vec2 at = getTargetPosition();
-        if (GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
-                effect, engine::Vec2(at.x, at.y - kEffectDrop), nullptr, nullptr)) {
+        if (GVGameObject* object = makeCommonObject(effect, engine::Vec2(at.x, at.y - kEffectDrop),
+                                                    nullptr, nullptr)) {
             if (GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr)
                 layer->addChild(object, 0);
         }

@@ -8,13 +8,13 @@
 #include "game/gameplay/core/GVGameplayActions.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/gameplay/core/GVWeak.h"
-#include "game/hud/RecruitButton.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/level/GVLayerIngameGUI.h"
 #include "game/meta/GameTutorial.h"
 #include "game/skills/GVSkill.h"
 #include "game/towers/GVTowerRecord.h"
 #include "game/towers/GVTowerUnitSpawner.h"
+#include "game/towers/RecruitButton.h"
 #include "game/uikit/GVUtils.h"
 
 using engine::Value;

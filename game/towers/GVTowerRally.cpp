@@ -5,27 +5,26 @@
 #include "engine/base/Director.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Touch.h"
+#include "game/gameplay/core/GVCommonObjectMaker.h"
 #include "game/gameplay/core/GVGameplayActions.h"
 #include "game/gameplay/core/GVStage.h"
-#include "game/towers/RelocationChargeBar.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerIngameGUI.h"
 #include "game/level/GVStageLayers.h"
 #include "game/meta/CardManager.h"
-#include "game/objects/GVCommonObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/towers/GVHolderCache.h"
 #include "game/towers/GVRange.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerRecord.h"
+#include "game/towers/RelocationChargeBar.h"
 #include "game/towers/TowerGhost.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/TowerGrid.h"
 #include "game/uikit/focus/GVFocusController.h"
-#include "game/units/GVTarget.h"
 #include "game/units/GVSquad.h"
+#include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
 
 using engine::Value;
@@ -64,8 +63,7 @@ bool GVTower::performActionAt(int actionType, const ValueMap& params, const Vec2
         rallyPoint = point;
         if (GVSquad* soldiers = getSquad()) soldiers->setRallyPoint(rallyPoint);
         const ValueMap feedback = GameSettings::getInstance()->getDefinition("rally_feedback", 1);
-        if (GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
-                feedback, rallyPoint, nullptr, nullptr)) {
+        if (GVGameObject* object = makeCommonObject(feedback, rallyPoint, nullptr, nullptr)) {
             if (layer) layer->addChild(object, 0);
         }
         if (scene) scene->createDecalObject("confirm_feedback", x, y);

@@ -12,23 +12,21 @@
 #include "engine/base/EventListenerMouse.h"
 #include "engine/base/Log.h"
 #include "engine/text/Label.h"
+#include "game/gameplay/core/GVCommonObjectMaker.h"
 #include "game/gameplay/core/GVGameplayActions.h"
 #include "game/gameplay/core/GVStage.h"
-#include "game/hud/GVNotificationController.h"
-#include "game/towers/RelocationChargeBar.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVLayerGUI.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameTutorial.h"
 #include "game/meta/GameTutorialTowerSkill.h"
-#include "game/objects/GVCommonObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
 #include "game/towers/GVHolderCache.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerFactory.h"
 #include "game/towers/GVTowerRecord.h"
+#include "game/towers/RelocationChargeBar.h"
 #include "game/towers/TowerGhost.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/TowerGrid.h"
@@ -97,7 +95,8 @@ void GVTower::registerRelocationMouse() {
 const char* GVTower::relocationLockKey() {
     if (GameTutorial::getInstance()->isActive() || GameTutorialTowerSkill::getInstance()->isActive())
         return kLockedByLesson;
-    if (!GVNotificationController::getInstance()->wasTipSeen(kRelocationTip)) return kLockedUntilTip;
+    GVStage* scene = GVStage::current();
+    if (scene == nullptr || !scene->wasTipSeen(kRelocationTip)) return kLockedUntilTip;
     return nullptr;
 }
 
@@ -249,8 +248,7 @@ void GVTower::finishRelocation() {
         return;
     }
     const ValueMap effect = GameSettings::getInstance()->getDefinition("fx_upgrade_tower", 1);
-    if (GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
-            effect, holderPoint, nullptr, nullptr)) {
+    if (GVGameObject* object = makeCommonObject(effect, holderPoint, nullptr, nullptr)) {
         if (layer) layer->addChild(object, 0);
     }
 

@@ -7,8 +7,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Log.h"
-#include "game/objects/GVCommonObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
+#include "game/gameplay/core/GVCommonObjectMaker.h"
 #include "game/gameplay/core/ShaderController.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
@@ -61,7 +60,7 @@ TowerGhost* TowerGhost::createForPlacement(const ValueMap& definition, int level
     ghost->clearQueuedSkills();
     ghost->activeSkill = nullptr;
     ghost->attackSkill = nullptr;
-    for (GVSkill* skill : ghost->skills) skill->release();
+    for (GVSkill* skill : ghost->skills) ghost->releaseSkill(skill);
     ghost->skills.clear();
     const ValueMap& info = mapAt(definition, "info");
     if (has(info, "skill_on_tower") && has(definition, "skills")) {
@@ -139,8 +138,7 @@ void TowerGhost::createGhostDecos() {
         ValueMap record = entry.asValueMap();
         const ValueMap resolved = GameSettings::getInstance()->resolveDefinition(record, 1);
         const Vec2 at = pointAt(record, "position");
-        GVCommonObject* object =
-            GVCommonObjectFactory::getInstance()->createObject(resolved, at, nullptr, nullptr);
+        GVGameObject* object = makeCommonObject(resolved, at, nullptr, nullptr);
         if (object == nullptr) continue;
         if (has(record, "anchor")) object->setAnchorPoint(pointAt(record, "anchor"));
         const bool hasZ = has(record, "z");

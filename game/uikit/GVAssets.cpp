@@ -158,4 +158,18 @@ void unloadTexture(const std::string& sheet) {
     engine::Director::getInstance()->getTextureCache()->removeTextureForKey(key);
 }
 
+void loadAnimationFilesOf(const engine::ValueMap& definitions) {
+    for (const auto& [name, definition] : definitions) {
+        if (definition.getType() != engine::Value::Type::MAP) continue;
+        const engine::ValueMap& record = definition.asValueMap();
+        const auto animations = record.find("animations");
+        if (animations == record.end() || animations->second.getType() != engine::Value::Type::MAP) {
+            continue;
+        }
+        const engine::ValueMap& entry = animations->second.asValueMap();
+        const auto file = entry.find("animations_file");
+        if (file != entry.end()) GVUtils::loadAnimationFile(file->second.asString());
+    }
+}
+
 }  // namespace GVAssets

@@ -37,6 +37,10 @@ void unloadAssets(const engine::ValueMap& entry);
 // name logs "Texture format not found" and gives RGBA8888.
 engine::backend::PixelFormat pixelFormatFromName(const std::string& name);
 
+// Loads the animation file each definition names under "animations" /
+// "animations_file" (the game settings' units); a definition naming none is
+// passed over.
+void loadAnimationFilesOf(const engine::ValueMap& definitions);
 // Forgets the sheet's frames and releases its texture, whose key is the
 // sheet's name cut before its first '.' with ".png" appended.
 void unloadTexture(const std::string& sheet);

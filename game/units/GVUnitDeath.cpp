@@ -359,7 +359,7 @@ void GVUnit::remove(bool deferred) {
     attackSkill = nullptr;
     std::vector<GVSkill*> owned;
     owned.swap(skills);
-    for (GVSkill* skill : owned) skill->release();
+    for (GVSkill* skill : owned) releaseSkill(skill);
     removeAllModifiers();
     rallyMode = false;
     hideRallyLine();

@@ -165,6 +165,7 @@ GVGameObject::~GVGameObject() {
     releaseAll(queuedSkills);
     for (auto& entry : eventSkills) releaseAll(entry.second);
     releaseAll(skills);
+    releaseAll(skillsLeftDuringWalk_);
     for (auto& entry : frameAnimations) entry.second->release();
 }
 
@@ -296,11 +297,52 @@ void GVGameObject::createSkills() {
     }
 }
 
+// The skill walks of all objects share one buffer: a walk started by a
+// visit (another object's, or this one's again) stacks above the one that
+// started it and ends first.
+namespace {
+std::vector<GVSkill*>& skillWalkBuffer() {
+    static std::vector<GVSkill*> buffer;
+    return buffer;
+}
+}  // namespace
+
+size_t GVGameObject::beginSkillWalk() {
+    std::vector<GVSkill*>& buffer = skillWalkBuffer();
+    const size_t base = buffer.size();
+    buffer.insert(buffer.end(), skills.begin(), skills.end());
+    ++skillWalks_;
+    return base;
+}
+
+void GVGameObject::endSkillWalk(size_t base) {
+    skillWalkBuffer().resize(base);
+    if (--skillWalks_ > 0 || skillsLeftDuringWalk_.empty()) return;
+    std::vector<GVSkill*> left;
+    left.swap(skillsLeftDuringWalk_);
+    releaseAll(left);
+}
+
+void GVGameObject::releaseSkill(GVSkill* skill) {
+    if (skillWalks_ > 0) {
+        skillsLeftDuringWalk_.push_back(skill);
+    } else {
+        skill->release();
+    }
+}
+
 void GVGameObject::updateSkills() {
-    walkHeld(skills, [this](GVSkill* skill) {
-        skill->update(deltaTime);
-        return !removed;
-    });
+    // Runs for every object every step: the walk holds no reference of its
+    // own. A skill it visits stays alive to the end, as the list's reference
+    // on one taken off meanwhile is dropped only then; the object itself is
+    // held by the pass that updates it.
+    const size_t base = beginSkillWalk();
+    const size_t end = base + skills.size();
+    for (size_t i = base; i < end; ++i) {
+        skillWalkBuffer()[i]->update(deltaTime);
+        if (removed) break;
+    }
+    endSkillWalk(base);
 }
 
 std::vector<GVSkill*> GVGameObject::getSkills() const { return retainedCopy(skills); }
@@ -311,7 +353,11 @@ void GVGameObject::removeSkill(GVSkill* skill) {
     skill->retain();
     skill->cancel(true);
     skill->dropScheduledCalls();
-    eraseFirst(skills, skill);
+    if (const auto listed = std::find(skills.begin(), skills.end(), skill);
+        listed != skills.end()) {
+        skills.erase(listed);
+        releaseSkill(skill);
+    }
     // A removed skill must not start later from the queue or an event, nor
     // stay behind as the object's active or attack skill.
     while (eraseFirst(queuedSkills, skill)) {
@@ -898,12 +944,14 @@ void GVGameObject::removeFromGame() {
 }
 
 void GVGameObject::forgetObject(GVGameObject* object) {
-    // Every object of the stage runs this for each one that leaves: held
-    // walks, which allocate nothing.
-    walkHeld(skills, [object](GVSkill* skill) {
-        skill->removeTarget(object);
-        return true;
-    });
+    // Every object of the stage runs this for each one that leaves: the walk
+    // holds no references, like the update's.
+    if (!skills.empty()) {
+        const size_t base = beginSkillWalk();
+        const size_t end = base + skills.size();
+        for (size_t i = base; i < end; ++i) skillWalkBuffer()[i]->removeTarget(object);
+        endSkillWalk(base);
+    }
     eraseFirst(attachedUnits, object);
     if (holder.is(object)) holder.reset();
     // A modifier only drops its handles to the object: nothing it does

@@ -23,7 +23,6 @@ class Touch;
 class GVSkill;
 class GVModifier;
 class GVMovement;
-class GVQuickMenu;
 class GVNodeAnimatedByLayers;
 class GVExoSkeletonNode;
 class ShaderController;
@@ -78,15 +77,18 @@ public:
     virtual engine::Vec2 getTargetPosition() const { return getPosition(); }
     // The ring quick menu's hooks: an item's action, its extra configuration
     // ("cost", levels, "sound") and its tooltip, which the object completes
-    // and hands back to the ring to show.
+    // with the statistics the ring shows beside it; true when the ring is to
+    // show it.
     virtual void performMenuAction(const std::string& /*type*/, const std::string& /*key*/,
                                    int /*price*/) {}
     virtual engine::ValueMap getMenuData(const std::string& /*type*/,
                                          const std::string& /*key*/) {
         return {};
     }
-    virtual void fillTooltip(const std::string& /*type*/, const std::string& /*key*/,
-                             GVQuickMenu* /*ring*/, engine::ValueMap& /*record*/) {}
+    virtual bool fillTooltip(const std::string& /*type*/, const std::string& /*key*/,
+                             engine::ValueMap& /*record*/, engine::ValueVector& /*stats*/) {
+        return false;
+    }
     virtual void select() {}
     virtual void deselect() {}
     virtual bool performActionAt(int /*actionType*/, const engine::ValueMap& /*params*/,
@@ -197,6 +199,11 @@ public:
     GVWeakBlock* getWeakBlock();
     // True once the object left the game (its handles read null).
     bool hasLeftGame() const { return leftGame_; }
+    // False when no handle can name the object: none was ever made, or
+    // every one made has let go, or the object already left the game.
+    bool hasLiveHandles() const {
+        return weakBlock_ != nullptr && weakBlock_->object != nullptr && weakBlock_->count > 1;
+    }
 
     // --- Skills ---
     void updateSkills();
@@ -389,6 +396,10 @@ protected:
     std::vector<int32_t> disabledTouchLayers;
     std::unordered_map<std::string, GVGameObject*> childObjects;  // children of the body
     std::vector<GVSkill*> skills;                                 // retained
+    // Drops the reference `skills` held on a skill just taken off it. A walk
+    // of the skills visits what the list held when it began, unretained:
+    // while one runs, the drop waits for its end.
+    void releaseSkill(GVSkill* skill);
     std::map<std::string, std::vector<GVSkill*>> eventSkills;     // retained
     GVSkill* activeSkill = nullptr;  // one of `skills`
     GVSkill* attackSkill = nullptr;  // one of `skills`
@@ -421,4 +432,10 @@ private:
     std::map<std::pair<std::string, int32_t>, int32_t> shiftedSets_;
     GVWeakBlock* weakBlock_ = nullptr;
     bool leftGame_ = false;
+    // Walks of `skills` in progress on this object, and the skills taken
+    // off the list meanwhile: their release waits for the last walk's end.
+    int32_t skillWalks_ = 0;
+    std::vector<GVSkill*> skillsLeftDuringWalk_;  // retained
+    size_t beginSkillWalk();
+    void endSkillWalk(size_t base);
 };

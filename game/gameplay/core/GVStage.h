@@ -342,4 +342,19 @@ public:
     // {"world": world name, "level": stage index}: what leaving or reloading
     // the stage hands the loading layer.
     virtual engine::ValueMap getStageParams() const = 0;
+
+    // --- The HUD, the card hand and the notification column, for the
+    // objects, towers, skills and cards below them ---
+    // Whether the card hand holds the card `id` (false without a hand).
+    virtual bool holdsPowerCard(const std::string& id) const = 0;
+    // The hand's card `id` waits `seconds` less and flashes to say so
+    // (nothing without a hand; no flash when the hand lacks the card).
+    virtual void shortenPowerCardCooldown(const std::string& id, float seconds) = 0;
+    // The HUD shows its oil counter from now on (nothing before it exists).
+    virtual void showOilCounter() = 0;
+    // The HUD's info panel stops showing `object`; a panel showing another
+    // object keeps it.
+    virtual void dropFromInfoPanel(GVGameObject* object) = 0;
+    // Whether the player has seen the tip (or met the enemy) `key`.
+    virtual bool wasTipSeen(const std::string& key) const = 0;
 };

@@ -6,7 +6,7 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/objects/GVCOWithLoopAnimation.h"
-#include "game/skills/tower/GVMagnetronAttractor.h"
+#include "game/objects/stage/GVMagnetronAttractor.h"
 
 namespace engine {
 class Action;

@@ -3,10 +3,10 @@
 #include "engine/base/Log.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
+#include "game/objects/GVSkillUnitMeleeEffects.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
-#include "game/skills/movement/GVMovementSteps.h"
-#include "game/skills/unit/GVSkillUnitMeleeEffects.h"
+#include "game/skills/unit/GVMovementSteps.h"
 #include "game/units/GVUnit.h"
 
 using engine::Value;

@@ -8,10 +8,10 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Log.h"
+#include "game/objects/GVSkillUnitMeleeEffects.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
-#include "game/skills/movement/GVMovementSteps.h"
-#include "game/skills/unit/GVSkillUnitMeleeEffects.h"
+#include "game/skills/unit/GVMovementSteps.h"
 #include "game/uikit/GVUtils.h"
 
 using engine::Value;

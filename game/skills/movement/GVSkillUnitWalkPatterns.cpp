@@ -2,10 +2,10 @@
 
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/objects/GVSkillUnitMeleeEffects.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
-#include "game/skills/movement/GVMovementSteps.h"
-#include "game/skills/unit/GVSkillUnitMeleeEffects.h"
+#include "game/skills/unit/GVMovementSteps.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 

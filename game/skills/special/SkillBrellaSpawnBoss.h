@@ -5,6 +5,7 @@
 #include "game/gameplay/core/GVWeak.h"
 #include "game/skills/GVOwnerEventListeners.h"
 #include "game/skills/GVSkillUnitAnimation.h"
+#include "game/skills/movement/passive/GVCompanionSummoner.h"
 
 class GVUnit;
 
@@ -15,7 +16,7 @@ class GVUnit;
 // she forgets when a unit named "dreadfur_dead" dies; that death also
 // starts her "brella_spawn_at_start_paths" skill. Without a "dreadfur" in
 // reach the cast changes nothing.
-class SkillBrellaSpawnBoss : public GVSkillUnitAnimation {
+class SkillBrellaSpawnBoss : public GVSkillUnitAnimation, public GVCompanionSummoner {
 public:
     static SkillBrellaSpawnBoss* create(GVGameObject* owner, engine::ValueMap record);
 
@@ -33,7 +34,7 @@ public:
 
     // The unit raised by the last cast; null before, once "dreadfur_dead"
     // died, and once that unit has left play.
-    GVUnit* getSpawnedBoss() const;
+    GVUnit* getSpawnedBoss() const override;
     void setSpawnedBoss(GVUnit* boss);
 
 protected:

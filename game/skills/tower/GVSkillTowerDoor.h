@@ -4,13 +4,14 @@
 
 #include "engine/base/Value.h"
 #include "game/skills/GVSkill.h"
+#include "game/towers/GVTowerDoor.h"
 
 // "door": the tower's units leave it through a door. Soldiers coming back
 // to play wait in the queue; when the cooldown allows and someone waits (or
 // an opening was requested) the tower plays "animation_open", lets every
 // queued unit out, stays open for "open_door_time" seconds (0.5 when
 // absent), plays "animation_close" and finishes.
-class GVSkillTowerDoor : public GVSkill {
+class GVSkillTowerDoor : public GVSkill, public GVTowerDoor {
 public:
     static GVSkillTowerDoor* create(GVGameObject* owner, engine::ValueMap record);
     ~GVSkillTowerDoor() override;
@@ -25,11 +26,9 @@ public:
     void removeTarget(GVGameObject* object) override;
 
     virtual bool isOpenRequested() const { return openRequested; }
-    virtual void setOpenRequested(bool value) { openRequested = value; }
+    void setOpenRequested(bool value) override { openRequested = value; }
 
-    // Appends the unit (retained) to the queue; it waits for the next
-    // opening.
-    void queueUnit(GVUnit* unit);
+    void queueUnit(GVUnit* unit) override;
     // Every queued unit comes back to play, in queue order; the queue is
     // emptied.
     void releaseQueuedUnits();

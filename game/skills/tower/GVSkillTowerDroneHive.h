@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/skills/GVSkillTowerBaseAbility.h"
+#include "game/towers/GVSkillTowerBaseAbility.h"
 
 // The drone hive opens and launches "max_drones" drones, one every
 // "delay_between_spawns" seconds, at up to "max_targets" enemies picked at

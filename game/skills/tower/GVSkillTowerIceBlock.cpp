@@ -10,9 +10,7 @@
 #include "engine/platform/GLView.h"
 #include "game/gameplay/core/GVGameObject.h"
 #include "game/gameplay/core/GVStage.h"
-#include "game/hud/GVGameInfo.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/level/GVLayerGUI.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/skills/GVSkillAnimationReads.h"
 #include "game/skills/GVSkillCreation.h"
@@ -116,11 +114,8 @@ void GVSkillTowerIceBlock::execAction() {
     GVGameObject* block = getOwner();
     GVStage* scene = GVStage::current();
     if (dummy || block == nullptr) return;
-    if (GVLayerGUI* gui = scene ? scene->getLayerGUI() : nullptr) {
-        GVGameInfo* panel = gui->getInfoPanel();
-        if (panel != nullptr && panel->getShownObject() == block) panel->setObject(nullptr);
-    }
     if (scene != nullptr) {
+        scene->dropFromInfoPanel(block);
         const int64_t pathAndLane = static_cast<int64_t>(intOr(data, "path", 0)) |
                                     (static_cast<int64_t>(intOr(data, "subpath", 0)) << 32);
         const Vec2 at = block->getPosition();

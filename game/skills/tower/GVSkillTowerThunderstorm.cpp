@@ -10,10 +10,10 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
+#include "game/objects/GVSkillUnitMeleeEffects.h"
 #include "game/skills/GVSkillAnimationReads.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
-#include "game/skills/unit/GVSkillUnitMeleeEffects.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"  // the target record follows its unit weakly

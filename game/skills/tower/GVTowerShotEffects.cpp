@@ -7,8 +7,8 @@
 #include "game/gameplay/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
+#include "game/objects/GVSkillUnitMeleeEffects.h"
 #include "game/skills/GVSkillRecordReads.h"
-#include "game/skills/unit/GVSkillUnitMeleeEffects.h"
 #include "game/uikit/GVUtils.h"
 
 using engine::Value;

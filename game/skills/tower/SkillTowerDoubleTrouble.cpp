@@ -12,7 +12,7 @@
 #include "game/level/PathAndLane.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
-#include "game/skills/movement/passive/SkillUnitDoubleTrouble.h"
+#include "game/skills/tower/SkillUnitDoubleTrouble.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"

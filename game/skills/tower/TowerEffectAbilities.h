@@ -5,7 +5,7 @@
 
 #include "engine/base/Vec2.h"
 #include "game/gameplay/core/GVWeak.h"
-#include "game/skills/GVSkillTowerBaseAbility.h"
+#include "game/towers/GVSkillTowerBaseAbility.h"
 
 class GVCommonObject;
 

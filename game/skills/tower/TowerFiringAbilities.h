@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/skills/GVSkillTowerBaseAbility.h"
+#include "game/towers/GVSkillTowerBaseAbility.h"
 
 namespace engine {
 class Sprite;

@@ -11,7 +11,7 @@
 #include "game/skills/GVSkillAnimationReads.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
-#include "game/skills/GVSkillTowerBaseAbility.h"
+#include "game/towers/GVSkillTowerBaseAbility.h"
 #include "game/towers/GVTower.h"
 #include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"

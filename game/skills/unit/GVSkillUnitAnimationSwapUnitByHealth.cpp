@@ -1,9 +1,9 @@
 #include "game/skills/unit/GVSkillUnitAnimationSwapUnitByHealth.h"
 
 #include "game/gameplay/core/GVStage.h"
+#include "game/objects/GVSkillUnitMeleeEffects.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
-#include "game/skills/unit/GVSkillUnitMeleeEffects.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVHealthBar.h"
 #include "game/units/GVUnit.h"

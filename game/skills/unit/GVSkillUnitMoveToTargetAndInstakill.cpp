@@ -9,7 +9,7 @@
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
-#include "game/skills/movement/GVMovementSteps.h"
+#include "game/skills/unit/GVMovementSteps.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"

@@ -218,8 +218,13 @@ void GVSkillUnitPet::removeFollowers() {
 
 void GVSkillUnitPet::removeTarget(GVGameObject* object) {
     GVSkill::removeTarget(object);
-    auto* unit = dynamic_cast<GVUnit*>(object);
-    if (unit == nullptr || std::find(pets.begin(), pets.end(), unit) == pets.end()) return;
+    // Every object that leaves passes by here: only one of the pets needs
+    // its type, and the pets are units.
+    const auto found = std::find_if(pets.begin(), pets.end(), [object](const GVUnit* pet) {
+        return static_cast<const GVGameObject*>(pet) == object;
+    });
+    if (found == pets.end()) return;
+    GVUnit* unit = *found;
     if (unit->isDead() || unit->isRemoved()) dropPet(unit);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
+#include "game/objects/GVPetAdopter.h"
 #include "game/skills/GVSkill.h"
 
 class GVUnit;
@@ -21,7 +22,7 @@ class GVUnit;
 // The pets are retained; each pet's "follow" skill points back here, and
 // this skill clears those links when it goes, so a pet that outlives its
 // owner's skills has no parent rather than a dangling one.
-class GVSkillUnitPet : public GVSkill {
+class GVSkillUnitPet : public GVSkill, public GVPetAdopter {
 public:
     static GVSkillUnitPet* create(GVGameObject* owner, engine::ValueMap record);
     ~GVSkillUnitPet() override;
@@ -49,8 +50,7 @@ public:
     // The pets in list order, each retained for the caller.
     std::vector<GVUnit*> getPets() const;
     const std::vector<GVUnit*>& getPetList() const { return pets; }
-    // Adopts units as pets at this skill's level and marks the pets created.
-    void addPets(const std::vector<GVUnit*>& units);
+    void addPets(const std::vector<GVUnit*>& units) override;
     void setPetsData(const engine::Value& value);
     // Kills (or, for a pet carried by a twister, removes) every pet and
     // cancels their respawns.

@@ -125,8 +125,14 @@ void GVSkillUnitPetDrons::spawnDron(const ValueMap& entry, const Vec2& offset) {
 
 void GVSkillUnitPetDrons::update(float dt) {
     GVSkill::update(dt);
-    auto* unit = dynamic_cast<GVUnit*>(getOwner());
+    // The owner as a unit is known from the start when the stage said so.
+    GVGameObject* known = getOwnerUnit();
+    auto* unit = known != nullptr ? static_cast<GVUnit*>(known) : dynamic_cast<GVUnit*>(getOwner());
     if (dummy || unit == nullptr || unit->isDead() || pets.empty()) return;
+    // Every soldier runs this every step over the whole road: while every
+    // drone is busy on a target it keeps, a search would change nothing the
+    // drones see, so it waits for a drone to come free.
+    if (searchIsUnseen(unit)) return;
     // The search's retry wait must not cut short the wait for a new set of
     // drones: it would rebuild them almost at once after the last fell.
     const float remaining = cooldownRemaining;
@@ -163,25 +169,37 @@ bool GVSkillUnitPetDrons::isValidTarget(GVUnit* unit) {
     return GVSkill::isValidTarget(unit) && unit->canBeTargeted();
 }
 
+bool GVSkillUnitPetDrons::searchIsUnseen(const GVUnit* unit) {
+    // A search that draws random numbers (a shuffled order, a mixed army, a
+    // crowd) must run, or every later draw would change.
+    if (searchType == GVSkillSearchType::RANDOM || hasCrowdTarget || targetArmy == 2 ||
+        unit->getArmyType() == 3) {
+        return false;
+    }
+    for (const Assignment& entry : assignments) {
+        if (wouldRelease(entry)) return false;
+    }
+    for (GVUnit* drone : pets) {
+        if (drone->isRemoved() || drone->hasActiveSkill()) continue;
+        GVSkillUnitAttackFollowing* follow = droneSkillOf(drone);
+        if (follow != nullptr && follow->getTarget() == nullptr) return false;
+    }
+    return true;
+}
+
+bool GVSkillUnitPetDrons::wouldRelease(const Assignment& entry) {
+    GVUnit* drone = entry.drone.get();
+    if (drone == nullptr || drone->isRemoved()) return true;
+    GVUnit* victim = entry.target->getObject();
+    if (entry.target->isTargetAlive() && victim != nullptr && isValidTarget(victim)) return false;
+    return droneSkillOf(drone) != nullptr;
+}
+
 void GVSkillUnitPetDrons::releaseInvalidAssignments() {
     std::vector<Assignment> kept;
     std::vector<Assignment> dropped;
     for (Assignment& entry : assignments) {
-        GVUnit* drone = entry.drone.get();
-        if (drone == nullptr || drone->isRemoved()) {
-            dropped.push_back(entry);
-            continue;
-        }
-        GVUnit* victim = entry.target->getObject();
-        if (entry.target->isTargetAlive() && victim != nullptr && isValidTarget(victim)) {
-            kept.push_back(entry);
-            continue;
-        }
-        if (droneSkillOf(drone) == nullptr) {
-            kept.push_back(entry);
-            continue;
-        }
-        dropped.push_back(entry);
+        (wouldRelease(entry) ? dropped : kept).push_back(entry);
     }
     assignments.swap(kept);
     // The drops come after the list is settled: a drop redraws the ring.
@@ -267,7 +285,14 @@ void GVSkillUnitPetDrons::arrangeAtOwnerRally() {
 
 void GVSkillUnitPetDrons::removeTarget(GVGameObject* object) {
     GVSkillUnitPet::removeTarget(object);
-    if (auto* unit = dynamic_cast<GVUnit*>(object)) dropAssignment(unit);
+    // Every object that leaves passes by here: the drones are matched by
+    // identity, which needs no cast.
+    for (const Assignment& entry : assignments) {
+        if (static_cast<const GVGameObject*>(entry.key) == object) {
+            dropAssignment(entry.key);
+            return;
+        }
+    }
 }
 
 std::vector<GVGameObject*> GVSkillUnitPetDrons::getStoredTargets() const {

@@ -55,6 +55,11 @@ protected:
     // One drone of a "drons" entry at the owner's position plus `offset`.
     void spawnDron(const engine::ValueMap& entry, const engine::Vec2& offset);
     void releaseInvalidAssignments();
+    // True when an assignment's drone has left or may take another target.
+    bool wouldRelease(const Assignment& entry);
+    // True when nothing this step's search finds could reach a drone: none
+    // is free, none is about to be, and the search draws no random numbers.
+    bool searchIsUnseen(const GVUnit* unit);
     void assignTargets();
     // The targets of the last search, in search order.
     std::vector<GVTarget*> currentTargets() const;

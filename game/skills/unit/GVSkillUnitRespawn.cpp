@@ -13,12 +13,12 @@
 #include "game/meta/GameBoosters.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
+#include "game/objects/GVSkillUnitMeleeEffects.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
-#include "game/skills/tower/GVSkillTowerDoor.h"
-#include "game/skills/unit/GVSkillUnitMeleeEffects.h"
 #include "game/towers/GVTower.h"
+#include "game/towers/GVTowerDoor.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
@@ -353,7 +353,7 @@ void GVSkillUnitRespawnToPartner::respawn() {
     standIn->setFlippedX(standIn->getPositionX() < tower->getPositionX());
     standIn->runIdleAnimation();
     scheduleOn(unit, get(data, "delay_spawn_door").asFloat(), [this] { spawnWalker(); });
-    if (auto* door = dynamic_cast<GVSkillTowerDoor*>(tower->getSkillByKey("door"))) {
+    if (auto* door = dynamic_cast<GVTowerDoor*>(tower->getSkillByKey("door"))) {
         door->setOpenRequested(true);
     }
 }

@@ -7,7 +7,7 @@
 #include "engine/2d/Sprite.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
-#include "game/skills/movement/GVMovementSteps.h"
+#include "game/skills/unit/GVMovementSteps.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"

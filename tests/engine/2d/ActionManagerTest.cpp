@@ -303,6 +303,104 @@ TEST_F(ActionManagerTest, ActionAddedDuringThePassIsSteppedInTheSamePass) {
     EXPECT_EQ(added->updates, std::vector<float>{0.0f});
 }
 
+// Changes to other targets' entries made while the manager steps target B,
+// with targets A, B and C filed in that order.
+struct OtherEntryCase {
+    std::string name;
+    // Runs inside B's first step; `file` gives a target a new long action
+    // that records its steps like the others.
+    std::function<void(ActionManager*, const std::vector<engine::Node*>&,
+                       const std::function<void(int)>& file)>
+        change;
+    std::string firstFrame;   // targets stepped, in order, in the frame of the change
+    std::string secondFrame;  // and in the frame after it
+};
+
+const OtherEntryCase kOtherEntryChanges[] = {
+    {"LaterTargetRemoved",
+     [](ActionManager* m, const auto& nodes, const auto&) { m->removeAllActionsFromTarget(nodes[2]); },
+     "AB", "AB"},
+    {"EarlierTargetRemoved",
+     [](ActionManager* m, const auto& nodes, const auto&) { m->removeAllActionsFromTarget(nodes[0]); },
+     "ABC", "BC"},
+    {"LaterTargetPaused",
+     [](ActionManager* m, const auto& nodes, const auto&) { m->pauseTarget(nodes[2]); },
+     "AB", "AB"},
+    // A target filed again goes to the end of the order.
+    {"LaterTargetRemovedAndFiledAgain",
+     [](ActionManager* m, const auto& nodes, const auto& file) {
+         m->removeAllActionsFromTarget(nodes[2]);
+         file(2);
+     },
+     "ABC", "ABC"},
+    {"EarlierTargetRemovedAndFiledAgain",
+     [](ActionManager* m, const auto& nodes, const auto& file) {
+         m->removeAllActionsFromTarget(nodes[0]);
+         file(0);
+     },
+     "ABCA", "BCA"},
+    {"NewTargetFiled", [](ActionManager*, const auto&, const auto& file) { file(3); }, "ABCD",
+     "ABCD"},
+};
+
+class OtherEntryChangedWhileStepping : public ActionManagerTest,
+                                       public ::testing::WithParamInterface<OtherEntryCase> {};
+
+TEST_P(OtherEntryChangedWhileStepping, KeepsTheOrderOfTheWalk) {
+    const OtherEntryCase& c = GetParam();
+    std::vector<engine::Node*> targets;
+    for (int i = 0; i < 4; ++i) targets.push_back(makeNode());
+    std::string stepped;
+    bool changed = false;
+    std::function<void(int)> file = [&](int index) {
+        const char name = static_cast<char>('A' + index);
+        manager->addAction(FnInterval::create(10.0f,
+                                              [&, name](FnInterval*, float) {
+                                                  stepped += name;
+                                                  if (name == 'B' && !changed) {
+                                                      changed = true;
+                                                      c.change(manager, targets, file);
+                                                  }
+                                              }),
+                           targets[static_cast<size_t>(index)], false);
+    };
+    for (int i = 0; i < 3; ++i) file(i);
+
+    manager->update(0.1f);
+    EXPECT_EQ(stepped, c.firstFrame);
+    stepped.clear();
+    manager->update(0.1f);
+    EXPECT_EQ(stepped, c.secondFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OtherEntryChangedWhileStepping,
+                         ::testing::ValuesIn(kOtherEntryChanges),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(ActionManagerTest, ManyTargetsGoneKeepTheOrderOfTheRest) {
+    std::vector<ProbeNode*> targets;
+    std::string stepped;
+    auto file = [&](ProbeNode* node, char name) {
+        manager->addAction(FnInterval::create(10.0f, [&, name](FnInterval*, float) { stepped += name; }),
+                           node, false);
+    };
+    for (int i = 0; i < 12; ++i) {
+        targets.push_back(makeNode());
+        file(targets.back(), static_cast<char>('a' + i));
+    }
+    // Most of them go between frames, and two come in after.
+    for (int i = 0; i < 12; ++i) {
+        if (i % 4 != 1) manager->removeAllActionsFromTarget(targets[static_cast<size_t>(i)]);
+    }
+    file(targets[0], 'A');
+    file(makeNode(), 'Z');
+
+    manager->update(0.1f);
+    manager->update(0.1f);
+    EXPECT_EQ(stepped, "bfjAZbfjAZ");
+    EXPECT_EQ(manager->getNumberOfRunningActions(), 5u);
+}
+
 TEST_F(ActionManagerTest, DestroyingTheManagerReleasesTargetsAndActions) {
     bool actionDestroyed = false;
     ProbeNode* node = makeNode();

@@ -267,6 +267,29 @@ TEST_F(SceneListsTest, AddingAndRemovingDuringAPassIsSafe) {
     EXPECT_EQ(order, (std::vector<std::string>{"remover", "spawner", "spawned"}));
 }
 
+TEST_F(SceneListsTest, ObjectLeavingDuringAForgetPassIsStillVisitedWhole) {
+    ProbeObject* gone = ProbeObject::make();
+    gone->retain();
+    ProbeObject* quitter = ProbeObject::make();
+    ProbeObject* other = ProbeObject::make();
+    for (ProbeObject* object : {quitter, other}) {
+        scene->addChild(object);
+        scene->registerGameObject(object);
+    }
+    drain();  // the scene holds the only references
+    // Visited first, the quitter lets go of everything but the pass, then
+    // ends its own visit.
+    quitter->onForget = [this](ProbeObject* self) {
+        scene->removeGameObject(self);
+        self->removeFromParent();
+        self->onForget = nullptr;
+    };
+    scene->forgetObject(gone);
+    EXPECT_EQ(other->forgets, 1);
+    EXPECT_EQ(scene->getGameObjects(), std::vector<GVGameObject*>{other});
+    gone->release();
+}
+
 TEST_F(SceneListsTest, RemovalFollowsTheCurrentPriorityAndTakesOneEntry) {
     ProbeObject* object = ProbeObject::make({}, true, 3);
     scene->addChild(object);

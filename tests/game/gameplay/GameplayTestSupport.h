@@ -82,6 +82,11 @@ public:
         ++lateUpdates;
         GVGameObject::lateUpdate(dt);
     }
+    void forgetObject(GVGameObject* object) override {
+        ++forgets;
+        if (onForget) onForget(this);
+        GVGameObject::forgetObject(object);
+    }
     void carry(GVGameObject* unit) { addAttachedUnit(unit); }
     // Sits on an attach point of its holder, as carried units do.
     void sitOnHolder() { standalonePosition = false; }
@@ -95,9 +100,11 @@ public:
 
     int preUpdates = 0;
     int lateUpdates = 0;
+    int forgets = 0;
     std::vector<float> updates;
     std::vector<std::string>* log = nullptr;
     std::function<void(ProbeObject*)> onUpdate;
+    std::function<void(ProbeObject*)> onForget;
 };
 
 // A skill description for the probe kind.

@@ -118,6 +118,20 @@ TEST_F(InfoPanelTest, TheLifeBarFollowsHealthAndAnImmortalShowsFull) {
     EXPECT_EQ(panel->getHealthLabel()->getString(), "60/120");
 }
 
+// An object leaving play through the stage leaves the panel only when the
+// panel shows it.
+TEST_F(InfoPanelTest, TheStageTakesOffThePanelOnlyTheObjectItShows) {
+    GVGameInfo* panel = panelFor("testland", 1);
+    InfoUnit* shown = InfoUnit::make(gui);
+    shown->info = info(0, "enemy", 30, 120);
+    InfoUnit* other = InfoUnit::make(gui);
+    panel->setObject(shown);
+    stage->dropFromInfoPanel(other);
+    EXPECT_EQ(panel->getShownObject(), shown);
+    stage->dropFromInfoPanel(shown);
+    EXPECT_EQ(panel->getShownObject(), nullptr);
+}
+
 TEST_F(InfoPanelTest, EndlessSkullsShowTheInfinityMark) {
     GVGameInfo* panel = panelFor("testland", 1);
     InfoUnit* unit = InfoUnit::make(gui);

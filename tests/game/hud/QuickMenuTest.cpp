@@ -28,9 +28,10 @@ public:
         return menuData[key].getType() == Value::Type::MAP ? menuData[key].asValueMap()
                                                             : ValueMap{};
     }
-    void fillTooltip(const std::string& type, const std::string&, GVQuickMenu*,
-                     ValueMap&) override {
+    bool fillTooltip(const std::string& type, const std::string&, ValueMap&,
+                     engine::ValueVector&) override {
         tooltips.push_back(type);
+        return false;
     }
     ValueMap menuData;
     std::vector<std::string> actions;

@@ -6,11 +6,11 @@
 #include "GameplayTestSupport.h"
 #include "engine/2d/ActionManager.h"
 #include "engine/text/Label.h"
-#include "game/hud/GVNotificationController.h"
-#include "game/hud/RecruitButton.h"
-#include "game/towers/RelocationChargeBar.h"
 #include "game/gameplay/core/GVGameObject.h"
+#include "game/hud/GVNotificationController.h"
 #include "game/level/GVLayerGUI.h"
+#include "game/towers/RecruitButton.h"
+#include "game/towers/RelocationChargeBar.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "game/settings/GameSettings.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerFactory.h"
-#include "game/uikit/GVUtils.h"
+#include "game/uikit/GVAssets.h"
 #include "game/units/GVUnit.h"
 
 // What the sample stage's skill tests share: the stage's art, towers built
@@ -20,17 +20,7 @@ namespace sample_stage {
 // loads them, so that frames show the art.
 inline void loadStageArt() {
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sprites/testland-units.plist");
-    for (const auto& [name, definition] : GameSettings::getInstance()->unitsSettings) {
-        if (definition.getType() != engine::Value::Type::MAP) continue;
-        const engine::ValueMap& record = definition.asValueMap();
-        const auto animations = record.find("animations");
-        if (animations == record.end() || animations->second.getType() != engine::Value::Type::MAP) {
-            continue;
-        }
-        const engine::ValueMap& entry = animations->second.asValueMap();
-        const auto file = entry.find("animations_file");
-        if (file != entry.end()) GVUtils::loadAnimationFile(file->second.asString());
-    }
+    GVAssets::loadAnimationFilesOf(GameSettings::getInstance()->unitsSettings);
 }
 
 // Replaces the holder `spot` with a tower of `type`, as building on it does.

@@ -4,11 +4,11 @@
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/text/Label.h"
-#include "game/hud/RecruitButton.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/towers/GVTowerDarkArmyBlazingWatcher.h"
 #include "game/towers/GVTowerMercenaries.h"
 #include "game/towers/GVTowerUnitSpawner.h"
+#include "game/towers/RecruitButton.h"
 #include "tests/engine/base/DirectorTestSupport.h"
 
 namespace towers_test {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "UnitTestSupport.h"
-#include "game/skills/GVSkillTowerBaseAbility.h"
+#include "game/towers/GVSkillTowerBaseAbility.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerFactory.h"
 

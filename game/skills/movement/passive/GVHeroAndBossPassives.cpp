@@ -9,7 +9,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
-#include "game/skills/special/SkillBrellaSpawnBoss.h"
+#include "game/skills/movement/passive/GVCompanionSummoner.h"
 #include "game/units/GVUnit.h"
 
 using engine::ValueMap;
@@ -43,8 +43,9 @@ void SkillBrellaPassiveMovement::start() {
     if (unit == nullptr) return;
     const float previous = unit->getSpeedFactor();
     unit->setSpeedFactor(baseSpeedFactor);
-    auto* summoning = dynamic_cast<SkillBrellaSpawnBoss*>(unit->getSkill("spawner_boss_brella"));
-    if (summoning != nullptr && unit->getActiveSkill() == summoning) {
+    GVSkill* summoningSkill = unit->getSkill("spawner_boss_brella");
+    auto* summoning = dynamic_cast<GVCompanionSummoner*>(summoningSkill);
+    if (summoning != nullptr && unit->getActiveSkill() == summoningSkill) {
         unit->setSpeedFactor(0.0f);
         return;
     }

@@ -8,10 +8,10 @@
 #include "game/level/PathAndLane.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
+#include "game/objects/GVSkillUnitMeleeEffects.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/movement/spawning/SpawnPlacement.h"
-#include "game/skills/unit/GVSkillUnitMeleeEffects.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 
@@ -76,6 +76,7 @@ bool GVSkillUnitObjectsSpawner::onDeath(bool flag) {
 
 void GVSkillUnitObjectsSpawner::removeTarget(GVGameObject* object) {
     GVSkill::removeTarget(object);
+    if (spawnedUnits.empty()) return;
     auto* unit = dynamic_cast<GVUnit*>(object);
     if (unit == nullptr || !(unit->isDead() || unit->isRemoved())) return;
     std::erase_if(spawnedUnits, [unit](const GVWeak<GVUnit>& kept) { return kept.get() == unit; });

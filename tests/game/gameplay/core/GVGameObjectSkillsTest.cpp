@@ -141,6 +141,36 @@ TEST_F(SkillsTest, RemovalDuringTheTickStopsTheRestOfTheSkills) {
     EXPECT_EQ(log, Log{"a.start"}) << "an object marked removed still ticks its first skill";
 }
 
+TEST_F(SkillsTest, SkillsTakenOffDuringTheTickStayWholeUntilItEnds) {
+    ProbeObject* object = make();
+    scene->addChild(object);  // keeps it across the drain below
+    drain();                  // the skill list holds the only references
+    ProbeSkill* a = object->probe("a");
+    ProbeSkill* c = object->probe("c");
+    Log ticks;
+    for (const char* id : {"b", "c"}) {
+        object->probe(id)->onTick = [&ticks](ProbeSkill* self) { ticks.push_back(self->getId()); };
+    }
+    // The running skill takes itself and a later one off, and a forget pass
+    // walks the skills again inside the tick: neither may be freed before
+    // the tick is over.
+    a->onTick = [&ticks, object, c](ProbeSkill* self) {
+        ticks.push_back("a");
+        object->removeSkill(c);
+        object->forgetObject(object);
+        object->removeSkill(self);
+    };
+    object->update(0.1f);
+    EXPECT_EQ(ticks, (Log{"a", "b", "c"})) << "the tick visits what the list held when it began";
+
+    ticks.clear();
+    object->update(0.1f);
+    EXPECT_EQ(ticks, Log{"b"});
+    std::vector<GVSkill*> left = object->getSkills();
+    EXPECT_EQ(left.size(), 1u);
+    for (GVSkill* held : left) held->release();
+}
+
 TEST_F(SkillsTest, LevelsGainedAndForwardedToCarriedUnits) {
     ProbeObject* tower = make({skill("archer"), skill("other")});
     ProbeObject* soldier = make({skill("archer")});

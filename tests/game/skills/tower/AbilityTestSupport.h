@@ -13,8 +13,8 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/skills/GVSkillServices.h"
 #include "game/skills/GVSkillTargetQueries.h"
-#include "game/skills/GVSkillTowerBaseAbility.h"
 #include "game/towers/GVHolderCache.h"
+#include "game/towers/GVSkillTowerBaseAbility.h"
 
 namespace ability_test {
 

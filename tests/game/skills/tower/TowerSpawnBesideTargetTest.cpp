@@ -8,7 +8,7 @@
 #include "AbilityTestSupport.h"
 #include "engine/base/EventDispatcher.h"
 #include "game/objects/GVCommonObjectFactory.h"
-#include "game/skills/tower/GVMagnetronAttractor.h"
+#include "game/objects/stage/GVMagnetronAttractor.h"
 #include "game/skills/tower/GVSkillTowerUnitSpawner.h"
 #include "game/skills/tower/SkillTowerDroneSpawn.h"
 #include "game/skills/tower/SkillTowerMagnetronAttraction.h"

@@ -4,8 +4,8 @@
 #include "UnitSkillStageSupport.h"
 #include "game/bullets/GVBulletServices.h"
 #include "game/gameplay/GVStageServices.h"
+#include "game/skills/movement/spawning/GVSkillSpawnProjectileOnDeath.h"
 #include "game/skills/unit/GVSkillExplosionDeath.h"
-#include "game/skills/unit/GVSkillSpawnProjectileOnDeath.h"
 #include "game/skills/unit/GVSkillUnitBossDeath.h"
 #include "game/skills/unit/GVSkillUnitExtraGold.h"
 

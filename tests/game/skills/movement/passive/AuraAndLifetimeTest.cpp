@@ -6,7 +6,7 @@
 #include "../MovementTestSupport.h"
 #include "game/skills/GVSkillFactory.h"
 #include "game/skills/movement/passive/GVSkillUnitPassiveAura.h"
-#include "game/skills/movement/passive/GVSkillUnitPassiveLifetime.h"
+#include "game/skills/unit/GVSkillUnitPassiveLifetime.h"
 
 namespace movement_test {
 namespace {

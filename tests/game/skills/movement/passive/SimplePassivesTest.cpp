@@ -4,6 +4,7 @@
 #include "../MovementTestSupport.h"
 #include "game/skills/movement/passive/GVSimplePassiveSkills.h"
 #include "game/skills/unit/GVSkillUnitAnimationMelee.h"
+#include "game/skills/unit/GVSkillUnitSpikedArmor.h"
 
 namespace movement_test {
 namespace {

@@ -12,8 +12,8 @@
 #include "game/level/PathAndLane.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/movement/passive/GVTowerTargetingSkills.h"
-#include "game/skills/movement/passive/SkillUnitDoubleTrouble.h"
 #include "game/skills/tower/SkillTowerDoubleTrouble.h"
+#include "game/skills/tower/SkillUnitDoubleTrouble.h"
 
 namespace tower_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/skills/movement/passive/GVSkillUnitPassiveLifetime.h"
+#include "game/skills/unit/GVSkillUnitPassiveLifetime.h"
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"

@@ -1,4 +1,4 @@
-#include "game/hud/TowerSkillTooltip.h"
+#include "game/towers/TowerSkillTooltip.h"
 
 #include "engine/2d/Node.h"
 #include "engine/base/ValueLookup.h"

@@ -1,4 +1,4 @@
-#include "game/skills/movement/passive/SkillUnitDoubleTrouble.h"
+#include "game/skills/tower/SkillUnitDoubleTrouble.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "game/skills/unit/GVSkillSpawnProjectileOnDeath.h"
+#include "game/skills/movement/spawning/GVSkillSpawnProjectileOnDeath.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
-#include "game/skills/movement/GVMovementSteps.h"
+#include "game/skills/unit/GVMovementSteps.h"
 
 #include "engine/2d/ActionInterval.h"
 #include "game/gameplay/core/GVStage.h"
+#include "game/objects/GVSkillUnitMeleeEffects.h"
 #include "game/skills/GVSkill.h"
-#include "game/skills/unit/GVSkillUnitMeleeEffects.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 

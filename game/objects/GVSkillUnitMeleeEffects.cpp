@@ -1,4 +1,4 @@
-#include "game/skills/unit/GVSkillUnitMeleeEffects.h"
+#include "game/objects/GVSkillUnitMeleeEffects.h"
 
 #include "engine/base/ValueLookup.h"
 #include "engine/renderer/backend/ProgramState.h"

@@ -1,4 +1,4 @@
-#include "game/hud/RecruitButton.h"
+#include "game/towers/RecruitButton.h"
 
 #include <new>
 
@@ -9,8 +9,8 @@
 #include "engine/text/Label.h"
 #include "game/gameplay/core/GVGameObject.h"
 #include "game/gameplay/core/GVStage.h"
-#include "game/hud/TowerSkillTooltip.h"
 #include "game/level/GVLayerGUI.h"
+#include "game/towers/TowerSkillTooltip.h"
 #include "game/uikit/GVSoundHooks.h"
 #include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVUtils.h"

@@ -1,4 +1,4 @@
-#include "game/skills/GVSkillTowerBaseAbility.h"
+#include "game/towers/GVSkillTowerBaseAbility.h"
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionEase.h"

@@ -1,0 +1,37 @@
+// What the objects below the scene ask of its HUD, card hand and
+// notification column.
+#include <string>
+
+#include "game/gameplay/GVGameplayScene.h"
+#include "game/hud/GVGameHud.h"
+#include "game/hud/GVGameInfo.h"
+#include "game/hud/GVNotificationController.h"
+#include "game/level/GVLayerGUI.h"
+#include "game/powers/GVPowerCard.h"
+#include "game/powers/GVPowerController.h"
+
+bool GVGameplayScene::holdsPowerCard(const std::string& id) const {
+    GVPowerController* hand = layerGUI ? layerGUI->getPowerController() : nullptr;
+    return hand != nullptr && hand->findCard(id) != nullptr;
+}
+
+void GVGameplayScene::shortenPowerCardCooldown(const std::string& id, float seconds) {
+    GVPowerController* hand = layerGUI ? layerGUI->getPowerController() : nullptr;
+    if (hand == nullptr) return;
+    hand->reduceCardCooldown(id, seconds);
+    if (GVPowerCard* card = hand->findCard(id)) card->playFlash();
+}
+
+void GVGameplayScene::showOilCounter() {
+    GVGameHud* hud = layerGUI ? layerGUI->getGameHud() : nullptr;
+    if (hud != nullptr && !hud->isOilUsed()) hud->setOilUsed(true);
+}
+
+void GVGameplayScene::dropFromInfoPanel(GVGameObject* object) {
+    GVGameInfo* panel = layerGUI ? layerGUI->getInfoPanel() : nullptr;
+    if (panel != nullptr && panel->getShownObject() == object) panel->setObject(nullptr);
+}
+
+bool GVGameplayScene::wasTipSeen(const std::string& key) const {
+    return GVNotificationController::getInstance()->wasTipSeen(key);
+}
