@@ -19,7 +19,6 @@
 #include "game/gameplay/GVGameplayDialogueHost.h"
 #include "game/gameplay/GVGameplayNewCardHost.h"
 #include "game/gameplay/GVGameplayRewardsHost.h"
-#include "game/gameplay/core/GVHeldSnapshot.h"
 #include "game/gameplay/GVStageServices.h"
 #include "game/hud/GVNotificationController.h"
 #include "game/hud/GVQuickMenu.h"
@@ -68,7 +67,7 @@ void releaseAll(std::vector<T*>& list) {
     list.clear();
 }
 
-// A copy of an object list, so that hooks may add and remove objects while
+// One pass over a copy of an object list, so that hooks may add and remove objects while
 // the copy is walked. The passes run several times a step over every object,
 // and the forget pass once per object that leaves, so the copy neither
 // allocates nor holds references of its own: while any pass runs, an object
@@ -76,24 +75,24 @@ void releaseAll(std::vector<T*>& list) {
 // last pass ends, so every object a pass began with is visited whole.
 // Passes started by a hook stack above the one running in the shared buffer
 // and end first.
-class HeldCopy {
+class ObjectPass {
 public:
-    HeldCopy(const std::vector<GVGameObject*>& list, int& passes,
+    ObjectPass(const std::vector<GVGameObject*>& list, int& passes,
              std::vector<GVGameObject*>& leftDuringPasses)
         : base_(buffer().size()), passes_(passes), left_(leftDuringPasses) {
         buffer().insert(buffer().end(), list.begin(), list.end());
         end_ = buffer().size();
         ++passes_;
     }
-    ~HeldCopy() {
+    ~ObjectPass() {
         buffer().resize(base_);
         if (--passes_ > 0 || left_.empty()) return;
         std::vector<GVGameObject*> left;
         left.swap(left_);
         releaseAll(left);
     }
-    HeldCopy(const HeldCopy&) = delete;
-    HeldCopy& operator=(const HeldCopy&) = delete;
+    ObjectPass(const ObjectPass&) = delete;
+    ObjectPass& operator=(const ObjectPass&) = delete;
 
     // Calls `hook` on every object; by index, as a nested pass may move the
     // buffer.
@@ -248,7 +247,7 @@ void GVGameplayScene::forgetObject(GVGameObject* object) {
     // A forgetting object may itself leave the lists (a carried unit whose
     // holder goes, say); walk a copy like every other pass.
     {
-        const HeldCopy objects(gameObjects, objectPasses, objectsLeftDuringPasses);
+        const ObjectPass objects(gameObjects, objectPasses, objectsLeftDuringPasses);
         objects.forEach([object](GVGameObject* registered) { registered->forgetObject(object); });
     }
     if (layerEntities) layerEntities->removeEventListener(object);
@@ -280,7 +279,7 @@ void GVGameplayScene::update(float dt) {
 }
 
 void GVGameplayScene::preUpdateObjects(float dt) {
-    const HeldCopy objects(preUpdateList, objectPasses, objectsLeftDuringPasses);
+    const ObjectPass objects(preUpdateList, objectPasses, objectsLeftDuringPasses);
     objects.forEachInScene([dt](GVGameObject* object) { object->preUpdate(dt); });
 }
 
@@ -303,8 +302,8 @@ void GVGameplayScene::fixedUpdate(float dt) {
             return;
         }
         {
-            const HeldCopy priority(priorityUpdateList, objectPasses, objectsLeftDuringPasses);
-            const HeldCopy plain(updateList, objectPasses, objectsLeftDuringPasses);
+            const ObjectPass priority(priorityUpdateList, objectPasses, objectsLeftDuringPasses);
+            const ObjectPass plain(updateList, objectPasses, objectsLeftDuringPasses);
             priority.forEachInScene([](GVGameObject* object) { object->update(FIXED_STEP); });
             plain.forEachInScene([](GVGameObject* object) { object->update(FIXED_STEP); });
             if (layerEntities) layerEntities->step(FIXED_STEP);
@@ -339,7 +338,7 @@ void GVGameplayScene::runEndOfStageStep() {
 }
 
 void GVGameplayScene::lateUpdateObjects(float dt) {
-    const HeldCopy objects(lateUpdateList, objectPasses, objectsLeftDuringPasses);
+    const ObjectPass objects(lateUpdateList, objectPasses, objectsLeftDuringPasses);
     objects.forEachInScene([dt](GVGameObject* object) { object->lateUpdate(dt); });
     if (layerEntities) layerEntities->lateUpdate(dt);
 }
