@@ -1,7 +1,7 @@
 #include "engine/2d/ActionManager.h"
 
 #include <algorithm>
-#include <utility>
+#include <memory>
 
 #include "engine/2d/Action.h"
 #include "engine/2d/Node.h"
@@ -10,21 +10,8 @@ namespace engine {
 
 namespace {
 
-long indexOfAction(const std::vector<Action*>& actions, const Action* action) {
-    const auto found = std::find(actions.begin(), actions.end(), action);
-    return found == actions.end() ? -1 : static_cast<long>(found - actions.begin());
-}
-
-// Releases the actions from the last to the first; each is out of the list
-// before its release runs, so that a destructor coming back here sees a
-// consistent list.
-void releaseAllActions(std::vector<Action*>& actions) {
-    while (!actions.empty()) {
-        Action* action = actions.back();
-        actions.pop_back();
-        action->release();
-    }
-}
+// Entries made at once when none is free: 8 KB side by side.
+constexpr size_t kEntriesPerBlock = 128;
 
 }  // namespace
 
@@ -65,13 +52,56 @@ void ActionManager::Targets::push_back(Node* node) {
     nodes_.push_back(node);
 }
 
+// --- ActionList ---
+
+ActionManager::ActionList::~ActionList() {
+    if (data_ != inline_) delete[] data_;
+}
+
+void ActionManager::ActionList::push_back(Action* action) {
+    if (size_ == capacity_) {
+        const uint32_t capacity = capacity_ * 2;
+        auto* data = new Action*[capacity];
+        std::copy(data_, data_ + size_, data);
+        if (data_ != inline_) delete[] data_;
+        data_ = data;
+        capacity_ = capacity;
+    }
+    data_[size_++] = action;
+}
+
+void ActionManager::ActionList::erase(size_t index) {
+    std::copy(data_ + index + 1, data_ + size_, data_ + index);
+    --size_;
+}
+
+long ActionManager::ActionList::indexOf(const Action* action) const {
+    Action* const* found = std::find(begin(), end(), action);
+    return found == end() ? -1 : static_cast<long>(found - begin());
+}
+
+namespace {
+
+// Releases the actions from the last to the first; each is out of the list
+// before its release runs, so that a destructor coming back here sees a
+// consistent list.
+template <class List>
+void releaseAllActions(List& actions) {
+    while (!actions.empty()) {
+        Action* action = actions.back();
+        actions.pop_back();
+        action->release();
+    }
+}
+
+}  // namespace
+
 // --- ActionManager ---
 
 ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() {
     ActionManager::removeAllActions();
-    for (Entry* entry : spareEntries_) delete entry;
 }
 
 ActionManager::Entry* ActionManager::findEntry(const Node* target) const {
@@ -91,19 +121,20 @@ void ActionManager::deleteEntry(Entry* entry) {
     // to remove its actions; the entry is out of the table by then.
     Node* target = entry->target;
     entry->target = nullptr;
-    spareEntries_.push_back(entry);
+    freeEntries_.push_back(entry);
     target->release();
 }
 
 ActionManager::Entry* ActionManager::newEntry() {
-    if (spareEntries_.empty()) {
-        auto* entry = new Entry();
-        entry->actions.reserve(4);
-        return entry;
+    if (freeEntries_.empty()) {
+        entryBlocks_.push_back(std::make_unique<Entry[]>(kEntriesPerBlock));
+        Entry* block = entryBlocks_.back().get();
+        // Handed out from the block's start.
+        for (size_t i = kEntriesPerBlock; i-- > 0;) freeEntries_.push_back(&block[i]);
     }
-    Entry* entry = spareEntries_.back();
-    spareEntries_.pop_back();
-    *entry = Entry{std::move(entry->actions)};
+    Entry* entry = freeEntries_.back();
+    freeEntries_.pop_back();
+    entry->paused = false;
     return entry;
 }
 
@@ -114,7 +145,7 @@ void ActionManager::compactOrder() {
     size_t kept = 0;
     for (Entry* entry : order_) {
         if (entry == nullptr) continue;
-        entry->slot = kept;
+        entry->slot = static_cast<uint32_t>(kept);
         order_[kept++] = entry;
     }
     order_.resize(kept);
@@ -132,7 +163,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         target->retain();
         entry->target = target;
         targets_.emplace(target, entry);
-        entry->slot = order_.size();
+        entry->slot = static_cast<uint32_t>(order_.size());
         order_.push_back(entry);
     }
 
@@ -155,15 +186,16 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     Entry* entry = findEntry(target);
     if (!entry) return;
 
-    if (indexOfAction(entry->actions, entry->currentAction) != -1 &&
-        !entry->currentActionSalvaged) {
-        entry->currentAction->retain();
-        entry->currentActionSalvaged = true;
+    Turn* turn = turn_ != nullptr && turn_->entry == entry ? turn_ : nullptr;
+    if (turn != nullptr && !turn->currentActionSalvaged &&
+        entry->actions.indexOf(turn->currentAction) != -1) {
+        turn->currentAction->retain();
+        turn->currentActionSalvaged = true;
     }
     releaseAllActions(entry->actions);
 
-    if (currentTarget_ == entry) {
-        currentTargetSalvaged_ = true;
+    if (turn != nullptr) {
+        turn->entrySalvaged = true;
     } else {
         deleteEntry(entry);
     }
@@ -171,20 +203,21 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 
 void ActionManager::removeActionAtIndex(long index, Entry* entry) {
     Action* action = entry->actions[static_cast<size_t>(index)];
-    if (action == entry->currentAction && !entry->currentActionSalvaged) {
-        entry->currentAction->retain();
-        entry->currentActionSalvaged = true;
+    Turn* turn = turn_ != nullptr && turn_->entry == entry ? turn_ : nullptr;
+    if (turn != nullptr && action == turn->currentAction && !turn->currentActionSalvaged) {
+        action->retain();
+        turn->currentActionSalvaged = true;
     }
 
     action->release();
-    entry->actions.erase(entry->actions.begin() + index);
+    entry->actions.erase(static_cast<size_t>(index));
 
     // Keeps a running pass over this entry from skipping or repeating one.
-    if (entry->actionIndex >= index) entry->actionIndex--;
+    if (turn != nullptr && turn->actionIndex >= index) turn->actionIndex--;
 
     if (entry->actions.empty()) {
-        if (currentTarget_ == entry) {
-            currentTargetSalvaged_ = true;
+        if (turn != nullptr) {
+            turn->entrySalvaged = true;
         } else {
             deleteEntry(entry);
         }
@@ -195,7 +228,7 @@ void ActionManager::removeAction(Action* action) {
     if (!action) return;
     Entry* entry = findEntry(action->getOriginalTarget());
     if (!entry) return;
-    const long index = indexOfAction(entry->actions, action);
+    const long index = entry->actions.indexOf(action);
     if (index != -1) removeActionAtIndex(index, entry);
 }
 
@@ -309,33 +342,74 @@ void ActionManager::resumeTargets(const Targets& targets) {
 
 namespace {
 
-// Entries, their action lists, actions and targets are scattered over the
-// heap; a walk over thousands of them would wait on each in turn. The order
-// is an array, so the walk fetches ahead in stages: the entry some turns
-// before it runs, then its list and target, then the actions themselves, so
-// that the misses overlap. The fetches are only hints: they read slots the
-// walk has not reached, which stay valid while it runs.
+// Entries sit side by side in their blocks, each on one line with its first
+// actions and its target's address, but the actions and targets themselves
+// are scattered over the heap. The order is an array, so the walk fetches
+// ahead in stages: the entry some turns before it runs, then its target and
+// actions, so that the misses overlap. The fetches are only hints: they read
+// slots the walk has not reached, which stay valid while it runs.
 template <class Entry>
 void prefetchEntriesAhead(const std::vector<Entry*>& order, size_t index) {
     constexpr size_t kEntryDistance = 8;
-    constexpr size_t kListDistance = 4;
+    constexpr size_t kActionDistance = 3;
     constexpr size_t kMaxActions = 4;
     if (index + kEntryDistance < order.size()) __builtin_prefetch(order[index + kEntryDistance]);
-    if (index + kListDistance < order.size()) {
-        if (const Entry* ahead = order[index + kListDistance]) {
-            __builtin_prefetch(ahead->actions.data());
+    if (index + kActionDistance < order.size()) {
+        if (const Entry* ahead = order[index + kActionDistance]) {
             __builtin_prefetch(ahead->target);
-        }
-    }
-    if (index + 1 < order.size()) {
-        if (const Entry* next = order[index + 1]) {
-            const size_t count = std::min(next->actions.size(), kMaxActions);
-            for (size_t i = 0; i < count; ++i) __builtin_prefetch(next->actions[i]);
+            const size_t count = std::min(ahead->actions.size(), kMaxActions);
+            for (size_t i = 0; i < count; ++i) __builtin_prefetch(ahead->actions[i]);
         }
     }
 }
 
 }  // namespace
+
+void ActionManager::stepEntry(Entry* entry, float dt) {
+    Turn turn;
+    turn.entry = entry;
+    Turn* const outer = turn_;
+    turn_ = &turn;
+
+    if (!entry->paused) {
+        // The count is read anew after every step: steps may add and remove
+        // actions of this very entry.
+        for (; turn.actionIndex < static_cast<long>(entry->actions.size()); ++turn.actionIndex) {
+            Action* action = entry->actions[static_cast<size_t>(turn.actionIndex)];
+            turn.currentAction = action;
+            turn.currentActionSalvaged = false;
+            action->step(dt);
+
+            if (turn.currentActionSalvaged) {
+                // Removed during its own step: drop the reference that kept
+                // it alive until now.
+                action->release();
+            } else if (action->isDone()) {
+                action->stop();
+                turn.currentAction = nullptr;
+                if (action->getOriginalTarget() == entry->target) {
+                    // This entry is the one filed under the target: no need
+                    // to look it up.
+                    const long index = entry->actions.indexOf(action);
+                    if (index != -1) removeActionAtIndex(index, entry);
+                } else {
+                    removeAction(action);
+                }
+            }
+            turn.currentAction = nullptr;
+        }
+    }
+
+    // The turn is over: removals from here on (also from the destructor of a
+    // target released below) treat the entry like any other.
+    turn_ = outer;
+    if (turn.entrySalvaged && entry->actions.empty()) {
+        deleteEntry(entry);
+    } else if (entry->target->getReferenceCount() == 1) {
+        // Nobody but this manager holds the target any more.
+        deleteEntry(entry);
+    }
+}
 
 void ActionManager::update(float dt) {
     WalkGuard walk(*this);
@@ -345,49 +419,7 @@ void ActionManager::update(float dt) {
         Entry* entry = order_[slot];
         if (entry == nullptr) continue;
         prefetchEntriesAhead(order_, slot);
-        currentTarget_ = entry;
-        currentTargetSalvaged_ = false;
-
-        if (!entry->paused) {
-            // The count is read anew after every step: steps may add and
-            // remove actions of this very entry.
-            for (entry->actionIndex = 0;
-                 entry->actionIndex < static_cast<long>(entry->actions.size());
-                 ++entry->actionIndex) {
-                entry->currentAction = entry->actions[static_cast<size_t>(entry->actionIndex)];
-                entry->currentActionSalvaged = false;
-                entry->currentAction->step(dt);
-
-                if (entry->currentActionSalvaged) {
-                    // Removed during its own step: drop the reference that
-                    // kept it alive until now.
-                    entry->currentAction->release();
-                } else if (entry->currentAction->isDone()) {
-                    entry->currentAction->stop();
-                    Action* action = entry->currentAction;
-                    entry->currentAction = nullptr;
-                    if (action->getOriginalTarget() == entry->target) {
-                        // This entry is the one filed under the target: no
-                        // need to look it up.
-                        const long index = indexOfAction(entry->actions, action);
-                        if (index != -1) removeActionAtIndex(index, entry);
-                    } else {
-                        removeAction(action);
-                    }
-                }
-                entry->currentAction = nullptr;
-            }
-        }
-
-        // The turn is over: removals from here on (also from the destructor
-        // of a target released below) treat the entry like any other.
-        currentTarget_ = nullptr;
-        if (currentTargetSalvaged_ && entry->actions.empty()) {
-            deleteEntry(entry);
-        } else if (entry->target->getReferenceCount() == 1) {
-            // Nobody but this manager holds the target any more.
-            deleteEntry(entry);
-        }
+        stepEntry(entry, dt);
     }
 }
 

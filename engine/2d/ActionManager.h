@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -66,16 +68,60 @@ public:
     virtual void update(float dt);
 
 private:
-    struct Entry {
+    // The actions of one entry in the order they were added. The first few
+    // sit inside the entry itself, so that a walk over a crowd of targets
+    // reads one line per entry instead of chasing a list apart from it. It
+    // points into itself: it never moves once made.
+    class ActionList {
+    public:
+        ActionList() = default;
+        ~ActionList();
+        ActionList(const ActionList&) = delete;
+        ActionList& operator=(const ActionList&) = delete;
+
+        size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        Action* operator[](size_t i) const { return data_[i]; }
+        Action* back() const { return data_[size_ - 1]; }
+        Action* const* begin() const { return data_; }
+        Action* const* end() const { return data_ + size_; }
+        void push_back(Action* action);
+        void pop_back() { --size_; }
+        void erase(size_t index);
+        // -1 when the action is not in the list.
+        long indexOf(const Action* action) const;
+
+    private:
+        static constexpr uint32_t kInlineActions = 4;
+
+        Action** data_ = inline_;
+        uint32_t size_ = 0;
+        uint32_t capacity_ = kInlineActions;
+        Action* inline_[kInlineActions] = {};
+    };
+
+    // One cache line: a walk reads the entry, its first actions and its
+    // target's address together.
+    struct alignas(64) Entry {
         // Each action is held with one reference while it is filed here.
-        std::vector<Action*> actions;
+        ActionList actions;
+        // Null while the entry is free.
         Node* target = nullptr;
         // Where the entry sits in `order_`.
-        size_t slot = 0;
+        uint32_t slot = 0;
+        bool paused = false;
+    };
+
+    // The entry whose actions a walk is stepping, and where it is in them.
+    // Removals consult it so that the walk neither skips nor repeats an
+    // action and an action removed during its own step outlives the step.
+    struct Turn {
+        Entry* entry = nullptr;
         long actionIndex = 0;
         Action* currentAction = nullptr;
         bool currentActionSalvaged = false;
-        bool paused = false;
+        // The entry was emptied during its turn: it goes at the turn's end.
+        bool entrySalvaged = false;
     };
 
     // Counts a walk over `order_` in progress; slots stay put while any runs.
@@ -83,6 +129,8 @@ private:
 
     Entry* findEntry(const Node* target) const;
     void removeActionAtIndex(long index, Entry* entry);
+    // Steps the entry's actions once and ends its turn.
+    void stepEntry(Entry* entry, float dt);
     Entry* newEntry();
     void deleteEntry(Entry* entry);
     // Closes the gaps deleted entries left in `order_`, keeping the order.
@@ -95,12 +143,14 @@ private:
     std::vector<Entry*> order_;
     size_t holes_ = 0;
     int walks_ = 0;
-    // Deleted entries kept for the next targets, with their lists' room:
-    // targets come and go every frame.
-    std::vector<Entry*> spareEntries_;
 
-    Entry* currentTarget_ = nullptr;
-    bool currentTargetSalvaged_ = false;
+    // Entries live in blocks of their own, side by side, and never move;
+    // deleted ones wait in `freeEntries_` for the next targets, with their
+    // lists' room: targets come and go every frame.
+    std::vector<std::unique_ptr<Entry[]>> entryBlocks_;
+    std::vector<Entry*> freeEntries_;
+
+    Turn* turn_ = nullptr;
 };
 
 }  // namespace engine

@@ -401,6 +401,38 @@ TEST_F(ActionManagerTest, ManyTargetsGoneKeepTheOrderOfTheRest) {
     EXPECT_EQ(manager->getNumberOfRunningActions(), 5u);
 }
 
+// A target with more actions than fit beside its entry, and crowds of targets
+// coming and going, keep every action and the order of the walk.
+TEST_F(ActionManagerTest, LongListsAndCrowdsKeepTheirOrder) {
+    std::string stepped;
+    auto file = [&](engine::Node* node, char name, int tag) {
+        FnInterval* action =
+            FnInterval::create(10.0f, [&, name](FnInterval*, float) { stepped += name; });
+        action->setTag(tag);
+        manager->addAction(action, node, false);
+    };
+    ProbeNode* busy = makeNode();
+    for (int i = 0; i < 9; ++i) file(busy, static_cast<char>('a' + i), i);
+    manager->removeActionByTag(1, busy);
+    manager->removeActionByTag(7, busy);
+    file(busy, 'z', 9);
+
+    std::vector<ProbeNode*> crowd;
+    for (int i = 0; i < 300; ++i) {
+        crowd.push_back(makeNode());
+        file(crowd.back(), '.', 0);
+    }
+    for (size_t i = 0; i < crowd.size(); ++i) {
+        if (i != 150) manager->removeAllActionsFromTarget(crowd[i]);
+    }
+    file(makeNode(), 'Y', 0);
+
+    manager->update(0.1f);
+    EXPECT_EQ(stepped, "acdefgiz.Y");
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(busy), 8u);
+    EXPECT_EQ(manager->getNumberOfRunningActions(), 10u);
+}
+
 TEST_F(ActionManagerTest, DestroyingTheManagerReleasesTargetsAndActions) {
     bool actionDestroyed = false;
     ProbeNode* node = makeNode();
