@@ -37,7 +37,8 @@ using gvTerrainType = int32_t;
 // a player-triggered ability with a cooldown, add-ons and stats modifiers.
 //
 // Towers are made by `GVTowerFactory`, which lays the type's definition over
-// the shared defaults and calls `init`.
+// the shared defaults and calls `init`. Its units see it as their
+// `GVOwnerTower`, the modifiers on it as a `GVModifiedTower`.
 class GVTower : public GVGameObject, public GVFocusGO, public GVOwnerTower, public GVModifiedTower {
 public:
     ~GVTower() override;

@@ -509,7 +509,7 @@ public:
     // unit leaves it on the ground) and come back.
     engine::Sprite* getShadowSprite() const { return shadowSprite; }
     void setShadowSprite(engine::Sprite* sprite);
-    // The tower that made the unit, null once it has left play.
+    // The tower the unit belongs to, null once it has left play.
     GVTower* getOwnerTower() const;
     void setOwnerTower(GVOwnerTower* tower);
     // The same tower as the unit sees it.
