@@ -2,9 +2,9 @@
 
 #include "engine/base/Log.h"
 #include "game/gameplay/core/GVGameObject.h"
+#include "game/modifiers/GVModifiedTower.h"
 #include "game/modifiers/GVModifierHooks.h"
 #include "game/modifiers/GVModifierValues.h"
-#include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 #include "engine/2d/ActionComposite.h"
@@ -37,8 +37,6 @@ GVModifier::~GVModifier() {
 
 GVUnit* GVModifier::getUnit() const { return unit.get(); }
 
-GVTower* GVModifier::getTower() const { return tower.get(); }
-
 std::string GVModifier::getKey() const { return get(workingData, "key").asString(); }
 
 std::string GVModifier::getId() const { return get(workingData, "id").asString(); }
@@ -68,7 +66,8 @@ bool GVModifier::init(GVGameObject* targetObject, ValueMap data, GVGameObject* s
     workingData = data;
     target = targetObject;
     unit = dynamic_cast<GVUnit*>(targetObject);
-    tower = dynamic_cast<GVTower*>(targetObject);
+    towerSide = dynamic_cast<GVModifiedTower*>(targetObject);
+    tower = towerSide != nullptr ? targetObject : nullptr;
     source = sourceObject;
     stopped = get(workingData, "dummy").asBool();
 

@@ -8,7 +8,7 @@
 #include "game/gameplay/core/GVWeak.h"
 
 class GVGameObject;
-class GVTower;
+class GVModifiedTower;
 class GVUnit;
 
 // A status effect on one game object, its target: a slow, a stun, poison, a
@@ -74,7 +74,9 @@ public:
     float getRemaining() const { return remaining; }
     GVGameObject* getTarget() const { return target; }
     GVUnit* getUnit() const;
-    GVTower* getTower() const;
+    // The target when it is a tower, as its modifiers see it; null once it
+    // has left play.
+    GVModifiedTower* getTower() const { return tower ? towerSide : nullptr; }
     GVGameObject* getSource() const { return source.get(); }
     const engine::ValueMap& getDescription() const { return description; }
     const engine::ValueMap& getWorkingData() const { return workingData; }
@@ -92,7 +94,8 @@ protected:
     GVGameObject* target = nullptr;  // holds this modifier; cleared on its destruction
     bool stopped = false;
     GVWeak<GVUnit> unit;
-    GVWeak<GVTower> tower;
+    GVWeak<GVGameObject> tower;            // the target, when it is a tower
+    GVModifiedTower* towerSide = nullptr;  // `tower` as its modifiers see it
     bool done = false;
     float lastDelta = 0.0f;
     float remaining = 0.0f;

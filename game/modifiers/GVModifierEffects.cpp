@@ -12,11 +12,11 @@
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/renderer/backend/Types.h"
 #include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVModifierCalls.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/modifiers/GVModifierHooks.h"
 #include "game/modifiers/GVModifierValues.h"
-#include "game/towers/GVTower.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
@@ -241,7 +241,7 @@ void GVModifier::placeEffect(GVGameObject* object) {
         case 2: object->setPosition(target->getTargetPosition()); break;
         case 3: {
             Vec2 shift;
-            if (GVTower* t = tower.get()) {
+            if (GVGameObject* t = tower.get()) {
                 if (has(t->getData(), "position_offset")) {
                     shift = -GVUtils::vec2FromValueMap(get(t->getData(), "position_offset").asValueMap());
                 }
@@ -344,6 +344,12 @@ void GVModifier::setEffectsOpacity(float opacity) {
 
 void GVModifier::setEffectsScale(float scale) {
     for (GVGameObject* object : effects) object->setScale(scale);
+}
+
+void flipModifierEffects(GVGameObject* object, bool flipped) {
+    for (GVModifier* modifier : std::vector<GVModifier*>(object->getModifiers())) {
+        modifier->flipEffects(flipped);
+    }
 }
 
 void GVModifier::flipEffects(bool flipped) {

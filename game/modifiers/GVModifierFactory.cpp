@@ -79,6 +79,12 @@ void GVModifierFactory::registerModifier(const std::string& key, GVModifierCreat
 
 void GVModifierFactory::unregisterModifier(const std::string& key) { creators_.erase(key); }
 
+void applyModifierDescriptions(GVGameObject* target, const Value& descriptions, int level,
+                               int flags, int army, GVGameObject* source) {
+    GVModifierFactory::getInstance()->applyModifiers(target, descriptions, level, flags, army,
+                                                     source);
+}
+
 void GVModifierFactory::applyModifiers(GVGameObject* target, const Value& modifiers, int level,
                                        int flags, int army, GVGameObject* source) {
     if (target == nullptr) return;

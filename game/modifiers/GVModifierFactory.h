@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/Value.h"
+#include "game/gameplay/core/GVModifierCalls.h"
 
 class GVGameObject;
 class GVModifier;
@@ -23,9 +24,9 @@ class GVModifierFactory {
 public:
     // Flag of `applyModifiers`: skip the target rules (immunity, out of play,
     // death, bosses, type lists).
-    static constexpr int kSkipTargetRules = 1;
+    static constexpr int kSkipTargetRules = kModifierSkipTargetRules;
     // The army value of a caller that has no army to compare.
-    static constexpr int kNoArmy = 2;
+    static constexpr int kNoArmy = kModifierNoArmy;
 
     static GVModifierFactory* getInstance();
 

@@ -5,10 +5,10 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "game/gameplay/core/GVGameObject.h"
+#include "game/modifiers/GVModifiedTower.h"
 #include "game/modifiers/GVModifierHooks.h"
 #include "game/modifiers/GVModifierValues.h"
 #include "game/skills/GVSkill.h"
-#include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 
@@ -102,7 +102,7 @@ void GVModifierDamageMultiplier::applyFactor() {
     if (t == nullptr || applied == 0.0f) return;
     scale(t, applied);
     for (GVGameObject* attached : Held(t->getAttachedUnits())) scale(attached, applied);
-    if (GVTower* tw = getTower(); tw != nullptr && tw->isModifierAffectingSoldiers()) {
+    if (GVModifiedTower* tw = getTower(); tw != nullptr && tw->isModifierAffectingSoldiers()) {
         for (GVUnit* soldier : Held(tw->getUnits())) {
             scale(soldier, applied);
             for (GVGameObject* attached : Held(soldier->getAttachedUnits())) scale(attached, applied);
@@ -114,7 +114,7 @@ void GVModifierDamageMultiplier::removeFactor() {
     GVGameObject* t = target;
     if (t == nullptr || applied == 0.0f) return;
     const float inverse = 1.0f / applied;
-    if (GVTower* tw = getTower(); tw != nullptr && tw->isModifierAffectingSoldiers()) {
+    if (GVModifiedTower* tw = getTower(); tw != nullptr && tw->isModifierAffectingSoldiers()) {
         for (GVUnit* soldier : Held(tw->getUnits())) {
             scale(soldier, inverse);
             for (GVGameObject* attached : Held(soldier->getAttachedUnits())) scale(attached, inverse);

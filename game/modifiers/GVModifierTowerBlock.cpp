@@ -12,7 +12,7 @@
 #include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifierValues.h"
 #include "game/gameplay/core/ShaderController.h"
-#include "game/towers/GVTower.h"
+#include "game/modifiers/GVModifiedTower.h"
 #include "game/uikit/GVUtils.h"
 
 using engine::ValueMap;
@@ -25,8 +25,8 @@ constexpr const char* kFreezeShader = "shaders/freeze.frag";
 constexpr const char* kFlashShader = "shaders/hitFlashShader.frag";
 constexpr float kMaxFreezeMix = 0.65f;
 
-void unblockTower(GVTower* tower) {
-    tower->setCanAct(true);
+void unblockTower(GVGameObject* tower, GVModifiedTower* side) {
+    side->setCanAct(true);
     tower->setCanUseSkills(true);
 }
 
@@ -37,12 +37,13 @@ void unblockTower(GVTower* tower) {
 bool GVModifierTowerBlock::init(GVGameObject* targetObject, ValueMap data,
                                 GVGameObject* sourceObject) {
     if (!GVModifier::init(targetObject, std::move(data), sourceObject)) return false;
-    GVTower* t = tower.get();
+    GVGameObject* t = tower.get();
     if (t == nullptr) return true;
-    t->setCanAct(false);
+    GVModifiedTower* side = getTower();
+    side->setCanAct(false);
     t->setCanUseSkills(false);
     t->cancelAllSkills(true);
-    if (get(workingData, "force_tower_idle").asBool()) t->runIdleAnimation();
+    if (get(workingData, "force_tower_idle").asBool()) side->runIdleAnimation();
     touches = 0;
     unblocking = false;
     towerShaderApplied = false;
@@ -69,7 +70,7 @@ bool GVModifierTowerBlock::init(GVGameObject* targetObject, ValueMap data,
 void GVModifierTowerBlock::update() {
     if (!get(workingData, "shader").asBool()) return;
     mixAmount = std::min(kMaxFreezeMix, mixAmount + 1.5f * lastDelta);
-    GVTower* t = tower.get();
+    GVGameObject* t = tower.get();
     if (t == nullptr || !towerShaderApplied) return;
     if (engine::backend::ProgramState* state = t->getProgramState()) {
         state->setUniform(state->getUniformLocation("freezeMixAmount"), &mixAmount,
@@ -78,7 +79,7 @@ void GVModifierTowerBlock::update() {
 }
 
 bool GVModifierTowerBlock::allowsSelection() {
-    GVTower* t = tower.get();
+    GVGameObject* t = tower.get();
     if (has(workingData, "touches_to_remove") && !unblocking) {
         if (has(workingData, "fx_on_touch") && t != nullptr) {
             const engine::Vec2 at = t->getTargetPosition();
@@ -97,7 +98,7 @@ bool GVModifierTowerBlock::allowsSelection() {
     if (has(workingData, "pay_to_remove") && !unblocking && t != nullptr) {
         if (GVStage* scene = GVStage::current()) {
             const engine::Vec2 at =
-                t->getPosition() + engine::Vec2(0.0f, 22.0f) + t->getQuickMenuOffset();
+                t->getPosition() + engine::Vec2(0.0f, 22.0f) + getTower()->getQuickMenuOffset();
             scene->showQuickMenu(t, modifier_values::mapOf(get(workingData, "quickmenu")), at.x,
                                  at.y);
         }
@@ -108,13 +109,14 @@ bool GVModifierTowerBlock::allowsSelection() {
 void GVModifierTowerBlock::customRemove() {
     retain();
     unblocking = true;
-    GVTower* t = tower.get();
+    GVGameObject* t = tower.get();
+    GVModifiedTower* side = getTower();
     if (timerNode != nullptr && t != nullptr) {
         // The timer outlives the modifier when the end comes first: it
         // unblocks the tower and then leaves it.
         timerNode->runAction(engine::Sequence::create(
             {engine::DelayTime::create(get(workingData, "unblock_delay").asFloat()),
-             engine::CallFunc::create([t] { unblockTower(t); }),
+             engine::CallFunc::create([t, side] { unblockTower(t, side); }),
              engine::RemoveSelf::create(true)}));
     }
     GVModifier::customRemove();
@@ -124,9 +126,9 @@ void GVModifierTowerBlock::customRemove() {
 
 void GVModifierTowerBlock::remove() {
     if (removed) return;
-    GVTower* t = tower.get();
+    GVGameObject* t = tower.get();
     if (t != nullptr) {
-        if (!get(workingData, "unblock_before_fx").asBool()) unblockTower(t);
+        if (!get(workingData, "unblock_before_fx").asBool()) unblockTower(t, getTower());
         GVStage* scene = GVStage::current();
         if (has(workingData, "pay_to_remove") && scene != nullptr && scene->getMenuObject() == t) {
             scene->hideQuickMenu();
@@ -147,7 +149,7 @@ void GVModifierTowerBlock::removeFx() {
 void GVModifierTowerBlock::restoreSpriteProgram() {
     if (!towerShaderApplied) return;
     towerShaderApplied = false;
-    GVTower* t = tower.get();
+    GVGameObject* t = tower.get();
     if (t == nullptr) return;
     auto* state =
         new engine::backend::ProgramState(engine::backend::ProgramCache::getBuiltinProgram(

@@ -2,8 +2,8 @@
 
 #include "engine/2d/Action.h"
 #include "game/gameplay/core/GVGameObject.h"
+#include "game/modifiers/GVModifiedTower.h"
 #include "game/modifiers/GVModifierValues.h"
-#include "game/towers/GVTower.h"
 
 using engine::ValueMap;
 using modifier_values::get;
@@ -14,7 +14,7 @@ bool ModifierSilenceFinalBoss::init(GVGameObject* targetObject, ValueMap data,
     // The tower is silenced only when the safe time is over, so the silence's
     // own start is skipped.
     if (!GVModifier::init(targetObject, std::move(data), sourceObject)) return false;
-    if (GVTower* t = tower.get()) t->setFinalBossSilence(this);
+    if (GVModifiedTower* t = getTower()) t->setFinalBossSilence(this);
     safeTime = get(workingData, "safe_time").asFloat();
     return true;
 }
@@ -53,7 +53,7 @@ bool ModifierSilenceFinalBoss::onTowerTouch() {
 
 void ModifierSilenceFinalBoss::remove() {
     if (!removed) {
-        GVTower* t = tower.get();
+        GVModifiedTower* t = getTower();
         if (t != nullptr && t->getFinalBossSilence() == this) t->setFinalBossSilence(nullptr);
     }
     GVModifierSilence::remove();

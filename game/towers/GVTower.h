@@ -8,7 +8,9 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/gameplay/core/GVGameObject.h"
+#include "game/modifiers/GVModifiedTower.h"
 #include "game/uikit/focus/GVFocusGO.h"
+#include "game/units/GVOwnerTower.h"
 
 namespace engine {
 class EventListenerCustom;
@@ -35,8 +37,9 @@ using gvTerrainType = int32_t;
 // a player-triggered ability with a cooldown, add-ons and stats modifiers.
 //
 // Towers are made by `GVTowerFactory`, which lays the type's definition over
-// the shared defaults and calls `init`.
-class GVTower : public GVGameObject, public GVFocusGO {
+// the shared defaults and calls `init`. Its units see it as their
+// `GVOwnerTower`, the modifiers on it as a `GVModifiedTower`.
+class GVTower : public GVGameObject, public GVFocusGO, public GVOwnerTower, public GVModifiedTower {
 public:
     ~GVTower() override;
 
@@ -61,9 +64,9 @@ public:
     virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
     virtual int getFormationRadius() const { return formationRadius; }
     virtual void setFormationRadius(int radius) { formationRadius = radius; }
-    virtual engine::Vec2 getRangeCenter() const { return rangeCenter; }
+    engine::Vec2 getRangeCenter() const override { return rangeCenter; }
     virtual void setRangeCenter(const engine::Vec2& centre) { rangeCenter = centre; }
-    virtual bool isModifierAffectingSoldiers() const { return modifierAffectsSoldiers; }
+    bool isModifierAffectingSoldiers() const override { return modifierAffectsSoldiers; }
     virtual void setModifierAffectingSoldiers(bool value) { modifierAffectsSoldiers = value; }
     virtual bool isDisabled() const { return disabled; }
     virtual void setDisabled(bool value) { disabled = value; }
@@ -85,14 +88,15 @@ public:
     void onSkillsFinished() override { onTick(); }
     bool isSelectable() const override;
     void click() override;
+    GVTower* asTower() override { return this; }
 
     // --- Record ---
     engine::Vec2 getPositionOffset();
     void readQuickMenu();
     void refreshHolderCache();
     void createTerrainPatch();
-    bool hasRallyAction() const { return rallyAction; }
-    const engine::Vec2& getQuickMenuOffset() const { return quickMenuOffset; }
+    bool hasRallyAction() const override { return rallyAction; }
+    const engine::Vec2& getQuickMenuOffset() const override { return quickMenuOffset; }
     GVGameObject* getTerrainPatch() const { return terrainPatch; }
     GVHolderCache* getHolderCache() const { return holderCache; }
     // Points on range ellipses around the range centre, one per direction
@@ -110,7 +114,7 @@ public:
     GVGameObject* getAbilityArrow() const { return abilityArrow; }
     engine::EventListenerTouchOneByOne* getTouchListener() const { return touchListener; }
     gvTerrainType getTerrainType() const { return terrainType; }
-    const engine::Vec2& getRallyPoint() const { return rallyPoint; }
+    const engine::Vec2& getRallyPoint() const override { return rallyPoint; }
     void setRallyPoint(const engine::Vec2& point) { rallyPoint = point; }
     bool canAct() const { return actionsEnabled; }
     bool isBuilt() const { return actionsEnabled; }
@@ -135,24 +139,24 @@ public:
     // A modifier that swallows taps until it breaks (not owned).
     void setTouchSilencer(GVModifier* modifier) { touchSilencer = modifier; }
     // A blocking effect clears it: the tower is not selected by taps.
-    void setCanAct(bool value) { actionsEnabled = value; }
+    void setCanAct(bool value) override { actionsEnabled = value; }
     // The closing effect of a final boss that owns the tower's touches while
     // it is attached (it empties the slot when it ends); null when none.
     // Null once the effect is removed or destroyed.
-    ModifierSilenceFinalBoss* getFinalBossSilence() const;
-    void setFinalBossSilence(ModifierSilenceFinalBoss* modifier);
+    ModifierSilenceFinalBoss* getFinalBossSilence() const override;
+    void setFinalBossSilence(ModifierSilenceFinalBoss* modifier) override;
     // A touch on the tower: true when it may go on to select the tower.
     // While a final-boss effect holds the tower, the touch goes to it alone.
     virtual bool usePower();
 
     // --- Update, touch and ability ---
-    void runIdleAnimation();
+    void runIdleAnimation() override;
     void playBuildSounds();
     void handleTap();
     void showAttackRanges();
     void playAbilityTaunt();
     int getMaxSkillRange() const;
-    int getAttackRange() const;
+    int getAttackRange() const override;
     void onTick();
     // "cost" of an "upgrade_tower" item (`name` the tower type), the level
     // record of an "upgrade_skill" item (`name` the skill); else empty.
@@ -182,7 +186,7 @@ public:
     bool hasShooters() const { return !shooters.empty(); }
     void addUnit(GVUnit* unit);
     void removeUnit(GVUnit* unit);
-    std::vector<GVUnit*> getUnits() const;
+    std::vector<GVUnit*> getUnits() const override;
     int getUnitCount() const { return static_cast<int>(units.size()); }
     GVUnit* findUnitByName(const std::string& name) const;
     void levelUpSkillOnUnits(const std::string& skillId);
@@ -193,7 +197,7 @@ public:
     // A unit leaving the tower (a soldier coming back to play): it waits in
     // the queue of the tower's "door" skill when there is one; otherwise it
     // comes back at once and its "spawn" skill starts.
-    void attachUnitToDoor(GVUnit* unit);
+    void attachUnitToDoor(GVUnit* unit) override;
     // Skills that hand the tower's belongings over to an object taking its
     // place; the tower owns them among its skills.
     void addSwapSkill(GVSkill* skill) { swapSkills.push_back(skill); }

@@ -12,8 +12,8 @@
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/skills/GVSkill.h"
-#include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
+#include "game/units/GVOwnerTower.h"
 #include "game/units/GVUnit.h"
 
 using engine::Value;
@@ -268,7 +268,7 @@ bool GVSquad::performActionAt(int actionType, const ValueMap& /*params*/, const 
     }
 
     const GVUnit* first = firstOwnerTowerUnit();
-    GVTower* tower = first != nullptr ? first->getOwnerTower() : nullptr;
+    const GVOwnerTower* tower = first != nullptr ? first->getOwner() : nullptr;
     const int range = tower != nullptr ? tower->getAttackRange() : 0;
     const Vec2 rangeCentre = tower != nullptr ? tower->getRangeCenter() : Vec2::ZERO;
     if (tower != nullptr && clampedToRange) {

@@ -20,8 +20,8 @@
 #include "game/skills/GVSkillShield.h"
 #include "game/skills/unit/GVSkillUnitPet.h"
 #include "game/skills/movement/passive/GVSkillUnitMainData.h"
-#include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
+#include "game/units/GVOwnerTower.h"
 #include "game/units/GVSquad.h"
 #include "game/units/GVUnitSelector.h"
 
@@ -63,10 +63,16 @@ GVUnit::GVUnit() {
     joinsUpdate = true;
 }
 
-GVTower* GVUnit::getOwnerTower() const { return owner.get(); }
+GVTower* GVUnit::getOwnerTower() const {
+    GVOwnerTower* tower = getOwner();
+    return tower != nullptr ? tower->asTower() : nullptr;
+}
 
-void GVUnit::setOwnerTower(GVTower* tower) {
-    owner = tower;
+void GVUnit::setOwnerTower(GVOwnerTower* tower) {
+    // The handle is the tower as a game object: it reads null once the
+    // tower has left play, and the tower's side goes with it.
+    owner = dynamic_cast<GVGameObject*>(tower);
+    ownerSide = tower;
 }
 
 GVUnit::~GVUnit() {
@@ -101,10 +107,10 @@ void GVUnit::setShadowSprite(engine::Sprite* sprite) {
     shadowSprite = sprite;
 }
 
-bool GVUnit::initWithOwner(const ValueMap& config, GVTower* ownerTower, int unitLevel,
+bool GVUnit::initWithOwner(const ValueMap& config, GVOwnerTower* ownerTower, int unitLevel,
                            const Vec2& position) {
     if (!init(config, unitLevel, position)) return false;
-    owner = ownerTower;
+    setOwnerTower(ownerTower);
     return true;
 }
 

@@ -19,6 +19,7 @@ class GVHealthBar;
 class GVModifierOnDamage;
 class GVPowerCard;
 class GVModifierShield;
+class GVOwnerTower;
 class GVSkill;
 class GVSkillShield;
 class GVSkillUnitAnimationDodge;
@@ -56,7 +57,7 @@ public:
     // initialisation fails.
     virtual bool init(const engine::ValueMap& config, int level, const engine::Vec2& position);
     // `init`, then keeps the tower that made the unit.
-    virtual bool initWithOwner(const engine::ValueMap& config, GVTower* owner, int level,
+    virtual bool initWithOwner(const engine::ValueMap& config, GVOwnerTower* owner, int level,
                                const engine::Vec2& position);
     // The level-dependent health and armour; run again when the level
     // changes.
@@ -350,7 +351,7 @@ public:
     void finishRemoval();
     // A new unit of `type` that takes this unit's place, state and path
     // position; the caller puts it into play and takes this unit out.
-    GVUnit* transformInto(const std::string& type, GVTower* ownerTower, bool runSpawnSkill,
+    GVUnit* transformInto(const std::string& type, GVOwnerTower* ownerTower, bool runSpawnSkill,
                           bool keepGold);
     void forgetObject(GVGameObject* object) override;
     void setGems(int value) { gems = value; }
@@ -508,8 +509,11 @@ public:
     // unit leaves it on the ground) and come back.
     engine::Sprite* getShadowSprite() const { return shadowSprite; }
     void setShadowSprite(engine::Sprite* sprite);
+    // The tower the unit belongs to, null once it has left play.
     GVTower* getOwnerTower() const;
-    void setOwnerTower(GVTower* tower);
+    void setOwnerTower(GVOwnerTower* tower);
+    // The same tower as the unit sees it.
+    GVOwnerTower* getOwner() const { return owner ? ownerSide : nullptr; }
     GVUnit* getPartner() const;
     void setPartner(GVUnit* unit);
     bool isEngaged() const { return engaged; }
@@ -586,7 +590,7 @@ public:
 protected:
     template <typename T>
     friend GVUnit* createBasicInstance(engine::ValueMap config, engine::Vec2 position,
-                                       GVTower* owner, int level);
+                                       GVOwnerTower* owner, int level);
     GVUnit();
 
     // Reads "walk_type" or "block_type", falling back on the army's default
@@ -691,7 +695,8 @@ protected:
     GVUnitSelector* selector = nullptr;  // retained
     std::string bloodType = "red";
     engine::Vec2 hitPosition, headPosition, deathPosition, footPosition, linePosition;
-    GVWeak<GVTower> owner;  // the tower may leave play first
+    GVWeak<GVGameObject> owner;         // the tower may leave play first
+    GVOwnerTower* ownerSide = nullptr;  // `owner` as its units see it
     bool canBeSelected = true;
     bool selectFromTower = true;
     GVSquad* squad = nullptr;  // retained

@@ -8,8 +8,8 @@
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/skills/GVSkill.h"
-#include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
+#include "game/units/GVOwnerTower.h"
 #include "game/units/GVSquad.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
@@ -96,7 +96,7 @@ void GVUnit::findBlockTarget() {
 
 Vec2 GVUnit::getBlockCentre() const {
     if (squad != nullptr) return squad->getRallyPoint();
-    if (GVTower* tower = owner.get()) {
+    if (const GVOwnerTower* tower = getOwner()) {
         if (walkType == WalkPath || walkType == WalkStationary) return tower->getRallyPoint();
         if (tower->hasRallyAction()) return tower->getRallyPoint();
     }

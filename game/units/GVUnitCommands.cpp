@@ -13,8 +13,8 @@
 #include "game/meta/GameTutorial.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
-#include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
+#include "game/units/GVOwnerTower.h"
 #include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitSelector.h"
@@ -141,14 +141,14 @@ void GVUnit::onTouchEnded(engine::Touch* touch, engine::Event* event) {
     if (squad != nullptr) {
         squad->performActionAt(1, ValueMap{}, point);
     } else {
-        if (GVTower* tower = owner.get()) {
+        if (const GVOwnerTower* tower = getOwner()) {
             // A tower's soldier is kept to the edge of the tower's range, in
             // the direction it was dragged.
             const int range = tower->getAttackRange();
             if (!GVUtils::isInsideEllipse(range, point, tower->getRangeCenter())) {
                 const Vec2 from = getPosition();
                 const Vec2 drag = point - from;
-                const Vec2 centre = tower->getPosition();
+                const Vec2 centre = owner.get()->getPosition();
                 float best = -1.0f;
                 for (const Vec2& relative : GVUtils::lineEllipseIntersections(
                          static_cast<int>(range * 0.7f), range, from, point, centre)) {
@@ -197,7 +197,7 @@ void GVUnit::showSelection() {
         if (GVStage* scene = GVStage::current()) scene->addDecal(selector);
     }
     if (walkType != WalkFree && walkType != WalkRouted) return;
-    if (owner && owner->hasRallyAction()) return;
+    if (const GVOwnerTower* tower = getOwner(); tower && tower->hasRallyAction()) return;
     // The next tap on the map becomes this unit's move command.
     if (canBeMoved) GVGameplayActions::getInstance()->startAction(1, this, ValueMap{});
 }
@@ -243,7 +243,7 @@ bool GVUnit::findMoveDestination(GVStage* scene, const Vec2& point, bool keepInR
     const int step = static_cast<int>(direction.length() / 10.0f);
     direction.normalize();
 
-    GVTower* tower = owner.get();
+    const GVOwnerTower* tower = getOwner();
     keepInRange = keepInRange && tower != nullptr;
     const int range = keepInRange ? tower->getAttackRange() : 0;
     const Vec2 rangeCentre = keepInRange ? tower->getRangeCenter() : Vec2::ZERO;
@@ -280,8 +280,9 @@ bool GVUnit::performActionAt(int /*actionType*/, const ValueMap& /*params*/, con
     if (!findMoveDestination(scene, point, keepInRange, target)) return failMove(point);
 
     if (squad != nullptr) {
-        if (owner && squad->isClampedToRange() &&
-            !GVUtils::isInsideEllipse(owner->getAttackRange(), target, owner->getRangeCenter())) {
+        const GVOwnerTower* tower = getOwner();
+        if (tower && squad->isClampedToRange() &&
+            !GVUtils::isInsideEllipse(tower->getAttackRange(), target, tower->getRangeCenter())) {
             scene->createTopObject("error_feedback", target.x, target.y);
             return false;
         }

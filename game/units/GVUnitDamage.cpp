@@ -5,14 +5,13 @@
 
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/modifiers/GVModifierOnDamage.h"
-#include "game/modifiers/GVModifierShield.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillShield.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVHealthBar.h"
 #include "game/units/GVUnit.h"
+#include "game/units/GVUnitDamageSlots.h"
 #include "game/units/SkillUnitOnReceiveDamage.h"
 
 using engine::Value;
@@ -22,14 +21,6 @@ namespace {
 
 // Half away from zero, as every damage step rounds.
 int roundHalfAway(double value) { return static_cast<int>(std::lround(value)); }
-
-// A slot's modifier, when it is still one of the unit's own: a slot is
-// only emptied by its own modifier, so it is checked before use.
-template <class T>
-T* inList(T* slot, const std::vector<GVModifier*>& modifiers) {
-    if (slot == nullptr) return nullptr;
-    return std::find(modifiers.begin(), modifiers.end(), slot) != modifiers.end() ? slot : nullptr;
-}
 
 GVHealthBar* heroCardBar(const GVUnit* unit) {
     GVPowerCard* card = unit->getHeroCard();
@@ -74,15 +65,9 @@ bool GVUnit::receiveDamage(int amount, int type, int armourPiercing,
     // Hooks below may end the unit's life; keep it for the rest of the hit.
     retain();
     int remaining = pre;
-    if (GVModifierShield* shield = inList(shieldModifier, modifiers)) {
-        remaining = shield->absorbDamage(remaining, penetration);
-        if (remaining == 0) {
-            release();
-            return false;
-        }
-    }
-    if (GVModifierOnDamage* watcher = inList(onDamageModifier, modifiers)) {
-        watcher->onDamageReceived(remaining);
+    if (!passBlowThroughModifierSlots(this, remaining, penetration)) {
+        release();
+        return false;
     }
     if (shieldSkill != nullptr) {
         remaining = shieldSkill->absorbUnitDamage(remaining, penetration);

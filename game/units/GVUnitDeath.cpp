@@ -410,7 +410,7 @@ void GVUnit::forgetObject(GVGameObject* object) {
     if (partner.is(object)) partner.reset();
 }
 
-GVUnit* GVUnit::transformInto(const std::string& type, GVTower* ownerTower, bool runSpawnSkill,
+GVUnit* GVUnit::transformInto(const std::string& type, GVOwnerTower* ownerTower, bool runSpawnSkill,
                               bool keepGold) {
     removeAllModifiers();
     GVUnit* next = GVUnitFactory::getInstance()->createUnit(type, ownerTower, armyType, 0,

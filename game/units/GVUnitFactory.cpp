@@ -15,7 +15,8 @@ using engine::Value;
 using engine::ValueMap;
 
 template <typename T>
-GVUnit* createBasicInstance(ValueMap config, engine::Vec2 position, GVTower* owner, int level) {
+GVUnit* createBasicInstance(ValueMap config, engine::Vec2 position, GVOwnerTower* owner,
+                            int level) {
     T* unit = new (std::nothrow) T();
     if (unit == nullptr) return nullptr;
     if (!unit->initWithOwner(config, owner, level, position)) {
@@ -50,7 +51,7 @@ void GVUnitFactory::initTable() {
     table_["viper"] = &createBasicInstance<GVUnitFlying>;
 }
 
-GVUnit* GVUnitFactory::createUnit(const std::string& type, GVTower* owner, int army, int gems,
+GVUnit* GVUnitFactory::createUnit(const std::string& type, GVOwnerTower* owner, int army, int gems,
                                   int walkDirection, int level, const engine::Vec2& position) {
     const ValueMap& units = GameSettings::getInstance()->unitsSettings;
     const auto found = units.find(type);
@@ -63,7 +64,7 @@ GVUnit* GVUnitFactory::createUnit(const std::string& type, GVTower* owner, int a
 }
 
 GVUnit* GVUnitFactory::createUnitWithConfig(const std::string& type, ValueMap config,
-                                            GVTower* owner, int army, int gems,
+                                            GVOwnerTower* owner, int army, int gems,
                                             int walkDirection, int level,
                                             const engine::Vec2& position) {
     config["type"] = type;

@@ -20,7 +20,7 @@ public:
 protected:
     template <typename T>
     friend GVUnit* createBasicInstance(engine::ValueMap config, engine::Vec2 position,
-                                       GVTower* owner, int level);
+                                       GVOwnerTower* owner, int level);
     GVUnitFlying() = default;
 
     bool idleLoopRunning = false;

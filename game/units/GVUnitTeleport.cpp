@@ -10,10 +10,10 @@
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/core/GVCommonObjectMaker.h"
+#include "game/gameplay/core/GVModifierCalls.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVPath.h"
-#include "game/modifiers/GVModifierFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVFadeActions.h"
@@ -116,9 +116,8 @@ bool GVUnitTeleport::init(GVUnit* unit, const ValueMap& configuration) {
         step([this](GVUnit* u) {
             u->activate();
             if (isPresent(modifiers_)) {
-                GVModifierFactory::getInstance()->applyModifiers(
-                    u, modifiers_, 1, GVModifierFactory::kSkipTargetRules,
-                    GVModifierFactory::kNoArmy, nullptr);
+                applyModifierDescriptions(u, modifiers_, 1, kModifierSkipTargetRules,
+                                          kModifierNoArmy, nullptr);
             }
             engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
                 "gv_event_on_teleport_end", u);
@@ -256,6 +255,5 @@ void GVUnitTeleport::applyModifiers(GVUnit* unit) {
             copy.asValueMap()["stats_data"] = stats;
         }
     }
-    GVModifierFactory::getInstance()->applyModifiers(unit, copy, 1, 0, GVModifierFactory::kNoArmy,
-                                                     this);
+    applyModifierDescriptions(unit, copy, 1, 0, kModifierNoArmy, this);
 }

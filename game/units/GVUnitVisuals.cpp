@@ -8,8 +8,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/core/GVCommonObjectMaker.h"
+#include "game/gameplay/core/GVModifierCalls.h"
 #include "game/gameplay/core/GVStage.h"
-#include "game/modifiers/GVModifier.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVNodeAnimatedByLayers.h"
@@ -171,8 +171,6 @@ void GVUnit::setFlippedX(bool flipped) {
         const float x = static_cast<float>(flipped ? -lifeBarOffsetX : lifeBarOffsetX);
         healthBar->setPositionX(GVUtils::offsetFromAnchor(this, x, 0.0f).x);
     }
-    for (GVModifier* modifier : std::vector<GVModifier*>(getModifiers())) {
-        modifier->flipEffects(flipped);
-    }
+    flipModifierEffects(this, flipped);
     GVGameObject::setFlippedX(flipped);
 }

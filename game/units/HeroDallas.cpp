@@ -2,7 +2,6 @@
 
 #include "game/gameplay/core/GVStage.h"
 #include "game/skills/GVSkill.h"
-#include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVSquad.h"
 #include "game/units/GVUnitSelector.h"

@@ -14,6 +14,6 @@ public:
 protected:
     template <typename T>
     friend GVUnit* createBasicInstance(engine::ValueMap config, engine::Vec2 position,
-                                       GVTower* owner, int level);
+                                       GVOwnerTower* owner, int level);
     HeroDallas() = default;
 };

@@ -18,7 +18,7 @@ public:
 protected:
     template <typename T>
     friend GVUnit* createBasicInstance(engine::ValueMap config, engine::Vec2 position,
-                                       GVTower* owner, int level);
+                                       GVOwnerTower* owner, int level);
     LenaDummy() = default;
 
     // Plays the transition `key` names once, then `next`.

@@ -22,7 +22,7 @@ public:
 protected:
     template <typename T>
     friend GVUnit* createBasicInstance(engine::ValueMap config, engine::Vec2 position,
-                                       GVTower* owner, int level);
+                                       GVOwnerTower* owner, int level);
     MadEsper() = default;
 
     int32_t lives = 0;

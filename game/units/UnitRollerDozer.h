@@ -52,7 +52,7 @@ public:
 protected:
     template <typename T>
     friend GVUnit* createBasicInstance(engine::ValueMap config, engine::Vec2 position,
-                                       GVTower* owner, int level);
+                                       GVOwnerTower* owner, int level);
     UnitRollerDozer() = default;
 
     void dropParts(const char* const* parts, size_t count, const char* effectName);

@@ -7,8 +7,10 @@
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
+#include "game/gameplay/core/GVWeak.h"
 #include "game/skills/tower/SkillTowerSquadSpawn.h"
 #include "game/towers/GVHolderCache.h"
+#include "game/units/GVSquad.h"
 
 namespace {
 
@@ -152,6 +154,9 @@ TEST_F(TowerSquadSpawn, AWholeSquadLostComesBackWhereItStood) {
     runFor(0.15f);
     GVSquad* first = skill->getSquad();
     ASSERT_NE(first, nullptr);
+    // Once the first squad is gone its memory may hold the next one: the
+    // handle tells them apart where the address cannot.
+    GVWeak<GVSquad> firstSquad = first;
     const Vec2 rally = level_test::nodePoint(0, 60);
     first->setRallyPoint(rally);
     skill->canStart();  // notes the rally point, as every tick does
@@ -163,7 +168,7 @@ TEST_F(TowerSquadSpawn, AWholeSquadLostComesBackWhereItStood) {
     ASSERT_TRUE(cast(skill));
     runFor(0.15f);
     ASSERT_NE(skill->getSquad(), nullptr);
-    EXPECT_NE(skill->getSquad(), first);
+    EXPECT_FALSE(firstSquad.is(skill->getSquad()));
     ASSERT_EQ(joined.size(), 1u);
     EXPECT_EQ(joined[0].at, rally + Vec2(4, 0)) << "the offsets go on in turn";
 }
