@@ -361,9 +361,11 @@ private:
         std::string event;
         GVWeak<GVGameObject> object;
     };
-    // A child and its ground point, for the draw-order sort.
+    // A child, its ground point and its place among the children, for the
+    // draw-order sort.
     struct DrawSlot {
         float ground;
+        uint32_t index;
         engine::Node* node;
     };
     void dropGoneEntries();

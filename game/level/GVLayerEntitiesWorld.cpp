@@ -215,14 +215,21 @@ void GVLayerEntities::lateUpdate(float /*dt*/) {
     // height above it), greatest first, and draw in that order. Each key is
     // read once, not in every comparison: the layer holds every unit,
     // bullet and prop of the stage, and the sort runs every frame.
+    // Ties keep the children's order: the index breaks them, which gives the
+    // stable sort's order without the buffer a stable sort allocates every
+    // frame (a large request that made the heap merge its small free blocks
+    // each step, scattering the small objects made after it).
     std::vector<DrawSlot>& slots = drawOrder_;
     slots.clear();
+    uint32_t index = 0;
     for (engine::Node* node : getChildren()) {
         const auto* object = dynamic_cast<GVGameObject*>(node);
-        slots.push_back({node->getPositionY() - (object ? object->getHeight() : 0.0f), node});
+        slots.push_back(
+            {node->getPositionY() - (object ? object->getHeight() : 0.0f), index++, node});
     }
-    std::stable_sort(slots.begin(), slots.end(),
-                     [](const DrawSlot& a, const DrawSlot& b) { return a.ground > b.ground; });
+    std::sort(slots.begin(), slots.end(), [](const DrawSlot& a, const DrawSlot& b) {
+        return a.ground != b.ground ? a.ground > b.ground : a.index < b.index;
+    });
     for (size_t i = 0; i < slots.size(); ++i) {
         slots[i].node->setLocalZOrder(static_cast<int>(i));
     }
