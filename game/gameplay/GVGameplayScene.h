@@ -171,6 +171,7 @@ public:
     void setChestGoldPerWave(int value) override { chestGoldPerWave = value; }
     int getChestsPerWave() const override { return chestsPerWave; }
     void setChestsPerWave(int value) override { chestsPerWave = value; }
+    engine::Node* createBotPlayer() override;
     std::string getWorldName() const override { return worldName; }
     int getStageIndex() const override { return stageIndex; }
     engine::ValueMap getLevelInfo() const;

@@ -38,6 +38,7 @@
 #include "game/meta/GameBoosters.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameChallenges.h"
+#include "game/powers/BotController.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
 #include "game/level/PanZoomLayer.h"
@@ -293,6 +294,8 @@ void GVGameplayScene::startStage() {
     buildDragLine();
     if (!introComic) cSetGuiState("idle");
 }
+
+engine::Node* GVGameplayScene::createBotPlayer() { return BotController::create({}); }
 
 int GVGameplayScene::startingLives() const {
     if (challengeMode.empty()) return 10;

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "game/level/GVHolderCache.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/uikit/GVUtils.h"
-#include "game/towers/GVHolderCache.h"
 
 namespace {
 

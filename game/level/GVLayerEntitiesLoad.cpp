@@ -21,13 +21,12 @@
 #include "game/level/AStarGridGenerator.h"
 #include "game/level/GVAStar.h"
 #include "game/level/GVGenericSpawner.h"
+#include "game/level/GVHolderCache.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVWaveList.h"
-#include "game/meta/CardManager.h"
-#include "game/powers/BotController.h"
 #include "game/level/PanZoomLayer.h"
+#include "game/meta/CardManager.h"
 #include "game/settings/GameSettings.h"
-#include "game/towers/GVHolderCache.h"
 #include "game/towers/GVTowerFactory.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/TowerGrid.h"
@@ -511,7 +510,7 @@ void GVLayerEntities::setupLevel(ValueMap& campaign) {
     }
     if (scene->isBotMode()) {
         // Without its settings the bot refuses, and the player plays.
-        if (BotController* bot = BotController::create({})) {
+        if (engine::Node* bot = scene->createBotPlayer()) {
             addChild(bot);
         } else {
             scene->setBotMode(false);

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "game/towers/GVHolderCache.h"
+#include "game/level/GVHolderCache.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
 

@@ -167,6 +167,9 @@ public:
     virtual void setChestGoldPerWave(int value) = 0;
     virtual int getChestsPerWave() const = 0;
     virtual void setChestsPerWave(int value) = 0;
+    // The automatic player of bot mode, autoreleased, for the entities
+    // layer to hold; null when its settings refuse it.
+    virtual engine::Node* createBotPlayer() = 0;
 
     // --- Waves ---
     // The wave list launched a wave: the wave counter follows, and once the

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "PathFixtures.h"
+#include "game/level/GVHolderCache.h"
 #include "game/level/GVPath.h"
-#include "game/towers/GVHolderCache.h"
 
 namespace {
 

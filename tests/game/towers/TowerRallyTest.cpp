@@ -4,12 +4,12 @@
 
 #include "RelocationTestSupport.h"
 #include "engine/base/Touch.h"
-#include "tests/engine/base/DirectorTestSupport.h"
 #include "game/gameplay/core/GVGameplayActions.h"
+#include "game/level/GVHolderCache.h"
 #include "game/towers/RelocationChargeBar.h"
-#include "game/towers/GVHolderCache.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
+#include "tests/engine/base/DirectorTestSupport.h"
 
 namespace towers_test {
 namespace {

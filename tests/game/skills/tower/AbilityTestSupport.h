@@ -11,9 +11,9 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/level/GVHolderCache.h"
 #include "game/skills/GVSkillServices.h"
 #include "game/skills/GVSkillTargetQueries.h"
-#include "game/towers/GVHolderCache.h"
 #include "game/towers/GVSkillTowerBaseAbility.h"
 
 namespace ability_test {

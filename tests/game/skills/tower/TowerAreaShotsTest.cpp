@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "TowerShotTestSupport.h"
+#include "game/level/GVHolderCache.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/skills/GVSkillFactory.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRangeDamage.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRangeModifier.h"
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRangeObject.h"
-#include "game/towers/GVHolderCache.h"
 #include "game/uikit/GVUtils.h"
 
 namespace {

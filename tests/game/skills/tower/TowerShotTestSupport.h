@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "RangedTestSupport.h"
+#include "game/level/GVHolderCache.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/objects/GVCommonObject.h"
-#include "game/towers/GVHolderCache.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerFactory.h"
 #include "game/towers/GVTowerUnit.h"

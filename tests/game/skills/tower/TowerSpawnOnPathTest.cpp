@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "AbilityTestSupport.h"
+#include "game/level/GVHolderCache.h"
 #include "game/skills/tower/SkillTowerSpawnOnPath.h"
-#include "game/towers/GVHolderCache.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "game/gameplay/core/GVWeak.h"
+#include "game/level/GVHolderCache.h"
 #include "game/skills/tower/SkillTowerSquadSpawn.h"
-#include "game/towers/GVHolderCache.h"
 #include "game/units/GVSquad.h"
 
 namespace {

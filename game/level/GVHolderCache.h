@@ -9,8 +9,8 @@
 
 // What a tower holder knows of the paths around it: the points of the path
 // nodes near it (lanes 0, 1 and 2 of each node, in that order) and, for each
-// path, the first and last of those nodes. The entities layer fills it.
-// Kept inline so the level's queries can fill it without linking the towers.
+// path, the first and last of those nodes. The entities layer fills it from
+// its paths; the tower on the holder and the tower skills read it.
 class GVHolderCache : public engine::Ref {
 public:
     using NodeRange = std::pair<int, int>;
