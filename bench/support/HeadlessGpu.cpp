@@ -1,6 +1,8 @@
 #include "bench/support/HeadlessGpu.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <unordered_set>
 
 #include "engine/base/Configuration.h"
 #include "engine/base/Director.h"
@@ -35,6 +37,48 @@ bool startHeadlessRenderer(int width, int height) {
         return true;
     }();
     return ready;
+}
+
+DrawnFrames::DrawnFrames() {
+    if (mtl::Layer* layer = engine::backend::DeviceMTL::getCAMetalLayer()) {
+        layer->setFramebufferOnly(false);
+    }
+}
+
+DrawnFrames::~DrawnFrames() {
+    waitForGpu();
+    if (mtl::Layer* layer = engine::backend::DeviceMTL::getCAMetalLayer()) {
+        layer->setFramebufferOnly(true);
+    }
+}
+
+void waitForGpu() {
+    mtl::Layer* layer = engine::backend::DeviceMTL::getCAMetalLayer();
+    if (layer != nullptr && layer->device() != nullptr) layer->device()->waitIdle();
+}
+
+FramePixels readPresentedFrame() {
+    FramePixels frame;
+    mtl::Layer* layer = engine::backend::DeviceMTL::getCAMetalLayer();
+    if (layer == nullptr) return frame;
+    const mtl::Ptr<mtl::Texture>& texture = layer->lastPresentedTexture();
+    if (!texture) return frame;
+    frame.width = texture->width();
+    frame.height = texture->height();
+    frame.bgra.resize(frame.width * frame.height * 4);
+    texture->getBytes(frame.bgra.data(), frame.width * 4,
+                      mtl::RegionMake2D(0, 0, frame.width, frame.height), 0);
+    return frame;
+}
+
+size_t countColours(const FramePixels& frame, size_t limit) {
+    std::unordered_set<uint32_t> colours;
+    for (size_t i = 0; i + 4 <= frame.bgra.size() && colours.size() < limit; i += 4) {
+        uint32_t colour = 0;
+        std::memcpy(&colour, &frame.bgra[i], sizeof(colour));
+        colours.insert(colour);
+    }
+    return colours.size();
 }
 
 }  // namespace bench

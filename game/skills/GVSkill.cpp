@@ -86,7 +86,7 @@ bool GVSkill::init(GVGameObject* ownerObject, ValueMap record) {
     ownerTower = queries && ownerObject && queries->isTower(ownerObject) ? ownerObject : nullptr;
     baseData = record;
     data = std::move(record);
-    stepFlagsStale = true;
+    markRecordChanged();
 
     dummy = boolOr(data, "dummy", false);
     isMain = boolOr(data, "main", false);
@@ -183,7 +183,13 @@ void GVSkill::readCommonKeys() {
     findTargetsWithPriority = boolOr(data, "find_targets_with_priority", true);
 }
 
-std::string GVSkill::getKey() const { return get(data, "key").asString(); }
+const std::string& GVSkill::getKey() const {
+    if (keyVersion_ != recordVersion_) {
+        key_ = get(data, "key").asString();
+        keyVersion_ = recordVersion_;
+    }
+    return key_;
+}
 
 std::string GVSkill::getId() const { return get(data, "id").asString(); }
 

@@ -76,7 +76,7 @@ public:
     // A writable record may be edited by the caller: the flags the tick
     // reads from it are read again on the next tick.
     engine::ValueMap& getData() {
-        stepFlagsStale = true;
+        markRecordChanged();
         return data;
     }
     const engine::ValueMap& getData() const { return data; }
@@ -84,11 +84,13 @@ public:
     // tick reads.
     void setData(const engine::ValueMap& record) {
         data = record;
-        stepFlagsStale = true;
+        markRecordChanged();
     }
     const engine::ValueMap& getBaseData() const { return baseData; }
     // The "key" (class) and "id" (name) of the record; empty when absent.
-    std::string getKey() const;
+    // Owners look their skills up by key every step: the key is kept and
+    // read again only once the record has changed.
+    const std::string& getKey() const;
     std::string getId() const;
     GVGameObject* getOwner() const { return owner.get(); }
 
@@ -405,6 +407,16 @@ protected:
     // Empties a record list, releasing every entry.
     static void releaseRecords(std::vector<GVTarget*>& records);
 
+    // Moves on with every change of the working record made through this
+    // class, and with every level or statistics reload, which rewrite it:
+    // a skill that keeps a value it reads from the record every step reads
+    // it again when the version it read it at is no longer this one.
+    uint32_t getRecordVersion() const { return recordVersion_; }
+    void markRecordChanged() {
+        stepFlagsStale = true;
+        ++recordVersion_;
+    }
+
 private:
     // Shared with every call the skill scheduled; cleared when the skill
     // leaves its owner or dies, which turns the pending calls into no-ops.
@@ -420,6 +432,10 @@ private:
     // that a tick looks nothing up by name. Every change of the record made
     // through this class marks them stale; the next tick reads them again.
     bool stepFlagsStale = true;
+    uint32_t recordVersion_ = 0;
+    // The record's "key" as of `keyVersion_`.
+    mutable std::string key_;
+    mutable uint32_t keyVersion_ = UINT32_MAX;
     bool setDummyOnTry = false;
     bool notUpdateOnBases = false;
     void readStepFlags();

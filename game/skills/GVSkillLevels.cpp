@@ -33,7 +33,7 @@ std::vector<const GVSkill*>* upgradeChain = nullptr;
 }  // namespace
 
 void GVSkill::loadLevelValues() {
-    stepFlagsStale = true;
+    markRecordChanged();
     if (has(data, "cooldown")) {
         if (hasLevelValue(baseData, "cooldown")) {
             cooldown = GVUtils::getFloatForLevel(level, get(baseData, "cooldown"));
@@ -160,7 +160,7 @@ void GVSkill::divideCooldownFactor(float x) {
 
 void GVSkill::mergeData(const std::string& key, ValueMap map) {
     if (!has(data, key.c_str())) return;
-    stepFlagsStale = true;
+    markRecordChanged();
     Value& entry = data[key];
     if (boolOr(map, "merge_replace_skill", false)) {
         entry = std::move(map);
@@ -175,7 +175,7 @@ void GVSkill::mergeData(const std::string& key, ValueMap map) {
 
 void GVSkill::mergeDataShallow(const std::string& key, const ValueMap& map) {
     if (!has(data, key.c_str())) return;
-    stepFlagsStale = true;
+    markRecordChanged();
     Value& entry = data[key];
     if (!skill_record::isMap(entry)) {
         engine::log("GVSkill: cannot merge a map into \"%s\", which is not a map", key.c_str());
@@ -187,13 +187,13 @@ void GVSkill::mergeDataShallow(const std::string& key, const ValueMap& map) {
 void GVSkill::setDataValue(const std::string& key, ValueVector list) {
     if (!has(data, key.c_str())) return;
     data[key] = std::move(list);
-    stepFlagsStale = true;
+    markRecordChanged();
 }
 
 void GVSkill::assignDataValue(const std::string& key, const Value& value) {
     if (!has(data, key.c_str())) return;
     data[key] = value;
-    stepFlagsStale = true;
+    markRecordChanged();
 }
 
 int GVSkill::getMaxLevel() const { return skill_record::intOr(data, "max_level", 0); }

@@ -38,7 +38,7 @@ void addDamage(const ValueMap& values, int& low, int& high) {
 
 void GVSkill::applyStatsData(ValueMap override) {
     if (!has(data, "stats_data")) return;
-    stepFlagsStale = true;
+    markRecordChanged();
     Value& statsEntry = data["stats_data"];
     if (!skill_record::isMap(statsEntry)) {
         engine::log("GVSkill: \"stats_data\" of \"%s\" is not a map", getId().c_str());

@@ -7,8 +7,12 @@
 // drawn.
 // BM_StageAtScaleFrame: one whole frame as the Director runs it headless
 // (through a view that presents nothing): the step, the actions, the visit
-// of the scene and its render through the GPU stand-in on llvmpipe.
-// Both counters report the populations at the end of the run.
+// of the scene and the recording of its render through the GPU stand-in,
+// which skips the rasterising of drawables no one can see.
+// BM_StageAtScaleDrawnFrame: the same frame drawn for real on llvmpipe into
+// a readable drawable, waited for until the GPU has finished it, so that its
+// time counts the drawing; "fps" is the rate of such frames in wall time.
+// All of them report the populations at the end of the run.
 
 #include <benchmark/benchmark.h>
 
@@ -71,8 +75,10 @@ bool ready() {
     return ready;
 }
 
-template <typename Advance>
-void runAtScale(benchmark::State& state, Advance advance) {
+// `prepare` runs once the stage is up, before the timed frames; false (with
+// the state skipped) stops the run.
+template <typename Advance, typename Prepare>
+void runAtScale(benchmark::State& state, Advance advance, Prepare prepare) {
     if (!ready()) {
         state.SkipWithError("no headless GPU");
         return;
@@ -82,6 +88,7 @@ void runAtScale(benchmark::State& state, Advance advance) {
         state.SkipWithError("the sample stage did not load");
         return;
     }
+    if (!prepare(state)) return;
     double bullets = 0;
     double enemies = 0;
     int steps = 0;
@@ -102,6 +109,11 @@ void runAtScale(benchmark::State& state, Advance advance) {
     state.counters["towers"] = stage.countTowers();
 }
 
+template <typename Advance>
+void runAtScale(benchmark::State& state, Advance advance) {
+    runAtScale(state, advance, [](benchmark::State&) { return true; });
+}
+
 void BM_StageAtScaleStep(benchmark::State& state) {
     runAtScale(state, [](stage_scale::StageAtScale& stage) { stage.step(); });
 }
@@ -116,6 +128,39 @@ void BM_StageAtScaleFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_StageAtScaleFrame)->Unit(benchmark::kMicrosecond);
+
+// A drawn frame of the stage shows the tile map, the road and the units on
+// it in thousands of colours; a frame of a few colours is a clear (or a
+// blank screen over it) and means the stage was not drawn.
+constexpr size_t kDrawnStageColours = 1000;
+
+void BM_StageAtScaleDrawnFrame(benchmark::State& state) {
+    if (!ready()) {
+        state.SkipWithError("no headless GPU");
+        return;
+    }
+    engine::Director* director = engine::Director::getInstance();
+    const bench::DrawnFrames drawn;
+    const auto frame = [director] {
+        director->mainLoop(GVGameplayScene::FIXED_STEP);
+        bench::waitForGpu();
+    };
+    const auto checkDrawn = [&frame](benchmark::State& checked) {
+        frame();
+        const size_t colours =
+            bench::countColours(bench::readPresentedFrame(), kDrawnStageColours);
+        if (colours < kDrawnStageColours) {
+            checked.SkipWithError("the drawn frame does not show the stage");
+            return false;
+        }
+        return true;
+    };
+    runAtScale(state, [&frame](stage_scale::StageAtScale&) { frame(); }, checkDrawn);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+// The GPU draws on llvmpipe's own threads: the frame's wall time is its cost.
+BENCHMARK(BM_StageAtScaleDrawnFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The process's resident memory in MB, from the kernel's page counts; 0
 // where they cannot be read.

@@ -143,16 +143,24 @@ Vec2 GVSkillUnitAnimationRange::rangePointOf(GVUnit* unit) const {
                         : unit->getAnchorWorldPosition();
 }
 
+const GVSkillUnitAnimationRange::MinimumRange& GVSkillUnitAnimationRange::minimumRange() {
+    if (minimumRange_.version != getRecordVersion()) {
+        minimumRange_.range = static_cast<float>(intOr(data, "range_min", 0));
+        minimumRange_.fromOwnerAnchor = boolOr(data, "real_pos_for_min_range", false);
+        minimumRange_.version = getRecordVersion();
+    }
+    return minimumRange_;
+}
+
 bool GVSkillUnitAnimationRange::isValidTarget(GVUnit* unit) {
     if (!GVSkillUnitAnimation::isValidTarget(unit)) return false;
     GVGameObject* ownerObject = getOwner();
     if (ownerObject == nullptr) return false;
     const Vec2 centre = ownerObject->getTargetPosition();
-    const float minimum = static_cast<float>(intOr(data, "range_min", 0));
-    const Vec2 minimumCentre = boolOr(data, "real_pos_for_min_range", false)
-                                   ? ownerObject->getAnchorWorldPosition()
-                                   : Vec2::ZERO;
-    return GVUtils::isInsideRange(centre, rangePointOf(unit), minimum,
+    const MinimumRange& minimum = minimumRange();
+    const Vec2 minimumCentre =
+        minimum.fromOwnerAnchor ? ownerObject->getAnchorWorldPosition() : Vec2::ZERO;
+    return GVUtils::isInsideRange(centre, rangePointOf(unit), minimum.range,
                                   static_cast<float>(getRange() + randomExtraRange), minimumCentre);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -147,4 +148,16 @@ protected:
     GVWeak<GVGameObject> cancelRay;
     int lockedShots = 0;
     int randomExtraRange = 0;
+
+private:
+    // The record's inner limit of the range: the list search asks the
+    // filter about every candidate, so it is read again only when the
+    // record has changed.
+    struct MinimumRange {
+        float range = 0.0f;
+        bool fromOwnerAnchor = false;  // "real_pos_for_min_range"
+        uint32_t version = UINT32_MAX;
+    };
+    const MinimumRange& minimumRange();
+    MinimumRange minimumRange_;
 };

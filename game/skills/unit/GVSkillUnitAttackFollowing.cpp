@@ -38,8 +38,16 @@ bool GVSkillUnitAttackFollowing::isTargetAlive() const {
     return target != nullptr && target->isTargetAlive();
 }
 
+int GVSkillUnitAttackFollowing::followRatio() const {
+    if (ratioVersion_ != getRecordVersion()) {
+        ratio_ = intOr(data, "ratio", 0);
+        ratioVersion_ = getRecordVersion();
+    }
+    return ratio_;
+}
+
 Vec2 GVSkillUnitAttackFollowing::followPointAround(float x, float y) const {
-    const int ratio = intOr(data, "ratio", 0);
+    const int ratio = followRatio();
     return GVUtils::pointOnEllipse(angle, static_cast<int>(2 * ratio * 0.7f), 2 * ratio,
                                    Vec2(x, y));
 }

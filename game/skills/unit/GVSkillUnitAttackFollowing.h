@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/skills/GVSkill.h"
@@ -49,4 +51,11 @@ protected:
     engine::Vec2 followPoint;
     GVSkill* attackSkill = nullptr;  // one of the owner's own skills
     float attackTimer = 0.0f;
+
+private:
+    // The record's "ratio", asked for every step while following: read
+    // again only when the record has changed.
+    int followRatio() const;
+    mutable int ratio_ = 0;
+    mutable uint32_t ratioVersion_ = UINT32_MAX;
 };

@@ -33,6 +33,19 @@ TEST_F(RecordTest, EmptyRecordGivesTheDefaults) {
     EXPECT_EQ(s->getMaxTargets(), 1) << "level values are loaded";
 }
 
+TEST_F(RecordTest, KeyFollowsEveryChangeOfTheRecord) {
+    TestSkill* s = skill({{"key", Value("first")}});
+    EXPECT_EQ(s->getKey(), "first");
+    s->getData()["key"] = "edited";
+    EXPECT_EQ(s->getKey(), "edited");
+    s->assignDataValue("key", Value("assigned"));
+    EXPECT_EQ(s->getKey(), "assigned");
+    s->setData(ValueMap{{"key", Value("replaced")}});
+    EXPECT_EQ(s->getKey(), "replaced");
+    s->setData(ValueMap{});
+    EXPECT_EQ(s->getKey(), "");
+}
+
 TEST_F(RecordTest, LevelZeroLoadsNoLevelValues) {
     TestSkill* s = skill({{"level", Value(0)}, {"cooldown", Value(3)}, {"max_targets", Value(4)}});
     EXPECT_EQ(s->getCooldown(), 0.0f);

@@ -152,6 +152,17 @@ TEST_F(DronesTest, DroneWithRatioZeroStationsOnTheTargetsHitPoint) {
     EXPECT_FALSE(drone->isMoving());
 }
 
+TEST_F(DronesTest, StationFollowsARatioChangedAtRunTime) {
+    GVUnit* soldier = maker(dronsRecord(1));
+    runFor(0.2f);
+    GVSkillUnitAttackFollowing* follow = followOf(dronsOf(soldier)->getPetList()[0]);
+    EXPECT_EQ(follow->followPointAround(300, 300), Vec2(300, 300));
+    follow->assignDataValue("ratio", Value(50));
+    // On the ellipse 100 wide and 70 high around the point.
+    const Vec2 offset = follow->followPointAround(300, 300) - Vec2(300, 300);
+    EXPECT_NEAR(std::pow(offset.x / 50.0f, 2.0f) + std::pow(offset.y / 35.0f, 2.0f), 1.0f, 0.05f);
+}
+
 TEST_F(DronesTest, TargetDyingInFlightSendsTheDroneBackToTheRing) {
     GVUnit* soldier = maker(dronsRecord(1, ValueMap{{"range", Value(2000)}}));
     runFor(0.2f);

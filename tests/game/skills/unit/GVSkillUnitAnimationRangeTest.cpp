@@ -201,6 +201,21 @@ TEST_F(RangedAttack, RangeEllipseAndMinimumRange) {
     }
 }
 
+TEST_F(RangedAttack, MinimumRangeFollowsChangesOfTheRecord) {
+    GVUnit* enemy = enemyAt(shooter->getPosition() + Vec2(30, 0));
+    auto* skill = ranged({{"range", Value(200)},
+                          {"range_min", Value(0)},
+                          {"stats_data", Value(ValueMap{{"range_min", Value(0)}})}});
+    EXPECT_TRUE(skill->isValidTarget(enemy));
+    skill->assignDataValue("range_min", Value(80));
+    EXPECT_FALSE(skill->isValidTarget(enemy));
+    skill->getData()["range_min"] = 0;
+    EXPECT_TRUE(skill->isValidTarget(enemy));
+    // The statistics rewrite the record after they have marked it changed.
+    skill->applyStatsData({{"range_min", Value(80)}});
+    EXPECT_FALSE(skill->isValidTarget(enemy));
+}
+
 TEST_F(RangedAttack, RandomExtraRangeIsDrawnOncePerSkill) {
     for (int i = 0; i < 30; ++i) {
         auto* skill = ranged({{"range_random_extra", Value(20)}});
