@@ -9,7 +9,6 @@
 #include "game/gameplay/core/GVGameplayActions.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/level/GVLayerIngameGUI.h"
 #include "game/level/GVStageLayers.h"
 #include "game/meta/CardManager.h"
 #include "game/settings/GameSettings.h"

@@ -7,7 +7,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/core/GVStage.h"
-#include "game/hud/GVNotificationController.h"
 #include "game/level/GVAStar.h"
 #include "game/level/GVAStarNode.h"
 #include "game/level/GVLayerEntities.h"
@@ -224,7 +223,7 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     // The first enemy of a type in this save is announced to the player.
     if (armyType == 0 && data["notification"].getType() == Value::Type::MAP &&
         !data["ignore_notification"].asBool()) {
-        GVNotificationController::getInstance()->notifyNewEnemy(getName());
+        if (GVStage* scene = GVStage::current()) scene->announceNewEnemy(getName());
     }
     if (GVStage* scene = GVStage::current()) scene->registerGameObject(this);
     active = true;

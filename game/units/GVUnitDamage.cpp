@@ -7,7 +7,6 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierOnDamage.h"
 #include "game/modifiers/GVModifierShield.h"
-#include "game/powers/GVPowerCard.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillShield.h"
 #include "game/uikit/GVUtils.h"
@@ -31,9 +30,11 @@ T* inList(T* slot, const std::vector<GVModifier*>& modifiers) {
     return std::find(modifiers.begin(), modifiers.end(), slot) != modifiers.end() ? slot : nullptr;
 }
 
+// The stage's hero shows its health on the hand's hero card too.
 GVHealthBar* heroCardBar(const GVUnit* unit) {
-    GVPowerCard* card = unit->getHeroCard();
-    return card ? card->getHeroHealthBar() : nullptr;
+    if (!unit->isHero()) return nullptr;
+    GVStage* scene = GVStage::current();
+    return scene ? scene->getHeroCardHealthBar() : nullptr;
 }
 
 }  // namespace
