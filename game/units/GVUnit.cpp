@@ -220,7 +220,8 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     }
     setScale(0.9f);
 
-    // The first enemy of a type in this save is announced to the player.
+    // The first enemy of a type in this save is announced to the player
+    // (the stage's HUD does; outside a stage there is no one to tell).
     if (armyType == 0 && data["notification"].getType() == Value::Type::MAP &&
         !data["ignore_notification"].asBool()) {
         if (GVStage* scene = GVStage::current()) scene->announceNewEnemy(getName());
