@@ -17,7 +17,6 @@
 #include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifier.h"
 #include "game/modifiers/GVModifierFactory.h"
-#include "game/objects/GVCommonObject.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
@@ -417,11 +416,8 @@ void GVBullet::spawnDecal(ValueMap decal) {
         at = target ? target->getHitPosition() : getPosition();
     }
     at += offset;
-    // Every object the maker answers is a common object.
-    auto* object =
-        static_cast<GVCommonObject*>(::makeCommonObject(decal, at, target, shooter.get()));
+    GVGameObject* object = ::makeCommonObject(decal, at, target, shooter.get(), shooter.get());
     if (object == nullptr) return;
-    object->caller = shooter.get();
     if (boolAt(decal, "use_projectile_flip", false)) object->setFlippedX(isFlippedX());
     const std::string layerName = has(decal, "layer") ? stringAt(decal, "layer") : "decals";
     if (engine::Node* layer = GVStage::layerNamed(layerName)) layer->addChild(object);

@@ -5,12 +5,12 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "game/bullets/GVBulletRecord.h"
+#include "game/bullets/GVHealingCredit.h"
 #include "game/bullets/GVBulletServices.h"
 #include "game/gameplay/core/GVCommonObjectMaker.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/settings/GameSettings.h"
-#include "game/skills/unit/GVSkillUnitPassiveLifetime.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
@@ -288,11 +288,7 @@ void GVBulletRay::tickUnit(GVUnit* unit) {
                 : healPoints;
         unit->heal(amount);
         // A healer summoned for a while may live only until it has healed enough.
-        GVGameObject* healer = shooter.get();
-        if (auto* life = healer ? dynamic_cast<GVSkillUnitPassiveLifetime*>(healer->getSkillByKey("lifetime"))
-                                : nullptr) {
-            life->addHealing(amount);
-        }
+        creditHealing(shooter.get(), amount);
         return;
     }
     const int amount = static_cast<int>(std::floor(GVUtils::randomFloat(

@@ -2,13 +2,13 @@
 // above every folder whose objects it names, so the factory names none.
 #include "game/objects/GVCommonObjectFactory.h"
 
-#include "game/level/GVVisiblePathController.h"
 #include "game/objects/GVCOAddModifier.h"
 #include "game/objects/GVCOCluster.h"
 #include "game/objects/GVCOEruptionAndCloud.h"
 #include "game/objects/GVCOFadeEffects.h"
 #include "game/objects/GVCOMine.h"
 #include "game/objects/GVCOMultipleObjects.h"
+#include "game/objects/GVCOPathArrow.h"
 #include "game/objects/GVCOPathSegmentDeco.h"
 #include "game/objects/GVCOPopAndSmoke.h"
 #include "game/objects/GVCOSpawnOnPath.h"

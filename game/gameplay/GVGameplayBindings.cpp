@@ -22,7 +22,7 @@
 #include "game/meta/GameBoosters.h"
 #include "game/screens/VLOptionsGeneral.h"
 #include "game/hud/GVGamePause.h"
-#include "game/level/GVLayerGUI.h"
+#include "game/hud/GVLayerGUI.h"
 #include "game/meta/GameTutorial.h"
 #include "game/screens/DialogueSystem.h"
 #include "game/level/PanZoomLayer.h"

@@ -3,7 +3,7 @@
 #include "engine/2d/Scene.h"
 #include "game/gameplay/DialogueSystemUpdate.h"
 #include "game/gameplay/GVGameplayScene.h"
-#include "game/level/GVLayerGUI.h"
+#include "game/hud/GVLayerGUI.h"
 #include "game/meta/GameTutorial.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"

@@ -2,7 +2,7 @@
 
 #include "engine/2d/Scene.h"
 #include "game/gameplay/GVGameplayScene.h"
-#include "game/level/GVLayerGUI.h"
+#include "game/hud/GVLayerGUI.h"
 
 void GVGameplayRewardsHost::install() {
     static bool installed = false;

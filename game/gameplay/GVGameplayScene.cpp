@@ -24,8 +24,8 @@
 #include "game/hud/GVQuickMenu.h"
 #include "game/hud/VLTowerMenu.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/level/GVLayerGUI.h"
-#include "game/level/GVLayerIngameGUI.h"
+#include "game/hud/GVLayerGUI.h"
+#include "game/hud/GVLayerIngameGUI.h"
 #include "game/level/GVPath.h"
 #include "game/level/GVWaveList.h"
 #include "game/level/GVStageLayers.h"
@@ -350,6 +350,7 @@ engine::Node* GVGameplayScene::getStageLayer(const std::string& name) const {
     if (name == "top" || name == "bullets" || name == "pop") return layerTop;
     if (name == "background") return layerBackground;
     if (name == "gui") return layerGUI;
+    if (name == "ingame_gui") return layerIngameGUI;
     return nullptr;
 }
 
@@ -444,6 +445,21 @@ void GVGameplayScene::showGhostRange(bool show, const engine::Vec2& centre) {
 void GVGameplayScene::hideRange() {
     rangeCircles_.erase("range");
     if (layerIngameGUI) layerIngameGUI->hideAllRangeCircles();
+}
+
+void GVGameplayScene::drawRangeCircles(int radius, int minimum, const engine::Vec2& centre) {
+    if (layerIngameGUI == nullptr) return;
+    std::vector<int> minimums;
+    if (minimum > 0) minimums.push_back(minimum);
+    layerIngameGUI->showTowerRanges({radius}, minimums, centre);
+}
+
+void GVGameplayScene::resetWaveFlags() {
+    if (layerIngameGUI) layerIngameGUI->resetWaveFlags();
+}
+
+void GVGameplayScene::hideWaveFlags() {
+    if (layerIngameGUI) layerIngameGUI->hideWaveFlagsAnimated();
 }
 
 void GVGameplayScene::setRangeCircleKinds(const std::string& range, const std::string& rangeMin) {

@@ -287,6 +287,9 @@ public:
     void showGhostRange(bool show, const engine::Vec2& centre) override;
     void hideRange() override;
     void setRangeCircleKinds(const std::string& range, const std::string& rangeMin) override;
+    void drawRangeCircles(int radius, int minimum, const engine::Vec2& centre) override;
+    void resetWaveFlags() override;
+    void hideWaveFlags() override;
     engine::Vec2 findBuildSpot(const engine::Vec2& point) const override;
     GVLayerIngameGUI* getLayerIngameGUI() const override { return layerIngameGUI; }
     // The scene does not own a layer set this way (see setLayerTop).
@@ -475,6 +478,10 @@ public:
     void showOilCounter() override;
     void dropFromInfoPanel(GVGameObject* object) override;
     bool wasTipSeen(const std::string& key) const override;
+    GVPowerController* getPowerController() const override;
+    void showHeroCardSelected(bool selected) override;
+    GVHealthBar* getHeroCardHealthBar() const override;
+    void announceNewEnemy(const std::string& name) override;
 
 protected:
     GVGameplayScene();

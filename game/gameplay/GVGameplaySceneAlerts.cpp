@@ -10,7 +10,7 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/GVGameHud.h"
 #include "game/hud/LayerBoosters.h"
-#include "game/level/GVLayerGUI.h"
+#include "game/hud/GVLayerGUI.h"
 #include "game/meta/Bridges.h"
 #include "game/gameplay/GVComicOutro.h"
 #include "game/meta/GameTutorial.h"

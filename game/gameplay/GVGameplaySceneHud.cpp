@@ -6,17 +6,21 @@
 #include "game/hud/GVGameHud.h"
 #include "game/hud/GVGameInfo.h"
 #include "game/hud/GVNotificationController.h"
-#include "game/level/GVLayerGUI.h"
+#include "game/hud/GVLayerGUI.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
 
+GVPowerController* GVGameplayScene::getPowerController() const {
+    return layerGUI ? layerGUI->getPowerController() : nullptr;
+}
+
 bool GVGameplayScene::holdsPowerCard(const std::string& id) const {
-    GVPowerController* hand = layerGUI ? layerGUI->getPowerController() : nullptr;
+    GVPowerController* hand = getPowerController();
     return hand != nullptr && hand->findCard(id) != nullptr;
 }
 
 void GVGameplayScene::shortenPowerCardCooldown(const std::string& id, float seconds) {
-    GVPowerController* hand = layerGUI ? layerGUI->getPowerController() : nullptr;
+    GVPowerController* hand = getPowerController();
     if (hand == nullptr) return;
     hand->reduceCardCooldown(id, seconds);
     if (GVPowerCard* card = hand->findCard(id)) card->playFlash();
@@ -34,4 +38,25 @@ void GVGameplayScene::dropFromInfoPanel(GVGameObject* object) {
 
 bool GVGameplayScene::wasTipSeen(const std::string& key) const {
     return GVNotificationController::getInstance()->wasTipSeen(key);
+}
+
+void GVGameplayScene::showHeroCardSelected(bool selected) {
+    GVPowerController* hand = getPowerController();
+    GVPowerCard* card = hand ? hand->getHeroCard() : nullptr;
+    if (card == nullptr) return;
+    if (selected) {
+        card->showHeroSelected();
+    } else {
+        card->showHeroDeselected();
+    }
+}
+
+GVHealthBar* GVGameplayScene::getHeroCardHealthBar() const {
+    GVPowerController* hand = getPowerController();
+    GVPowerCard* card = hand ? hand->getHeroCard() : nullptr;
+    return card ? card->getHeroHealthBar() : nullptr;
+}
+
+void GVGameplayScene::announceNewEnemy(const std::string& name) {
+    GVNotificationController::getInstance()->notifyNewEnemy(name);
 }

@@ -3,7 +3,7 @@
 #include "engine/base/Director.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/UIGameAchivements.h"
-#include "game/level/GVLayerGUI.h"
+#include "game/hud/GVLayerGUI.h"
 #include "game/meta/QuestSystem.h"
 #include "game/units/GVUnit.h"
 

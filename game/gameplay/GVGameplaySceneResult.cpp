@@ -9,7 +9,7 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/MenuEndGame.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/level/GVLayerGUI.h"
+#include "game/hud/GVLayerGUI.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameChallenges.h"
 #include "game/sound/GVGameSoundEngine.h"

@@ -5,7 +5,7 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/gameplay/GVGameplayTutorialStage.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/level/GVLayerGUI.h"
+#include "game/hud/GVLayerGUI.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameTutorialTowerSkill.h"
 #include "game/level/PanZoomLayer.h"

@@ -135,8 +135,8 @@
 #include "game/skills/unit/GVSkillUnitTransformOnMelee.h"
 #include "game/skills/unit/SkillUnitAnimationMultipleTargetOnAreaOnTarget.h"
 #include "game/skills/unit/SkillUnitAnimationVolley.h"
+#include "game/skills/unit/SkillUnitRollerDozerOnReceiveDamage.h"
 #include "game/units/GVUnit.h"  // unit skill headers keep weak handles to units
-#include "game/units/UnitRollerDozer.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Widget.h"
 #include "game/gameplay/core/GVStage.h"
-#include "game/level/GVLayerGUI.h"
+#include "game/hud/GVLayerGUI.h"
 #include "game/meta/GameTutorial.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"

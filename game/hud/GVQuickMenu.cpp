@@ -13,7 +13,7 @@
 #include "game/gameplay/core/GVStage.h"
 #include "game/hud/GVQuickMenuItem.h"
 #include "game/hud/GVToolTipQuickMenu.h"
-#include "game/level/GVLayerIngameGUI.h"
+#include "game/hud/GVLayerIngameGUI.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVSoundHooks.h"
 #include "game/uikit/GVUITooltip.h"

@@ -12,7 +12,7 @@
 #include "engine/text/Label.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/hud/EndStageArt.h"
-#include "game/level/GVLayerGUI.h"
+#include "game/hud/GVLayerGUI.h"
 #include "game/meta/GameBoosters.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/QMCoverLayer.h"

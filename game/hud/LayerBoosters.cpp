@@ -17,7 +17,7 @@
 #include "game/gameplay/core/GVStage.h"
 #include "game/hud/GVGameHud.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/level/GVLayerGUI.h"
+#include "game/hud/GVLayerGUI.h"
 #include "game/level/GVWaveList.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameBoosters.h"

@@ -22,7 +22,7 @@
 #include "game/hud/GameMenuPauseConfirm.h"
 #include "game/hud/MenuEndGameBoosters.h"
 #include "game/hud/UICurrenciesIngame.h"
-#include "game/level/GVLayerGUI.h"
+#include "game/hud/GVLayerGUI.h"
 #include "game/meta/Bridges.h"
 #include "game/meta/GameChallenges.h"
 #include "game/powers/GVPowerController.h"

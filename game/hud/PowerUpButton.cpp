@@ -10,7 +10,7 @@
 #include "game/gameplay/core/GVStage.h"
 #include "game/hud/TowerButtonTouch.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/level/GVLayerIngameGUI.h"
+#include "game/hud/GVLayerIngameGUI.h"
 #include "game/meta/GameTutorialTowerSkill.h"
 #include "game/skills/GVSkill.h"
 #include "game/towers/GVTower.h"

@@ -17,7 +17,7 @@
 #include "game/hud/PowerUpButton.h"
 #include "game/hud/SellTowerButton.h"
 #include "game/hud/SellTowerPopUp.h"
-#include "game/level/GVLayerGUI.h"
+#include "game/hud/GVLayerGUI.h"
 #include "game/meta/GameTutorial.h"
 #include "game/meta/GameTutorialTowerSkill.h"
 #include "game/skills/GVSkill.h"

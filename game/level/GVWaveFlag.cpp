@@ -19,7 +19,6 @@
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/level/GVLayerGUI.h"
 #include "game/settings/GameSettings.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVUITooltip.h"
@@ -221,7 +220,7 @@ void GVWaveFlag::removeTooltip() {
 void GVWaveFlag::buildTooltip() {
     removeTooltip();
     GVStage* scene = GVStage::current();
-    GVLayerGUI* hud = scene ? scene->getLayerGUI() : nullptr;
+    engine::Node* hud = scene ? scene->getStageLayer("gui") : nullptr;
     if (hud == nullptr) return;
     tooltip_ = GVUITooltip::create("next_wave_tooltip", engine::Size(kTooltipWidth, 0.0f),
                                    makeTooltipDescription(), 1, nullptr, false, engine::Vec2::ZERO,
@@ -384,7 +383,7 @@ void GVWaveFlag::lateUpdate(float dt) {
         return;
     }
     if (alert_->getParent() == nullptr) {
-        GVLayerGUI* hud = scene->getLayerGUI();
+        engine::Node* hud = scene->getStageLayer("gui");
         if (hud == nullptr) return;
         hud->addChild(alert_, -1);
         alert_->stopAllActions();

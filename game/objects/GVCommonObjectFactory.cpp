@@ -37,3 +37,11 @@ GVGameObject* makeCommonObject(const engine::ValueMap& record, const engine::Vec
                                GVTarget* target, GVGameObject* source) {
     return GVCommonObjectFactory::getInstance()->createObject(record, position, target, source);
 }
+
+GVGameObject* makeCommonObject(const engine::ValueMap& record, const engine::Vec2& position,
+                               GVTarget* target, GVGameObject* source, GVGameObject* caller) {
+    GVCommonObject* object =
+        GVCommonObjectFactory::getInstance()->createObject(record, position, target, source);
+    if (object != nullptr) object->caller = caller;
+    return object;
+}

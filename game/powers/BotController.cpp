@@ -12,7 +12,6 @@
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVHolderCache.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/level/GVLayerGUI.h"
 #include "game/level/GVPath.h"
 #include "game/meta/CardManager.h"
 #include "game/powers/DragCardAction.h"
@@ -50,8 +49,7 @@ bool isPlaceholder(const std::string& id) {
 }
 
 GVPowerController* handOf(GVStage* scene) {
-    if (scene == nullptr || scene->getLayerGUI() == nullptr) return nullptr;
-    return scene->getLayerGUI()->getPowerController();
+    return scene != nullptr ? scene->getPowerController() : nullptr;
 }
 
 }  // namespace

@@ -27,7 +27,6 @@
 #include "game/gameplay/core/GVGameplayActions.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/level/GVLayerGUI.h"
 #include "game/uikit/focus/GVFocusController.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameBoosters.h"
@@ -350,8 +349,7 @@ int GVPowerCard::getLiveCount() const {
             valueAt(object.asValueMap(), "key").asString() == kMeleeReinforcement) {
             return entities->getUnitCount(powerId);
         }
-        GVLayerGUI* gui = scene->getLayerGUI();
-        GVPowerController* hand = gui ? gui->getPowerController() : nullptr;
+        GVPowerController* hand = scene->getPowerController();
         return hand ? hand->getCardLiveCount(powerId) : 0;
     }
     if (CardManager::isTowerType(type)) return entities->getTowerCount(towerKey);
@@ -636,8 +634,7 @@ bool GVPowerCard::performActionAt(int actionType, const ValueMap& params, const 
         if (object.getType() == Value::Type::MAP &&
             valueAt(object.asValueMap(), "key").asString() != kMeleeReinforcement) {
             GVStage* scene = GVStage::current();
-            GVLayerGUI* gui = scene ? scene->getLayerGUI() : nullptr;
-            if (GVPowerController* hand = gui ? gui->getPowerController() : nullptr) {
+            if (GVPowerController* hand = scene ? scene->getPowerController() : nullptr) {
                 hand->incrementCardLiveCount(powerId);
             }
         }
@@ -661,7 +658,7 @@ void GVPowerCard::showRefusalReason(const Vec2& mapPoint) {
     // over the point, in the words of the out-of-range answer of the towers.
     if (canPay()) return;
     GVStage* scene = GVStage::current();
-    engine::Node* layer = scene ? scene->getLayerGUI() : nullptr;
+    engine::Node* layer = scene ? scene->getStageLayer("gui") : nullptr;
     engine::Node* map = scene ? scene->getStageLayer("background") : nullptr;
     if (layer == nullptr) return;
     const char* key = CardManager::isTowerType(type) ? "INGAME_NOT_ENOUGH_GOLD" : "INGAME_NOT_ENOUGH_OIL";
@@ -814,8 +811,7 @@ void GVPowerCard::showHighlight() {
     if (heroCard && !GVFocusController::getInstance()->isGameControllerConnected()) return;
     updateLastCopyFlag();
     GVStage* scene = GVStage::current();
-    GVLayerGUI* gui = scene ? scene->getLayerGUI() : nullptr;
-    if (GVPowerController* hand = gui ? gui->getPowerController() : nullptr) {
+    if (GVPowerController* hand = scene ? scene->getPowerController() : nullptr) {
         for (GVPowerCard* card : hand->getCards()) {
             card->highlightReleasable = true;
             if (card->highlight) card->highlight->setVisible(false);
@@ -904,8 +900,7 @@ void GVPowerCard::moveToTutorialSlot(bool show, int slot) {
     // even while the bar is still out: centred on the edge, half the card
     // lay off the screen, out of reach of a finger or a pointer.
     GVStage* scene = GVStage::current();
-    GVLayerGUI* gui = scene ? scene->getLayerGUI() : nullptr;
-    GVPowerController* hand = gui ? gui->getPowerController() : nullptr;
+    GVPowerController* hand = scene ? scene->getPowerController() : nullptr;
     const Vec2 edge(x, 0.0f);
     Vec2 home = hand != nullptr && hand->getCardLayer() == getParent()
                     ? hand->toShownBar(edge)

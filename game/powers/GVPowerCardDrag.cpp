@@ -22,8 +22,6 @@
 #include "game/gameplay/core/GVGameplayActions.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/level/GVLayerGUI.h"
-#include "game/level/GVLayerIngameGUI.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameTutorial.h"
 #include "game/meta/GameTutorialTowerSkill.h"
@@ -74,8 +72,7 @@ bool zoneIsEmpty(const engine::Rect& zone) {
 
 GVPowerController* GVPowerCard::hand() {
     GVStage* scene = GVStage::current();
-    GVLayerGUI* gui = scene ? scene->getLayerGUI() : nullptr;
-    return gui ? gui->getPowerController() : nullptr;
+    return scene ? scene->getPowerController() : nullptr;
 }
 
 bool GVPowerCard::isOnTowerCard() const { return valueAt(getOriginalData(), "on_tower").asBool(); }
@@ -388,7 +385,7 @@ void GVPowerCard::ontouchEnded(engine::Touch* touch, engine::Event* event) {
     } else {
         tap();
     }
-    if (GVLayerIngameGUI* gui = scene->getLayerIngameGUI()) gui->resetWaveFlags();
+    scene->resetWaveFlags();
 }
 
 void GVPowerCard::drop(engine::Touch* touch) {

@@ -2,7 +2,6 @@
 // what it does, and the highlight that follows the focus.
 #include "game/gameplay/core/GVGameplayActions.h"
 #include "game/gameplay/core/GVStage.h"
-#include "game/level/GVLayerIngameGUI.h"
 #include "game/meta/GameTutorial.h"
 #include "game/meta/GameTutorialTowerSkill.h"
 #include "game/powers/GVPowerCard.h"
@@ -37,7 +36,7 @@ void GVPowerCard::click() {
     if (isGhostOnMap()) removeTowerGhost();
     scene->closeTowerMenu();
     scene->hideTowerMenu();
-    if (GVLayerIngameGUI* gui = scene->getLayerIngameGUI()) gui->resetWaveFlags();
+    scene->resetWaveFlags();
     if (isSelected()) {
         deselectPower();
         GVGameplayActions::getInstance()->cancelAction(true);

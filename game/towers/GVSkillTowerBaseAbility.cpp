@@ -7,7 +7,6 @@
 #include "engine/base/Log.h"
 #include "engine/text/Label.h"
 #include "game/gameplay/core/GVStage.h"
-#include "game/level/GVLayerGUI.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/GVSkillServices.h"
 #include "game/towers/GVTower.h"
@@ -118,12 +117,7 @@ void GVSkillTowerBaseAbility::createOutOfRangeFeedback() {
     label->enableOutline(kOutlineColor, kOutlineWidth);
     label->setAnchorPoint(Vec2(0.5f, 0.5f));
     label->setOpacity(0);
-    if (scene == nullptr) return;
-    if (GVLayerGUI* gui = scene->getLayerGUI()) {
-        gui->addChild(label);
-    } else {
-        scene->addToGuiLayer(label, 0);
-    }
+    if (scene) scene->addToGuiLayer(label, 0);
 }
 
 void GVSkillTowerBaseAbility::showOutOfRange(int rangeValue, float fadeSeconds) {

@@ -8,8 +8,6 @@
 #include "game/gameplay/core/GVGameplayActions.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/gameplay/core/GVWeak.h"
-#include "game/level/GVLayerGUI.h"
-#include "game/level/GVLayerIngameGUI.h"
 #include "game/meta/GameTutorial.h"
 #include "game/skills/GVSkill.h"
 #include "game/towers/GVTowerRecord.h"
@@ -93,7 +91,7 @@ void GVTowerMercenaries::createRecruitButtons() {
         if (button == nullptr) continue;
         button->retain();
         *slots[i] = button;
-        if (scene && scene->getLayerGUI()) scene->getLayerGUI()->addChild(button);
+        if (engine::Node* gui = scene ? scene->getStageLayer("gui") : nullptr) gui->addChild(button);
     }
 }
 
@@ -159,11 +157,7 @@ void GVTowerMercenaries::showSpawnerRanges() {
     const int range = get(stats, "range").asInt();
     const int rangeMin = get(stats, "range_min").asInt();
     GVStage* scene = GVStage::current();
-    if (GVLayerIngameGUI* gui = scene ? scene->getLayerIngameGUI() : nullptr) {
-        std::vector<int> minimums;
-        if (rangeMin > 0) minimums.push_back(rangeMin);
-        gui->showTowerRanges({range}, minimums, getRangeCenter());
-    }
+    if (scene) scene->drawRangeCircles(range, rangeMin, getRangeCenter());
 }
 
 void GVTowerMercenaries::onTouchEnded(engine::Touch* touch, engine::Event* event) {

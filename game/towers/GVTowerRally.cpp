@@ -10,7 +10,6 @@
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVHolderCache.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/level/GVLayerIngameGUI.h"
 #include "game/level/GVStageLayers.h"
 #include "game/meta/CardManager.h"
 #include "game/settings/GameSettings.h"

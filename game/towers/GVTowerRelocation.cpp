@@ -17,7 +17,6 @@
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVHolderCache.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/level/GVLayerGUI.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameTutorial.h"
 #include "game/meta/GameTutorialTowerSkill.h"
@@ -73,7 +72,7 @@ void GVTower::createChargeBar() {
     if (chargeBar == nullptr) return;
     chargeBar->retain();
     GVStage* scene = GVStage::current();
-    if (scene && scene->getLayerGUI()) scene->getLayerGUI()->addChild(chargeBar);
+    if (engine::Node* gui = scene ? scene->getStageLayer("gui") : nullptr) gui->addChild(chargeBar);
 }
 
 void GVTower::registerRelocationMouse() {
@@ -135,7 +134,7 @@ bool GVTower::updateHold(float dt) {
 
 void GVTower::showRelocationLockNotice(const std::string& textKey) {
     GVStage* scene = GVStage::current();
-    engine::Node* hud = scene ? scene->getLayerGUI() : nullptr;
+    engine::Node* hud = scene ? scene->getStageLayer("gui") : nullptr;
     if (hud == nullptr) return;
     const Vec2 centre(getContentSize().width / 2.0f, getContentSize().height / 2.0f);
     const Vec2 at = hud->convertToNodeSpace(convertToWorldSpace(centre + kChargeBarLift));

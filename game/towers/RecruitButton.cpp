@@ -9,7 +9,6 @@
 #include "engine/text/Label.h"
 #include "game/gameplay/core/GVGameObject.h"
 #include "game/gameplay/core/GVStage.h"
-#include "game/level/GVLayerGUI.h"
 #include "game/towers/TowerSkillTooltip.h"
 #include "game/uikit/GVSoundHooks.h"
 #include "game/uikit/GVUITooltip.h"
@@ -90,8 +89,7 @@ void RecruitButton::onTouch(engine::Ref*, TouchEventType type) {
     if (type != TouchEventType::ENDED) return;
     if (armed_ != 0) {
         GVStage* scene = GVStage::current();
-        GVLayerGUI* hud = scene ? scene->getLayerGUI() : nullptr;
-        const int gold = hud ? hud->getGold() : 0;
+        const int gold = scene ? scene->getGold() : 0;
         if (gold < getPrice()) {
             showNotEnoughGold();
         } else {

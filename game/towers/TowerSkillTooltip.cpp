@@ -3,7 +3,6 @@
 #include "engine/2d/Node.h"
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/core/GVStage.h"
-#include "game/level/GVLayerIngameGUI.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVUITooltip.h"
 #include "game/uikit/GVUtils.h"
@@ -22,9 +21,10 @@ ValueMap withText(const Value& style, const std::string& text) {
     return copy;
 }
 
-GVLayerIngameGUI* ingameGui() {
+// The interface layer that pans with the map.
+engine::Node* ingameGui() {
     GVStage* scene = GVStage::current();
-    return scene ? scene->getLayerIngameGUI() : nullptr;
+    return scene ? scene->getStageLayer("ingame_gui") : nullptr;
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ ValueMap buildRecord(const std::string& id) {
 }
 
 engine::Vec2 pointBeside(const engine::Vec2& towerInMap, const engine::Node* mapLayer) {
-    GVLayerIngameGUI* gui = ingameGui();
+    engine::Node* gui = ingameGui();
     if (gui == nullptr || mapLayer == nullptr) return towerInMap;
     const float x = mapLayer->convertToWorldSpace(towerInMap).x;
     const float middle = gui->getBoundingBox().getMidX();
@@ -59,7 +59,7 @@ GVUITooltip* showAt(GVUITooltip* tooltip, const ValueMap& record, const engine::
         tooltip->show(true);
         return tooltip;
     }
-    GVLayerIngameGUI* gui = ingameGui();
+    engine::Node* gui = ingameGui();
     if (gui == nullptr) return nullptr;
     tooltip = GVUITooltip::create("tower_skills_tooltip", engine::Size(230.0f, 0.0f), record, 1,
                                   nullptr, true, point, 16.0f, 30.0f, engine::Vec2(0.5f, 0.5f),

@@ -7,7 +7,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/core/GVStage.h"
-#include "game/hud/GVNotificationController.h"
 #include "game/level/GVAStar.h"
 #include "game/level/GVAStarNode.h"
 #include "game/level/GVLayerEntities.h"
@@ -227,10 +226,11 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     }
     setScale(0.9f);
 
-    // The first enemy of a type in this save is announced to the player.
+    // The first enemy of a type in this save is announced to the player
+    // (the stage's HUD does; outside a stage there is no one to tell).
     if (armyType == 0 && data["notification"].getType() == Value::Type::MAP &&
         !data["ignore_notification"].asBool()) {
-        GVNotificationController::getInstance()->notifyNewEnemy(getName());
+        if (GVStage* scene = GVStage::current()) scene->announceNewEnemy(getName());
     }
     if (GVStage* scene = GVStage::current()) scene->registerGameObject(this);
     active = true;

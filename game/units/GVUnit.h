@@ -17,7 +17,6 @@ class GVAStarNode;
 class GVStage;
 class GVHealthBar;
 class GVModifierOnDamage;
-class GVPowerCard;
 class GVModifierShield;
 class GVOwnerTower;
 class GVSkill;
@@ -245,9 +244,6 @@ public:
     void updateHealthBars();
     void resetHealthBars();
     GVHealthBar* getHealthBar() const { return healthBar; }
-    // The stage's hero shows itself on the hand's hero card too (its
-    // selection and its health); null for other units or with no hand.
-    GVPowerCard* getHeroCard() const;
     // Shows or hides the bar (nothing without one).
     void setHealthBarVisible(bool visible);
 

@@ -9,10 +9,7 @@
 #include "engine/base/Touch.h"
 #include "game/gameplay/core/GVGameplayActions.h"
 #include "game/gameplay/core/GVStage.h"
-#include "game/level/GVLayerGUI.h"
 #include "game/meta/GameTutorial.h"
-#include "game/powers/GVPowerCard.h"
-#include "game/powers/GVPowerController.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVOwnerTower.h"
 #include "game/units/GVSquad.h"
@@ -177,19 +174,21 @@ void GVUnit::onSelected() {
     if (GVStage* scene = GVStage::current()) scene->setSelectedObject(this);
 }
 
-GVPowerCard* GVUnit::getHeroCard() const {
-    if (!isHero()) return nullptr;
-    GVStage* scene = GVStage::current();
-    GVLayerGUI* gui = scene ? scene->getLayerGUI() : nullptr;
-    GVPowerController* hand = gui ? gui->getPowerController() : nullptr;
-    return hand ? hand->getHeroCard() : nullptr;
+namespace {
+
+// The stage's hero shows its selection on the hand's hero card too.
+void showOnHeroCard(const GVUnit* unit, bool selected) {
+    if (!unit->isHero()) return;
+    if (GVStage* scene = GVStage::current()) scene->showHeroCardSelected(selected);
 }
+
+}  // namespace
 
 void GVUnit::select() {
     if (!isVisible()) return;
     showSelection();
     selected = true;
-    if (GVPowerCard* card = getHeroCard()) card->showHeroSelected();
+    showOnHeroCard(this, true);
 }
 
 void GVUnit::showSelection() {
@@ -205,7 +204,7 @@ void GVUnit::showSelection() {
 void GVUnit::deselect() {
     if (selector != nullptr) selector->removeFromParent();
     selected = false;
-    if (GVPowerCard* card = getHeroCard()) card->showHeroDeselected();
+    showOnHeroCard(this, false);
 }
 
 // --- Rally line ---

@@ -5,7 +5,6 @@
 
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/powers/GVPowerCard.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillShield.h"
 #include "game/uikit/GVUtils.h"
@@ -22,9 +21,11 @@ namespace {
 // Half away from zero, as every damage step rounds.
 int roundHalfAway(double value) { return static_cast<int>(std::lround(value)); }
 
+// The stage's hero shows its health on the hand's hero card too.
 GVHealthBar* heroCardBar(const GVUnit* unit) {
-    GVPowerCard* card = unit->getHeroCard();
-    return card ? card->getHeroHealthBar() : nullptr;
+    if (!unit->isHero()) return nullptr;
+    GVStage* scene = GVStage::current();
+    return scene ? scene->getHeroCardHealthBar() : nullptr;
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "engine/base/Log.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/level/GVLayerGUI.h"
 #include "game/meta/CardManager.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/unit/GVSkillUnitPet.h"
@@ -123,7 +122,7 @@ void GVUnit::advanceAlongPath() {
         // The unit escapes: it costs lives, pays its gold and leaves.
         if (GVStage* scene = GVStage::current()) {
             scene->updateLives(-skulls, 0.0f, boss);
-            if (scene->getLayerGUI() != nullptr) {
+            if (scene->getStageLayer("gui") != nullptr) {
                 const float factor = CardManager::getInstance()->getGoldAmountMultiplier();
                 scene->addGold(static_cast<int>(gold * factor), false);
             }

@@ -7,7 +7,6 @@
 #include "engine/base/Value.h"
 #include "game/gameplay/core/GVWeak.h"
 #include "game/units/GVUnit.h"
-#include "game/units/SkillUnitOnReceiveDamage.h"
 
 class GVHealthBar;
 
@@ -15,7 +14,8 @@ class GVHealthBar;
 // into levels ("health_levels"); each time the damage taken in a level
 // reaches that level's health, parts of its body fall away, a level-down
 // effect plays, its own level bar refills with the next level's health and
-// its speed changes (the skill below counts). It turns through a heading
+// its speed changes (its damage-counting skill,
+// SkillUnitRollerDozerOnReceiveDamage, counts). It turns through a heading
 // table of its own ("facing"), each heading with its walk prefix and idle
 // animation, and dies with a death loop of its own.
 class UnitRollerDozer : public GVUnit {
@@ -64,28 +64,4 @@ protected:
     std::vector<int32_t> healthLevels;
     int32_t levelIndex = 0;
     GVGameObject* levelEffect = nullptr;  // a child
-};
-
-// Counts the damage the roller dozer takes in its current level and drops it
-// a level when that reaches the level's health; damage beyond the threshold
-// is not carried into the next level. Its record's "speed_levels" (a number
-// or a list by level) gives the speed after each level-down.
-class SkillUnitRollerDozerOnReceiveDamage : public SkillUnitOnReceiveDamage {
-public:
-    static SkillUnitRollerDozerOnReceiveDamage* create(GVGameObject* owner,
-                                                       engine::ValueMap record);
-    bool init(GVGameObject* owner, engine::ValueMap record) override;
-    void onReceiveDamage(int amount) override;
-
-    int getThreshold() const { return threshold; }
-    int getAccumulated() const { return accumulated; }
-
-protected:
-    template <typename T>
-    friend T* createSkillObject(GVGameObject* owner, engine::ValueMap record);
-    SkillUnitRollerDozerOnReceiveDamage() = default;
-
-    GVWeak<UnitRollerDozer> dozer;
-    int32_t threshold = 0;
-    int32_t accumulated = 0;
 };

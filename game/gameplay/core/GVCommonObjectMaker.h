@@ -14,3 +14,7 @@ class GVTarget;
 // (game/objects/GVCommonObjectFactory), which those above it use directly.
 GVGameObject* makeCommonObject(const engine::ValueMap& record, const engine::Vec2& position,
                                GVTarget* target, GVGameObject* source);
+// The same, credited to `caller` (who is credited with its effect, e.g. the
+// shooter of the bullet that left it).
+GVGameObject* makeCommonObject(const engine::ValueMap& record, const engine::Vec2& position,
+                               GVTarget* target, GVGameObject* source, GVGameObject* caller);

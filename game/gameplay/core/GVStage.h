@@ -20,10 +20,12 @@ class TMXTiledMap;
 
 class GVCommonObject;
 class GVGameObject;
+class GVHealthBar;
 class GVLayerEntities;
 class GVLayerGUI;
 class GVLayerIngameGUI;
 class GVModifier;
+class GVPowerController;
 class GVTarget;
 class GVTower;
 class GVUnit;
@@ -47,7 +49,8 @@ public:
     static GVStage* current();
     // A layer of the stage in play by name: "gameplay", "background",
     // "decals", "entities" (also ""), "bullets", "top" and "pop" (the same
-    // layer), "gui". Null for any other name or outside a stage.
+    // layer), "gui", "ingame_gui" (the interface that pans with the map).
+    // Null for any other name or outside a stage.
     static engine::Node* layerNamed(const std::string& name);
     // Each wave's share of the chests' gold: the total in whole coins,
     // rounded down to a multiple of 5, over the waves (none without waves).
@@ -66,6 +69,8 @@ public:
     // A stage layer by the name stage data use for it; null for other names.
     virtual engine::Node* getStageLayer(const std::string& name) const = 0;
     virtual GVLayerEntities* getLayerEntities() const = 0;
+    // The HUD's own layers, for the HUD itself; the folders below it reach
+    // them as nodes ("gui", "ingame_gui") and through the methods here.
     virtual GVLayerGUI* getLayerGUI() const = 0;
     virtual GVLayerIngameGUI* getLayerIngameGUI() const = 0;
     virtual engine::Layer* getWorldContainer() const = 0;
@@ -309,6 +314,14 @@ public:
     virtual void showRallyLine(float startX, float startY, float endX, float endY) = 0;
     virtual void hideRallyLine() = 0;
     virtual bool isRallyLineShown() const = 0;
+    // The wave flags close their tooltips and path arrows and lose their
+    // glow; they stay where they are.
+    virtual void resetWaveFlags() = 0;
+    // The wave flags grow, fade and hide.
+    virtual void hideWaveFlags() = 0;
+    // Draws the range circle and, above 0, the minimum-range circle at
+    // `centre`, without making them the shown range the menus keep.
+    virtual void drawRangeCircles(int radius, int minimum, const engine::Vec2& centre) = 0;
 
     // --- Camera, sound, GUI state, pause and the end of the stage ---
     virtual void panTo(float dx, float dy, float duration) = 0;
@@ -360,4 +373,12 @@ public:
     virtual void dropFromInfoPanel(GVGameObject* object) = 0;
     // Whether the player has seen the tip (or met the enemy) `key`.
     virtual bool wasTipSeen(const std::string& key) const = 0;
+    // The card hand, once dealt; null before and without a HUD.
+    virtual GVPowerController* getPowerController() const = 0;
+    // The hero's card shows its hero selected or not (nothing without one).
+    virtual void showHeroCardSelected(bool selected) = 0;
+    // The health bar on the hero's card; null without a hero card.
+    virtual GVHealthBar* getHeroCardHealthBar() const = 0;
+    // An enemy kind met for the first time in this save is announced.
+    virtual void announceNewEnemy(const std::string& name) = 0;
 };

@@ -6,7 +6,6 @@
 #include "game/gameplay/core/GVGameplayActions.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/level/GVLayerIngameGUI.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVSkillUnitMeleeEffects.h"
 #include "game/skills/GVSkillAnimationReads.h"
@@ -90,9 +89,7 @@ void GVSkillTowerSpawnOnLocation::placePack(const std::string& packId, int cost)
     if (object != nullptr) {
         GVGameplayActions::getInstance()->startAction(kPlaceObjectAction, object, ValueMap());
     }
-    if (GVStage* scene = GVStage::current(); scene && scene->getLayerIngameGUI()) {
-        scene->getLayerIngameGUI()->hideWaveFlagsAnimated();
-    }
+    if (GVStage* scene = GVStage::current()) scene->hideWaveFlags();
     if (GVSkill* call = tower->getSkill("call_anim")) tower->startOrQueueSkill(call);
 }
 

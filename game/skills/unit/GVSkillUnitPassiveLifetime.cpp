@@ -6,6 +6,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
+#include "game/bullets/GVHealingCredit.h"
 #include "game/gameplay/core/GVGameplayActions.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
@@ -75,6 +76,13 @@ void GVSkillUnitPassiveLifetime::countShot() {
         data["walk_animation"] = get(data, "shoots_alternate_walk_anim");
     }
     self->startOrQueueSkill(this);
+}
+
+void creditHealing(GVGameObject* healer, int amount) {
+    if (healer == nullptr) return;
+    if (auto* life = dynamic_cast<GVSkillUnitPassiveLifetime*>(healer->getSkillByKey("lifetime"))) {
+        life->addHealing(amount);
+    }
 }
 
 void GVSkillUnitPassiveLifetime::addHealing(int amount) {

@@ -1,5 +1,5 @@
 #include "engine/2d/ProgressTimer.h"
-#include "game/level/GVLayerGUI.h"
+#include "game/hud/GVLayerGUI.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"
 #include "game/main/StageStart.h"

@@ -1,7 +1,7 @@
 #include <memory>
 #include <string>
 
-#include "game/level/GVLayerIngameGUI.h"
+#include "game/hud/GVLayerIngameGUI.h"
 #include "game/main/StageStart.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/towers/GVRange.h"

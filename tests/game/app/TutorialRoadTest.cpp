@@ -3,7 +3,7 @@
 #include "game/hud/ButtonNextWave.h"
 #include "game/hud/GVNotificationTooltipBase.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/level/GVLayerGUI.h"
+#include "game/hud/GVLayerGUI.h"
 #include "game/meta/GameTutorial.h"
 #include "game/powers/GVPowerCard.h"
 #include "game/powers/GVPowerController.h"

@@ -18,7 +18,7 @@
 #include "game/hud/GameMenuPauseConfirm.h"
 #include "game/hud/MenuEndGame.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/level/GVLayerGUI.h"
+#include "game/hud/GVLayerGUI.h"
 #include "game/meta/CardManager.h"
 #include "game/screens/DialogueSystem.h"
 #include "game/meta/GameBoosters.h"

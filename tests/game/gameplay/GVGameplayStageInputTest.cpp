@@ -9,7 +9,7 @@
 #include "engine/base/EventKeyboard.h"
 #include "engine/platform/GLView.h"
 #include "game/hud/GVGamePause.h"
-#include "game/level/GVLayerGUI.h"
+#include "game/hud/GVLayerGUI.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/uikit/focus/GVCursor.h"
 #include "tests/support/VirtualPad.h"

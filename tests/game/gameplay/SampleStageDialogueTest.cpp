@@ -10,7 +10,7 @@
 #include "game/gameplay/GVComicIntro.h"
 #include "game/hud/ButtonNextWave.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/level/GVLayerGUI.h"
+#include "game/hud/GVLayerGUI.h"
 #include "game/meta/CardManager.h"
 #include "game/screens/DialogueSystem.h"
 #include "game/screens/NewCardScreenPopup.h"

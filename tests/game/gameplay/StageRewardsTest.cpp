@@ -12,7 +12,7 @@
 #include "engine/platform/FileUtils.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/EndStageServices.h"
-#include "game/level/GVLayerGUI.h"
+#include "game/hud/GVLayerGUI.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameChallenges.h"

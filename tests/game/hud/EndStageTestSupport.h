@@ -9,7 +9,7 @@
 #include "GameplayTestSupport.h"
 #include "engine/base/Value.h"
 #include "game/hud/EndStageServices.h"
-#include "game/level/GVLayerGUI.h"
+#include "game/hud/GVLayerGUI.h"
 #include "game/meta/GameBoosters.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/CardManager.h"

@@ -12,7 +12,7 @@
 #include "game/hud/ButtonNextWave.h"
 #include "game/hud/GVGameHud.h"
 #include "game/hud/GVGamePause.h"
-#include "game/level/GVLayerGUI.h"
+#include "game/hud/GVLayerGUI.h"
 #include "game/uikit/GVButton.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/text/Label.h"
 #include "game/gameplay/core/GVGameObject.h"
 #include "game/hud/GVNotificationController.h"
-#include "game/level/GVLayerGUI.h"
+#include "game/hud/GVLayerGUI.h"
 #include "game/towers/RecruitButton.h"
 #include "game/towers/RelocationChargeBar.h"
 

@@ -7,7 +7,7 @@
 #include "engine/base/Value.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/hud/GVGameHud.h"
-#include "game/level/GVLayerGUI.h"
+#include "game/hud/GVLayerGUI.h"
 #include "game/level/StageSheets.h"
 #include "game/meta/GameBoosters.h"
 #include "game/level/PanZoomLayer.h"

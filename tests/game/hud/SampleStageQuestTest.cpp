@@ -11,7 +11,7 @@
 #include "game/hud/UIGameAchivements.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/level/GVLayerGUI.h"
+#include "game/hud/GVLayerGUI.h"
 #include "game/meta/QuestSystem.h"
 #include "game/units/GVUnit.h"
 

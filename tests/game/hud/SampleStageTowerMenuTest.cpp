@@ -9,7 +9,7 @@
 #include "game/hud/SellTowerButton.h"
 #include "game/hud/VLTowerMenu.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/level/GVLayerIngameGUI.h"
+#include "game/hud/GVLayerIngameGUI.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
 #include "game/towers/GVTower.h"

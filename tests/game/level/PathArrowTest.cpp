@@ -6,6 +6,7 @@
 #include "PathFixtures.h"
 #include "engine/2d/ActionManager.h"
 #include "game/level/GVVisiblePathController.h"
+#include "game/objects/GVCOPathArrow.h"
 
 namespace {
 
@@ -17,6 +18,13 @@ using level_test::segment;
 using level_test::withSegments;
 
 constexpr float kStep = 1.0f / 60.0f;
+
+// The arrows the preview made for `path`, as the stage objects they are.
+std::vector<GVCOPathArrow*> arrowsOf(const GVVisiblePathController& paths, int path) {
+    std::vector<GVCOPathArrow*> arrows;
+    for (GVPathArrow* arrow : paths.getArrows(path)) arrows.push_back(dynamic_cast<GVCOPathArrow*>(arrow));
+    return arrows;
+}
 
 std::vector<int> startNodes(const std::vector<GVCOPathArrow*>& arrows) {
     std::vector<int> nodes;
@@ -32,7 +40,7 @@ TEST_F(PathArrowTest, ArrowsStandEveryFourNodesAndLoopPastTheExit) {
     GVVisiblePathController& paths = layer.getVisiblePathController();
     paths.createArrows(0);
     paths.createArrows(0);
-    const std::vector<GVCOPathArrow*> arrows = paths.getArrows(0);
+    const std::vector<GVCOPathArrow*> arrows = arrowsOf(paths, 0);
     ASSERT_EQ(startNodes(arrows), (std::vector<int>{0, 4, 8}));
     const std::vector<Vec2>& points = arrows.front()->getPoints();
     ASSERT_EQ(points.size(), 10u);
@@ -50,7 +58,7 @@ TEST_F(PathArrowTest, ArrowsVanishOverIllegalNodesAndKeepMoving) {
     GVVisiblePathController& paths = layer.getVisiblePathController();
     paths.createArrows(0);
     paths.show(0);
-    GVCOPathArrow* arrow = paths.getArrows(0).front();
+    GVCOPathArrow* arrow = arrowsOf(paths, 0).front();
     std::vector<bool> visibleAt(10, false);
     std::vector<bool> seen(10, false);
     for (int i = 0; i < 2000 && arrow->getCurrentNode() < 8; ++i) {
@@ -78,7 +86,7 @@ TEST_F(PathArrowTest, HidingPutsArrowsBackAndStopsTheTicks) {
     paths.createArrows(1);
     paths.show(0);
     for (int i = 0; i < 30; ++i) paths.update(kStep);
-    GVCOPathArrow* first = paths.getArrows(0).front();
+    GVCOPathArrow* first = arrowsOf(paths, 0).front();
     const Vec2 moved = first->getPosition();
     EXPECT_NE(moved, nodePoint(0, 0));
 
@@ -89,7 +97,7 @@ TEST_F(PathArrowTest, HidingPutsArrowsBackAndStopsTheTicks) {
 
     paths.hide();
     EXPECT_EQ(paths.getShownPath(), -1);
-    GVCOPathArrow* second = paths.getArrows(1).front();
+    GVCOPathArrow* second = arrowsOf(paths, 1).front();
     for (int i = 0; i < 12; ++i) second->getActionManager()->update(kStep);
     EXPECT_FALSE(second->isVisible());
     EXPECT_FALSE(second->isMoving());

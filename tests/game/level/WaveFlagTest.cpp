@@ -8,7 +8,7 @@
 #include "engine/2d/ProgressTimer.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Geometry.h"
-#include "game/level/GVLayerIngameGUI.h"
+#include "game/hud/GVLayerIngameGUI.h"
 #include "game/level/GVWaveFlag.h"
 #include "game/settings/GameSettings.h"
 

@@ -12,7 +12,7 @@
 #include "engine/platform/FileUtils.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/level/GVLayerGUI.h"
+#include "game/hud/GVLayerGUI.h"
 #include "game/meta/CardManager.h"
 #include "game/powers/BotController.h"
 #include "game/powers/GVPowerCard.h"

@@ -13,7 +13,7 @@
 #include "engine/base/Value.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/level/GVLayerGUI.h"
+#include "game/hud/GVLayerGUI.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameChallenges.h"

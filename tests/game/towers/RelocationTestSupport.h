@@ -8,7 +8,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/TextureCache.h"
 #include "game/hud/GVNotificationController.h"
-#include "game/level/GVLayerIngameGUI.h"
+#include "game/hud/GVLayerIngameGUI.h"
 #include "game/level/GVStageLayers.h"
 #include "game/meta/GameTutorial.h"
 #include "game/towers/GVRange.h"

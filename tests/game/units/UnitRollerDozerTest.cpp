@@ -3,6 +3,7 @@
 #include "AnimatedUnitSupport.h"
 #include "SettingsTestSupport.h"
 #include "UnitTestSupport.h"
+#include "game/skills/unit/SkillUnitRollerDozerOnReceiveDamage.h"
 #include "game/units/GVHealthBar.h"
 #include "game/units/UnitRollerDozer.h"
 

@@ -8,7 +8,7 @@
 #include "PathFixtures.h"
 #include "engine/base/Value.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/level/GVLayerGUI.h"
+#include "game/hud/GVLayerGUI.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameDifficulty.h"
 #include "game/settings/GameSettings.h"

@@ -1,4 +1,4 @@
-#include "game/level/GVLayerGUI.h"
+#include "game/hud/GVLayerGUI.h"
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionEase.h"

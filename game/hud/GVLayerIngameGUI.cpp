@@ -1,4 +1,4 @@
-#include "game/level/GVLayerIngameGUI.h"
+#include "game/hud/GVLayerIngameGUI.h"
 
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"

@@ -6,7 +6,7 @@
 #include "engine/2d/ActionManager.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
-#include "game/level/GVLayerGUI.h"
+#include "game/hud/GVLayerGUI.h"
 
 namespace {
 
