@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "game/gameplay/core/GVModifierCalls.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/modifiers/GVModifierFactory.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillShield.h"
 #include "game/towers/GVTower.h"
@@ -378,8 +378,7 @@ void GVLayerEntities::damageUnitsInArea(int width, int damageMin, int damageMax,
             }
         }
         if (modifiers.getType() != engine::Value::Type::NONE) {
-            GVModifierFactory::getInstance()->applyModifiers(unit, modifiers, modifierLevel, 0,
-                                                             GVModifierFactory::kNoArmy, source);
+            applyModifierDescriptions(unit, modifiers, modifierLevel, 0, kModifierNoArmy, source);
         }
         if (maxUnits >= 0 && ++affected >= maxUnits) break;
     }

@@ -3,8 +3,8 @@
 #include "engine/2d/Node.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
+#include "game/gameplay/core/GVModifierCalls.h"
 #include "game/level/GVPathSegmentDecoration.h"
-#include "game/modifiers/GVModifierFactory.h"
 #include "game/units/GVUnit.h"
 
 namespace {
@@ -88,8 +88,7 @@ bool GVPathSegment::tryAddUnit(GVUnit* unit) {
 
 void GVPathSegment::addUnit(GVUnit* unit) {
     if (!isPresent(modifier_)) return;
-    GVModifierFactory::getInstance()->applyModifiers(unit, modifier_, 1, 0,
-                                                     GVModifierFactory::kNoArmy, nullptr);
+    applyModifierDescriptions(unit, modifier_, 1, 0, kModifierNoArmy, nullptr);
     units_.emplace_back(unit);
     if (units_.size() == 1) switchDecorations(true);
 }
