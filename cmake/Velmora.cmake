@@ -38,6 +38,25 @@ endif()
 add_library(velmora_options INTERFACE)
 target_link_libraries(velmora_options INTERFACE velmora_warnings system_foundation)
 
+# The allocator the game and its benchmarks run with. A stage makes and
+# frees thousands of small objects a second (units, bullets, actions, data
+# maps). glibc's allocator scatters them over the heap as a stage goes on, and
+# merges its free lists each time a large block is asked for: a long stage
+# stepped about 1.5 times as slowly at its end as at its start (the
+# stage-at-scale benchmark's long run). jemalloc keeps blocks of one size
+# together and holds the step's cost level. The sanitizers bring their own allocator, so
+# their builds keep it.
+add_library(velmora_allocator INTERFACE)
+if(NOT VELMORA_SANITIZE AND NOT VELMORA_TSAN)
+  find_library(VELMORA_JEMALLOC NAMES jemalloc)
+  if(VELMORA_JEMALLOC)
+    target_link_libraries(velmora_allocator INTERFACE ${VELMORA_JEMALLOC})
+  else()
+    message(WARNING "jemalloc not found (Debian: libjemalloc-dev): the game runs "
+      "with the C library's allocator, and long stages slow down")
+  endif()
+endif()
+
 # Precompiled headers (VELMORA_PCH): most of a file's compile time goes to
 # parsing the standard library, GoogleTest and the engine's and stage's
 # widest headers before its own first line, so each library and test program
@@ -278,5 +297,8 @@ function(velmora_benchmark name)
     add_executable(${name} ${ARG_SOURCES})
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} velmora_options)
+  if(NOT VELMORA_BENCH_COMPILE_ONLY)
+    target_link_libraries(${name} PRIVATE velmora_allocator)
+  endif()
   velmora_unity(${name})
 endfunction()

@@ -441,6 +441,12 @@ protected:
     unsigned short cameraMask_ = 1;
 
 private:
+    friend class EventDispatcher;
+    // How many dispatchers hold listeners bound to this node: a moved node's
+    // subtree is searched for them several hundred times a frame, and a field
+    // read is much cheaper than a lookup in each dispatcher's table.
+    unsigned short boundListenerTables_ = 0;
+
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 };

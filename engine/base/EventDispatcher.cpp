@@ -193,7 +193,10 @@ void EventDispatcher::registerListenerNow(EventListener* listener) {
 
 void EventDispatcher::bindListenerToNode(Node* node, EventListener* listener) {
     std::unique_ptr<std::vector<EventListener*>>& listeners = nodeListenersMap_[node];
-    if (!listeners) listeners = std::make_unique<std::vector<EventListener*>>();
+    if (!listeners) {
+        listeners = std::make_unique<std::vector<EventListener*>>();
+        ++node->boundListenerTables_;
+    }
     listeners->push_back(listener);
 }
 
@@ -201,7 +204,10 @@ void EventDispatcher::unbindListenerFromNode(Node* node, EventListener* listener
     auto found = nodeListenersMap_.find(node);
     if (found == nodeListenersMap_.end()) return;
     eraseOne(*found->second, listener);
-    if (found->second->empty()) nodeListenersMap_.erase(found);
+    if (found->second->empty()) {
+        nodeListenersMap_.erase(found);
+        --node->boundListenerTables_;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -396,24 +402,19 @@ void EventDispatcher::resumeListenersOfNode(Node* node, bool recursive) {
     }
 }
 
-namespace {
-
-// Notes the nodes of the subtree that have listeners. Called for every node
-// whose drawing order changes, often many per frame: a plain recursion, with
-// no callable per node.
-template <class ListenersByNode>
-void collectNodesWithListeners(Node* node, const ListenersByNode& listenersByNode,
-                               std::set<Node*>& found) {
-    if (listenersByNode.count(node) != 0) found.insert(node);
-    for (Node* child : node->getChildren()) collectNodesWithListeners(child, listenersByNode, found);
-}
-
-}  // namespace
-
 void EventDispatcher::markNodeTreeDirty(Node* node) {
     // No node has listeners: there is nothing to re-sort.
     if (nodeListenersMap_.empty()) return;
-    collectNodesWithListeners(node, nodeListenersMap_, dirtyNodes_);
+    collectNodesWithListeners(node);
+}
+
+// Called for every node whose drawing order changes, often many per frame:
+// a plain recursion, with no callable and no table lookup per node.
+void EventDispatcher::collectNodesWithListeners(Node* node) {
+    // A node may carry listeners of another dispatcher too: those are
+    // skipped when the dirty nodes are sorted.
+    if (node->boundListenerTables_ != 0) dirtyNodes_.insert(node);
+    for (Node* child : node->getChildren()) collectNodesWithListeners(child);
 }
 
 void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {

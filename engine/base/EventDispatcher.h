@@ -108,6 +108,7 @@ private:
     void registerListenerNow(EventListener* listener);
     void bindListenerToNode(Node* node, EventListener* listener);
     void unbindListenerFromNode(Node* node, EventListener* listener);
+    void collectNodesWithListeners(Node* node);
     void takeOutListener(std::vector<EventListener*>* listeners,
                          std::vector<EventListener*>::iterator position);
     void removeListenersById(EventListener::ListenerID listenerID);

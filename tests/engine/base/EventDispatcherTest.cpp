@@ -594,6 +594,29 @@ TEST_F(SceneGraphDispatchTest, FrontMostDrawnNodeAnswersFirst) {
     EXPECT_EQ(dispatch(), (Log{"behind", "inFront", "parent", "parent again", "sibling"}));
 }
 
+// A node stays known as a listener's node while any of its listeners is
+// left, and again once a listener is bound to it afresh.
+TEST_F(SceneGraphDispatchTest, NodesKeepTheirPlaceAcrossListenersComingAndGoing) {
+    engine::Node* first = child(scene, 0);
+    engine::Node* second = child(scene, 1);
+    listen("first", first);
+    auto* extra = EventListenerCustom::create("e", [this](EventCustom*) { log.push_back("extra"); });
+    dispatcher->addEventListenerWithSceneGraphPriority(extra, first);
+    listen("second", second);
+    EXPECT_EQ(dispatch(), (Log{"second", "first", "extra"}));
+
+    dispatcher->removeEventListener(extra);
+    first->setLocalZOrder(2);
+    EXPECT_EQ(dispatch(), (Log{"first", "second"}));
+
+    dispatcher->removeListenersOfNode(first);
+    listen("first again", first);
+    first->setLocalZOrder(0);
+    EXPECT_EQ(dispatch(), (Log{"second", "first again"}));
+    second->setLocalZOrder(-1);
+    EXPECT_EQ(dispatch(), (Log{"first again", "second"}));
+}
+
 TEST_F(SceneGraphDispatchTest, NodesOutsideTheSceneComeLastAndIdleNodesWait) {
     engine::Node* inScene = child(scene, 0);
     engine::Node* outside = runningNode();  // running, but not in the scene's tree
