@@ -8,11 +8,11 @@
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/modifiers/GVModifierHooks.h"
 #include "game/modifiers/GVModifierValues.h"
-#include "game/skills/GVSkillShield.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVHealthBar.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"
+#include "game/units/GVUnitShield.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -25,7 +25,7 @@ void showHealth(GVUnit* unit) {
     if (GVHealthBar* bar = unit->getHealthBar()) bar->setMaxHealth(unit->getMaxHealth(), unit->getHealth());
 }
 
-GVSkillShield* shieldSkillOf(GVUnit* unit) { return dynamic_cast<GVSkillShield*>(unit->getSkill("shield")); }
+GVUnitShield* shieldSkillOf(GVUnit* unit) { return unit->getShieldSkillById("shield"); }
 
 }  // namespace
 
@@ -117,7 +117,7 @@ void GVModifierPolymorph::transform() {
         showHealth(next);
     }
     if (const int s = get(w, "new_shield_points").asInt(); s > 0) {
-        if (GVSkillShield* shield = shieldSkillOf(next); shield != nullptr && shield->getShieldPoints() > s) {
+        if (GVUnitShield* shield = shieldSkillOf(next); shield != nullptr && shield->getShieldPoints() > s) {
             shield->damageShield(shield->getShieldPoints() - s);
         }
     }
@@ -135,7 +135,7 @@ void GVModifierPolymorph::transform() {
         if (get(nested, "revert_polymorph").asBool()) {
             nested["new_health"] = old->getHealth();
             nested["new_init_health"] = old->getMaxHealth();
-            GVSkillShield* shield = shieldSkillOf(old);
+            GVUnitShield* shield = shieldSkillOf(old);
             nested["new_shield_points"] = shield != nullptr ? shield->getShieldPoints() : 0;
             nested["id"] = get(w, "id");
             nested["add_custom_fill"] = get(w, "add_custom_fill");

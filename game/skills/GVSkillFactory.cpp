@@ -1,11 +1,27 @@
 #include "game/skills/GVSkillFactory.h"
 
 #include "engine/base/Log.h"
+#include "game/gameplay/core/GVSkillMaker.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillRecordReads.h"
 
 using engine::Value;
 using engine::ValueMap;
+
+namespace {
+
+// Objects and units below this folder make their skills through the maker:
+// installed while the program starts, before any object exists.
+GVSkill* makeFromFactory(GVGameObject* owner, const ValueMap& record) {
+    return GVSkillFactory::getInstance()->create(owner, record);
+}
+
+[[maybe_unused]] const bool kInstalledAsMaker = [] {
+    GVSkillMaker::install(&makeFromFactory);
+    return true;
+}();
+
+}  // namespace
 
 GVSkillFactory* GVSkillFactory::getInstance() {
     static GVSkillFactory* instance = new GVSkillFactory();  // lives as long as the process

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/skills/GVSkill.h"
+#include "game/units/GVUnitShield.h"
 
 class GVGameObject;
 class GVHealthBar;
@@ -14,7 +15,7 @@ class GVOwnerEventListeners;
 // happens when it breaks and, with "tired_time", a tired phase after which
 // the pool refills. The skill is passive (type 2): the tick never starts it;
 // only a break starts its tired phase.
-class GVSkillShield : public GVSkill {
+class GVSkillShield : public GVSkill, public GVUnitShield {
 public:
     // Raise states; only `Raised` counts as raised.
     enum RaiseState : int { Ready = 0, Raised = 1, Lowered = 2, WalkInitial = 3 };
@@ -35,23 +36,24 @@ public:
     // when its cooldown allows; the damage that passes.
     virtual int absorbDamage(int amount, int damageType);
     // Points back to the maximum, raise state ready, cooldown restarted.
-    virtual void refillShield();
-    int getShieldPoints() const { return points; }
+    void refillShield() override;
+    int getShieldPoints() const final { return points; }
     void setShieldPoints(int value) { points = value; }
     int getMaxShieldPoints() const { return maxPoints; }
     void setMaxShieldPoints(int value) { maxPoints = value; }
 
     // The unit's damage path: the part of `amount` left for the unit. Never
     // below 0 nor above `amount`.
-    int absorbUnitDamage(int amount, float penetration);
+    int absorbUnitDamage(int amount, float penetration) final;
     // Takes `n` points off; a pool that drops below 1 breaks.
-    void damageShield(int n);
+    void damageShield(int n) final;
     // Adds points up to the maximum and shows them on the bar.
     void addShieldPoints(int n);
     // Points and maximum both become `value`.
-    void resetShieldPoints(int value);
+    void resetShieldPoints(int value) final;
     // Builds the bar, the effect and the listeners; once.
     void doShield();
+    GVSkillShield* asShieldSkill() final { return this; }
 
     bool isTired() const { return tired; }
     int getRaiseState() const { return raiseState; }

@@ -6,6 +6,8 @@
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
+#include "game/gameplay/core/GVParentFollower.h"
+#include "game/gameplay/core/GVSkillMaker.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVAStar.h"
 #include "game/level/GVAStarNode.h"
@@ -15,13 +17,11 @@
 #include "game/gameplay/core/GVMovement.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
-#include "game/skills/GVSkillFactory.h"
-#include "game/skills/GVSkillShield.h"
-#include "game/skills/unit/GVSkillUnitPet.h"
-#include "game/skills/movement/passive/GVSkillUnitMainData.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVOwnerTower.h"
+#include "game/units/GVPetKeeper.h"
 #include "game/units/GVSquad.h"
+#include "game/units/GVUnitLevelGains.h"
 #include "game/units/GVUnitSelector.h"
 
 using engine::Value;
@@ -87,16 +87,16 @@ GVUnit::~GVUnit() {
     releasePetSkills();
 }
 
-void GVUnit::addPetSkill(GVSkillUnitPet* skill) {
+void GVUnit::addPetSkill(GVPetKeeper* skill) {
     if (skill == nullptr) return;
-    skill->retain();
+    skill->retainKeeper();
     petSkills.push_back(skill);
 }
 
 void GVUnit::releasePetSkills() {
-    std::vector<GVSkillUnitPet*> held;
+    std::vector<GVPetKeeper*> held;
     held.swap(petSkills);
-    for (GVSkillUnitPet* skill : held) skill->release();
+    for (GVPetKeeper* skill : held) skill->releaseKeeper();
 }
 
 void GVUnit::setShadowSprite(engine::Sprite* sprite) {
@@ -113,18 +113,22 @@ bool GVUnit::initWithOwner(const ValueMap& config, GVOwnerTower* ownerTower, int
     return true;
 }
 
+GVUnitShield* GVUnit::getShieldSkillById(const std::string& id) const {
+    return dynamic_cast<GVUnitShield*>(getSkill(id));
+}
+
 void GVUnit::applyShieldValue(int points, int unitLevel) {
-    if (auto* shield = dynamic_cast<GVSkillShield*>(getSkillByKey("shield"))) {
+    if (auto* shield = dynamic_cast<GVUnitShield*>(getSkillByKey("shield"))) {
         shield->resetShieldPoints(points);
         return;
     }
     ValueMap record = GameSettings::getInstance()->getDefinition("skill_shield_units", unitLevel);
     if (!isPresent(record["key"])) record["key"] = "shield";
     record["shield_points"] = points;
-    if (GVSkill* skill = GVSkillFactory::getInstance()->create(this, record)) {
+    if (GVSkill* skill = GVSkillMaker::make(this, record)) {
         skill->retain();
         skills.push_back(skill);
-        if (shieldSkill == nullptr) shieldSkill = dynamic_cast<GVSkillShield*>(skill);
+        if (unitShield == nullptr) setShieldSkill(dynamic_cast<GVUnitShield*>(skill));
     }
 }
 
@@ -132,7 +136,7 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     if (!initWithData(config, position)) return false;
     // Skills the damage path asks directly.
     for (GVSkill* skill : skills) {
-        if (shieldSkill == nullptr) shieldSkill = dynamic_cast<GVSkillShield*>(skill);
+        if (unitShield == nullptr) setShieldSkill(dynamic_cast<GVUnitShield*>(skill));
         if (recentlyDamagedSkill == nullptr && skill->getKey() == "refresh_recently_damaged") {
             recentlyDamagedSkill = skill;
         }
@@ -222,7 +226,7 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     initialised = true;
     // Level gains of skills wait for the stats above, which they add to.
     for (GVSkill* skill : skills) {
-        if (auto* mainData = dynamic_cast<GVSkillUnitMainData*>(skill)) mainData->applyPendingGains();
+        if (auto* gains = dynamic_cast<GVUnitLevelGains*>(skill)) gains->applyPendingGains();
     }
     setScale(0.9f);
 
@@ -349,7 +353,7 @@ void GVUnit::createSkills() {
         if (entry.getType() != Value::Type::MAP) continue;
         const ValueMap& description = entry.asValueMap();
         if (getSkill(valueAt(description, "key").asString()) != nullptr) continue;
-        if (GVSkill* skill = GVSkillFactory::getInstance()->create(this, description)) {
+        if (GVSkill* skill = GVSkillMaker::make(this, description)) {
             skill->retain();
             skills.push_back(skill);
         }
@@ -407,7 +411,7 @@ Vec2 GVUnit::getHitPosition() const { return getAnchorWorldPosition() + hitPosit
 Vec2 GVUnit::getTargetPosition() const {
     if (GVGameObject* carrier = getHolder()) return carrier->getTargetPosition();
     // A pet stands in for its parent when asked where it is.
-    if (auto* follow = dynamic_cast<GVSkillUnitFollowParent*>(getFollowParentSkill())) {
+    if (auto* follow = dynamic_cast<GVParentFollower*>(getFollowParentSkill())) {
         return follow->getFloorPosition();
     }
     return getPosition();

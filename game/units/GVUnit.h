@@ -8,6 +8,7 @@
 
 #include "game/gameplay/core/GVGameObject.h"
 #include "game/level/GVPath.h"
+#include "game/units/GVUnitShield.h"
 
 namespace engine {
 class EventListenerTouchOneByOne;
@@ -19,10 +20,10 @@ class GVHealthBar;
 class GVModifierOnDamage;
 class GVModifierShield;
 class GVOwnerTower;
+class GVPetKeeper;
 class GVSkill;
 class GVSkillShield;
 class GVSkillUnitAnimationDodge;
-class GVSkillUnitPet;
 class GVSkillUnitSpikedArmor;
 class GVSquad;
 class GVTower;
@@ -286,7 +287,13 @@ public:
     void setLevelDamageFactor(float value) { levelDamageFactor = value; }
     void setDifficultyDamageFactor(float value) { difficultyDamageFactor = value; }
     GVSkillShield* getShieldSkill() const { return shieldSkill; }
-    void setShieldSkill(GVSkillShield* skill) { shieldSkill = skill; }
+    // The skill under `id` when it is a shield, whichever the damage path
+    // asks; null otherwise.
+    GVUnitShield* getShieldSkillById(const std::string& id) const;
+    void setShieldSkill(GVUnitShield* skill) {
+        unitShield = skill;
+        shieldSkill = skill != nullptr ? skill->asShieldSkill() : nullptr;
+    }
     // The status effects that see each blow first: the shield slot, then
     // the on-damage slot. Each holds one modifier of the unit's own list or
     // null; a new one takes the slot.
@@ -538,9 +545,9 @@ public:
     GVSkill* getReturnToPathSkill() const { return returnToPathSkill; }
     // The unit's pet skills in creation order, each retained; they register
     // themselves.
-    void addPetSkill(GVSkillUnitPet* skill);
+    void addPetSkill(GVPetKeeper* skill);
     void releasePetSkills();
-    const std::vector<GVSkillUnitPet*>& getPetSkills() const { return petSkills; }
+    const std::vector<GVPetKeeper*>& getPetSkills() const { return petSkills; }
     void setReturnToPathSkill(GVSkill* skill) { returnToPathSkill = skill; }
     bool isRaisable() const { return raisable; }
     // Removed with a delay and still in the scene: a hidden body the scene
@@ -707,7 +714,7 @@ protected:
     bool spawning = false;
     GVSkill* movementSkill = nullptr;  // one of the unit's own skills
     GVSkill* returnToPathSkill = nullptr;  // one of the unit's own skills
-    std::vector<GVSkillUnitPet*> petSkills;  // each retained
+    std::vector<GVPetKeeper*> petSkills;  // each retained
     bool raisable = false;
     bool levitating = false;
     bool hero = false;
@@ -753,7 +760,8 @@ protected:
     bool initialised = false;
 
     // Damage and death.
-    GVSkillShield* shieldSkill = nullptr;     // one of the unit's own skills
+    GVUnitShield* unitShield = nullptr;       // one of the unit's own skills
+    GVSkillShield* shieldSkill = nullptr;     // the same skill, for its readers
     GVModifierShield* shieldModifier = nullptr;      // in `modifiers` while set
     GVModifierOnDamage* onDamageModifier = nullptr;  // in `modifiers` while set
     GVSkill* recentlyDamagedSkill = nullptr;  // one of the unit's own skills

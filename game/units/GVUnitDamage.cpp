@@ -6,7 +6,6 @@
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/skills/GVSkill.h"
-#include "game/skills/GVSkillShield.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVHealthBar.h"
 #include "game/units/GVUnit.h"
@@ -70,8 +69,8 @@ bool GVUnit::receiveDamage(int amount, int type, int armourPiercing,
         release();
         return false;
     }
-    if (shieldSkill != nullptr) {
-        remaining = shieldSkill->absorbUnitDamage(remaining, penetration);
+    if (unitShield != nullptr) {
+        remaining = unitShield->absorbUnitDamage(remaining, penetration);
     }
     float d = static_cast<float>(roundHalfAway(static_cast<double>(remaining) *
                                                receivedDamageFactor * difficultyDamageFactor));

@@ -14,14 +14,12 @@
 #include "game/meta/CardManager.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
-#include "game/skills/GVSkillShield.h"
-#include "game/skills/unit/GVSkillUnitPet.h"
-#include "game/skills/movement/spawning/GVSkillUnitSpawn.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
+#include "game/units/GVUnitEntrance.h"
 #include "game/units/GVUnitFactory.h"
 
 using engine::Value;
@@ -295,7 +293,7 @@ void GVUnit::respawn() {
     if (deathOnFloor) setHeight(data["y_position_adjust"].asFloat());
     setCanUseSkills(true);
     heal(maxHealth);
-    if (shieldSkill != nullptr) shieldSkill->refillShield();
+    if (unitShield != nullptr) unitShield->refillShield();
     waitingForRespawn = false;
     runIdleAnimation();
     raisable = false;
@@ -347,7 +345,7 @@ void GVUnit::remove(bool deferred) {
     stopWalking();
     cancelAllSkills(false);
     clearQueuedSkills();
-    shieldSkill = nullptr;
+    setShieldSkill(nullptr);
     recentlyDamagedSkill = nullptr;
     spikedArmorSkill = nullptr;
     idleFlipSkill = nullptr;
@@ -436,10 +434,9 @@ GVUnit* GVUnit::transformInto(const std::string& type, GVOwnerTower* ownerTower,
     next->walkType = walkType;
     if (keepGold) next->gold = gold;
     next->gems = gems;
-    auto* spawn = dynamic_cast<GVSkillUnitSpawn*>(next->getSkill("spawn"));
-    if (spawn != nullptr && runSpawnSkill &&
-        !next->waitingForRespawn) {
-        spawn->start();
+    auto* entrance = dynamic_cast<GVUnitEntrance*>(next->getSkill("spawn"));
+    if (entrance != nullptr && runSpawnSkill && !next->waitingForRespawn) {
+        entrance->startEntrance();
     } else if (spawning) {
         next->active = true;
     }

@@ -10,8 +10,8 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/meta/CardManager.h"
 #include "game/skills/GVSkill.h"
-#include "game/skills/unit/GVSkillUnitPet.h"
 #include "game/uikit/GVUtils.h"
+#include "game/units/GVPetKeeper.h"
 #include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
 
@@ -25,11 +25,11 @@ bool isZero(const Vec2& point) { return point.x == 0.0f && point.y == 0.0f; }
 // Runs `order` on each pet skill, held: an order to a pet may take skills off
 // the lists.
 template <typename Order>
-void orderPets(const std::vector<GVSkillUnitPet*>& petSkills, Order order) {
-    std::vector<GVSkillUnitPet*> held = petSkills;
-    for (GVSkillUnitPet* skill : held) skill->retain();
-    for (GVSkillUnitPet* skill : held) order(skill);
-    for (GVSkillUnitPet* skill : held) skill->release();
+void orderPets(const std::vector<GVPetKeeper*>& petSkills, Order order) {
+    std::vector<GVPetKeeper*> held = petSkills;
+    for (GVPetKeeper* skill : held) skill->retainKeeper();
+    for (GVPetKeeper* skill : held) order(skill);
+    for (GVPetKeeper* skill : held) skill->releaseKeeper();
 }
 
 // Whether the record holds a non-null value under `key` (adds nothing).
@@ -128,7 +128,7 @@ void GVUnit::advanceAlongPath() {
             }
         }
         // The pets walking beside it go out with it.
-        orderPets(petSkills, [](GVSkillUnitPet* skill) { skill->removeFollowers(); });
+        orderPets(petSkills, [](GVPetKeeper* skill) { skill->removeFollowers(); });
         remove(false);
         return;
     }
@@ -248,7 +248,7 @@ bool GVUnit::moveToRally(bool engage, bool quiet, const Vec2& point) {
         const Vec2 waypoint = popRouteWaypoint();
         if (!isZero(waypoint)) target = waypoint;
         // The pets come along and gather around the new rally point.
-        orderPets(petSkills, [&point](GVSkillUnitPet* skill) {
+        orderPets(petSkills, [&point](GVPetKeeper* skill) {
             skill->arrangePets(point.x, point.y);
         });
     }

@@ -5,8 +5,10 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
+#include "game/gameplay/core/GVParentFollower.h"
 #include "game/objects/GVPetAdopter.h"
 #include "game/skills/GVSkill.h"
+#include "game/units/GVPetKeeper.h"
 
 class GVUnit;
 
@@ -22,7 +24,7 @@ class GVUnit;
 // The pets are retained; each pet's "follow" skill points back here, and
 // this skill clears those links when it goes, so a pet that outlives its
 // owner's skills has no parent rather than a dangling one.
-class GVSkillUnitPet : public GVSkill, public GVPetAdopter {
+class GVSkillUnitPet : public GVSkill, public GVPetAdopter, public GVPetKeeper {
 public:
     static GVSkillUnitPet* create(GVGameObject* owner, engine::ValueMap record);
     ~GVSkillUnitPet() override;
@@ -39,7 +41,7 @@ public:
     void removeTarget(GVGameObject* object) override;
 
     // Sends the pets to points around (x, y).
-    virtual void arrangePets(float x, float y);
+    void arrangePets(float x, float y) override;
     virtual bool isDestroyPetOnDeath() const { return destroyPetOnDeath; }
     virtual void setDestroyPetOnDeath(bool value) { destroyPetOnDeath = value; }
     // Creates every pet of "pets" and marks the pets created.
@@ -57,7 +59,9 @@ public:
     void killPets();
     // The pets walking beside the owner leave the stage with it (an owner
     // that walks out at the end of its path).
-    void removeFollowers();
+    void removeFollowers() override;
+    void retainKeeper() final { retain(); }
+    void releaseKeeper() final { release(); }
 
 protected:
     template <typename T>
@@ -91,7 +95,7 @@ protected:
 // Carried by a pet: links it to the pet skill that made it, lends it the
 // parent owner's position for targeting and, when its attack ends, gives it
 // its returning movement. It never runs by itself.
-class GVSkillUnitFollowParent : public GVSkill {
+class GVSkillUnitFollowParent : public GVSkill, public GVParentFollower {
 public:
     static GVSkillUnitFollowParent* create(GVGameObject* owner, engine::ValueMap record);
 
@@ -108,8 +112,8 @@ public:
     // The owner of the parent skill, or null.
     GVGameObject* getParentOwner() const;
     // The target position and the anchor point the pet reports.
-    engine::Vec2 getFloorPosition() const;
-    engine::Vec2 getAnchorPosition() const;
+    engine::Vec2 getFloorPosition() const final;
+    engine::Vec2 getAnchorPosition() const final;
 
 protected:
     template <typename T>

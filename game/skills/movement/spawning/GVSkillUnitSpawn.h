@@ -2,6 +2,7 @@
 
 #include "engine/base/Value.h"
 #include "game/skills/GVSkill.h"
+#include "game/units/GVUnitEntrance.h"
 
 namespace engine {
 class Sprite;
@@ -13,7 +14,7 @@ class Sprite;
 // play and deaf to rally orders meanwhile, and ends with the custom event
 // "gv_event_on_spawn_end" carrying the unit. Units carry it under the skill
 // id "spawn".
-class GVSkillUnitSpawn : public GVSkill {
+class GVSkillUnitSpawn : public GVSkill, public GVUnitEntrance {
 public:
     // Action tags of the looped fall animation and of the swing.
     static constexpr int kFallLoopTag = 777;
@@ -26,6 +27,7 @@ public:
     bool canStart() override { return true; }
     void start() override;
     void finish() override;
+    void startEntrance() final { start(); }
     // Creates the "fx" objects at the unit's target position, now or after
     // "fx_delay".
     void tryToAddFx();

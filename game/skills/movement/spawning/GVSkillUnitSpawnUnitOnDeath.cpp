@@ -15,6 +15,7 @@
 #include "game/skills/unit/GVSkillUnitPet.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
+#include "game/units/GVPetKeeper.h"
 #include "game/units/GVUnit.h"
 
 using engine::Value;
@@ -62,7 +63,9 @@ bool GVSkillUnitSpawnUnitOnDeath::onDeath(bool /*flag*/) {
     }
     // The pets outlive the owner: they go to the unit that takes its place.
     if (boolOr(data, "keep_pet", false)) {
-        for (GVSkillUnitPet* pets : unit->getPetSkills()) pets->setDestroyPetOnDeath(false);
+        for (GVPetKeeper* keeper : unit->getPetSkills()) {
+            if (auto* pets = dynamic_cast<GVSkillUnitPet*>(keeper)) pets->setDestroyPetOnDeath(false);
+        }
     }
     if (level <= 0 || !rollChance()) return true;
     if (has(data, "death_animation")) {
@@ -156,8 +159,9 @@ void GVSkillUnitSpawnUnitOnDeath::execAction() {
 
 void GVSkillUnitSpawnUnitOnDeath::handPets(GVUnit* from, GVUnit* to) const {
     if (from->getPetSkills().empty() || to->getPetSkills().empty()) return;
-    GVSkillUnitPet* old = from->getPetSkills().front();
-    GVSkillUnitPet* taking = to->getPetSkills().front();
+    auto* old = dynamic_cast<GVSkillUnitPet*>(from->getPetSkills().front());
+    auto* taking = dynamic_cast<GVSkillUnitPet*>(to->getPetSkills().front());
+    if (old == nullptr || taking == nullptr) return;
     const std::vector<GVUnit*> pets = old->getPets();
     taking->addPets(pets);
     for (GVUnit* pet : pets) pet->release();
