@@ -373,6 +373,9 @@ protected:
 
     // Whether an enemy list holds a unit.
     virtual bool hasListedEnemies() const = 0;
+    // The path segments' step: they let go of the units that walked out,
+    // which the class that knows the units reads.
+    virtual void updatePathSegments(float dt) = 0;
     // The objects other than listed units that keep the stage going, and
     // the alive test set for them; call dropGoneEntries() first.
     const std::vector<GVWeak<GVGameObject>>& getListedObjects() const { return enemies_; }

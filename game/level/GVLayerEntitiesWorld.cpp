@@ -38,7 +38,7 @@ void GVLayerEntities::step(float dt) {
     // Objects that left the game drop out of the lists once a step.
     dropGoneEntries();
     if (waveList_) waveList_->update(dt);
-    segments_.update(dt);
+    updatePathSegments(dt);
     if (visiblePaths_) visiblePaths_->update(dt);
     for (engine::Value& entry : ambienceSounds_) {
         if (entry.getType() != engine::Value::Type::MAP) continue;

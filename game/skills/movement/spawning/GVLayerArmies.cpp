@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/base/InitAndAutorelease.h"
-
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/core/GVStage.h"
@@ -34,9 +33,9 @@ void postLimitedCard() {
 
 using engine::isPresent;
 using engine::Value;
+using engine::valueAt;
 using engine::ValueMap;
 using engine::ValueVector;
-using engine::valueAt;
 using engine::Vec2;
 
 bool isMapValue(const Value& value) { return value.getType() == Value::Type::MAP; }
@@ -186,7 +185,8 @@ bool actsInPlay(GVGameObject* object) {
     if (object->hasLeftGame()) return false;
     auto* unit = dynamic_cast<GVUnit*>(object);
     if (unit == nullptr || !unit->isDead()) return true;
-    return unit->isSpawningOnDeath() || unit->isWaitingForRespawn() || unit->getRespawnSkill() != nullptr;
+    return unit->isSpawningOnDeath() || unit->isWaitingForRespawn() ||
+           unit->getRespawnSkill() != nullptr;
 }
 
 }  // namespace
@@ -212,6 +212,10 @@ bool GVLayerArmies::hasListedEnemies() const {
         if (!list.empty()) return true;
     }
     return false;
+}
+
+void GVLayerArmies::updatePathSegments(float dt) {
+    getPathSegmentController().update<GVUnit>(dt);
 }
 
 // --- Spawning ---
@@ -355,7 +359,8 @@ void GVLayerArmies::createHolders(const ValueVector& holders, const ValueVector&
         }
         const Vec2 position = pointAt(valueAt(data, "position"));
         const Vec2 rally = pointAt(valueAt(data, "rally_point"));
-        const int terrain = isPresent(data, "terrain") ? valueAt(data, "terrain").asInt() : getTerrainType();
+        const int terrain =
+            isPresent(data, "terrain") ? valueAt(data, "terrain").asInt() : getTerrainType();
         const int army = isPresent(data, "army") ? valueAt(data, "army").asInt() : 1;
         ValueMap towerData = GVUtils::mergeValueMaps(data, definition);
         if (prebuilt && isMapValue(valueAt(towerData, "soldiers"))) {

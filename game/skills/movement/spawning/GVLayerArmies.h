@@ -106,6 +106,7 @@ protected:
     GVLayerArmies();
 
     bool hasListedEnemies() const override;
+    void updatePathSegments(float dt) override;
 
 private:
     // Starts the unit's skill `id` when it is a spawn skill.

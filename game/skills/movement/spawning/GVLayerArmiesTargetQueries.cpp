@@ -1,7 +1,5 @@
 // Which units are where: copies of the armies, target searches with their
 // orders, the crowd search, counts, and the area hit.
-#include "game/skills/movement/spawning/GVLayerArmies.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +10,7 @@
 #include "game/gameplay/core/GVModifierCalls.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillShield.h"
+#include "game/skills/movement/spawning/GVLayerArmies.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
