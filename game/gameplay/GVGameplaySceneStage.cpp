@@ -35,6 +35,7 @@
 #include "game/level/GVStageLayers.h"
 #include "game/meta/CardManager.h"
 #include "game/screens/DialogueSystem.h"
+#include "game/skills/movement/spawning/GVLayerArmies.h"
 #include "game/meta/GameBoosters.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameChallenges.h"
@@ -238,7 +239,7 @@ void GVGameplayScene::startStage() {
     addChild(panZoomLayer);
     configureCamera(panZoomLayer);
 
-    GVLayerEntities* entities = GVLayerEntities::create();
+    GVLayerEntities* entities = GVLayerArmies::create();
     layerEntities = entities;
     if (entities == nullptr || tileMap == nullptr ||
         !entities->loadLevel(worldName, stageIndex)) {

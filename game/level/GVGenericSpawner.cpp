@@ -6,11 +6,11 @@
 #include "engine/base/Log.h"
 #include "game/gameplay/core/GVCommonObjectMaker.h"
 #include "game/gameplay/core/GVStage.h"
+#include "game/level/GVLayerEntities.h"
 #include "game/level/GVSpawnerOwner.h"
 #include "game/level/PathAndLane.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
-#include "game/units/GVUnit.h"
 
 namespace {
 
@@ -131,7 +131,9 @@ void GVGenericSpawner::spawnUnit(const engine::ValueMap& entry) {
                                 0.0f, 0.0f, false, "spawn");
     }
     const engine::Value* flip = find(entry, "flip_x");
-    if (unit && flip && flip->asBool()) unit->setFlippedX(true);
+    if (unit && flip && flip->asBool()) {
+        if (GVLayerEntities* layer = scene->getLayerEntities()) layer->flipUnitX(unit);
+    }
 }
 
 void GVGenericSpawner::spawnObject(const engine::ValueMap& entry) {

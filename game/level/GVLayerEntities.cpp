@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/base/InitAndAutorelease.h"
+#include "engine/base/Ref.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/core/GVStage.h"
@@ -15,10 +15,8 @@
 #include "game/level/GVHolderCache.h"
 #include "game/level/GVVisiblePathController.h"
 #include "game/level/GVWaveList.h"
-#include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/TowerGrid.h"
-#include "game/units/GVUnit.h"
 
 namespace {
 
@@ -72,16 +70,18 @@ std::vector<GVLanePtr> readLanes(const ValueMap& record, int index, bool inverte
 
 }  // namespace
 
-GVLayerEntities* GVLayerEntities::create() {
-    return engine::initAndAutorelease(new GVLayerEntities());
-}
-
 GVLayerEntities* GVLayerEntities::current() {
     GVStage* scene = GVStage::current();
     return scene != nullptr ? scene->getLayerEntities() : nullptr;
 }
 
 GVLayerEntities::GVLayerEntities() = default;
+
+int GVLayerEntities::getTargetArmy(int army, int mode) {
+    if (mode == 2) return 3;
+    if (mode == 1) return army;
+    return getOpposingArmy(army);
+}
 
 GVLayerEntities::~GVLayerEntities() {
     if (checker_ != nullptr) {

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,9 +36,14 @@ class TowerGrid;
 // runs the world's own step, owns the level's paths with their segments, the
 // path finder and the tower-holder caches, and answers every query about
 // places on the paths.
+//
+// The armies (the unit lists, the tower list, making units and towers by
+// name and the target searches) read units, towers and skills, which build
+// on this folder: here they are pure virtuals, and the stage makes the
+// layer that answers them (GVLayerArmies). One virtual call per operation;
+// the loops over units stay in the class that knows them.
 class GVLayerEntities : public engine::Layer {
 public:
-    static GVLayerEntities* create();
     ~GVLayerEntities() override;
     // The running gameplay scene's entities layer; null outside a stage.
     static GVLayerEntities* current();
@@ -58,7 +62,10 @@ public:
     void setupLevel(engine::ValueMap& campaign);
     // The root of the level's custom spawners, with the "group1" controller.
     void setupCustomSpawners(const engine::ValueMap& record);
-    void createHolders(const engine::ValueVector& holders, const engine::ValueVector& overrides);
+    // A holder cache and a tower for each holder record (an override of the
+    // same tag makes a pre-built tower); the caches are filled at the end.
+    virtual void createHolders(const engine::ValueVector& holders,
+                               const engine::ValueVector& overrides) = 0;
     void setMusic(const engine::ValueMap& music);
     void placeObjects(const engine::ValueVector& objects);
 
@@ -105,19 +112,19 @@ public:
     // the own side, anything else the opposing side.
     static int getTargetArmy(int army, int mode);
 
-    void addToArmyList(GVUnit* unit);
-    void addAllyUnit(GVUnit* unit);
-    void addEnemyUnit(GVUnit* unit);
+    virtual void addToArmyList(GVUnit* unit) = 0;
+    virtual void addAllyUnit(GVUnit* unit) = 0;
+    virtual void addEnemyUnit(GVUnit* unit) = 0;
     // The army lists, then the layer (or `parent`) when the unit has no parent.
-    void addUnitToLayer(GVUnit* unit, engine::Node* parent = nullptr);
+    virtual void addUnitToLayer(GVUnit* unit, engine::Node* parent = nullptr) = 0;
     // As addUnitToLayer, counted under the unit's name for card limits.
-    void addCountedUnit(GVUnit* unit);
+    virtual void addCountedUnit(GVUnit* unit) = 0;
     // Out of the lists (and the counts) and off its parent.
-    void removeUnit(GVUnit* unit);
+    virtual void removeUnit(GVUnit* unit) = 0;
     // After the unit's army changed: it moves to the lists of its new side.
-    void moveUnitToOtherSide(GVUnit* unit);
-    int getUnitCount(const std::string& name) const;
-    int getTowerCount(const std::string& name) const;
+    virtual void moveUnitToOtherSide(GVUnit* unit) = 0;
+    virtual int getUnitCount(const std::string& name) const = 0;
+    virtual int getTowerCount(const std::string& name) const = 0;
     GVUnit* getHero() const { return hero_; }
     // The stage's hero; it must be in the ally lists (null: none).
     void setHero(GVUnit* unit) { hero_ = unit; }
@@ -125,18 +132,19 @@ public:
     // default hero position (or the challenge's "hero_position"), in the
     // player's army. A card without a known unit leaves the stage without
     // a hero, with a log line.
-    void createHero();
+    virtual void createHero() = 0;
     // The lists of one side, by priority (for tests and tools).
-    const std::vector<engine::Vector<GVUnit*>>& getAllyLists() const { return allyLists_; }
-    const std::vector<engine::Vector<GVUnit*>>& getEnemyLists() const { return enemyLists_; }
+    virtual const std::vector<engine::Vector<GVUnit*>>& getAllyLists() const = 0;
+    virtual const std::vector<engine::Vector<GVUnit*>>& getEnemyLists() const = 0;
 
     // Target queries --------------------------------------------------------
 
     // Army 1: the ally lists joined by priority; 3: the enemies then the
     // allies, shuffled; any other: the enemy lists joined.
-    engine::Vector<GVUnit*> getUnitsOfArmy(int army) const;
-    std::vector<engine::Vector<GVUnit*>> getUnitListsByPriority(int army) const;
-    engine::Vector<GVUnit*> getUnitsWithModifier(int army, const std::string& key) const;
+    virtual engine::Vector<GVUnit*> getUnitsOfArmy(int army) const = 0;
+    virtual std::vector<engine::Vector<GVUnit*>> getUnitListsByPriority(int army) const = 0;
+    virtual engine::Vector<GVUnit*> getUnitsWithModifier(int army,
+                                                         const std::string& key) const = 0;
     // A range around a point that a search's filter also demands: units
     // outside it are passed over before the filter is asked, which spares
     // a crowded road's far units the filter's work.
@@ -147,31 +155,33 @@ public:
     // Targets of a search of `searchType` (GVSkillSearchType); count 0 means
     // no limit. With byPriority the highest priority is searched first.
     // `area`, when given, must only turn away units the filter rejects.
-    engine::Vector<GVTarget*> getUnitsInRange(int army, int count, int searchType,
-                                              const UnitFilter& filter, bool byPriority,
-                                              bool includeUntargetable,
-                                              const SearchArea* area = nullptr) const;
+    virtual engine::Vector<GVTarget*> getUnitsInRange(int army, int count, int searchType,
+                                                      const UnitFilter& filter, bool byPriority,
+                                                      bool includeUntargetable,
+                                                      const SearchArea* area = nullptr) const = 0;
     // The crowd search: a record following the first unit with the largest
     // crowd of at least minUnits, its first position the crowd's mean point.
     // Autoreleased; null when no crowd qualifies.
-    GVTarget* findTarget(int army, int minUnits, const UnitFilter& filter,
-                         const NeighbourFilter& neighbours, bool shuffle) const;
-    static void sortTargetsByMaxHealth(engine::Vector<GVTarget*>& targets, bool ascending);
-    GVUnit* findUnitInRange(int army, int range, float x, float y) const;
+    virtual GVTarget* findTarget(int army, int minUnits, const UnitFilter& filter,
+                                 const NeighbourFilter& neighbours, bool shuffle) const = 0;
+    virtual GVUnit* findUnitInRange(int army, int range, float x, float y) const = 0;
     // The first unit of the army's lists that is in play, targetable (or
     // not, with includeUntargetable) and passes the filter; null when none.
     // Walks the lists in place, so the filter must not add or remove units.
     // The per-step blocker search uses it: it allocates nothing.
-    GVUnit* findFirstUnit(int army, const UnitFilter& filter, bool includeUntargetable) const;
-    bool hasAtLeastUnits(int army, int count, const UnitFilter& filter,
-                         bool includeUntargetable) const;
-    void countUnits(int army, int count, const UnitFilter& filter,
-                    const std::function<void(int)>& callback, bool includeUntargetable) const;
-    void damageUnitsInArea(int width, int damageMin, int damageMax, int damageType, int army,
-                           bool explode, const engine::Value& modifiers, float x, float y,
-                           float penetration, int maxUnits, int armourPiercing, GVUnit* excluded,
-                           bool includeFlying, const DamageCallback& callback, int modifierLevel,
-                           GVGameObject* source, bool groundPointForFlying);
+    virtual GVUnit* findFirstUnit(int army, const UnitFilter& filter,
+                                  bool includeUntargetable) const = 0;
+    virtual bool hasAtLeastUnits(int army, int count, const UnitFilter& filter,
+                                 bool includeUntargetable) const = 0;
+    virtual void countUnits(int army, int count, const UnitFilter& filter,
+                            const std::function<void(int)>& callback,
+                            bool includeUntargetable) const = 0;
+    virtual void damageUnitsInArea(int width, int damageMin, int damageMax, int damageType,
+                                   int army, bool explode, const engine::Value& modifiers,
+                                   float x, float y, float penetration, int maxUnits,
+                                   int armourPiercing, GVUnit* excluded, bool includeFlying,
+                                   const DamageCallback& callback, int modifierLevel,
+                                   GVGameObject* source, bool groundPointForFlying) = 0;
 
     // Spawning ----------------------------------------------------------------
 
@@ -179,30 +189,35 @@ public:
     // pathAndLane name the path, the high 32 the lane) at `node`'s point, or
     // at (x, y) when that is not (0, 0); not yet in any list nor in the
     // layer. Null (logged) for an unknown type or a lane the level lacks.
-    GVUnit* createUnitOnPath(const std::string& type, int64_t pathAndLane, int node, int army,
-                             int gems, int walkDirection, float x = 0.0f, float y = 0.0f);
+    virtual GVUnit* createUnitOnPath(const std::string& type, int64_t pathAndLane, int node,
+                                     int army, int gems, int walkDirection, float x = 0.0f,
+                                     float y = 0.0f) = 0;
     // As createUnitOnPath, then the unit joins its army list and the layer;
     // with runSpawnSkill its spawn skill `spawnSkillId` starts.
-    GVUnit* spawnUnit(const std::string& type, int64_t pathAndLane, int node, int army,
-                      int walkDirection, bool runSpawnSkill, int gems, float x, float y,
-                      bool withoutGold, const std::string& spawnSkillId);
+    virtual GVUnit* spawnUnit(const std::string& type, int64_t pathAndLane, int node, int army,
+                              int walkDirection, bool runSpawnSkill, int gems, float x, float y,
+                              bool withoutGold, const std::string& spawnSkillId) = 0;
     // A unit that comes out at (x, y) beside its lane and walks back to it.
-    GVUnit* spawnUnitAt(const std::string& type, int64_t pathAndLane, int node, int army,
-                        int walkDirection, float x, float y);
+    virtual GVUnit* spawnUnitAt(const std::string& type, int64_t pathAndLane, int node,
+                                int army, int walkDirection, float x, float y) = 0;
     // A unit with no place on a path.
-    GVUnit* spawnFreeUnit(const std::string& type, int army, bool runSpawnSkill,
-                          int walkDirection, const std::string& spawnSkillId, int level, float x,
-                          float y);
+    virtual GVUnit* spawnFreeUnit(const std::string& type, int army, bool runSpawnSkill,
+                                  int walkDirection, const std::string& spawnSkillId, int level,
+                                  float x, float y) = 0;
     // Every living unit of `army` (3: both sides) dies; withSwapped adds
     // the units of the other side that were taken over from this one.
-    void killUnitsOfArmy(int army, bool withSwapped);
+    virtual void killUnitsOfArmy(int army, bool withSwapped) = 0;
+    // The unit looks the other way (a spawner's "flip_x"): what level code
+    // holding only a unit pointer asks.
+    virtual void flipUnitX(GVUnit* unit) = 0;
 
     // Where wave units go instead of spawnUnit (tests record the orders).
     void setWaveSpawner(std::function<void(const GVWaveSpawnOrder&)> spawner);
     // Decides whether a listed enemy is alive (not dead, or acting after
     // death); by default an enemy is alive while it is in play.
     void setAliveTest(std::function<bool(GVGameObject*)> test) { aliveTest_ = std::move(test); }
-    bool hasUnitsAlive();
+    // Whether a listed enemy or object still acts in play (see setAliveTest).
+    virtual bool hasUnitsAlive() = 0;
     void startEndGameChecks();
     void checkEndGameConditions();
     engine::Node* getCheckerNode() const { return checker_; }
@@ -218,21 +233,21 @@ public:
     using TowerFilter = std::function<bool(GVTower*)>;
     // Counted under the tower's name for card limits; in the list and the
     // layer.
-    void addTower(GVTower* tower);
-    void addTowerUncounted(GVTower* tower);
-    void removeTower(GVTower* tower);
+    virtual void addTower(GVTower* tower) = 0;
+    virtual void addTowerUncounted(GVTower* tower) = 0;
+    virtual void removeTower(GVTower* tower) = 0;
     // A copy of the tower list (each tower retained by the copy).
-    engine::Vector<GVTower*> getTowers() const;
+    virtual engine::Vector<GVTower*> getTowers() const = 0;
     // Built towers of `army` the filter accepts, in list order (shuffled
     // first when asked), at most count (0: no limit).
-    engine::Vector<GVTower*> getTowersOfArmy(int army, int count, bool shuffle,
-                                             const TowerFilter& filter) const;
-    bool hasAtLeastTowers(int army, int count, const TowerFilter& filter) const;
+    virtual engine::Vector<GVTower*> getTowersOfArmy(int army, int count, bool shuffle,
+                                                     const TowerFilter& filter) const = 0;
+    virtual bool hasAtLeastTowers(int army, int count, const TowerFilter& filter) const = 0;
     // Offers built towers of `army` to the filter, nearest to (x, y) first
     // (unless (x, y) is (0, 0); shuffled when asked), until it accepted
     // count of them.
-    void visitTowersNear(int army, int count, const TowerFilter& filter, bool shuffle, float x,
-                         float y) const;
+    virtual void visitTowersNear(int army, int count, const TowerFilter& filter, bool shuffle,
+                                 float x, float y) const = 0;
     const std::string& getBattleMusic() const { return battleMusic_; }
     const std::string& getPreBattleMusic() const { return preBattleMusic_; }
     int getOilAmount() const { return oilAmount_; }
@@ -356,6 +371,17 @@ public:
 protected:
     GVLayerEntities();
 
+    // Whether an enemy list holds a unit.
+    virtual bool hasListedEnemies() const = 0;
+    // The path segments' step: they let go of the units that walked out,
+    // which the class that knows the units reads.
+    virtual void updatePathSegments(float dt) = 0;
+    // The objects other than listed units that keep the stage going, and
+    // the alive test set for them; call dropGoneEntries() first.
+    const std::vector<GVWeak<GVGameObject>>& getListedObjects() const { return enemies_; }
+    const std::function<bool(GVGameObject*)>& getAliveTest() const { return aliveTest_; }
+    void dropGoneEntries();
+
 private:
     struct Listener {
         std::string event;
@@ -368,7 +394,6 @@ private:
         uint32_t index;
         engine::Node* node;
     };
-    void dropGoneEntries();
     const GVLane* laneOf(int path, int lane) const;
     // The tile map of the running stage, or null.
     engine::TMXTiledMap* stageMap() const;
@@ -381,21 +406,7 @@ private:
     void scheduleCheck(float delay);
     void endOfLevelAction();
 
-    // Starts the unit's skill `id` when it is a spawn skill.
-    static void startSpawnSkill(GVUnit* unit, const std::string& id);
-    // Candidates of one list searched for the parameters of a search.
-    engine::Vector<GVTarget*> selectTargets(engine::Vector<GVUnit*> candidates, int count,
-                                            int searchType, const UnitFilter& filter,
-                                            bool includeUntargetable,
-                                            const SearchArea* area = nullptr) const;
-    static void addToSide(std::vector<engine::Vector<GVUnit*>>& side, GVUnit* unit);
-    static bool eraseFromSide(std::vector<engine::Vector<GVUnit*>>& side, GVUnit* unit);
-
-    std::vector<engine::Vector<GVUnit*>> allyLists_;
-    std::vector<engine::Vector<GVUnit*>> enemyLists_;
     GVUnit* hero_ = nullptr;  // in the ally lists
-    std::map<std::string, int> unitCounts_;
-    std::map<std::string, int> towerCounts_;
 
     // Objects other than listed units that keep the stage going.
     std::vector<GVWeak<GVGameObject>> enemies_;
@@ -418,7 +429,6 @@ private:
     std::unique_ptr<GVVisiblePathController> visiblePaths_;
     std::function<void(const GVWaveSpawnOrder&)> waveSpawner_;
     std::function<bool(GVGameObject*)> aliveTest_;
-    engine::Vector<GVTower*> towers_;
     TowerGrid* towerGrid_ = nullptr;
     engine::Vec2 defaultHeroPosition_;
     int terrainType_ = 0;

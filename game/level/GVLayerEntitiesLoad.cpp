@@ -21,13 +21,11 @@
 #include "game/level/AStarGridGenerator.h"
 #include "game/level/GVAStar.h"
 #include "game/level/GVGenericSpawner.h"
-#include "game/level/GVHolderCache.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVWaveList.h"
 #include "game/level/PanZoomLayer.h"
 #include "game/meta/CardManager.h"
 #include "game/settings/GameSettings.h"
-#include "game/towers/GVTowerFactory.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/TowerGrid.h"
 
@@ -525,60 +523,6 @@ void GVLayerEntities::setupCustomSpawners(const ValueMap& record) {
     megaSpawner_->retain();
     addChild(megaSpawner_);
     megaSpawner_->addSpawnerController("group1", GVGenericSpawnerController::create());
-}
-
-void GVLayerEntities::createHolders(const ValueVector& holders, const ValueVector& overrides) {
-    const ValueMap& definitions = GameSettings::getInstance()->towersSettings;
-    // Pre-built towers have their skills placed once every holder cache is
-    // filled; the others placed theirs as they were built.
-    std::vector<GVTower*> prebuiltTowers;
-    for (size_t i = 0; i < holders.size(); ++i) {
-        if (!isMap(holders[i])) continue;
-        ValueMap data = holders[i].asValueMap();
-        bool prebuilt = false;
-        for (const Value& overrideValue : overrides) {
-            if (!isMap(overrideValue)) continue;
-            const ValueMap& entry = overrideValue.asValueMap();
-            if (!has(entry, "tag") || valueAt(entry, "tag").asInt() != static_cast<int>(i))
-                continue;
-            data["type"] = valueAt(entry, "type");
-            if (has(entry, "skills")) data["skills"] = valueAt(entry, "skills");
-            prebuilt = true;
-            break;
-        }
-        const std::string type = valueAt(data, "type").asString();
-        if (type == "dummy_holder") continue;
-        const ValueMap& definition = mapAt(definitions, type.c_str());
-        if (definition.empty()) {
-            engine::log("Holder %zu: no tower definition \"%s\"; skipped", i, type.c_str());
-            continue;
-        }
-        const Vec2 position = pointOf(valueAt(data, "position"));
-        const Vec2 rally = pointOf(valueAt(data, "rally_point"));
-        const int terrain = has(data, "terrain") ? valueAt(data, "terrain").asInt() : terrainType_;
-        const int army = has(data, "army") ? valueAt(data, "army").asInt() : 1;
-        ValueMap towerData = GVUtils::mergeValueMaps(data, definition);
-        if (prebuilt && isMap(valueAt(towerData, "soldiers"))) {
-            towerData["soldiers"].asValueMap()["swap"] = false;
-        }
-        addHolderCache(GVHolderCache::create(position));
-        GVTower* tower = GVTowerFactory::getInstance()->createTower(type, towerData, terrain, army,
-                                                                    position, rally);
-        if (tower == nullptr) continue;
-        tower->setTag(static_cast<int>(i));
-        addTowerUncounted(tower);
-        if (has(data, "level")) tower->setSkillsLevel(valueAt(data, "level").asInt());
-        if (prebuilt) {
-            // A tower without a construction phase finished as it was made.
-            if (GVSkill* build = tower->getSkill("build")) {
-                tower->removeSkill(build);
-                tower->onBuildFinished();
-            }
-            prebuiltTowers.push_back(tower);
-        }
-    }
-    computeHolderCaches();
-    for (GVTower* tower : prebuiltTowers) tower->tickSkillsPlaced();
 }
 
 void GVLayerEntities::setMusic(const ValueMap& music) {

@@ -17,7 +17,6 @@
 #include "game/level/GVWaveList.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVUtils.h"
-#include "game/units/GVUnit.h"
 
 namespace {
 
@@ -39,7 +38,7 @@ void GVLayerEntities::step(float dt) {
     // Objects that left the game drop out of the lists once a step.
     dropGoneEntries();
     if (waveList_) waveList_->update(dt);
-    segments_.update(dt);
+    updatePathSegments(dt);
     if (visiblePaths_) visiblePaths_->update(dt);
     for (engine::Value& entry : ambienceSounds_) {
         if (entry.getType() != engine::Value::Type::MAP) continue;
@@ -112,34 +111,6 @@ void GVLayerEntities::triggerSpawnerEvent(const std::string& name, bool reset) {
 
 void GVLayerEntities::stopCustomSpawners() {
     if (megaSpawner_) megaSpawner_->stopAll();
-}
-
-namespace {
-
-// A corpse still in an army list counts only while it acts: a skill will
-// bring it back or spawn from it.
-bool actsInPlay(GVGameObject* object) {
-    if (object->hasLeftGame()) return false;
-    auto* unit = dynamic_cast<GVUnit*>(object);
-    if (unit == nullptr || !unit->isDead()) return true;
-    return unit->isSpawningOnDeath() || unit->isWaitingForRespawn() || unit->getRespawnSkill() != nullptr;
-}
-
-}  // namespace
-
-bool GVLayerEntities::hasUnitsAlive() {
-    dropGoneEntries();
-    for (const GVWeak<GVGameObject>& enemy : enemies_) {
-        GVGameObject* unit = enemy.get();
-        if (unit == nullptr) continue;
-        if (aliveTest_ ? aliveTest_(unit) : actsInPlay(unit)) return true;
-    }
-    for (const engine::Vector<GVUnit*>& list : enemyLists_) {
-        for (GVUnit* unit : list) {
-            if (aliveTest_ ? aliveTest_(unit) : actsInPlay(unit)) return true;
-        }
-    }
-    return false;
 }
 
 void GVLayerEntities::startEndGameChecks() {
@@ -243,10 +214,7 @@ bool GVLayerEntities::hasEnemiesLeft() {
         startEndGameChecks();
     }
     dropGoneEntries();
-    if (!enemies_.empty()) return true;
-    for (const engine::Vector<GVUnit*>& list : enemyLists_) {
-        if (!list.empty()) return true;
-    }
+    if (!enemies_.empty() || hasListedEnemies()) return true;
     bool waiting = false;
     for (const Listener& listener : listeners_) {
         if (listener.event == "on_no_more_enemies") waiting = true;

@@ -3,9 +3,9 @@
 #include "engine/2d/Node.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
+#include "game/gameplay/core/GVGameObject.h"
 #include "game/gameplay/core/GVModifierCalls.h"
 #include "game/level/GVPathSegmentDecoration.h"
-#include "game/units/GVUnit.h"
 
 namespace {
 
@@ -75,46 +75,30 @@ void GVPathSegment::releaseDecorations() {
     decorations_.clear();
 }
 
-bool GVPathSegment::tryAddUnit(GVUnit* unit) {
-    if (unit == nullptr || unit->getPathIndex() != path_) return false;
-    const int node = unit->getNodeIndex();
-    if (node < start_ || node > end_) return false;
-    for (const GVWeak<GVUnit>& listed : units_) {
+bool GVPathSegment::tryAddUnit(GVGameObject* unit, int path, int node) {
+    if (unit == nullptr || !contains(path, node)) return false;
+    for (const GVWeak<GVGameObject>& listed : units_) {
         if (listed.is(unit)) return false;
     }
     addUnit(unit);
     return true;
 }
 
-void GVPathSegment::addUnit(GVUnit* unit) {
+void GVPathSegment::addUnit(GVGameObject* unit) {
     if (!isPresent(modifier_)) return;
     applyModifierDescriptions(unit, modifier_, 1, 0, kModifierNoArmy, nullptr);
     units_.emplace_back(unit);
     if (units_.size() == 1) switchDecorations(true);
 }
 
-void GVPathSegment::removeUnit(GVUnit* unit) {
+void GVPathSegment::removeUnit(GVGameObject* unit) {
     // Ends the modifiers that carry the descriptions' ids.
     if (unit != nullptr && isPresent(modifier_)) unit->removeModifiersById(modifier_);
     const size_t before = units_.size();
-    std::erase_if(units_, [unit](const GVWeak<GVUnit>& listed) {
+    std::erase_if(units_, [unit](const GVWeak<GVGameObject>& listed) {
         return listed.is(unit) || listed.get() == nullptr;
     });
     if (before > 0 && units_.empty()) switchDecorations(false);
-}
-
-void GVPathSegment::update(float /*dt*/) {
-    const std::vector<GVWeak<GVUnit>> listed = units_;
-    for (const GVWeak<GVUnit>& handle : listed) {
-        GVUnit* unit = handle.get();
-        // A unit that left the game (died, escaped) never walks out.
-        if (unit == nullptr) {
-            removeUnit(nullptr);
-            continue;
-        }
-        const int node = unit->getNodeIndex();
-        if (node < start_ || node > end_ || unit->getPathIndex() != path_) removeUnit(unit);
-    }
 }
 
 void GVPathSegment::switchDecorations(bool on) {
@@ -162,14 +146,6 @@ void GVPathSegment::createDecos(const std::vector<engine::Node*>& layers) {
 
 void GVPathSegmentController::addSegment(const engine::ValueMap& record, int mirrorLastNode) {
     segments_.emplace_back(record, mirrorLastNode);
-}
-
-void GVPathSegmentController::registerUnit(GVUnit* unit) {
-    for (GVPathSegment& segment : segments_) segment.tryAddUnit(unit);
-}
-
-void GVPathSegmentController::update(float dt) {
-    for (GVPathSegment& segment : segments_) segment.update(dt);
 }
 
 bool GVPathSegmentController::isIllegalNode(int path, int node) const {

@@ -9,7 +9,7 @@
 namespace engine {
 class Node;
 }
-class GVUnit;
+class GVGameObject;
 
 // One stretch of one path (nodes start to end, both inclusive) and its rules:
 // an illegal stretch, a stretch that keeps the tower grid free, a status
@@ -28,10 +28,16 @@ public:
     // A unit's stay in the stretch. Only a stretch with a modifier counts
     // its units: the first one in turns the decorations on, the last one
     // out turns them off. A unit that left the game counts as out.
-    bool tryAddUnit(GVUnit* unit);
-    void addUnit(GVUnit* unit);
-    void removeUnit(GVUnit* unit);
-    // Lets go of the units whose node has left the stretch.
+    // tryAddUnit lists the unit when its place (path, node) lies in the
+    // stretch and it is not listed yet.
+    bool tryAddUnit(GVGameObject* unit, int path, int node);
+    void addUnit(GVGameObject* unit);
+    void removeUnit(GVGameObject* unit);
+    // Lets go of the units whose node has left the stretch. The walkers'
+    // class is a parameter because the units build on the level: Walker is
+    // the game-object class of the listed units, read through its own
+    // getPathIndex() and getNodeIndex().
+    template <class Walker>
     void update(float dt);
     size_t getUnitCount() const { return units_.size(); }
 
@@ -54,7 +60,11 @@ private:
     void releaseDecorations();
     void switchDecorations(bool on);
 
-    std::vector<GVWeak<GVUnit>> units_;
+    bool contains(int path, int node) const {
+        return path == path_ && node >= start_ && node <= end_;
+    }
+
+    std::vector<GVWeak<GVGameObject>> units_;
     std::vector<engine::Node*> decorations_;
     int32_t start_ = 0;
     int32_t end_ = 0;
@@ -72,9 +82,19 @@ public:
     virtual ~GVPathSegmentController() = default;
 
     void addSegment(const engine::ValueMap& record, int mirrorLastNode = -1);
-    // Offers the unit to every stretch; called whenever it reaches a node.
-    void registerUnit(GVUnit* unit);
-    void update(float dt);
+    // Offers the unit (a Walker, as for GVPathSegment::update) to every
+    // stretch; called whenever it reaches a node.
+    template <class Walker>
+    void registerUnit(Walker* unit) {
+        // Read for each stretch: a stretch's modifier may move the unit.
+        for (GVPathSegment& segment : segments_) {
+            segment.tryAddUnit(unit, unit->getPathIndex(), unit->getNodeIndex());
+        }
+    }
+    template <class Walker>
+    void update(float dt) {
+        for (GVPathSegment& segment : segments_) segment.update<Walker>(dt);
+    }
     // True as soon as one segment says so.
     bool isIllegalNode(int path, int node) const;
     bool isTowerGridFree(int path, int node) const;
@@ -86,3 +106,18 @@ public:
 private:
     std::vector<GVPathSegment> segments_;
 };
+
+template <class Walker>
+void GVPathSegment::update(float /*dt*/) {
+    const std::vector<GVWeak<GVGameObject>> listed = units_;
+    for (const GVWeak<GVGameObject>& handle : listed) {
+        GVGameObject* object = handle.get();
+        // A unit that left the game (died, escaped) never walks out.
+        if (object == nullptr) {
+            removeUnit(nullptr);
+            continue;
+        }
+        const auto* unit = static_cast<const Walker*>(object);
+        if (!contains(unit->getPathIndex(), unit->getNodeIndex())) removeUnit(object);
+    }
+}

@@ -21,6 +21,7 @@
 #include "game/bullets/GVBulletServices.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/skills/movement/spawning/GVLayerArmies.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"
@@ -52,7 +53,7 @@ void BM_FixedStepWithBulletsInFlight(benchmark::State& state) {
     }
     director->mainLoop(1.0f / 60.0f);
     scene->setPlaying(true);
-    GVLayerEntities* layer = GVLayerEntities::create();
+    GVLayerEntities* layer = GVLayerArmies::create();
     scene->addChild(layer);
     scene->setLayerEntities(layer);
 

@@ -17,6 +17,7 @@
 #include "engine/renderer/Renderer.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/skills/movement/spawning/GVLayerArmies.h"
 #include "game/skills/GVSkill.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
@@ -69,7 +70,7 @@ void BM_TowerTargetSearchesPerStep(benchmark::State& state) {
     }
     director->mainLoop(1.0f / 60.0f);
 
-    GVLayerEntities* layer = GVLayerEntities::create();
+    GVLayerEntities* layer = GVLayerArmies::create();
     scene->addChild(layer);
     scene->setLayerEntities(layer);
     layer->loadPaths(ValueVector{Value(pathRecord())}, false);

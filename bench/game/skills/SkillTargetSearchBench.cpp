@@ -19,6 +19,7 @@
 #include "game/gameplay/core/GVGameObject.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/skills/movement/spawning/GVLayerArmies.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillTargetQueries.h"
 #include "game/uikit/GVUtils.h"
@@ -113,7 +114,7 @@ void BM_FortySkillsSearchFiveHundredEnemies(benchmark::State& state) {
     }
     director->mainLoop(1.0f / 60.0f);
 
-    GVLayerEntities* layer = GVLayerEntities::create();
+    GVLayerEntities* layer = GVLayerArmies::create();
     scene->addChild(layer);
     scene->setLayerEntities(layer);
     layer->loadPaths(ValueVector{Value(pathRecord())}, false);

@@ -17,6 +17,7 @@
 #include "engine/renderer/Renderer.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/skills/movement/spawning/GVLayerArmies.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"
 
@@ -78,7 +79,7 @@ void BM_FixedStepWithWalkingUnits(benchmark::State& state) {
     director->mainLoop(1.0f / 60.0f);
     scene->setPlaying(true);
 
-    GVLayerEntities* layer = GVLayerEntities::create();
+    GVLayerEntities* layer = GVLayerArmies::create();
     scene->addChild(layer);
     scene->setLayerEntities(layer);
     layer->loadPaths(ValueVector{Value(pathRecord())}, false);

@@ -1,5 +1,7 @@
 #include "game/skills/unit/GVSkillUnitAnimationControlUnit.h"
 
+#include <algorithm>
+
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
@@ -10,6 +12,16 @@
 #include "game/units/GVUnit.h"
 
 namespace {
+
+void sortTargetsByMaxHealth(engine::Vector<GVTarget*>& targets, bool ascending) {
+    const auto health = [](GVTarget* t) {
+        const GVUnit* unit = t->getObject();
+        return unit ? unit->getMaxHealth() : 0;
+    };
+    std::stable_sort(targets.begin(), targets.end(), [&](GVTarget* a, GVTarget* b) {
+        return ascending ? health(a) < health(b) : health(a) > health(b);
+    });
+}
 
 }  // namespace
 
@@ -43,7 +55,7 @@ void GVSkillUnitAnimationControlUnit::execAction() {
         GVLayerEntities::getTargetArmy(ownerObject->getArmyType(), targetArmy), 50,
         static_cast<int>(searchType), targetFilter, false, false);
     if (!found.empty()) {
-        GVLayerEntities::sortTargetsByMaxHealth(found, false);
+        sortTargetsByMaxHealth(found, false);
         controlUnit(found.front()->getObject());
     }
     addExperience();

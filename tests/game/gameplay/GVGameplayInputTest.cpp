@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "game/gameplay/core/GVGameplayActions.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/skills/movement/spawning/GVLayerArmies.h"
 #include "game/level/PanZoomLayer.h"
 #include "game/uikit/focus/GVCursor.h"
 #include "game/uikit/focus/GVFocusW.h"
@@ -347,7 +348,7 @@ TEST_F(GameplayInputTest, TheChainsLeaveTheWaveFlagsAndCancelTheRally) {
 // --- Input helpers ---
 
 TEST_F(GameplayInputTest, TriggersMoveAlongXAndWrapAtBothEnds) {
-    GVLayerEntities* entities = GVLayerEntities::create();
+    GVLayerEntities* entities = GVLayerArmies::create();
     stage->addChild(entities);
     stage->setLayerEntities(entities);
     Item* items[] = {Item::make(100, 300), Item::make(500, 200), Item::make(300, 100)};

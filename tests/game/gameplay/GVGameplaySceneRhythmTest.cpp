@@ -10,6 +10,7 @@
 #include "game/hud/ButtonNextWave.h"
 #include "game/hud/LayerBoosters.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/skills/movement/spawning/GVLayerArmies.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/hud/GVLayerIngameGUI.h"
 #include "game/level/GVWaveFlag.h"
@@ -172,7 +173,7 @@ protected:
 };
 
 TEST_F(RhythmTest, EveryPathKeepsItsFlagNumberAndItsNoShowWaves) {
-    GVLayerEntities* entities = GVLayerEntities::create();
+    GVLayerEntities* entities = GVLayerArmies::create();
     stage->world()->addChild(entities, 3);
     stage->setLayerEntities(entities);
     entities->loadPaths({Value(pathRecord(fromLeft(300.0f))),

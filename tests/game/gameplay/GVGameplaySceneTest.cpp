@@ -7,6 +7,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/skills/movement/spawning/GVLayerArmies.h"
 #include "engine/2d/ActionManager.h"
 #include "game/screens/DialogueSystem.h"
 
@@ -104,7 +105,7 @@ TEST_F(FixedFrameTest, FirstFrameAfterPauseOrBackgroundIsClamped) {
 }
 
 // Stand-in level layer with a settable enemy count.
-class EnemiesLayer : public GVLayerEntities {
+class EnemiesLayer : public GVLayerArmies {
 public:
     static EnemiesLayer* make() {
         auto* layer = new EnemiesLayer();

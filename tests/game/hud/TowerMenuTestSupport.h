@@ -11,6 +11,7 @@
 #include "engine/base/Touch.h"
 #include "game/gameplay/core/GVGameplayActions.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/skills/movement/spawning/GVLayerArmies.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/hud/GVLayerIngameGUI.h"
 #include "game/meta/CardManager.h"
@@ -59,7 +60,7 @@ protected:
                                                      [] { return new UnlockSkill(); });
         GVSoundHooks::install({[this](const std::string& name) { sounds.push_back(name); }, {}, {}});
         GVNotificationController::getInstance()->resetShownRecord();
-        layer = GVLayerEntities::create();
+        layer = GVLayerArmies::create();
         scene->addChild(layer);
         scene->setLayerEntities(layer);
         gui = GVLayerGUI::create();

@@ -10,6 +10,7 @@
 #include "game/level/GVAStarGrid.h"
 #include "game/level/GVAStarNode.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/skills/movement/spawning/GVLayerArmies.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ TEST_F(AStarTest, TerrainMasksDecideWhereAUnitMayGo) {
     EXPECT_EQ(route(astar, 5, {0, 0}, {2, 0}), (std::vector<Cell>{{2, 0}, {1, 0}}));
     EXPECT_TRUE(route(astar, 1, {0, 0}, {2, 0}).empty());
 
-    auto* layer = GVLayerEntities::create();
+    auto* layer = GVLayerArmies::create();
     layer->setAStar(astar);
     const Vec2 point = centre(2, 0);
     EXPECT_TRUE(layer->isTerrainAt(4, point.x, point.y));

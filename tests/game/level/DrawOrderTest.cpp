@@ -6,6 +6,7 @@
 #include "engine/2d/Node.h"
 #include "game/gameplay/core/GVGameObject.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/skills/movement/spawning/GVLayerArmies.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ namespace {
 class DrawOrderTest : public gameplay_test::GameplayTest {};
 
 TEST_F(DrawOrderTest, NearerGroundDrawsOverFartherAndTiesKeepTheirOrder) {
-    GVLayerEntities* layer = GVLayerEntities::create();
+    GVLayerEntities* layer = GVLayerArmies::create();
     scene->addChild(layer);
 
     engine::Node* far = engine::Node::create();

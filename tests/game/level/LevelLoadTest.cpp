@@ -11,6 +11,7 @@
 #include "engine/base/EventListenerCustom.h"
 #include "engine/platform/FileUtils.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/skills/movement/spawning/GVLayerArmies.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/level/GVWaveList.h"
 #include "game/level/PanZoomLayer.h"
@@ -46,7 +47,7 @@ protected:
         GVLayerGUI* hud = GVLayerGUI::create();
         scene->addChild(hud);
         scene->setLayerGUI(hud);
-        GVLayerEntities* layer = GVLayerEntities::create();
+        GVLayerEntities* layer = GVLayerArmies::create();
         scene->addChild(layer);
         loaded = layer->loadLevel("testland", 1);
         return layer;
@@ -209,7 +210,7 @@ TEST(MapObjectTest, CentreModePrefixAndOrder) {
 }
 
 TEST_F(LevelLoadTest, ModePropsSelectTheirGroups) {
-    GVLayerEntities* layer = GVLayerEntities::create();
+    GVLayerEntities* layer = GVLayerArmies::create();
     EXPECT_EQ(layer->matchModePrefix("mode_night_entities_x"), 0);
     layer->setModeProps({Value("snow"), Value("night")});
     EXPECT_EQ(layer->matchModePrefix("mode_night_entities_x"), 11);
@@ -233,7 +234,7 @@ TEST_F(LevelLoadTest, EachWaveStartPostsItsNumber) {
 }
 
 TEST_F(LevelLoadTest, TheCheckerWinsFiveSecondsAfterTwoEmptyChecks) {
-    GVLayerEntities* layer = GVLayerEntities::create();
+    GVLayerEntities* layer = GVLayerArmies::create();
     scene->addChild(layer);
     scene->setLayerEntities(layer);
     // An enemy that stays listed but no longer counts as alive.

@@ -6,6 +6,7 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/skills/movement/spawning/GVLayerArmies.h"
 
 namespace level_test {
 
@@ -57,7 +58,7 @@ inline engine::ValueMap withSegments(engine::ValueMap metadata,
 // Owns an entities layer for one test and drains the autorelease pool after.
 class LayerFixture {
 public:
-    LayerFixture() : layer_(GVLayerEntities::create()) { layer_->retain(); }
+    LayerFixture() : layer_(GVLayerArmies::create()) { layer_->retain(); }
     ~LayerFixture() {
         layer_->release();
         engine::PoolManager::getInstance()->getCurrentPool()->clear();

@@ -130,13 +130,13 @@ TEST_F(PathSegmentDecoTest, AStretchTurnsItsDecorationsOnWhileItHoldsUnits) {
     EXPECT_EQ(timesApplied(first), 1) << "the modifier once, however many nodes";
     second->setPathPosition(gvDataPath{0, 0, 11});
     first->setPathPosition(gvDataPath{0, 0, 21});
-    segments.update(0.0f);
+    segments.update<GVUnit>(0.0f);
     EXPECT_EQ(segments.getSegments()[0].getUnitCount(), 1u);
     EXPECT_EQ(first->getModifierById("lit", false), nullptr) << "ended on leaving";
     run(1.0f);
     EXPECT_TRUE(deco->isVisible());
     second->removeFromGame();
-    segments.update(0.0f);
+    segments.update<GVUnit>(0.0f);
     run(0.6f);
     EXPECT_FALSE(deco->isVisible()) << "a unit gone inside the stretch has left it";
 }

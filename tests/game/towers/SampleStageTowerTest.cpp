@@ -7,6 +7,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/2d/TMXTiledMap.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/skills/movement/spawning/GVLayerArmies.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/settings/GameSettings.h"
 #include "game/towers/GVTowerFactory.h"
@@ -31,7 +32,7 @@ protected:
     }
     void load(const ValueMap& challenge = {}) {
         scene->setChallengeData(challenge);
-        layer = GVLayerEntities::create();
+        layer = GVLayerArmies::create();
         scene->addChild(layer);
         scene->setLayerEntities(layer);
         loaded = layer->loadLevel("testland", 1);

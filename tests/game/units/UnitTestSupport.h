@@ -8,6 +8,7 @@
 #include "PathFixtures.h"
 #include "engine/base/Value.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/skills/movement/spawning/GVLayerArmies.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameDifficulty.h"
@@ -53,7 +54,7 @@ protected:
                                                             {"block_type", Value(1)}})},
                                  {"qorvath", Value(ValueMap{{"walk_type", Value(0)},
                                                             {"block_type", Value(0)}})}})}})}};
-        layer = GVLayerEntities::create();
+        layer = GVLayerArmies::create();
         scene->addChild(layer);
         scene->setLayerEntities(layer);
         gui = GVLayerGUI::create();

@@ -1,17 +1,23 @@
-// The army lists and putting units into play.
+// The army lists, putting units and towers into play, and the holders'
+// towers.
+#include "game/skills/movement/spawning/GVLayerArmies.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/core/GVStage.h"
-#include "game/level/GVLayerEntities.h"
+#include "game/level/GVHolderCache.h"
 #include "game/meta/CardManager.h"
+#include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/movement/spawning/GVSkillUnitSpawn.h"
 #include "game/towers/GVTower.h"
+#include "game/towers/GVTowerFactory.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"
@@ -25,15 +31,30 @@ void postLimitedCard() {
                                                                                nullptr);
 }
 
-}  // namespace
+using engine::isPresent;
+using engine::Value;
+using engine::valueAt;
+using engine::ValueMap;
+using engine::ValueVector;
+using engine::Vec2;
 
-int GVLayerEntities::getTargetArmy(int army, int mode) {
-    if (mode == 2) return 3;
-    if (mode == 1) return army;
-    return getOpposingArmy(army);
+bool isMapValue(const Value& value) { return value.getType() == Value::Type::MAP; }
+
+Vec2 pointAt(const Value& value) {
+    return isMapValue(value) ? GVUtils::vec2FromValueMap(value.asValueMap()) : Vec2::ZERO;
 }
 
-void GVLayerEntities::addToSide(std::vector<engine::Vector<GVUnit*>>& side, GVUnit* unit) {
+}  // namespace
+
+GVLayerArmies* GVLayerArmies::create() {
+    return engine::initAndAutorelease(new GVLayerArmies());
+}
+
+GVLayerArmies::GVLayerArmies() = default;
+
+GVLayerArmies::~GVLayerArmies() = default;
+
+void GVLayerArmies::addToSide(std::vector<engine::Vector<GVUnit*>>& side, GVUnit* unit) {
     // The unit record keeps the priority within 0..kMaxTargetPriority, so
     // the lists stay few.
     const size_t priority = static_cast<size_t>(std::max(0, unit->getTargetPriority()));
@@ -41,7 +62,7 @@ void GVLayerEntities::addToSide(std::vector<engine::Vector<GVUnit*>>& side, GVUn
     side[priority].pushBack(unit);
 }
 
-bool GVLayerEntities::eraseFromSide(std::vector<engine::Vector<GVUnit*>>& side, GVUnit* unit) {
+bool GVLayerArmies::eraseFromSide(std::vector<engine::Vector<GVUnit*>>& side, GVUnit* unit) {
     bool found = false;
     for (engine::Vector<GVUnit*>& list : side) {
         if (list.eraseObject(unit) > 0) found = true;
@@ -49,11 +70,11 @@ bool GVLayerEntities::eraseFromSide(std::vector<engine::Vector<GVUnit*>>& side, 
     return found;
 }
 
-void GVLayerEntities::addAllyUnit(GVUnit* unit) { addToSide(allyLists_, unit); }
+void GVLayerArmies::addAllyUnit(GVUnit* unit) { addToSide(allyLists_, unit); }
 
-void GVLayerEntities::addEnemyUnit(GVUnit* unit) { addToSide(enemyLists_, unit); }
+void GVLayerArmies::addEnemyUnit(GVUnit* unit) { addToSide(enemyLists_, unit); }
 
-void GVLayerEntities::addToArmyList(GVUnit* unit) {
+void GVLayerArmies::addToArmyList(GVUnit* unit) {
     if (unit == nullptr) return;
     if (unit->getArmyType() == 1) {
         addAllyUnit(unit);
@@ -62,14 +83,14 @@ void GVLayerEntities::addToArmyList(GVUnit* unit) {
     }
 }
 
-void GVLayerEntities::addUnitToLayer(GVUnit* unit, engine::Node* parent) {
+void GVLayerArmies::addUnitToLayer(GVUnit* unit, engine::Node* parent) {
     if (unit == nullptr) return;
     addToArmyList(unit);
     if (unit->getParent() == nullptr) (parent ? parent : this)->addChild(unit);
 }
 
-void GVLayerEntities::createHero() {
-    if (hero_ != nullptr) return;
+void GVLayerArmies::createHero() {
+    if (getHero() != nullptr) return;
     GVStage* scene = GVStage::current();
     if (scene == nullptr) return;
     // The first stage always brings the captain, whatever hero is equipped:
@@ -83,7 +104,7 @@ void GVLayerEntities::createHero() {
                     card.c_str());
         return;
     }
-    engine::Vec2 position = defaultHeroPosition_;
+    engine::Vec2 position = getDefaultHeroPosition();
     const engine::ValueMap challenge = scene->getChallengeData();
     const engine::Value& challengePosition = engine::valueAt(challenge, "hero_position");
     if (challengePosition.getType() == engine::Value::Type::MAP) {
@@ -97,7 +118,7 @@ void GVLayerEntities::createHero() {
     // Made before it was the hero, the unit fills its card's bar only now.
     unit->resetHealthBars();
     unit->updateHealthBars();
-    hero_ = unit;
+    setHero(unit);
     addToArmyList(unit);
     if (unit->getParent() == nullptr) addChild(unit);
     // A hero standing on the right half looks left, towards the road.
@@ -106,7 +127,7 @@ void GVLayerEntities::createHero() {
     }
 }
 
-void GVLayerEntities::addCountedUnit(GVUnit* unit) {
+void GVLayerArmies::addCountedUnit(GVUnit* unit) {
     if (unit == nullptr) return;
     unit->setCounted(true);
     addToArmyList(unit);
@@ -114,7 +135,7 @@ void GVLayerEntities::addCountedUnit(GVUnit* unit) {
     ++unitCounts_[unit->getName()];
 }
 
-void GVLayerEntities::removeUnit(GVUnit* unit) {
+void GVLayerArmies::removeUnit(GVUnit* unit) {
     if (unit == nullptr) return;
     // The lists may hold the last references.
     unit->retain();
@@ -124,12 +145,12 @@ void GVLayerEntities::removeUnit(GVUnit* unit) {
         postLimitedCard();
     }
     eraseFromSide(unit->getArmyType() == 1 ? allyLists_ : enemyLists_, unit);
-    if (hero_ == unit) hero_ = nullptr;
+    if (getHero() == unit) setHero(nullptr);
     unit->removeFromParentAndCleanup(true);
     unit->release();
 }
 
-void GVLayerEntities::moveUnitToOtherSide(GVUnit* unit) {
+void GVLayerArmies::moveUnitToOtherSide(GVUnit* unit) {
     if (unit == nullptr) return;
     unit->retain();
     if (unit->getArmyType() == 1) {
@@ -142,19 +163,64 @@ void GVLayerEntities::moveUnitToOtherSide(GVUnit* unit) {
     unit->release();
 }
 
-int GVLayerEntities::getUnitCount(const std::string& name) const {
+int GVLayerArmies::getUnitCount(const std::string& name) const {
     const auto found = unitCounts_.find(name);
     return found == unitCounts_.end() ? 0 : found->second;
 }
 
-int GVLayerEntities::getTowerCount(const std::string& name) const {
+int GVLayerArmies::getTowerCount(const std::string& name) const {
     const auto found = towerCounts_.find(name);
     return found == towerCounts_.end() ? 0 : found->second;
 }
 
+void GVLayerArmies::flipUnitX(GVUnit* unit) {
+    if (unit != nullptr) unit->setFlippedX(true);
+}
+
+namespace {
+
+// A corpse still in an army list counts only while it acts: a skill will
+// bring it back or spawn from it.
+bool actsInPlay(GVGameObject* object) {
+    if (object->hasLeftGame()) return false;
+    auto* unit = dynamic_cast<GVUnit*>(object);
+    if (unit == nullptr || !unit->isDead()) return true;
+    return unit->isSpawningOnDeath() || unit->isWaitingForRespawn() ||
+           unit->getRespawnSkill() != nullptr;
+}
+
+}  // namespace
+
+bool GVLayerArmies::hasUnitsAlive() {
+    dropGoneEntries();
+    const std::function<bool(GVGameObject*)>& aliveTest = getAliveTest();
+    for (const GVWeak<GVGameObject>& enemy : getListedObjects()) {
+        GVGameObject* unit = enemy.get();
+        if (unit == nullptr) continue;
+        if (aliveTest ? aliveTest(unit) : actsInPlay(unit)) return true;
+    }
+    for (const engine::Vector<GVUnit*>& list : enemyLists_) {
+        for (GVUnit* unit : list) {
+            if (aliveTest ? aliveTest(unit) : actsInPlay(unit)) return true;
+        }
+    }
+    return false;
+}
+
+bool GVLayerArmies::hasListedEnemies() const {
+    for (const engine::Vector<GVUnit*>& list : enemyLists_) {
+        if (!list.empty()) return true;
+    }
+    return false;
+}
+
+void GVLayerArmies::updatePathSegments(float dt) {
+    getPathSegmentController().update<GVUnit>(dt);
+}
+
 // --- Spawning ---
 
-GVUnit* GVLayerEntities::createUnitOnPath(const std::string& type, int64_t pathAndLane, int node,
+GVUnit* GVLayerArmies::createUnitOnPath(const std::string& type, int64_t pathAndLane, int node,
                                           int army, int gems, int walkDirection, float x,
                                           float y) {
     const int pathIndex = static_cast<int>(pathAndLane & 0xffffffff);
@@ -163,7 +229,7 @@ GVUnit* GVLayerEntities::createUnitOnPath(const std::string& type, int64_t pathA
     const GVLanePtr lane = path && laneIndex >= 0 ? path->getLane(static_cast<size_t>(laneIndex))
                                                   : nullptr;
     if (!lane || lane->empty()) {
-        engine::log("GVLayerEntities: no lane %d on path %d for a \"%s\"", laneIndex, pathIndex,
+        engine::log("GVLayerArmies: no lane %d on path %d for a \"%s\"", laneIndex, pathIndex,
                     type.c_str());
         return nullptr;
     }
@@ -180,13 +246,13 @@ GVUnit* GVLayerEntities::createUnitOnPath(const std::string& type, int64_t pathA
     return unit;
 }
 
-void GVLayerEntities::startSpawnSkill(GVUnit* unit, const std::string& id) {
+void GVLayerArmies::startSpawnSkill(GVUnit* unit, const std::string& id) {
     // Only an entrance skill may run as the way a unit comes into play; any
     // other skill under that id is left alone.
     if (auto* skill = dynamic_cast<GVSkillUnitSpawn*>(unit->getSkill(id))) skill->start();
 }
 
-GVUnit* GVLayerEntities::spawnUnit(const std::string& type, int64_t pathAndLane, int node,
+GVUnit* GVLayerArmies::spawnUnit(const std::string& type, int64_t pathAndLane, int node,
                                    int army, int walkDirection, bool runSpawnSkill, int gems,
                                    float x, float y, bool withoutGold,
                                    const std::string& spawnSkillId) {
@@ -198,7 +264,7 @@ GVUnit* GVLayerEntities::spawnUnit(const std::string& type, int64_t pathAndLane,
     return unit;
 }
 
-GVUnit* GVLayerEntities::spawnUnitAt(const std::string& type, int64_t pathAndLane, int node,
+GVUnit* GVLayerArmies::spawnUnitAt(const std::string& type, int64_t pathAndLane, int node,
                                      int army, int walkDirection, float x, float y) {
     GVUnit* unit = createUnitOnPath(type, pathAndLane, node, army, 0, walkDirection);
     if (unit == nullptr) return nullptr;
@@ -209,7 +275,7 @@ GVUnit* GVLayerEntities::spawnUnitAt(const std::string& type, int64_t pathAndLan
     return unit;
 }
 
-GVUnit* GVLayerEntities::spawnFreeUnit(const std::string& type, int army, bool runSpawnSkill,
+GVUnit* GVLayerArmies::spawnFreeUnit(const std::string& type, int army, bool runSpawnSkill,
                                        int walkDirection, const std::string& spawnSkillId,
                                        int level, float x, float y) {
     GVUnit* unit = GVUnitFactory::getInstance()->createUnit(type, nullptr, army, 0, walkDirection,
@@ -220,7 +286,7 @@ GVUnit* GVLayerEntities::spawnFreeUnit(const std::string& type, int army, bool r
     return unit;
 }
 
-void GVLayerEntities::killUnitsOfArmy(int army, bool withSwapped) {
+void GVLayerArmies::killUnitsOfArmy(int army, bool withSwapped) {
     engine::Vector<GVUnit*> units = getUnitsOfArmy(army);
     if (army != 3 && withSwapped) {
         for (GVUnit* unit : getUnitsWithModifier(getOpposingArmy(army), "swap_army")) {
@@ -235,22 +301,22 @@ void GVLayerEntities::killUnitsOfArmy(int army, bool withSwapped) {
 
 // --- Towers ---
 
-void GVLayerEntities::addTower(GVTower* tower) {
+void GVLayerArmies::addTower(GVTower* tower) {
     if (tower == nullptr) return;
     tower->setCounted(true);
     addTowerUncounted(tower);
     ++towerCounts_[tower->getName()];
 }
 
-void GVLayerEntities::addTowerUncounted(GVTower* tower) {
+void GVLayerArmies::addTowerUncounted(GVTower* tower) {
     if (tower == nullptr) return;
     towers_.pushBack(tower);
     addChild(tower);
 }
 
-engine::Vector<GVTower*> GVLayerEntities::getTowers() const { return towers_; }
+engine::Vector<GVTower*> GVLayerArmies::getTowers() const { return towers_; }
 
-void GVLayerEntities::removeTower(GVTower* tower) {
+void GVLayerArmies::removeTower(GVTower* tower) {
     if (tower == nullptr) return;
     tower->retain();
     if (tower->isCounted()) {
@@ -261,4 +327,61 @@ void GVLayerEntities::removeTower(GVTower* tower) {
     towers_.eraseObject(tower);
     tower->removeFromParentAndCleanup(true);
     tower->release();
+}
+
+// --- Holders ---
+
+void GVLayerArmies::createHolders(const ValueVector& holders, const ValueVector& overrides) {
+    const ValueMap& definitions = GameSettings::getInstance()->towersSettings;
+    // Pre-built towers have their skills placed once every holder cache is
+    // filled; the others placed theirs as they were built.
+    std::vector<GVTower*> prebuiltTowers;
+    for (size_t i = 0; i < holders.size(); ++i) {
+        if (!isMapValue(holders[i])) continue;
+        ValueMap data = holders[i].asValueMap();
+        bool prebuilt = false;
+        for (const Value& overrideValue : overrides) {
+            if (!isMapValue(overrideValue)) continue;
+            const ValueMap& entry = overrideValue.asValueMap();
+            if (!isPresent(entry, "tag") || valueAt(entry, "tag").asInt() != static_cast<int>(i))
+                continue;
+            data["type"] = valueAt(entry, "type");
+            if (isPresent(entry, "skills")) data["skills"] = valueAt(entry, "skills");
+            prebuilt = true;
+            break;
+        }
+        const std::string type = valueAt(data, "type").asString();
+        if (type == "dummy_holder") continue;
+        const ValueMap& definition = engine::mapOf(valueAt(definitions, type));
+        if (definition.empty()) {
+            engine::log("Holder %zu: no tower definition \"%s\"; skipped", i, type.c_str());
+            continue;
+        }
+        const Vec2 position = pointAt(valueAt(data, "position"));
+        const Vec2 rally = pointAt(valueAt(data, "rally_point"));
+        const int terrain =
+            isPresent(data, "terrain") ? valueAt(data, "terrain").asInt() : getTerrainType();
+        const int army = isPresent(data, "army") ? valueAt(data, "army").asInt() : 1;
+        ValueMap towerData = GVUtils::mergeValueMaps(data, definition);
+        if (prebuilt && isMapValue(valueAt(towerData, "soldiers"))) {
+            towerData["soldiers"].asValueMap()["swap"] = false;
+        }
+        addHolderCache(GVHolderCache::create(position));
+        GVTower* tower = GVTowerFactory::getInstance()->createTower(type, towerData, terrain, army,
+                                                                    position, rally);
+        if (tower == nullptr) continue;
+        tower->setTag(static_cast<int>(i));
+        addTowerUncounted(tower);
+        if (isPresent(data, "level")) tower->setSkillsLevel(valueAt(data, "level").asInt());
+        if (prebuilt) {
+            // A tower without a construction phase finished as it was made.
+            if (GVSkill* build = tower->getSkill("build")) {
+                tower->removeSkill(build);
+                tower->onBuildFinished();
+            }
+            prebuiltTowers.push_back(tower);
+        }
+    }
+    computeHolderCaches();
+    for (GVTower* tower : prebuiltTowers) tower->tickSkillsPlaced();
 }

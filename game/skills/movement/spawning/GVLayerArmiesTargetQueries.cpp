@@ -1,6 +1,5 @@
 // Which units are where: copies of the armies, target searches with their
 // orders, the crowd search, counts, and the area hit.
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -9,9 +8,9 @@
 #include <vector>
 
 #include "game/gameplay/core/GVModifierCalls.h"
-#include "game/level/GVLayerEntities.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillShield.h"
+#include "game/skills/movement/spawning/GVLayerArmies.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
@@ -89,8 +88,8 @@ constexpr int kMaxShield = static_cast<int>(GVSkillSearchType::MAX_SHIELD);
 // asks for, and says when the answer is complete.
 class TargetSelection {
 public:
-    TargetSelection(int count, int searchType, const GVLayerEntities::UnitFilter& filter,
-                    bool includeUntargetable, const GVLayerEntities::SearchArea* area)
+    TargetSelection(int count, int searchType, const GVLayerArmies::UnitFilter& filter,
+                    bool includeUntargetable, const GVLayerArmies::SearchArea* area)
         : count_(count),
           type_(searchType),
           filter_(filter),
@@ -165,8 +164,8 @@ private:
 
     const int count_;
     const int type_;
-    const GVLayerEntities::UnitFilter& filter_;
-    const GVLayerEntities::SearchArea* area_;
+    const GVLayerArmies::UnitFilter& filter_;
+    const GVLayerArmies::SearchArea* area_;
     const bool includeUntargetable_;
     const bool keepsOne_;
     GVUnit* best_ = nullptr;
@@ -176,9 +175,9 @@ private:
 // Searches the lists in order, as one list. A RANDOM search shuffles a copy:
 // the army's own lists keep their order.
 engine::Vector<GVTarget*> searchLists(std::span<const Units> lists, int count, int searchType,
-                                      const GVLayerEntities::UnitFilter& filter,
+                                      const GVLayerArmies::UnitFilter& filter,
                                       bool includeUntargetable,
-                                      const GVLayerEntities::SearchArea* area) {
+                                      const GVLayerArmies::SearchArea* area) {
     TargetSelection selection(count, searchType, filter, includeUntargetable, area);
     if (searchType == kRandom) {
         std::vector<GVUnit*> shuffled;
@@ -199,7 +198,7 @@ engine::Vector<GVTarget*> searchLists(std::span<const Units> lists, int count, i
 
 }  // namespace
 
-Units GVLayerEntities::getUnitsOfArmy(int army) const {
+Units GVLayerArmies::getUnitsOfArmy(int army) const {
     Units out;
     if (army == 1) {
         joinSide(out, allyLists_);
@@ -213,7 +212,7 @@ Units GVLayerEntities::getUnitsOfArmy(int army) const {
     return out;
 }
 
-std::vector<Units> GVLayerEntities::getUnitListsByPriority(int army) const {
+std::vector<Units> GVLayerArmies::getUnitListsByPriority(int army) const {
     if (army == 1) return allyLists_;
     if (army != 3) return enemyLists_;
     std::vector<Units> out(std::max(allyLists_.size(), enemyLists_.size()));
@@ -225,7 +224,7 @@ std::vector<Units> GVLayerEntities::getUnitListsByPriority(int army) const {
     return out;
 }
 
-Units GVLayerEntities::getUnitsWithModifier(int army, const std::string& key) const {
+Units GVLayerArmies::getUnitsWithModifier(int army, const std::string& key) const {
     Units out;
     for (GVUnit* unit : getUnitsOfArmy(army)) {
         if (unit->hasModifierWithKey(key)) out.pushBack(unit);
@@ -233,7 +232,7 @@ Units GVLayerEntities::getUnitsWithModifier(int army, const std::string& key) co
     return out;
 }
 
-engine::Vector<GVTarget*> GVLayerEntities::getUnitsInRange(int army, int count, int searchType,
+engine::Vector<GVTarget*> GVLayerArmies::getUnitsInRange(int army, int count, int searchType,
                                                            const UnitFilter& filter,
                                                            bool byPriority,
                                                            bool includeUntargetable,
@@ -264,7 +263,7 @@ engine::Vector<GVTarget*> GVLayerEntities::getUnitsInRange(int army, int count, 
     return result;
 }
 
-engine::Vector<GVTarget*> GVLayerEntities::selectTargets(Units candidates, int count,
+engine::Vector<GVTarget*> GVLayerArmies::selectTargets(Units candidates, int count,
                                                          int searchType,
                                                          const UnitFilter& filter,
                                                          bool includeUntargetable,
@@ -273,7 +272,7 @@ engine::Vector<GVTarget*> GVLayerEntities::selectTargets(Units candidates, int c
                        includeUntargetable, area);
 }
 
-GVTarget* GVLayerEntities::findTarget(int army, int minUnits, const UnitFilter& filter,
+GVTarget* GVLayerArmies::findTarget(int army, int minUnits, const UnitFilter& filter,
                                       const NeighbourFilter& neighbours, bool shuffle) const {
     Units candidates = getUnitsOfArmy(army);
     if (shuffle) shuffleRange(candidates.begin(), candidates.end());
@@ -308,17 +307,7 @@ GVTarget* GVLayerEntities::findTarget(int army, int minUnits, const UnitFilter& 
     return target;
 }
 
-void GVLayerEntities::sortTargetsByMaxHealth(engine::Vector<GVTarget*>& targets, bool ascending) {
-    const auto health = [](GVTarget* t) {
-        const GVUnit* unit = t->getObject();
-        return unit ? unit->getMaxHealth() : 0;
-    };
-    std::stable_sort(targets.begin(), targets.end(), [&](GVTarget* a, GVTarget* b) {
-        return ascending ? health(a) < health(b) : health(a) > health(b);
-    });
-}
-
-GVUnit* GVLayerEntities::findUnitInRange(int army, int range, float x, float y) const {
+GVUnit* GVLayerArmies::findUnitInRange(int army, int range, float x, float y) const {
     const engine::Vec2 centre(x, y);
     for (GVUnit* unit : getUnitsOfArmy(army)) {
         if (!unit->isActive() || !unit->canBeTargeted()) continue;
@@ -327,7 +316,7 @@ GVUnit* GVLayerEntities::findUnitInRange(int army, int range, float x, float y) 
     return nullptr;
 }
 
-bool GVLayerEntities::hasAtLeastUnits(int army, int count, const UnitFilter& filter,
+bool GVLayerArmies::hasAtLeastUnits(int army, int count, const UnitFilter& filter,
                                       bool includeUntargetable) const {
     int accepted = 0;
     for (GVUnit* unit : getUnitsOfArmy(army)) {
@@ -337,7 +326,7 @@ bool GVLayerEntities::hasAtLeastUnits(int army, int count, const UnitFilter& fil
     return false;
 }
 
-void GVLayerEntities::countUnits(int army, int count, const UnitFilter& filter,
+void GVLayerArmies::countUnits(int army, int count, const UnitFilter& filter,
                                  const std::function<void(int)>& callback,
                                  bool includeUntargetable) const {
     int accepted = 0;
@@ -348,7 +337,7 @@ void GVLayerEntities::countUnits(int army, int count, const UnitFilter& filter,
     if (callback) callback(accepted);
 }
 
-void GVLayerEntities::damageUnitsInArea(int width, int damageMin, int damageMax, int damageType,
+void GVLayerArmies::damageUnitsInArea(int width, int damageMin, int damageMax, int damageType,
                                         int army, bool explode, const engine::Value& modifiers,
                                         float x, float y, float penetration, int maxUnits,
                                         int armourPiercing, GVUnit* excluded, bool includeFlying,
@@ -386,7 +375,7 @@ void GVLayerEntities::damageUnitsInArea(int width, int damageMin, int damageMax,
 
 // --- Towers ---
 
-engine::Vector<GVTower*> GVLayerEntities::getTowersOfArmy(int army, int count, bool shuffle,
+engine::Vector<GVTower*> GVLayerArmies::getTowersOfArmy(int army, int count, bool shuffle,
                                                           const TowerFilter& filter) const {
     engine::Vector<GVTower*> candidates = towers_;
     if (shuffle) shuffleRange(candidates.begin(), candidates.end());
@@ -399,7 +388,7 @@ engine::Vector<GVTower*> GVLayerEntities::getTowersOfArmy(int army, int count, b
     return out;
 }
 
-bool GVLayerEntities::hasAtLeastTowers(int army, int count, const TowerFilter& filter) const {
+bool GVLayerArmies::hasAtLeastTowers(int army, int count, const TowerFilter& filter) const {
     int accepted = 0;
     for (GVTower* tower : towers_) {
         if (!tower->isBuilt() || tower->getArmyType() != army || !filter(tower)) continue;
@@ -408,7 +397,7 @@ bool GVLayerEntities::hasAtLeastTowers(int army, int count, const TowerFilter& f
     return false;
 }
 
-void GVLayerEntities::visitTowersNear(int army, int count, const TowerFilter& filter,
+void GVLayerArmies::visitTowersNear(int army, int count, const TowerFilter& filter,
                                       bool shuffle, float x, float y) const {
     engine::Vector<GVTower*> candidates = towers_;
     const engine::Vec2 point(x, y);
@@ -428,7 +417,7 @@ void GVLayerEntities::visitTowersNear(int army, int count, const TowerFilter& fi
     }
 }
 
-GVUnit* GVLayerEntities::findFirstUnit(int army, const UnitFilter& filter,
+GVUnit* GVLayerArmies::findFirstUnit(int army, const UnitFilter& filter,
                                        bool includeUntargetable) const {
     const auto search = [&](const std::vector<Units>& side) -> GVUnit* {
         for (const Units& list : side) {
