@@ -35,7 +35,7 @@
 #include "game/level/GVStageLayers.h"
 #include "game/meta/CardManager.h"
 #include "game/screens/DialogueSystem.h"
-#include "game/skills/movement/spawning/GVLayerArmies.h"
+#include "game/towers/GVLayerArmies.h"
 #include "game/meta/GameBoosters.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameChallenges.h"

@@ -21,7 +21,7 @@
 #include "game/bullets/GVBulletServices.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/skills/movement/spawning/GVLayerArmies.h"
+#include "game/towers/GVLayerArmies.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"

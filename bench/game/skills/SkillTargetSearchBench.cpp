@@ -19,7 +19,7 @@
 #include "game/gameplay/core/GVGameObject.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/skills/movement/spawning/GVLayerArmies.h"
+#include "game/towers/GVLayerArmies.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillTargetQueries.h"
 #include "game/uikit/GVUtils.h"

@@ -17,7 +17,7 @@
 #include "engine/renderer/Renderer.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/skills/movement/spawning/GVLayerArmies.h"
+#include "game/towers/GVLayerArmies.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitFactory.h"
 

@@ -10,7 +10,7 @@
 #include "engine/base/Log.h"
 #include "game/gameplay/core/GVGameplayActions.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/skills/movement/spawning/GVLayerArmies.h"
+#include "game/towers/GVLayerArmies.h"
 #include "game/level/PanZoomLayer.h"
 #include "game/uikit/focus/GVCursor.h"
 #include "game/uikit/focus/GVFocusW.h"

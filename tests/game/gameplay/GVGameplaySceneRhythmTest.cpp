@@ -10,7 +10,7 @@
 #include "game/hud/ButtonNextWave.h"
 #include "game/hud/LayerBoosters.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/skills/movement/spawning/GVLayerArmies.h"
+#include "game/towers/GVLayerArmies.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/hud/GVLayerIngameGUI.h"
 #include "game/level/GVWaveFlag.h"

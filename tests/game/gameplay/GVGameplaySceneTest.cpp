@@ -7,7 +7,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/skills/movement/spawning/GVLayerArmies.h"
+#include "game/towers/GVLayerArmies.h"
 #include "engine/2d/ActionManager.h"
 #include "game/screens/DialogueSystem.h"
 

@@ -11,7 +11,7 @@
 #include "engine/base/Touch.h"
 #include "game/gameplay/core/GVGameplayActions.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/skills/movement/spawning/GVLayerArmies.h"
+#include "game/towers/GVLayerArmies.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/hud/GVLayerIngameGUI.h"
 #include "game/meta/CardManager.h"

@@ -10,7 +10,7 @@
 #include "game/level/GVAStarGrid.h"
 #include "game/level/GVAStarNode.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/skills/movement/spawning/GVLayerArmies.h"
+#include "game/towers/GVLayerArmies.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/2d/Node.h"
 #include "game/gameplay/core/GVGameObject.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/skills/movement/spawning/GVLayerArmies.h"
+#include "game/towers/GVLayerArmies.h"
 
 namespace {
 

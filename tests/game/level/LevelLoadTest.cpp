@@ -11,7 +11,7 @@
 #include "engine/base/EventListenerCustom.h"
 #include "engine/platform/FileUtils.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/skills/movement/spawning/GVLayerArmies.h"
+#include "game/towers/GVLayerArmies.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/level/GVWaveList.h"
 #include "game/level/PanZoomLayer.h"

@@ -6,7 +6,7 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/skills/movement/spawning/GVLayerArmies.h"
+#include "game/towers/GVLayerArmies.h"
 
 namespace level_test {
 

@@ -7,7 +7,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/2d/TMXTiledMap.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/skills/movement/spawning/GVLayerArmies.h"
+#include "game/towers/GVLayerArmies.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/settings/GameSettings.h"
 #include "game/towers/GVTowerFactory.h"

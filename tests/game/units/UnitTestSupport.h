@@ -8,7 +8,7 @@
 #include "PathFixtures.h"
 #include "engine/base/Value.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/skills/movement/spawning/GVLayerArmies.h"
+#include "game/towers/GVLayerArmies.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameDifficulty.h"

@@ -1,6 +1,6 @@
 // The army lists, putting units and towers into play, and the holders'
 // towers.
-#include "game/skills/movement/spawning/GVLayerArmies.h"
+#include "game/towers/GVLayerArmies.h"
 
 #include <algorithm>
 #include <vector>
@@ -15,11 +15,11 @@
 #include "game/meta/CardManager.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
-#include "game/skills/movement/spawning/GVSkillUnitSpawn.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerFactory.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
+#include "game/units/GVUnitEntrance.h"
 #include "game/units/GVUnitFactory.h"
 
 namespace {
@@ -249,7 +249,7 @@ GVUnit* GVLayerArmies::createUnitOnPath(const std::string& type, int64_t pathAnd
 void GVLayerArmies::startSpawnSkill(GVUnit* unit, const std::string& id) {
     // Only an entrance skill may run as the way a unit comes into play; any
     // other skill under that id is left alone.
-    if (auto* skill = dynamic_cast<GVSkillUnitSpawn*>(unit->getSkill(id))) skill->start();
+    if (auto* entrance = dynamic_cast<GVUnitEntrance*>(unit->getSkill(id))) entrance->startEntrance();
 }
 
 GVUnit* GVLayerArmies::spawnUnit(const std::string& type, int64_t pathAndLane, int node,

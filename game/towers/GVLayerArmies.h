@@ -16,9 +16,9 @@ class GVUnit;
 // The entities layer with its armies: the unit lists by side and target
 // priority, the tower list, the counts of card-limited units and towers,
 // making units (with their entrance skill) and towers by name, and the
-// target searches. It sits above units, towers, the skill framework and the
-// entrance skill, which it reads; the gameplay scene makes it, and lower
-// code reaches it as a GVLayerEntities.
+// target searches. It sits with the towers, above units and the skill
+// framework, which it reads; the gameplay scene makes it, and lower code
+// reaches it as a GVLayerEntities.
 class GVLayerArmies : public GVLayerEntities {
 public:
     static GVLayerArmies* create();

@@ -10,7 +10,7 @@
 #include "game/gameplay/core/GVModifierCalls.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillShield.h"
-#include "game/skills/movement/spawning/GVLayerArmies.h"
+#include "game/towers/GVLayerArmies.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
