@@ -12,7 +12,20 @@ GVSkillFactory* GVSkillFactory::getInstance() {
     return instance;
 }
 
+namespace {
+
+GVSkillBase* makeForObject(GVGameObject* owner, const ValueMap& record) {
+    return GVSkillFactory::getInstance()->create(owner, record);
+}
+
+}  // namespace
+
+void GVSkillFactory::install() { GVSkillBase::installMaker(&makeForObject); }
+
 GVSkillFactory::GVSkillFactory() {
+    // Whatever made the factory (a scene, a test registering its kinds)
+    // means objects are about to make skills.
+    install();
     for (const Row& row : getTable()) {
         if (row.create != nullptr) {
             registry_[row.key] = row.create;

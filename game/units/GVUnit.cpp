@@ -131,7 +131,8 @@ void GVUnit::applyShieldValue(int points, int unitLevel) {
 bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     if (!initWithData(config, position)) return false;
     // Skills the damage path asks directly.
-    for (GVSkill* skill : skills) {
+    for (GVSkillBase* held : skills) {
+        GVSkill* skill = held->asSkill();
         if (shieldSkill == nullptr) shieldSkill = dynamic_cast<GVSkillShield*>(skill);
         if (recentlyDamagedSkill == nullptr && skill->getKey() == "refresh_recently_damaged") {
             recentlyDamagedSkill = skill;
@@ -221,7 +222,7 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     applyStageFactors();
     initialised = true;
     // Level gains of skills wait for the stats above, which they add to.
-    for (GVSkill* skill : skills) {
+    for (GVSkillBase* skill : skills) {
         if (auto* mainData = dynamic_cast<GVSkillUnitMainData*>(skill)) mainData->applyPendingGains();
     }
     setScale(0.9f);

@@ -357,9 +357,9 @@ void GVUnit::remove(bool deferred) {
     damageListeners.clear();
     activeSkill = nullptr;
     attackSkill = nullptr;
-    std::vector<GVSkill*> owned;
+    std::vector<GVSkillBase*> owned;
     owned.swap(skills);
-    for (GVSkill* skill : owned) releaseSkill(skill);
+    for (GVSkillBase* skill : owned) releaseSkill(skill);
     removeAllModifiers();
     rallyMode = false;
     hideRallyLine();
