@@ -79,11 +79,11 @@ public:
     // The skill's effect.
     void execAction() override {}
     // Starts on request when the start conditions hold.
-    virtual bool manualTrigger();
+    bool manualTrigger() override;
     // Places the record's "add_deco" object on the owner.
     void addDecoration(float x, float y) override;
     // cooldownRemaining = cooldown x cooldownFactor.
-    void resetCooldown();
+    void resetCooldown() override;
     // The chance roll of the start conditions on its own; a failed roll
     // restarts the cooldown.
     bool rollChance();
@@ -118,7 +118,7 @@ public:
     void mergeDataShallow(const std::string& key, const engine::ValueMap& map) override;
     void assignDataValue(const std::string& key, const engine::Value& value) override;
     // The owner has just received damage.
-    virtual void onDamageReceived() {}
+    void onDamageReceived() override {}
     // An attack of this skill has dealt `damage` to `target` (the callback
     // attacks hand to `GVUnit::receiveDamage`); nothing by default.
     virtual void onDamageReceived(GVUnit* /*target*/, int /*damage*/) {}
@@ -139,7 +139,7 @@ public:
 
     // --- Statistics ---
     void applyStatsData(engine::ValueMap override) override;
-    virtual engine::ValueMap getStatsInfo();
+    engine::ValueMap getStatsInfo() override;
     virtual engine::ValueMap getCustomData() { return statValues; }
     virtual void setCustomData(engine::ValueMap values) { statValues = std::move(values); }
 
@@ -150,19 +150,19 @@ public:
     virtual void cancelActiveCustom() {}
     virtual bool cancelCustom(bool /*force*/) { return true; }
     virtual bool forceCancel() { return cancel(true); }
-    virtual bool onBlocked() { return false; }
+    bool onBlocked() override { return false; }
     // False vetoes the owner unit's death.
-    virtual bool onDeath(bool /*flag*/) { return true; }
+    bool onDeath(bool /*flag*/) override { return true; }
     void onOwnerRemoved() override {}
     void onTouch(const engine::Vec2& /*point*/) override {}
     virtual bool isActionAvailable() { return true; }
-    virtual bool onWalkArrived() { return false; }
-    virtual bool doMovement(const engine::Vec2& /*point*/) { return false; }
-    virtual void onBlockStarted() {}
-    virtual bool onWalkFree() { return false; }
+    bool onWalkArrived() override { return false; }
+    bool doMovement(const engine::Vec2& /*point*/) override { return false; }
+    void onBlockStarted() override {}
+    bool onWalkFree() override { return false; }
     void silence() override;
     void unsilence() override;
-    virtual bool preventsMoving() { return preventMoving; }
+    bool preventsMoving() override { return preventMoving; }
     // A bullet this skill fired, whose record names the skill under
     // "warn_skill", has arrived at `target`; skills that wait for their
     // projectile override it.
@@ -170,7 +170,7 @@ public:
     virtual void showAffected() {}
     // Forgets an object that leaves play.
     void removeTarget(GVGameObject* object) override;
-    virtual void applyUnlock() {}
+    void applyUnlock() override {}
     virtual bool isUnlockApplied() { return false; }
     virtual void removeUnlock() {}
     GVTarget* getTarget() const { return target; }
@@ -178,7 +178,7 @@ public:
     virtual void setTarget(GVTarget* record);
     GVTarget* getActionTarget() const { return actionTarget; }
     virtual void setActionTarget(GVTarget* record);
-    virtual bool getContinueBlocking() { return continueBlocking; }
+    bool getContinueBlocking() override { return continueBlocking; }
     virtual void setContinueBlocking(bool value) { continueBlocking = value; }
     // The owner takes this skill off its list: calls the skill scheduled and
     // that have not run yet never run.

@@ -13,7 +13,6 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/meta/CardManager.h"
 #include "game/settings/GameSettings.h"
-#include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillShield.h"
 #include "game/skills/unit/GVSkillUnitPet.h"
 #include "game/skills/movement/spawning/GVSkillUnitSpawn.h"
@@ -91,7 +90,7 @@ void GVUnit::die(bool animate, bool withDeathSound, bool bloodDecal, bool askSki
 
     if (askSkills) {
         bool vetoed = false;
-        for (GVSkill* skill : getSkills()) {
+        for (GVSkillBase* skill : getSkillBases()) {
             if (!skill->onDeath(animate)) vetoed = true;
             skill->release();
         }
@@ -444,6 +443,6 @@ GVUnit* GVUnit::transformInto(const std::string& type, GVOwnerTower* ownerTower,
         next->active = true;
     }
     // The new body may stand off the path; it walks back onto it.
-    if (GVSkill* walkBack = next->getReturnToPathSkill()) next->startOrQueueSkill(walkBack);
+    if (GVSkillBase* walkBack = next->returnToPathSkill) next->startOrQueueSkill(walkBack);
     return next;
 }

@@ -438,10 +438,12 @@ protected:
     float damageFactor = 1.0f;
     bool inScene = false;
 
-private:
+    // The skill class of a held skill, or null.
     static GVSkill* skillOf(const GVSkillBase* skill) {
         return skill != nullptr ? skill->asSkill() : nullptr;
     }
+
+private:
     void passAlternatingTurnsAway(const std::string& key);
     void giveAlternatingTurn(const std::string& key);
     bool advanceAlternatingIndex(const std::string& key);

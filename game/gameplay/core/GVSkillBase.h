@@ -100,6 +100,28 @@ public:
     void setManualType() { type = GVSkillTypeManual; }
     void setAutomaticType() { type = GVSkillTypeAutomatic; }
 
+    // --- What the owner unit asks ---
+    // cooldownRemaining = cooldown x cooldownFactor.
+    virtual void resetCooldown() = 0;
+    // Starts on request when the start conditions hold.
+    virtual bool manualTrigger() = 0;
+    virtual bool onBlocked() = 0;
+    virtual void onBlockStarted() = 0;
+    virtual bool getContinueBlocking() = 0;
+    virtual bool preventsMoving() = 0;
+    virtual bool onWalkFree() = 0;
+    virtual bool doMovement(const engine::Vec2& point) = 0;
+    virtual bool onWalkArrived() = 0;
+    // False vetoes the owner unit's death.
+    virtual bool onDeath(bool flag) = 0;
+    virtual void applyUnlock() = 0;
+    virtual engine::ValueMap getStatsInfo() = 0;
+    // The owner has just received damage.
+    virtual void onDamageReceived() = 0;
+    // A damage listener of its owner unit (`GVUnit::addDamageListener`) is
+    // told, after each hit, the hit points it cost; nothing by default.
+    virtual void onReceiveDamage(int /*amount*/) {}
+
     // --- What a modifier changes ---
     virtual void refreshLevelValues() = 0;
     virtual void multiplyRangeFactor(float x) = 0;
