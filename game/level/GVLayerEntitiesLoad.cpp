@@ -570,7 +570,7 @@ void GVLayerEntities::createHolders(const ValueVector& holders, const ValueVecto
         if (has(data, "level")) tower->setSkillsLevel(valueAt(data, "level").asInt());
         if (prebuilt) {
             // A tower without a construction phase finished as it was made.
-            if (GVSkill* build = tower->getSkill("build")) {
+            if (GVSkillBase* build = tower->getSkillBase("build")) {
                 tower->removeSkill(build);
                 tower->onBuildFinished();
             }

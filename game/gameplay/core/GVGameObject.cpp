@@ -348,7 +348,11 @@ void GVGameObject::updateSkills() {
     endSkillWalk(base);
 }
 
-std::vector<GVSkill*> GVGameObject::getSkills() const { return skillsOf(retainedCopy(skills)); }
+std::vector<GVSkill*> GVGameObject::getSkills() const {
+    std::vector<GVSkill*> copy = skillsOf(skills);
+    for (GVSkillBase* skill : skills) skill->retain();
+    return copy;
+}
 
 std::vector<GVSkillBase*> GVGameObject::getSkillBases() const { return retainedCopy(skills); }
 
@@ -404,12 +408,12 @@ void GVGameObject::setAttackSkill(GVSkillBase* skill) {
 }
 
 void GVGameObject::levelUpSkill(const std::string& id) {
-    if (GVSkillBase* skill = getSkill(id)) skill->levelUp();
+    if (GVSkillBase* skill = getSkillBase(id)) skill->levelUp();
     for (size_t i = 0; i < attachedUnits.size(); ++i) attachedUnits[i]->levelUpSkill(id);
 }
 
 int GVGameObject::getSkillLevelsGained(const std::string& id) const {
-    const GVSkillBase* skill = getSkill(id);
+    const GVSkillBase* skill = getSkillBase(id);
     return skill ? skill->getLevel() - skill->getInitialLevel() : 0;
 }
 
@@ -418,7 +422,7 @@ void GVGameObject::setSkillsLevel(int level) {
 }
 
 void GVGameObject::triggerSkill(const std::string& id) {
-    GVSkillBase* skill = getSkill(id);
+    GVSkillBase* skill = getSkillBase(id);
     if (skill && skill->getLevel() > 0) skill->execAction();
 }
 
@@ -1017,7 +1021,7 @@ void GVGameObject::passAlternatingTurnsAway(const std::string& key) {
     if (attachedUnits.size() < 2) return;
     std::vector<GVGameObject*> units = retainedCopy(attachedUnits);
     for (GVGameObject* unit : units) {
-        if (GVSkillBase* skill = unit->getSkillByKey(key)) skill->setManualType();
+        if (GVSkillBase* skill = unit->getSkillBaseByKey(key)) skill->setManualType();
     }
     releaseAll(units);
 }
@@ -1028,7 +1032,7 @@ void GVGameObject::giveAlternatingTurn(const std::string& key) {
     if (attachedUnitIndex < 0 || attachedUnitIndex >= static_cast<int32_t>(attachedUnits.size())) {
         return;
     }
-    if (GVSkillBase* skill = attachedUnits[attachedUnitIndex]->getSkillByKey(key)) {
+    if (GVSkillBase* skill = attachedUnits[attachedUnitIndex]->getSkillBaseByKey(key)) {
         skill->setAutomaticType();
     }
 }
