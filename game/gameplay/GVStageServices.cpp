@@ -18,6 +18,7 @@
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
+#include "game/skills/GVSkillFactory.h"
 #include "game/skills/GVSkillServices.h"
 #include "game/skills/GVSkillTargetQueries.h"
 #include "game/skills/unit/GVSkillUnitExtraGold.h"
@@ -352,6 +353,7 @@ namespace GVStageServices {
 void install(GVGameplayScene* scene) {
     if (scene == nullptr) return;
     gScene = scene;
+    GVSkillFactory::install();
     GVSkillTargetQueries::install(makeTargetQueries());
     GVSkillServices::setSoundPlayer(&gSoundPlayer);
     GVSkillServices::setOwnerQueries(&gOwnerQueries);

@@ -37,10 +37,6 @@ GVModifier::~GVModifier() {
 
 GVUnit* GVModifier::getUnit() const { return unit.get(); }
 
-std::string GVModifier::getKey() const { return get(workingData, "key").asString(); }
-
-std::string GVModifier::getId() const { return get(workingData, "id").asString(); }
-
 bool GVModifier::init(GVGameObject* targetObject, ValueMap data, GVGameObject* sourceObject) {
     // Per-card stats for this modifier's id override its damage, duration,
     // tick and multiplier.
@@ -122,20 +118,6 @@ void GVModifier::setupFromData() {
     ValueMap workingDeath = modifier_values::mapOf(get(workingData, "on_unit_death"));
     workingDeath["area_damage"] = area;
     workingData["on_unit_death"] = workingDeath;
-}
-
-void GVModifier::step(float delta) {
-    if (tower.get() == nullptr) moveEffects();
-    if (stopped) return;
-    lastDelta = delta;
-    if (remaining != 0.0f && timed) {
-        remaining -= delta;
-        if (remaining <= 0.0f) {
-            customRemove();
-            return;
-        }
-    }
-    update();
 }
 
 void GVModifier::customRemove() {

@@ -5,6 +5,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
+#include "game/gameplay/core/GVModifierBase.h"
 #include "game/gameplay/core/GVWeak.h"
 
 class GVGameObject;
@@ -22,57 +23,51 @@ class GVUnit;
 // The target owns the modifier; the modifier reaches it through a plain
 // pointer that the target clears when it is destroyed (`detachFromObject`),
 // so a modifier can still be taken off a target that left play. The unit,
-// tower and source are weak handles.
-class GVModifier : public engine::Ref {
+// tower and source are weak handles. The target holds it as its
+// `GVModifierBase`, which keeps the step and the data it reads.
+class GVModifier : public GVModifierBase {
 public:
     ~GVModifier() override;
 
     // Virtual operations, in their slot order.
     virtual bool init(GVGameObject* target, engine::ValueMap description, GVGameObject* source);
-    virtual void update() {}
+    void update() override {}
     virtual void setLevel(int level);
-    virtual void customRemove();
-    virtual void remove();
+    void customRemove() override;
+    void remove() override;
     virtual void startDuration();
-    virtual bool allowsSelection() { return true; }
+    bool allowsSelection() override { return true; }
     virtual void setupFromData();
     virtual void createFx();
-    virtual bool isEnding() const { return ending; }
+    bool isEnding() const override { return ending; }
     virtual void setEnding(bool value) { ending = value; }
-    virtual void moveEffects();
+    void moveEffects() override;
     virtual void removeFx();
 
-    // One fixed step of length `delta`.
-    void step(float delta);
     // Runs when the modifier is removed from a dead unit.
     void onTargetDeath();
     // Clears the unit, tower and source when they are `object`.
-    void forgetObject(GVGameObject* object);
-    // The target is being destroyed: the modifier no longer reaches it.
-    void detachFromObject() { target = nullptr; }
+    void forgetObject(GVGameObject* object) override;
 
     // --- Effect objects ---
     void createAnimationForFx(GVGameObject* object, engine::ValueMap description);
     void startLoop(GVGameObject* object, const std::string& name, float interval,
                    const engine::Value& loopSound);
     void placeEffect(GVGameObject* object);
-    void placeEffects();
+    void placeEffects() override;
     void playEffectSound(const engine::ValueMap& record, GVGameObject* object);
     void playLoopSound(const engine::ValueMap& record);
-    void hideEffects();
-    void showEffects();
+    void hideEffects() override;
+    void showEffects() override;
     void setEffectsOpacity(float opacity);
     void setEffectsScale(float scale);
     void flipEffects(bool flipped);
 
-    std::string getKey() const;
-    std::string getId() const;
     int getLevel() const { return level; }
     bool isDone() const { return done; }
     bool isStopped() const { return stopped; }
     bool isRemoved() const { return removed; }
     float getRemaining() const { return remaining; }
-    GVGameObject* getTarget() const { return target; }
     GVUnit* getUnit() const;
     // The target when it is a tower, as its modifiers see it; null once it
     // has left play.
@@ -85,24 +80,19 @@ public:
     const std::vector<int>& getLoopSoundIds() const { return loopSoundIds; }
 
 protected:
-    GVModifier() = default;
+    GVModifier() : GVModifierBase(this) {}
 
-    // Fields in declaration order.
+    // Fields in declaration order; `workingData`, `target`, `stopped`,
+    // `tower`, `lastDelta`, `remaining` and `timed` are kept by
+    // GVModifierBase.
     bool ending = false;
     engine::ValueMap description;
-    engine::ValueMap workingData;
-    GVGameObject* target = nullptr;  // holds this modifier; cleared on its destruction
-    bool stopped = false;
     GVWeak<GVUnit> unit;
-    GVWeak<GVGameObject> tower;            // the target, when it is a tower
     GVModifiedTower* towerSide = nullptr;  // `tower` as its modifiers see it
     bool done = false;
-    float lastDelta = 0.0f;
-    float remaining = 0.0f;
     int level = 1;
     std::vector<GVGameObject*> effects;    // retained
     std::vector<GVGameObject*> followers;  // retained
-    bool timed = true;
     bool shaderApplied = false;
     // Every loop sound an effect started; all are stopped at removal.
     std::vector<int> loopSoundIds;

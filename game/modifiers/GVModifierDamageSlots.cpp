@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/gameplay/core/GVModifierBase.h"
 #include "game/modifiers/GVModifierOnDamage.h"
 #include "game/modifiers/GVModifierShield.h"
 #include "game/units/GVUnit.h"
@@ -13,7 +14,7 @@ namespace {
 // A slot's modifier, when it is still one of the unit's own: a slot is
 // only emptied by its own modifier, so it is checked before use.
 template <class T>
-T* inList(T* slot, const std::vector<GVModifier*>& modifiers) {
+T* inList(T* slot, const GVModifierList& modifiers) {
     if (slot == nullptr) return nullptr;
     return std::find(modifiers.begin(), modifiers.end(), slot) != modifiers.end() ? slot : nullptr;
 }
@@ -21,7 +22,7 @@ T* inList(T* slot, const std::vector<GVModifier*>& modifiers) {
 }  // namespace
 
 bool passBlowThroughModifierSlots(GVUnit* unit, int& amount, float penetration) {
-    const std::vector<GVModifier*>& modifiers = unit->getModifiers();
+    const GVModifierList modifiers = unit->getModifiers();
     if (GVModifierShield* shield = inList(unit->getShieldModifier(), modifiers)) {
         amount = shield->absorbDamage(amount, penetration);
         if (amount == 0) return false;

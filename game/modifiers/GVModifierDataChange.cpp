@@ -5,8 +5,8 @@
 
 #include "engine/base/Log.h"
 #include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVSkillBase.h"
 #include "game/modifiers/GVModifierValues.h"
-#include "game/skills/GVSkill.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 
@@ -77,7 +77,7 @@ void GVModifierUnitMainData::applyData() {
     }
     if (has(w, "change_skill_level")) {
         const ValueMap& change = modifier_values::mapOf(get(w, "change_skill_level"));
-        if (GVSkill* skill = u->getSkill(get(change, "id").asString())) {
+        if (GVSkillBase* skill = u->getSkillBase(get(change, "id").asString())) {
             savedSkillLevel = skill->getLevel();
             skill->setLevel(get(change, "level").asInt());
         }
@@ -128,7 +128,7 @@ void GVModifierUnitMainData::restoreData() {
     }
     if (has(w, "change_skill_level")) {
         const ValueMap& change = modifier_values::mapOf(get(w, "change_skill_level"));
-        if (GVSkill* skill = u->getSkill(get(change, "id").asString())) skill->setLevel(savedSkillLevel);
+        if (GVSkillBase* skill = u->getSkillBase(get(change, "id").asString())) skill->setLevel(savedSkillLevel);
     }
     if (has(w, "damage_factor") && get(w, "damage_factor").asFloat() != 0.0f) {
         u->setDamageFactor(u->getDamageFactor() / get(w, "damage_factor").asFloat());
@@ -194,7 +194,7 @@ void GVModifierUnitSkillData::applyData() {
     for (const Value& item : modifier_values::vectorOf(get(workingData, "skills"))) {
         const ValueMap& entry = modifier_values::mapOf(item);
         const std::string id = get(entry, "skill_id").asString();
-        GVSkill* skill = target->getSkill(id);
+        GVSkillBase* skill = target->getSkillBase(id);
         if (skill == nullptr) {
             engine::log("GVModifierUnitSkillData: the target has no skill \"%s\"", id.c_str());
             continue;
@@ -247,7 +247,7 @@ void GVModifierUnitSkillData::applyData() {
 void GVModifierUnitSkillData::restoreData() {
     if (target == nullptr) return;
     for (auto& [id, before] : saved) {
-        GVSkill* skill = target->getSkill(id);
+        GVSkillBase* skill = target->getSkillBase(id);
         if (skill == nullptr) continue;
         skill->divideCooldownFactor(before.cooldown);
         skill->divideRangeFactor(before.range);

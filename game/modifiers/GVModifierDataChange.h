@@ -5,8 +5,6 @@
 
 #include "game/modifiers/GVModifier.h"
 
-class GVSkill;
-
 // Changes a unit's own numbers while it lasts: armour, speed, a skill's
 // level, damage factor, maximum health, scale and immortality. A change of
 // level takes the old change back before making the new one, and the end

@@ -5,10 +5,10 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "game/gameplay/core/GVGameObject.h"
+#include "game/gameplay/core/GVSkillBase.h"
 #include "game/modifiers/GVModifiedTower.h"
 #include "game/modifiers/GVModifierHooks.h"
 #include "game/modifiers/GVModifierValues.h"
-#include "game/skills/GVSkill.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 
@@ -145,18 +145,18 @@ void GVModifierRangeMultiplier::setupFromData() {
 
 void GVModifierRangeMultiplier::applyFactor() {
     if (target == nullptr || applied == 0.0f) return;
-    if (GVSkill* skill = target->getAttackSkill()) skill->multiplyRangeFactor(applied);
+    if (GVSkillBase* skill = target->getAttackSkillBase()) skill->multiplyRangeFactor(applied);
     for (GVGameObject* attached : Held(target->getAttachedUnits())) {
-        if (GVSkill* skill = attached->getAttackSkill()) skill->multiplyRangeFactor(applied);
+        if (GVSkillBase* skill = attached->getAttackSkillBase()) skill->multiplyRangeFactor(applied);
     }
 }
 
 void GVModifierRangeMultiplier::removeFactor() {
     if (target == nullptr || applied == 0.0f) return;
     for (GVGameObject* attached : Held(target->getAttachedUnits())) {
-        if (GVSkill* skill = attached->getAttackSkill()) skill->divideRangeFactor(applied);
+        if (GVSkillBase* skill = attached->getAttackSkillBase()) skill->divideRangeFactor(applied);
     }
-    if (GVSkill* skill = target->getAttackSkill()) skill->divideRangeFactor(applied);
+    if (GVSkillBase* skill = target->getAttackSkillBase()) skill->divideRangeFactor(applied);
 }
 
 void GVModifierRangeMultiplier::remove() {
@@ -179,17 +179,17 @@ void GVModifierMissChance::setupFromData() {
 
 void GVModifierMissChance::applyChance() {
     if (target == nullptr) return;
-    for (GVSkill* skill : Held(target->getSkills())) skill->addMissChance(applied);
+    for (GVSkillBase* skill : Held(target->getSkillBases())) skill->addMissChance(applied);
     for (GVGameObject* attached : Held(target->getAttachedUnits())) {
-        for (GVSkill* skill : Held(attached->getSkills())) skill->addMissChance(applied);
+        for (GVSkillBase* skill : Held(attached->getSkillBases())) skill->addMissChance(applied);
     }
 }
 
 void GVModifierMissChance::removeChance() {
     if (target == nullptr) return;
-    for (GVSkill* skill : Held(target->getSkills())) skill->addMissChance(-applied);
+    for (GVSkillBase* skill : Held(target->getSkillBases())) skill->addMissChance(-applied);
     for (GVGameObject* attached : Held(target->getAttachedUnits())) {
-        for (GVSkill* skill : Held(attached->getSkills())) skill->addMissChance(-applied);
+        for (GVSkillBase* skill : Held(attached->getSkillBases())) skill->addMissChance(-applied);
     }
 }
 

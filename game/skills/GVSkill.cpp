@@ -60,7 +60,7 @@ std::vector<GVGameObject*> liveEntries(const std::vector<GVTarget*>& list) {
 
 }  // namespace
 
-GVSkill::GVSkill() : life_(std::make_shared<Life>(Life{this})) {
+GVSkill::GVSkill() : GVSkillBase(this), life_(std::make_shared<Life>(Life{this})) {
     targetFilter = [this](GVUnit* unit) { return isValidTarget(unit); };
     crowdRangeFilter = [this](GVUnit* unit, const engine::Vec2& point) {
         return isInCrowdRange(unit, point);
@@ -182,16 +182,6 @@ void GVSkill::readCommonKeys() {
     }
     findTargetsWithPriority = boolOr(data, "find_targets_with_priority", true);
 }
-
-const std::string& GVSkill::getKey() const {
-    if (keyVersion_ != recordVersion_) {
-        key_ = get(data, "key").asString();
-        keyVersion_ = recordVersion_;
-    }
-    return key_;
-}
-
-std::string GVSkill::getId() const { return get(data, "id").asString(); }
 
 void GVSkill::addMissChance(float delta) {
     missChance = std::clamp(missChance + delta, 0.0f, 1.0f);

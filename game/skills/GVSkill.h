@@ -9,6 +9,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
+#include "game/gameplay/core/GVSkillBase.h"
 #include "game/gameplay/core/GVWeak.h"
 
 namespace engine {
@@ -17,18 +18,6 @@ class Node;
 class GVGameObject;
 class GVTarget;
 class GVUnit;
-
-// How a skill starts and how it is cancelled (the record's "type").
-enum GVSkillType : int32_t {
-    // Started by the tick like an automatic skill; a cancel goes to
-    // `GVSkill::cancelCustom`.
-    GVSkillTypeCustomCancel = 0,
-    // Started by the tick whenever `GVSkill::canStart` holds (the default).
-    GVSkillTypeAutomatic = 1,
-    // Never started by the tick: by events, the owner's queue, a manual
-    // trigger or the skill kind itself.
-    GVSkillTypeManual = 2,
-};
 
 // The order in which the scene picks a skill's targets ("search_type").
 enum class GVSkillSearchType : int32_t {
@@ -59,8 +48,8 @@ enum class GVSkillSearchType : int32_t {
 //
 // Skill kinds derive from this class, override the virtual operations and
 // call the base versions from their overrides; `GVSkillFactory` builds them
-// from their record by "key".
-class GVSkill : public engine::Ref {
+// from their record by "key". The owner holds it as its `GVSkillBase`.
+class GVSkill : public GVSkillBase {
 public:
     ~GVSkill() override;
 
@@ -73,45 +62,28 @@ public:
     // loads the level values. Always true.
     virtual bool init(GVGameObject* owner, engine::ValueMap record);
 
-    // A writable record may be edited by the caller: the flags the tick
-    // reads from it are read again on the next tick.
-    engine::ValueMap& getData() {
-        markRecordChanged();
-        return data;
-    }
-    const engine::ValueMap& getData() const { return data; }
-    // Replaces the working record; nothing is read again but the flags the
-    // tick reads.
-    void setData(const engine::ValueMap& record) {
-        data = record;
-        markRecordChanged();
-    }
+    // The working record, its key and id: see GVSkillBase.
     const engine::ValueMap& getBaseData() const { return baseData; }
-    // The "key" (class) and "id" (name) of the record; empty when absent.
-    // Owners look their skills up by key every step: the key is kept and
-    // read again only once the record has changed.
-    const std::string& getKey() const;
-    std::string getId() const;
     GVGameObject* getOwner() const { return owner.get(); }
 
     // --- Life cycle ---
     // The per-step tick.
-    virtual void update(float dt);
+    void update(float dt) override;
     // Per-step work while this skill is the owner's active skill.
     virtual void updateCustom() {}
     virtual void updateCooldown();
     virtual bool canStart();
     // Begins a cast; tests nothing (callers decide).
-    virtual void start();
+    void start() override;
     virtual void finish();
     // The skill's effect.
-    virtual void execAction() {}
+    void execAction() override {}
     // Starts on request when the start conditions hold.
-    virtual bool manualTrigger();
+    bool manualTrigger() override;
     // Places the record's "add_deco" object on the owner.
-    virtual void addDecoration(float x, float y);
+    void addDecoration(float x, float y) override;
     // cooldownRemaining = cooldown x cooldownFactor.
-    void resetCooldown();
+    void resetCooldown() override;
     // The chance roll of the start conditions on its own; a failed roll
     // restarts the cooldown.
     bool rollChance();
@@ -130,28 +102,26 @@ public:
 
     // --- Levels, factors and data changes ---
     virtual void loadLevelValues();
-    virtual void refreshLevelValues();
-    virtual void levelUp();
-    virtual void setLevel(int level);
+    void refreshLevelValues() override;
+    void levelUp() override;
+    void setLevel(int level) override;
     // Stores the level only; nothing is reloaded.
     void setLevelValue(int value) { level = value; }
     void activateOnLevel(int ownerLevel);
     virtual int getRange();
-    virtual void multiplyRangeFactor(float x);
-    virtual void divideRangeFactor(float x);
-    virtual void multiplyCooldownFactor(float x);
-    virtual void divideCooldownFactor(float x);
-    virtual void mergeData(const std::string& key, engine::ValueMap map);
-    virtual void setDataValue(const std::string& key, engine::ValueVector list);
-    void mergeDataShallow(const std::string& key, const engine::ValueMap& map);
-    void assignDataValue(const std::string& key, const engine::Value& value);
+    void multiplyRangeFactor(float x) override;
+    void divideRangeFactor(float x) override;
+    void multiplyCooldownFactor(float x) override;
+    void divideCooldownFactor(float x) override;
+    void mergeData(const std::string& key, engine::ValueMap map) override;
+    void setDataValue(const std::string& key, engine::ValueVector list) override;
+    void mergeDataShallow(const std::string& key, const engine::ValueMap& map) override;
+    void assignDataValue(const std::string& key, const engine::Value& value) override;
     // The owner has just received damage.
-    virtual void onDamageReceived() {}
+    void onDamageReceived() override {}
     // An attack of this skill has dealt `damage` to `target` (the callback
     // attacks hand to `GVUnit::receiveDamage`); nothing by default.
     virtual void onDamageReceived(GVUnit* /*target*/, int /*damage*/) {}
-    int getLevel() const { return level; }
-    int getInitialLevel() const { return initialLevel; }
     int getMaxLevel() const;
     // The price of the next level.
     int getUpgradeCost() const;
@@ -166,44 +136,41 @@ public:
     void runTriggeredSkills();
     // The tower this skill works for, or null.
     GVGameObject* getOwnerTower() const;
-    void setManualType() { type = GVSkillTypeManual; }
-    void setAutomaticType() { type = GVSkillTypeAutomatic; }
 
     // --- Statistics ---
-    virtual void applyStatsData(engine::ValueMap override);
-    virtual engine::ValueMap getStatsInfo();
+    void applyStatsData(engine::ValueMap override) override;
+    engine::ValueMap getStatsInfo() override;
     virtual engine::ValueMap getCustomData() { return statValues; }
     virtual void setCustomData(engine::ValueMap values) { statValues = std::move(values); }
 
     // --- Cancellation, silencing and owner notices ---
     // False when the skill refused.
-    bool cancel(bool force);
+    bool cancel(bool force) override;
     bool cancelActive(bool force);
-    bool isCancelable() const { return canBeCanceled; }
     virtual void cancelActiveCustom() {}
     virtual bool cancelCustom(bool /*force*/) { return true; }
     virtual bool forceCancel() { return cancel(true); }
-    virtual bool onBlocked() { return false; }
+    bool onBlocked() override { return false; }
     // False vetoes the owner unit's death.
-    virtual bool onDeath(bool /*flag*/) { return true; }
-    virtual void onOwnerRemoved() {}
-    virtual void onTouch(const engine::Vec2& /*point*/) {}
+    bool onDeath(bool /*flag*/) override { return true; }
+    void onOwnerRemoved() override {}
+    void onTouch(const engine::Vec2& /*point*/) override {}
     virtual bool isActionAvailable() { return true; }
-    virtual bool onWalkArrived() { return false; }
-    virtual bool doMovement(const engine::Vec2& /*point*/) { return false; }
-    virtual void onBlockStarted() {}
-    virtual bool onWalkFree() { return false; }
-    virtual void silence();
-    virtual void unsilence();
-    virtual bool preventsMoving() { return preventMoving; }
+    bool onWalkArrived() override { return false; }
+    bool doMovement(const engine::Vec2& /*point*/) override { return false; }
+    void onBlockStarted() override {}
+    bool onWalkFree() override { return false; }
+    void silence() override;
+    void unsilence() override;
+    bool preventsMoving() override { return preventMoving; }
     // A bullet this skill fired, whose record names the skill under
     // "warn_skill", has arrived at `target`; skills that wait for their
     // projectile override it.
     virtual void receiveProyectil(GVTarget* /*target*/) {}
     virtual void showAffected() {}
     // Forgets an object that leaves play.
-    virtual void removeTarget(GVGameObject* object);
-    virtual void applyUnlock() {}
+    void removeTarget(GVGameObject* object) override;
+    void applyUnlock() override {}
     virtual bool isUnlockApplied() { return false; }
     virtual void removeUnlock() {}
     GVTarget* getTarget() const { return target; }
@@ -211,25 +178,23 @@ public:
     virtual void setTarget(GVTarget* record);
     GVTarget* getActionTarget() const { return actionTarget; }
     virtual void setActionTarget(GVTarget* record);
-    virtual bool getContinueBlocking() { return continueBlocking; }
+    bool getContinueBlocking() override { return continueBlocking; }
     virtual void setContinueBlocking(bool value) { continueBlocking = value; }
     // The owner takes this skill off its list: calls the skill scheduled and
     // that have not run yet never run.
-    void dropScheduledCalls();
+    void dropScheduledCalls() override;
 
     // --- Miss chance ---
-    void addMissChance(float delta);
+    void addMissChance(float delta) override;
     bool rollMissChance();
     virtual bool isTargetExempt(GVGameObject* /*unit*/) { return false; }
 
     // --- Plain reads ---
-    int32_t getType() const { return type; }
     bool isMainSkill() const { return isMain; }
     bool isDummy() const { return dummy; }
     // A dummy skill never starts; clearing the flag wakes it.
     void setDummy(bool value) { dummy = value; }
     bool isSilenced() const { return silenced; }
-    bool canSilence() const { return canBeSilenced; }
     float getCooldown() const { return cooldown; }
     float getCooldownRemaining() const { return cooldownRemaining; }
     float getCooldownFactor() const { return cooldownFactor; }
@@ -302,7 +267,6 @@ protected:
 
     // Fields in declaration order.
     GVWeak<GVGameObject> owner;
-    int32_t type = GVSkillTypeAutomatic;
     bool isMain = false;
     bool dummy = false;
     GVTarget* target = nullptr;        // retained
@@ -311,13 +275,11 @@ protected:
     GVWeak<GVGameObject> ownerUnit;
     GVWeak<GVGameObject> ownerTower;
     engine::ValueMap baseData;
-    engine::ValueMap data;
-    int32_t level = 0;
-    int32_t initialLevel = 0;
+    // `data`, `type`, `level`, `initialLevel`, `canBeCanceled` and
+    // `canBeSilenced` are kept by GVSkillBase.
     float xpMultiplier = 0.0f;
     bool updateWhileDisabled = false;
     bool overrideOtherSkill = false;
-    bool canBeCanceled = true;
     bool runOnInactive = false;
     bool preventMoving = false;
     bool cooldownOverride = false;
@@ -372,7 +334,6 @@ protected:
     int32_t crowdMinTargets = 0;
     int32_t crowdRange = 0;
     bool crowdFindRandom = false;
-    bool canBeSilenced = false;
     bool silenced = false;
     int32_t waveStart = 0;
     float missChance = 0.0f;
@@ -407,15 +368,6 @@ protected:
     // Empties a record list, releasing every entry.
     static void releaseRecords(std::vector<GVTarget*>& records);
 
-    // Moves on with every change of the working record made through this
-    // class, and with every level or statistics reload, which rewrite it:
-    // a skill that keeps a value it reads from the record every step reads
-    // it again when the version it read it at is no longer this one.
-    uint32_t getRecordVersion() const { return recordVersion_; }
-    void markRecordChanged() {
-        stepFlagsStale = true;
-        ++recordVersion_;
-    }
 
 private:
     // Shared with every call the skill scheduled; cleared when the skill
@@ -429,13 +381,8 @@ private:
     const engine::Value* searchFills_ = nullptr;
 
     // The record's flags every tick reads, kept out of the working record so
-    // that a tick looks nothing up by name. Every change of the record made
-    // through this class marks them stale; the next tick reads them again.
-    bool stepFlagsStale = true;
-    uint32_t recordVersion_ = 0;
-    // The record's "key" as of `keyVersion_`.
-    mutable std::string key_;
-    mutable uint32_t keyVersion_ = UINT32_MAX;
+    // that a tick looks nothing up by name (read again once GVSkillBase's
+    // `stepFlagsStale` is set).
     bool setDummyOnTry = false;
     bool notUpdateOnBases = false;
     void readStepFlags();

@@ -1,34 +1,31 @@
 #include "game/skills/GVSkillFactory.h"
 
 #include "engine/base/Log.h"
-#include "game/gameplay/core/GVSkillMaker.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillRecordReads.h"
 
 using engine::Value;
 using engine::ValueMap;
 
-namespace {
-
-// Objects and units below this folder make their skills through the maker:
-// installed while the program starts, before any object exists.
-GVSkill* makeFromFactory(GVGameObject* owner, const ValueMap& record) {
-    return GVSkillFactory::getInstance()->create(owner, record);
-}
-
-[[maybe_unused]] const bool kInstalledAsMaker = [] {
-    GVSkillMaker::install(&makeFromFactory);
-    return true;
-}();
-
-}  // namespace
-
 GVSkillFactory* GVSkillFactory::getInstance() {
     static GVSkillFactory* instance = new GVSkillFactory();  // lives as long as the process
     return instance;
 }
 
+namespace {
+
+GVSkillBase* makeForObject(GVGameObject* owner, const ValueMap& record) {
+    return GVSkillFactory::getInstance()->create(owner, record);
+}
+
+}  // namespace
+
+void GVSkillFactory::install() { GVSkillBase::installMaker(&makeForObject); }
+
 GVSkillFactory::GVSkillFactory() {
+    // Whatever made the factory (a scene, a test registering its kinds)
+    // means objects are about to make skills.
+    install();
     for (const Row& row : getTable()) {
         if (row.create != nullptr) {
             registry_[row.key] = row.create;

@@ -32,6 +32,9 @@ public:
     using Maker = std::function<GVSkill*()>;
 
     static GVSkillFactory* getInstance();
+    // Makes the factory the maker game objects build their skills with
+    // (GVSkillBase::make); the stage installs it at start-up.
+    static void install();
 
     // The skill of the record's "key", initialised for `owner` and
     // autoreleased; null for an unknown or unavailable key or a refused

@@ -79,7 +79,7 @@ public:
     void setupAnimations() override;
     void initCustomFills() override;
     void update(float dt) override;
-    GVSkill* getSkill(const std::string& id) const override;
+    GVSkillBase* getSkillBase(const std::string& id) const override;
     void pause() override;
     void resume() override;
     float getDotChance() const override { return dotChance; }

@@ -299,8 +299,8 @@ void GVTower::applyStatsModifiers(ValueMap modifiers) {
             GameSettings::getInstance()->getDefinition("common_gold_on_death_setting", 1);
         GVSkill* existing = nullptr;
         const std::string id = get(definition, "id").asString();
-        for (GVSkill* skill : skills) {
-            if (skill->getId() == id) existing = skill;
+        for (GVSkillBase* skill : skills) {
+            if (skill->getId() == id) existing = skill->asSkill();
         }
         if (existing != nullptr) {
             existing->setChance(goldOnDeathChance);

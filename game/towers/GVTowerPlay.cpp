@@ -237,7 +237,7 @@ void GVTower::playAbilityTaunt() {
 
 int GVTower::getMaxSkillRange() const {
     int range = 0;
-    for (GVSkill* skill : skills) range = std::max(range, skill->getRange());
+    for (GVSkillBase* skill : skills) range = std::max(range, skill->asSkill()->getRange());
     std::vector<GVGameObject*> carried = getAttachedUnits();
     for (GVGameObject* unit : carried) {
         std::vector<GVSkill*> own = unit->getSkills();
@@ -347,12 +347,12 @@ int GVTower::getAttackRange() const {
     return range;
 }
 
-GVSkill* GVTower::getSkill(const std::string& id) const {
-    for (GVSkill* skill : skills) {
+GVSkillBase* GVTower::getSkillBase(const std::string& id) const {
+    for (GVSkillBase* skill : skills) {
         if (skill->getId() == id) return skill;
     }
     for (GVGameObject* unit : attachedUnits) {
-        if (GVSkill* skill = unit->getSkill(id)) return skill;
+        if (GVSkillBase* skill = unit->getSkillBase(id)) return skill;
     }
     return nullptr;
 }

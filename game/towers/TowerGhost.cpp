@@ -60,7 +60,7 @@ TowerGhost* TowerGhost::createForPlacement(const ValueMap& definition, int level
     ghost->clearQueuedSkills();
     ghost->activeSkill = nullptr;
     ghost->attackSkill = nullptr;
-    for (GVSkill* skill : ghost->skills) ghost->releaseSkill(skill);
+    for (GVSkillBase* skill : ghost->skills) ghost->releaseSkill(skill);
     ghost->skills.clear();
     const ValueMap& info = mapAt(definition, "info");
     if (has(info, "skill_on_tower") && has(definition, "skills")) {

@@ -11,7 +11,6 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/core/GVStage.h"
-#include "game/skills/GVSkill.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVOwnerTower.h"
 #include "game/units/GVUnit.h"
@@ -117,7 +116,7 @@ std::vector<GVUnit*> GVSquad::getUnits() const {
 
 void GVSquad::startSkillOnUnits(const std::string& skillId) {
     for (GVUnit* unit : getUnits()) {
-        if (GVSkill* skill = unit->getSkill(skillId)) skill->start();
+        if (GVSkillBase* skill = unit->getSkillBase(skillId)) skill->start();
     }
 }
 

@@ -7,7 +7,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/core/GVParentFollower.h"
-#include "game/gameplay/core/GVSkillMaker.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVAStar.h"
 #include "game/level/GVAStarNode.h"
@@ -16,7 +15,6 @@
 #include "game/meta/GameDifficulty.h"
 #include "game/gameplay/core/GVMovement.h"
 #include "game/settings/GameSettings.h"
-#include "game/skills/GVSkill.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVOwnerTower.h"
 #include "game/units/GVPetKeeper.h"
@@ -114,18 +112,18 @@ bool GVUnit::initWithOwner(const ValueMap& config, GVOwnerTower* ownerTower, int
 }
 
 GVUnitShield* GVUnit::getShieldSkillById(const std::string& id) const {
-    return dynamic_cast<GVUnitShield*>(getSkill(id));
+    return dynamic_cast<GVUnitShield*>(getSkillBase(id));
 }
 
 void GVUnit::applyShieldValue(int points, int unitLevel) {
-    if (auto* shield = dynamic_cast<GVUnitShield*>(getSkillByKey("shield"))) {
+    if (auto* shield = dynamic_cast<GVUnitShield*>(getSkillBaseByKey("shield"))) {
         shield->resetShieldPoints(points);
         return;
     }
     ValueMap record = GameSettings::getInstance()->getDefinition("skill_shield_units", unitLevel);
     if (!isPresent(record["key"])) record["key"] = "shield";
     record["shield_points"] = points;
-    if (GVSkill* skill = GVSkillMaker::make(this, record)) {
+    if (GVSkillBase* skill = GVSkillBase::make(this, record)) {
         skill->retain();
         skills.push_back(skill);
         if (unitShield == nullptr) setShieldSkill(dynamic_cast<GVUnitShield*>(skill));
@@ -135,7 +133,7 @@ void GVUnit::applyShieldValue(int points, int unitLevel) {
 bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     if (!initWithData(config, position)) return false;
     // Skills the damage path asks directly.
-    for (GVSkill* skill : skills) {
+    for (GVSkillBase* skill : skills) {
         if (unitShield == nullptr) setShieldSkill(dynamic_cast<GVUnitShield*>(skill));
         if (recentlyDamagedSkill == nullptr && skill->getKey() == "refresh_recently_damaged") {
             recentlyDamagedSkill = skill;
@@ -225,7 +223,7 @@ bool GVUnit::init(const ValueMap& config, int unitLevel, const Vec2& position) {
     applyStageFactors();
     initialised = true;
     // Level gains of skills wait for the stats above, which they add to.
-    for (GVSkill* skill : skills) {
+    for (GVSkillBase* skill : skills) {
         if (auto* gains = dynamic_cast<GVUnitLevelGains*>(skill)) gains->applyPendingGains();
     }
     setScale(0.9f);
@@ -353,7 +351,7 @@ void GVUnit::createSkills() {
         if (entry.getType() != Value::Type::MAP) continue;
         const ValueMap& description = entry.asValueMap();
         if (getSkill(valueAt(description, "key").asString()) != nullptr) continue;
-        if (GVSkill* skill = GVSkillMaker::make(this, description)) {
+        if (GVSkillBase* skill = GVSkillBase::make(this, description)) {
             skill->retain();
             skills.push_back(skill);
         }
@@ -411,7 +409,7 @@ Vec2 GVUnit::getHitPosition() const { return getAnchorWorldPosition() + hitPosit
 Vec2 GVUnit::getTargetPosition() const {
     if (GVGameObject* carrier = getHolder()) return carrier->getTargetPosition();
     // A pet stands in for its parent when asked where it is.
-    if (auto* follow = dynamic_cast<GVParentFollower*>(getFollowParentSkill())) {
+    if (auto* follow = dynamic_cast<GVParentFollower*>(getFollowParentSkillBase())) {
         return follow->getFloorPosition();
     }
     return getPosition();

@@ -301,21 +301,21 @@ public:
     void setShieldModifier(GVModifierShield* modifier) { shieldModifier = modifier; }
     GVModifierOnDamage* getOnDamageModifier() const { return onDamageModifier; }
     void setOnDamageModifier(GVModifierOnDamage* modifier) { onDamageModifier = modifier; }
-    GVSkill* getRecentlyDamagedSkill() const { return recentlyDamagedSkill; }
-    void setRecentlyDamagedSkill(GVSkill* skill) { recentlyDamagedSkill = skill; }
+    GVSkill* getRecentlyDamagedSkill() const { return skillOf(recentlyDamagedSkill); }
+    void setRecentlyDamagedSkill(GVSkillBase* skill) { recentlyDamagedSkill = skill; }
     // Melee attacks that hit this unit hand their damage to it.
     GVSkillUnitSpikedArmor* getSpikedArmorSkill() const { return spikedArmorSkill; }
     void setSpikedArmorSkill(GVSkillUnitSpikedArmor* skill) { spikedArmorSkill = skill; }
     // Its cooldown restarts whenever the unit comes back to idle.
-    void setIdleFlipSkill(GVSkill* skill) { idleFlipSkill = skill; }
+    void setIdleFlipSkill(GVSkillBase* skill) { idleFlipSkill = skill; }
     // The skill a melee hit asks before it lands; registered by that skill.
     GVSkillUnitAnimationDodge* getDodgeSkill() const { return dodgeSkill; }
     void setDodgeSkill(GVSkillUnitAnimationDodge* skill) { dodgeSkill = skill; }
     // The skill that brings the unit back after death; registered by it.
-    GVSkill* getRespawnSkill() const { return respawnSkill; }
-    void setRespawnSkill(GVSkill* skill) { respawnSkill = skill; }
+    GVSkill* getRespawnSkill() const { return skillOf(respawnSkill); }
+    void setRespawnSkill(GVSkillBase* skill) { respawnSkill = skill; }
     // Skills told of every hit (after the health changed).
-    void addDamageListener(GVSkill* skill);
+    void addDamageListener(GVSkillBase* skill);
     bool isStealthed() const { return stealthed; }
     void setStealthed(bool value) { stealthed = value; }
 
@@ -538,17 +538,17 @@ public:
     void setIdleSuffix(const std::string& value) { idleSuffix = value; }
     bool isSpawning() const { return spawning; }
     void setSpawning(bool value) { spawning = value; }
-    GVSkill* getMovementSkill() const { return movementSkill; }
-    void setMovementSkill(GVSkill* skill) { movementSkill = skill; }
+    GVSkill* getMovementSkill() const { return skillOf(movementSkill); }
+    void setMovementSkill(GVSkillBase* skill) { movementSkill = skill; }
     // The skill that walks the unit back when it is put down off its path;
     // registered by that skill.
-    GVSkill* getReturnToPathSkill() const { return returnToPathSkill; }
+    GVSkill* getReturnToPathSkill() const { return skillOf(returnToPathSkill); }
     // The unit's pet skills in creation order, each retained; they register
     // themselves.
     void addPetSkill(GVPetKeeper* skill);
     void releasePetSkills();
     const std::vector<GVPetKeeper*>& getPetSkills() const { return petSkills; }
-    void setReturnToPathSkill(GVSkill* skill) { returnToPathSkill = skill; }
+    void setReturnToPathSkill(GVSkillBase* skill) { returnToPathSkill = skill; }
     bool isRaisable() const { return raisable; }
     // Removed with a delay and still in the scene: a hidden body the scene
     // takes away a second later, which a necromancer may raise.
@@ -712,8 +712,8 @@ protected:
     bool suspended = false;
     std::string idleSuffix;
     bool spawning = false;
-    GVSkill* movementSkill = nullptr;  // one of the unit's own skills
-    GVSkill* returnToPathSkill = nullptr;  // one of the unit's own skills
+    GVSkillBase* movementSkill = nullptr;  // one of the unit's own skills
+    GVSkillBase* returnToPathSkill = nullptr;  // one of the unit's own skills
     std::vector<GVPetKeeper*> petSkills;  // each retained
     bool raisable = false;
     bool levitating = false;
@@ -764,12 +764,12 @@ protected:
     GVSkillShield* shieldSkill = nullptr;     // the same skill, for its readers
     GVModifierShield* shieldModifier = nullptr;      // in `modifiers` while set
     GVModifierOnDamage* onDamageModifier = nullptr;  // in `modifiers` while set
-    GVSkill* recentlyDamagedSkill = nullptr;  // one of the unit's own skills
+    GVSkillBase* recentlyDamagedSkill = nullptr;  // one of the unit's own skills
     GVSkillUnitSpikedArmor* spikedArmorSkill = nullptr;  // one of the unit's own skills
-    GVSkill* idleFlipSkill = nullptr;                    // one of the unit's own skills
+    GVSkillBase* idleFlipSkill = nullptr;                // one of the unit's own skills
     GVSkillUnitAnimationDodge* dodgeSkill = nullptr;  // one of the unit's own skills
-    GVSkill* respawnSkill = nullptr;                  // one of the unit's own skills
-    std::vector<GVSkill*> damageListeners;    // the unit's own skills
+    GVSkillBase* respawnSkill = nullptr;              // one of the unit's own skills
+    std::vector<GVSkillBase*> damageListeners;  // the unit's own skills
     bool removalStarted = false;
     bool stealthed = false;
     bool counted = false;

@@ -7,7 +7,6 @@
 #include "engine/base/EventDispatcher.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/skills/GVSkill.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVOwnerTower.h"
 #include "game/units/GVSquad.h"
@@ -125,7 +124,7 @@ bool GVUnit::canBlock(GVUnit* target) {
 // --- Claim and places ---
 
 void GVUnit::becomeMainPartnerOf(GVUnit* target) {
-    GVSkill* busy = target->getActiveSkill();
+    GVSkillBase* busy = target->getActiveSkillBase();
     if (busy == nullptr || busy->onBlocked()) target->runIdleAnimation();
     target->engaged = true;
     target->fighting = false;
@@ -154,7 +153,7 @@ void GVUnit::startBlock(GVUnit* target) {
 
     blockPosition = getBlockPosition();
     fighting = false;
-    if (GVSkill* busy = getActiveSkill(); busy != nullptr && !busy->onBlocked()) return;
+    if (GVSkillBase* busy = getActiveSkillBase(); busy != nullptr && !busy->onBlocked()) return;
     destination = blockPosition;
     facingSector = SectorNone;
     faceTowards(true, blockPosition.x, blockPosition.y);
@@ -256,7 +255,7 @@ void GVUnit::engageInPlace(GVUnit* target) {
     partner = target;
     blockPosition = getPosition();
     fighting = true;
-    if (GVSkill* busy = getActiveSkill(); busy == nullptr || busy->onBlocked()) {
+    if (GVSkillBase* busy = getActiveSkillBase(); busy == nullptr || busy->onBlocked()) {
         destination = blockPosition;
         facingSector = SectorNone;
         faceTowards(true, blockPosition.x, blockPosition.y);

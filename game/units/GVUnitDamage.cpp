@@ -5,12 +5,10 @@
 
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/skills/GVSkill.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVHealthBar.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitDamageSlots.h"
-#include "game/units/SkillUnitOnReceiveDamage.h"
 
 using engine::Value;
 using engine::Vec2;
@@ -90,15 +88,13 @@ bool GVUnit::receiveDamage(int amount, int type, int armourPiercing,
     }
     // A listener may take the unit out of play, and its skills with it:
     // each is held for its call.
-    const std::vector<GVSkill*> listeners = damageListeners;
-    for (GVSkill* listener : listeners) listener->retain();
-    for (GVSkill* listener : listeners) {
+    const std::vector<GVSkillBase*> listeners = damageListeners;
+    for (GVSkillBase* listener : listeners) listener->retain();
+    for (GVSkillBase* listener : listeners) {
         listener->onDamageReceived();
-        if (auto* counter = dynamic_cast<SkillUnitOnReceiveDamage*>(listener)) {
-            counter->onReceiveDamage(taken);
-        }
+        listener->onReceiveDamage(taken);
     }
-    for (GVSkill* listener : listeners) listener->release();
+    for (GVSkillBase* listener : listeners) listener->release();
     if (callback) callback(this, taken);
     release();
     return taken > 0;
@@ -184,7 +180,7 @@ Vec2 GVUnit::getDeathPosition() const {
     return getPosition() + offset;
 }
 
-void GVUnit::addDamageListener(GVSkill* skill) {
+void GVUnit::addDamageListener(GVSkillBase* skill) {
     if (skill != nullptr &&
         std::find(damageListeners.begin(), damageListeners.end(), skill) == damageListeners.end()) {
         damageListeners.push_back(skill);

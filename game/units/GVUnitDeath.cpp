@@ -13,7 +13,6 @@
 #include "game/level/GVLayerEntities.h"
 #include "game/meta/CardManager.h"
 #include "game/settings/GameSettings.h"
-#include "game/skills/GVSkill.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVFadeActions.h"
 #include "game/uikit/GVUtils.h"
@@ -89,7 +88,7 @@ void GVUnit::die(bool animate, bool withDeathSound, bool bloodDecal, bool askSki
 
     if (askSkills) {
         bool vetoed = false;
-        for (GVSkill* skill : getSkills()) {
+        for (GVSkillBase* skill : getSkillBases()) {
             if (!skill->onDeath(animate)) vetoed = true;
             skill->release();
         }
@@ -355,9 +354,9 @@ void GVUnit::remove(bool deferred) {
     damageListeners.clear();
     activeSkill = nullptr;
     attackSkill = nullptr;
-    std::vector<GVSkill*> owned;
+    std::vector<GVSkillBase*> owned;
     owned.swap(skills);
-    for (GVSkill* skill : owned) releaseSkill(skill);
+    for (GVSkillBase* skill : owned) releaseSkill(skill);
     removeAllModifiers();
     rallyMode = false;
     hideRallyLine();
@@ -434,13 +433,13 @@ GVUnit* GVUnit::transformInto(const std::string& type, GVOwnerTower* ownerTower,
     next->walkType = walkType;
     if (keepGold) next->gold = gold;
     next->gems = gems;
-    auto* entrance = dynamic_cast<GVUnitEntrance*>(next->getSkill("spawn"));
+    auto* entrance = dynamic_cast<GVUnitEntrance*>(next->getSkillBase("spawn"));
     if (entrance != nullptr && runSpawnSkill && !next->waitingForRespawn) {
         entrance->startEntrance();
     } else if (spawning) {
         next->active = true;
     }
     // The new body may stand off the path; it walks back onto it.
-    if (GVSkill* walkBack = next->getReturnToPathSkill()) next->startOrQueueSkill(walkBack);
+    if (GVSkillBase* walkBack = next->returnToPathSkill) next->startOrQueueSkill(walkBack);
     return next;
 }

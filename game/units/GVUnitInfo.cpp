@@ -5,7 +5,6 @@
 
 #include "engine/base/ValueLookup.h"
 #include "game/meta/CardManager.h"
-#include "game/skills/GVSkill.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 
@@ -39,7 +38,7 @@ ValueMap GVUnit::getInfoData() {
     }
     if (skulls > 0) result["skulls"] = skulls;
     if (respawnSkill != nullptr) writeOver(result, respawnSkill->getStatsInfo());
-    if (GVSkill* main = getAttackSkill()) writeOver(result, main->getStatsInfo());
+    if (GVSkillBase* main = getAttackSkillBase()) writeOver(result, main->getStatsInfo());
 
     if (!mergeName.empty()) {
         // A mount shows its rider: where both define a key, the rider's wins.
@@ -75,7 +74,7 @@ void GVUnit::setSkillList(const ValueVector& list) {
     for (const Value& entry : skillList) {
         if (entry.getType() != Value::Type::MAP) continue;
         const Value& key = valueAt(entry.asValueMap(), "key");
-        if (GVSkill* skill = getSkill(key.asString())) skill->applyUnlock();
+        if (GVSkillBase* skill = getSkillBase(key.asString())) skill->applyUnlock();
     }
 }
 

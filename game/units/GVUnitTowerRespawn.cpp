@@ -1,6 +1,5 @@
 // A soldier coming back to play through the tower that trains it.
 
-#include "game/skills/GVSkill.h"
 #include "game/units/GVOwnerTower.h"
 #include "game/units/GVUnit.h"
 
@@ -18,5 +17,5 @@ void GVUnit::respawnFromTower(bool force) {
         return;
     }
     respawn();
-    if (GVSkill* spawn = getSkill("spawn")) spawn->start();
+    if (GVSkillBase* spawn = getSkillBase("spawn")) spawn->start();
 }

@@ -9,7 +9,6 @@
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/meta/CardManager.h"
-#include "game/skills/GVSkill.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVPetKeeper.h"
 #include "game/units/GVSquad.h"
@@ -59,7 +58,7 @@ void GVUnit::update(float dt) {
     if (isDead() || isStunned() || levitating) return;
     // A running skill holds the unit where it is; some let it keep looking
     // for melee blocks meanwhile.
-    GVSkill* busy = getActiveSkill();
+    GVSkillBase* busy = getActiveSkillBase();
     if (busy != nullptr && !busy->getContinueBlocking()) return;
     if (!walkingAndBlocking) return;
     if (active) findBlockTarget();
@@ -229,14 +228,14 @@ bool GVUnit::moveToRally(bool engage, bool quiet, const Vec2& point) {
     active = engage;
     // A running skill may hold the unit where it is (a prepared shooter
     // first plays its end animation).
-    if (GVSkill* running = getActiveSkill(); running != nullptr && running->preventsMoving()) {
+    if (GVSkillBase* running = getActiveSkillBase(); running != nullptr && running->preventsMoving()) {
         return false;
     }
     if (hasActiveSkill() && !cancelAllSkills(false)) return false;
     releaseBlock();
     if (!engage && !quiet && !isMoving()) {
         // A unit with a rally delay starts it; the skill moves the unit.
-        if (GVSkill* delay = getSkillByKey("rally_delay")) {
+        if (GVSkillBase* delay = getSkillBaseByKey("rally_delay")) {
             delay->start();
             return false;
         }

@@ -1,7 +1,6 @@
 #include "game/units/HeroDallas.h"
 
 #include "game/gameplay/core/GVStage.h"
-#include "game/skills/GVSkill.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVSquad.h"
 #include "game/units/GVUnitSelector.h"
@@ -23,7 +22,7 @@ bool HeroDallas::performActionAt(int /*actionType*/, const ValueMap& /*params*/,
     }
 
     moveToRally(false, false, destination);
-    if (GVSkill* peelOut = getSkillByKey("dallas_burning_peel_out")) peelOut->manualTrigger();
+    if (GVSkillBase* peelOut = getSkillBaseByKey("dallas_burning_peel_out")) peelOut->manualTrigger();
     if (selector != nullptr) selector->removeFromParent();
     scene->createDecalObject("confirm_feedback_movement", destination.x, destination.y);
     return true;

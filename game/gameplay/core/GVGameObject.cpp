@@ -16,12 +16,8 @@
 #include "game/gameplay/core/GVStage.h"
 #include "game/gameplay/core/GVHeldSnapshot.h"
 #include "game/uikit/GVUtils.h"
-#include "game/modifiers/GVModifier.h"
 #include "game/gameplay/core/GVMovement.h"
 #include "game/gameplay/core/ShaderController.h"
-#include "game/skills/GVSkill.h"
-#include "game/skills/GVSkillFactory.h"
-#include "game/skills/unit/GVSkillUnitPet.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVNodeAnimatedByLayers.h"
 
@@ -67,6 +63,13 @@ std::vector<T*> retainedCopy(const std::vector<T*>& list) {
 template <typename T, typename Visit>
 void walkHeld(const std::vector<T*>& list, Visit&& visit) {
     GVHeldSnapshot<T>(list).walkWhile(visit);
+}
+// The skills a list holds, as the skill class (no reference taken).
+std::vector<GVSkill*> skillsOf(const std::vector<GVSkillBase*>& list) {
+    std::vector<GVSkill*> result;
+    result.reserve(list.size());
+    for (GVSkillBase* skill : list) result.push_back(skill->asSkill());
+    return result;
 }
 template <typename T>
 void releaseAll(std::vector<T*>& list) {
@@ -157,7 +160,7 @@ GVGameObject::~GVGameObject() {
         followParentSkill->release();
         followParentSkill = nullptr;
     }
-    for (GVModifier* modifier : modifiers) modifier->detachFromObject();
+    for (GVModifierBase* modifier : modifiers) modifier->detachFromObject();
     releaseAll(modifiers);
     releaseAll(createdObjectsSubset);
     releaseAll(createdObjects);
@@ -290,7 +293,7 @@ void GVGameObject::createSkills() {
         const Value& entry = list.asValueVector()[i];
         const ValueMap description =
             entry.getType() == Value::Type::MAP ? entry.asValueMap() : ValueMap{};
-        if (GVSkill* skill = GVSkillFactory::getInstance()->create(this, description)) {
+        if (GVSkillBase* skill = GVSkillBase::make(this, description)) {
             skill->retain();
             skills.push_back(skill);
         }
@@ -301,14 +304,14 @@ void GVGameObject::createSkills() {
 // visit (another object's, or this one's again) stacks above the one that
 // started it and ends first.
 namespace {
-std::vector<GVSkill*>& skillWalkBuffer() {
-    static std::vector<GVSkill*> buffer;
+std::vector<GVSkillBase*>& skillWalkBuffer() {
+    static std::vector<GVSkillBase*> buffer;
     return buffer;
 }
 }  // namespace
 
 size_t GVGameObject::beginSkillWalk() {
-    std::vector<GVSkill*>& buffer = skillWalkBuffer();
+    std::vector<GVSkillBase*>& buffer = skillWalkBuffer();
     const size_t base = buffer.size();
     buffer.insert(buffer.end(), skills.begin(), skills.end());
     ++skillWalks_;
@@ -318,12 +321,12 @@ size_t GVGameObject::beginSkillWalk() {
 void GVGameObject::endSkillWalk(size_t base) {
     skillWalkBuffer().resize(base);
     if (--skillWalks_ > 0 || skillsLeftDuringWalk_.empty()) return;
-    std::vector<GVSkill*> left;
+    std::vector<GVSkillBase*> left;
     left.swap(skillsLeftDuringWalk_);
     releaseAll(left);
 }
 
-void GVGameObject::releaseSkill(GVSkill* skill) {
+void GVGameObject::releaseSkill(GVSkillBase* skill) {
     if (skillWalks_ > 0) {
         skillsLeftDuringWalk_.push_back(skill);
     } else {
@@ -345,9 +348,15 @@ void GVGameObject::updateSkills() {
     endSkillWalk(base);
 }
 
-std::vector<GVSkill*> GVGameObject::getSkills() const { return retainedCopy(skills); }
+std::vector<GVSkill*> GVGameObject::getSkills() const {
+    std::vector<GVSkill*> copy = skillsOf(skills);
+    for (GVSkillBase* skill : skills) skill->retain();
+    return copy;
+}
 
-void GVGameObject::removeSkill(GVSkill* skill) {
+std::vector<GVSkillBase*> GVGameObject::getSkillBases() const { return retainedCopy(skills); }
+
+void GVGameObject::removeSkill(GVSkillBase* skill) {
     if (skill == nullptr) return;
     // Held across the removals: the lists may hold the last references.
     skill->retain();
@@ -371,15 +380,15 @@ void GVGameObject::removeSkill(GVSkill* skill) {
     skill->release();
 }
 
-GVSkill* GVGameObject::getSkill(const std::string& id) const {
-    for (GVSkill* skill : skills) {
+GVSkillBase* GVGameObject::getSkillBase(const std::string& id) const {
+    for (GVSkillBase* skill : skills) {
         if (skill->getId() == id) return skill;
     }
     return nullptr;
 }
 
-GVSkill* GVGameObject::getSkillByKey(const std::string& key) const {
-    for (GVSkill* skill : skills) {
+GVSkillBase* GVGameObject::getSkillBaseByKey(const std::string& key) const {
+    for (GVSkillBase* skill : skills) {
         if (skill->getKey() == key) return skill;
     }
     return nullptr;
@@ -387,50 +396,50 @@ GVSkill* GVGameObject::getSkillByKey(const std::string& key) const {
 
 std::vector<GVSkill*> GVGameObject::getSkillsByKey(const std::string& key) const {
     std::vector<GVSkill*> found;
-    for (GVSkill* skill : skills) {
-        if (skill->getKey() == key) found.push_back(skill);
+    for (GVSkillBase* skill : skills) {
+        if (skill->getKey() == key) found.push_back(skill->asSkill());
     }
     return found;
 }
 
-void GVGameObject::setAttackSkill(GVSkill* skill) {
+void GVGameObject::setAttackSkill(GVSkillBase* skill) {
     attackSkill = skill;
     if (infoShown) postInfoChanged();
 }
 
 void GVGameObject::levelUpSkill(const std::string& id) {
-    if (GVSkill* skill = getSkill(id)) skill->levelUp();
+    if (GVSkillBase* skill = getSkillBase(id)) skill->levelUp();
     for (size_t i = 0; i < attachedUnits.size(); ++i) attachedUnits[i]->levelUpSkill(id);
 }
 
 int GVGameObject::getSkillLevelsGained(const std::string& id) const {
-    const GVSkill* skill = getSkill(id);
+    const GVSkillBase* skill = getSkillBase(id);
     return skill ? skill->getLevel() - skill->getInitialLevel() : 0;
 }
 
 void GVGameObject::setSkillsLevel(int level) {
-    for (GVSkill* skill : skills) skill->setLevel(level);
+    for (GVSkillBase* skill : skills) skill->setLevel(level);
 }
 
 void GVGameObject::triggerSkill(const std::string& id) {
-    GVSkill* skill = getSkill(id);
+    GVSkillBase* skill = getSkillBase(id);
     if (skill && skill->getLevel() > 0) skill->execAction();
 }
 
-void GVGameObject::addSkillToEvent(GVSkill* skill, const std::string& event) {
+void GVGameObject::addSkillToEvent(GVSkillBase* skill, const std::string& event) {
     skill->retain();
     eventSkills[event].push_back(skill);
 }
 
 std::vector<GVSkill*> GVGameObject::getEventSkills(const std::string& event) const {
     const auto found = eventSkills.find(event);
-    return found == eventSkills.end() ? std::vector<GVSkill*>{} : found->second;
+    return found == eventSkills.end() ? std::vector<GVSkill*>{} : skillsOf(found->second);
 }
 
 void GVGameObject::runEventActions(const std::string& event) {
     // Starting a skill may change the lists; walk a held copy.
-    std::vector<GVSkill*> list = retainedCopy(eventSkills[event]);
-    for (GVSkill* skill : list) startOrQueueSkill(skill);
+    std::vector<GVSkillBase*> list = retainedCopy(eventSkills[event]);
+    for (GVSkillBase* skill : list) startOrQueueSkill(skill);
     releaseAll(list);
 
     std::vector<GVGameObject*> units = retainedCopy(attachedUnits);
@@ -438,7 +447,7 @@ void GVGameObject::runEventActions(const std::string& event) {
     releaseAll(units);
 }
 
-bool GVGameObject::startOrQueueSkill(GVSkill* skill) {
+bool GVGameObject::startOrQueueSkill(GVSkillBase* skill) {
     if (skill->getLevel() == 0 && skill->getId() != "ultimate") return false;
     if (activeSkill) {
         skill->retain();
@@ -449,11 +458,13 @@ bool GVGameObject::startOrQueueSkill(GVSkill* skill) {
     return true;
 }
 
-bool GVGameObject::isSkillQueued(GVSkill* skill) const {
+bool GVGameObject::isSkillQueued(const GVSkillBase* skill) const {
     return std::find(queuedSkills.begin(), queuedSkills.end(), skill) != queuedSkills.end();
 }
 
-void GVGameObject::enqueueSkill(GVSkill* skill) {
+std::vector<GVSkill*> GVGameObject::getQueuedSkills() const { return skillsOf(queuedSkills); }
+
+void GVGameObject::enqueueSkill(GVSkillBase* skill) {
     skill->retain();
     queuedSkills.push_back(skill);
 }
@@ -462,7 +473,7 @@ void GVGameObject::clearQueuedSkills() { releaseAll(queuedSkills); }
 
 bool GVGameObject::startNextQueuedSkill() {
     if (queuedSkills.empty()) return false;
-    GVSkill* next = queuedSkills.front();
+    GVSkillBase* next = queuedSkills.front();
     queuedSkills.erase(queuedSkills.begin());
     // The skill list normally still holds it; hold it across its start in
     // case it does not.
@@ -474,13 +485,13 @@ bool GVGameObject::startNextQueuedSkill() {
 bool GVGameObject::canCancelAllSkills(bool force) const {
     if (force) return true;
     return std::all_of(skills.begin(), skills.end(),
-                       [](const GVSkill* skill) { return skill->isCancelable(); });
+                       [](const GVSkillBase* skill) { return skill->isCancelable(); });
 }
 
 bool GVGameObject::cancelAllSkills(bool force) {
-    std::vector<GVSkill*> copy = retainedCopy(skills);
+    std::vector<GVSkillBase*> copy = retainedCopy(skills);
     bool accepted = true;
-    for (GVSkill* skill : copy) {
+    for (GVSkillBase* skill : copy) {
         if (!skill->cancel(force)) {
             accepted = false;
             break;
@@ -499,24 +510,24 @@ void GVGameObject::silenceSkills() {
     std::vector<GVGameObject*> units = retainedCopy(attachedUnits);
     for (GVGameObject* unit : units) unit->silenceSkills();
     releaseAll(units);
-    for (GVSkill* skill : skills) skill->silence();
+    for (GVSkillBase* skill : skills) skill->silence();
 }
 
 void GVGameObject::unsilenceSkills() {
     std::vector<GVGameObject*> units = retainedCopy(attachedUnits);
     for (GVGameObject* unit : units) unit->unsilenceSkills();
     releaseAll(units);
-    for (GVSkill* skill : skills) skill->unsilence();
+    for (GVSkillBase* skill : skills) skill->unsilence();
 }
 
 bool GVGameObject::hasSilenceableSkill() const {
     return std::any_of(skills.begin(), skills.end(),
-                       [](const GVSkill* skill) { return skill->canSilence(); });
+                       [](const GVSkillBase* skill) { return skill->canSilence(); });
 }
 
 void GVGameObject::tickSkillsPlaced() {
-    std::vector<GVSkill*> copy = retainedCopy(skills);
-    for (GVSkill* skill : copy) skill->addDecoration(0.0f, 0.0f);
+    std::vector<GVSkillBase*> copy = retainedCopy(skills);
+    for (GVSkillBase* skill : copy) skill->addDecoration(0.0f, 0.0f);
     releaseAll(copy);
 }
 
@@ -524,7 +535,7 @@ void GVGameObject::postInfoChanged() {
     getEventDispatcher()->dispatchCustomEvent("on_info_changed", this);
 }
 
-void GVGameObject::setFollowParentSkill(GVSkill* skill) {
+void GVGameObject::setFollowParentSkill(GVSkillBase* skill) {
     if (skill == followParentSkill) return;
     if (skill) skill->retain();
     if (followParentSkill) followParentSkill->release();
@@ -533,37 +544,37 @@ void GVGameObject::setFollowParentSkill(GVSkill* skill) {
 
 // --- Modifiers, excluded keys and named states ---
 
-void GVGameObject::addModifier(GVModifier* modifier) {
+void GVGameObject::addModifier(GVModifierBase* modifier) {
     modifier->retain();
     modifiers.push_back(modifier);
 }
 
-void GVGameObject::removeModifier(GVModifier* modifier) { eraseFirst(modifiers, modifier); }
+void GVGameObject::removeModifier(GVModifierBase* modifier) { eraseFirst(modifiers, modifier); }
 
 void GVGameObject::updateModifiers() {
-    walkHeld(modifiers, [this](GVModifier* modifier) {
+    walkHeld(modifiers, [this](GVModifierBase* modifier) {
         modifier->step(deltaTime);
         return true;
     });
 }
 
 void GVGameObject::removeAllModifiers() {
-    std::vector<GVModifier*> copy = retainedCopy(modifiers);
-    for (GVModifier* modifier : copy) modifier->remove();
+    std::vector<GVModifierBase*> copy = retainedCopy(modifiers);
+    for (GVModifierBase* modifier : copy) modifier->remove();
     releaseAll(copy);
 }
 
 void GVGameObject::removeModifierById(const std::string& id) {
-    std::vector<GVModifier*> copy = retainedCopy(modifiers);
-    for (GVModifier* modifier : copy) {
+    std::vector<GVModifierBase*> copy = retainedCopy(modifiers);
+    for (GVModifierBase* modifier : copy) {
         if (modifier->getId() == id) modifier->remove();
     }
     releaseAll(copy);
 }
 
 void GVGameObject::endModifierById(const std::string& id) {
-    std::vector<GVModifier*> copy = retainedCopy(modifiers);
-    for (GVModifier* modifier : copy) {
+    std::vector<GVModifierBase*> copy = retainedCopy(modifiers);
+    for (GVModifierBase* modifier : copy) {
         if (modifier->getId() == id) modifier->customRemove();
     }
     releaseAll(copy);
@@ -585,9 +596,9 @@ void GVGameObject::removeModifiersById(const Value& value) {
     }
 }
 
-void GVGameObject::removeModifiers(const ValueVector& keepIds, GVModifier* except) {
-    std::vector<GVModifier*> copy = retainedCopy(modifiers);
-    for (GVModifier* modifier : copy) {
+void GVGameObject::removeModifiers(const ValueVector& keepIds, GVModifierBase* except) {
+    std::vector<GVModifierBase*> copy = retainedCopy(modifiers);
+    for (GVModifierBase* modifier : copy) {
         if (modifier == except) continue;
         const bool keep = std::any_of(keepIds.begin(), keepIds.end(), [&](const Value& id) {
             return id.asString() == modifier->getId();
@@ -599,12 +610,12 @@ void GVGameObject::removeModifiers(const ValueVector& keepIds, GVModifier* excep
 
 bool GVGameObject::hasModifierWithId(const std::string& id) const {
     return std::any_of(modifiers.begin(), modifiers.end(),
-                       [&](const GVModifier* modifier) { return modifier->getId() == id; });
+                       [&](const GVModifierBase* modifier) { return modifier->getId() == id; });
 }
 
 bool GVGameObject::hasModifierWithKey(const std::string& key) const {
     return std::any_of(modifiers.begin(), modifiers.end(),
-                       [&](const GVModifier* modifier) { return modifier->getKey() == key; });
+                       [&](const GVModifierBase* modifier) { return modifier->getKey() == key; });
 }
 
 bool GVGameObject::hasModifierWithAnyId(const ValueVector& ids) const {
@@ -613,8 +624,10 @@ bool GVGameObject::hasModifierWithAnyId(const ValueVector& ids) const {
 }
 
 GVModifier* GVGameObject::getModifierById(const std::string& id, bool includeEnding) const {
-    for (GVModifier* modifier : modifiers) {
-        if (modifier->getId() == id && (includeEnding || !modifier->isEnding())) return modifier;
+    for (GVModifierBase* modifier : modifiers) {
+        if (modifier->getId() == id && (includeEnding || !modifier->isEnding())) {
+            return modifier->asModifier();
+        }
     }
     return nullptr;
 }
@@ -622,26 +635,26 @@ GVModifier* GVGameObject::getModifierById(const std::string& id, bool includeEnd
 int GVGameObject::countModifiersWithId(const std::string& id) const {
     return static_cast<int>(
         std::count_if(modifiers.begin(), modifiers.end(),
-                      [&](const GVModifier* modifier) { return modifier->getId() == id; }));
+                      [&](const GVModifierBase* modifier) { return modifier->getId() == id; }));
 }
 
 void GVGameObject::showModifierEffects() {
-    for (GVModifier* modifier : modifiers) modifier->showEffects();
+    for (GVModifierBase* modifier : modifiers) modifier->showEffects();
 }
 
 void GVGameObject::hideModifierEffects() {
-    for (GVModifier* modifier : modifiers) modifier->hideEffects();
+    for (GVModifierBase* modifier : modifiers) modifier->hideEffects();
 }
 
 void GVGameObject::refreshModifierEffects() {
-    for (GVModifier* modifier : modifiers) modifier->placeEffects();
+    for (GVModifierBase* modifier : modifiers) modifier->placeEffects();
 }
 
 bool GVGameObject::notifyModifiersOfTouch() {
     // Every modifier hears of the tap, even after one refused it.
-    std::vector<GVModifier*> copy = retainedCopy(modifiers);
+    std::vector<GVModifierBase*> copy = retainedCopy(modifiers);
     bool all = true;
-    for (GVModifier* modifier : copy) all = modifier->allowsSelection() && all;
+    for (GVModifierBase* modifier : copy) all = modifier->allowsSelection() && all;
     releaseAll(copy);
     return all;
 }
@@ -742,8 +755,9 @@ Vec2 GVGameObject::getAnchorWorldPosition() const {
     const GVGameObject* parent = holder.get();
     // A free-standing pet reports where its parent stands.
     if (parent == nullptr) {
-        if (auto* follow = dynamic_cast<GVSkillUnitFollowParent*>(followParentSkill)) {
-            return follow->getAnchorPosition();
+        Vec2 anchor;
+        if (followParentSkill != nullptr && followParentSkill->getFollowAnchor(anchor)) {
+            return anchor;
         }
     }
     if (standalonePosition || parent == nullptr) return getPosition();
@@ -932,8 +946,8 @@ void GVGameObject::removeFromGame() {
         linkedNode->removeFromParentAndCleanup(true);
         linkedNode = nullptr;
     }
-    std::vector<GVSkill*> owned = retainedCopy(skills);
-    for (GVSkill* skill : owned) skill->onOwnerRemoved();
+    std::vector<GVSkillBase*> owned = retainedCopy(skills);
+    for (GVSkillBase* skill : owned) skill->onOwnerRemoved();
     releaseAll(owned);
 
     std::vector<GVGameObject*> units = retainedCopy(attachedUnits);
@@ -956,7 +970,7 @@ void GVGameObject::forgetObject(GVGameObject* object) {
     if (holder.is(object)) holder.reset();
     // A modifier only drops its handles to the object: nothing it does
     // changes the list, so the walk needs no held copy.
-    for (GVModifier* modifier : modifiers) modifier->forgetObject(object);
+    for (GVModifierBase* modifier : modifiers) modifier->forgetObject(object);
 }
 
 // --- Attached units and alternating skills ---
@@ -1007,7 +1021,7 @@ void GVGameObject::passAlternatingTurnsAway(const std::string& key) {
     if (attachedUnits.size() < 2) return;
     std::vector<GVGameObject*> units = retainedCopy(attachedUnits);
     for (GVGameObject* unit : units) {
-        if (GVSkill* skill = unit->getSkillByKey(key)) skill->setManualType();
+        if (GVSkillBase* skill = unit->getSkillBaseByKey(key)) skill->setManualType();
     }
     releaseAll(units);
 }
@@ -1018,7 +1032,7 @@ void GVGameObject::giveAlternatingTurn(const std::string& key) {
     if (attachedUnitIndex < 0 || attachedUnitIndex >= static_cast<int32_t>(attachedUnits.size())) {
         return;
     }
-    if (GVSkill* skill = attachedUnits[attachedUnitIndex]->getSkillByKey(key)) {
+    if (GVSkillBase* skill = attachedUnits[attachedUnitIndex]->getSkillBaseByKey(key)) {
         skill->setAutomaticType();
     }
 }

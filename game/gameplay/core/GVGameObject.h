@@ -10,6 +10,8 @@
 
 #include "engine/2d/Sprite.h"
 #include "engine/base/Value.h"
+#include "game/gameplay/core/GVModifierBase.h"
+#include "game/gameplay/core/GVSkillBase.h"
 #include "game/gameplay/core/GVWeak.h"
 #include "game/uikit/GVFrameCallbackMap.h"
 
@@ -70,7 +72,10 @@ public:
     virtual void onSkillStarted() {}
     virtual void onSkillsFinished() {}
     virtual void levelUpSkill(const std::string& id);
-    virtual GVSkill* getSkill(const std::string& id) const;
+    // The skill of that id; the look-up is `getSkillBase`, which the kinds
+    // of object that reach further override.
+    GVSkill* getSkill(const std::string& id) const { return skillOf(getSkillBase(id)); }
+    virtual GVSkillBase* getSkillBase(const std::string& id) const;
     virtual void silenceSkills();
     virtual void unsilenceSkills();
     virtual int getSkillLevelsGained(const std::string& id) const;
@@ -206,30 +211,42 @@ public:
     }
 
     // --- Skills ---
+    // The skills are held as their `GVSkillBase`; the getters answering a
+    // `GVSkill*` are for the folders that know the skill class, the
+    // `...Base` ones for those below it.
     void updateSkills();
     // A copy of the skill list; every entry holds a reference the caller
     // releases.
     std::vector<GVSkill*> getSkills() const;
-    void removeSkill(GVSkill* skill);
-    bool hasSkillWithId(const std::string& id) const { return getSkill(id) != nullptr; }
-    GVSkill* getSkillByKey(const std::string& key) const;
+    std::vector<GVSkillBase*> getSkillBases() const;
+    void removeSkill(GVSkillBase* skill);
+    bool hasSkillWithId(const std::string& id) const { return getSkillBase(id) != nullptr; }
+    GVSkill* getSkillByKey(const std::string& key) const {
+        return skillOf(getSkillBaseByKey(key));
+    }
+    GVSkillBase* getSkillBaseByKey(const std::string& key) const;
     std::vector<GVSkill*> getSkillsByKey(const std::string& key) const;
-    bool hasSkillWithKey(const std::string& key) const { return getSkillByKey(key) != nullptr; }
-    GVSkill* getActiveSkill() const { return activeSkill; }
+    bool hasSkillWithKey(const std::string& key) const {
+        return getSkillBaseByKey(key) != nullptr;
+    }
+    GVSkill* getActiveSkill() const { return skillOf(activeSkill); }
+    GVSkillBase* getActiveSkillBase() const { return activeSkill; }
     bool hasActiveSkill() const { return activeSkill != nullptr; }
-    void setActiveSkill(GVSkill* skill) { activeSkill = skill; }
-    GVSkill* getAttackSkill() const { return attackSkill; }
-    void setAttackSkill(GVSkill* skill);
+    void setActiveSkill(GVSkillBase* skill) { activeSkill = skill; }
+    GVSkill* getAttackSkill() const { return skillOf(attackSkill); }
+    GVSkillBase* getAttackSkillBase() const { return attackSkill; }
+    void setAttackSkill(GVSkillBase* skill);
     void setSkillsLevel(int level);
     void triggerSkill(const std::string& id);
-    void addSkillToEvent(GVSkill* skill, const std::string& event);
+    void addSkillToEvent(GVSkillBase* skill, const std::string& event);
     void runEventActions(const std::string& event);
-    bool startOrQueueSkill(GVSkill* skill);
-    bool isSkillQueued(GVSkill* skill) const;
-    const std::vector<GVSkill*>& getQueuedSkills() const { return queuedSkills; }
+    bool startOrQueueSkill(GVSkillBase* skill);
+    bool isSkillQueued(const GVSkillBase* skill) const;
+    // A copy of the queue, first to start first.
+    std::vector<GVSkill*> getQueuedSkills() const;
     // Appends to the queue (a reference taken) without looking at the
     // active cast; a finishing skill queues its follow-ups this way.
-    void enqueueSkill(GVSkill* skill);
+    void enqueueSkill(GVSkillBase* skill);
     void clearQueuedSkills();
     bool startNextQueuedSkill();
     bool canCancelAllSkills(bool force) const;
@@ -241,24 +258,25 @@ public:
     // the level's event checks.
     std::vector<GVSkill*> getEventSkills(const std::string& event) const;
     // The skill that keeps the object at its parent (retained).
-    void setFollowParentSkill(GVSkill* skill);
-    GVSkill* getFollowParentSkill() const { return followParentSkill; }
+    void setFollowParentSkill(GVSkillBase* skill);
+    GVSkill* getFollowParentSkill() const { return skillOf(followParentSkill); }
+    GVSkillBase* getFollowParentSkillBase() const { return followParentSkill; }
 
     // --- Modifiers, excluded keys and named states ---
-    void addModifier(GVModifier* modifier);
-    void removeModifier(GVModifier* modifier);
+    void addModifier(GVModifierBase* modifier);
+    void removeModifier(GVModifierBase* modifier);
     void updateModifiers();
     void removeAllModifiers();
     void removeModifierById(const std::string& id);
     void endModifierById(const std::string& id);
     void removeModifiersById(const engine::Value& value);
-    void removeModifiers(const engine::ValueVector& keepIds, GVModifier* except);
+    void removeModifiers(const engine::ValueVector& keepIds, GVModifierBase* except);
     bool hasModifierWithId(const std::string& id) const;
     bool hasModifierWithKey(const std::string& key) const;
     bool hasModifierWithAnyId(const engine::ValueVector& ids) const;
     GVModifier* getModifierById(const std::string& id, bool includeEnding) const;
     int countModifiersWithId(const std::string& id) const;
-    const std::vector<GVModifier*>& getModifiers() const { return modifiers; }
+    GVModifierList getModifiers() const { return GVModifierList(modifiers); }
     void showModifierEffects();
     void hideModifierEffects();
     void refreshModifierEffects();
@@ -380,7 +398,7 @@ protected:
     GVWeak<GVGameObject> holder;            // not owned
     int32_t updatePriority = 0;
     engine::Node* linkedNode = nullptr;     // a child
-    GVSkill* followParentSkill = nullptr;   // retained
+    GVSkillBase* followParentSkill = nullptr;  // retained
     void* extraPointer = nullptr;           // for derived classes
     bool removed = false;
     float deltaTime = 0.0f;
@@ -395,15 +413,15 @@ protected:
     GVExoSkeletonNode* exoSkeleton = nullptr;       // a child
     std::vector<int32_t> disabledTouchLayers;
     std::unordered_map<std::string, GVGameObject*> childObjects;  // children of the body
-    std::vector<GVSkill*> skills;                                 // retained
+    std::vector<GVSkillBase*> skills;                             // retained
     // Drops the reference `skills` held on a skill just taken off it. A walk
     // of the skills visits what the list held when it began, unretained:
     // while one runs, the drop waits for its end.
-    void releaseSkill(GVSkill* skill);
-    std::map<std::string, std::vector<GVSkill*>> eventSkills;     // retained
-    GVSkill* activeSkill = nullptr;  // one of `skills`
-    GVSkill* attackSkill = nullptr;  // one of `skills`
-    std::vector<GVSkill*> queuedSkills;  // retained
+    void releaseSkill(GVSkillBase* skill);
+    std::map<std::string, std::vector<GVSkillBase*>> eventSkills;  // retained
+    GVSkillBase* activeSkill = nullptr;  // one of `skills`
+    GVSkillBase* attackSkill = nullptr;  // one of `skills`
+    std::vector<GVSkillBase*> queuedSkills;  // retained
     int32_t skillsUpgrades = 0;
     bool canBeMoved = false;
     engine::Vec2 rangeOffset;
@@ -414,12 +432,17 @@ protected:
     std::vector<GVGameObject*> createdObjectsSubset; // retained
     std::map<std::string, int32_t> namedStates;
     std::string animationSuffix;
-    std::vector<GVModifier*> modifiers;  // retained
+    std::vector<GVModifierBase*> modifiers;  // retained
     engine::ValueMap customData;
     engine::ValueMap customFills;
     ShaderController* shaderController = nullptr;  // a child
     float damageFactor = 1.0f;
     bool inScene = false;
+
+    // The skill class of a held skill, or null.
+    static GVSkill* skillOf(const GVSkillBase* skill) {
+        return skill != nullptr ? skill->asSkill() : nullptr;
+    }
 
 private:
     void passAlternatingTurnsAway(const std::string& key);
@@ -435,7 +458,7 @@ private:
     // Walks of `skills` in progress on this object, and the skills taken
     // off the list meanwhile: their release waits for the last walk's end.
     int32_t skillWalks_ = 0;
-    std::vector<GVSkill*> skillsLeftDuringWalk_;  // retained
+    std::vector<GVSkillBase*> skillsLeftDuringWalk_;  // retained
     size_t beginSkillWalk();
     void endSkillWalk(size_t base);
 };

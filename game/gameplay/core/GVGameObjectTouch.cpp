@@ -7,7 +7,6 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Touch.h"
 #include "game/gameplay/core/GVGameObject.h"
-#include "game/skills/GVSkill.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVNodeAnimatedByLayers.h"
 #include "game/uikit/GVUtils.h"
@@ -61,10 +60,10 @@ bool GVGameObject::hitTest(engine::Touch* touch, engine::Event* event, bool stop
     if (!hit) return false;
 
     // A hook may change the skill list; walk a copy that holds its entries.
-    std::vector<GVSkill*> owned = skills;
-    for (GVSkill* skill : owned) skill->retain();
-    for (GVSkill* skill : owned) skill->onTouch(location);
-    for (GVSkill* skill : owned) skill->release();
+    std::vector<GVSkillBase*> owned = skills;
+    for (GVSkillBase* skill : owned) skill->retain();
+    for (GVSkillBase* skill : owned) skill->onTouch(location);
+    for (GVSkillBase* skill : owned) skill->release();
     if (stopEvent && event) event->stopPropagation();
     return true;
 }

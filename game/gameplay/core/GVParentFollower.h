@@ -8,7 +8,6 @@
 class GVParentFollower {
 public:
     virtual ~GVParentFollower() = default;
-    // The target position and the anchor point the pet reports.
+    // The target position the pet reports.
     virtual engine::Vec2 getFloorPosition() const = 0;
-    virtual engine::Vec2 getAnchorPosition() const = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Value.h"
-#include "game/units/SkillUnitOnReceiveDamage.h"
+#include "game/skills/SkillUnitOnReceiveDamage.h"
 
 class GVSkillUnitAnimationMultipleTargetOnArea;
 

@@ -113,7 +113,12 @@ public:
     GVGameObject* getParentOwner() const;
     // The target position and the anchor point the pet reports.
     engine::Vec2 getFloorPosition() const final;
-    engine::Vec2 getAnchorPosition() const final;
+    engine::Vec2 getAnchorPosition() const;
+    // A free-standing pet reports where its parent stands.
+    bool getFollowAnchor(engine::Vec2& point) const override {
+        point = getAnchorPosition();
+        return true;
+    }
 
 protected:
     template <typename T>

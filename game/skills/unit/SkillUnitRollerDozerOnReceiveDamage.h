@@ -4,7 +4,7 @@
 
 #include "engine/base/Value.h"
 #include "game/gameplay/core/GVWeak.h"
-#include "game/units/SkillUnitOnReceiveDamage.h"
+#include "game/skills/SkillUnitOnReceiveDamage.h"
 #include "game/units/UnitRollerDozer.h"
 
 // Counts the damage the roller dozer takes in its current level and drops it

@@ -5,7 +5,7 @@
 #include "game/modifiers/GVModifierShield.h"
 #include "game/skills/GVSkillFactory.h"
 #include "game/skills/GVSkillShield.h"
-#include "game/units/SkillUnitOnReceiveDamage.h"
+#include "game/skills/SkillUnitOnReceiveDamage.h"
 
 namespace units_test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/base/Value.h"
 #include "game/skills/GVSkill.h"
-#include "game/units/SkillUnitOnReceiveDamage.h"
+#include "game/skills/SkillUnitOnReceiveDamage.h"
 
 // Small unit skills that need no cast of their own. Most are driven by
 // their cooldown: `start` restarts it and does one thing, without the base

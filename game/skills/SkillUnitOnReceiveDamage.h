@@ -8,5 +8,5 @@
 // the hit has been taken.
 class SkillUnitOnReceiveDamage : public GVSkill {
 public:
-    virtual void onReceiveDamage(int /*amount*/) {}
+    void onReceiveDamage(int /*amount*/) override {}
 };
