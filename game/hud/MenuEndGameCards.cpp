@@ -301,8 +301,12 @@ void MenuEndGame::playLevelSteps(engine::Sprite* icon, const std::string& card, 
             bolt->setOpacity(0);
             bolt->setScale(counterScale);
             icon->addChild(bolt);
+            // Built in place: GCC 12 warns falsely on a literal added to a
+            // temporary string in an optimised build.
+            std::string gainedText = "+";
+            gainedText += std::to_string(points);
             engine::Label* gained = GVUtils::createLabelWithShadow(
-                "+" + std::to_string(points), font, 37, engine::Color3B(255, 217, 38),
+                gainedText, font, 37, engine::Color3B(255, 217, 38),
                 engine::Color3B(255, 235, 144), engine::Color4B(0, 0, 0, 255), engine::Size(90, 50),
                 2, w / 2 - 30, h / 2, 1);
             std::vector<engine::Node*> risers{bolt};
