@@ -31,6 +31,14 @@ void postLimitedCard() {
                                                                                nullptr);
 }
 
+// A counted unit or tower of `name` left play: one fewer, and the card hand
+// re-reads its limits.
+void uncount(std::map<std::string, int>& counts, const std::string& name) {
+    const auto found = counts.find(name);
+    if (found != counts.end() && found->second > 0) --found->second;
+    postLimitedCard();
+}
+
 using engine::isPresent;
 using engine::Value;
 using engine::valueAt;
@@ -139,11 +147,7 @@ void GVLayerArmies::removeUnit(GVUnit* unit) {
     if (unit == nullptr) return;
     // The lists may hold the last references.
     unit->retain();
-    if (unit->isCounted()) {
-        const auto found = unitCounts_.find(unit->getName());
-        if (found != unitCounts_.end() && found->second > 0) --found->second;
-        postLimitedCard();
-    }
+    if (unit->isCounted()) uncount(unitCounts_, unit->getName());
     eraseFromSide(unit->getArmyType() == 1 ? allyLists_ : enemyLists_, unit);
     if (getHero() == unit) setHero(nullptr);
     unit->removeFromParentAndCleanup(true);
@@ -319,11 +323,7 @@ engine::Vector<GVTower*> GVLayerArmies::getTowers() const { return towers_; }
 void GVLayerArmies::removeTower(GVTower* tower) {
     if (tower == nullptr) return;
     tower->retain();
-    if (tower->isCounted()) {
-        const auto found = towerCounts_.find(tower->getName());
-        if (found != towerCounts_.end() && found->second > 0) --found->second;
-        postLimitedCard();
-    }
+    if (tower->isCounted()) uncount(towerCounts_, tower->getName());
     towers_.eraseObject(tower);
     tower->removeFromParentAndCleanup(true);
     tower->release();
