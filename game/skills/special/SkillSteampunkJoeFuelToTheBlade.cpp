@@ -33,12 +33,10 @@ bool SkillSteampunkJoeFuelToTheBlade::init(GVGameObject* ownerObject, ValueMap r
         engine::log("SkillSteampunkJoeFuelToTheBlade: \"damage_treshold\" must be above 0; skill refused");
         return false;
     }
-    const std::string id = get(data, "target_skill").asString();
-    targetSkill = dynamic_cast<GVSkillUnitAnimationMultipleTargetOnArea*>(
-        ownerObject != nullptr ? ownerObject->getSkill(id) : nullptr);
-    if (targetSkill == nullptr) {
+    targetSkillId = get(data, "target_skill").asString();
+    if (getTargetSkill() == nullptr) {
         engine::log("SkillSteampunkJoeFuelToTheBlade: no area attack \"%s\" listed before it; skill refused",
-                    id.c_str());
+                    targetSkillId.c_str());
         return false;
     }
     if (auto* unit = dynamic_cast<GVUnit*>(ownerObject)) unit->addDamageListener(this);
@@ -56,6 +54,12 @@ void SkillSteampunkJoeFuelToTheBlade::onReceiveDamage(int amount) {
     storedDamage += amount;
 }
 
+GVSkillUnitAnimationMultipleTargetOnArea* SkillSteampunkJoeFuelToTheBlade::getTargetSkill() const {
+    GVGameObject* self = getOwner();
+    return dynamic_cast<GVSkillUnitAnimationMultipleTargetOnArea*>(
+        self != nullptr ? self->getSkill(targetSkillId) : nullptr);
+}
+
 float SkillSteampunkJoeFuelToTheBlade::currentCharge() const {
     auto* unit = dynamic_cast<GVUnit*>(getOwner());
     float charge = static_cast<float>(storedDamage);
@@ -71,7 +75,9 @@ bool SkillSteampunkJoeFuelToTheBlade::canStart() {
     if (self == nullptr) return false;
     const float charge = currentCharge();
     chargeRatio = charge / damageThreshold;
-    if (self->getActiveSkill() == targetSkill || chargeRatio > 1.0f) chargeRatio = 1.0f;
+    GVSkillUnitAnimationMultipleTargetOnArea* area = getTargetSkill();
+    if (area == nullptr) return false;
+    if (self->getActiveSkill() == area || chargeRatio > 1.0f) chargeRatio = 1.0f;
     chargeGauge += (chargeRatio - chargeGauge) * kGaugeEasing;
     self->setBodyFillValue(chargeGauge);
     if (charge < damageThreshold) return false;
@@ -79,8 +85,9 @@ bool SkillSteampunkJoeFuelToTheBlade::canStart() {
 }
 
 void SkillSteampunkJoeFuelToTheBlade::start() {
-    if (targetSkill == nullptr) return;
+    GVSkillUnitAnimationMultipleTargetOnArea* area = getTargetSkill();
+    if (area == nullptr) return;
     const int damage = static_cast<int>(damageMultiplier * static_cast<float>(storedDamage));
-    targetSkill->setDamageRange(damage, damage);
-    if (targetSkill->manualTrigger()) storedDamage = 0;
+    area->setDamageRange(damage, damage);
+    if (area->manualTrigger()) storedDamage = 0;
 }

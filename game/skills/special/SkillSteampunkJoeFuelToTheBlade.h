@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/base/Value.h"
 #include "game/skills/SkillUnitOnReceiveDamage.h"
 
@@ -26,7 +28,9 @@ public:
     int getStoredDamage() const { return storedDamage; }
     float getChargeRatio() const { return chargeRatio; }
     float getChargeGauge() const { return chargeGauge; }
-    GVSkillUnitAnimationMultipleTargetOnArea* getTargetSkill() const { return targetSkill; }
+    // The owner's area attack this skill triggers; null once the owner no
+    // longer lists it.
+    GVSkillUnitAnimationMultipleTargetOnArea* getTargetSkill() const;
 
 protected:
     template <typename T>
@@ -40,8 +44,8 @@ protected:
     float damageMultiplier = 0.0f;
     float damageThreshold = 0.0f;
     bool useHealthPercentage = false;
-    // One of the owner's skills, which outlive this one's use of it.
-    GVSkillUnitAnimationMultipleTargetOnArea* targetSkill = nullptr;
+    // Named, not pointed at: the owner may drop its area attack first.
+    std::string targetSkillId;
     float chargeRatio = 0.0f;
     float chargeGauge = 0.0f;
 };

@@ -102,5 +102,18 @@ TEST_F(FuelToTheBladeTest, FailedStartKeepsTheChargeAndRetriesNextStep) {
     EXPECT_EQ(skill->getTargetSkill()->getDamageMin(), 500);
 }
 
+TEST_F(FuelToTheBladeTest, AreaAttackDroppedByTheHeroIsNoLongerTriggered) {
+    GVUnit* unit = joe();
+    SkillSteampunkJoeFuelToTheBlade* skill = fuelOf(unit);
+    ASSERT_NE(skill, nullptr);
+    enemyAt(Vec2(130.0f, 300.0f), 1000);
+    unit->removeSkill(skill->getTargetSkill());
+    EXPECT_EQ(skill->getTargetSkill(), nullptr);
+    hurt(unit, 300);
+    runFor(0.1f);
+    EXPECT_EQ(skill->getStoredDamage(), 300) << "the charge waits for an attack to spend it on";
+    EXPECT_EQ(unit->getActiveSkill(), nullptr);
+}
+
 }  // namespace
 }  // namespace close_in_test
