@@ -8,6 +8,8 @@
 
 #include <X11/keysym.h>
 
+#include <utility>
+
 #include "PlayThrough.h"
 
 namespace play {
@@ -60,9 +62,17 @@ protected:
     void buildAndSellAnArcherTower() {
         const double x = 400, y = 222;
         // The hand goes down for a wave's fight and comes back up after it:
-        // a press before the archer's card is up lands on the map.
-        ASSERT_TRUE(waitFor(30, [&] { return shareIn(shot(), 466, bottom(101), 518, bottom(97), towerBlue) > 0.6; }))
-            << "the archer's card does not come back up";
+        // a press before the archer's card is up, and still, lands on the
+        // map. Still: two shots in a row agree on the card.
+        Shot last;
+        ASSERT_TRUE(waitFor(30, [&] {
+            Shot now = shot();
+            const bool up = shareIn(now, 466, bottom(101), 518, bottom(97), towerBlue) > 0.6;
+            const bool still = now.changed(last, 440.0 / 1068, bottom(130) / designHeight(),
+                                           545.0 / 1068, bottom(20) / designHeight()) < 0.01;
+            last = std::move(now);
+            return up && still;
+        })) << "the archer's card does not come back up and rest";
         const Shot before = shot();
         double rimHeld = 0;
         dragDesign(492, bottom(60), x, y, [&] {
