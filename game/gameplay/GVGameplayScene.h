@@ -364,8 +364,9 @@ public:
     float getOilCooldown() const override;
     // One tick of the HUD's income: the level's "gold_amount" and
     // "oil_amount" go to the HUD.
-    void addGoldIncome();
-    void addOilIncome();
+    void addGoldIncome() override;
+    void addOilIncome() override;
+    bool isOptionsMenuOpen() const override { return optionsMenu != nullptr; }
     // A tower joins the stage (`addTower` counts it by name for the
     // limited-card rules). Each goes on to `onTowerBuilt`.
     void addTower(GVTower* tower);

@@ -30,6 +30,7 @@
 #include "game/hud/GVNotificationController.h"
 #include "game/hud/LayerBoosters.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/hud/GVGameHud.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/hud/GVLayerIngameGUI.h"
 #include "game/level/GVStageLayers.h"
@@ -254,6 +255,9 @@ void GVGameplayScene::startStage() {
     panZoomLayer->setPositionInBounds(panZoomLayer->getPositionX(), panZoomLayer->getPositionY());
 
     applyColorGradingToMap();
+    if (layerGUI != nullptr && layerGUI->getGameHud() != nullptr) {
+        layerGUI->getGameHud()->startIncome(getGoldCooldown(), getOilCooldown());
+    }
     if (!challengeMode.empty()) playIntro = false;
     // The hand is dealt once the level has set the challenge mode its
     // cards follow.

@@ -10,6 +10,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/text/Label.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/meta/CardManager.h"
 #include "game/uikit/GVUtils.h"
 
@@ -33,6 +34,14 @@ bool deckSpendsOil() {
 
 
 bool s_hudCreated = false;
+
+// An income tick pays only into a stage in play past its first call.
+GVStage* stagePayingIncome() {
+    GVStage* stage = GVStage::current();
+    if (stage == nullptr || stage->getCurrentWaveNumber() <= 0) return nullptr;
+    if (!stage->isPlaying() || stage->isOptionsMenuOpen()) return nullptr;
+    return stage;
+}
 
 // The HUD waits this far above its shown place until it first slides in.
 constexpr float kOffScreenLift = 280.0f;
@@ -83,6 +92,23 @@ GVGameHud::~GVGameHud() {
             dispatcher->removeEventListener(listener);
         }
         listener->release();
+    }
+}
+
+void GVGameHud::startIncome(float goldInterval, float oilInterval) {
+    if (goldInterval > 0.0f) {
+        schedule(
+            [](float) {
+                if (GVStage* stage = stagePayingIncome()) stage->addGoldIncome();
+            },
+            goldInterval, "gold_income");
+    }
+    if (oilInterval > 0.0f) {
+        schedule(
+            [](float) {
+                if (GVStage* stage = stagePayingIncome()) stage->addOilIncome();
+            },
+            oilInterval, "oil_income");
     }
 }
 

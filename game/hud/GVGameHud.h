@@ -35,6 +35,11 @@ public:
     void hide();
     void setLivesContainerVisible(bool visible);
     void setResourcesContainerVisible(bool visible);
+    // The passive income: every `goldInterval` seconds the stage's gold
+    // amount, every `oilInterval` seconds its oil amount, paid once a wave
+    // has started and while play is neither held nor behind the options
+    // menu. An interval of 0 or less leaves that income off.
+    void startIncome(float goldInterval, float oilInterval);
 
     virtual int getGold() const { return gold_; }
     virtual void setGold(int gold) { gold_ = gold; }

@@ -154,6 +154,11 @@ public:
     virtual void setTacticsCooldownMultiplier(float value) = 0;
     virtual float getGoldCooldown() const = 0;
     virtual float getOilCooldown() const = 0;
+    // One tick of the HUD's passive income: the level's gold or oil amount.
+    virtual void addGoldIncome() = 0;
+    virtual void addOilIncome() = 0;
+    // The in-game options menu is open (play is held behind it).
+    virtual bool isOptionsMenuOpen() const = 0;
     virtual int getDoubleTroubleCount() const = 0;
     virtual void setDoubleTroubleCount(int value) = 0;
     virtual float getBoosterGoldMultiplier() const = 0;

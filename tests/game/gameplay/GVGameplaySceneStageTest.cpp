@@ -3,10 +3,12 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameplayTestSupport.h"
 #include "TapSupport.h"
+#include "engine/2d/Node.h"
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/EventTouch.h"
@@ -502,6 +504,41 @@ TEST_F(SampleStageTest, WithoutTowersTheStageIsLostOnceAndEachEscapeCostsLives) 
     for (const std::string& sound : stage->sounds) EXPECT_EQ(sound, "loose_life_sound");
     for (int i = 0; i < 5; ++i) director->mainLoop(1.0f / 60.0f);
     EXPECT_EQ(events.size(), 1u);
+}
+
+// The sample stage pays 10 gold every 5 s and oil every 8 s; nothing before
+// its first wave, nor while play is held or the options menu is open.
+TEST_F(SampleStageTest, PassiveIncomeIsPaidOnceAWaveHasStartedAndOnlyInPlay) {
+    enter("testland", 1);
+    ASSERT_NE(stage->getLayerEntities(), nullptr);
+    const auto run = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) director->mainLoop(1.0f / 60.0f);
+    };
+    // Over 8.5 s: one or two gold ticks, at least one oil tick.
+    const auto paidOver = [&](float seconds) {
+        const int gold = stage->getGold();
+        const int oil = stage->getOil();
+        run(seconds);
+        return std::pair{stage->getGold() - gold, stage->getOil() - oil};
+    };
+    ASSERT_EQ(stage->getCurrentWaveNumber(), 0);
+    EXPECT_EQ(paidOver(8.5f), (std::pair{0, 0})) << "before the first wave";
+    ASSERT_EQ(stage->getCurrentWaveNumber(), 0);
+
+    stage->launchNextWave();
+    const auto [gold, oil] = paidOver(8.5f);
+    EXPECT_TRUE(gold == 10 || gold == 20) << gold;
+    EXPECT_TRUE(oil == 100 || oil == 200) << oil;
+
+    stage->pauseGame(true, false);
+    EXPECT_EQ(paidOver(8.5f), (std::pair{0, 0})) << "while play is held";
+    stage->resumeGame(true);
+
+    engine::Node* options = engine::Node::create();
+    stage->setOptionsMenu(options);
+    EXPECT_EQ(paidOver(8.5f), (std::pair{0, 0})) << "behind the options menu";
+    stage->setOptionsMenu(nullptr);
+    EXPECT_GT(paidOver(5.5f).first, 0) << "once the menu closes";
 }
 
 // The sample stage has three waves; with the factor one wave before the
