@@ -672,6 +672,10 @@ TEST_F(SceneGraphDispatchTest, TouchesFollowTheDrawOrderAfterChildrenAreRenumber
                 const bool stays = std::find(ordered.begin(), ordered.end(), node) != ordered.end();
                 if (!stays && node->getParent() == parent) node->removeFromParent();
             }
+            // A dispatch sorts the parent's children, which re-sorts the
+            // listeners once more at the next one: settle that first, so the
+            // touch below sees only what renumbering marked.
+            touch();
             parent->renumberChildren(ordered);
             Log expected;
             for (auto name = frame.rbegin(); name != frame.rend(); ++name) {
