@@ -41,6 +41,43 @@ bool sortKeyLess(const Node* a, const Node* b) {
     return a->getOrderOfArrival() < b->getOrderOfArrival();
 }
 
+// A child's place among its siblings at the next sort: local z order, then
+// arrival, as one number. The sign bit is flipped so negative orders come
+// first.
+uint64_t siblingSortKey(const Node* node) {
+    const auto order = static_cast<uint32_t>(node->getLocalZOrder()) ^ 0x80000000u;
+    return (uint64_t{order} << 32) | node->getOrderOfArrival();
+}
+
+// Flags in `kept` one longest run of `keys` that increases (an element kept
+// is greater than every kept element before it). On a nearly sorted list
+// most elements extend the longest run at once, so this is close to linear.
+void markLongestIncreasingRun(const std::vector<uint64_t>& keys, std::vector<uint8_t>& kept,
+                              std::vector<uint32_t>& ends, std::vector<uint32_t>& before) {
+    constexpr uint32_t kNone = UINT32_MAX;
+    const size_t count = keys.size();
+    kept.assign(count, 0);
+    before.resize(count);
+    // ends[k]: the element that ends the best run of length k + 1 so far
+    // (the one with the smallest key).
+    ends.clear();
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint64_t key = keys[i];
+        if (ends.empty() || keys[ends.back()] < key) {
+            before[i] = ends.empty() ? kNone : ends.back();
+            ends.push_back(i);
+            continue;
+        }
+        const auto slot = std::lower_bound(ends.begin(), ends.end(), key,
+                                           [&keys](uint32_t end, uint64_t k) {
+                                               return keys[end] < k;
+                                           });
+        before[i] = slot == ends.begin() ? kNone : *(slot - 1);
+        *slot = i;
+    }
+    for (uint32_t i = ends.empty() ? kNone : ends.back(); i != kNone; i = before[i]) kept[i] = 1;
+}
+
 uint8_t scaleChannel(uint8_t real, uint8_t parent) {
     return static_cast<uint8_t>(static_cast<double>(real) * parent / 255.0);
 }
@@ -123,6 +160,43 @@ void Node::setLocalZOrder(int localZOrder) {
     storeLocalZOrder(localZOrder);
     if (parent_) parent_->reorderChild(this, localZOrder);
     if (eventDispatcher_) eventDispatcher_->markNodeTreeDirty(this);
+}
+
+void Node::renumberChildren(const std::vector<Node*>& drawOrder) {
+    const bool listsTheChildren =
+        drawOrder.size() == children_.size() &&
+        std::all_of(drawOrder.begin(), drawOrder.end(),
+                    [this](const Node* child) { return child != nullptr && child->parent_ == this; });
+    if (!listsTheChildren) {
+        for (size_t i = 0; i < drawOrder.size(); ++i) {
+            if (drawOrder[i]) drawOrder[i]->setLocalZOrder(static_cast<int>(i));
+        }
+        return;
+    }
+    // Kept between calls: the list is renumbered every frame. The scene graph
+    // is used from one thread only.
+    static std::vector<uint64_t> keys;
+    static std::vector<uint8_t> kept;
+    static std::vector<uint32_t> ends;
+    static std::vector<uint32_t> before;
+    keys.clear();
+    for (const Node* child : drawOrder) keys.push_back(siblingSortKey(child));
+    // The children along one increasing run of their old places keep their
+    // order among themselves; every pair whose order changed has one child
+    // off that run, so re-sorting the listeners of those children is enough.
+    markLongestIncreasingRun(keys, kept, ends, before);
+    for (size_t i = 0; i < drawOrder.size(); ++i) {
+        Node* child = drawOrder[i];
+        const int order = static_cast<int>(i);
+        const int previous = child->getLocalZOrder();
+        // A child that was behind this node is now in front of it.
+        const bool moved = kept[i] == 0 || previous < 0;
+        if (previous != order) {
+            child->storeLocalZOrder(order);
+            reorderChild(child, order);
+        }
+        if (moved && child->eventDispatcher_) child->eventDispatcher_->markNodeTreeDirty(child);
+    }
 }
 
 void Node::setGlobalZOrder(float globalZOrder) {

@@ -62,6 +62,13 @@ public:
     // Stores the value only: no reordering, no listener update.
     virtual void storeLocalZOrder(int localZOrder) { localZOrder_ = localZOrder; }
     virtual int getLocalZOrder() const { return localZOrder_; }
+    // Gives the children listed in `drawOrder` (every child of this node,
+    // each once) the local z orders 0, 1, 2... in that order, as
+    // setLocalZOrder would. Only the children whose place among the others
+    // changed have their listeners re-sorted: a child whose number shifts
+    // because children before it came or went keeps its place for touches.
+    // A list that is not the children falls back to setLocalZOrder on each.
+    void renumberChildren(const std::vector<Node*>& drawOrder);
     virtual void setGlobalZOrder(float globalZOrder);
     virtual float getGlobalZOrder() const { return globalZOrder_; }
 

@@ -388,11 +388,20 @@ private:
         GVWeak<GVGameObject> object;
     };
     // A child, its ground point and its place among the children, for the
-    // draw-order sort.
+    // draw-order sort; `object` is the child as a game object, or null.
     struct DrawSlot {
         float ground;
         uint32_t index;
         engine::Node* node;
+        GVGameObject* object;
+    };
+    // A child as the last draw-order pass left it, at its draw number. The
+    // node is only compared, never followed: it may be gone since. Its
+    // arrival number tells it from a later node made at the same address.
+    struct DrawnChild {
+        const engine::Node* node;
+        GVGameObject* object;
+        uint32_t arrival;
     };
     const GVLane* laneOf(int path, int lane) const;
     // The tile map of the running stage, or null.
@@ -411,8 +420,13 @@ private:
     // Objects other than listed units that keep the stage going.
     std::vector<GVWeak<GVGameObject>> enemies_;
     std::vector<Listener> listeners_;
-    // The draw-order sort's buffer, kept to spare an allocation a frame.
+    // The draw-order pass's buffers, kept to spare allocations every frame.
     std::vector<DrawSlot> drawOrder_;
+    std::vector<DrawSlot> newcomers_;
+    std::vector<DrawSlot> merged_;
+    std::vector<engine::Node*> orderedChildren_;
+    // The children in the order the last pass drew them.
+    std::vector<DrawnChild> lastDrawOrder_;
     bool noMoreEnemiesRun_ = false;
 
     std::vector<std::shared_ptr<GVPath>> paths_;

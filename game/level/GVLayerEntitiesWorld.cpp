@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <vector>
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
@@ -29,6 +31,30 @@ void playNamed(const std::string& name) {
     if (name.empty()) return;
     if (GVGameSoundEngine* sound = GVGameSoundEngine::getInstanceIfCreated()) {
         sound->playSound(name);
+    }
+}
+
+// Sorts `items` by `less`, a total order: by insertion while the list is
+// nearly sorted (last frame's order with a few changes), which costs one
+// move per pair out of order; past a budget of moves, by the general sort.
+template <typename T, typename Less>
+void sortNearlySorted(std::vector<T>& items, Less less) {
+    size_t budget = 4 * items.size() + 64;
+    for (size_t i = 1; i < items.size(); ++i) {
+        if (!less(items[i], items[i - 1])) continue;
+        const T item = items[i];
+        size_t j = i;
+        do {
+            items[j] = items[j - 1];
+            --j;
+        } while (j > 0 && less(item, items[j - 1]));
+        items[j] = item;
+        const size_t moves = i - j;
+        if (moves > budget) {
+            std::sort(items.begin(), items.end(), less);
+            return;
+        }
+        budget -= moves;
     }
 }
 
@@ -185,27 +211,61 @@ void GVLayerEntities::lateUpdate(float /*dt*/) {
     // Lower on the screen is nearer: sort by the ground point (y less the
     // height above it), greatest first, and draw in that order. Each key is
     // read once, not in every comparison: the layer holds every unit,
-    // bullet and prop of the stage, and the sort runs every frame.
-    // Ties keep the children's order: the index breaks them, which gives the
-    // stable sort's order without the buffer a stable sort allocates every
-    // frame (a large request that made the heap merge its small free blocks
-    // each step, scattering the small objects made after it).
+    // bullet and prop of the stage, and the pass runs every frame.
+    // Ties keep the children's order: the index breaks them, so every sort
+    // gives the same order.
+    const auto drawsBefore = [](const DrawSlot& a, const DrawSlot& b) {
+        return a.ground != b.ground ? a.ground > b.ground : a.index < b.index;
+    };
+    // A child the last pass numbered goes back to its place in that pass,
+    // which leaves the list nearly sorted, and keeps the kind found then.
+    // The others (new, or renumbered by someone else since) are sorted apart
+    // and merged in.
     std::vector<DrawSlot>& slots = drawOrder_;
-    slots.clear();
+    slots.assign(lastDrawOrder_.size(), DrawSlot{0.0f, 0, nullptr, nullptr});
+    newcomers_.clear();
     uint32_t index = 0;
     for (engine::Node* node : getChildren()) {
-        const auto* object = dynamic_cast<GVGameObject*>(node);
-        slots.push_back(
-            {node->getPositionY() - (object ? object->getHeight() : 0.0f), index++, node});
+        DrawSlot slot{0.0f, index++, node, nullptr};
+        const int place = node->getLocalZOrder();
+        bool placed = false;
+        if (place >= 0 && static_cast<size_t>(place) < lastDrawOrder_.size()) {
+            const DrawnChild& last = lastDrawOrder_[static_cast<size_t>(place)];
+            placed = last.node == node && last.arrival == node->getOrderOfArrival();
+            if (placed) slot.object = last.object;
+        }
+        if (!placed) slot.object = dynamic_cast<GVGameObject*>(node);
+        slot.ground = node->getPositionY() - (slot.object ? slot.object->getHeight() : 0.0f);
+        if (placed) {
+            slots[static_cast<size_t>(place)] = slot;
+        } else {
+            newcomers_.push_back(slot);
+        }
     }
-    std::sort(slots.begin(), slots.end(), [](const DrawSlot& a, const DrawSlot& b) {
-        return a.ground != b.ground ? a.ground > b.ground : a.index < b.index;
-    });
-    for (size_t i = 0; i < slots.size(); ++i) {
-        slots[i].node->setLocalZOrder(static_cast<int>(i));
+    // The places of children gone since.
+    slots.erase(std::remove_if(slots.begin(), slots.end(),
+                               [](const DrawSlot& slot) { return slot.node == nullptr; }),
+                slots.end());
+    sortNearlySorted(slots, drawsBefore);
+    if (!newcomers_.empty()) {
+        std::sort(newcomers_.begin(), newcomers_.end(), drawsBefore);
+        merged_.clear();
+        std::merge(slots.begin(), slots.end(), newcomers_.begin(), newcomers_.end(),
+                   std::back_inserter(merged_), drawsBefore);
+        slots.swap(merged_);
     }
-    // Held only while sorting: no node is kept past the frame.
+    orderedChildren_.clear();
+    for (const DrawSlot& slot : slots) orderedChildren_.push_back(slot.node);
+    renumberChildren(orderedChildren_);
+    lastDrawOrder_.clear();
+    for (const DrawSlot& slot : slots) {
+        lastDrawOrder_.push_back({slot.node, slot.object, slot.node->getOrderOfArrival()});
+    }
+    // Only the last order's addresses outlive the pass, never dereferenced.
     slots.clear();
+    merged_.clear();
+    newcomers_.clear();
+    orderedChildren_.clear();
 }
 
 bool GVLayerEntities::hasEnemiesLeft() {

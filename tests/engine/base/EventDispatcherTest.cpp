@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -630,6 +631,83 @@ TEST_F(SceneGraphDispatchTest, NodesOutsideTheSceneComeLastAndIdleNodesWait) {
     EXPECT_EQ(dispatch(), (Log{"idle", "inScene", "outside"}));
 
     outside->release();
+}
+
+// Renumbering the children re-sorts only the listeners of the children that
+// moved among the others; touches must still follow the new drawing order,
+// frame after frame, as children leave and the rest shift down.
+TEST_F(SceneGraphDispatchTest, TouchesFollowTheDrawOrderAfterChildrenAreRenumbered) {
+    struct Case {
+        const char* name;
+        // The children in drawing order, one string a frame; a child left
+        // out has left its parent.
+        std::vector<std::string> frames;
+    };
+    const Case cases[] = {
+        {"one leaves and the rest shift", {"acde"}},
+        {"the last comes to the front", {"eabcd"}},
+        {"the first goes to the back", {"bcdea"}},
+        {"two swap as another leaves", {"adce"}},
+        {"reversed", {"edcba"}},
+        {"frame after frame", {"bacde", "badce", "dbce", "ecbd"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Node* parent = child(scene, 0);
+        std::vector<engine::Node*> children;
+        for (int i = 0; i < 5; ++i) children.push_back(child(parent, 0));
+        // Only b and d listen, d through a child of its own: a pair that
+        // swaps must be seen even when the other children do not listen.
+        listenToTouches("b", children[1]);
+        listenToTouches("d", child(children[3], 0));
+        parent->renumberChildren(children);
+        log.clear();
+        touch();
+        ASSERT_EQ(log, (Log{"d", "b"}));
+
+        for (const std::string& frame : c.frames) {
+            std::vector<engine::Node*> ordered;
+            for (char name : frame) ordered.push_back(children[static_cast<size_t>(name - 'a')]);
+            for (engine::Node* node : children) {
+                const bool stays = std::find(ordered.begin(), ordered.end(), node) != ordered.end();
+                if (!stays && node->getParent() == parent) node->removeFromParent();
+            }
+            // A dispatch sorts the parent's children, which re-sorts the
+            // listeners once more at the next one: settle that first, so the
+            // touch below sees only what renumbering marked.
+            touch();
+            parent->renumberChildren(ordered);
+            Log expected;
+            for (auto name = frame.rbegin(); name != frame.rend(); ++name) {
+                if (*name == 'b' || *name == 'd') expected.push_back(std::string(1, *name));
+            }
+            for (size_t i = 0; i < ordered.size(); ++i) {
+                EXPECT_EQ(ordered[i]->getLocalZOrder(), static_cast<int>(i)) << frame;
+            }
+            log.clear();
+            touch();
+            EXPECT_EQ(log, expected) << frame;
+        }
+        parent->removeFromParent();
+    }
+}
+
+// A child numbered behind its parent moves in front of it when renumbered,
+// though its order among its siblings stays the same.
+TEST_F(SceneGraphDispatchTest, RenumberingBringsAChildBehindItsParentInFront) {
+    engine::Node* parent = child(scene, 0);
+    engine::Node* behind = child(parent, -1);
+    engine::Node* inFront = child(parent, 0);
+    listenToTouches("parent", parent);
+    listenToTouches("behind", behind);
+    touch();
+    ASSERT_EQ(log, (Log{"parent", "behind"}));
+
+    parent->renumberChildren({behind, inFront});
+    EXPECT_EQ(behind->getLocalZOrder(), 0);
+    log.clear();
+    touch();
+    EXPECT_EQ(log, (Log{"behind", "parent"}));
 }
 
 TEST_F(SceneGraphDispatchTest, TouchesReachNodesThroughTheCamerasThatSeeThem) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "GameplayTestSupport.h"
@@ -48,6 +50,69 @@ TEST_F(DrawOrderTest, NearerGroundDrawsOverFartherAndTiesKeepTheirOrder) {
     layer->lateUpdate(0.0f);
     EXPECT_EQ(near->getLocalZOrder(), 0);
     EXPECT_EQ(flier->getLocalZOrder(), 4);
+}
+
+// The pass remembers last frame's order to sort little; objects coming,
+// going, moving and renumbered by hand between frames must still give the
+// order a full sort gives, whether or not the frame's drawing sorted the
+// children in between.
+TEST_F(DrawOrderTest, ChildrenComingAndGoingBetweenFramesKeepTheFullSortsOrder) {
+    GVLayerEntities* layer = GVLayerArmies::create();
+    scene->addChild(layer);
+
+    uint32_t seed = 7;
+    const auto next = [&seed](uint32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    // Few distinct heights, so that many children share a ground point.
+    const auto add = [&]() {
+        const float y = static_cast<float>(next(12) * 10);
+        if (next(2) == 0) {
+            engine::Node* node = engine::Node::create();
+            node->setPosition(0.0f, y);
+            layer->addChild(node, static_cast<int>(next(3)));
+            return;
+        }
+        GVGameObject* object = GVGameObject::create();
+        object->setPosition(0.0f, y);
+        object->setHeight(static_cast<float>(next(3) * 10));
+        layer->addChild(object, static_cast<int>(next(3)));
+    };
+    const auto groundOf = [](engine::Node* node) {
+        const auto* object = dynamic_cast<GVGameObject*>(node);
+        return node->getPositionY() - (object ? object->getHeight() : 0.0f);
+    };
+    for (int i = 0; i < 40; ++i) add();
+
+    for (int frame = 0; frame < 60; ++frame) {
+        const std::vector<engine::Node*> children = layer->getChildren();
+        std::vector<engine::Node*> expected = children;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](engine::Node* a, engine::Node* b) { return groundOf(a) > groundOf(b); });
+        layer->lateUpdate(0.0f);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_EQ(expected[i]->getLocalZOrder(), static_cast<int>(i))
+                << "frame " << frame << ", place " << i;
+        }
+
+        // Between frames: some move, some leave, some come, one is renumbered.
+        for (engine::Node* child : std::vector<engine::Node*>(layer->getChildren())) {
+            if (next(8) == 0) child->setPositionY(static_cast<float>(next(12) * 10));
+        }
+        for (int leaving = static_cast<int>(next(4)); leaving > 0; --leaving) {
+            const std::vector<engine::Node*>& now = layer->getChildren();
+            now[next(static_cast<uint32_t>(now.size()))]->removeFromParent();
+        }
+        drain();
+        for (int coming = static_cast<int>(next(4)); coming > 0; --coming) add();
+        if (next(3) == 0) {
+            const std::vector<engine::Node*>& now = layer->getChildren();
+            now[next(static_cast<uint32_t>(now.size()))]->setLocalZOrder(static_cast<int>(next(5)));
+        }
+        // The frame's drawing sorts the children every other frame.
+        if (frame % 2 == 0) layer->sortAllChildren();
+    }
 }
 
 }  // namespace
