@@ -345,26 +345,29 @@ GVUnit* GVLayerArmies::findUnitInRange(int army, int range, float x, float y) co
     return found;
 }
 
-int GVLayerArmies::countAccepted(int army, int count, const UnitFilter& filter,
-                                 bool includeUntargetable) const {
-    int accepted = 0;
-    visitUnitsOfArmy(army, [&](GVUnit* unit) {
-        if (!eligible(unit, includeUntargetable) || !filter(unit)) return true;
-        return ++accepted != count;
-    });
-    return accepted;
-}
-
 bool GVLayerArmies::hasAtLeastUnits(int army, int count, const UnitFilter& filter,
                                       bool includeUntargetable) const {
-    const int accepted = countAccepted(army, count, filter, includeUntargetable);
-    return count > 0 && accepted == count;
+    // Asked by skills every step with filters that only read.
+    int accepted = 0;
+    bool reached = false;
+    visitUnitsOfArmy(army, [&](GVUnit* unit) {
+        if (!eligible(unit, includeUntargetable) || !filter(unit)) return true;
+        reached = ++accepted == count;
+        return !reached;
+    });
+    return reached;
 }
 
 void GVLayerArmies::countUnits(int army, int count, const UnitFilter& filter,
                                  const std::function<void(int)>& callback,
                                  bool includeUntargetable) const {
-    const int accepted = countAccepted(army, count, filter, includeUntargetable);
+    // The filter is how callers act on the units (a swap, a hit) and may add
+    // or remove units: it runs over a copy.
+    int accepted = 0;
+    for (GVUnit* unit : getUnitsOfArmy(army)) {
+        if (!eligible(unit, includeUntargetable) || !filter(unit)) continue;
+        if (++accepted == count) break;
+    }
     if (callback) callback(accepted);
 }
 
