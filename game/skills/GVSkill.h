@@ -265,26 +265,37 @@ protected:
     // The owner when it is a unit / a tower (null otherwise).
     GVGameObject* getOwnerUnit() const { return ownerUnit.get(); }
 
-    // Fields in declaration order.
+    // Every skill of every object is ticked each step, and most ticks end
+    // early: what a tick reads comes first, to share as few cache lines as
+    // possible with the rest.
     GVWeak<GVGameObject> owner;
     bool isMain = false;
     bool dummy = false;
+    bool silenced = false;
+    bool runOnInactive = false;
+    bool updateWhileDisabled = false;
+    bool overrideOtherSkill = false;
+    bool cooldownOverride = false;
+    // The record's flags every tick reads, kept out of the working record so
+    // that a tick looks nothing up by name (read again once GVSkillBase's
+    // `stepFlagsStale` is set). Only GVSkill reads them.
+    bool setDummyOnTry = false;
+    bool notUpdateOnBases = false;
+    int32_t waveStart = 0;
+    float deltaTime = 0.0f;
+    float cooldown = 0.0f;
+    float cooldownRemaining = 0.0f;
+    float cooldownFactor = 1.0f;
+    GVWeak<GVGameObject> ownerUnit;
+    // The rest in declaration order.
     GVTarget* target = nullptr;        // retained
     GVTarget* actionTarget = nullptr;  // retained
-    float deltaTime = 0.0f;
-    GVWeak<GVGameObject> ownerUnit;
     GVWeak<GVGameObject> ownerTower;
     engine::ValueMap baseData;
     // `data`, `type`, `level`, `initialLevel`, `canBeCanceled` and
     // `canBeSilenced` are kept by GVSkillBase.
     float xpMultiplier = 0.0f;
-    bool updateWhileDisabled = false;
-    bool overrideOtherSkill = false;
-    bool runOnInactive = false;
     bool preventMoving = false;
-    bool cooldownOverride = false;
-    float cooldown = 0.0f;
-    float cooldownRemaining = 0.0f;
     float cooldownWait = 0.15f;
     float chance = 0.0f;
     int32_t targetArmy = 0;
@@ -334,8 +345,6 @@ protected:
     int32_t crowdMinTargets = 0;
     int32_t crowdRange = 0;
     bool crowdFindRandom = false;
-    bool silenced = false;
-    int32_t waveStart = 0;
     float missChance = 0.0f;
     bool hasTagFilters = false;
     engine::Value excludesTargets;
@@ -359,7 +368,6 @@ protected:
     int32_t chosenPath = -1;
     engine::ValueMap statValues;
     float rangeFactor = 1.0f;
-    float cooldownFactor = 1.0f;
     // The filters handed to the scene's searches; they call the virtual
     // `isValidTarget` and `isInCrowdRange` of this skill.
     std::function<bool(GVUnit*)> targetFilter;
@@ -380,11 +388,6 @@ private:
     // for it once per candidate, and the record does not change meanwhile.
     const engine::Value* searchFills_ = nullptr;
 
-    // The record's flags every tick reads, kept out of the working record so
-    // that a tick looks nothing up by name (read again once GVSkillBase's
-    // `stepFlagsStale` is set).
-    bool setDummyOnTry = false;
-    bool notUpdateOnBases = false;
     void readStepFlags();
 
     void readCommonKeys();

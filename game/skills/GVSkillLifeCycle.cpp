@@ -67,6 +67,9 @@ void GVSkill::updateCooldown() {
 }
 
 bool GVSkill::canStart() {
+    // Most skills spend most steps cooling down: the unit's state is only
+    // worth reading once the cooldown allows a start (none of it has effects).
+    if (!cooldownOverride && !(cooldownRemaining < 0.0f)) return false;
     const GVSkillOwnerQueries* queries = GVSkillServices::getOwnerQueries();
     if (GVGameObject* unit = ownerUnit.get(); unit && queries) {
         if (hasRunOnlyIfWalkType && queries->getWalkType(unit) != runOnlyIfWalkType) return false;
@@ -89,7 +92,6 @@ bool GVSkill::canStart() {
             if (queries->getHealth(unit) > limit) return false;
         }
     }
-    if (!cooldownOverride && !(cooldownRemaining < 0.0f)) return false;
     return rollChance();
 }
 

@@ -116,6 +116,11 @@ private:
                                             int searchType, const UnitFilter& filter,
                                             bool includeUntargetable,
                                             const SearchArea* area = nullptr) const;
+    // Visits the units `getUnitsOfArmy` would list, in its order, until
+    // `visit` returns false; a single side is read in place, so `visit` must
+    // not add or remove units.
+    template <typename Visit>
+    void visitUnitsOfArmy(int army, Visit&& visit) const;
     static void addToSide(std::vector<engine::Vector<GVUnit*>>& side, GVUnit* unit);
     static bool eraseFromSide(std::vector<engine::Vector<GVUnit*>>& side, GVUnit* unit);
 

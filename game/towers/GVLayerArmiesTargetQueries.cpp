@@ -31,6 +31,19 @@ void joinSide(Units& out, const std::vector<Units>& side) {
     for (const Units& list : side) out.pushBack(list);
 }
 
+// Visits the units of one side in the order `getUnitsOfArmy` lists them,
+// until `visit` returns false. Reading the side's own lists spares the copy
+// (and a retain and release of every unit) that a query asked every step of
+// every skill would pay; `visit` must not add or remove units.
+template <typename Visit>
+void visitSide(const std::vector<Units>& side, Visit&& visit) {
+    for (const Units& list : side) {
+        for (GVUnit* unit : list) {
+            if (!visit(unit)) return;
+        }
+    }
+}
+
 bool isPathWalker(const GVUnit* unit) { return unit->getWalkType() == GVUnit::WalkPath; }
 
 // Nodes left on the unit's lane; unsigned so a unit past its last node
@@ -224,11 +237,24 @@ std::vector<Units> GVLayerArmies::getUnitListsByPriority(int army) const {
     return out;
 }
 
+template <typename Visit>
+void GVLayerArmies::visitUnitsOfArmy(int army, Visit&& visit) const {
+    // The mixed army's order is a shuffle of a copy, drawn on every call.
+    if (army == 3) {
+        for (GVUnit* unit : getUnitsOfArmy(army)) {
+            if (!visit(unit)) return;
+        }
+        return;
+    }
+    visitSide(army == 1 ? allyLists_ : enemyLists_, visit);
+}
+
 Units GVLayerArmies::getUnitsWithModifier(int army, const std::string& key) const {
     Units out;
-    for (GVUnit* unit : getUnitsOfArmy(army)) {
+    visitUnitsOfArmy(army, [&out, &key](GVUnit* unit) {
         if (unit->hasModifierWithKey(key)) out.pushBack(unit);
-    }
+        return true;
+    });
     return out;
 }
 
@@ -309,26 +335,34 @@ GVTarget* GVLayerArmies::findTarget(int army, int minUnits, const UnitFilter& fi
 
 GVUnit* GVLayerArmies::findUnitInRange(int army, int range, float x, float y) const {
     const engine::Vec2 centre(x, y);
-    for (GVUnit* unit : getUnitsOfArmy(army)) {
-        if (!unit->isActive() || !unit->canBeTargeted()) continue;
-        if (GVUtils::isInsideEllipse(range, unit->getHitPosition(), centre)) return unit;
-    }
-    return nullptr;
+    GVUnit* found = nullptr;
+    visitUnitsOfArmy(army, [&](GVUnit* unit) {
+        if (!unit->isActive() || !unit->canBeTargeted()) return true;
+        if (!GVUtils::isInsideEllipse(range, unit->getHitPosition(), centre)) return true;
+        found = unit;
+        return false;
+    });
+    return found;
 }
 
 bool GVLayerArmies::hasAtLeastUnits(int army, int count, const UnitFilter& filter,
                                       bool includeUntargetable) const {
+    // Asked by skills every step with filters that only read.
     int accepted = 0;
-    for (GVUnit* unit : getUnitsOfArmy(army)) {
-        if (!eligible(unit, includeUntargetable) || !filter(unit)) continue;
-        if (++accepted == count) return true;
-    }
-    return false;
+    bool reached = false;
+    visitUnitsOfArmy(army, [&](GVUnit* unit) {
+        if (!eligible(unit, includeUntargetable) || !filter(unit)) return true;
+        reached = ++accepted == count;
+        return !reached;
+    });
+    return reached;
 }
 
 void GVLayerArmies::countUnits(int army, int count, const UnitFilter& filter,
                                  const std::function<void(int)>& callback,
                                  bool includeUntargetable) const {
+    // The filter is how callers act on the units (a swap, a hit) and may add
+    // or remove units: it runs over a copy.
     int accepted = 0;
     for (GVUnit* unit : getUnitsOfArmy(army)) {
         if (!eligible(unit, includeUntargetable) || !filter(unit)) continue;

@@ -63,6 +63,8 @@ public:
     bool init(GVGameObject* owner, engine::ValueMap record) override;
     bool canStart() override;
     bool findTargetsInScene() override;
+    // The place on the road is drawn at random.
+    bool searchDrawsRandomNumbers() const override { return true; }
 
 protected:
     template <typename T>

@@ -335,14 +335,24 @@ GVSkillUnitAnimationHeal* GVSkillUnitAnimationHeal::create(GVGameObject* owner, 
     return createSkillObject<GVSkillUnitAnimationHeal>(owner, std::move(record));
 }
 
+double GVSkillUnitAnimationHeal::healthShare() const {
+    if (healthShareVersion_ != getRecordVersion()) {
+        healthShare_ = get(data, "unit_health_percentage").asFloat();
+        healthShareVersion_ = getRecordVersion();
+    }
+    return healthShare_;
+}
+
 bool GVSkillUnitAnimationHeal::needsHealing(GVUnit* unit) const {
-    const double share = get(data, "unit_health_percentage").asFloat();
     // Halves round away from zero: 50.5 points of need count as 51.
-    return std::lround(share * unit->getMaxHealth()) >= unit->getHealth();
+    return std::lround(healthShare() * unit->getMaxHealth()) >= unit->getHealth();
 }
 
 bool GVSkillUnitAnimationHeal::isValidTarget(GVUnit* unit) {
-    return GVSkillUnitAnimationMultipleTargetOnArea::isValidTarget(unit) && needsHealing(unit);
+    // The health test turns most units away and costs the least, so it goes
+    // first; both tests only read.
+    return unit != nullptr && needsHealing(unit) &&
+           GVSkillUnitAnimationMultipleTargetOnArea::isValidTarget(unit);
 }
 
 bool GVSkillUnitAnimationHeal::isInCrowdRange(GVUnit* unit, const Vec2& point) {

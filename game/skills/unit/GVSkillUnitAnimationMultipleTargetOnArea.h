@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/base/Value.h"
@@ -108,6 +109,13 @@ protected:
     template <typename T>
     friend T* createSkillObject(GVGameObject* owner, engine::ValueMap record);
     GVSkillUnitAnimationHeal() = default;
+
+private:
+    // The record's "unit_health_percentage", asked for every candidate of
+    // every search: read again only when the record has changed.
+    double healthShare() const;
+    mutable double healthShare_ = 0.0;
+    mutable uint32_t healthShareVersion_ = UINT32_MAX;
 };
 
 // The area skill acting on both armies, with "enemy_modifiers" for units of

@@ -10,6 +10,7 @@
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
+#include "game/skills/GVSkillTargetQueries.h"
 #include "game/skills/unit/GVSkillRangedReads.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
@@ -183,8 +184,9 @@ bool GVSkillUnitAnimationRange::canStartShot(bool meleeHolds) {
         !hasPreCharge || static_cast<int>(chargedProjectiles.size()) >= preChargeMax;
     // Units do not keep a hold-in-place flag: every engaged unit counts as
     // tied up in its block.
-    const bool blocked =
-        (meleeHolds && unit && (unit->isEngaged() || unit->isInMelee(false))) || !findTargets();
+    bool found = false;
+    const bool blocked = (meleeHolds && unit && (unit->isEngaged() || unit->isInMelee(false))) ||
+                         !(found = findTargets());
     if (blocked) {
         if (lockPending) {
             if (lockedShots > 0) {
@@ -196,9 +198,18 @@ bool GVSkillUnitAnimationRange::canStartShot(bool meleeHolds) {
         }
         if (chargeFull) return false;
     }
-    if (!findTargets() && chargeFull) return false;
+    // A search that has just succeeded would find the same targets again.
+    const bool searchAgain = !found || searchDrawsRandomNumbers();
+    if (searchAgain && !findTargets() && chargeFull) return false;
     changeTargetRequested = false;
     return true;
+}
+
+bool GVSkillUnitAnimationRange::searchDrawsRandomNumbers() const {
+    const GVGameObject* ownerObject = getOwner();
+    const int army = GVSkillTargetQueries::get().getTargetArmy(
+        ownerObject ? ownerObject->getArmyType() : 0, targetArmy);
+    return hasCrowdTarget || searchType == GVSkillSearchType::RANDOM || army == 3;
 }
 
 void GVSkillUnitAnimationRange::start() {

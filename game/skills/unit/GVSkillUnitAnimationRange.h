@@ -125,6 +125,10 @@ protected:
     // The start test; without `meleeHolds` a melee block does not hold the
     // shot back.
     bool canStartShot(bool meleeHolds);
+    // True when `findTargets` draws random numbers (a shuffled order, the
+    // mixed army, a crowd, a random place): a search that draws none finds
+    // the same targets again as long as the stage has not changed.
+    virtual bool searchDrawsRandomNumbers() const;
 
     // Fields in declaration order.
     engine::ValueMap shootPosition;

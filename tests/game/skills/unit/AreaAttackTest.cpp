@@ -121,6 +121,20 @@ TEST_F(AreaAttackTest, HealThresholdRoundsHalfUp) {
     }
 }
 
+TEST_F(AreaAttackTest, HealThresholdFollowsTheRecordAfterAnEdit) {
+    ValueMap record{{"target_army", Value(1)},
+                    {"unit_health_percentage", Value(0.5f)},
+                    {"modifier", Value(probe())}};
+    auto* heal = dynamic_cast<GVSkillUnitAnimationHeal*>(areaSkill(record, "heal"));
+    ASSERT_NE(heal, nullptr);
+    GVUnit* ally = unitAt(1, Vec2(210, 300));
+    ally->setMaxHealth(100);
+    ally->setHealth(70);
+    EXPECT_FALSE(heal->isValidTarget(ally));
+    heal->assignDataValue("unit_health_percentage", Value(0.8f));
+    EXPECT_TRUE(heal->isValidTarget(ally));
+}
+
 TEST_F(AreaAttackTest, BothArmyAreaDamagesAlliesAndEnemiesWithTheirOwnModifiers) {
     auto* skill = areaSkill(ValueMap{{"target_army", Value(2)},
                                      {"area_damage", Value(ValueMap{{"damage", Value(10)}})},
