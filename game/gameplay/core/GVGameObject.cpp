@@ -167,7 +167,8 @@ GVGameObject::~GVGameObject() {
     releaseAll(attachedUnits);
     releaseAll(queuedSkills);
     for (auto& entry : eventSkills) releaseAll(entry.second);
-    releaseAll(skills);
+    std::vector<GVSkillBase*> owned = skills.takeAll();
+    releaseAll(owned);
     releaseAll(skillsLeftDuringWalk_);
     for (auto& entry : frameAnimations) entry.second->release();
 }
@@ -293,10 +294,7 @@ void GVGameObject::createSkills() {
         const Value& entry = list.asValueVector()[i];
         const ValueMap description =
             entry.getType() == Value::Type::MAP ? entry.asValueMap() : ValueMap{};
-        if (GVSkillBase* skill = GVSkillBase::make(this, description)) {
-            skill->retain();
-            skills.push_back(skill);
-        }
+        if (GVSkillBase* skill = GVSkillBase::make(this, description)) skills.add(skill);
     }
 }
 
@@ -349,12 +347,14 @@ void GVGameObject::updateSkills() {
 }
 
 std::vector<GVSkill*> GVGameObject::getSkills() const {
-    std::vector<GVSkill*> copy = skillsOf(skills);
+    std::vector<GVSkill*> copy = skillsOf(skills.items());
     for (GVSkillBase* skill : skills) skill->retain();
     return copy;
 }
 
-std::vector<GVSkillBase*> GVGameObject::getSkillBases() const { return retainedCopy(skills); }
+std::vector<GVSkillBase*> GVGameObject::getSkillBases() const {
+    return retainedCopy(skills.items());
+}
 
 void GVGameObject::removeSkill(GVSkillBase* skill) {
     if (skill == nullptr) return;
@@ -362,11 +362,7 @@ void GVGameObject::removeSkill(GVSkillBase* skill) {
     skill->retain();
     skill->cancel(true);
     skill->dropScheduledCalls();
-    if (const auto listed = std::find(skills.begin(), skills.end(), skill);
-        listed != skills.end()) {
-        skills.erase(listed);
-        releaseSkill(skill);
-    }
+    if (skills.take(skill)) releaseSkill(skill);
     // A removed skill must not start later from the queue or an event, nor
     // stay behind as the object's active or attack skill.
     while (eraseFirst(queuedSkills, skill)) {
@@ -489,7 +485,7 @@ bool GVGameObject::canCancelAllSkills(bool force) const {
 }
 
 bool GVGameObject::cancelAllSkills(bool force) {
-    std::vector<GVSkillBase*> copy = retainedCopy(skills);
+    std::vector<GVSkillBase*> copy = retainedCopy(skills.items());
     bool accepted = true;
     for (GVSkillBase* skill : copy) {
         if (!skill->cancel(force)) {
@@ -526,7 +522,7 @@ bool GVGameObject::hasSilenceableSkill() const {
 }
 
 void GVGameObject::tickSkillsPlaced() {
-    std::vector<GVSkillBase*> copy = retainedCopy(skills);
+    std::vector<GVSkillBase*> copy = retainedCopy(skills.items());
     for (GVSkillBase* skill : copy) skill->addDecoration(0.0f, 0.0f);
     releaseAll(copy);
 }
@@ -946,7 +942,7 @@ void GVGameObject::removeFromGame() {
         linkedNode->removeFromParentAndCleanup(true);
         linkedNode = nullptr;
     }
-    std::vector<GVSkillBase*> owned = retainedCopy(skills);
+    std::vector<GVSkillBase*> owned = retainedCopy(skills.items());
     for (GVSkillBase* skill : owned) skill->onOwnerRemoved();
     releaseAll(owned);
 
@@ -958,15 +954,20 @@ void GVGameObject::removeFromGame() {
 }
 
 void GVGameObject::forgetObject(GVGameObject* object) {
-    // Every object of the stage runs this for each one that leaves: the walk
-    // holds no references, like the update's.
-    if (!skills.empty()) {
+    // Every object of the stage runs this for each one that leaves, and most
+    // leave after `removeFromGame`: their handles already read null. What
+    // follows objects through handles then has nothing to forget; only what
+    // holds objects by pointer does (see `GVSkillBase::removeTarget`).
+    const bool handlesMayNameIt = object == nullptr || object->hasLiveHandles();
+    if (!skills.empty() && (handlesMayNameIt || skills.holdsObjectsByPointer())) {
+        // The walk holds no references, like the update's.
         const size_t base = beginSkillWalk();
         const size_t end = base + skills.size();
         for (size_t i = base; i < end; ++i) skillWalkBuffer()[i]->removeTarget(object);
         endSkillWalk(base);
     }
     eraseFirst(attachedUnits, object);
+    if (!handlesMayNameIt) return;
     if (holder.is(object)) holder.reset();
     // A modifier only drops its handles to the object: nothing it does
     // changes the list, so the walk needs no held copy.

@@ -12,6 +12,7 @@
 #include "engine/base/Value.h"
 #include "game/gameplay/core/GVModifierBase.h"
 #include "game/gameplay/core/GVSkillBase.h"
+#include "game/gameplay/core/GVSkillList.h"
 #include "game/gameplay/core/GVWeak.h"
 #include "game/uikit/GVFrameCallbackMap.h"
 
@@ -413,7 +414,7 @@ protected:
     GVExoSkeletonNode* exoSkeleton = nullptr;       // a child
     std::vector<int32_t> disabledTouchLayers;
     std::unordered_map<std::string, GVGameObject*> childObjects;  // children of the body
-    std::vector<GVSkillBase*> skills;                             // retained
+    GVSkillList skills;
     // Drops the reference `skills` held on a skill just taken off it. A walk
     // of the skills visits what the list held when it began, unretained:
     // while one runs, the drop waits for its end.
