@@ -60,7 +60,7 @@ TowerGhost* TowerGhost::createForPlacement(const ValueMap& definition, int level
     ghost->clearQueuedSkills();
     ghost->activeSkill = nullptr;
     ghost->attackSkill = nullptr;
-    for (GVSkillBase* skill : ghost->skills.takeAll()) ghost->releaseSkill(skill);
+    ghost->skills.removeAll();
     const ValueMap& info = mapAt(definition, "info");
     if (has(info, "skill_on_tower") && has(definition, "skills")) {
         const std::string shown = get(info, "skill_on_tower").asString();

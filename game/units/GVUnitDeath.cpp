@@ -354,7 +354,7 @@ void GVUnit::remove(bool deferred) {
     damageListeners.clear();
     activeSkill = nullptr;
     attackSkill = nullptr;
-    for (GVSkillBase* skill : skills.takeAll()) releaseSkill(skill);
+    skills.removeAll();
     removeAllModifiers();
     rallyMode = false;
     hideRallyLine();

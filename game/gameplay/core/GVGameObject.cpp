@@ -167,9 +167,7 @@ GVGameObject::~GVGameObject() {
     releaseAll(attachedUnits);
     releaseAll(queuedSkills);
     for (auto& entry : eventSkills) releaseAll(entry.second);
-    std::vector<GVSkillBase*> owned = skills.takeAll();
-    releaseAll(owned);
-    releaseAll(skillsLeftDuringWalk_);
+    skills.removeAll();
     for (auto& entry : frameAnimations) entry.second->release();
 }
 
@@ -298,52 +296,13 @@ void GVGameObject::createSkills() {
     }
 }
 
-// The skill walks of all objects share one buffer: a walk started by a
-// visit (another object's, or this one's again) stacks above the one that
-// started it and ends first.
-namespace {
-std::vector<GVSkillBase*>& skillWalkBuffer() {
-    static std::vector<GVSkillBase*> buffer;
-    return buffer;
-}
-}  // namespace
-
-size_t GVGameObject::beginSkillWalk() {
-    std::vector<GVSkillBase*>& buffer = skillWalkBuffer();
-    const size_t base = buffer.size();
-    buffer.insert(buffer.end(), skills.begin(), skills.end());
-    ++skillWalks_;
-    return base;
-}
-
-void GVGameObject::endSkillWalk(size_t base) {
-    skillWalkBuffer().resize(base);
-    if (--skillWalks_ > 0 || skillsLeftDuringWalk_.empty()) return;
-    std::vector<GVSkillBase*> left;
-    left.swap(skillsLeftDuringWalk_);
-    releaseAll(left);
-}
-
-void GVGameObject::releaseSkill(GVSkillBase* skill) {
-    if (skillWalks_ > 0) {
-        skillsLeftDuringWalk_.push_back(skill);
-    } else {
-        skill->release();
-    }
-}
-
 void GVGameObject::updateSkills() {
-    // Runs for every object every step: the walk holds no reference of its
-    // own. A skill it visits stays alive to the end, as the list's reference
-    // on one taken off meanwhile is dropped only then; the object itself is
-    // held by the pass that updates it.
-    const size_t base = beginSkillWalk();
-    const size_t end = base + skills.size();
-    for (size_t i = base; i < end; ++i) {
-        skillWalkBuffer()[i]->update(deltaTime);
+    // The object itself is held by the pass that updates it.
+    const GVSkillList::Walk walk(skills);
+    for (size_t i = 0; i < walk.size(); ++i) {
+        walk[i]->update(deltaTime);
         if (removed) break;
     }
-    endSkillWalk(base);
 }
 
 std::vector<GVSkill*> GVGameObject::getSkills() const {
@@ -362,7 +321,7 @@ void GVGameObject::removeSkill(GVSkillBase* skill) {
     skill->retain();
     skill->cancel(true);
     skill->dropScheduledCalls();
-    if (skills.take(skill)) releaseSkill(skill);
+    skills.remove(skill);
     // A removed skill must not start later from the queue or an event, nor
     // stay behind as the object's active or attack skill.
     while (eraseFirst(queuedSkills, skill)) {
@@ -960,11 +919,8 @@ void GVGameObject::forgetObject(GVGameObject* object) {
     // holds objects by pointer does (see `GVSkillBase::removeTarget`).
     const bool handlesMayNameIt = object == nullptr || object->hasLiveHandles();
     if (!skills.empty() && (handlesMayNameIt || skills.holdsObjectsByPointer())) {
-        // The walk holds no references, like the update's.
-        const size_t base = beginSkillWalk();
-        const size_t end = base + skills.size();
-        for (size_t i = base; i < end; ++i) skillWalkBuffer()[i]->removeTarget(object);
-        endSkillWalk(base);
+        const GVSkillList::Walk walk(skills);
+        for (size_t i = 0; i < walk.size(); ++i) walk[i]->removeTarget(object);
     }
     eraseFirst(attachedUnits, object);
     if (!handlesMayNameIt) return;

@@ -415,10 +415,6 @@ protected:
     std::vector<int32_t> disabledTouchLayers;
     std::unordered_map<std::string, GVGameObject*> childObjects;  // children of the body
     GVSkillList skills;
-    // Drops the reference `skills` held on a skill just taken off it. A walk
-    // of the skills visits what the list held when it began, unretained:
-    // while one runs, the drop waits for its end.
-    void releaseSkill(GVSkillBase* skill);
     std::map<std::string, std::vector<GVSkillBase*>> eventSkills;  // retained
     GVSkillBase* activeSkill = nullptr;  // one of `skills`
     GVSkillBase* attackSkill = nullptr;  // one of `skills`
@@ -456,10 +452,4 @@ private:
     std::map<std::pair<std::string, int32_t>, int32_t> shiftedSets_;
     GVWeakBlock* weakBlock_ = nullptr;
     bool leftGame_ = false;
-    // Walks of `skills` in progress on this object, and the skills taken
-    // off the list meanwhile: their release waits for the last walk's end.
-    int32_t skillWalks_ = 0;
-    std::vector<GVSkillBase*> skillsLeftDuringWalk_;  // retained
-    size_t beginSkillWalk();
-    void endSkillWalk(size_t base);
 };

@@ -106,6 +106,10 @@ public:
         GVGameObject::forgetObject(object);
     }
     void carry(GVGameObject* unit) { addAttachedUnit(unit); }
+    // Adds the skill a description makes, as units gaining a skill in play do.
+    void learn(const engine::ValueMap& description) {
+        if (GVSkillBase* made = GVSkillBase::make(this, description)) skills.add(made);
+    }
     // Sits on an attach point of its holder, as carried units do.
     void sitOnHolder() { standalonePosition = false; }
     void startTurns() { resetAlternatingTurns(); }

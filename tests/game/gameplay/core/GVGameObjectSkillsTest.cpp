@@ -202,6 +202,36 @@ TEST_F(SkillsTest, SkillsHoldingObjectsByPointerHearOfObjectsNoHandleNames) {
     scene->removeGameObject(object);
 }
 
+TEST_F(SkillsTest, ASkillGainedDuringTheTickWaitsForTheNextWalk) {
+    ProbeObject* object = make();
+    scene->addChild(object);
+    drain();
+    Log ticks;
+    for (const char* id : {"b", "c"}) {
+        object->probe(id)->onTick = [&ticks](ProbeSkill* self) { ticks.push_back(self->getId()); };
+    }
+    const auto tickLogged = [&ticks](ProbeSkill* self) { ticks.push_back(self->getId()); };
+    // The first skill, once, takes "b" off and gains "d"; a walk begun after
+    // that (a forget pass) sees the list as it now is.
+    bool changed = false;
+    object->probe("a")->onTick = [&](ProbeSkill* self) {
+        ticks.push_back("a");
+        if (changed) return;
+        changed = true;
+        object->removeSkill(object->probe("b"));
+        object->learn(skill("d"));
+        object->probe("d")->onTick = tickLogged;
+        object->forgetObject(nullptr);
+        EXPECT_EQ(self->forgotten.size(), 1u);
+        EXPECT_EQ(object->probe("d")->forgotten.size(), 1u) << "the later walk sees it";
+    };
+    object->update(0.1f);
+    EXPECT_EQ(ticks, (Log{"a", "b", "c"})) << "the tick visits what the list held when it began";
+    ticks.clear();
+    object->update(0.1f);
+    EXPECT_EQ(ticks, (Log{"a", "c", "d"}));
+}
+
 TEST_F(SkillsTest, LevelsGainedAndForwardedToCarriedUnits) {
     ProbeObject* tower = make({skill("archer"), skill("other")});
     ProbeObject* soldier = make({skill("archer")});
