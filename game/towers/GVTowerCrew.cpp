@@ -259,8 +259,7 @@ void GVTower::addAddOn(const std::string& key, const Vec2& position) {
             addChildToBody(unit, "");
         }
     } else if (GVSkill* skill = GVSkillFactory::getInstance()->create(this, definition)) {
-        skill->retain();
-        skills.push_back(skill);
+        skills.add(skill);
         skill->addDecoration(position.x, position.y);
         if (skill->getLevel() == 0) skill->levelUp();
     }
@@ -307,8 +306,7 @@ void GVTower::applyStatsModifiers(ValueMap modifiers) {
         } else {
             definition["chance"] = goldOnDeathChance;
             if (GVSkill* skill = GVSkillFactory::getInstance()->create(this, definition)) {
-                skill->retain();
-                skills.push_back(skill);
+                skills.add(skill);
             }
         }
         statModifierTotals["gold"] = goldOnDeathChance;

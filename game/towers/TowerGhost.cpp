@@ -60,8 +60,7 @@ TowerGhost* TowerGhost::createForPlacement(const ValueMap& definition, int level
     ghost->clearQueuedSkills();
     ghost->activeSkill = nullptr;
     ghost->attackSkill = nullptr;
-    for (GVSkillBase* skill : ghost->skills) ghost->releaseSkill(skill);
-    ghost->skills.clear();
+    ghost->skills.removeAll();
     const ValueMap& info = mapAt(definition, "info");
     if (has(info, "skill_on_tower") && has(definition, "skills")) {
         const std::string shown = get(info, "skill_on_tower").asString();
@@ -69,8 +68,7 @@ TowerGhost* TowerGhost::createForPlacement(const ValueMap& definition, int level
             if (entry.getType() != Value::Type::MAP) continue;
             if (get(entry.asValueMap(), "id").asString() != shown) continue;
             if (GVSkill* skill = GVSkillFactory::getInstance()->create(ghost, entry.asValueMap())) {
-                skill->retain();
-                ghost->skills.push_back(skill);
+                ghost->skills.add(skill);
             }
         }
     }

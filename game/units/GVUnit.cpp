@@ -124,8 +124,7 @@ void GVUnit::applyShieldValue(int points, int unitLevel) {
     if (!isPresent(record["key"])) record["key"] = "shield";
     record["shield_points"] = points;
     if (GVSkillBase* skill = GVSkillBase::make(this, record)) {
-        skill->retain();
-        skills.push_back(skill);
+        skills.add(skill);
         if (unitShield == nullptr) setShieldSkill(dynamic_cast<GVUnitShield*>(skill));
     }
 }
@@ -352,8 +351,7 @@ void GVUnit::createSkills() {
         const ValueMap& description = entry.asValueMap();
         if (getSkill(valueAt(description, "key").asString()) != nullptr) continue;
         if (GVSkillBase* skill = GVSkillBase::make(this, description)) {
-            skill->retain();
-            skills.push_back(skill);
+            skills.add(skill);
         }
     }
 }

@@ -354,9 +354,7 @@ void GVUnit::remove(bool deferred) {
     damageListeners.clear();
     activeSkill = nullptr;
     attackSkill = nullptr;
-    std::vector<GVSkillBase*> owned;
-    owned.swap(skills);
-    for (GVSkillBase* skill : owned) releaseSkill(skill);
+    skills.removeAll();
     removeAllModifiers();
     rallyMode = false;
     hideRallyLine();

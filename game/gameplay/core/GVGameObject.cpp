@@ -167,8 +167,7 @@ GVGameObject::~GVGameObject() {
     releaseAll(attachedUnits);
     releaseAll(queuedSkills);
     for (auto& entry : eventSkills) releaseAll(entry.second);
-    releaseAll(skills);
-    releaseAll(skillsLeftDuringWalk_);
+    skills.removeAll();
     for (auto& entry : frameAnimations) entry.second->release();
 }
 
@@ -293,68 +292,28 @@ void GVGameObject::createSkills() {
         const Value& entry = list.asValueVector()[i];
         const ValueMap description =
             entry.getType() == Value::Type::MAP ? entry.asValueMap() : ValueMap{};
-        if (GVSkillBase* skill = GVSkillBase::make(this, description)) {
-            skill->retain();
-            skills.push_back(skill);
-        }
-    }
-}
-
-// The skill walks of all objects share one buffer: a walk started by a
-// visit (another object's, or this one's again) stacks above the one that
-// started it and ends first.
-namespace {
-std::vector<GVSkillBase*>& skillWalkBuffer() {
-    static std::vector<GVSkillBase*> buffer;
-    return buffer;
-}
-}  // namespace
-
-size_t GVGameObject::beginSkillWalk() {
-    std::vector<GVSkillBase*>& buffer = skillWalkBuffer();
-    const size_t base = buffer.size();
-    buffer.insert(buffer.end(), skills.begin(), skills.end());
-    ++skillWalks_;
-    return base;
-}
-
-void GVGameObject::endSkillWalk(size_t base) {
-    skillWalkBuffer().resize(base);
-    if (--skillWalks_ > 0 || skillsLeftDuringWalk_.empty()) return;
-    std::vector<GVSkillBase*> left;
-    left.swap(skillsLeftDuringWalk_);
-    releaseAll(left);
-}
-
-void GVGameObject::releaseSkill(GVSkillBase* skill) {
-    if (skillWalks_ > 0) {
-        skillsLeftDuringWalk_.push_back(skill);
-    } else {
-        skill->release();
+        if (GVSkillBase* skill = GVSkillBase::make(this, description)) skills.add(skill);
     }
 }
 
 void GVGameObject::updateSkills() {
-    // Runs for every object every step: the walk holds no reference of its
-    // own. A skill it visits stays alive to the end, as the list's reference
-    // on one taken off meanwhile is dropped only then; the object itself is
-    // held by the pass that updates it.
-    const size_t base = beginSkillWalk();
-    const size_t end = base + skills.size();
-    for (size_t i = base; i < end; ++i) {
-        skillWalkBuffer()[i]->update(deltaTime);
+    // The object itself is held by the pass that updates it.
+    const GVSkillList::Walk walk(skills);
+    for (size_t i = 0; i < walk.size(); ++i) {
+        walk[i]->update(deltaTime);
         if (removed) break;
     }
-    endSkillWalk(base);
 }
 
 std::vector<GVSkill*> GVGameObject::getSkills() const {
-    std::vector<GVSkill*> copy = skillsOf(skills);
+    std::vector<GVSkill*> copy = skillsOf(skills.items());
     for (GVSkillBase* skill : skills) skill->retain();
     return copy;
 }
 
-std::vector<GVSkillBase*> GVGameObject::getSkillBases() const { return retainedCopy(skills); }
+std::vector<GVSkillBase*> GVGameObject::getSkillBases() const {
+    return retainedCopy(skills.items());
+}
 
 void GVGameObject::removeSkill(GVSkillBase* skill) {
     if (skill == nullptr) return;
@@ -362,11 +321,7 @@ void GVGameObject::removeSkill(GVSkillBase* skill) {
     skill->retain();
     skill->cancel(true);
     skill->dropScheduledCalls();
-    if (const auto listed = std::find(skills.begin(), skills.end(), skill);
-        listed != skills.end()) {
-        skills.erase(listed);
-        releaseSkill(skill);
-    }
+    skills.remove(skill);
     // A removed skill must not start later from the queue or an event, nor
     // stay behind as the object's active or attack skill.
     while (eraseFirst(queuedSkills, skill)) {
@@ -489,7 +444,7 @@ bool GVGameObject::canCancelAllSkills(bool force) const {
 }
 
 bool GVGameObject::cancelAllSkills(bool force) {
-    std::vector<GVSkillBase*> copy = retainedCopy(skills);
+    std::vector<GVSkillBase*> copy = retainedCopy(skills.items());
     bool accepted = true;
     for (GVSkillBase* skill : copy) {
         if (!skill->cancel(force)) {
@@ -526,7 +481,7 @@ bool GVGameObject::hasSilenceableSkill() const {
 }
 
 void GVGameObject::tickSkillsPlaced() {
-    std::vector<GVSkillBase*> copy = retainedCopy(skills);
+    std::vector<GVSkillBase*> copy = retainedCopy(skills.items());
     for (GVSkillBase* skill : copy) skill->addDecoration(0.0f, 0.0f);
     releaseAll(copy);
 }
@@ -946,7 +901,7 @@ void GVGameObject::removeFromGame() {
         linkedNode->removeFromParentAndCleanup(true);
         linkedNode = nullptr;
     }
-    std::vector<GVSkillBase*> owned = retainedCopy(skills);
+    std::vector<GVSkillBase*> owned = retainedCopy(skills.items());
     for (GVSkillBase* skill : owned) skill->onOwnerRemoved();
     releaseAll(owned);
 
@@ -958,15 +913,17 @@ void GVGameObject::removeFromGame() {
 }
 
 void GVGameObject::forgetObject(GVGameObject* object) {
-    // Every object of the stage runs this for each one that leaves: the walk
-    // holds no references, like the update's.
-    if (!skills.empty()) {
-        const size_t base = beginSkillWalk();
-        const size_t end = base + skills.size();
-        for (size_t i = base; i < end; ++i) skillWalkBuffer()[i]->removeTarget(object);
-        endSkillWalk(base);
+    // Every object of the stage runs this for each one that leaves, and most
+    // leave after `removeFromGame`: their handles already read null. What
+    // follows objects through handles then has nothing to forget; only what
+    // holds objects by pointer does (see `GVSkillBase::removeTarget`).
+    const bool handlesMayNameIt = object == nullptr || object->hasLiveHandles();
+    if (!skills.empty() && (handlesMayNameIt || skills.holdsObjectsByPointer())) {
+        const GVSkillList::Walk walk(skills);
+        for (size_t i = 0; i < walk.size(); ++i) walk[i]->removeTarget(object);
     }
     eraseFirst(attachedUnits, object);
+    if (!handlesMayNameIt) return;
     if (holder.is(object)) holder.reset();
     // A modifier only drops its handles to the object: nothing it does
     // changes the list, so the walk needs no held copy.

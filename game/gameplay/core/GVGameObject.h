@@ -12,6 +12,7 @@
 #include "engine/base/Value.h"
 #include "game/gameplay/core/GVModifierBase.h"
 #include "game/gameplay/core/GVSkillBase.h"
+#include "game/gameplay/core/GVSkillList.h"
 #include "game/gameplay/core/GVWeak.h"
 #include "game/uikit/GVFrameCallbackMap.h"
 
@@ -413,11 +414,7 @@ protected:
     GVExoSkeletonNode* exoSkeleton = nullptr;       // a child
     std::vector<int32_t> disabledTouchLayers;
     std::unordered_map<std::string, GVGameObject*> childObjects;  // children of the body
-    std::vector<GVSkillBase*> skills;                             // retained
-    // Drops the reference `skills` held on a skill just taken off it. A walk
-    // of the skills visits what the list held when it began, unretained:
-    // while one runs, the drop waits for its end.
-    void releaseSkill(GVSkillBase* skill);
+    GVSkillList skills;
     std::map<std::string, std::vector<GVSkillBase*>> eventSkills;  // retained
     GVSkillBase* activeSkill = nullptr;  // one of `skills`
     GVSkillBase* attackSkill = nullptr;  // one of `skills`
@@ -455,10 +452,4 @@ private:
     std::map<std::pair<std::string, int32_t>, int32_t> shiftedSets_;
     GVWeakBlock* weakBlock_ = nullptr;
     bool leftGame_ = false;
-    // Walks of `skills` in progress on this object, and the skills taken
-    // off the list meanwhile: their release waits for the last walk's end.
-    int32_t skillWalks_ = 0;
-    std::vector<GVSkillBase*> skillsLeftDuringWalk_;  // retained
-    size_t beginSkillWalk();
-    void endSkillWalk(size_t base);
 };

@@ -60,7 +60,7 @@ bool GVGameObject::hitTest(engine::Touch* touch, engine::Event* event, bool stop
     if (!hit) return false;
 
     // A hook may change the skill list; walk a copy that holds its entries.
-    std::vector<GVSkillBase*> owned = skills;
+    std::vector<GVSkillBase*> owned = skills.items();
     for (GVSkillBase* skill : owned) skill->retain();
     for (GVSkillBase* skill : owned) skill->onTouch(location);
     for (GVSkillBase* skill : owned) skill->release();

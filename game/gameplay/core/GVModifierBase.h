@@ -44,7 +44,9 @@ public:
     virtual void placeEffects() = 0;
     virtual void hideEffects() = 0;
     virtual void showEffects() = 0;
-    // Clears the unit, tower and source when they are `object`.
+    // Clears the unit, tower and source when they are `object`. They are
+    // handles: the owner calls this only while a handle may still name the
+    // object (`GVGameObject::hasLiveHandles`).
     virtual void forgetObject(GVGameObject* object) = 0;
 
 protected:

@@ -90,8 +90,20 @@ public:
     virtual void addDecoration(float x, float y) = 0;
     virtual void onOwnerRemoved() = 0;
     virtual void onTouch(const engine::Vec2& point) = 0;
-    // Forgets an object that leaves play.
+    // Forgets an object that leaves play (or is set aside, like a
+    // deactivated unit). The owner calls it only when it can matter:
+    //  - when a handle may still name the object (`hasLiveHandles`), or the
+    //    object is null;
+    //  - always, for a skill that holds objects by raw pointer.
+    // An object that no handle names is reached by no handle, so a skill that
+    // follows objects only through handles (`GVWeak`, `GVTarget`) has nothing
+    // to forget then; a skill kind that keeps a game object by raw pointer
+    // (a retained list, an identity compared by address) must call
+    // `holdObjectsByPointer` in its constructor, or it is not told.
     virtual void removeTarget(GVGameObject* object) = 0;
+    // Set once, by the constructor of a kind that keeps game objects by raw
+    // pointer; the owner counts these skills as they join its list.
+    bool holdsObjectsByPointer() const { return holdsObjectsByPointer_; }
     // A skill that keeps its owner at a parent gives, in `point`, where the
     // owner stands while it has no holder; the others answer false.
     virtual bool getFollowAnchor(engine::Vec2& /*point*/) const { return false; }
@@ -138,6 +150,10 @@ public:
 protected:
     explicit GVSkillBase(GVSkill* skill) : skill_(skill) {}
 
+    // For the constructors of the kinds that keep game objects by raw
+    // pointer: `removeTarget` is then called for every object that leaves.
+    void holdObjectsByPointer() { holdsObjectsByPointer_ = true; }
+
     // Moves on with every change of the working record made through this
     // class, and with every level or statistics reload, which rewrite it:
     // a skill that keeps a value it reads from the record every step reads
@@ -162,6 +178,7 @@ protected:
 private:
     GVSkill* const skill_;
     uint32_t recordVersion_ = 0;
+    bool holdsObjectsByPointer_ = false;
     // The record's "key" as of `keyVersion_`.
     mutable std::string key_;
     mutable uint32_t keyVersion_ = UINT32_MAX;

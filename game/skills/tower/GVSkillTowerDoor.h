@@ -38,7 +38,8 @@ public:
 protected:
     template <typename T>
     friend T* createSkillObject(GVGameObject* owner, engine::ValueMap record);
-    GVSkillTowerDoor() = default;
+    // The queued units are kept by pointer.
+    GVSkillTowerDoor() { holdObjectsByPointer(); }
 
 private:
     // 0 closed. While 1 the per-step update lets queued units out at once;

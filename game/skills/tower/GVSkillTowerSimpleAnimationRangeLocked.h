@@ -54,7 +54,8 @@ public:
 protected:
     template <typename T>
     friend T* createSkillObject(GVGameObject* owner, engine::ValueMap record);
-    GVSkillTowerSimpleAnimationRangeLocked() = default;
+    // The beams are kept by pointer.
+    GVSkillTowerSimpleAnimationRangeLocked() { holdObjectsByPointer(); }
 
     // The node every animation of the cast runs on: the beam tower, or the
     // owner itself when it is another kind of object.

@@ -36,7 +36,8 @@ public:
 protected:
     template <typename T>
     friend T* createSkillObject(GVGameObject* owner, engine::ValueMap record);
-    GVSkillTowerSimpleAnimationRangeModifier() = default;
+    // The deferred units are kept by pointer.
+    GVSkillTowerSimpleAnimationRangeModifier() { holdObjectsByPointer(); }
 
     void releaseDeferredUnits();
 

@@ -61,7 +61,8 @@ public:
 protected:
     template <typename T>
     friend T* createSkillObject(GVGameObject* owner, engine::ValueMap record);
-    GVSkillUnitAnimationMultipleTargetOnArea() = default;
+    // The deferred targets are kept by pointer.
+    GVSkillUnitAnimationMultipleTargetOnArea() { holdObjectsByPointer(); }
 
     // The army the skill acts on.
     int targetArmyOfOwner() const;

@@ -66,7 +66,8 @@ public:
 protected:
     template <typename T>
     friend T* createSkillObject(GVGameObject* owner, engine::ValueMap record);
-    GVSkillUnitPet() = default;
+    // The pets are kept by pointer.
+    GVSkillUnitPet() { holdObjectsByPointer(); }
 
     static void setSkillsLevel(GVUnit* unit, int skillLevel);
     // Every skill of `unit` at `skillLevel`; its "follow" skill, when it has

@@ -30,9 +30,7 @@ namespace gameplay_test {
 // and cancels in a shared log as "<id>.start" and "<id>.cancel".
 class ProbeSkill : public GVSkill {
 public:
-    static void registerKind() {
-        GVSkillFactory::getInstance()->registerSkill("probe", [] { return new ProbeSkill(); });
-    }
+    static void registerKind();
     bool canStart() override { return startable; }
     void updateCustom() override { ++castTicks; }
 
@@ -54,7 +52,27 @@ public:
         ++starts;
         if (log) log->push_back(getId() + ".start");
     }
+
+    // The objects its owner told it of, in order.
+    std::vector<GVGameObject*> forgotten;
+    void removeTarget(GVGameObject* object) override {
+        forgotten.push_back(object);
+        GVSkill::removeTarget(object);
+    }
 };
+
+// The probe kind "pointer_probe": a probe that says it holds objects by
+// pointer, so its owner tells it of every object that leaves.
+class PointerProbeSkill : public ProbeSkill {
+public:
+    PointerProbeSkill() { holdObjectsByPointer(); }
+};
+
+inline void ProbeSkill::registerKind() {
+    GVSkillFactory::getInstance()->registerSkill("probe", [] { return new ProbeSkill(); });
+    GVSkillFactory::getInstance()->registerSkill("pointer_probe",
+                                                 [] { return new PointerProbeSkill(); });
+}
 
 // A game object that counts its hooks and can carry units directly.
 class ProbeObject : public GVGameObject {
@@ -88,6 +106,10 @@ public:
         GVGameObject::forgetObject(object);
     }
     void carry(GVGameObject* unit) { addAttachedUnit(unit); }
+    // Adds the skill a description makes, as units gaining a skill in play do.
+    void learn(const engine::ValueMap& description) {
+        if (GVSkillBase* made = GVSkillBase::make(this, description)) skills.add(made);
+    }
     // Sits on an attach point of its holder, as carried units do.
     void sitOnHolder() { standalonePosition = false; }
     void startTurns() { resetAlternatingTurns(); }

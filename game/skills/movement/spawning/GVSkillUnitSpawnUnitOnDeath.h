@@ -38,7 +38,8 @@ public:
 protected:
     template <typename T>
     friend T* createSkillObject(GVGameObject* owner, engine::ValueMap record);
-    GVSkillUnitSpawnUnitOnDeath() = default;
+    // The substitute is known by its address.
+    GVSkillUnitSpawnUnitOnDeath() { holdObjectsByPointer(); }
 
     // The owner's node for the delayed spawns (its linked node).
     engine::Node* spawnNode() const;

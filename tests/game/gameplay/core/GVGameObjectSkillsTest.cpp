@@ -171,6 +171,67 @@ TEST_F(SkillsTest, SkillsTakenOffDuringTheTickStayWholeUntilItEnds) {
     for (GVSkill* held : left) held->release();
 }
 
+// Most objects leave after their handles went null: the skills that follow
+// objects through handles have nothing to forget then, but those that keep
+// objects by pointer must still hear of every one, however the list changed.
+TEST_F(SkillsTest, SkillsHoldingObjectsByPointerHearOfObjectsNoHandleNames) {
+    const ValueMap byPointer{{"key", Value("pointer_probe")}};
+    ProbeObject* object =
+        make({skill("plain"), skill("first", 1, byPointer), skill("second", 1, byPointer)});
+    scene->registerGameObject(object);
+    for (const char* step : {"named", "left", "others removed"}) {
+        SCOPED_TRACE(step);
+        ProbeObject* leaving = ProbeObject::make();
+        GVWeak<GVGameObject> handle = leaving;
+        const std::string phase = step;
+        if (phase != "named") leaving->removeFromGame();
+        if (phase == "others removed") {
+            object->removeSkill(object->probe("plain"));
+            object->removeSkill(object->probe("first"));
+        }
+        for (const char* id : {"plain", "first", "second"}) {
+            if (ProbeSkill* probe = object->probe(id)) probe->forgotten.clear();
+        }
+        scene->forgetObject(leaving);
+        const std::vector<GVGameObject*> told{leaving};
+        EXPECT_EQ(object->probe("second")->forgotten, told);
+        if (phase == "others removed") continue;
+        EXPECT_EQ(object->probe("first")->forgotten, told);
+        if (phase == "named") EXPECT_EQ(object->probe("plain")->forgotten, told);
+    }
+    scene->removeGameObject(object);
+}
+
+TEST_F(SkillsTest, ASkillGainedDuringTheTickWaitsForTheNextWalk) {
+    ProbeObject* object = make();
+    scene->addChild(object);
+    drain();
+    Log ticks;
+    for (const char* id : {"b", "c"}) {
+        object->probe(id)->onTick = [&ticks](ProbeSkill* self) { ticks.push_back(self->getId()); };
+    }
+    const auto tickLogged = [&ticks](ProbeSkill* self) { ticks.push_back(self->getId()); };
+    // The first skill, once, takes "b" off and gains "d"; a walk begun after
+    // that (a forget pass) sees the list as it now is.
+    bool changed = false;
+    object->probe("a")->onTick = [&](ProbeSkill* self) {
+        ticks.push_back("a");
+        if (changed) return;
+        changed = true;
+        object->removeSkill(object->probe("b"));
+        object->learn(skill("d"));
+        object->probe("d")->onTick = tickLogged;
+        object->forgetObject(nullptr);
+        EXPECT_EQ(self->forgotten.size(), 1u);
+        EXPECT_EQ(object->probe("d")->forgotten.size(), 1u) << "the later walk sees it";
+    };
+    object->update(0.1f);
+    EXPECT_EQ(ticks, (Log{"a", "b", "c"})) << "the tick visits what the list held when it began";
+    ticks.clear();
+    object->update(0.1f);
+    EXPECT_EQ(ticks, (Log{"a", "c", "d"}));
+}
+
 TEST_F(SkillsTest, LevelsGainedAndForwardedToCarriedUnits) {
     ProbeObject* tower = make({skill("archer"), skill("other")});
     ProbeObject* soldier = make({skill("archer")});
