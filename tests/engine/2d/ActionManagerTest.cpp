@@ -441,9 +441,10 @@ TEST_F(ActionManagerTest, NestedActionsAheadReplacedDuringTheWalkAreSteppedAsFil
     std::vector<ProbeNode*> targets;
     std::string stepped;
     bool replaced = false;
-    std::vector<bool> destroyed(20, false);
+    constexpr size_t kTargets = 20;
+    bool destroyed[kTargets] = {};
     std::function<void(size_t, char)> file = [&](size_t index, char name) {
-        FnInterval* inner = FnInterval::create(0.5f, [&, index, name](FnInterval*, float t) {
+        FnInterval* inner = FnInterval::create(0.5f, [&, name](FnInterval*, float t) {
             if (t != 0.0f) return;  // once per cycle, at its start
             stepped += name;
             if (name != 'a' || replaced) return;
@@ -459,17 +460,19 @@ TEST_F(ActionManagerTest, NestedActionsAheadReplacedDuringTheWalkAreSteppedAsFil
                                nullptr)),
                            targets[index], false);
     };
-    for (size_t i = 0; i < destroyed.size(); ++i) targets.push_back(makeNode());
+    for (size_t i = 0; i < kTargets; ++i) targets.push_back(makeNode());
     for (size_t i = 0; i < targets.size(); ++i) file(i, static_cast<char>('a' + i));
     // Held by the manager alone, as actions filed in earlier frames are.
     test::drainAutoreleasePool();
 
     manager->update(0.1f);
     EXPECT_EQ(stepped, "ahijklmnopqrstCE");
-    EXPECT_EQ(std::count(destroyed.begin(), destroyed.end(), true), 6);
+    EXPECT_EQ(std::count(destroyed, destroyed + kTargets, true), 6);
     stepped.clear();
     manager->update(2.0f);
     EXPECT_EQ(stepped, "ahijklmnopqrstCE");
+    // The flags live no longer than this test.
+    manager->removeAllActions();
 }
 
 TEST_F(ActionManagerTest, DestroyingTheManagerReleasesTargetsAndActions) {
