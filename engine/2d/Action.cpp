@@ -27,6 +27,8 @@ void Action::step(float) {}
 
 void Action::update(float) {}
 
+void Action::prefetchParts(unsigned) const {}
+
 bool ActionInterval::initWithDuration(float duration) {
     duration_ = duration;
     elapsed_ = 0.0f;

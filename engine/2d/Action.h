@@ -37,6 +37,14 @@ public:
     virtual void step(float dt);
     // Applies progress `time`, from 0 (start) to 1 (end).
     virtual void update(float time);
+    // Asks the cache for what the next step reads through this action,
+    // `depth` links below the action itself: at 0 the objects it holds
+    // (inner actions, tables), at 1 what those hold, and so on. The action's
+    // own lines are assumed fetched already. A walk over many targets calls
+    // it on the actions some turns ahead of theirs, one depth a turn, so that
+    // the misses of a chain of objects overlap with other work. Only a hint:
+    // it changes nothing.
+    virtual void prefetchParts(unsigned depth) const;
 
     Node* getTarget() const { return target_; }
     void setTarget(Node* target) { target_ = target; }
@@ -55,6 +63,24 @@ protected:
     int tag_ = INVALID_TAG;
     uint32_t flags_ = 0;
 };
+
+// Asks the cache for the first lines of an object of unknown size, as far
+// as most actions reach.
+inline void prefetchObject(const void* object) {
+    if (object == nullptr) return;
+    __builtin_prefetch(object);
+    __builtin_prefetch(static_cast<const char*>(object) + 64);
+}
+
+// One link of Action::prefetchParts: the inner action's own lines at depth
+// 0, what it holds further down.
+inline void prefetchInnerAction(const Action* inner, unsigned depth) {
+    if (depth == 0) {
+        prefetchObject(inner);
+    } else if (inner != nullptr) {
+        inner->prefetchParts(depth - 1);
+    }
+}
 
 // An action that lasts a known time.
 class FiniteTimeAction : public Action {

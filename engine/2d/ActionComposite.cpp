@@ -154,6 +154,11 @@ void Sequence::update(float time) {
     last_ = found;
 }
 
+void Sequence::prefetchParts(unsigned depth) const {
+    // The action the next update runs, unless it crosses the split.
+    prefetchInnerAction(actions_[last_ == 1 ? 1 : 0], depth);
+}
+
 // ---------------------------------------------------------------------------
 // Spawn
 
@@ -238,6 +243,11 @@ void Spawn::stop() {
 void Spawn::update(float time) {
     if (one_) one_->update(time);
     if (two_) two_->update(time);
+}
+
+void Spawn::prefetchParts(unsigned depth) const {
+    prefetchInnerAction(one_, depth);
+    prefetchInnerAction(two_, depth);
 }
 
 // ---------------------------------------------------------------------------
@@ -332,6 +342,10 @@ void Repeat::update(float time) {
     }
 }
 
+void Repeat::prefetchParts(unsigned depth) const {
+    prefetchInnerAction(inner_, depth);
+}
+
 // ---------------------------------------------------------------------------
 // RepeatForever
 
@@ -384,6 +398,10 @@ void RepeatForever::step(float dt) {
     inner_->step(overshoot);
 }
 
+void RepeatForever::prefetchParts(unsigned depth) const {
+    prefetchInnerAction(inner_, depth);
+}
+
 // ---------------------------------------------------------------------------
 // TargetedAction
 
@@ -434,6 +452,10 @@ void TargetedAction::stop() {
 
 void TargetedAction::update(float time) {
     action_->update(time);
+}
+
+void TargetedAction::prefetchParts(unsigned depth) const {
+    prefetchInnerAction(action_, depth);
 }
 
 // ---------------------------------------------------------------------------

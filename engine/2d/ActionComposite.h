@@ -42,6 +42,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float time) override;
+    void prefetchParts(unsigned depth) const override;
 
 protected:
     Sequence() = default;
@@ -79,6 +80,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float time) override;
+    void prefetchParts(unsigned depth) const override;
 
 protected:
     Spawn() = default;
@@ -107,6 +109,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float time) override;
+    void prefetchParts(unsigned depth) const override;
 
 protected:
     Repeat() = default;
@@ -139,6 +142,7 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     void update(float) override {}
+    void prefetchParts(unsigned depth) const override;
 
     // The action repeated, to read its progress (an animation's frame).
     ActionInterval* getInnerAction() const { return inner_; }
@@ -164,6 +168,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float time) override;
+    void prefetchParts(unsigned depth) const override;
 
 protected:
     TargetedAction() = default;

@@ -54,6 +54,10 @@ void ActionEase::update(float time) {
     inner_->update(time);
 }
 
+void ActionEase::prefetchParts(unsigned depth) const {
+    prefetchInnerAction(inner_, depth);
+}
+
 // ---------------------------------------------------------------------------
 // Rate curves. Each reverses into itself with the rate inverted.
 

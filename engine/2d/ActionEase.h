@@ -18,6 +18,7 @@ public:
     void stop() override;
     // Hands the progress on unchanged.
     void update(float time) override;
+    void prefetchParts(unsigned depth) const override;
 
     virtual ActionInterval* getInnerAction() const { return inner_; }
 

@@ -1,6 +1,7 @@
 #include "engine/2d/ActionManager.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "engine/2d/Action.h"
@@ -343,22 +344,34 @@ void ActionManager::resumeTargets(const Targets& targets) {
 namespace {
 
 // Entries sit side by side in their blocks, each on one line with its first
-// actions and its target's address, but the actions and targets themselves
-// are scattered over the heap. The order is an array, so the walk fetches
-// ahead in stages: the entry some turns before it runs, then its target and
-// actions, so that the misses overlap. The fetches are only hints: they read
-// slots the walk has not reached, which stay valid while it runs.
+// actions and its target's address, but the actions, their inner actions and
+// the targets are scattered over the heap. The order is an array, so the walk
+// fetches ahead in stages: the entry some turns before it runs, then its
+// target and actions, then, one link a turn, what the actions hold, so that
+// the misses of each chain overlap with the turns between. The entries ahead
+// are live (a deleted entry leaves a null slot) and so are the actions they
+// hold; the fetches change nothing.
 template <class Entry>
 void prefetchEntriesAhead(const std::vector<Entry*>& order, size_t index) {
-    constexpr size_t kEntryDistance = 8;
-    constexpr size_t kActionDistance = 3;
+    constexpr size_t kEntryDistance = 10;
+    constexpr size_t kActionDistance = 6;
+    // Turns ahead at which the parts `depth` links below the actions are
+    // fetched, from depth 0 on.
+    constexpr size_t kPartDistances[] = {4, 2};
     constexpr size_t kMaxActions = 4;
     if (index + kEntryDistance < order.size()) __builtin_prefetch(order[index + kEntryDistance]);
     if (index + kActionDistance < order.size()) {
         if (const Entry* ahead = order[index + kActionDistance]) {
             __builtin_prefetch(ahead->target);
             const size_t count = std::min(ahead->actions.size(), kMaxActions);
-            for (size_t i = 0; i < count; ++i) __builtin_prefetch(ahead->actions[i]);
+            for (size_t i = 0; i < count; ++i) prefetchObject(ahead->actions[i]);
+        }
+    }
+    for (unsigned depth = 0; depth < std::size(kPartDistances); ++depth) {
+        if (index + kPartDistances[depth] >= order.size()) continue;
+        if (const Entry* ahead = order[index + kPartDistances[depth]]) {
+            const size_t count = std::min(ahead->actions.size(), kMaxActions);
+            for (size_t i = 0; i < count; ++i) ahead->actions[i]->prefetchParts(depth);
         }
     }
 }

@@ -137,4 +137,13 @@ void Animate::update(float t) {
     }
 }
 
+void Animate::prefetchParts(unsigned depth) const {
+    // Every update reads the animation's loops and the split time of the
+    // frame to come.
+    if (depth != 0) return;
+    prefetchObject(animation_);
+    const auto next = static_cast<size_t>(std::max(nextFrame_, 0));
+    if (next < splitTimes_.size()) __builtin_prefetch(&splitTimes_[next]);
+}
+
 }  // namespace engine

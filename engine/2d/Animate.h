@@ -38,6 +38,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    void prefetchParts(unsigned depth) const override;
 
 protected:
     Animate() = default;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionManager.h"
 #include "tests/engine/2d/SceneGraphTestSupport.h"
 
@@ -431,6 +432,47 @@ TEST_F(ActionManagerTest, LongListsAndCrowdsKeepTheirOrder) {
     EXPECT_EQ(stepped, "acdefgiz.Y");
     EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(busy), 8u);
     EXPECT_EQ(manager->getNumberOfRunningActions(), 10u);
+}
+
+// The walk reads some turns ahead into the actions of the targets to come and
+// what those actions hold; a step that replaces them, freeing the old ones,
+// leaves the walk stepping what is filed now.
+TEST_F(ActionManagerTest, NestedActionsAheadReplacedDuringTheWalkAreSteppedAsFiledNow) {
+    std::vector<ProbeNode*> targets;
+    std::string stepped;
+    bool replaced = false;
+    constexpr size_t kTargets = 20;
+    bool destroyed[kTargets] = {};
+    std::function<void(size_t, char)> file = [&](size_t index, char name) {
+        FnInterval* inner = FnInterval::create(0.5f, [&, name](FnInterval*, float t) {
+            if (t != 0.0f) return;  // once per cycle, at its start
+            stepped += name;
+            if (name != 'a' || replaced) return;
+            replaced = true;
+            for (size_t i = 1; i <= 6; ++i) manager->removeAllActionsFromTarget(targets[i]);
+            file(2, 'C');
+            file(4, 'E');
+        });
+        if (name >= 'a') inner->destroyed = &destroyed[index];
+        manager->addAction(engine::RepeatForever::create(engine::Sequence::create(
+                               engine::DelayTime::create(0.0f),
+                               engine::Sequence::create(inner, engine::DelayTime::create(0.5f), nullptr),
+                               nullptr)),
+                           targets[index], false);
+    };
+    for (size_t i = 0; i < kTargets; ++i) targets.push_back(makeNode());
+    for (size_t i = 0; i < targets.size(); ++i) file(i, static_cast<char>('a' + i));
+    // Held by the manager alone, as actions filed in earlier frames are.
+    test::drainAutoreleasePool();
+
+    manager->update(0.1f);
+    EXPECT_EQ(stepped, "ahijklmnopqrstCE");
+    EXPECT_EQ(std::count(destroyed, destroyed + kTargets, true), 6);
+    stepped.clear();
+    manager->update(2.0f);
+    EXPECT_EQ(stepped, "ahijklmnopqrstCE");
+    // The flags live no longer than this test.
+    manager->removeAllActions();
 }
 
 TEST_F(ActionManagerTest, DestroyingTheManagerReleasesTargetsAndActions) {
