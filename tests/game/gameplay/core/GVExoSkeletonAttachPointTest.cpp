@@ -61,8 +61,11 @@ protected:
         ASSERT_NE(body, nullptr);
         scene->addChild(body);
     }
+    // Shows a frame and runs one frame of the scene's passes (a stage's
+    // update, scheduled once a level is loaded) and of the scheduler.
     void show(int frame) {
         body->showFrame(frame, 0);
+        scene->update(1.0f / 60.0f);
         director->mainLoop(1.0f / 60.0f);
     }
 
@@ -100,19 +103,28 @@ TEST_F(AttachPointTest, FollowsThePoseInTheScenesLatePassAndHidesWithoutIt) {
 }
 
 TEST_F(AttachPointTest, OnTheCampaignMapOrWhenAskedItUpdatesItself) {
-    body->removeFromParent();
+    // In a stage, asked not to be updated by the scene.
+    GVExoSkeletonAttachPoint* own = GVExoSkeletonAttachPoint::create(body, "hand", true, false);
+    body->addChild(own);
+    EXPECT_FALSE(own->joinsLateUpdateList());
+    body->showFrame(0, 0);
+    director->mainLoop(1.0f / 60.0f);
+    EXPECT_EQ(own->getPosition(), Vec2(11, -19));
+
+    // On the campaign map, although asked to be updated by the scene.
     engine::Scene* map = engine::Scene::create();
     map->setName("MapScene");
     director->replaceScene(map);
     director->mainLoop(1.0f / 60.0f);
     ASSERT_EQ(director->getRunningScene(), map);
-    map->addChild(body);
-    GVExoSkeletonAttachPoint* onMap = GVExoSkeletonAttachPoint::create(body, "hand", true, true);
-    body->addChild(onMap);
-    body->showFrame(0, 0);
-    director->mainLoop(1.0f / 60.0f);
-    EXPECT_EQ(onMap->getPosition(), Vec2(11, -19));
+    GVExoSkeletonNode* mapBody = makeBody();
+    map->addChild(mapBody);
+    GVExoSkeletonAttachPoint* onMap = GVExoSkeletonAttachPoint::create(mapBody, "hand", true, true);
+    mapBody->addChild(onMap);
     EXPECT_FALSE(onMap->joinsLateUpdateList());
+    mapBody->showFrame(2, 0);
+    director->mainLoop(1.0f / 60.0f);
+    EXPECT_EQ(onMap->getPosition(), Vec2(2, 3));  // [2, 0, 0, 3, 0, 0] applied to (1, 1)
 }
 
 TEST_F(AttachPointTest, ALabelShowsOnceItsPoseIsFoundAndTakesItsScale) {
