@@ -108,6 +108,8 @@ TEST_F(AttachPointTest, OnTheCampaignMapOrWhenAskedItUpdatesItself) {
     body->addChild(own);
     EXPECT_FALSE(own->joinsLateUpdateList());
     body->showFrame(0, 0);
+    // A new timer starts counting on its first frame and fires from the next.
+    director->mainLoop(1.0f / 60.0f);
     director->mainLoop(1.0f / 60.0f);
     EXPECT_EQ(own->getPosition(), Vec2(11, -19));
 
@@ -123,6 +125,7 @@ TEST_F(AttachPointTest, OnTheCampaignMapOrWhenAskedItUpdatesItself) {
     mapBody->addChild(onMap);
     EXPECT_FALSE(onMap->joinsLateUpdateList());
     mapBody->showFrame(2, 0);
+    director->mainLoop(1.0f / 60.0f);
     director->mainLoop(1.0f / 60.0f);
     EXPECT_EQ(onMap->getPosition(), Vec2(2, 3));  // [2, 0, 0, 3, 0, 0] applied to (1, 1)
 }
