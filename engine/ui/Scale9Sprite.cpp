@@ -119,7 +119,8 @@ bool Scale9Sprite::initWithSprite(Sprite* sprite, const Rect& rect, bool rotated
     Size untrimmed = originalSize;
     if (isZero(area) && texture != nullptr) {
         area.size = texture->getContentSize();
-        untrimmed = area.size;
+        // The short forms pass the rectangle's size as the untrimmed size.
+        if (untrimmed.equals(Size::ZERO)) untrimmed = area.size;
     }
     const float s = Director::getInstance()->getContentScaleFactor();
     SpriteFrame* frame = SpriteFrame::createWithTexture(

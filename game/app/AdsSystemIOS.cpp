@@ -17,11 +17,10 @@ void onMainThread(std::function<void()> work) {
     engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(std::move(work));
 }
 
-// The video may have silenced the music: the music goes back to what the
-// player chose, whatever state the video left it in.
+// A video silences the music while it plays; when the player wants music
+// it is switched back on. With the music option off the engine is left alone.
 void restoreMusic() {
-    GVGameSoundEngine* sound = GVGameSoundEngine::getInstance();
-    if (sound->isMusicMuted() != GameSave::getInstance()->isMusicMuted()) sound->toggleMusic();
+    if (!GameSave::getInstance()->isMusicMuted()) GVGameSoundEngine::getInstance()->toggleMusic();
 }
 
 void post(const char* event) {
@@ -36,7 +35,6 @@ void AdsSystemIOS::rewardedVideoHasChangedAvailability(bool) {
 
 void AdsSystemIOS::rewardedVideoDidFailToShowWithError(const char*) {
     logCallback("-[AdsSystemIOS rewardedVideoDidFailToShowWithError:]");
-    videoCompleted_ = false;
     onMainThread([] {
         restoreMusic();
         post("vl_ad_error");
@@ -45,17 +43,14 @@ void AdsSystemIOS::rewardedVideoDidFailToShowWithError(const char*) {
 
 void AdsSystemIOS::rewardedVideoDidOpen() {
     logCallback("-[AdsSystemIOS rewardedVideoDidOpen]");
-    videoCompleted_ = false;
 }
 
 void AdsSystemIOS::rewardedVideoDidClose() {
     logCallback("-[AdsSystemIOS rewardedVideoDidClose]");
-    const bool completed = videoCompleted_.exchange(false);
-    onMainThread([completed] {
+    onMainThread([] {
         restoreMusic();
         post("vl_ad_closed");
-        // A video closed before its end earns nothing.
-        if (completed) post("vl_ad_reward");
+        post("vl_ad_reward");
     });
 }
 
@@ -63,7 +58,6 @@ void AdsSystemIOS::rewardedVideoDidStart() { logCallback("-[AdsSystemIOS rewarde
 
 void AdsSystemIOS::rewardedVideoDidEnd() {
     logCallback("-[AdsSystemIOS rewardedVideoDidEnd]");
-    videoCompleted_ = true;
 }
 
 void AdsSystemIOS::offerwallHasChangedAvailability(bool) {

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <atomic>
-
 // Receives the callbacks of an advertising service: rewarded videos, an
 // offer wall, interstitials and banners. No advertising service is part of
 // the game, so each callback is only logged, except the two reactions the
 // screens rely on: a rewarded video that failed to show ("vl_ad_error") and
-// one that closed ("vl_ad_closed", then "vl_ad_reward" when it was watched
-// to its end). Callbacks may come on any thread; the reactions run on the
-// main thread in the next frame.
+// one that closed ("vl_ad_closed", then "vl_ad_reward": a closed video always
+// counts as watched). Callbacks may come on any thread; the reactions run on
+// the main thread in the next frame.
 class AdsSystemIOS {
 public:
     void initSDK() {}
@@ -18,7 +16,6 @@ public:
     void rewardedVideoDidOpen();
     void rewardedVideoDidClose();
     void rewardedVideoDidStart();
-    // The video played to its end: closing it now earns the reward.
     void rewardedVideoDidEnd();
     void offerwallHasChangedAvailability(bool available);
     void offerwallDidShow();
@@ -39,7 +36,4 @@ public:
     void bannerWillPresentScreen();
     void bannerDidDismissScreen();
     void bannerWillLeaveApplication();
-
-private:
-    std::atomic<bool> videoCompleted_{false};
 };

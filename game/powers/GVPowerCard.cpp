@@ -37,6 +37,7 @@
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/TowerGhost.h"
+#include "game/uikit/NodeFocusOpacityParent.h"
 #include "game/uikit/ShadowLayer.h"
 #include "game/units/GVHealthBar.h"
 #include "game/units/GVUnit.h"
@@ -69,6 +70,16 @@ bool has(const ValueMap& map, const char* key) {
 engine::Sprite* frameSprite(const std::string& frame) {
     engine::Sprite* sprite = engine::Sprite::create();
     if (sprite != nullptr) sprite->setSpriteFrame(frame);
+    return sprite;
+}
+
+// A highlight stays fully opaque while the card around it fades.
+engine::Sprite* unfadedFrameSprite(const std::string& frame) {
+    NodeFocusOpacityParent* sprite = NodeFocusOpacityParent::create();
+    if (sprite == nullptr) return nullptr;
+    sprite->setSpriteFrame(frame);
+    sprite->followParentOpacity = false;
+    sprite->setOpacity(255);
     return sprite;
 }
 
@@ -261,14 +272,12 @@ void GVPowerCard::buildFace() {
 
     const engine::Size size = getContentSize();
     if (!valueAt(definition, "icon").asString().empty()) {
-        lastCopyHighlight = frameSprite("cards_background_hover0001.png");
+        lastCopyHighlight = unfadedFrameSprite("cards_background_hover0001.png");
     }
-    highlight = frameSprite(heroCard ? "heroPortrait_ingame_0002.png"
-                                     : "cards_background_hover0002.png");
+    highlight = unfadedFrameSprite(heroCard ? "heroPortrait_ingame_0002.png"
+                                            : "cards_background_hover0002.png");
     for (engine::Sprite* frame : {highlight, lastCopyHighlight}) {
         if (frame == nullptr) continue;
-        frame->setOpacity(255);
-        frame->setCascadeOpacityEnabled(false);
         paintSolid(frame, 0.0f, 255.0f, 255.0f);
         frame->setPosition(size.width * 0.5f, size.height * 0.5f);
         frame->setVisible(false);

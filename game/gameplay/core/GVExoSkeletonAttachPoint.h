@@ -4,28 +4,37 @@
 
 #include "game/gameplay/core/GVGameObject.h"
 
-// A game object hung on a named attach point of a skeletal body: it sits
-// where the point is in the body's current pose. With automatic update it
-// follows the point in the gameplay scene's late-update pass, otherwise in
-// a per-frame update of its own (screens without a gameplay scene).
+// A game object hung on a named attach point of a skeletal body: each frame
+// it moves to the point's pose, takes the pose's opacity, and hides while the
+// current frame has no such point. With update by the scene it follows the
+// point in the gameplay scene's late-update pass; on the campaign map, and
+// when asked, in a per-frame update of its own.
 class GVExoSkeletonAttachPoint : public GVGameObject {
 public:
-    // Null for a null skeleton. Autoreleased.
+    // Autoreleased; null when the game object's init fails.
     static GVExoSkeletonAttachPoint* create(GVExoSkeletonNode* skeleton,
                                             const std::string& attachPointName,
-                                            bool visibleByDefault, bool automaticUpdate);
+                                            bool visibleByDefault, bool updateByScene);
 
+    // Binds an object already built to the point (the label's way in).
+    bool initWithNode(GVExoSkeletonNode* skeleton, const std::string& attachPointName,
+                      bool visibleByDefault, bool updateByScene);
+
+    // Follows the pose of the current frame.
     void lateUpdate(float dt) override;
-    // Moves onto the attach point of the current pose (stays put when the
-    // pose has no such point).
-    void followAttachPoint();
+
     const std::string& getAttachPointName() const { return attachPointName_; }
+    bool isVisibleByDefault() const { return visibleByDefault_; }
 
-private:
-    GVExoSkeletonAttachPoint() = default;
+protected:
+    GVExoSkeletonAttachPoint();
 
-    // The body this object hangs on; it is the object's parent, so it
-    // outlives the object in the scene graph.
+    // Runs once a pose is found, before the object takes it.
+    virtual void applyPose() {}
+
+    // Poses are looked up on this body's current frame; attach points are
+    // children of the body or of its owner, so it outlives them.
     GVExoSkeletonNode* skeleton_ = nullptr;
     std::string attachPointName_;
+    bool visibleByDefault_ = true;
 };

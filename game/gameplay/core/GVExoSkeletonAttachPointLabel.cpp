@@ -1,39 +1,70 @@
 #include "game/gameplay/core/GVExoSkeletonAttachPointLabel.h"
 
 #include "engine/text/Label.h"
+#include "game/save/GameSave.h"
 #include "game/uikit/GVExoSkeletonData.h"
 #include "game/uikit/GVExoSkeletonDataAsset.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVUtils.h"
 
+namespace {
+// The language whose labels use the Arabic font.
+constexpr int32_t kArabic = 14;
+}  // namespace
+
 GVExoSkeletonAttachPointLabel* GVExoSkeletonAttachPointLabel::create(
     const std::string& text, const engine::Color3B& color, const std::string& fontFile, int size,
     GVExoSkeletonNode* body, const std::string& attachPointName, const engine::Size& dimensions,
-    int setting, const engine::Vec2& anchor) {
-    if (body == nullptr) return nullptr;
+    int updateByScene, const engine::Vec2& anchor) {
     auto* pinned = new GVExoSkeletonAttachPointLabel();
-    if (!pinned->init()) {
+    if (!pinned->initWithText(text, color, fontFile, size, body, attachPointName, dimensions,
+                              anchor, updateByScene != 0)) {
         delete pinned;
         return nullptr;
     }
-    pinned->body_ = body;
-    pinned->attachPointName_ = attachPointName;
-    pinned->setting_ = setting;
-    pinned->setCascadeOpacityEnabled(true);
-    pinned->label_ = GVUtils::createLabelWithDimensions(text, fontFile, size, color, dimensions, 1,
-                                                        1, 0, 0, anchor.x, anchor.y);
-    pinned->label_->setOverflow(engine::Label::Overflow::SHRINK);
-    pinned->addChild(pinned->label_);
-    pinned->followAttachPoint();
-    pinned->schedule([pinned](float) { pinned->followAttachPoint(); }, 0.0f, "follow_attach_point");
     pinned->autorelease();
     return pinned;
 }
 
-void GVExoSkeletonAttachPointLabel::followAttachPoint() {
-    if (body_ == nullptr || body_->getData() == nullptr) return;
-    const GVExoSkeletonAttachPose* pose = body_->getData()->findAttachPose(attachPointName_);
-    // A pose without the point shows no text: its speaker is not drawn yet.
-    setVisible(pose != nullptr);
-    if (pose != nullptr) setPosition(body_->getPosition() + pose->getAttachPosition());
+bool GVExoSkeletonAttachPointLabel::init() {
+    if (!GVExoSkeletonAttachPoint::init()) return false;
+    label_ = engine::Label::create();
+    addChild(label_);
+    return true;
+}
+
+bool GVExoSkeletonAttachPointLabel::initWithText(const std::string& text,
+                                                 const engine::Color3B& color,
+                                                 const std::string& fontFile, int size,
+                                                 GVExoSkeletonNode* body,
+                                                 const std::string& attachPointName,
+                                                 const engine::Size& dimensions,
+                                                 const engine::Vec2& anchor, bool updateByScene) {
+    if (!initWithNode(body, attachPointName, true, updateByScene)) return false;
+    engine::Label* label =
+        engine::Label::createWithTTF(text, fontFile, static_cast<float>(size), dimensions,
+                                     engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
+    if (label == nullptr) return false;
+    label->setOverflow(engine::Label::Overflow::SHRINK);
+    label->setLineBreakWithoutSpace(false);
+    label->setColor(color);
+    label->setAnchorPoint(anchor);
+    label->setVisible(false);
+    label->setLineSpacing(GameSave::getInstance()->getLanguage() == kArabic
+                              ? GVUtils::getArabicLabelOffset(label)
+                              : -2.0f);
+    label->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+    if (label_ != nullptr) label_->removeFromParent();
+    label_ = label;
+    addChild(label_);
+    return true;
+}
+
+void GVExoSkeletonAttachPointLabel::applyPose() {
+    if (!label_->isVisible()) label_->setVisible(true);
+    for (const GVExoSkeletonAttachPose& pose : skeleton_->getData()->getAttachPoses()) {
+        if (pose.name != attachPointName_) continue;
+        const engine::Vec2 scale = pose.getAttachScale();
+        setScale(scale.x, scale.y);
+    }
 }

@@ -2,42 +2,44 @@
 
 #include <string>
 
-#include "engine/2d/Node.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "game/gameplay/core/GVExoSkeletonAttachPoint.h"
 
 namespace engine {
 class Label;
 }
 
-class GVExoSkeletonNode;
-
-// A text pinned to a named attach point of a skeletal body: it follows the
-// point in the body's current pose every frame, and hides while the pose has
-// no such point. Its label is a child whose opacity may be set.
-class GVExoSkeletonAttachPointLabel : public engine::Node {
+// An attach point that shows a text: it follows the point like any attach
+// point and also takes the pose's scale. The text stays hidden until the
+// point's pose is first found.
+class GVExoSkeletonAttachPointLabel : public GVExoSkeletonAttachPoint {
 public:
-    // Null for a null body. `dimensions` is the text box; `setting` is
-    // kept for callers that tag their labels.
+    // `fontFile` is the font's path; `updateByScene` 0 gives the label an
+    // update of its own (pages and pop-ups outside a gameplay scene).
+    // Autoreleased; null when the game object's init fails.
     static GVExoSkeletonAttachPointLabel* create(const std::string& text,
                                                  const engine::Color3B& color,
                                                  const std::string& fontFile, int size,
                                                  GVExoSkeletonNode* body,
                                                  const std::string& attachPointName,
-                                                 const engine::Size& dimensions, int setting,
+                                                 const engine::Size& dimensions, int updateByScene,
                                                  const engine::Vec2& anchor);
 
-    void followAttachPoint();
+    bool init() override;
+    bool initWithText(const std::string& text, const engine::Color3B& color,
+                      const std::string& fontFile, int size, GVExoSkeletonNode* body,
+                      const std::string& attachPointName, const engine::Size& dimensions,
+                      const engine::Vec2& anchor, bool updateByScene);
+
     engine::Label* getLabel() const { return label_; }
-    const std::string& getAttachPointName() const { return attachPointName_; }
-    int getSetting() const { return setting_; }
+
+protected:
+    void applyPose() override;
 
 private:
     GVExoSkeletonAttachPointLabel() = default;
 
-    // The body is a sibling under the same page, which outlives this label.
-    GVExoSkeletonNode* body_ = nullptr;
-    std::string attachPointName_;
+    // A child, so the node tree keeps it.
     engine::Label* label_ = nullptr;
-    int setting_ = 0;
 };

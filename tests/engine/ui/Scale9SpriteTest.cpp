@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,83 @@ TEST_F(Scale9SpriteTest, ACopyShowsTheSameImageTheSameWay) {
     EXPECT_TRUE(target->getContentSize().equals(Size(200, 60)));
     EXPECT_EQ(target->getColor(), engine::Color3B(10, 20, 30));
     EXPECT_EQ(target->getRenderMode(), Sprite::RenderMode::SLICE9);
+}
+
+TEST_F(Scale9SpriteTest, BuiltFromAnotherSpritesTextureWithInsetsOnTheGivenPart) {
+    Sprite* source = Sprite::create(plain("sheet.png", 90, 30, {255, 255, 255, 255}));
+    ASSERT_NE(source, nullptr);
+    struct Case {
+        const char* name;
+        std::function<bool(Scale9Sprite*)> build;
+        Rect textureRect;
+        bool rotated;
+        Size untrimmed;
+        float left;
+        Rect centre;
+    };
+    const std::vector<Case> cases = {
+        {"part, not rotated",
+         [&](Scale9Sprite* s) { return s->initWithSprite(source, Rect(0, 0, 60, 30), Rect::ZERO); },
+         Rect(0, 0, 60, 30), false, Size(60, 30), 20, Rect(20, 10, 20, 10)},
+        {"part, rotated",
+         [&](Scale9Sprite* s) {
+             return s->initWithSprite(source, Rect(0, 0, 30, 60), true, Rect(5, 5, 20, 50));
+         },
+         Rect(0, 0, 30, 60), true, Size(30, 60), 5, Rect(5, 5, 20, 50)},
+        {"zero rectangle: the whole texture",
+         [&](Scale9Sprite* s) { return s->initWithSprite(source, Rect::ZERO, Rect::ZERO); },
+         Rect(0, 0, 90, 30), false, Size(90, 30), 30, Rect(30, 10, 30, 10)},
+        // 60 x 20 shown of a 90 x 30 picture, its centre moved by (5, -2).
+        {"trimmed part",
+         [&](Scale9Sprite* s) {
+             return s->initWithSprite(source, Rect(0, 0, 60, 20), false, engine::Vec2(5, -2),
+                                      Size(90, 30), Rect::ZERO);
+         },
+         Rect(0, 0, 60, 20), false, Size(90, 30), 30, Rect(10, 3, 30, 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scale9Sprite* sprite = Scale9Sprite::create();
+        ASSERT_TRUE(c.build(sprite));
+        EXPECT_EQ(sprite->getTexture(), source->getTexture());
+        EXPECT_TRUE(sameRect(sprite->getTextureRect(), c.textureRect));
+        EXPECT_EQ(sprite->isTextureRectRotated(), c.rotated);
+        EXPECT_TRUE(sameRect(sprite->getCapInsets(),
+                             Rect(c.left, sprite->getInsetTop(), c.untrimmed.width - 2 * c.left,
+                                  c.untrimmed.height - 2 * sprite->getInsetTop())));
+        EXPECT_FLOAT_EQ(sprite->getInsetLeft(), c.left);
+        EXPECT_TRUE(sameRect(sprite->getCenterRect(), c.centre));
+        EXPECT_EQ(sprite->getSpriteNode(), sprite);
+    }
+
+    // Without a sprite it keeps no texture but takes the rectangle and insets.
+    Scale9Sprite* empty = Scale9Sprite::create();
+    ASSERT_TRUE(empty->initWithSprite(nullptr, Rect(0, 0, 12, 6), false, Rect(3, 1, 6, 4)));
+    EXPECT_TRUE(sameRect(empty->getCapInsets(), Rect(3, 1, 6, 4)));
+    EXPECT_FLOAT_EQ(empty->getInsetRight(), 3);
+}
+
+TEST_F(Scale9SpriteTest, UpdatingTheImageAppliesTheNewInsets) {
+    Sprite* other = Sprite::create(plain("other.png", 40, 20, {255, 255, 255, 255}));
+    ASSERT_NE(other, nullptr);
+    Scale9Sprite* sprite =
+        fromFile(plain("wide.png", 90, 30, {255, 255, 255, 255}), Rect(10, 5, 20, 10));
+
+    EXPECT_TRUE(sprite->updateWithSprite(other, Rect(0, 0, 40, 20), false, Rect(4, 4, 32, 12)));
+    EXPECT_EQ(sprite->getTexture(), other->getTexture());
+    EXPECT_TRUE(sameRect(sprite->getCenterRect(), Rect(4, 4, 32, 12)));
+
+    EXPECT_TRUE(sprite->updateWithSprite(other, Rect(0, 0, 40, 20), false, engine::Vec2(0, 0),
+                                         Size(40, 20), Rect::ZERO));
+    EXPECT_FLOAT_EQ(sprite->getInsetLeft(), 40.0f / 3);
+
+    // A frame set with insets replaces the image and takes those insets.
+    Scale9Sprite* fromFrame = fromFile(plain("third.png", 30, 30, {0, 0, 0, 255}), Rect::ZERO);
+    fromFrame->setSpriteFrame(sprite->getSpriteFrame(), Rect(2, 3, 30, 10));
+    EXPECT_EQ(fromFrame->getTexture(), other->getTexture());
+    EXPECT_FLOAT_EQ(fromFrame->getInsetRight(), 8);
+    EXPECT_FLOAT_EQ(fromFrame->getInsetBottom(), 7);
+    EXPECT_TRUE(sameRect(fromFrame->getCenterRect(), Rect(2, 3, 30, 10)));
 }
 
 TEST_F(Scale9SpriteTest, AnUnknownFrameNameGivesNoSprite) {

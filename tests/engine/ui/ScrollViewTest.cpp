@@ -6,6 +6,8 @@
 #include "WidgetTestSupport.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/ScrollViewBar.h"
+#include "engine/2d/Sprite.h"
 
 namespace {
 
@@ -161,6 +163,91 @@ TEST_F(ScrollViewTest, ChildLosesItsTouchPastTheCancelDistance) {
     EXPECT_GT(view->getInnerContainerPosition().y, -800.0f);
     ended(100, 150 + threshold * 1.1f + 4.0f);
     EXPECT_EQ(log.back(), "cancelled");
+}
+
+// The bar along the right edge of a 400-high view over content 800 high.
+TEST_F(ScrollViewTest, TheBarShowsTheVisibleShareAndWhereTheViewIs) {
+    view->setContentSize(Size(200, 400));
+    view->setInnerContainerSize(Size(200, 800));
+    engine::ui::ScrollViewBar* bar = view->getVerticalScrollBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(view->getHorizontalScrollBar(), nullptr);
+    auto length = [bar] {
+        return bar->getBody()->getScaleY() * bar->getBody()->getTextureRect().size.height;
+    };
+    struct Case {
+        const char* name;
+        float containerY;
+        float barY;
+    };
+    const Case cases[] = {{"bottom edge showing", 0, 20}, {"top edge showing", -400, 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.containerY == 0) {
+            view->jumpToBottom();
+        } else {
+            view->jumpToTop();
+        }
+        ASSERT_FLOAT_EQ(view->getInnerContainerPosition().y, c.containerY);
+        EXPECT_FLOAT_EQ(length(), 180.0f);  // 400 / 800 of the travel 400 - 2 x 20
+        EXPECT_FLOAT_EQ(bar->getUpperCap()->getPositionY(), 180.0f);
+        EXPECT_EQ(bar->getPosition(), Vec2(180, c.barY));
+    }
+
+    // Pulled past the top edge the bar shrinks twenty times faster.
+    view->setBounceEnabled(true);
+    began(100, 150);
+    view->now += 500;
+    moved(100, 130);
+    const float out = 400.0f - (view->getInnerContainerPosition().y + 800.0f);
+    ASSERT_GT(out, 0.0f);
+    EXPECT_NEAR(length(), 400.0f / (800.0f + out * 20.0f) * 360.0f, 1e-3f);
+    cancelled(100, 130);
+}
+
+TEST_F(ScrollViewTest, TheBarStaysWhileTheFingerIsDownThenFades) {
+    engine::ui::ScrollViewBar* bar = view->getVerticalScrollBar();
+    ASSERT_NE(bar, nullptr);
+    // Sizing the content showed the bar; it fades once frames run.
+    EXPECT_EQ(bar->getDisplayedOpacity(), 102);
+    director->mainLoop(0.3f);
+    EXPECT_EQ(bar->getDisplayedOpacity(), 0);
+    bar->setOpacity(200);  // the next showing, not the current look
+    EXPECT_EQ(bar->getDisplayedOpacity(), 0);
+
+    began(100, 150);
+    view->now += 500;
+    moved(100, 170);
+    EXPECT_EQ(bar->getDisplayedOpacity(), 200);
+    for (int i = 0; i < 30; ++i) director->mainLoop(0.05f);
+    EXPECT_EQ(bar->getDisplayedOpacity(), 200);
+
+    ended(100, 170);
+    ASSERT_FALSE(view->isAutoScrolling());
+    director->mainLoop(0.05f);
+    EXPECT_EQ(bar->getDisplayedOpacity(), 150);  // 200 x 0.15 / 0.2
+    director->mainLoop(0.2f);
+    EXPECT_EQ(bar->getDisplayedOpacity(), 0);
+
+    // Without auto-hide the bar stays shown.
+    bar->setAutoHide(false);
+    EXPECT_EQ(bar->getDisplayedOpacity(), 200);
+}
+
+TEST_F(ScrollViewTest, AHorizontalBarLiesAlongTheBottomEdge) {
+    view->setDirection(ScrollView::Direction::HORIZONTAL);
+    view->setInnerContainerSize(Size(800, 200));
+    engine::ui::ScrollViewBar* bar = view->getHorizontalScrollBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(view->getVerticalScrollBar(), nullptr);
+    EXPECT_FLOAT_EQ(bar->getRotation(), 90.0f);
+    view->jumpToLeft();
+    EXPECT_EQ(bar->getPosition(), Vec2(20, 20));
+    EXPECT_EQ(bar->getOffsetFromCorner(), Vec2(20, 20));
+    bar->setOffsetFromCorner(Vec2(30, 10));  // travel gap 30, 10 from the edge
+    view->jumpToRight();
+    // Length 200 / 800 x (200 - 60) = 35, at the far end of the travel.
+    EXPECT_EQ(bar->getPosition(), Vec2(200 - 35 - 30, 10));
 }
 
 }  // namespace

@@ -148,21 +148,23 @@ TEST_F(AppLifecycleTest, QuittingWritesAPendingSaveAndLinksWaitForTheTitleScreen
 TEST_F(AppLifecycleTest, AdCallbacksFromAnotherThreadPostOnTheMainThreadNextFrame) {
     struct Case {
         const char* name;
+        bool musicOptionMuted;
         bool watchedToTheEnd;
-        std::vector<std::string> events;
     };
+    // A closed video earns its reward whether or not it played to its end;
+    // the music is switched only for a player who wants music.
     const Case cases[] = {
-        {"watched", true, {"vl_ad_closed", "vl_ad_reward"}},
-        {"closed early", false, {"vl_ad_closed"}},
+        {"music off, watched", true, true},
+        {"music off, closed early", true, false},
+        {"music on, closed early", false, false},
     };
     GVGameSoundEngine* sound = GVGameSoundEngine::getInstance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EventLog log({"vl_ad_closed", "vl_ad_reward", "vl_ad_error"});
-        // The player's music is off and the engine's is on: the reaction
-        // makes them agree, and a second one leaves them so.
-        GameSave::getInstance()->setMusicMuted(true);
-        if (sound->isMusicMuted()) sound->toggleMusic();
+        GameSave::getInstance()->setMusicMuted(c.musicOptionMuted);
+        const bool engineMuted = sound->isMusicMuted();
+        const bool afterReaction = c.musicOptionMuted ? engineMuted : !engineMuted;
         AdsSystemIOS ads;
         std::thread callbacks([&ads, &c] {
             ads.rewardedVideoDidOpen();
@@ -172,12 +174,14 @@ TEST_F(AppLifecycleTest, AdCallbacksFromAnotherThreadPostOnTheMainThreadNextFram
         callbacks.join();
         EXPECT_TRUE(log.events.empty());
         launch_.host->runTurns(1);
-        EXPECT_EQ(log.events, c.events);
-        EXPECT_TRUE(sound->isMusicMuted());
+        EXPECT_EQ(log.events, (std::vector<std::string>{"vl_ad_closed", "vl_ad_reward"}));
+        EXPECT_EQ(sound->isMusicMuted(), afterReaction);
+
+        log.events.clear();
         ads.rewardedVideoDidFailToShowWithError("no fill");
         launch_.host->runTurns(1);
-        EXPECT_EQ(log.events.back(), "vl_ad_error");
-        EXPECT_TRUE(sound->isMusicMuted());
+        EXPECT_EQ(log.events, (std::vector<std::string>{"vl_ad_error"}));
+        EXPECT_EQ(sound->isMusicMuted(), engineMuted);  // switched back, or never touched
         EXPECT_TRUE(ads.didReceiveOfferwallCredits(nullptr));
     }
     GameSave::getInstance()->setMusicMuted(false);

@@ -254,6 +254,13 @@ TEST_F(HandSlotsTest, SlotKeysPickTheRaisedRowsCardsAndToggleTheirSelection) {
     stage->usePowerSlot(1);
     EXPECT_TRUE(first->isSelected());
     EXPECT_TRUE(first->getHighlight()->isVisible());
+    // The highlight keeps its full opacity while the card fades around it
+    // (an exhausted card cascades a lower opacity to its face).
+    first->setCascadeOpacityEnabled(true);
+    first->setOpacity(100);
+    EXPECT_EQ(first->getDisplayedOpacity(), 100);
+    EXPECT_EQ(first->getHighlight()->getDisplayedOpacity(), 255);
+    first->setOpacity(255);
     stage->usePowerSlot(1);
     EXPECT_FALSE(first->isSelected());
     EXPECT_FALSE(first->getHighlight()->isVisible());

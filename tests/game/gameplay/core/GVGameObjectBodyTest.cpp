@@ -439,7 +439,7 @@ TEST_F(BodyTest, SkeletalFileBuildsASkeletonWithItsAttachPoints) {
     EXPECT_FALSE(points[1]->isVisible());
 
     knight->showAnimationFrame("idle", 0);
-    points[0]->followAttachPoint();
+    points[0]->lateUpdate(0.0f);
     // The pose's transform applied to (1, 1): translation (10, 5) plus the
     // identity's unit step.
     EXPECT_EQ(points[0]->getPosition(), Vec2(11, 6));

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/2d/Node.h"
-#include "game/app/NodeFocusOpacityParent.h"
+#include "game/uikit/NodeFocusOpacityParent.h"
 
 namespace {
 

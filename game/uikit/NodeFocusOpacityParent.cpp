@@ -1,4 +1,4 @@
-#include "game/app/NodeFocusOpacityParent.h"
+#include "game/uikit/NodeFocusOpacityParent.h"
 
 #include <new>
 
