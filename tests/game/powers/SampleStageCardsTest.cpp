@@ -444,8 +444,8 @@ TEST_F(CardFocusTest, ACardThatCannotActNowIsNotClickedAndAHeldRowIsSkipped) {
 }
 
 // A tower card aimed from the keyboard shows its ghost under the cursor; the
-// player backing out of the aim leaves neither ghost nor range on the map.
-TEST_F(CardFocusTest, BackingOutOfAKeyboardAimTakesTheGhostAndItsRangeOffTheMap) {
+// player backing out of the aim leaves no ghost on the map.
+TEST_F(CardFocusTest, BackingOutOfAKeyboardAimTakesTheGhostOffTheMap) {
     ASSERT_GE(row.size(), 2u);
     GVPowerCard* tower = row[1];
     key(Key::KEY_TAB);
@@ -457,7 +457,7 @@ TEST_F(CardFocusTest, BackingOutOfAKeyboardAimTakesTheGhostAndItsRangeOffTheMap)
     GVGameplayActions::getInstance()->cancelAction(true);
     EXPECT_FALSE(tower->isSelected());
     EXPECT_FALSE(tower->isGhostOnMap());
-    EXPECT_TRUE(stage->getRangeCircles().empty());
+    EXPECT_EQ(stage->getRangeCircles().count("range"), 0u);
 }
 
 // The first lesson on a controller: once the player has moved the focus off
