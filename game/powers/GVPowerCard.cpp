@@ -761,6 +761,7 @@ void GVPowerCard::press() {
         if (scene->getSelectedObject() == hero) {
             hero->deselect();
             scene->setSelectedObject(nullptr);
+            scene->closeInGameMenus();
             showHeroDeselected();
         } else {
             scene->setSelectedObject(hero);
