@@ -148,8 +148,23 @@ bool GVGameplayTutorialStage::getCardHomePoint(const std::string& cardId, Vec2& 
 }
 
 void GVGameplayTutorialStage::makeDragCopy(const std::string& cardId, bool visible) {
-    // The hand's own card shows the drag; only its look is prepared here.
-    if (GVPowerCard* c = card(cardId)) c->setVisible(visible || c->isVisible());
+    // A second card, in the HUD over the hand, that the lesson's drag
+    // moves with the finger; the card removes it once it is played.
+    GVPowerCard* c = card(cardId);
+    GVLayerGUI* hud = scene_->getLayerGUI();
+    if (c == nullptr || hud == nullptr || c->getParent() == nullptr) return;
+    if (GVPowerCard* old = c->getHintCopy()) old->removeFromParentAndCleanup(true);
+    const Vec2 at = toHud(c->getParent(), c->getPosition());
+    GVPowerCard* copy = GVPowerCard::create(cardId, at, false, 0, -1, engine::ValueMap{});
+    if (copy == nullptr) return;
+    copy->setUsable(false);
+    copy->setFocusEnabled(false);
+    copy->setScale(c->getScale() * c->getParent()->getScale());
+    copy->setCascadeOpacityEnabled(true);
+    copy->setOpacity(0);
+    copy->setVisible(visible);
+    hud->addChild(copy, 0);
+    c->setHintCopy(copy);
 }
 
 void GVGameplayTutorialStage::setHeroCardPaused(bool paused) {

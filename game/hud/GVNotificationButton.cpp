@@ -13,6 +13,7 @@
 #include "engine/base/Touch.h"
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/core/GVStage.h"
+#include "game/meta/GameTutorial.h"
 #include "game/hud/NotificationTooltipEnemies.h"
 #include "game/hud/NotificationTooltipTips.h"
 #include "game/settings/GameSettings.h"
@@ -153,6 +154,9 @@ bool GVNotificationButton::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (!isVisible()) return false;
     GVStage* scene = GVStage::current();
     if (scene != nullptr && scene->isDialogueShowing()) return false;
+    // The ability lesson holds play until its ability is used.
+    GameTutorial* lessons = GameTutorial::getInstance();
+    if (lessons->isActive() && lessons->isAbilityPromptShowing()) return false;
     if (!contains(touch)) return false;
     GVUtils::playPressScale(this, true, 1.0f);
     return true;

@@ -63,8 +63,10 @@ std::vector<GVPowerCard*> towerCards() {
     GVPowerController* hand =
         scene && scene->getLayerGUI() ? scene->getLayerGUI()->getPowerController() : nullptr;
     if (hand == nullptr) return found;
+    // The hand keeps holding its cards once the copy lets them go.
     for (GVPowerCard* card : hand->getCards()) {
         if (CardManager::isTowerType(card->getType())) found.push_back(card);
+        card->release();
     }
     return found;
 }
@@ -211,6 +213,11 @@ bool LayerBoosters::onTouchBegan(engine::Touch*, engine::Event*) { return false;
 void LayerBoosters::onTouchEnded(engine::Touch*, engine::Event*) {}
 
 void LayerBoosters::cleanup() {
+    // The copies leave with the show; the cards forget them.
+    for (GVPowerCard* card : towerCards()) {
+        if (GVPowerCard* copy = card->getHintCopy()) copy->removeFromParentAndCleanup(false);
+        card->setHintCopy(nullptr);
+    }
     engine::LayerColor::cleanup();
     if (GVStage* scene = stage()) scene->setStageBooster(false);
 }
@@ -267,6 +274,18 @@ engine::ActionInterval* LayerBoosters::getMovementBoosterAnimation(const Vec2& f
 
 void LayerBoosters::showCardsBooster(const std::string& key, const Vec2& position, float delay) {
     const std::vector<GVPowerCard*> cards = towerCards();
+    // A copy of each tower card stands over the darkening, where the card
+    // is, and takes the glow when the icon lands.
+    for (GVPowerCard* card : cards) {
+        GVPowerCard* copy = GVPowerCard::create(card->getPowerId(), convertToNodeSpace(worldOf(card)),
+                                                false, 0, -1, engine::ValueMap{});
+        if (copy == nullptr) continue;
+        copy->setAllowed(false);
+        card->setHintCopy(copy);
+        const float parentScale = card->getParent() ? card->getParent()->getScale() : 1.0f;
+        copy->setScale(card->getScale() * parentScale);
+        addChild(copy);
+    }
     // Without tower cards the icon lands where it was shown.
     Vec2 target = position;
     if (!cards.empty()) {
@@ -289,13 +308,19 @@ void LayerBoosters::showXpBooster(const Vec2& position, float delay) {
 
 void LayerBoosters::createCardsEffect() {
     for (GVPowerCard* card : towerCards()) {
+        GVPowerCard* copy = card->getHintCopy();
+        if (copy == nullptr) continue;
         engine::Sprite* glow = engine::Sprite::create("asst_booster_glow_cards.png");
         if (glow == nullptr) continue;
-        glow->setPosition(card->getContentSize().width / 2, card->getContentSize().height / 2);
+        glow->setPosition(copy->getContentSize().width / 2, copy->getContentSize().height / 2);
         glow->setOpacity(0);
-        card->addChild(glow);
-        glow->runAction(engine::Sequence::create(engine::FadeIn::create(0.4f), engine::FadeOut::create(0.4f),
-                                                 engine::RemoveSelf::create(true)));
+        copy->addChild(glow);
+        GVGameObject* flash = sparks(copy, Vec2(-20.0f, 180.0f), 0.8f);
+        copy->runAction(engine::Spawn::create(
+            engine::TargetedAction::create(
+                glow, engine::Sequence::create(engine::FadeIn::create(0.4f), engine::FadeOut::create(0.4f),
+                                               nullptr)),
+            flashAfter(flash, 0.4f), nullptr));
     }
 }
 

@@ -67,7 +67,8 @@ void GVLayerBackground::onTouchesEnded(const std::vector<engine::Touch*>& touche
         const engine::Vec2 at = convertToNodeSpace(touches.front()->getLocation());
         if (actions->performActionAt(at.x, at.y) && event) event->stopPropagation();
     }
-    if (actions->getType() == GVGameplayActions::None && !dragged_ && !actions->isDragging()) {
+    if (actions->getType() == GVGameplayActions::None && !dragged_ && !actions->isDragging() &&
+        !actions->isKeepingMenus()) {
         // A plain tap on the map deselects.
         if (GVStage* scene = GVStage::current()) scene->closeInGameMenus();
     }

@@ -25,6 +25,7 @@ class GVGameObject;
 class GVUnit;
 class GVHolderCache;
 class GVTarget;
+class GVSquad;
 class GVTower;
 class GVWaveList;
 class GVMegaGenericSpawnerController;
@@ -123,6 +124,11 @@ public:
     virtual void removeUnit(GVUnit* unit) = 0;
     // After the unit's army changed: it moves to the lists of its new side.
     virtual void moveUnitToOtherSide(GVUnit* unit) = 0;
+    // A squad of a limited card counts once under its card key while its
+    // soldiers stand; the uncounting (its last soldier gone) lets the card
+    // hand re-read its limits.
+    virtual void countSquad(GVSquad* squad) = 0;
+    virtual void uncountSquad(GVSquad* squad) = 0;
     virtual int getUnitCount(const std::string& name) const = 0;
     virtual int getTowerCount(const std::string& name) const = 0;
     GVUnit* getHero() const { return hero_; }
@@ -243,6 +249,10 @@ public:
     virtual engine::Vector<GVTower*> getTowersOfArmy(int army, int count, bool shuffle,
                                                      const TowerFilter& filter) const = 0;
     virtual bool hasAtLeastTowers(int army, int count, const TowerFilter& filter) const = 0;
+    // While an add-on card is dragged, the towers it fits are tinted; the
+    // clearing gives every tower its own colour back.
+    virtual void highlightAddOnTargets(const std::string& key) = 0;
+    virtual void clearAddOnHighlights() = 0;
     // Offers built towers of `army` to the filter, nearest to (x, y) first
     // (unless (x, y) is (0, 0); shuffled when asked), until it accepted
     // count of them.

@@ -152,6 +152,9 @@ public:
     void recordUsedDeck();
     // How often the card appears over every used deck.
     int countCardInUsedDecks(const std::string& card) const;
+    // The cards played in stages since start-up, in the order played.
+    void addPlayedCard(const std::string& card) { playedCards_.push_back(card); }
+    const std::vector<std::string>& getPlayedCards() const { return playedCards_; }
     // Puts the card into the first free slot of its kind ("card_tower_locked"
     // for tower cards, "card_tactic_locked" otherwise). A card already in the
     // deck, a hero card and the fire truck are never placed.
@@ -312,6 +315,7 @@ private:
     std::vector<std::string> newCards_;
     std::vector<std::string> shownCards_;
     std::vector<engine::ValueVector> usedDecks_;
+    std::vector<std::string> playedCards_;
     std::vector<std::string> autoEquipCards_;
     std::map<std::string, engine::ValueMap> poolOrigins_;
     engine::ValueVector lessAmountChances_;

@@ -47,6 +47,8 @@ public:
     bool isActive() const { return running_; }
     int getStep() const { return step_; }
     bool isBlockingPlay() const { return blocking_; }
+    // The ability lesson waits for the player's tap on the ability.
+    bool isAbilityPromptShowing() const { return abilityLesson_; }
 
     // --- Entry points ---
     // A card released at the map point: false refuses it; an accepted drop

@@ -19,6 +19,7 @@
 #include "game/meta/CardManager.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
+#include "game/powers/GVPowerControllerReinforcement.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
 #include "game/units/GVSquad.h"
@@ -47,12 +48,6 @@ void errorFeedback(GVStage* scene, const Vec2& point) {
     if (scene == nullptr) return;
     scene->createTopObject("error_feedback", point.x, point.y);
     scene->playSound("vl_sfx_outofreach_op-004_v1");
-}
-
-// Every key of `upgrade` written over `data`.
-ValueMap mergeWithReplace(const ValueMap& upgrade, ValueMap data) {
-    for (const auto& [key, value] : upgrade) data[key] = value;
-    return data;
 }
 
 }  // namespace
@@ -210,6 +205,19 @@ void GVPower::createPowerObject(ValueMap objectData, Vec2 point) {
         const std::string key = valueAt(mapOf(entry), "key").asString();
         if (GVSkill* skill = object->getSkill(key)) skill->applyUnlock();
     }
+    // A limited card's reinforcements count against its limit as one squad
+    // under the card's id, with the card's skills and level.
+    auto* reinforcement = dynamic_cast<GVPowerControllerReinforcement*>(object);
+    GVSquad* squad = reinforcement ? reinforcement->getSquad() : nullptr;
+    if (quantityLimit > 0 && squad != nullptr) {
+        squad->setName(powerId);
+        squad->setCardKey(powerId);
+        squad->setUnitsSkillList(skills);
+        if (GVStage* scene = GVStage::current(); scene && scene->getLayerEntities()) {
+            scene->getLayerEntities()->countSquad(squad);
+        }
+        squad->setUnitsLevel(level);
+    }
 }
 
 void GVPower::applyCardUpgrades(ValueMap& data, const ValueVector& skills) const {
@@ -220,7 +228,7 @@ void GVPower::applyCardUpgrades(ValueMap& data, const ValueVector& skills) const
         const Value& upgrade = valueAt(unlockable, valueAt(mapOf(entry), "key").asString());
         if (upgrade.getType() != Value::Type::MAP) continue;
         data = inside ? GVUtils::mergeValueMapsInside(upgrade.asValueMap(), data)
-                      : mergeWithReplace(upgrade.asValueMap(), data);
+                      : GVUtils::mergeValueMapsById(upgrade.asValueMap(), data);
     }
 }
 

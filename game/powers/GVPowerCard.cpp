@@ -400,9 +400,7 @@ bool GVPowerCard::isAvailable() {
         GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr;
         if (entities == nullptr) return false;
         for (GVTower* built : entities->getTowers()) {
-            if (built != nullptr && valueAt(built->getData(), "add_on").asString() == towerKey) {
-                return true;
-            }
+            if (built != nullptr && built->isAddOnTarget(towerKey)) return true;
         }
         return false;
     }
@@ -636,8 +634,10 @@ bool GVPowerCard::performActionAt(int actionType, const ValueMap& params, const 
     }
     if (!GVPower::performActionAt(actionType, params, point)) {
         showRefusalReason(point);
+        if (GVPowerCard* copy = hintCopy.get(); copy && dragging) copy->setVisible(false);
         return false;
     }
+    logUse();
     if (quantityLimit > 0 && type == Objects) {
         const Value& object = valueAt(getOriginalData(), "object");
         if (object.getType() == Value::Type::MAP &&
@@ -648,11 +648,18 @@ bool GVPowerCard::performActionAt(int actionType, const ValueMap& params, const 
             }
         }
     }
+    if (GVPowerCard* copy = hintCopy.get()) {
+        copy->removeFromParentAndCleanup(true);
+        hintCopy.reset();
+    }
     // Home at once: the flight that the release starts then stays put.
     onReturnedHome();
+    clearAddOnHighlights();
     if (!timeScaleBusy) resetTimeScale();
     return true;
 }
+
+void GVPowerCard::logUse() const { GVPowerController::logCardEvent("Use", powerId, level); }
 
 bool GVPowerCard::canPay() const {
     GVStage* scene = GVStage::current();
@@ -700,6 +707,8 @@ void GVPowerCard::consume() {
             scene->addOil(-cost);
         }
     }
+    CardManager::getInstance()->addPlayedCard(powerId);
+    if (GVPowerController* controller = hand()) controller->restoreHand(true);
     engine::EventDispatcher* dispatcher = getEventDispatcher();
     // Held: the hand drops this card from its list as it answers.
     retain();
@@ -735,10 +744,13 @@ void GVPowerCard::selectPower() {
 }
 
 void GVPowerCard::deselectPower() {
+    // A tower card aimed with the mouse or keys leaves no ghost behind.
+    if (isGhostOnMap()) removeTowerGhost();
     if (aimingAtCursor) {
         aimingAtCursor = false;
         if (GVStage* scene = GVStage::current()) scene->hideRange();
     }
+    hideHighlight();
     if (!isSelected()) return;
     setSelected(false);
     highlightReleasable = true;
@@ -758,6 +770,7 @@ void GVPowerCard::press() {
         if (scene->getSelectedObject() == hero) {
             hero->deselect();
             scene->setSelectedObject(nullptr);
+            scene->closeInGameMenus();
             showHeroDeselected();
         } else {
             scene->setSelectedObject(hero);

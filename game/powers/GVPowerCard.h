@@ -4,6 +4,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
+#include "game/gameplay/core/GVWeak.h"
 #include "game/powers/GVPower.h"
 #include "game/uikit/focus/GVFocusGO.h"
 
@@ -74,6 +75,12 @@ public:
     engine::Vec2 computeDragOffset(float sceneY) const;
     const engine::Vec2& getDragOffset() const { return dragOffset; }
     ShadowLayer* getSpotlight() const { return spotlight; }
+    // A second card that shows where to drag this one (the start-of-stage
+    // boosters' copy of a tower card): it follows the drag while a lesson
+    // runs, hides on a refused play, is removed by a played one and goes
+    // back to the card's place with it.
+    GVPowerCard* getHintCopy() const { return hintCopy.get(); }
+    void setHintCopy(GVPowerCard* copy) { hintCopy = copy; }
     bool isIgnoringTouchEnd() const { return ignoreTouchEnd; }
 
     // --- Tower cards: ghost and building ---
@@ -188,6 +195,8 @@ public:
     bool isReturning() const { return returning; }
     void setReturning(bool value) { returning = value; }
     bool isAllowed() const { return allowed; }
+    // A card that is not allowed refuses touches (a copy shown for effect).
+    void setAllowed(bool value) { allowed = value; }
     bool isExhaustedLook() const { return exhaustedLook; }
     bool isLastCopy() const { return lastCopy; }
     // A card that is not usable cannot be pressed or dragged (the in-game
@@ -248,8 +257,17 @@ private:
     void registerCursorListener();
     // The lesson keeps a drop off its target point at its drop steps.
     static bool lessonRefusesPoint(engine::Vec2 mapPoint);
+    // The tower lessons keep the ghost red off their target (the world
+    // point in the decal layer, shifted back by the drag offset).
+    static bool lessonRefusesTower(const engine::Vec2& world, const engine::Vec2& shift);
     void drop(engine::Touch* touch);
     void tap();
+    // The hint copy shown at the scene point, or hidden with the card.
+    void moveHintCopy(const engine::Vec2& scenePoint);
+    // The add-on tints of the towers this card fits leave the map.
+    static void clearAddOnHighlights();
+    // The analytics record of a played card.
+    void logUse() const;
     // Whether the tower card can place one more tower now (gold, limit).
     bool canAffordTower() const;
     bool isOnTowerCard() const;
@@ -297,6 +315,7 @@ private:
     float minRangeOffset = 0.0f;
     float spotlightDarkness = 200.0f;
     ShadowLayer* spotlight = nullptr;  // retained; a child of the world container
+    GVWeak<GVPowerCard> hintCopy;      // owned by whoever made it
 
     // Tower cards.
     TowerGhost* towerGhost = nullptr;  // retained

@@ -182,15 +182,16 @@ void GVPowerCard::ontouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
         if (controller && controller->isAnyCardDragging()) return;
         const float moved = touch->getStartLocation().distance(touch->getLocation());
         if (moved <= kDragStart + kDragStartMargin) return;
+        // The lesson's hand shows the tap again while the card travels.
+        if (GameTutorial* lessons = runningLessons()) lessons->restartTapHint();
         startDrag();
-        if (GVStage* scene = GVStage::current(); scene && scene->isTutorial()) {
-            GameTutorial::getInstance()->restartTapHint();
-        }
     }
     dragTo(touch);
-    if (GVStage* scene = GVStage::current(); scene && scene->isTutorial()) {
-        GameTutorial* tutorial = GameTutorial::getInstance();
-        if (tutorial->isActive()) tutorial->isTouchOnTarget(toMap(scene, touch->getLocation()));
+    // The lesson colours its circle by where the card would land.
+    if (GameTutorial* lessons = runningLessons()) {
+        Vec2 point = toMap(GVStage::current(), touch->getLocation());
+        if (isOnTowerCard()) point -= dragOffset;
+        lessons->isTouchOnTarget(point);
     }
 }
 
@@ -205,7 +206,30 @@ void GVPowerCard::startDrag() {
     dragging = true;
     setOpacity(255);
     lastValidPoint = Vec2::ZERO;
-    if (GVStage* scene = GVStage::current()) scene->closeTowerMenu();
+    GVStage* scene = GVStage::current();
+    if (scene == nullptr) return;
+    if (!towerKey.empty()) {
+        if (GVLayerEntities* entities = scene->getLayerEntities()) {
+            entities->highlightAddOnTargets(towerKey);
+        }
+    }
+    scene->closeTowerMenu();
+}
+
+void GVPowerCard::clearAddOnHighlights() {
+    GVStage* scene = GVStage::current();
+    if (GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr) {
+        entities->clearAddOnHighlights();
+    }
+}
+
+void GVPowerCard::moveHintCopy(const Vec2& scenePoint) {
+    GVPowerCard* copy = hintCopy.get();
+    GVStage* scene = GVStage::current();
+    if (copy == nullptr || scene == nullptr) return;
+    copy->setVisible(isVisible());
+    const Vec2 world = scene->asNode()->convertToWorldSpace(scenePoint);
+    copy->setPosition(copy->getParent() ? copy->getParent()->convertToNodeSpace(world) : world);
 }
 
 void GVPowerCard::dragTo(engine::Touch* touch) {
@@ -218,9 +242,14 @@ void GVPowerCard::dragTo(engine::Touch* touch) {
     if (isOnTowerCard()) {
         // A card that cannot pay, or whose towers all stand, just follows.
         if (canAffordTower()) dragTower(touch, world);
-        return;
+    } else {
+        dragTactic(world, scenePoint);
     }
-    dragTactic(world, scenePoint);
+    if (GameTutorial* lessons = runningLessons()) {
+        moveHintCopy(scenePoint);
+        // The lesson's own light shows where a tactic goes.
+        if (lessons->getStep() == 3 || lessons->getStep() == 14) hideSpotlight();
+    }
 }
 
 void GVPowerCard::dragTower(engine::Touch* touch, const Vec2& world) {
@@ -242,7 +271,7 @@ void GVPowerCard::dragTactic(const Vec2& world, const Vec2& scenePoint) {
     if (!zoneIsEmpty(zone)) {
         setVisible(false);
         Vec2 target = toMap(scene, world);
-        const bool valid = canCastAt(target);
+        const bool valid = !lessonRefusesPoint(target) && canCastAt(target);
         scene->showRangeCircle(kAimCircleRadius, "range", 0, toMap(scene, world));
         scene->setRangeCircleKinds(valid ? "range" : "red_color", "range_min");
         if (insideZone(zone, world)) {
@@ -398,7 +427,8 @@ void GVPowerCard::drop(engine::Touch* touch) {
     Vec2 point = toMap(scene, touch->getLocation());
     if (isOnTowerCard() && touchInput()) {
         engine::Node* top = scene->getStageLayer("top");
-        if (lastValidPoint == Vec2::ZERO || top == nullptr) {
+        // A lesson snaps the drop onto its own target itself.
+        if (runningLessons() != nullptr || lastValidPoint == Vec2::ZERO || top == nullptr) {
             point -= dragOffset;
         } else {
             point = toMap(scene, top->convertToWorldSpace(lastValidPoint));
@@ -427,6 +457,7 @@ void GVPowerCard::drop(engine::Touch* touch) {
     runAction(engine::Sequence::create(
         engine::EaseExponentialOut::create(engine::MoveTo::create(kFlightHome, homePosition)),
         engine::CallFunc::create([this] { onReturnedHome(); }), nullptr));
+    clearAddOnHighlights();
     GVUtils::playBounceAnimation(this, "generic_button", baseScale);
     release();
 }
@@ -450,6 +481,11 @@ void GVPowerCard::tap() {
 void GVPowerCard::onReturnedHome() {
     setPosition(homePosition);
     returning = false;
+    if (GVPowerCard* copy = hintCopy.get(); copy && GVStage::current()) {
+        const Vec2 world = getParent() ? getParent()->convertToWorldSpace(homePosition) : homePosition;
+        moveHintCopy(GVStage::current()->asNode()->convertToNodeSpace(world));
+        copy->setVisible(true);
+    }
     if (isOnTowerCard()) return;
     const std::string name =
         type == Unit ? valueAt(getOriginalData(), "unit").asString() : powerId;
@@ -474,6 +510,7 @@ void GVPowerCard::cancelDrag(bool visible) {
     resetTimeScale();
     setVisible(visible);
     dragging = false;
+    clearAddOnHighlights();
     // The card would otherwise stay wherever the finger had taken it.
     setPosition(homePosition);
     GVUtils::playBounceAnimation(this, "generic_button", baseScale);
@@ -482,6 +519,7 @@ void GVPowerCard::cancelDrag(bool visible) {
 
 void GVPowerCard::cancelAction() {
     deselectPower();
+    clearAddOnHighlights();
     GVPowerController* controller = hand();
     if (controller && !controller->isSelectionInProgress()) controller->restoreHand(true);
     resetTimeScale();

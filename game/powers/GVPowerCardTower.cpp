@@ -5,10 +5,12 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
+#include "game/gameplay/core/GVGameplayActions.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVHolderCache.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/meta/CardManager.h"
+#include "game/meta/GameTutorial.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/powers/GVPowerCard.h"
@@ -58,22 +60,34 @@ void GVPowerCard::createTowerGhost() {
     if (towerGhost) towerGhost->retain();
 }
 
+bool GVPowerCard::lessonRefusesTower(const Vec2& world, const Vec2& shift) {
+    GameTutorial* lessons = runningLessons();
+    if (lessons == nullptr || (lessons->getStep() != 1 && lessons->getStep() != 7)) return false;
+    GVStage* scene = GVStage::current();
+    engine::Node* decals = scene ? scene->getStageLayer("decals") : nullptr;
+    const Vec2 point = (decals ? decals->convertToNodeSpace(world) : world) + shift;
+    return !lessons->isTouchOnTarget(point);
+}
+
 bool GVPowerCard::isGhostOnMap() const { return towerGhost && towerGhost->getParent(); }
 
-void GVPowerCard::updateTowerGhost(float viewX, float viewY, float /*worldX*/, float /*worldY*/) {
+void GVPowerCard::updateTowerGhost(float viewX, float viewY, float worldX, float worldY) {
     GVStage* scene = GVStage::current();
     engine::Node* top = scene ? scene->getStageLayer("top") : nullptr;
     if (towerGhost == nullptr || top == nullptr) return;
     Vec2 view(viewX, viewY);
+    Vec2 lessonShift;
     if (GVFocusController::getInstance()->getInputMode() == GVFocusController::kInputTouch) {
         // View y points down: the target stands the offset below the finger.
         view += dragOffset;
+        lessonShift = -dragOffset;
     }
     const Vec2 world = engine::Director::getInstance()->convertToGL(view);
     engine::Node* map = scene->getStageLayer("background");
     const Vec2 mapPoint = map ? map->convertToNodeSpace(world) : world;
     const Vec2 inLayer = top->convertToNodeSpace(world);
     const bool customRange = hasCustomRange(towerGhost->getData());
+    GVGameplayActions::getInstance()->setKeepMenus(true);
 
     if (!isGhostOnMap()) {
         scene->addToTopLayer(towerGhost, 0);
@@ -88,13 +102,15 @@ void GVPowerCard::updateTowerGhost(float viewX, float viewY, float /*worldX*/, f
         }
     } else {
         const Vec2 spot = scene->findBuildSpot(mapPoint);
+        // The tower lessons accept their own target only.
+        const bool refused = lessonRefusesTower(Vec2(worldX, worldY), lessonShift);
         bool valid = false;
-        if (spot != Vec2::ZERO) {
+        if (!refused && spot != Vec2::ZERO) {
             lastValidPoint = inLayer;
             towerGhost->setRangeCenter(spot);
             towerGhost->setPosition(ghostOffset + inLayer);
             valid = true;
-        } else if (lastValidPoint != Vec2::ZERO &&
+        } else if (!refused && lastValidPoint != Vec2::ZERO &&
                    lastValidPoint.distance(inLayer) < kKeepSpotDistance - kKeepSpotMargin) {
             valid = true;  // the ghost stays on the spot it showed
         }
@@ -122,6 +138,7 @@ void GVPowerCard::updateTowerGhost(float viewX, float viewY, float /*worldX*/, f
 }
 
 void GVPowerCard::removeTowerGhost() {
+    GVGameplayActions::getInstance()->setKeepMenus(false);
     if (towerGhost == nullptr) return;
     if (towerGhost->getParent()) towerGhost->removeFromParentAndCleanup(false);
     towerGhost->setUpdatesSkills(false);

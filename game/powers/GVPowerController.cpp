@@ -59,17 +59,6 @@ float visibleWidth() {
     return director->getOpenGLView() ? director->getVisibleSize().width : director->getWinSize().width;
 }
 
-void logCardEvent(const char* event, const std::string& id) {
-    GVStage* scene = GVStage::current();
-    ValueMap params{{"card", Value(id)}, {"level", Value(CardManager::getInstance()->getCardLevel(id))}};
-    if (scene != nullptr) {
-        params["world"] = scene->getWorldName();
-        params["stage"] = scene->getStageIndex();
-        params["challenge_mode"] = scene->getChallengeMode();
-    }
-    BridgeAnalytics::getInstance()->logEventWithParams(event, params);
-}
-
 // Stops the hand's own animations and puts the card back at rest.
 void settle(GVPowerCard* card) {
     card->stopAllActionsByTag(GVPowerCard::kHandTag);
@@ -254,7 +243,7 @@ void GVPowerController::createPowers() {
         const Vec2 at = GVUtils::getAnchoredPosition(GVUtils::kAnchorBottom, x, tower ? towerY : tacticY);
         addCard(id, false, at.x, at.y, 0.0f);
         levelSum += manager->getCardLevel(id);
-        logCardEvent("Equiped", id);
+        logCardEvent("Equiped", id, CardManager::getInstance()->getCardLevel(id));
         notDealt.erase(std::remove(notDealt.begin(), notDealt.end(), id), notDealt.end());
     }
     const int heroLevel = addHeroCard(rowBase());
@@ -264,7 +253,9 @@ void GVPowerController::createPowers() {
     // rather than an infinite one.
     averageCardLevel = dealt > 0 ? static_cast<float>(levelSum + heroLevel) / static_cast<float>(dealt)
                                  : 0.0f;
-    for (const std::string& id : notDealt) logCardEvent("NotEquiped", id);
+    for (const std::string& id : notDealt) {
+        logCardEvent("NotEquiped", id, CardManager::getInstance()->getCardLevel(id));
+    }
 
     auto* consumed = engine::EventListenerCustom::create("consumed_card", [this](engine::EventCustom* event) {
         onCardConsumed(static_cast<GVPowerCard*>(event->getUserData()));
@@ -281,7 +272,7 @@ int GVPowerController::addHeroCard(float base) {
     if (GVUtils::isNotchedScreen()) at.x -= 25.0f;
     at.x = cardLayer->convertToNodeSpace(Vec2(at.x, 0.0f)).x;
     if (GVPowerCard* card = addCard(heroCardId, false, at.x, at.y, 0.0f)) card->addHeroHealthBar();
-    logCardEvent("Equiped", heroCardId);
+    logCardEvent("Equiped", heroCardId, CardManager::getInstance()->getCardLevel(heroCardId));
     return CardManager::getInstance()->getCardLevel(heroCardId);
 }
 
@@ -606,4 +597,15 @@ void GVPowerController::reduceCardCooldown(const std::string& cardId, float seco
     for (GVPowerCard* card : cards) {
         if (card->getPowerId() == cardId) card->reduceCooldown(seconds);
     }
+}
+
+void GVPowerController::logCardEvent(const char* event, const std::string& cardId, int level) {
+    GVStage* scene = GVStage::current();
+    ValueMap params{{"card", Value(cardId)}, {"level", Value(level)}};
+    if (scene != nullptr) {
+        params["world"] = scene->getWorldName();
+        params["stage"] = scene->getStageIndex();
+        params["challenge_mode"] = scene->getChallengeMode();
+    }
+    BridgeAnalytics::getInstance()->logEventWithParams(event, params);
 }

@@ -100,6 +100,9 @@ public:
 
     // The card sheet is loaded on first use, when the bundle has it.
     static void loadCardSheet();
+    // An analytics record about a card of the running stage's hand, with
+    // the stage and the challenge mode.
+    static void logCardEvent(const char* event, const std::string& cardId, int level);
 
 protected:
     GVPowerController() = default;

@@ -18,6 +18,7 @@
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerFactory.h"
 #include "game/uikit/GVUtils.h"
+#include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
 #include "game/units/GVUnitEntrance.h"
 #include "game/units/GVUnitFactory.h"
@@ -141,6 +142,18 @@ void GVLayerArmies::addCountedUnit(GVUnit* unit) {
     addToArmyList(unit);
     if (unit->getParent() == nullptr) addChild(unit);
     ++unitCounts_[unit->getName()];
+}
+
+void GVLayerArmies::countSquad(GVSquad* squad) {
+    if (squad == nullptr || squad->isCounted()) return;
+    squad->setCounted(true);
+    ++unitCounts_[squad->getCardKey()];
+}
+
+void GVLayerArmies::uncountSquad(GVSquad* squad) {
+    if (squad == nullptr || !squad->isCounted()) return;
+    squad->setCounted(false);
+    uncount(unitCounts_, squad->getCardKey());
 }
 
 void GVLayerArmies::removeUnit(GVUnit* unit) {
@@ -319,6 +332,28 @@ void GVLayerArmies::addTowerUncounted(GVTower* tower) {
 }
 
 engine::Vector<GVTower*> GVLayerArmies::getTowers() const { return towers_; }
+
+namespace {
+
+// A disabled tower keeps the colour that says so.
+void paintTower(GVTower* tower, const engine::Color3B& color) {
+    if (tower->isDisabled()) return;
+    tower->setColor(color);
+    for (engine::Node* child : tower->getChildren()) child->setColor(color);
+}
+
+}  // namespace
+
+void GVLayerArmies::highlightAddOnTargets(const std::string& key) {
+    static const engine::Color3B kAddOnTint(140, 255, 140);
+    for (GVTower* tower : towers_) {
+        if (tower->isAddOnTarget(key)) paintTower(tower, kAddOnTint);
+    }
+}
+
+void GVLayerArmies::clearAddOnHighlights() {
+    for (GVTower* tower : towers_) paintTower(tower, engine::Color3B::WHITE);
+}
 
 void GVLayerArmies::removeTower(GVTower* tower) {
     if (tower == nullptr) return;

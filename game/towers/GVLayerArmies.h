@@ -36,6 +36,8 @@ public:
     void addEnemyUnit(GVUnit* unit) override;
     void addUnitToLayer(GVUnit* unit, engine::Node* parent = nullptr) override;
     void addCountedUnit(GVUnit* unit) override;
+    void countSquad(GVSquad* squad) override;
+    void uncountSquad(GVSquad* squad) override;
     void removeUnit(GVUnit* unit) override;
     void moveUnitToOtherSide(GVUnit* unit) override;
     int getUnitCount(const std::string& name) const override;
@@ -99,6 +101,8 @@ public:
     engine::Vector<GVTower*> getTowersOfArmy(int army, int count, bool shuffle,
                                              const TowerFilter& filter) const override;
     bool hasAtLeastTowers(int army, int count, const TowerFilter& filter) const override;
+    void highlightAddOnTargets(const std::string& key) override;
+    void clearAddOnHighlights() override;
     void visitTowersNear(int army, int count, const TowerFilter& filter, bool shuffle, float x,
                          float y) const override;
 

@@ -210,6 +210,9 @@ public:
     float getGoldOnDeathChance() const { return goldOnDeathChance; }
     const std::map<std::string, float>& getStatModifierTotals() const { return statModifierTotals; }
     const std::vector<std::string>& getAddOns() const { return addOns; }
+    // Whether an add-on card of `key` fits this tower: its definition names
+    // that add-on.
+    bool isAddOnTarget(const std::string& key) const;
 
     // ===== Menu actions, ability unlocks, tooltips and information =====
     // (GVTowerMenu.cpp, GVTowerUnlocks.cpp, GVTowerInfo.cpp)

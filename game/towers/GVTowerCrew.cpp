@@ -250,6 +250,10 @@ void GVTower::transformUnits(const std::string& newType, int count, const ValueV
 
 // --- Add-ons and stats modifiers ---
 
+bool GVTower::isAddOnTarget(const std::string& key) const {
+    return !key.empty() && get(data, "add_on").asString() == key;
+}
+
 void GVTower::addAddOn(const std::string& key, const Vec2& position) {
     const ValueMap definition = mapAt(GameSettings::getInstance()->unitsSettings, key.c_str());
     if (get(definition, "add_on_unit").asBool()) {

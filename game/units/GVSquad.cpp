@@ -11,6 +11,7 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/core/GVStage.h"
+#include "game/level/GVLayerEntities.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVOwnerTower.h"
 #include "game/units/GVUnit.h"
@@ -98,6 +99,9 @@ void GVSquad::removeUnit(GVUnit* unit) {
     if (units.empty() && !destroyIfEmpty) {
         engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
             "vl_event_squad_destroyed", this);
+        if (GVStage* scene = GVStage::current(); scene && counted) {
+            if (GVLayerEntities* entities = scene->getLayerEntities()) entities->uncountSquad(this);
+        }
         removeFromParentAndCleanup(true);
         if (GVStage* scene = GVStage::current()) scene->forgetObject(this);
     }
@@ -118,6 +122,10 @@ void GVSquad::startSkillOnUnits(const std::string& skillId) {
     for (GVUnit* unit : getUnits()) {
         if (GVSkillBase* skill = unit->getSkillBase(skillId)) skill->start();
     }
+}
+
+void GVSquad::setUnitsSkillList(const engine::ValueVector& skills) {
+    for (GVUnit* unit : getUnits()) unit->setSkillList(skills);
 }
 
 void GVSquad::setUnitsLevel(int level) {

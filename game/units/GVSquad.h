@@ -58,6 +58,8 @@ public:
 
     void startSkillOnUnits(const std::string& skillId);
     void setUnitsLevel(int level);
+    // Every soldier takes these skill configurations.
+    void setUnitsSkillList(const engine::ValueVector& skills);
 
     bool isCounted() const { return counted; }
     void setCounted(bool value) { counted = value; }

@@ -53,6 +53,7 @@ void GVGameplayActions::cancelIfOwner(GVGameObject* object) {
 void GVGameplayActions::clear() {
     type_ = None;
     owner_.reset();
+    keepMenus_ = false;
 }
 
 void GVGameplayActions::post() {

@@ -40,6 +40,11 @@ public:
     // Forgets the action without telling anyone.
     void clear();
 
+    // While a tower ghost stands on the map, a tap there that finds no
+    // pending action leaves the in-game menus open.
+    void setKeepMenus(bool keep) { keepMenus_ = keep; }
+    bool isKeepingMenus() const { return keepMenus_; }
+
     int getType() const { return type_; }
     GVGameObject* getOwner() const { return owner_.get(); }
     const engine::ValueMap& getParams() const { return params_; }
@@ -60,4 +65,5 @@ private:
     GVWeak<GVGameObject> owner_;
     engine::ValueMap params_;
     bool dragging_ = false;
+    bool keepMenus_ = false;
 };

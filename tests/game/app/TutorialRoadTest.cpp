@@ -227,8 +227,14 @@ TEST_F(TutorialPlayedRoadTest, TheLessonsPlayedAsAskedRunToTheirEnd) {
     // The build phase after the first wave: the sniper tower.
     ASSERT_TRUE(playUntil(90, [pointer] { return lessons()->getStep() == 7 && pointer->isVisible(); }))
         << "no sniper lesson, step " << lessons()->getStep();
+    // The lesson's copy of the card shows where it goes; the play takes it.
+    GVPowerCard* sniperCopy = hand->findCard("tower_sniper")->getHintCopy();
+    ASSERT_NE(sniperCopy, nullptr) << "the sniper lesson makes no copy of its card";
+    sniperCopy->retain();
     dragCard(hand, "tower_sniper", stage, GameTutorial::sniperTarget() + Vec2(30, -25));
     ASSERT_TRUE(reachStep(3, 8)) << "the sniper tower is refused";
+    EXPECT_EQ(sniperCopy->getParent(), nullptr) << "the played card leaves its copy behind";
+    sniperCopy->release();
     EXPECT_TRUE(towerBuiltAt(stage, GameTutorial::sniperTarget(), "tower_sniper"))
         << "the accepted drop builds no tower";
     ASSERT_TRUE(callWave(stage)) << "the second wave is not called";

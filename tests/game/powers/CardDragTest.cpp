@@ -1,5 +1,6 @@
 // Dragging, aiming and dropping cards of the hand with touches sent through
 // the event dispatcher, as the window sends them.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -239,6 +240,8 @@ TEST_F(CardDragTest, AValidDropCastsPaysByTypeAndLeavesAFreshCardOnCooldown) {
         EXPECT_EQ(posted["play_card"], 1);
         EXPECT_EQ(posted["play_tactic"], c.tactic ? 1 : 0);
         EXPECT_EQ(posted["vl_event_build_tower"], c.tactic ? 0 : 1);
+        ASSERT_FALSE(CardManager::getInstance()->getPlayedCards().empty());
+        EXPECT_EQ(CardManager::getInstance()->getPlayedCards().back(), c.id);
         // The played card is home at once and takes no touch while its
         // flight would last.
         EXPECT_EQ(played->getPosition(), home);
@@ -311,6 +314,105 @@ TEST_F(CardDragTest, ARefusedDropPaysNothingAndShowsTheErrorFeedback) {
         gameplay_test::dropStage(director, scene, stage);
         stage = nullptr;
     }
+}
+
+TEST_F(CardDragTest, AnAddOnCardTintsTheTowersItFitsWhileItIsDragged) {
+    ValueMap settings = CardManager::getInstance()->getSettings();
+    settings["cards"].asValueMap()["addon_card"] =
+        card(8, 10, {{"part_key", Value("archer_scope")}});
+    CardManager::getInstance()->setSettings(settings);
+    ASSERT_NO_FATAL_FAILURE(deal(ids({"addon_card", "object_card"}), true));
+    engine::Vector<GVTower*> towers = stage->getLayerEntities()->getTowers();
+    ASSERT_GE(towers.size(), 2u);
+    GVTower* fits = towers.at(0);
+    GVTower* other = towers.at(1);
+    fits->getData()["add_on"] = "archer_scope";
+    const engine::Color3B white = engine::Color3B::WHITE;
+    struct Case {
+        const char* why;
+        const char* card;
+        std::function<void(GVPowerCard*)> end;
+    };
+    // Released over the hand, where nothing is played.
+    const Vec2 inZone(700.0f, 60.0f);
+    const Case cases[] = {
+        {"released", "addon_card", [this, inZone](GVPowerCard*) { up(inZone); }},
+        {"taken back by the hand", "addon_card",
+         [this, inZone](GVPowerCard* dragged) {
+             dragged->cancelDrag(true);
+             up(inZone);
+         }},
+        {"another card", "object_card", [this, inZone](GVPowerCard*) { up(inZone); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        GVPowerCard* dragged = cardOf(c.card);
+        ASSERT_NE(dragged, nullptr);
+        run(1.0f);  // home again after the previous case
+        down(worldOf(dragged));
+        move(kOpenWorldPoint);
+        ASSERT_TRUE(dragged->isDragging()) << "no card of the hand is dragged yet";
+        const bool addOn = std::string(c.card) == "addon_card";
+        EXPECT_EQ(fits->getColor() != white, addOn);
+        EXPECT_EQ(other->getColor(), white);
+        c.end(dragged);
+        EXPECT_EQ(fits->getColor(), white);
+    }
+}
+
+TEST_F(CardDragTest, ALimitedReinforcementCountsItsSquadUntilItsSoldiersAreGone) {
+    ValueMap settings = CardManager::getInstance()->getSettings();
+    settings["cards"].asValueMap()["reinforcement"] = card(
+        2, 5, {{"qty_limit", Value(1)},
+               {"object", Value(ValueMap{{"key", Value("power_reinforcement_melee")},
+                                         {"units", Value(ids({"soldier"}))}})}});
+    CardManager::getInstance()->setSettings(settings);
+    ASSERT_NO_FATAL_FAILURE(deal(ids({"reinforcement"}), true));
+    ASSERT_EQ(cardOf("reinforcement")->getRemaining(), 1);
+    dragTo(cardOf("reinforcement"), kOpenWorldPoint);
+    ASSERT_EQ(posted["consumed_card"], 1);
+    GVPowerCard* fresh = cardOf("reinforcement");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->getLiveCount(), 1) << "the squad counts under the card";
+    EXPECT_EQ(fresh->getRemaining(), 0);
+    fresh->endCooldown();
+    Vec2 target = mapOf(kOpenWorldPoint);
+    EXPECT_FALSE(fresh->canCastAt(target)) << "no second squad while the first stands";
+
+    stage->getLayerEntities()->killUnitsOfArmy(1, false);
+    run(3.0f);
+    EXPECT_EQ(fresh->getLiveCount(), 0) << "the fallen squad frees the card";
+}
+
+// A card's hint copy (the lesson's or the boosters' second card): a refused
+// play hides it, the flight home brings it back over the card, a played
+// card removes it.
+TEST_F(CardDragTest, TheHintCopyHidesOnARefusalReturnsHomeAndGoesWithThePlay) {
+    ASSERT_NO_FATAL_FAILURE(deal(ids({"object_card"}), true));
+    GVPowerCard* tactic = cardOf("object_card");
+    GVPowerCard* copy = GVPowerCard::create("object_card", Vec2::ZERO, false, 0, -1, ValueMap{});
+    ASSERT_NE(copy, nullptr);
+    copy->setAllowed(false);
+    stage->getLayerGUI()->addChild(copy);
+    tactic->setHintCopy(copy);
+
+    const Vec2 inZone(700.0f, 60.0f);
+    down(worldOf(tactic));
+    move(kOpenWorldPoint);
+    move(inZone);
+    up(inZone);
+    EXPECT_FALSE(copy->isVisible()) << "the refused play hides it";
+    run(1.0f);
+    ASSERT_FALSE(tactic->isReturning());
+    EXPECT_TRUE(copy->isVisible());
+    EXPECT_LT(worldOf(copy).distance(worldOf(tactic)), 0.01f) << "back over the card";
+
+    copy->retain();
+    dragTo(tactic, kOpenWorldPoint);
+    ASSERT_EQ(posted["consumed_card"], 1);
+    EXPECT_EQ(copy->getParent(), nullptr) << "the play removes it";
+    EXPECT_EQ(tactic->getHintCopy(), nullptr);
+    copy->release();
 }
 
 TEST_F(CardDragTest, ATacticNeitherAimedNorDraggedIsNotPlayedByAMapTap) {

@@ -443,6 +443,23 @@ TEST_F(CardFocusTest, ACardThatCannotActNowIsNotClickedAndAHeldRowIsSkipped) {
     }
 }
 
+// A tower card aimed from the keyboard shows its ghost under the cursor; the
+// player backing out of the aim leaves no ghost on the map.
+TEST_F(CardFocusTest, BackingOutOfAKeyboardAimTakesTheGhostOffTheMap) {
+    ASSERT_GE(row.size(), 2u);
+    GVPowerCard* tower = row[1];
+    key(Key::KEY_TAB);
+    key(Key::KEY_ARROW_RIGHT);
+    ASSERT_EQ(GVFocus::getFocused(), static_cast<GVFocus*>(tower));
+    key(Key::KEY_RETURN);
+    ASSERT_TRUE(tower->isSelected());
+    ASSERT_TRUE(tower->isGhostOnMap()) << "the keyboard aims at the cursor";
+    GVGameplayActions::getInstance()->cancelAction(true);
+    EXPECT_FALSE(tower->isSelected());
+    EXPECT_FALSE(tower->isGhostOnMap());
+    EXPECT_EQ(stage->getRangeCircles().count("range"), 0u);
+}
+
 // The first lesson on a controller: once the player has moved the focus off
 // the lesson's card, it waits for that card; the card taking the focus tells
 // the lesson at once, which then asks for the click.
