@@ -10,6 +10,7 @@
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
 #include "game/gameplay/core/GVStage.h"
+#include "game/level/GVLayerEntities.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
@@ -83,11 +84,15 @@ void GVCOCluster::scheduleStrikes() {
     const ValueMap& cluster = clusterSettings();
     gvDataPath place;
     if (useOnlyPosition) {
+        // The first usable node within reach, walking the paths from their
+        // start, not the nearest one.
+        GVLayerEntities* layer = scene->getLayerEntities();
+        if (layer == nullptr) return;
         const bool precise = valueAt(cluster, "high_precision").asBool();
-        place = scene->findNearestPathNode(target->getHitPosition(), precise ? 10 : 25, false, 0,
-                                           false, false);
+        place = layer->findPathNodeInRange(target->getHitPosition(), precise ? 10 : 25, false, false,
+                                           false);
         if (precise && place.path == -1 && place.node == -1) {
-            place = scene->findNearestPathNode(target->getHitPosition(), 25, false, 0, false, false);
+            place = layer->findPathNodeInRange(target->getHitPosition(), 25, false, false, false);
         }
     } else {
         place = target->getCachedPredictedPathPosition();

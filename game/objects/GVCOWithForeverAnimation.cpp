@@ -109,6 +109,10 @@ engine::ActionInterval* GVCOWithForeverAnimation::createLoopAction() {
     } else if (isPresent(subtype)) {
         name = subtype.asString();
     }
+    // Copies of one prop side by side should not move in step.
+    if (valueAt(animationSettings(), "random_shift").asBool()) {
+        return dynamic_cast<engine::ActionInterval*>(createAnimateActionAtRandomFrame(name, 0));
+    }
     return animateOnce(name);
 }
 

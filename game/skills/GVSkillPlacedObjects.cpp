@@ -24,12 +24,4 @@ GVGameObject* place(const engine::Value& record, const engine::Vec2& point) {
     return object;
 }
 
-void placeAll(const engine::Value& description, const engine::Vec2& point) {
-    if (description.getType() == engine::Value::Type::MAP) {
-        place(description, point);
-    } else if (description.getType() == engine::Value::Type::VECTOR) {
-        for (const engine::Value& entry : description.asValueVector()) place(entry, point);
-    }
-}
-
 }  // namespace skill_objects

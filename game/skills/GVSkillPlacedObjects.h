@@ -13,7 +13,5 @@ namespace skill_objects {
 // One object from a record; null when the record is not a map, the object
 // cannot be built or there is no stage to put it in.
 GVGameObject* place(const engine::Value& record, const engine::Vec2& point);
-// A map or a list of maps; anything else is ignored.
-void placeAll(const engine::Value& description, const engine::Vec2& point);
 
 }  // namespace skill_objects

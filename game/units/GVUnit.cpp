@@ -381,9 +381,7 @@ void GVUnit::setupAnimations() {
     runIdleAnimation();
 }
 
-void GVUnit::pause() {
-    GVGameObject::pause();
-    // A drag in progress ends with its line.
+void GVUnit::cancelRallyDrag() {
     if (rallyMode) {
         if (squad != nullptr) {
             squad->hideRallyLine();
@@ -392,6 +390,11 @@ void GVUnit::pause() {
         }
     }
     rallyMode = false;
+}
+
+void GVUnit::pause() {
+    GVGameObject::pause();
+    cancelRallyDrag();
     paused = true;
 }
 

@@ -87,6 +87,9 @@ public:
 
     // --- Walking ---
     virtual void stopWalking();
+    // Drops what a melee block put on the walk: its walk prefix
+    // ("block_walk_prefix") and its trail ("block_trail"); plays nothing.
+    void clearWalkPrefix();
     void walkOnPath(int reach, int advance, bool skipResume, int step, bool randomLane,
                     bool useCurrentPath);
     bool resumeWalking();
@@ -224,6 +227,9 @@ public:
     void showRallyLine(const engine::Vec2& point);
     void hideRallyLine();
     void clearRallyMode() { rallyMode = false; }
+    // Ends a rally drag the player has in progress: its line goes (the
+    // squad's, for a squad member) and the drag flag clears.
+    void cancelRallyDrag();
     bool isRallyMode() const { return rallyMode; }
     bool isRallyLineShown() const { return rallyLineShown; }
     const engine::Vec2& getRallyPoint() const { return rallyPoint; }

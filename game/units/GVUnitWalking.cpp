@@ -140,6 +140,10 @@ void GVUnit::advanceAlongPath() {
 void GVUnit::stopWalking() {
     destination = Vec2::ZERO;
     facingSector = SectorNone;
+    clearWalkPrefix();
+}
+
+void GVUnit::clearWalkPrefix() {
     if (holds(data, "block_walk_prefix")) walkPrefix.clear();
     if (holds(data, "block_trail")) data.erase("walk_trail");
 }

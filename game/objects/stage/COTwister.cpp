@@ -277,10 +277,10 @@ bool COTwister::tryEatUnit(GVUnit* unit) {
     unit->setVisible(false);
     unit->setCanUseSkills(false);
     unit->setStateValue("onTwister", 1);
-    if (unit->isRallyLineShown()) unit->hideRallyLine();
-    // Hidden, out of play and not selectable, the unit cannot be moved by
-    // the player while it is held.
-    unit->clearRallyMode();
+    // Held out of sight, the unit is out of the player's hands: a drag
+    // under way ends, and no new one may start until it is let go.
+    unit->cancelRallyDrag();
+    unit->setCanBeMoved(false);
     unit->deactivate(false);
     GVStage* scene = GVStage::current();
     if (scene != nullptr && scene->getSelectedObject() == unit) {
@@ -307,6 +307,7 @@ void COTwister::releaseUnit(GVUnit* unit) {
         unit->setHomePoint(point);
         if (!unit->isDead()) unit->walkOnPath(25, 0, true, 50, false, false);
     }
+    unit->setCanBeMoved(unit->getData()["can_be_moved"].asBool());
     unit->setVisible(true);
     unit->setCanUseSkills(true);
     unit->setCanBeSelectedRecursive(true);

@@ -248,18 +248,10 @@ void GVSkillUnitCharge::computePathPositions() {
     place.subpath = 0;
     if (has(data, "origin_offset")) layer->findUsablePathNode(place, intOr(data, "origin_offset", 0));
     const int wanted = (has(data, "qty_objects") ? intOr(data, "qty_objects", 0) : intOr(data, "qty", 0)) + 1;
-    const int stepNodes = intOr(data, "step_in_nodes", 0);
-    const int direction = unit->getWalkDirection() == 1 ? -1 : 1;
-    pathPositions.clear();
-    const auto path = layer->getPath(place.path);
-    const auto lane = path ? path->getLane(0) : nullptr;
-    const int count = lane ? static_cast<int>(lane->size()) : 0;
-    for (int i = 0; i < wanted; ++i) {
-        gvDataPath at = place;
-        at.node = place.node + direction * i * stepNodes;
-        if (at.node < 0 || at.node >= count || layer->isPathNodeBlocked(at.path, at.node, false)) continue;
-        pathPositions.push_back(at);
-    }
+    // The level spreads them ahead of and behind the origin, lane by lane,
+    // over usable nodes only.
+    pathPositions = layer->collectPathPlaces(wanted, intOr(data, "step_in_nodes", 0), place.path,
+                                             place.node, 0, 0, false, true);
     if (boolOr(data, "use_center", false) && !pathPositions.empty()) {
         pathPositions.erase(pathPositions.begin());
     }

@@ -102,6 +102,8 @@ void GVSkillUnitFly::start() {
 
 void GVSkillUnitFly::backInPlay() {
     GVUnit* unit = unitOf(this);
+    // The body points changed with the flight: the status effects follow.
+    unit->refreshModifierEffects();
     unit->showModifierEffects();
     unit->setHealthBarVisible(true);
     unit->setActive(true);

@@ -72,7 +72,11 @@ void SkillUnitTeleportSwapWithUnit::createEffectAtFeet(GVUnit* caster) {
     GVCommonObject* object =
         GVCommonObjectFactory::getInstance()->createObject(effect, point, nullptr, nullptr);
     if (object == nullptr) return;
-    if (engine::Node* layer = GVStage::layerNamed("entities")) layer->addChild(object);
+    // On the layer the effect names; one that names none goes on the
+    // entities layer rather than nowhere.
+    if (engine::Node* layer = GVStage::layerNamed(get(effect, "layer").asString())) {
+        layer->addChild(object);
+    }
     object->setAnchorPoint(caster->getAnchorPoint());
     if (!boolOr(effect, "prevent_scale", false)) {
         object->setScale(caster->getSizeScale() * floatOr(effect, "scale_factor", 1.0f));

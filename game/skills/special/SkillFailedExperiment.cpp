@@ -141,7 +141,7 @@ void SkillFlyingCentinel::start() {
     destination = tower->getPosition() + special_skill::pointAt(data, "offset_destination");
     if (auto* unit = dynamic_cast<GVUnit*>(self)) {
         // Off its walk: no block-walk prefix nor trail on the way.
-        unit->stopWalking();
+        unit->clearWalkPrefix();
         unit->faceTowards(true, destination.x, destination.y);
     }
     self->moveStep(destination);

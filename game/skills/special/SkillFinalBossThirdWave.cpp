@@ -11,9 +11,8 @@
 #include "game/bullets/GVBulletFactory.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
-#include "game/objects/GVCommonObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
 #include "game/skills/GVSkillCreation.h"
+#include "game/skills/GVSkillPlacedObjects.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVTarget.h"
@@ -147,15 +146,8 @@ GVBullet* SkillFinalBossThirdWave::launchDrop() {
     const Vec2 at = scene->getPathNodePosition(place.path, place.subpath, place.node);
     const Value& indicators = get(data, "indicator");
     if (skill_record::isList(indicators)) {
-        for (const Value& entry : indicators.asValueVector()) {
-            if (!skill_record::isMap(entry)) continue;
-            GVCommonObject* marker = GVCommonObjectFactory::getInstance()->createObject(
-                entry.asValueMap(), at, nullptr, self);
-            engine::Node* layer = GVStage::layerNamed("entities");
-            if (marker != nullptr && marker->getParent() == nullptr && layer != nullptr) {
-                layer->addChild(marker);
-            }
-        }
+        // Each mark goes on the stage layer its record names.
+        for (const Value& entry : indicators.asValueVector()) skill_objects::place(entry, at);
     }
     const Value& description = get(data, "proyectile");
     if (!skill_record::isMap(description)) return nullptr;

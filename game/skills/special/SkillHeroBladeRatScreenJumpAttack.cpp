@@ -9,7 +9,6 @@
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/special/SpecialSkillReads.h"
 #include "game/uikit/GVUtils.h"
-#include "game/units/GVSquad.h"
 #include "game/units/GVTarget.h"
 #include "game/units/GVUnit.h"
 
@@ -50,15 +49,7 @@ void SkillHeroBladeRatScreenJumpAttack::start() {
         if (GVStage* scene = GVStage::current()) scene->setSelectedObject(nullptr);
         hero->deselect();
     }
-    // A rally drag in progress ends with its line.
-    if (hero->isRallyMode()) {
-        if (GVSquad* squad = hero->getSquad()) {
-            squad->hideRallyLine();
-        } else {
-            hero->hideRallyLine();
-        }
-        hero->clearRallyMode();
-    }
+    hero->cancelRallyDrag();
     hero->setCanBeMoved(false);
     if (hero->isInMelee(false)) hero->releaseBlock();
 
@@ -89,7 +80,7 @@ void SkillHeroBladeRatScreenJumpAttack::execAction() {
     GVUnit* unit = target != nullptr ? target->getObject() : nullptr;
     if (unit != nullptr && isValidTarget(unit)) {
         targetHeld = true;
-        unit->setWalkPrefix("");
+        unit->clearWalkPrefix();
         unit->deactivate(false);
         unit->pause();
         unit->runIdleAnimation();

@@ -2,8 +2,8 @@
 
 #include "engine/base/Director.h"
 #include "game/gameplay/core/GVGameObject.h"
-#include "game/objects/GVCommonObjectFactory.h"
 #include "game/skills/GVSkillCreation.h"
+#include "game/skills/GVSkillPlacedObjects.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/skills/unit/GVSkillRangedReads.h"
 #include "game/uikit/GVUtils.h"
@@ -53,11 +53,8 @@ void SkillHoverbike::execAction() {
     // single spot to mark.
     if (target == nullptr) return;
     const Vec2 at = target->getPosition();
-    for (const Value& entry : listAt(data, "indicator")) {
-        const ValueMap& record = asMap(entry);
-        if (record.empty()) continue;
-        GVCommonObjectFactory::getInstance()->createObject(record, at, target, getOwner());
-    }
+    // Each mark goes on the stage layer its record names.
+    for (const Value& entry : listAt(data, "indicator")) skill_objects::place(entry, at);
 }
 
 Vec2 SkillHoverbike::getShootPosition(std::string positionName) {

@@ -103,6 +103,28 @@ TEST_F(ClusterObjectTest, StrikesAreLaidAlongThePathAroundTheTarget) {
     }
 }
 
+// Placed by the target's position alone, the strike goes to the first node
+// within reach from the path's start (10 with "high_precision", else 25;
+// nodes lie 8 apart), not to the nearest one.
+TEST_F(ClusterObjectTest, APositionOnlyStrikeTakesTheFirstNodeWithinReach) {
+    struct Case {
+        bool precise;
+        int struck;
+    } cases[] = {{false, 37}, {true, 39}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.precise);
+        ValueMap settings{{"quantity", Value(1)},
+                          {"nodes", Value(5)},
+                          {"around_target", Value(true)},
+                          {"use_only_position", Value(true)},
+                          {"high_precision", Value(c.precise)}};
+        ASSERT_NE(fireAt(40, cluster(settings)), nullptr);
+        run(1.0f / 60.0f);
+        EXPECT_EQ(struckNodes(), std::vector<int>{c.struck});
+        top->removeAllChildren();
+    }
+}
+
 TEST_F(ClusterObjectTest, StrikesOnBlockedNodesAreSkipped) {
     // The strikes would fall on 89, 93 and 97; the path's last nodes are
     // blocked, so only the first is fired.

@@ -201,15 +201,13 @@ void GVSkillUnitObjectsSpawner::buildPathPoints() {
         layer->findUsablePathNode(origin, get(data, "origin_offset").asInt());
     }
     const int wanted = skill_record::intOr(data, "qty_objects", skill_record::intOr(data, "qty", 0));
+    // The level's search always goes toward the path's end; "search_to_init"
+    // adds the nodes toward its start, alternating with those ahead.
     const bool towardStart = skill_record::boolOr(data, "search_to_init", true);
-    const bool towardEnd = skill_record::boolOr(data, "search_to_end", true);
-    // The level's search alternates both ways; asked for one way only, it
-    // searches backward (toward the entrance) or forward.
-    const bool backward = towardStart && !towardEnd;
     pathSpawnPoints = layer->collectPathPlaces(
         wanted + 1, skill_record::intOr(data, "step_in_nodes", 0), origin.path, origin.node,
         skill_record::intOr(data, "min_nodes", 0), skill_record::intOr(data, "max_nodes", 0),
-        false, backward);
+        false, towardStart);
     if (skill_record::boolOr(data, "use_center", false) && !pathSpawnPoints.empty()) {
         pathSpawnPoints.erase(pathSpawnPoints.begin());
     }

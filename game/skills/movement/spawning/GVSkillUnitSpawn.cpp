@@ -11,6 +11,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "game/gameplay/core/GVStage.h"
+#include "game/objects/GVSkillUnitMeleeEffects.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillPlacedObjects.h"
 #include "game/skills/GVSkillRecordReads.h"
@@ -251,13 +252,13 @@ void GVSkillUnitSpawn::tryToAddFx() {
     if (!usable || unit == nullptr) return;
     const float delay = floatOr(data, "fx_delay", 0.0f);
     if (delay <= 0.0f) {
-        skill_objects::placeAll(fx, unit->getTargetPosition());
+        melee_effects::spawnFromValue(fx, level, false, unit->getTargetPosition());
         return;
     }
     unit->runAction(engine::Sequence::create(std::vector<engine::FiniteTimeAction*>{
         engine::DelayTime::create(delay), engine::CallFunc::create(guardCall([this] {
             if (GVUnit* owner = ownerAsUnit()) {
-                skill_objects::placeAll(get(data, "fx"), owner->getTargetPosition());
+                melee_effects::spawnFromValue(get(data, "fx"), level, false, owner->getTargetPosition());
             }
         }))}));
 }

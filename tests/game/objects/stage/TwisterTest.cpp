@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "WeatherTestSupport.h"
+#include "engine/base/Touch.h"
 #include "game/objects/stage/COTwister.h"
 
 namespace {
@@ -31,6 +32,14 @@ protected:
             run(1.0f / 60.0f);
         }
         return check();
+    }
+    // Half a second of running, after which every captive is let go.
+    static ValueMap shortRun() {
+        return ValueMap{{"sign", Value(1)},
+                        {"range", Value(100)},
+                        {"duration", Value(0.5f)},
+                        {"release_units_at_end", Value(true)},
+                        {"stats_data", Value(ValueMap{{"duration", Value(0.5f)}})}};
     }
     static bool held(GVUnit* unit) {
         return unit->hasStateValue("onTwister", 1) && !unit->isVisible() && !unit->isActive();
@@ -176,16 +185,45 @@ TEST_F(TwisterTest, HeldUnitsTakeTheirDamageOrDieAtTheTick) {
 // removes itself after its end.
 TEST_F(TwisterTest, AtTheEndOfItsRunItLetsEveryCaptiveGoAndLeaves) {
     GVUnit* unit = enemyOnNode(kStart - 1);
-    COTwister* object = twister(ValueMap{{"sign", Value(1)}, {"range", Value(100)},
-                                         {"duration", Value(0.5f)},
-                                         {"release_units_at_end", Value(true)},
-                                         {"stats_data", Value(ValueMap{{"duration", Value(0.5f)}})}});
+    COTwister* object = twister(shortRun());
     run(0.2f);
     ASSERT_TRUE(held(unit));
     run(0.4f);
     EXPECT_TRUE(object->hasEnded());
     EXPECT_TRUE(free(unit));
     EXPECT_TRUE(removed(object));
+}
+
+// A unit the player is dragging when it is caught loses the drag and its
+// line, cannot be dragged while held, and gets its own movability back when
+// it is let go.
+TEST_F(TwisterTest, ACaptiveLeavesThePlayersHandsUntilItIsLetGo) {
+    const Vec2 at = level_test::nodePoint(0, kStart - 1);
+    GVUnit* unit = enemyOnNode(
+        kStart - 1,
+        ValueMap{{"can_be_moved", Value(true)},
+                 {"rally_on_select", Value(true)},
+                 {"touch_offset", Value(ValueMap{
+                                      {"width", Value(ValueMap{{"left", Value(20)}, {"right", Value(20)}})},
+                                      {"height", Value(ValueMap{{"up", Value(20)}, {"down", Value(20)}})}})}});
+    engine::Touch drag;
+    drag.setTouchInfo(0, at.x, at.y);
+    drag.setTouchInfo(0, at.x, at.y + 30.0f);
+    unit->onTouchMoved(&drag, nullptr);
+    ASSERT_TRUE(unit->isRallyMode());
+    ASSERT_TRUE(unit->isRallyLineShown());
+
+    COTwister* object = twister(shortRun());
+    run(0.1f);
+    ASSERT_TRUE(held(unit));
+    EXPECT_FALSE(unit->isRallyMode());
+    EXPECT_FALSE(unit->isRallyLineShown());
+    EXPECT_FALSE(unit->getCanBeMoved());
+    unit->onTouchMoved(&drag, nullptr);
+    EXPECT_FALSE(unit->isRallyMode()) << "no drag starts on a held unit";
+
+    ASSERT_TRUE(runUntil(1.0f, [&] { return object->hasEnded() && free(unit); }));
+    EXPECT_TRUE(unit->getCanBeMoved());
 }
 
 TEST_F(TwisterTest, ATwisterTakenAwayEarlyReleasesItsCaptives) {

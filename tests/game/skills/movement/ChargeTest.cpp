@@ -1,9 +1,12 @@
 // Charges: the damage keys and their default of true damage, picks without
 // replacement, a blocking soldier, and records that could not give the
 // speed back.
+#include <cmath>
 #include <map>
+#include <vector>
 
 #include "MovementTestSupport.h"
+#include "game/level/PathAndLane.h"
 #include "game/skills/movement/GVSkillUnitCharge.h"
 
 namespace movement_test {
@@ -11,14 +14,14 @@ namespace {
 
 class ChargeTest : public MovementTest {
 protected:
-    GVUnit* charger(ValueMap extra) {
+    GVUnit* charger(ValueMap extra, int node = 5) {
         extra["key"] = "charge";
         extra["cooldown_override"] = true;
         if (!extra.count("speed_multiplier")) extra["speed_multiplier"] = 2.0f;
         GVUnit* unit = walker(ValueMap{{"speed", Value(30)},
                                        {"health", Value(100)},
                                        {"skills", Value(ValueVector{Value(extra)})}},
-                              5);
+                              node);
         layer->addToArmyList(unit);
         return unit;
     }
@@ -77,6 +80,27 @@ TEST_F(ChargeTest, SixPicksWithoutReplacementGiveEachOfThreeKeysTwice) {
         EXPECT_EQ(made[key], 2) << key;
         GVCommonObjectFactory::getInstance()->registerObject(key, nullptr);
     }
+}
+
+// Path places spread ahead of and behind the charger, lane by lane; the
+// centre one goes with "use_center".
+TEST_F(ChargeTest, PathSpawnPlacesLieAheadAndBehindOnTheNextLanes) {
+    GVUnit* unit = charger({{"objects", Value(ValueMap{{"probe", Value(fxProbe())}})},
+                            {"probabilities", Value(ValueMap{{"probe", Value(1)}})},
+                            {"replacement", Value(true)},
+                            {"qty", Value(3)},
+                            {"step_in_nodes", Value(2)},
+                            {"use_center", Value(true)}},
+                           20);
+    chargeOf(unit)->start();
+    steps(1);
+    ASSERT_FALSE(effects.empty());
+    // The first place is the charger's own node (nodes lie 8 apart on x).
+    const int node = static_cast<int>(std::lround(effects.front().x / 8.0f));
+    const std::vector<Vec2> expected{layer->getPathNodePosition(packPathAndLane(0, 0), node),
+                                     layer->getPathNodePosition(packPathAndLane(0, 1), node + 2),
+                                     layer->getPathNodePosition(packPathAndLane(0, 1), node - 2)};
+    EXPECT_EQ(effects, expected);
 }
 
 TEST_F(ChargeTest, BlockingSoldierStopsOnlyABlockableCharge) {

@@ -160,6 +160,35 @@ TEST_F(TeleportSwapTest, TheCasterLandsOnTheTargetsNodeAsItWasAtTheStart) {
     EXPECT_EQ(caster->getPosition(), nodePoint(0, 25));
 }
 
+// The effect at the caster's feet goes on the layer its record names.
+TEST_F(TeleportSwapTest, TheFeetEffectGoesOnTheLayerItNames) {
+    std::vector<GVCommonObject*> made;
+    GVCommonObjectFactory::getInstance()->registerObject(
+        "kept_probe", [&made](ValueMap record, Vec2 at, GVTarget* target, GVGameObject* source) {
+            GVCommonObject* object = GVCommonObject::create(std::move(record), at, target, source);
+            if (object != nullptr) made.push_back(object);
+            return object;
+        });
+    for (const char* name : {"", "gui"}) {
+        SCOPED_TRACE(name);
+        made.clear();
+        GVUnit* caster = swapper(10);
+        ValueMap effect{{"key", Value("kept_probe")}};
+        if (*name != '\0') effect["layer"] = name;
+        swapOf(caster)->assignDataValue("effect_self_in", Value(effect));
+        GVUnit* other = pathWalker(25);
+        ASSERT_TRUE(swapOf(caster)->canStart());
+        swapOf(caster)->start();
+        ASSERT_EQ(made.size(), 1u);
+        engine::Node* layer = GVStage::layerNamed(name);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(made.front()->getParent(), layer);
+        caster->remove(false);
+        other->remove(false);
+    }
+    GVCommonObjectFactory::getInstance()->registerObject("kept_probe", {});
+}
+
 // --- Strike over a list of targets ---
 
 TEST_F(TargetedVariantsTest, TheStrikeSkipsADeadTargetAndEndsBackAtTheStartForEitherType) {

@@ -2,6 +2,8 @@
 
 #include "SpecialRangedTestSupport.h"
 #include "engine/base/Director.h"
+#include "game/gameplay/core/GVStage.h"
+#include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
 #include "game/skills/GVSkillFactory.h"
 #include "game/skills/special/SkillMarneSpecialAttack.h"
@@ -88,13 +90,16 @@ TEST_F(MarneAndHoverbikeTest, HoverbikeShotsDropFromAboveOrFromTheOffset) {
     EXPECT_EQ(offset->getShootPosition(""), offset->getTarget()->getHitPosition() + Vec2(0, 20));
 }
 
+// The marks are common objects at the target, each on the stage layer its
+// record names (the entities layer without one).
 TEST_F(MarneAndHoverbikeTest, HoverbikeMarksItsTargetAtEveryVolley) {
-    GVUnit* enemy = enemyAt(Vec2(400, 300));
-    std::vector<std::pair<Vec2, GVUnit*>> made;
+    enemyAt(Vec2(400, 300));
+    std::vector<GVCommonObject*> made;
     GVCommonObjectFactory::getInstance()->registerObject(
-        "test_indicator", [&made](ValueMap, Vec2 at, GVTarget* target, GVGameObject*) {
-            made.emplace_back(at, target ? target->getObject() : nullptr);
-            return nullptr;
+        "test_indicator", [&made](ValueMap record, Vec2 at, GVTarget* target, GVGameObject* source) {
+            GVCommonObject* object = GVCommonObject::create(std::move(record), at, target, source);
+            if (object != nullptr) made.push_back(object);
+            return object;
         });
     const ValueMap indicator{{"key", Value("test_indicator")}};
     Hoverbike* skill = hoverbike({{"indicator", Value(ValueVector{Value(indicator), Value(indicator)})}});
@@ -102,9 +107,11 @@ TEST_F(MarneAndHoverbikeTest, HoverbikeMarksItsTargetAtEveryVolley) {
         ASSERT_TRUE(cast(skill));
         EXPECT_EQ(made.size(), 2u * volley);
     }
-    for (const auto& [at, unit] : made) {
-        EXPECT_EQ(unit, enemy);
-        EXPECT_EQ(at, skill->getTarget()->getPosition());
+    engine::Node* entities = GVStage::layerNamed("");
+    ASSERT_NE(entities, nullptr);
+    for (GVCommonObject* object : made) {
+        EXPECT_EQ(object->getPosition(), skill->getTarget()->getPosition());
+        EXPECT_EQ(object->getParent(), entities);
     }
 
     // A volley over a target list has no current target: its shots fall

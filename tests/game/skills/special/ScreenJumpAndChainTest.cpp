@@ -102,6 +102,34 @@ TEST_F(ScreenJumpTest, CancelWhileHoldingPutsEveryoneBack) {
     EXPECT_EQ(enemy->getHealth(), 100) << "the pending hit went with the cancel";
 }
 
+// Taking the target drops only what a melee block put on its walk; a walk
+// prefix of its own (a flier's "fly") stays.
+TEST_F(ScreenJumpTest, TheHeldTargetLosesOnlyItsBlockWalkPrefix) {
+    struct Case {
+        const char* name;
+        ValueMap record;
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"its own prefix", {}, "fly", "fly"},
+        {"a block prefix", {{"block_walk_prefix", Value("fight")}}, "fight", ""},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVUnit* unit = bladeRat();
+        c.record["health"] = 100;
+        GVUnit* enemy = unitAt(0, Vec2(200.0f, 300.0f), {}, c.record);
+        enemy->setWalkPrefix(c.before);
+        takeOff(unit);
+        runFor(0.15f);
+        ASSERT_TRUE(jumpOf(unit)->isTargetHeld());
+        EXPECT_EQ(enemy->getAnimationPrefix(), c.after);
+        runFor(0.5f);
+        unit->removeFromGame();
+        enemy->removeFromGame();
+    }
+}
+
 TEST_F(ScreenJumpTest, DamageRangeByLevelOrAppliedStats) {
     GVUnit* unit = bladeRat({{"damage_min", Value(ValueVector{Value(10), Value(20)})},
                              {"damage_max", Value(ValueVector{Value(15), Value(30)})}});

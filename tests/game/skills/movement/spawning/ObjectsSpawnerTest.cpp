@@ -3,9 +3,13 @@
 // death taking its summons along, and the replicants' budget per
 // generation.
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "../MovementTestSupport.h"
+#include "game/level/PathAndLane.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/movement/spawning/GVSkillUnitObjectsSpawner.h"
@@ -129,6 +133,42 @@ TEST_F(ObjectsSpawnerTest, SingleModeSpawnsNoMoreThanThereArePoints) {
     int total = 0;
     for (const auto& [name, count] : summoned()) total += count;
     EXPECT_EQ(total, 2);
+}
+
+// Path places alternate ahead of and behind the owner, lane by lane; with
+// "search_to_init" false none lies behind it.
+TEST_F(ObjectsSpawnerTest, PathPlacesLieAroundTheOwnerUnlessOnlyAheadIsAsked) {
+    struct Case {
+        bool towardStart;
+        std::vector<std::pair<int, int>> lanesAndNodes;  // node offsets from the owner's
+    } cases[] = {
+        {true, {{0, 0}, {1, 2}, {1, -2}}},
+        {false, {{1, 2}, {2, 4}, {0, 6}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.towardStart);
+        effects.clear();
+        GVSkillUnitObjectsSpawner* skill =
+            spawner({{"qty", Value(3)},
+                     {"replacement", Value(true)},
+                     {"step_in_nodes", Value(2)},
+                     {"use_center", Value(true)},
+                     {"search_to_init", Value(c.towardStart)},
+                     {"probabilities", Value(weights({"probe"}))},
+                     {"objects", Value(ValueMap{{"probe", Value(fxProbe())}})}},
+                    "spawner", level_test::nodePoint(0, 20));
+        skill->execAction();
+        ASSERT_FALSE(effects.empty());
+        // The owner's node, from the first place (nodes lie 8 apart on x).
+        const int origin = static_cast<int>(std::lround(effects.front().x / 8.0f)) -
+                           c.lanesAndNodes.front().second;
+        std::vector<Vec2> expected;
+        for (const auto& [lane, offset] : c.lanesAndNodes) {
+            expected.push_back(layer->getPathNodePosition(packPathAndLane(0, lane), origin + offset));
+        }
+        EXPECT_EQ(effects, expected);
+        owner->remove(false);
+    }
 }
 
 TEST_F(ObjectsSpawnerTest, GroupEntriesAndGroupsFollowTheDelay) {

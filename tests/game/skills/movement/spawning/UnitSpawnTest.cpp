@@ -86,14 +86,18 @@ TEST_F(UnitSpawnTest, AnimationEntranceWinsOverTheWalkIn) {
     EXPECT_EQ(unit->getPosition(), home);
 }
 
+// The effects sit at the unit's target point, moved by their "center_offset".
 TEST_F(UnitSpawnTest, NoEntranceKeyEndsInTheFirstStepAndStillMakesFx) {
-    GVUnit* unit = entering({{"fx", Value(ValueVector{Value(fxProbe()), Value(fxProbe())})}});
+    ValueMap shifted = fxProbe();
+    shifted["center_offset"] = ValueMap{{"x", Value(5)}, {"y", Value(7)}};
+    GVUnit* unit = entering({{"fx", Value(ValueVector{Value(fxProbe()), Value(shifted)})}});
     spawnOf(unit)->start();
     ASSERT_EQ(ends->size(), 1u);
     EXPECT_EQ((*ends)[0], unit);
     EXPECT_TRUE(unit->isActive());
     EXPECT_FALSE(unit->isSpawning());
-    EXPECT_EQ(effects.size(), 2u);
+    const Vec2 at = unit->getTargetPosition();
+    EXPECT_EQ(effects, (std::vector<Vec2>{at, at + Vec2(5, 7)}));
 }
 
 TEST_F(UnitSpawnTest, ActionTimeHidesTheUnitUntilTheEnd) {
