@@ -68,6 +68,8 @@ void GVModifierFactory::initTable() {
     registerModifier("heal", createBasicInstance<GVModifierOverTimeHeal>);
     registerModifier("damage_armor_over_time", createBasicInstance<GVModifierOverTImeArmorDamage>);
     registerModifier("overtime_damage_mult", createBasicInstance<GVModifierOverTimeDamageMultiplier>);
+    registerModifier("add_modifier_overtime", createBasicInstance<GVModifierOverTimeAddModifier>);
+    registerModifier("add_modifier_overtime_heal", createBasicInstance<GVModifierOverTimeAddModifierHeal>);
     registerModifier("unit_extra_data", createBasicInstance<GVModifierUnitMainData>);
     registerModifier("unit_skill_data", createBasicInstance<GVModifierUnitSkillData>);
     registerModifier("polymorph", createBasicInstance<GVModifierPolymorph>);

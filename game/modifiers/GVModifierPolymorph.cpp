@@ -4,10 +4,13 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/2d/Node.h"
+#include "game/gameplay/core/GVCommonObjectMaker.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/modifiers/GVModifierHooks.h"
 #include "game/modifiers/GVModifierValues.h"
+#include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVHealthBar.h"
 #include "game/units/GVUnit.h"
@@ -151,6 +154,11 @@ void GVModifierPolymorph::transform() {
         next->setStateValue(get(w, "add_custom_fill").asString(), 0);
     }
     if (scene != nullptr) scene->addUnitToLayer(next, nullptr);
+    if (has(w, "fx_on_polymorph")) spawnPolymorphFx(modifier_values::mapOf(get(w, "fx_on_polymorph")));
+    if (get(w, "trigger_spawn_skill").asBool()) {
+        GVModifierHooks& hooks = GVModifierHooks::get();
+        if (hooks.startSpawnSkill) hooks.startSpawnSkill(next);
+    }
     if (has(w, "active_skill_on_end")) {
         GVModifierHooks& hooks = GVModifierHooks::get();
         if (hooks.wakeSkill) hooks.wakeSkill(next, get(w, "active_skill_on_end").asString());
@@ -161,4 +169,17 @@ void GVModifierPolymorph::transform() {
     old->instakill(get(w, "do_death_animation").asBool(), false, nullptr);
     old->release();
     next->release();
+}
+
+void GVModifierPolymorph::spawnPolymorphFx(ValueMap definition) {
+    GVUnit* old = getUnit();
+    if (old == nullptr) return;
+    definition = GameSettings::getInstance()->resolveDefinition(definition, level);
+    engine::Vec2 at = old->getPosition();
+    if (has(definition, "position")) at += GVUtils::vec2FromValueMap(modifier_values::mapOf(get(definition, "position")));
+    GVGameObject* effect = makeCommonObject(definition, at, nullptr, nullptr);
+    if (effect == nullptr) return;
+    if (engine::Node* layer = GVStage::layerNamed(get(definition, "layer").asString())) {
+        layer->addChild(effect);
+    }
 }

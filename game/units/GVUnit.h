@@ -287,6 +287,7 @@ public:
     void setLevelDamageFactor(float value) { levelDamageFactor = value; }
     void setDifficultyDamageFactor(float value) { difficultyDamageFactor = value; }
     GVSkillShield* getShieldSkill() const { return shieldSkill; }
+    GVUnitShield* getUnitShield() const { return unitShield; }
     // The skill under `id` when it is a shield, whichever the damage path
     // asks; null otherwise.
     GVUnitShield* getShieldSkillById(const std::string& id) const;
@@ -332,6 +333,10 @@ public:
     // The corpse fades after the fade time and is removed.
     void removeAfterDeath();
     virtual void addBloodDecal();
+    // A splash of the unit's blood ("subtype" its blood type, "red" when the
+    // kind has none) made from the description at its hit position, in the
+    // layer the description names. Hits of bullets and modifiers leave it.
+    void spawnBloodEffect(engine::ValueMap description);
     void payDeathRewards();
     void dropGoldChest();
     void playDeathSound();
