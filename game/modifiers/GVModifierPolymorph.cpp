@@ -19,6 +19,7 @@
 
 using engine::Value;
 using engine::ValueMap;
+using engine::Vec2;
 using modifier_values::get;
 using modifier_values::has;
 
@@ -150,6 +151,18 @@ void GVModifierPolymorph::transform() {
         }
         next->setModifierImmune(immune);
     }
+    if (has(w, "fx")) {
+        const ValueMap& fx = modifier_values::mapOf(get(w, "fx"));
+        if (get(fx, "on_new_unit").asBool()) {
+            // Carried by the new unit: its centre, in the unit's own space.
+            if (GVGameObject* effect = makeCommonObject(fx, Vec2::ZERO, nullptr, nullptr)) {
+                effect->setPosition(next->convertToNodeSpace(next->getAnchorWorldPosition()));
+                next->addChild(effect);
+            }
+        } else if (GVGameObject* effect = makeCommonObject(fx, old->getTargetPosition() - Vec2(0, 1), nullptr, nullptr)) {
+            if (engine::Node* layer = GVStage::layerNamed(get(fx, "layer").asString())) layer->addChild(effect);
+        }
+    }
     if (get(w, "revert_polymorph").asBool() && has(w, "add_custom_fill")) {
         next->setStateValue(get(w, "add_custom_fill").asString(), 0);
     }
@@ -175,7 +188,7 @@ void GVModifierPolymorph::spawnPolymorphFx(ValueMap definition) {
     GVUnit* old = getUnit();
     if (old == nullptr) return;
     definition = GameSettings::getInstance()->resolveDefinition(definition, level);
-    engine::Vec2 at = old->getPosition();
+    Vec2 at = old->getPosition();
     if (has(definition, "position")) at += GVUtils::vec2FromValueMap(modifier_values::mapOf(get(definition, "position")));
     GVGameObject* effect = makeCommonObject(definition, at, nullptr, nullptr);
     if (effect == nullptr) return;

@@ -418,6 +418,9 @@ public:
     // Status effects that change how the unit looks prefix its idle
     // animation; the idle animation restarts with the new name.
     void setIdlePrefix(const std::string& prefix);
+    // The walk trail's interval; the next trail piece falls one interval on.
+    float getWalkTrailCooldown() const { return walkTrailCooldown; }
+    void setWalkTrailCooldown(float seconds) { walkTrailCooldown = walkTrailTimer = seconds; }
     void setHighlightTint();
     void clearHighlightTint();
     // The pop-up over a priority target that something starts shooting at;

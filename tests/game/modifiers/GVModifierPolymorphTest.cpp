@@ -70,6 +70,26 @@ TEST_F(PolymorphTest, TheChangeLeavesItsEffectAtTheOldUnitsPlacePlusItsOffset) {
     scene->setLayerTop(nullptr);
 }
 
+TEST_F(PolymorphTest, TheChangeEffectGoesToItsLayerOrRidesOnTheNewUnit) {
+    GVLayerTop* top = GVLayerTop::create();
+    scene->addChild(top);
+    scene->setLayerTop(top);
+    size_t frogChildren[2] = {0, 0};
+    for (bool onNewUnit : {false, true}) {
+        SCOPED_TRACE(onNewUnit ? "on the new unit" : "in its layer");
+        const size_t before = top->getChildrenCount();
+        ValueMap fx{{"on_new_unit", Value(onNewUnit)}};
+        if (!onNewUnit) fx["layer"] = "top";
+        apply(grunt(100), {{"key", Value("polymorph")}, {"new_unit", Value("frog")}, {"fx", Value(fx)}});
+        const std::vector<GVUnit*> frogs = living("frog");
+        ASSERT_FALSE(frogs.empty());
+        frogChildren[onNewUnit] = frogs.back()->getChildrenCount();
+        EXPECT_EQ(top->getChildrenCount() - before, onNewUnit ? 0u : 1u);
+    }
+    EXPECT_EQ(frogChildren[1], frogChildren[0] + 1);
+    scene->setLayerTop(nullptr);
+}
+
 TEST_F(PolymorphTest, WithoutAllyFlagTheNewUnitJoinsTheOtherArmy) {
     grunt(100);
     apply(living("grunt")[0], {{"key", Value("polymorph")}, {"new_unit", Value("frog")}});
