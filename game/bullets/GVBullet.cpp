@@ -441,12 +441,9 @@ GVGameObject* GVBullet::makeCommonObject(ValueMap definition, const Vec2& at) {
 }
 
 void GVBullet::spawnPop(const ValueMap& definition) {
-    if (GVUtils::randomUnit() >= 0.1f) return;
-    if (GVGameObject* pop = makeCommonObject(definition, getPosition())) {
-        if (engine::Node* layer = GVStage::layerNamed(stringAt(definition, "layer"))) {
-            layer->addChild(pop);
-        }
-    }
+    ValueMap resolved = definition;
+    resolved = GameSettings::getInstance()->resolveDefinition(resolved, 1);
+    spawnCommonObjectWithChance(resolved, getPosition(), 0.1f);
 }
 
 void GVBullet::setLevel(int newLevel) {

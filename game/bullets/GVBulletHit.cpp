@@ -216,13 +216,7 @@ void GVBullet::onDamageDealt(GVUnit* unit, int /*damage*/) {
             pop = GameSettings::getInstance()->resolveDefinition(pop, 1);
             data["pop"] = pop;
             const float chance = has(pop, "chance") ? floatAt(pop, "chance") : 0.2f;
-            if (GVUtils::randomUnit() < chance) {
-                const Vec2 at = unit->getTargetPosition();
-                GVGameObject* object =
-                    ::makeCommonObject(pop, at, nullptr, nullptr);
-                engine::Node* layer = GVStage::layerNamed(stringAt(pop, "layer"));
-                if (object && layer) layer->addChild(object);
-            }
+            spawnCommonObjectWithChance(pop, unit->getTargetPosition(), chance);
         }
         return;
     }
@@ -267,13 +261,7 @@ void GVBullet::spawnHitEffect(const ValueMap& effect, bool landed) {
     entry = GameSettings::getInstance()->resolveDefinition(entry, level);
     GVUnit* unit = target ? target->getObject() : nullptr;
     if (boolAt(entry, "blood_hit", false)) {
-        if (landed && unit) {
-            if (GVBulletServices::get().spawnBloodHit) {
-                GVBulletServices::get().spawnBloodHit(unit, entry);
-            } else {
-                GVBulletServices::reportMissing("blood splash");
-            }
-        }
+        if (landed && unit) unit->spawnBloodEffect(entry);
         return;
     }
     entry["army_type"] = getArmyType();

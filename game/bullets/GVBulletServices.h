@@ -64,8 +64,6 @@ struct GVBulletServices {
     // A unit the shooter's bullet killed: its extra-gold skill pays.
     std::function<void(GVGameObject*)> payKillReward;
 
-    // A blood splash on the unit made from a hit-effect entry.
-    std::function<void(GVUnit*, const engine::ValueMap&)> spawnBloodHit;
     // A unit a decal leaves: (type, army, spawn skill id, point); answers
     // the unit, or null when none was placed.
     std::function<GVUnit*(const std::string&, int, const std::string&, const engine::Vec2&)>

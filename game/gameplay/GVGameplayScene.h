@@ -340,6 +340,7 @@ public:
     // The scene does not own a layer set this way; the caller keeps it in
     // the scene graph and clears it before it goes.
     void setLayerTop(GVLayerTop* layer) { layerTop = layer; }
+    void setLayerDecals(GVLayerDecals* layer) { layerDecals = layer; }
     void winStage() override;
     int computeStars() const override;
     // Builds the end-of-stage menu on the HUD and closes the in-stage menus.

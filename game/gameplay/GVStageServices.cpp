@@ -21,6 +21,7 @@
 #include "game/skills/GVSkillFactory.h"
 #include "game/skills/GVSkillServices.h"
 #include "game/skills/GVSkillTargetQueries.h"
+#include "game/skills/movement/spawning/GVSkillUnitSpawn.h"
 #include "game/skills/unit/GVSkillUnitExtraGold.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/towers/GVTower.h"
@@ -340,6 +341,9 @@ GVModifierHooks makeModifierHooks() {
     };
     hooks.wakeSkill = [](GVUnit* unit, const std::string& skillId) {
         if (GVSkill* skill = unit->getSkill(skillId)) skill->setDummy(false);
+    };
+    hooks.startSpawnSkill = [](GVUnit* unit) {
+        if (auto* spawn = dynamic_cast<GVSkillUnitSpawn*>(unit->getSkill("spawn"))) spawn->start();
     };
     hooks.playSound = [](const std::string& name) { return gSoundPlayer.playSound(name); };
     hooks.stopSound = [](int audioId) { gSoundPlayer.stopSound(audioId); };

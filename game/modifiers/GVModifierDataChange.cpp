@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "game/gameplay/core/GVGameObject.h"
@@ -256,4 +257,82 @@ void GVModifierUnitSkillData::restoreData() {
         skill->refreshLevelValues();
     }
     saved.clear();
+}
+
+// --- The hero's variant ---
+
+bool ModifierUnitDataHeroMechOleg::init(GVGameObject* targetObject, ValueMap data, GVGameObject* sourceObject) {
+    if (!GVModifierUnitMainData::init(targetObject, std::move(data), sourceObject)) return false;
+    showParts(true);
+    if (target != nullptr) {
+        target->getData()["walk_trail"] = get(workingData, "walk_trail");
+        const ValueMap& trail = modifier_values::mapOf(get(workingData, "walk_trail"));
+        if (GVUnit* hero = getUnit(); hero != nullptr && has(trail, "cooldown")) {
+            hero->setWalkTrailCooldown(get(trail, "cooldown").asFloat());
+        }
+    }
+    return true;
+}
+
+void ModifierUnitDataHeroMechOleg::remove() {
+    if (removed) return;
+    showParts(false);
+    if (target != nullptr) target->getData().erase("walk_trail");
+    GVModifierUnitMainData::remove();
+}
+
+void ModifierUnitDataHeroMechOleg::showParts(bool shown) {
+    if (target == nullptr || !has(workingData, "invisible_parts")) return;
+    const modifier_values::Held<GVGameObject> attached(
+        get(workingData, "toggle_units").asBool() ? target->getAttachedUnits() : std::vector<GVGameObject*>{});
+    std::vector<GVGameObject*> bodies{target};
+    bodies.insert(bodies.end(), attached.begin(), attached.end());
+    for (const Value& part : modifier_values::vectorOf(get(workingData, "invisible_parts"))) {
+        for (GVGameObject* body : bodies) {
+            if (shown) {
+                body->unmaskBodyPart(part.asString(), false);
+            } else {
+                body->maskBodyPart(part.asString());
+            }
+        }
+    }
+}
+
+// --- The tower's unit ---
+
+bool ModifierTowerMainData::init(GVGameObject* targetObject, ValueMap data, GVGameObject* sourceObject) {
+    if (!GVModifier::init(targetObject, std::move(data), sourceObject)) return false;
+    initialised = true;
+    return true;
+}
+
+void ModifierTowerMainData::setLevel(int value) {
+    if (initialised) restoreData();
+    GVModifier::setLevel(value);
+    applyData();
+}
+
+void ModifierTowerMainData::remove() {
+    if (removed) return;
+    restoreData();
+    initialised = false;
+    GVModifier::remove();
+}
+
+GVUnit* ModifierTowerMainData::changedUnit() const {
+    if (target == nullptr || !has(workingData, "idle_prefix_unit")) return nullptr;
+    // The tower keeps its units; the copy's references go with it.
+    const modifier_values::Held<GVGameObject> units(target->getAttachedUnits());
+    return units.empty() ? nullptr : dynamic_cast<GVUnit*>(*units.begin());
+}
+
+void ModifierTowerMainData::applyData() {
+    if (GVUnit* unit = changedUnit()) {
+        savedIdlePrefix = unit->getIdlePrefix();
+        unit->setIdlePrefix(get(workingData, "idle_prefix_unit").asString());
+    }
+}
+
+void ModifierTowerMainData::restoreData() {
+    if (GVUnit* unit = changedUnit()) unit->setIdlePrefix(savedIdlePrefix);
 }

@@ -30,6 +30,20 @@ protected:
     bool savedImmortality = false;
 };
 
+// The hero's variant: while it lasts the hero's body also shows its
+// "invisible_parts" (with "toggle_units", on its attached units too) and
+// leaves the "walk_trail" behind it.
+class ModifierUnitDataHeroMechOleg : public GVModifierUnitMainData {
+public:
+    bool init(GVGameObject* target, engine::ValueMap description, GVGameObject* source) override;
+    void remove() override;
+
+private:
+    // Shows or hides the invisible parts on the hero and, with
+    // "toggle_units", on its attached units.
+    void showParts(bool shown);
+};
+
 // Changes the cooldowns, ranges and data of some of the unit's skills
 // ("skills", each entry naming its "skill_id"). The end restores each
 // skill's factors and the data the modifier wrote over.
@@ -53,4 +67,23 @@ private:
     };
     bool initialised = false;
     std::unordered_map<std::string, Saved> saved;
+};
+
+// Gives the unit that stands on a tower another idle animation
+// ("idle_prefix_unit") while it lasts.
+class ModifierTowerMainData : public GVModifier {
+public:
+    bool init(GVGameObject* target, engine::ValueMap description, GVGameObject* source) override;
+    void setLevel(int level) override;
+    void remove() override;
+
+    virtual void applyData();
+    virtual void restoreData();
+
+private:
+    // The first unit standing on the tower, when the change concerns it.
+    GVUnit* changedUnit() const;
+
+    bool initialised = false;
+    std::string savedIdlePrefix;
 };

@@ -38,8 +38,6 @@ GVModifierFactory* GVModifierFactory::getInstance() {
 }
 
 void GVModifierFactory::initTable() {
-    // The keys whose classes exist so far; the other status effects join
-    // the table as they are built.
     registerModifier("swap_army", createBasicInstance<GVModifierSwapArmy>);
     registerModifier("silence", createBasicInstance<GVModifierSilence>);
     registerModifier("instant_damage", createBasicInstance<GVModifierInstantDamage>);
@@ -68,7 +66,11 @@ void GVModifierFactory::initTable() {
     registerModifier("heal", createBasicInstance<GVModifierOverTimeHeal>);
     registerModifier("damage_armor_over_time", createBasicInstance<GVModifierOverTImeArmorDamage>);
     registerModifier("overtime_damage_mult", createBasicInstance<GVModifierOverTimeDamageMultiplier>);
+    registerModifier("add_modifier_overtime", createBasicInstance<GVModifierOverTimeAddModifier>);
+    registerModifier("add_modifier_overtime_heal", createBasicInstance<GVModifierOverTimeAddModifierHeal>);
     registerModifier("unit_extra_data", createBasicInstance<GVModifierUnitMainData>);
+    registerModifier("unit_extra_data_mech_oleg", createBasicInstance<ModifierUnitDataHeroMechOleg>);
+    registerModifier("tower_main_data", createBasicInstance<ModifierTowerMainData>);
     registerModifier("unit_skill_data", createBasicInstance<GVModifierUnitSkillData>);
     registerModifier("polymorph", createBasicInstance<GVModifierPolymorph>);
 }

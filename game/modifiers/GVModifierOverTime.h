@@ -36,7 +36,8 @@ private:
 
 // Heals once when applied ("healing_points", "healing_percentage",
 // "healing_custom_points" or "gain_health") and then every tick
-// ("healing_points_tick").
+// ("healing_points_tick", and "healing_shield_points_tick" into the unit's
+// shield).
 class GVModifierOverTimeHeal : public GVModifierOverTime {
 public:
     bool init(GVGameObject* target, engine::ValueMap description, GVGameObject* source) override;
@@ -76,3 +77,28 @@ private:
     int opacityStep = 0;
     bool active = false;
 };
+
+// An aura: every tick it hands its "modifier" descriptions (and, with
+// "add_this_modifier", itself) to the units of the chosen army within
+// "range" of its carrier, and every "decal_cooldown" it leaves a "decal"
+// object under the carrier.
+class GVModifierOverTimeAddModifier : public GVModifierOverTime {
+public:
+    bool init(GVGameObject* target, engine::ValueMap description, GVGameObject* source) override;
+    void tick() override;
+    // Whether the aura may reach the unit at all.
+    virtual bool isValidTarget(GVUnit* unit);
+    // The aura's work on one unit of the scan; always true, so that every
+    // unit the scan visits counts toward "max_targets".
+    bool affectUnit(GVUnit* unit);
+    void spawnDecal();
+
+protected:
+    int targetArmyMode = 0;
+    float decalTimer = 0.0f;
+    float decalCooldown = 0.0f;
+    float doubleDecalChance = 0.0f;
+};
+
+// The healing aura's key; it works exactly as the aura.
+class GVModifierOverTimeAddModifierHeal : public GVModifierOverTimeAddModifier {};

@@ -4,10 +4,13 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/2d/Node.h"
+#include "game/gameplay/core/GVCommonObjectMaker.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/modifiers/GVModifierHooks.h"
 #include "game/modifiers/GVModifierValues.h"
+#include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVHealthBar.h"
 #include "game/units/GVUnit.h"
@@ -16,6 +19,7 @@
 
 using engine::Value;
 using engine::ValueMap;
+using engine::Vec2;
 using modifier_values::get;
 using modifier_values::has;
 
@@ -147,10 +151,27 @@ void GVModifierPolymorph::transform() {
         }
         next->setModifierImmune(immune);
     }
+    if (has(w, "fx")) {
+        const ValueMap& fx = modifier_values::mapOf(get(w, "fx"));
+        if (get(fx, "on_new_unit").asBool()) {
+            // Carried by the new unit: its centre, in the unit's own space.
+            if (GVGameObject* effect = makeCommonObject(fx, Vec2::ZERO, nullptr, nullptr)) {
+                effect->setPosition(next->convertToNodeSpace(next->getAnchorWorldPosition()));
+                next->addChild(effect);
+            }
+        } else if (GVGameObject* effect = makeCommonObject(fx, old->getTargetPosition() - Vec2(0, 1), nullptr, nullptr)) {
+            if (engine::Node* layer = GVStage::layerNamed(get(fx, "layer").asString())) layer->addChild(effect);
+        }
+    }
     if (get(w, "revert_polymorph").asBool() && has(w, "add_custom_fill")) {
         next->setStateValue(get(w, "add_custom_fill").asString(), 0);
     }
     if (scene != nullptr) scene->addUnitToLayer(next, nullptr);
+    if (has(w, "fx_on_polymorph")) spawnPolymorphFx(modifier_values::mapOf(get(w, "fx_on_polymorph")));
+    if (get(w, "trigger_spawn_skill").asBool()) {
+        GVModifierHooks& hooks = GVModifierHooks::get();
+        if (hooks.startSpawnSkill) hooks.startSpawnSkill(next);
+    }
     if (has(w, "active_skill_on_end")) {
         GVModifierHooks& hooks = GVModifierHooks::get();
         if (hooks.wakeSkill) hooks.wakeSkill(next, get(w, "active_skill_on_end").asString());
@@ -161,4 +182,17 @@ void GVModifierPolymorph::transform() {
     old->instakill(get(w, "do_death_animation").asBool(), false, nullptr);
     old->release();
     next->release();
+}
+
+void GVModifierPolymorph::spawnPolymorphFx(ValueMap definition) {
+    GVUnit* old = getUnit();
+    if (old == nullptr) return;
+    definition = GameSettings::getInstance()->resolveDefinition(definition, level);
+    Vec2 at = old->getPosition();
+    if (has(definition, "position")) at += GVUtils::vec2FromValueMap(modifier_values::mapOf(get(definition, "position")));
+    GVGameObject* effect = makeCommonObject(definition, at, nullptr, nullptr);
+    if (effect == nullptr) return;
+    if (engine::Node* layer = GVStage::layerNamed(get(definition, "layer").asString())) {
+        layer->addChild(effect);
+    }
 }

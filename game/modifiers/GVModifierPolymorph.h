@@ -22,6 +22,9 @@ public:
     // Makes the change and marks the modifier done. When the new unit cannot
     // be made, the old unit is kept and nothing changes.
     void transform();
+    // The "fx_on_polymorph" effect, at the old unit's place plus the
+    // definition's "position", in the layer the definition names.
+    void spawnPolymorphFx(engine::ValueMap definition);
 
 private:
     std::string newUnit;

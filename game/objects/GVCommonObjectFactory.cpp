@@ -1,8 +1,11 @@
 #include "game/objects/GVCommonObjectFactory.h"
 
+#include "engine/2d/Node.h"
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/core/GVCommonObjectMaker.h"
+#include "game/gameplay/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
+#include "game/uikit/GVUtils.h"
 
 GVCommonObjectFactory* GVCommonObjectFactory::getInstance() {
     static GVCommonObjectFactory* instance = [] {
@@ -43,5 +46,15 @@ GVGameObject* makeCommonObject(const engine::ValueMap& record, const engine::Vec
     GVCommonObject* object =
         GVCommonObjectFactory::getInstance()->createObject(record, position, target, source);
     if (object != nullptr) object->caller = caller;
+    return object;
+}
+
+GVGameObject* spawnCommonObjectWithChance(const engine::ValueMap& definition,
+                                          const engine::Vec2& position, float chance) {
+    if (!(chance > GVUtils::randomUnit())) return nullptr;
+    engine::Node* top = GVStage::layerNamed("top");
+    if (top == nullptr) return nullptr;
+    GVGameObject* object = makeCommonObject(definition, position, nullptr, nullptr);
+    if (object != nullptr) top->addChild(object, 0);
     return object;
 }

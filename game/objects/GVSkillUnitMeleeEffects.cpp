@@ -2,6 +2,7 @@
 
 #include "engine/base/ValueLookup.h"
 #include "engine/renderer/backend/ProgramState.h"
+#include "game/gameplay/core/GVCommonObjectMaker.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
@@ -73,8 +74,7 @@ void spawnFromValue(const Value& value, int level, bool flipped, const Vec2& poi
 }
 
 void spawnWithChance(const ValueMap& definition, const Vec2& point, float chance) {
-    if (!(GVUtils::randomUnit() < chance)) return;
-    place(definition, point);
+    ::spawnCommonObjectWithChance(definition, point, chance);
 }
 
 Vec2 pointOf(const Value& value) {

@@ -26,7 +26,7 @@ void applyColorGrading(GVGameObject* object);
 // when flipped and its "flip_fx" is set.
 void spawnFromValue(const engine::Value& value, int level, bool flipped, const engine::Vec2& point);
 // With probability `chance` (a random unit draw below it) places the
-// definition at `point`.
+// definition at `point` on the stage's top layer.
 void spawnWithChance(const engine::ValueMap& definition, const engine::Vec2& point, float chance);
 // A record's "x" and "y" as a point; (0, 0) for a value that is no map.
 engine::Vec2 pointOf(const engine::Value& value);

@@ -48,7 +48,7 @@ public:
     // Takes `n` points off; a pool that drops below 1 breaks.
     void damageShield(int n) final;
     // Adds points up to the maximum and shows them on the bar.
-    void addShieldPoints(int n);
+    void addShieldPoints(int n) final;
     // Points and maximum both become `value`.
     void resetShieldPoints(int value) final;
     // Builds the bar, the effect and the listeners; once.

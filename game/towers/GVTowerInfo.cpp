@@ -87,9 +87,14 @@ ValueVector GVTower::fillTooltip(const std::string& type, const std::string& key
     if (type == "sell_tower") {
         ValueMap main = mapAt(record, "main_text");
         std::string text = GVUtils::getLocalizedString(get(main, "text").asString());
-        // The price shown is the refund a sale pays now.
+        // The tooltip always quotes the usual share of the gold paid; the
+        // sale itself may pay more (all of it in the building wave).
         const size_t at = text.find("%i");
-        if (at != std::string::npos) text.replace(at, 2, GVUtils::intToString(getSellRefund()));
+        if (at != std::string::npos) {
+            const float multiplier = scene != nullptr ? scene->getCostTowersMultiplier() : 1.0f;
+            text.replace(at, 2,
+                         GVUtils::intToString(static_cast<int>(multiplier * static_cast<float>(goldSpent) * 0.7f)));
+        }
         main["text"] = text;
         record["main_text"] = std::move(main);
     } else if (type == "upgrade_tower") {

@@ -293,6 +293,7 @@ public:
     void setLevelDamageFactor(float value) { levelDamageFactor = value; }
     void setDifficultyDamageFactor(float value) { difficultyDamageFactor = value; }
     GVSkillShield* getShieldSkill() const { return shieldSkill; }
+    GVUnitShield* getUnitShield() const { return unitShield; }
     // The skill under `id` when it is a shield, whichever the damage path
     // asks; null otherwise.
     GVUnitShield* getShieldSkillById(const std::string& id) const;
@@ -338,6 +339,10 @@ public:
     // The corpse fades after the fade time and is removed.
     void removeAfterDeath();
     virtual void addBloodDecal();
+    // A splash of the unit's blood ("subtype" its blood type, "red" when the
+    // kind has none) made from the description at its hit position, in the
+    // layer the description names. Hits of bullets and modifiers leave it.
+    void spawnBloodEffect(engine::ValueMap description);
     void payDeathRewards();
     void dropGoldChest();
     void playDeathSound();
@@ -419,6 +424,9 @@ public:
     // Status effects that change how the unit looks prefix its idle
     // animation; the idle animation restarts with the new name.
     void setIdlePrefix(const std::string& prefix);
+    // The walk trail's interval; the next trail piece falls one interval on.
+    float getWalkTrailCooldown() const { return walkTrailCooldown; }
+    void setWalkTrailCooldown(float seconds) { walkTrailCooldown = walkTrailTimer = seconds; }
     void setHighlightTint();
     void clearHighlightTint();
     // The pop-up over a priority target that something starts shooting at;

@@ -244,6 +244,12 @@ void GVUnit::addBloodDecal() {
     placeStageObject(description, getPosition());
 }
 
+void GVUnit::spawnBloodEffect(ValueMap description) {
+    description["subtype"] = Value(bloodType);
+    description["subtype_default"] = Value("red");
+    placeStageObject(description, getHitPosition());
+}
+
 void GVUnit::payDeathRewards() {
     dropGoldChest();
     GVStage* scene = GVStage::current();

@@ -18,6 +18,8 @@ public:
     virtual int getShieldPoints() const = 0;
     // Takes `n` points off; a pool that drops below 1 breaks.
     virtual void damageShield(int n) = 0;
+    // Adds `n` points, up to the maximum.
+    virtual void addShieldPoints(int n) = 0;
     // The skill itself, for those that read its bar, maximum or phase.
     virtual GVSkillShield* asShieldSkill() = 0;
 };

@@ -18,3 +18,8 @@ GVGameObject* makeCommonObject(const engine::ValueMap& record, const engine::Vec
 // shooter of the bullet that left it).
 GVGameObject* makeCommonObject(const engine::ValueMap& record, const engine::Vec2& position,
                                GVTarget* target, GVGameObject* source, GVGameObject* caller);
+// With probability `chance` (a random unit draw below it) the definition,
+// unchanged, as a common object at `position` on the stage's top layer.
+// Answers the object placed, or null.
+GVGameObject* spawnCommonObjectWithChance(const engine::ValueMap& definition,
+                                          const engine::Vec2& position, float chance);

@@ -110,6 +110,21 @@ TEST_F(Hits, FlyingTargetGetsNoDecalsAndUsesAirEffects) {
     }
 }
 
+TEST_F(Hits, ABloodHitSplashesTheUnitsOwnBloodWhereTheShotLands) {
+    GVUnit* unit = enemy(Vec2(200, 100), ValueMap{{"blood_type", Value("green")}});
+    ValueMap blood = probe("blood");
+    blood["blood_hit"] = true;
+    GVBullet* bullet = shot(unit, unit->getHitPosition(), ValueMap{{"hit", Value(blood)}});
+    const size_t before = layer->getChildrenCount();
+    bullet->hit();
+    EXPECT_EQ(made, std::vector<std::string>{"blood"});
+    ASSERT_EQ(layer->getChildrenCount(), before + 1);
+    auto* splash = dynamic_cast<GVGameObject*>(layer->getChildren().back());
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->getData()["subtype"].asString(), "green");
+    EXPECT_EQ(splash->getPosition(), unit->getHitPosition());
+}
+
 TEST_F(Hits, AUnitLeftByADecalKnowsTheShooterItCameFrom) {
     gameplay_test::ProbeObject* shooter = gameplay_test::ProbeObject::make();
     GVUnit* placed = enemy(Vec2(300, 300));

@@ -3,6 +3,8 @@
 
 #include "ControlTestSupport.h"
 #include "game/skills/GVSkill.h"
+#include "game/towers/GVTower.h"
+#include "game/towers/GVTowerFactory.h"
 
 namespace {
 
@@ -129,6 +131,45 @@ TEST_F(DataChangeTest, SkillEntryForAMissingSkillIsSkipped) {
                                                            {"range_multiplier", Value(2.0f)}})})}});
     ASSERT_NE(modifier, nullptr);
     modifier->remove();
+}
+
+TEST_F(DataChangeTest, HeroVariantLeavesItsWalkTrailOnlyWhileItLasts) {
+    GVUnit* hero = unitOnStage();
+    GVModifier* modifier = apply(hero, {{"key", Value("unit_extra_data_mech_oleg")},
+                                        {"damage_factor", Value(2.0f)},
+                                        {"walk_trail", Value(ValueMap{{"cooldown", Value(0.5f)}})}});
+    ASSERT_NE(modifier, nullptr);
+    EXPECT_FLOAT_EQ(hero->getDamageFactor(), 2.0f);
+    EXPECT_EQ(hero->getData()["walk_trail"].getType(), Value::Type::MAP);
+    EXPECT_FLOAT_EQ(hero->getWalkTrailCooldown(), 0.5f);
+    modifier->remove();
+    EXPECT_FLOAT_EQ(hero->getDamageFactor(), 1.0f);
+    EXPECT_EQ(hero->getData().count("walk_trail"), 0u);
+}
+
+TEST_F(DataChangeTest, TowerChangeGivesOnlyItsFirstUnitAnotherIdleUntilItEnds) {
+    GVTower* tower = GVTowerFactory::getInstance()->createTower("archer", ValueMap{}, 0, 1,
+                                                               Vec2(100.0f, 100.0f), Vec2::ZERO);
+    ASSERT_NE(tower, nullptr);
+    layer->addChild(tower);
+    tower->clearAttachedUnits();
+    // Without units the change has nothing to act on.
+    GVModifier* idle = apply(tower, {{"key", Value("tower_main_data")}, {"idle_prefix_unit", Value("angry_")}});
+    ASSERT_NE(idle, nullptr);
+    idle->remove();
+    GVUnit* first = unitOnStage({}, 1);
+    GVUnit* second = unitOnStage({}, 1);
+    first->setIdlePrefix("calm_");
+    tower->addAttachedUnit(first);
+    tower->addAttachedUnit(second);
+    GVModifier* modifier =
+        apply(tower, {{"key", Value("tower_main_data")}, {"id", Value("rage")}, {"idle_prefix_unit", Value("angry_")}});
+    ASSERT_NE(modifier, nullptr);
+    EXPECT_EQ(first->getIdlePrefix(), "angry_");
+    EXPECT_EQ(second->getIdlePrefix(), "");
+    modifier->remove();
+    EXPECT_EQ(first->getIdlePrefix(), "calm_");
+    tower->clearAttachedUnits();
 }
 
 }  // namespace

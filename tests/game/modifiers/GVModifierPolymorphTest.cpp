@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "ControlTestSupport.h"
+#include "engine/2d/Node.h"
+#include "game/level/GVStageLayers.h"
 #include "game/settings/GameSettings.h"
 #include "game/units/GVUnitFactory.h"
 
@@ -51,6 +53,41 @@ TEST_F(PolymorphTest, HealthShareIsAtLeastOneAndRewardsMoveToTheNewUnit) {
     EXPECT_EQ(frogs[0]->getMaxHealth(), 50);
     EXPECT_EQ(frogs[0]->getGold(), 7);
     EXPECT_EQ(frogs[0]->getArmyType(), 1);
+}
+
+TEST_F(PolymorphTest, TheChangeLeavesItsEffectAtTheOldUnitsPlacePlusItsOffset) {
+    GVLayerTop* top = GVLayerTop::create();
+    scene->addChild(top);
+    scene->setLayerTop(top);
+    GVUnit* old = grunt(100);
+    const size_t before = top->getChildrenCount();
+    apply(old, {{"key", Value("polymorph")},
+                {"new_unit", Value("frog")},
+                {"fx_on_polymorph", Value(ValueMap{{"layer", Value("top")},
+                                                   {"position", Value(ValueMap{{"x", Value(10)}, {"y", Value(5)}})}})}});
+    EXPECT_EQ(top->getChildrenCount(), before + 1);
+    if (top->getChildrenCount() > before) EXPECT_EQ(top->getChildren().back()->getPosition(), Vec2(60, 55));
+    scene->setLayerTop(nullptr);
+}
+
+TEST_F(PolymorphTest, TheChangeEffectGoesToItsLayerOrRidesOnTheNewUnit) {
+    GVLayerTop* top = GVLayerTop::create();
+    scene->addChild(top);
+    scene->setLayerTop(top);
+    size_t frogChildren[2] = {0, 0};
+    for (bool onNewUnit : {false, true}) {
+        SCOPED_TRACE(onNewUnit ? "on the new unit" : "in its layer");
+        const size_t before = top->getChildrenCount();
+        ValueMap fx{{"on_new_unit", Value(onNewUnit)}};
+        if (!onNewUnit) fx["layer"] = "top";
+        apply(grunt(100), {{"key", Value("polymorph")}, {"new_unit", Value("frog")}, {"fx", Value(fx)}});
+        const std::vector<GVUnit*> frogs = living("frog");
+        ASSERT_FALSE(frogs.empty());
+        frogChildren[onNewUnit] = frogs.back()->getChildrenCount();
+        EXPECT_EQ(top->getChildrenCount() - before, onNewUnit ? 0u : 1u);
+    }
+    EXPECT_EQ(frogChildren[1], frogChildren[0] + 1);
+    scene->setLayerTop(nullptr);
 }
 
 TEST_F(PolymorphTest, WithoutAllyFlagTheNewUnitJoinsTheOtherArmy) {

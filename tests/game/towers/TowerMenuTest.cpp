@@ -87,7 +87,7 @@ TEST_F(TowerMenuTest, ASaleRefundsGoldAndOilByWaveAndPrice) {
     }
 }
 
-TEST_F(TowerMenuTest, TheSellTooltipShowsWhatTheSaleRefunds) {
+TEST_F(TowerMenuTest, TheSellTooltipQuotesSeventyPercentWhateverTheSalePays) {
     struct Case {
         const char* name;
         bool laterWave;
@@ -96,11 +96,11 @@ TEST_F(TowerMenuTest, TheSellTooltipShowsWhatTheSaleRefunds) {
     };
     const Case cases[] = {
         {"a wave later", true, "Sell for %i", "Sell for 70"},
-        {"the building wave", false, "Sell for %i", "Sell for 100"},
+        {"the building wave", false, "Sell for %i", "Sell for 70"},
         {"only the first %i", true, "%i and %i", "70 and %i"},
         {"no %i", true, "Sell it", "Sell it"},
     };
-    setDefaultConfig(ValueMap{{"sell_return", Value(0.7f)}});
+    setDefaultConfig(ValueMap{{"sell_return", Value(0.6f)}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         scene->setCurrentWaveNumber(2);
@@ -116,7 +116,7 @@ TEST_F(TowerMenuTest, TheSellTooltipShowsWhatTheSaleRefunds) {
         EXPECT_EQ(stats.size(), 4u);
         const int gold = scene->getGold();
         tower->sellTower();
-        EXPECT_EQ(scene->getGold() - gold, c.laterWave ? 70 : 100);
+        EXPECT_EQ(scene->getGold() - gold, c.laterWave ? 60 : 100);
         drain();
     }
 }
