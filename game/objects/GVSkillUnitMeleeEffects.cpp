@@ -2,6 +2,7 @@
 
 #include "engine/base/ValueLookup.h"
 #include "engine/renderer/backend/ProgramState.h"
+#include "game/gameplay/core/GVCommonObjectMaker.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/objects/GVCommonObject.h"
 #include "game/objects/GVCommonObjectFactory.h"
@@ -84,3 +85,7 @@ Vec2 pointOf(const Value& value) {
 }
 
 }  // namespace melee_effects
+
+void spawnCommonObjectsFromValue(const Value& value, int level, bool flipped, const Vec2& point) {
+    melee_effects::spawnFromValue(value, level, flipped, point);
+}

@@ -18,3 +18,10 @@ GVGameObject* makeCommonObject(const engine::ValueMap& record, const engine::Vec
 // shooter of the bullet that left it).
 GVGameObject* makeCommonObject(const engine::ValueMap& record, const engine::Vec2& position,
                                GVTarget* target, GVGameObject* source, GVGameObject* caller);
+// Common objects of one description, or of each of a list of them, made
+// at `level` and placed at `point` plus their "center_offset" (its x
+// mirrored when `flipped`) in the stage layer they name; mirrored
+// themselves when flipped and their "flip_fx" is set. Defined with the
+// effects of the common objects (game/objects).
+void spawnCommonObjectsFromValue(const engine::Value& value, int level, bool flipped,
+                                 const engine::Vec2& point);
