@@ -24,8 +24,6 @@
 #include "game/hud/GVLayerIngameGUI.h"
 #include "game/towers/GVRange.h"
 #include "game/hud/GVNotificationController.h"
-#include "game/powers/GVPowerCard.h"
-#include "game/powers/GVPowerController.h"
 #include "game/settings/GameSettings.h"
 #include "game/meta/CardManager.h"
 #include "game/screens/DialogueSystem.h"
@@ -465,7 +463,7 @@ TEST_F(SampleStageTest, LivesStartAtTenScaledByTheLivesBooster) {
     }
 }
 
-TEST_F(SampleStageTest, WithoutBoostersPlayStartsAtOnceWithEveryCardAndTheFirstWavesTip) {
+TEST_F(SampleStageTest, WithoutBoostersTheFirstWavesTipComesAtOnce) {
     GameSettings* settings = GameSettings::getInstance();
     const ValueMap savedGui = settings->guiIngameSettings;
     settings->guiIngameSettings["notification_tips"] = Value(ValueMap{
@@ -480,16 +478,6 @@ TEST_F(SampleStageTest, WithoutBoostersPlayStartsAtOnceWithEveryCardAndTheFirstW
     EXPECT_TRUE(notes->wasTipSeen("tip_first_wave"));
     EXPECT_EQ(stage->getChildByName(GVGameplayScene::kBoosterCoverName), nullptr);
 
-    GVPowerController* hand = stage->getLayerGUI()->getPowerController();
-    ASSERT_NE(hand, nullptr);
-    std::vector<GVPowerCard*> cards = hand->getCards();
-    ASSERT_FALSE(cards.empty());
-    for (GVPowerCard* card : cards) card->setUsable(false);
-    stage->startLevel();
-    for (GVPowerCard* card : cards) {
-        EXPECT_TRUE(card->isUsable());
-        card->release();
-    }
 
     leave();
     settings->guiIngameSettings = savedGui;

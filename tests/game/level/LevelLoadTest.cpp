@@ -322,8 +322,8 @@ TEST_F(LevelLoadTest, ListedUnitsAndDefenseFlagsArePlacedAndJoinTheirEventLists)
 }
 
 // The markers stand six nodes before the last node on the map; a second
-// path ending 10 points away shares the first one's, 20 points away it has
-// its own, moved by its offset.
+// path running 10 points beside the first shares its marker, 20 points
+// beside it has its own, moved by its offset.
 TEST_F(LevelLoadTest, DefensePointsMarkEachExitOnceAndTakeTheirOffsets) {
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sprites/testland-effects.plist");
     engine::SpriteFrame* picture =
@@ -342,7 +342,7 @@ TEST_F(LevelLoadTest, DefensePointsMarkEachExitOnceAndTakeTheirOffsets) {
             for (Value& lane : copy.asValueMap()["subpaths"].asValueVector()) {
                 for (Value& node : lane.asValueVector()) {
                     ValueMap& at = node.asValueMap();
-                    at["x"] = at["x"].asFloat() + shift;
+                    at["y"] = at["y"].asFloat() + shift;
                 }
             }
             list.push_back(copy);
@@ -356,7 +356,7 @@ TEST_F(LevelLoadTest, DefensePointsMarkEachExitOnceAndTakeTheirOffsets) {
         }
         const engine::Vec2 exit = layer->getPathNodePosition(0, 328);
         std::vector<engine::Vec2> expected{exit};
-        if (shift == 20.0f) expected.push_back(exit + engine::Vec2(shift + 5.0f, -5.0f));
+        if (shift == 20.0f) expected.push_back(exit + engine::Vec2(5.0f, shift - 5.0f));
         EXPECT_EQ(markers, expected);
         dropStageLayers();
         scene->removeAllChildren();
@@ -370,7 +370,8 @@ TEST_F(LevelLoadTest, UnitsStartWithTheLevelsModifiers) {
     settings->unitsSettings["listed_walker"] = ValueMap{{"speed", Value(10)}, {"health", Value(50)}};
     DamagedStageFile data("testland_level1_data.plist", [](ValueMap& content) {
         content["modifiers_on_init"] = ValueVector{Value(ValueMap{
-            {"key", Value("unit_extra_data")}, {"id", Value("level_mark")}})};
+            {"key", Value("unit_extra_data")}, {"id", Value("level_mark")},
+            {"force_on_inactive", Value(true)}})};
     });
     GVLayerEntities* layer = load({}, true);
     ASSERT_TRUE(loaded);
