@@ -106,6 +106,16 @@ public:
     void startNextWave();
     // The level's custom spawners, or null when the level has none.
     GVMegaGenericSpawnerController* getMegaSpawnerController() const { return megaSpawner_; }
+    // Held for the stage (it is also the layer's child).
+    void setMegaSpawnerController(GVMegaGenericSpawnerController* controller);
+    // The automatic player of a bot stage, a child of the layer; null
+    // otherwise.
+    engine::Node* getBotController() const { return botController_; }
+    void setBotController(engine::Node* controller) { botController_ = controller; }
+    // What the hero's experience is multiplied by: the same at every level.
+    float getHeroExperienceFactor(int /*level*/) const { return 1.0f; }
+    // The stage was won: nothing of the layer's changes.
+    void onStageWon() {}
     void triggerSpawnerEvent(const std::string& name, bool reset);
     void stopCustomSpawners();
     int getCurrentWaveNumber() const;
@@ -470,6 +480,7 @@ private:
     std::string preBattleMusic_;
     std::unique_ptr<GVWaveList> waveList_;
     GVMegaGenericSpawnerController* megaSpawner_ = nullptr;  // retained
+    engine::Node* botController_ = nullptr;  // a child
     std::unique_ptr<GVVisiblePathController> visiblePaths_;
     std::function<void(const GVWaveSpawnOrder&)> waveSpawner_;
     std::function<bool(GVGameObject*)> aliveTest_;

@@ -515,6 +515,7 @@ void GVLayerEntities::setupLevel(ValueMap& campaign) {
     if (scene->isBotMode()) {
         // Without its settings the bot refuses, and the player plays.
         if (engine::Node* bot = scene->createBotPlayer()) {
+            setBotController(bot);
             addChild(bot);
         } else {
             scene->setBotMode(false);
@@ -522,11 +523,15 @@ void GVLayerEntities::setupLevel(ValueMap& campaign) {
     }
 }
 
-void GVLayerEntities::setupCustomSpawners(const ValueMap& record) {
+void GVLayerEntities::setMegaSpawnerController(GVMegaGenericSpawnerController* controller) {
+    if (controller) controller->retain();
     engine::safeRelease(megaSpawner_);
-    megaSpawner_ = GVMegaGenericSpawnerController::create(record);
+    megaSpawner_ = controller;
+}
+
+void GVLayerEntities::setupCustomSpawners(const ValueMap& record) {
+    setMegaSpawnerController(GVMegaGenericSpawnerController::create(record));
     if (megaSpawner_ == nullptr) return;
-    megaSpawner_->retain();
     addChild(megaSpawner_);
     megaSpawner_->addSpawnerController("group1", GVGenericSpawnerController::create());
 }
