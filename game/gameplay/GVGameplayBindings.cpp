@@ -11,6 +11,8 @@
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/base/EventListenerMouse.h"
+#include "engine/base/EventMouse.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "game/gameplay/core/GVGameplayActions.h"
 #include "game/gameplay/GVGameplayScene.h"
@@ -23,11 +25,14 @@
 #include "game/screens/VLOptionsGeneral.h"
 #include "game/hud/GVGamePause.h"
 #include "game/hud/GVLayerGUI.h"
+#include "game/hud/GVLayerIngameGUI.h"
 #include "game/meta/GameTutorial.h"
 #include "game/screens/DialogueSystem.h"
 #include "game/level/PanZoomLayer.h"
 #include "game/uikit/GVButton.h"
 #include "game/uikit/GVUtils.h"
+#include "game/uikit/focus/GVCursor.h"
+#include "game/uikit/focus/GVFocusController.h"
 #include "game/uikit/focus/GVFocusView.h"
 
 namespace {
@@ -726,9 +731,32 @@ void GVGameplayScene::registerInput() {
         "gv_gameplay_action_changed", [this](engine::EventCustom*) { onGameplayActionChanged(); });
     dispatcher->addEventListenerWithSceneGraphPriority(gameplayActionListener_, this);
 
+    // Before every scene-graph listener, so the cursors follow a move
+    // whoever else answers it.
+    mouseListener = engine::EventListenerMouse::create();
+    mouseListener->onMouseMove = [this](engine::EventMouse*) { onMouseMoved(); };
+    dispatcher->addEventListenerWithFixedPriority(mouseListener, -1);
+
     GVFocusController* controller = GVFocusController::getInstance();
     controller->setPressBindings(buildPressBindings(this));
     controller->setReleaseBindings(buildReleaseBindings(this));
+}
+
+void GVGameplayScene::onMouseMoved() {
+    if (layerIngameGUI == nullptr) return;
+    GVFocusController* controller = GVFocusController::getInstance();
+    const bool zoom = controller->getCurrentContext() == "zoom";
+    if (!zoom) {
+        if (panZoomLayer == nullptr || !layerIngameGUI->isCursorShown()) return;
+        // A controller's cursor drags the map along under it.
+        if (controller->getInputMode() != GVFocusController::kInputMouse) {
+            panZoomLayer->setPosition(
+                panZoomLayer->getPositionForCursor(GVCursor::getInstance()->getPosition()));
+        }
+    }
+    const engine::Vec2 local =
+        layerIngameGUI->convertToNodeSpace(GVCursor::getInstance()->getPosition());
+    layerIngameGUI->setCursorPosition(local.x, local.y);
 }
 
 void GVGameplayScene::onGameplayActionChanged() {

@@ -11,6 +11,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
+#include "engine/base/EventListenerMouse.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
@@ -172,9 +173,11 @@ void GVGameplayScene::setPanBounds(const engine::Rect& bounds) {
 GVGameplayScene::~GVGameplayScene() {
     *self_ = nullptr;
     GVStageServices::uninstall(this);
-    if (foregroundListener_) {
-        if (engine::Director* director = engine::Director::getInstance()) {
-            director->getEventDispatcher()->removeEventListener(foregroundListener_);
+    if (engine::Director* director = engine::Director::getInstance()) {
+        for (engine::EventListener* listener :
+             {static_cast<engine::EventListener*>(foregroundListener_),
+              static_cast<engine::EventListener*>(mouseListener)}) {
+            if (listener) director->getEventDispatcher()->removeEventListener(listener);
         }
     }
     // The pending player action and the column of notification buttons are
@@ -250,7 +253,7 @@ void GVGameplayScene::forgetObject(GVGameObject* object) {
         const ObjectPass objects(gameObjects, objectPasses, objectsLeftDuringPasses);
         objects.forEach([object](GVGameObject* registered) { registered->forgetObject(object); });
     }
-    if (layerEntities) layerEntities->removeEventListener(object);
+    if (layerEntities) layerEntities->removeListener(object);
     GVGameplayActions::getInstance()->cancelIfOwner(object);
 }
 
@@ -410,20 +413,20 @@ void GVGameplayScene::performTowerMenuAction(const std::string& type, const std:
 void GVGameplayScene::showRangeCircle(int radius, const std::string& name, int minimum,
                                       const engine::Vec2& centre) {
     rangeCircles_[name] = RangeCircle{radius, minimum, centre};
-    if (name == "range" && layerIngameGUI != nullptr) {
-        std::vector<int> minimums;
-        if (minimum > 0) minimums.push_back(minimum);
-        layerIngameGUI->showTowerRanges({radius}, minimums, centre);
-    }
+    if (layerIngameGUI) layerIngameGUI->showRangeCircle(radius, name, minimum, centre.x, centre.y);
 }
 
 void GVGameplayScene::showRallyRange(int range, const engine::Vec2& centre) {
-    showRangeCircle(range, "rally", 0, centre);
+    rangeCircles_["rally"] = RangeCircle{range, 0, centre};
+    if (layerIngameGUI) layerIngameGUI->showRallyRange(range, centre.x, centre.y);
 }
 
 void GVGameplayScene::hideRangeCircles() {
     rangeCircles_.clear();
-    if (layerIngameGUI) layerIngameGUI->hideAllRangeCircles();
+    if (layerIngameGUI == nullptr) return;
+    layerIngameGUI->hideRangeCircles();
+    // The circles a tower draws of its own go with the selection's.
+    layerIngameGUI->hideAllRangeCircles();
 }
 
 void GVGameplayScene::showGhostRange(bool show, const engine::Vec2& centre) {
@@ -434,24 +437,20 @@ void GVGameplayScene::showGhostRange(bool show, const engine::Vec2& centre) {
     const auto found = rangeCircles_.find("range");
     if (found == rangeCircles_.end()) return;
     found->second.centre = centre;
-    if (layerIngameGUI == nullptr) return;
     // Only the place changes: the circles keep their kind and scale.
-    for (engine::Node* circle : {static_cast<engine::Node*>(layerIngameGUI->getRangeCircle()),
-                                 static_cast<engine::Node*>(layerIngameGUI->getRangeMinCircle())}) {
-        if (circle && circle->getParent()) circle->setPosition(centre);
-    }
+    if (layerIngameGUI) layerIngameGUI->moveRange(true, centre.x, centre.y);
 }
 
 void GVGameplayScene::hideRange() {
     rangeCircles_.erase("range");
-    if (layerIngameGUI) layerIngameGUI->hideAllRangeCircles();
+    if (layerIngameGUI) layerIngameGUI->hideRange();
 }
 
 void GVGameplayScene::drawRangeCircles(int radius, int minimum, const engine::Vec2& centre) {
     if (layerIngameGUI == nullptr) return;
     std::vector<int> minimums;
     if (minimum > 0) minimums.push_back(minimum);
-    layerIngameGUI->showTowerRanges({radius}, minimums, centre);
+    layerIngameGUI->showTowerRanges({radius}, minimums, centre.x, centre.y);
 }
 
 void GVGameplayScene::resetWaveFlags() {
@@ -464,8 +463,8 @@ void GVGameplayScene::hideWaveFlags() {
 
 void GVGameplayScene::setRangeCircleKinds(const std::string& range, const std::string& rangeMin) {
     if (layerIngameGUI == nullptr) return;
-    if (GVRange* circle = layerIngameGUI->getRangeCircle()) circle->setKind(range);
-    if (GVRange* circle = layerIngameGUI->getRangeMinCircle()) circle->setKind(rangeMin);
+    if (GVRange* circle = layerIngameGUI->getSelectionRange()) circle->setKind(range);
+    if (GVRange* circle = layerIngameGUI->getSelectionMinRange()) circle->setKind(rangeMin);
 }
 
 engine::Vec2 GVGameplayScene::findBuildSpot(const engine::Vec2& point) const {

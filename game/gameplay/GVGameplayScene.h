@@ -97,6 +97,10 @@ public:
     // level has one (play then starts when it ends), else the build banner,
     // the first wave's flags and the HUD.
     void startLevel();
+    // Outside the in-game tutorial every card of the hand may be played.
+    void enableAllPowerCards();
+    // The sheet that holds input back while the boosters' show waits.
+    static constexpr const char* kBoosterCoverName = "booster_cover";
 
     // Colour grading of the stage: the look-up textures of weather type
     // `weather` (0 to 8; any other value is normal daylight). A missing
@@ -221,7 +225,7 @@ public:
     void createWaveFlags(const engine::ValueMap& noShow, int flagsDistance) override;
     bool isWaveFlagPlaceholder(int path) const;
     void launchNextWave() override;
-    void onNextWaveCalled() override;
+    void dismissWaveFlags() override;
     void showPreWave() override;
     void deactivateWaveFlags() override;
     bool noPowerUpAffordable() const override;
@@ -361,6 +365,8 @@ public:
     float getTowerRangeMultiplier() const override;
     void setTowerRangeMultiplier(float value) { towerRangeMultiplier_ = value; }
     float getEnemiesSpeedMultiplier() const;
+    // A copy of the level's "modifiers_on_init"; empty before the level.
+    engine::ValueVector getModifiersOnInit() const;
     float getGoldCooldown() const override;
     float getOilCooldown() const override;
     // One tick of the HUD's income: the level's "gold_amount" and

@@ -70,6 +70,7 @@ void leaveForScene(int toScene, const ValueMap& params) {
 
 void GVGameplayScene::pauseGame(bool skipTutorialCheck, bool pauseHud) {
     if (tutorial && !skipTutorialCheck && GameTutorial::getInstance()->pauseTutorial()) return;
+    if (layerEntities) layerEntities->setKeepScreenAwake(false);
     if (worldContainer) GVUtils::pauseRecursive(worldContainer);
     if (pauseHud && layerGUI) GVUtils::pauseRecursive(layerGUI);
     if (layerGUI) layerGUI->pauseCards();
@@ -82,6 +83,7 @@ void GVGameplayScene::pauseGame(bool skipTutorialCheck, bool pauseHud) {
 
 void GVGameplayScene::resumeGame(bool skipTutorialCheck) {
     if (tutorial && !skipTutorialCheck && GameTutorial::getInstance()->resumeTutorial()) return;
+    if (layerEntities) layerEntities->setKeepScreenAwake(true);
     if (worldContainer) GVUtils::resumeRecursive(worldContainer);
     if (layerGUI) GVUtils::resumeRecursive(layerGUI);
     if (layerGUI) layerGUI->resumeCards();

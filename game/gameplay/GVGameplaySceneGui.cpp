@@ -9,6 +9,7 @@
 #include "game/gameplay/core/GVGameplayActions.h"
 #include "game/gameplay/core/GVGameObject.h"
 #include "game/gameplay/GVGameplayScene.h"
+#include "game/hud/GVLayerIngameGUI.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/GVStageLayers.h"
 #include "game/powers/GVPowerCard.h"
@@ -55,6 +56,7 @@ void GVGameplayScene::cSetGuiState(const std::string& name) {
     if (name == "idle") {
         makeCurrent();
         syncCursorWithCamera();
+        if (layerIngameGUI) layerIngameGUI->hideCursors();
         GVFocus* target = nullptr;
         if (layerEntities) {
             if (GVUnit* hero = layerEntities->getHero()) {
@@ -73,10 +75,14 @@ void GVGameplayScene::cSetGuiState(const std::string& name) {
         if (tutorialState.active && tutorialState.step == 1) cSetGuiState("tutorial_ok");
     } else if (name == "pick") {
         makeCurrent();
-        if (controllerPlay) syncCursorWithCamera();
+        if (controllerPlay) {
+            syncCursorWithCamera();
+            if (layerIngameGUI) layerIngameGUI->showPointCursor("");
+        }
     } else if (name == "pointer") {
         makeCurrent();
         syncCursorWithCamera();
+        if (layerIngameGUI) layerIngameGUI->hideCursors();
         controller->setCursorVisible(true);
     } else if (name == "power" || name == "rally" || name == "tower_move") {
         makeCurrent();
@@ -89,6 +95,11 @@ void GVGameplayScene::cSetGuiState(const std::string& name) {
                 placeCursorAtPoint(point.x, point.y);
             }
             if (owner || name == "power") centerCameraOnCursor();
+            if (layerIngameGUI && name == "rally") {
+                layerIngameGUI->showRallyCursor();
+            } else if (layerIngameGUI) {
+                layerIngameGUI->showPointCursor("");
+            }
         }
         setWaveFlagsHoverEnabled(false);
     } else if (name == "wave_flag") {
@@ -97,11 +108,15 @@ void GVGameplayScene::cSetGuiState(const std::string& name) {
     } else if (name == "zoom") {
         makeCurrent();
         placeZoomCursor();
+        if (layerIngameGUI) layerIngameGUI->showZoomCursor();
     } else if (name == "tutorial_wait_touch" || name == "tutorial_ok" ||
                name == "tutorial_next_wave") {
         makeCurrent();
-    } else if (name == "tower_menu" || name == "game_over" || name == "intro" ||
-               name == "notification" || name == "pause") {
+    } else if (name == "game_over") {
+        // The end-of-stage menu pushes its own focus view under the name.
+        if (layerIngameGUI) layerIngameGUI->hideCursors();
+    } else if (name == "tower_menu" || name == "intro" || name == "notification" ||
+               name == "pause") {
         // The menu or pop-up that opens pushes its own focus view under the
         // name.
     } else {
@@ -154,6 +169,14 @@ void GVGameplayScene::centerCameraOnCursor() {
     const engine::Vec2 target = panZoomLayer->getPositionForCursor(p);
     const engine::Vec2 c = panZoomLayer->getCursorForPosition(target, p);
     cursor->setPosition(c.x, c.y);
+    if (layerIngameGUI) {
+        // The cursors stand where the point will be once the camera is there.
+        const engine::Vec2 camera = panZoomLayer->getPosition();
+        panZoomLayer->setPosition(target);
+        const engine::Vec2 local = layerIngameGUI->convertToNodeSpace(c);
+        layerIngameGUI->setCursorPosition(local.x, local.y);
+        panZoomLayer->setPosition(camera);
+    }
     panZoomLayer->moveToPosition(target.x, target.y, 0.25f);
 }
 

@@ -69,6 +69,7 @@ void GVGameplayScene::winStage() {
     playing = false;
     setGameOver(true);
     if (layerGUI) layerGUI->hideHud();
+    if (layerEntities) layerEntities->onStageWon();
     // The menu comes on the next tick, after the result events below.
     runAction(engine::Sequence::create(engine::DelayTime::create(0.0f),
                                        engine::CallFunc::create([this] { showEndGameMenu(); }),

@@ -118,6 +118,10 @@ float GVGameplayScene::getTowerRangeMultiplier() const {
     return layerEntities ? layerEntities->getTowerRangeMultiplier() : 1.0f;
 }
 
+engine::ValueVector GVGameplayScene::getModifiersOnInit() const {
+    return layerEntities ? layerEntities->getModifiersOnInit() : engine::ValueVector{};
+}
+
 float GVGameplayScene::getEnemiesSpeedMultiplier() const {
     return layerEntities ? layerEntities->getEnemiesSpeedMultiplier() : 1.0f;
 }

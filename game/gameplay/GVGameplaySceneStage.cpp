@@ -15,6 +15,7 @@
 #include "engine/2d/TMXTiledMap.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/renderer/backend/ProgramState.h"
@@ -45,6 +46,7 @@
 #include "game/powers/GVPowerController.h"
 #include "game/level/PanZoomLayer.h"
 #include "game/screens/GVLoadingLayer.h"
+#include "game/screens/QMCoverLayer.h"
 #include "game/uikit/GVUtils.h"
 
 using engine::Value;
@@ -175,6 +177,10 @@ bool GVGameplayScene::init(const std::string& world, int stage, const ValueMap& 
 }
 
 void GVGameplayScene::onExit() {
+    // The screen may sleep once the stage has gone. The layers may be gone
+    // already, so this does not go through the entities layer, whose switch
+    // lets the screen sleep at any time anyway.
+    engine::Device::setKeepScreenOn(false);
     GVStageServices::uninstall(this);
     GVScene::onExit();
 }
@@ -283,6 +289,7 @@ void GVGameplayScene::startStage() {
 
     if (!challengeMode.empty()) setTutorial(false);
     layerEntities->createHero();
+    layerEntities->playPreBattleMusic();
     if (tutorial) {
         tutorialStage_ = std::make_unique<GVGameplayTutorialStage>(this);
         GameTutorial::getInstance()->setStage(tutorialStage_.get());
@@ -296,6 +303,7 @@ void GVGameplayScene::startStage() {
     updateWaveCounter(0);
 
     if (!introCutscene && !introComic) startLevel();
+    layerEntities->runOnLevelStart();
     buildDragLine();
     if (!introComic) cSetGuiState("idle");
 }
@@ -332,11 +340,10 @@ void GVGameplayScene::startLevel() {
         return;
     }
     if (layerGUI) layerGUI->showBuildBanner();
-    if (tutorial) GameTutorial::getInstance()->startTutorial();
-    if (stageBoosterActive) {
-        runAction(engine::Sequence::create(engine::DelayTime::create(1.5f),
-                                           engine::CallFunc::create([this] { showActivedBoosters(); }),
-                                           nullptr));
+    if (tutorial) {
+        GameTutorial::getInstance()->startTutorial();
+    } else {
+        enableAllPowerCards();
     }
     runAction(engine::Sequence::create(
         engine::DelayTime::create(0.5f),
@@ -346,6 +353,33 @@ void GVGameplayScene::startLevel() {
                                            if (layerGUI) layerGUI->showHud();
                                        }),
                                        nullptr));
+    if (stageBoosterActive) {
+        // No touch reaches the stage until the boosters' show has begun.
+        if (engine::Node* cover = QMCoverLayerTutorial::create()) {
+            cover->setName(kBoosterCoverName);
+            addChild(cover, 7);
+        }
+        runAction(engine::Sequence::create(
+            engine::DelayTime::create(1.5f),
+            engine::CallFunc::create([this] {
+                if (engine::Node* cover = getChildByName(kBoosterCoverName)) {
+                    cover->removeFromParentAndCleanup(true);
+                }
+                showActivedBoosters();
+            }),
+            nullptr));
+    } else {
+        queueTips(1, "onBases");
+    }
+}
+
+void GVGameplayScene::enableAllPowerCards() {
+    GVPowerController* controller = layerGUI ? layerGUI->getPowerController() : nullptr;
+    if (controller == nullptr) return;
+    for (GVPowerCard* card : controller->getCards()) {
+        card->setUsable(true);
+        card->release();
+    }
 }
 
 void GVGameplayScene::applyColorGrading(int weather) {

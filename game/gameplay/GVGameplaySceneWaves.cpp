@@ -233,7 +233,7 @@ void GVGameplayScene::deactivateWaveFlags() {
     if (layerIngameGUI) layerIngameGUI->deactivateWaveFlags();
 }
 
-void GVGameplayScene::onNextWaveCalled() {
+void GVGameplayScene::dismissWaveFlags() {
     if (layerIngameGUI) layerIngameGUI->hideWaveFlagsAnimated();
     if (inContext("wave_flag")) cSetGuiState("idle");
 }

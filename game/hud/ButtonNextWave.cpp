@@ -199,7 +199,7 @@ void ButtonNextWave::touch(engine::Ref* /*sender*/, int type) {
         }
         if (scene) {
             scene->launchNextWave();
-            scene->onNextWaveCalled();
+            scene->dismissWaveFlags();
             if (GVPowerController* hand = handOf(scene)) {
                 if (auto* hero = dynamic_cast<GVFocus*>(hand->getHeroCard())) hero->focus();
             }

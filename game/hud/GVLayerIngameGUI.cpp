@@ -1,12 +1,52 @@
 #include "game/hud/GVLayerIngameGUI.h"
 
+#include <array>
+
+#include "engine/2d/ActionComposite.h"
+#include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
+#include "game/gameplay/core/GVGameObject.h"
 #include "game/hud/GVQuickMenu.h"
 #include "game/hud/VLTowerMenu.h"
 #include "game/level/GVWaveFlag.h"
 #include "game/level/StageSheets.h"
 #include "game/towers/GVRange.h"
+#include "game/uikit/GVUtils.h"
+#include "game/uikit/focus/GVCursor.h"
+
+namespace {
+
+constexpr float kCursorScale = 0.85f;
+// Circles on the ground are seen at a slant.
+constexpr float kCircleSquash = 0.7f;
+
+template <typename T>
+void replaceRetained(T*& slot, T* value) {
+    if (slot == value) return;
+    if (value) value->retain();
+    if (slot) slot->release();
+    slot = value;
+}
+
+GVRange* makeRetainedCircle(const char* name) {
+    GVRange* circle = GVRange::create(name);
+    if (circle) circle->retain();
+    return circle;
+}
+
+void showCircle(GVRange* circle, int radius, const std::string& name, float x, float y) {
+    if (circle == nullptr) return;
+    circle->show(radius, static_cast<int>(static_cast<float>(radius) * kCircleSquash), name,
+                 engine::Vec2(x, y));
+}
+
+void hideCircle(GVRange* circle) {
+    if (circle) circle->hide();
+}
+
+}  // namespace
 
 GVLayerIngameGUI* GVLayerIngameGUI::create() {
     return engine::initAndAutorelease(new GVLayerIngameGUI(),
@@ -15,65 +55,133 @@ GVLayerIngameGUI* GVLayerIngameGUI::create() {
 
 bool GVLayerIngameGUI::init() {
     if (!engine::Layer::init()) return false;
-    // The menus around a tower draw from one sheet.
-    loadStageSheet("recycling_button_0002.png", "tower-menu.plist");
-    towerMenu_ = VLTowerMenu::create();
-    if (towerMenu_) addChild(towerMenu_, 1);
-    quickMenu_ = GVQuickMenu::create();
-    if (quickMenu_) addChild(quickMenu_, 1);
+    for (int i = 0; i < 2; ++i) {
+        if (GVRange* circle = makeRetainedCircle("range")) towerRanges.push_back(circle);
+        if (GVRange* circle = makeRetainedCircle("range_min")) towerMinRanges.push_back(circle);
+    }
+    loadStageSheet("cursor_zoom_2x.png", "ingame-cursors.plist");
+    rallyCursor = makeAnimatedCursor("pointer_set_rally_animations.plist");
+    pointCursor = makeAnimatedCursor("pointer_point_animations.plist");
+    powerCursor = engine::Sprite::create();
+    if (powerCursor) {
+        powerCursor->setAnchorPoint(engine::Vec2(0.5f, -0.15f));
+        addCursor(powerCursor);
+    }
+    zoomCursor = engine::Sprite::createWithSpriteFrameName("cursor_zoom_2x.png");
+    if (zoomCursor) {
+        zoomCursor->setAnchorPoint(engine::Vec2(0.35f, 0.4186f));
+        addCursor(zoomCursor);
+    }
     return true;
 }
 
+GVGameObject* GVLayerIngameGUI::makeAnimatedCursor(const std::string& file) {
+    GVGameObject* cursor = GVGameObject::create();
+    if (cursor == nullptr) return nullptr;
+    GVUtils::loadAnimationFile(file);
+    cursor->loadAnimationsFromData(file);
+    if (auto* run = static_cast<engine::ActionInterval*>(cursor->createAnimateAction("run"))) {
+        cursor->runAction(engine::RepeatForever::create(run));
+    }
+    addCursor(cursor);
+    return cursor;
+}
+
+void GVLayerIngameGUI::addCursor(engine::Node* cursor) {
+    addChild(cursor);
+    cursor->setVisible(false);
+    cursor->setScale(kCursorScale);
+}
+
+void GVLayerIngameGUI::onEnterTransitionDidFinish() {
+    engine::Layer::onEnterTransitionDidFinish();
+    // The stage may enter again (a scene pushed over it and popped): what
+    // was made the first time stays.
+    if (towerMenu != nullptr) return;
+    // The menus around a tower draw from one sheet.
+    loadStageSheet("recycling_button_0002.png", "tower-menu.plist");
+    if (GVQuickMenu* menu = GVQuickMenu::create()) {
+        setQuickMenu(menu);
+        addChild(menu, 1);
+    }
+    if (VLTowerMenu* menu = VLTowerMenu::create()) {
+        setTowerMenu(menu);
+        addChild(menu, 1);
+    }
+    setRangeCircle(GVRange::create("range"));
+    setSelectionRange(GVRange::create("range"));
+    setSelectionMinRange(GVRange::create("range_min"));
+    setRallyRange(GVRange::create("rally"));
+}
+
 GVLayerIngameGUI::~GVLayerIngameGUI() {
-    for (GVWaveFlag* flag : waveFlags_) flag->release();
     // A circle still shown stays with the decals layer, which holds it too
     // (that layer may already be gone: its circles are not touched here).
-    for (GVRange* circle : {rangeCircle_, rangeMinCircle_}) {
+    for (GVRange* circle : {rangeCircle, selectionRange, selectionMinRange, rallyRange}) {
         if (circle) circle->release();
     }
+    if (quickMenu) quickMenu->release();
+    if (towerMenu) towerMenu->release();
+    for (GVWaveFlag* flag : waveFlags) flag->release();
+    for (GVRange* circle : towerRanges) circle->release();
+    for (GVRange* circle : towerMinRanges) circle->release();
 }
 
-namespace {
+void GVLayerIngameGUI::setQuickMenu(GVQuickMenu* menu) { replaceRetained(quickMenu, menu); }
+void GVLayerIngameGUI::setTowerMenu(VLTowerMenu* menu) { replaceRetained(towerMenu, menu); }
+void GVLayerIngameGUI::setRangeCircle(GVRange* circle) { replaceRetained(rangeCircle, circle); }
+void GVLayerIngameGUI::setSelectionRange(GVRange* circle) {
+    replaceRetained(selectionRange, circle);
+}
+void GVLayerIngameGUI::setSelectionMinRange(GVRange* circle) {
+    replaceRetained(selectionMinRange, circle);
+}
+void GVLayerIngameGUI::setRallyRange(GVRange* circle) { replaceRetained(rallyRange, circle); }
 
-GVRange* makeCircle(GVRange*& slot, const char* kind) {
-    if (slot == nullptr) {
-        slot = GVRange::create(kind);
-        if (slot) slot->retain();
+// ---- Range circles ----
+
+void GVLayerIngameGUI::hideRangeCircles() {
+    for (GVRange* circle : {rangeCircle, rallyRange, selectionRange, selectionMinRange}) {
+        hideCircle(circle);
     }
-    return slot;
 }
 
-}  // namespace
-
-GVRange* GVLayerIngameGUI::getRangeCircle() {
-    return makeCircle(rangeCircle_, "range");
+void GVLayerIngameGUI::hideRange() {
+    hideCircle(selectionRange);
+    hideCircle(selectionMinRange);
 }
 
-GVRange* GVLayerIngameGUI::getRangeMinCircle() {
-    return makeCircle(rangeMinCircle_, "range_min");
+void GVLayerIngameGUI::showRangeCircle(int radius, const std::string& name, int minRadius, float x,
+                                       float y) {
+    showCircle(selectionRange, radius, name, x, y);
+    if (minRadius >= 1) showCircle(selectionMinRange, minRadius, "range_min", x, y);
 }
 
-void GVLayerIngameGUI::showTowerRanges(const std::vector<int>& ranges,
-                                       const std::vector<int>& minimumRanges,
-                                       const engine::Vec2& centre) {
-    const auto showFirst = [&](GVRange* circle, const std::vector<int>& list, const char* kind) {
-        if (circle == nullptr) return;
-        if (list.empty()) {
-            circle->hide();
-            return;
-        }
-        circle->show(list.front(), static_cast<int>(static_cast<float>(list.front()) * 0.7f), kind,
-                     centre);
-    };
-    showFirst(getRangeCircle(), ranges, "range");
-    showFirst(getRangeMinCircle(), minimumRanges, "range_min");
+void GVLayerIngameGUI::moveRange(bool withMin, float x, float y) {
+    if (selectionRange) selectionRange->setPosition(x, y);
+    if (withMin && selectionMinRange) selectionMinRange->setPosition(x, y);
+}
+
+void GVLayerIngameGUI::showRallyRange(int radius, float x, float y) {
+    showCircle(rallyRange, radius, "rally", x, y);
+}
+
+void GVLayerIngameGUI::showTowerRanges(const std::vector<int>& radii,
+                                       const std::vector<int>& minRadii, float x, float y) {
+    for (size_t i = 0; i < radii.size() && i < towerRanges.size(); ++i) {
+        showCircle(towerRanges[i], radii[i], "range", x, y);
+    }
+    for (size_t i = 0; i < minRadii.size() && i < towerMinRanges.size(); ++i) {
+        showCircle(towerMinRanges[i], minRadii[i], "range_min", x, y);
+    }
 }
 
 void GVLayerIngameGUI::hideAllRangeCircles() {
-    for (GVRange* circle : {rangeCircle_, rangeMinCircle_}) {
-        if (circle) circle->hide();
-    }
+    for (GVRange* circle : towerRanges) hideCircle(circle);
+    for (GVRange* circle : towerMinRanges) hideCircle(circle);
 }
+
+// ---- Wave flags ----
 
 void GVLayerIngameGUI::createWaveFlag(const engine::ValueVector& hiddenWaves, float x, float y,
                                       float targetX, float targetY) {
@@ -81,16 +189,16 @@ void GVLayerIngameGUI::createWaveFlag(const engine::ValueVector& hiddenWaves, fl
     if (flag == nullptr) return;
     flag->setup(hiddenWaves, x, y, targetX, targetY);
     flag->retain();
-    waveFlags_.push_back(flag);
+    waveFlags.push_back(flag);
     addChild(flag);
 }
 
 GVWaveFlag* GVLayerIngameGUI::flagAt(int index) const {
-    if (index < 0 || static_cast<size_t>(index) >= waveFlags_.size()) {
+    if (index < 0 || static_cast<size_t>(index) >= waveFlags.size()) {
         engine::log("In-game GUI: no wave flag for path %d", index);
         return nullptr;
     }
-    return waveFlags_[static_cast<size_t>(index)];
+    return waveFlags[static_cast<size_t>(index)];
 }
 
 void GVLayerIngameGUI::setWaveFlagEnemies(int index, const std::map<std::string, int>& enemies) {
@@ -102,13 +210,63 @@ void GVLayerIngameGUI::showWaveFlag(int index, float duration) {
 }
 
 void GVLayerIngameGUI::hideWaveFlagsAnimated() {
-    for (GVWaveFlag* flag : waveFlags_) flag->hideAnimated();
+    for (GVWaveFlag* flag : waveFlags) flag->hideAnimated();
 }
 
 void GVLayerIngameGUI::resetWaveFlags() {
-    for (GVWaveFlag* flag : waveFlags_) flag->reset();
+    for (GVWaveFlag* flag : waveFlags) flag->reset();
 }
 
 void GVLayerIngameGUI::deactivateWaveFlags() {
-    for (GVWaveFlag* flag : waveFlags_) flag->setActive(false);
+    for (GVWaveFlag* flag : waveFlags) flag->setActive(false);
+}
+
+// ---- Cursors ----
+
+std::array<engine::Node*, 4> GVLayerIngameGUI::cursors() const {
+    return {rallyCursor, pointCursor, powerCursor, zoomCursor};
+}
+
+void GVLayerIngameGUI::setCursorPosition(float x, float y) {
+    for (engine::Node* cursor : cursors()) {
+        if (cursor) cursor->setPosition(x, y);
+    }
+}
+
+void GVLayerIngameGUI::showPointCursor(const std::string& frameName) {
+    if (pointCursor) pointCursor->setVisible(true);
+    GVCursor::getInstance()->disable();
+    if (frameName.empty() || powerCursor == nullptr) return;
+    engine::SpriteFrame* frame =
+        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    if (frame == nullptr) {
+        engine::log("In-game GUI: no picture \"%s\" for the power cursor", frameName.c_str());
+        return;
+    }
+    powerCursor->setSpriteFrame(frame);
+    powerCursor->setVisible(true);
+}
+
+void GVLayerIngameGUI::showRallyCursor() {
+    if (rallyCursor) rallyCursor->setVisible(true);
+    GVCursor::getInstance()->disable();
+}
+
+void GVLayerIngameGUI::showZoomCursor() {
+    if (zoomCursor) zoomCursor->setVisible(true);
+    GVCursor::getInstance()->disable();
+}
+
+void GVLayerIngameGUI::hideCursors() {
+    for (engine::Node* cursor : cursors()) {
+        if (cursor) cursor->setVisible(false);
+    }
+    GVCursor::getInstance()->enable();
+}
+
+bool GVLayerIngameGUI::isCursorShown() const {
+    for (const engine::Node* cursor : cursors()) {
+        if (cursor && cursor->isVisible()) return true;
+    }
+    return GVCursor::getInstance()->isVisible();
 }

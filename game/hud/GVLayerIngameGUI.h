@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -8,22 +9,60 @@
 #include "engine/base/Value.h"
 #include "engine/base/Vec2.h"
 
+namespace engine {
+class Sprite;
+}
+
+class GVGameObject;
 class GVQuickMenu;
 class GVRange;
 class GVWaveFlag;
 class VLTowerMenu;
 
 // The interface that belongs to the map itself and pans with it: the wave
-// flags, one per path in path order, the range circles of the selected
-// tower (drawn in the decals layer, under the units), the tower menu and
-// the ring quick menu.
+// flags, one per path in path order, the range circles (drawn in the decals
+// layer, under the units), the cursors of keyboard and controller play, the
+// tower menu and the ring quick menu.
 class GVLayerIngameGUI : public engine::Layer {
 public:
     static GVLayerIngameGUI* create();
     ~GVLayerIngameGUI() override;
-    bool init() override;
+    // The menus and the four single circles are made once the layer is on
+    // the running stage.
+    void onEnterTransitionDidFinish() override;
     void update(float) override {}
+    bool init() override;
 
+    // Each setter retains the new object and releases the old one.
+    virtual GVQuickMenu* getQuickMenu() const { return quickMenu; }
+    virtual void setQuickMenu(GVQuickMenu* menu);
+    virtual VLTowerMenu* getTowerMenu() const { return towerMenu; }
+    virtual void setTowerMenu(VLTowerMenu* menu);
+    virtual GVRange* getRangeCircle() const { return rangeCircle; }
+    virtual void setRangeCircle(GVRange* circle);
+    virtual GVRange* getSelectionRange() const { return selectionRange; }
+    virtual void setSelectionRange(GVRange* circle);
+    virtual GVRange* getSelectionMinRange() const { return selectionMinRange; }
+    virtual void setSelectionMinRange(GVRange* circle);
+    virtual GVRange* getRallyRange() const { return rallyRange; }
+    virtual void setRallyRange(GVRange* circle);
+
+    // --- Range circles (each drawn 0.7 times as high as it is wide) ---
+    void hideRangeCircles();
+    // The selection's range circle and its minimum-range circle.
+    void hideRange();
+    // The selection's circle with the look of `name`; a minimum radius of 1
+    // or more adds the inner "range_min" circle.
+    void showRangeCircle(int radius, const std::string& name, int minRadius, float x, float y);
+    void moveRange(bool withMin, float x, float y);
+    void showRallyRange(int radius, float x, float y);
+    // Up to two ranges and two minimum ranges around one point; further
+    // radii are ignored.
+    void showTowerRanges(const std::vector<int>& radii, const std::vector<int>& minRadii, float x,
+                         float y);
+    void hideAllRangeCircles();
+
+    // --- Wave flags ---
     void createWaveFlag(const engine::ValueVector& hiddenWaves, float x, float y, float targetX,
                         float targetY);
     // The flag of path `index` lists these units; unknown indexes are logged.
@@ -32,33 +71,46 @@ public:
     void hideWaveFlagsAnimated();
     void resetWaveFlags();
     void deactivateWaveFlags();
-    const std::vector<GVWaveFlag*>& getWaveFlags() const { return waveFlags_; }
+    // The layer keeps its flags for the stage; callers only read the list.
+    const std::vector<GVWaveFlag*>& getWaveFlags() const { return waveFlags; }
 
-    // The range circle and the minimum-range circle (made on first use;
-    // null when they cannot be made). A relocation turns them red over a
-    // taken spot.
-    virtual GVRange* getRangeCircle();
-    virtual GVRange* getRangeMinCircle();
-    // Shows the first range of each list (a range r is drawn r wide and
-    // int(0.7 r) high) at `centre`; an empty list hides its circle.
-    void showTowerRanges(const std::vector<int>& ranges, const std::vector<int>& minimumRanges,
-                         const engine::Vec2& centre);
-    void hideAllRangeCircles();
+    // --- Cursors of keyboard and controller play ---
+    // While one of them shows, the on-screen pointer is off.
+    void setCursorPosition(float x, float y);
+    // With a frame name, the power's picture shows beside the point cursor.
+    void showPointCursor(const std::string& frameName);
+    void showRallyCursor();
+    void showZoomCursor();
+    void hideCursors();
+    bool isCursorShown() const;
 
-    // The stage's one tower menu and one ring (children at z 1); null when
-    // they could not be made.
-    VLTowerMenu* getTowerMenu() const { return towerMenu_; }
-    GVQuickMenu* getQuickMenu() const { return quickMenu_; }
+    GVGameObject* getPointCursor() const { return pointCursor; }
+    GVGameObject* getRallyCursor() const { return rallyCursor; }
+    engine::Sprite* getPowerCursor() const { return powerCursor; }
+    engine::Sprite* getZoomCursor() const { return zoomCursor; }
+    const std::vector<GVRange*>& getTowerRanges() const { return towerRanges; }
+    const std::vector<GVRange*>& getTowerMinRanges() const { return towerMinRanges; }
 
 protected:
     GVLayerIngameGUI() = default;
 
 private:
     GVWaveFlag* flagAt(int index) const;
+    GVGameObject* makeAnimatedCursor(const std::string& file);
+    void addCursor(engine::Node* cursor);
+    std::array<engine::Node*, 4> cursors() const;
 
-    std::vector<GVWaveFlag*> waveFlags_;  // retained
-    GVRange* rangeCircle_ = nullptr;      // retained
-    GVRange* rangeMinCircle_ = nullptr;   // retained
-    VLTowerMenu* towerMenu_ = nullptr;    // a child
-    GVQuickMenu* quickMenu_ = nullptr;    // a child
+    GVQuickMenu* quickMenu = nullptr;        // retained, a child
+    VLTowerMenu* towerMenu = nullptr;        // retained, a child
+    GVRange* rangeCircle = nullptr;          // retained
+    GVRange* selectionRange = nullptr;       // retained
+    GVRange* selectionMinRange = nullptr;    // retained
+    GVRange* rallyRange = nullptr;           // retained
+    std::vector<GVWaveFlag*> waveFlags;      // retained
+    std::vector<GVRange*> towerRanges;       // retained
+    std::vector<GVRange*> towerMinRanges;    // retained
+    GVGameObject* rallyCursor = nullptr;     // a child
+    GVGameObject* pointCursor = nullptr;     // a child
+    engine::Sprite* powerCursor = nullptr;   // a child
+    engine::Sprite* zoomCursor = nullptr;    // a child
 };

@@ -224,8 +224,10 @@ void PowerUpButton::showRangePreview() {
         return;
     }
     scene->hideRangeCircles();
-    if (GVLayerIngameGUI* gui = scene->getLayerIngameGUI())
-        gui->showTowerRanges({rangeUpgrade_}, {}, tower->getRangeCenter());
+    if (GVLayerIngameGUI* gui = scene->getLayerIngameGUI()) {
+        const engine::Vec2 centre = tower->getRangeCenter();
+        gui->showTowerRanges({rangeUpgrade_}, {}, centre.x, centre.y);
+    }
 }
 
 void PowerUpButton::cleanup() {

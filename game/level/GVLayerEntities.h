@@ -67,8 +67,23 @@ public:
     // same tag makes a pre-built tower); the caches are filled at the end.
     virtual void createHolders(const engine::ValueVector& holders,
                                const engine::ValueVector& overrides) = 0;
+    // A marker (a game object showing `frameName`) six nodes before the last
+    // visible node of each active, primary path, in the decals layer; paths
+    // ending within 15 points of one another share one. `offsets`, keyed by
+    // path index in decimal, move single markers.
+    void placeDefensePoints(const std::string& frameName, const engine::ValueMap& offsets);
     void setMusic(const engine::ValueMap& music);
+    // The level's listed stage objects and units, each joining the event
+    // lists its entry asks for.
     void placeObjects(const engine::ValueVector& objects);
+    // The pair of common objects of a listed "defense_flag": "position" and
+    // the optional "layer" are lists of two, one for each flag.
+    void createDefenseFlag(const engine::ValueMap& data);
+    // A level-1 unit of `type` for a level's list of objects, standing at
+    // `position` and in no list nor layer yet; null (logged) for an unknown
+    // type.
+    virtual GVGameObject* createListedUnit(const std::string& type, int army, int walkDirection,
+                                           const engine::Vec2& position) = 0;
 
     // The tile map's object groups become stage objects.
     void placeMapObjects();
@@ -92,6 +107,16 @@ public:
     void startNextWave();
     // The level's custom spawners, or null when the level has none.
     GVMegaGenericSpawnerController* getMegaSpawnerController() const { return megaSpawner_; }
+    // Held for the stage (it is also the layer's child).
+    void setMegaSpawnerController(GVMegaGenericSpawnerController* controller);
+    // The automatic player of a bot stage, a child of the layer; null
+    // otherwise.
+    engine::Node* getBotController() const { return botController_; }
+    void setBotController(engine::Node* controller) { botController_ = controller; }
+    // What the hero's experience is multiplied by: the same at every level.
+    float getHeroExperienceFactor(int /*level*/) const { return 1.0f; }
+    // The stage was won: nothing of the layer's changes.
+    void onStageWon() {}
     void triggerSpawnerEvent(const std::string& name, bool reset);
     void stopCustomSpawners();
     int getCurrentWaveNumber() const;
@@ -269,6 +294,8 @@ public:
     float getTowerRangeMultiplier() const { return towerRangeMultiplier_; }
     float getAlliesSpeedMultiplier() const { return alliesSpeedMultiplier_; }
     float getEnemiesSpeedMultiplier() const { return enemiesSpeedMultiplier_; }
+    // The modifiers every unit of the level starts with.
+    const engine::ValueVector& getModifiersOnInit() const { return modifiersOnInit_; }
     const engine::ValueVector& getAmbienceSounds() const { return ambienceSounds_; }
 
     // World step ----------------------------------------------------------
@@ -288,8 +315,18 @@ public:
     void removeEnemy(GVGameObject* unit);
     // `object` runs `event` when the level raises it.
     void addEventListener(const std::string& event, GVGameObject* object);
-    // Drops `object` from every event list.
-    void removeEventListener(GVGameObject* object);
+    // Drops `object` from every event list (an object leaving play).
+    void removeListener(GVGameObject* object);
+    // The objects listed for the level's start run their "on_level_start"
+    // actions.
+    void runOnLevelStart();
+    // The level's music before its first wave, when it names one.
+    void playPreBattleMusic();
+    // Whether the screen may sleep: it is kept lit only once the first wave
+    // has started; letting it sleep works at any time.
+    void setKeepScreenAwake(bool on);
+    // The objects still waiting for `event`, in the order they joined.
+    std::vector<GVGameObject*> getEventListeners(const std::string& event) const;
 
     // Paths ----------------------------------------------------------------
 
@@ -430,6 +467,9 @@ private:
     // Objects other than listed units that keep the stage going.
     std::vector<GVWeak<GVGameObject>> enemies_;
     std::vector<Listener> listeners_;
+    // Listed units placed in no layer live through the event lists they
+    // joined: this keeps them for the stage.
+    engine::Vector<GVGameObject*> listedUnitsOffStage_;
     // The draw-order pass's buffers, kept to spare allocations every frame.
     std::vector<DrawSlot> drawOrder_;
     std::vector<DrawSlot> newcomers_;
@@ -450,6 +490,7 @@ private:
     std::string preBattleMusic_;
     std::unique_ptr<GVWaveList> waveList_;
     GVMegaGenericSpawnerController* megaSpawner_ = nullptr;  // retained
+    engine::Node* botController_ = nullptr;  // a child
     std::unique_ptr<GVVisiblePathController> visiblePaths_;
     std::function<void(const GVWaveSpawnOrder&)> waveSpawner_;
     std::function<bool(GVGameObject*)> aliveTest_;
@@ -475,6 +516,7 @@ private:
     float towerRangeMultiplier_ = 1.0f;
     float alliesSpeedMultiplier_ = 1.0f;
     float enemiesSpeedMultiplier_ = 1.0f;
+    engine::ValueVector modifiersOnInit_;
 
     // End of the level.
     bool endChecksStarted_ = false;

@@ -8,6 +8,7 @@
 
 #include "engine/2d/LayerGradient.h"
 #include "engine/2d/Node.h"
+#include "engine/2d/Sprite.h"
 #include "engine/2d/TMXObjectGroup.h"
 #include "engine/2d/TMXTiledMap.h"
 #include "engine/base/Color.h"
@@ -349,6 +350,10 @@ bool GVLayerEntities::loadLevel(const std::string& world, int level) {
         has(data, "flags_distance") ? valueAt(data, "flags_distance").asInt() : 10);
 
     hasDefensePointImage_ = has(data, "defense_point_image");
+    if (hasDefensePointImage_) {
+        placeDefensePoints(valueAt(data, "defense_point_image").asString(),
+                           mapAt(data, "defense_point_offset"));
+    }
     if (!music.empty()) setMusic(music);
     if (has(data, "objects")) {
         placeObjects(vectorAt(data, "objects"));
@@ -430,6 +435,7 @@ bool GVLayerEntities::loadLevel(const std::string& world, int level) {
     firstFloat({&data, &metagame}, "tower_range_multiplier", towerRangeMultiplier_);
     firstFloat({&data, &metagame}, "allies_speed_multiplier", alliesSpeedMultiplier_);
     firstFloat({&data, &metagame}, "enemies_speed_multiplier", enemiesSpeedMultiplier_);
+    modifiersOnInit_ = vectorAt(data, "modifiers_on_init");
     return true;
 }
 
@@ -509,6 +515,7 @@ void GVLayerEntities::setupLevel(ValueMap& campaign) {
     if (scene->isBotMode()) {
         // Without its settings the bot refuses, and the player plays.
         if (engine::Node* bot = scene->createBotPlayer()) {
+            setBotController(bot);
             addChild(bot);
         } else {
             scene->setBotMode(false);
@@ -516,11 +523,15 @@ void GVLayerEntities::setupLevel(ValueMap& campaign) {
     }
 }
 
-void GVLayerEntities::setupCustomSpawners(const ValueMap& record) {
+void GVLayerEntities::setMegaSpawnerController(GVMegaGenericSpawnerController* controller) {
+    if (controller) controller->retain();
     engine::safeRelease(megaSpawner_);
-    megaSpawner_ = GVMegaGenericSpawnerController::create(record);
+    megaSpawner_ = controller;
+}
+
+void GVLayerEntities::setupCustomSpawners(const ValueMap& record) {
+    setMegaSpawnerController(GVMegaGenericSpawnerController::create(record));
     if (megaSpawner_ == nullptr) return;
-    megaSpawner_->retain();
     addChild(megaSpawner_);
     megaSpawner_->addSpawnerController("group1", GVGenericSpawnerController::create());
 }
@@ -530,42 +541,132 @@ void GVLayerEntities::setMusic(const ValueMap& music) {
     if (has(music, "preBattle")) preBattleMusic_ = valueAt(music, "preBattle").asString();
 }
 
+void GVLayerEntities::placeDefensePoints(const std::string& frameName, const ValueMap& offsets) {
+    GVStage* scene = GVStage::current();
+    if (scene == nullptr) return;
+    constexpr int kNodesBeforeExit = 6;
+    constexpr float kSharedExitDistance = 15.0f;
+    const engine::Size mapSize = stageMapSize();
+    std::vector<Vec2> placed;
+    for (size_t c = 0; c < paths_.size(); ++c) {
+        const GVPath& path = *paths_[c];
+        if (!path.isActive() || path.isSecondary()) continue;
+        const GVLanePtr lane = path.getLane(0);
+        if (!lane) continue;
+        int last = static_cast<int>(lane->size()) - 1;
+        while (last >= 0 && GVUtils::getOutsideSide((*lane)[static_cast<size_t>(last)].x,
+                                                    (*lane)[static_cast<size_t>(last)].y,
+                                                    mapSize) != "inside") {
+            --last;
+        }
+        if (last < 0) continue;
+        if (last < kNodesBeforeExit) {
+            engine::log("Defense point of path %zu: its last node on the map is node %d, fewer "
+                        "than %d nodes in; none placed",
+                        c, last, kNodesBeforeExit);
+            continue;
+        }
+        Vec2 point = (*lane)[static_cast<size_t>(last - kNodesBeforeExit)];
+        const bool shared = std::any_of(placed.begin(), placed.end(), [&](const Vec2& other) {
+            return other.distance(point) < kSharedExitDistance;
+        });
+        if (shared) continue;
+        engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName(frameName);
+        GVGameObject* marker = picture ? GVGameObject::create() : nullptr;
+        if (marker == nullptr) {
+            engine::log("Defense points: no picture \"%s\"; none placed", frameName.c_str());
+            return;
+        }
+        marker->setSpriteFrame(picture->getSpriteFrame());
+        const auto offset = offsets.find(std::to_string(c));
+        if (offset != offsets.end()) point += pointOf(offset->second);
+        marker->setPosition(point);
+        scene->addDecal(marker);
+        placed.push_back(point);
+    }
+}
+
 void GVLayerEntities::placeObjects(const ValueVector& objects) {
     GVStage* scene = GVStage::current();
     for (const Value& entryValue : objects) {
         if (!isMap(entryValue)) continue;
         ValueMap entry = entryValue.asValueMap();
         const std::string type = valueAt(entry, "type").asString();
+        GVGameObject* object = nullptr;
         if (valueAt(entry, "is_unit").asBool()) {
-            // Listed units come with the unit factory.
-            engine::log("Listed unit \"%s\": units cannot be created yet; skipped", type.c_str());
+            object = createListedUnit(type, valueAt(entry, "army_type").asInt(),
+                                      valueAt(entry, "walk_direction").asInt(),
+                                      pointOf(valueAt(entry, "position")));
+            if (object == nullptr) continue;
+            if (valueAt(entry, "add_on_init").asBool()) {
+                const std::string layerName =
+                    has(entry, "layer") ? valueAt(entry, "layer").asString() : std::string();
+                engine::Node* layer = GVStage::layerNamed(layerName);
+                if (layer == nullptr) {
+                    engine::log("Listed unit \"%s\": no layer \"%s\"; placed on the entities layer",
+                                type.c_str(), layerName.c_str());
+                    layer = this;
+                }
+                layer->addChild(object);
+            }
+        } else if (type == "defense_flag") {
+            createDefenseFlag(entry);
             continue;
+        } else {
+            const ValueMap data = GameSettings::getInstance()->resolveDefinition(entry, 0);
+            if (scene != nullptr && !scene->getChallengeMode().empty() &&
+                has(data, "add_on_missions") && !valueAt(data, "add_on_missions").asBool()) {
+                continue;
+            }
+            object = makeCommonObject(data, pointOf(valueAt(entry, "position")), nullptr, nullptr);
+            if (object == nullptr) continue;
+            if (has(data, "layer")) {
+                const std::string layerName = valueAt(data, "layer").asString();
+                engine::Node* layer = GVStage::layerNamed(layerName);
+                if (layer == nullptr) {
+                    engine::log("Listed object \"%s\": no layer \"%s\"; placed on the entities layer",
+                                type.c_str(), layerName.c_str());
+                    layer = this;
+                }
+                layer->addChild(object, valueAt(data, "z").asInt());
+            } else {
+                addChild(object);
+            }
         }
-        if (type == "defense_flag") continue;
-        const ValueMap data = GameSettings::getInstance()->resolveDefinition(entry, 0);
-        if (scene != nullptr && !scene->getChallengeMode().empty() &&
-            has(data, "add_on_missions") && !valueAt(data, "add_on_missions").asBool()) {
-            continue;
+        const bool onWaves = valueAt(entry, "run_on_waves").asBool();
+        const bool noMoreEnemies = valueAt(entry, "run_no_more_enemies").asBool();
+        const bool onLevelStart = valueAt(entry, "run_on_level_start").asBool();
+        if (onWaves) addEventListener("on_wave", object);
+        if (noMoreEnemies) addEventListener("on_no_more_enemies", object);
+        if (onLevelStart) addEventListener("on_level_start", object);
+        if (object->getParent() == nullptr && (onWaves || noMoreEnemies || onLevelStart)) {
+            listedUnitsOffStage_.pushBack(object);
         }
-        GVGameObject* object = makeCommonObject(
-            data, pointOf(valueAt(entry, "position")), nullptr, nullptr);
-        if (object == nullptr) continue;
-        if (has(data, "layer")) {
-            const std::string layerName = valueAt(data, "layer").asString();
-            engine::Node* layer = GVStage::layerNamed(layerName);
+    }
+}
+
+void GVLayerEntities::createDefenseFlag(const ValueMap& entry) {
+    const ValueVector& points = vectorAt(entry, "position");
+    const ValueVector& layers = vectorAt(entry, "layer");
+    if (points.size() < 2) {
+        engine::log("Defense flag: \"position\" needs two points; none placed");
+        return;
+    }
+    ValueMap record = entry;
+    const ValueMap data = GameSettings::getInstance()->resolveDefinition(record, 0);
+    for (size_t i = 0; i < 2; ++i) {
+        GVGameObject* flag = makeCommonObject(data, pointOf(points[i]), nullptr, nullptr);
+        if (flag == nullptr) continue;
+        engine::Node* layer = this;
+        if (layers.size() >= 2) {
+            const std::string layerName = layers[i].asString();
+            layer = GVStage::layerNamed(layerName);
             if (layer == nullptr) {
-                engine::log("Listed object \"%s\": no layer \"%s\"; placed on the entities layer",
-                            type.c_str(), layerName.c_str());
+                engine::log("Defense flag: no layer \"%s\"; placed on the entities layer",
+                            layerName.c_str());
                 layer = this;
             }
-            layer->addChild(object, valueAt(data, "z").asInt());
-        } else {
-            addChild(object);
         }
-        if (valueAt(entry, "run_on_waves").asBool()) addEventListener("on_wave", object);
-        if (valueAt(entry, "run_no_more_enemies").asBool())
-            addEventListener("on_no_more_enemies", object);
-        if (valueAt(entry, "run_on_level_start").asBool())
-            addEventListener("on_level_start", object);
+        layer->addChild(flag);
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/2d/Node.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Device.h"
 #include "game/gameplay/core/GVGameObject.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVGenericSpawner.h"
@@ -306,10 +307,35 @@ void GVLayerEntities::addEventListener(const std::string& event, GVGameObject* o
     listeners_.push_back(Listener{event, object});
 }
 
-void GVLayerEntities::removeEventListener(GVGameObject* object) {
+std::vector<GVGameObject*> GVLayerEntities::getEventListeners(const std::string& event) const {
+    std::vector<GVGameObject*> objects;
+    for (const Listener& listener : listeners_) {
+        GVGameObject* object = listener.object.get();
+        if (listener.event == event && object != nullptr) objects.push_back(object);
+    }
+    return objects;
+}
+
+void GVLayerEntities::removeListener(GVGameObject* object) {
     listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
                                     [object](const Listener& l) { return l.object.is(object); }),
                      listeners_.end());
+    listedUnitsOffStage_.eraseObject(object);
+}
+
+void GVLayerEntities::runOnLevelStart() {
+    std::vector<Listener> copy = listeners_;
+    for (const Listener& listener : copy) {
+        if (listener.event != "on_level_start") continue;
+        if (GVGameObject* object = listener.object.get()) object->runEventActions("on_level_start");
+    }
+}
+
+void GVLayerEntities::playPreBattleMusic() { playNamed(preBattleMusic_); }
+
+void GVLayerEntities::setKeepScreenAwake(bool on) {
+    if (on && (!waveList_ || waveList_->getCurrentWave() < 0)) return;
+    engine::Device::setKeepScreenOn(on);
 }
 
 void GVLayerEntities::dropGoneEntries() {

@@ -84,3 +84,7 @@ Vec2 pointOf(const Value& value) {
 }
 
 }  // namespace melee_effects
+
+void spawnCommonObjectsFromValue(const Value& value, int level, bool flipped, const Vec2& point) {
+    melee_effects::spawnFromValue(value, level, flipped, point);
+}

@@ -292,6 +292,12 @@ GVUnit* GVLayerArmies::spawnUnitAt(const std::string& type, int64_t pathAndLane,
     return unit;
 }
 
+GVGameObject* GVLayerArmies::createListedUnit(const std::string& type, int army,
+                                              int walkDirection, const engine::Vec2& position) {
+    return GVUnitFactory::getInstance()->createUnit(type, nullptr, army, 0, walkDirection, 1,
+                                                    position);
+}
+
 GVUnit* GVLayerArmies::spawnFreeUnit(const std::string& type, int army, bool runSpawnSkill,
                                        int walkDirection, const std::string& spawnSkillId,
                                        int level, float x, float y) {

@@ -85,6 +85,8 @@ public:
                       bool withoutGold, const std::string& spawnSkillId) override;
     GVUnit* spawnUnitAt(const std::string& type, int64_t pathAndLane, int node, int army,
                         int walkDirection, float x, float y) override;
+    GVGameObject* createListedUnit(const std::string& type, int army, int walkDirection,
+                                   const engine::Vec2& position) override;
     GVUnit* spawnFreeUnit(const std::string& type, int army, bool runSpawnSkill,
                           int walkDirection, const std::string& spawnSkillId, int level, float x,
                           float y) override;

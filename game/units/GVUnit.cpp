@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/core/GVParentFollower.h"
+#include "game/gameplay/core/GVModifierCalls.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVAStar.h"
 #include "game/level/GVAStarNode.h"
@@ -301,6 +302,11 @@ void GVUnit::applyStageFactors() {
         setDamageFactor(getDamageFactor() * scene->getEnemyDamageMultiplier());
         setSpeedFactor(getSpeedFactor() * scene->getEnemySpeedMultiplier());
         levelDamageFactor = scene->getBoosterEnemyDamageMultiplier();
+    }
+    const GVLayerEntities* level = scene->getLayerEntities();
+    if (level != nullptr && !level->getModifiersOnInit().empty()) {
+        applyModifierDescriptions(this, engine::Value(level->getModifiersOnInit()), 1, 0,
+                                  kModifierNoArmy, nullptr);
     }
 }
 

@@ -168,8 +168,7 @@ void GVUnit::addExperience(const std::string& /*skillId*/, float amount) {
     GVStage* scene = GVStage::current();
     GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr;
     if (layer == nullptr || layer->getHero() != this || level == 10) return;
-    // The stage's experience factor is 1.
-    experience += static_cast<float>(std::lround(amount));
+    experience += static_cast<float>(std::lround(amount * layer->getHeroExperienceFactor(level)));
 }
 
 Vec2 GVUnit::getHeadPosition() const { return getAnchorWorldPosition() + headPosition; }

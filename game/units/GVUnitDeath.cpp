@@ -15,6 +15,7 @@
 #include "game/settings/GameSettings.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVFadeActions.h"
+#include "game/uikit/GVShake.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
@@ -169,6 +170,10 @@ ValueMap GVUnit::getDeathConfig(const std::string& deathName) {
 void GVUnit::runAnimationDeath() {
     std::string name = deathAnimationName;
     if (name.empty()) name = deathPrefix.empty() ? "death" : deathPrefix + "Death";
+    const Value& effects = data["effects_on_death"];
+    if (effects.getType() != Value::Type::NONE) {
+        spawnCommonObjectsFromValue(effects, level, isFlippedX(), getTargetPosition());
+    }
     engine::Action* animation = hasAnimation(name) ? createAnimateAction(name) : nullptr;
     if (animation == nullptr) {
         // Nothing to play: the death has ended. A body its respawn skill
@@ -181,9 +186,20 @@ void GVUnit::runAnimationDeath() {
         return;
     }
     stopAllActions();
+    auto* played = static_cast<engine::FiniteTimeAction*>(animation);
     runAction(engine::Sequence::create(
-        static_cast<engine::FiniteTimeAction*>(animation),
-        engine::CallFunc::create([this] { runDeathLoop(); }), nullptr));
+        played, engine::CallFunc::create([this] { runDeathLoop(); }), nullptr));
+    if (warlord || data["shake_on_death"].asBool()) {
+        // The stage trembles for as long as the fall lasts.
+        float duration = played->getDuration();
+        const Value& loopTime = data["deadLoop_duration"];
+        if (hasAnimation("deadLoop") && loopTime.getType() != Value::Type::NONE) {
+            duration += loopTime.asFloat();
+        }
+        if (GVStage* scene = GVStage::current()) {
+            scene->asNode()->runAction(GVShake::create(duration, 1.5f, 0.0f));
+        }
+    }
 }
 
 void GVUnit::runDeathLoop() {

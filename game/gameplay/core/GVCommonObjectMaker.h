@@ -23,3 +23,10 @@ GVGameObject* makeCommonObject(const engine::ValueMap& record, const engine::Vec
 // Answers the object placed, or null.
 GVGameObject* spawnCommonObjectWithChance(const engine::ValueMap& definition,
                                           const engine::Vec2& position, float chance);
+// Common objects of one description, or of each of a list of them, made
+// at `level` and placed at `point` plus their "center_offset" (its x
+// mirrored when `flipped`) in the stage layer they name; mirrored
+// themselves when flipped and their "flip_fx" is set. Defined with the
+// effects of the common objects (game/objects).
+void spawnCommonObjectsFromValue(const engine::Value& value, int level, bool flipped,
+                                 const engine::Vec2& point);

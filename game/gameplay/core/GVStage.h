@@ -194,7 +194,7 @@ public:
     // the fight phase. Leaves the wave-flag browsing state for "idle".
     virtual void launchNextWave() = 0;
     // The player called the wave early: every flag is dismissed.
-    virtual void onNextWaveCalled() = 0;
+    virtual void dismissWaveFlags() = 0;
     virtual void deactivateWaveFlags() = 0;
     virtual bool areAllWavesSpawned() const = 0;
     virtual void onAllWavesSpawned() = 0;

@@ -21,6 +21,10 @@
 #include "game/hud/MenuEndGame.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/hud/GVLayerGUI.h"
+#include "game/hud/GVLayerIngameGUI.h"
+#include "game/towers/GVRange.h"
+#include "game/hud/GVNotificationController.h"
+#include "game/settings/GameSettings.h"
 #include "game/meta/CardManager.h"
 #include "game/screens/DialogueSystem.h"
 #include "game/meta/GameBoosters.h"
@@ -33,6 +37,7 @@
 #include "game/units/GVUnit.h"
 #include "game/uikit/GVUtils.h"
 #include "game/uikit/focus/GVFocusController.h"
+#include "system/uikit/Application.h"
 
 namespace {
 
@@ -458,6 +463,88 @@ TEST_F(SampleStageTest, LivesStartAtTenScaledByTheLivesBooster) {
     }
 }
 
+TEST_F(SampleStageTest, WithoutBoostersTheFirstWavesTipComesAtOnce) {
+    GameSettings* settings = GameSettings::getInstance();
+    const ValueMap savedGui = settings->guiIngameSettings;
+    settings->guiIngameSettings["notification_tips"] = Value(ValueMap{
+        {"testland",
+         Value(ValueMap{{"1", Value(ValueMap{{"1", Value(ValueMap{{"onBases",
+             Value(ValueVector{Value("tip_first_wave")})}})}})}})}});
+    GVNotificationController* notes = GVNotificationController::getInstance();
+    notes->resetShownRecord();
+    notes->forgetTipsTable();
+
+    enter("testland", 1);
+    EXPECT_TRUE(notes->wasTipSeen("tip_first_wave"));
+    EXPECT_EQ(stage->getChildByName(GVGameplayScene::kBoosterCoverName), nullptr);
+
+
+    leave();
+    settings->guiIngameSettings = savedGui;
+    notes->resetShownRecord();
+    notes->forgetTipsTable();
+}
+
+// The circles the scene is asked for are drawn on the ground, under the
+// units, and go together; the rally circle is squashed like the others.
+TEST_F(SampleStageTest, RangeCirclesAreDrawnOnTheGroundAndHiddenTogether) {
+    enter("testland", 1);
+    GVLayerIngameGUI* gui = stage->getLayerIngameGUI();
+    ASSERT_NE(gui, nullptr);
+    engine::Node* decals = stage->getStageLayer("decals");
+    const engine::Vec2 at(400, 300);
+    struct Case {
+        const char* name;
+        int minimum;
+    };
+    for (const Case& c : {Case{"no minimum", 0}, Case{"a minimum of 120", 120}}) {
+        SCOPED_TRACE(c.name);
+        stage->showRangeCircle(150, "range", c.minimum, at);
+        GVRange* outer = gui->getSelectionRange();
+        GVRange* inner = gui->getSelectionMinRange();
+        ASSERT_NE(outer, nullptr);
+        ASSERT_NE(inner, nullptr);
+        EXPECT_EQ(outer->getParent(), decals);
+        EXPECT_EQ(outer->getPosition(), at);
+        EXPECT_EQ(outer->getKind(), "range");
+        EXPECT_EQ(inner->getParent(), c.minimum > 0 ? decals : nullptr);
+        if (c.minimum > 0) EXPECT_EQ(inner->getKind(), "range_min");
+        stage->hideRangeCircles();
+        EXPECT_EQ(outer->getParent(), nullptr);
+        EXPECT_EQ(inner->getParent(), nullptr);
+    }
+    stage->showRallyRange(240, at);
+    GVRange* rally = gui->getRallyRange();
+    ASSERT_NE(rally, nullptr);
+    EXPECT_EQ(rally->getParent(), decals);
+    EXPECT_EQ(rally->getKind(), "rally");
+    for (int i = 0; i < 12; ++i) director->mainLoop(1.0f / 60.0f);
+    EXPECT_NEAR(rally->getScaleY() / rally->getScaleX(), 0.7f, 0.01f);
+    stage->hideRangeCircles();
+    EXPECT_EQ(rally->getParent(), nullptr);
+    // The cursors' pictures and loops are in the bundle.
+    EXPECT_EQ(logCount("pointer_"), 0);
+    EXPECT_EQ(logCount("cursor_zoom"), 0);
+}
+
+// The screen is kept lit while play runs, but only from the first wave on;
+// a pause and leaving the stage let it sleep.
+TEST_F(SampleStageTest, PlayKeepsTheScreenLitFromTheFirstWaveOn) {
+    uik::Application& application = uik::Application::sharedApplication();
+    application.setIdleTimerDisabled(false);
+    enter("testland", 1);
+    stage->pauseGame(true, true);
+    stage->resumeGame(true);
+    EXPECT_FALSE(application.isIdleTimerDisabled()) << "no wave has started";
+    stage->launchNextWave();
+    stage->pauseGame(true, true);
+    EXPECT_FALSE(application.isIdleTimerDisabled());
+    stage->resumeGame(true);
+    EXPECT_TRUE(application.isIdleTimerDisabled());
+    leave();
+    EXPECT_FALSE(application.isIdleTimerDisabled());
+}
+
 TEST_F(SampleStageTest, AnOwnedLivesBoosterSwitchedOnScalesTheLivesAndUsesAUnit) {
     // The unit taken is saved at once, into a folder of this test's own.
     const std::filesystem::path saves = std::filesystem::temp_directory_path() / ("velmora-boosters-" + std::to_string(::getpid()));
@@ -469,6 +556,12 @@ TEST_F(SampleStageTest, AnOwnedLivesBoosterSwitchedOnScalesTheLivesAndUsesAUnit)
     ASSERT_EQ(boosters->setActiveBooster("lives", 1), 1);
     enter("testland", 1);
     EXPECT_EQ(boosters->getBoosterQuantity("lives"), 1);
+    // Input waits under a cover until the boosters' show starts.
+    engine::Node* cover = stage->getChildByName(GVGameplayScene::kBoosterCoverName);
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover->getLocalZOrder(), 7);
+    for (int i = 0; i < 60 * 2; ++i) director->mainLoop(1.0f / 60.0f);
+    EXPECT_EQ(stage->getChildByName(GVGameplayScene::kBoosterCoverName), nullptr);
     // The extra lives land with the booster show after the level starts.
     for (int i = 0; i < 60 * 8 && stage->getLives() != 15; ++i) director->mainLoop(1.0f / 60.0f);
     EXPECT_EQ(stage->getLives(), 15);

@@ -10,6 +10,7 @@
 #include "engine/platform/GLView.h"
 #include "game/hud/GVGamePause.h"
 #include "game/hud/GVLayerGUI.h"
+#include "game/hud/GVLayerIngameGUI.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/uikit/focus/GVCursor.h"
 #include "tests/support/VirtualPad.h"
@@ -87,6 +88,41 @@ TEST_F(StageInputTest, KeysPauseMoveTheCursorAndCallTheNextWave) {
     tap(Key::KEY_W);
     EXPECT_EQ(stage->getLayerEntities()->getCurrentWaveNumber(), wave + 1);
     EXPECT_FALSE(stage->areWaveFlagsShown());
+}
+
+// The map's own cursors follow the GUI states: the zoom cursor in the zoom
+// state, the point and rally cursors only under controller play; idle
+// hides them all and gives the on-screen pointer back.
+TEST_F(StageInputTest, TheMapCursorsFollowTheGuiStates) {
+    GVLayerIngameGUI* gui = stage->getLayerIngameGUI();
+    ASSERT_NE(gui, nullptr);
+    ASSERT_NE(gui->getZoomCursor(), nullptr);
+    ASSERT_NE(gui->getRallyCursor(), nullptr);
+    ASSERT_NE(gui->getPointCursor(), nullptr);
+    EXPECT_FALSE(gui->isCursorShown());
+
+    tap(Key::KEY_PERIOD);
+    tap(Key::KEY_TAB);
+    ASSERT_EQ(context(), "zoom");
+    EXPECT_TRUE(gui->getZoomCursor()->isVisible());
+    EXPECT_TRUE(GVCursor::getInstance()->isDisabled());
+    EXPECT_EQ(gui->getZoomCursor()->getPosition(),
+              gui->convertToNodeSpace(GVCursor::getInstance()->getPosition()));
+    tap(Key::KEY_ESCAPE);
+    ASSERT_EQ(context(), "idle");
+    EXPECT_FALSE(gui->isCursorShown());
+    EXPECT_FALSE(GVCursor::getInstance()->isDisabled());
+
+    stage->cSetGuiState("rally");
+    EXPECT_FALSE(gui->getRallyCursor()->isVisible()) << "no controller, no rally cursor";
+    ASSERT_TRUE(pad.attach()) << test::VirtualPad::error();
+    stage->cSetGuiState("rally");
+    EXPECT_TRUE(gui->getRallyCursor()->isVisible());
+    EXPECT_FALSE(gui->getPointCursor()->isVisible());
+    stage->cSetGuiState("tower_move");
+    EXPECT_TRUE(gui->getPointCursor()->isVisible());
+    stage->cSetGuiState("idle");
+    EXPECT_FALSE(gui->isCursorShown());
 }
 
 // Under the pause menu the stage holds still: what moves in the world

@@ -10,7 +10,13 @@
 #include "engine/base/EventCustom.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "game/gameplay/core/GVGameObject.h"
 #include "game/level/GVLayerEntities.h"
+#include "game/level/GVStageLayers.h"
+#include "game/objects/GVCommonObject.h"
+#include "game/settings/GameSettings.h"
+#include "game/units/GVUnit.h"
 #include "game/towers/GVLayerArmies.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/level/GVWaveList.h"
@@ -38,7 +44,9 @@ protected:
     }
 
     // Loads testland 1 with the campaign's keys replaced by `challenge`.
-    GVLayerEntities* load(const ValueMap& challenge = {}) {
+    // With `stageLayers` the scene answers for its entities and decals
+    // layers, as in play (the test clears them at its end).
+    GVLayerEntities* load(const ValueMap& challenge = {}, bool stageLayers = false) {
         map = engine::TMXTiledMap::create("testland_campaign_stage_1.tmx");
         EXPECT_NE(map, nullptr);
         scene->setTileMap(map);
@@ -49,12 +57,23 @@ protected:
         scene->setLayerGUI(hud);
         GVLayerEntities* layer = GVLayerArmies::create();
         scene->addChild(layer);
+        if (stageLayers) {
+            decals = GVLayerDecals::create();
+            scene->addChild(decals);
+            scene->setLayerDecals(decals);
+            scene->setLayerEntities(layer);
+        }
         loaded = layer->loadLevel("testland", 1);
         return layer;
+    }
+    void dropStageLayers() {
+        scene->setLayerDecals(nullptr);
+        scene->setLayerEntities(nullptr);
     }
 
     std::optional<gameplay_test::BundleSearchPaths> bundlePaths;
     engine::TMXTiledMap* map = nullptr;
+    GVLayerDecals* decals = nullptr;
     bool loaded = false;
 };
 
@@ -249,6 +268,118 @@ TEST_F(LevelLoadTest, TheCheckerWinsFiveSecondsAfterTwoEmptyChecks) {
     for (int i = 0; i < 20; ++i) director->mainLoop(1.0f / 60.0f);
     EXPECT_TRUE(scene->isGameOver());
     scene->setLayerEntities(nullptr);
+}
+
+// Listed units come from the unit factory and join a layer only when asked;
+// a defense flag is two common objects; every entry joins the event lists
+// it names, except a defense flag, which joins none.
+TEST_F(LevelLoadTest, ListedUnitsAndDefenseFlagsArePlacedAndJoinTheirEventLists) {
+    GameSettings* settings = GameSettings::getInstance();
+    const ValueMap savedUnits = settings->unitsSettings;
+    settings->unitsSettings["listed_walker"] = ValueMap{{"speed", Value(10)}};
+    const auto point = [](float x, float y) { return Value(ValueMap{{"x", Value(x)}, {"y", Value(y)}}); };
+    const ValueVector objects{
+        Value(ValueMap{{"is_unit", Value(true)}, {"type", Value("listed_walker")},
+                       {"position", point(100, 200)}, {"army_type", Value(0)},
+                       {"add_on_init", Value(true)}, {"run_on_waves", Value(true)},
+                       {"run_no_more_enemies", Value(true)}}),
+        Value(ValueMap{{"is_unit", Value(true)}, {"type", Value("listed_walker")},
+                       {"position", point(300, 200)}, {"run_on_level_start", Value(true)}}),
+        Value(ValueMap{{"type", Value("defense_flag")},
+                       {"position", Value(ValueVector{point(10, 20), point(30, 40)})},
+                       {"layer", Value(ValueVector{Value("entities"), Value("decals")})},
+                       {"run_on_waves", Value(true)}}),
+    };
+    GVLayerEntities* layer = load({{"objects", Value(objects)}}, true);
+    ASSERT_TRUE(loaded);
+    drain();
+
+    const std::vector<GVGameObject*> onWaves = layer->getEventListeners("on_wave");
+    ASSERT_EQ(onWaves.size(), 1u) << "the defense flag joins no list";
+    auto* placed = dynamic_cast<GVUnit*>(onWaves[0]);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->getParent(), layer);
+    EXPECT_EQ(placed->getPosition(), engine::Vec2(100, 200));
+    EXPECT_EQ(placed->getArmyType(), 0);
+    EXPECT_EQ(layer->getEventListeners("on_no_more_enemies"), onWaves);
+
+    const std::vector<GVGameObject*> onStart = layer->getEventListeners("on_level_start");
+    ASSERT_EQ(onStart.size(), 1u) << "a unit in no layer lives through its lists";
+    EXPECT_NE(dynamic_cast<GVUnit*>(onStart[0]), nullptr);
+    EXPECT_EQ(onStart[0]->getParent(), nullptr);
+
+    const auto flagAt = [](engine::Node* parent, const engine::Vec2& at) {
+        for (engine::Node* child : parent->getChildren()) {
+            if (dynamic_cast<GVCommonObject*>(child) && child->getPosition() == at) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(flagAt(layer, engine::Vec2(10, 20)));
+    EXPECT_TRUE(flagAt(decals, engine::Vec2(30, 40)));
+
+    dropStageLayers();
+    settings->unitsSettings = savedUnits;
+}
+
+// The markers stand six nodes before the last node on the map; a second
+// path running 10 points beside the first shares its marker, 20 points
+// beside it has its own, moved by its offset.
+TEST_F(LevelLoadTest, DefensePointsMarkEachExitOnceAndTakeTheirOffsets) {
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sprites/testland-effects.plist");
+    engine::SpriteFrame* picture =
+        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("decal_blood_red.png");
+    ASSERT_NE(picture, nullptr);
+    for (float shift : {10.0f, 20.0f}) {
+        SCOPED_TRACE(shift);
+        DamagedStageFile data("testland_level1_data.plist", [](ValueMap& content) {
+            content["defense_point_image"] = "decal_blood_red.png";
+            content["defense_point_offset"] =
+                ValueMap{{"1", Value(ValueMap{{"x", Value(5)}, {"y", Value(-5)}})}};
+        });
+        DamagedStageFile paths("testland_level1_paths.plist", [shift](ValueMap& content) {
+            ValueVector& list = content["paths"].asValueVector();
+            Value copy = list.at(0);
+            for (Value& lane : copy.asValueMap()["subpaths"].asValueVector()) {
+                for (Value& node : lane.asValueVector()) {
+                    ValueMap& at = node.asValueMap();
+                    at["y"] = at["y"].asFloat() + shift;
+                }
+            }
+            list.push_back(copy);
+        });
+        GVLayerEntities* layer = load({}, true);
+        ASSERT_TRUE(loaded);
+        std::vector<engine::Vec2> markers;
+        for (engine::Node* child : decals->getChildren()) {
+            auto* sprite = dynamic_cast<GVGameObject*>(child);
+            if (sprite && sprite->getSpriteFrame() == picture) markers.push_back(child->getPosition());
+        }
+        const engine::Vec2 exit = layer->getPathNodePosition(0, 328);
+        std::vector<engine::Vec2> expected{exit};
+        if (shift == 20.0f) expected.push_back(exit + engine::Vec2(5.0f, shift - 5.0f));
+        EXPECT_EQ(markers, expected);
+        dropStageLayers();
+        scene->removeAllChildren();
+    }
+}
+
+// Every unit of a level with "modifiers_on_init" starts with them.
+TEST_F(LevelLoadTest, UnitsStartWithTheLevelsModifiers) {
+    GameSettings* settings = GameSettings::getInstance();
+    const ValueMap savedUnits = settings->unitsSettings;
+    settings->unitsSettings["listed_walker"] = ValueMap{{"speed", Value(10)}, {"health", Value(50)}};
+    DamagedStageFile data("testland_level1_data.plist", [](ValueMap& content) {
+        content["modifiers_on_init"] = ValueVector{Value(ValueMap{
+            {"key", Value("unit_extra_data")}, {"id", Value("level_mark")},
+            {"force_on_inactive", Value(true)}})};
+    });
+    GVLayerEntities* layer = load({}, true);
+    ASSERT_TRUE(loaded);
+    GVUnit* unit = layer->spawnFreeUnit("listed_walker", 0, false, 0, "", 1, 100, 100);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_TRUE(unit->hasModifierWithId("level_mark"));
+    dropStageLayers();
+    settings->unitsSettings = savedUnits;
 }
 
 }  // namespace

@@ -321,6 +321,20 @@ TEST_F(SampleStageCardsTest, AClusterStrikeOnTheRoadHurtsAndKillsGruntsAndShorte
 // row, arrows move it along, Return clicks the focused card. The focus
 // controller is fresh for each case, so the stage's input listeners attach
 // to it.
+// Outside the tutorial the start of play makes every card of the hand
+// playable, whatever held it back before.
+TEST_F(SampleStageCardsTest, OutsideTheTutorialTheLevelStartEnablesEveryCard) {
+    ASSERT_FALSE(stage->isTutorial());
+    std::vector<GVPowerCard*> cards = hand->getCards();
+    ASSERT_FALSE(cards.empty());
+    for (GVPowerCard* card : cards) card->setUsable(false);
+    stage->startLevel();
+    for (GVPowerCard* card : cards) {
+        EXPECT_TRUE(card->isUsable());
+        card->release();
+    }
+}
+
 class CardFocusTest : public SampleStageCardsTest {
 protected:
     void SetUp() override {

@@ -140,11 +140,12 @@ TEST_F(RelocationTest, TheGhostKeepsItsSpotNearbyAndTurnsRedOverTakenGround) {
         tower->dragRelocationGhost(s.to.x, s.to.y);
         EXPECT_EQ(tower->getRelocationTarget(), s.target);
         EXPECT_EQ(ghost->getPosition(), s.ghostAt);
-        EXPECT_EQ(ingame->getRangeCircle()->getKind(), s.kind);
-        EXPECT_EQ(ingame->getRangeMinCircle()->getKind(),
+        ASSERT_NE(ingame->getSelectionRange(), nullptr);
+        EXPECT_EQ(ingame->getSelectionRange()->getKind(), s.kind);
+        EXPECT_EQ(ingame->getSelectionMinRange()->getKind(),
                   std::string(s.kind) == "range" ? "range_min" : "range_min_red");
         EXPECT_FLOAT_EQ(ghost->getTargetHue(), s.hue);
-        EXPECT_EQ(scene->getRangeCircles().at("range").centre, ghost->getRangeCenter());
+        EXPECT_EQ(ingame->getSelectionRange()->getPosition(), ghost->getRangeCenter());
     }
     EXPECT_TRUE(GVGameplayActions::getInstance()->isDragging());
     GVGameplayActions::getInstance()->cancelAction(true);

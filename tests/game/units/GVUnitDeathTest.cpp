@@ -4,6 +4,7 @@
 
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
+#include "game/objects/GVCommonObject.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillFactory.h"
 
@@ -92,6 +93,32 @@ TEST_F(GVUnitDeathTest, ASkillVetoStopsTheDeathAtZeroHealth) {
     // The skill may still end the unit without asking.
     unit->die(false, false, false, false);
     EXPECT_EQ(deathPosts, 1);
+}
+
+// What a unit leaves where it falls: each description at the unit's aim
+// point plus its offset, mirrored with the unit.
+TEST_F(GVUnitDeathTest, DeathEffectsAppearWhereTheUnitFell) {
+    const auto effect = [](float dx) {
+        return Value(ValueMap{{"center_offset", Value(ValueMap{{"x", Value(dx)}, {"y", Value(5)}})}});
+    };
+    for (bool flipped : {false, true}) {
+        SCOPED_TRACE(flipped ? "flipped" : "facing right");
+        GVUnit* unit = victim(ValueMap{{"effects_on_death", Value(ValueVector{effect(10), effect(20)})}});
+        unit->setFlippedX(flipped);
+        const engine::Vec2 at = unit->getTargetPosition();
+        unit->receiveDamage(50, 3, 0, nullptr, nullptr, 0);
+        std::vector<engine::Vec2> placed;
+        for (engine::Node* child : layer->getChildren()) {
+            if (dynamic_cast<GVCommonObject*>(child) != nullptr) placed.push_back(child->getPosition());
+        }
+        const float side = flipped ? -1.0f : 1.0f;
+        EXPECT_EQ(placed, (std::vector<engine::Vec2>{at + engine::Vec2(10 * side, 5),
+                                                      at + engine::Vec2(20 * side, 5)}));
+        for (engine::Node* child : std::vector<engine::Node*>(layer->getChildren().begin(),
+                                                              layer->getChildren().end())) {
+            if (dynamic_cast<GVCommonObject*>(child) != nullptr) child->removeFromParent();
+        }
+    }
 }
 
 TEST_F(GVUnitDeathTest, CorpseTurnsRaisableFourSecondsBeforeItsFade) {
