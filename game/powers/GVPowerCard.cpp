@@ -654,14 +654,20 @@ bool GVPowerCard::canPay() const {
 bool GVPowerCard::spendsOil() const { return allowed && !CardManager::isTowerType(type) && cost > 0; }
 
 void GVPowerCard::showRefusalReason(const Vec2& mapPoint) {
-    // The red mark says no; a price the player cannot pay also says why,
-    // over the point, in the words of the out-of-range answer of the towers.
-    if (canPay()) return;
+    // The red mark says no; a price the player cannot pay, or a card whose
+    // towers all stand already, also says why, over the point, in the words
+    // of the out-of-range answer of the towers.
+    const char* key = nullptr;
+    if (!canPay()) {
+        key = CardManager::isTowerType(type) ? "INGAME_NOT_ENOUGH_GOLD" : "INGAME_NOT_ENOUGH_OIL";
+    } else if (CardManager::isTowerType(type) && quantityLimit > 0 && getRemaining() < 1) {
+        key = "INGAME_CARD_TOWERS_ALL_BUILT";
+    }
+    if (key == nullptr) return;
     GVStage* scene = GVStage::current();
     engine::Node* layer = scene ? scene->getStageLayer("gui") : nullptr;
     engine::Node* map = scene ? scene->getStageLayer("background") : nullptr;
     if (layer == nullptr) return;
-    const char* key = CardManager::isTowerType(type) ? "INGAME_NOT_ENOUGH_GOLD" : "INGAME_NOT_ENOUGH_OIL";
     engine::Label* label = GVUtils::createLabel(
         GVUtils::getLocalizedString(key), GVUtils::getFontPath("Freeroad Bold Italic.ttf"), 20,
         engine::Color3B(248, 144, 102), engine::Size(), 0.0f, 0.0f, 0.5f, 0.5f);

@@ -179,7 +179,17 @@ TEST_F(CardPlayTest, InTheSecondStageTheFireCardDraggedOntoTheGruntsIsPaidInOil)
     ASSERT_TRUE(waitFor(60, [&] { return findGrunts(gx, gy); })) << "no grunts on the road";
     const Shot beforeStrike = shot();
     keep(beforeStrike, "aim");
-    dragDesign(kClusterX, bottom(60), gx, gy);
+    // While it is aimed, the map away from the light is darkened, never
+    // blacked out: the player still sees where the enemies are.
+    const double farX = gx > 534 ? 150 : 918;
+    dragDesign(kClusterX, bottom(60), gx, gy, [&] {
+        const Shot aiming = shot();
+        keep(aiming, "aiming");
+        EXPECT_LT(shareIn(aiming, farX - 100, 150, farX + 100, 350,
+                          [](const unsigned char* p) { return near(p, 0, 0, 0, 10); }),
+                  0.5)
+            << "the map outside the aim's light is black";
+    });
     EXPECT_TRUE(waitFor(10, [&] { return oilChanged(beforeStrike); })) << "the oil counter did not drop";
     EXPECT_TRUE(waitFor(10, [&] { return cardShare(kClusterX, clusterTeal) < 0.3; }))
         << "the played card is not on cooldown";
