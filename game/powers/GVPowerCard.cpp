@@ -600,7 +600,7 @@ bool GVPowerCard::canCastAt(Vec2& point) {
 
 bool GVPowerCard::snapToBuildSpot(Vec2& point) const {
     GVStage* scene = GVStage::current();
-    const Vec2 spot = scene->findBuildSpot(point);
+    const Vec2 spot = buildSpotAt(point);
     if (spot != Vec2::ZERO) {
         point = spot;
         return true;
@@ -611,7 +611,7 @@ bool GVPowerCard::snapToBuildSpot(Vec2& point) const {
     if (lastValidPoint == Vec2::ZERO || top == nullptr || map == nullptr) return false;
     const Vec2 last = map->convertToNodeSpace(top->convertToWorldSpace(lastValidPoint));
     if (last.distance(point) >= 15.0f - 1e-3f) return false;
-    const Vec2 lastSpot = scene->findBuildSpot(last);
+    const Vec2 lastSpot = buildSpotAt(last);
     if (lastSpot == Vec2::ZERO) return false;
     point = lastSpot;
     return true;

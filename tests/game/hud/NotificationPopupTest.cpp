@@ -300,6 +300,9 @@ TEST_F(SampleEnemyPopupTest, EverySentEnemyHasItsOwnTitleTextsAndAttackInEveryLa
     enter("testland", 1, 20);
     const std::set<std::string> sent = sentEnemies();
     ASSERT_GT(sent.size(), 10u);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const auto searchPaths = files->getSearchPaths();
+    files->addSearchPath(fnd::sourceTreePath() + "/bundle/localization");
     GameSave* save = GameSave::getInstance();
     const int language = save->getLanguage();
     for (int table = 0; table < 16; ++table) {
@@ -328,6 +331,7 @@ TEST_F(SampleEnemyPopupTest, EverySentEnemyHasItsOwnTitleTextsAndAttackInEveryLa
     }
     save->setLanguage(language);
     GVUtils::resetLocalization();
+    files->setSearchPaths(searchPaths);
 }
 
 }  // namespace

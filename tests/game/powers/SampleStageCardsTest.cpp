@@ -150,6 +150,34 @@ TEST_F(SampleStageCardsTest, AnArcherTowerDraggedOntoAHolderIsBuiltPaidForAndKil
     EXPECT_GE(kills, 1) << "the tower killed wave-1 grunts";
 }
 
+// A card dropped right on an empty build spot's ring builds there: the
+// tower takes the spot's place, and the spot's ring goes.
+TEST_F(SampleStageCardsTest, AnArcherTowerDroppedOnAnEmptyBuildSpotTakesItsPlace) {
+    ASSERT_TRUE(hand->isBuildPhase());
+    GVPowerCard* archer = hand->findCard("card_tower_archer");
+    ASSERT_NE(archer, nullptr);
+    GVLayerEntities* entities = stage->getLayerEntities();
+    GVTower* holder = nullptr;
+    for (GVTower* tower : entities->getTowers()) {
+        if (tower->getName() == "holder") holder = tower;
+    }
+    ASSERT_NE(holder, nullptr) << "the sample map has no empty build spot";
+    const Vec2 centre = holder->getRangeCenter();
+    const int gold = stage->getGold();
+    drag(archer, worldOfMap(centre));
+
+    GVTower* built = nullptr;
+    int holdersThere = 0;
+    for (GVTower* tower : entities->getTowers()) {
+        if (tower->getName() == "archer_tower") built = tower;
+        if (tower->getName() == "holder" && tower->getRangeCenter() == centre) ++holdersThere;
+    }
+    ASSERT_NE(built, nullptr) << "a card dropped on the spot builds nothing";
+    EXPECT_EQ(built->getRangeCenter(), centre);
+    EXPECT_EQ(holdersThere, 0) << "the empty spot stays under the tower";
+    EXPECT_EQ(stage->getGold(), gold - archer->getCost());
+}
+
 // Fire arrows raised to level 3 on the card: the tower built from it starts
 // them at the first tier and sells the tiers in the stage up to the third.
 TEST_F(SampleStageCardsTest, ACardSkillBoughtToLevelThreeIsOfferedInTheStageUpToThatLevel) {
