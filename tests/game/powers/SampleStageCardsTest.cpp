@@ -32,6 +32,7 @@
 #include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
 #include "game/uikit/focus/GVFocus.h"
+#include "game/uikit/focus/GVCursor.h"
 #include "game/uikit/focus/GVFocusController.h"
 #include "tests/game/meta/FakeTutorialStage.h"
 
@@ -588,6 +589,33 @@ TEST_F(CardClickTest, ACardSelectedWithTheKeysIsPlayedByAClickOnTheMap) {
         EXPECT_TRUE(stage->getGold() < gold || stage->getOil() < oil)
             << card->getPowerId() << " was not played where the map was clicked";
     }
+}
+
+// Without a mouse: a tower card taken with Tab, Right and Return is built
+// by Return where the pointer stands on a free spot.
+TEST_F(CardClickTest, ATowerCardTakenWithTheKeysIsBuiltByReturn) {
+    ASSERT_TRUE(hand->isBuildPhase());
+    const Vec2 spot = buildSpotNear(mapOfWorld(Vec2(400.0f, 380.0f)));
+    ASSERT_NE(spot, Vec2::ZERO);
+    stage->addGold(500, false);
+    stage->cSetGuiState("idle");
+    frames(2);
+    key(Key::KEY_TAB);
+    key(Key::KEY_ARROW_RIGHT);
+    auto* card = dynamic_cast<GVPowerCard*>(GVFocus::getFocused());
+    ASSERT_NE(card, nullptr);
+    key(Key::KEY_RETURN);
+    ASSERT_TRUE(card->isSelected()) << card->getPowerId();
+    const Vec2 at = worldOfMap(spot);
+    GVCursor::getInstance()->setPosition(at.x, at.y);
+    frames(2);
+    const size_t towers = stage->getLayerEntities()->getTowers().size();
+    const int gold = stage->getGold();
+    key(Key::KEY_RETURN);
+    frames(2);
+    EXPECT_LT(stage->getGold(), gold) << card->getPowerId() << " was not paid for (context "
+                                      << focus->getCurrentContext() << ")";
+    EXPECT_EQ(stage->getLayerEntities()->getTowers().size(), towers + 1) << "Return built nothing";
 }
 
 namespace {
