@@ -158,13 +158,20 @@ TEST_F(SampleStageCardsTest, AnArcherTowerDroppedOnAnEmptyBuildSpotTakesItsPlace
     GVPowerCard* archer = hand->findCard("card_tower_archer");
     ASSERT_NE(archer, nullptr);
     GVLayerEntities* entities = stage->getLayerEntities();
+    // The empty spot nearest the middle of the map, clear of the hand.
     GVTower* holder = nullptr;
     for (GVTower* tower : entities->getTowers()) {
-        if (tower->getName() == "holder") holder = tower;
+        if (tower->getName() != "holder") continue;
+        const Vec2 middle(480.0f, 340.0f);
+        if (holder == nullptr || tower->getRangeCenter().distance(middle) <
+                                     holder->getRangeCenter().distance(middle)) {
+            holder = tower;
+        }
     }
     ASSERT_NE(holder, nullptr) << "the sample map has no empty build spot";
     const Vec2 centre = holder->getRangeCenter();
     const int gold = stage->getGold();
+    const int cost = archer->getCost();
     drag(archer, worldOfMap(centre));
 
     GVTower* built = nullptr;
@@ -176,7 +183,7 @@ TEST_F(SampleStageCardsTest, AnArcherTowerDroppedOnAnEmptyBuildSpotTakesItsPlace
     ASSERT_NE(built, nullptr) << "a card dropped on the spot builds nothing";
     EXPECT_EQ(built->getRangeCenter(), centre);
     EXPECT_EQ(holdersThere, 0) << "the empty spot stays under the tower";
-    EXPECT_EQ(stage->getGold(), gold - archer->getCost());
+    EXPECT_EQ(stage->getGold(), gold - cost);
 }
 
 // Fire arrows raised to level 3 on the card: the tower built from it starts
