@@ -168,7 +168,7 @@ TEST_F(CardPlayTest, TheArchersCardBuildsItsTowerWhichSellsBackInTheSameWave) {
 // oil, all the stage starts with) waits out its first cooldown beside the
 // rain of fire, grey at 25; dragged onto the grunts it strikes them and
 // the oil counter drops, the map staying in sight around the aim's light.
-// First the new enemies' buttons open their cards, one after the other.
+// Then the new enemies' buttons open their cards, one after the other.
 TEST_F(CardPlayTest, InTheSecondStageTheFireCardDraggedOntoTheGruntsIsPaidInOil) {
     ASSERT_NO_FATAL_FAILURE(launch({"--stage", "wasteland", "2", "--seed", "7"}));
     // Pages and lines go by clicks in the middle, as a player turns them.
@@ -179,18 +179,6 @@ TEST_F(CardPlayTest, InTheSecondStageTheFireCardDraggedOntoTheGruntsIsPaidInOil)
     })) << "the stage does not come up after its comic and dialogue";
     ASSERT_TRUE(waitFor(30, [&] { return oilShows(); })) << "no oil counter beside the gold";
     keep(shot(), "stage");
-
-    // The first new enemies' buttons open their cards, one after the other
-    // (the next button moves up): a text the bundle lacks for one of them
-    // shows in the program's log and fails the scenario.
-    for (int card = 1; card <= 2; ++card) {
-        ASSERT_TRUE(waitFor(60, [&] { return enemyButtonShows(); })) << "no button for new enemy " << card;
-        clickDesign(1068 - 50, 114);
-        ASSERT_TRUE(waitFor(20, [&] { return enemyCardShows(); })) << "new enemy " << card << " shows no card";
-        keep(shot(), "enemy-card-" + std::to_string(card));
-        clickDesign(534 - 350 + 659, 300 + 130 - 221);
-        ASSERT_TRUE(waitFor(20, [&] { return !enemyCardShows(); })) << "the card of new enemy " << card << " stays";
-    }
 
     ASSERT_TRUE(waitFor(120, [&] { return clusterReady(); })) << "the cluster strike never comes ready";
     EXPECT_LT(cardShare(kRainX, rainOrange), 0.3) << "the rain of fire shows playable without its oil";
@@ -214,6 +202,18 @@ TEST_F(CardPlayTest, InTheSecondStageTheFireCardDraggedOntoTheGruntsIsPaidInOil)
     EXPECT_TRUE(waitFor(10, [&] { return cardShare(kClusterX, clusterTeal) < 0.3; }))
         << "the played card is not on cooldown";
     keep(shot(), "struck");
+
+    // Last, the first new enemies' buttons open their cards, one after the
+    // other (the next button moves up): a text the bundle lacks for one of them
+    // shows in the program's log and fails the scenario.
+    for (int card = 1; card <= 2; ++card) {
+        ASSERT_TRUE(waitFor(60, [&] { return enemyButtonShows(); })) << "no button for new enemy " << card;
+        clickDesign(1068 - 50, 114);
+        ASSERT_TRUE(waitFor(20, [&] { return enemyCardShows(); })) << "new enemy " << card << " shows no card";
+        keep(shot(), "enemy-card-" + std::to_string(card));
+        clickDesign(534 - 350 + 659, 300 + 130 - 221);
+        ASSERT_TRUE(waitFor(20, [&] { return !enemyCardShows(); })) << "the card of new enemy " << card << " stays";
+    }
 }
 
 }  // namespace

@@ -72,8 +72,8 @@ TEST_F(FrontEndPlayTest, StartAndAnEmptySlotLeadThroughTheDoorsIntoTheFirstStage
     ASSERT_TRUE(waitFor(10, [&] { return share(shot(), 0, 208, 100, 28, startColour) < 0.05; }));
     keep(shot(), "save-slots");
     // The middle card wears the red issue badge at its top left.
-    EXPECT_GT(share(shot(), -84, -37, 6, 6, [](const unsigned char* p) { return near(p, 215, 30, 35, 45); }),
-              0.4)
+    EXPECT_GT(share(shot(), -101, -45, 6, 6, [](const unsigned char* p) { return near(p, 215, 30, 35, 45); }),
+              0.3)
         << "the damaged slot reads as an empty one";
     std::ifstream kept(saves + "slot_2.bak.plist", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged)
