@@ -323,6 +323,7 @@ UNITS = {
             "base_unit": "grunt",
             "gold": 8,
             "animations": {"animations_file": "grunt_animations.plist"},
+            "info": {"display_name": "Visitor", "display_bottom_image": "grunt_idle_0001.png"},
             "skills": [{"key": "find_swap_tower", "id": "find_house", "range": 300, "cooldown": 2.0}],
         },
         # A brute that doubles its health and hardens while it fights in
@@ -333,6 +334,9 @@ UNITS = {
             "animations": {"animations_file": "rager_animations.plist"},
             "info": {"display_name": "Rager", "display_bottom_image": "brute_idle_0001.png"},
             "skills": [
+                # Its base is the brute as written, without the grunt's
+                # attack the brute inherits: it needs its own.
+                melee("rager_attack", 6, 1.5),
                 {
                     "key": "transform_on_melee",
                     "id": "rager_rage",
@@ -354,7 +358,8 @@ UNITS = {
             "is_boss": True,
             "animations": {"animations_file": "warlord_animations.plist"},
             "info": {"display_name": "Warlord", "display_bottom_image": "warlord_idle_0001.png"},
-            "skills": [{"key": "boss_death", "id": "boss_death", "win_level_delay": 2.0}],
+            "skills": [melee("warlord_attack", 12, 1.5),
+                       {"key": "boss_death", "id": "boss_death", "win_level_delay": 2.0}],
         },
         # A grunt in green that calls two grunts around itself every few
         # seconds.
@@ -449,6 +454,7 @@ UNITS = {
             "scale": 0.9,
             "life_bar": {"x": 0, "y": 20, "size": 1},
             "animations": {"animations_file": "pup_animations.plist"},
+            "info": {"display_name": "Pup", "display_bottom_image": "pup_idle_0001.png"},
             "skills": [
                 melee("pup_bite", 2, 0.9),
                 {
@@ -485,7 +491,9 @@ UNITS = {
             "base_unit": "grunt_brute",
             "speed": 12.0,
             "gold": 25,
+            "info": {"display_name": "Brood brute", "display_bottom_image": "brute_idle_0001.png"},
             "skills": [
+                melee("brood_brute_attack", 6, 1.5),
                 {
                     "key": "passive_spawner",
                     "id": "brood",
@@ -502,6 +510,7 @@ UNITS = {
         "herald": {
             "base_unit": "grunt",
             "gold": 10,
+            "info": {"display_name": "Herald", "display_bottom_image": "grunt_idle_0001.png"},
             "skills": [
                 {
                     "key": "launch_waves",

@@ -607,7 +607,7 @@ bool GVPowerCard::canCastAt(Vec2& point) {
 
 bool GVPowerCard::snapToBuildSpot(Vec2& point) const {
     GVStage* scene = GVStage::current();
-    const Vec2 spot = scene->findBuildSpot(point);
+    const Vec2 spot = buildSpotAt(point);
     if (spot != Vec2::ZERO) {
         point = spot;
         return true;
@@ -618,7 +618,7 @@ bool GVPowerCard::snapToBuildSpot(Vec2& point) const {
     if (lastValidPoint == Vec2::ZERO || top == nullptr || map == nullptr) return false;
     const Vec2 last = map->convertToNodeSpace(top->convertToWorldSpace(lastValidPoint));
     if (last.distance(point) >= 15.0f - 1e-3f) return false;
-    const Vec2 lastSpot = scene->findBuildSpot(last);
+    const Vec2 lastSpot = buildSpotAt(last);
     if (lastSpot == Vec2::ZERO) return false;
     point = lastSpot;
     return true;
@@ -670,14 +670,20 @@ bool GVPowerCard::canPay() const {
 bool GVPowerCard::spendsOil() const { return allowed && !CardManager::isTowerType(type) && cost > 0; }
 
 void GVPowerCard::showRefusalReason(const Vec2& mapPoint) {
-    // The red mark says no; a price the player cannot pay also says why,
-    // over the point, in the words of the out-of-range answer of the towers.
-    if (canPay()) return;
+    // The red mark says no; a price the player cannot pay, or a card whose
+    // towers all stand already, also says why, over the point, in the words
+    // of the out-of-range answer of the towers.
+    const char* key = nullptr;
+    if (!canPay()) {
+        key = CardManager::isTowerType(type) ? "INGAME_NOT_ENOUGH_GOLD" : "INGAME_NOT_ENOUGH_OIL";
+    } else if (CardManager::isTowerType(type) && quantityLimit > 0 && getRemaining() < 1) {
+        key = "INGAME_CARD_TOWERS_ALL_BUILT";
+    }
+    if (key == nullptr) return;
     GVStage* scene = GVStage::current();
     engine::Node* layer = scene ? scene->getStageLayer("gui") : nullptr;
     engine::Node* map = scene ? scene->getStageLayer("background") : nullptr;
     if (layer == nullptr) return;
-    const char* key = CardManager::isTowerType(type) ? "INGAME_NOT_ENOUGH_GOLD" : "INGAME_NOT_ENOUGH_OIL";
     engine::Label* label = GVUtils::createLabel(
         GVUtils::getLocalizedString(key), GVUtils::getFontPath("Freeroad Bold Italic.ttf"), 20,
         engine::Color3B(248, 144, 102), engine::Size(), 0.0f, 0.0f, 0.5f, 0.5f);

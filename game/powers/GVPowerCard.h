@@ -274,6 +274,10 @@ private:
     // The build spot under the point, or the one of the last spot shown
     // when the point is just beside it; false when neither.
     bool snapToBuildSpot(engine::Vec2& point) const;
+    // Where a tower dropped at the map point would stand: its cell of the
+    // build grid, or the centre of an empty build spot (a holder) the point
+    // lies on; (0, 0) when neither.
+    engine::Vec2 buildSpotAt(const engine::Vec2& mapPoint) const;
     // The hand this card belongs to; null outside a stage.
     static GVPowerController* hand();
     // The first stage's lessons, while they run on the stage.

@@ -109,7 +109,11 @@ void GVPowerCard::createSpotlight() {
     GVStage* scene = GVStage::current();
     engine::Node* world = scene ? scene->getWorldContainer() : nullptr;
     if (world == nullptr) return;
-    spotlight = ShadowLayer::create(0.0f, 0.0f, 500.0f, spotlightDarkness, 0.0f);
+    // The settings give the darkness as an opacity out of 255, as colour
+    // layers take it; the light's program takes a fraction, and anything
+    // past 1 would draw the map outside the light solid black.
+    const float darkness = std::clamp(spotlightDarkness / 255.0f, 0.0f, 1.0f);
+    spotlight = ShadowLayer::create(0.0f, 0.0f, 500.0f, darkness, 0.0f);
     if (spotlight == nullptr) return;
     spotlight->retain();
     spotlight->setScale(2.0f);
@@ -468,6 +472,14 @@ void GVPowerCard::tap() {
     if (!isSelected() && scene && scene->isTutorial() && tutorial->isActive() &&
         !tutorial->canSelectCard(powerId)) {
         return;
+    }
+    // A tower card that cannot build says why over itself, rather than
+    // only bouncing.
+    if (!isSelected() && isOnTowerCard() && !canAffordTower() && scene != nullptr) {
+        if (engine::Node* map = scene->getStageLayer("background")) {
+            showRefusalReason(map->convertToNodeSpace(getParent() ? getParent()->convertToWorldSpace(getPosition())
+                                                                  : getPosition()));
+        }
     }
     if (isSelected()) {
         deselectPower();

@@ -45,6 +45,30 @@ bool hasCustomRange(const ValueMap& definition) {
     return valueAt(definition, "custom_range").getType() != Value::Type::NONE;
 }
 
+// How far from an empty build spot's centre a dropped card still takes it:
+// about the size of the ring the player aims at.
+constexpr float kHolderReach = 30.0f;
+
+// The empty build spot (a holder) nearest the map point within reach, or
+// null. A holder takes its own footprint of the build grid, so the grid
+// alone refuses a tower on it.
+GVTower* holderNear(const Vec2& mapPoint) {
+    GVStage* scene = GVStage::current();
+    GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr;
+    if (entities == nullptr) return nullptr;
+    GVTower* nearest = nullptr;
+    float best = kHolderReach;
+    for (GVTower* tower : entities->getTowers()) {
+        if (tower == nullptr || tower->isRemoved() || tower->getName() != "holder") continue;
+        const float distance = tower->getRangeCenter().distance(mapPoint);
+        if (distance < best) {
+            best = distance;
+            nearest = tower;
+        }
+    }
+    return nearest;
+}
+
 }  // namespace
 
 void GVPowerCard::createTowerGhost() {
@@ -101,7 +125,7 @@ void GVPowerCard::updateTowerGhost(float viewX, float viewY, float worldX, float
             towerGhost->showSkillRange(mainSkill, level);
         }
     } else {
-        const Vec2 spot = scene->findBuildSpot(mapPoint);
+        const Vec2 spot = buildSpotAt(mapPoint);
         // The tower lessons accept their own target only.
         const bool refused = lessonRefusesTower(Vec2(worldX, worldY), lessonShift);
         bool valid = false;
@@ -152,10 +176,23 @@ void GVPowerCard::removeTowerGhost() {
     }
 }
 
+Vec2 GVPowerCard::buildSpotAt(const Vec2& mapPoint) const {
+    GVStage* scene = GVStage::current();
+    if (scene == nullptr) return Vec2::ZERO;
+    const Vec2 cell = scene->findBuildSpot(mapPoint);
+    if (cell != Vec2::ZERO) return cell;
+    GVTower* holder = holderNear(mapPoint);
+    return holder ? holder->getRangeCenter() : Vec2::ZERO;
+}
+
 void GVPowerCard::buildTowerAt(float x, float y) {
     GVStage* scene = GVStage::current();
     GVLayerEntities* entities = scene ? scene->getLayerEntities() : nullptr;
     if (entities == nullptr) return;
+    // A tower built on an empty build spot takes its place: the spot and
+    // its ring go, and its footprint passes to the tower.
+    GVTower* holder = holderNear(Vec2(x, y));
+    if (holder != nullptr && holder->getRangeCenter().distance(Vec2(x, y)) < 1.0f) holder->destroyTower();
     const ValueMap effect = GameSettings::getInstance()->getDefinition("fx_upgrade_tower", 1);
     if (GVCommonObject* object = GVCommonObjectFactory::getInstance()->createObject(
             effect, engine::Vec2(x, y), nullptr, nullptr)) {

@@ -27,12 +27,15 @@ std::string pathOf(const std::string& name) {
     return getSaveDirectory() + name + kExtension;
 }
 
+// The n-th name of a series of backups: the base, then base.2, base.3, ...
+std::string nthName(const std::string& base, int n) {
+    return n == 1 ? base : base + "." + std::to_string(n);
+}
+
 // The first backup name for the slot and suffix that no file holds yet.
 std::string freeBackupName(int slot, const std::string& suffix) {
-    const std::string base = slotName(slot) + suffix;
-    if (!fileExists(base)) return base;
-    for (int n = 2;; ++n) {
-        std::string name = base + "." + std::to_string(n);
+    for (int n = 1;; ++n) {
+        std::string name = nthName(slotName(slot) + suffix, n);
         if (!fileExists(name)) return name;
     }
 }
@@ -47,6 +50,40 @@ bool isSlotTemporary(const std::string& name, int slots) {
                            [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
     }
     return false;
+}
+
+// "<save directory><name>": a name in the save folder, without extension.
+std::string directoryPath(const std::string& name) {
+    return getSaveDirectory() + name;
+}
+
+// The name (without the save folder and extension) of the backup of the
+// series that holds exactly `bytes`; empty when none does.
+std::string findKept(const std::string& basePath, const std::string& extension, const std::string& bytes) {
+    for (int n = 1;; ++n) {
+        const std::string path = nthName(basePath, n) + extension;
+        if (!files()->isFileExist(path)) return {};
+        if (files()->getStringFromFile(path) == bytes) {
+            return nthName(basePath, n).substr(getSaveDirectory().size());
+        }
+    }
+}
+
+// Keeps `bytes` in the series of backups: the backup that already holds
+// them (the same damage seen again is kept once, not once a look), or the
+// first free name, written atomically. Empty when nothing could be written.
+std::string keepUnder(const std::string& basePath, const std::string& extension, const std::string& bytes) {
+    if (std::string kept = findKept(basePath, extension, bytes); !kept.empty()) return kept;
+    for (int n = 1;; ++n) {
+        const std::string path = nthName(basePath, n) + extension;
+        if (files()->isFileExist(path)) continue;
+        if (!fnd::writeFileAtomicallyCreatingDirectory(path, bytes.data(), bytes.size())) {
+            engine::log("GVSaveFiles: could not keep %s", path.c_str());
+            return {};
+        }
+        engine::log("GVSaveFiles: kept %s", path.c_str());
+        return nthName(basePath, n).substr(getSaveDirectory().size());
+    }
 }
 
 }  // namespace
@@ -132,6 +169,12 @@ bool slotFileExists(int slot) {
 
 std::string backupSlotFile(int slot, const std::string& suffix) {
     if (!slotFileExists(slot)) return {};
+    // Bytes already kept when the damage was first seen are not kept twice.
+    const std::string bytes = files()->getStringFromFile(pathOf(slotName(slot)));
+    if (std::string kept = findKept(directoryPath(slotName(slot) + suffix), kExtension, bytes); !kept.empty()) {
+        if (!deleteSlotFile(slot)) return {};
+        return kept;
+    }
     const std::string name = freeBackupName(slot, suffix);
     // A rename keeps the bytes as they are, damaged or not, and either
     // happens whole or not at all.
@@ -154,24 +197,13 @@ std::string copySlotFileAside(int slot, const std::string& suffix) {
 }
 
 std::string keepBytesAside(int slot, const std::string& suffix, const std::string& bytes) {
-    const std::string base = slotName(slot) + suffix;
-    const std::string directory = getSaveDirectory();
-    for (int n = 1;; ++n) {
-        std::string name = n == 1 ? base : base + "." + std::to_string(n);
-        const std::string path = directory + name;
-        if (files()->isFileExist(path)) {
-            // The same bytes seen again (a copy that stayed damaged) are kept
-            // once, not once a look.
-            if (files()->getStringFromFile(path) == bytes) return name;
-            continue;
-        }
-        if (!fnd::writeFileAtomicallyCreatingDirectory(path, bytes.data(), bytes.size())) {
-            engine::log("GVSaveFiles: could not keep %s", path.c_str());
-            return {};
-        }
-        engine::log("GVSaveFiles: kept %s", path.c_str());
-        return name;
-    }
+    return keepUnder(directoryPath(slotName(slot) + suffix), "", bytes);
+}
+
+std::string keepSlotFileAside(int slot, const std::string& suffix) {
+    if (!slotFileExists(slot)) return {};
+    const std::string bytes = files()->getStringFromFile(pathOf(slotName(slot)));
+    return keepUnder(directoryPath(slotName(slot) + suffix), kExtension, bytes);
 }
 
 int removeStaleSlotTemporaries(int slots) {

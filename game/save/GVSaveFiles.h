@@ -39,10 +39,18 @@ bool slotFileExists(int slot);
 // Moves the slot file, bytes untouched, to the slot name followed by the
 // suffix; a name already taken by an earlier backup is never reused (".bak",
 // then ".bak.2", ".bak.3", ...). Answers the backup's name, empty when there
-// was no file or it could not be moved (it then stays where it was).
+// was no file or it could not be moved (it then stays where it was). Bytes
+// a backup of the series already holds are not kept twice: the slot file
+// is removed and that backup's name answered.
 std::string backupSlotFile(int slot, const std::string& suffix);
 // The same, but the slot file stays where it is.
 std::string copySlotFileAside(int slot, const std::string& suffix);
+// Copies the slot file, bytes untouched, into the same series of backups as
+// `backupSlotFile`; bytes a backup of the series already holds are not
+// copied again, and that backup's name is answered (and `backupSlotFile`
+// then only removes the slot file). Empty when there was no file or nothing
+// could be written.
+std::string keepSlotFileAside(int slot, const std::string& suffix);
 // Keeps bytes that belong to the slot but are not its file (a copy from
 // elsewhere), as they are, under the slot name followed by the suffix and
 // no extension (".cloud.bak", then ".cloud.bak.2", ...). Bytes an earlier

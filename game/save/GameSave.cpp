@@ -249,7 +249,13 @@ ValueMap GameSave::readSlot(int32_t slot) const {
 
 GameSave::SlotStatus GameSave::readSlotChecked(int32_t slot, ValueMap& dict) const {
     const auto read = GVSaveFiles::readSlotFileChecked(slot, dict);
-    return read == GVSaveFiles::ReadResult::Unreadable ? Invalid : readSlotMeta(dict);
+    const SlotStatus status = read == GVSaveFiles::ReadResult::Unreadable ? Invalid : readSlotMeta(dict);
+    // Damage is kept the moment it is seen, before anything (a new game, a
+    // copy from the cloud, a careless tap) can replace the file.
+    if (status == Invalid && GVSaveFiles::keepSlotFileAside(slot, ".bak").empty()) {
+        engine::log("GameSave: slot %d is damaged and could not be kept aside", slot);
+    }
+    return status;
 }
 
 bool GameSave::writeSlot(int32_t slot, const ValueMap& dict) {

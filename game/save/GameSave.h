@@ -142,7 +142,8 @@ public:
     void setNewGameFlag(bool set) { newGameFlag_ = set ? 1 : 0; }
     engine::ValueMap readSlot(int32_t slot) const;
     // The slot file's state, its dictionary in `dict`; a file that holds no
-    // dictionary is damaged (Invalid), not empty.
+    // dictionary is damaged (Invalid), not empty. A damaged file's bytes are
+    // kept aside (".bak") as soon as they are read, once per damage.
     SlotStatus readSlotChecked(int32_t slot, engine::ValueMap& dict) const;
     // A new game in a damaged slot, once the player agreed to it: the file
     // and a damaged cloud copy are kept aside first, and the new game is not

@@ -158,7 +158,7 @@ void SaveSlotItem::removeTouchListener() {
     touchListener_ = nullptr;
 }
 
-void SaveSlotItem::setSlotData(const ValueMap& slotMap) {
+void SaveSlotItem::setSlotData(const ValueMap& slotMap, bool damaged) {
     selected_ = false;
     // The marker outlives the content it may sit in: the focus keeps it.
     focusMarker_->retain();
@@ -169,7 +169,7 @@ void SaveSlotItem::setSlotData(const ValueMap& slotMap) {
     addChild(content_, 1);
 
     const Size size = getContentSize();
-    switch (GameSave::readSlotMeta(slotMap)) {
+    switch (damaged ? GameSave::Invalid : GameSave::readSlotMeta(slotMap)) {
         case GameSave::Valid:
             addProgress(slotMap, size);
             addSaveTime(slotMap, size);
@@ -181,6 +181,13 @@ void SaveSlotItem::setSlotData(const ValueMap& slotMap) {
             addTitle("INCOMPATIBLE_SLOT_TITLE", size);
             addSaveTime(slotMap, size);
             addDeleteButton(size);
+            addIssueBadge(size, true);
+            content_->addChild(focusMarker_, 4);
+            break;
+        case GameSave::Invalid:
+            // Progress was there: the card says so, and the player is asked
+            // before a new game replaces it.
+            addTitle("SLOT_DAMAGED_TITLE", size);
             addIssueBadge(size, true);
             content_->addChild(focusMarker_, 4);
             break;

@@ -15,7 +15,8 @@ class Node;
 // map alone, so that it shows a file on the device or a cloud copy alike:
 // progress, save time and a delete button for a valid slot; a title, the
 // save time, the delete button and a red badge for a slot of a newer game
-// version; "new game" for an empty, deleted or damaged one. Selecting it,
+// version; a title and the red badge for a damaged one; "new game" for an
+// empty or deleted one. Selecting it,
 // by touch or by the focus navigation, calls the owner once until the next
 // `setSlotData`. It never loads, writes or deletes a slot.
 class SaveSlotItem : public engine::Sprite, public GVFocusW {
@@ -35,8 +36,9 @@ public:
     virtual void select();
 
     // Rebuilds the content for the slot's map, and lets the card be
-    // selected again.
-    void setSlotData(const engine::ValueMap& slotMap);
+    // selected again. `damaged`: the slot's file is there but holds no
+    // readable save, which its (empty) map cannot tell.
+    void setSlotData(const engine::ValueMap& slotMap, bool damaged = false);
     // Rises into place after `delay`, then takes touches and focus.
     void animateIn(float delay);
     void setIssueBadgeVisible(bool visible);

@@ -264,8 +264,9 @@ void SaveSlotsMenu::refreshSlots() {
     GameSave* save = GameSave::getInstance();
     for (int slot = 1; slot <= kSlotCount; ++slot) {
         SaveSlotItem* card = cards_[size_t(slot - 1)];
-        const ValueMap local = save->readSlot(slot);
-        card->setSlotData(local);
+        ValueMap local;
+        const GameSave::SlotStatus state = save->readSlotChecked(slot, local);
+        card->setSlotData(local, state == GameSave::Invalid);
         if (!SaveSlotsCloudSync::isCloudAvailable()) continue;
         const int answer = GameSave::compareSlots(local, cloudCopy(slot));
         if (answer == GameSave::CompareCloudDeleted || answer == GameSave::CompareAskPlayer) {

@@ -159,7 +159,9 @@ std::vector<std::string> VLOptionsGeneral::pageList(int deviceClass, int platfor
             addGamepad();
         }
     } else if (deviceClass == 3) {
-        if (mode != "ingame") pages.push_back("video_settings");
+        // The display page has nothing to set on a desktop (the window is
+        // resized by hand), and an empty page could not even be closed: it
+        // gets no tab.
         if (controllerConnected) addGamepad();
         pages.push_back("keyboard_shortcuts");
     } else if (controllerConnected) {

@@ -156,6 +156,9 @@ public:
     void showAttackRanges();
     void playAbilityTaunt();
     int getMaxSkillRange() const;
+    // The rally circle of a tower whose attack is a rally point (and that
+    // carries no weapons), sized by its longest reach.
+    void showRallyCircle();
     int getAttackRange() const override;
     void onTick();
     // "cost" of an "upgrade_tower" item (`name` the tower type), the level

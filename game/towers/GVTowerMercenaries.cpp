@@ -191,11 +191,7 @@ void GVTowerMercenaries::onTouchEnded(engine::Touch* touch, engine::Event* event
             return;
         }
     }
-    if (has(data, "weapons")) return;
-    const int range = getMaxSkillRange();
-    GVSkill* attack = getAttackSkill();
-    if (range != 0 && attack && attack->getKey() == "rally" && scene)
-        scene->showRallyRange(range, getRangeCenter());
+    showRallyCircle();
 }
 
 void GVTowerMercenaries::onTouchMoved(engine::Touch* touch, engine::Event* event) {

@@ -191,7 +191,9 @@ void GVTower::handleTap() {
         }
         if (scene) scene->closeInGameMenus();
         setTouchPriority(kTouchPriority);
-        return;
+        // A tower with no ability to use still answers a tap: it is
+        // selected and shows its reach, rather than doing nothing at all.
+        if (ability != nullptr) return;
     }
 
     if (!isHolderName(getName())) {
@@ -203,7 +205,17 @@ void GVTower::handleTap() {
             if (allowedByTutorial(scene)) showAttackRanges();
         }
     }
-    // The rally circle shown next is drawn by the in-game interface.
+    showRallyCircle();
+}
+
+void GVTower::showRallyCircle() {
+    if (has(data, "weapons")) return;
+    GVStage* scene = GVStage::current();
+    const int range = getMaxSkillRange();
+    GVSkill* attack = getAttackSkill();
+    if (scene != nullptr && range != 0 && attack != nullptr && attack->getKey() == "rally") {
+        scene->showRallyRange(range, getRangeCenter());
+    }
 }
 
 void GVTower::showTowerMenu() {
@@ -218,8 +230,23 @@ void GVTower::upgradeSkill(const std::string& skillId) {
 }
 
 void GVTower::showAttackRanges() {
-    // The range circles are drawn by the in-game interface layer, which
-    // reads the main attack's "range" and "range_min" itself.
+    GVStage* scene = GVStage::current();
+    if (scene == nullptr) return;
+    // A tower that does not shoot itself (barracks, a crew) reaches as far
+    // as the first of its units does.
+    ValueMap stats;
+    if (GVSkill* attack = getLiveAttackSkill()) {
+        stats = attack->getStatsInfo();
+    } else {
+        std::vector<GVGameObject*> carried = getAttachedUnits();
+        if (!carried.empty()) {
+            if (GVSkill* attack = carried.front()->getAttackSkill()) stats = attack->getStatsInfo();
+        }
+        for (GVGameObject* unit : carried) unit->release();
+    }
+    const int range = get(stats, "range").asInt();
+    if (range <= 0) return;
+    scene->drawRangeCircles(range, get(stats, "range_min").asInt(), rangeCenter);
 }
 
 void GVTower::playAbilityTaunt() {

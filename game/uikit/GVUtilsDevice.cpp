@@ -54,5 +54,10 @@ void GVUtils::openPrivacyPolicy() {
     std::string address = engine::UserDefault::getInstance()->getStringForKey("urlPrivacy", "");
     if (address.empty()) address = "https://www.velmora-game.com/privacy";
     address += "?culture=" + getPrivacyCulture(GameSave::getInstance()->getLanguage());
-    if (engine::Application* app = engine::Application::getInstance()) app->openURL(address);
+    engine::Application* app = engine::Application::getInstance();
+    // Without a browser on the desktop the button cannot show the policy:
+    // that is said, not passed over in silence.
+    if (app == nullptr || !app->openURL(address)) {
+        engine::log("GVUtils: the privacy policy %s could not be opened (no browser?)", address.c_str());
+    }
 }

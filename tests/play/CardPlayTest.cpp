@@ -6,6 +6,7 @@
 // gold back in the same wave.
 
 #include <cstdlib>
+#include <string>
 
 #include "PlayThrough.h"
 
@@ -61,6 +62,12 @@ protected:
     // box at the top left.
     static bool digitWhite(const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
     bool oilShows() { return strip(184, 31, 30, 13, digitWhite) > 0.03; }
+    // A new enemy's button (the first stands 50 points from the right edge,
+    // 114 from the top) and the enemy's card in the middle, by their light
+    // face.
+    static bool notificationFace(const unsigned char* p) { return near(p, 237, 224, 189, 13); }
+    bool enemyButtonShows() { return strip(1068 - 80, 88, 60, 52, notificationFace) > 0.12; }
+    bool enemyCardShows() { return strip(534 - 344, 230, 30, 140, notificationFace) > 0.6; }
     bool oilChanged(const Shot& before) {
         return shot().changed(before, 184.0 / 1068, 31.0 / designHeight(), 214.0 / 1068,
                               44.0 / designHeight()) > 0.02;
@@ -160,7 +167,8 @@ TEST_F(CardPlayTest, TheArchersCardBuildsItsTowerWhichSellsBackInTheSameWave) {
 // oil, so the oil counter shows beside the gold. The cluster strike (20
 // oil, all the stage starts with) waits out its first cooldown beside the
 // rain of fire, grey at 25; dragged onto the grunts it strikes them and
-// the oil counter drops.
+// the oil counter drops, the map staying in sight around the aim's light.
+// Then the new enemies' buttons open their cards, one after the other.
 TEST_F(CardPlayTest, InTheSecondStageTheFireCardDraggedOntoTheGruntsIsPaidInOil) {
     ASSERT_NO_FATAL_FAILURE(launch({"--stage", "wasteland", "2", "--seed", "7"}));
     // Pages and lines go by clicks in the middle, as a player turns them.
@@ -179,11 +187,33 @@ TEST_F(CardPlayTest, InTheSecondStageTheFireCardDraggedOntoTheGruntsIsPaidInOil)
     ASSERT_TRUE(waitFor(60, [&] { return findGrunts(gx, gy); })) << "no grunts on the road";
     const Shot beforeStrike = shot();
     keep(beforeStrike, "aim");
-    dragDesign(kClusterX, bottom(60), gx, gy);
+    // While it is aimed, the map away from the light is darkened, never
+    // blacked out: the player still sees where the enemies are.
+    const double farX = gx > 534 ? 150 : 918;
+    dragDesign(kClusterX, bottom(60), gx, gy, [&] {
+        const Shot aiming = shot();
+        keep(aiming, "aiming");
+        EXPECT_LT(shareIn(aiming, farX - 100, 150, farX + 100, 350,
+                          [](const unsigned char* p) { return near(p, 0, 0, 0, 10); }),
+                  0.5)
+            << "the map outside the aim's light is black";
+    });
     EXPECT_TRUE(waitFor(10, [&] { return oilChanged(beforeStrike); })) << "the oil counter did not drop";
     EXPECT_TRUE(waitFor(10, [&] { return cardShare(kClusterX, clusterTeal) < 0.3; }))
         << "the played card is not on cooldown";
     keep(shot(), "struck");
+
+    // Last, the first new enemies' buttons open their cards, one after the
+    // other (the next button moves up): a text the bundle lacks for one of them
+    // shows in the program's log and fails the scenario.
+    for (int card = 1; card <= 2; ++card) {
+        ASSERT_TRUE(waitFor(60, [&] { return enemyButtonShows(); })) << "no button for new enemy " << card;
+        clickDesign(1068 - 50, 114);
+        ASSERT_TRUE(waitFor(20, [&] { return enemyCardShows(); })) << "new enemy " << card << " shows no card";
+        keep(shot(), "enemy-card-" + std::to_string(card));
+        clickDesign(534 - 350 + 659, 300 + 130 - 221);
+        ASSERT_TRUE(waitFor(20, [&] { return !enemyCardShows(); })) << "the card of new enemy " << card << " stays";
+    }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The game started as a player starts it: the splash film, the main menu,
-// Start, an empty save slot, the gate doors, and the first stage.
+// Start, the save slots (the second one damaged), an empty save slot, the
+// gate doors, and the first stage.
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +51,11 @@ private:
 };
 
 TEST_F(FrontEndPlayTest, StartAndAnEmptySlotLeadThroughTheDoorsIntoTheFirstStage) {
+    // Slot 2 holds a save damaged beyond reading: its card must not pass for
+    // an empty one, and its bytes are kept the moment it is seen.
+    const std::string saves = ownFolder("VELMORA_WRITABLE_DIR");
+    const std::string damaged = "garbage \x01\x02 where a save was";
+    std::ofstream(saves + "slot_2.plist", std::ios::binary) << damaged;
     ASSERT_NO_FATAL_FAILURE(launch({}));
     // The film, the maker's logo, then the main screen.
     ASSERT_TRUE(waitFor(120, [&] { return mainScreenShows(); })) << "no main screen";
@@ -63,6 +71,13 @@ TEST_F(FrontEndPlayTest, StartAndAnEmptySlotLeadThroughTheDoorsIntoTheFirstStage
     // The title screen steps back behind the panel.
     ASSERT_TRUE(waitFor(10, [&] { return share(shot(), 0, 208, 100, 28, startColour) < 0.05; }));
     keep(shot(), "save-slots");
+    // The middle card wears the red issue badge at its top left.
+    EXPECT_GT(share(shot(), -101, -45, 6, 6, [](const unsigned char* p) { return near(p, 215, 30, 35, 45); }),
+              0.3)
+        << "the damaged slot reads as an empty one";
+    std::ifstream kept(saves + "slot_2.bak.plist", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged)
+        << "the damaged save is not kept aside when the slots are read";
 
     // Slot 1, on the left, is empty: a new game. Its card takes taps once
     // its entrance has ended.

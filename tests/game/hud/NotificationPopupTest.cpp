@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "NotificationTestSupport.h"
 #include "engine/base/Controller.h"
 #include "engine/base/Touch.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "game/hud/GVNotificationButton.h"
@@ -15,7 +19,9 @@
 #include "game/uikit/StatText.h"
 #include "game/screens/QMCoverLayer.h"
 #include "game/uikit/GVButton.h"
+#include "game/save/GameSave.h"
 #include "game/uikit/GVUtils.h"
+#include "system/foundation/SourceTree.h"
 #include "system/gamecontroller/Controller.h"
 #include "system/gamecontroller/NotificationCenter.h"
 
@@ -243,6 +249,89 @@ TEST_F(NotificationPopupTest, RowsFollowTheLayoutAndAMountTakesMissingStatsFromI
     EXPECT_EQ(rider->getStatLabel(0)->getString(), "lots");
     EXPECT_EQ(rider->getStatLabel(1), nullptr);
     rider->close();
+}
+
+// Every enemy a sample stage sends (or that one of them brings onto the
+// road) opens a pop-up of its own in every language the bundle has: its own
+// title, its texts rather than their keys, and the attack it fights with.
+class SampleEnemyPopupTest : public NotificationPopupTest {
+protected:
+    // Strings anywhere under `value` that name an enemy record.
+    static void collectEnemies(const Value& value, const ValueMap& enemies, std::set<std::string>& found) {
+        switch (value.getType()) {
+            case Value::Type::STRING:
+                if (enemies.count(value.asString()) != 0) found.insert(value.asString());
+                break;
+            case Value::Type::MAP:
+                for (const auto& [key, child] : value.asValueMap()) collectEnemies(child, enemies, found);
+                break;
+            case Value::Type::VECTOR:
+                for (const Value& child : value.asValueVector()) collectEnemies(child, enemies, found);
+                break;
+            default:
+                break;
+        }
+    }
+    static std::set<std::string> sentEnemies() {
+        const std::string bundle = fnd::sourceTreePath() + "/bundle/";
+        const ValueMap file = engine::FileUtils::getInstance()->getValueMapFromFile(bundle + "units_settings.plist");
+        const ValueMap& enemies = file.at("enemies").asValueMap();
+        std::set<std::string> sent;
+        for (const char* folder : {"levels", "stages/wasteland"}) {
+            for (const auto& entry : std::filesystem::directory_iterator(bundle + folder)) {
+                const std::string name = entry.path().filename().string();
+                if (name.find("_campaign.plist") == std::string::npos) continue;
+                collectEnemies(Value(engine::FileUtils::getInstance()->getValueMapFromFile(entry.path().string())),
+                               enemies, sent);
+            }
+        }
+        // What the sent enemies call, split into or bring along.
+        for (size_t before = 0; before != sent.size();) {
+            before = sent.size();
+            for (const std::string& key : std::set<std::string>(sent)) {
+                collectEnemies(enemies.at(key), enemies, sent);
+            }
+        }
+        return sent;
+    }
+};
+
+TEST_F(SampleEnemyPopupTest, EverySentEnemyHasItsOwnTitleTextsAndAttackInEveryLanguage) {
+    enter("testland", 1, 20);
+    const std::set<std::string> sent = sentEnemies();
+    ASSERT_GT(sent.size(), 10u);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const auto searchPaths = files->getSearchPaths();
+    files->addSearchPath(fnd::sourceTreePath() + "/bundle/localization");
+    GameSave* save = GameSave::getInstance();
+    const int language = save->getLanguage();
+    for (int table = 0; table < 16; ++table) {
+        const std::string file = GVUtils::getLocalizationFileName(table);
+        if (table != 0 && file == GVUtils::getLocalizationFileName(0)) continue;
+        if (!std::filesystem::exists(fnd::sourceTreePath() + "/bundle/localization/" + file)) continue;
+        save->setLanguage(table);
+        GVUtils::resetLocalization();
+        std::map<std::string, std::string> titles;
+        for (const std::string& key : sent) {
+            SCOPED_TRACE(file + ": " + key);
+            auto* popup = NotificationTooltipEnemies::create(key);
+            ASSERT_NE(popup, nullptr);
+            const std::string title = popup->getNameLabel()->getString();
+            EXPECT_FALSE(title.empty());
+            const auto [other, fresh] = titles.emplace(title, key);
+            EXPECT_TRUE(fresh) << "titled like " << other->second;
+            for (engine::Node* child : popup->getContainer()->getChildren()) {
+                auto* label = dynamic_cast<engine::Label*>(child);
+                if (label == nullptr) continue;
+                EXPECT_EQ(label->getString().find("ENCYCLOPEDIA"), std::string::npos) << label->getString();
+            }
+            EXPECT_NE(popup->getStatLabel(0)->getString(), GVUtils::getLocalizedString("NONE"));
+            popup->close();
+        }
+    }
+    save->setLanguage(language);
+    GVUtils::resetLocalization();
+    files->setSearchPaths(searchPaths);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/hud/GVLayerIngameGUI.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
+#include "game/towers/GVRange.h"
 #include "game/towers/GVTower.h"
 #include "game/towers/GVTowerFactory.h"
 #include "game/uikit/GVUITooltip.h"
@@ -72,6 +73,11 @@ TEST_F(SampleStageTowerMenuTest, ATapOnABuiltArcherTowerOpensItsMenuAndItsSaleRa
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(menu->isShown());
     EXPECT_EQ(menu->getTower(), tower);
+    // The tower's reach shows around it while it is selected.
+    GVRange* reach = stage->getLayerIngameGUI()->getRangeCircle();
+    ASSERT_NE(reach, nullptr);
+    EXPECT_NE(reach->getParent(), nullptr) << "no range circle for the tapped tower";
+    EXPECT_EQ(reach->getKind(), "range");
     EXPECT_EQ(menu->getSellButton()->getOpacity(), 255);
     // The archer tower's two power-ups: fire arrows left, long shots right.
     for (PowerUpButton* button : {menu->getLeftPowerUp(), menu->getRightPowerUp()}) {

@@ -16,7 +16,10 @@
 #include "engine/text/Label.h"
 #include "game/gameplay/core/GVGameplayActions.h"
 #include "game/powers/DragCardAction.h"
+#include "game/level/GVLayerEntities.h"
+#include "game/settings/GameSettings.h"
 #include "game/towers/GVTower.h"
+#include "game/towers/GVTowerFactory.h"
 #include "game/towers/TowerGhost.h"
 #include "game/uikit/ShadowLayer.h"
 #include "game/uikit/focus/GVFocusController.h"
@@ -210,6 +213,11 @@ TEST_F(CardDragTest, AimingATacticSlowsTheGameUntilTheRelease) {
     EXPECT_LT(tactic->getTimeScale(), 1.0f);
     ASSERT_NE(tactic->getSpotlight(), nullptr);
     EXPECT_TRUE(tactic->getSpotlight()->isVisible());
+    // The map outside the light is darkened, never blacked out: the
+    // light's program takes a fraction of full darkness.
+    run(0.1f);
+    EXPECT_GT(tactic->getSpotlight()->getDarkness(), 0.0f);
+    EXPECT_LT(tactic->getSpotlight()->getDarkness(), 1.0f);
     up(kOpenWorldPoint);
     EXPECT_FLOAT_EQ(scheduler->getTimeScale(), 1.0f);
     EXPECT_FALSE(tactic->getSpotlight()->isVisible());
@@ -535,6 +543,27 @@ TEST_F(CardDragTest, ATowerGhostKeepsItsSpotWithinFifteenPointsAndBuildsThere) {
         gameplay_test::dropStage(director, scene, stage);
         stage = nullptr;
     }
+}
+
+TEST_F(CardDragTest, ATowerCardWhoseTowersAllStandSaysSoWhenTapped) {
+    ASSERT_NO_FATAL_FAILURE(deal(ids({"tower_a"}), false));
+    GVLayerEntities* entities = stage->getLayerEntities();
+    const ValueMap& archer = GameSettings::getInstance()->towersSettings.at("archer_tower").asValueMap();
+    for (float x : {200.0f, 400.0f}) {
+        GVTower* built = GVTowerFactory::getInstance()->createTower(
+            "archer_tower", archer, entities->getTerrainType(), 1, Vec2(x, 300.0f), Vec2(x, 250.0f));
+        ASSERT_NE(built, nullptr);
+        entities->addTower(built);
+    }
+    ASSERT_EQ(entities->getTowerCount("archer_tower"), 2);
+    run(0.1f);
+    GVPowerCard* limited = cardOf("tower_a");
+    down(worldOf(limited));
+    up(worldOf(limited));
+    auto* reason = dynamic_cast<engine::Label*>(
+        stage->getLayerGUI()->getChildByName(GVPowerCard::kRefusalTextName));
+    ASSERT_NE(reason, nullptr) << "the card says nothing with 500 gold and its towers all built";
+    EXPECT_EQ(reason->getString(), GVUtils::getLocalizedString("INGAME_CARD_TOWERS_ALL_BUILT"));
 }
 
 TEST_F(CardDragTest, OnlyALimitedTowerCardsTowerCountsAgainstTheLimit) {

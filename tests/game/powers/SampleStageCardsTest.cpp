@@ -32,6 +32,7 @@
 #include "game/units/GVSquad.h"
 #include "game/units/GVUnit.h"
 #include "game/uikit/focus/GVFocus.h"
+#include "game/uikit/focus/GVCursor.h"
 #include "game/uikit/focus/GVFocusController.h"
 #include "tests/game/meta/FakeTutorialStage.h"
 
@@ -148,6 +149,41 @@ TEST_F(SampleStageCardsTest, AnArcherTowerDraggedOntoAHolderIsBuiltPaidForAndKil
         }
     }
     EXPECT_GE(kills, 1) << "the tower killed wave-1 grunts";
+}
+
+// A card dropped right on an empty build spot's ring builds there: the
+// tower takes the spot's place, and the spot's ring goes.
+TEST_F(SampleStageCardsTest, AnArcherTowerDroppedOnAnEmptyBuildSpotTakesItsPlace) {
+    ASSERT_TRUE(hand->isBuildPhase());
+    GVPowerCard* archer = hand->findCard("card_tower_archer");
+    ASSERT_NE(archer, nullptr);
+    GVLayerEntities* entities = stage->getLayerEntities();
+    // The empty spot nearest the middle of the map, clear of the hand.
+    GVTower* holder = nullptr;
+    for (GVTower* tower : entities->getTowers()) {
+        if (tower->getName() != "holder") continue;
+        const Vec2 middle(480.0f, 340.0f);
+        if (holder == nullptr || tower->getRangeCenter().distance(middle) <
+                                     holder->getRangeCenter().distance(middle)) {
+            holder = tower;
+        }
+    }
+    ASSERT_NE(holder, nullptr) << "the sample map has no empty build spot";
+    const Vec2 centre = holder->getRangeCenter();
+    const int gold = stage->getGold();
+    const int cost = archer->getCost();
+    drag(archer, worldOfMap(centre));
+
+    GVTower* built = nullptr;
+    int holdersThere = 0;
+    for (GVTower* tower : entities->getTowers()) {
+        if (tower->getName() == "archer_tower") built = tower;
+        if (tower->getName() == "holder" && tower->getRangeCenter() == centre) ++holdersThere;
+    }
+    ASSERT_NE(built, nullptr) << "a card dropped on the spot builds nothing";
+    EXPECT_EQ(built->getRangeCenter(), centre);
+    EXPECT_EQ(holdersThere, 0) << "the empty spot stays under the tower";
+    EXPECT_EQ(stage->getGold(), gold - cost);
 }
 
 // Fire arrows raised to level 3 on the card: the tower built from it starts
@@ -591,6 +627,33 @@ TEST_F(CardClickTest, ACardSelectedWithTheKeysIsPlayedByAClickOnTheMap) {
         EXPECT_TRUE(stage->getGold() < gold || stage->getOil() < oil)
             << card->getPowerId() << " was not played where the map was clicked";
     }
+}
+
+// Without a mouse: a tower card taken with Tab, Right and Return is built
+// by Return where the pointer stands on a free spot.
+TEST_F(CardClickTest, ATowerCardTakenWithTheKeysIsBuiltByReturn) {
+    ASSERT_TRUE(hand->isBuildPhase());
+    const Vec2 spot = buildSpotNear(mapOfWorld(Vec2(400.0f, 380.0f)));
+    ASSERT_NE(spot, Vec2::ZERO);
+    stage->addGold(500, false);
+    stage->cSetGuiState("idle");
+    frames(2);
+    key(Key::KEY_TAB);
+    key(Key::KEY_ARROW_RIGHT);
+    auto* card = dynamic_cast<GVPowerCard*>(GVFocus::getFocused());
+    ASSERT_NE(card, nullptr);
+    key(Key::KEY_RETURN);
+    ASSERT_TRUE(card->isSelected()) << card->getPowerId();
+    const Vec2 at = worldOfMap(spot);
+    GVCursor::getInstance()->setPosition(at.x, at.y);
+    frames(2);
+    const size_t towers = stage->getLayerEntities()->getTowers().size();
+    const int gold = stage->getGold();
+    key(Key::KEY_RETURN);
+    frames(2);
+    EXPECT_LT(stage->getGold(), gold) << card->getPowerId() << " was not paid for (context "
+                                      << focus->getCurrentContext() << ")";
+    EXPECT_EQ(stage->getLayerEntities()->getTowers().size(), towers + 1) << "Return built nothing";
 }
 
 namespace {

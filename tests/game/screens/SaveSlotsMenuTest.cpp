@@ -142,12 +142,13 @@ TEST_F(SaveSlotsMenuTest, ADoubleTapOnACardSelectsOnce) {
 TEST_F(SaveSlotsMenuTest, CardsShowWhatTheirSlotHolds) {
     const std::string newGame = GVUtils::getLocalizedString("SLOT_NEW_GAME");
     const std::string incompatible = GVUtils::getLocalizedString("INCOMPATIBLE_SLOT_TITLE");
+    const std::string damaged = GVUtils::getLocalizedString("SLOT_DAMAGED_TITLE");
     const struct {
         const char* state;
         bool newGame, deleteButton, badge, progress;
     } cases[] = {
         {"tombstone", true, false, false, false}, {"empty", true, false, false, false},
-        {"damaged", true, false, false, false},   {"newer", false, true, true, false},
+        {"damaged", false, false, true, false},   {"newer", false, true, true, false},
         {"valid", false, true, false, true},
     };
     for (const auto& c : cases) {
@@ -160,6 +161,8 @@ TEST_F(SaveSlotsMenuTest, CardsShowWhatTheirSlotHolds) {
         const std::set<std::string> shown = texts(content);
         EXPECT_EQ(shown.count(newGame), c.newGame ? 1u : 0u);
         EXPECT_EQ(shown.count(incompatible), std::string(c.state) == "newer" ? 1u : 0u);
+        // Progress that was there never reads as a fresh slot.
+        EXPECT_EQ(shown.count(damaged), std::string(c.state) == "damaged" ? 1u : 0u);
         EXPECT_EQ(content->getChildByName("delete_button") != nullptr, c.deleteButton);
         engine::Node* badge = content->getChildByName("issue_badge");
         EXPECT_EQ(badge != nullptr && badge->isVisible(), c.badge);
@@ -259,16 +262,19 @@ TEST_F(SaveSlotsMenuTest, ADamagedSlotWithNoUsableCopyStartsANewGameOnlyWhenTheP
     };
     for (const bool yes : {true, false}) {
         SCOPED_TRACE(yes ? "Yes" : "No");
-        for (const char* name : {"slot_1.plist", "slot_1.bak.plist", "slot_1.cloud.bak"})
+        for (const char* name : {"slot_1.plist", "slot_1.bak.plist", "slot_1.bak.2.plist", "slot_1.cloud.bak"})
             std::remove((writable + name).c_str());
         std::ofstream(writable + "slot_1.plist", std::ios::binary) << localBytes;
         cloud->texts[1] = cloudBytes;
         cloud->pushes.clear();
         titleScreen();
         SaveSlotsMenu* slots = openSlots();
-        EXPECT_EQ(texts(slots->getSlotCard(1)).count(
-                      GVUtils::getLocalizedString("SLOT_NEW_GAME")),
+        // A file that holds no save reads as damaged, and its bytes are kept
+        // as soon as the menu has read it, before any answer.
+        EXPECT_EQ(texts(slots->getSlotCard(1)).count(GVUtils::getLocalizedString("SLOT_NEW_GAME")), 0u);
+        EXPECT_EQ(texts(slots->getSlotCard(1)).count(GVUtils::getLocalizedString("SLOT_DAMAGED_TITLE")),
                   1u);
+        EXPECT_EQ(bytesOf(writable + "slot_1.bak.plist"), localBytes);
         tapNode(slots->getSlotCard(1));
         ASSERT_NE(popup(), nullptr);
         EXPECT_EQ(popup()->getTextLabel()->getString(), GVUtils::getLocalizedString("DAMAGED_SLOT_MESSAGE"));
@@ -281,12 +287,15 @@ TEST_F(SaveSlotsMenuTest, ADamagedSlotWithNoUsableCopyStartsANewGameOnlyWhenTheP
             EXPECT_EQ(loading->getToScene(), kSceneGameplay);
             EXPECT_EQ(GameSave::readSlotMeta(GameSave::getInstance()->readSlot(1)), GameSave::Valid);
             EXPECT_EQ(bytesOf(writable + "slot_1.bak.plist"), localBytes);
+            EXPECT_FALSE(std::filesystem::exists(writable + "slot_1.bak.2.plist")) << "kept once";
             EXPECT_EQ(bytesOf(writable + "slot_1.cloud.bak"), cloudBytes);
             for (const auto& push : cloud->pushes) EXPECT_FALSE(push.force);
         } else {
             EXPECT_EQ(loading, nullptr);
             EXPECT_FALSE(slots->isHiding());
-            EXPECT_FALSE(std::filesystem::exists(writable + "slot_1.bak.plist"));
+            EXPECT_EQ(bytesOf(writable + "slot_1.plist"), localBytes);
+            EXPECT_EQ(bytesOf(writable + "slot_1.bak.plist"), localBytes);
+            EXPECT_FALSE(std::filesystem::exists(writable + "slot_1.bak.2.plist")) << "kept once";
             EXPECT_FALSE(std::filesystem::exists(writable + "slot_1.cloud.bak"));
             EXPECT_TRUE(cloud->pushes.empty());
         }

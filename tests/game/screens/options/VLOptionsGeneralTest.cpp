@@ -108,9 +108,9 @@ TEST(OptionsPageListTest, DeviceControllerAndModeGiveTheTabsInOrder) {
         {1, false, "main", {"options"}},
         {1, true, "main", {"options", "gamepad_help", "gamepad_options"}},
         {2, true, "ingame", {"options", "gamepad_help", "gamepad_options"}},
-        {3, false, "main", {"options", "video_settings", "keyboard_shortcuts"}},
-        {3, true, "map",
-         {"options", "video_settings", "gamepad_help", "gamepad_options", "keyboard_shortcuts"}},
+        // No tab for the display page: it would open empty.
+        {3, false, "main", {"options", "keyboard_shortcuts"}},
+        {3, true, "map", {"options", "gamepad_help", "gamepad_options", "keyboard_shortcuts"}},
         {3, false, "ingame", {"options", "keyboard_shortcuts"}},
         {4, false, "main", {"options", "gamepad_help", "gamepad_options"}},
     };
@@ -146,22 +146,20 @@ TEST_F(OptionsMenuTest, PagesClampAndTheKeysStopAtTheEnds) {
     GVPlatform::setDeviceProfile(GVPlatform::Profile::Desktop);
     GVPlatform::setupDeviceInfo();
     VLOptionsGeneral* menu = open("main");
-    ASSERT_EQ(menu->getPageNames(),
-              (std::vector<std::string>{"options", "video_settings", "keyboard_shortcuts"}));
+    ASSERT_EQ(menu->getPageNames(), (std::vector<std::string>{"options", "keyboard_shortcuts"}));
     menu->showPage(-3);
     EXPECT_EQ(menu->getCurrentPage(), 0);
     menu->showPage(99);
-    EXPECT_EQ(menu->getCurrentPage(), 2);
-    EXPECT_TRUE(menu->getPageLayers()[2]->isVisible());
+    EXPECT_EQ(menu->getCurrentPage(), 1);
+    EXPECT_TRUE(menu->getPageLayers()[1]->isVisible());
     EXPECT_FALSE(menu->getPageLayers()[0]->isVisible());
-    EXPECT_TRUE(menu->getPageButtons()[2]->isSelected());
+    EXPECT_TRUE(menu->getPageButtons()[1]->isSelected());
     EXPECT_EQ(title(menu), GVUtils::getLocalizedString("OPTIONS_PAGE_SHORTCUTS"));
 
     menu->onKeyPressed(25, nullptr);
-    EXPECT_EQ(menu->getCurrentPage(), 2) << "no page past the last";
+    EXPECT_EQ(menu->getCurrentPage(), 1) << "no page past the last";
     menu->onKeyPressed(22, nullptr);
-    EXPECT_EQ(menu->getCurrentPage(), 1);
-    menu->onKeyPressed(22, nullptr);
+    EXPECT_EQ(menu->getCurrentPage(), 0);
     menu->onKeyPressed(22, nullptr);
     EXPECT_EQ(menu->getCurrentPage(), 0) << "no page before the first";
     EXPECT_EQ(title(menu), GVUtils::getLocalizedString("GENERAL_OPTIONS"));
