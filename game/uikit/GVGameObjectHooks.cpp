@@ -7,6 +7,7 @@ namespace {
 struct Hooks {
     GVGameObjectHooks::BodyLookup bodyLookup;
     GVGameObjectHooks::ShaderFloatSetter shaderFloatSetter;
+    GVGameObjectHooks::NameLookup nameLookup;
 };
 
 Hooks& hooks() {
@@ -16,9 +17,11 @@ Hooks& hooks() {
 
 }  // namespace
 
-void GVGameObjectHooks::install(BodyLookup bodyLookup, ShaderFloatSetter shaderFloatSetter) {
+void GVGameObjectHooks::install(BodyLookup bodyLookup, ShaderFloatSetter shaderFloatSetter,
+                                NameLookup nameLookup) {
     hooks().bodyLookup = std::move(bodyLookup);
     hooks().shaderFloatSetter = std::move(shaderFloatSetter);
+    hooks().nameLookup = std::move(nameLookup);
 }
 
 bool GVGameObjectHooks::findBody(engine::Node* node, GVGameObjectBody* body) {
@@ -26,6 +29,14 @@ bool GVGameObjectHooks::findBody(engine::Node* node, GVGameObjectBody* body) {
     GVGameObjectBody found;
     if (!hooks().bodyLookup(node, &found)) return false;
     if (body != nullptr) *body = found;
+    return true;
+}
+
+bool GVGameObjectHooks::findBodyAndName(engine::Node* node, GVGameObjectBody* body) {
+    GVGameObjectBody found;
+    if (!findBody(node, &found)) return false;
+    if (hooks().nameLookup) hooks().nameLookup(node, &found);
+    if (body != nullptr) *body = std::move(found);
     return true;
 }
 

@@ -123,6 +123,7 @@ void installBodyHooks() {
                     body->animationKind = object->getAnimationKind();
                     body->layeredBody = object->getLayeredBody();
                     body->exoSkeleton = object->getExoSkeleton();
+                    body->removed = object->isRemoved();
                 }
                 return true;
             },
@@ -130,6 +131,19 @@ void installBodyHooks() {
                 if (auto* object = dynamic_cast<GVGameObject*>(node)) {
                     object->setShaderFloat(name, value);
                 }
+            },
+            [](engine::Node* node, GVGameObjectBody* body) {
+                auto* object = dynamic_cast<GVGameObject*>(node);
+                if (object == nullptr) return;
+                const engine::ValueMap info = object->getInfoData();
+                body->hasInfoData = !info.empty();
+                auto basic = info.find("basic_info");
+                if (basic == info.end() || basic->second.getType() != engine::Value::Type::MAP) {
+                    return;
+                }
+                const engine::ValueMap& basicInfo = basic->second.asValueMap();
+                auto name = basicInfo.find("display_name");
+                if (name != basicInfo.end()) body->displayName = name->second.asString();
             });
         return true;
     }();

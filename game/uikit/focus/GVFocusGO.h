@@ -10,6 +10,8 @@ public:
     GVFocusGO() = default;
     ~GVFocusGO() = default;
 
+    // A game object marked removed from play.
+    bool isFocusBlocked() const override;
     std::string getFocusName() const override;
     engine::Vec2 getFocusPosition() const override;
     void setFocused(bool focused) override;

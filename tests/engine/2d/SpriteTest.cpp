@@ -16,6 +16,7 @@
 #include "engine/platform/Image.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureAtlas.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/renderer/backend/Texture.h"
@@ -151,6 +152,34 @@ TEST_F(SpriteTest, BatchNodeDrawsChildrenInZOrderWithOneCommand) {
     EXPECT_EQ(a->getAtlasIndex(), 1);
     EXPECT_EQ(c->getAtlasIndex(), -1);
     EXPECT_EQ(c->getRenderMode(), Sprite::RenderMode::QUAD);
+}
+
+TEST_F(SpriteTest, BatchNodeGrowsByAThirdAndEmptiesCleanly) {
+    Sprite* model = Sprite::createWithSpriteFrameName("plain.png");
+    ASSERT_NE(model, nullptr);
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(model->getTexture(), 0);
+    ASSERT_NE(batch, nullptr);
+    EXPECT_EQ(batch->getTextureAtlas()->getCapacity(), 29u);
+    std::vector<Sprite*> sprites;
+    for (int i = 0; i < 30; ++i) {
+        sprites.push_back(Sprite::createWithSpriteFrameName("plain.png"));
+        batch->addChild(sprites.back(), 0);
+    }
+    EXPECT_EQ(batch->getTextureAtlas()->getCapacity(), 40u);
+    EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), 30u);
+
+    // Re-filing a child at its own z order keeps its place among equals.
+    batch->sortAllChildren();
+    batch->reorderChild(sprites[0], 0);
+    batch->sortAllChildren();
+    EXPECT_EQ(batch->getDescendants().front(), sprites[0]);
+    EXPECT_EQ(sprites[0]->getAtlasIndex(), 0);
+
+    batch->removeAllChildrenWithCleanup(true);
+    EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), 0u);
+    EXPECT_TRUE(batch->getDescendants().empty());
+    EXPECT_EQ(sprites[0]->getBatchNode(), nullptr);
+    EXPECT_EQ(sprites[29]->getBatchNode(), nullptr);
 }
 
 TEST_F(SpriteTest, BatchedChildOfASpriteIsPlacedThroughItsParent) {

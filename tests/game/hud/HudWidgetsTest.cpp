@@ -14,6 +14,7 @@
 #include "game/hud/GVGamePause.h"
 #include "game/hud/GVLayerGUI.h"
 #include "game/uikit/GVButton.h"
+#include "game/uikit/focus/GVFocusController.h"
 
 namespace {
 
@@ -206,6 +207,32 @@ TEST_F(HudWidgetsTest, PauseButtonIgnoresTouchesWhileSliding) {
     run(0.25f);
     EXPECT_EQ(pause->getPosition(), pause->getShownPosition() + Vec2(0.0f, 75.0f));
     EXPECT_FALSE(pause->isHiding());
+}
+
+TEST_F(HudWidgetsTest, APauseButtonRemovedFromPlayNoLongerTakesTheFocus) {
+    GVFocusController::getInstance()->setRootView(scene, nullptr, false);
+    for (bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "removed" : "in play");
+        GVGamePause* pause = GVGamePause::create();
+        pause->setName("pause");
+        scene->addChild(pause);
+        GVGamePause* other = GVGamePause::create();
+        scene->addChild(other);
+        pause->setNeighbour(GVFocus::kRight, other);
+        // Without info data the object is known by its node's name.
+        EXPECT_EQ(pause->getFocusName(), "GVFocusGO pause");
+
+        pause->setRemoved(removed);
+        EXPECT_EQ(pause->isFocusBlocked(), removed);
+        EXPECT_EQ(pause->canTakeFocus(), !removed);
+        pause->setFocused(true);
+        EXPECT_EQ(GVFocus::getFocused() == pause, !removed);
+        EXPECT_EQ(pause->findNeighbour(GVFocus::kRight), removed ? nullptr : other);
+        EXPECT_EQ(GVFocus::getFocused() == other, !removed);
+        pause->removeFromParent();
+        other->removeFromParent();
+    }
+    GVFocusController::getInstance()->reset();
 }
 
 }  // namespace
