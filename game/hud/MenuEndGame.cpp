@@ -28,6 +28,7 @@
 #include "game/powers/GVPowerController.h"
 #include "game/save/GameSave.h"
 #include "game/screens/QMCoverLayer.h"
+#include "game/screens/StageChests.h"
 #include "game/screens/UIMapRewardsMenu.h"
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVButton.h"
@@ -293,6 +294,11 @@ void MenuEndGame::createMenu() {
             services->incrementClearedStages();
             services->setSavePending();
             ValueMap rewards = services->giveStageRewards(world, stageIndex, stars);
+            // The chests are paid now and opened on the map.
+            if (const auto chests = rewards.find("chests");
+                chests != rewards.end() && chests->second.getType() == Value::Type::VECTOR) {
+                stage_chests::queue(chests->second.asValueVector());
+            }
             const auto upgrades = rewards.find("upgradeCards");
             if (upgrades != rewards.end() && upgrades->second.getType() == Value::Type::MAP) {
                 upgradeCards = upgrades->second.asValueMap();

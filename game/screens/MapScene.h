@@ -92,6 +92,11 @@ public:
 
     void lockPanZoom() override;
     void unlockPanZoom() override;
+    // Opens the chests the last stage won, waiting for the map, in the
+    // rewards menu over the HUD; the arrival goes on once it is closed.
+    // False when no chest waits (or the menu cannot be built).
+    bool showStageChests();
+
     // Brings map-layer point (x, y) to the middle of the screen.
     void moveCameraTo(float x, float y, float duration);
     void zoomCameraTo(float x, float y, float scaleFactor, float duration);

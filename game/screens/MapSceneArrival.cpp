@@ -24,8 +24,10 @@
 #include "game/screens/MapScene.h"
 #include "game/screens/MapSounds.h"
 #include "game/screens/NewCardScreenPopup.h"
+#include "game/screens/StageChests.h"
 #include "game/screens/TransitionClouds.h"
 #include "game/screens/UIMapDifficultyIncrease.h"
+#include "game/screens/UIMapRewardsMenu.h"
 #include "game/screens/UIMapSelection.h"
 #include "game/screens/VLUIMapMissions.h"
 #include "game/uikit/GVUtils.h"
@@ -86,8 +88,22 @@ void MapScene::onEnterTransitionDidFinish() {
         addCloudAlert();
     } else {
         playMapMusic();
-        startArrivalSequence();
+        if (!showStageChests()) startArrivalSequence();
     }
+}
+
+bool MapScene::showStageChests() {
+    const engine::ValueMap reward = stage_chests::toReward(stage_chests::take());
+    if (reward.empty() || mapLayerUI_ == nullptr) return false;
+    UIMapRewardsMenu* menu = UIMapRewardsMenu::create(reward);
+    if (menu == nullptr) {
+        engine::log("MapScene: the won chests cannot be shown");
+        return false;
+    }
+    // The menu lives in this scene's HUD: the scene outlives its call.
+    menu->setOnLeave([this] { startArrivalSequence(); });
+    mapLayerUI_->addChild(menu, INT_MAX);
+    return true;
 }
 
 void MapScene::onExit() {

@@ -307,8 +307,8 @@ void UIMapCurrencies::addRefillBoosterGoToShopAlert(GVUIMapMenu* menu, const Val
             if (MapScene* map = MapScene::getRunning()) map->showGoToMissionsAlert();
             return;
         }
-        GameCurrencies::getInstance()->addPlutonium(-price);
         GameBoosters::getInstance()->addBoosterQuantity(name, kRefillAmount);
+        GameCurrencies::getInstance()->addPlutonium(-price);
         engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kUpdateEvent);
         GameSave::getInstance()->save();
         if (const auto held = asker.lock()) {

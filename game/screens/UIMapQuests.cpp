@@ -119,9 +119,8 @@ void UIMapQuests::buildList() {
                                             2, -container_->getPositionX(),
                                             container_->getContentSize().height / 2, 0, 0.5f, 0);
     list_->setClippingEnabled(false);
-    list_->setScrollCallback([this](engine::Ref*, engine::ui::ScrollView::EventType type) {
-        if (type == engine::ui::ScrollView::EventType::CONTAINER_MOVED) updateArrows();
-    });
+    list_->setScrollCallback(
+        [this](engine::Ref* sender, engine::ui::ScrollView::EventType type) { onListEvent(sender, type); });
     container_->addChild(list_);
 
     engine::Node* column = addColumn(kColumnSize);
@@ -217,6 +216,10 @@ void UIMapQuests::updateRightArrow(int count) {
         rightArrow_->runAction(GVFadeOut::create(kArrowFade));
     }
     rightShownCount_ = count;
+}
+
+void UIMapQuests::onListEvent(engine::Ref*, engine::ui::ScrollView::EventType type) {
+    if (type == engine::ui::ScrollView::EventType::CONTAINER_MOVED) updateArrows();
 }
 
 void UIMapQuests::updateArrows() {

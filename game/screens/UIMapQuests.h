@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
 #include "game/screens/GVUIMapMenu.h"
 
@@ -34,6 +35,8 @@ public:
     // Counts the claimable cards whose column lies out of sight and shows
     // the counts on the arrows; the list's every move runs it.
     void updateArrows();
+    // The list's scroll events: every move of its inner container.
+    void onListEvent(engine::Ref* sender, engine::ui::ScrollView::EventType type);
     void onRightArrow(engine::Ref* sender, int touchType);
     void onLeftArrow(engine::Ref* sender, int touchType);
     void onBackButton(engine::Ref* sender, engine::ui::Widget::TouchEventType type);

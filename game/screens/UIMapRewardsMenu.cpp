@@ -703,6 +703,7 @@ void UIMapRewardsMenu::exitMenu() {
     retain();
     removeFromParentAndCleanup(true);
     autorelease();
+    if (onLeave_) std::exchange(onLeave_, nullptr)();
 }
 
 // ---- Reward cards ----

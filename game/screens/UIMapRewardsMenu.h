@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Value.h"
@@ -70,6 +71,9 @@ public:
     virtual bool initWithRewardList(const engine::ValueVector& rewards, bool firstWin);
     // Leaves as the exit button does once that button is enabled.
     void hide() override;
+    // Called once when a single reward's menu has gone away, so that the
+    // map can go on with what it held back while the chests were opened.
+    void setOnLeave(std::function<void()> onLeave) { onLeave_ = std::move(onLeave); }
 
     // A card node of the chest presentation (`recapCount` 0 or less) or of
     // the recap; not added anywhere.
@@ -152,4 +156,5 @@ private:
     int recapPage_ = 0;
     std::map<std::string, ChestTypeInfo> chestTypes_;
     bool left_ = false;
+    std::function<void()> onLeave_;
 };

@@ -10,6 +10,7 @@
 #include "engine/text/Label.h"
 #include "game/hud/GameMenuPauseConfirm.h"
 #include "game/hud/MenuEndGame.h"
+#include "game/screens/StageChests.h"
 #include "game/screens/UIMapRewardsMenu.h"
 #include "game/uikit/GVButton.h"
 #include "game/hud/MenuEndGameBoosters.h"
@@ -59,21 +60,23 @@ TEST_F(MenuEndGameTest, TheResultIsRecordedThenSavedOnce) {
         int lives;
         ValueMap challenge;
         std::vector<std::string> records;
+        // Chests the stage paid that wait to be opened on the map.
+        size_t chestsForMap;
     };
     const Case cases[] = {
         {"a lost campaign stage", 0, {},
          {"recordUsedDeck()", "addMissedStars(nocount,3,testland,4)",
-          "recordStageResult(testland,4,0,lost)", "save()"}},
+          "recordStageResult(testland,4,0,lost)", "save()"}, 0},
         {"a lost challenge", 0, ValueMap{{"challenge_id", Value(12)}},
-         {"recordUsedDeck()", "recordStageResult(testland,4,12,lost)", "save()"}},
+         {"recordUsedDeck()", "recordStageResult(testland,4,12,lost)", "save()"}, 0},
         {"a won challenge completed before", 6,
          ValueMap{{"challenge_id", Value(12)}, {"plutonium", Value(25)}},
          {"recordUsedDeck()", "recordStageResult(testland,4,12,won)", "addPlutonium(12)",
-          "setChallengeResult(testland,12,4)", "save()"}},
+          "setChallengeResult(testland,12,4)", "save()"}, 0},
         {"a won campaign stage", 7, {},
          {"recordUsedDeck()", "recordStageResult(testland,4,0,won)", "setRatePoints(8)",
           "incrementClearedStages()", "setSavePending()", "giveStageRewards(testland,4,2)",
-          "addNewCard(card_harpoon)", "addAutoEquipCard(card_harpoon)", "save()"}},
+          "addNewCard(card_harpoon)", "addAutoEquipCard(card_harpoon)", "save()"}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,7 +90,9 @@ TEST_F(MenuEndGameTest, TheResultIsRecordedThenSavedOnce) {
         spy.rewards = ValueMap{{"xp", Value(40)}, {"extra_xp", Value(10)},
                                {"plutonium", Value(3)},
                                {"upgradeCards", Value(ValueMap{{"card_a", Value(ValueMap{
-                                                                    {"isUpgrade", Value(true)}})}})}};
+                                                                    {"isUpgrade", Value(true)}})}})},
+                               {"chests", Value(ValueVector{Value(ValueMap{{"chest_type", Value("wood")}}),
+                                                            Value(ValueMap{{"chest_type", Value("silver")}})})}};
         enter("testland", 4, c.lives, c.challenge);
         stage->setIngameNewCards(ValueMap{{"1", Value("card_harpoon")}});
         MenuEndGame* menu = finish(false);
@@ -98,6 +103,7 @@ TEST_F(MenuEndGameTest, TheResultIsRecordedThenSavedOnce) {
         EXPECT_EQ(spy.records, c.records);
         frames(0.5f);
         EXPECT_EQ(spy.records, c.records) << "recorded once";
+        EXPECT_EQ(stage_chests::take().size(), c.chestsForMap);
         GVFocusController::getInstance()->reset();
         leave();
     }

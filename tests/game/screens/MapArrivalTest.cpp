@@ -13,13 +13,16 @@
 #include "game/meta/GameDifficulty.h"
 #include "game/meta/GameNotifications.h"
 #include "game/screens/DialogueSystem.h"
+#include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/GVLoadingLayer.h"
 #include "game/screens/NewCardScreenPopup.h"
 #include "game/screens/RateMeDialogPopup.h"
 #include "game/screens/RewardsArt.h"
+#include "game/screens/StageChests.h"
 #include "game/screens/TransitionClouds.h"
 #include "game/screens/UIAlertPopup.h"
 #include "game/screens/UIMapDifficultyIncrease.h"
+#include "game/screens/UIMapRewardsMenu.h"
 #include "game/screens/UIMapSelection.h"
 #include "game/screens/UIMapUpdateGamePopup.h"
 #include "game/screens/VLUIMapMissions.h"
@@ -140,6 +143,46 @@ TEST_F(MapArrivalTest, AWonStagesDialoguePlaysWithItsDelayThenTheRatePromptThenT
     EXPECT_TRUE(map->getFlag(4)->isAnimating()) << "the completion plays once the prompt closed";
     run(1.0f);
     EXPECT_EQ(childrenOf<RateMeDialogPopup>(map->getMapLayerUI()).size(), 0u) << "shown once";
+}
+
+// The chests a won stage paid are opened on the map before anything else
+// of the arrival: the stage's dialogue waits until the rewards are closed.
+TEST_F(MapArrivalTest, TheStagesChestsOpenOneAfterTheOtherBeforeTheArrivalGoesOn) {
+    writeDialogue(4, 0.0f);
+    setStages({{1, 3}, {2, 3}, {3, 3}, {4, 2}, {5, 0}});
+    stage_chests::queue({Value(ValueMap{{"chest_type", Value("wood")}, {"coins", Value(20)}}),
+                         Value(ValueMap{{"chest_type", Value("silver")}, {"plutonium", Value(5)}})});
+    MapScene* map = showMap(4, true);
+    ASSERT_NE(map, nullptr);
+    std::vector<UIMapRewardsMenu*> menus = childrenOf<UIMapRewardsMenu>(map->getMapLayerUI());
+    ASSERT_EQ(menus.size(), 1u);
+    UIMapRewardsMenu* menu = keep(menus.front());
+    EXPECT_TRUE(menu->isPackMode());
+    EXPECT_TRUE(stage_chests::take().empty()) << "the chests are shown once";
+    EXPECT_FALSE(DialogueSystem::getInstance()->isActive()) << "the dialogue waits for the chests";
+
+    const auto runUntil = [&](RewardMenuState state) {
+        for (float t = 0; t < 3 && menu->getState() != state; t += 1.0f / 60) frame();
+        return menu->getState() == state;
+    };
+    const auto tap = [&] { menu->onTouchEnded(nullptr, nullptr); };
+    std::vector<std::string> chests;
+    for (int chest = 0; chest < 2; ++chest) {
+        ASSERT_TRUE(runUntil(RewardMenuState::ChestWaiting));
+        ASSERT_NE(menu->getChest(), nullptr);
+        chests.push_back(menu->getChest()->getSkeletonKey());
+        tap();
+        ASSERT_TRUE(runUntil(RewardMenuState::CardShown));
+        tap();
+    }
+    EXPECT_EQ(chests, (std::vector<std::string>{"wood_crate", "military_crate"}));
+    run(2.0f);
+    ASSERT_EQ(menu->getRecapNodes().size(), 2u) << "the recap shows the chests' coins and plutonium";
+    ASSERT_TRUE(menu->getExitButton()->isEnabled());
+    EXPECT_FALSE(DialogueSystem::getInstance()->isActive());
+    menu->hide();
+    EXPECT_EQ(menu->getParent(), nullptr);
+    EXPECT_TRUE(DialogueSystem::getInstance()->isActive()) << "the arrival goes on once the chests are closed";
 }
 
 TEST_F(MapArrivalTest, TheUnlocksListTheCardsInOrderAfterThePendingWorld) {

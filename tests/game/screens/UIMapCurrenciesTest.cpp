@@ -176,7 +176,7 @@ protected:
     MapLayerUI* hud = nullptr;
 };
 
-TEST_F(RefillTest, EnoughPlutoniumPaysFirstAddsThreeAndSavesOnce) {
+TEST_F(RefillTest, EnoughPlutoniumAddsThreeThenPaysAndSavesBoth) {
     for (int plutonium : {50, 80}) {
         SCOPED_TRACE(plutonium);
         GameCurrencies::getInstance()->reset();
@@ -202,10 +202,9 @@ TEST_F(RefillTest, EnoughPlutoniumPaysFirstAddsThreeAndSavesOnce) {
         EXPECT_EQ(GameCurrencies::getInstance()->getPlutonium(), plutonium - 50);
         EXPECT_EQ(GameBoosters::getInstance()->getBoosterQuantity("power"), 4);
         EXPECT_EQ(updates, 1);
-        EXPECT_EQ(boostersAtPayment, 1) << "the plutonium goes first";
-        EXPECT_EQ(revAtPayment, "before") << "nothing written before both changes";
-        EXPECT_NE(revAtUpdate, "before");
-        EXPECT_EQ(GameSave::getInstance()->getRevId(), revAtUpdate) << "written once";
+        EXPECT_EQ(boostersAtPayment, 4) << "the boosters are added before the plutonium is taken";
+        EXPECT_NE(revAtPayment, "before") << "the boosters are written as they are added";
+        EXPECT_NE(GameSave::getInstance()->getRevId(), revAtUpdate) << "the payment is written after the update";
         EXPECT_FALSE(GameSave::getInstance()->isSavePending());
         EXPECT_EQ(played("vl_sfx_ui_booster_buy"), 1);
         for (auto* listener : listeners) director->getEventDispatcher()->removeEventListener(listener);
