@@ -9,6 +9,7 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "game/bullets/GVBulletRecord.h"
 #include "game/bullets/GVBulletServices.h"
 #include "game/gameplay/core/GVStage.h"
@@ -195,7 +196,7 @@ void GVBulletBoomerang::sweepUnit(GVUnit* unit) {
     unit->retain();
     unitsHit.push_back(unit);
     const GVBulletServices& services = GVBulletServices::get();
-    const int amount = static_cast<int>(
+    const int amount = engine::truncateSaturating<int>(
         std::floor(damageMultiplier * static_cast<float>(GVUtils::randomInt(damageMin, damageMax))));
     if (services.receiveDamage) {
         services.receiveDamage(unit, amount, damageType, ignoreArmorPoints,

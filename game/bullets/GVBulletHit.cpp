@@ -9,6 +9,7 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
 #include "game/bullets/GVBulletRecord.h"
@@ -52,14 +53,14 @@ void GVBullet::readDamageConfig() {
     missChance = floatAt(data, "miss_chance");
     if (GVGameObject* from = shooter.get()) {
         const float factor = from->getDamageFactor();
-        damageMin = static_cast<int>(static_cast<float>(damageMin) * factor);
-        damageMax = static_cast<int>(static_cast<float>(damageMax) * factor);
+        damageMin = engine::truncateSaturating<int>(static_cast<float>(damageMin) * factor);
+        damageMax = engine::truncateSaturating<int>(static_cast<float>(damageMax) * factor);
         GVGameObject* holder = from->getHolder();
         const auto& multiplier = GVBulletServices::get().holderDamageMultiplier;
         if (holder && multiplier) {
             const float towerFactor = multiplier(holder);
-            damageMin = static_cast<int>(std::lround(static_cast<float>(damageMin) * towerFactor));
-            damageMax = static_cast<int>(std::lround(static_cast<float>(damageMax) * towerFactor));
+            damageMin = engine::truncateSaturating<int>(std::round(static_cast<float>(damageMin) * towerFactor));
+            damageMax = engine::truncateSaturating<int>(std::round(static_cast<float>(damageMax) * towerFactor));
         }
     }
     if (has(data, "penetration")) penetration = floatAt(data, "penetration");
@@ -112,7 +113,7 @@ void GVBullet::damageAreaAt(const Vec2& centre, bool explode, GVUnit* excluded) 
         return;
     }
     GVBulletServices::Area blow;
-    blow.radius = static_cast<int>(static_cast<float>(damageArea) * areaFactor);
+    blow.radius = engine::truncateSaturating<int>(static_cast<float>(damageArea) * areaFactor);
     blow.damageMin = damageMin;
     blow.damageMax = damageMax;
     blow.damageType = damageType;
@@ -393,7 +394,7 @@ void GVBullet::spawnDecal(ValueMap decal) {
             }
             const float arc = floatAt(decal, "randomized_position_angle_pi", 3.0f);
             const auto points = GVUtils::randomPointsOnArc(
-                1, static_cast<int>(arc * 3.14159265f), 6, radius, floor);
+                1, engine::truncateSaturating<int>(arc * 3.14159265f), 6, radius, floor);
             at = points.empty() ? floor : points.front();
         } else {
             at = floor;

@@ -9,6 +9,7 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
+#include "engine/base/SaturatingCast.h"
 #include "game/bullets/GVBulletFactory.h"
 #include "game/bullets/GVBulletRecord.h"
 #include "game/bullets/GVBulletServices.h"
@@ -125,7 +126,7 @@ void GVBulletPointToPoint::straightHit() {
         if (damageMin != 0 || damageMax != 0) {
             if (services.damageUnitsInArea) {
                 GVBulletServices::Area blow;
-                blow.radius = static_cast<int>(std::floor(areaFactor * static_cast<float>(damageArea)));
+                blow.radius = engine::truncateSaturating<int>(std::floor(areaFactor * static_cast<float>(damageArea)));
                 blow.damageMin = damageMin;
                 blow.damageMax = damageMax;
                 blow.damageType = damageType;
@@ -204,7 +205,7 @@ void GVBulletFromSky::updateDestination() {
                                           floatAt(data, "randomized_position_radius_max"));
         }
         const int firstAngle =
-            static_cast<int>(std::floor(floatAt(data, "randomized_position_angle_pi", 3.0f) * kPi));
+            engine::truncateSaturating<int>(std::floor(floatAt(data, "randomized_position_angle_pi", 3.0f) * kPi));
         const std::vector<Vec2> points =
             GVUtils::randomPointsOnArc(1, firstAngle, 6, radius, destination);
         if (!points.empty()) groundPoint = points.front();

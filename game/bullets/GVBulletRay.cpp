@@ -4,6 +4,7 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
+#include "engine/base/SaturatingCast.h"
 #include "game/bullets/GVBulletRecord.h"
 #include "game/bullets/GVHealingCredit.h"
 #include "game/bullets/GVBulletServices.h"
@@ -228,7 +229,7 @@ void GVBulletRay::hit() {
             const auto& area = GVBulletServices::get().damageUnitsInArea;
             if (area) {
                 GVBulletServices::Area blow;
-                blow.radius = static_cast<int>(std::floor(areaFactor * static_cast<float>(damageArea)));
+                blow.radius = engine::truncateSaturating<int>(std::floor(areaFactor * static_cast<float>(damageArea)));
                 blow.damageMin = damageMin;
                 blow.damageMax = damageMax;
                 blow.damageType = damageType;
@@ -284,14 +285,14 @@ void GVBulletRay::tickUnit(GVUnit* unit) {
     if (healPercentage != 0.0f || healPoints != 0) {
         const int amount =
             healPercentage != 0.0f
-                ? static_cast<int>(std::floor(healPercentage * static_cast<float>(unit->getMaxHealth())))
+                ? engine::truncateSaturating<int>(std::floor(healPercentage * static_cast<float>(unit->getMaxHealth())))
                 : healPoints;
         unit->heal(amount);
         // A healer summoned for a while may live only until it has healed enough.
         creditHealing(shooter.get(), amount);
         return;
     }
-    const int amount = static_cast<int>(std::floor(GVUtils::randomFloat(
+    const int amount = engine::truncateSaturating<int>(std::floor(GVUtils::randomFloat(
         tickMultiplier * static_cast<float>(damageMin), tickMultiplier * static_cast<float>(damageMax))));
     if (services.receiveDamage) {
         services.receiveDamage(unit, amount, damageType, ignoreArmorPoints,

@@ -2,6 +2,7 @@
 // the wave counter, the level's tuning values and the camera.
 #include <cstdint>
 
+#include "engine/base/SaturatingCast.h"
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/gameplay/GVGameplayTutorialStage.h"
 #include "game/level/GVLayerEntities.h"
@@ -18,7 +19,7 @@ using engine::Value;
 void GVGameplayScene::addGold(int amount, bool applyMultiplier) {
     // After the end the spare gold is part of the result; it stays as it was.
     if (layerGUI == nullptr || gameOver) return;
-    layerGUI->addGold(applyMultiplier ? static_cast<int>(static_cast<float>(amount) * goldMultiplier)
+    layerGUI->addGold(applyMultiplier ? engine::truncateSaturating<int>(static_cast<float>(amount) * goldMultiplier)
                                       : amount);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/renderer/backend/ProgramState.h"
@@ -295,7 +296,7 @@ void GVGameplayScene::startStage() {
         GameTutorial::getInstance()->setStage(tutorialStage_.get());
         GameTutorial::getInstance()->initTutorial();
     }
-    updateLives(static_cast<int>(boosterLivesMultiplier * static_cast<float>(startingLives())),
+    updateLives(engine::truncateSaturating<int>(boosterLivesMultiplier * static_cast<float>(startingLives())),
                 0.0f, false);
 
     // allWavesSpawned stays as the load left it: a level without waves has

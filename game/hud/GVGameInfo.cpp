@@ -17,6 +17,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
@@ -303,8 +304,8 @@ void GVGameInfo::refreshLife(const ValueMap& info, const ValueMap& type) {
     } else {
         const float health = valueAt(info, "health").asFloat();
         char text[101];
-        std::snprintf(text, sizeof text, "%i/%i", static_cast<int>(health),
-                      static_cast<int>(initHealth));
+        std::snprintf(text, sizeof text, "%i/%i", engine::truncateSaturating<int>(health),
+                      engine::truncateSaturating<int>(initHealth));
         setText(healthLabel_, text);
         target = (1.0f - (initHealth - health) / initHealth) * 100.0f;
     }

@@ -12,6 +12,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/text/Label.h"
 #include "game/gameplay/core/GVGameObject.h"
 #include "game/gameplay/core/GVStage.h"
@@ -342,7 +343,7 @@ void LayerBoosters::showLivesBooster(const Vec2& position, const Vec2& livesTarg
     panel->initExoSkeleton("ingame_hud_wave");
     panel->setPosition(livesTarget.x - 35.0f, livesTarget.y + 11.0f);
     addChild(panel);
-    engine::Label* label = counterLabel(static_cast<int>(static_cast<float>(lives) / current), 34.0f, -18.0f);
+    engine::Label* label = counterLabel(engine::truncateSaturating<int>(static_cast<float>(lives) / current), 34.0f, -18.0f);
     if (label) panel->addChild(label);
     GVGameObject* frame = GVGameObject::create();
     frame->initExoSkeleton("booster_anim");
@@ -366,7 +367,7 @@ void LayerBoosters::applyLives(float multiplier, engine::Label* label) {
     if (scene == nullptr || scene->getLayerGUI() == nullptr) return;
     const int lives = scene->getLayerGUI()->getLives();
     scene->setBoosterLivesMultiplier(multiplier);
-    scene->updateLives(static_cast<int>(static_cast<float>(lives) * multiplier - static_cast<float>(lives)),
+    scene->updateLives(engine::truncateSaturating<int>(static_cast<float>(lives) * multiplier - static_cast<float>(lives)),
                        0.0f, false);
     if (label) label->setString(std::to_string(scene->getLayerGUI()->getLives()));
     if (GVGameHud* gameHud = hud()) gameHud->setLivesContainerVisible(true);
@@ -402,7 +403,7 @@ void LayerBoosters::showResourcesBooster(const Vec2& position, const Vec2& resou
     panel->initExoSkeleton("ingame_hud_wave");
     panel->setPosition(resourcesTarget.x - 54.0f, resourcesTarget.y + 19.0f);
     addChild(panel);
-    engine::Label* goldLabel = counterLabel(static_cast<int>(static_cast<float>(gold) / goldFactor), 34.0f, -19.0f);
+    engine::Label* goldLabel = counterLabel(engine::truncateSaturating<int>(static_cast<float>(gold) / goldFactor), 34.0f, -19.0f);
     if (goldLabel) panel->addChild(goldLabel);
     GVGameObject* frame = GVGameObject::create();
     frame->initExoSkeleton("booster_anim");
@@ -443,7 +444,7 @@ void LayerBoosters::applyResources(float multiplier, int extraOil, engine::Label
     }
     const int gold = scene->getGold();
     scene->setBoosterGoldMultiplier(multiplier);
-    scene->addGold(static_cast<int>(static_cast<float>(gold) * multiplier - static_cast<float>(gold)), false);
+    scene->addGold(engine::truncateSaturating<int>(static_cast<float>(gold) * multiplier - static_cast<float>(gold)), false);
     if (oil && waves) waves->multiplyWaveGold(multiplier);
     if (goldLabel) goldLabel->setString(std::to_string(scene->getGold()));
     if (oilLabel) oilLabel->setString(std::to_string(scene->getOil()));

@@ -9,6 +9,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/renderer/backend/ProgramCache.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/text/Label.h"
@@ -269,7 +270,7 @@ void MenuEndGame::createMenu() {
             plutoniumReward = challenge.count("plutonium") ? intAt(challenge, "plutonium")
                                                            : services->getChallengePlutoniumDefault();
             if (services->getChallengeResult(world, challengeId) > 0) {
-                plutoniumReward = static_cast<int>(services->getChallengeRetryMultiplier() *
+                plutoniumReward = engine::truncateSaturating<int>(services->getChallengeRetryMultiplier() *
                                                    static_cast<float>(plutoniumReward));
             }
             services->addPlutonium(plutoniumReward, "");

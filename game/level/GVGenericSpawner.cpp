@@ -4,6 +4,7 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "game/gameplay/core/GVCommonObjectMaker.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
@@ -161,8 +162,8 @@ void GVGenericSpawner::spawnObject(const engine::ValueMap& entry) {
     }
     GVGameObject* object = makeCommonObject(
         definition,
-        engine::Vec2(static_cast<float>(static_cast<int>(point.x)),
-                     static_cast<float>(static_cast<int>(point.y))),
+        engine::Vec2(static_cast<float>(engine::truncateSaturating<int>(point.x)),
+                     static_cast<float>(engine::truncateSaturating<int>(point.y))),
         nullptr, nullptr);
     if (object) layer->addChild(object, z);
 }

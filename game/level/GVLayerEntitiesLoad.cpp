@@ -14,6 +14,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/platform/FileUtils.h"
 #include "game/gameplay/core/GVCommonObjectMaker.h"
@@ -496,7 +497,7 @@ void GVLayerEntities::setupLevel(ValueMap& campaign) {
     setupCustomSpawners(mapAt(campaign, "custom_spawners"));
     if (scene == nullptr) return;
 
-    scene->addGold(static_cast<int>(scene->getBoosterGoldMultiplier() *
+    scene->addGold(engine::truncateSaturating<int>(scene->getBoosterGoldMultiplier() *
                                     static_cast<float>(valueAt(campaign, "gold").asInt())),
                    true);
     const int oil = valueAt(campaign, "oil").asInt();

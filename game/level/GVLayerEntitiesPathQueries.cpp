@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/uikit/GVUtils.h"
@@ -126,7 +127,7 @@ gvDataPath GVLayerEntities::findPathNodeOnPath(const Vec2& point, int path, int 
             }
             if (d <= rangeF) return gvDataPath{path, lane, n};
             const float excess = d - 1.1f * rangeF;
-            const int stride = static_cast<int>(excess / kNodeSpacing);
+            const int stride = engine::truncateSaturating<int>(excess / kNodeSpacing);
             n += direction * (excess > 0.0f && stride != 0 ? stride : 1);
         }
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "game/level/PathAndLane.h"
 #include "game/sound/GVGameSoundEngine.h"
@@ -362,9 +363,9 @@ std::map<std::string, int> GVWaveList::getNextWaveUnitCounts(int pathIndex) cons
 }
 
 void GVWaveList::multiplyWaveGold(float factor) {
-    for (int32_t& gold : waveGold_) gold = static_cast<int32_t>(static_cast<float>(gold) * factor);
+    for (int32_t& gold : waveGold_) gold = engine::truncateSaturating<int32_t>(static_cast<float>(gold) * factor);
 }
 
 void GVWaveList::addWaveOil(float bonus) {
-    for (int32_t& oil : waveOil_) oil = static_cast<int32_t>(static_cast<float>(oil) + bonus);
+    for (int32_t& oil : waveOil_) oil = engine::truncateSaturating<int32_t>(static_cast<float>(oil) + bonus);
 }

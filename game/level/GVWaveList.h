@@ -77,6 +77,7 @@ public:
     void update(float dt);
     bool isDone() const;
     bool isActive() const { return active_; }
+    // A whole number of frames over the frame rate: always within an int.
     int getDelaySeconds() const { return static_cast<int>(startDelay_); }
     int getPathIndex() const { return pathIndex_; }
     const std::map<std::string, int>& getUnitCounts() const { return unitCounts_; }

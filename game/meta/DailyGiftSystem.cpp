@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameBoosters.h"
@@ -77,7 +78,7 @@ int64_t readTime(const Value& text) { return GVUtils::parseDateTime(text.asStrin
 // reads back signed: a time past 2038 comes back negative. Only -1 ("at
 // once") is a real negative time.
 int64_t savedSeconds(const Value& value) {
-    if (value.getType() != Value::Type::INTEGER) return static_cast<int64_t>(value.asDouble());
+    if (value.getType() != Value::Type::INTEGER) return engine::truncateSaturating<int64_t>(value.asDouble());
     const int seconds = value.asInt();
     return seconds >= -1 ? seconds : int64_t{static_cast<uint32_t>(seconds)};
 }
@@ -138,7 +139,7 @@ int DailyGiftSystem::getSpeedupCost() {
     if (!valueAt(settings_, "use_speedup_cost_by_hour").asBool()) return valueAt(settings_, "speedup_cost").asInt();
     const double seconds = static_cast<double>(getResetTime() - MetaClock::now());
     const double perHour = valueAt(settings_, "speedup_cost_by_hour").asDouble();
-    return std::max(1, static_cast<int>(std::ceil(seconds * perHour / 3600.0)));
+    return std::max(1, engine::truncateSaturating<int>(std::ceil(seconds * perHour / 3600.0)));
 }
 
 int64_t DailyGiftSystem::getResetTime() {

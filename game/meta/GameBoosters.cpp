@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "game/meta/MetaClock.h"
 #include "game/save/GameSave.h"
@@ -23,7 +24,7 @@ bool isMainBooster(const std::string& name) {
 
 // Times are kept as doubles: whole seconds past 2038 stay exact.
 int64_t timeAt(const ValueMap& map, const char* key) {
-    return static_cast<int64_t>(engine::valueAt(map, key).asDouble());
+    return engine::truncateSaturating<int64_t>(engine::valueAt(map, key).asDouble());
 }
 
 void saveNow() {

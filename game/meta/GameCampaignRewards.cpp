@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "game/meta/CardManager.h"
 #include "game/meta/GameCampaign.h"
@@ -50,7 +51,7 @@ int storedLevel(const CardManager& cards, const std::string& card) {
 }
 
 // Copies shared out: the nearest whole number, halves away from zero.
-int shareOf(float total, size_t cards) { return static_cast<int>(std::lround(total / static_cast<float>(cards))); }
+int shareOf(float total, size_t cards) { return engine::truncateSaturating<int>(std::round(total / static_cast<float>(cards))); }
 
 // The part of the XP prize a win pays with `held` stars already on the
 // stage: all of it on the first win, the replay factor at 3 stars, and
@@ -122,7 +123,7 @@ ValueMap GameCampaign::giveStageRewards(const std::string& world, int stage, int
         ValueMap upgrades;
         if (isPresent(prizes, "xp")) {
             const float xp = multiplier * (factor * valueAt(prizes, "xp").asFloat());
-            currencies->addXp(static_cast<int>(xp));
+            currencies->addXp(engine::truncateSaturating<int>(xp));
             rewards["xp"] = xp;
             for (const std::string& card : sharing) {
                 const int oldLevel = cards->getCardLevel(card);
@@ -164,7 +165,7 @@ ValueMap GameCampaign::giveStageRewards(const std::string& world, int stage, int
         }
         if (isPresent(prizes, "plutonium")) {
             const float plutonium = plutoniumFactor(prizes, prev) * valueAt(prizes, "plutonium").asFloat();
-            currencies->addPlutonium(static_cast<int>(plutonium), "");
+            currencies->addPlutonium(engine::truncateSaturating<int>(plutonium), "");
             rewards["plutonium"] = plutonium;
         }
         if (sharing.empty() && isPresent(prizes, "xp")) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "game/gameplay/core/GVGameObject.h"
 #include "game/gameplay/core/GVSkillBase.h"
 #include "game/modifiers/GVModifierValues.h"
@@ -85,7 +86,7 @@ void GVModifierUnitMainData::applyData() {
     }
     if (has(w, "healh_factor")) {
         retain();
-        u->receiveDamage(static_cast<int>(get(w, "healh_factor").asFloat() * static_cast<float>(u->getMaxHealth())),
+        u->receiveDamage(engine::truncateSaturating<int>(get(w, "healh_factor").asFloat() * static_cast<float>(u->getMaxHealth())),
                          3, 0, nullptr, nullptr, 0.0f);
         release();
         if (removed) return;
@@ -100,9 +101,9 @@ void GVModifierUnitMainData::applyData() {
                                 ? static_cast<float>(savedHealth) / static_cast<float>(savedMaxHealth)
                                 : 1.0f;
         const float boost = std::round(get(w, "hp_boost").asFloat() * 100.0f) / 100.0f;
-        const int newMax = static_cast<int>(std::ceil(boost * static_cast<float>(savedMaxHealth)));
+        const int newMax = engine::truncateSaturating<int>(std::ceil(boost * static_cast<float>(savedMaxHealth)));
         u->setMaxHealth(newMax);
-        u->setHealth(static_cast<int>(ratio * static_cast<float>(newMax)));
+        u->setHealth(engine::truncateSaturating<int>(ratio * static_cast<float>(newMax)));
         u->resetHealthBars();
         healthAfterBoost = u->getHealth();
     }
@@ -142,7 +143,7 @@ void GVModifierUnitMainData::restoreData() {
             u->setHealth(savedHealth);
         } else {
             const float share = m != 0 ? static_cast<float>(h) / static_cast<float>(m) : 1.0f;
-            int health = static_cast<int>(std::ceil(share * static_cast<float>(savedMaxHealth)));
+            int health = engine::truncateSaturating<int>(std::ceil(share * static_cast<float>(savedMaxHealth)));
             if (health < 0) health = 1;
             u->setHealth(health);
         }

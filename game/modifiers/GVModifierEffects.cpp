@@ -8,6 +8,7 @@
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/renderer/backend/ProgramCache.h"
 #include "engine/renderer/backend/ProgramState.h"
 #include "engine/renderer/backend/Types.h"
@@ -33,7 +34,7 @@ constexpr const char* kFreezeShader = "shaders/freeze.frag";
 constexpr float kFreezeMix = 0.65f;
 
 uint8_t opacityByte(float value) {
-    return static_cast<uint8_t>(std::clamp(static_cast<int>(value), 0, 255));
+    return static_cast<uint8_t>(std::clamp(engine::truncateSaturating<int>(value), 0, 255));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/renderer/backend/ProgramState.h"
 #include "game/gameplay/core/GVCommonObjectMaker.h"
 #include "game/gameplay/core/GVExoSkeletonObject.h"
+#include "engine/base/SaturatingCast.h"
 #include "game/gameplay/core/GVGameObject.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
@@ -83,7 +84,7 @@ void GVModifierOverTimeDamage::tick() {
     retain();
     u->retain();
     if (has(workingData, "hp_damage_factor")) {
-        int amount = static_cast<int>(static_cast<float>(u->getMaxHealth()) *
+        int amount = engine::truncateSaturating<int>(static_cast<float>(u->getMaxHealth()) *
                                       get(workingData, "hp_damage_factor").asFloat());
         if (amount == 0) amount = 1;
         hit = u->receiveDamage(amount, type, 0, nullptr, getSource(), 0.0f);
@@ -105,7 +106,7 @@ void GVModifierOverTimeDamage::tick() {
     }
     auto* thief = dynamic_cast<GVUnit*>(getSource());
     if (has(workingData, "lifesteal") && hit && thief != nullptr) {
-        thief->heal(static_cast<int>(get(workingData, "lifesteal").asFloat() *
+        thief->heal(engine::truncateSaturating<int>(get(workingData, "lifesteal").asFloat() *
                                      static_cast<float>(get(workingData, "damage").asInt())));
         if (has(workingData, "lifesteal_modifiers")) {
             GVModifierFactory::getInstance()->applyModifiers(thief, get(workingData, "lifesteal_modifiers"), 1,
@@ -151,10 +152,10 @@ bool GVModifierOverTimeHeal::init(GVGameObject* targetObject, ValueMap data, GVG
         if (has(workingData, "healing_points")) {
             u->heal(GVUtils::getIntForLevel(level, get(description, "healing_points")));
         } else if (has(workingData, "healing_percentage")) {
-            u->heal(static_cast<int>(GVUtils::getFloatForLevel(level, get(description, "healing_percentage")) *
+            u->heal(engine::truncateSaturating<int>(GVUtils::getFloatForLevel(level, get(description, "healing_percentage")) *
                                      static_cast<float>(u->getMaxHealth())));
         } else if (has(workingData, "healing_custom_points")) {
-            u->heal(static_cast<int>(
+            u->heal(engine::truncateSaturating<int>(
                 GVUtils::getFloatForLevel(level, get(description, "healing_custom_points_percent")) *
                 static_cast<float>(get(workingData, "healing_custom_points").asInt())));
         } else if (has(workingData, "gain_health")) {
@@ -216,7 +217,7 @@ bool GVModifierOverTimeDamageMultiplier::init(GVGameObject* targetObject, ValueM
     if (!GVModifierOverTime::init(targetObject, std::move(data), sourceObject)) return false;
     // Fewer than one tick would make the steps divide by zero: one tick
     // then brings the whole bonus.
-    totalTicks = std::max(1, static_cast<int>(GVUtils::getFloatForLevel(level, get(workingData, "total_ticks"))));
+    totalTicks = std::max(1, engine::truncateSaturating<int>(GVUtils::getFloatForLevel(level, get(workingData, "total_ticks"))));
     multiplierPerTick = GVUtils::getFloatForLevel(level, get(workingData, "multiplier_per_tick"));
     ticksDone = 0;
     computeSteps();

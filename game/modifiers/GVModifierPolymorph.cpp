@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/2d/Node.h"
 #include "game/gameplay/core/GVCommonObjectMaker.h"
+#include "engine/base/SaturatingCast.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/modifiers/GVModifierHooks.h"
@@ -106,13 +107,13 @@ void GVModifierPolymorph::transform() {
     }
     const float share = get(w, "percentage_health").asFloat();
     if (share > 0.0f) {
-        next->setMaxHealth(static_cast<int>(share * static_cast<float>(old->getMaxHealth())));
-        next->setHealth(std::max(1, static_cast<int>(share * static_cast<float>(old->getHealth()))));
+        next->setMaxHealth(engine::truncateSaturating<int>(share * static_cast<float>(old->getMaxHealth())));
+        next->setHealth(std::max(1, engine::truncateSaturating<int>(share * static_cast<float>(old->getHealth()))));
         showHealth(next);
     }
     if (get(w, "percentage_enemy_health").asBool() && old->getMaxHealth() > 0) {
         const float ratio = static_cast<float>(old->getHealth()) / static_cast<float>(old->getMaxHealth());
-        next->setHealth(std::max(1, static_cast<int>(ratio * static_cast<float>(next->getHealth()))));
+        next->setHealth(std::max(1, engine::truncateSaturating<int>(ratio * static_cast<float>(next->getHealth()))));
     }
     if (!has(w, "copy_gold") || get(w, "copy_gold").asBool()) next->setGold(old->getGold());
     if (const int h = get(w, "new_health").asInt(); h > 0) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/base/SaturatingCast.h"
 #include "game/modifiers/GVModifierValues.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVHealthBar.h"
@@ -55,7 +56,7 @@ void GVModifierShield::showPool() {
 void GVModifierShield::startDuration() {
     GVModifier::startDuration();
     if (get(workingData, "recharge_block_damage_total").asBool()) {
-        pool = static_cast<int>(get(workingData, "block_damage_total").asFloat());
+        pool = engine::truncateSaturating<int>(get(workingData, "block_damage_total").asFloat());
         showPool();
     }
 }
@@ -63,11 +64,11 @@ void GVModifierShield::startDuration() {
 int GVModifierShield::absorbDamage(int amount, float penetration) {
     if (!active) return amount;
     if (shieldType == kDamagePool) {
-        const int absorbed = static_cast<int>((1.0f - penetration) * static_cast<float>(amount));
+        const int absorbed = engine::truncateSaturating<int>((1.0f - penetration) * static_cast<float>(amount));
         pool -= absorbed;
         if (pool < 1) {
             active = false;
-            const int through = static_cast<int>(static_cast<float>(amount) * penetration +
+            const int through = engine::truncateSaturating<int>(static_cast<float>(amount) * penetration +
                                                  static_cast<float>(std::abs(pool)));
             customRemove();
             return through;

@@ -5,6 +5,7 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/RenderTexture.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/Vec3.h"
 #include "engine/renderer/backend/ProgramCache.h"
 #include "engine/renderer/backend/ProgramState.h"
@@ -162,7 +163,7 @@ void GVModifierTowerBlock::restoreSpriteProgram() {
 
 bool ModifierFlashHit::init(GVGameObject* targetObject, ValueMap data, GVGameObject* sourceObject) {
     if (!GVModifier::init(targetObject, std::move(data), sourceObject)) return false;
-    priority = static_cast<int>(get(workingData, "priority").asFloat());
+    priority = engine::truncateSaturating<int>(get(workingData, "priority").asFloat());
     if (target == nullptr) return true;
     ShaderController* controller = target->getShaderController();
     if (controller == nullptr) return true;

@@ -6,6 +6,7 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
@@ -102,7 +103,7 @@ void GVCOCluster::scheduleStrikes() {
                            ? static_cast<float>(nodes * (quantity - 1))
                            : static_cast<float>(quantity * nodes - 1);
     const float centre = static_cast<float>(place.node);
-    const int first = static_cast<int>(std::floor(inverse ? centre + span / 2.0f
+    const int first = engine::truncateSaturating<int>(std::floor(inverse ? centre + span / 2.0f
                                                           : centre - span / 2.0f));
     const bool randomLane = valueAt(cluster, "random_sub_path").asBool();
     for (int i = 0; i < quantity; ++i) {

@@ -6,6 +6,7 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "game/objects/CommonObjectSupport.h"
 #include "game/settings/GameSettings.h"
@@ -89,7 +90,7 @@ float GVCOMovingCloud::firstDriftTime() const {
     // Without a span there is nothing to scale by: a whole drift. Past the
     // end point the first move is immediate.
     if (span == 0) return duration;
-    const int left = static_cast<int>(static_cast<float>(endX) - getPositionX());
+    const int left = engine::truncateSaturating<int>(static_cast<float>(endX) - getPositionX());
     return std::max(0.0f, duration * static_cast<float>(left) / static_cast<float>(span));
 }
 

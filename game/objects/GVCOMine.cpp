@@ -9,6 +9,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
@@ -243,8 +244,8 @@ void GVCOTrap::configure(const ValueMap& record) {
     GVCOMine::configure(record);
     // A trap's damage is one range for every level.
     if (isPresent(data, "damage_min")) {
-        damageMax = static_cast<int>(valueAt(data, "damage_max").asFloat());
-        damageMin = static_cast<int>(valueAt(data, "damage_min").asFloat());
+        damageMax = engine::truncateSaturating<int>(valueAt(data, "damage_max").asFloat());
+        damageMin = engine::truncateSaturating<int>(valueAt(data, "damage_min").asFloat());
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
@@ -151,7 +152,7 @@ void GVCOWithForeverAnimation::runBlink(const ValueMap& fade) {
     setOpacity(0);
     const float transition = valueAt(fade, "transition").asFloat();
     const float outDelay = between("out_min_delay", "out_max_delay");
-    const int peak = static_cast<int>(
+    const int peak = engine::truncateSaturating<int>(
         GVUtils::randomFloat(valueAt(fade, "from_fade_in").asFloat() * 255.0f, 255.0f));
     const float inDelay = between("in_min_delay", "in_max_delay");
     runAction(engine::RepeatForever::create(engine::Sequence::create(

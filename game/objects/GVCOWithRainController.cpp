@@ -10,6 +10,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
@@ -215,7 +216,7 @@ Vec2 GVCOWithRainController::getDropPosition() {
     }
     const int angle = nextAngle;
     nextAngle = angle > 289 ? angle - 290 : angle + 70;
-    const int w = static_cast<int>(GVUtils::randomUnit() * width + kRingMinimum);
+    const int w = engine::truncateSaturating<int>(GVUtils::randomUnit() * width + kRingMinimum);
     const int h = static_cast<int>(0.7f * static_cast<float>(w));
     return GVUtils::pointOnEllipse(angle, h, w, getPosition());
 }
@@ -243,7 +244,7 @@ Vec2 GVCOWithRainController::findDestinationOnEnemies() {
     if (!found.isValid()) return getPosition();
     const std::shared_ptr<GVPath> path = entities->getPath(found.path);
     const int last = path ? path->getNodeCount() - 1 : found.node;
-    const int spread = GVUtils::randomInt(0, static_cast<int>(width / 16.0f));
+    const int spread = GVUtils::randomInt(0, engine::truncateSaturating<int>(width / 16.0f));
     const int k = std::clamp(found.node + spread * GVUtils::randomSign(), 0, std::max(last, 0));
     const auto lane = [&found](int subpath) { return packPathAndLane(found.path, subpath); };
     if (entities->isPathNodeBlocked(found.path, k, false)) {
@@ -377,7 +378,7 @@ void GVCOWithRainController::dropAt(Vec2 point) {
             damageMultipliers.erase(damageMultipliers.begin());
             const auto multiply = [&projectile, m](const char* key) {
                 if (isPresent(projectile, key)) {
-                    projectile[key] = static_cast<int>(m * valueAt(projectile, key).asFloat());
+                    projectile[key] = engine::truncateSaturating<int>(m * valueAt(projectile, key).asFloat());
                 }
             };
             multiply("damage");

@@ -18,6 +18,7 @@
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/platform/GLView.h"
@@ -541,7 +542,7 @@ void GVPowerCard::applyChallengeMode() {
     }
     if (CardManager::isTowerType(type) && inModes(mode, {"only_towers", "one_tower", "one_of_both"})) {
         quantityLimit = 0;
-        cost = static_cast<int>(static_cast<float>(cost) * scene->getCostTowersMultiplier());
+        cost = engine::truncateSaturating<int>(static_cast<float>(cost) * scene->getCostTowersMultiplier());
         const std::string background =
             valueAt(CardManager::getInstance()->getCardFrameSprites(powerId, true), "background")
                 .asString();

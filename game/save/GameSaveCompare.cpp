@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "game/save/GameSave.h"
 #include "game/save/SaveClock.h"
@@ -243,5 +244,5 @@ int GameSave::getHighestWorld(const ValueMap& dict) {
 std::string GameSave::formatSaveTime(const ValueMap& dict) {
     const Value* epoch = find(dict, "last_save_epoch");
     if (epoch == nullptr) return "?";
-    return SaveClock::formatDateTime(static_cast<long long>(epoch->asDouble()), "%Y-%m-%d_%H:%M:%S");
+    return SaveClock::formatDateTime(engine::truncateSaturating<long long>(epoch->asDouble()), "%Y-%m-%d_%H:%M:%S");
 }

@@ -12,6 +12,7 @@
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/Touch.h"
 #include "engine/renderer/backend/ProgramCache.h"
 #include "engine/renderer/backend/ProgramState.h"
@@ -82,7 +83,7 @@ double configNumber(const std::string& booster, const char* key) {
 // A percentage cut to whole points; a multiplier such as 1.2 lands a hair
 // below 20 in binary, which must still read 20.
 std::string wholePercent(double percent) {
-    return std::to_string(static_cast<int>(percent + (percent < 0 ? -1e-6 : 1e-6)));
+    return std::to_string(engine::truncateSaturating<int>(percent + (percent < 0 ? -1e-6 : 1e-6)));
 }
 
 const Value& entryOf(const ValueMap& map, const char* key) {
@@ -288,7 +289,7 @@ std::string UIMapDailyGiftItem::getBoosterCardImage(const std::string& type) {
 
 int UIMapDailyGiftItem::getCopiesGranted() const {
     const float multiplier = DailyGiftSystem::getInstance()->getRewardMultiplier(gift_);
-    return static_cast<int>(std::floor(multiplier * static_cast<float>(gift_.xp)));
+    return engine::truncateSaturating<int>(std::floor(multiplier * static_cast<float>(gift_.xp)));
 }
 
 float UIMapDailyGiftItem::fillShare(int held, int needed) {

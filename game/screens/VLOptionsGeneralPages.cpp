@@ -4,6 +4,7 @@
 #include "engine/2d/DrawNode.h"
 #include "engine/2d/Layer.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "game/save/GameSave.h"
@@ -83,7 +84,7 @@ GVSlider* VLOptionsGeneral::addVolumeSlider(engine::Node* parent, const Vec2& po
     dressSlider(slider, ballImage, ballPressedImage,
                 "asst_settings_only_slider_options_ingame0001.png",
                 "asst_settings_only_slider_options_ingame0003.png");
-    slider->setPercent(static_cast<int>(value * 100));
+    slider->setPercent(engine::truncateSaturating<int>(value * 100));
     slider->setRange({0, 1});
     slider->addEventListener([slider, onChange](engine::Ref*, engine::ui::Slider::EventType type) {
         if (type == engine::ui::Slider::EventType::ON_PERCENTAGE_CHANGED) onChange(slider->getValue());

@@ -10,6 +10,7 @@
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/Touch.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/text/Label.h"
@@ -235,7 +236,7 @@ void VLUIMapMissionsItem::loadAvailable(const ValueMap&) {
     const int amount = engine::isPresent(mission_, "plutonium") ? valueAt(mission_, "plutonium").asInt()
                                                                  : challenges->getPlutoniumDefault();
     const float factor = won ? challenges->getRetryMultiplier() : 1.0f;
-    rewardLabel_ = label(std::to_string(static_cast<int>(factor * static_cast<float>(amount))), 18, kPlutoniumColour,
+    rewardLabel_ = label(std::to_string(engine::truncateSaturating<int>(factor * static_cast<float>(amount))), 18, kPlutoniumColour,
                          Vec2(155, 27), Vec2(0.5f, 0.5f));
     if (rewardLabel_ != nullptr) addChild(rewardLabel_);
 

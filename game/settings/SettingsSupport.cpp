@@ -1,5 +1,6 @@
 #include "game/settings/SettingsSupport.h"
 
+#include "engine/base/SaturatingCast.h"
 #include "game/uikit/GVUtils.h"
 
 #include <algorithm>
@@ -78,12 +79,6 @@ void copyText(const ValueMap& record, const std::string& key, ValueMap& target,
     if (has(record, key)) target[line] = get(record, key).asString();
 }
 
-int truncToInt(float value) {
-    if (std::isnan(value)) return 0;
-    // 2^31 is exactly representable; anything from there up saturates.
-    if (value >= 2147483648.0f) return std::numeric_limits<int>::max();
-    if (value <= -2147483648.0f) return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
+int truncToInt(float value) { return engine::truncateSaturating<int>(value); }
 
 }  // namespace settings

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/SaturatingCast.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
 #include "game/gameplay/core/GVGameObject.h"
@@ -112,7 +113,7 @@ std::vector<GVTarget*> GVSkillClusterStrikeSpread::computeSpreadTargets() {
     std::vector<GVTarget*> records;
     if (amount < 1) return records;
     const int width = 2 * ratio;
-    const int height = static_cast<int>(static_cast<float>(width) * 0.7f);
+    const int height = engine::truncateSaturating<int>(static_cast<float>(width) * 0.7f);
     int angle = static_cast<int>(draw * 360.0f);
     // Whole degrees: with an amount that does not divide 360 the ring is
     // left open between its last and first point.

@@ -8,6 +8,7 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "game/gameplay/core/GVGameObject.h"
 #include "game/modifiers/GVModifierFactory.h"
 #include "game/skills/GVSkill.h"
@@ -135,7 +136,7 @@ void GVSkill::activateOnLevel(int ownerLevel) {
 
 int GVSkill::getRange() {
     const int reach = range + (retargeting ? retargetExtraRange : 0);
-    return static_cast<int>(static_cast<float>(reach) * rangeFactor);
+    return engine::truncateSaturating<int>(static_cast<float>(reach) * rangeFactor);
 }
 
 void GVSkill::multiplyRangeFactor(float x) {
@@ -200,7 +201,7 @@ int GVSkill::getMaxLevel() const { return skill_record::intOr(data, "max_level",
 
 int GVSkill::getUpgradeCost() const {
     if (!hasLevelValue(data, "cost")) return 0;
-    return static_cast<int>(GVUtils::getFloatForLevel(level + 1, get(data, "cost")));
+    return engine::truncateSaturating<int>(GVUtils::getFloatForLevel(level + 1, get(data, "cost")));
 }
 
 std::string GVSkill::getUpgradeSound() const { return get(data, "upgrade_sound").asString(); }

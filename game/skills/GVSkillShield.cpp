@@ -6,6 +6,7 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionInterval.h"
+#include "engine/base/SaturatingCast.h"
 #include "game/gameplay/core/GVCommonObjectMaker.h"
 #include "game/skills/GVOwnerEventListeners.h"
 #include "game/skills/GVSkillCreation.h"
@@ -137,7 +138,7 @@ int GVSkillShield::absorbUnitDamage(int amount, float penetration) {
     const float m = boolOr(data, "affected_by_dmg_multiplier", false) && unit != nullptr
                         ? unit->getReceivedDamageFactor()
                         : 1.0f;
-    const int wanted = static_cast<int>(std::trunc((1.0f - penetration) * amount * m));
+    const int wanted = engine::truncateSaturating<int>(std::trunc((1.0f - penetration) * amount * m));
     // A multiplier above 1 could want more than the hit: the shield takes at
     // most the hit, so the unit never gets negative damage.
     const int absorbed = std::clamp(std::min(points, wanted), 0, std::max(amount, 0));

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "game/gameplay/core/GVGameObject.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillRecordReads.h"
@@ -27,7 +28,7 @@ constexpr float kTowerLookAhead = 0.7f;
 
 // Half away from zero, as health bands are written.
 int roundShare(float share, int maxHealth) {
-    return static_cast<int>(std::lround(static_cast<double>(share) * maxHealth));
+    return engine::truncateSaturating<int>(std::round(static_cast<double>(share) * maxHealth));
 }
 
 int searchArmy(const GVGameObject* owner, int mode) {

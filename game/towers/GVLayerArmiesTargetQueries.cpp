@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/base/SaturatingCast.h"
 #include "game/gameplay/core/GVModifierCalls.h"
 #include "game/skills/GVSkill.h"
 #include "game/skills/GVSkillShield.h"
@@ -165,7 +166,7 @@ private:
     // The range ellipse's own test, behind a box a little larger than the
     // ellipse: most of a crowded road fails the box, which costs less.
     bool insideArea(const engine::Vec2& point) const {
-        const float range = std::abs(static_cast<float>(static_cast<int>(area_->range)));
+        const float range = std::abs(static_cast<float>(engine::truncateSaturating<int>(area_->range)));
         const float halfWidth = range / 2.0f * 1.001f + 1.0f;
         const float halfHeight = range * 0.35f * 1.001f + 1.0f;
         if (std::abs(point.x - area_->centre.x) > halfWidth ||

@@ -3,6 +3,7 @@
 // level, with the range circle the choice would have) and the information
 // record of the info panel.
 
+#include "engine/base/SaturatingCast.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/settings/GameSettings.h"
 #include "game/skills/GVSkill.h"
@@ -42,7 +43,7 @@ float floatAtFirstLevel(const Value& value) {
 }
 
 std::string scaled(int value, float factor) {
-    return GVUtils::intToString(static_cast<int>(static_cast<float>(value) * factor));
+    return GVUtils::intToString(engine::truncateSaturating<int>(static_cast<float>(value) * factor));
 }
 
 ValueVector emptyStats() {

@@ -7,6 +7,7 @@
 
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "game/gameplay/core/GVCommonObjectMaker.h"
 #include "game/gameplay/core/GVGameplayActions.h"
 #include "game/gameplay/core/GVStage.h"
@@ -49,11 +50,11 @@ int GVTower::getSellRefund() const {
     const bool sameWave = scene == nullptr || builtWave == scene->getCurrentWaveNumber();
     const float factor = sameWave ? 1.0f : get(defaultConfig(), "sell_return").asFloat();
     const float multiplier = scene ? scene->getCostTowersMultiplier() : 1.0f;
-    return static_cast<int>(factor * (multiplier * static_cast<float>(goldSpent)));
+    return engine::truncateSaturating<int>(factor * (multiplier * static_cast<float>(goldSpent)));
 }
 
 int GVTower::getSellOilRefund() const {
-    return static_cast<int>(get(defaultConfig(), "sell_oil_return").asFloat() *
+    return engine::truncateSaturating<int>(get(defaultConfig(), "sell_oil_return").asFloat() *
                             static_cast<float>(oilSpent));
 }
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/base/SaturatingCast.h"
 #include "game/level/GVHolderCache.h"
 #include "game/towers/GVTower.h"
 #include "game/uikit/GVUtils.h"
@@ -34,7 +35,7 @@ std::vector<Vec2> GVTower::placePointsTowardPath(int count, int radius, int sear
                           maxSquared)) {
                 continue;
             }
-            const int width = static_cast<int>(radius - GVUtils::randomFloat(0.0f, jitter));
+            const int width = engine::truncateSaturating<int>(radius - GVUtils::randomFloat(0.0f, jitter));
             points.push_back(GVUtils::pointOnRangeEllipse(angle, width, rangeCenter));
             break;
         }

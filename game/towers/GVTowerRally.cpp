@@ -4,6 +4,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/Touch.h"
 #include "game/gameplay/core/GVCommonObjectMaker.h"
 #include "game/gameplay/core/GVGameplayActions.h"
@@ -251,7 +252,7 @@ std::vector<Vec2> GVTower::getRingPointsJittered(int count, int radius, int sear
         if (!near) continue;
         const float e = GVUtils::randomFloat(0.0f, jitter);
         found.push_back(GVUtils::pointOnRangeEllipse(
-            angle, static_cast<int>(static_cast<float>(radius) - e), getRangeCenter()));
+            angle, engine::truncateSaturating<int>(static_cast<float>(radius) - e), getRangeCenter()));
     }
     return found;
 }

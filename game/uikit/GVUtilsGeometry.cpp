@@ -8,6 +8,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/base/Director.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/platform/GLView.h"
 #include "game/uikit/GVPlatform.h"
 #include "game/uikit/GVUtils.h"
@@ -230,7 +231,7 @@ std::string GVUtils::getSideOfPoint(const Vec2& a, const Vec2& b) {
 std::vector<int> GVUtils::getCenteredPositions(int centre, int count, int spacing) {
     std::vector<int> positions;
     if (count < 1) return positions;
-    int position = static_cast<int>(
+    int position = engine::truncateSaturating<int>(
         std::floor(static_cast<double>(centre) - static_cast<double>(spacing) * (count - 1) / 2.0));
     for (int i = 0; i < count; ++i) {
         positions.push_back(position);
@@ -261,12 +262,12 @@ bool GVUtils::isInsideRange(const Vec2& centre, const Vec2& point, float minimum
                             const Vec2& minimumCentre) {
     if (minimumRange > 0.0f) {
         const bool noOwnCentre = minimumCentre.x == 0.0f && minimumCentre.y == 0.0f;
-        if (isInsideEllipse(static_cast<int>(minimumRange), point,
+        if (isInsideEllipse(engine::truncateSaturating<int>(minimumRange), point,
                             noOwnCentre ? centre : minimumCentre)) {
             return false;
         }
     }
-    return isInsideEllipse(static_cast<int>(range), point, centre);
+    return isInsideEllipse(engine::truncateSaturating<int>(range), point, centre);
 }
 
 engine::Vec2 GVUtils::pointOnRangeEllipse(int angle, int range, const Vec2& centre) {

@@ -5,6 +5,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "game/uikit/GVUtils.h"
 
@@ -246,7 +247,7 @@ float GVUtils::remapClamped(float inMin, float inMax, float outMin, float outMax
 }
 
 int GVUtils::lerpInt(int from, int to, float t) {
-    return static_cast<int>(static_cast<float>(from) + static_cast<float>(to - from) * t);
+    return engine::truncateSaturating<int>(static_cast<float>(from) + static_cast<float>(to - from) * t);
 }
 
 int GVUtils::roundUpToMultiple(int value, int step) {

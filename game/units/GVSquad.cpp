@@ -9,6 +9,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/InitAndAutorelease.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
@@ -266,7 +267,7 @@ bool GVSquad::performActionAt(int actionType, const ValueMap& /*params*/, const 
 
     Vec2 target = point;
     Vec2 direction = target - rallyPoint;
-    const int step = static_cast<int>(direction.length() / 10.0f);
+    const int step = engine::truncateSaturating<int>(direction.length() / 10.0f);
     direction.normalize();
     std::vector<Vec2> candidates;
     candidates.reserve(10);

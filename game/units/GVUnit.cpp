@@ -5,6 +5,7 @@
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/core/GVParentFollower.h"
 #include "game/gameplay/core/GVModifierCalls.h"
@@ -327,7 +328,7 @@ void GVUnit::readStats() {
                                  "allies_hp_multiplier")
                              .asFloat();
             }
-            maxHealth = static_cast<int32_t>(std::lround(static_cast<double>(factor) * value));
+            maxHealth = engine::truncateSaturating<int32_t>(std::round(static_cast<double>(factor) * value));
         } else {
             const std::string world = scene ? scene->getWorldName() : std::string();
             const int stage = scene ? scene->getStageIndex() : 0;
@@ -335,9 +336,9 @@ void GVUnit::readStats() {
                 scene ? valueAt(scene->getChallengeData(), "challenge_id").asInt() : 0;
             const float difficulty = GameDifficulty::getInstance()->getHealthModifier(
                 world, getName(), stage, challengeId);
-            const int base = static_cast<int>(value * difficulty);
+            const int base = engine::truncateSaturating<int>(value * difficulty);
             const float stageFactor = scene ? scene->getEnemyHealthMultiplier() : 1.0f;
-            maxHealth = static_cast<int32_t>(stageFactor * base);
+            maxHealth = engine::truncateSaturating<int32_t>(stageFactor * base);
         }
         health = maxHealth;
         const int armorValue = GVUtils::getIntForLevel(level, data["armor"]);

@@ -6,6 +6,7 @@
 #include "engine/2d/Layer.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/Touch.h"
 #include "game/gameplay/core/GVGameplayActions.h"
 #include "game/gameplay/core/GVStage.h"
@@ -239,7 +240,7 @@ bool GVUnit::findMoveDestination(GVStage* scene, const Vec2& point, bool keepInR
                                  Vec2& destination) const {
     const Vec2 from = getPosition();
     Vec2 direction = point - from;
-    const int step = static_cast<int>(direction.length() / 10.0f);
+    const int step = engine::truncateSaturating<int>(direction.length() / 10.0f);
     direction.normalize();
 
     const GVOwnerTower* tower = getOwner();

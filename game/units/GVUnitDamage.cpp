@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "engine/base/SaturatingCast.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/uikit/GVUtils.h"
@@ -16,7 +18,7 @@ using engine::Vec2;
 namespace {
 
 // Half away from zero, as every damage step rounds.
-int roundHalfAway(double value) { return static_cast<int>(std::lround(value)); }
+int roundHalfAway(double value) { return engine::truncateSaturating<int>(std::round(value)); }
 
 // The stage's hero shows its health on the hand's hero card too.
 GVHealthBar* heroCardBar(const GVUnit* unit) {
@@ -36,7 +38,10 @@ float GVUnit::applyArmor(float damage, int type, int armourPiercing) const {
     } else {
         return damage;
     }
-    if (armourPiercing != 0) value = std::max(value - armourPiercing, 0);
+    // Wide, so that piercing read from a damaged record cannot overflow.
+    if (armourPiercing != 0) {
+        value = static_cast<int>(std::clamp<int64_t>(int64_t{value} - armourPiercing, 0, INT32_MAX));
+    }
     if (type == 2) value /= 2;
     return std::round(damage + damage * static_cast<float>(value) / -100.0f);
 }
@@ -74,8 +79,8 @@ bool GVUnit::receiveDamage(int amount, int type, int armourPiercing,
                                                receivedDamageFactor * difficultyDamageFactor));
     d = applyArmor(d, type, armourPiercing);
 
-    const int taken = static_cast<int>(d);
-    health -= taken;
+    const int taken = engine::truncateSaturating<int>(d);
+    health = static_cast<int>(std::clamp<int64_t>(int64_t{health} - taken, INT32_MIN, INT32_MAX));
     if (isInfoShown()) postInfoChanged();
     wasDamaged = true;
     if (recentlyDamagedSkill != nullptr) recentlyDamagedSkill->resetCooldown();
@@ -107,7 +112,7 @@ void GVUnit::receiveDamageOrExplode(int amount, int type, int armourPiercing,
     const float raw = static_cast<float>(roundHalfAway(static_cast<double>(amount) *
                                                        receivedDamageFactor *
                                                        difficultyDamageFactor));
-    const int would = static_cast<int>(applyArmor(raw, type, armourPiercing));
+    const int would = engine::truncateSaturating<int>(applyArmor(raw, type, armourPiercing));
     if (health > would || !canExplode()) {
         receiveDamage(amount, type, armourPiercing, callback, source, penetration);
         return;

@@ -7,6 +7,7 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/core/GVCommonObjectMaker.h"
 #include "game/gameplay/core/GVStage.h"
@@ -271,7 +272,7 @@ void GVUnit::payDeathRewards() {
     GVStage* scene = GVStage::current();
     if (scene != nullptr && scene->getLayerGUI() != nullptr) {
         const float factor = CardManager::getInstance()->getGoldAmountMultiplier();
-        scene->addGold(static_cast<int>(static_cast<float>(gold) * factor), false);
+        scene->addGold(engine::truncateSaturating<int>(static_cast<float>(gold) * factor), false);
     }
     hideShadowOnDeath();
 }

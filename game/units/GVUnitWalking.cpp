@@ -6,6 +6,7 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/meta/CardManager.h"
@@ -40,7 +41,7 @@ bool holds(const engine::ValueMap& map, const char* key) {
 // Nodes to look ahead for a speed and time: truncated toward zero, negative
 // when walking toward node 0.
 int lookAheadNodes(float nodes, int walkDirection) {
-    return static_cast<int>(walkDirection == 1 ? -nodes : nodes);
+    return engine::truncateSaturating<int>(walkDirection == 1 ? -nodes : nodes);
 }
 
 }  // namespace
@@ -123,7 +124,7 @@ void GVUnit::advanceAlongPath() {
             scene->updateLives(-skulls, 0.0f, boss);
             if (scene->getStageLayer("gui") != nullptr) {
                 const float factor = CardManager::getInstance()->getGoldAmountMultiplier();
-                scene->addGold(static_cast<int>(gold * factor), false);
+                scene->addGold(engine::truncateSaturating<int>(gold * factor), false);
             }
         }
         // The pets walking beside it go out with it.

@@ -6,6 +6,7 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/meta/GameDifficulty.h"
@@ -106,7 +107,7 @@ bool UnitRollerDozer::init(const ValueMap& config, int unitLevel, const Vec2& po
     const float multiplier =
         GameDifficulty::getInstance()->getHealthModifier(world, getName(), stage, challengeId);
     const int scaled =
-        static_cast<int>(static_cast<double>(multiplier) * static_cast<double>(total));
+        engine::truncateSaturating<int>(static_cast<double>(multiplier) * static_cast<double>(total));
     setMaxHealth(scaled);
     setHealth(scaled);
 

@@ -20,6 +20,7 @@
 #include "game/gameplay/GVGameplayScene.h"
 #include "game/settings/GameSettings.h"
 #include "game/uikit/GVUtils.h"
+#include "tests/fuzz/FuzzStage.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
@@ -28,10 +29,6 @@ constexpr std::string_view kSeparator = "\n%%stage-file%%\n";
 constexpr const char* kFiles[] = {"testland_level1_data.plist", "testland_level1_paths.plist",
                                   "testland_level1_grid.plist", "testland_level1_campaign.plist"};
 constexpr int kSteps = 300;
-
-void drainPool() {
-    engine::PoolManager::getInstance()->getCurrentPool()->clear();
-}
 
 // The renderer, the bundle on the search paths (behind the fuzzer's own
 // folder, which holds the replaced files) and the stage's art, once.
@@ -59,7 +56,7 @@ bool ready() {
             const auto file = entry.find("animations_file");
             if (file != entry.end()) GVUtils::loadAnimationFile(file->second.asString());
         }
-        drainPool();
+        fuzz::drainPool();
         return true;
     }();
     return ready;
@@ -91,29 +88,12 @@ void layFiles(std::string_view input) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ready()) return 0;
     layFiles(std::string_view(reinterpret_cast<const char*>(data), size));
-    GVUtils::seedRandom(7);
-    engine::Director* director = engine::Director::getInstance();
-    GVGameplayScene* scene = GVGameplayScene::createForStage("testland", 1, {});
+    GVGameplayScene* scene = fuzz::enterSampleStage();
     if (scene == nullptr) return 0;
-    scene->retain();
-    if (director->getRunningScene() != nullptr) {
-        director->replaceScene(scene);
-    } else {
-        director->runWithScene(scene);
-    }
-    // The first turn enters the scene, which builds the stage.
-    director->mainLoop(GVGameplayScene::FIXED_STEP);
     if (scene->getLayerEntities() != nullptr) {
         scene->launchNextWave();
-        for (int step = 0; step < kSteps; ++step) {
-            scene->fixedUpdate(GVGameplayScene::FIXED_STEP);
-            if (step % 50 == 0) drainPool();
-        }
+        fuzz::stepStage(scene, kSteps);
     }
-    scene->unscheduleUpdate();
-    scene->stopAllActions();
-    scene->removeAllChildren();
-    scene->release();
-    drainPool();
+    fuzz::leaveStage(scene);
     return 0;
 }

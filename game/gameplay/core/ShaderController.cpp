@@ -7,6 +7,7 @@
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
 #include "engine/base/Mat4.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/ProgramStates.h"
 #include "engine/renderer/Texture2D.h"
@@ -154,8 +155,8 @@ engine::RenderTexture* ShaderController::createShaderTexture(const std::string& 
         if (x != s.end()) size.width *= x->second.asFloat();
         if (y != s.end()) size.height *= y->second.asFloat();
     }
-    const int width = static_cast<int>(size.width);
-    const int height = static_cast<int>(size.height);
+    const int width = engine::truncateSaturating<int>(size.width);
+    const int height = engine::truncateSaturating<int>(size.height);
     if (width < 1 || height < 1) {
         engine::log("ShaderController: the object has no size to draw \"%s\"",
                     fragmentFile.c_str());

@@ -5,6 +5,7 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
@@ -80,7 +81,7 @@ void COExplosiveDrone::playBodyAnimations(const ValueMap& animations) {
 }
 
 int COExplosiveDrone::getExplosionRange() const {
-    return static_cast<int>(damageAreaMultiplier * static_cast<float>(damageArea));
+    return engine::truncateSaturating<int>(damageAreaMultiplier * static_cast<float>(damageArea));
 }
 
 void COExplosiveDrone::update(float dt) {

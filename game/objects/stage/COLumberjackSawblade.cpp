@@ -6,6 +6,7 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
@@ -152,7 +153,7 @@ bool COLumberjackSawblade::hitUnit(GVUnit* unit) {
 void COLumberjackSawblade::finishRun() {
     // The chain of tick delays drifts behind the spin's own by parts of a
     // frame: a cut due at the very end is made here.
-    if (tickTime > 0.0f && cuts < static_cast<int>(duration / tickTime + kDueSlack)) cut();
+    if (tickTime > 0.0f && cuts < engine::truncateSaturating<int>(duration / tickTime + kDueSlack)) cut();
     stopAllActions();
     if (loopingSoundId != -1) runAction(GVActionSoundFadeOut::create(loopingSoundId, kSoundFade));
     playSounds(engine::mapOf(valueAt(data, "end_sound")));

@@ -7,6 +7,7 @@
 
 #include "engine/2d/TMXTiledMap.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
@@ -228,8 +229,8 @@ void COStormController::tileObjects(const ValueVector& records, bool keep) {
                         valueAt(record, "type").asString().c_str());
             continue;
         }
-        const int columns = static_cast<int>(std::ceil(stage.width / width));
-        const int rows = static_cast<int>(std::ceil(stage.height / height));
+        const int columns = engine::truncateSaturating<int>(std::ceil(stage.width / width));
+        const int rows = engine::truncateSaturating<int>(std::ceil(stage.height / height));
         if (columns <= 0 || rows <= 0) continue;
         const Value& offset = valueAt(record, "offset");
         const bool scattered = offset.getType() == Value::Type::MAP;

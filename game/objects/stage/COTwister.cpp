@@ -11,6 +11,7 @@
 #include "engine/2d/LayerColor.h"
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
@@ -144,7 +145,7 @@ void COTwister::createTopLayer(float opacity) {
     if (GVStage* scene = GVStage::current()) {
         scene->addToTopLayer(topLayer, kTopLayerZ);
     }
-    const auto peak = static_cast<uint8_t>(static_cast<int>(opacity));
+    const auto peak = static_cast<uint8_t>(engine::truncateSaturating<int>(opacity));
     topLayer->runAction(engine::Sequence::create(
         engine::FadeTo::create(1.0f, peak), engine::DelayTime::create(1.3f),
         engine::RepeatForever::create(engine::Sequence::create(

@@ -8,6 +8,7 @@
 #include "engine/base/EventListenerCustom.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/base/ValueLookup.h"
 #include "engine/renderer/backend/ProgramCache.h"
 #include "engine/renderer/backend/ProgramState.h"
@@ -69,7 +70,7 @@ void setText(engine::Label* label, const std::string& text) {
 
 // Health scaled by the modifier, truncated toward zero.
 std::string scaledHealth(int health, float modifier) {
-    return GVUtils::intToString(static_cast<int>(modifier * static_cast<float>(health)));
+    return GVUtils::intToString(engine::truncateSaturating<int>(modifier * static_cast<float>(health)));
 }
 
 }  // namespace

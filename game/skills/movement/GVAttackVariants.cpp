@@ -2,6 +2,7 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
+#include "engine/base/SaturatingCast.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
@@ -146,7 +147,7 @@ bool SkillUnitAnimationRangeOnFloor::findTargetsInScene() {
     const int nearest = intOr(data, "nodes_range_min", 0);
     const int farthest = intOr(data, "nodes_range_max", 0);
     const int node =
-        place.node + nearest + static_cast<int>(GVUtils::randomUnit() * static_cast<float>(farthest - nearest));
+        place.node + nearest + engine::truncateSaturating<int>(GVUtils::randomUnit() * static_cast<float>(farthest - nearest));
     if (layer->isPathNodeBlocked(place.path, node, false)) return false;
     std::shared_ptr<GVPath> path = layer->getPath(place.path);
     GVLanePtr nodes = path ? path->getLane(place.subpath) : nullptr;

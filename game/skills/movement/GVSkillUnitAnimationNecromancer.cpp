@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/PathAndLane.h"
@@ -165,7 +166,7 @@ void GVSkillUnitAnimationSwapUnit::execAction() {
 
 int GVSkillUnitAnimationSwapUnit::carriedHealth(int health, int maximum, int newMaximum) {
     if (maximum <= 0) return newMaximum;
-    return static_cast<int>(std::ceil(static_cast<float>(health) / static_cast<float>(maximum) *
+    return engine::truncateSaturating<int>(std::ceil(static_cast<float>(health) / static_cast<float>(maximum) *
                                       static_cast<float>(newMaximum)));
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
 #include "game/gameplay/core/GVStage.h"
@@ -46,9 +47,9 @@ constexpr float kSkeletonDelay = 0.4f;
 
 bool SkillBrellaDrain::init(GVGameObject* ownerObject, ValueMap record) {
     if (!GVSkillUnitAnimation::init(ownerObject, std::move(record))) return false;
-    drainAmount = static_cast<int>(floatOr(data, "drain_amount", 0.0f));
+    drainAmount = engine::truncateSaturating<int>(floatOr(data, "drain_amount", 0.0f));
     drainAmountAfterDreadfurDies =
-        static_cast<int>(floatOr(data, "drain_amount_after_dreadfur_dies", 0.0f));
+        engine::truncateSaturating<int>(floatOr(data, "drain_amount_after_dreadfur_dies", 0.0f));
     return true;
 }
 
@@ -113,7 +114,7 @@ bool SkillBrellaDrain::drainUnit(GVUnit* unit) {
     GVModifierFactory::getInstance()->applyModifiers(
         unit, get(data, "drain_dummy_modifier_effect"), level, GVModifierFactory::kSkipTargetRules,
         self->getArmyType(), self);
-    const int amount = static_cast<int>(static_cast<float>(currentDrainAmount) * self->getDamageFactor());
+    const int amount = engine::truncateSaturating<int>(static_cast<float>(currentDrainAmount) * self->getDamageFactor());
     unit->receiveDamage(amount, 3, 0, nullptr, self, 1.0f);
     if (unit->isDead()) {
         const Vec2 at = unit->getPosition();

@@ -1,5 +1,6 @@
 #include "game/skills/special/SkillDallasSmoke.h"
 
+#include "engine/base/SaturatingCast.h"
 #include "game/gameplay/core/GVGameObject.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/skills/GVSkillCreation.h"
@@ -51,7 +52,7 @@ bool SkillDallasSmoke::damageUnit(GVUnit* unit) {
     GVGameObject* self = getOwner();
     if (self == nullptr || unit == nullptr || !isValidTarget(unit)) return false;
     if (!unit->isActive()) return false;
-    const int amount = static_cast<int>(static_cast<float>(GVUtils::randomInt(damageMin, damageMax)) *
+    const int amount = engine::truncateSaturating<int>(static_cast<float>(GVUtils::randomInt(damageMin, damageMax)) *
                                         self->getDamageFactor());
     unit->receiveDamage(amount, damageType, ignoreArmorPoints, nullptr, self, 0.0f);
     return true;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "game/gameplay/core/GVGameObject.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
@@ -87,7 +88,7 @@ bool SkillSteampunkJoeFuelToTheBlade::canStart() {
 void SkillSteampunkJoeFuelToTheBlade::start() {
     GVSkillUnitAnimationMultipleTargetOnArea* area = getTargetSkill();
     if (area == nullptr) return;
-    const int damage = static_cast<int>(damageMultiplier * static_cast<float>(storedDamage));
+    const int damage = engine::truncateSaturating<int>(damageMultiplier * static_cast<float>(storedDamage));
     area->setDamageRange(damage, damage);
     if (area->manualTrigger()) storedDamage = 0;
 }

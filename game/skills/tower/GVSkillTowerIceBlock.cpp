@@ -7,6 +7,7 @@
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
 #include "engine/base/Director.h"
+#include "engine/base/SaturatingCast.h"
 #include "engine/platform/GLView.h"
 #include "game/gameplay/core/GVGameObject.h"
 #include "game/gameplay/core/GVStage.h"
@@ -192,7 +193,7 @@ void GVSkillTowerIceBlock::createPlane() {
     plane->runAction(engine::Sequence::create(engine::MoveTo::create(planeFlightTime, to),
                                               engine::RemoveSelf::create(true)));
     // The bomb leaves the plane when it passes over the block.
-    const float share = static_cast<float>(static_cast<int>(block->getPositionX() - from.x)) /
+    const float share = static_cast<float>(engine::truncateSaturating<int>(block->getPositionX() - from.x)) /
                         (width + 2.0f * margin);
     scheduleOn(plane, planeFlightTime * share, [this] { dropBomb(); });
 }

@@ -3,6 +3,7 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/2d/ActionNodeProperty.h"
+#include "engine/base/SaturatingCast.h"
 #include "game/gameplay/core/GVGameObject.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
@@ -99,8 +100,8 @@ void GVSkillTowerRottenForestFog::execAction() {
         int low = damageMin;
         int high = damageMax;
         if (isMainSkill()) {
-            low = static_cast<int>(static_cast<float>(low) * ownerObject->getDamageFactor());
-            high = static_cast<int>(static_cast<float>(high) * ownerObject->getDamageFactor());
+            low = engine::truncateSaturating<int>(static_cast<float>(low) * ownerObject->getDamageFactor());
+            high = engine::truncateSaturating<int>(static_cast<float>(high) * ownerObject->getDamageFactor());
         }
         const int army = GVLayerEntities::getTargetArmy(ownerObject->getArmyType(), targetArmy);
         const Vec2 centre = ownerObject->getTargetPosition();

@@ -1,5 +1,6 @@
 #include "game/skills/tower/GVSkillTowerSimpleAnimationRangeDamage.h"
 
+#include "engine/base/SaturatingCast.h"
 #include "game/gameplay/core/GVGameObject.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
@@ -125,8 +126,8 @@ void GVSkillTowerSimpleAnimationRangeDamage::execAction() {
     int low = damageMin;
     int high = damageMax;
     if (isMainSkill()) {
-        low = static_cast<int>(static_cast<float>(low) * ownerObject->getDamageFactor());
-        high = static_cast<int>(static_cast<float>(high) * ownerObject->getDamageFactor());
+        low = engine::truncateSaturating<int>(static_cast<float>(low) * ownerObject->getDamageFactor());
+        high = engine::truncateSaturating<int>(static_cast<float>(high) * ownerObject->getDamageFactor());
     }
 
     GVStage* scene = GVStage::current();

@@ -3,6 +3,7 @@
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
 #include "engine/base/Director.h"
+#include "engine/base/SaturatingCast.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
 #include "game/gameplay/core/GVGameObject.h"
@@ -142,9 +143,9 @@ void GVSkillTowerThunderstorm::strike(int index) {
     if (GVLayerEntities* layer = scene ? scene->getLayerEntities() : nullptr) {
         retain();
         layer->damageUnitsInArea(
-            static_cast<int>(skill_record::floatOr(data, "damage_range", 0.0f)),
-            static_cast<int>(skill_record::floatOr(data, "damage_min", 0.0f)),
-            static_cast<int>(skill_record::floatOr(data, "damage_max", 0.0f)), kTrueDamage,
+            engine::truncateSaturating<int>(skill_record::floatOr(data, "damage_range", 0.0f)),
+            engine::truncateSaturating<int>(skill_record::floatOr(data, "damage_min", 0.0f)),
+            engine::truncateSaturating<int>(skill_record::floatOr(data, "damage_max", 0.0f)), kTrueDamage,
             aim->getArmy(), false, get(data, "modifier"), point.x, point.y, 0.0f, -1, 0, nullptr,
             targetsFlyingUnits, nullptr, level, nullptr, false);
         release();

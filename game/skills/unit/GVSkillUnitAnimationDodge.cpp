@@ -1,6 +1,7 @@
 #include "game/skills/unit/GVSkillUnitAnimationDodge.h"
 
 #include "engine/2d/ActionInterval.h"
+#include "engine/base/SaturatingCast.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/uikit/GVUtils.h"
@@ -75,7 +76,7 @@ void GVSkillUnitAnimationDodge::counterAttack() {
     GVUnit* victim = unit ? unit->getPartner() : nullptr;
     if (victim == nullptr || !victim->isActive() || victim->isDead()) return;
     const int roll = GVUtils::randomInt(counterDamageMin, counterDamageMax);
-    const int amount = static_cast<int>(getDamageMultiplier() * static_cast<float>(roll));
+    const int amount = engine::truncateSaturating<int>(getDamageMultiplier() * static_cast<float>(roll));
     victim->receiveDamage(amount, damageType, 0, nullptr, unit, 0.0f);
 }
 

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "engine/2d/ActionInterval.h"
+#include "engine/base/SaturatingCast.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/PathAndLane.h"
@@ -93,12 +94,12 @@ void GVSkillUnitAnimationMelee::loadLevelValues() {
     }
     if (has(data, "damage")) {
         damageMin = damageMax =
-            static_cast<int>(share * GVUtils::getFloatForLevel(level, get(data, "damage")));
+            engine::truncateSaturating<int>(share * GVUtils::getFloatForLevel(level, get(data, "damage")));
     } else {
         damageMin =
-            static_cast<int>(share * GVUtils::getFloatForLevel(level, get(data, "damage_min")));
+            engine::truncateSaturating<int>(share * GVUtils::getFloatForLevel(level, get(data, "damage_min")));
         damageMax =
-            static_cast<int>(share * GVUtils::getFloatForLevel(level, get(data, "damage_max")));
+            engine::truncateSaturating<int>(share * GVUtils::getFloatForLevel(level, get(data, "damage_max")));
     }
     ignoreArmorPoints = GVUtils::getIntForLevel(level, get(data, "ignore_armor_points"));
     if (has(data, "penetration")) penetration = get(data, "penetration").asFloat();
@@ -181,7 +182,7 @@ void GVSkillUnitAnimationMelee::areaHit() {
         // No "max_units" hits one unit; a negative count has no limit.
         const int most = areaMaxUnits == 0 ? 1 : (areaMaxUnits < 0 ? -1 : areaMaxUnits);
         layer->damageUnitsInArea(
-            static_cast<int>(areaRadius), damageMin, damageMax, damageType,
+            engine::truncateSaturating<int>(areaRadius), damageMin, damageMax, damageType,
             GVLayerEntities::getOpposingArmy(unit->getArmyType()), false, modifier, centre.x,
             centre.y, 0.0f, most, 0, nullptr, true,
             [this](GVUnit* hit, int damage) { onAreaUnitHit(hit, damage); }, level, unit, false);
@@ -216,7 +217,7 @@ void GVSkillUnitAnimationMelee::singleHit(GVUnit* victim) {
     }
     const int roll = GVUtils::randomInt(damageMin, damageMax);
     const int amount =
-        static_cast<int>(getDamageMultiplier() * static_cast<float>(roll) * damageFactor);
+        engine::truncateSaturating<int>(getDamageMultiplier() * static_cast<float>(roll) * damageFactor);
     if (!rollMissChance() && damageFactor != 0.0f) {
         victim->receiveDamage(
             amount, damageType, ignoreArmorPoints,

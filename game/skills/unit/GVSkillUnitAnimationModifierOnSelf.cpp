@@ -1,5 +1,6 @@
 #include "game/skills/unit/GVSkillUnitAnimationModifierOnSelf.h"
 
+#include "engine/base/SaturatingCast.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifier.h"
@@ -67,7 +68,7 @@ bool GVSkillUnitAnimationModifierOnSelf::isValidTarget(GVUnit* unit) {
     const GVGameObject* ownerObject = getOwner();
     if (ownerObject == nullptr || !GVSkill::isValidTarget(unit)) return false;
     if (has(data, "area") &&
-        !GVUtils::isInsideEllipse(static_cast<int>(get(data, "area").asFloat()),
+        !GVUtils::isInsideEllipse(engine::truncateSaturating<int>(get(data, "area").asFloat()),
                                   unit->getAnchorWorldPosition(),
                                   ownerObject->getTargetPosition())) {
         return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/SaturatingCast.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
@@ -282,9 +283,9 @@ void GVSkillUnitAnimationMultipleTargetOnArea::dealAreaDamage(GVUnit* unit) {
     if (!has(data, "area_damage") || ownerObject == nullptr) return;
     int amount = 0;
     if (hpDamageFactor > 0.0f) {
-        amount = static_cast<int>(hpDamageFactor * static_cast<float>(unit->getMaxHealth()));
+        amount = engine::truncateSaturating<int>(hpDamageFactor * static_cast<float>(unit->getMaxHealth()));
     } else {
-        amount = static_cast<int>(static_cast<float>(GVUtils::randomInt(damageMin, damageMax)) *
+        amount = engine::truncateSaturating<int>(static_cast<float>(GVUtils::randomInt(damageMin, damageMax)) *
                                   ownerObject->getDamageFactor());
     }
     unit->receiveDamage(amount, damageType, ignoreArmorPoints, nullptr, ownerObject, 0.0f);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/base/SaturatingCast.h"
 #include "game/bullets/GVBullet.h"
 #include "game/bullets/GVBulletFactory.h"
 #include "game/gameplay/core/GVGameObject.h"
@@ -142,7 +143,7 @@ void GVSkillUnitAnimationRangeReverse::receiveProyectil(GVTarget* arrived) {
     const bool casting = ownerObject && ownerObject->getActiveSkill() == this;
     GVSkillUnitAnimationRange::receiveProyectil(arrived);
     if (!casting || revertedShare <= 0.0f) return;
-    if (GVUnit* unit = ownerAsUnit()) unit->heal(static_cast<int>(revertedShare * lastDamage));
+    if (GVUnit* unit = ownerAsUnit()) unit->heal(engine::truncateSaturating<int>(revertedShare * lastDamage));
 }
 
 // --- Partner targeting ---

@@ -1,5 +1,6 @@
 #include "game/skills/unit/GVSkillUnitAttackFollowing.h"
 
+#include "engine/base/SaturatingCast.h"
 #include "game/gameplay/core/GVGameObject.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
@@ -48,7 +49,7 @@ int GVSkillUnitAttackFollowing::followRatio() const {
 
 Vec2 GVSkillUnitAttackFollowing::followPointAround(float x, float y) const {
     const int ratio = followRatio();
-    return GVUtils::pointOnEllipse(angle, static_cast<int>(2 * ratio * 0.7f), 2 * ratio,
+    return GVUtils::pointOnEllipse(angle, engine::truncateSaturating<int>(2 * ratio * 0.7f), 2 * ratio,
                                    Vec2(x, y));
 }
 

@@ -1,6 +1,7 @@
 #include "game/skills/unit/GVSkillUnitOnStartFight.h"
 
 #include "engine/base/EventCustom.h"
+#include "engine/base/SaturatingCast.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
@@ -83,7 +84,7 @@ void GVSkillUnitOnStartFight::applyAreaModifiers(const Value& entry) {
     Vec2 offset = melee_effects::pointOf(get(area, "centerOffset"));
     if (unit->isFlippedX()) offset.x = -offset.x;
     const Vec2 centre = unit->getPosition() + offset;
-    layer->damageUnitsInArea(static_cast<int>(skill_record::floatOr(area, "range", 0.0f)), 0, 0, 0,
+    layer->damageUnitsInArea(engine::truncateSaturating<int>(skill_record::floatOr(area, "range", 0.0f)), 0, 0, 0,
                              fightPartner->getArmyType(), false, entry, centre.x, centre.y, 0.0f,
                              skill_record::intOr(area, "max_units", 0), 0, nullptr, true, {},
                              unit->getLevel(), getOwner(), false);

@@ -2,6 +2,7 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
+#include "engine/base/SaturatingCast.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/objects/GVSkillUnitMeleeEffects.h"
@@ -164,7 +165,7 @@ void GVSkillUnitOverheat::onRepaired() {
     stopLoopSound();
     unit->setActive(true);
     const float share = skill_record::floatOr(data, "health_percentage", 0.0f);
-    unit->setHealth(static_cast<int>(share * static_cast<float>(unit->getMaxHealth())));
+    unit->setHealth(engine::truncateSaturating<int>(share * static_cast<float>(unit->getMaxHealth())));
     unit->updateHealthBars();
     if (GVHealthBar* bar = unit->getHealthBar()) bar->setVisible(true);
     setOverheated(false);

@@ -4,6 +4,7 @@
 
 #include "engine/2d/ActionComposite.h"
 #include "engine/2d/ActionInstantKinds.h"
+#include "engine/base/SaturatingCast.h"
 #include "game/gameplay/core/GVGameObject.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/skills/GVSkillAnimationReads.h"
@@ -268,7 +269,7 @@ void GVSkillUnitPetDrons::arrangePets(float x, float y) {
     for (int i = 0; i < n; ++i) {
         GVUnit* drone = drones[static_cast<size_t>(i)];
         const Vec2 place = GVUtils::pointOnEllipse(
-            startAngle + i * step, static_cast<int>(2 * ratio * 0.7f), 2 * ratio, centre);
+            startAngle + i * step, engine::truncateSaturating<int>(2 * ratio * 0.7f), 2 * ratio, centre);
         GVSkillUnitAttackFollowing* follow = droneSkillOf(drone);
         if (follow != nullptr && follow->getTarget() == nullptr) {
             drone->moveToRally(false, false, place);

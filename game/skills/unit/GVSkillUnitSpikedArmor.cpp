@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/base/SaturatingCast.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/uikit/GVUtils.h"
@@ -37,7 +38,7 @@ void GVSkillUnitSpikedArmor::reflectDamage(GVUnit* attacker, int damage) {
     if (damageMax < 1) {
         const float scale = skill_record::floatOr(data, "reflect_scale", 1.0f);
         if (scale <= 0.0f) return;
-        reflected = static_cast<int>(scale * static_cast<float>(damage));
+        reflected = engine::truncateSaturating<int>(scale * static_cast<float>(damage));
     } else {
         reflected = GVUtils::randomInt(damageMin, damageMax);
     }

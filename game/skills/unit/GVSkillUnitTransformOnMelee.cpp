@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "game/skills/GVSkillCreation.h"
 #include "game/skills/GVSkillRecordReads.h"
 #include "game/units/GVUnit.h"
@@ -60,8 +61,8 @@ void GVSkillUnitTransformOnMelee::transformIn() {
     transformed = true;
     armorGained = unit->modifyArmor(skill_record::intOr(data, "gain_armor", 0),
                                     skill_record::intOr(data, "armor_type", 0), false);
-    unit->setMaxHealth(static_cast<int>(static_cast<float>(unit->getMaxHealth()) * lifeFactor));
-    unit->setHealth(static_cast<int>(static_cast<float>(unit->getHealth()) * lifeFactor));
+    unit->setMaxHealth(engine::truncateSaturating<int>(static_cast<float>(unit->getMaxHealth()) * lifeFactor));
+    unit->setHealth(engine::truncateSaturating<int>(static_cast<float>(unit->getHealth()) * lifeFactor));
     unit->resetHealthBars();
     unit->updateHealthBars();
 }
@@ -86,9 +87,9 @@ void GVSkillUnitTransformOnMelee::updateCustom() {
 void GVSkillUnitTransformOnMelee::changeBack() {
     auto* unit = dynamic_cast<GVUnit*>(getOwner());
     if (unit == nullptr || !transformed) return;
-    const int maxHealth = static_cast<int>(static_cast<float>(unit->getMaxHealth()) / lifeFactor);
+    const int maxHealth = engine::truncateSaturating<int>(static_cast<float>(unit->getMaxHealth()) / lifeFactor);
     const int health =
-        static_cast<int>(std::ceil(static_cast<float>(unit->getHealth()) / lifeFactor));
+        engine::truncateSaturating<int>(std::ceil(static_cast<float>(unit->getHealth()) / lifeFactor));
     unit->setMaxHealth(maxHealth);
     // Rounding up never leaves the unit above its maximum.
     unit->setHealth(std::min(health, maxHealth));

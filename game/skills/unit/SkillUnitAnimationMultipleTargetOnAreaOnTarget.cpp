@@ -1,5 +1,6 @@
 #include "game/skills/unit/SkillUnitAnimationMultipleTargetOnAreaOnTarget.h"
 
+#include "engine/base/SaturatingCast.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/modifiers/GVModifierFactory.h"
@@ -41,7 +42,7 @@ bool SkillUnitAnimationMultipleTargetOnAreaOnTarget::canStart() {
 bool SkillUnitAnimationMultipleTargetOnAreaOnTarget::isValidOnTargetArea(GVUnit* unit) {
     if (unit == nullptr || !GVSkill::isValidTarget(unit) || target == nullptr) return false;
     const float size =
-        static_cast<float>(static_cast<int>(skill_record::floatOr(data, "area_range", 0.0f)));
+        static_cast<float>(engine::truncateSaturating<int>(skill_record::floatOr(data, "area_range", 0.0f)));
     if (!GVUtils::isInsideRange(target->getPosition(), unit->getAnchorWorldPosition(), 0.0f, size,
                                 Vec2::ZERO)) {
         return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/level/GVLayerEntities.h"
 #include "game/level/PathAndLane.h"
@@ -183,7 +184,7 @@ void GVSkillUnitObjectsSpawner::buildEllipsePoints() {
         return;
     }
     const int width = 2 * ratio;
-    const int height = static_cast<int>(2.0f * static_cast<float>(ratio) * 0.7f);
+    const int height = engine::truncateSaturating<int>(2.0f * static_cast<float>(ratio) * 0.7f);
     for (int i = 0; i < quantity; ++i) {
         spawnPoints.push_back(GVUtils::pointOnEllipse(angle, height, width, centre));
         angle += 360 / quantity;

@@ -10,6 +10,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
+#include "engine/base/SaturatingCast.h"
 #include "game/gameplay/core/GVStage.h"
 #include "game/objects/GVSkillUnitMeleeEffects.h"
 #include "game/skills/GVSkillCreation.h"
@@ -225,7 +226,7 @@ void GVSkillUnitSpawn::runDropIn(GVUnit* unit) {
     steps.push_back(engine::CallFunc::create(guardCall([this, rememberedHeight] {
         GVUnit* landed = ownerAsUnit();
         if (landed == nullptr) return;
-        landed->setHeight(static_cast<float>(static_cast<int>(rememberedHeight)));
+        landed->setHeight(static_cast<float>(engine::truncateSaturating<int>(rememberedHeight)));
         landed->stopActionByTag(kSwingTag);
         landed->setRotation(0.0f);
     })));
@@ -311,7 +312,7 @@ bool SkillUnitSpawnParachute::init(GVGameObject* ownerObject, ValueMap record) {
         return false;
     }
     activeOnSpawn = true;
-    savedHeight = static_cast<int>(ownerObject->getHeight());
+    savedHeight = engine::truncateSaturating<int>(ownerObject->getHeight());
     return true;
 }
 
