@@ -473,6 +473,29 @@ bool PlayThroughTest::moving() {
     return shot().changed(a, 0.1, 0.2, 0.9, 0.9) > 0.001;
 }
 
+bool PlayThroughTest::movingAround(double x0, double y0, double x1, double y1) {
+    const WindowPoint from = designPoint(x0, y0), to = designPoint(x1, y1);
+    const double width = windowWidth(), height = windowHeight();
+    const double left = std::max(0.1, from.x / width), right = std::min(0.9, to.x / width);
+    const double top = std::max(0.2, from.y / height), bottom = std::min(0.9, to.y / height);
+    const Shot a = shot();
+    pause(500);
+    const Shot b = shot();
+    // The playfield's rectangle less the box: the bands above and below
+    // it, and those left and right of it between them.
+    const double bands[][4] = {{0.1, 0.2, 0.9, top},
+                               {0.1, bottom, 0.9, 0.9},
+                               {0.1, top, left, bottom},
+                               {right, top, 0.9, bottom}};
+    for (const auto& band : bands) {
+        if (band[2] > band[0] && band[3] > band[1] &&
+            b.changed(a, band[0], band[1], band[2], band[3]) > 0.001) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool PlayThroughTest::nextWaveButtonShows() {
     return shot().share(1.0 - 80.0 / kDesignWidth, 1.0 - 80.0 / designHeight(), 1.0 - 28.0 / kDesignWidth,
                         1.0 - 20.0 / designHeight(),

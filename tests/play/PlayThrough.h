@@ -101,6 +101,10 @@ protected:
 
     // Whether the playfield changes between two shots half a second apart.
     bool moving();
+    // The same, leaving out a box of design points from the top left: a
+    // focused button whose highlight pulses while the keyboard drives the
+    // focus, say, which changes from shot to shot on a still stage.
+    bool movingAround(double x0, double y0, double x1, double y1);
     // Whether a stage is up: the hero's gold card shows at the bottom left.
     bool stageShows();
     // Whether the next-wave button has slid in at the bottom right of a

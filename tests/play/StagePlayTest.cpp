@@ -40,6 +40,10 @@ protected:
 
     // The pause button stands 33 x 36 design points in from the top right.
     void clickPause() { clickDesign(1068 - 33, 36); }
+    // Whether the stage moves, judged around the pause menu's restart
+    // button: the menu opens with the focus on it, and when a key opened the
+    // menu that highlight pulses on a paused stage.
+    bool movingAroundPauseFocus() { return movingAround(550, 350, 740, 450); }
 
     double bottom(double up) const { return designHeight() - up; }
     // The share of ring rim where the archer's ring around (x, y) has its
@@ -141,9 +145,10 @@ TEST_F(StagePlayTest, PauseResumeCallAWaveAndLose) {
     // first one may have walked through on a slow machine).
     ASSERT_TRUE(waitFor(30, [&] { return moving(); })) << "the called wave does not walk";
     key(XK_Escape);
-    ASSERT_TRUE(waitFor(20, [&] { return !moving(); })) << "Escape does not pause";
+    ASSERT_TRUE(waitFor(20, [&] { return !movingAroundPauseFocus(); })) << "Escape does not pause";
+    keep(shot(), "paused-by-escape");
     key(XK_Escape);
-    ASSERT_TRUE(waitFor(20, [&] { return moving(); })) << "Escape does not resume";
+    ASSERT_TRUE(waitFor(20, [&] { return movingAroundPauseFocus(); })) << "Escape does not resume";
 
     // The lost stage: the defeat screen dims the stage and shows its
     // buttons, continue on the left and retry (orange) on the right.
