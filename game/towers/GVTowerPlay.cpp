@@ -218,8 +218,26 @@ void GVTower::upgradeSkill(const std::string& skillId) {
 }
 
 void GVTower::showAttackRanges() {
-    // The range circles are drawn by the in-game interface layer, which
-    // reads the main attack's "range" and "range_min" itself.
+    // The tower's own attack speaks for it; a tower that only carries units
+    // (a garrison, a squad) shows its first unit's reach. Neither draws
+    // nothing.
+    ValueMap stats;
+    GVSkill* attack = getAttackSkill();
+    if (attack != nullptr && !attack->isDummy()) {
+        stats = attack->getStatsInfo();
+    } else {
+        std::vector<GVGameObject*> carried = getAttachedUnits();
+        if (!carried.empty()) {
+            if (GVSkill* unitAttack = carried.front()->getAttackSkill()) {
+                stats = unitAttack->getStatsInfo();
+            }
+        }
+        for (GVGameObject* unit : carried) unit->release();
+    }
+    GVStage* scene = GVStage::current();
+    if (scene == nullptr || stats.empty()) return;
+    scene->drawRangeCircles(get(stats, "range").asInt(), get(stats, "range_min").asInt(),
+                            rangeCenter);
 }
 
 void GVTower::playAbilityTaunt() {
