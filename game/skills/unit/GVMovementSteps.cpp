@@ -4,6 +4,7 @@
 #include "game/gameplay/core/GVStage.h"
 #include "game/objects/GVSkillUnitMeleeEffects.h"
 #include "game/skills/GVSkill.h"
+#include "game/skills/GVSkillRecordReads.h"
 #include "game/uikit/GVUtils.h"
 #include "game/units/GVUnit.h"
 
@@ -21,6 +22,13 @@ void animateThen(GVGameObject* owner, const std::string& animation,
         return;
     }
     owner->runAction(GVUtils::createSequenceWithCall(animate, call));
+}
+
+void resetWalkStyle(GVUnit* unit) {
+    if (unit == nullptr) return;
+    engine::ValueMap& record = unit->getData();
+    if (skill_record::has(record, "block_walk_prefix")) unit->setWalkPrefix("");
+    if (skill_record::has(record, "block_trail")) record.erase("walk_trail");
 }
 
 void resumePath(GVUnit* unit) {

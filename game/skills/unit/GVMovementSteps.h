@@ -20,6 +20,9 @@ void animateThen(GVGameObject* owner, const std::string& animation, const std::f
 // The unit walks its path again from the nearest usable node (search bounds
 // 25 and 50, no node offset, lane kept).
 void resumePath(GVUnit* unit);
+// Back to the plain walk after a block walk: the block walk's animation
+// prefix and trail go.
+void resetWalkStyle(GVUnit* unit);
 // A decal description (a map) resolved at `level` and laid under the owner:
 // its anchor, mirrored with it, tinted by the stage's colour grading.
 void placeDecal(const engine::Value& description, int level, GVGameObject* owner);

@@ -122,6 +122,7 @@ void GVSkillUnitFindSwapTower::start() {
     changeDelay = floatOr(record, "change_delay", 0.0f);
     phase = PhaseToDoor;
     target = doorIn;
+    movement_steps::resetWalkStyle(unit);
     unit->clearWalkFacing();
     unit->faceTowards(true, doorIn.x, doorIn.y);
     unit->setModifierImmune(true);

@@ -242,7 +242,10 @@ void GVSKillUnitSpecialWalk::restoreUnit() {
 void GVSKillUnitSpecialWalk::finish() {
     restoreUnit();
     if (boolOr(data, "force_end_moving", false)) {
-        if (GVUnit* unit = unitOf(this)) unit->clearWalkFacing();
+        if (GVUnit* unit = unitOf(this)) {
+            movement_steps::resetWalkStyle(unit);
+            unit->clearWalkFacing();
+        }
     }
     GVSkill::finish();
 }
