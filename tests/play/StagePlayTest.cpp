@@ -62,48 +62,75 @@ protected:
     // finger holds it there its ghost shows its range ring; let go, the
     // tower stands and costs gold; a tap opens its menu, whose sell button
     // (below the tower, left of the move button) takes two taps and gives
-    // the gold back.
+    // the gold back. The build phase ends by its own countdown (20 s of the
+    // game's clock, a few seconds of a slow machine's), and in a wave's
+    // fight the hand is down and a tap on the tower offers no sale: what the
+    // countdown cut short is taken up again in the next build phase.
     void buildAndSellAnArcherTower() {
         const double x = 400, y = 222;
-        // The hand goes down for a wave's fight and comes back up after it:
-        // a press before the archer's card is up, and still, lands on the
-        // map. Still: two shots in a row agree on the card.
+        bool built = false;
+        for (int phase = 1; phase <= 3; ++phase) {
+            if (phase > 1) {
+                ASSERT_TRUE(waitFor(420, [&] { return nextWaveButtonShows(); }))
+                    << "no build phase comes after the fight";
+                keep(shot(), "build-phase-" + std::to_string(phase));
+            }
+            if (!built) {
+                if (!archersCardRests()) {
+                    ASSERT_FALSE(nextWaveButtonShows()) << "the archer's card does not come back up and rest";
+                    continue;
+                }
+                const Shot before = shot();
+                double rimHeld = 0;
+                dragDesign(492, bottom(60), x, y, [&] {
+                    waitFor(5, [&] {
+                        return (rimHeld = rimAround(shot(), x, y)) > 3 * rimAround(before, x, y) + 0.01;
+                    });
+                    keep(shot(), "card-held");
+                });
+                built = waitFor(10, [&] { return goldChanged(before); });
+                if (!built) {
+                    ASSERT_FALSE(nextWaveButtonShows()) << "the card built no tower";
+                    continue;
+                }
+                EXPECT_GT(rimHeld, 3 * rimAround(before, x, y) + 0.01) << "no range ring around the dragged ghost";
+            }
+            const Shot standing = shot();
+            clickDesign(x, y - 10);
+            const bool menu = waitFor(5, [&] {
+                return shot().changed(standing, 353.0 / 1068, 238.0 / designHeight(), 377.0 / 1068,
+                                      262.0 / designHeight()) > 0.3;
+            });
+            keep(shot(), "tower-menu");
+            if (!menu && !nextWaveButtonShows()) continue;
+            ASSERT_TRUE(menu) << "a tap on the tower shows no sell button";
+            const Shot open = shot();
+            clickDesign(365, 250);
+            waitFor(3, [&] {
+                return shot().changed(open, 375.0 / 1068, 206.0 / designHeight(), 415.0 / 1068,
+                                      246.0 / designHeight()) > 0.2;
+            });
+            clickDesign(365, 250);
+            EXPECT_TRUE(waitFor(5, [&] { return goldChanged(open); })) << "selling gives no gold back";
+            keep(shot(), "sold");
+            return;
+        }
+        FAIL() << "three build phases went by without the tower built and sold";
+    }
+
+    // The hand goes down for a wave's fight and comes back up after it: a
+    // press before the archer's card is up, and still, lands on the map.
+    // Still: two shots in a row agree on the card.
+    bool archersCardRests() {
         Shot last;
-        ASSERT_TRUE(waitFor(30, [&] {
+        return waitFor(30, [&] {
             Shot now = shot();
             const bool up = shareIn(now, 466, bottom(101), 518, bottom(97), towerBlue) > 0.6;
             const bool still = now.changed(last, 440.0 / 1068, bottom(130) / designHeight(),
                                            545.0 / 1068, bottom(20) / designHeight()) < 0.01;
             last = std::move(now);
             return up && still;
-        })) << "the archer's card does not come back up and rest";
-        const Shot before = shot();
-        double rimHeld = 0;
-        dragDesign(492, bottom(60), x, y, [&] {
-            waitFor(5, [&] { return (rimHeld = rimAround(shot(), x, y)) > 3 * rimAround(before, x, y) + 0.01; });
-            keep(shot(), "card-held");
         });
-        EXPECT_GT(rimHeld, 3 * rimAround(before, x, y) + 0.01) << "no range ring around the dragged ghost";
-        ASSERT_TRUE(waitFor(10, [&] { return goldChanged(before); })) << "the card built no tower";
-
-        const Shot built = shot();
-        clickDesign(x, y - 10);
-        const bool menu = waitFor(5, [&] {
-            return shot().changed(built, 353.0 / 1068, 238.0 / designHeight(), 377.0 / 1068,
-                                  262.0 / designHeight()) > 0.3;
-        });
-        keep(shot(), "tower-menu");
-        EXPECT_TRUE(menu) << "a tap on the tower shows no sell button";
-        if (!menu) return;
-        const Shot open = shot();
-        clickDesign(365, 250);
-        waitFor(3, [&] {
-            return shot().changed(open, 375.0 / 1068, 206.0 / designHeight(), 415.0 / 1068,
-                                  246.0 / designHeight()) > 0.2;
-        });
-        clickDesign(365, 250);
-        EXPECT_TRUE(waitFor(5, [&] { return goldChanged(open); })) << "selling gives no gold back";
-        keep(shot(), "sold");
     }
 
     void pauseByClickAndResumeByEscape(const std::string& size) {
@@ -120,7 +147,7 @@ protected:
 TEST_F(StagePlayTest, PauseResumeCallAWaveAndLose) {
     // The stage is watched until it is lost: the game's clock runs three
     // times as fast, which still leaves the first wave walking through the
-    // pauses and the build phase's call minutes away.
+    // pauses.
     ASSERT_NO_FATAL_FAILURE(launch({"--stage", "testland", "1", "--seed", "7", "--speed", "3"}));
     ASSERT_TRUE(waitFor(90, [&] { return enemiesShow(); })) << "no enemies come";
 
