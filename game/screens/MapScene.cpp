@@ -310,6 +310,13 @@ MapUIFlag* MapScene::getFlag(int stage) const {
     return nullptr;
 }
 
+void MapScene::setFlagsPointerFocus(bool enabled) {
+    if (flagsLayer_ == nullptr) return;
+    for (engine::Node* child : flagsLayer_->getChildren()) {
+        if (auto* flag = dynamic_cast<MapUIFlag*>(child)) flag->setHoverEnabled(enabled);
+    }
+}
+
 // ---- The camera ----
 
 Vec2 MapScene::getCentringPosition(float x, float y) const {
