@@ -139,6 +139,30 @@ TEST_F(MapUIFlagTest, TheFocusedFlagShowsItsHoverAndReturnOpensItsBriefing) {
     EXPECT_EQ(briefing->getStage(), 1);
 }
 
+TEST_F(MapUIFlagTest, ReturnClicksTheFocusedFlagInTheMapsOwnContextsWhateverAStageLeftBehind) {
+    auto* focus = GVFocusController::getInstance();
+    // A stage's table that knows no Return, left behind when the map opens.
+    GVFocusController::InputBindingMap stale = focus->getPressBindings();
+    stale["default"] = {};
+    focus->setPressBindings(stale);
+    map = showMap();
+    ASSERT_NE(map, nullptr);
+    hud = map->getMapLayerUI();
+    first = map->getFlag(1);
+    enableFlags();
+    run(0.1f);
+    for (const char* context : {"default", "tutorial", "new_map"}) {
+        SCOPED_TRACE(context);
+        focus->setContext(context);
+        first->focus();
+        focus->simulateKeyPress(10);  // Return
+        ASSERT_EQ(openMenus(), 1u);
+        hud->getMenuStack().back()->hide();
+        run(1.0f);
+        ASSERT_EQ(openMenus(), 0u);
+    }
+}
+
 TEST_F(MapUIFlagTest, WhileTheDeckTutorialRunsOnlyTheFlagItWaitsForIsSelectable) {
     MapUIFlag* third = MapUIFlag::create(3, false, true);
     ASSERT_NE(third, nullptr);
