@@ -319,18 +319,9 @@ void MapScene::registerFocusContexts() {
     GVFocusController* focus = GVFocusController::getInstance();
     const auto entry = [](int32_t code, std::function<bool(Context)> condition,
                           std::function<void(Context)> action) {
-        Binding binding;
-        binding.code = code;
-        binding.condition = std::move(condition);
-        binding.action = std::move(action);
-        return binding;
+        return Binding{code, 0, std::move(condition), std::move(action)};
     };
-    const auto alias = [](int32_t code, int32_t target) {
-        Binding binding;
-        binding.code = code;
-        binding.alias = target;
-        return binding;
-    };
+    const auto alias = [](int32_t code, int32_t target) { return Binding{code, target, {}, {}}; };
     const Binding clickSelectable = entry(
         10, [focus](Context) { return focus->isFocusedItemSelectable(); }, [focus](Context) { focus->clickFocused(); });
     const auto pressEscape = [&](int32_t code) {
