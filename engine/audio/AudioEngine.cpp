@@ -148,9 +148,9 @@ int AudioEngine::play2d(const std::string& filePath, bool loop, float volume,
             return INVALID_AUDIO_ID;
         }
         if (usage->profile.minDelay > kTimePrecision) {
-            // A start exactly the minimum delay after the last one is allowed.
+            // A start exactly the minimum delay after the last one is still too early.
             const double elapsed = now() - usage->lastPlayTime;
-            if (usage->lastPlayTime > kTimePrecision && elapsed < usage->profile.minDelay) {
+            if (usage->lastPlayTime > kTimePrecision && elapsed <= usage->profile.minDelay) {
                 engine::log("Fail to play %s cause by limited minimum delay", filePath.c_str());
                 return INVALID_AUDIO_ID;
             }
@@ -195,13 +195,12 @@ float AudioEngine::getVolume(int audioId) {
     return it->second.volume;
 }
 
-bool AudioEngine::pause(int audioId) {
+void AudioEngine::pause(int audioId) {
     State& s = state();
     auto it = s.liveInstances.find(audioId);
-    if (it == s.liveInstances.end() || it->second.state != AudioInstanceState::PLAYING) return false;
-    if (!s.backEnd->pause(audioId)) return false;
+    if (it == s.liveInstances.end() || it->second.state != AudioInstanceState::PLAYING) return;
+    s.backEnd->pause(audioId);  // logs its own failure
     it->second.state = AudioInstanceState::PAUSED;
-    return true;
 }
 
 void AudioEngine::stop(int audioId) {

@@ -49,9 +49,9 @@ public:
                       const AudioProfile* profile = nullptr);
     static void setVolume(int audioId, float volume);
     static float getVolume(int audioId);
-    // False when the instance is not playing or the back end refuses; the
-    // instance then keeps its state.
-    static bool pause(int audioId);
+    // Only a playing instance pauses; once asked, it counts as paused even
+    // when OpenAL reports an error, so it is never paused twice.
+    static void pause(int audioId);
     static void stop(int audioId);
     static void setFinishCallback(int audioId, const FinishCallback& callback);
     static void preload(const std::string& filePath, std::function<void(bool)> callback);

@@ -116,7 +116,7 @@ void GameTutorial::initTutorial() {
     engine::Node* hud = stage_->getHudNode();
     if (hud == nullptr) return;
     coverShown_ = false;
-    buildDragLine();
+    createDragLine();
     for (const std::string& id : stage_->getCardIds()) {
         stage_->setCardUsable(id, false);
         if (id != kFirstTower && id != kHeroCard) stage_->setCardShown(id, false);
@@ -158,7 +158,7 @@ void GameTutorial::startTutorial() {
     after(2.5f, [this] {
         setStep(1);
         spotlightBetween(towerCardSlot_, stage_->mapToHud(towerTarget()), kDragLight);
-        circleAt(towerTarget(), 0.3f);
+        createCircle(towerTarget(), 0.3f);
         after(1.0f, [this] {
             const Vec2 target = stage_->mapToHud(towerTarget());
             tooltip("TUTORIAL_INGAME_DRAG_TOWER_TOOLTIP", 150, target + Vec2(-60, 35), target,
@@ -448,7 +448,7 @@ void GameTutorial::onDefense() {
             stage_->removeSpotlight();
             setStep(7);
             spotlightBetween(sniperCardSlot_, stage_->mapToHud(sniperTarget()), kWideLight);
-            circleAt(sniperTarget(), 0.3f);
+            createCircle(sniperTarget(), 0.3f);
             after(1.0f, [this] { sniperLesson(); });
         });
     } else if (step_ == 11) {
@@ -489,7 +489,7 @@ void GameTutorial::callAbility(const Vec2& point) {
     stage_->setHeroCardPaused(true);
     stage_->zoomOut(true);
     stage_->prepareSniperAbility();
-    circleAt(sniperTarget(), 0.3f);
+    createCircle(sniperTarget(), 0.3f);
     setAllCardsUsable(false);
     stop();
     stage_->addCover();
@@ -580,7 +580,7 @@ void GameTutorial::heroLesson() {
     const Vec2 target = stage_->mapToHud(rallyTarget());
     spotlightBetween(hero, target, kDragLight);
     loopDrag(hero + notchOffset_, target);
-    circleAt(rallyTarget(), 0.3f);
+    createCircle(rallyTarget(), 0.3f);
     tooltip("TUTORIAL_INGAME_MOVE_TACTIC_TOOLTIP", 150, target - Vec2(40, 0), target,
             Vec2(1, 0.5f));
     // Play stays held, but the hero must walk to the target.
@@ -631,7 +631,7 @@ void GameTutorial::tacticLesson() {
     setCardUsable(kFirstTactic, true);
     targetCard_ = kFirstTactic;
     loopDrag(tacticCardSlot_ + notchOffset_, target);
-    circleAt(tacticTarget_, 0.3f);
+    createCircle(tacticTarget_, 0.3f);
     tooltip("TUTORIAL_INGAME_DRAG_TACTIC_TOOLTIP", 150, target + Vec2(-30, 10), target,
             Vec2(1, 0.5f));
     if (!stage_->isGameControllerConnected()) stage_->focusHero();
@@ -649,7 +649,7 @@ void GameTutorial::kegLesson() {
         stage_->focusHero();
         stage_->setHeroSelectable(false);
     }
-    circleAt(kegTarget(), 0.3f);
+    createCircle(kegTarget(), 0.3f);
     const Vec2 circle = stage_->mapToHud(kegTarget());
     spotlightBetween(kegCardPosition_, circle, kDragLight);
     loopDrag(kegCardPosition_ + notchOffset_, circle);
@@ -789,8 +789,7 @@ bool GameTutorial::isTouchOnTarget(const Vec2& point) {
     }
     const bool onTarget = point.distance(targetOfStep(step_)) <= kGreenRadius;
     if (onTarget != circleGreen_) {
-        circleGreen_ = onTarget;
-        stage_->showCircle(circlePoint_, 0, circleGreen_);
+        createCircle(circlePoint_, 0, onTarget);
     }
     return onTarget;
 }
@@ -805,11 +804,11 @@ void GameTutorial::spotlightBetween(const Vec2& hudA, const Vec2& hudB, float li
     spotlightAt(midpoint(hudA, hudB), lightSize);
 }
 
-void GameTutorial::circleAt(const Vec2& mapPoint, float fade) {
+void GameTutorial::createCircle(const Vec2& mapPoint, float fade, bool green) {
     circleShown_ = true;
-    circleGreen_ = false;
+    circleGreen_ = green;
     circlePoint_ = mapPoint;
-    stage_->showCircle(mapPoint, fade, false);
+    stage_->showCircle(mapPoint, fade, green);
 }
 
 void GameTutorial::removeCircle() {
@@ -950,7 +949,7 @@ void GameTutorial::restartTapHint() {
     callTouch();
 }
 
-void GameTutorial::buildDragLine() {
+void GameTutorial::createDragLine() {
     engine::Node* hud = stage_->getHudNode();
     dragRow_ = engine::Node::create();
     float dashHeight = 4;

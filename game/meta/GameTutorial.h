@@ -152,7 +152,8 @@ private:
     // Shown things.
     void spotlightAt(const engine::Vec2& hudPoint, float lightSize, bool withNotch = true);
     void spotlightBetween(const engine::Vec2& hudA, const engine::Vec2& hudB, float lightSize);
-    void circleAt(const engine::Vec2& mapPoint, float fade);
+    // A new target circle at the map point, replacing any shown.
+    void createCircle(const engine::Vec2& mapPoint, float fade, bool green = false);
     void removeCircle();
     void hideHand();
     void placeHand(const engine::Vec2& hudPoint);
@@ -161,7 +162,7 @@ private:
                  const engine::Vec2& arrowPoint, const engine::Vec2& anchor);
     // Hides the tooltip animated and then shows the next one.
     void tooltipAfterHide(const std::function<void()>& show);
-    void buildDragLine();
+    void createDragLine();
     void createHand();
 
     // Cards.

@@ -216,6 +216,7 @@ bool MapScene::init(int stage, bool recentlyWon, const std::string& menu, const 
         initAfterDialogues();
     }
 
+    registerFocusContexts();
     GVFocusController::getInstance()->setRootView(
         "default", this, mapLayerUI_ != nullptr ? mapLayerUI_->getDefaultFocusItem() : nullptr, true);
     if (GVLoadingLayer* doors = GVLoadingLayer::create(kSceneNone, kSceneNone, {}, false, true)) {
@@ -308,6 +309,58 @@ MapUIFlag* MapScene::getFlag(int stage) const {
         if (flag != nullptr && flag->getStage() == stage) return flag;
     }
     return nullptr;
+}
+
+// The keys and buttons of the map's focus contexts. A stage leaves its own
+// table behind, so every context the map uses is written afresh.
+void MapScene::registerFocusContexts() {
+    using Binding = GVFocusController::InputBinding;
+    using Context = GVFocusController::InputContext;
+    GVFocusController* focus = GVFocusController::getInstance();
+    const auto entry = [](int32_t code, std::function<bool(Context)> condition,
+                          std::function<void(Context)> action) {
+        return Binding{code, 0, std::move(condition), std::move(action)};
+    };
+    const auto alias = [](int32_t code, int32_t target) { return Binding{code, target, {}, {}}; };
+    const Binding clickSelectable = entry(
+        10, [focus](Context) { return focus->isFocusedItemSelectable(); }, [focus](Context) { focus->clickFocused(); });
+    const auto pressEscape = [&](int32_t code) {
+        return entry(code, nullptr, [focus](Context) { focus->simulateKeyPress(6); });
+    };
+
+    GVFocusController::InputBindingMap press = focus->getPressBindings();
+    std::vector<Binding> map = focus->getDefaultPressBindings();
+    // From a stage flag the controller's button jumps to the hero room.
+    map.push_back(entry(
+        1009,
+        [this](Context) {
+            auto* flag = dynamic_cast<MapUIFlag*>(GVFocus::getFocused());
+            return flag != nullptr && flag->getParent() == flagsLayer_;
+        },
+        [this](Context) { focusHeroRoomButton(); }));
+    press["default"] = std::move(map);
+    press["tutorial"] = {clickSelectable, entry(6, [](Context) { return false; }, nullptr),
+                         alias(164, 10), alias(1004, 10), pressEscape(1021), pressEscape(1023),
+                         pressEscape(1022)};
+    // An open announcement moves on as if its cover had been touched.
+    press["map_newcard"] = {entry(
+                                10, [this](Context) { return getNewCardPopup() != nullptr; },
+                                [this](Context) {
+                                    if (GVUIMapMenu* popup = getNewCardPopup()) popup->onCoverTouch(nullptr);
+                                }),
+                            alias(164, 10), alias(1004, 10)};
+    press["new_map"] = {clickSelectable, alias(164, 10), alias(1004, 10)};
+    focus->setPressBindings(press);
+    GVFocusController::InputBindingMap release = focus->getReleaseBindings();
+    for (const char* context : {"default", "tutorial", "map_newcard", "new_map"}) release.erase(context);
+    focus->setReleaseBindings(release);
+}
+
+void MapScene::setFlagsPointerFocus(bool enabled) {
+    if (flagsLayer_ == nullptr) return;
+    for (engine::Node* child : flagsLayer_->getChildren()) {
+        if (auto* flag = dynamic_cast<MapUIFlag*>(child)) flag->setHoverEnabled(enabled);
+    }
 }
 
 // ---- The camera ----

@@ -77,6 +77,9 @@ public:
     // The sound of the boss prop's defeat.
     std::string getBossPropSound() const;
     MapUIFlag* getFlag(int stage) const;
+    // Whether the pointer may focus the stage flags by hovering them; off
+    // while a full-screen menu covers the map.
+    void setFlagsPointerFocus(bool enabled);
     const std::vector<int>& getCreatedStages() const { return createdStages_; }
     float getArrivalDelay() const { return arrivalDelay_; }
     float getBaseScale() const { return baseScale_; }

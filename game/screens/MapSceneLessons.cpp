@@ -130,6 +130,7 @@ void MapScene::openDifficultyScreen() {
 bool MapScene::focusStageFlag(int stage, Vec2& point) {
     MapUIFlag* flag = getFlag(stage);
     if (flag == nullptr || flag->getParent() == nullptr) return false;
+    flag->focus();
     point = toScene(flag->getParent()->convertToWorldSpace(flag->getPosition()));
     return true;
 }

@@ -9,6 +9,7 @@
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/InitAndAutorelease.h"
 #include "engine/base/Touch.h"
+#include "game/meta/DeckTutorial.h"
 #include "game/meta/GameCampaign.h"
 #include "game/meta/GameWorlds.h"
 #include "game/screens/GVAnimatedSkeleton.h"
@@ -18,6 +19,7 @@
 #include "game/sound/GVGameSoundEngine.h"
 #include "game/uikit/GVExoSkeletonNode.h"
 #include "game/uikit/GVUtils.h"
+#include "game/uikit/focus/GVFocusController.h"
 
 using engine::Vec2;
 
@@ -101,11 +103,28 @@ bool MapUIFlag::init(int stage, bool isBossStage, bool opensStages) {
         isBossStage && (stars < 1 || !GameCampaign::getInstance()->isStageUnlocked(world, stage));
     if (engine::Sprite* hover = engine::Sprite::createWithSpriteFrameName(
             bossNotWon ? "map_flag_hover0002.png" : "map_flag_hover.png")) {
+        hover->setVisible(false);
+        setFocusSprite(hover);
         hover->setPosition(Vec2(0, 2));
         hoverNode_->addChild(hover);
+        registerMouseListener(hover);
     }
     hoverNode_->setOpacity(0);
+    setOnFocusChanged([this](GVFocus*, bool gained) { onFocusGained(gained); });
     return true;
+}
+
+void MapUIFlag::onFocusGained(bool gained) {
+    if (!gained) return;
+    // A pointer that hovers the flag must not drag the map under it.
+    const auto* focus = GVFocusController::getExistingInstance();
+    const bool byMouse = focus != nullptr && focus->getInputMode() == GVFocusController::kInputMouse;
+    if (!byMouse && !DeckTutorial::getInstance()->isActive()) {
+        if (MapScene* scene = MapScene::getRunning()) {
+            scene->moveCameraTo(getPositionX(), getPositionY(), 1.0f);
+        }
+    }
+    hoverNode_->setOpacity(isSelectable() ? 255 : 0);
 }
 
 void MapUIFlag::addStar(const Vec2& position) {
@@ -118,7 +137,11 @@ void MapUIFlag::addStar(const Vec2& position) {
 }
 
 bool MapUIFlag::isSelectable() const {
-    return isVisible() && flagsEnabled_ && !animating_;
+    if (!isVisible() || !flagsEnabled_ || animating_) return false;
+    const DeckTutorial* tutorial = DeckTutorial::getInstance();
+    if (!tutorial->isActive()) return true;
+    return (tutorial->getStep() == 14 && stageNumber_ == 2) ||
+           (tutorial->getStep() == 15 && stageNumber_ == 3);
 }
 
 void MapUIFlag::click() {

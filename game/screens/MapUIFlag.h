@@ -4,6 +4,7 @@
 
 #include "engine/2d/Node.h"
 #include "engine/base/Geometry.h"
+#include "game/uikit/focus/GVFocusW.h"
 
 namespace engine {
 class EventListenerCustom;
@@ -20,7 +21,7 @@ class GVAnimatedSkeleton;
 // resting state. A tap opens the stage's briefing through the map HUD. Taps
 // count only from 0.05 s after the HUD's first "vl_enable_flags", and not
 // while an animation runs or a briefing is open.
-class MapUIFlag : public engine::Node {
+class MapUIFlag : public engine::Node, public GVFocusW {
 public:
     static constexpr const char* kEnableFlagsEvent = "vl_enable_flags";
     static constexpr float kEnableDelay = 0.05f;
@@ -53,9 +54,11 @@ public:
     bool isFlagsEnabled() const { return flagsEnabled_; }
     bool isAnimating() const { return animating_; }
 
-    bool isSelectable() const;
-    // Opens the stage's briefing over the map.
-    void click();
+    // Also what the focus controller asks before a click. While the deck
+    // tutorial runs only the flag it waits for can be chosen.
+    bool isSelectable() const override;
+    // Opens the stage's briefing over the map; a tap or a focus click.
+    void click() override;
 
     void animateNewStage();
     // `target`: the map point the camera moves to afterwards; (0, 0) for none.
@@ -75,6 +78,7 @@ protected:
 
 private:
     void addStar(const engine::Vec2& position);
+    void onFocusGained(bool gained);
     void prepareBody();
     engine::ActionInterval* shineLoop();
     void playBossPropDefeat();

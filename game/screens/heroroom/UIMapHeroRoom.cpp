@@ -29,6 +29,7 @@
 #include "game/save/GameSave.h"
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/MapMenuHelpers.h"
+#include "game/screens/MapScene.h"
 #include "game/screens/PowerUpDescriptionPopUp.h"
 #include "game/screens/QMCoverLayer.h"
 #include "game/screens/VLUIMapDeckBuilder.h"
@@ -111,6 +112,7 @@ bool UIMapHeroRoom::init() {
     if (tutorial->isActive() && tutorial->isHeroRoomTutorial()) {
         GVFocusController::getInstance()->setContext("tutorial");
     }
+    if (MapScene* map = MapScene::getRunning()) map->setFlagsPointerFocus(false);
     createBoosterClock();
     return true;
 }
@@ -686,6 +688,7 @@ void UIMapHeroRoom::hide() {
     if (closing_) return;
     closing_ = true;
     map_menu::beginClosing(this, backButton_);
+    if (MapScene* map = MapScene::getRunning()) map->setFlagsPointerFocus(true);
     fadeOutCover(topGradient_);
     if (cover_ != nullptr) fadeOutCover(cover_);
     for (engine::Node* node : {static_cast<engine::Node*>(bigBox_), static_cast<engine::Node*>(statsPanel_),

@@ -181,6 +181,9 @@ public:
     void setReleaseBindings(const InputBindingMap& map) { releaseBindings_ = map; }
     // The installed maps, for screens that extend rather than replace them.
     const InputBindingMap& getPressBindings() const { return pressBindings_; }
+    // The navigation table of the context "default" as the controller makes
+    // it; scenes start their own tables from it.
+    const std::vector<InputBinding>& getDefaultPressBindings() const { return defaultPressBindings_; }
     const InputBindingMap& getReleaseBindings() const { return releaseBindings_; }
     std::vector<InputBinding> collectBindings(const std::string& context, int32_t code) const;
     std::vector<InputBinding> collectReleaseBindings(const std::string& context,

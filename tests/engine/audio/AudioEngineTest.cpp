@@ -69,21 +69,28 @@ TEST_F(AudioEngineTest, AProfileCapsItsOwnLiveInstances) {
     EXPECT_NE(play(&capped), -1);
 }
 
-TEST_F(AudioEngineTest, AProfileMinimumDelayRefusesEarlierStartsAndAllowsOneExactlyAtIt) {
+TEST_F(AudioEngineTest, AProfileMinimumDelayRefusesStartsUpToAndIncludingIt) {
     // Profile usage lives as long as the audio engine, which the suite keeps
     // between tests: a name of its own per run keeps a repeated run apart.
     static int runs = 0;
     const AudioProfile spaced{"spaced " + std::to_string(++runs), 0, 0.5};
-    fakeNow = 2000.0;
-    ASSERT_NE(play(&spaced), -1);  // the first start is never delayed
-    fakeNow = 2000.25;
-    EXPECT_EQ(play(&spaced), -1);
-    // The refused start left the last play time alone: the delay still
-    // counts from the first start.
-    fakeNow = 2000.5;
-    EXPECT_NE(play(&spaced), -1);
-    fakeNow = 2000.75;
-    EXPECT_EQ(play(&spaced), -1);
+    struct Step {
+        double at;
+        bool starts;
+    };
+    const Step steps[] = {
+        {2000.0, true},    // the first start is never delayed
+        {2000.25, false},  // too early
+        {2000.5, false},   // exactly the delay after the last start is still too early
+        // The refused starts left the last play time alone: the delay still
+        // counts from the first start.
+        {2000.625, true},
+        {2000.875, false},
+    };
+    for (const Step& step : steps) {
+        fakeNow = step.at;
+        EXPECT_EQ(play(&spaced) != -1, step.starts) << "at " << step.at;
+    }
 }
 
 TEST_F(AudioEngineTest, VolumesAreClampedAndRecorded) {
@@ -105,13 +112,14 @@ TEST_F(AudioEngineTest, PauseWaitsForTheStartToReachTheMainThread) {
     const int id = play();
     ASSERT_NE(id, -1);
     // Still starting: the state changes only when the scheduler runs the
-    // function the loader thread posted.
-    EXPECT_FALSE(AudioEngine::pause(id));
+    // function the loader thread posted, so this pause does nothing.
+    AudioEngine::pause(id);
     EXPECT_EQ(AudioEngine::getInstanceInfo(id)->state, AudioInstanceState::STARTING);
     ASSERT_TRUE(test::waitUntil([&] { return isPlaying(id); }));
-    EXPECT_TRUE(AudioEngine::pause(id));
+    AudioEngine::pause(id);
     EXPECT_EQ(AudioEngine::getInstanceInfo(id)->state, AudioInstanceState::PAUSED);
-    EXPECT_FALSE(AudioEngine::pause(id));
+    AudioEngine::pause(id);
+    EXPECT_EQ(AudioEngine::getInstanceInfo(id)->state, AudioInstanceState::PAUSED);
 }
 
 TEST_F(AudioEngineTest, StoppingForgetsTheIdWithoutRunningItsFinishCallback) {

@@ -57,7 +57,7 @@ TEST_F(AudioSessionHandlerTest, TheDirectorPausesWhileTheSessionStaysInterrupted
     EXPECT_EQ(alcGetCurrentContext(), context);
 }
 
-TEST_F(AudioSessionHandlerTest, APauseTheBackEndRefusesLeavesTheInstancePlaying) {
+TEST_F(AudioSessionHandlerTest, APauseTheBackEndRefusesStillMarksTheInstancePaused) {
     test::TempDir dir;
     engine::FileUtils::getInstance()->setSearchPaths({dir.str()});
     test::writeWav(dir.str() + "hum.wav", test::kMixRate, 1,
@@ -68,10 +68,9 @@ TEST_F(AudioSessionHandlerTest, APauseTheBackEndRefusesLeavesTheInstancePlaying)
     }));
     // Without a current context OpenAL refuses every call.
     alcMakeContextCurrent(nullptr);
-    EXPECT_FALSE(AudioEngine::pause(id));
+    AudioEngine::pause(id);
     alcMakeContextCurrent(context);
-    EXPECT_EQ(AudioEngine::getInstanceInfo(id)->state, engine::AudioInstanceState::PLAYING);
-    EXPECT_TRUE(AudioEngine::pause(id));
+    EXPECT_EQ(AudioEngine::getInstanceInfo(id)->state, engine::AudioInstanceState::PAUSED);
     AudioEngine::uncache("hum.wav");
     engine::FileUtils::getInstance()->setSearchPaths({});
 }

@@ -98,7 +98,12 @@ TEST_F(MapRoadTest, ASavedSlotLeadsToTheMapWhoseFirstFlagPlaysTheStageAndWelcome
     EXPECT_TRUE(map->getFlag(1)->isAnimating()) << "flag 1 plays its completion";
     EXPECT_TRUE(map->getFlag(2)->isAnimating()) << "flag 2 arrives";
     EXPECT_TRUE(runUntil(8, [&] { return !map->getFlag(1)->isAnimating() && !map->getFlag(2)->isAnimating(); }));
-    EXPECT_TRUE(arriveAtFirstFlag(3) != nullptr) << "the HUD comes back after the arrival";
+    // The HUD comes back, and the flag of the next stage takes taps (while
+    // the next-stage lesson points at it, it is the only one that does).
+    EXPECT_TRUE(arriveAtMap(3, [](MapScene* back) {
+                    return back->getFlag(2) != nullptr && back->getFlag(2)->isSelectable();
+                }) != nullptr)
+        << "the HUD comes back after the arrival";
 }
 
 }  // namespace

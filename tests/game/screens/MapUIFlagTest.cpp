@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/EventDispatcher.h"
+#include "engine/platform/FileUtils.h"
+#include "game/meta/DeckTutorial.h"
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/UIMapStageBriefing.h"
+#include "game/uikit/focus/GVFocusController.h"
 #include "tests/game/screens/MapTestSupport.h"
 
 namespace {
@@ -15,6 +20,11 @@ class MapUIFlagTest : public test::MapTest {
 protected:
     void SetUp() override {
         MapTest::SetUp();
+        // The hover sprites, which mark the focused flag.
+        std::vector<std::string> paths = engine::FileUtils::getInstance()->getSearchPaths();
+        paths.push_back(fnd::sourceTreePath() + "/bundle/sprites/");
+        engine::FileUtils::getInstance()->setSearchPaths(paths);
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("map-hud.plist");
         setStages({{1, 3}, {2, 0}});
         map = showMap();
         ASSERT_NE(map, nullptr);
@@ -112,6 +122,76 @@ TEST_F(MapUIFlagTest, ANewStageArrivesLaterAfterMoreStars) {
         EXPECT_GT(flag->getBody()->getOpacity(), 0);
         flag->removeFromParent();
     }
+}
+
+TEST_F(MapUIFlagTest, TheFocusedFlagShowsItsHoverAndReturnOpensItsBriefing) {
+    enableFlags();
+    run(0.1f);
+    first->focus();
+    ASSERT_EQ(GVFocus::getFocused(), static_cast<GVFocus*>(first));
+    ASSERT_NE(first->getFocusSprite(), nullptr);
+    EXPECT_TRUE(first->getFocusSprite()->isVisible());
+    EXPECT_FALSE(map->getFlag(2)->getFocusSprite()->isVisible());
+    GVFocusController::getInstance()->simulateKeyPress(10);  // Return
+    ASSERT_EQ(openMenus(), 1u);
+    auto* briefing = dynamic_cast<UIMapStageBriefing*>(hud->getMenuStack().back());
+    ASSERT_NE(briefing, nullptr);
+    EXPECT_EQ(briefing->getStage(), 1);
+}
+
+TEST_F(MapUIFlagTest, ReturnClicksTheFocusedFlagInTheMapsOwnContextsWhateverAStageLeftBehind) {
+    auto* focus = GVFocusController::getInstance();
+    // A stage's table that knows no Return, left behind when the map opens.
+    GVFocusController::InputBindingMap stale = focus->getPressBindings();
+    stale["default"] = {};
+    focus->setPressBindings(stale);
+    map = showMap();
+    ASSERT_NE(map, nullptr);
+    hud = map->getMapLayerUI();
+    first = map->getFlag(1);
+    enableFlags();
+    run(0.1f);
+    for (const char* context : {"default", "tutorial", "new_map"}) {
+        SCOPED_TRACE(context);
+        focus->setContext(context);
+        first->focus();
+        focus->simulateKeyPress(10);  // Return
+        ASSERT_EQ(openMenus(), 1u);
+        hud->getMenuStack().back()->hide();
+        run(1.0f);
+        ASSERT_EQ(openMenus(), 0u);
+    }
+}
+
+TEST_F(MapUIFlagTest, WhileTheDeckTutorialRunsOnlyTheFlagItWaitsForIsSelectable) {
+    MapUIFlag* third = MapUIFlag::create(3, false, true);
+    ASSERT_NE(third, nullptr);
+    map->getFlagsLayer()->addChild(third);
+    enableFlags();
+    run(0.1f);
+    struct Case {
+        int step;  // 0: no lesson
+        bool selectable[3];
+    };
+    const Case cases[] = {
+        {0, {true, true, true}},
+        {14, {false, true, false}},
+        {15, {false, false, true}},
+        {7, {false, false, false}},
+    };
+    DeckTutorial* tutorial = DeckTutorial::getInstance();
+    for (const Case& c : cases) {
+        tutorial->setLessonForTesting(DeckTutorial::Deck, c.step);
+        for (int stage = 1; stage <= 3; ++stage) {
+            EXPECT_EQ(map->getFlag(stage)->isSelectable(), c.selectable[stage - 1])
+                << "step " << c.step << ", stage " << stage;
+        }
+    }
+    // Return on a flag the lesson does not wait for opens nothing.
+    tutorial->setLessonForTesting(DeckTutorial::Deck, 14);
+    first->focus();
+    GVFocusController::getInstance()->simulateKeyPress(10);
+    EXPECT_EQ(openMenus(), 0u);
 }
 
 TEST_F(MapUIFlagTest, TheFlagKindFollowsTheStageAndTheWorld) {

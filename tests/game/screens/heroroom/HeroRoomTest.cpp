@@ -20,6 +20,7 @@
 #include "game/screens/GVAnimatedSkeleton.h"
 #include "game/screens/PowerUpDescriptionPopUp.h"
 #include "game/screens/VLUIMapDeckBuilderPowerUp.h"
+#include "game/screens/MapUIFlag.h"
 #include "game/screens/heroroom/UIMapHeroRoom.h"
 #include "game/screens/heroroom/UIMapHeroRoomScrollPortrait.h"
 #include "game/save/GameSave.h"
@@ -613,6 +614,26 @@ TEST_F(HeroRoomTest, TheBoosterDescriptionIsThePercentageTakenOff) {
         // The translated text is filled, never read as a format.
         EXPECT_NE(text.find("%"), std::string::npos) << text;
     }
+}
+
+TEST_F(HeroRoomTest, WhileItIsOpenThePointerCannotFocusTheMapsFlags) {
+    setStandardHeroes();
+    UIMapHeroRoom* room = open();
+    ASSERT_NE(room, nullptr);
+    MapScene* map = MapScene::getRunning();
+    auto flagsHoverable = [&](bool expected) {
+        int flags = 0;
+        for (engine::Node* child : map->getFlagsLayer()->getChildren()) {
+            if (auto* flag = dynamic_cast<MapUIFlag*>(child)) {
+                ++flags;
+                EXPECT_EQ(flag->isHoverEnabled(), expected) << "stage " << flag->getStage();
+            }
+        }
+        EXPECT_GT(flags, 0);
+    };
+    flagsHoverable(false);
+    room->hide();
+    flagsHoverable(true);
 }
 
 }  // namespace
