@@ -62,7 +62,8 @@ TEST_F(SampleStageTowerRangeTest, ATapWhileThePowerCoolsDownShowsTheAttackRange)
 
     tap();
 
-    GVRange* circle = stage->getLayerIngameGUI()->getRangeCircle();
+    ASSERT_FALSE(stage->getLayerIngameGUI()->getTowerRanges().empty());
+    GVRange* circle = stage->getLayerIngameGUI()->getTowerRanges().front();
     ASSERT_NE(circle, nullptr);
     EXPECT_NE(dynamic_cast<GVLayerDecals*>(circle->getParent()), nullptr)
         << "the circle lies on the stage's ground";
@@ -73,8 +74,9 @@ TEST_F(SampleStageTowerRangeTest, ATapWhileThePowerCoolsDownShowsTheAttackRange)
     EXPECT_NEAR(circle->getScaleX(), range / 275.0f, 1e-3f);
     EXPECT_NEAR(circle->getScaleY(), static_cast<int>(range * 0.7f) / 275.0f, 1e-3f);
     // The archer has no minimum range.
-    GVRange* minimum = stage->getLayerIngameGUI()->getRangeMinCircle();
-    EXPECT_TRUE(minimum == nullptr || minimum->getParent() == nullptr);
+    for (GVRange* minimum : stage->getLayerIngameGUI()->getTowerMinRanges()) {
+        EXPECT_EQ(minimum->getParent(), nullptr);
+    }
     EXPECT_EQ(stage->getSelectedObject(), tower);
     EXPECT_EQ(used, 0);
     EXPECT_LT(tower->getAbilityCooldown(), cooldown) << "the power cools down on";
