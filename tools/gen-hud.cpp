@@ -701,6 +701,8 @@ int main(int argc, char** argv) {
     frames.push_back(
         {"range_min_circle.png", rangeRingQuarter(160, Rgba{0.95, 0.55, 0.1, 0.16}, Rgba{0.98, 0.6, 0.12, 1})});
     frames.push_back({"range_min_red_circle.png", rangeRingQuarter(160, redWash, redRim)});
+    // A rally point's reach: the soldiers' own blue, apart from a tower's range.
+    frames.push_back({"rally_circle.png", rangeRingQuarter(138, Rgba{0.55, 0.8, 1, 0.18}, Rgba{0.65, 0.88, 1, 1})});
     frames.push_back({"ability_arrow.png", abilityArrow()});
     frames.push_back({"booster_power.png", boosterBadge(Rgba{0.85, 0.3, 0.1, 1}, 0)});
     frames.push_back({"booster_energy.png", boosterBadge(Rgba{0.15, 0.45, 0.85, 1}, 1)});

@@ -74,7 +74,8 @@ TEST_F(SampleStageTowerMenuTest, ATapOnABuiltArcherTowerOpensItsMenuAndItsSaleRa
     ASSERT_TRUE(menu->isShown());
     EXPECT_EQ(menu->getTower(), tower);
     // The tower's reach shows around it while it is selected.
-    GVRange* reach = stage->getLayerIngameGUI()->getRangeCircle();
+    ASSERT_FALSE(stage->getLayerIngameGUI()->getTowerRanges().empty());
+    GVRange* reach = stage->getLayerIngameGUI()->getTowerRanges().front();
     ASSERT_NE(reach, nullptr);
     EXPECT_NE(reach->getParent(), nullptr) << "no range circle for the tapped tower";
     EXPECT_EQ(reach->getKind(), "range");

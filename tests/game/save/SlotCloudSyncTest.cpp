@@ -64,10 +64,13 @@ TEST_F(SaveTest, TheSyncNeverReplacesASlotOfANewerGameVersion) {
 }
 
 TEST_F(SaveTest, ANewGameKeepsEachDamagedSlotAsideUnderItsOwnBackup) {
-    ValueMap damaged = slotWith({Value(level("forest", 1, 1))});
-    damaged.erase("install_id");
+    // Two different damaged saves, one after the other: the second must not
+    // take the first one's place (the same bytes are kept only once).
+    int stars = 0;
     for (const char* backup : {"slot_1.bak.plist", "slot_1.bak.2.plist"}) {
         SCOPED_TRACE(backup);
+        ValueMap damaged = slotWith({Value(level("forest", 1, ++stars))});
+        damaged.erase("install_id");
         ASSERT_TRUE(GVSaveFiles::writeSlotFile(1, damaged));
         const std::string bytes = readBytes(slotPath());
         ASSERT_TRUE(save->resetSlot(1));
